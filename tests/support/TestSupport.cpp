@@ -1,0 +1,64 @@
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace k4test {
+
+QString Sysroot()
+{
+    return QString::fromLocal8Bit(qgetenv("K4_SYSROOT"));
+}
+
+QString SysPath(const QString& devicePath)
+{
+    return Sysroot() + devicePath;
+}
+
+bool WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return f.write(bytes) == bytes.size();
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll();
+}
+
+QStringList StubLog()
+{
+    const QByteArray log = ReadFile(QString::fromLocal8Bit(qgetenv("K4_STUB_LOG")));
+    QStringList lines = QString::fromLocal8Bit(log).split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+void SetStubAnswer(const QString& command, const QByteArray& output, int exitCode)
+{
+    const QString dir = Sysroot() + "/stub-answers/";
+    WriteFile(dir + command + ".out", output);
+    WriteFile(dir + command + ".rc", QByteArray::number(exitCode));
+}
+
+QByteArray Utf16Le(const QString& text, bool withBom)
+{
+    QByteArray out;
+    if (withBom)
+        out.append("\xFF\xFE", 2);
+    for (QChar c : text) {
+        out.append(char(c.unicode() & 0xFF));
+        out.append(char(c.unicode() >> 8));
+    }
+    return out;
+}
+
+} // namespace k4test

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Helpers shared by all test programs. Every test runs with a fresh temporary
+// sysroot (K4_SYSROOT) that the test main creates before and removes after it.
+namespace k4test {
+
+// The current test's temporary sysroot, without a trailing slash.
+QString Sysroot();
+
+// An absolute path inside the sysroot: SysPath("/dev/ttyS0").
+QString SysPath(const QString& devicePath);
+
+// Writes a file (creating its folders); true on success.
+bool WriteFile(const QString& path, const QByteArray& bytes);
+
+// The whole file, or an empty array when it cannot be read.
+QByteArray ReadFile(const QString& path);
+
+// Lines written by the stub commands in this test: "<command> <args...>".
+QStringList StubLog();
+
+// Makes the stub of a command print `output` and exit with `exitCode`.
+void SetStubAnswer(const QString& command, const QByteArray& output, int exitCode = 0);
+
+// Encodes text as UTF-16 little-endian with a byte-order mark, the encoding
+// of the instrument's text files.
+QByteArray Utf16Le(const QString& text, bool withBom = true);
+
+} // namespace k4test
