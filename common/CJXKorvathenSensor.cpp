@@ -14,6 +14,7 @@ const long ADDRESS_FIRST = 0;
 const long ADDRESS_LAST = 15;
 
 const long VESK_LEVEL_999 = 999;
+const long MAX_COUNTED_LEVEL = 27;
 
 // Milliseconds per averaging level.
 const double GYRENTA_TIMES[] = { 50, 100, 200, 390, 780, 1560, 3120, 6250, 12500 };
@@ -229,6 +230,10 @@ QLinkedList<long> CJXKorvathenSensor::GetAvailableAveraging(ESensorType type)
 
 long CJXKorvathenSensor::GetAveraging(ESensorType, long level)
 {
+    // Level 999 of the Vesk sensor passes validation but has no count; so do
+    // levels whose count would not fit the 32 bits the devices use.
+    if (level < 0 || level > MAX_COUNTED_LEVEL)
+        return 0;
     return 1L << (level + 3);
 }
 

@@ -188,6 +188,12 @@ TEST_F(KorvathenSensorTest, AveragingLevels)
     for (long level = 0; level < 12; ++level)
         EXPECT_EQ(K::GetAveraging(K::SENSOR_TYPE_GYRENTA, level), 8L << level) << level;
     EXPECT_EQ(K::GetAveraging(T(3), 11), 16384);
+    EXPECT_EQ(K::GetAveraging(K::SENSOR_TYPE_VESK, 27), 1L << 30);
+    // No count for levels that stand for none (the Vesk level 999 is valid).
+    EXPECT_EQ(K::GetAveraging(K::SENSOR_TYPE_VESK, 999), 0);
+    EXPECT_EQ(K::GetAveraging(K::SENSOR_TYPE_VESK, 28), 0);
+    EXPECT_EQ(K::GetAveraging(K::SENSOR_TYPE_GYRENTA, -1), 0);
+    EXPECT_EQ(K::GetAveragingLevelString(K::SENSOR_TYPE_VESK, 999, false), QString("0"));
 
     struct Case {
         int type;
