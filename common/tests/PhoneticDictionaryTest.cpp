@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QBuffer>
+#include <QDir>
 
 namespace {
 
