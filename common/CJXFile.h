@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDateTime>
+#include <QFile>
+#include <QString>
+
+// A file whose written content reaches the storage medium when it is closed,
+// with helpers to copy files and set their times.
+class CJXFile : public QFile {
+public:
+    CJXFile();
+    explicit CJXFile(const QString& name);
+
+    // Syncs a file open for writing before closing it. The destructor does not
+    // come here, so writers call close() themselves.
+    void close() override;
+
+    // Pushes the file's data to storage; false when not open or on failure.
+    bool Synchronize();
+
+    static void Sync();
+    static bool Copy(const QString& source, const QString& target);
+    static bool SetTime(const QString& path, const QDateTime& access, const QDateTime& modification);
+    static bool CopyTime(const QString& source, const QString& target);
+};
