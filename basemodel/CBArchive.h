@@ -1,0 +1,121 @@
+#pragma once
+
+#include "basemodel/CBErrorHandler.h"
+
+#include <QDataStream>
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+class CBObject;
+class QFile;
+
+// Binary archive of the documents: nested big-endian records, each with a
+// 12-byte head (total length, class ID, archive version) followed by the
+// fields of one object and the records of the objects it contains. The
+// first error stops every later transfer; readers then get defaults.
+class CBArchive : public CBErrorHandler {
+public:
+    enum EArchiveMode {
+        LOAD = 0,
+        STORE = 1,
+    };
+
+    // One open record.
+    struct SObjDescriptor {
+        int start; // file position of the record head
+        int length; // total length; 0 for a record an older file lacks
+        int classID;
+        int version;
+    };
+
+    static constexpr int ARCHIVE_VERSION = 476;
+    static constexpr int STRING_NULL_MARKER = -1;
+    static constexpr int STRING_MAXIMUM_SIZE = 1048576;
+
+    // Continues at the file's current position; the file stays the caller's.
+    CBArchive(QFile& file, EArchiveMode mode);
+    ~CBArchive() override;
+
+    EArchiveMode GetMode() const { return m_eMode; }
+    bool IsLoading() const { return m_eMode == LOAD; }
+    bool IsStoring() const { return m_eMode == STORE; }
+
+    const char* ClassName() const override;
+    virtual QFile* GetFile() const;
+    virtual int GetArchiveVersion() const;
+
+    bool operator!() const;
+
+    // True when the innermost open record has been read or skipped to its end.
+    bool IsLastObjectEnd() const;
+    // Version of the innermost open record, -1 when none is open.
+    int GetLastObjectVersion() const;
+
+    const QDateTime& GetFileModificationDate() const;
+    void SetFileModificationDate(const QDateTime& date);
+
+    virtual bool ReadObjectID(int classID);
+    virtual bool WriteObjectID(int classID);
+    virtual bool EndOfObject(int classID);
+    // Class ID of the record at the current position, without consuming it;
+    // -1 when the open record is consumed or no whole record head follows.
+    virtual int PeekNextClassID();
+
+    CBArchive& operator<<(const bool& value);
+    CBArchive& operator<<(const short& value);
+    virtual CBArchive& operator<<(const int& value);
+    CBArchive& operator<<(const unsigned int& value);
+    CBArchive& operator<<(const long& value);
+    CBArchive& operator<<(const unsigned long& value);
+    CBArchive& operator<<(const long long& value);
+    CBArchive& operator<<(const double& value);
+    CBArchive& operator<<(const QString& value);
+    CBArchive& operator<<(const QDate& value);
+    CBArchive& operator<<(const QDateTime& value);
+    CBArchive& operator<<(const QVariant& value);
+
+    CBArchive& operator>>(bool& value);
+    CBArchive& operator>>(short& value);
+    virtual CBArchive& operator>>(int& value);
+    CBArchive& operator>>(unsigned int& value);
+    CBArchive& operator>>(long& value);
+    CBArchive& operator>>(unsigned long& value);
+    CBArchive& operator>>(long long& value);
+    CBArchive& operator>>(double& value);
+    CBArchive& operator>>(QString& value);
+    CBArchive& operator>>(QDate& value);
+    CBArchive& operator>>(QDateTime& value);
+    CBArchive& operator>>(QVariant& value);
+
+    virtual bool SerializeCustomObject(CBObject& object, int unused);
+    virtual bool SerializeCustomObjectCount(unsigned int& count);
+
+    // 8 without a device, else the device's error (0 = none).
+    virtual int GetIODeviceStatus(const QDataStream& stream) const;
+
+protected:
+    virtual bool EndOfObjectRead(SObjDescriptor& descriptor);
+    virtual bool EndOfObjectWrite(SObjDescriptor& descriptor);
+
+    // Records an archive error (kind 300007) whose text names the file.
+    void RecordError(long messageID, const QString& where);
+    // Nothing is read when the archive has failed or the record is consumed.
+    bool CanRead() const;
+    bool DeviceFailed() const { return GetIODeviceStatus(m_Stream) != 0; }
+    qint64 Position() const;
+
+    void WriteText(const QString& value);
+    bool ReadText(QString& value, bool limited, const char* where);
+    void WriteDate(const QDate& value);
+    QDate ReadDate();
+
+    EArchiveMode m_eMode;
+    QFile* m_pFile;
+    QDataStream m_Stream;
+    int m_iArchiveVersion;
+    QDateTime m_FileModificationDate;
+    QList<SObjDescriptor> m_ObjStack; // innermost last
+};
