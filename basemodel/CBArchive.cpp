@@ -647,8 +647,8 @@ CBArchive& CBArchive::operator>>(QVariant& value)
         const QDate date = ReadDate();
         quint32 msecs = 0;
         m_Stream >> msecs;
-        value = QVariant(date.isValid() ? QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(msecs)))
-                                        : QDateTime());
+        value = QVariant(
+            date.isValid() ? QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(msecs))) : QDateTime());
         break;
     }
     default:

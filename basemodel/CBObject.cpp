@@ -132,7 +132,8 @@ bool CBObject::Load(const QString& fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        SetError(kFileErrorKind, kMessageCannotLoad, "CBObject::Load()", FileMessage(kMessageCannotLoad, fileName));
+        SetError(kFileErrorKind, kMessageCannotLoad, "CBObject::Load()",
+            FileMessage(kMessageCannotLoad, fileName));
         return false;
     }
     if (!SerializeHeader(file, true)) {
@@ -166,7 +167,8 @@ bool CBObject::Save(const QString& fileName)
 
     QTemporaryFile file(targetInfo.absolutePath() + "/." + targetInfo.fileName() + ".XXXXXX");
     if ((replacing && (!targetInfo.isFile() || !targetInfo.isWritable())) || !file.open()) {
-        SetError(kFileErrorKind, kMessageCannotSave, "CBObject::Save()", FileMessage(kMessageCannotSave, fileName));
+        SetError(kFileErrorKind, kMessageCannotSave, "CBObject::Save()",
+            FileMessage(kMessageCannotSave, fileName));
         return false;
     }
 
@@ -191,9 +193,12 @@ bool CBObject::Save(const QString& fileName)
     written = written && file.error() == QFileDevice::NoError;
     file.setPermissions(permissions);
     if (written)
-        written = std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(target).constData()) == 0;
+        written = std::rename(
+                      QFile::encodeName(file.fileName()).constData(), QFile::encodeName(target).constData())
+            == 0;
     if (!written) {
-        SetError(kFileErrorKind, kMessageCannotSave, "CBObject::Save()", FileMessage(kMessageCannotSave, fileName));
+        SetError(kFileErrorKind, kMessageCannotSave, "CBObject::Save()",
+            FileMessage(kMessageCannotSave, fileName));
         return false;
     }
     file.setAutoRemove(false);

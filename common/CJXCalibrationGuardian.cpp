@@ -1,0 +1,5 @@
+#include "common/CJXCalibrationGuardian.h"
+
+CJXCalibrationGuardian::CJXCalibrationGuardian() { }
+
+CJXCalibrationGuardian::~CJXCalibrationGuardian() { }

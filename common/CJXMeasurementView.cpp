@@ -1,0 +1,3 @@
+#include "common/CJXMeasurementView.h"
+
+CJXMeasurementView::~CJXMeasurementView() = default;
