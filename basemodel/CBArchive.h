@@ -10,6 +10,7 @@
 #include <QVariant>
 
 class CBObject;
+class CBValue;
 class QFile;
 
 // Binary archive of the documents: nested big-endian records, each with a
@@ -89,6 +90,12 @@ public:
     CBArchive& operator>>(QDate& value);
     CBArchive& operator>>(QDateTime& value);
     CBArchive& operator>>(QVariant& value);
+
+    // Values and value tables; defined with the value type.
+    CBArchive& operator<<(const CBValue& value);
+    CBArchive& operator>>(CBValue& value);
+    virtual bool ReadBValueTable(CBValue* table, int count);
+    virtual bool WriteBValueTable(const CBValue* table, int count);
 
     virtual bool SerializeCustomObject(CBObject& object, int unused);
     virtual bool SerializeCustomObjectCount(unsigned int& count);
