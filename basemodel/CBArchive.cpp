@@ -17,7 +17,7 @@ const long kWrongClass = 341003;
 const long kBadEnd = 341004;
 
 const int kHeadSize = 12;
-const quint32 kNullText = 0xFFFFFFFFu;
+const quint32 kNullText = quint32(CBArchive::STRING_NULL_MARKER);
 
 // Variant tags of the stream format.
 const qint32 kTagInt = 2;

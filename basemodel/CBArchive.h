@@ -32,9 +32,9 @@ public:
         int version;
     };
 
-    static const int ARCHIVE_VERSION = 476;
-    static const int STRING_NULL_MARKER = -1;
-    static const int STRING_MAXIMUM_SIZE = 1048576;
+    static constexpr int ARCHIVE_VERSION = 476;
+    static constexpr int STRING_NULL_MARKER = -1;
+    static constexpr int STRING_MAXIMUM_SIZE = 1048576;
 
     // Continues at the file's current position; the file stays the caller's.
     CBArchive(QFile& file, EArchiveMode mode);
