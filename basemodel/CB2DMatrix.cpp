@@ -1,4 +1,5 @@
 #include "basemodel/CB2DMatrix.h"
+#include "common/CJXUnit.h"
 
 #include "common/CJXMath.h"
 
@@ -7,7 +8,6 @@
 #include <cmath>
 
 namespace {
-const double c_dUndefined = -999.666;
 } // namespace
 
 CB2DMatrix::CB2DMatrix(unsigned int rows, unsigned int columns)
@@ -49,7 +49,7 @@ bool CB2DMatrix::CheckMatrixValues() const
     if (IsEmptyMatrix())
         return false;
     for (double cell : m_aCells) {
-        if (CJXMath::IsNaN(cell) || cell == c_dUndefined)
+        if (CJXMath::IsNaN(cell) || cell == CJXUnit::UNDEFINED_VALUE)
             return false;
     }
     return true;

@@ -1,6 +1,5 @@
 #include "basemodel/CBBaseEllipse.h"
 
-#include "basemodel/BUndefinedValue.h"
 #include "basemodel/CBArchive.h"
 #include "basemodel/CBQuality.h"
 #include "common/CJXUnit.h"
@@ -46,7 +45,7 @@ const double SAMPLE_DATA[8][3] = {
 CBBaseEllipse::CBBaseEllipse(CBObject* parent, const char* name)
     : CBObject(parent, name)
     , m_bCalculated(false)
-    , m_dStandardDeviation(B_UNDEFINED_VALUE)
+    , m_dStandardDeviation(CJXUnit::UNDEFINED_VALUE)
 {
     m_MeasuredPoints.setAutoDelete(true);
     Init();
@@ -55,7 +54,7 @@ CBBaseEllipse::CBBaseEllipse(CBObject* parent, const char* name)
 CBBaseEllipse::CBBaseEllipse(const CBBaseEllipse* source, CBObject* parent, const char* name)
     : CBObject(parent, name)
     , m_bCalculated(false)
-    , m_dStandardDeviation(B_UNDEFINED_VALUE)
+    , m_dStandardDeviation(CJXUnit::UNDEFINED_VALUE)
 {
     m_MeasuredPoints.setAutoDelete(true);
     Init();
@@ -84,7 +83,7 @@ void CBBaseEllipse::Init()
 {
     InitABK(0.0, 0.0, 0.0);
     InvalidateCalculated();
-    m_dStandardDeviation = B_UNDEFINED_VALUE;
+    m_dStandardDeviation = CJXUnit::UNDEFINED_VALUE;
 }
 
 void CBBaseEllipse::Restart()
@@ -113,10 +112,10 @@ CBBaseEllipse& CBBaseEllipse::operator=(const CBBaseEllipse& other)
 CBMeasuredPoint* CBBaseEllipse::AddMeasuredPoint(double x1, double y1, double x2, double y2, double angle)
 {
     InvalidateCalculated();
-    m_dStandardDeviation = B_UNDEFINED_VALUE;
+    m_dStandardDeviation = CJXUnit::UNDEFINED_VALUE;
     const double normalized = CBMeasuredPoint::NormalizeAngle(angle);
     // Infinite and NaN angles are no more usable than the undefined one.
-    if (normalized == B_UNDEFINED_VALUE) {
+    if (normalized == CJXUnit::UNDEFINED_VALUE) {
         SetError(kBadArgument, kMessageNoAngle, "AddMeasuredPoint", "");
         return nullptr;
     }
@@ -143,7 +142,7 @@ bool CBBaseEllipse::DeleteMeasuredPoint(const CBMeasuredPoint* point)
     if (!point || !m_MeasuredPoints.removeRef(point))
         return false;
     InvalidateCalculated();
-    m_dStandardDeviation = B_UNDEFINED_VALUE;
+    m_dStandardDeviation = CJXUnit::UNDEFINED_VALUE;
     return true;
 }
 
@@ -235,7 +234,7 @@ double CBBaseEllipse::GetPieceOfCake(bool all) const
     bool seen = false;
     for (const CBMeasuredPoint* point : CountedPoints(all)) {
         const double angle = point->GetAngle();
-        if (angle == B_UNDEFINED_VALUE)
+        if (angle == CJXUnit::UNDEFINED_VALUE)
             continue;
         const double start = angle - half;
         if (!seen) {
@@ -285,7 +284,7 @@ std::complex<double> CBBaseEllipse::GetEllipsePoint(double t) const
 double CBBaseEllipse::GetPointDistanceFromEllipse(const CBMeasuredPoint& point) const
 {
     if (!m_bCalculated)
-        return B_UNDEFINED_VALUE;
+        return CJXUnit::UNDEFINED_VALUE;
     const std::complex<double> e = GetEllipsePoint(CJXUnit::Degree2Rad(point.GetAngle()));
     const std::complex<double> w(
         GetPointAbscissaValue(point) - m_k.real(), GetPointOrdinateValue(point) - m_k.imag());
@@ -295,7 +294,7 @@ double CBBaseEllipse::GetPointDistanceFromEllipse(const CBMeasuredPoint& point) 
 
 double CBBaseEllipse::GetYFromEllipse(double) const
 {
-    return B_UNDEFINED_VALUE;
+    return CJXUnit::UNDEFINED_VALUE;
 }
 
 void CBBaseEllipse::SetStandardDeviation(double deviation)
@@ -396,7 +395,7 @@ bool CBBaseEllipse::Serialize(CBArchive& archive)
         SerializeEllipsePoint(archive);
     } else {
         bool calculated = false;
-        double deviation = B_UNDEFINED_VALUE;
+        double deviation = CJXUnit::UNDEFINED_VALUE;
         archive >> calculated >> deviation;
         SerializeComplex(archive, m_a);
         SerializeComplex(archive, m_b);

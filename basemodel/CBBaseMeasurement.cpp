@@ -1,9 +1,9 @@
 #include "basemodel/CBBaseMeasurement.h"
 
-#include "basemodel/BUndefinedValue.h"
 #include "basemodel/CBArchive.h"
 #include "basemodel/CBBaseValue.h"
 #include "common/CJXDouble.h"
+#include "common/CJXUnit.h"
 
 namespace {
 
@@ -125,7 +125,7 @@ double CBBaseMeasurement::GetQualityValue(long aspect) const
 QString CBBaseMeasurement::GetQualityValueString(long aspect)
 {
     const double value = GetQualityValue(aspect);
-    if (value == B_UNDEFINED_VALUE)
+    if (value == CJXUnit::UNDEFINED_VALUE)
         return CBBaseValue::EMPTY_STRING;
     return CJXDouble::ToString(value, 2);
 }

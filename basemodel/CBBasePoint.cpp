@@ -1,16 +1,16 @@
 #include "basemodel/CBBasePoint.h"
 
-#include "basemodel/BUndefinedValue.h"
+#include "common/CJXUnit.h"
 
 CBBasePoint::CBBasePoint()
-    : m_dX(B_UNDEFINED_VALUE)
-    , m_dY(B_UNDEFINED_VALUE)
+    : m_dX(CJXUnit::UNDEFINED_VALUE)
+    , m_dY(CJXUnit::UNDEFINED_VALUE)
 {
 }
 
 CBBasePoint::CBBasePoint(const CBBasePoint* source)
-    : m_dX(source ? source->m_dX : B_UNDEFINED_VALUE)
-    , m_dY(source ? source->m_dY : B_UNDEFINED_VALUE)
+    : m_dX(source ? source->m_dX : CJXUnit::UNDEFINED_VALUE)
+    , m_dY(source ? source->m_dY : CJXUnit::UNDEFINED_VALUE)
 {
 }
 
@@ -46,15 +46,15 @@ namespace {
 
 double Scaled(double value, double factor, bool divide)
 {
-    if (value == B_UNDEFINED_VALUE)
+    if (value == CJXUnit::UNDEFINED_VALUE)
         return value;
     return divide ? value / factor : value * factor;
 }
 
 double Combined(double value, double operand, bool subtract)
 {
-    if (value == B_UNDEFINED_VALUE || operand == B_UNDEFINED_VALUE)
-        return B_UNDEFINED_VALUE;
+    if (value == CJXUnit::UNDEFINED_VALUE || operand == CJXUnit::UNDEFINED_VALUE)
+        return CJXUnit::UNDEFINED_VALUE;
     return subtract ? value - operand : value + operand;
 }
 
@@ -62,8 +62,8 @@ double Combined(double value, double operand, bool subtract)
 
 CBBasePoint& CBBasePoint::operator/(double divisor)
 {
-    if (divisor == 0.0 || divisor == B_UNDEFINED_VALUE) {
-        m_dX = m_dY = B_UNDEFINED_VALUE;
+    if (divisor == 0.0 || divisor == CJXUnit::UNDEFINED_VALUE) {
+        m_dX = m_dY = CJXUnit::UNDEFINED_VALUE;
         return *this;
     }
     m_dX = Scaled(m_dX, divisor, true);
@@ -73,8 +73,8 @@ CBBasePoint& CBBasePoint::operator/(double divisor)
 
 CBBasePoint& CBBasePoint::operator*(double factor)
 {
-    if (factor == B_UNDEFINED_VALUE) {
-        m_dX = m_dY = B_UNDEFINED_VALUE;
+    if (factor == CJXUnit::UNDEFINED_VALUE) {
+        m_dX = m_dY = CJXUnit::UNDEFINED_VALUE;
         return *this;
     }
     m_dX = Scaled(m_dX, factor, false);

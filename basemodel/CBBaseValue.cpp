@@ -53,12 +53,7 @@ void CBBaseValue::Init()
 
 CBBusinessSettings* CBBaseValue::Settings()
 {
-    {
-        QMutexLocker lock(&CBBusinessSettings::s_LockPrivate);
-        if (!CBBusinessSettings::s_pInstancePrivate)
-            CBBusinessSettings::s_pInstancePrivate = new CBBusinessSettings;
-    }
-    return CBBusinessSettings::s_pInstancePrivate;
+    return CBBusinessSettings::GetInstance();
 }
 
 int CBBaseValue::SettingsUnit(CBBusinessSettings& settings) const

@@ -1,4 +1,5 @@
 #include "basemodel/CBBusinessSettings.h"
+#include "common/CJXUnit.h"
 
 CBBusinessSettings* CBBusinessSettings::s_pInstancePrivate = nullptr;
 QMutex CBBusinessSettings::s_LockPrivate;
@@ -9,13 +10,19 @@ const double CBBusinessSettings::ANGLE_DEGREE_QUALITY_GOOD = 75.0;
 
 namespace {
 
-const double kUndefined = -999.666;
-
 const int kQualityNone = 0;
 const int kQualitySufficient = 1;
 const int kQualityGood = 2;
 
 } // namespace
+
+CBBusinessSettings* CBBusinessSettings::GetInstance()
+{
+    QMutexLocker lock(&s_LockPrivate);
+    if (!s_pInstancePrivate)
+        s_pInstancePrivate = new CBBusinessSettings;
+    return s_pInstancePrivate;
+}
 
 CBBusinessSettings::CBBusinessSettings()
 {
@@ -100,7 +107,7 @@ bool CBBusinessSettings::GetSetting(long id, long& value) const
 
 bool CBBusinessSettings::GetSetting(long id, double& value) const
 {
-    value = kUndefined;
+    value = CJXUnit::UNDEFINED_VALUE;
     return m_pModel ? m_pModel->GetSetting(id, value) : false;
 }
 
@@ -119,7 +126,7 @@ long CBBusinessSettings::GetSettingLong(long id) const
 
 double CBBusinessSettings::GetSettingDouble(long id) const
 {
-    double value = kUndefined;
+    double value = CJXUnit::UNDEFINED_VALUE;
     GetSetting(id, value);
     return value;
 }

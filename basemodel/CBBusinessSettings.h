@@ -20,6 +20,9 @@ public:
 
     CBBusinessSettings();
     virtual ~CBBusinessSettings();
+
+    // The instance, created on first use under s_LockPrivate.
+    static CBBusinessSettings* GetInstance();
     virtual long GetClassID() const;
 
     // Takes the model over; refused (false) while one is installed.

@@ -42,7 +42,7 @@ bool CBBusinessSettingsModel::GetSetting(long, long& value) const
 
 bool CBBusinessSettingsModel::GetSetting(long, double& value) const
 {
-    value = -999.666;
+    value = CJXUnit::UNDEFINED_VALUE;
     return false;
 }
 

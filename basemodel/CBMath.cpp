@@ -1,11 +1,11 @@
 #include "basemodel/CBMath.h"
+#include "common/CJXUnit.h"
 
 #include "common/CJXMath.h"
 
 #include <cmath>
 
 namespace {
-const double c_dUndefined = -999.666;
 const long c_lClassId = 313000;
 } // namespace
 
@@ -26,7 +26,7 @@ double CBMath::Sin(double x, bool approximate)
 double CBMath::ASin(double x, bool approximate)
 {
     if (x < -1.0 || x > 1.0)
-        return c_dUndefined;
+        return CJXUnit::UNDEFINED_VALUE;
     if (approximate && x <= c_dApproximationLimit)
         return x;
     return std::asin(x);
@@ -40,7 +40,7 @@ double CBMath::Cos(double x)
 double CBMath::ACos(double x)
 {
     if (x < -1.0 || x > 1.0)
-        return c_dUndefined;
+        return CJXUnit::UNDEFINED_VALUE;
     return std::acos(x);
 }
 
@@ -61,7 +61,7 @@ double CBMath::ATan(double x, bool approximate)
 double CBMath::ATan(double a, double b, bool approximate)
 {
     if (a == 0.0)
-        return c_dUndefined;
+        return CJXUnit::UNDEFINED_VALUE;
     const double ratio = b / a;
     if (approximate && ratio <= c_dApproximationLimit)
         return ratio;
@@ -71,15 +71,15 @@ double CBMath::ATan(double a, double b, bool approximate)
 double CBMath::Ctg(double x, bool approximate)
 {
     const double t = Tan(x, approximate);
-    if (t == 0.0 || t == c_dUndefined)
-        return c_dUndefined;
+    if (t == 0.0 || t == CJXUnit::UNDEFINED_VALUE)
+        return CJXUnit::UNDEFINED_VALUE;
     return 1.0 / t;
 }
 
 double CBMath::ACtg(double x, bool approximate)
 {
     if (x == 0.0)
-        return c_dUndefined;
+        return CJXUnit::UNDEFINED_VALUE;
     const double r = 1.0 / x;
     if (approximate && r <= c_dApproximationLimit)
         return r;
@@ -89,7 +89,7 @@ double CBMath::ACtg(double x, bool approximate)
 double CBMath::ACtg(double a, double b, bool approximate)
 {
     if (b == 0.0)
-        return c_dUndefined;
+        return CJXUnit::UNDEFINED_VALUE;
     const double ratio = a / b;
     if (approximate && ratio <= c_dApproximationLimit)
         return ratio;
@@ -178,9 +178,10 @@ void CBMath::GetPointClosestToZeroZero(double a, double b, double& x, double& y)
 void CBMath::GetLineToLineTransformation(
     double a1, double b1, double a2, double b2, double& factor, double& offset)
 {
-    factor = c_dUndefined;
-    offset = c_dUndefined;
-    if (a1 == c_dUndefined || b1 == c_dUndefined || a2 == c_dUndefined || b2 == c_dUndefined)
+    factor = CJXUnit::UNDEFINED_VALUE;
+    offset = CJXUnit::UNDEFINED_VALUE;
+    if (a1 == CJXUnit::UNDEFINED_VALUE || b1 == CJXUnit::UNDEFINED_VALUE || a2 == CJXUnit::UNDEFINED_VALUE
+        || b2 == CJXUnit::UNDEFINED_VALUE)
         return;
     if (a2 == 0.0) {
         factor = 1.0;
@@ -193,7 +194,7 @@ void CBMath::GetLineToLineTransformation(
 
 bool CBMath::HasValue(double value)
 {
-    if (value == c_dUndefined || CJXMath::IsNaN(value))
+    if (value == CJXUnit::UNDEFINED_VALUE || CJXMath::IsNaN(value))
         return false;
     return !(CJXMath::IsInfinity(value) && value > 0);
 }

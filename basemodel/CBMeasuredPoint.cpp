@@ -1,6 +1,5 @@
 #include "basemodel/CBMeasuredPoint.h"
 
-#include "basemodel/BUndefinedValue.h"
 #include "basemodel/CBArchive.h"
 #include "basemodel/CBBaseValue.h"
 #include "basemodel/CBBusinessSettings.h"
@@ -14,10 +13,7 @@ namespace {
 
 CBBusinessSettings* Settings()
 {
-    QMutexLocker lock(&CBBusinessSettings::s_LockPrivate);
-    if (!CBBusinessSettings::s_pInstancePrivate)
-        CBBusinessSettings::s_pInstancePrivate = new CBBusinessSettings;
-    return CBBusinessSettings::s_pInstancePrivate;
+    return CBBusinessSettings::GetInstance();
 }
 
 // Fixed decimals with the C decimal point, whatever the program's locale.
@@ -28,8 +24,8 @@ QString Format(double value, int precision)
 
 double Difference(double a, double b)
 {
-    if (a == B_UNDEFINED_VALUE || b == B_UNDEFINED_VALUE)
-        return B_UNDEFINED_VALUE;
+    if (a == CJXUnit::UNDEFINED_VALUE || b == CJXUnit::UNDEFINED_VALUE)
+        return CJXUnit::UNDEFINED_VALUE;
     return a - b;
 }
 
@@ -98,11 +94,11 @@ void CBMeasuredPoint::ClearMeasurementData()
 
 double CBMeasuredPoint::NormalizeAngle(double angle)
 {
-    if (angle == B_UNDEFINED_VALUE)
+    if (angle == CJXUnit::UNDEFINED_VALUE)
         return angle;
     // Stepping by 360 would never end for these.
     if (!std::isfinite(angle))
-        return B_UNDEFINED_VALUE;
+        return CJXUnit::UNDEFINED_VALUE;
     if (angle < -3600.0 || angle >= 3600.0) {
         angle = std::fmod(angle, 360.0);
         if (angle < 0.0)
@@ -132,7 +128,7 @@ double CBMeasuredPoint::GetPlanesDifference(EPlaneDifference difference) const
     case PLANES_Y2_MINUS_Y1:
         return Difference(m_dYSecond, m_dYFirst);
     }
-    return B_UNDEFINED_VALUE;
+    return CJXUnit::UNDEFINED_VALUE;
 }
 
 QString CBMeasuredPoint::FormatPlaneCoodinates(double millimetres)
@@ -141,7 +137,7 @@ QString CBMeasuredPoint::FormatPlaneCoodinates(double millimetres)
     const CJXUnit::ESystemDistanceUnit unit
         = settings ? settings->GetCurrentDistanceUnit() : CJXUnit::SYSTEM_METRIC;
     const int precision = CJXUnit::GetResultsPrecision(unit);
-    if (millimetres == B_UNDEFINED_VALUE)
+    if (millimetres == CJXUnit::UNDEFINED_VALUE)
         return CBBaseValue::EMPTY_STRING;
     const double value = unit == CJXUnit::SYSTEM_METRIC ? millimetres : CJXUnit::Mm2Mils(millimetres);
     return Format(value, precision);
@@ -151,7 +147,7 @@ namespace {
 
 QString Negated(double value, bool negate)
 {
-    if (negate && value != B_UNDEFINED_VALUE)
+    if (negate && value != CJXUnit::UNDEFINED_VALUE)
         value = -value;
     return CBMeasuredPoint::FormatPlaneCoodinates(value);
 }
@@ -185,7 +181,7 @@ QString CBMeasuredPoint::GetPlanesDifferenceInCurrentUnits(EPlaneDifference diff
 
 QString CBMeasuredPoint::GetAngleInCurrentUnits() const
 {
-    if (m_dAngle == B_UNDEFINED_VALUE)
+    if (m_dAngle == CJXUnit::UNDEFINED_VALUE)
         return CBBaseValue::EMPTY_STRING;
     // Degrees' precision whatever unit is shown.
     const int precision = CJXUnit::GetPrecision(CJXUnit::ANGLE_DEGREE);
@@ -197,27 +193,27 @@ QString CBMeasuredPoint::GetAngleInCurrentUnits() const
 
 bool CBMeasuredPoint::IsDefined(bool withAngle) const
 {
-    if (m_dXFirst == B_UNDEFINED_VALUE || m_dYFirst == B_UNDEFINED_VALUE || m_dXSecond == B_UNDEFINED_VALUE
-        || m_dYSecond == B_UNDEFINED_VALUE)
+    if (m_dXFirst == CJXUnit::UNDEFINED_VALUE || m_dYFirst == CJXUnit::UNDEFINED_VALUE
+        || m_dXSecond == CJXUnit::UNDEFINED_VALUE || m_dYSecond == CJXUnit::UNDEFINED_VALUE)
         return false;
-    return !(withAngle && m_dAngle == B_UNDEFINED_VALUE);
+    return !(withAngle && m_dAngle == CJXUnit::UNDEFINED_VALUE);
 }
 
 void CBMeasuredPoint::SetUndefined()
 {
-    m_dXFirst = B_UNDEFINED_VALUE;
-    m_dYFirst = B_UNDEFINED_VALUE;
-    m_dXSecond = B_UNDEFINED_VALUE;
-    m_dYSecond = B_UNDEFINED_VALUE;
-    m_dAngle = B_UNDEFINED_VALUE;
+    m_dXFirst = CJXUnit::UNDEFINED_VALUE;
+    m_dYFirst = CJXUnit::UNDEFINED_VALUE;
+    m_dXSecond = CJXUnit::UNDEFINED_VALUE;
+    m_dYSecond = CJXUnit::UNDEFINED_VALUE;
+    m_dAngle = CJXUnit::UNDEFINED_VALUE;
 }
 
 namespace {
 
 double Sum(double a, double b)
 {
-    if (a == B_UNDEFINED_VALUE || b == B_UNDEFINED_VALUE)
-        return B_UNDEFINED_VALUE;
+    if (a == CJXUnit::UNDEFINED_VALUE || b == CJXUnit::UNDEFINED_VALUE)
+        return CJXUnit::UNDEFINED_VALUE;
     return a + b;
 }
 

@@ -3,17 +3,7 @@
 #include "basemodel/CBArchive.h"
 #include "basemodel/CBBusinessSettings.h"
 
-#include <QMutexLocker>
-
 namespace {
-
-CBBusinessSettings* BusinessSettings()
-{
-    QMutexLocker lock(&CBBusinessSettings::s_LockPrivate);
-    if (!CBBusinessSettings::s_pInstancePrivate)
-        CBBusinessSettings::s_pInstancePrivate = new CBBusinessSettings();
-    return CBBusinessSettings::s_pInstancePrivate;
-}
 
 CJXUnit::EDistanceUnit DocumentDistanceUnit(int systemUnit)
 {
@@ -47,7 +37,7 @@ CBMeasurementWork::~CBMeasurementWork() = default;
 
 void CBMeasurementWork::Init()
 {
-    if (CBBusinessSettings* settings = BusinessSettings()) {
+    if (CBBusinessSettings* settings = CBBusinessSettings::GetInstance()) {
         m_strID = settings->GetNewID();
         m_strModifier = settings->GetUserName();
         m_strCreator = settings->GetUserName();

@@ -1,6 +1,5 @@
 #include "basemodel/CBPoint.h"
 
-#include "basemodel/BUndefinedValue.h"
 #include "basemodel/CBArchive.h"
 #include "basemodel/CBTranslator.h"
 #include "basemodel/CBValidator.h"
@@ -199,7 +198,7 @@ void CBPoint::Scale(double factor, bool divide)
 
 CBPoint& CBPoint::operator/(double divisor)
 {
-    if (divisor == 0.0 || divisor == B_UNDEFINED_VALUE) {
+    if (divisor == 0.0 || divisor == CJXUnit::UNDEFINED_VALUE) {
         m_First.SetUndefined();
         m_Second.SetUndefined();
     } else {
@@ -211,7 +210,7 @@ CBPoint& CBPoint::operator/(double divisor)
 
 CBPoint& CBPoint::operator*(double factor)
 {
-    if (factor == B_UNDEFINED_VALUE) {
+    if (factor == CJXUnit::UNDEFINED_VALUE) {
         m_First.SetUndefined();
         m_Second.SetUndefined();
     } else {

@@ -1,9 +1,9 @@
 #include "basemodel/CBQuality.h"
+#include "common/CJXUnit.h"
 
 #include "basemodel/CBMath.h"
 
 namespace {
-const double c_dUndefined = -999.666;
 const long c_lNoMinimum = 10000;
 const double c_dPieceOfCake = 10.0;
 
@@ -57,7 +57,7 @@ bool CBQuality::GetQualityAspectMinimum(
 bool CBQuality::GetQualityAspectMinimum(
     double& minimum, EQuality quality, EQualityAspect aspect, long classId, long mode)
 {
-    minimum = c_dUndefined;
+    minimum = CJXUnit::UNDEFINED_VALUE;
     if (classId != CLASS_ID_MODE_MEASUREMENT)
         return false;
     if (quality != QUALITY_SUFFICIENT && quality != QUALITY_GOOD)
@@ -119,9 +119,9 @@ double CBQuality::GetPieceOfCakeCoverage()
 double CBQuality::CalculateQualityAspectValue(
     EQualityAspect aspect, double value, double sufficientMinimum, double goodMinimum)
 {
-    if (aspect == QUALITY_ASPECT_ALL || value == c_dUndefined || sufficientMinimum == c_dUndefined
-        || goodMinimum == c_dUndefined)
-        return c_dUndefined;
+    if (aspect == QUALITY_ASPECT_ALL || value == CJXUnit::UNDEFINED_VALUE
+        || sufficientMinimum == CJXUnit::UNDEFINED_VALUE || goodMinimum == CJXUnit::UNDEFINED_VALUE)
+        return CJXUnit::UNDEFINED_VALUE;
 
     const double sufficientScore = GetQualityPercentageValue(QUALITY_SUFFICIENT);
     const double goodScore = GetQualityPercentageValue(QUALITY_GOOD);
@@ -155,6 +155,6 @@ double CBQuality::CalculateQualityAspectValue(
     EQualityAspect aspect, long value, long sufficientMinimum, long goodMinimum)
 {
     if (value < 0 || aspect != QUALITY_ASPECT_MEASURED_POINTS)
-        return c_dUndefined;
+        return CJXUnit::UNDEFINED_VALUE;
     return CalculateQualityAspectValue(aspect, double(value), double(sufficientMinimum), double(goodMinimum));
 }

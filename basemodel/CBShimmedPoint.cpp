@@ -1,9 +1,9 @@
 #include "basemodel/CBShimmedPoint.h"
 
-#include "basemodel/BUndefinedValue.h"
 #include "basemodel/CBArchive.h"
 #include "basemodel/CBTranslator.h"
 #include "basemodel/CBValidator.h"
+#include "common/CJXUnit.h"
 
 #include <new>
 
@@ -77,8 +77,8 @@ void CBShimmedPoint::ChangeTotal(double millimetres, bool subtract)
 {
     // Millimetres on both sides, so inch settings give the same total.
     const double total = m_TotalThickness.GetValue();
-    if (total == B_UNDEFINED_VALUE || millimetres == B_UNDEFINED_VALUE) {
-        m_TotalThickness.SetValueAndStringIfNeeded(B_UNDEFINED_VALUE, QStringLiteral(""));
+    if (total == CJXUnit::UNDEFINED_VALUE || millimetres == CJXUnit::UNDEFINED_VALUE) {
+        m_TotalThickness.SetValueAndStringIfNeeded(CJXUnit::UNDEFINED_VALUE, QStringLiteral(""));
         return;
     }
     m_TotalThickness.SetValueAndStringIfNeeded(
@@ -127,7 +127,7 @@ bool CBShimmedPoint::DeleteShim(double thickness)
 double CBShimmedPoint::GetShimAt(long index) const
 {
     const CBShim* shim = GetShimObjectAt(index);
-    return shim ? shim->GetThickness() : B_UNDEFINED_VALUE;
+    return shim ? shim->GetThickness() : CJXUnit::UNDEFINED_VALUE;
 }
 
 CBShim* CBShimmedPoint::GetShimObjectAt(long index) const

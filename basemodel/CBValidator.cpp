@@ -1,4 +1,5 @@
 #include "basemodel/CBValidator.h"
+#include "common/CJXUnit.h"
 
 #include "basemodel/CBBusinessSettings.h"
 #include "basemodel/CBTranslator.h"
@@ -8,7 +9,6 @@
 
 namespace {
 
-const double kUndefined = -999.666;
 const int kNoValueMessage = 340000;
 const int kBothIncludedMessage = 340001;
 const int kMinIncludedMessage = 340002;
@@ -18,12 +18,7 @@ const int kUndefinedText = 3216;
 
 CBBusinessSettings* Settings()
 {
-    {
-        QMutexLocker lock(&CBBusinessSettings::s_LockPrivate);
-        if (!CBBusinessSettings::s_pInstancePrivate)
-            CBBusinessSettings::s_pInstancePrivate = new CBBusinessSettings;
-    }
-    return CBBusinessSettings::s_pInstancePrivate;
+    return CBBusinessSettings::GetInstance();
 }
 
 CJXUnit::ESystemDistanceUnit SystemUnit()
@@ -286,7 +281,7 @@ bool CBValidator::ValidateDistanceDefined(void* value, void*, QString& message)
         return false;
     }
     const double number = *static_cast<double*>(value);
-    if (number == kUndefined) {
+    if (number == CJXUnit::UNDEFINED_VALUE) {
         message = CITranslator::Str(kUndefinedText);
         return false;
     }

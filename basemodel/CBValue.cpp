@@ -1,4 +1,5 @@
 #include "basemodel/CBValue.h"
+#include "common/CJXUnit.h"
 
 #include "basemodel/CBArchive.h"
 #include "basemodel/CBBusinessSettings.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-const double kUndefined = -999.666;
 const short kAutomaticPrecision = 90;
 const int kDefaultDecimals = 6; // what "%.*f" shows without a precision
 
@@ -64,7 +64,7 @@ bool HasError(const CBArchive& archive)
 
 CBValue::CBValue(QObject* parent, const char* name)
     : CBBaseValue(parent, name)
-    , m_dValue(kUndefined)
+    , m_dValue(CJXUnit::UNDEFINED_VALUE)
     , m_sPrecision(kAutomaticPrecision)
 {
 }
@@ -88,12 +88,12 @@ int CBValue::GetClassID() const
 
 bool CBValue::IsDefined() const
 {
-    return m_dValue != kUndefined;
+    return m_dValue != CJXUnit::UNDEFINED_VALUE;
 }
 
 void CBValue::SetUndefined()
 {
-    m_dValue = kUndefined;
+    m_dValue = CJXUnit::UNDEFINED_VALUE;
     m_sEnteredString = EMPTY_STRING;
     EmitChangedSignal();
 }
@@ -111,7 +111,7 @@ void CBValue::EmitChangedSignal()
 
 double CBValue::ToDisplayUnit(bool rounded) const
 {
-    if (m_dValue == kUndefined)
+    if (m_dValue == CJXUnit::UNDEFINED_VALUE)
         return m_dValue;
     const int unit = SelectUnit();
     switch (m_eRepresentation) {
@@ -175,7 +175,7 @@ double CBValue::GetUnitValue() const
 QString CBValue::GetString(bool fixed) const
 {
     const double number = CBMath::RoundToZero(GetUnitValue());
-    if (number == kUndefined)
+    if (number == CJXUnit::UNDEFINED_VALUE)
         return GetUndefinedString();
     if (!fixed)
         return FormatC("%g", -1, number);
@@ -185,8 +185,8 @@ QString CBValue::GetString(bool fixed) const
 
 void CBValue::SetValueAndString(double value, const QString& text)
 {
-    if (value == kUndefined) {
-        SetValueAndStringIfNeeded(kUndefined, QStringLiteral(""));
+    if (value == CJXUnit::UNDEFINED_VALUE) {
+        SetValueAndStringIfNeeded(CJXUnit::UNDEFINED_VALUE, QStringLiteral(""));
         return;
     }
     const int unit = SelectUnit();
@@ -406,8 +406,8 @@ void CBValue::AddInDisplayUnit(double operand, bool subtract)
 {
     if (!Settings())
         return;
-    if (m_dValue == kUndefined || operand == kUndefined) {
-        SetValueAndString(kUndefined, QStringLiteral(""));
+    if (m_dValue == CJXUnit::UNDEFINED_VALUE || operand == CJXUnit::UNDEFINED_VALUE) {
+        SetValueAndString(CJXUnit::UNDEFINED_VALUE, QStringLiteral(""));
         return;
     }
     const double number = ToDisplayUnit(false);

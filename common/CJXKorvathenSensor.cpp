@@ -1,4 +1,5 @@
 #include "common/CJXKorvathenSensor.h"
+#include "common/CJXUnit.h"
 
 #include "translate/CITranslator.h"
 
@@ -6,8 +7,6 @@ QT_WARNING_PUSH
 QT_WARNING_DISABLE_DEPRECATED
 
 namespace {
-
-const double UNDEFINED = -999.666;
 
 const long ADDRESS_UNIVERSAL = 100;
 const long ADDRESS_FIRST = 0;
@@ -277,13 +276,13 @@ double CJXKorvathenSensor::GetAveragingTime(ESensorType type, long level)
         return GetGyrentaAveragingTime(level);
     if (IsVeskFamily(type))
         return GetVeskAveragingTime(level);
-    return UNDEFINED;
+    return CJXUnit::UNDEFINED_VALUE;
 }
 
 double CJXKorvathenSensor::GetGyrentaAveragingTime(long level)
 {
     const long count = sizeof GYRENTA_TIMES / sizeof *GYRENTA_TIMES;
-    return level >= 0 && level < count ? GYRENTA_TIMES[level] : UNDEFINED;
+    return level >= 0 && level < count ? GYRENTA_TIMES[level] : CJXUnit::UNDEFINED_VALUE;
 }
 
 double CJXKorvathenSensor::GetHalvorinAveragingTime(long level)
@@ -294,7 +293,7 @@ double CJXKorvathenSensor::GetHalvorinAveragingTime(long level)
 double CJXKorvathenSensor::GetVeskAveragingTime(long level)
 {
     const long count = sizeof VESK_TIMES / sizeof *VESK_TIMES;
-    return level >= 0 && level < count ? VESK_TIMES[level] : UNDEFINED;
+    return level >= 0 && level < count ? VESK_TIMES[level] : CJXUnit::UNDEFINED_VALUE;
 }
 
 QString CJXKorvathenSensor::GetAveragingTimeString(ESensorType type, long level, bool withUnit)

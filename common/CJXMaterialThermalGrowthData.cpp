@@ -1,13 +1,13 @@
 #include "common/CJXMaterialThermalGrowthData.h"
+#include "common/CJXUnit.h"
 
 namespace {
-const double UNDEFINED = -999.666;
 }
 
 CJXMaterialThermalGrowthRecord::CJXMaterialThermalGrowthRecord()
-    : m_dLower(UNDEFINED)
-    , m_dUpper(UNDEFINED)
-    , m_dCoefficient(UNDEFINED)
+    : m_dLower(CJXUnit::UNDEFINED_VALUE)
+    , m_dUpper(CJXUnit::UNDEFINED_VALUE)
+    , m_dCoefficient(CJXUnit::UNDEFINED_VALUE)
 {
 }
 
@@ -38,7 +38,7 @@ void CJXMaterialThermalGrowthData::AddRecord(const CJXMaterialThermalGrowthRecor
 double CJXMaterialThermalGrowthData::CalculateThermalGrowth(double from, double to, double length) const
 {
     if (m_Records.empty())
-        return UNDEFINED;
+        return CJXUnit::UNDEFINED_VALUE;
     if (to > from)
         return CalculateUpwards(from, to, length);
     return CalculateDownwards(from, to, length);

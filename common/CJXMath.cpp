@@ -1,4 +1,5 @@
 #include "common/CJXMath.h"
+#include "common/CJXUnit.h"
 
 #include <cmath>
 #include <cstdint>
@@ -6,8 +7,6 @@
 #include <limits>
 
 namespace {
-
-const double c_dUndefined = -999.666;
 
 // The tables are built by the compiler. The series are evaluated in long
 // double so that rounding to six decimals matches the C library's values.
@@ -181,7 +180,7 @@ bool CJXMath::IsInfinity(double value)
 
 double CJXMath::fabs_undefined_double(double value)
 {
-    if (value == c_dUndefined)
+    if (value == CJXUnit::UNDEFINED_VALUE)
         return value;
     return std::fabs(value);
 }

@@ -7,12 +7,11 @@
 
 namespace {
 
-const double kUndefined = -999.666;
 const double kPi = 3.141592653589793;
 
 inline bool IsUndefined(double value)
 {
-    return value == kUndefined;
+    return value == CJXUnit::UNDEFINED_VALUE;
 }
 
 } // namespace
@@ -119,7 +118,7 @@ double CJXUnit::Mm2Unit(double value, EDistanceUnit unit)
     case DISTANCE_HUNDREDTH_MM:
         return IsUndefined(value) ? value : value * 100.0;
     }
-    return kUndefined;
+    return CJXUnit::UNDEFINED_VALUE;
 }
 
 double CJXUnit::Unit2Mm(double value, EDistanceUnit unit)
@@ -135,7 +134,7 @@ double CJXUnit::Unit2Mm(double value, EDistanceUnit unit)
     case DISTANCE_HUNDREDTH_MM:
         return IsUndefined(value) ? value : value / 100.0;
     }
-    return kUndefined;
+    return CJXUnit::UNDEFINED_VALUE;
 }
 
 double CJXUnit::Mm2Unit(double value, ESystemDistanceUnit unit)
@@ -147,7 +146,7 @@ double CJXUnit::Mm2Unit(double value, ESystemDistanceUnit unit)
     case SYSTEM_INCH_THOU:
         return Mm2Inch(value);
     }
-    return kUndefined;
+    return CJXUnit::UNDEFINED_VALUE;
 }
 
 double CJXUnit::Unit2Mm(double value, ESystemDistanceUnit unit)
@@ -159,7 +158,7 @@ double CJXUnit::Unit2Mm(double value, ESystemDistanceUnit unit)
     case SYSTEM_INCH_THOU:
         return Inch2Mm(value);
     }
-    return kUndefined;
+    return CJXUnit::UNDEFINED_VALUE;
 }
 
 // ---- temperatures ----
@@ -253,7 +252,7 @@ double CJXUnit::Degree2Unit(double degrees, EAngleUnit unit)
     case ANGLE_RAD:
         return Degree2Rad(degrees);
     }
-    return kUndefined;
+    return CJXUnit::UNDEFINED_VALUE;
 }
 
 double CJXUnit::MorvaneDegree2Rad(double value)

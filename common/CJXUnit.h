@@ -11,6 +11,10 @@
 // The undefined value -999.666 passes every conversion unchanged.
 class CJXUnit {
 public:
+    // The system's "no number": compared by exact equality, kept by every
+    // conversion and shown as "---".
+    static constexpr double UNDEFINED_VALUE = -999.666;
+
     enum ESystemDistanceUnit {
         SYSTEM_METRIC = 1,
         SYSTEM_INCH_MILS = 2,

@@ -1,4 +1,5 @@
 #include "common/CJXVESKAngleControlBase.h"
+#include "common/CJXUnit.h"
 
 #include <QApplication>
 #include <QPaintEvent>
@@ -6,7 +7,6 @@
 #include <QPalette>
 
 namespace {
-const double UNDEFINED_VALUE = -999.666;
 } // namespace
 
 CJXVESKAngleControlBase::CJXVESKAngleControlBase(QWidget* parent)
@@ -44,7 +44,7 @@ void CJXVESKAngleControlBase::SetAngle(const double& angle, const QString& text)
     if (angle == m_dAngle)
         return;
     // An undefined angle keeps the last picture's angle but still repaints.
-    if (angle != UNDEFINED_VALUE) {
+    if (angle != CJXUnit::UNDEFINED_VALUE) {
         m_dAngle = angle;
         m_strText = text;
     }

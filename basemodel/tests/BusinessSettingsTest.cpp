@@ -201,11 +201,6 @@ TEST(CBBusinessSettings, NewDocumentIdsCountUp)
     const long n = first.mid(2).toLong();
     EXPECT_GE(n, 1);
     EXPECT_EQ(first, QString("ID%1").arg(n));
-    {
-        QMutexLocker lock(&CBBusinessSettings::s_LockPrivate);
-        if (!CBBusinessSettings::s_pInstancePrivate)
-            CBBusinessSettings::s_pInstancePrivate = new CBBusinessSettings;
-    }
-    EXPECT_EQ(CBBusinessSettings::s_pInstancePrivate->GetNewID(), QString("ID%1").arg(n + 1));
+    EXPECT_EQ(CBBusinessSettings::GetInstance()->GetNewID(), QString("ID%1").arg(n + 1));
     EXPECT_EQ(settings.GetNewID(), QString("ID%1").arg(n + 2));
 }

@@ -37,10 +37,7 @@ class MeasurementWorkTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        QMutexLocker lock(&CBBusinessSettings::s_LockPrivate);
-        if (!CBBusinessSettings::s_pInstancePrivate)
-            CBBusinessSettings::s_pInstancePrivate = new CBBusinessSettings();
-        CBBusinessSettings::s_pInstancePrivate->DeleteModel();
+        CBBusinessSettings::GetInstance()->DeleteModel();
         m_model = new WorkModel;
         CBBusinessSettings::s_pInstancePrivate->SetModel(m_model);
     }

@@ -27,12 +27,7 @@ class UnitSettings {
 public:
     UnitSettings()
     {
-        {
-            QMutexLocker lock(&CBBusinessSettings::s_LockPrivate);
-            if (!CBBusinessSettings::s_pInstancePrivate)
-                CBBusinessSettings::s_pInstancePrivate = new CBBusinessSettings;
-        }
-        CBBusinessSettings::s_pInstancePrivate->DeleteModel();
+        CBBusinessSettings::GetInstance()->DeleteModel();
         m_pModel = new UnitSettingsModel;
         CBBusinessSettings::s_pInstancePrivate->SetModel(m_pModel);
     }
