@@ -1,0 +1,123 @@
+#include "basemodel/CBHistoryLabel.h"
+
+#include "basemodel/CBArchive.h"
+#include "translate/CITranslator.h"
+
+CBHistoryLabel::CBHistoryLabel()
+    : m_iLabelCounter(0)
+    , m_iSelectedIndex(-1)
+{
+    Init();
+}
+
+CBHistoryLabel::CBHistoryLabel(const CBHistoryLabel& other) = default;
+
+CBHistoryLabel& CBHistoryLabel::operator=(const CBHistoryLabel& other) = default;
+
+CBHistoryLabel::~CBHistoryLabel() = default;
+
+void CBHistoryLabel::Init()
+{
+    m_Labels.clear();
+    m_iSelectedIndex = -1;
+    m_iLabelCounter = 0;
+    m_Labels.push_back(CBHistoryLabelItem(
+        CITranslator::Str(INITIAL_LABEL_TEXT), QDateTime::currentDateTime(), INITIAL_LABEL_ID));
+    m_iSelectedIndex = 0;
+}
+
+std::list<CBHistoryLabelItem>::iterator CBHistoryLabel::Find(int index)
+{
+    if (index < 0 || index >= int(m_Labels.size()))
+        return m_Labels.end();
+    auto it = m_Labels.begin();
+    std::advance(it, index);
+    return it;
+}
+
+const CBHistoryLabelItem& CBHistoryLabel::At(int index) const
+{
+    auto it = m_Labels.cbegin();
+    std::advance(it, index);
+    return *it;
+}
+
+int CBHistoryLabel::GetLabelID(int index)
+{
+    const auto it = Find(index);
+    return it == m_Labels.end() ? -1 : it->GetID();
+}
+
+QString CBHistoryLabel::GetLabelString(int index)
+{
+    return At(index).GetLabel();
+}
+
+void CBHistoryLabel::SetLabelString(int index, const QString& text)
+{
+    const auto it = Find(index);
+    if (it != m_Labels.end())
+        it->SetLabel(text);
+}
+
+int CBHistoryLabel::AddLabel(const QString& text)
+{
+    // The counter only grows, so a deleted label's ID never comes back.
+    ++m_iLabelCounter;
+    m_Labels.push_back(CBHistoryLabelItem(text, QDateTime::currentDateTime(), m_iLabelCounter));
+    return m_iLabelCounter;
+}
+
+int CBHistoryLabel::DeleteLabel(int index)
+{
+    const auto it = Find(index);
+    if (it == m_Labels.end() || it->GetID() == INITIAL_LABEL_ID)
+        return -1;
+    const int id = it->GetID();
+    m_Labels.erase(it);
+    m_iSelectedIndex = -1;
+    return id;
+}
+
+bool CBHistoryLabel::Serialize(CBArchive& archive)
+{
+    if (archive.GetLastError(false) != 0)
+        return false;
+    if (archive.IsStoring()) {
+        if (!archive.WriteObjectID(CLASS_ID))
+            return false;
+        archive << m_iLabelCounter << m_iSelectedIndex;
+    } else {
+        if (!archive.ReadObjectID(CLASS_ID))
+            return false;
+        archive >> m_iLabelCounter >> m_iSelectedIndex;
+    }
+    SerializeLabelItems(archive);
+    archive.EndOfObject(CLASS_ID);
+    return archive.GetLastError(false) == 0;
+}
+
+bool CBHistoryLabel::SerializeLabelItems(CBArchive& archive)
+{
+    if (archive.GetLastError(false) != 0)
+        return false;
+    if (archive.IsStoring()) {
+        archive << int(m_Labels.size());
+        for (auto it = m_Labels.begin(); it != m_Labels.end(); ++it)
+            it->Serialize(archive);
+    } else {
+        int count = 0;
+        archive >> count;
+        m_Labels.clear();
+        // A record that cannot be read leaves the previous label's values; a
+        // damaged count stops at the end of our record.
+        CBHistoryLabelItem item(QString(), QDateTime::currentDateTime(), -1);
+        for (int i = 0; i < count; ++i) {
+            if (archive.GetLastError(false) != 0 || archive.IsLastObjectEnd())
+                break;
+            item.Serialize(archive);
+            m_Labels.push_back(item);
+        }
+    }
+    return archive.GetLastError(false) == 0;
+}
