@@ -7,8 +7,6 @@
 
 namespace {
 
-const double kUndefined = -999.666;
-
 } // namespace
 
 CJXVeskValue::CJXVeskValue(QObject*, const char*)
@@ -63,7 +61,7 @@ CJXVeskValue& CJXVeskValue::operator=(const CJXVeskValue& other)
 
 bool CJXVeskValue::Init()
 {
-    m_Value.SetValueAndString(kUndefined, CBBaseValue::EMPTY_STRING);
+    m_Value.SetValueAndString(CJXUnit::UNDEFINED_VALUE, CBBaseValue::EMPTY_STRING);
     return ConnectSignals();
 }
 
@@ -80,15 +78,10 @@ void CJXVeskValue::DisconnectSignals()
 
 QString CJXVeskValue::GetFormatedString() const
 {
-    if (m_Value.GetValue() == kUndefined)
+    if (m_Value.GetValue() == CJXUnit::UNDEFINED_VALUE)
         return CBBaseValue::EMPTY_STRING;
 
-    {
-        QMutexLocker lock(&CBBusinessSettings::s_LockPrivate);
-        if (!CBBusinessSettings::s_pInstancePrivate)
-            CBBusinessSettings::s_pInstancePrivate = new CBBusinessSettings;
-    }
-    CBBusinessSettings* settings = CBBusinessSettings::s_pInstancePrivate;
+    CBBusinessSettings* settings = CBBusinessSettings::GetInstance();
 
     const QString number = QString::number(m_Value.GetUnitValue(), 'g', 6);
     if (settings && m_Value.GetRepresenting() == CBBaseValue::REPRESENTATION_TEMPERATURE)
