@@ -251,84 +251,68 @@ int CBArchive::PeekNextClassID()
 
 // ---- writing fields ----
 
-CBArchive& CBArchive::operator<<(const bool& value)
-{
-    if (m_lLastError != 0)
-        return *this;
-    m_Stream << quint8(value ? 1 : 0);
-    if (DeviceFailed())
-        RecordError(kWriteError, "CBArchive::operator<<( const bool& )");
-    return *this;
-}
-
-CBArchive& CBArchive::operator<<(const short& value)
-{
-    if (m_lLastError != 0)
-        return *this;
-    m_Stream << qint16(value);
-    if (DeviceFailed())
-        RecordError(kWriteError, "CBArchive::operator<<( const short int& )");
-    return *this;
-}
-
-CBArchive& CBArchive::operator<<(const int& value)
-{
-    if (m_lLastError != 0)
-        return *this;
-    m_Stream << qint32(value);
-    if (DeviceFailed())
-        RecordError(kWriteError, "CBArchive::operator<<( const int& )");
-    return *this;
-}
-
-CBArchive& CBArchive::operator<<(const unsigned int& value)
-{
-    if (m_lLastError != 0)
-        return *this;
-    m_Stream << quint32(value);
-    if (DeviceFailed())
-        RecordError(kWriteError, "CBArchive::operator<<( const unsigned int& )");
-    return *this;
-}
-
-CBArchive& CBArchive::operator<<(const long& value)
-{
-    if (m_lLastError != 0)
-        return *this;
-    m_Stream << qint32(value);
-    if (DeviceFailed())
-        RecordError(kWriteError, "CBArchive::operator<<( const long& )");
-    return *this;
-}
-
-CBArchive& CBArchive::operator<<(const unsigned long& value)
-{
-    if (m_lLastError != 0)
-        return *this;
-    m_Stream << quint32(value);
-    if (DeviceFailed())
-        RecordError(kWriteError, "CBArchive::operator<<( const unsigned long& )");
-    return *this;
-}
-
-CBArchive& CBArchive::operator<<(const long long& value)
-{
-    if (m_lLastError != 0)
-        return *this;
-    m_Stream << qint64(value);
-    if (DeviceFailed())
-        RecordError(kWriteError, "CBArchive::operator<<( const Q_INT64& )");
-    return *this;
-}
-
-CBArchive& CBArchive::operator<<(const double& value)
+template <class Stored> CBArchive& CBArchive::WriteNumber(Stored value, const char* where)
 {
     if (m_lLastError != 0)
         return *this;
     m_Stream << value;
     if (DeviceFailed())
-        RecordError(kWriteError, "CBArchive::operator<<( const DOUBLE& )");
+        RecordError(kWriteError, where);
     return *this;
+}
+
+// Zero when nothing can be read or the read fails.
+template <class Stored> Stored CBArchive::ReadNumber(const char* where)
+{
+    Stored value = 0;
+    if (!CanRead())
+        return 0;
+    m_Stream >> value;
+    if (DeviceFailed()) {
+        RecordError(kReadError, where);
+        return 0;
+    }
+    return value;
+}
+
+CBArchive& CBArchive::operator<<(const bool& value)
+{
+    return WriteNumber(quint8(value ? 1 : 0), "CBArchive::operator<<( const bool& )");
+}
+
+CBArchive& CBArchive::operator<<(const short& value)
+{
+    return WriteNumber(qint16(value), "CBArchive::operator<<( const short int& )");
+}
+
+CBArchive& CBArchive::operator<<(const int& value)
+{
+    return WriteNumber(qint32(value), "CBArchive::operator<<( const int& )");
+}
+
+CBArchive& CBArchive::operator<<(const unsigned int& value)
+{
+    return WriteNumber(quint32(value), "CBArchive::operator<<( const unsigned int& )");
+}
+
+CBArchive& CBArchive::operator<<(const long& value)
+{
+    return WriteNumber(qint32(value), "CBArchive::operator<<( const long& )");
+}
+
+CBArchive& CBArchive::operator<<(const unsigned long& value)
+{
+    return WriteNumber(quint32(value), "CBArchive::operator<<( const unsigned long& )");
+}
+
+CBArchive& CBArchive::operator<<(const long long& value)
+{
+    return WriteNumber(qint64(value), "CBArchive::operator<<( const Q_INT64& )");
+}
+
+CBArchive& CBArchive::operator<<(const double& value)
+{
+    return WriteNumber(double(value), "CBArchive::operator<<( const DOUBLE& )");
 }
 
 void CBArchive::WriteText(const QString& value)
@@ -433,103 +417,49 @@ CBArchive& CBArchive::operator<<(const QVariant& value)
 
 CBArchive& CBArchive::operator>>(bool& value)
 {
-    value = false;
-    if (!CanRead())
-        return *this;
-    quint8 byte = 0;
-    m_Stream >> byte;
-    value = byte == 1;
-    if (DeviceFailed())
-        RecordError(kReadError, "CBArchive::operator>>( int& )");
+    value = ReadNumber<quint8>("CBArchive::operator>>( int& )") == 1;
     return *this;
 }
 
 CBArchive& CBArchive::operator>>(short& value)
 {
-    value = 0;
-    if (!CanRead())
-        return *this;
-    qint16 stored = 0;
-    m_Stream >> stored;
-    value = stored;
-    if (DeviceFailed())
-        RecordError(kReadError, "CBArchive::operator>>( int& )");
+    value = ReadNumber<qint16>("CBArchive::operator>>( int& )");
     return *this;
 }
 
 CBArchive& CBArchive::operator>>(int& value)
 {
-    value = 0;
-    if (!CanRead())
-        return *this;
-    qint32 stored = 0;
-    m_Stream >> stored;
-    value = stored;
-    if (DeviceFailed())
-        RecordError(kReadError, "CBArchive::operator>>( int& )");
+    value = ReadNumber<qint32>("CBArchive::operator>>( int& )");
     return *this;
 }
 
 CBArchive& CBArchive::operator>>(unsigned int& value)
 {
-    value = 0;
-    if (!CanRead())
-        return *this;
-    quint32 stored = 0;
-    m_Stream >> stored;
-    value = stored;
-    if (DeviceFailed())
-        RecordError(kReadError, "CBArchive::operator>>( unsigned int& )");
+    value = ReadNumber<quint32>("CBArchive::operator>>( unsigned int& )");
     return *this;
 }
 
 CBArchive& CBArchive::operator>>(long& value)
 {
-    value = 0;
-    if (!CanRead())
-        return *this;
-    qint32 stored = 0;
-    m_Stream >> stored;
-    value = stored;
-    if (DeviceFailed())
-        RecordError(kReadError, "CBArchive::operator>>( long& )");
+    value = ReadNumber<qint32>("CBArchive::operator>>( long& )");
     return *this;
 }
 
 CBArchive& CBArchive::operator>>(unsigned long& value)
 {
-    value = 0;
-    if (!CanRead())
-        return *this;
-    quint32 stored = 0;
-    m_Stream >> stored;
-    value = stored;
-    if (DeviceFailed())
-        RecordError(kReadError, "CBArchive::operator>>( unsigned long& )");
+    value = ReadNumber<quint32>("CBArchive::operator>>( unsigned long& )");
     return *this;
 }
 
 CBArchive& CBArchive::operator>>(long long& value)
 {
-    value = 0;
-    if (!CanRead())
-        return *this;
-    qint64 stored = 0;
-    m_Stream >> stored;
-    value = stored;
-    if (DeviceFailed())
-        RecordError(kReadError, "CBArchive::operator>>( Q_INT64& )");
+    value = ReadNumber<qint64>("CBArchive::operator>>( Q_INT64& )");
     return *this;
 }
 
 CBArchive& CBArchive::operator>>(double& value)
 {
-    value = 0.0;
-    if (!CanRead())
-        return *this;
-    m_Stream >> value;
-    if (DeviceFailed())
-        RecordError(kReadError, "CBArchive::operator>>( DOUBLE& )");
+    value = ReadNumber<double>("CBArchive::operator>>( DOUBLE& )");
     return *this;
 }
 

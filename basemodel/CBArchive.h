@@ -114,6 +114,8 @@ protected:
     bool DeviceFailed() const { return GetIODeviceStatus(m_Stream) != 0; }
     qint64 Position() const;
 
+    template <class Stored> CBArchive& WriteNumber(Stored value, const char* where);
+    template <class Stored> Stored ReadNumber(const char* where);
     void WriteText(const QString& value);
     bool ReadText(QString& value, bool limited, const char* where);
     void WriteDate(const QDate& value);

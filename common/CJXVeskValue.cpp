@@ -3,12 +3,6 @@
 #include "basemodel/CBBusinessSettings.h"
 #include "common/CJXUnit.h"
 
-#include <QMutexLocker>
-
-namespace {
-
-} // namespace
-
 CJXVeskValue::CJXVeskValue(QObject*, const char*)
     : QObject()
     , m_Value()

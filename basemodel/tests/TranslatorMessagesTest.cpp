@@ -1,4 +1,5 @@
 #include "basemodel/CBTranslator.h"
+#include "basemodel/tests/ModelTexts.h"
 #include "tests/support/TestSupport.h"
 #include "translate/CILanguage.h"
 #include "translate/CITranslator.h"
@@ -12,15 +13,8 @@ class MessageTextTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        const QString root = k4test::Sysroot() + "/data";
-        QString body = "h\nh\nh\nh\n";
-        for (int n : { 274, 275, 280, 281, 315, 314, 316, 369, 376, 389, 177, 179, 346 })
-            body += QString("%1\n-\ntext %1\n#\n").arg(n);
-        k4test::WriteFile(root + "/english/" + CILanguage::FileName("english"), k4test::Utf16Le(body));
-        CITranslator::SetRootDataDirectory(root);
-        ASSERT_TRUE(CITranslator::Str(1).isNull()); // creates the instance with english
-        for (int i = 0; i < CBTranslator::HISTORY_SIZE; ++i)
-            g_Translator.GetLastError(true);
+        UseModelTexts();
+        ASSERT_EQ(CITranslator::Str(281), QString("text 281"));
     }
 };
 
