@@ -3,6 +3,7 @@
 #include "basemodel/CBArchive.h"
 #include "basemodel/CBBaseValue.h"
 #include "basemodel/CBBusinessSettings.h"
+#include "common/CJXDouble.h"
 #include "common/CJXUnit.h"
 
 #include <QMutexLocker>
@@ -16,10 +17,10 @@ CBBusinessSettings* Settings()
     return CBBusinessSettings::GetInstance();
 }
 
-// Fixed decimals with the C decimal point, whatever the program's locale.
+// The C format's text, its rounding of exact halves included.
 QString Format(double value, int precision)
 {
-    return QString::number(value, 'f', precision);
+    return CJXDouble::ToString(value, precision);
 }
 
 double Difference(double a, double b)

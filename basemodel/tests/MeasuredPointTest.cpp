@@ -124,6 +124,16 @@ TEST(MeasuredPointTest, TextsInCurrentUnits)
     EXPECT_EQ(point.GetAngleInCurrentUnits(), "---");
 }
 
+// Exact binary halves round as the C format does (to even), not away from 0.
+TEST(MeasuredPointTest, TextsRoundLikeTheCFormat)
+{
+    k4test::UnitSettings settings;
+    EXPECT_EQ(CBMeasuredPoint::FormatPlaneCoodinates(0.125), "0.12");
+    EXPECT_EQ(CBMeasuredPoint::FormatPlaneCoodinates(-0.375), "-0.38");
+    EXPECT_EQ(CBMeasuredPoint(0, 0, 0, 0, 22.25).GetAngleInCurrentUnits(), "22.2");
+    EXPECT_EQ(CBMeasuredPoint(0, 0, 0, 0, 22.75).GetAngleInCurrentUnits(), "22.8");
+}
+
 TEST(MeasuredPointTest, Arithmetic)
 {
     CBMeasuredPoint own(1, 2, 3, 4, 10);
