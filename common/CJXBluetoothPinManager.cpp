@@ -239,8 +239,6 @@ int CJXBluetoothPinManager::Rewrite(const QString* removeAddress)
         }
         kept += line.text.toLatin1() + '\n';
     }
-    if (removeAddress && !removed)
-        return PIN_NO_ENTRY;
 
     // Written aside and renamed over the old file, so a failed write keeps
     // the old entries.
@@ -249,5 +247,6 @@ int CJXBluetoothPinManager::Rewrite(const QString* removeAddress)
         return PIN_FILE_ERROR;
     if (!file.setPermissions(OWNER_ONLY) || file.write(kept) != kept.size() || !file.commit())
         return PIN_FILE_ERROR;
-    return PIN_OK;
+    // The invalid lines are gone either way; still say that nothing matched.
+    return removeAddress && !removed ? PIN_NO_ENTRY : PIN_OK;
 }

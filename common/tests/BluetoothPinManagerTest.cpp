@@ -171,9 +171,9 @@ TEST_F(PinFile, RemoveAndValidateKeepOnlyValidEntries)
     EXPECT_EQ(pin, "1111") << "the first entry wins";
     EXPECT_EQ(pins.GetBluetoothPin("01:02:03:04:05:06", pin), -3) << "no entry inside a long line";
 
-    // Removing nothing says so and leaves the file as it is.
+    // Removing nothing says so, but still drops the invalid lines.
     EXPECT_EQ(pins.RemoveBluetoothPinEntry("12:34:56:78:9A:BC"), -3);
-    EXPECT_EQ(Read(), file);
+    EXPECT_EQ(Read(), A + " 1111\n" + B + " 2222\n" + A + " 3333\n");
 
     EXPECT_EQ(pins.RemoveBluetoothPinEntry(0x0A01LL), 0);
     EXPECT_EQ(Read(), B + " 2222\n");
