@@ -261,17 +261,15 @@ template <class Stored> CBArchive& CBArchive::WriteNumber(Stored value, const ch
     return *this;
 }
 
-// Zero when nothing can be read or the read fails.
+// Zero when nothing can be read; after a device error, what the stream gave.
 template <class Stored> Stored CBArchive::ReadNumber(const char* where)
 {
     Stored value = 0;
     if (!CanRead())
         return 0;
     m_Stream >> value;
-    if (DeviceFailed()) {
+    if (DeviceFailed())
         RecordError(kReadError, where);
-        return 0;
-    }
     return value;
 }
 

@@ -4,12 +4,10 @@
 #include "basemodel/CBArchive.h"
 #include "basemodel/CBBusinessSettings.h"
 #include "basemodel/CBMath.h"
+#include "common/CJXDouble.h"
 
-#include <clocale>
 #include <cmath>
 #include <cstdio>
-#include <locale.h>
-#include <vector>
 
 namespace {
 
@@ -29,30 +27,6 @@ double RoundToHalf(double mils, bool negative)
     else if (rest >= 0.25)
         rounded = whole + 0.5;
     return negative ? -rounded : rounded;
-}
-
-// C formatting with the C decimal point whatever locale the program runs in.
-QString FormatC(const char* format, int decimals, double number)
-{
-    static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", locale_t(0));
-    const locale_t previous = cLocale ? uselocale(cLocale) : locale_t(0);
-    char buffer[64];
-    int length = decimals < 0 ? std::snprintf(buffer, sizeof buffer, format, number)
-                              : std::snprintf(buffer, sizeof buffer, format, decimals, number);
-    QString text;
-    if (length >= 0 && length < int(sizeof buffer)) {
-        text = QString::fromLatin1(buffer, length);
-    } else if (length >= 0) {
-        std::vector<char> large(size_t(length) + 1);
-        if (decimals < 0)
-            std::snprintf(large.data(), large.size(), format, number);
-        else
-            std::snprintf(large.data(), large.size(), format, decimals, number);
-        text = QString::fromLatin1(large.data(), length);
-    }
-    if (cLocale)
-        uselocale(previous);
-    return text;
 }
 
 bool HasError(const CBArchive& archive)
@@ -178,9 +152,9 @@ QString CBValue::GetString(bool fixed) const
     if (number == CJXUnit::UNDEFINED_VALUE)
         return GetUndefinedString();
     if (!fixed)
-        return FormatC("%g", -1, number);
+        return CJXDouble::FormatC("%g", -1, number);
     const int decimals = GetPrecision();
-    return FormatC("%.*f", decimals < 0 ? kDefaultDecimals : decimals, number);
+    return CJXDouble::FormatC("%.*f", decimals < 0 ? kDefaultDecimals : decimals, number);
 }
 
 void CBValue::SetValueAndString(double value, const QString& text)
