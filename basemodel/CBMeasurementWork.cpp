@@ -48,7 +48,7 @@ void CBMeasurementWork::Init()
     } else {
         m_strID = m_strModifier = m_strCreator = m_strCreatingDeviceId = m_strModifyingDeviceId = QString("");
         m_eDistanceUnit = CJXUnit::DISTANCE_MM;
-        m_eTemperatureUnit = CJXUnit::TEMPERATURE_FAHRENHEIT;
+        m_eTemperatureUnit = CJXUnit::TEMPERATURE_CELSIUS;
     }
     m_iReserved = 0;
     m_CreationDate = QDateTime::currentDateTime();

@@ -70,5 +70,5 @@ private:
     QDateTime m_ModificationDate;
     qint32 m_iReserved = 0;
     CJXUnit::EDistanceUnit m_eDistanceUnit = CJXUnit::DISTANCE_MM;
-    CJXUnit::ETemperatureUnit m_eTemperatureUnit = CJXUnit::TEMPERATURE_FAHRENHEIT;
+    CJXUnit::ETemperatureUnit m_eTemperatureUnit = CJXUnit::TEMPERATURE_CELSIUS;
 };
