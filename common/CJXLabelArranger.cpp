@@ -548,8 +548,10 @@ void CJXLabelArranger::DrawLabel(QPainter* painter, unsigned int index, bool ful
         r.moveBottom(firstBottom - 2);
     if (full) {
         painter->setFont(m_FullFont);
-        painter->fillRect(r, QBrush(Qt::white, Qt::SolidPattern));
+        const QBrush brush = painter->brush();
+        painter->setBrush(QBrush(Qt::white, Qt::SolidPattern));
         painter->drawRects(&r, 1);
+        painter->setBrush(brush);
     } else {
         painter->setFont(m_Font);
     }

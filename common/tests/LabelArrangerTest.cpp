@@ -493,6 +493,7 @@ TEST(LabelArranger, DrawLabelPaintsTheFullFormOnWhite)
     image.fill(qRgb(0, 0, 255));
     QPainter painter(&image);
     painter.setPen(Qt::black);
+    painter.setBrush(Qt::red); // the caller's brush does not colour the box
     const QFont before = painter.font();
     arranger.DrawLabel(&painter, 0, true);
     EXPECT_EQ(painter.font(), before);
@@ -509,6 +510,8 @@ TEST(LabelArranger, DrawLabelPaintsTheFullFormOnWhite)
     EXPECT_GT(white, 0);
     EXPECT_GT(dark, 0); // the text
     EXPECT_EQ(image.pixel(r.left(), r.top() + r.height() / 2), qRgb(0, 0, 0)); // outline
+    EXPECT_EQ(image.pixel(r.left() + 2, r.top() + r.height() / 2), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(r.right() - 2, r.top() + r.height() / 2), qRgb(255, 255, 255));
     EXPECT_EQ(image.pixel(r.right() + 2, r.top() + 2), qRgb(0, 0, 255)); // nothing outside
 }
 
