@@ -18,12 +18,6 @@ const double CBBaseMeasurement::INITIAL_OFFSET = 0.0;
 
 CBBaseMeasurement::CBBaseMeasurement(CBObject* parent, const char* name)
     : CBObject(parent, name)
-    , m_iMeasurementID(0)
-    , m_eMeasurementMode(MEASUREMENT_MODE_NONE)
-    , m_eReferenceType(REFERENCE_TYPE_NONE)
-    , m_bUsedToAverage(false)
-    , m_pCoupling(nullptr)
-    , m_pCouplingObject(nullptr)
 {
     Init();
     m_iMeasurementID = s_iNewMeasurementID++;
@@ -31,12 +25,6 @@ CBBaseMeasurement::CBBaseMeasurement(CBObject* parent, const char* name)
 
 CBBaseMeasurement::CBBaseMeasurement(const CBBaseMeasurement* source, CBObject* parent, const char* name)
     : CBObject(parent, name)
-    , m_iMeasurementID(0)
-    , m_eMeasurementMode(MEASUREMENT_MODE_NONE)
-    , m_eReferenceType(REFERENCE_TYPE_NONE)
-    , m_bUsedToAverage(false)
-    , m_pCoupling(nullptr)
-    , m_pCouplingObject(nullptr)
 {
     Init();
     if (!source) {

@@ -116,13 +116,13 @@ private:
 
     static int s_iNewMeasurementID;
 
-    int m_iMeasurementID;
-    EMeasurementMode m_eMeasurementMode;
-    EReferenceType m_eReferenceType;
+    int m_iMeasurementID = 0;
+    EMeasurementMode m_eMeasurementMode = MEASUREMENT_MODE_NONE;
+    EReferenceType m_eReferenceType = REFERENCE_TYPE_NONE;
     QDateTime m_Time;
     QString m_strCreator;
-    bool m_bUsedToAverage;
+    bool m_bUsedToAverage = false;
     CBHistoryLink m_HistoryLinks;
-    const CBCoupling* m_pCoupling;
-    const QObject* m_pCouplingObject; // the same object, for its signals
+    const CBCoupling* m_pCoupling = nullptr;
+    const QObject* m_pCouplingObject = nullptr; // the same object, for its signals
 };
