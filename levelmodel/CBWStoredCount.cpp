@@ -5,13 +5,6 @@
 
 #include <QFile>
 
-namespace {
-
-const long kStoredCountFileErrorKind = 300007;
-const long kStoredCountBadLength = 341002;
-
-} // namespace
-
 bool CBWStoredCount::IsPossible(CBArchive& archive, unsigned int count, const QString& where)
 {
     if (archive.GetLastError(false) != 0)
@@ -19,7 +12,7 @@ bool CBWStoredCount::IsPossible(CBArchive& archive, unsigned int count, const QS
     if (count <= MAXIMUM_COUNT && qint64(count) * MINIMUM_ENTRY_BYTES <= archive.GetLastObjectUnreadBytes())
         return true;
     const QString file = archive.GetFile() ? archive.GetFile()->fileName() : QString();
-    archive.SetError(kStoredCountFileErrorKind, kStoredCountBadLength, where,
-        g_Translator.GetString(int(kStoredCountBadLength)).arg(file, 0));
+    archive.SetError(CBErrorHandler::KIND_FILE, CBArchive::ERROR_BAD_LENGTH, where,
+        g_Translator.GetString(int(CBArchive::ERROR_BAD_LENGTH)).arg(file, 0));
     return false;
 }

@@ -6,6 +6,7 @@
 #include "tests/support/LevelSettings.h"
 #include "tests/support/LevelTexts.h"
 #include "tests/support/RecordFile.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@
 
 namespace leveltest {
 
-const double U = -999.666;
+const double U = k4test::kUndefined;
 
 // Counts an object's own change announcements.
 class ModifiedCount {
