@@ -247,11 +247,21 @@ bool Daemon::Start(const QStringList& args, const QMap<QByteArray, QByteArray>& 
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
+    // Signals as on the device, whatever this test program ignores or blocks.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t all, none;
+    sigfillset(&all);
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
     const mode_t mask = withoutUmask ? umask(0) : 0;
     pid_t pid = -1;
-    const int result = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    const int result = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
     if (withoutUmask)
         umask(mask);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
     if (result != 0) {
@@ -350,7 +360,20 @@ Client::Client(uint32_t pid, bool makeFifo, bool withReader)
 {
     const QByteArray path = QFile::encodeName(FifoPath());
     if (makeFifo && mkfifo(path.constData(), 0666) == 0 && withReader)
-        m_reader = open(path.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        OpenReader();
+}
+
+void Client::OpenReader()
+{
+    if (m_reader < 0)
+        m_reader = open(QFile::encodeName(FifoPath()).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+}
+
+void Client::Drop()
+{
+    char buffer[4096];
+    while (m_reader >= 0 && read(m_reader, buffer, sizeof buffer) > 0) {
+    }
 }
 
 Client::~Client()
@@ -435,6 +458,9 @@ QByteArray Client::Request(uint16_t id, const QByteArray& data, int timeoutMs)
 
 void McuDaemonTest::SetUp()
 {
+    // A daemon that died must fail the test, not end the test program at
+    // its next write into the request FIFO.
+    signal(SIGPIPE, SIG_IGN);
     ASSERT_TRUE(m_sim.Start());
     ASSERT_TRUE(QDir().mkpath(RunDir()));
     ASSERT_EQ(chmod(QFile::encodeName(RunDir()).constData(), 0755), 0);
@@ -445,6 +471,9 @@ void McuDaemonTest::SetUp()
 
 void McuDaemonTest::TearDown()
 {
+    // What a sanitizer build of the daemon reports.
+    const QByteArray err = m_daemon.Stderr();
+    EXPECT_FALSE(err.contains("Sanitizer") || err.contains("runtime error")) << err.toStdString();
     m_clients.clear();
     m_sim.Stop();
 }

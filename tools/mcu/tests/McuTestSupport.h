@@ -118,6 +118,9 @@ public:
     // Bytes waiting in the answer FIFO.
     int Pending() const;
     void CloseReader();
+    void OpenReader();
+    // Reads and drops every waiting answer.
+    void Drop();
     // Makes the answer FIFO hold one page, so that it fills soon.
     bool ShrinkFifo();
 

@@ -109,6 +109,9 @@ TEST_P(RobustClientTest, DaemonServesOthersAfterAMisbehavingClient)
         EXPECT_GT(pending, 0);
         EXPECT_LT(pending, 40 * 140);
         EXPECT_EQ(pending % 140, 0);
+        // A lost answer does not cost the registration.
+        greedy.Drop();
+        EXPECT_EQ(RecordData(greedy.Ping("emptied")), "emptied");
         break;
     }
     case RobustClientFault::GONE_DURING_REQUEST: {
@@ -119,6 +122,12 @@ TEST_P(RobustClientTest, DaemonServesOthersAfterAMisbehavingClient)
         leaving.CloseReader(); // as when the process is killed
         ASSERT_TRUE(m_sim.WaitForSent(kWaitMs));
         m_sim.SetAnswerDelay(0);
+        ExpectKeyForwarded(0x41); // handled after the answer
+        // The answer found no reader: the client is no longer registered.
+        leaving.OpenReader();
+        ASSERT_TRUE(leaving.Send(Record(kPing, QByteArray(), leaving.Pid())));
+        ASSERT_EQ(RecordData(good.Ping("sync")), "sync");
+        EXPECT_EQ(leaving.Pending(), 0);
         break;
     }
     case RobustClientFault::OPEN_WITHOUT_READER: {
