@@ -14,54 +14,53 @@
 #include <initializer_list>
 
 namespace {
-namespace BaseCouplingDetail {
 
-const double U = CJXUnit::UNDEFINED_VALUE;
+const double BC_U = CJXUnit::UNDEFINED_VALUE;
 
-const long KIND_CONVERSION = 300003;
-const long KIND_DIMENSIONS = 300006;
+const long BC_KIND_CONVERSION = 300003;
+const long BC_KIND_DIMENSIONS = 300006;
 
-const long MSG_FORMAT_NAME = 301000;
-const long MSG_ANGLE = 301012;
-const long MSG_GAP = 301015;
-const long MSG_GAP_LEFT = 301016;
-const long MSG_GAP_RIGHT = 301017;
-const long MSG_OFFSET = 301018;
-const long MSG_OFFSET_RIGHT = 301019;
-const long MSG_OFFSET_LEFT = 301020;
-const long MSG_ANGLE_LEFT = 301021;
-const long MSG_ANGLE_RIGHT = 301022;
-const long MSG_TYPE_NAME = 301023;
-const long MSG_TYPE_OTHER = 301027;
-const long MSG_UNKNOWN_FORMAT = 301029;
-const long MSG_DIAMETER_UNDEFINED = 301030;
-const long MSG_DIAMETER_NOT_POSITIVE = 301031;
-const long MSG_LENGTH_UNDEFINED = 301033;
-const long MSG_LENGTH_NOT_POSITIVE = 301034;
-const long MSG_ANGLE_LIMITS = 301035;
-const long MSG_DIAMETER_LIMITS = 301036;
-const long MSG_OFFSET_LIMITS = 301037;
-const long MSG_GAP_TOO_LARGE = 301038;
-const long MSG_NO_VALUE = 340000;
+const long BC_MSG_FORMAT_NAME = 301000;
+const long BC_MSG_ANGLE = 301012;
+const long BC_MSG_GAP = 301015;
+const long BC_MSG_GAP_LEFT = 301016;
+const long BC_MSG_GAP_RIGHT = 301017;
+const long BC_MSG_OFFSET = 301018;
+const long BC_MSG_OFFSET_RIGHT = 301019;
+const long BC_MSG_OFFSET_LEFT = 301020;
+const long BC_MSG_ANGLE_LEFT = 301021;
+const long BC_MSG_ANGLE_RIGHT = 301022;
+const long BC_MSG_TYPE_NAME = 301023;
+const long BC_MSG_TYPE_OTHER = 301027;
+const long BC_MSG_UNKNOWN_FORMAT = 301029;
+const long BC_MSG_DIAMETER_UNDEFINED = 301030;
+const long BC_MSG_DIAMETER_NOT_POSITIVE = 301031;
+const long BC_MSG_LENGTH_UNDEFINED = 301033;
+const long BC_MSG_LENGTH_NOT_POSITIVE = 301034;
+const long BC_MSG_ANGLE_LIMITS = 301035;
+const long BC_MSG_DIAMETER_LIMITS = 301036;
+const long BC_MSG_OFFSET_LIMITS = 301037;
+const long BC_MSG_GAP_TOO_LARGE = 301038;
+const long BC_MSG_NO_VALUE = 340000;
 
-const long SETTING_COUPLING_DEGREES = 14;
+const long BC_SETTING_COUPLING_DEGREES = 14;
 
-bool IsUndefined(double value)
+bool BcIsUndefined(double value)
 {
-    return value == U;
+    return value == BC_U;
 }
 
-bool IsDirection(EDirection direction)
+bool BcIsDirection(EDirection direction)
 {
     return direction == DIRECTION_X || direction == DIRECTION_Y;
 }
 
-bool IsMetric()
+bool BcIsMetric()
 {
     return CBBusinessSettings::GetInstance()->GetCurrentDistanceUnit() == CJXUnit::SYSTEM_METRIC;
 }
 
-bool IsOneOf(int value, std::initializer_list<int> list)
+bool BcIsOneOf(int value, std::initializer_list<int> list)
 {
     for (int entry : list)
         if (entry == value)
@@ -70,9 +69,9 @@ bool IsOneOf(int value, std::initializer_list<int> list)
 }
 
 // A stored angle (radians) as shown: milliradians or degrees.
-double AngleForDisplay(double radians)
+double BcAngleForDisplay(double radians)
 {
-    if (IsUndefined(radians))
+    if (BcIsUndefined(radians))
         return radians;
     if (CBBaseCoupling::IsDegreesUnitsForAngleFormatInUse())
         return CJXUnit::Rad2Degree(radians);
@@ -80,45 +79,45 @@ double AngleForDisplay(double radians)
 }
 
 // A stored length (millimetres) as shown: millimetres or mils.
-double LengthForDisplay(double millimetres)
+double BcLengthForDisplay(double millimetres)
 {
-    if (IsUndefined(millimetres))
+    if (BcIsUndefined(millimetres))
         return millimetres;
-    return IsMetric() ? millimetres : CJXUnit::Mm2Mils(millimetres);
+    return BcIsMetric() ? millimetres : CJXUnit::Mm2Mils(millimetres);
 }
 
-QString NumberText(double value, int decimals)
+QString BcNumberText(double value, int decimals)
 {
     return CJXDouble::FormatC("%.*f", decimals, value);
 }
 
-QString AngleUnitName()
+QString BcAngleUnitName()
 {
     if (CBBaseCoupling::IsDegreesUnitsForAngleFormatInUse())
         return CJXUnit::GetResultsUnit(CJXUnit::ANGLE_DEGREE);
     return CJXUnit::GetCouplingResultAngleUnit(CJXUnit::GetCouplingFormatMRadUnit());
 }
 
-QString LengthUnitName()
+QString BcLengthUnitName()
 {
     return CJXUnit::GetResultsUnit(CBBusinessSettings::GetInstance()->GetCurrentDistanceUnit());
 }
 
 // A diameter limit in the unit the values are entered in.
-double DiameterLimit(double millimetres)
+double BcDiameterLimit(double millimetres)
 {
     double limit = CBValidator::DistanceInCurrentUnit(millimetres);
-    if (!IsMetric())
+    if (!BcIsMetric())
         limit = CJXUnit::Inch2Mils(limit);
     return limit;
 }
 
-double RightAngleMrad()
+double BcRightAngleMrad()
 {
     return CJXUnit::Degree2Rad(CBValidator::ANGLE_90) * 1000.0;
 }
 
-bool RefuseOutside(double value, double limit, long messageID, QString& message)
+bool BcRefuseOutside(double value, double limit, long messageID, QString& message)
 {
     const double lower = -limit;
     const double upper = limit;
@@ -130,15 +129,12 @@ bool RefuseOutside(double value, double limit, long messageID, QString& message)
     return false;
 }
 
-bool InAnyRange(double value, QString& message)
+bool BcInAnyRange(double value, QString& message)
 {
     return CBValidator::IsInRange(value, CBValidator::RANGE_BDOUBLE, message, true, true);
 }
 
-} // namespace BaseCouplingDetail
 } // namespace
-
-using namespace BaseCouplingDetail;
 
 CBBaseCoupling::CBBaseCoupling()
 {
@@ -170,12 +166,12 @@ void CBBaseCoupling::Init()
     for (CBValue* diameter : { &m_Diameter, &m_LeftDiameter }) {
         diameter->SetRepresenting(CBBaseValue::REPRESENTATION_DISTANCE);
         diameter->SetValidateMethod(ValidateDiameter, this);
-        *diameter = U;
+        *diameter = BC_U;
     }
     m_Length.SetRepresenting(CBBaseValue::REPRESENTATION_DISTANCE);
     m_Length.SetValidateMethod(
         static_cast<CBBaseValue::ValidateMethod>(&CBBaseCoupling::ValidateLength), this);
-    m_Length = U;
+    m_Length = BC_U;
     for (int direction = 0; direction < 2; ++direction) {
         m_aAngle[direction].SetRepresenting(CBBaseValue::REPRESENTATION_NONE);
         m_aOffset[direction].SetRepresenting(CBBaseValue::REPRESENTATION_NONE);
@@ -294,13 +290,13 @@ const QList<CBBaseCoupling::ECouplingFormat>& CBBaseCoupling::GetAvailableFormat
 QString CBBaseCoupling::GetCouplingTypeName(ECouplingType type)
 {
     if (type >= CT_SHORT_FLEX && type <= CT_SPACER)
-        return g_Translator.GetString(int(MSG_TYPE_NAME + type));
-    return g_Translator.GetString(int(MSG_TYPE_OTHER));
+        return g_Translator.GetString(int(BC_MSG_TYPE_NAME + type));
+    return g_Translator.GetString(int(BC_MSG_TYPE_OTHER));
 }
 
 QString CBBaseCoupling::GetCouplingFormatName(ECouplingFormat format)
 {
-    return g_Translator.GetString(int(MSG_FORMAT_NAME + format));
+    return g_Translator.GetString(int(BC_MSG_FORMAT_NAME + format));
 }
 
 QString CBBaseCoupling::GetCouplingFormatName() const
@@ -354,19 +350,19 @@ void CBBaseCoupling::SetCouplingLength(double value, const QString& text)
 
 void CBBaseCoupling::SetAngle(double radians, EDirection direction)
 {
-    if (IsDirection(direction))
+    if (BcIsDirection(direction))
         m_aAngle[direction] = radians;
 }
 
 void CBBaseCoupling::SetOffset(double millimetres, EDirection direction)
 {
-    if (IsDirection(direction))
+    if (BcIsDirection(direction))
         m_aOffset[direction] = millimetres;
 }
 
 bool CBBaseCoupling::GetAngle(double& angle, EDirection direction, int)
 {
-    if (!IsDirection(direction))
+    if (!BcIsDirection(direction))
         return false;
     angle = m_aAngle[direction].GetValue();
     return true;
@@ -374,7 +370,7 @@ bool CBBaseCoupling::GetAngle(double& angle, EDirection direction, int)
 
 bool CBBaseCoupling::GetOffset(double& offset, EDirection direction, int)
 {
-    if (!IsDirection(direction))
+    if (!BcIsDirection(direction))
         return false;
     offset = m_aOffset[direction].GetValue();
     return true;
@@ -392,15 +388,15 @@ void CBBaseCoupling::SetAngleAndOffset(CBBaseMeasurement& measurement)
 {
     if (!measurement.Check()) {
         for (EDirection direction : { DIRECTION_X, DIRECTION_Y }) {
-            SetAngle(U, direction);
-            SetOffset(U, direction);
+            SetAngle(BC_U, direction);
+            SetOffset(BC_U, direction);
         }
         SetLastPropagatedError(measurement.GetLastError(true));
         return;
     }
     // One scratch number for all four reads: a read that fails leaves the
     // previous number in place.
-    double value = U;
+    double value = BC_U;
     measurement.GetOffset(value, DIRECTION_X);
     SetOffset(value, DIRECTION_X);
     measurement.GetOffset(value, DIRECTION_Y);
@@ -416,7 +412,7 @@ void CBBaseCoupling::SetAngleAndOffset(CBBaseMeasurement& measurement)
 bool CBBaseCoupling::GetFirstValue(
     double& value, ECouplingFormat format, double angle, double diameter, double offset, double length)
 {
-    value = U;
+    value = BC_U;
     switch (format) {
     case CF_ANGLE:
     case CF_ANGLE_OFFSET:
@@ -428,20 +424,20 @@ bool CBBaseCoupling::GetFirstValue(
     case CF_GAP_OFFSET:
     case CF_GAP_OFFSET_LEFT:
     case CF_GAP_OFFSET_RIGHT:
-        if (!IsUndefined(angle) && !IsUndefined(diameter))
+        if (!BcIsUndefined(angle) && !BcIsUndefined(diameter))
             value = diameter * CBMath::Sin(angle, false);
         break;
     case CF_OFFSET_LEFT_OFFSET_RIGHT:
-        if (!IsUndefined(offset) && !IsUndefined(length) && !IsUndefined(angle))
+        if (!BcIsUndefined(offset) && !BcIsUndefined(length) && !BcIsUndefined(angle))
             value = offset + angle * length / 2.0;
         break;
     case CF_GAP_LEFT_GAP_RIGHT:
-        if (!IsUndefined(offset) && !IsUndefined(angle) && !IsUndefined(diameter) && !IsUndefined(length)
-            && length != 0.0)
+        if (!BcIsUndefined(offset) && !BcIsUndefined(angle) && !BcIsUndefined(diameter)
+            && !BcIsUndefined(length) && length != 0.0)
             value = diameter * (angle / 2.0 - offset / length);
         break;
     case CF_ANGLE_LEFT_ANGLE_RIGHT:
-        if (!IsUndefined(offset) && !IsUndefined(angle) && !IsUndefined(length) && length != 0.0)
+        if (!BcIsUndefined(offset) && !BcIsUndefined(angle) && !BcIsUndefined(length) && length != 0.0)
             value = angle / 2.0 - offset / length;
         break;
     default:
@@ -453,8 +449,8 @@ bool CBBaseCoupling::GetFirstValue(
 bool CBBaseCoupling::GetSecondValue(
     double& value, ECouplingFormat format, double angle, double diameter, double offset, double length)
 {
-    value = U;
-    const bool pairDefined = !IsUndefined(offset) && !IsUndefined(angle) && !IsUndefined(length);
+    value = BC_U;
+    const bool pairDefined = !BcIsUndefined(offset) && !BcIsUndefined(angle) && !BcIsUndefined(length);
     switch (format) {
     case CF_ANGLE_OFFSET:
     case CF_GAP_OFFSET:
@@ -472,7 +468,7 @@ bool CBBaseCoupling::GetSecondValue(
             value = offset + angle * length / 2.0;
         break;
     case CF_GAP_LEFT_GAP_RIGHT:
-        if (pairDefined && !IsUndefined(diameter) && length != 0.0)
+        if (pairDefined && !BcIsUndefined(diameter) && length != 0.0)
             value = diameter * (angle / 2.0 + offset / length);
         break;
     case CF_ANGLE_LEFT_ANGLE_RIGHT:
@@ -499,12 +495,12 @@ bool CBBaseCoupling::GetSecondValue(double& value, double angle, double offset)
 
 bool CBBaseCoupling::GetFirstValue(double& value, EDirection direction, int selector)
 {
-    value = U;
+    value = BC_U;
     if (!Check())
         return false;
     const ECouplingFormat format = GetCouplingFormat();
-    double angle = U;
-    double offset = U;
+    double angle = BC_U;
+    double offset = BC_U;
     switch (format) {
     case CF_ANGLE:
     case CF_ANGLE_OFFSET:
@@ -518,29 +514,29 @@ bool CBBaseCoupling::GetFirstValue(double& value, EDirection direction, int sele
         if (!GetAngle(angle, direction, selector))
             return false;
         return GetFirstValue(value, format, angle,
-            format == CF_GAP_OFFSET_LEFT ? GetCouplingLeftDiameter() : GetCouplingDiameter(), U, U);
+            format == CF_GAP_OFFSET_LEFT ? GetCouplingLeftDiameter() : GetCouplingDiameter(), BC_U, BC_U);
     case CF_OFFSET_LEFT_OFFSET_RIGHT:
     case CF_ANGLE_LEFT_ANGLE_RIGHT:
     case CF_GAP_LEFT_GAP_RIGHT:
         if (!GetAngle(angle, direction, selector) || !GetOffset(offset, direction, selector))
             return false;
         return GetFirstValue(value, format, angle,
-            format == CF_GAP_LEFT_GAP_RIGHT ? GetCouplingLeftDiameter() : U, offset,
+            format == CF_GAP_LEFT_GAP_RIGHT ? GetCouplingLeftDiameter() : BC_U, offset,
             GetCouplingLength().GetValue());
     default:
-        PropagateError(KIND_CONVERSION, MSG_UNKNOWN_FORMAT, QStringLiteral("GetFirstValue"), QString());
+        PropagateError(BC_KIND_CONVERSION, BC_MSG_UNKNOWN_FORMAT, QStringLiteral("GetFirstValue"), QString());
         return false;
     }
 }
 
 bool CBBaseCoupling::GetSecondValue(double& value, EDirection direction, int selector)
 {
-    value = U;
+    value = BC_U;
     if (!Check())
         return false;
     const ECouplingFormat format = GetCouplingFormat();
-    double angle = U;
-    double offset = U;
+    double angle = BC_U;
+    double offset = BC_U;
     switch (format) {
     case CF_ANGLE:
     case CF_GAP:
@@ -558,10 +554,11 @@ bool CBBaseCoupling::GetSecondValue(double& value, EDirection direction, int sel
         if (!GetAngle(angle, direction, selector) || !GetOffset(offset, direction, selector))
             return false;
         return GetSecondValue(value, format, angle,
-            format == CF_GAP_LEFT_GAP_RIGHT ? GetCouplingDiameter() : U, offset,
+            format == CF_GAP_LEFT_GAP_RIGHT ? GetCouplingDiameter() : BC_U, offset,
             GetCouplingLength().GetValue());
     default:
-        PropagateError(KIND_CONVERSION, MSG_UNKNOWN_FORMAT, QStringLiteral("GetSecondValue"), QString());
+        PropagateError(
+            BC_KIND_CONVERSION, BC_MSG_UNKNOWN_FORMAT, QStringLiteral("GetSecondValue"), QString());
         return false;
     }
 }
@@ -578,27 +575,27 @@ bool CBBaseCoupling::SetValuesInCurrentUnits(double first, double second, EDirec
 
 bool CBBaseCoupling::StoreValues(double first, double second, EDirection direction, bool degreesInput)
 {
-    if (IsUndefined(first) && IsUndefined(second)) {
-        SetAngle(U, direction);
-        SetOffset(U, direction);
+    if (BcIsUndefined(first) && BcIsUndefined(second)) {
+        SetAngle(BC_U, direction);
+        SetOffset(BC_U, direction);
         return true;
     }
-    const bool metric = IsMetric();
+    const bool metric = BcIsMetric();
     if (!Check())
         return false;
-    double u = IsUndefined(first) ? 0.0 : first;
-    double v = IsUndefined(second) ? 0.0 : second;
+    double u = BcIsUndefined(first) ? 0.0 : first;
+    double v = BcIsUndefined(second) ? 0.0 : second;
 
     const ECouplingFormat format = GetCouplingFormat();
     const auto angleInput
         = [degreesInput](double value) { return degreesInput ? CJXUnit::Degree2Rad(value) : value / 1000.0; };
     if (!metric) {
-        if (IsOneOf(format, { 1, 3, 4, 5, 7, 8 }))
+        if (BcIsOneOf(format, { 1, 3, 4, 5, 7, 8 }))
             u = CJXUnit::Mils2Mm(u);
-        if (IsOneOf(format, { 2, 3, 4, 5, 7, 8, 9, 10 }))
+        if (BcIsOneOf(format, { 2, 3, 4, 5, 7, 8, 9, 10 }))
             v = CJXUnit::Mils2Mm(v);
     }
-    if (IsOneOf(format, { 0, 2, 6, 9, 10 }))
+    if (BcIsOneOf(format, { 0, 2, 6, 9, 10 }))
         u = angleInput(u);
     if (format == CF_ANGLE_LEFT_ANGLE_RIGHT)
         v = angleInput(v);
@@ -609,15 +606,15 @@ bool CBBaseCoupling::StoreValues(double first, double second, EDirection directi
     const auto arcSine = [this](double gap, double diameter, double& angle) {
         const double ratio = gap / diameter;
         if (ratio > 1.0 || ratio < -1.0) {
-            PropagateError(KIND_CONVERSION, MSG_GAP_TOO_LARGE, QStringLiteral("SetValues"), QString());
+            PropagateError(BC_KIND_CONVERSION, BC_MSG_GAP_TOO_LARGE, QStringLiteral("SetValues"), QString());
             return false;
         }
         angle = CBMath::ASin(ratio, false);
         return true;
     };
 
-    double angle = U;
-    double offset = U;
+    double angle = BC_U;
+    double offset = BC_U;
     switch (format) {
     case CF_ANGLE:
         angle = u;
@@ -666,7 +663,7 @@ bool CBBaseCoupling::StoreValues(double first, double second, EDirection directi
         offset = v + angle * L / 2.0;
         break;
     default:
-        PropagateError(KIND_CONVERSION, MSG_UNKNOWN_FORMAT, QStringLiteral("SetValues"), QString());
+        PropagateError(BC_KIND_CONVERSION, BC_MSG_UNKNOWN_FORMAT, QStringLiteral("SetValues"), QString());
         return false;
     }
     SetAngle(angle, direction);
@@ -687,29 +684,29 @@ bool CBBaseCoupling::Check()
     const int format = GetCouplingFormat();
     const double D = GetCouplingDiameter();
     const double Dl = GetCouplingLeftDiameter();
-    const bool needsDiameter = IsOneOf(format, { 1, 3, 5, 8 });
-    const bool needsLeftDiameter = IsOneOf(format, { 5, 7 });
+    const bool needsDiameter = BcIsOneOf(format, { 1, 3, 5, 8 });
+    const bool needsLeftDiameter = BcIsOneOf(format, { 5, 7 });
 
-    if (IsUndefined(D) && needsDiameter)
-        fail(MSG_DIAMETER_UNDEFINED);
-    else if (IsUndefined(Dl) && needsLeftDiameter)
-        fail(MSG_DIAMETER_UNDEFINED);
+    if (BcIsUndefined(D) && needsDiameter)
+        fail(BC_MSG_DIAMETER_UNDEFINED);
+    else if (BcIsUndefined(Dl) && needsLeftDiameter)
+        fail(BC_MSG_DIAMETER_UNDEFINED);
     else if (!(D > 0.0) && needsDiameter)
-        fail(MSG_DIAMETER_NOT_POSITIVE);
-    else if (!IsUndefined(Dl) && !(Dl > 0.0) && needsLeftDiameter)
-        fail(MSG_DIAMETER_NOT_POSITIVE);
+        fail(BC_MSG_DIAMETER_NOT_POSITIVE);
+    else if (!BcIsUndefined(Dl) && !(Dl > 0.0) && needsLeftDiameter)
+        fail(BC_MSG_DIAMETER_NOT_POSITIVE);
 
     if (format >= CF_OFFSET_LEFT_OFFSET_RIGHT && format <= CF_ANGLE_OFFSET_RIGHT) {
         const CBValue& length = GetCouplingLength();
         if (!length.IsDefined())
-            fail(MSG_LENGTH_UNDEFINED);
+            fail(BC_MSG_LENGTH_UNDEFINED);
         else if (!(length.GetValue() > 0.0))
-            fail(MSG_LENGTH_NOT_POSITIVE);
+            fail(BC_MSG_LENGTH_NOT_POSITIVE);
     }
 
     if (failedID == 0)
         return true;
-    PropagateError(KIND_DIMENSIONS, failedID, QStringLiteral("Check"), text);
+    PropagateError(BC_KIND_DIMENSIONS, failedID, QStringLiteral("Check"), text);
     return false;
 }
 
@@ -791,40 +788,40 @@ bool CBBaseCoupling::Serialize(CBArchive& archive)
 double CBBaseCoupling::CalculateMeasuredOffsetToCoupling(
     double offset, double angle, double distance, double length, ECouplingType type)
 {
-    if (IsUndefined(offset) || IsUndefined(angle))
-        return U;
+    if (BcIsUndefined(offset) || BcIsUndefined(angle))
+        return BC_U;
     switch (type) {
     case CT_SHORT_FLEX:
     case CT_SINGLE_PLAIN:
-        if (IsUndefined(distance))
-            return U;
+        if (BcIsUndefined(distance))
+            return BC_U;
         return offset * std::cos(angle) + distance * std::sin(angle);
     case CT_CARDAN:
     case CT_SPACER: {
         if (!(length > 0.0))
-            return U;
+            return BC_U;
         if (angle == 0.0) {
             if (offset == 0.0)
                 return 0.0;
             const double ratio = offset / length;
             if (ratio > 1.0 || ratio < -1.0)
-                return U;
+                return BC_U;
             return std::tan(std::asin(ratio)) * length / 2.0;
         }
         const double slope = std::tan(angle);
         if (slope == 0.0)
-            return U;
+            return BC_U;
         const double x = -offset / slope - distance;
         if (x == 0.0)
             return 0.0;
         const double ratio = x * std::sin(angle) / length;
         if (ratio > 1.0 || ratio < -1.0)
-            return U;
+            return BC_U;
         const double b = std::asin(ratio);
         return (std::tan(angle - b) - std::tan(b)) * length / 2.0;
     }
     default:
-        return U;
+        return BC_U;
     }
 }
 
@@ -832,12 +829,12 @@ double CBBaseCoupling::CalculateMeasuredOffsetToCoupling(
 
 bool CBBaseCoupling::IsDegreesUnitsForAngleFormatInUse()
 {
-    return CBBusinessSettings::GetInstance()->GetSettingBool(SETTING_COUPLING_DEGREES);
+    return CBBusinessSettings::GetInstance()->GetSettingBool(BC_SETTING_COUPLING_DEGREES);
 }
 
 bool CBBaseCoupling::IsFirstValueUnitAngle() const
 {
-    return IsOneOf(GetCouplingFormat(), { 0, 2, 6, 9, 10 });
+    return BcIsOneOf(GetCouplingFormat(), { 0, 2, 6, 9, 10 });
 }
 
 bool CBBaseCoupling::IsSecondValueUniAngle() const
@@ -852,18 +849,18 @@ QString CBBaseCoupling::GetFirstValueName() const
     case CF_ANGLE_OFFSET:
     case CF_ANGLE_OFFSET_LEFT:
     case CF_ANGLE_OFFSET_RIGHT:
-        return g_Translator.GetString(int(MSG_ANGLE));
+        return g_Translator.GetString(int(BC_MSG_ANGLE));
     case CF_GAP:
     case CF_GAP_OFFSET:
     case CF_GAP_OFFSET_LEFT:
     case CF_GAP_OFFSET_RIGHT:
-        return g_Translator.GetString(int(MSG_GAP));
+        return g_Translator.GetString(int(BC_MSG_GAP));
     case CF_OFFSET_LEFT_OFFSET_RIGHT:
-        return g_Translator.GetString(int(MSG_OFFSET_LEFT));
+        return g_Translator.GetString(int(BC_MSG_OFFSET_LEFT));
     case CF_GAP_LEFT_GAP_RIGHT:
-        return g_Translator.GetString(int(MSG_GAP_LEFT));
+        return g_Translator.GetString(int(BC_MSG_GAP_LEFT));
     case CF_ANGLE_LEFT_ANGLE_RIGHT:
-        return g_Translator.GetString(int(MSG_ANGLE_LEFT));
+        return g_Translator.GetString(int(BC_MSG_ANGLE_LEFT));
     default:
         return QStringLiteral("");
     }
@@ -878,13 +875,13 @@ QString CBBaseCoupling::GetSecondValueName() const
     case CF_GAP_OFFSET_RIGHT:
     case CF_ANGLE_OFFSET_LEFT:
     case CF_ANGLE_OFFSET_RIGHT:
-        return g_Translator.GetString(int(MSG_OFFSET));
+        return g_Translator.GetString(int(BC_MSG_OFFSET));
     case CF_OFFSET_LEFT_OFFSET_RIGHT:
-        return g_Translator.GetString(int(MSG_OFFSET_RIGHT));
+        return g_Translator.GetString(int(BC_MSG_OFFSET_RIGHT));
     case CF_GAP_LEFT_GAP_RIGHT:
-        return g_Translator.GetString(int(MSG_GAP_RIGHT));
+        return g_Translator.GetString(int(BC_MSG_GAP_RIGHT));
     case CF_ANGLE_LEFT_ANGLE_RIGHT:
-        return g_Translator.GetString(int(MSG_ANGLE_RIGHT));
+        return g_Translator.GetString(int(BC_MSG_ANGLE_RIGHT));
     default:
         return QStringLiteral("");
     }
@@ -895,7 +892,7 @@ QString CBBaseCoupling::GetFirstValueUnitName() const
     const int format = GetCouplingFormat();
     if (format < CF_ANGLE || format > CF_ANGLE_OFFSET_RIGHT)
         return QStringLiteral("");
-    return IsFirstValueUnitAngle() ? AngleUnitName() : LengthUnitName();
+    return IsFirstValueUnitAngle() ? BcAngleUnitName() : BcLengthUnitName();
 }
 
 QString CBBaseCoupling::GetSecondValueUnitName() const
@@ -903,7 +900,7 @@ QString CBBaseCoupling::GetSecondValueUnitName() const
     const int format = GetCouplingFormat();
     if (format < CF_ANGLE_OFFSET || format > CF_ANGLE_OFFSET_RIGHT)
         return QStringLiteral("");
-    return IsSecondValueUniAngle() ? AngleUnitName() : LengthUnitName();
+    return IsSecondValueUniAngle() ? BcAngleUnitName() : BcLengthUnitName();
 }
 
 // Display conversion
@@ -911,40 +908,40 @@ QString CBBaseCoupling::GetSecondValueUnitName() const
 void CBBaseCoupling::FormatResultUnitValues(
     double first, double second, double& firstOut, double& secondOut) const
 {
-    firstOut = U;
-    secondOut = U;
+    firstOut = BC_U;
+    secondOut = BC_U;
     switch (GetCouplingFormat()) {
     case CF_ANGLE:
-        firstOut = AngleForDisplay(first);
+        firstOut = BcAngleForDisplay(first);
         break;
     case CF_GAP:
-        firstOut = LengthForDisplay(first);
+        firstOut = BcLengthForDisplay(first);
         break;
     case CF_ANGLE_OFFSET:
     case CF_ANGLE_OFFSET_LEFT:
     case CF_ANGLE_OFFSET_RIGHT:
-        firstOut = AngleForDisplay(first);
-        secondOut = LengthForDisplay(second);
+        firstOut = BcAngleForDisplay(first);
+        secondOut = BcLengthForDisplay(second);
         break;
     case CF_GAP_OFFSET:
     case CF_OFFSET_LEFT_OFFSET_RIGHT:
     case CF_GAP_LEFT_GAP_RIGHT:
     case CF_GAP_OFFSET_LEFT:
     case CF_GAP_OFFSET_RIGHT:
-        firstOut = LengthForDisplay(first);
-        secondOut = LengthForDisplay(second);
+        firstOut = BcLengthForDisplay(first);
+        secondOut = BcLengthForDisplay(second);
         break;
     case CF_ANGLE_LEFT_ANGLE_RIGHT:
-        firstOut = AngleForDisplay(first);
-        secondOut = AngleForDisplay(second);
+        firstOut = BcAngleForDisplay(first);
+        secondOut = BcAngleForDisplay(second);
         break;
     default:
         break;
     }
-    if (IsUndefined(first))
-        firstOut = U;
-    if (IsUndefined(second))
-        secondOut = U;
+    if (BcIsUndefined(first))
+        firstOut = BC_U;
+    if (BcIsUndefined(second))
+        secondOut = BC_U;
 }
 
 void CBBaseCoupling::FormatResultUnitPrecision(
@@ -964,39 +961,39 @@ void CBBaseCoupling::FormatResultUnitPrecision(
 
     switch (GetCouplingFormat()) {
     case CF_ANGLE:
-        firstText = NumberText(first, angleDecimals);
+        firstText = BcNumberText(first, angleDecimals);
         secondText = QStringLiteral("");
         break;
     case CF_GAP:
-        firstText = NumberText(first, distanceDecimals);
+        firstText = BcNumberText(first, distanceDecimals);
         secondText = QStringLiteral("");
         break;
     case CF_ANGLE_OFFSET:
     case CF_ANGLE_OFFSET_LEFT:
     case CF_ANGLE_OFFSET_RIGHT:
-        firstText = NumberText(first, angleDecimals);
-        secondText = NumberText(second, distanceDecimals);
+        firstText = BcNumberText(first, angleDecimals);
+        secondText = BcNumberText(second, distanceDecimals);
         break;
     case CF_GAP_OFFSET:
     case CF_OFFSET_LEFT_OFFSET_RIGHT:
     case CF_GAP_LEFT_GAP_RIGHT:
     case CF_GAP_OFFSET_LEFT:
     case CF_GAP_OFFSET_RIGHT:
-        firstText = NumberText(first, distanceDecimals);
-        secondText = NumberText(second, distanceDecimals);
+        firstText = BcNumberText(first, distanceDecimals);
+        secondText = BcNumberText(second, distanceDecimals);
         break;
     case CF_ANGLE_LEFT_ANGLE_RIGHT:
-        firstText = NumberText(first, angleDecimals);
-        secondText = NumberText(second, angleDecimals);
+        firstText = BcNumberText(first, angleDecimals);
+        secondText = BcNumberText(second, angleDecimals);
         break;
     default:
         firstText = QStringLiteral("");
         secondText = QStringLiteral("");
         break;
     }
-    if (IsUndefined(first))
+    if (BcIsUndefined(first))
         firstText = CBBaseValue::EMPTY_STRING;
-    if (IsUndefined(second))
+    if (BcIsUndefined(second))
         secondText = CBBaseValue::EMPTY_STRING;
 }
 
@@ -1017,14 +1014,14 @@ bool CBBaseCoupling::GetResultValues(EDirection direction, double& first, double
         ConsumePropagatedError();
         return false;
     }
-    if (IsUndefined(first))
+    if (BcIsUndefined(first))
         return false;
     if (!GetSecondValue(second, direction, 0)) {
         ConsumePropagatedError();
         return false;
     }
     const int format = GetCouplingFormat();
-    return !(IsUndefined(second) && format != CF_ANGLE && format != CF_GAP);
+    return !(BcIsUndefined(second) && format != CF_ANGLE && format != CF_GAP);
 }
 
 bool CBBaseCoupling::GetResultInCurrentUnits(EDirection direction, QString& first, QString& second,
@@ -1034,8 +1031,8 @@ bool CBBaseCoupling::GetResultInCurrentUnits(EDirection direction, QString& firs
     second = CBBaseValue::EMPTY_STRING;
     firstNotNegative = false;
     secondNotNegative = false;
-    double firstValue = U;
-    double secondValue = U;
+    double firstValue = BC_U;
+    double secondValue = BC_U;
     if (!CBBaseCoupling::GetResultValues(direction, firstValue, secondValue, type))
         return false;
     firstNotNegative = firstValue >= 0.0;
@@ -1071,7 +1068,7 @@ bool CBBaseCoupling::ValidateLength(void*, QString&)
 bool CBBaseCoupling::ValidateDiameter(void* value, void*, QString& message)
 {
     if (!value) {
-        message = g_Translator.GetString(int(MSG_NO_VALUE));
+        message = g_Translator.GetString(int(BC_MSG_NO_VALUE));
         return false;
     }
     return CBValidator::IsInRange(
@@ -1081,7 +1078,7 @@ bool CBBaseCoupling::ValidateDiameter(void* value, void*, QString& message)
 bool CBBaseCoupling::ValidateLength(void* value, void* context, QString& message)
 {
     if (!value) {
-        message = g_Translator.GetString(int(MSG_NO_VALUE));
+        message = g_Translator.GetString(int(BC_MSG_NO_VALUE));
         return false;
     }
     if (context && !static_cast<CBBaseCoupling*>(context)->ValidateLength(value, message))
@@ -1093,14 +1090,14 @@ bool CBBaseCoupling::ValidateLength(void* value, void* context, QString& message
 bool CBBaseCoupling::ValidateFirstValue(void* value, void* context, QString& message)
 {
     if (!value) {
-        message = g_Translator.GetString(int(MSG_NO_VALUE));
+        message = g_Translator.GetString(int(BC_MSG_NO_VALUE));
         return false;
     }
     const double number = *static_cast<double*>(value);
     if (!context)
-        return InAnyRange(number, message);
+        return BcInAnyRange(number, message);
     CBBaseCoupling* set = static_cast<CBBaseCoupling*>(context);
-    double limit = U;
+    double limit = BC_U;
     long messageID = 0;
     switch (set->GetCouplingFormat()) {
     case CF_ANGLE:
@@ -1108,49 +1105,50 @@ bool CBBaseCoupling::ValidateFirstValue(void* value, void* context, QString& mes
     case CF_ANGLE_LEFT_ANGLE_RIGHT:
     case CF_ANGLE_OFFSET_LEFT:
     case CF_ANGLE_OFFSET_RIGHT:
-        limit = RightAngleMrad();
-        messageID = MSG_ANGLE_LIMITS;
+        limit = BcRightAngleMrad();
+        messageID = BC_MSG_ANGLE_LIMITS;
         break;
     case CF_GAP:
     case CF_GAP_OFFSET:
     case CF_GAP_OFFSET_RIGHT:
-        limit = DiameterLimit(set->GetCouplingDiameter());
-        messageID = MSG_DIAMETER_LIMITS;
+        limit = BcDiameterLimit(set->GetCouplingDiameter());
+        messageID = BC_MSG_DIAMETER_LIMITS;
         break;
     case CF_GAP_LEFT_GAP_RIGHT:
     case CF_GAP_OFFSET_LEFT:
-        limit = DiameterLimit(set->GetCouplingLeftDiameter());
-        messageID = MSG_DIAMETER_LIMITS;
+        limit = BcDiameterLimit(set->GetCouplingLeftDiameter());
+        messageID = BC_MSG_DIAMETER_LIMITS;
         break;
     default:
-        return InAnyRange(number, message);
+        return BcInAnyRange(number, message);
     }
     // Each side of a short flexible coupling takes half of it.
     if (set->GetCouplingType() == CT_SHORT_FLEX)
         limit /= 2.0;
-    if (!RefuseOutside(number, limit, messageID, message))
+    if (!BcRefuseOutside(number, limit, messageID, message))
         return false;
-    return InAnyRange(number, message);
+    return BcInAnyRange(number, message);
 }
 
 bool CBBaseCoupling::ValidateSecondValue(void* value, void* context, QString& message)
 {
     if (!value || !CBBusinessSettings::GetInstance()) {
-        message = g_Translator.GetString(int(MSG_NO_VALUE));
+        message = g_Translator.GetString(int(BC_MSG_NO_VALUE));
         return false;
     }
     const double number = *static_cast<double*>(value);
     if (!context)
-        return InAnyRange(number, message);
+        return BcInAnyRange(number, message);
     CBBaseCoupling* set = static_cast<CBBaseCoupling*>(context);
     switch (set->GetCouplingFormat()) {
     case CF_ANGLE:
     case CF_GAP:
         return true;
     case CF_ANGLE_LEFT_ANGLE_RIGHT:
-        return RefuseOutside(number, RightAngleMrad(), MSG_ANGLE_LIMITS, message);
+        return BcRefuseOutside(number, BcRightAngleMrad(), BC_MSG_ANGLE_LIMITS, message);
     case CF_GAP_LEFT_GAP_RIGHT:
-        if (!RefuseOutside(number, DiameterLimit(set->GetCouplingDiameter()), MSG_DIAMETER_LIMITS, message))
+        if (!BcRefuseOutside(
+                number, BcDiameterLimit(set->GetCouplingDiameter()), BC_MSG_DIAMETER_LIMITS, message))
             return false;
         break;
     case CF_ANGLE_OFFSET:
@@ -1160,11 +1158,12 @@ bool CBBaseCoupling::ValidateSecondValue(void* value, void* context, QString& me
     case CF_ANGLE_OFFSET_LEFT:
     case CF_ANGLE_OFFSET_RIGHT:
         if (set->GetCouplingType() == CT_SHORT_FLEX
-            && !RefuseOutside(number, DiameterLimit(set->GetCouplingDiameter()), MSG_OFFSET_LIMITS, message))
+            && !BcRefuseOutside(
+                number, BcDiameterLimit(set->GetCouplingDiameter()), BC_MSG_OFFSET_LIMITS, message))
             return false;
         break;
     default:
         break;
     }
-    return InAnyRange(number, message);
+    return BcInAnyRange(number, message);
 }

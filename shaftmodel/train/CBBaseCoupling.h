@@ -11,7 +11,7 @@ class CBBaseMeasurement;
 class CBObject;
 
 // Which coupling result is asked for.
-enum EResultType {
+enum EResultType : int {
     RESULT_MEASURED = 1,
     RESULT_TARGET = 2,
     RESULT_MEASURED_TO_TARGET = 3,
@@ -31,14 +31,14 @@ class CBBaseCoupling {
 public:
     static const int CLASS_ID = 301000;
 
-    enum ECouplingType {
+    enum ECouplingType : int {
         CT_SHORT_FLEX = 0,
         CT_SINGLE_PLAIN = 1,
         CT_CARDAN = 2,
         CT_SPACER = 3,
     };
 
-    enum ECouplingFormat {
+    enum ECouplingFormat : int {
         CF_ANGLE = 0,
         CF_GAP = 1,
         CF_ANGLE_OFFSET = 2,
@@ -52,7 +52,7 @@ public:
         CF_ANGLE_OFFSET_RIGHT = 10,
     };
 
-    enum EResolution {
+    enum EResolution : int {
         RES_STANDARD = 0,
         RES_HIGH = 1,
     };
