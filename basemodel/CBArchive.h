@@ -36,6 +36,13 @@ public:
     static constexpr int STRING_NULL_MARKER = -1;
     static constexpr int STRING_MAXIMUM_SIZE = 1048576;
 
+    // Error numbers the archive records.
+    static constexpr long ERROR_READ = 341000;
+    static constexpr long ERROR_WRITE = 341001;
+    static constexpr long ERROR_BAD_LENGTH = 341002;
+    static constexpr long ERROR_WRONG_CLASS = 341003;
+    static constexpr long ERROR_BAD_END = 341004;
+
     // Continues at the file's current position; the file stays the caller's.
     CBArchive(QFile& file, EArchiveMode mode);
     ~CBArchive() override;
@@ -52,6 +59,11 @@ public:
 
     // True when the innermost open record has been read or skipped to its end.
     bool IsLastObjectEnd() const;
+    // While loading: the bytes a reader can still take from the innermost
+    // open record, up to the nearest end of the open records and of the
+    // file. Readers check a stored count against it before they allocate or
+    // loop.
+    qint64 GetLastObjectUnreadBytes() const;
     // Version of the innermost open record, -1 when none is open.
     int GetLastObjectVersion() const;
 
