@@ -4,12 +4,6 @@
 #include "basemodel/CBTranslator.h"
 #include "basemodel/CBValidator.h"
 
-namespace {
-
-const int kDialGaugeSetupNoValueMessage = 340000;
-
-} // namespace
-
 CBDialGaugeSetup::CBDialGaugeSetup(CBObject* parent, const char* name)
     : CBObject(parent, name)
 {
@@ -94,7 +88,7 @@ CBDialGaugeSetup& CBDialGaugeSetup::operator=(const CBDialGaugeSetup& other)
 bool CBDialGaugeSetup::ValidateDistance(void* value, void*, QString& message)
 {
     if (!value) {
-        message = g_Translator.GetString(kDialGaugeSetupNoValueMessage);
+        message = g_Translator.GetString(CBValidator::MSG_NO_VALUE);
         return false;
     }
     return CBValidator::IsInRange(
@@ -104,7 +98,7 @@ bool CBDialGaugeSetup::ValidateDistance(void* value, void*, QString& message)
 bool CBDialGaugeSetup::ValidateSag(void* value, void*, QString& message)
 {
     if (!value) {
-        message = g_Translator.GetString(kDialGaugeSetupNoValueMessage);
+        message = g_Translator.GetString(CBValidator::MSG_NO_VALUE);
         return false;
     }
     return CBValidator::IsInRange(

@@ -11,11 +11,6 @@
 
 namespace {
 
-const long kMachineNoMemoryKind = 300002;
-const long kMachineBadInputKind = 300003;
-const long kMachineLimitKind = 300004;
-const long kMachineBoundKind = 300005;
-
 const long kMachineFlangeNotAlone = 312019;
 const long kMachineMixedFixations = 312020;
 const long kMachineFixationLimit = 312021;
@@ -126,26 +121,26 @@ CBFixation* CBMachine::AddFixation(long index, CBFixation::EFixationType type, b
     if (checkRules) {
         const long limit = CBBusinessSettings::GetInstance()->GetSettingLong(kMachineSettingFixations);
         if (type == CBFixation::FIXATION_TYPE_FLANGE && count > 0) {
-            SetError(kMachineLimitKind, kMachineFlangeNotAlone, method, "");
+            SetError(CBErrorHandler::KIND_LIMIT, kMachineFlangeNotAlone, method, "");
             return nullptr;
         }
         if (GetNumberOfTypedFixations(type) != count) {
-            SetError(kMachineLimitKind, kMachineMixedFixations, method, "");
+            SetError(CBErrorHandler::KIND_LIMIT, kMachineMixedFixations, method, "");
             return nullptr;
         }
         // The count before adding: the limit itself is still accepted.
         if (count > limit) {
-            SetError(kMachineLimitKind, kMachineFixationLimit, method,
+            SetError(CBErrorHandler::KIND_LIMIT, kMachineFixationLimit, method,
                 g_Translator.GetString(kMachineFixationLimit).arg(limit));
             return nullptr;
         }
         if (count > MAXIMUM_NUMBER_OF_FIXATIONS - 1) {
-            SetError(kMachineBoundKind, kMachineFixationBound, method, "");
+            SetError(CBErrorHandler::KIND_NOT_ALLOWED, kMachineFixationBound, method, "");
             return nullptr;
         }
     }
     if (index < 0 || index > count) {
-        SetError(kMachineBadInputKind, kMachineBadFixationIndex, method,
+        SetError(CBErrorHandler::KIND_BAD_ARGUMENT, kMachineBadFixationIndex, method,
             g_Translator.GetString(kMachineBadFixationIndex).arg(index));
         return nullptr;
     }
@@ -155,17 +150,17 @@ CBFixation* CBMachine::AddFixation(long index, CBFixation::EFixationType type, b
         fixation = new (std::nothrow) CBFoot(this);
         break;
     default:
-        SetError(kMachineBadInputKind, kMachineBadFixationType, method, "");
+        SetError(CBErrorHandler::KIND_BAD_ARGUMENT, kMachineBadFixationType, method, "");
         return nullptr;
     }
     if (!fixation) {
-        SetError(kMachineNoMemoryKind, kMachineFixationNotCreated, method, "");
+        SetError(CBErrorHandler::KIND_NO_MEMORY, kMachineFixationNotCreated, method, "");
         return nullptr;
     }
     fixation->SetMachine(this);
     if (!m_Fixations.insert(uint(index), fixation)) {
         delete fixation;
-        SetError(kMachineNoMemoryKind, kMachineFixationNotInserted, method, "");
+        SetError(CBErrorHandler::KIND_NO_MEMORY, kMachineFixationNotInserted, method, "");
         return nullptr;
     }
     connect(fixation, &CBFixation::signalFixationFixed, this, &CBMachine::signalFixationFixed);
@@ -230,12 +225,12 @@ void CBMachine::CopyListOfFixations(const CBMachine& other)
     for (uint i = 0; i < other.m_Fixations.count(); ++i) {
         const CBFixation* source = other.m_Fixations[i];
         if (source->GetFixationType() != CBFixation::FIXATION_TYPE_FOOT) {
-            SetError(kMachineBadInputKind, kMachineBadFixationType, method, "");
+            SetError(CBErrorHandler::KIND_BAD_ARGUMENT, kMachineBadFixationType, method, "");
             return;
         }
         CBFixation* copy = CreateFixationCopy(*source);
         if (!copy) {
-            SetError(kMachineNoMemoryKind, kMachineFixationNotCreated, method, "");
+            SetError(CBErrorHandler::KIND_NO_MEMORY, kMachineFixationNotCreated, method, "");
             RemoveAllFixations();
             return;
         }

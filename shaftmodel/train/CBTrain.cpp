@@ -13,11 +13,6 @@
 
 namespace {
 
-const long kTrainNoMemoryKind = 300002;
-const long kTrainBadInputKind = 300003;
-const long kTrainLimitKind = 300004;
-const long kTrainBoundKind = 300005;
-
 const long kTrainBadDeletePosition = 325004;
 const long kTrainBadAddPosition = 325005;
 const long kTrainMachineLimit = 325006;
@@ -30,7 +25,6 @@ const long kTrainVerticalDirection0 = 325013;
 const long kTrainVerticalDirection1 = 325014;
 const long kTrainHorizontalDirection0 = 325015;
 const long kTrainHorizontalDirection1 = 325016;
-const int kTrainNoValueMessage = 340000;
 
 const long kTrainSettingMachines = 6;
 
@@ -212,7 +206,7 @@ CBTrainElement* CBTrain::AddElementAt(CBTrainElement::EElementType type, long po
     const char* method = "AddElementAt";
     const long count = GetNumberOfElements();
     if (count > MAXIMUM_NUMBER_OF_ELEMENTS - 1) {
-        SetError(kTrainBoundKind, kTrainElementBound, method, "");
+        SetError(CBErrorHandler::KIND_NOT_ALLOWED, kTrainElementBound, method, "");
         return nullptr;
     }
     const long index = qBound(0L, position, count);
@@ -240,16 +234,16 @@ CBTrainElement* CBTrain::AddElementAt(CBTrainElement::EElementType type, long po
         break;
     }
     default:
-        SetError(kTrainBadInputKind, kTrainBadElementType, method, "");
+        SetError(CBErrorHandler::KIND_BAD_ARGUMENT, kTrainBadElementType, method, "");
         return nullptr;
     }
     if (!element) {
-        SetError(kTrainNoMemoryKind, kTrainElementNotCreated, method, "");
+        SetError(CBErrorHandler::KIND_NO_MEMORY, kTrainElementNotCreated, method, "");
         return nullptr;
     }
     if (!m_Elements.insert(uint(index), element)) {
         delete element;
-        SetError(kTrainNoMemoryKind, kTrainElementNotInserted, method, "");
+        SetError(CBErrorHandler::KIND_NO_MEMORY, kTrainElementNotInserted, method, "");
         return nullptr;
     }
     // The machines behind the new element moved one position on.
@@ -267,12 +261,12 @@ CBMachine* CBTrain::InsertMachine(long position, const char* method)
 {
     const long limit = CBBusinessSettings::GetInstance()->GetSettingLong(kTrainSettingMachines);
     if (GetNumberOfElements(CBTrainElement::ELEMENT_TYPE_MACHINE) >= limit) {
-        SetError(kTrainLimitKind, kTrainMachineLimit, method,
+        SetError(CBErrorHandler::KIND_LIMIT, kTrainMachineLimit, method,
             g_Translator.GetString(kTrainMachineLimit).arg(limit));
         return nullptr;
     }
     if (position < 0 || position > GetNumberOfElements()) {
-        SetError(kTrainBadInputKind, kTrainBadAddPosition, method,
+        SetError(CBErrorHandler::KIND_BAD_ARGUMENT, kTrainBadAddPosition, method,
             g_Translator.GetString(kTrainBadAddPosition).arg(position));
         return nullptr;
     }
@@ -315,7 +309,7 @@ CBMachine* CBTrain::AddDefaultMachineAt(long position)
 bool CBTrain::DeleteElementAt(long position)
 {
     if (position < 0 || position > GetNumberOfElements() - 1) {
-        SetError(kTrainBadInputKind, kTrainBadDeletePosition, "DeleteElementAt",
+        SetError(CBErrorHandler::KIND_BAD_ARGUMENT, kTrainBadDeletePosition, "DeleteElementAt",
             g_Translator.GetString(kTrainBadDeletePosition).arg(position));
         return false;
     }
@@ -341,13 +335,13 @@ bool CBTrain::DeleteMachineAt(long position)
 {
     const char* method = "DeleteMachineAt";
     if (position < 0 || position > qMax(GetNumberOfElements() - 1, 0L)) {
-        SetError(kTrainBadInputKind, kTrainBadDeletePosition, method,
+        SetError(CBErrorHandler::KIND_BAD_ARGUMENT, kTrainBadDeletePosition, method,
             g_Translator.GetString(kTrainBadDeletePosition).arg(position));
         return false;
     }
     const CBTrainElement* element = GetElementAt(position);
     if (element && element->GetElementType() != CBTrainElement::ELEMENT_TYPE_MACHINE) {
-        SetError(kTrainBadInputKind, kTrainNotAMachine, method,
+        SetError(CBErrorHandler::KIND_BAD_ARGUMENT, kTrainNotAMachine, method,
             g_Translator.GetString(kTrainNotAMachine).arg(position));
         return false;
     }
@@ -404,11 +398,11 @@ bool CBTrain::CopyListOfElements(const CBTrain& source, bool withMeasurements)
                 CBCoupling(static_cast<const CBCoupling*>(element), this, "", withMeasurements);
             break;
         default:
-            SetError(kTrainBadInputKind, kTrainBadElementType, method, "");
+            SetError(CBErrorHandler::KIND_BAD_ARGUMENT, kTrainBadElementType, method, "");
             return false;
         }
         if (!copy) {
-            SetError(kTrainNoMemoryKind, kTrainElementNotCreated, method, "");
+            SetError(CBErrorHandler::KIND_NO_MEMORY, kTrainElementNotCreated, method, "");
             RemoveAllTrainElements();
             return false;
         }
@@ -469,7 +463,7 @@ void CBTrain::GetTrainAngleLimits(int& minimum, int& maximum)
 bool CBTrain::ValidateAngle(void* value, void*, QString& message)
 {
     if (!value) {
-        message = g_Translator.GetString(kTrainNoValueMessage);
+        message = g_Translator.GetString(CBValidator::MSG_NO_VALUE);
         return false;
     }
     return CBValidator::IsInRange(*static_cast<double*>(value), kTrainAngleMinimum, kTrainAngleMaximum,
