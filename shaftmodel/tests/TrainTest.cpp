@@ -450,6 +450,8 @@ TEST_F(TrainTest, CopyKeepsElementIDsAndItsOwnMeasuringUnit)
 {
     AddMachines(3);
     CouplingAt(3)->SetRPM(1000.0, "1000");
+    CouplingAt(3)->SetSensorType(CJXKorvathenSensor::SENSOR_TYPE_VESK);
+    CouplingAt(3)->SetDistFromSensorToCoupling(80.0, "80");
     m_Train.SetTrainType(CBTrain::TRAIN_TYPE_VERTICAL);
     m_Train.SetSoftFootAveraging(2.0);
     m_Train.SetFoundationFlexible(true);
@@ -466,7 +468,10 @@ TEST_F(TrainTest, CopyKeepsElementIDsAndItsOwnMeasuringUnit)
         EXPECT_EQ(copy.GetElementType(i), m_Train.GetElementType(i));
         EXPECT_EQ(copy.GetElementAt(i)->parent(), &copy);
     }
-    EXPECT_EQ(qobject_cast<CBCoupling*>(copy.GetElementAt(3))->GetRPM().GetValue(), 1000.0);
+    const CBCoupling* copiedCoupling = qobject_cast<CBCoupling*>(copy.GetElementAt(3));
+    EXPECT_EQ(copiedCoupling->GetRPM().GetValue(), 1000.0);
+    EXPECT_EQ(copiedCoupling->GetSensorType(), CJXKorvathenSensor::SENSOR_TYPE_VESK);
+    EXPECT_EQ(copiedCoupling->GetDistFromSensorToCoupling().GetValue(), 80.0);
     EXPECT_EQ(copy.GetTrainType(), CBTrain::TRAIN_TYPE_VERTICAL);
     EXPECT_EQ(copy.GetSoftFootAveraging(), 2.0);
     EXPECT_TRUE(copy.IsFoundationFlexible());
@@ -524,9 +529,26 @@ TEST_F(TrainTest, RemovingAllMeasurementsDropsTheVibrationParameters)
 TEST_F(TrainTest, SensorTypeReachesEveryCoupling)
 {
     AddMachines(3);
+    QSignalSpy changes(CouplingAt(3), &CBObject::signalChangeHappen);
     m_Train.SetSensorTypeOnAllCouplings(CJXKorvathenSensor::SENSOR_TYPE_BRIXEL_VESK);
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes.at(0).at(0).toLongLong(), CouplingAt(3)->GetElementID());
+    EXPECT_EQ(changes.at(0).at(1).toLongLong(), 1);
     EXPECT_EQ(CouplingAt(1)->GetSensorType(), CJXKorvathenSensor::SENSOR_TYPE_BRIXEL_VESK);
     EXPECT_EQ(CouplingAt(3)->GetSensorType(), CJXKorvathenSensor::SENSOR_TYPE_BRIXEL_VESK);
+}
+
+TEST_F(TrainTest, SensorDistancesOfTheCouplingsCanBeDropped)
+{
+    AddMachines(3);
+    CouplingAt(3)->SetDistFromSensorToCoupling(150.0, "150");
+    QSignalSpy modified(&m_Train, &CBObject::signalModified);
+    m_Train.RemoveCoupling2SensorDistances();
+    EXPECT_FALSE(CouplingAt(3)->GetDistFromSensorToCoupling().IsDefined());
+    EXPECT_EQ(CouplingAt(3)->GetDistFromSensorToCoupling().GetValue(), CJXUnit::UNDEFINED_VALUE);
+    EXPECT_EQ(modified.count(), 1);
+    m_Train.RemoveCoupling2SensorDistances();
+    EXPECT_EQ(modified.count(), 1);
 }
 
 TEST_F(TrainTest, RemovingAllElementsEmptiesTheTrain)

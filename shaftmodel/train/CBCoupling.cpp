@@ -5,17 +5,20 @@
 namespace {
 
 const long kCouplingChangeSensorType = 1;
+const long kCouplingChangeLaserPosition = 2;
 
 } // namespace
 
 CBCoupling::CBCoupling(CBObject* parent, const char* name)
     : CBTrainElement(parent, name)
+    , m_SensorSetup(this)
 {
     Init();
 }
 
 CBCoupling::CBCoupling(CBTrain* train, double rpm, CBObject* parent, const char* name)
     : CBTrainElement(train, parent, name)
+    , m_SensorSetup(this)
 {
     Init();
     if (rpm != CJXUnit::UNDEFINED_VALUE)
@@ -24,12 +27,13 @@ CBCoupling::CBCoupling(CBTrain* train, double rpm, CBObject* parent, const char*
 
 CBCoupling::CBCoupling(const CBCoupling* source, CBObject* parent, const char* name, bool)
     : CBTrainElement(source, parent, name)
+    , m_SensorSetup(this)
 {
     Init();
     if (!source)
         return;
     m_RPM = source->m_RPM;
-    m_eSetupSensorType = source->m_eSetupSensorType;
+    m_SensorSetup = source->m_SensorSetup;
 }
 
 CBCoupling::~CBCoupling()
@@ -42,6 +46,7 @@ void CBCoupling::Init()
     m_RPM.SetRepresenting(CBBaseValue::REPRESENTATION_NONE);
     m_RPM.SetPrecision(0);
     connect(&m_RPM, &CBBaseValue::signalModified, this, &CBObject::slotChildModified, Qt::UniqueConnection);
+    m_SensorSetup.SetMeasurementMode(CBBaseMeasurement::MEASUREMENT_MODE_NONE);
     ClearState(true);
 }
 
@@ -52,18 +57,26 @@ void CBCoupling::SetRPM(double value, const QString& text)
     m_RPM.SetValueAndString(value, text);
 }
 
-CJXKorvathenSensor::ESensorType CBCoupling::GetSensorType() const
+void CBCoupling::SetDistFromSensorToCoupling(double value, const QString& text)
 {
-    return m_eSetupSensorType;
+    m_SensorSetup.SetDistanceFromSensorToCoupling(value, text);
+}
+
+void CBCoupling::SetDistFromSensorToLaser(double value, const QString& text)
+{
+    m_SensorSetup.SetDistanceFromSensorToLaser(value, text);
 }
 
 void CBCoupling::SetSensorType(CJXKorvathenSensor::ESensorType type)
 {
-    if (type == m_eSetupSensorType)
-        return;
-    m_eSetupSensorType = type;
-    emit signalModified();
+    m_SensorSetup.SetSensorType(type);
     emit signalChangeHappen(GetElementID(), kCouplingChangeSensorType);
+}
+
+void CBCoupling::SetLaserPosition(CBSensorBaseMeasurement::ELaserPosition position)
+{
+    m_SensorSetup.SetLaserPosition(position);
+    emit signalChangeHappen(GetElementID(), kCouplingChangeLaserPosition);
 }
 
 double CBCoupling::GetTotalLength()
@@ -84,3 +97,31 @@ bool CBCoupling::CheckBeforeResults(long& elementID)
 }
 
 void CBCoupling::RemoveAllMeasurements() { }
+
+void CBCoupling::SetState(int bits, bool recursive)
+{
+    CBTrainElement::SetState(bits, recursive);
+    if (recursive)
+        m_SensorSetup.SetState(bits, true);
+}
+
+void CBCoupling::ClearState(bool recursive)
+{
+    CBTrainElement::ClearState(recursive);
+    if (recursive)
+        m_SensorSetup.ClearState(true);
+}
+
+void CBCoupling::ClearError(bool recursive)
+{
+    CBTrainElement::ClearError(recursive);
+    if (recursive)
+        m_SensorSetup.ClearError(true);
+}
+
+long CBCoupling::GetRecursiveError(bool clear)
+{
+    if (const long own = GetLastError(clear))
+        return own;
+    return m_SensorSetup.GetRecursiveError(clear);
+}

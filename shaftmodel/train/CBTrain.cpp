@@ -508,6 +508,20 @@ void CBTrain::SetSensorTypeOnAllCouplings(CJXKorvathenSensor::ESensorType type)
     }
 }
 
+void CBTrain::RemoveCoupling2SensorDistances()
+{
+    bool removed = false;
+    for (uint i = 0; i < m_Elements.count(); ++i) {
+        CBCoupling* coupling = qobject_cast<CBCoupling*>(m_Elements[i]);
+        if (!coupling || !coupling->GetDistFromSensorToCoupling().IsDefined())
+            continue;
+        coupling->GetDistFromSensorToCoupling() = CJXUnit::UNDEFINED_VALUE;
+        removed = true;
+    }
+    if (removed)
+        emit signalModified();
+}
+
 CBMachine* CBTrain::GetMachineStatic(long& position) const
 {
     for (uint i = 0; i < m_Elements.count(); ++i) {

@@ -159,6 +159,7 @@ public:
     void SetIsModifiedForAutosaveFlag(bool modified) { m_bModifiedForAutosave = modified; }
 
     void SetSensorTypeOnAllCouplings(CJXKorvathenSensor::ESensorType type);
+    void RemoveCoupling2SensorDistances();
 
     CBMachine* GetMachineStatic(long& position) const;
     CBMachine* GetMachineStatic() const;
