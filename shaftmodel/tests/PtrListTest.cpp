@@ -1,4 +1,4 @@
-#include "basemodel/tests/RecordFile.h"
+#include "tests/support/RecordFile.h"
 #include "shaftmodel/measurements/CBPtrList.h"
 #include "shaftmodel/measurements/CBSimplePtrList.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "basemodel/tests/UnitSettings.h"
+#include "tests/support/UnitSettings.h"
 
 namespace shafttest {
 
@@ -30,23 +30,7 @@ public:
     }
 };
 
-// Installs a fresh model for the lifetime of the object.
-class ShaftSettings {
-public:
-    ShaftSettings()
-    {
-        CBBusinessSettings::GetInstance()->DeleteModel();
-        m_pModel = new ShaftSettingsModel;
-        CBBusinessSettings::s_pInstancePrivate->SetModel(m_pModel);
-    }
-    ~ShaftSettings() { CBBusinessSettings::s_pInstancePrivate->DeleteModel(); }
-    ShaftSettings(const ShaftSettings&) = delete;
-    ShaftSettings& operator=(const ShaftSettings&) = delete;
-
-    ShaftSettingsModel* operator->() { return m_pModel; }
-
-private:
-    ShaftSettingsModel* m_pModel;
-};
+// Installs a fresh shaft settings model for the lifetime of the object.
+using ShaftSettings = k4test::InstalledSettings<ShaftSettingsModel>;
 
 } // namespace shafttest

@@ -1,4 +1,4 @@
-#include "basemodel/tests/RecordFile.h"
+#include "tests/support/RecordFile.h"
 #include "shaftmodel/tests/ShaftSettings.h"
 #include "shaftmodel/train/CBMachine.h"
 #include "shaftmodel/train/CBTrain.h"

@@ -1,4 +1,4 @@
-#include "basemodel/tests/EnglishTexts.h"
+#include "tests/support/EnglishTexts.h"
 #include "shaftmodel/tests/ShaftSettings.h"
 #include "shaftmodel/train/CBCoupling.h"
 #include "shaftmodel/train/CBFoot.h"
