@@ -1,9 +1,11 @@
-#include "CouplingSettings.h"
 #include "basemodel/CBBaseMeasurement.h"
 #include "basemodel/CBObject.h"
 #include "basemodel/CBTranslator.h"
-#include "basemodel/tests/RecordFile.h"
+#include "shaftmodel/tests/CouplingTexts.h"
+#include "shaftmodel/tests/ShaftSettings.h"
 #include "shaftmodel/train/CBBaseCoupling.h"
+#include "shaftmodel/train/CBCoupling.h"
+#include "tests/support/RecordFile.h"
 
 #include <gtest/gtest.h>
 
@@ -119,7 +121,7 @@ class BaseCouplingFormatTest
 protected:
     void SetUp() override
     {
-        k4test::UseCouplingTexts();
+        shafttest::UseCouplingTexts();
         settings->distance = std::get<1>(GetParam());
     }
 
@@ -138,16 +140,16 @@ protected:
         return std::get<1>(GetParam()) == CJXUnit::SYSTEM_METRIC ? value : value / 0.0254;
     }
 
-    k4test::CouplingSettings settings;
+    shafttest::ShaftSettings settings;
 };
 
 class BaseCouplingTest : public testing::Test {
 protected:
-    void SetUp() override { k4test::UseCouplingTexts(); }
+    void SetUp() override { shafttest::UseCouplingTexts(); }
 
     const CJXError& Newest() { return g_Translator.GetHistoryEntry(0); }
 
-    k4test::CouplingSettings settings;
+    shafttest::ShaftSettings settings;
 };
 
 TEST_P(BaseCouplingFormatTest, ConvertsBothWays)
@@ -314,14 +316,14 @@ TEST_F(BaseCouplingTest, StoringValues)
 
     // Degrees only where the entry is in current units and the setting is on.
     set.SetCouplingFormat(BC::CF_ANGLE_OFFSET);
-    settings->degrees = true;
+    settings->anglesInDegrees = true;
     ASSERT_TRUE(set.SetValuesInCurrentUnits(0.5, 0.1, DIRECTION_Y));
     set.GetAngle(angle, DIRECTION_Y, 0);
     EXPECT_DOUBLE_EQ(angle, 0.5 * M_PI / 180.0);
     ASSERT_TRUE(set.SetValues(0.5, 0.1, DIRECTION_Y));
     set.GetAngle(angle, DIRECTION_Y, 0);
     EXPECT_DOUBLE_EQ(angle, 0.0005);
-    settings->degrees = false;
+    settings->anglesInDegrees = false;
     ASSERT_TRUE(set.SetValuesInCurrentUnits(0.5, 0.1, DIRECTION_Y));
     set.GetAngle(angle, DIRECTION_Y, 0);
     EXPECT_DOUBLE_EQ(angle, 0.0005);
@@ -394,7 +396,7 @@ TEST_F(BaseCouplingTest, CheckNamesWhatIsMissing)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.format);
-        k4test::UseCouplingTexts();
+        shafttest::UseCouplingTexts();
         CBBaseCoupling set;
         set.SetCouplingType(c.type);
         set.SetCouplingFormat(c.format);
@@ -572,6 +574,36 @@ TEST_F(BaseCouplingTest, SecondBaseOfAModelObject)
     probe.m_iForcedFormat = BC::CF_GAP_OFFSET_LEFT;
     probe.SetLeftDiameter(100.0, "");
     EXPECT_FALSE(BC::ValidateFirstValue(&value, set, message));
+}
+
+TEST_F(BaseCouplingTest, CouplingCarriesTheValueSet)
+{
+    CBCoupling coupling;
+    CBBaseCoupling& set = coupling;
+    QObject* object = &coupling;
+    EXPECT_EQ(object->qt_metacast("CBBaseCoupling"), static_cast<void*>(&set));
+    EXPECT_EQ(set.GetClassID(), 307000);
+    int modified = 0;
+    QObject::connect(&coupling, &CBObject::signalModified, [&modified] { ++modified; });
+
+    set.SetCouplingType(BC::CT_SPACER);
+    EXPECT_GE(modified, 1);
+    modified = 0;
+    set.SetDiameter(120.0, "120");
+    EXPECT_GE(modified, 1);
+    EXPECT_TRUE(coupling.IsModified());
+
+    // Errors of the value set are the coupling's.
+    set.SetCouplingLength(400.0, "");
+    set.SetCouplingFormat(BC::CF_GAP_OFFSET_LEFT);
+    EXPECT_FALSE(set.Check());
+    EXPECT_EQ(coupling.GetLastError(false), 301030);
+    EXPECT_EQ(set.GetLastPropagatedError(false), 0);
+
+    CBCoupling copy(&coupling, nullptr, "copy", false);
+    EXPECT_EQ(copy.GetCouplingType(), BC::CT_SPACER);
+    EXPECT_EQ(copy.GetCouplingFormat(), BC::CF_GAP_OFFSET_LEFT);
+    EXPECT_EQ(copy.GetCouplingDiameter(), 120.0);
 }
 
 TEST_F(BaseCouplingTest, MeasurementAsValues)

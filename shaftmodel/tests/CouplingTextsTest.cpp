@@ -1,6 +1,7 @@
-#include "CouplingSettings.h"
+#include "shaftmodel/tests/CouplingTexts.h"
 #include "basemodel/CBTranslator.h"
 #include "basemodel/CBValidator.h"
+#include "shaftmodel/tests/ShaftSettings.h"
 #include "shaftmodel/train/CBBaseCoupling.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,7 @@ public:
 
 class CouplingTextsTest : public testing::Test {
 protected:
-    void SetUp() override { k4test::UseCouplingTexts(); }
+    void SetUp() override { shafttest::UseCouplingTexts(); }
     void TearDown() override
     {
         CJXUnit::SetCouplingDegreesThanMRad(false);
@@ -45,7 +46,7 @@ protected:
         set.SetCouplingLength(CBValidator::DistanceInCurrentUnit(400.0), "");
     }
 
-    k4test::CouplingSettings settings;
+    shafttest::ShaftSettings settings;
 };
 
 TEST_F(CouplingTextsTest, ResultTextsByUnitsAndResolution)
@@ -93,7 +94,7 @@ TEST_F(CouplingTextsTest, ResultTextsByUnitsAndResolution)
         SCOPED_TRACE(testing::Message()
             << c.format << " unit " << c.unit << " res " << c.resolution << " degrees " << c.degrees);
         settings->distance = c.unit;
-        settings->degrees = c.degrees;
+        settings->anglesInDegrees = c.degrees;
         CBBaseCoupling set;
         Prepare(set, c.type, c.format);
         set.SetResolution(c.resolution);
@@ -135,13 +136,13 @@ TEST_F(CouplingTextsTest, DisplayNumbers)
     EXPECT_NEAR(second, 10.0, 1e-12);
     set.FormatResultUnitValues(CTU, 0.254, first, second);
     EXPECT_EQ(first, CTU);
-    settings->degrees = true;
+    settings->anglesInDegrees = true;
     set.FormatResultUnitValues(0.002, CTU, first, second);
     EXPECT_DOUBLE_EQ(first, 0.002 * 180.0 / M_PI);
     EXPECT_EQ(second, CTU);
 
     // Format 6: both angles; outside the formats nothing.
-    settings->degrees = false;
+    settings->anglesInDegrees = false;
     set.SetCouplingFormat(CT::CF_ANGLE_LEFT_ANGLE_RIGHT);
     set.FormatResultUnitValues(0.002, 0.003, first, second);
     EXPECT_DOUBLE_EQ(second, 3.0);
@@ -231,7 +232,7 @@ TEST_F(CouplingTextsTest, ValueNamesAndUnits)
     EXPECT_EQ(set.GetSecondValueUnitName(), "T260");
     settings->distance = CJXUnit::SYSTEM_INCH_THOU;
     EXPECT_EQ(set.GetSecondValueUnitName(), "T264");
-    settings->degrees = true;
+    settings->anglesInDegrees = true;
     EXPECT_TRUE(CT::IsDegreesUnitsForAngleFormatInUse());
     EXPECT_EQ(set.GetFirstValueUnitName(), "T257");
 }

@@ -214,7 +214,8 @@ void CBBaseCoupling::ConnectBaseCouplingProperties(CBObject* owner)
     if (!owner)
         return;
     for (CBValue* value : { &m_Diameter, &m_LeftDiameter, &m_Length })
-        QObject::connect(value, &CBBaseValue::signalModified, owner, &CBObject::signalModified);
+        QObject::connect(
+            value, &CBBaseValue::signalModified, owner, &CBObject::signalModified, Qt::UniqueConnection);
 }
 
 // Type and format
