@@ -41,12 +41,12 @@ void EllipseMeasurementAddAt(
     }
 }
 
+} // namespace
+
 class EllipseMeasurementTest : public testing::Test {
 protected:
     void SetUp() override { UseMeasurementTexts(); }
 };
-
-} // namespace
 
 TEST_F(EllipseMeasurementTest, NewMeasurement)
 {

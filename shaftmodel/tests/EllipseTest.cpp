@@ -39,12 +39,12 @@ void EllipseTestAddCurve(CBEllipse& ellipse, std::initializer_list<double> angle
         ASSERT_NE(EllipseTestAdd(ellipse, EllipseTestCurve(angle), angle), nullptr);
 }
 
+} // namespace
+
 class EllipseTest : public testing::Test {
 protected:
     void SetUp() override { UseMeasurementTexts(); }
 };
-
-} // namespace
 
 TEST_F(EllipseTest, ExactPointsGiveTheirCoefficientsBack)
 {

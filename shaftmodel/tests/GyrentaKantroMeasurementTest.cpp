@@ -53,12 +53,12 @@ void GyrentaTestSpread(CBEllipseMeasurement& m, int count, double rotation)
     GyrentaTestAddCurve(m, angles);
 }
 
+} // namespace
+
 class GyrentaMeasurementTest : public testing::Test {
 protected:
     void SetUp() override { UseMeasurementTexts(); }
 };
-
-} // namespace
 
 TEST_F(GyrentaMeasurementTest, IdentityAndSensorDistanceOffset)
 {

@@ -25,6 +25,8 @@ struct SensorBaseSignalCounter {
     int count = 0;
 };
 
+} // namespace
+
 class SensorBaseMeasurementTest : public testing::Test {
 protected:
     void SetUp() override { UseMeasurementTexts(); }
@@ -45,8 +47,6 @@ protected:
         archive.EndOfObject(CBSensorBaseMeasurement::CLASS_ID);
     }
 };
-
-} // namespace
 
 TEST_F(SensorBaseMeasurementTest, NewMeasurementHoldsTheDefaults)
 {
