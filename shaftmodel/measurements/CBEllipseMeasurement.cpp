@@ -8,7 +8,6 @@
 
 namespace {
 
-const long kEllipseMeasurementCheckFailed = 300006;
 const long kEllipseMeasurementMessageNotCalculated = 342000;
 const double kEllipseMeasurementImportanceAngle = 0.6;
 const double kEllipseMeasurementImportancePoints = 0.4;
@@ -203,8 +202,7 @@ void CBEllipseMeasurement::ClearMeasurementData()
 bool CBEllipseMeasurement::Check()
 {
     if (!m_Ellipse.IsCalculated()) {
-        SetError(kEllipseMeasurementCheckFailed, kEllipseMeasurementMessageNotCalculated,
-            QStringLiteral("Check"), QString());
+        SetError(KIND_CHECK, kEllipseMeasurementMessageNotCalculated, QStringLiteral("Check"), QString());
         return false;
     }
     return CBSensorBaseMeasurement::Check();

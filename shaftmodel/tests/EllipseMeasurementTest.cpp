@@ -4,6 +4,7 @@
 #include "basemodel/tests/RecordFile.h"
 #include "basemodel/tests/UnitSettings.h"
 #include "shaftmodel/measurements/CBEllipseMeasurement.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,6 @@
 #include <vector>
 
 namespace {
-
-const double kEllipseMeasurementTestU = -999.666;
 
 struct EllipseMeasurementSignals {
     explicit EllipseMeasurementSignals(CBObject& object)
@@ -122,14 +121,14 @@ TEST_F(EllipseMeasurementTest, RefusedPointsLeaveTheirErrorWithTheMeasurement)
 {
     CBEllipseMeasurement m;
     EllipseMeasurementSignals modified(m);
-    EXPECT_EQ(m.AddMeasuredPoint(1, 2, 3, 4, kEllipseMeasurementTestU), nullptr);
+    EXPECT_EQ(m.AddMeasuredPoint(1, 2, 3, 4, k4test::kUndefined), nullptr);
     EXPECT_GE(modified.count, 1);
     EXPECT_EQ(m.GetEllipse().GetLastError(false), 0);
     EXPECT_EQ(m.GetRecursiveError(false), 332002);
     EXPECT_EQ(m.GetLastError(true), 332002);
 
     // Without an error of its own the measurement answers the ellipse's.
-    EXPECT_EQ(m.GetEllipse().AddMeasuredPoint(0, 0, 0, 0, kEllipseMeasurementTestU), nullptr);
+    EXPECT_EQ(m.GetEllipse().AddMeasuredPoint(0, 0, 0, 0, k4test::kUndefined), nullptr);
     EXPECT_EQ(m.GetRecursiveError(false), 332002);
     m.ClearError(false);
     EXPECT_EQ(m.GetRecursiveError(false), 332002);
@@ -183,7 +182,7 @@ TEST_F(EllipseMeasurementTest, StandardDeviationInTheUserUnit)
 {
     k4test::UnitSettings settings;
     CBEllipseMeasurement m;
-    EXPECT_EQ(m.GetStandardDeviation(), kEllipseMeasurementTestU);
+    EXPECT_EQ(m.GetStandardDeviation(), k4test::kUndefined);
     EXPECT_EQ(m.GetStandardDeviationString(), "---");
 
     // Four points, one of them 0.1 mm off the circle.
@@ -215,9 +214,9 @@ TEST_F(EllipseMeasurementTest, CombinedQualityStaysBelowAMissedLevel)
         { 0.9, 0.7, 0.74 },
         { 0.8, 0.9, 0.86 },
         { 0.3, 0.3, 0.3 },
-        { 1.0, kEllipseMeasurementTestU, 0.4 },
-        { kEllipseMeasurementTestU, 1.0, 0.49 },
-        { kEllipseMeasurementTestU, kEllipseMeasurementTestU, 0.0 },
+        { 1.0, k4test::kUndefined, 0.4 },
+        { k4test::kUndefined, 1.0, 0.49 },
+        { k4test::kUndefined, k4test::kUndefined, 0.0 },
     };
     for (const Case& c : cases)
         EXPECT_NEAR(m.CalculateQuality(c.points, c.angle), c.quality, 1e-12) << c.points << " " << c.angle;
@@ -267,7 +266,7 @@ TEST_F(EllipseMeasurementTest, QualityOfPointsAndRotation)
 TEST_F(EllipseMeasurementTest, QualityValuesPerAspect)
 {
     CBEllipseMeasurement m;
-    EXPECT_EQ(m.GetQualityValue(CBQuality::QUALITY_ASPECT_MEASURED_POINTS), kEllipseMeasurementTestU);
+    EXPECT_EQ(m.GetQualityValue(CBQuality::QUALITY_ASPECT_MEASURED_POINTS), k4test::kUndefined);
     EXPECT_EQ(m.GetQualityValue(CBQuality::QUALITY_ASPECT_ROTATION_ANGLE), 0.0);
 
     for (double angle : { 0, 30, 60, 90 })
@@ -275,7 +274,7 @@ TEST_F(EllipseMeasurementTest, QualityValuesPerAspect)
     // Shaft measurements have no minimums of their own: points count
     // n / 20000 and the rotation is not rated.
     EXPECT_DOUBLE_EQ(m.GetQualityValue(CBQuality::QUALITY_ASPECT_MEASURED_POINTS), 4.0 / 20000.0);
-    EXPECT_EQ(m.GetQualityValue(CBQuality::QUALITY_ASPECT_ROTATION_ANGLE), kEllipseMeasurementTestU);
+    EXPECT_EQ(m.GetQualityValue(CBQuality::QUALITY_ASPECT_ROTATION_ANGLE), k4test::kUndefined);
     EXPECT_DOUBLE_EQ(m.GetQualityValue(CBQuality::QUALITY_ASPECT_ALL), 0.4 * 4.0 / 20000.0);
     EXPECT_EQ(m.GetQualityValue(CBQuality::QUALITY_ASPECT_DEVIATION), 0.0);
     EXPECT_EQ(m.GetQuality(CBQuality::QUALITY_ASPECT_ALL), CBQuality::QUALITY_INSUFFICIENT);

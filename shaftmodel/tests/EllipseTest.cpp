@@ -2,6 +2,7 @@
 #include "basemodel/CBArchive.h"
 #include "basemodel/tests/RecordFile.h"
 #include "shaftmodel/measurements/CBEllipse.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,6 @@ namespace {
 
 using EllipseComplex = std::complex<double>;
 
-const double kEllipseTestU = -999.666;
 const EllipseComplex kEllipseTestA(0.3, -0.2);
 const EllipseComplex kEllipseTestB(0.1, 0.05);
 const EllipseComplex kEllipseTestK(1.5, -0.7);
@@ -85,8 +85,8 @@ TEST_F(EllipseTest, AnglesAndOffsetsAtTheClockPositions)
     EXPECT_NEAR(ellipse.GetOffset(DIRECTION_Y), -0.15, 1e-11);
 
     // An undefined sensor constant leaves the offsets alone.
-    ellipse.SetSensorConstant(kEllipseTestU);
-    EXPECT_EQ(ellipse.GetAngle(DIRECTION_X), kEllipseTestU);
+    ellipse.SetSensorConstant(k4test::kUndefined);
+    EXPECT_EQ(ellipse.GetAngle(DIRECTION_X), k4test::kUndefined);
     EXPECT_NEAR(ellipse.GetOffset(DIRECTION_X), 0.2, 1e-11);
 }
 
@@ -104,11 +104,11 @@ TEST_F(EllipseTest, AFitNeedsThreeEnabledPoints)
     two.ToggleMeasuredPoint(3);
     ASSERT_FALSE(two.CalculateEllipse());
     EXPECT_FALSE(two.IsCalculated());
-    EXPECT_EQ(two.GetStandardDeviation(), kEllipseTestU);
-    EXPECT_EQ(two.GetAngle(DIRECTION_X), kEllipseTestU);
-    EXPECT_EQ(two.GetOffset(DIRECTION_Y), kEllipseTestU);
-    EXPECT_EQ(two.GetPointDeltaFromEllipse(0), kEllipseTestU);
-    EXPECT_EQ(two.GetPointDistanceFromEllipse(*two.GetMeasuredPointAt(0)), kEllipseTestU);
+    EXPECT_EQ(two.GetStandardDeviation(), k4test::kUndefined);
+    EXPECT_EQ(two.GetAngle(DIRECTION_X), k4test::kUndefined);
+    EXPECT_EQ(two.GetOffset(DIRECTION_Y), k4test::kUndefined);
+    EXPECT_EQ(two.GetPointDeltaFromEllipse(0), k4test::kUndefined);
+    EXPECT_EQ(two.GetPointDistanceFromEllipse(*two.GetMeasuredPointAt(0)), k4test::kUndefined);
     CBEllipse::tagCalcElli sums;
     EXPECT_FALSE(two.SumUpMeasuredValues(sums));
     EXPECT_EQ(sums.count, 0.0);
@@ -148,7 +148,7 @@ TEST_F(EllipseTest, ResidualsAndTheirDeviation)
         const double expected = std::abs(fitted) > std::abs(measured) ? -0.05 : 0.05;
         EXPECT_NEAR(ellipse.GetPointDeltaFromEllipse(i), expected, 1e-12) << i;
     }
-    EXPECT_EQ(ellipse.GetPointDeltaFromEllipse(5), kEllipseTestU);
+    EXPECT_EQ(ellipse.GetPointDeltaFromEllipse(5), k4test::kUndefined);
 }
 
 TEST_F(EllipseTest, DegeneratePointsCountAsAZeroFit)

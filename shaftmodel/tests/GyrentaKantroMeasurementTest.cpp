@@ -4,6 +4,7 @@
 #include "basemodel/tests/RecordFile.h"
 #include "shaftmodel/measurements/CBGyrentaMeasurement.h"
 #include "shaftmodel/measurements/CBKantroMeasurement.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -98,9 +99,9 @@ TEST_F(GyrentaMeasurementTest, AnglesFitOnDemandAndFollowTheLaserPosition)
     EXPECT_NEAR(angle, -kGyrentaTestAngleY, 1e-12);
 
     // An undefined sensor constant leaves the angle undefined.
-    m.SetSensorConstant(-999.666);
+    m.SetSensorConstant(k4test::kUndefined);
     EXPECT_FALSE(m.GetAngle(angle, DIRECTION_X));
-    EXPECT_EQ(angle, -999.666);
+    EXPECT_EQ(angle, k4test::kUndefined);
 }
 
 TEST_F(GyrentaMeasurementTest, ResultsNeedAFitAndTheDistance)
