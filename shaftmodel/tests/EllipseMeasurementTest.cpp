@@ -1,10 +1,10 @@
 #include "MeasurementTexts.h"
 #include "basemodel/CBArchive.h"
 #include "basemodel/CBTranslator.h"
-#include "basemodel/tests/RecordFile.h"
-#include "basemodel/tests/UnitSettings.h"
 #include "shaftmodel/measurements/CBEllipseMeasurement.h"
+#include "tests/support/RecordFile.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/UnitSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "MeasurementTexts.h"
 #include "basemodel/CBArchive.h"
-#include "basemodel/tests/RecordFile.h"
 #include "shaftmodel/measurements/CBEllipse.h"
+#include "tests/support/RecordFile.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "MeasurementTexts.h"
 #include "basemodel/CBArchive.h"
 #include "basemodel/CBTranslator.h"
-#include "basemodel/tests/RecordFile.h"
 #include "shaftmodel/measurements/CBGyrentaMeasurement.h"
 #include "shaftmodel/measurements/CBKantroMeasurement.h"
+#include "tests/support/RecordFile.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>

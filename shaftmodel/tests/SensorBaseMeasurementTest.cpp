@@ -1,8 +1,8 @@
 #include "MeasurementTexts.h"
 #include "basemodel/CBArchive.h"
 #include "basemodel/CBTranslator.h"
-#include "basemodel/tests/RecordFile.h"
 #include "shaftmodel/measurements/CBSensorBaseMeasurement.h"
+#include "tests/support/RecordFile.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
