@@ -1,7 +1,6 @@
 #include "common/CJXBluetoothName.h"
 #include "devcore/framework/CMDDeviceDescription.h"
-#include "tests/support/TestSupport.h"
-#include "translate/CILanguage.h"
+#include "tests/support/EnglishTexts.h"
 #include "translate/CITranslator.h"
 
 #include <gtest/gtest.h>
@@ -30,27 +29,16 @@ class DeviceDescriptionTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_OldRoot = CITranslator::GetRootDataDirectory();
-        const QString root = k4test::Sysroot() + "/data";
-        const QString body = "h\nh\nh\nh\n938\n-\nTREMBIT cable\n#\n939\n-\nRadio\n#\n940\n-\nNo port\n#\n"
-                             "941\n-\nOther\n#\n";
-        ASSERT_TRUE(
-            k4test::WriteFile(root + "/english/" + CILanguage::FileName("english"), k4test::Utf16Le(body)));
-        DropTranslator();
-        CITranslator::SetRootDataDirectory(root);
+        k4test::UseEnglishTexts(
+            { { 938, "TREMBIT cable" }, { 939, "Radio" }, { 940, "No port" }, { 941, "Other" } });
         ASSERT_EQ(CITranslator::Str(939), QString("Radio"));
     }
+    // No later test looks texts up in this test's removed sysroot.
     void TearDown() override
-    {
-        DropTranslator();
-        CITranslator::SetRootDataDirectory(m_OldRoot);
-    }
-    static void DropTranslator()
     {
         delete CITranslator::s_pInstancePrivate;
         CITranslator::s_pInstancePrivate = nullptr;
     }
-    QString m_OldRoot;
 };
 
 TEST(CMDDeviceDescription, NewDescriptionDefaults)

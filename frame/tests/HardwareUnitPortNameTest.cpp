@@ -1,30 +1,12 @@
 #include "frame/hardware/CJXHardwareUnit.h"
-#include "tests/support/TestSupport.h"
-#include "translate/CILanguage.h"
+#include "tests/support/EnglishTexts.h"
 #include "translate/CITranslator.h"
 
 #include <gtest/gtest.h>
 
-namespace {
-
-void PortNameDropTranslator()
-{
-    delete CITranslator::s_pInstancePrivate;
-    CITranslator::s_pInstancePrivate = nullptr;
-}
-
-} // namespace
-
 TEST(CJXHardwareUnit, PortNamesAreTranslatedTexts)
 {
-    const QString oldRoot = CITranslator::GetRootDataDirectory();
-    const QString root = k4test::Sysroot() + "/data";
-    ASSERT_TRUE(k4test::WriteFile(root + "/english/" + CILanguage::FileName("english"),
-        k4test::Utf16Le(
-            "h\nh\nh\nh\n938\n-\nCable\n#\n939\n-\nRadio\n#\n940\n-\nNone\n#\n941\n-\nOther\n#\n")));
-    PortNameDropTranslator();
-    CITranslator::SetRootDataDirectory(root);
-
+    k4test::UseEnglishTexts({ { 938, "Cable" }, { 939, "Radio" }, { 940, "None" }, { 941, "Other" } });
     struct Case {
         int port;
         const char* name;
@@ -43,7 +25,7 @@ TEST(CJXHardwareUnit, PortNamesAreTranslatedTexts)
     for (const Case& c : cases)
         EXPECT_EQ(CJXHardwareUnit::GetPortName(static_cast<CJXPort::EPort>(c.port)), QString(c.name))
             << c.port;
-
-    PortNameDropTranslator();
-    CITranslator::SetRootDataDirectory(oldRoot);
+    // No later test looks texts up in this test's removed sysroot.
+    delete CITranslator::s_pInstancePrivate;
+    CITranslator::s_pInstancePrivate = nullptr;
 }
