@@ -337,29 +337,30 @@ void FifoThreadMain(int serial_fd)
         if (have > 0) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                 deadline - std::chrono::steady_clock::now());
-            timeout = int(std::max<long long>(0, left.count()));
+            timeout = int(std::max<long long>(0, left.count() + 1)); // never wake before it
         }
         pollfd fds[2] = { { s_fifoRequestFd, POLLIN, 0 }, { daemon_stop_fd(), POLLIN, 0 } };
         const int r = poll(fds, 2, timeout);
         if (r < 0) {
-            if (errno != EINTR && daemon_pause(100))
+            if (errno != EINTR && daemon_pause(MCUDAEMON_RETRY_MS))
                 break;
             continue;
         }
         if (fds[1].revents)
             break;
-        if (r == 0) {
+        if (have > 0 && std::chrono::steady_clock::now() >= deadline) {
             syslog(LOG_ERR, "incomplete request of %d bytes dropped", int(have));
             have = 0;
-            continue;
         }
+        if (r == 0)
+            continue;
         const ssize_t n = read(s_fifoRequestFd, bytes + have, sizeof record - have);
         if (n < 0) {
             if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
                 continue;
             if (dbg_fifo > 0)
                 syslog(LOG_ERR, "Cannot read from FIFO: %d", -EIO);
-            if (daemon_pause(100))
+            if (daemon_pause(MCUDAEMON_RETRY_MS))
                 break;
             continue;
         }

@@ -86,6 +86,13 @@ TEST_F(ForwardingTest, DebugTextBecomesOneLineOnStandardError)
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[0].contains(" { FF80 'hello' 6AEF }")) << lines[0].toStdString();
     EXPECT_FALSE(lines[0].startsWith(" "));
+
+    // Quotes, "%", escaped characters: the text as it came.
+    const QByteArray text = "it's 100% = \"done\"?";
+    const QByteArray crc
+        = QByteArray::number(Crc(FrameHead(0xFF80, text)), 16).toUpper().rightJustified(4, '0');
+    m_sim.SendDebugText(text);
+    EXPECT_TRUE(m_daemon.WaitForStderr(" { FF80 '" + text + "' " + crc + " }\n"));
     EXPECT_TRUE(m_keys->Read(kQuietMs).isEmpty());
 }
 
@@ -99,7 +106,7 @@ TEST_F(ForwardingTest, SinkThatNobodyReadsDoesNotStopTheLine)
         keys += Frame(0x0101, QByteArray("\x01\x20", 2));
     m_sim.SendRaw(keys);
     ASSERT_TRUE(m_sim.WaitForSent(20000));
-    m_sim.SendRaw(Frame(0xFE00, QByteArray::fromHex("05000600")));
+    m_sim.SendEvent(5, 6);
     EXPECT_EQ(m_events->Read().mid(8), InputTail(30, 5, 6));
     EXPECT_EQ(RecordData(client.Ping("alive")), "alive");
 }

@@ -82,7 +82,7 @@ uint16_t Crc(const QByteArray& bytes)
     return uint16_t(crc);
 }
 
-static QByteArray McuSupportHead(uint16_t id, const QByteArray& data)
+QByteArray FrameHead(uint16_t id, const QByteArray& data)
 {
     QByteArray head = "@" + QByteArray::number(id, 16).toUpper().rightJustified(4, '0');
     for (char c : data) {
@@ -97,13 +97,13 @@ static QByteArray McuSupportHead(uint16_t id, const QByteArray& data)
 
 QByteArray Frame(uint16_t id, const QByteArray& data)
 {
-    const QByteArray head = McuSupportHead(id, data);
+    const QByteArray head = FrameHead(id, data);
     return FrameWithCrc(id, data, QByteArray::number(Crc(head), 16).toUpper().rightJustified(4, '0'));
 }
 
 QByteArray FrameWithCrc(uint16_t id, const QByteArray& data, const QByteArray& crcDigits)
 {
-    return McuSupportHead(id, data) + ">" + crcDigits + "=";
+    return FrameHead(id, data) + ">" + crcDigits + "=";
 }
 
 QByteArray Record(uint16_t id, const QByteArray& data, uint32_t pid, int size)
@@ -372,8 +372,7 @@ void Client::OpenReader()
 void Client::Drop()
 {
     char buffer[4096];
-    while (m_reader >= 0 && read(m_reader, buffer, sizeof buffer) > 0) {
-    }
+    while (m_reader >= 0 && read(m_reader, buffer, sizeof buffer) > 0) { }
 }
 
 Client::~Client()

@@ -40,6 +40,8 @@ constexpr uint16_t kTeleDebug = 0xFFFE;
 uint16_t Crc(const QByteArray& bytes);
 // A frame: "@", id, escaped data, ">", CRC, "=".
 QByteArray Frame(uint16_t id, const QByteArray& data);
+// What the CRC covers: "@", id and escaped data.
+QByteArray FrameHead(uint16_t id, const QByteArray& data);
 // The same with a CRC field of the caller's choice.
 QByteArray FrameWithCrc(uint16_t id, const QByteArray& data, const QByteArray& crcDigits);
 
