@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <vector>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -61,11 +63,11 @@ protected:
 
     QByteArray GpioPage()
     {
-        QByteArray page(REG_PAGE_SIZE, '\0');
+        std::vector<char> page(REG_PAGE_SIZE, '\0');
         const int fd = open(QFile::encodeName(k4test::SysPath("/dev/mem")).constData(), O_RDONLY);
-        EXPECT_EQ(pread(fd, page.data(), REG_PAGE_SIZE, off_t(REG_GPIO_BASE)), REG_PAGE_SIZE);
+        EXPECT_EQ(pread(fd, page.data(), page.size(), off_t(REG_GPIO_BASE)), REG_PAGE_SIZE);
         close(fd);
-        return page;
+        return QByteArray(page.data(), int(page.size()));
     }
 
     void SetVariant(bool high) { SetWord(REGS_GPLR0, high ? 1u << 15 : 0); }
