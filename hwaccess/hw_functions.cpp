@@ -93,8 +93,8 @@ int OpenTessivanLib(void)
     CloseTessivanLib();
     // Never through a link, never someone else's file: the state is mapped
     // shared and written.
-    const int fd = open(CJXPlatform::Path8(LED_STATE_FILE).constData(),
-        O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = open(
+        CJXPlatform::Path8(LED_STATE_FILE).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return 0;
     struct stat st;

@@ -389,7 +389,8 @@ void CSAApplicationProfile::CheckSettingsFilePermission()
 
 void CSAApplicationProfile::CheckForNewConfigurationFiles()
 {
-    ProfileApplyUpdate(GetApplicationSettingsPath(QString("settings") + PROFILE_UPDATE_NEW), *m_settings, false);
+    ProfileApplyUpdate(
+        GetApplicationSettingsPath(QString("settings") + PROFILE_UPDATE_NEW), *m_settings, false);
     ProfileApplyUpdate(
         GetApplicationSettingsPath(QString("settings") + PROFILE_UPDATE_OVERWRITE), *m_settings, true);
 
@@ -397,7 +398,8 @@ void CSAApplicationProfile::CheckForNewConfigurationFiles()
     std::unique_ptr<QSettings> printer;
     if (!printerPath.isEmpty()) {
         printer = std::make_unique<QSettings>(printerPath, QSettings::IniFormat);
-        ProfileApplyUpdate(GetApplicationSettingsPath(QString("printer") + PROFILE_UPDATE_NEW), *printer, false);
+        ProfileApplyUpdate(
+            GetApplicationSettingsPath(QString("printer") + PROFILE_UPDATE_NEW), *printer, false);
         ProfileApplyUpdate(
             GetApplicationSettingsPath(QString("printer") + PROFILE_UPDATE_OVERWRITE), *printer, true);
     }

@@ -120,7 +120,9 @@ TEST_F(ApplicationProfileTest, ValuesConvertToTheAskedType)
     ASSERT_TRUE(Profile()->SetParam("RECT", QRect(1, 2, 30, 40)));
     ASSERT_TRUE(Profile()->SetParam("POINT", QPoint(-3, 7)));
     ASSERT_TRUE(Profile()->SetParam("COLOR", QColor(10, 20, 30)));
-    ASSERT_TRUE(Profile()->SetParam("UTF8", "Gr\xc3\xb6\xc3\x9f" "e"));
+    ASSERT_TRUE(Profile()->SetParam("UTF8",
+        "Gr\xc3\xb6\xc3\x9f"
+        "e"));
     ASSERT_TRUE(Profile()->SetParam("HALF", 0.5));
     Profile()->StoreAllChangedParams();
     CJXSingleton<CSAApplicationProfile>::DestroyInstance();
@@ -135,7 +137,9 @@ TEST_F(ApplicationProfileTest, ValuesConvertToTheAskedType)
     EXPECT_TRUE(Profile()->GetParam("COLOR", color));
     EXPECT_EQ(color, QColor(10, 20, 30));
     EXPECT_TRUE(Profile()->GetParam("UTF8", text));
-    EXPECT_EQ(text, QString::fromUtf8("Gr\xc3\xb6\xc3\x9f" "e"));
+    EXPECT_EQ(text,
+        QString::fromUtf8("Gr\xc3\xb6\xc3\x9f"
+                          "e"));
     EXPECT_TRUE(Profile()->GetParam("HALF", real));
     EXPECT_DOUBLE_EQ(real, 0.5);
 }
@@ -153,7 +157,8 @@ TEST_F(ApplicationProfileTest, PolicyReadersClampTheirValues)
         CJXSingleton<CSAApplicationProfile>::DestroyInstance();
         QByteArray text = "[General]\n";
         if (c.stored)
-            text += QByteArray("SYS_RESUME_POLICY=") + c.stored + "\nSYS_WORKFLOWASSISTANT=" + c.stored + "\n";
+            text
+                += QByteArray("SYS_RESUME_POLICY=") + c.stored + "\nSYS_WORKFLOWASSISTANT=" + c.stored + "\n";
         WriteIni("settings", text);
         EXPECT_EQ(Profile()->GetResumePolicy(), c.resume);
         EXPECT_EQ(Profile()->GetWorkflowAssistantLevel(), c.workflow);
@@ -273,8 +278,8 @@ TEST_F(ApplicationProfileTest, OnlyFilesTheirOwnerCannotWriteAreRepaired)
         unsigned mode;
         unsigned repaired;
     };
-    const Case cases[] = { { 0444, 0644 }, { 0400, 0644 }, { 0555, 0644 }, { 0666, 0666 }, { 0600, 0600 },
-        { 0640, 0640 } };
+    const Case cases[]
+        = { { 0444, 0644 }, { 0400, 0644 }, { 0555, 0644 }, { 0666, 0666 }, { 0600, 0600 }, { 0640, 0640 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::oct << c.mode);
         CJXSingleton<CSAApplicationProfile>::DestroyInstance();

@@ -56,7 +56,8 @@ TEST(CJXDateTimeCalendar, SecondsSinceMidnightAndDaysInMonth)
 TEST_F(DateTimeTest, DateAndTimeInTheUsersFormats)
 {
     WriteIni("settings",
-        "[General]\nSYS_SHORTDATEFORMAT=dd-MM-yyyy\nSYS_LONGDATEFORMAT=dd-MMMM-yyyy\nSYS_TIMEFORMAT=hh:mm:ss\n"
+        "[General]\nSYS_SHORTDATEFORMAT=dd-MM-yyyy\nSYS_LONGDATEFORMAT=dd-MMMM-yyyy\nSYS_TIMEFORMAT=hh:mm:"
+        "ss\n"
         "\n[flatness]\nSYS_TIMEFORMAT=h:mm:ss ap\n");
     EXPECT_EQ(CJXDateTime::ToString(m_sample, false), "01-03-2008, 09:05:07");
     EXPECT_EQ(CJXDateTime::ToStringNoSeconds(m_sample, false), "01-03-2008, 09:05");

@@ -143,7 +143,8 @@ TEST_F(FunctionsTest, LedStateIsNeverOpenedThroughALink)
     const QString target = k4test::SysPath("/other/file");
     const QByteArray content(100, 'x');
     ASSERT_TRUE(k4test::WriteFile(target, content));
-    ASSERT_EQ(symlink(QFile::encodeName(target).constData(), QFile::encodeName(FunctionsLedFile()).constData()), 0);
+    ASSERT_EQ(
+        symlink(QFile::encodeName(target).constData(), QFile::encodeName(FunctionsLedFile()).constData()), 0);
     ASSERT_EQ(OpenTessivanLib(), 0);
     // Without a state the message is still sent.
     EXPECT_EQ(SetLeds(1, -1, -1, -1), 0);
@@ -166,10 +167,30 @@ TEST_F(FunctionsTest, MessagesCarryTheirFieldsInOrder)
         { "LEDs off", [] { return SetLeds(124, 0, 0, 10); }, 0x0300, FunctionsLe({ 124, 0, 0, 10 }) },
         { "LEDs on", [] { return SetLeds(0x10, -1, -1, -1); }, 0x0300,
             FunctionsLe({ 0x10, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF }) },
-        { "read LEDs", [] { uint32_t b[21]; return GetLeds(b); }, 0x0308, QByteArray() },
-        { "battery", [] { morvane_accu_info r; return GetMorvaneAccuInfo(&r); }, 0x040B, QByteArray() },
-        { "build", [] { uint32_t v; return GetMspBuild(&v); }, 0x0500, QByteArray() },
-        { "read clock", [] { uint32_t v; return GetRTC(&v); }, 0x0307, QByteArray() },
+        { "read LEDs",
+            [] {
+                uint32_t b[21];
+                return GetLeds(b);
+            },
+            0x0308, QByteArray() },
+        { "battery",
+            [] {
+                morvane_accu_info r;
+                return GetMorvaneAccuInfo(&r);
+            },
+            0x040B, QByteArray() },
+        { "build",
+            [] {
+                uint32_t v;
+                return GetMspBuild(&v);
+            },
+            0x0500, QByteArray() },
+        { "read clock",
+            [] {
+                uint32_t v;
+                return GetRTC(&v);
+            },
+            0x0307, QByteArray() },
     };
     int count = 0;
     for (const Case& c : cases) {
@@ -203,7 +224,8 @@ TEST_F(FunctionsTest, QueriesGiveTheAnswerData)
     ASSERT_EQ(GetRTC(&clock), 0);
     EXPECT_EQ(clock, 1204363507u);
 
-    QByteArray battery = QByteArray::fromHex("e80f2c01") + QByteArray::fromHex("5318") + QByteArray(22, '\x5A');
+    QByteArray battery
+        = QByteArray::fromHex("e80f2c01") + QByteArray::fromHex("5318") + QByteArray(22, '\x5A');
     daemon.SetAnswerData(0x040B, battery);
     morvane_accu_info record;
     ASSERT_EQ(GetMorvaneAccuInfo(&record), 0);

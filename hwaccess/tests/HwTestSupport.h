@@ -56,7 +56,8 @@ private:
 // The descriptors this process holds.
 inline QStringList OpenDescriptors()
 {
-    return QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System, QDir::Name);
+    return QDir("/proc/self/fd")
+        .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System, QDir::Name);
 }
 
 inline QString ReplyFifoPath()

@@ -110,7 +110,8 @@ TEST_F(TransportTest, OversizedRequestIsNotWritten)
     hwtest::DescriptorCapture err(2);
     EXPECT_EQ(msp_locked_request(&request, &answer, MSP_REQUEST_TIMEOUT_MS, 1), -EINVAL);
     EXPECT_EQ(err.Text(), QByteArray("msp_tell failed -22\n"));
-    EXPECT_EQ(TransportIds(Records(5)), (QList<uint16_t> { FIFO_OPEN, 0x0300, FIFO_CLOSE, FIFO_OPEN, FIFO_CLOSE }));
+    EXPECT_EQ(
+        TransportIds(Records(5)), (QList<uint16_t> { FIFO_OPEN, 0x0300, FIFO_CLOSE, FIFO_OPEN, FIFO_CLOSE }));
 }
 
 TEST_F(TransportTest, AnswersThatCannotBeRightAreRefused)
@@ -219,8 +220,8 @@ TEST_F(TransportTest, SilentDaemonGivesUpAfterFourTriesLeavingNothingOpen)
 
     // Each try sends the whole request again.
     const QList<QByteArray> records = Records(6);
-    EXPECT_EQ(TransportIds(records),
-        (QList<uint16_t> { FIFO_OPEN, 0x0300, 0x0300, 0x0300, 0x0300, FIFO_CLOSE }));
+    EXPECT_EQ(
+        TransportIds(records), (QList<uint16_t> { FIFO_OPEN, 0x0300, 0x0300, 0x0300, 0x0300, FIFO_CLOSE }));
     for (int i = 2; i <= 4; ++i)
         EXPECT_EQ(records[i], records[1]);
     EXPECT_FALSE(QFileInfo::exists(hwtest::ReplyFifoPath()));
@@ -342,9 +343,12 @@ TEST_F(TransportTest, RestartRunsTheDaemonAnew)
     RestartMCUDAEMON();
     EXPECT_EQ(out.Text(), QString("RestartMCUDAEMON;pid:%1;\n").arg(getpid()).toLatin1());
 
-    EXPECT_TRUE(QDir(k4test::SysPath("/tmp/.mcudaemon")).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System));
+    EXPECT_TRUE(QDir(k4test::SysPath("/tmp/.mcudaemon"))
+                    .isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System));
     const QString log = QString::fromLocal8Bit(qgetenv("K4_STUB_LOG"));
-    const QByteArray started = "mcudaemon -D " + QFile::encodeName(k4test::SysPath("/tmp/mcudaemon.dbg")) + "\n";
+    const QByteArray started
+        = "mcudaemon -D " + QFile::encodeName(k4test::SysPath("/tmp/mcudaemon.dbg")) + "\n";
     ASSERT_TRUE(TransportWaitForText(log, started, 5000));
-    EXPECT_EQ(k4test::StubLog(), (QStringList { "killall -9 mcudaemon", QString::fromLocal8Bit(started).trimmed() }));
+    EXPECT_EQ(k4test::StubLog(),
+        (QStringList { "killall -9 mcudaemon", QString::fromLocal8Bit(started).trimmed() }));
 }
