@@ -1,6 +1,6 @@
-#include "RecordFile.h"
 #include "basemodel/CBHistoryLabel.h"
 #include "basemodel/CBHistoryLink.h"
+#include "tests/support/RecordFile.h"
 #include "translate/CITranslator.h"
 
 #include <gtest/gtest.h>
