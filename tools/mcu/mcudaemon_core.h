@@ -3,7 +3,7 @@
 // The microcontroller daemon: debug levels, stop request, the debug-text
 // handler, the receive loop's decoding and the program's start-up, loop and
 // shutdown.
-#include "tools/mcu/msp_packet.h"
+#include "hwaccess/hwaccess.h" // msp_packet
 
 #include <atomic>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
 // The daemon's chain of named packet handlers, walked in registration order.
-#include "tools/mcu/msp_packet.h"
+#include "hwaccess/hwaccess.h" // msp_packet
 
 // Handler results, or-ed together by the walk.
 constexpr int MSP_HANDLED = 1;

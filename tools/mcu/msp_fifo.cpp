@@ -511,7 +511,7 @@ void fifo_server_stop()
 void fifo_handle_request(msp_packet* record, int serial_fd)
 {
     const int pid = int(record->pid);
-    if (record->size > MSP_PACKET_DATA_MAX) {
+    if (record->size > MSP_MAX_DATA) {
         if (dbg_fifo > 0)
             syslog(LOG_ERR, "RCV invalid data size %d", int(record->size));
         FifoRefuse(record->pid);

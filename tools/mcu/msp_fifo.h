@@ -4,37 +4,17 @@
 // FIFO; special ids are answered by the daemon itself, every other record
 // goes to the microcontroller as a frame, and its answer back into the
 // client's own answer FIFO.
-#include "tools/mcu/msp_packet.h"
+#include "hwaccess/hwaccess.h" // msp_packet
 
 #include <atomic>
 
-#ifndef FIFO_ACK
-#define FIFO_ACK 0x0001
-#endif
-#ifndef FIFO_NAK
-#define FIFO_NAK 0x0002
-#endif
-#ifndef FIFO_SET_DEBUG_LEVEL
+// FIFO_ACK, FIFO_NAK, FIFO_OPEN and FIFO_CLOSE come with the record; the
+// other ids the daemon answers itself:
 #define FIFO_SET_DEBUG_LEVEL 0xFF01
-#endif
-#ifndef FIFO_STOP
 #define FIFO_STOP 0xFF02
-#endif
-#ifndef FIFO_OPEN
-#define FIFO_OPEN 0xFF03
-#endif
-#ifndef FIFO_CLOSE
-#define FIFO_CLOSE 0xFF04
-#endif
-#ifndef FIFO_PING
 #define FIFO_PING 0xFF05
-#endif
-#ifndef FIFO_STATUS
 #define FIFO_STATUS 0xFF06
-#endif
-#ifndef TELE_MSP_DEBUG
 #define TELE_MSP_DEBUG 0xFFFE
-#endif
 
 constexpr int FIFO_MAX_CLIENTS = 50;
 // A request record that stays incomplete this long is dropped, so the

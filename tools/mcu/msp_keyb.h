@@ -2,7 +2,7 @@
 
 // The two input-proxy channels: keys of the microcontroller go to channel 0
 // as key records, its events (battery state) to channel 1 as type-30 records.
-#include "tools/mcu/msp_packet.h"
+#include "hwaccess/hwaccess.h" // msp_packet
 
 #include <atomic>
 #include <cstdint>

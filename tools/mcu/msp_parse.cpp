@@ -74,7 +74,7 @@ uint16_t msp_crc16_update(uint16_t crc, const uint8_t* bytes, size_t count)
 
 int msp_frame_encode(uint8_t* out, msp_packet* packet, size_t* length)
 {
-    if (!out || !packet || packet->size > MSP_PACKET_DATA_MAX)
+    if (!out || !packet || packet->size > MSP_MAX_DATA)
         return -22;
     uint8_t work[MSP_FRAME_ESCAPED_MAX];
     size_t escaped = 0;
@@ -148,7 +148,7 @@ int msp_frame_decode(msp_packet* packet, const uint8_t** frameEnd, const uint8_t
         } else {
             ++i;
         }
-        if (count == MSP_PACKET_DATA_MAX)
+        if (count == MSP_MAX_DATA)
             return -1;
         packet->data[count++] = c;
     }

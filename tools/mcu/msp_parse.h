@@ -3,13 +3,11 @@
 // Frame codec of the microcontroller line. A frame is "@", the id as four
 // hex digits, the escaped data, ">", the CRC as four hex digits and "=".
 // The data bytes "=", ">", "?" and "@" are sent as "?" and the byte + 0x40.
-#include "tools/mcu/msp_packet.h"
+#include "hwaccess/hwaccess.h" // msp_packet
 
 #include <cstddef>
 #include <cstdint>
 
-constexpr int MSP_PACKET_DATA_MAX = 128; // data bytes of a packet
-constexpr int MSP_PACKET_BYTES = 140; // the whole record
 constexpr int MSP_FRAME_ESCAPED_MAX = 128; // data characters of a frame
 constexpr int MSP_FRAME_BUFFER = 140; // encoder output: the longest frame and a NUL
 

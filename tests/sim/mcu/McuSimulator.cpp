@@ -230,7 +230,7 @@ QByteArray McuSimulator::Frame(uint16_t id, const QByteArray& data)
     msp_packet packet;
     std::memset(&packet, 0, sizeof packet);
     packet.id = id;
-    packet.size = uint16_t(std::min<int>(data.size(), MSP_PACKET_DATA_MAX));
+    packet.size = uint16_t(std::min<int>(data.size(), MSP_MAX_DATA));
     std::memcpy(packet.data, data.constData(), packet.size);
     uint8_t frame[MSP_FRAME_BUFFER];
     size_t length = 0;
