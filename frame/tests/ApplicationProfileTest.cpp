@@ -1,6 +1,9 @@
-#include "ProfileFixture.h"
+#include "frame/tests/ProfileFixture.h"
+
+#include "common/CJXFile.h"
 
 #include <QColor>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QTest>
 
@@ -152,6 +155,7 @@ TEST_F(ApplicationProfileTest, PolicyReadersClampTheirValues)
         int workflow;
     };
     const Case cases[] = { { "-3", 0, 0 }, { "2", 2, 2 }, { "9", 4, 9 }, { "-1", 0, 0 }, { nullptr, 0, 0 } };
+    int stamp = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored ? c.stored : "missing");
         CJXSingleton<CSAApplicationProfile>::DestroyInstance();
@@ -160,6 +164,11 @@ TEST_F(ApplicationProfileTest, PolicyReadersClampTheirValues)
             text
                 += QByteArray("SYS_RESUME_POLICY=") + c.stored + "\nSYS_WORKFLOWASSISTANT=" + c.stored + "\n";
         WriteIni("settings", text);
+        // Qt keeps a parsed settings file while its size and time stay the
+        // same; files of equal size written within one moment need times of
+        // their own.
+        const QDateTime time = QDateTime::fromSecsSinceEpoch(1000000000 + 60 * ++stamp);
+        ASSERT_TRUE(CJXFile::SetTime(FilePath("settings"), time, time));
         EXPECT_EQ(Profile()->GetResumePolicy(), c.resume);
         EXPECT_EQ(Profile()->GetWorkflowAssistantLevel(), c.workflow);
     }
