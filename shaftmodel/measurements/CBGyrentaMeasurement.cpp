@@ -2,6 +2,7 @@
 
 #include "basemodel/CBArchive.h"
 #include "common/CJXUnit.h"
+#include "shaftmodel/train/CBCoupling.h"
 
 namespace {
 
@@ -65,6 +66,28 @@ bool CBGyrentaMeasurement::GetAngle(double& angle, EDirection direction)
     if (GetLaserPosition() == LASER_POSITION_REVERSED)
         angle = -angle;
     return true;
+}
+
+bool CBGyrentaMeasurement::GetOffset(double& offset, EDirection direction)
+{
+    offset = INITIAL_OFFSET;
+    if (!PrepareResult())
+        return false;
+    const double measured = GetEllipse().GetOffset(direction);
+    const double angle = GetEllipse().GetAngle(direction);
+    const double sensorOffset = GetSensorDistanceOffset();
+    const double distance = GetDistanceFromSensorToCoupling().GetValue();
+    for (double value : { measured, angle, sensorOffset, distance })
+        if (value == CJXUnit::UNDEFINED_VALUE)
+            return false;
+    const CBCoupling* coupling = GetCoupling();
+    if (!coupling)
+        return false;
+    offset = CBBaseCoupling::CalculateMeasuredOffsetToCoupling(measured, angle, distance + sensorOffset,
+        coupling->GetCouplingLength().GetValue(), coupling->GetCouplingType());
+    // A cardan or spacer coupling without a usable length has no offset at
+    // its centre; the coupling must not average it as a result.
+    return offset != CJXUnit::UNDEFINED_VALUE;
 }
 
 bool CBGyrentaMeasurement::GetResult(SCouplingResult& first, SCouplingResult& second)

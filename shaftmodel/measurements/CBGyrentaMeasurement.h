@@ -27,6 +27,9 @@ public:
     bool GetResult(SCouplingResult& first, SCouplingResult& second) override;
     // Radians; negated with the laser turned round.
     bool GetAngle(double& angle, EDirection direction) override;
+    // Millimetres at the coupling centre, by the owning coupling's type and
+    // length; false without a coupling or when the offset there is undefined.
+    bool GetOffset(double& offset, EDirection direction) override;
     CBQuality::EQuality GetQuality(long aspect) const override;
     double GetQualityValue(long aspect) const override;
     double GetSensorDistanceOffset() const override;

@@ -3,6 +3,7 @@
 #include "basemodel/CBTranslator.h"
 #include "shaftmodel/measurements/CBGyrentaMeasurement.h"
 #include "shaftmodel/measurements/CBKantroMeasurement.h"
+#include "shaftmodel/train/CBCoupling.h"
 #include "tests/support/RecordFile.h"
 #include "tests/support/TestSupport.h"
 
@@ -152,6 +153,98 @@ TEST_F(GyrentaMeasurementTest, ResultExtrapolatesOverTheDistance)
         EXPECT_NEAR(first.offset, kGyrentaTestOffsetX + kGyrentaTestAngleX * lever, 1e-10) << c.sensorType;
         EXPECT_NEAR(second.offset, kGyrentaTestOffsetY + kGyrentaTestAngleY * lever, 1e-10) << c.sensorType;
     }
+}
+
+TEST_F(GyrentaMeasurementTest, OffsetAtTheCouplingByItsTypeAndLength)
+{
+    using GyrentaCB = CBBaseCoupling;
+    struct Case {
+        GyrentaCB::ECouplingType type;
+        double length; // 0: none entered
+        int sensorType;
+        int laserPosition;
+        double distance;
+    };
+    const Case cases[] = {
+        { GyrentaCB::CT_SHORT_FLEX, 0.0, 1, 0, 200.0 },
+        { GyrentaCB::CT_SHORT_FLEX, 0.0, 4, 0, 200.0 },
+        { GyrentaCB::CT_SINGLE_PLAIN, 0.0, 1, 1, 350.0 },
+        { GyrentaCB::CT_SINGLE_PLAIN, 400.0, 4, 1, 0.0 },
+        { GyrentaCB::CT_SPACER, 500.0, 1, 0, 200.0 },
+        { GyrentaCB::CT_CARDAN, 800.0, 4, 1, 350.0 },
+    };
+    for (const Case& c : cases) {
+        CBCoupling coupling;
+        coupling.SetCouplingType(c.type);
+        if (c.length > 0.0)
+            coupling.SetCouplingLength(c.length, QString::number(c.length));
+        CBGyrentaMeasurement m;
+        GyrentaTestPrepare(m, c.distance);
+        m.SetSensorType(CJXKorvathenSensor::ESensorType(c.sensorType));
+        m.SetLaserPosition(CBSensorBaseMeasurement::ELaserPosition(c.laserPosition));
+        m.SetCoupling(&coupling);
+
+        const double lever = c.distance + (c.sensorType == 4 ? 0.0 : 18.48);
+        const std::pair<EDirection, std::pair<double, double>> directions[] = {
+            { DIRECTION_X, { kGyrentaTestOffsetX, kGyrentaTestAngleX } },
+            { DIRECTION_Y, { kGyrentaTestOffsetY, kGyrentaTestAngleY } },
+        };
+        for (const auto& d : directions) {
+            const double o = d.second.first;
+            const double a = d.second.second;
+            double expected = o * std::cos(a) + lever * std::sin(a);
+            if (c.type == GyrentaCB::CT_SPACER || c.type == GyrentaCB::CT_CARDAN) {
+                // The shaft line through the sensor's point, folded at both
+                // ends of the intermediate piece.
+                const double beta = std::asin((-o / std::tan(a) - lever) * std::sin(a) / c.length);
+                expected = (std::tan(a - beta) - std::tan(beta)) * c.length / 2.0;
+            }
+            double offset = 0.0;
+            ASSERT_TRUE(m.GetOffset(offset, d.first)) << c.type << " " << c.sensorType;
+            // The laser position turns the angle round, never the offset.
+            EXPECT_NEAR(offset, expected, 1e-10) << c.type << " " << c.sensorType << " " << c.laserPosition;
+            double angle = 0.0;
+            ASSERT_TRUE(m.GetAngle(angle, d.first));
+            EXPECT_NEAR(angle, c.laserPosition == 1 ? -a : a, 1e-12);
+        }
+    }
+}
+
+TEST_F(GyrentaMeasurementTest, OffsetRefusedWithoutCouplingOrUsableLength)
+{
+    CBGyrentaMeasurement loose;
+    GyrentaTestPrepare(loose);
+    double offset = 5.0;
+    EXPECT_FALSE(loose.GetOffset(offset, DIRECTION_X));
+    EXPECT_EQ(offset, 0.0);
+    EXPECT_EQ(loose.GetLastError(false), 0);
+
+    // Without a length the offset at a cardan or spacer centre is unknown:
+    // refused, so the coupling never averages an undefined offset.
+    for (CBBaseCoupling::ECouplingType type : { CBBaseCoupling::CT_CARDAN, CBBaseCoupling::CT_SPACER }) {
+        CBCoupling coupling;
+        coupling.SetCouplingType(type);
+        CBGyrentaMeasurement m;
+        GyrentaTestPrepare(m);
+        m.SetCoupling(&coupling);
+        offset = 5.0;
+        EXPECT_FALSE(m.GetOffset(offset, DIRECTION_Y)) << type;
+        EXPECT_EQ(offset, k4test::kUndefined) << type;
+        EXPECT_EQ(m.GetLastError(false), 0);
+        coupling.SetCouplingLength(500.0, "500");
+        EXPECT_TRUE(m.GetOffset(offset, DIRECTION_Y)) << type;
+        EXPECT_NE(offset, k4test::kUndefined);
+    }
+
+    // A failed check refuses before the coupling is asked.
+    CBCoupling coupling;
+    CBGyrentaMeasurement noDistance;
+    GyrentaTestAddCurve(noDistance, { 0, 90, 180, 270 });
+    noDistance.SetCoupling(&coupling);
+    offset = 5.0;
+    EXPECT_FALSE(noDistance.GetOffset(offset, DIRECTION_X));
+    EXPECT_EQ(offset, 0.0);
+    EXPECT_EQ(noDistance.GetLastError(true), 316000);
 }
 
 TEST_F(GyrentaMeasurementTest, ReliabilityByPointsAndRotation)
