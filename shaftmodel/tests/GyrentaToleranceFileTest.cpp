@@ -183,11 +183,11 @@ TEST_F(GyrentaToleranceFileTest, SavedAndLoadedAgain)
     EXPECT_EQ(loaded.GetNumberOfTableRows(), 2u);
     EXPECT_FALSE(loaded.LoadTable(k4test::Sysroot() + "/missing.tol"));
 
-    // More entries than the file holds.
+    // More entries than the file holds: version 0, count 2, first entry.
     QByteArray bytes = k4test::ReadFile(path);
-    const int count = bytes.indexOf(QByteArray("\x00\x02\x00\x00\x00\x00", 6));
-    ASSERT_GT(count, 0);
-    bytes[count] = '\xff';
+    const int header = bytes.indexOf(QByteArray("\x00\x00\x02\x00\x00\x00\x00\x00", 8));
+    ASSERT_GT(header, 0);
+    bytes[header + 3] = '\xff';
     ASSERT_TRUE(k4test::WriteFile(path, bytes));
     CBGyrentaToleranceFile damaged;
     EXPECT_FALSE(damaged.LoadTable(path));
