@@ -4,6 +4,7 @@
 #include "common/CJXSingleton.h"
 #include "frame/app/CSAApplicationProfile.h"
 #include "frame/hardware/CJXFrameBuffer.h"
+#include "frame/hardware/CJXHardware.h"
 #include "frame/hardware/CJXSystemClock.h"
 #include "hwaccess/hwaccess.h"
 #include "translate/CITranslator.h"
@@ -602,6 +603,8 @@ bool CJXHardwareUnit::SetSystemDate(const QDateTime& date)
         return false;
     if (SetRTC(static_cast<uint32_t>(seconds)) == -1)
         return false;
+    if (CJXHardware::CheckInstance())
+        CJXHardware::GetInstance()->ResetIdleTimeCounter();
     return true;
 }
 
