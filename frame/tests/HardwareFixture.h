@@ -42,7 +42,11 @@ public:
 // A clock that moves only when the test moves it, and records every setting.
 class HardwareFakeClock : public CJXSystemClock {
 public:
-    qint64 NowMs() override { return now.load(); }
+    qint64 NowMs() override
+    {
+        ++reads;
+        return now.load();
+    }
     bool SetTime(qint64 seconds, qint64 microseconds) override
     {
         std::lock_guard<std::mutex> lock(mutex);
@@ -52,6 +56,7 @@ public:
     void Advance(qint64 ms) { now += ms; }
 
     std::atomic<qint64> now { 1500000000000LL };
+    std::atomic<int> reads { 0 };
     std::mutex mutex;
     QList<QPair<qint64, qint64>> settings;
     bool accept = true;
