@@ -566,3 +566,47 @@ TEST_F(CouplingTest, HistoryLabelsOfTheMeasurements)
     for (long i = 0; i < 3; ++i)
         EXPECT_FALSE(coupling.GetMeasurementAt(i)->HasHistoryLinkID(7));
 }
+
+TEST_F(CouplingTest, TypeChangeKeepsOnlyATableTheUserChose)
+{
+    struct Case {
+        CBTolerance::EToleranceType type;
+        bool userChosen;
+        bool tableKept;
+    };
+    const Case cases[] = { { CBTolerance::TOLERANCE_TABLE, false, false },
+        { CBTolerance::TOLERANCE_TABLE, true, true }, { CBTolerance::TOLERANCE_MAX_VALUE, true, false },
+        { CBTolerance::TOLERANCE_SLIDING_FRICTION, false, false } };
+    for (const Case& c : cases) {
+        CBCoupling coupling;
+        EXPECT_EQ(coupling.GetToleranceType(), CBTolerance::TOLERANCE_TABLE);
+        EXPECT_FALSE(coupling.IsUserChosenTolerance());
+        EXPECT_EQ(coupling.GetToleranceTable().GetCoupling(), &coupling);
+        coupling.SetToleranceType(c.type);
+        coupling.SetUserChosenTolerance(c.userChosen);
+        CBBaseCoupling& table = coupling.GetToleranceTable();
+        table.SetAngle(0.5, DIRECTION_X);
+
+        coupling.SetCouplingType(CouplingCB::CT_SHORT_FLEX);
+        double angle = 0.0;
+        table.CBBaseCoupling::GetAngle(angle, DIRECTION_X, 0);
+        EXPECT_EQ(angle, 0.5) << "unchanged type";
+
+        coupling.SetCouplingType(CouplingCB::CT_CARDAN);
+        table.CBBaseCoupling::GetAngle(angle, DIRECTION_X, 0);
+        EXPECT_EQ(angle, c.tableKept ? 0.5 : 0.0) << c.type << " " << c.userChosen;
+        EXPECT_EQ(coupling.GetToleranceType(), CBTolerance::TOLERANCE_TABLE);
+    }
+
+    // Switching tolerance and type together.
+    CBCoupling coupling;
+    QSignalSpy modified(&coupling, &CBObject::signalModified);
+    coupling.SetToleranceEnabled(true, CBTolerance::TOLERANCE_TABLE);
+    EXPECT_EQ(modified.count(), 0);
+    coupling.SetToleranceEnabled(false, CBTolerance::TOLERANCE_MAX_VALUE);
+    EXPECT_FALSE(coupling.IsToleranceEnabled());
+    EXPECT_EQ(coupling.GetToleranceType(), CBTolerance::TOLERANCE_MAX_VALUE);
+    CBCoupling copy(&coupling, nullptr, "", false);
+    EXPECT_EQ(copy.GetToleranceType(), CBTolerance::TOLERANCE_MAX_VALUE);
+    EXPECT_EQ(copy.GetToleranceTable().GetCoupling(), &copy);
+}

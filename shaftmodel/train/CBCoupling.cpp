@@ -44,6 +44,7 @@ CBCoupling::CBCoupling(CBObject* parent, const char* name)
     : CBTrainElement(parent, name)
     , m_SensorSetup(this)
     , m_Target(this, this, nullptr)
+    , m_ToleranceTable(this, this, nullptr)
 {
     Init();
 }
@@ -52,6 +53,7 @@ CBCoupling::CBCoupling(CBTrain* train, double rpm, CBObject* parent, const char*
     : CBTrainElement(train, parent, name)
     , m_SensorSetup(this)
     , m_Target(this, this, nullptr)
+    , m_ToleranceTable(this, this, nullptr)
 {
     Init();
     if (rpm != CJXUnit::UNDEFINED_VALUE)
@@ -63,6 +65,7 @@ CBCoupling::CBCoupling(const CBCoupling* source, CBObject* parent, const char* n
     , CBBaseCoupling(source)
     , m_SensorSetup(this)
     , m_Target(this, this, nullptr)
+    , m_ToleranceTable(this, this, nullptr)
 {
     Init();
     if (!source)
@@ -73,9 +76,13 @@ CBCoupling::CBCoupling(const CBCoupling* source, CBObject* parent, const char* n
     m_lFlags = source->m_lFlags;
     m_Target = source->m_Target;
     m_Target.SetCoupling(this);
+    m_bUserChosenTolerance = source->m_bUserChosenTolerance;
     m_lSelectedMeasurement = source->m_lSelectedMeasurement;
     m_SensorSetup = source->m_SensorSetup;
     m_SensorToSpacer = source->m_SensorToSpacer;
+    m_ToleranceTable = source->m_ToleranceTable;
+    m_eToleranceType = source->m_eToleranceType;
+    m_ToleranceTable.SetCouplingSilent(this);
     if (withMeasurements) {
         if (!CopyListOfMeasurements(*source))
             SetError(CBErrorHandler::KIND_NO_MEMORY, CLASS_ID + 7,
@@ -131,7 +138,10 @@ void CBCoupling::ConnectMembers(bool connecting)
 
 void CBCoupling::Init()
 {
+    m_ToleranceTable.SetCoupling(this);
+    m_eToleranceType = CBTolerance::TOLERANCE_TABLE;
     m_Target.SetCoupling(this);
+    m_bUserChosenTolerance = false;
     m_lSelectedMeasurement = 0;
     m_RPM.SetRepresenting(CBBaseValue::REPRESENTATION_NONE);
     m_RPM.SetValidateMethod(&CBCoupling::ValidateRPM, this);
@@ -151,7 +161,7 @@ void CBCoupling::Init()
     ConnectBaseCouplingProperties(this);
     m_eMeasurementMode = kCouplingDefaultMode;
     m_SensorSetup.SetMeasurementMode(CBBaseMeasurement::MEASUREMENT_MODE_NONE);
-    m_lFlags |= kCouplingFlagToleranceEnabled;
+    SetToleranceEnabled(true, CBTolerance::TOLERANCE_TABLE);
     SetName(QStringLiteral("Coupling%1").arg(s_iCouplingCounter), true);
     ++s_iCouplingCounter;
     emit signalClearMovePointsCacheFlag();
@@ -240,6 +250,33 @@ void CBCoupling::SetToleranceEnabled(bool enabled)
     emit signalModified();
 }
 
+void CBCoupling::SetToleranceEnabled(bool enabled, CBTolerance::EToleranceType type)
+{
+    if (enabled == IsToleranceEnabled() && type == m_eToleranceType)
+        return;
+    if (enabled)
+        m_lFlags |= kCouplingFlagToleranceEnabled;
+    else
+        m_lFlags &= ~kCouplingFlagToleranceEnabled;
+    SetToleranceType(type);
+}
+
+void CBCoupling::SetToleranceType(CBTolerance::EToleranceType type)
+{
+    if (type == m_eToleranceType)
+        return;
+    m_eToleranceType = type;
+    emit signalModified();
+}
+
+void CBCoupling::SetUserChosenTolerance(bool userChosen)
+{
+    if (userChosen == m_bUserChosenTolerance)
+        return;
+    m_bUserChosenTolerance = userChosen;
+    emit signalModified();
+}
+
 bool CBCoupling::IsTargetEnabled() const
 {
     return (m_lFlags & kCouplingFlagTargetsEnabled) != 0;
@@ -312,6 +349,12 @@ void CBCoupling::SetCouplingType(CBBaseCoupling::ECouplingType type)
     if (type == GetCouplingType())
         return;
     CBBaseCoupling::SetCouplingType(type);
+    // A table the user chose stays; else the table of the new type.
+    if (m_eToleranceType != CBTolerance::TOLERANCE_TABLE || !m_bUserChosenTolerance) {
+        m_eToleranceType = CBTolerance::TOLERANCE_TABLE;
+        m_ToleranceTable.ResetValues();
+        m_ToleranceTable.SetCouplingType(type);
+    }
     m_Target.SetCouplingType(type);
     m_Target.ResetValues();
     emit signalChangeHappen(GetElementID(), kCouplingChangeType);
@@ -472,6 +515,7 @@ void CBCoupling::SetState(int bits, bool recursive)
     if (!recursive)
         return;
     m_Target.SetState(bits, true);
+    m_ToleranceTable.SetState(bits, true);
     m_SensorSetup.SetState(bits, true);
     for (uint i = 0; i < m_Measurements.count(); ++i)
         if (CBBaseMeasurement* item = m_Measurements[i])
@@ -484,6 +528,7 @@ void CBCoupling::ClearState(bool recursive)
     if (!recursive)
         return;
     m_Target.ClearState(true);
+    m_ToleranceTable.ClearState(true);
     m_SensorSetup.ClearState(true);
     for (uint i = 0; i < m_Measurements.count(); ++i)
         if (CBBaseMeasurement* item = m_Measurements[i])
@@ -496,6 +541,7 @@ void CBCoupling::ClearError(bool recursive)
     if (!recursive)
         return;
     m_Target.ClearError(true);
+    m_ToleranceTable.ClearError(true);
     m_SensorSetup.ClearError(true);
     for (uint i = 0; i < m_Measurements.count(); ++i)
         if (CBBaseMeasurement* item = m_Measurements[i])
@@ -508,6 +554,8 @@ long CBCoupling::GetRecursiveError(bool clear)
         return own;
     if (const long target = m_Target.GetRecursiveError(clear))
         return target;
+    if (const long table = m_ToleranceTable.GetRecursiveError(clear))
+        return table;
     if (const long setup = m_SensorSetup.GetRecursiveError(clear))
         return setup;
     for (uint i = 0; i < m_Measurements.count(); ++i)

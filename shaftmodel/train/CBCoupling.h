@@ -5,6 +5,8 @@
 #include "common/CJXKorvathenSensor.h"
 #include "common/compat/Q3PtrList.h"
 #include "shaftmodel/measurements/CBSensorBaseMeasurement.h"
+#include "shaftmodel/measurements/CBTolerance.h"
+#include "shaftmodel/measurements/CBToleranceTable.h"
 #include "shaftmodel/train/CBBaseCoupling.h"
 #include "shaftmodel/train/CBTarget.h"
 #include "shaftmodel/train/CBTrainElement.h"
@@ -101,6 +103,14 @@ public:
 
     bool IsToleranceEnabled() const;
     void SetToleranceEnabled(bool enabled);
+    // Nothing when flag and type are as given.
+    void SetToleranceEnabled(bool enabled, CBTolerance::EToleranceType type);
+    CBTolerance::EToleranceType GetToleranceType() const { return m_eToleranceType; }
+    void SetToleranceType(CBTolerance::EToleranceType type);
+    // A table chosen by the user stays when the coupling type changes.
+    bool IsUserChosenTolerance() const { return m_bUserChosenTolerance; }
+    void SetUserChosenTolerance(bool userChosen);
+    CBToleranceTable& GetToleranceTable() { return m_ToleranceTable; }
     bool IsTargetEnabled() const;
     void SetTargetsEnabled(bool enabled);
     CBTarget& GetTarget() { return m_Target; }
@@ -169,6 +179,9 @@ private:
     CBSensorBaseMeasurement m_SensorSetup;
     Q3PtrList<CBBaseMeasurement> m_Measurements;
     CBTarget m_Target;
+    CBTolerance::EToleranceType m_eToleranceType = CBTolerance::TOLERANCE_TABLE;
+    bool m_bUserChosenTolerance = false;
+    CBToleranceTable m_ToleranceTable;
     CBValue m_SensorToSpacer;
     CJXKorvathenSensor::ESensorType m_eCouplingSensorType = CJXKorvathenSensor::ESensorType(0);
     long m_lReservedIndex = -1;
