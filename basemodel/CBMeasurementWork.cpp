@@ -153,8 +153,14 @@ bool CBMeasurementWork::Serialize(CBArchive& archive)
                 >> m_strModifyingDeviceId >> m_CreationDate >> m_ModificationDate >> reserved >> distanceUnit
                 >> temperatureUnit;
             m_iReserved = reserved;
-            m_eDistanceUnit = CJXUnit::EDistanceUnit(distanceUnit);
-            m_eTemperatureUnit = CJXUnit::ETemperatureUnit(temperatureUnit);
+            // A unit no enumerator names falls back as without settings.
+            m_eDistanceUnit = (distanceUnit >= CJXUnit::DISTANCE_MM && distanceUnit <= CJXUnit::DISTANCE_HUNDREDTH_MM)
+                ? CJXUnit::EDistanceUnit(distanceUnit)
+                : CJXUnit::DISTANCE_MM;
+            m_eTemperatureUnit
+                = (temperatureUnit == CJXUnit::TEMPERATURE_CELSIUS || temperatureUnit == CJXUnit::TEMPERATURE_FAHRENHEIT)
+                ? CJXUnit::ETemperatureUnit(temperatureUnit)
+                : CJXUnit::TEMPERATURE_CELSIUS;
             archive.SetFileModificationDate(m_ModificationDate);
             SetState(STATE_LOADED | STATE_MODIFIED, true);
             if (CBBusinessSettings::s_pInstancePrivate) {
