@@ -9,13 +9,6 @@
 
 namespace {
 
-const long kFileErrorKind = 300007;
-const long kReadError = 341000;
-const long kWriteError = 341001;
-const long kBadLength = 341002;
-const long kWrongClass = 341003;
-const long kBadEnd = 341004;
-
 const int kHeadSize = 12;
 const quint32 kNullText = quint32(CBArchive::STRING_NULL_MARKER);
 
@@ -122,7 +115,7 @@ int CBArchive::GetIODeviceStatus(const QDataStream& stream) const
 void CBArchive::RecordError(long messageID, const QString& where)
 {
     const QString text = g_Translator.GetString(int(messageID)).arg(m_pFile->fileName(), 0);
-    SetError(kFileErrorKind, messageID, where, text);
+    SetError(KIND_FILE, messageID, where, text);
 }
 
 bool CBArchive::CanRead() const
@@ -146,16 +139,16 @@ bool CBArchive::ReadObjectID(int classID)
     qint32 version = 0;
     m_Stream >> length >> storedClassID >> version;
     if (DeviceFailed()) {
-        RecordError(kReadError, kWhereRead);
+        RecordError(ERROR_READ, kWhereRead);
         return false;
     }
     m_ObjStack.append({ start, length, storedClassID, version });
     if (length <= 0) {
-        RecordError(kBadLength, kWhereRead);
+        RecordError(ERROR_BAD_LENGTH, kWhereRead);
         return false;
     }
     if (storedClassID != classID) {
-        RecordError(kWrongClass, kWhereRead);
+        RecordError(ERROR_WRONG_CLASS, kWhereRead);
         return false;
     }
     return true;
@@ -166,7 +159,7 @@ bool CBArchive::WriteObjectID(int classID)
     const int start = int(Position());
     m_Stream << qint32(0) << qint32(classID) << qint32(ARCHIVE_VERSION);
     if (DeviceFailed()) {
-        RecordError(kWriteError, kWhereWrite);
+        RecordError(ERROR_WRITE, kWhereWrite);
         return false;
     }
     m_ObjStack.append({ start, 0, classID, ARCHIVE_VERSION });
@@ -178,7 +171,7 @@ bool CBArchive::EndOfObject(int classID)
     if (m_lLastError != 0)
         return false;
     if (m_ObjStack.isEmpty() || m_ObjStack.last().classID != classID) {
-        RecordError(kBadEnd, kWhereEnd);
+        RecordError(ERROR_BAD_END, kWhereEnd);
         return false;
     }
     SObjDescriptor& last = m_ObjStack.last();
@@ -199,11 +192,11 @@ bool CBArchive::EndOfObjectRead(SObjDescriptor& descriptor)
         return true;
     // Skips what a newer writer added and this reader does not know.
     if (!m_pFile->seek(end)) {
-        RecordError(kBadEnd, kWhereEnd);
+        RecordError(ERROR_BAD_END, kWhereEnd);
         return false;
     }
     if (here > end) {
-        RecordError(kBadEnd, kWhereEnd);
+        RecordError(ERROR_BAD_END, kWhereEnd);
         return false;
     }
     return true;
@@ -216,20 +209,20 @@ bool CBArchive::EndOfObjectWrite(SObjDescriptor& descriptor)
     const qint64 here = Position();
     const qint64 length = here - descriptor.start;
     if (length <= 0) {
-        RecordError(kBadLength, kWhereEnd);
+        RecordError(ERROR_BAD_LENGTH, kWhereEnd);
         return false;
     }
     if (!m_pFile->seek(descriptor.start)) {
-        RecordError(kBadEnd, kWhereEnd);
+        RecordError(ERROR_BAD_END, kWhereEnd);
         return false;
     }
     m_Stream << qint32(length);
     if (DeviceFailed()) {
-        RecordError(kWriteError, kWhereWrite);
+        RecordError(ERROR_WRITE, kWhereWrite);
         return false;
     }
     if (!m_pFile->seek(here)) {
-        RecordError(kBadEnd, kWhereEnd);
+        RecordError(ERROR_BAD_END, kWhereEnd);
         return false;
     }
     descriptor.length = int(length);
@@ -257,7 +250,7 @@ template <class Stored> CBArchive& CBArchive::WriteNumber(Stored value, const ch
         return *this;
     m_Stream << value;
     if (DeviceFailed())
-        RecordError(kWriteError, where);
+        RecordError(ERROR_WRITE, where);
     return *this;
 }
 
@@ -269,7 +262,7 @@ template <class Stored> Stored CBArchive::ReadNumber(const char* where)
         return 0;
     m_Stream >> value;
     if (DeviceFailed())
-        RecordError(kReadError, where);
+        RecordError(ERROR_READ, where);
     return value;
 }
 
@@ -337,12 +330,12 @@ CBArchive& CBArchive::operator<<(const QString& value)
     if (m_lLastError != 0)
         return *this;
     if (qint64(value.size()) * 2 > STRING_MAXIMUM_SIZE) {
-        RecordError(kWriteError, where);
+        RecordError(ERROR_WRITE, where);
         return *this;
     }
     WriteText(value);
     if (DeviceFailed())
-        RecordError(kWriteError, where);
+        RecordError(ERROR_WRITE, where);
     return *this;
 }
 
@@ -357,7 +350,7 @@ CBArchive& CBArchive::operator<<(const QDate& value)
         return *this;
     WriteDate(value);
     if (DeviceFailed())
-        RecordError(kWriteError, "CBArchive::operator<<( const QDate& )");
+        RecordError(ERROR_WRITE, "CBArchive::operator<<( const QDate& )");
     return *this;
 }
 
@@ -370,7 +363,7 @@ CBArchive& CBArchive::operator<<(const QDateTime& value)
     WriteDate(utc.date());
     m_Stream << quint32(utc.time().isValid() ? utc.time().msecsSinceStartOfDay() : 0);
     if (DeviceFailed())
-        RecordError(kWriteError, "CBArchive::operator<<( const QDateTime& )");
+        RecordError(ERROR_WRITE, "CBArchive::operator<<( const QDateTime& )");
     return *this;
 }
 
@@ -403,11 +396,11 @@ CBArchive& CBArchive::operator<<(const QVariant& value)
         break;
     }
     default:
-        RecordError(kWriteError, where);
+        RecordError(ERROR_WRITE, where);
         return *this;
     }
     if (DeviceFailed())
-        RecordError(kWriteError, where);
+        RecordError(ERROR_WRITE, where);
     return *this;
 }
 
@@ -466,7 +459,7 @@ bool CBArchive::ReadText(QString& value, bool limited, const char* where)
     quint32 count = 0;
     m_Stream >> count;
     if (DeviceFailed()) {
-        RecordError(kReadError, where);
+        RecordError(ERROR_READ, where);
         return false;
     }
     if (count == kNullText) {
@@ -475,12 +468,12 @@ bool CBArchive::ReadText(QString& value, bool limited, const char* where)
     }
     // A corrupt count must neither allocate gigabytes nor run past the file.
     if ((limited && count > quint32(STRING_MAXIMUM_SIZE)) || qint64(count) > m_pFile->size() - Position()) {
-        RecordError(kReadError, where);
+        RecordError(ERROR_READ, where);
         return false;
     }
     const QByteArray bytes = m_pFile->read(count);
     if (bytes.size() != int(count)) {
-        RecordError(kReadError, where);
+        RecordError(ERROR_READ, where);
         return false;
     }
     const int units = bytes.size() / 2;
@@ -500,7 +493,7 @@ CBArchive& CBArchive::operator>>(QString& value)
     if (!CanRead())
         return *this;
     if (ReadText(value, true, where) && DeviceFailed())
-        RecordError(kReadError, where);
+        RecordError(ERROR_READ, where);
     return *this;
 }
 
@@ -518,7 +511,7 @@ CBArchive& CBArchive::operator>>(QDate& value)
         return *this;
     value = ReadDate();
     if (DeviceFailed())
-        RecordError(kWriteError, "CBArchive::operator( QDate& )");
+        RecordError(ERROR_WRITE, "CBArchive::operator( QDate& )");
     return *this;
 }
 
@@ -533,7 +526,7 @@ CBArchive& CBArchive::operator>>(QDateTime& value)
     if (date.isValid())
         value = QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(msecs)), Qt::UTC).toLocalTime();
     if (DeviceFailed())
-        RecordError(kWriteError, "CBArchive::operator( QDateTime& )");
+        RecordError(ERROR_WRITE, "CBArchive::operator( QDateTime& )");
     return *this;
 }
 
@@ -545,7 +538,7 @@ CBArchive& CBArchive::operator>>(QVariant& value)
     qint32 tag = 0;
     m_Stream >> tag;
     if (DeviceFailed()) {
-        RecordError(kReadError, where);
+        RecordError(ERROR_READ, where);
         return *this;
     }
     switch (tag) {
@@ -580,11 +573,11 @@ CBArchive& CBArchive::operator>>(QVariant& value)
         break;
     }
     default:
-        RecordError(kWriteError, where);
+        RecordError(ERROR_WRITE, where);
         return *this;
     }
     if (DeviceFailed())
-        RecordError(kReadError, where);
+        RecordError(ERROR_READ, where);
     return *this;
 }
 

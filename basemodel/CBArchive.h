@@ -36,6 +36,13 @@ public:
     static constexpr int STRING_NULL_MARKER = -1;
     static constexpr int STRING_MAXIMUM_SIZE = 1048576;
 
+    // Error numbers the archive records.
+    static constexpr long ERROR_READ = 341000;
+    static constexpr long ERROR_WRITE = 341001;
+    static constexpr long ERROR_BAD_LENGTH = 341002;
+    static constexpr long ERROR_WRONG_CLASS = 341003;
+    static constexpr long ERROR_BAD_END = 341004;
+
     // Continues at the file's current position; the file stays the caller's.
     CBArchive(QFile& file, EArchiveMode mode);
     ~CBArchive() override;

@@ -4,19 +4,12 @@
 
 #include "basemodel/CBValue.h"
 
-namespace {
-
-const long kReadError = 341000;
-const long kWriteError = 341001;
-
-} // namespace
-
 CBArchive& CBArchive::operator<<(const CBValue& value)
 {
     if (m_lLastError != 0)
         return *this;
     if (!value.SaveValue(*this) || DeviceFailed())
-        RecordError(kWriteError, QStringLiteral("CBArchive::operator<<( const CBValue& )"));
+        RecordError(ERROR_WRITE, QStringLiteral("CBArchive::operator<<( const CBValue& )"));
     return *this;
 }
 
@@ -27,7 +20,7 @@ CBArchive& CBArchive::operator>>(CBValue& value)
     if (!CanRead())
         return *this;
     if (!value.LoadValue(*this) || DeviceFailed())
-        RecordError(kReadError, QStringLiteral("CBArchive::operator>>( CBValue& )"));
+        RecordError(ERROR_READ, QStringLiteral("CBArchive::operator>>( CBValue& )"));
     return *this;
 }
 

@@ -11,8 +11,6 @@
 
 namespace {
 
-const long kNoMemory = 300002;
-const long kBadArgument = 300003;
 const long kMessageCreatePoint = 332000;
 const long kMessageInsertPoint = 332001;
 const long kMessageNoAngle = 332002;
@@ -116,12 +114,12 @@ CBMeasuredPoint* CBBaseEllipse::AddMeasuredPoint(double x1, double y1, double x2
     const double normalized = CBMeasuredPoint::NormalizeAngle(angle);
     // Infinite and NaN angles are no more usable than the undefined one.
     if (normalized == CJXUnit::UNDEFINED_VALUE) {
-        SetError(kBadArgument, kMessageNoAngle, "AddMeasuredPoint", "");
+        SetError(KIND_BAD_ARGUMENT, kMessageNoAngle, "AddMeasuredPoint", "");
         return nullptr;
     }
     CBMeasuredPoint* point = new (std::nothrow) CBMeasuredPoint(x1, y1, x2, y2, normalized);
     if (!point) {
-        SetError(kNoMemory, kMessageCreatePoint, "AddMeasuredPoint", "");
+        SetError(KIND_NO_MEMORY, kMessageCreatePoint, "AddMeasuredPoint", "");
         return nullptr;
     }
     uint position = 0;
@@ -130,7 +128,7 @@ CBMeasuredPoint* CBBaseEllipse::AddMeasuredPoint(double x1, double y1, double x2
             ++position;
     if (!m_MeasuredPoints.insert(position, point)) {
         delete point;
-        SetError(kNoMemory, kMessageInsertPoint, "AddMeasuredPoint", "");
+        SetError(KIND_NO_MEMORY, kMessageInsertPoint, "AddMeasuredPoint", "");
         return nullptr;
     }
     emit signalModified();
@@ -195,7 +193,7 @@ bool CBBaseEllipse::CopyListOfMeasuredPoints(const CBBaseEllipse& other)
     for (uint i = 0; i < other.m_MeasuredPoints.count(); ++i) {
         CBMeasuredPoint* copy = new (std::nothrow) CBMeasuredPoint(other.m_MeasuredPoints[i]);
         if (!copy) {
-            SetError(kNoMemory, kMessageCreatePoint, "CopyListOfMeasuredPoints", "");
+            SetError(KIND_NO_MEMORY, kMessageCreatePoint, "CopyListOfMeasuredPoints", "");
             RemoveAllMeasuredPoints();
             return false;
         }
@@ -368,13 +366,13 @@ bool CBBaseEllipse::SerializeEllipsePoint(CBArchive& archive)
             CBMeasuredPoint* point = new (std::nothrow) CBMeasuredPoint;
             if (!point || !m_MeasuredPoints.insert(uint(i), point)) {
                 delete point;
-                SetError(kNoMemory, kMessageInsertPoint, "SerializeEllipsePoint()", "");
+                SetError(KIND_NO_MEMORY, kMessageInsertPoint, "SerializeEllipsePoint()", "");
                 return false;
             }
         }
         CBMeasuredPoint* point = m_MeasuredPoints[uint(i)];
         if (!point) {
-            SetError(kNoMemory, kMessageMissingPoint, "SerializeEllipsePoint()", "");
+            SetError(KIND_NO_MEMORY, kMessageMissingPoint, "SerializeEllipsePoint()", "");
             return false;
         }
         if (!point->Serialize(archive))

@@ -7,6 +7,14 @@
 // error history of g_Translator.
 class CBErrorHandler {
 public:
+    // Kinds of recorded errors; the model stores them and never interprets them.
+    static constexpr long KIND_NO_MEMORY = 300002;
+    static constexpr long KIND_BAD_ARGUMENT = 300003;
+    static constexpr long KIND_LIMIT = 300004;
+    static constexpr long KIND_NOT_ALLOWED = 300005;
+    static constexpr long KIND_CHECK = 300006;
+    static constexpr long KIND_FILE = 300007;
+
     CBErrorHandler();
     virtual ~CBErrorHandler();
 

@@ -12,11 +12,6 @@
 
 namespace {
 
-CBBusinessSettings* Settings()
-{
-    return CBBusinessSettings::GetInstance();
-}
-
 // The C format's text, its rounding of exact halves included.
 QString Format(double value, int precision)
 {
@@ -134,7 +129,7 @@ double CBMeasuredPoint::GetPlanesDifference(EPlaneDifference difference) const
 
 QString CBMeasuredPoint::FormatPlaneCoodinates(double millimetres)
 {
-    CBBusinessSettings* settings = Settings();
+    CBBusinessSettings* settings = CBBusinessSettings::GetInstance();
     const CJXUnit::ESystemDistanceUnit unit
         = settings ? settings->GetCurrentDistanceUnit() : CJXUnit::SYSTEM_METRIC;
     const int precision = CJXUnit::GetResultsPrecision(unit);
@@ -186,7 +181,7 @@ QString CBMeasuredPoint::GetAngleInCurrentUnits() const
         return CBBaseValue::EMPTY_STRING;
     // Degrees' precision whatever unit is shown.
     const int precision = CJXUnit::GetPrecision(CJXUnit::ANGLE_DEGREE);
-    CBBusinessSettings* settings = Settings();
+    CBBusinessSettings* settings = CBBusinessSettings::GetInstance();
     const CJXUnit::EAngleUnit unit = settings ? settings->GetCurrentAngleUnit() : CJXUnit::ANGLE_DEGREE;
     const double value = unit == CJXUnit::ANGLE_DEGREE ? m_dAngle : CJXUnit::Degree2Rad(m_dAngle);
     return Format(value, precision);

@@ -12,7 +12,6 @@
 
 namespace {
 
-const long kFileErrorKind = 300007;
 const long kMessageCannotLoad = 300000;
 const long kMessageCannotSave = 300001;
 
@@ -132,8 +131,8 @@ bool CBObject::Load(const QString& fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        SetError(kFileErrorKind, kMessageCannotLoad, "CBObject::Load()",
-            FileMessage(kMessageCannotLoad, fileName));
+        SetError(
+            KIND_FILE, kMessageCannotLoad, "CBObject::Load()", FileMessage(kMessageCannotLoad, fileName));
         return false;
     }
     if (!SerializeHeader(file, true)) {
@@ -167,8 +166,8 @@ bool CBObject::Save(const QString& fileName)
 
     QTemporaryFile file(targetInfo.absolutePath() + "/." + targetInfo.fileName() + ".XXXXXX");
     if ((replacing && (!targetInfo.isFile() || !targetInfo.isWritable())) || !file.open()) {
-        SetError(kFileErrorKind, kMessageCannotSave, "CBObject::Save()",
-            FileMessage(kMessageCannotSave, fileName));
+        SetError(
+            KIND_FILE, kMessageCannotSave, "CBObject::Save()", FileMessage(kMessageCannotSave, fileName));
         return false;
     }
 
@@ -197,8 +196,8 @@ bool CBObject::Save(const QString& fileName)
                       QFile::encodeName(file.fileName()).constData(), QFile::encodeName(target).constData())
             == 0;
     if (!written) {
-        SetError(kFileErrorKind, kMessageCannotSave, "CBObject::Save()",
-            FileMessage(kMessageCannotSave, fileName));
+        SetError(
+            KIND_FILE, kMessageCannotSave, "CBObject::Save()", FileMessage(kMessageCannotSave, fileName));
         return false;
     }
     file.setAutoRemove(false);

@@ -9,12 +9,10 @@
 
 namespace {
 
-const int kMessageNoValue = 340000;
-
 bool Validate(void* value, QString& message, CBValidator::ERange range, bool maxIncluded)
 {
     if (!value) {
-        message = g_Translator.GetString(kMessageNoValue);
+        message = g_Translator.GetString(CBValidator::MSG_NO_VALUE);
         return false;
     }
     return CBValidator::IsInRange(*static_cast<double*>(value), range, message, true, maxIncluded);

@@ -4,12 +4,6 @@
 #include "basemodel/CBTranslator.h"
 #include "basemodel/CBValidator.h"
 
-namespace {
-
-const int kMessageNoValue = 340000;
-
-} // namespace
-
 CBShim::CBShim(CBObject* parent, const char* name)
     : CBObject(parent, name)
 {
@@ -70,7 +64,7 @@ void CBShim::SetThickness(double thickness, const QString& text)
 bool CBShim::ValidateThickness(void* value, void*, QString& message)
 {
     if (!value) {
-        message = g_Translator.GetString(kMessageNoValue);
+        message = g_Translator.GetString(CBValidator::MSG_NO_VALUE);
         return false;
     }
     return CBValidator::IsInRange(

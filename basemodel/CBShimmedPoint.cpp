@@ -9,10 +9,8 @@
 
 namespace {
 
-const long kNoMemory = 300002;
 const long kMessageCreateShim = 318000;
 const long kMessageMissingShim = 318001;
-const int kMessageNoValue = 340000;
 
 } // namespace
 
@@ -95,7 +93,7 @@ bool CBShimmedPoint::AddShim(double thickness)
     }
     CBShim* shim = new (std::nothrow) CBShim(thickness);
     if (!shim) {
-        SetError(kNoMemory, kMessageCreateShim, "AddShim", "");
+        SetError(KIND_NO_MEMORY, kMessageCreateShim, "AddShim", "");
         return false;
     }
     m_Shims.prepend(shim);
@@ -158,7 +156,7 @@ bool CBShimmedPoint::CopyListOfShims(const CBShimmedPoint& other)
     for (uint i = 0; i < other.m_Shims.count(); ++i) {
         CBShim* copy = new (std::nothrow) CBShim(other.m_Shims[i], this, nullptr);
         if (!copy) {
-            SetError(kNoMemory, kMessageCreateShim, "CBShimmedPoint", "");
+            SetError(KIND_NO_MEMORY, kMessageCreateShim, "CBShimmedPoint", "");
             RemoveAllShims();
             return false;
         }
@@ -171,7 +169,7 @@ bool CBShimmedPoint::CopyListOfShims(const CBShimmedPoint& other)
 bool CBShimmedPoint::ValidateTotalThickness(void* value, void*, QString& message)
 {
     if (!value) {
-        message = g_Translator.GetString(kMessageNoValue);
+        message = g_Translator.GetString(CBValidator::MSG_NO_VALUE);
         return false;
     }
     return CBValidator::IsInRange(
@@ -235,7 +233,7 @@ bool CBShimmedPoint::SerializeShimArray(CBArchive& archive)
         for (int i = 0; i < count; ++i) {
             CBShim* shim = m_Shims[uint(i)];
             if (!shim) {
-                SetError(kNoMemory, kMessageMissingShim, "SerializeShimArray()", "");
+                SetError(KIND_NO_MEMORY, kMessageMissingShim, "SerializeShimArray()", "");
                 return false;
             }
             shim->Serialize(archive);
@@ -252,7 +250,7 @@ bool CBShimmedPoint::SerializeShimArray(CBArchive& archive)
         scratch.Serialize(archive);
         CBShim* shim = new (std::nothrow) CBShim(&scratch);
         if (!shim) {
-            SetError(kNoMemory, kMessageCreateShim, "SerializeShimArray()", "");
+            SetError(KIND_NO_MEMORY, kMessageCreateShim, "SerializeShimArray()", "");
             return false;
         }
         // Connected like new shims, so that editing a loaded one is noticed.

@@ -9,33 +9,27 @@
 
 namespace {
 
-const int kNoValueMessage = 340000;
 const int kBothIncludedMessage = 340001;
 const int kMinIncludedMessage = 340002;
 const int kMaxIncludedMessage = 340003;
 const int kNoneIncludedMessage = 340004;
 const int kUndefinedText = 3216;
 
-CBBusinessSettings* Settings()
-{
-    return CBBusinessSettings::GetInstance();
-}
-
 CJXUnit::ESystemDistanceUnit SystemUnit()
 {
-    CBBusinessSettings* settings = Settings();
+    CBBusinessSettings* settings = CBBusinessSettings::GetInstance();
     return settings ? settings->GetCurrentDistanceUnit() : CJXUnit::SYSTEM_METRIC;
 }
 
 CJXUnit::EAngleUnit AngleUnit()
 {
-    CBBusinessSettings* settings = Settings();
+    CBBusinessSettings* settings = CBBusinessSettings::GetInstance();
     return settings ? settings->GetCurrentAngleUnit() : CJXUnit::ANGLE_DEGREE;
 }
 
 CJXUnit::ETemperatureUnit TemperatureUnit()
 {
-    CBBusinessSettings* settings = Settings();
+    CBBusinessSettings* settings = CBBusinessSettings::GetInstance();
     return settings ? settings->GetCurrentTemperatureUnit() : CJXUnit::TEMPERATURE_CELSIUS;
 }
 
@@ -267,7 +261,7 @@ double CBValidator::AngleInCurrentUnit(double degrees)
 bool CBValidator::ValidateDistance(void* value, void*, QString& message)
 {
     if (!value) {
-        message = g_Translator.GetString(kNoValueMessage);
+        message = g_Translator.GetString(CBValidator::MSG_NO_VALUE);
         return false;
     }
     return IsInRange(*static_cast<double*>(value), DIMENSION_MIN, DIMENSION_MAX, message, true, true,
@@ -277,7 +271,7 @@ bool CBValidator::ValidateDistance(void* value, void*, QString& message)
 bool CBValidator::ValidateDistanceDefined(void* value, void*, QString& message)
 {
     if (!value) {
-        message = g_Translator.GetString(kNoValueMessage);
+        message = g_Translator.GetString(CBValidator::MSG_NO_VALUE);
         return false;
     }
     const double number = *static_cast<double*>(value);

@@ -39,6 +39,9 @@ public:
     static const double ANGLE_360;
     static const char DISPLAY_FORMAT;
 
+    // Message of a missing value (no number to check).
+    static constexpr int MSG_NO_VALUE = 340000;
+
     CBValidator();
     virtual ~CBValidator();
 

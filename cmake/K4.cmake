@@ -2,8 +2,20 @@
 # glob, its tests one GoogleTest program under <dir>/tests.
 
 set(K4_WARNINGS -Wall -Wextra)
+# In a unity build every source after the first counts as an included file, so
+# GCC warns about test fixtures in anonymous namespaces; that warning says
+# nothing about the code itself.
+if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND K4_WARNINGS -Wno-subobject-linkage)
+endif()
 
 # Headers that nearly every translation unit pulls in; precompiled per target.
+# A unity build parses them once per batch anyway, and there a precompiled
+# header costs more to make than it saves.
+option(K4_USE_PCH "Precompile the common Qt headers per target" ON)
+if(CMAKE_UNITY_BUILD)
+  set(K4_USE_PCH OFF)
+endif()
 set(K4_PCH_HEADERS
   <QtCore/QObject> <QtCore/QString> <QtCore/QStringList> <QtCore/QList>
   <QtCore/QMap> <QtCore/QVector> <QtCore/QDebug> <QtCore/QFile>
@@ -20,7 +32,9 @@ function(k4_add_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${K4_WARNINGS})
   target_link_libraries(${name} PUBLIC ${A_LIBS})
-  target_precompile_headers(${name} PRIVATE ${K4_PCH_HEADERS})
+  if(K4_USE_PCH)
+    target_precompile_headers(${name} PRIVATE ${K4_PCH_HEADERS})
+  endif()
 endfunction()
 
 # k4_add_test(name LIBS lib...)
@@ -35,8 +49,14 @@ function(k4_add_test name)
   target_compile_options(${name} PRIVATE ${K4_WARNINGS})
   target_link_libraries(${name} PRIVATE ${A_LIBS} k4testsupport)
   target_compile_definitions(${name} PRIVATE K4_TEST_STUB_BIN="${PROJECT_SOURCE_DIR}/tests/stubs/bin")
-  target_precompile_headers(${name} PRIVATE ${K4_PCH_HEADERS} <gtest/gtest.h>
-    ${PROJECT_SOURCE_DIR}/tests/support/QtPrinters.h)
+  # Failures print Qt values readably in every test file.
+  if(K4_USE_PCH)
+    target_precompile_headers(${name} PRIVATE ${K4_PCH_HEADERS} <gtest/gtest.h>
+      ${PROJECT_SOURCE_DIR}/tests/support/QtPrinters.h)
+  else()
+    target_compile_options(${name} PRIVATE
+      "SHELL:-include ${PROJECT_SOURCE_DIR}/tests/support/QtPrinters.h")
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

@@ -40,6 +40,13 @@ bool CJXFile::Copy(const QString& source, const QString& target)
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return false;
+    const bool copied = Copy(in, target);
+    in.close();
+    return copied;
+}
+
+bool CJXFile::Copy(QIODevice& in, const QString& target)
+{
     CJXFile out(target);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
@@ -49,14 +56,15 @@ bool CJXFile::Copy(const QString& source, const QString& target)
     qint64 copied = 0;
     while (copied < size) {
         const qint64 got = in.read(buffer, sizeof buffer);
-        bool failed = got < 0 || in.error() != QFileDevice::NoError;
+        bool failed = got < 0;
+        if (QFileDevice* file = qobject_cast<QFileDevice*>(&in))
+            failed = failed || file->error() != QFileDevice::NoError;
         // A source that shrank under us yields nothing; do not spin on it.
         if (!failed && got == 0)
             failed = true;
         if (!failed && out.write(buffer, got) != got)
             failed = true;
         if (failed || out.error() != QFileDevice::NoError) {
-            in.close();
             out.QFile::close();
             return false;
         }
@@ -65,11 +73,9 @@ bool CJXFile::Copy(const QString& source, const QString& target)
 
     // A full disk may only show when the buffered rest is written.
     if (!out.flush()) {
-        in.close();
         out.QFile::close();
         return false;
     }
-    in.close();
     out.close();
     return true;
 }

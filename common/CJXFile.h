@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QIODevice>
 #include <QString>
 
 // A file whose written content reaches the storage medium when it is closed,
@@ -20,6 +21,9 @@ public:
 
     static void Sync();
     static bool Copy(const QString& source, const QString& target);
+    // Copies the size() bytes of an open source; false when they do not all
+    // arrive (a source that shrinks or claims more than it holds).
+    static bool Copy(QIODevice& source, const QString& target);
     static bool SetTime(const QString& path, const QDateTime& access, const QDateTime& modification);
     static bool CopyTime(const QString& source, const QString& target);
 };

@@ -5,13 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TestSupport.h"
 #include <cmath>
 #include <limits>
 #include <vector>
 
 namespace {
 
-const double U = -999.666;
+using k4test::kUndefined;
 
 // The first detector plane is the ellipse plane; the "fit" takes the
 // coefficients the test gives it.
@@ -59,13 +60,13 @@ TEST_F(BaseEllipseTest, NewEllipse)
 {
     TestEllipse ellipse;
     EXPECT_FALSE(ellipse.IsCalculated());
-    EXPECT_EQ(ellipse.GetStandardDeviation(), U);
+    EXPECT_EQ(ellipse.GetStandardDeviation(), kUndefined);
     EXPECT_EQ(ellipse.GetNumberOfMeasuredPoints(true), 0);
     EXPECT_TRUE(ellipse.IsModified());
     EXPECT_EQ(ellipse.GetClassID(), 347000);
     EXPECT_EQ(ellipse.GetRotateAngle(true), 0.0);
     EXPECT_EQ(ellipse.GetPieceOfCake(true), 0.0);
-    EXPECT_EQ(ellipse.GetYFromEllipse(1.0), U);
+    EXPECT_EQ(ellipse.GetYFromEllipse(1.0), kUndefined);
     EXPECT_EQ(CBBaseEllipse::ANGLE_9_O_CLOCK, -1.570796326795);
     EXPECT_EQ(CBBaseEllipse::ELLI_MINRESOLUTION, std::pow(10.0, -13));
 }
@@ -134,12 +135,12 @@ TEST_F(BaseEllipseTest, RefusedAnglesInvalidateAndRecordTheError)
     int invalidated = 0;
     QObject::connect(&ellipse, &CBBaseEllipse::signalCalculateInvalidated, [&] { ++invalidated; });
     for (double angle :
-        { U, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN() }) {
+        { kUndefined, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN() }) {
         EXPECT_EQ(ellipse.AddMeasuredPoint(1, 2, 3, 4, angle), nullptr);
         EXPECT_EQ(ellipse.GetLastError(true), 332002);
     }
     EXPECT_FALSE(ellipse.IsCalculated());
-    EXPECT_EQ(ellipse.GetStandardDeviation(), U);
+    EXPECT_EQ(ellipse.GetStandardDeviation(), kUndefined);
     EXPECT_EQ(invalidated, 3);
     EXPECT_EQ(ellipse.GetNumberOfMeasuredPoints(true), 1);
     EXPECT_EQ(g_Translator.GetHistoryEntry(0).GetMethodName(), "AddMeasuredPoint");
@@ -157,7 +158,7 @@ TEST_F(BaseEllipseTest, DeletingPoints)
     CBMeasuredPoint* point = ellipse.GetMeasuredPointAt(0);
     EXPECT_EQ(point->GetAngle(), 20);
     EXPECT_TRUE(ellipse.DeleteMeasuredPoint(point));
-    EXPECT_EQ(ellipse.GetStandardDeviation(), U); // by pointer it goes
+    EXPECT_EQ(ellipse.GetStandardDeviation(), kUndefined); // by pointer it goes
     EXPECT_EQ(Angles(ellipse), (std::vector<double> { 30 }));
 
     CBMeasuredPoint stranger;
@@ -193,7 +194,7 @@ TEST_F(BaseEllipseTest, DistanceFromTheEllipse)
 {
     TestEllipse ellipse; // circle of radius 2 around (1, 1)
     const CBMeasuredPoint on(3, 1, 0, 0, 0);
-    EXPECT_EQ(ellipse.GetPointDistanceFromEllipse(on), U);
+    EXPECT_EQ(ellipse.GetPointDistanceFromEllipse(on), kUndefined);
     ellipse.CalculateEllipse();
     EXPECT_NEAR(ellipse.GetPointDistanceFromEllipse(on), 0.0, 1e-12);
     EXPECT_NEAR(ellipse.GetPointDistanceFromEllipse(CBMeasuredPoint(1, 4, 0, 0, 90)), 1.0, 1e-12);
@@ -257,7 +258,7 @@ TEST_F(BaseEllipseTest, CopiesAndAssignment)
 
     list.Restart();
     EXPECT_EQ(list.GetNumberOfMeasuredPoints(true), 0);
-    EXPECT_EQ(list.GetStandardDeviation(), U);
+    EXPECT_EQ(list.GetStandardDeviation(), kUndefined);
 }
 
 TEST_F(BaseEllipseTest, RecordRoundTrip)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TestSupport.h"
 #include <memory>
 #include <vector>
 
@@ -13,7 +14,7 @@ class CBCoupling : public QObject { };
 
 namespace {
 
-const double U = -999.666;
+using k4test::kUndefined;
 
 class TestMeasurement : public CBBaseMeasurement {
 public:
@@ -25,7 +26,7 @@ public:
     }
     double GetQualityValue(long aspect) const override
     {
-        return aspect == 15 ? U : CBBaseMeasurement::GetQualityValue(aspect);
+        return aspect == 15 ? kUndefined : CBBaseMeasurement::GetQualityValue(aspect);
     }
 };
 

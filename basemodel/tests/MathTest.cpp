@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TestSupport.h"
 #include <cmath>
 #include <limits>
 
 namespace {
 
-const double kUndefined = -999.666;
+using k4test::kUndefined;
+
 const double kPi = 3.14159265358979323846;
 
 Q3ValueVector<double> Pairs(std::initializer_list<double> values)

@@ -4,12 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TestSupport.h"
 #include <cmath>
 #include <limits>
 
 namespace {
 
-const double U = -999.666;
+using k4test::kUndefined;
 
 } // namespace
 
@@ -20,12 +21,12 @@ TEST(MeasuredPointTest, AngleNormalisation)
         double out;
     };
     const Case cases[] = { { -30, 330 }, { 720, 0 }, { 360, 0 }, { 359.5, 359.5 }, { 0, 0 }, { -360, 0 },
-        { -720.5, 359.5 }, { U, U }, { 1e12 + 90, std::fmod(1e12 + 90, 360.0) } };
+        { -720.5, 359.5 }, { kUndefined, kUndefined }, { 1e12 + 90, std::fmod(1e12 + 90, 360.0) } };
     for (const Case& c : cases) {
         CBMeasuredPoint point;
         point.SetAnagle(c.in);
         EXPECT_DOUBLE_EQ(point.GetAngle(), c.out) << c.in;
-        EXPECT_GE(point.GetAngle() == U ? 0.0 : point.GetAngle(), 0.0);
+        EXPECT_GE(point.GetAngle() == kUndefined ? 0.0 : point.GetAngle(), 0.0);
         EXPECT_LT(point.GetAngle(), 360.0);
     }
     EXPECT_DOUBLE_EQ(CBMeasuredPoint(1, 2, 3, 4, 365).GetAngle(), 5.0);
@@ -37,7 +38,7 @@ TEST(MeasuredPointTest, NonFiniteAnglesBecomeUndefined)
              std::numeric_limits<double>::quiet_NaN() }) {
         CBMeasuredPoint point;
         point.SetAnagle(angle);
-        EXPECT_EQ(point.GetAngle(), U) << angle;
+        EXPECT_EQ(point.GetAngle(), kUndefined) << angle;
         EXPECT_FALSE(point.IsDefined(true));
     }
 }
@@ -65,7 +66,7 @@ TEST(MeasuredPointTest, ConstructionAndCopies)
 
     copy.SetUndefined();
     EXPECT_FALSE(copy.IsDefined(false));
-    EXPECT_EQ(copy.GetAngle(), U);
+    EXPECT_EQ(copy.GetAngle(), kUndefined);
     EXPECT_FALSE(copy.IsEnabled());
     copy.Reset();
     EXPECT_TRUE(copy.IsDefined(true));
@@ -76,11 +77,11 @@ TEST(MeasuredPointTest, ConstructionAndCopies)
 TEST(MeasuredPointTest, DefinedWithAndWithoutAngle)
 {
     CBMeasuredPoint point(1, 2, 3, 4, 0);
-    point.SetAnagle(U);
+    point.SetAnagle(kUndefined);
     EXPECT_TRUE(point.IsDefined(false));
     EXPECT_FALSE(point.IsDefined(true));
     point.SetAnagle(10);
-    point.SetYAtSecondPlane(U);
+    point.SetYAtSecondPlane(kUndefined);
     EXPECT_FALSE(point.IsDefined(false));
 }
 
@@ -91,19 +92,19 @@ TEST(MeasuredPointTest, PlaneDifferences)
     EXPECT_DOUBLE_EQ(point.GetPlanesDifference(CBMeasuredPoint::PLANES_X2_MINUS_X1), -1.0);
     EXPECT_DOUBLE_EQ(point.GetPlanesDifference(CBMeasuredPoint::PLANES_Y1_MINUS_Y2), -3.0);
     EXPECT_DOUBLE_EQ(point.GetPlanesDifference(CBMeasuredPoint::PLANES_Y2_MINUS_Y1), 3.0);
-    EXPECT_EQ(point.GetPlanesDifference(CBMeasuredPoint::EPlaneDifference(4)), U);
-    point.SetXAtSecondPlane(U);
-    EXPECT_EQ(point.GetPlanesDifference(CBMeasuredPoint::PLANES_X1_MINUS_X2), U);
-    EXPECT_EQ(point.GetPlanesDifference(CBMeasuredPoint::PLANES_X2_MINUS_X1), U);
+    EXPECT_EQ(point.GetPlanesDifference(CBMeasuredPoint::EPlaneDifference(4)), kUndefined);
+    point.SetXAtSecondPlane(kUndefined);
+    EXPECT_EQ(point.GetPlanesDifference(CBMeasuredPoint::PLANES_X1_MINUS_X2), kUndefined);
+    EXPECT_EQ(point.GetPlanesDifference(CBMeasuredPoint::PLANES_X2_MINUS_X1), kUndefined);
 }
 
 TEST(MeasuredPointTest, TextsInCurrentUnits)
 {
     k4test::UnitSettings settings;
     EXPECT_EQ(CBMeasuredPoint::FormatPlaneCoodinates(1.23456), "1.23");
-    EXPECT_EQ(CBMeasuredPoint::FormatPlaneCoodinates(U), "---");
+    EXPECT_EQ(CBMeasuredPoint::FormatPlaneCoodinates(kUndefined), "---");
 
-    CBMeasuredPoint point(0.25, 0.5, U, -0.1, 45);
+    CBMeasuredPoint point(0.25, 0.5, kUndefined, -0.1, 45);
     EXPECT_EQ(point.GetYAtFirstPlaneInCurrentUnits(true), "-0.50");
     EXPECT_EQ(point.GetYAtFirstPlaneInCurrentUnits(false), "0.50");
     EXPECT_EQ(point.GetYAtSecondPlaneInCurrentUnits(true), "0.10");
@@ -120,7 +121,7 @@ TEST(MeasuredPointTest, TextsInCurrentUnits)
 
     settings->angle = CJXUnit::ANGLE_MRAD;
     EXPECT_EQ(point.GetAngleInCurrentUnits(), "0.8"); // radians, one decimal
-    point.SetAnagle(U);
+    point.SetAnagle(kUndefined);
     EXPECT_EQ(point.GetAngleInCurrentUnits(), "---");
 }
 
@@ -137,25 +138,25 @@ TEST(MeasuredPointTest, TextsRoundLikeTheCFormat)
 TEST(MeasuredPointTest, Arithmetic)
 {
     CBMeasuredPoint own(1, 2, 3, 4, 10);
-    own -= CBMeasuredPoint(0.5, 0.5, U, 1, 350);
+    own -= CBMeasuredPoint(0.5, 0.5, kUndefined, 1, 350);
     EXPECT_DOUBLE_EQ(own.GetXAtFirstPlane(), 0.5);
     EXPECT_DOUBLE_EQ(own.GetYAtFirstPlane(), 1.5);
-    EXPECT_EQ(own.GetXAtSecondPlane(), U);
+    EXPECT_EQ(own.GetXAtSecondPlane(), kUndefined);
     EXPECT_DOUBLE_EQ(own.GetYAtSecondPlane(), 3.0);
     EXPECT_DOUBLE_EQ(own.GetAngle(), 20.0);
 
     CBMeasuredPoint other(1, 1, 1, 1, 0);
-    other.SetAnagle(U);
+    other.SetAnagle(kUndefined);
     CBMeasuredPoint angled(0, 0, 0, 0, 30);
     angled -= other;
-    EXPECT_EQ(angled.GetAngle(), U);
+    EXPECT_EQ(angled.GetAngle(), kUndefined);
 
     // Sums keep the undefined value instead of making -998.666 of it.
-    CBMeasuredPoint sum(U, 1, 2, 3, 40);
+    CBMeasuredPoint sum(kUndefined, 1, 2, 3, 40);
     sum.SetEnabled(false);
-    sum.AddPlaneCoordinates(CBMeasuredPoint(1, U, 0.5, 0.25, 90));
-    EXPECT_EQ(sum.GetXAtFirstPlane(), U);
-    EXPECT_EQ(sum.GetYAtFirstPlane(), U);
+    sum.AddPlaneCoordinates(CBMeasuredPoint(1, kUndefined, 0.5, 0.25, 90));
+    EXPECT_EQ(sum.GetXAtFirstPlane(), kUndefined);
+    EXPECT_EQ(sum.GetYAtFirstPlane(), kUndefined);
     EXPECT_DOUBLE_EQ(sum.GetXAtSecondPlane(), 2.5);
     EXPECT_DOUBLE_EQ(sum.GetYAtSecondPlane(), 3.25);
     EXPECT_EQ(sum.GetAngle(), 40);
@@ -165,7 +166,7 @@ TEST(MeasuredPointTest, Arithmetic)
 TEST(MeasuredPointTest, RecordRoundTripKeepsStoredAngle)
 {
     k4test::RecordFile file;
-    CBMeasuredPoint point(1.25, -2, U, 4, 123.5);
+    CBMeasuredPoint point(1.25, -2, kUndefined, 4, 123.5);
     point.SetEnabled(false);
     ASSERT_EQ(file.Store([&](CBArchive& a) { EXPECT_TRUE(point.Serialize(a)); }), 0);
     const QByteArray bytes = file.Bytes();
@@ -178,7 +179,7 @@ TEST(MeasuredPointTest, RecordRoundTripKeepsStoredAngle)
     ASSERT_EQ(file.Load([&](CBArchive& a) { EXPECT_TRUE(read.Serialize(a)); }), 0);
     EXPECT_EQ(read.GetXAtFirstPlane(), 1.25);
     EXPECT_EQ(read.GetYAtFirstPlane(), -2);
-    EXPECT_EQ(read.GetXAtSecondPlane(), U);
+    EXPECT_EQ(read.GetXAtSecondPlane(), kUndefined);
     EXPECT_EQ(read.GetYAtSecondPlane(), 4);
     EXPECT_EQ(read.GetAngle(), 123.5);
     EXPECT_FALSE(read.IsEnabled());

@@ -24,7 +24,7 @@ public:
 
 // A document as the programs derive it: the header with user information in
 // front of the records.
-class Document : public CBMeasurementWork {
+class WorkDocument : public CBMeasurementWork {
 public:
     using CBMeasurementWork::CBMeasurementWork;
     bool SerializeHeader(QFile& file, bool loading) override
@@ -116,7 +116,7 @@ TEST_F(MeasurementWorkTest, SettersSignalOnlyRealChanges)
 TEST_F(MeasurementWorkTest, SavedAndReloadedDocumentKeepsItsFields)
 {
     const QString path = k4test::Sysroot() + "/pump.shf";
-    Document saved;
+    WorkDocument saved;
     saved.SetDistanceUnit(CJXUnit::DISTANCE_THOU);
     saved.SetTemperatureUnit(CJXUnit::TEMPERATURE_FAHRENHEIT);
     saved.SetFileHeaderLongFileName("Pump 7");
@@ -129,7 +129,7 @@ TEST_F(MeasurementWorkTest, SavedAndReloadedDocumentKeepsItsFields)
     EXPECT_TRUE(saved.IsNew());
 
     m_model->user = "bert";
-    Document loaded;
+    WorkDocument loaded;
     ASSERT_TRUE(loaded.Load(path));
     EXPECT_EQ(loaded.GetID(), saved.GetID());
     EXPECT_EQ(loaded.GetCreator(), QString("anna"));
@@ -153,15 +153,15 @@ TEST_F(MeasurementWorkTest, EmptyCreatorBecomesTheCurrentUser)
 {
     m_model->user = "";
     const QString path = k4test::Sysroot() + "/nocreator.shf";
-    Document saved;
+    WorkDocument saved;
     ASSERT_TRUE(saved.Save(path));
     m_model->user = "carl";
-    Document loaded;
+    WorkDocument loaded;
     ASSERT_TRUE(loaded.Load(path));
     EXPECT_EQ(loaded.GetCreator(), QString("carl"));
     EXPECT_EQ(loaded.GetModifier(), QString("carl"));
 
-    Document broken;
+    WorkDocument broken;
     EXPECT_FALSE(broken.Load(k4test::Sysroot() + "/missing.shf"));
 }
 

@@ -6,11 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TestSupport.h"
 #include <cmath>
 
 namespace {
 
-const double U = -999.666;
+using k4test::kUndefined;
 
 // Counts the change hook.
 class CountingPoint : public CBPoint {
@@ -39,8 +40,8 @@ protected:
 TEST(BasePointTest, ConstructionAndComparison)
 {
     CBBasePoint undefined;
-    EXPECT_EQ(undefined.GetX(), U);
-    EXPECT_EQ(undefined.GetY(), U);
+    EXPECT_EQ(undefined.GetX(), kUndefined);
+    EXPECT_EQ(undefined.GetY(), kUndefined);
     EXPECT_EQ(undefined.GetClassID(), 348000);
     CBBasePoint point(1, 2);
     EXPECT_EQ(CBBasePoint(&point), point);
@@ -59,24 +60,24 @@ TEST(BasePointTest, ArithmeticKeepsUndefinedCoordinates)
     CBBasePoint half;
     half / 2;
     EXPECT_EQ(half, CBBasePoint()); // not -499.833
-    CBBasePoint twice(U, 3);
+    CBBasePoint twice(kUndefined, 3);
     twice * 2;
-    EXPECT_EQ(twice, CBBasePoint(U, 6));
+    EXPECT_EQ(twice, CBBasePoint(kUndefined, 6));
 
     CBBasePoint p(4, 6);
     EXPECT_EQ(p / 2, CBBasePoint(2, 3));
     EXPECT_EQ(p * 3, CBBasePoint(6, 9));
     EXPECT_EQ(p / 0, CBBasePoint());
     CBBasePoint q(4, 6);
-    EXPECT_EQ(q * U, CBBasePoint());
+    EXPECT_EQ(q * kUndefined, CBBasePoint());
     CBBasePoint r(4, 6);
-    EXPECT_EQ(r / U, CBBasePoint());
+    EXPECT_EQ(r / kUndefined, CBBasePoint());
 
     CBBasePoint a(5, 5);
-    a -= CBBasePoint(1, U);
-    EXPECT_EQ(a, CBBasePoint(4, U));
+    a -= CBBasePoint(1, kUndefined);
+    EXPECT_EQ(a, CBBasePoint(4, kUndefined));
     a += CBBasePoint(1, 1);
-    EXPECT_EQ(a, CBBasePoint(5, U));
+    EXPECT_EQ(a, CBBasePoint(5, kUndefined));
 }
 
 TEST_F(PointTest, CartesianToPolarAndBack)
@@ -102,7 +103,7 @@ TEST_F(PointTest, CartesianToPolarAndBack)
 
 TEST_F(PointTest, UndefinedCoordinatesGiveAnUndefinedPolarPoint)
 {
-    CountingPoint point = Cartesian(3, U);
+    CountingPoint point = Cartesian(3, kUndefined);
     point.XY2RadAngle();
     EXPECT_FALSE(point.GetXYMode());
     EXPECT_FALSE(point.GetAngle().IsDefined());
@@ -174,7 +175,7 @@ TEST_F(PointTest, Arithmetic)
     EXPECT_EQ(zero.GetX().GetValue(), 0.0);
     EXPECT_EQ(zero.GetY().GetValue(), 0.0);
 
-    CountingPoint half = Cartesian(4, U);
+    CountingPoint half = Cartesian(4, kUndefined);
     half / 2;
     EXPECT_EQ(half.GetX().GetValue(), 2.0);
     EXPECT_FALSE(half.GetY().IsDefined()); // not -499.833
@@ -189,7 +190,7 @@ TEST_F(PointTest, Arithmetic)
     a += Cartesian(10, 20);
     EXPECT_EQ(a.GetX().GetValue(), 11);
     EXPECT_EQ(a.GetY().GetValue(), 22);
-    a -= Cartesian(1, U);
+    a -= Cartesian(1, kUndefined);
     EXPECT_EQ(a.GetX().GetValue(), 10);
     EXPECT_FALSE(a.GetY().IsDefined());
 

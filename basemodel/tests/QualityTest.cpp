@@ -1,10 +1,12 @@
 #include "basemodel/CBQuality.h"
 
+#include "tests/support/TestSupport.h"
 #include <gtest/gtest.h>
 
 namespace {
 
-const double kUndefined = -999.666;
+using k4test::kUndefined;
+
 using Q = CBQuality;
 
 } // namespace

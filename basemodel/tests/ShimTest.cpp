@@ -5,11 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TestSupport.h"
 #include <vector>
 
 namespace {
 
-const double U = -999.666;
+using k4test::kUndefined;
 
 std::vector<double> Shims(const CBShimmedPoint& point)
 {
@@ -130,7 +131,7 @@ TEST_F(ShimmedPointTest, NewShimsAndPoint)
     EXPECT_FALSE(point.GetKeepShims());
     EXPECT_EQ(point.GetTotalThickness().GetValue(), 0.0);
     EXPECT_STREQ(point.ClassName(), "CBShimmedPoint");
-    EXPECT_EQ(point.GetShimAt(0), U);
+    EXPECT_EQ(point.GetShimAt(0), kUndefined);
     EXPECT_EQ(point.GetShimObjectAt(-1), nullptr);
 }
 
@@ -154,7 +155,7 @@ TEST_F(ShimmedPointTest, LookupOutsideTheList)
     point.SetKeepShims(true);
     point.AddShim(0.1);
     point.AddShim(0.2);
-    EXPECT_EQ(point.GetShimAt(5), U);
+    EXPECT_EQ(point.GetShimAt(5), kUndefined);
     EXPECT_EQ(point.GetShimObjectAt(5), nullptr);
     EXPECT_EQ(point.GetShimObjectAt(1)->GetThickness(), 0.1);
 }

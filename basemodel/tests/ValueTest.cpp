@@ -3,11 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TestSupport.h"
 #include <cmath>
 
 namespace {
 
-const double kUndefined = -999.666;
+using k4test::kUndefined;
 
 using R = CBBaseValue::ERepresentation;
 
@@ -17,12 +18,12 @@ protected:
 };
 
 // Counts signalModified() of a value.
-struct ModifiedCounter {
-    explicit ModifiedCounter(CBBaseValue& value)
+struct ValueModifiedCounter {
+    explicit ValueModifiedCounter(CBBaseValue& value)
         : connection(QObject::connect(&value, &CBBaseValue::signalModified, [this] { ++count; }))
     {
     }
-    ~ModifiedCounter() { QObject::disconnect(connection); }
+    ~ValueModifiedCounter() { QObject::disconnect(connection); }
     QMetaObject::Connection connection;
     int count = 0;
 };
@@ -238,7 +239,7 @@ TEST_F(ValueTest, ChangeSignals)
     CBValue value;
     value = 10.0;
     {
-        ModifiedCounter counter(value);
+        ValueModifiedCounter counter(value);
         value = 10.0;
         EXPECT_EQ(counter.count, 0) << "same number and unit";
         value = 11.0;
@@ -247,7 +248,7 @@ TEST_F(ValueTest, ChangeSignals)
     {
         // The entry unit changes (mm -> inch) and then the number.
         settings->distance = CJXUnit::SYSTEM_INCH_MILS;
-        ModifiedCounter counter(value);
+        ValueModifiedCounter counter(value);
         value.SetValueAndString(1.0, "1");
         EXPECT_EQ(counter.count, 2);
         value.SetValueAndString(1.0, "1");
@@ -257,7 +258,7 @@ TEST_F(ValueTest, ChangeSignals)
     }
     {
         // A NaN never equals the stored number.
-        ModifiedCounter counter(value);
+        ValueModifiedCounter counter(value);
         value.SetValueAndStringIfNeeded(std::nan(""), "1.0");
         value.SetValueAndStringIfNeeded(std::nan(""), "1.0");
         EXPECT_EQ(counter.count, 2);
@@ -457,7 +458,7 @@ TEST_F(ValueTest, ComparisonAndCopy)
     EXPECT_FALSE(target.Validate(message, 1.0));
 
     // Equal values assign nothing and emit nothing.
-    ModifiedCounter counter(target);
+    ValueModifiedCounter counter(target);
     target = source;
     EXPECT_EQ(counter.count, 0);
 }

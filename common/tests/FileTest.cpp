@@ -4,6 +4,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QIODevice>
+
+#include <cstring>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -55,14 +59,45 @@ TEST(CJXFile, CopyFailures)
     }
 }
 
+// Claims more bytes than it delivers, as a sysfs attribute or a file that
+// shrinks during the copy does.
+class FileTestShortSource : public QIODevice {
+public:
+    FileTestShortSource(QByteArray data, qint64 claimed)
+        : m_data(std::move(data))
+        , m_claimed(claimed)
+    {
+    }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_claimed; }
+
+protected:
+    qint64 readData(char* out, qint64 max) override
+    {
+        const qint64 n = qMin(max, qint64(m_data.size()) - m_pos);
+        memcpy(out, m_data.constData() + m_pos, size_t(n));
+        m_pos += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+    qint64 m_claimed;
+    qint64 m_pos = 0;
+};
+
 TEST(CJXFile, CopyEndsWhenTheSourceYieldsNothing)
 {
-    // A sysfs attribute claims 4096 bytes but reads only a few: the reads run
-    // dry before the size is reached, as with a file that shrinks meanwhile.
-    const QString source = "/sys/devices/system/cpu/online";
-    if (QFileInfo(source).size() <= ReadFile(source).size())
-        GTEST_SKIP() << "no file that reads shorter than its size";
-    EXPECT_FALSE(CJXFile::Copy(source, Sysroot() + "/online"));
+    FileTestShortSource shortSource(Pattern(2500), 4096);
+    ASSERT_TRUE(shortSource.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(CJXFile::Copy(shortSource, Sysroot() + "/short"));
+
+    // The same source telling its true size copies whole.
+    FileTestShortSource honest(Pattern(2500), 2500);
+    ASSERT_TRUE(honest.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(CJXFile::Copy(honest, Sysroot() + "/whole"));
+    EXPECT_EQ(ReadFile(Sysroot() + "/whole"), Pattern(2500));
 }
 
 TEST(CJXFile, SynchronizeAndClose)

@@ -15,8 +15,9 @@ TEST(CJXDouble, DecimalPointUnderACommaLocale)
     QDir().mkpath(dir);
     QProcess localedef;
     localedef.start("localedef", { "-i", "de_DE", "-f", "UTF-8", dir + "/de_DE.UTF-8" });
-    if (!localedef.waitForFinished(60000) || localedef.exitCode() != 0)
-        GTEST_SKIP() << "no German locale can be built here";
+    // scripts/test installs the locale sources ("locales") this needs.
+    ASSERT_TRUE(localedef.waitForFinished(60000));
+    ASSERT_EQ(localedef.exitCode(), 0) << localedef.readAllStandardError().constData();
 
     const QByteArray savedPath = qgetenv("LOCPATH");
     qputenv("LOCPATH", dir.toLocal8Bit());

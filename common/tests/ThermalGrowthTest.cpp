@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-using Record = CJXMaterialThermalGrowthRecord;
+using GrowthRecord = CJXMaterialThermalGrowthRecord;
 
 TEST(CJXMaterialThermalGrowthData, OneRecordInsideAboveAndBelow)
 {
     CJXMaterialThermalGrowthData data;
     EXPECT_EQ(data.CalculateThermalGrowth(20, 80, 1000), -999.666);
-    data.AddRecord(Record(0, 100, 0.000012));
+    data.AddRecord(GrowthRecord(0, 100, 0.000012));
     struct Case {
         double from, to, growth;
     } cases[] = {
@@ -29,12 +29,12 @@ TEST(CJXMaterialThermalGrowthData, PiecesOverSeveralRecordsInAnyAddingOrder)
 {
     const double a = 0.00001, b = 0.00003, c = 0.00005;
     CJXMaterialThermalGrowthData forward, backward;
-    forward.AddRecord(Record(0, 50, a));
-    forward.AddRecord(Record(50, 100, b));
-    forward.AddRecord(Record(100, 150, c));
-    backward.AddRecord(Record(100, 150, c));
-    backward.AddRecord(Record(0, 50, a));
-    backward.AddRecord(Record(50, 100, b));
+    forward.AddRecord(GrowthRecord(0, 50, a));
+    forward.AddRecord(GrowthRecord(50, 100, b));
+    forward.AddRecord(GrowthRecord(100, 150, c));
+    backward.AddRecord(GrowthRecord(100, 150, c));
+    backward.AddRecord(GrowthRecord(0, 50, a));
+    backward.AddRecord(GrowthRecord(50, 100, b));
     for (const CJXMaterialThermalGrowthData* d : { &forward, &backward }) {
         EXPECT_NEAR(d->CalculateThermalGrowth(20, 80, 1), 30 * a + 30 * b, 1e-15);
         EXPECT_NEAR(d->CalculateThermalGrowth(80, 20, 1), -30 * b - 30 * a, 1e-15);
@@ -51,10 +51,10 @@ TEST(CJXMaterialThermalGrowthData, PiecesOverSeveralRecordsInAnyAddingOrder)
 
 TEST(CJXMaterialThermalGrowthRecord, DefaultIsUndefinedAndOrderIsByMiddle)
 {
-    const Record undefined;
+    const GrowthRecord undefined;
     EXPECT_EQ(undefined.GetLowerTemperature(), -999.666);
     EXPECT_EQ(undefined.GetUpperTemperature(), -999.666);
     EXPECT_EQ(undefined.GetCoefficient(), -999.666);
-    EXPECT_TRUE(Record(0, 100, 1) < Record(20, 90, 1));
-    EXPECT_FALSE(Record(20, 80, 1) < Record(0, 100, 1));
+    EXPECT_TRUE(GrowthRecord(0, 100, 1) < GrowthRecord(20, 90, 1));
+    EXPECT_FALSE(GrowthRecord(20, 80, 1) < GrowthRecord(0, 100, 1));
 }

@@ -130,7 +130,7 @@ private:
     mutable RecordingEngine m_engine;
 };
 
-Painted Record(QWidget& widget)
+Painted RecordPainting(QWidget& widget)
 {
     Painted out;
     RecordingDevice device(widget.size(), &out);
@@ -309,7 +309,7 @@ TEST_F(AveragingTest, WithoutPicturesTheTextsAreStillDrawn)
 {
     Averaging widget(FIVE, 2, true);
     widget.resize(300, 332);
-    const Painted painted = Record(widget);
+    const Painted painted = RecordPainting(widget);
 
     const QFontMetrics fm2 = widget.fontMetrics();
     for (int i = 0; i < FIVE.count(); ++i) {
@@ -356,7 +356,7 @@ TEST_F(AveragingTest, PicturesGoWhereTheScaleNeedsThem)
     for (const Case& c : { Case { 3, true }, Case { 5, true }, Case { 1, false } }) {
         W widget(FIVE, c.selected, c.extra);
         widget.resize(320, 400);
-        const Painted painted = Record(widget);
+        const Painted painted = RecordPainting(widget);
         const int fh = widget.fontMetrics().height();
         const int h = widget.height();
 
@@ -397,7 +397,7 @@ TEST_F(AveragingTest, ShortListsDrawWithoutDividingByZero)
     {
         PicturedAveraging one({ 7.5 }, 0, true);
         one.resize(300, 200);
-        const Painted painted = Record(one);
+        const Painted painted = RecordPainting(one);
         const int top = one.fontMetrics().height() / 2;
         EXPECT_EQ(painted.PicturesOfSize(PicturedAveraging::Size(PicturedAveraging::eTick)),
             QList<QRect>({ QRect(QPoint(125, top), QSize(12, 3)) }));
@@ -408,7 +408,7 @@ TEST_F(AveragingTest, ShortListsDrawWithoutDividingByZero)
         // Empty list: index 0 is the extra choice.
         PicturedAveraging none({}, 0, true);
         none.resize(300, 200);
-        const Painted painted = Record(none);
+        const Painted painted = RecordPainting(none);
         EXPECT_TRUE(painted.PicturesOfSize(PicturedAveraging::Size(PicturedAveraging::eTick)).isEmpty());
         EXPECT_EQ(
             painted.PicturesOfSize(PicturedAveraging::Size(PicturedAveraging::eExtraChoiceSelected)).count(),
@@ -430,7 +430,7 @@ TEST_F(AveragingTest, CrowdedTicksLabelOnlyTheFirst)
     widget.resize(300, 132);
     ASSERT_LT(
         double(widget.height() - 32 - widget.fontMetrics().height()) / 59, widget.fontMetrics().height() / 2);
-    const Painted painted = Record(widget);
+    const Painted painted = RecordPainting(widget);
     QStringList labels;
     for (const Painted::Text& t : painted.texts)
         if (t.font.weight() != 75)

@@ -8,6 +8,9 @@
 // sysroot (K4_SYSROOT) that the test main creates before and removes after it.
 namespace k4test {
 
+// The model's number for "no value".
+constexpr double kUndefined = -999.666;
+
 // The current test's temporary sysroot, without a trailing slash.
 QString Sysroot();
 
