@@ -27,7 +27,8 @@ void CBHistoryLabel::Init()
 
 CBHistoryLabelItem CBHistoryLabel::InitialLabel()
 {
-    return CBHistoryLabelItem(CITranslator::Str(INITIAL_LABEL_TEXT), QDateTime::currentDateTime(), INITIAL_LABEL_ID);
+    return CBHistoryLabelItem(
+        CITranslator::Str(INITIAL_LABEL_TEXT), QDateTime::currentDateTime(), INITIAL_LABEL_ID);
 }
 
 void CBHistoryLabel::RepairLoadedList()

@@ -1,6 +1,12 @@
 #include "basemodel/CBKorvathenAliToleranceFile.h"
 
+#include <QIODevice>
+
 namespace {
+
+// Class type, class version and five singles.
+const qint64 kToleranceEntrySize = 2 + 2 + 5 * 4;
+
 // Floats travel as 4-byte IEEE singles, whatever the stream's default.
 class SinglePrecision {
 public:
@@ -86,6 +92,14 @@ bool CBKorvathenAliToleranceFile::Read(QDataStream& stream, bool)
         return false;
     if (!ReadTableHeader(stream))
         return false;
+    // A count of more rows than the rest of the file holds cannot be true:
+    // refused before the list grows and the rows are read.
+    const QIODevice* device = stream.device();
+    if (!device->isSequential()
+        && qint64(m_TableHeader.m_usEntryCount) * kToleranceEntrySize > device->size() - device->pos()) {
+        SetDataError();
+        return false;
+    }
     SetNumberOfTableEntries(m_TableHeader.m_usEntryCount);
     if (!ReadTableEntries(stream))
         return false;

@@ -17,8 +17,8 @@ namespace {
 const int kValueTableRecordID = 903000;
 const int kValueTableMaxEntries = 12;
 
-QByteArray StoredValueTable(uint8_t tableSize, uint8_t units, const QList<double>& numbers,
-    const QStringList& texts, int unit)
+QByteArray StoredValueTable(
+    uint8_t tableSize, uint8_t units, const QList<double>& numbers, const QStringList& texts, int unit)
 {
     const QString path = k4fuzz::WriteFile("seed", QByteArray());
     {

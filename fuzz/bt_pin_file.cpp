@@ -21,7 +21,8 @@ void K4FuzzSeeds(k4fuzz::Seeds& seeds)
     pins.SetBluetoothPin("00:80:25:AA:bb:0C", "0000");
     pins.SetBluetoothPin("11:22:33:44:55:66", "AbC9");
     seeds.Add("three-entries", k4fuzz::ReadFile(path));
-    seeds.Add("damaged", k4fuzz::ReadFile(path) + "junk line\r\n00:80:25:AA:BB:0C 12\n\n00:80:25:AA:BB:0C 4321");
+    seeds.Add(
+        "damaged", k4fuzz::ReadFile(path) + "junk line\r\n00:80:25:AA:BB:0C 12\n\n00:80:25:AA:BB:0C 4321");
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

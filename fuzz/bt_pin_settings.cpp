@@ -29,7 +29,8 @@ void K4FuzzSeeds(k4fuzz::Seeds& seeds)
         settings.setValue(CJXBluetoothName::PIN_KEY_KOBBEL, "k1K2");
         settings.setValue(CJXBluetoothName::PIN_KEY_GEO, "0000");
         settings.setValue(CJXBluetoothName::PIN_KEY_TREMBIT, "too long");
-        settings.setValue(CJXBluetoothName::PIN_KEY_DROVAK, QString::fromUtf8("\xc3\xa4\xc3\xb6\xc3\xbc\xc3\x9f"));
+        settings.setValue(
+            CJXBluetoothName::PIN_KEY_DROVAK, QString::fromUtf8("\xc3\xa4\xc3\xb6\xc3\xbc\xc3\x9f"));
         settings.endGroup();
         settings.beginGroup("Other");
         settings.setValue("Key", 12);

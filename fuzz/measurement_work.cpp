@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int distance = document.GetDistanceUnit();
     const int temperature = document.GetTemperatureUnit();
     K4_FUZZ_CHECK(distance >= CJXUnit::DISTANCE_MM && distance <= CJXUnit::DISTANCE_HUNDREDTH_MM);
-    K4_FUZZ_CHECK(temperature == CJXUnit::TEMPERATURE_CELSIUS || temperature == CJXUnit::TEMPERATURE_FAHRENHEIT);
+    K4_FUZZ_CHECK(
+        temperature == CJXUnit::TEMPERATURE_CELSIUS || temperature == CJXUnit::TEMPERATURE_FAHRENHEIT);
     (void)CJXUnit::GetUnit(distance);
     (void)CJXUnit::GetUnit(temperature);
     return 0;

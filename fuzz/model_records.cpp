@@ -16,7 +16,13 @@
 
 namespace {
 
-enum ERecordKind { RECORD_HISTORY_LABEL, RECORD_HISTORY_LINK, RECORD_MEASURED_POINT, RECORD_POINT, RECORD_KINDS };
+enum ERecordKind {
+    RECORD_HISTORY_LABEL,
+    RECORD_HISTORY_LINK,
+    RECORD_MEASURED_POINT,
+    RECORD_POINT,
+    RECORD_KINDS
+};
 
 QByteArray StoredRecord(int kind, const std::function<void(CBArchive&)>& writer)
 {
@@ -87,7 +93,8 @@ void K4FuzzSeeds(k4fuzz::Seeds& seeds)
     history.AddLabel("final");
     history.DeleteLabel(2);
     history.SetSelectedLabelIndex(1);
-    seeds.Add("history-label", StoredRecord(RECORD_HISTORY_LABEL, [&](CBArchive& a) { history.Serialize(a); }));
+    seeds.Add(
+        "history-label", StoredRecord(RECORD_HISTORY_LABEL, [&](CBArchive& a) { history.Serialize(a); }));
 
     CBHistoryLink link;
     for (int id : { -2, 1, 3, 4 })
@@ -95,7 +102,8 @@ void K4FuzzSeeds(k4fuzz::Seeds& seeds)
     seeds.Add("history-link", StoredRecord(RECORD_HISTORY_LINK, [&](CBArchive& a) { link.Serialize(a); }));
 
     CBMeasuredPoint measured(0.12, -0.05, 1.5, 2.25, 271.5);
-    seeds.Add("measured-point", StoredRecord(RECORD_MEASURED_POINT, [&](CBArchive& a) { measured.Serialize(a); }));
+    seeds.Add(
+        "measured-point", StoredRecord(RECORD_MEASURED_POINT, [&](CBArchive& a) { measured.Serialize(a); }));
 
     CBPoint point;
     point.SetXYInMilimeters(12.5, -3.25);

@@ -33,9 +33,9 @@ QByteArray PhoneticSeed(const QList<QPair<QString, QString>>& entries)
 void K4FuzzSeeds(k4fuzz::Seeds& seeds)
 {
     seeds.Add("pinyin",
-        PhoneticSeed({ { "a", QString::fromUtf8("\xe9\x98\xbf") }, { "ai", QString::fromUtf8("\xe7\x88\xb1") },
-            { "ba", QString::fromUtf8("\xe5\x85\xab") }, { "bang", QString::fromUtf8("\xe5\xb8\xae") },
-            { "zhong", QString::fromUtf8("\xe4\xb8\xad") } }));
+        PhoneticSeed({ { "a", QString::fromUtf8("\xe9\x98\xbf") },
+            { "ai", QString::fromUtf8("\xe7\x88\xb1") }, { "ba", QString::fromUtf8("\xe5\x85\xab") },
+            { "bang", QString::fromUtf8("\xe5\xb8\xae") }, { "zhong", QString::fromUtf8("\xe4\xb8\xad") } }));
     seeds.Add("odd-lines", QByteArray("key\n  \t\nx  y z\r\nKEY2\tQ\n\n"));
 }
 

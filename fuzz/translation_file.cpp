@@ -30,7 +30,8 @@ void K4FuzzSeeds(k4fuzz::Seeds& seeds)
     seeds.Add("utf16le-bom", TranslationBytes(head + body, "UTF-16LE", true));
     seeds.Add("utf16le", TranslationBytes(head + body, "UTF-16LE", false));
     seeds.Add("utf16be-bom", TranslationBytes(head + body, "UTF-16BE", true));
-    seeds.Add("damaged", TranslationBytes(head + "x\n-\ntext\n#\n15\nno dash\ntext\nno hash\n", "UTF-16LE", true));
+    seeds.Add(
+        "damaged", TranslationBytes(head + "x\n-\ntext\n#\n15\nno dash\ntext\nno hash\n", "UTF-16LE", true));
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

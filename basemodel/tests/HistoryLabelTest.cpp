@@ -174,7 +174,8 @@ TEST(HistoryLabelTest, LoadedHistoryKeepsItsInitialLabelAndSelectsInsideTheList)
             a.WriteObjectID(CBHistoryLabel::CLASS_ID);
             a << int(3) << c.selection << int(c.storedIds.size());
             for (int id : c.storedIds)
-                CBHistoryLabelItem(QString("label %1").arg(id), QDateTime::currentDateTime(), id).Serialize(a);
+                CBHistoryLabelItem(QString("label %1").arg(id), QDateTime::currentDateTime(), id)
+                    .Serialize(a);
             a.EndOfObject(CBHistoryLabel::CLASS_ID);
         }),
             0)

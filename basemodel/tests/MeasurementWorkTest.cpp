@@ -168,7 +168,7 @@ TEST_F(MeasurementWorkTest, EmptyCreatorBecomesTheCurrentUser)
 TEST_F(MeasurementWorkTest, StoredUnitsNoEnumeratorNamesFallBackToMillimetresAndCelsius)
 {
     const QString path = k4test::Sysroot() + "/units.shf";
-    Document saved;
+    WorkDocument saved;
     ASSERT_TRUE(saved.Save(path));
     const QByteArray bytes = k4test::ReadFile(path);
     // The record ends with the distance and the temperature unit.
@@ -195,7 +195,7 @@ TEST_F(MeasurementWorkTest, StoredUnitsNoEnumeratorNamesFallBackToMillimetresAnd
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(k4test::WriteFile(path, withUnits(c.distance, c.temperature)));
-        Document loaded;
+        WorkDocument loaded;
         EXPECT_TRUE(loaded.Load(path)) << c.distance << " " << c.temperature;
         EXPECT_EQ(loaded.GetDistanceUnit(), c.expectedDistance) << c.distance;
         EXPECT_EQ(loaded.GetTemperatureUnit(), c.expectedTemperature) << c.temperature;

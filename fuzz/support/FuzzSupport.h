@@ -47,10 +47,10 @@ void RemoveTree(const QString& relativePath);
 
 } // namespace k4fuzz
 
-#define K4_FUZZ_CHECK(condition)                                                                           \
-    do {                                                                                                   \
-        if (!(condition))                                                                                  \
-            k4fuzz::CheckFailed(#condition, __FILE__, __LINE__);                                           \
+#define K4_FUZZ_CHECK(condition)                                                                             \
+    do {                                                                                                     \
+        if (!(condition))                                                                                    \
+            k4fuzz::CheckFailed(#condition, __FILE__, __LINE__);                                             \
     } while (false)
 
 void K4FuzzSeeds(k4fuzz::Seeds& seeds);
