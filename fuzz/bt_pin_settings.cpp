@@ -4,6 +4,7 @@
 #include "common/CJXBluetoothName.h"
 #include "fuzz/support/FuzzSupport.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QSettings>
 
@@ -41,13 +42,18 @@ void K4FuzzSeeds(k4fuzz::Seeds& seeds)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // A new name each time: QSettings keeps what it read of a file name.
-    const QString path = k4fuzz::WriteFile(QString("pins-%1.ini").arg(g_pinSettingsInput++), data, size);
+    // QSettings keeps what it read of a file until the file's time or size
+    // changes: each input gets a time of its own.
+    const QString path = k4fuzz::WriteFile("pins.ini", data, size);
+    QFile file(path);
+    file.open(QIODevice::ReadWrite);
+    file.setFileTime(QDateTime::fromSecsSinceEpoch(1000000000 + g_pinSettingsInput++, Qt::UTC),
+        QFileDevice::FileModificationTime);
+    file.close();
     {
         QSettings settings(path, QSettings::IniFormat);
         CJXBluetoothName::ReadPinSettings(settings);
     }
-    QFile::remove(path);
     for (const char* name : { "KORVATHEN RF-module", "KORVATHEN Zymbrawel", "BD-module", "TREMBIT", "WKT3518",
              "KORVATHEN RFID", "unknown" }) {
         CheckPinSettingsPin(CJXBluetoothName::GetDefaultPin(name));
