@@ -76,6 +76,15 @@ bool CBArchive::IsLastObjectEnd() const
     return Position() >= qint64(last.start) + last.length;
 }
 
+qint64 CBArchive::GetLastObjectUnreadBytes() const
+{
+    // A damaged record may claim more than its parent or the file holds.
+    qint64 end = m_pFile->size();
+    for (const SObjDescriptor& open : m_ObjStack)
+        end = qMin(end, qint64(open.start) + open.length);
+    return qMax(qint64(0), end - Position());
+}
+
 int CBArchive::GetLastObjectVersion() const
 {
     return m_ObjStack.isEmpty() ? -1 : m_ObjStack.last().version;

@@ -59,6 +59,11 @@ public:
 
     // True when the innermost open record has been read or skipped to its end.
     bool IsLastObjectEnd() const;
+    // While loading: the bytes a reader can still take from the innermost
+    // open record, up to the nearest end of the open records and of the
+    // file. Readers check a stored count against it before they allocate or
+    // loop.
+    qint64 GetLastObjectUnreadBytes() const;
     // Version of the innermost open record, -1 when none is open.
     int GetLastObjectVersion() const;
 

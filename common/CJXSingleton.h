@@ -10,11 +10,11 @@ public:
     static T* GetInstance()
     {
         if (s_pInstance)
-            return Derived();
+            return static_cast<T*>(s_pInstance);
         QMutexLocker lock(&s_Lock);
         if (!s_pInstance)
             new T(); // the base constructor registers it
-        return Derived();
+        return static_cast<T*>(s_pInstance);
     }
 
     static bool CheckInstance() { return s_pInstance != nullptr; }
@@ -25,15 +25,15 @@ public:
             return;
         QMutexLocker lock(&s_Lock);
         if (s_pInstance) {
-            T* instance = Derived();
+            T* instance = static_cast<T*>(s_pInstance);
             delete instance; // the base destructor clears the pointer
             s_pInstance = nullptr;
         }
     }
 
 protected:
-    // The T around this base does not exist yet: only the base is kept, and
-    // cast to T where the finished instance is handed out.
+    // Kept as the base: while the base is constructed or destroyed the object
+    // is not yet (or no longer) a T, so it is only cast to T when handed out.
     CJXSingleton()
     {
         if (!s_pInstance)
@@ -48,8 +48,6 @@ protected:
 private:
     CJXSingleton(const CJXSingleton&) = delete;
     CJXSingleton& operator=(const CJXSingleton&) = delete;
-
-    static T* Derived() { return static_cast<T*>(s_pInstance); }
 
     static inline CJXSingleton* s_pInstance = nullptr;
     static inline QMutex s_Lock;

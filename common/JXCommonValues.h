@@ -206,4 +206,13 @@ enum EMDValue : int {
     MD_VALUE_SWEEP_ANGLE_STATUS = 197,
 };
 
+// Laser types as the devices report them; readings store the number.
+enum EMDLaserType : int {
+    MD_LASER_TYPE_0 = 0,
+    MD_LASER_TYPE_1 = 1,
+    MD_LASER_TYPE_2 = 2,
+    MD_LASER_TYPE_3 = 3,
+    MD_LASER_TYPE_4 = 4,
+};
+
 } // namespace JXCommonValues

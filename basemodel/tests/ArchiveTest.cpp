@@ -189,6 +189,40 @@ TEST_F(ArchiveTest, MissingTrailingFieldsAndRecordsReadAsDefaults)
     EXPECT_EQ(ar.GetLastError(false), 0);
 }
 
+TEST_F(ArchiveTest, UnreadBytesEndAtTheNearestRecordOrFileEnd)
+{
+    CBArchive& ar = Load(NESTED + Bytes({ 0xAB, 0xCD }));
+    EXPECT_EQ(ar.GetLastObjectUnreadBytes(), 31); // no record open: the file
+    ASSERT_TRUE(ar.ReadObjectID(314000));
+    EXPECT_EQ(ar.GetLastObjectUnreadBytes(), 17);
+    bool flag = false;
+    ar >> flag;
+    ASSERT_TRUE(ar.ReadObjectID(315000));
+    EXPECT_EQ(ar.GetLastObjectUnreadBytes(), 4);
+    int number = 0;
+    ar >> number;
+    EXPECT_EQ(ar.GetLastObjectUnreadBytes(), 0);
+    EXPECT_TRUE(ar.EndOfObject(315000));
+    EXPECT_EQ(ar.GetLastObjectUnreadBytes(), 0);
+    EXPECT_TRUE(ar.EndOfObject(314000));
+    EXPECT_EQ(ar.GetLastObjectUnreadBytes(), 2);
+
+    // An inner record claiming more than its parent, and a parent claiming
+    // more than the file, are bounded by what really follows.
+    QByteArray damaged = NESTED;
+    damaged[13] = char(0x7F); // inner length 0x7F000010
+    CBArchive& inner = Load(damaged);
+    ASSERT_TRUE(inner.ReadObjectID(314000));
+    inner >> flag;
+    ASSERT_TRUE(inner.ReadObjectID(315000));
+    EXPECT_EQ(inner.GetLastObjectUnreadBytes(), 4);
+    QByteArray longer = NESTED;
+    longer[0] = char(0x01); // outer length 0x0100001D
+    CBArchive& outer = Load(longer);
+    ASSERT_TRUE(outer.ReadObjectID(314000));
+    EXPECT_EQ(outer.GetLastObjectUnreadBytes(), 17);
+}
+
 TEST_F(ArchiveTest, UnknownTrailingFieldsAreSkipped)
 {
     Outer reader;

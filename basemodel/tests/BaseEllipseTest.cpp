@@ -1,7 +1,7 @@
 #include "ModelTexts.h"
-#include "RecordFile.h"
 #include "basemodel/CBBaseEllipse.h"
 #include "basemodel/CBTranslator.h"
+#include "tests/support/RecordFile.h"
 
 #include <gtest/gtest.h>
 

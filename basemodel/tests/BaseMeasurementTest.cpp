@@ -1,6 +1,6 @@
 #include "ModelTexts.h"
-#include "RecordFile.h"
 #include "basemodel/CBBaseMeasurement.h"
+#include "tests/support/RecordFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "RecordFile.h"
 #include "basemodel/CBHistoryLabel.h"
 #include "basemodel/CBHistoryLabelItem.h"
 #include "basemodel/CBHistoryLink.h"
+#include "tests/support/RecordFile.h"
 #include "translate/CITranslator.h"
 
 #include <gtest/gtest.h>

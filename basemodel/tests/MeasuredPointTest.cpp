@@ -1,6 +1,6 @@
-#include "RecordFile.h"
-#include "UnitSettings.h"
 #include "basemodel/CBMeasuredPoint.h"
+#include "tests/support/RecordFile.h"
+#include "tests/support/UnitSettings.h"
 
 #include <gtest/gtest.h>
 

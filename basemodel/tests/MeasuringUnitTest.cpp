@@ -1,8 +1,8 @@
-#include "EnglishTexts.h"
 #include "basemodel/CBArchive.h"
 #include "basemodel/CBLaser.h"
 #include "basemodel/CBMeasuringUnit.h"
 #include "basemodel/CBSensor.h"
+#include "tests/support/EnglishTexts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "basemodel/tests/EnglishTexts.h"
+#include "tests/support/EnglishTexts.h"
 
 // Model message texts for tests: text n reads "text n" for the numbers the
 // model tests look at, and the error history starts empty.

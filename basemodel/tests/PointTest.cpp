@@ -1,8 +1,8 @@
 #include "ModelTexts.h"
-#include "RecordFile.h"
-#include "UnitSettings.h"
 #include "basemodel/CBBasePoint.h"
 #include "basemodel/CBPoint.h"
+#include "tests/support/RecordFile.h"
+#include "tests/support/UnitSettings.h"
 
 #include <gtest/gtest.h>
 

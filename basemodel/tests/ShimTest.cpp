@@ -1,7 +1,7 @@
 #include "ModelTexts.h"
-#include "RecordFile.h"
-#include "UnitSettings.h"
 #include "basemodel/CBShimmedPoint.h"
+#include "tests/support/RecordFile.h"
+#include "tests/support/UnitSettings.h"
 
 #include <gtest/gtest.h>
 

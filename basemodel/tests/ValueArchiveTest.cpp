@@ -1,7 +1,7 @@
 #include "basemodel/CBArchive.h"
 #include "basemodel/CBValue.h"
-#include "basemodel/tests/EnglishTexts.h"
-#include "basemodel/tests/UnitSettings.h"
+#include "tests/support/EnglishTexts.h"
+#include "tests/support/UnitSettings.h"
 
 #include <gtest/gtest.h>
 

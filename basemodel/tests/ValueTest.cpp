@@ -1,5 +1,5 @@
 #include "basemodel/CBValue.h"
-#include "basemodel/tests/UnitSettings.h"
+#include "tests/support/UnitSettings.h"
 
 #include <gtest/gtest.h>
 

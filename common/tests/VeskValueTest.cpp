@@ -1,6 +1,6 @@
-#include "basemodel/tests/EnglishTexts.h"
-#include "basemodel/tests/UnitSettings.h"
 #include "common/CJXVeskValue.h"
+#include "tests/support/EnglishTexts.h"
+#include "tests/support/UnitSettings.h"
 
 #include <gtest/gtest.h>
 

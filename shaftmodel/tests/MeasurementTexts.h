@@ -1,6 +1,6 @@
 #pragma once
 
-#include "basemodel/tests/EnglishTexts.h"
+#include "tests/support/EnglishTexts.h"
 
 // English texts of the sensor measurements' messages and of the archive, and
 // an empty error history.

@@ -3,7 +3,7 @@
 #include "basemodel/CBBusinessSettings.h"
 #include "basemodel/CBBusinessSettingsModel.h"
 
-#include <QMutexLocker>
+#include <QString>
 
 namespace k4test {
 
@@ -22,21 +22,25 @@ public:
     QString GetDeviceID() const override { return QString(); }
 };
 
-// Installs a fresh model for the lifetime of the object.
-class UnitSettings {
+// Installs a fresh model of the given kind for the lifetime of the object.
+template <class Model> class InstalledSettings {
 public:
-    UnitSettings()
+    InstalledSettings()
     {
         CBBusinessSettings::GetInstance()->DeleteModel();
-        m_pModel = new UnitSettingsModel;
+        m_pModel = new Model;
         CBBusinessSettings::s_pInstancePrivate->SetModel(m_pModel);
     }
-    ~UnitSettings() { CBBusinessSettings::s_pInstancePrivate->DeleteModel(); }
+    ~InstalledSettings() { CBBusinessSettings::s_pInstancePrivate->DeleteModel(); }
+    InstalledSettings(const InstalledSettings&) = delete;
+    InstalledSettings& operator=(const InstalledSettings&) = delete;
 
-    UnitSettingsModel* operator->() { return m_pModel; }
+    Model* operator->() { return m_pModel; }
 
 private:
-    UnitSettingsModel* m_pModel;
+    Model* m_pModel;
 };
+
+using UnitSettings = InstalledSettings<UnitSettingsModel>;
 
 } // namespace k4test

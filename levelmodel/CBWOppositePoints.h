@@ -1,0 +1,43 @@
+#pragma once
+
+#include "basemodel/CBMeasuredPoint.h"
+#include "basemodel/CBValue.h"
+
+class CBArchive;
+
+// The two positions of a bore or spindle reading, taken half a revolution
+// apart, each with the temperature and the auxiliary angle given with it.
+// Index 0 is the first position, 1 the opposite one.
+class CBWOppositePoints {
+public:
+    CBWOppositePoints();
+    CBWOppositePoints(const CBWOppositePoints&) = delete;
+
+    // Both points undefined; the values keep their numbers.
+    void Init();
+    CBWOppositePoints& operator=(const CBWOppositePoints& other);
+    // The six fields, each a record of its own.
+    void Serialize(CBArchive& archive);
+
+    // Angles in degrees; the rotation angle is brought into [0, 360).
+    void Take(int index, double x1, double y1, double angle, double temperature, double x2, double y2,
+        double auxAngle);
+    // X and Y on the first plane defined, and with withAngle the rotation
+    // angle too.
+    bool IsTaken(int index, bool withAngle) const;
+    // The mean of both temperatures; false when one is undefined.
+    bool GetMeanTemperature(double& mean) const;
+
+    const CBMeasuredPoint& GetPoint(int index) const { return m_aPoints[index]; }
+    const CBValue& GetTemperature(int index) const { return m_aTemperatures[index]; }
+    const CBValue& GetAuxAngle(int index) const { return m_aAuxAngles[index]; }
+
+    // Whether the second angle lies opposite the first, within a degree.
+    static bool CanBeSecondPoint(double first, double second);
+    static double GetOppositeAngle(double angle);
+
+private:
+    CBMeasuredPoint m_aPoints[2];
+    CBValue m_aTemperatures[2];
+    CBValue m_aAuxAngles[2];
+};
