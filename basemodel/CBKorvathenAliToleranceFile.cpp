@@ -3,9 +3,8 @@
 #include <QIODevice>
 
 namespace {
-
 // Class type, class version and five singles.
-const qint64 kToleranceEntrySize = 2 + 2 + 5 * 4;
+const qint64 ALI_TOLERANCE_ENTRY_BYTES = 2 + 2 + 5 * 4;
 
 // Floats travel as 4-byte IEEE singles, whatever the stream's default.
 class SinglePrecision {
@@ -92,11 +91,11 @@ bool CBKorvathenAliToleranceFile::Read(QDataStream& stream, bool)
         return false;
     if (!ReadTableHeader(stream))
         return false;
-    // A count of more rows than the rest of the file holds cannot be true:
-    // refused before the list grows and the rows are read.
+    // Entries the rest of the file cannot hold are damage: refuse them before
+    // making room for them.
     const QIODevice* device = stream.device();
-    if (!device->isSequential()
-        && qint64(m_TableHeader.m_usEntryCount) * kToleranceEntrySize > device->size() - device->pos()) {
+    if (device && !device->isSequential()
+        && qint64(m_TableHeader.m_usEntryCount) * ALI_TOLERANCE_ENTRY_BYTES > device->bytesAvailable()) {
         SetDataError();
         return false;
     }
