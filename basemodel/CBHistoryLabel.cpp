@@ -21,9 +21,29 @@ void CBHistoryLabel::Init()
     m_Labels.clear();
     m_iSelectedIndex = -1;
     m_iLabelCounter = 0;
-    m_Labels.push_back(CBHistoryLabelItem(
-        CITranslator::Str(INITIAL_LABEL_TEXT), QDateTime::currentDateTime(), INITIAL_LABEL_ID));
+    m_Labels.push_back(InitialLabel());
     m_iSelectedIndex = 0;
+}
+
+CBHistoryLabelItem CBHistoryLabel::InitialLabel()
+{
+    return CBHistoryLabelItem(
+        CITranslator::Str(INITIAL_LABEL_TEXT), QDateTime::currentDateTime(), INITIAL_LABEL_ID);
+}
+
+void CBHistoryLabel::RepairLoadedList()
+{
+    // A selection outside the stored labels selects the initial label.
+    if (m_iSelectedIndex < 0 || m_iSelectedIndex >= int(m_Labels.size()))
+        m_iSelectedIndex = -1;
+    if (m_Labels.empty() || m_Labels.front().GetID() != INITIAL_LABEL_ID) {
+        m_Labels.push_front(InitialLabel());
+        // A stored selection still means the label it named.
+        if (m_iSelectedIndex >= 0)
+            ++m_iSelectedIndex;
+    }
+    if (m_iSelectedIndex < 0)
+        m_iSelectedIndex = 0;
 }
 
 std::list<CBHistoryLabelItem>::iterator CBHistoryLabel::Find(int index)
@@ -93,6 +113,11 @@ bool CBHistoryLabel::Serialize(CBArchive& archive)
         archive >> m_iLabelCounter >> m_iSelectedIndex;
     }
     SerializeLabelItems(archive);
+    // Whatever the file held, a loaded history starts with its initial label
+    // and selects one of its labels, so At() and GetLabelString() of the
+    // selection stay inside the list.
+    if (archive.IsLoading())
+        RepairLoadedList();
     archive.EndOfObject(CLASS_ID);
     return archive.GetLastError(false) == 0;
 }

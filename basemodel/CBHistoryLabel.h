@@ -44,6 +44,8 @@ public:
 
 private:
     std::list<CBHistoryLabelItem>::iterator Find(int index);
+    static CBHistoryLabelItem InitialLabel();
+    void RepairLoadedList();
 
     int m_iLabelCounter;
     int m_iSelectedIndex;

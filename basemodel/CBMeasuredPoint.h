@@ -12,7 +12,8 @@ class CBMeasuredPoint {
 public:
     static const int CLASS_ID = 333000;
 
-    enum EPlaneDifference {
+    // Fixed to int: any other number arrives and gives the fallback.
+    enum EPlaneDifference : int {
         PLANES_X1_MINUS_X2 = 0,
         PLANES_X2_MINUS_X1 = 1,
         PLANES_Y1_MINUS_Y2 = 2,

@@ -17,6 +17,21 @@ CJXUnit::EDistanceUnit DocumentDistanceUnit(int systemUnit)
     }
 }
 
+// A stored unit that no enumerator names falls back as without settings.
+CJXUnit::EDistanceUnit StoredDistanceUnit(qint32 stored)
+{
+    if (stored < CJXUnit::DISTANCE_MM || stored > CJXUnit::DISTANCE_HUNDREDTH_MM)
+        return CJXUnit::DISTANCE_MM;
+    return CJXUnit::EDistanceUnit(stored);
+}
+
+CJXUnit::ETemperatureUnit StoredTemperatureUnit(qint32 stored)
+{
+    if (stored != CJXUnit::TEMPERATURE_CELSIUS && stored != CJXUnit::TEMPERATURE_FAHRENHEIT)
+        return CJXUnit::TEMPERATURE_CELSIUS;
+    return CJXUnit::ETemperatureUnit(stored);
+}
+
 } // namespace
 
 CBMeasurementWork::CBMeasurementWork(CBObject* parent, const char* name)
@@ -153,8 +168,8 @@ bool CBMeasurementWork::Serialize(CBArchive& archive)
                 >> m_strModifyingDeviceId >> m_CreationDate >> m_ModificationDate >> reserved >> distanceUnit
                 >> temperatureUnit;
             m_iReserved = reserved;
-            m_eDistanceUnit = CJXUnit::EDistanceUnit(distanceUnit);
-            m_eTemperatureUnit = CJXUnit::ETemperatureUnit(temperatureUnit);
+            m_eDistanceUnit = StoredDistanceUnit(distanceUnit);
+            m_eTemperatureUnit = StoredTemperatureUnit(temperatureUnit);
             archive.SetFileModificationDate(m_ModificationDate);
             SetState(STATE_LOADED | STATE_MODIFIED, true);
             if (CBBusinessSettings::s_pInstancePrivate) {

@@ -4,7 +4,8 @@
 // the scores between 0 and 1 derived from them.
 class CBQuality {
 public:
-    enum EQuality { QUALITY_INSUFFICIENT = 0, QUALITY_SUFFICIENT = 1, QUALITY_GOOD = 2 };
+    // Fixed to int: qualities outside the list arrive and get the fallback.
+    enum EQuality : int { QUALITY_INSUFFICIENT = 0, QUALITY_SUFFICIENT = 1, QUALITY_GOOD = 2 };
 
     enum EQualityAspect {
         QUALITY_ASPECT_ROTATION_ANGLE = 1,

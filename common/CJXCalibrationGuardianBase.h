@@ -14,8 +14,8 @@
 class CJXCalibrationGuardianBase : public QObject {
     Q_OBJECT
 public:
-    // 1 is a sensor; every other value is a laser.
-    enum ELaserOrSensorType { LASER = 0, SENSOR = 1 };
+    // 1 is a sensor; every other value (hence the fixed int) is a laser.
+    enum ELaserOrSensorType : int { LASER = 0, SENSOR = 1 };
 
     CJXCalibrationGuardianBase();
     ~CJXCalibrationGuardianBase() override;

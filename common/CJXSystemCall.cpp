@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 const char* const CJXSystemCall::SOCKET_PATH = "/tmp/runit.sock";
+const uint32_t CJXSystemCall::MAXIMUM_REPLY_SIZE;
 int CJXSystemCall::s_iPollIntervalUs = 100000;
 long CJXSystemCall::s_lTrustedUid1 = 0;
 long CJXSystemCall::s_lTrustedUid2 = -1;
@@ -136,9 +137,10 @@ int CJXSystemCall::RunCommand(
     uint32_t total = 0, status = 0, code = 0, outLen = 0, errLen = 0;
     if (!ReadWord(fd, total) || !ReadWord(fd, status) || status != 0)
         return -1;
-    // Lengths that cannot add up to the total are refused before anything
-    // is allocated for them.
-    if (total < 20 || !ReadWord(fd, code) || !ReadWord(fd, outLen) || outLen > total - 20)
+    // A total beyond any command's output, or lengths that cannot add up to
+    // the total, are refused before anything is allocated for them.
+    if (total < 20 || total > MAXIMUM_REPLY_SIZE || !ReadWord(fd, code) || !ReadWord(fd, outLen)
+        || outLen > total - 20)
         return -1;
     QByteArray out(int(outLen), Qt::Uninitialized);
     if (!ReadAll(fd, out.data(), outLen) || !ReadWord(fd, errLen) || errLen > total - 20 - outLen)

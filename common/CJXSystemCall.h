@@ -3,6 +3,7 @@
 #include <QMutex>
 #include <QString>
 
+#include <cstdint>
 #include <sys/types.h>
 
 // Runs shell commands. Execute hands the command line to the instrument's
@@ -34,6 +35,10 @@ public:
 
     // Path of the command service's socket on the device.
     static const char* const SOCKET_PATH;
+
+    // Largest reply (all fields) taken from the service; a command's output
+    // never comes near it, and a larger claim is refused unread.
+    static const uint32_t MAXIMUM_REPLY_SIZE = 4 * 1024 * 1024;
 
     // Pause between two polls of PClose and KillProcess, in microseconds.
     static int s_iPollIntervalUs;

@@ -15,16 +15,18 @@ public:
     // conversion and shown as "---".
     static constexpr double UNDEFINED_VALUE = -999.666;
 
-    enum ESystemDistanceUnit {
+    // Fixed to int: numbers outside each list reach the conversions (stored
+    // settings, other unit kinds), and their fallbacks must stay defined.
+    enum ESystemDistanceUnit : int {
         SYSTEM_METRIC = 1,
         SYSTEM_INCH_MILS = 2,
         SYSTEM_INCH_THOU = 3,
     };
-    enum ETemperatureUnit {
+    enum ETemperatureUnit : int {
         TEMPERATURE_CELSIUS = 4,
         TEMPERATURE_FAHRENHEIT = 5,
     };
-    enum EAngleUnit {
+    enum EAngleUnit : int {
         ANGLE_DEGREE = 6,
         ANGLE_SECOND = 7,
         ANGLE_MRAD = 8,
@@ -33,7 +35,7 @@ public:
         ANGLE_PER_THOUSAND_THOU = 11,
         ANGLE_RAD = 12,
     };
-    enum EDistanceUnit {
+    enum EDistanceUnit : int {
         DISTANCE_MM = 13,
         DISTANCE_MILS = 14,
         DISTANCE_THOU = 15,

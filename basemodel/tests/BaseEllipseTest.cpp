@@ -133,7 +133,9 @@ TEST_F(BaseEllipseTest, RefusedAnglesInvalidateAndRecordTheError)
     ellipse.CalculateEllipse();
     ASSERT_TRUE(ellipse.IsCalculated());
     int invalidated = 0;
-    QObject::connect(&ellipse, &CBBaseEllipse::signalCalculateInvalidated, [&] { ++invalidated; });
+    QObject invalidatedContext; // gone before the count, unlike the ellipse
+    QObject::connect(
+        &ellipse, &CBBaseEllipse::signalCalculateInvalidated, &invalidatedContext, [&] { ++invalidated; });
     for (double angle :
         { kUndefined, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN() }) {
         EXPECT_EQ(ellipse.AddMeasuredPoint(1, 2, 3, 4, angle), nullptr);

@@ -30,12 +30,14 @@ public:
     }
 };
 
+// The context object ends the connection with the counter.
 struct Counter {
     explicit Counter(CBObject& object)
     {
-        QObject::connect(&object, &CBObject::signalModified, [this] { ++count; });
+        QObject::connect(&object, &CBObject::signalModified, &context, [this] { ++count; });
     }
     int count = 0;
+    QObject context;
 };
 
 std::vector<int> Links(const CBBaseMeasurement& m)

@@ -269,3 +269,28 @@ TEST(ToleranceFile, StoredClassFieldsSurviveReading)
     EXPECT_EQ(fromFile.GetNumberOfTableEntries(), 1);
     EXPECT_FALSE(ReadBack(fromFile, bytes.left(bytes.size() - 3), false));
 }
+
+TEST(ToleranceFile, RowCountBeyondTheFileIsRefusedBeforeTheListGrows)
+{
+    CBKorvathenAliToleranceFile table;
+    table.SetNumberOfTableEntries(2);
+    ASSERT_TRUE(table.SetTableEntryAt(1, 1500.0f, 0.1f, 0.2f, 0.3f, 0.4f));
+    const QByteArray bytes = Written(table, false);
+    QByteArray withCount = bytes; // the row count follows the 19-byte header and the class version
+    withCount[21] = char(0xFF);
+    withCount[22] = char(0xFF);
+
+    CBKorvathenAliToleranceFile read;
+    read.SetNumberOfTableEntries(3);
+    EXPECT_FALSE(ReadBack(read, withCount, false));
+    EXPECT_EQ(read.GetNumberOfTableEntries(), 3);
+    EXPECT_TRUE(read.GetDataError());
+
+    // Rows that are all there but a cut table information: the rows are
+    // read and the list has their number, as before.
+    EXPECT_FALSE(ReadBack(read, bytes.left(bytes.size() - 10), false));
+    EXPECT_EQ(read.GetNumberOfTableEntries(), 2);
+    float v[5];
+    ASSERT_TRUE(read.GetTableEntryAt(1, v[0], v[1], v[2], v[3], v[4]));
+    EXPECT_FLOAT_EQ(v[0], 1500.0f);
+}

@@ -1,4 +1,5 @@
 #include "basemodel/CBHistoryLabel.h"
+#include "basemodel/CBHistoryLabelItem.h"
 #include "basemodel/CBHistoryLink.h"
 #include "tests/support/RecordFile.h"
 #include "translate/CITranslator.h"
@@ -146,6 +147,51 @@ TEST(HistoryLabelTest, NothingMovesAfterAnArchiveError)
     });
     EXPECT_EQ(Ids(read), (std::vector<int> { -2, 1 }));
     EXPECT_EQ(Ids(link), (std::vector<int> { 4 }));
+}
+
+TEST(HistoryLabelTest, LoadedHistoryKeepsItsInitialLabelAndSelectsInsideTheList)
+{
+    struct Case {
+        const char* name;
+        int selection;
+        std::vector<int> storedIds;
+        std::vector<int> loadedIds;
+        int loadedSelection;
+    } cases[] = {
+        { "no labels", 0, {}, { -2 }, 0 },
+        { "no labels, selection past them", 5, {}, { -2 }, 0 },
+        { "initial label missing", 0, { 7 }, { -2, 7 }, 1 },
+        { "initial label missing, selection past the list", 1, { 7 }, { -2, 7 }, 0 },
+        { "selection past the list", 9, { -2, 3 }, { -2, 3 }, 0 },
+        { "selection just past the list", 2, { -2, 3 }, { -2, 3 }, 0 },
+        { "no selection", -1, { -2, 3 }, { -2, 3 }, 0 },
+        { "negative selection", -5, { -2 }, { -2 }, 0 },
+        { "last label selected", 1, { -2, 3 }, { -2, 3 }, 1 },
+    };
+    for (const Case& c : cases) {
+        k4test::RecordFile file;
+        ASSERT_EQ(file.Store([&](CBArchive& a) {
+            a.WriteObjectID(CBHistoryLabel::CLASS_ID);
+            a << int(3) << c.selection << int(c.storedIds.size());
+            for (int id : c.storedIds)
+                CBHistoryLabelItem(QString("label %1").arg(id), QDateTime::currentDateTime(), id)
+                    .Serialize(a);
+            a.EndOfObject(CBHistoryLabel::CLASS_ID);
+        }),
+            0)
+            << c.name;
+        CBHistoryLabel read;
+        ASSERT_EQ(file.Load([&](CBArchive& a) { EXPECT_TRUE(read.Serialize(a)) << c.name; }), 0) << c.name;
+        EXPECT_EQ(Ids(read), c.loadedIds) << c.name;
+        EXPECT_EQ(read.GetSelectedLabelIndex(), c.loadedSelection) << c.name;
+        const int last = read.GetNumberOfElements() - 1;
+        EXPECT_EQ(read.GetLabelString(read.GetSelectedLabelIndex()), read.At(c.loadedSelection).GetLabel());
+        EXPECT_EQ(read.At(last).GetID(), c.loadedIds.back()) << c.name;
+        if (c.storedIds.empty() || c.storedIds.front() != -2)
+            EXPECT_EQ(read.At(0).GetLabel(), CITranslator::Str(58)) << c.name;
+        else
+            EXPECT_EQ(read.At(0).GetLabel(), "label -2") << c.name;
+    }
 }
 
 TEST(HistoryLinkTest, AddRemoveAndUserLinks)

@@ -164,3 +164,40 @@ TEST_F(MeasurementWorkTest, EmptyCreatorBecomesTheCurrentUser)
     WorkDocument broken;
     EXPECT_FALSE(broken.Load(k4test::Sysroot() + "/missing.shf"));
 }
+
+TEST_F(MeasurementWorkTest, StoredUnitsNoEnumeratorNamesFallBackToMillimetresAndCelsius)
+{
+    const QString path = k4test::Sysroot() + "/units.shf";
+    WorkDocument saved;
+    ASSERT_TRUE(saved.Save(path));
+    const QByteArray bytes = k4test::ReadFile(path);
+    // The record ends with the distance and the temperature unit.
+    const auto withUnits = [&bytes](qint32 distance, qint32 temperature) {
+        QByteArray patched = bytes.left(bytes.size() - 8);
+        QDataStream out(&patched, QIODevice::Append);
+        out << distance << temperature;
+        return patched;
+    };
+    // Settings in other units, so the fallback is seen to be fixed.
+    m_model->distance = CJXUnit::SYSTEM_INCH_MILS;
+    m_model->temperature = CJXUnit::TEMPERATURE_FAHRENHEIT;
+    struct Case {
+        qint32 distance, temperature;
+        CJXUnit::EDistanceUnit expectedDistance;
+        CJXUnit::ETemperatureUnit expectedTemperature;
+    } cases[] = {
+        { 99, 4, CJXUnit::DISTANCE_MM, CJXUnit::TEMPERATURE_CELSIUS },
+        { 16, 77, CJXUnit::DISTANCE_INCH, CJXUnit::TEMPERATURE_CELSIUS },
+        { 12, 5, CJXUnit::DISTANCE_MM, CJXUnit::TEMPERATURE_FAHRENHEIT },
+        { 17, 5, CJXUnit::DISTANCE_HUNDREDTH_MM, CJXUnit::TEMPERATURE_FAHRENHEIT },
+        { -1, 0, CJXUnit::DISTANCE_MM, CJXUnit::TEMPERATURE_CELSIUS },
+        { 0x7FFFFFFF, 3, CJXUnit::DISTANCE_MM, CJXUnit::TEMPERATURE_CELSIUS },
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(k4test::WriteFile(path, withUnits(c.distance, c.temperature)));
+        WorkDocument loaded;
+        EXPECT_TRUE(loaded.Load(path)) << c.distance << " " << c.temperature;
+        EXPECT_EQ(loaded.GetDistanceUnit(), c.expectedDistance) << c.distance;
+        EXPECT_EQ(loaded.GetTemperatureUnit(), c.expectedTemperature) << c.temperature;
+    }
+}

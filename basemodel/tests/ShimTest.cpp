@@ -21,12 +21,15 @@ std::vector<double> Shims(const CBShimmedPoint& point)
 }
 
 // Counts the point's own change announcements.
+// The context object ends the connection with the counter, also when the
+// point outlives it and still signals from its destructor.
 struct ModifiedCounter {
     explicit ModifiedCounter(CBObject& object)
     {
-        QObject::connect(&object, &CBObject::signalModified, [this] { ++count; });
+        QObject::connect(&object, &CBObject::signalModified, &context, [this] { ++count; });
     }
     int count = 0;
+    QObject context;
 };
 
 class ShimTest : public testing::TestWithParam<CJXUnit::ESystemDistanceUnit> {

@@ -85,7 +85,8 @@ TEST_F(ValueArchiveTest, RecordBytesAndRoundTrip)
     loaded.SetRepresenting(CBBaseValue::REPRESENTATION_MILI_DISTANCE);
     loaded.SetPrecision(4);
     int modified = 0;
-    QObject::connect(&loaded, &CBBaseValue::signalModified, [&] { ++modified; });
+    QObject modifiedContext; // gone before the count; the value signals when it dies
+    QObject::connect(&loaded, &CBBaseValue::signalModified, &modifiedContext, [&] { ++modified; });
     {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));

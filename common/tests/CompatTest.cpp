@@ -40,7 +40,10 @@ TEST(Q3PtrList, InsertionMakesTheItemCurrent)
     EXPECT_EQ(list.at(), 0);
     list.insert(1, new Tracked(5));
     EXPECT_EQ(list.current()->value, 5);
-    EXPECT_FALSE(list.insert(9, new Tracked(9)) && false);
+    // A refused item stays the caller's.
+    Tracked refused(9);
+    EXPECT_FALSE(list.insert(9, &refused));
+    EXPECT_EQ(list.current()->value, 5);
     EXPECT_EQ(Values(list), (QList<int> { 0, 5, 1 }));
 }
 

@@ -29,12 +29,14 @@ class LoadSpy {
 public:
     explicit LoadSpy(CJXPhoneticDictionary* dictionary)
     {
-        QObject::connect(dictionary, &CJXPhoneticDictionary::signalDataWillBeLoaded, [this] { ++m_count; });
+        QObject::connect(
+            dictionary, &CJXPhoneticDictionary::signalDataWillBeLoaded, &m_context, [this] { ++m_count; });
     }
     int count() const { return m_count; }
 
 private:
     int m_count = 0;
+    QObject m_context; // ends the connection with the spy
 };
 
 } // namespace

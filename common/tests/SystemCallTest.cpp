@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -37,8 +38,11 @@ QByteArray Reply(
 // the sysroot's socket path, keeps the request and answers a scripted reply.
 class FixtureService {
 public:
-    explicit FixtureService(const QByteArray& reply)
+    // holdOpen: after the reply, keep the connection until the client closes
+    // it (or five seconds pass), as a service still sending would.
+    explicit FixtureService(const QByteArray& reply, bool holdOpen = false)
         : m_reply(reply)
+        , m_holdOpen(holdOpen)
     {
         QDir().mkpath(k4test::SysPath("/tmp"));
         const QByteArray path = CJXPlatform::Path8(CJXSystemCall::SOCKET_PATH);
@@ -65,6 +69,13 @@ public:
             m_thread.join();
         return m_request;
     }
+    // True when the client hung up while the connection was held open.
+    bool ClientHungUp()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_clientHungUp;
+    }
 
 private:
     void Serve()
@@ -86,10 +97,21 @@ private:
         }
         if (!m_reply.isEmpty())
             ::send(fd, m_reply.constData(), size_t(m_reply.size()), MSG_NOSIGNAL);
+        if (m_holdOpen) {
+            pollfd peer { fd, POLLIN, 0 };
+            while (::poll(&peer, 1, 5000) > 0) {
+                if (::read(fd, buffer, sizeof(buffer)) <= 0) {
+                    m_clientHungUp = true;
+                    break;
+                }
+            }
+        }
         ::close(fd);
     }
 
     QByteArray m_reply;
+    bool m_holdOpen = false;
+    bool m_clientHungUp = false;
     QByteArray m_request;
     int m_listen = -1;
     std::thread m_thread;
@@ -148,6 +170,40 @@ TEST(CJXSystemCall, BadRepliesFailAsAWholeAndLeaveOutputsUntouched)
         EXPECT_EQ(o.err, "old err") << c.name;
         EXPECT_EQ(o.code, 77) << c.name;
     }
+}
+
+TEST(CJXSystemCall, OversizedRepliesAreRefusedBeforeTheirDataArrives)
+{
+    // Only the head of each reply is sent; the service then waits. A client
+    // that allocated for the claimed lengths would sit reading (or abort on
+    // a length past 2 GiB) instead of hanging up at once.
+    const uint32_t cap = CJXSystemCall::MAXIMUM_REPLY_SIZE;
+    struct Case {
+        const char* name;
+        uint32_t total;
+        uint32_t outLen;
+    } cases[] = {
+        { "output length of 2^31", 0xFFFFFFFFu, 0x80000000u },
+        { "total of 2^31 with an empty output", 0x80000000u, 0 },
+        { "output just below 2 GiB", 0x7FFFFFFFu, 0x7FFFFFFFu - 20 },
+        { "one byte past the cap", cap + 1, cap + 1 - 20 },
+    };
+    for (const Case& c : cases) {
+        FixtureService service(Words({ c.total, 0, 0, c.outLen }), true);
+        CJXSystemCall call;
+        Outputs o;
+        EXPECT_FALSE(call.Execute("cat big", 4000, o.out, o.err, &o.code)) << c.name;
+        EXPECT_TRUE(service.ClientHungUp()) << c.name;
+        EXPECT_EQ(o.out, "old out") << c.name;
+    }
+
+    // A reply of exactly the cap is still taken.
+    const QByteArray output(int(cap - 20), 'o');
+    FixtureService service(Reply(0, 0, output, ""));
+    CJXSystemCall call;
+    Outputs o;
+    ASSERT_TRUE(call.Execute("cat big", 4000, o.out, o.err, &o.code));
+    EXPECT_EQ(o.out.size(), output.size());
 }
 
 TEST(CJXSystemCall, NoServiceFailsAndNullCommandSucceedsWithoutOne)
