@@ -32,6 +32,9 @@ function(k4_add_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${K4_WARNINGS})
   target_link_libraries(${name} PUBLIC ${A_LIBS})
+  # The libraries use each other in both directions; repeat the cycle on the
+  # link line often enough that every symbol is found whatever the order.
+  set_property(TARGET ${name} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
   if(K4_USE_PCH)
     target_precompile_headers(${name} PRIVATE ${K4_PCH_HEADERS})
   endif()

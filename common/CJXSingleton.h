@@ -10,11 +10,11 @@ public:
     static T* GetInstance()
     {
         if (s_pInstance)
-            return s_pInstance;
+            return static_cast<T*>(s_pInstance);
         QMutexLocker lock(&s_Lock);
         if (!s_pInstance)
             new T(); // the base constructor registers it
-        return s_pInstance;
+        return static_cast<T*>(s_pInstance);
     }
 
     static bool CheckInstance() { return s_pInstance != nullptr; }
@@ -25,21 +25,23 @@ public:
             return;
         QMutexLocker lock(&s_Lock);
         if (s_pInstance) {
-            T* instance = s_pInstance;
+            T* instance = static_cast<T*>(s_pInstance);
             delete instance; // the base destructor clears the pointer
             s_pInstance = nullptr;
         }
     }
 
 protected:
+    // Kept as the base: while the base is constructed or destroyed the object
+    // is not yet (or no longer) a T, so it is only cast to T when handed out.
     CJXSingleton()
     {
         if (!s_pInstance)
-            s_pInstance = static_cast<T*>(this);
+            s_pInstance = this;
     }
     virtual ~CJXSingleton()
     {
-        if (s_pInstance == static_cast<T*>(this))
+        if (s_pInstance == this)
             s_pInstance = nullptr;
     }
 
@@ -47,6 +49,6 @@ private:
     CJXSingleton(const CJXSingleton&) = delete;
     CJXSingleton& operator=(const CJXSingleton&) = delete;
 
-    static inline T* s_pInstance = nullptr;
+    static inline CJXSingleton* s_pInstance = nullptr;
     static inline QMutex s_Lock;
 };

@@ -1,5 +1,8 @@
 #include "common/CJXCalibrationGuardian.h"
 
+#include "common/CJXSingleton.h"
+#include "frame/app/CSAApplicationProfile.h"
+
 #include "tests/support/TestSupport.h"
 #include "translate/CILanguage.h"
 #include "translate/CITranslator.h"
@@ -44,7 +47,12 @@ protected:
         qputenv("DBDIR", m_dataDir.toLocal8Bit());
         UseTexts("Sensor %1: calibration due %2\n", "Laser %1 due %2\n");
     }
-    void TearDown() override { qunsetenv("DBDIR"); }
+    void TearDown() override
+    {
+        // The date format is read through the settings profile of DBDIR.
+        CJXSingleton<CSAApplicationProfile>::DestroyInstance();
+        qunsetenv("DBDIR");
+    }
 
     // An English translation file holding texts 3451 and 3452.
     void UseTexts(const QString& sensorText, const QString& laserText)
@@ -286,13 +294,13 @@ TEST_F(CalibrationGuardianTest, LeapDayCalibrationExpiresOnTwentyEighth)
 TEST_F(CalibrationGuardianTest, TextNamesSerialAndExpiry)
 {
     UseTexts("due %2 for %1\n", "laser %1\n");
+    ASSERT_TRUE(k4test::WriteFile(m_dataDir + "/settings.ini", "[General]\nSYS_LONGDATEFORMAT=dd-MM-yyyy\n"));
     FixedClockGuardian guardian;
     guardian.SetDay(QDate(2025, 12, 20));
     ASSERT_TRUE(guardian.IsWarningMessageNeeded("screen", "SN%2", "2024-01-15"));
-    // The expiry date is shown in the user's date format, which needs the
-    // application settings; without them it is empty.
+    // The expiry date (two years on) is shown in the user's long date format.
     EXPECT_EQ(guardian.GetWarningMessageText("screen", "SN%2", CJXCalibrationGuardianBase::SENSOR),
-        QString("due  for SN%2"));
+        QString("due 15-01-2026 for SN%2"));
     // Asked again before the next warning is due: nothing.
     EXPECT_TRUE(
         guardian.GetWarningMessageText("screen", "SN%2", CJXCalibrationGuardianBase::SENSOR).isEmpty());

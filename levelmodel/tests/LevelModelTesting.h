@@ -3,6 +3,7 @@
 #include "basemodel/CBArchive.h"
 #include "basemodel/CBObject.h"
 #include "basemodel/CBTranslator.h"
+#include "tests/support/EnglishTexts.h"
 #include "tests/support/LevelSettings.h"
 #include "tests/support/LevelTexts.h"
 #include "tests/support/RecordFile.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QMap>
 #include <QObject>
 #include <QString>
 
@@ -34,10 +36,25 @@ private:
     int m_iCount = 0;
 };
 
+// The levelling texts of the test texts file ("text n", "text n %1"), and
+// the model's text for a missing value (message 340000 is text 389).
+inline void UseLevelModelTexts()
+{
+    QMap<int, QString> texts;
+    for (int n = 3470; n <= 3476; ++n)
+        texts.insert(n, QString("text %1").arg(n));
+    for (int n = 10001; n <= 10028; ++n) {
+        const bool withLimit = n == 10006 || n == 10007 || (n >= 10013 && n <= 10020) || n == 10026;
+        texts.insert(n, withLimit ? QString("text %1 %2").arg(n).arg("%1") : QString("text %1").arg(n));
+    }
+    texts.insert(389, QStringLiteral("text 389"));
+    k4test::UseEnglishTexts(texts);
+}
+
 // Levelling texts, settings and a record file as every model test starts.
 class ModelTest : public testing::Test {
 protected:
-    void SetUp() override { k4test::UseLevelTexts(); }
+    void SetUp() override { UseLevelModelTexts(); }
 
     // The newest entry of the model's error history.
     static const CJXError& NewestError() { return g_Translator.GetHistoryEntry(0); }

@@ -1,8 +1,11 @@
+#include "LevelGridTesting.h"
 #include "LevelModelTesting.h"
 #include "levelmodel/CBWExtend.h"
+#include "levelmodel/CBWGeneralParameters.h"
 #include "levelmodel/CBWMeasurementParameters.h"
 #include "levelmodel/CBWSensorMeasurement.h"
 #include "levelmodel/CBWStoredCount.h"
+#include "levelmodel/CBWTolerance.h"
 
 #include <gtest/gtest.h>
 
@@ -119,4 +122,60 @@ TEST_F(LevelRecordLimitsTest, StoredCountRule)
     }),
         341002);
     EXPECT_EQ(NewestError().GetMethodName(), QString("test"));
+}
+
+TEST_F(LevelRecordLimitsTest, ImpossibleCountsOfPointsTablesAndNamedNumbers)
+{
+    leveltest::TestGrid grid;
+    leveltest::TestPoint& fixed = *grid.AddPoint(0.0);
+    ASSERT_TRUE(fixed.SetFixed(true));
+    leveltest::TestPoint& point = *grid.AddPoint(100.0);
+    leveltest::AddManualReading(point, 1.0, 2.0);
+    CBValue offset;
+    offset = 0.0;
+
+    // A point that claims 2^31 readings.
+    ASSERT_EQ(StoreRecord(915000,
+                  [&](CBArchive& archive) {
+                      archive << QString("P") << false << true << false << offset << 0x80000000u;
+                      archive << 1 << 2.0 << 3.0;
+                  }),
+        0);
+    ASSERT_LT(file.Bytes().size(), 200);
+    EXPECT_EQ(file.Load([&](CBArchive& archive) { EXPECT_FALSE(point.Serialize(archive)); }), 341002);
+    EXPECT_EQ(NewestError().GetSubNumber(), 341002);
+    EXPECT_EQ(point.GetMeasurementCount(), 0);
+    // Still a point that takes readings.
+    EXPECT_NE(leveltest::AddManualReading(point, 4.0, 5.0), nullptr);
+    EXPECT_TRUE(point.GetMeasuredResult() == CBWResultXy(4.0, 5.0));
+
+    // A grid whose tolerance table claims 1,000,000 tolerances.
+    ASSERT_EQ(StoreRecord(906000,
+                  [&](CBArchive& archive) {
+                      archive << QString("G");
+                      archive.WriteObjectID(926000);
+                      archive << 1000000;
+                      CBWTolerance tolerance;
+                      tolerance.Serialize(archive);
+                      archive.EndOfObject(926000);
+                      archive << 0u;
+                  }),
+        0);
+    ASSERT_LT(file.Bytes().size(), 200);
+    EXPECT_EQ(file.Load([&](CBArchive& archive) { EXPECT_FALSE(grid.Serialize(archive)); }), 341002);
+    EXPECT_EQ(grid.GetToleranceTable().GetCount(), 0u);
+    EXPECT_EQ(grid.GetFixedPointsCount(), 1u);
+    EXPECT_TRUE(fixed.IsFixed());
+    EXPECT_EQ(grid.GetResultsCalculator()->GetPointToleranceRange(point, CBWTolerance::AXIS_SECOND), -1);
+    CBWTolerance again;
+    grid.GetToleranceTable().AddTolerance(again);
+    EXPECT_EQ(grid.GetCurrentTolerance()->GetGrid(), &grid);
+
+    // General parameters that claim 100,000 named numbers.
+    ASSERT_EQ(
+        StoreRecord(922000, [&](CBArchive& archive) { archive << 1.0 << 100000 << QString("a") << 0.5; }), 0);
+    ASSERT_LT(file.Bytes().size(), 200);
+    CBWGeneralParameters general;
+    EXPECT_EQ(file.Load([&](CBArchive& archive) { EXPECT_FALSE(general.Serialize(archive)); }), 341002);
+    EXPECT_TRUE(general.m_NamedNumbers.isEmpty());
 }

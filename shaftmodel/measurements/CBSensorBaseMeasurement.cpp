@@ -1,6 +1,7 @@
 #include "shaftmodel/measurements/CBSensorBaseMeasurement.h"
 
 #include "basemodel/CBArchive.h"
+#include "basemodel/CBErrorHandler.h"
 #include "basemodel/CBTranslator.h"
 #include "basemodel/CBValidator.h"
 #include "common/CJXUnit.h"
@@ -13,13 +14,11 @@ QT_WARNING_DISABLE_GCC("-Wfree-nonheap-object")
 
 namespace {
 
-const long kSensorBaseCheckFailed = 300006;
 const long kSensorBaseMessageNoDistance = 316000;
 const long kSensorBaseMessageType0 = 316001;
 const long kSensorBaseMessageType1 = 316002;
 const long kSensorBaseMessageType4 = 316004;
 const long kSensorBaseMessageOtherType = 316005;
-const long kSensorBaseMessageNoValue = 340000;
 
 const char* const kSensorBaseUndefinedSerial = "undefined";
 const int kSensorBaseStoredEntries = 2;
@@ -224,7 +223,7 @@ bool CBSensorBaseMeasurement::Check()
         error = kSensorBaseMessageNoDistance;
     }
     if (error != 0)
-        SetError(kSensorBaseCheckFailed, error, QStringLiteral("Check"), message);
+        SetError(CBErrorHandler::KIND_CHECK, error, QStringLiteral("Check"), message);
     return error == 0;
 }
 
@@ -253,7 +252,7 @@ QString CBSensorBaseMeasurement::GetSensorTypeName(CJXKorvathenSensor::ESensorTy
 bool CBSensorBaseMeasurement::ValidateDistanceFromSensorToCoupling(void* value, void*, QString& message)
 {
     if (!value) {
-        message = g_Translator.GetString(kSensorBaseMessageNoValue);
+        message = g_Translator.GetString(CBValidator::MSG_NO_VALUE);
         return false;
     }
     return CBValidator::IsInRange(
@@ -263,7 +262,7 @@ bool CBSensorBaseMeasurement::ValidateDistanceFromSensorToCoupling(void* value, 
 bool CBSensorBaseMeasurement::ValidateDistanceFromLaserToSensor(void* value, void*, QString& message)
 {
     if (!value) {
-        message = g_Translator.GetString(kSensorBaseMessageNoValue);
+        message = g_Translator.GetString(CBValidator::MSG_NO_VALUE);
         return false;
     }
     return CBValidator::IsInRange(

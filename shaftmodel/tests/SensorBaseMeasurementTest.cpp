@@ -3,6 +3,7 @@
 #include "basemodel/CBTranslator.h"
 #include "shaftmodel/measurements/CBSensorBaseMeasurement.h"
 #include "tests/support/RecordFile.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,6 @@
 #include <vector>
 
 namespace {
-
-const double kSensorBaseTestU = -999.666;
 
 using SensorPosition = CBSensorBaseMeasurement::ESensorPositionType;
 const SensorPosition kLaser = CBSensorBaseMeasurement::SENSOR_POSITION_LASER;
@@ -24,6 +23,8 @@ struct SensorBaseSignalCounter {
     }
     int count = 0;
 };
+
+} // namespace
 
 class SensorBaseMeasurementTest : public testing::Test {
 protected:
@@ -46,17 +47,15 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(SensorBaseMeasurementTest, NewMeasurementHoldsTheDefaults)
 {
     CBSensorBaseMeasurement m;
     EXPECT_EQ(m.GetClassID(), 316000);
     EXPECT_EQ(m.GetSensorType(), CJXKorvathenSensor::SENSOR_TYPE_GYRENTA);
     EXPECT_EQ(m.GetLaserPosition(), CBSensorBaseMeasurement::LASER_POSITION_NORMAL);
-    EXPECT_EQ(m.GetDistanceFromSensorToCoupling().GetValue(), kSensorBaseTestU);
+    EXPECT_EQ(m.GetDistanceFromSensorToCoupling().GetValue(), k4test::kUndefined);
     EXPECT_EQ(m.GetDistanceFromSensorToCoupling().GetEnteredString(), "");
-    EXPECT_EQ(m.GetDistanceFromSensorToLaser().GetValue(), kSensorBaseTestU);
+    EXPECT_EQ(m.GetDistanceFromSensorToLaser().GetValue(), k4test::kUndefined);
     EXPECT_EQ(m.GetDistanceFromSensorToCoupling().GetRepresenting(), CBBaseValue::REPRESENTATION_DISTANCE);
     EXPECT_EQ(m.GetDistanceFromSensorToLaser().GetRepresenting(), CBBaseValue::REPRESENTATION_DISTANCE);
     EXPECT_EQ(m.GetSensorSerialNumber(kLaser), "undefined");

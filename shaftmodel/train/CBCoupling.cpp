@@ -27,6 +27,7 @@ CBCoupling::CBCoupling(CBTrain* train, double rpm, CBObject* parent, const char*
 
 CBCoupling::CBCoupling(const CBCoupling* source, CBObject* parent, const char* name, bool)
     : CBTrainElement(source, parent, name)
+    , CBBaseCoupling(source)
     , m_SensorSetup(this)
 {
     Init();
@@ -46,6 +47,7 @@ void CBCoupling::Init()
     m_RPM.SetRepresenting(CBBaseValue::REPRESENTATION_NONE);
     m_RPM.SetPrecision(0);
     connect(&m_RPM, &CBBaseValue::signalModified, this, &CBObject::slotChildModified, Qt::UniqueConnection);
+    ConnectBaseCouplingProperties(this);
     m_SensorSetup.SetMeasurementMode(CBBaseMeasurement::MEASUREMENT_MODE_NONE);
     ClearState(true);
 }
@@ -83,6 +85,11 @@ double CBCoupling::GetTotalLength()
 {
     // Only cardan and spacer couplings have a length of their own.
     return 0.0;
+}
+
+void CBCoupling::EmitChangedSignal()
+{
+    emit signalModified();
 }
 
 void CBCoupling::PropagateError(long kind, long messageID, const QString& method, const QString& text)

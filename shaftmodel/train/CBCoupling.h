@@ -3,6 +3,7 @@
 #include "basemodel/CBValue.h"
 #include "common/CJXKorvathenSensor.h"
 #include "shaftmodel/measurements/CBSensorBaseMeasurement.h"
+#include "shaftmodel/train/CBBaseCoupling.h"
 #include "shaftmodel/train/CBTrainElement.h"
 
 #include <QString>
@@ -10,8 +11,9 @@
 class CBTrain;
 
 // The coupling element of a train, standing between two machines: its
-// running speed and the sensor set-up with which it is measured.
-class CBCoupling : public CBTrainElement {
+// running speed and the sensor set-up with which it is measured. Its value
+// set (second base) holds type, format and dimensions.
+class CBCoupling : public CBTrainElement, public CBBaseCoupling {
     Q_OBJECT
 public:
     static const int CLASS_ID = 307000;
@@ -32,6 +34,7 @@ public:
     void RemoveAllMeasurements() override;
     void ClearError(bool recursive) override;
     long GetRecursiveError(bool clear) override;
+    void EmitChangedSignal() override;
 
     void Init();
 

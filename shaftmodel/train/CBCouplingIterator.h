@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QObject>
+#include "shaftmodel/train/CBTrainElementIterator.h"
 
 class CBCoupling;
 class CBTrain;
@@ -8,7 +8,7 @@ class CBTrain;
 // Walks the couplings (odd positions) of a train: ToFirst, then ++ until
 // null. Stepping past either end gives null until the iterator is moved
 // back; once the train is destroyed every step gives null.
-class CBCouplingIterator : public QObject {
+class CBCouplingIterator : public CBTrainElementIterator {
     Q_OBJECT
 public:
     explicit CBCouplingIterator(const CBTrain& train);
@@ -27,19 +27,9 @@ public:
     CBCoupling* operator--();
     CBCoupling* operator+=(long steps);
     CBCoupling* operator-=(long steps);
-    bool AtFirst() const;
-    bool AtLast() const;
+    bool AtFirst() const { return IsAtFirst(); }
+    bool AtLast() const { return IsAtLast(); }
     // The number of the current coupling, -1 without one.
-    long At() const;
+    long At() const { return CurrentNumber(); }
     CBCoupling* To(long number);
-
-public slots:
-    void slotTrainDestroyed(QObject* a_pObject);
-
-private:
-    void ConnectTrain();
-    long GetNumberOfElements() const;
-
-    const CBTrain* m_pTrain;
-    long m_lIndex;
 };

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "basemodel/CBShimmedPoint.h"
+#include "basemodel/CBValue.h"
 #include "shaftmodel/train/CBFixation.h"
+
+class CBArchive;
 
 // The ordinary foot plane of a machine: a pair of feet, the closer and the
 // farther one, each a shimmed point.
@@ -24,6 +27,7 @@ public:
     int GetClassID() const override { return CLASS_ID; }
     void SetState(int bits, bool recursive) override;
     void ClearState(bool recursive) override;
+    bool Serialize(CBArchive& archive) override;
     void ClearError(bool recursive) override;
     long GetRecursiveError(bool clear) override;
     EFixationType GetFixationType() const override { return FIXATION_TYPE_FOOT; }
@@ -36,9 +40,21 @@ public:
     CBShimmedPoint& GetShimmedPointCloser() { return m_Closer; }
     CBShimmedPoint& GetShimmedPointFarther() { return m_Farther; }
 
+    // thickness in the display unit; both points for location 2.
+    bool SetTotalThickness(double thickness, ELocation location);
+    // thickness in millimetres; location 2 stops at a failure of the
+    // farther point.
+    bool AddShim(double thickness, ELocation location);
+    bool DeleteShim(double thickness, ELocation location);
     void SetKeepShims(bool keep, ELocation location);
-    // Location 2 answers for the closer point.
+
+    // Location 2 answers for the closer point, except that it counts no shims.
     bool GetKeepShims(ELocation location) const;
+    long GetNumberOfShims(ELocation location) const;
+    double GetShimAt(long index, ELocation location) const;
+    CBValue& GetTotalThicknessValue(ELocation location);
+    // Millimetres.
+    double GetTotalThickness(ELocation location);
 
 private:
     CBShimmedPoint m_Closer;

@@ -8,7 +8,20 @@
 #include <cstdlib>
 #include <memory>
 
+#include <sys/sem.h>
+#include <unistd.h>
+
 namespace {
+
+// The hardware access library takes its semaphore key from this variable
+// when it is set (else the instrument's 1243): tests run in parallel, so each
+// gets a key of its own, unique among the running test processes.
+const char* const MAIN_SEMAPHORE_KEY_VARIABLE = "K4_MSP_SEM_KEY";
+
+key_t MainSemaphoreKey()
+{
+    return key_t(0x4B000000 | (getpid() & 0x00FFFFFF));
+}
 
 class SysrootListener : public testing::EmptyTestEventListener {
 public:
@@ -18,11 +31,17 @@ public:
         const QByteArray root = m_dir->path().toLocal8Bit();
         qputenv("K4_SYSROOT", root);
         qputenv("K4_STUB_LOG", root + "/stub.log");
+        qputenv(MAIN_SEMAPHORE_KEY_VARIABLE, QByteArray::number(int(MainSemaphoreKey())));
     }
     void OnTestEnd(const testing::TestInfo&) override
     {
         qunsetenv("K4_SYSROOT");
         qunsetenv("K4_STUB_LOG");
+        // The set outlives the process unless removed.
+        const int semaphores = semget(MainSemaphoreKey(), 0, 0);
+        if (semaphores >= 0)
+            semctl(semaphores, 0, IPC_RMID);
+        qunsetenv(MAIN_SEMAPHORE_KEY_VARIABLE);
         m_dir.reset();
     }
 

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "hwaccess/hwaccess.h"
+#include "tests/sim/mcudaemon/McuDaemonSimulator.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+
+#include <cstdio>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace hwtest {
+
+// Catches what is written to one standard descriptor while it lives.
+class DescriptorCapture {
+public:
+    explicit DescriptorCapture(int fd)
+        : m_fd(fd)
+    {
+        m_path = QFile::encodeName(k4test::Sysroot() + QString("/capture-%1.txt").arg(fd));
+        fflush(fd == 1 ? stdout : stderr);
+        m_saved = dup(fd);
+        const int file = open(m_path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        dup2(file, fd);
+        close(file);
+    }
+    ~DescriptorCapture() { Text(); }
+
+    // Ends the capture (once) and gives what was written.
+    QByteArray Text()
+    {
+        if (m_saved >= 0) {
+            fflush(m_fd == 1 ? stdout : stderr);
+            dup2(m_saved, m_fd);
+            close(m_saved);
+            m_saved = -1;
+            m_text = k4test::ReadFile(QFile::decodeName(m_path));
+        }
+        return m_text;
+    }
+
+private:
+    int m_fd;
+    int m_saved = -1;
+    QByteArray m_path;
+    QByteArray m_text;
+};
+
+// The descriptors this process holds.
+inline QStringList OpenDescriptors()
+{
+    return QDir("/proc/self/fd")
+        .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System, QDir::Name);
+}
+
+inline QString ReplyFifoPath()
+{
+    return k4test::SysPath(QString::asprintf("/tmp/.mcudaemon/mcudaemon_fifo_%04x", unsigned(getpid())));
+}
+
+// A simulated daemon running for each test, with the library's normal
+// time-outs unless a test lowers them.
+class DaemonTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        msp_set_time_divisor(1);
+        ASSERT_TRUE(QDir().mkpath(k4test::SysPath("/tmp")));
+        ASSERT_TRUE(daemon.Start());
+    }
+    void TearDown() override
+    {
+        daemon.Stop();
+        msp_set_time_divisor(1);
+    }
+
+    // Waits for `count` records and gives them; fails the test when fewer come.
+    QList<QByteArray> Records(int count)
+    {
+        EXPECT_TRUE(daemon.WaitForRecords(count, 5000));
+        return daemon.Records();
+    }
+
+    k4test::McuDaemonSimulator daemon;
+};
+
+} // namespace hwtest
