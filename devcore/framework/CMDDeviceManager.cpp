@@ -81,11 +81,9 @@ CMDDeviceManager::CMDDeviceManager()
     Init();
 }
 
-CMDDeviceManager::~CMDDeviceManager()
-{
-    m_Descriptions.clear();
-    m_Devices.clear();
-}
+// The members go in reverse order: the descriptions first, then the device
+// list, which deletes every controller and with it its device.
+CMDDeviceManager::~CMDDeviceManager() = default;
 
 CMDDeviceManager* CMDDeviceManager::GetInstance()
 {
