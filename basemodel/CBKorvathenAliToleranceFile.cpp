@@ -1,6 +1,11 @@
 #include "basemodel/CBKorvathenAliToleranceFile.h"
 
+#include <QIODevice>
+
 namespace {
+// Class type, class version and five singles.
+const qint64 ALI_TOLERANCE_ENTRY_BYTES = 2 + 2 + 5 * 4;
+
 // Floats travel as 4-byte IEEE singles, whatever the stream's default.
 class SinglePrecision {
 public:
@@ -86,6 +91,14 @@ bool CBKorvathenAliToleranceFile::Read(QDataStream& stream, bool)
         return false;
     if (!ReadTableHeader(stream))
         return false;
+    // Entries the rest of the file cannot hold are damage: refuse them before
+    // making room for them.
+    const QIODevice* device = stream.device();
+    if (device && !device->isSequential()
+        && qint64(m_TableHeader.m_usEntryCount) * ALI_TOLERANCE_ENTRY_BYTES > device->bytesAvailable()) {
+        SetDataError();
+        return false;
+    }
     SetNumberOfTableEntries(m_TableHeader.m_usEntryCount);
     if (!ReadTableEntries(stream))
         return false;

@@ -57,6 +57,10 @@ MSP_STATIC_ASSERT(offsetof(msp_message, crc) == 134, "crc at 134");
 MSP_STATIC_ASSERT(offsetof(msp_message, pid) == 136, "pid at 136");
 MSP_STATIC_ASSERT(sizeof(msp_message) == MSP_MESSAGE_SIZE, "msp_message is 140 bytes");
 
+/* The microcontroller daemon's name for the same record: its FIFOs carry it
+ * and its frame decoder fills it. */
+typedef msp_message msp_packet;
+
 /* One client connection; lives for one request. */
 typedef struct msp_handle {
     int server_fd;

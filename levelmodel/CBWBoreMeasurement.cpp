@@ -3,8 +3,6 @@
 #include "basemodel/CBArchive.h"
 #include "common/CJXUnit.h"
 
-#include <QtDebug>
-
 #include <cmath>
 
 namespace {
@@ -14,25 +12,16 @@ const double kBorePi = 3.141592653589793;
 } // namespace
 
 CBWBoreMeasurement::CBWBoreMeasurement(CBObject* parent, const char* name)
-    : CBWSensorMeasurement(parent, name)
+    : CBWOppositeMeasurement(REFERENCE_ROTATION, "CBWBoreMeasurement", parent, name)
 {
-    Init();
 }
 
 CBWBoreMeasurement::CBWBoreMeasurement(const CBWBoreMeasurement* source, CBObject* parent, const char* name)
-    : CBWSensorMeasurement(source, parent, name)
+    : CBWOppositeMeasurement(REFERENCE_ROTATION, "CBWBoreMeasurement", source, parent, name)
 {
-    Init();
-    if (source)
-        m_Points = source->m_Points;
 }
 
 CBWBoreMeasurement::~CBWBoreMeasurement() = default;
-
-void CBWBoreMeasurement::Init()
-{
-    m_Points.Init();
-}
 
 int CBWBoreMeasurement::GetClassID() const
 {
@@ -46,68 +35,13 @@ CBWMeasurement::EMeasurementType CBWBoreMeasurement::GetMeasurementType() const
 
 CBWBoreMeasurement& CBWBoreMeasurement::operator=(const CBWBoreMeasurement& other)
 {
-    if (&other == this)
-        return *this;
-    m_Points = other.m_Points;
-    CBWSensorMeasurement::operator=(other);
+    CBWOppositeMeasurement::operator=(other);
     return *this;
 }
 
 bool CBWBoreMeasurement::HasExtend()
 {
     return false;
-}
-
-bool CBWBoreMeasurement::IsPointMeasured(EPointNumber point) const
-{
-    if (point != POINT_FIRST && point != POINT_SECOND) {
-        qDebug("Unhandled point number in CBWBoreMeasurement::IsPointMeasured.");
-        return false;
-    }
-    return m_Points.IsTaken(point, true);
-}
-
-double CBWBoreMeasurement::GetReferenceAngle() const
-{
-    return m_Points.GetPoint(POINT_FIRST).GetAngle();
-}
-
-bool CBWBoreMeasurement::CanBeSecondPoint(double angle)
-{
-    return CanBeSecondPoint(GetReferenceAngle(), angle);
-}
-
-bool CBWBoreMeasurement::CanBeSecondPoint(double first, double second)
-{
-    return CBWOppositePoints::CanBeSecondPoint(first, second);
-}
-
-double CBWBoreMeasurement::GetOppositeAngle()
-{
-    return GetOppositeAngle(GetReferenceAngle());
-}
-
-double CBWBoreMeasurement::GetOppositeAngle(double angle)
-{
-    return CBWOppositePoints::GetOppositeAngle(angle);
-}
-
-bool CBWBoreMeasurement::SetPoint(
-    double x1, double y1, double angle, double, double temperature, double x2, double y2, double auxAngle)
-{
-    if (!IsPointMeasured(POINT_FIRST)) {
-        m_Points.Take(POINT_FIRST, x1, y1, angle, temperature, x2, y2, auxAngle);
-    } else {
-        if (IsPointMeasured(POINT_SECOND) || !CanBeSecondPoint(angle))
-            return false;
-        m_Points.Take(POINT_SECOND, x1, y1, angle, temperature, x2, y2, auxAngle);
-        double mean = 0.0;
-        if (m_Points.GetMeanTemperature(mean))
-            GetTemperature() = mean;
-    }
-    SetCurrentTime();
-    emit signalModified();
-    return true;
 }
 
 CBWResultXy CBWBoreMeasurement::GetResult() const
@@ -134,11 +68,5 @@ CBWResultXy CBWBoreMeasurement::GetResult() const
 
 bool CBWBoreMeasurement::Serialize(CBArchive& archive)
 {
-    if (!Begin(archive, CLASS_ID))
-        return archive.GetLastError(false) == 0;
-    if (CBWSensorMeasurement::Serialize(archive)) {
-        m_Points.Serialize(archive);
-        End(archive, CLASS_ID);
-    }
-    return archive.GetLastError(false) == 0;
+    return SerializeRecord(archive, CLASS_ID);
 }

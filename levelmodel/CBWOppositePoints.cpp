@@ -3,6 +3,8 @@
 #include "basemodel/CBArchive.h"
 #include "common/CJXUnit.h"
 
+#include <QtDebug>
+
 #include <cmath>
 
 CBWOppositePoints::CBWOppositePoints()
@@ -91,4 +93,99 @@ double CBWOppositePoints::GetOppositeAngle(double angle)
     if (opposite >= 360.0)
         opposite -= 360.0;
     return opposite;
+}
+
+CBWOppositeMeasurement::CBWOppositeMeasurement(
+    EReference reference, const char* className, CBObject* parent, const char* name)
+    : CBWSensorMeasurement(parent, name)
+    , m_eReference(reference)
+    , m_pszClassName(className)
+{
+}
+
+CBWOppositeMeasurement::CBWOppositeMeasurement(EReference reference, const char* className,
+    const CBWOppositeMeasurement* source, CBObject* parent, const char* name)
+    : CBWSensorMeasurement(source, parent, name)
+    , m_eReference(reference)
+    , m_pszClassName(className)
+{
+    if (source)
+        m_Points = source->m_Points;
+}
+
+CBWOppositeMeasurement::~CBWOppositeMeasurement() = default;
+
+CBWOppositeMeasurement& CBWOppositeMeasurement::operator=(const CBWOppositeMeasurement& other)
+{
+    if (&other == this)
+        return *this;
+    m_Points = other.m_Points;
+    CBWSensorMeasurement::operator=(other);
+    return *this;
+}
+
+bool CBWOppositeMeasurement::IsPointMeasured(EPointNumber point) const
+{
+    if (point != POINT_FIRST && point != POINT_SECOND) {
+        qDebug("Unhandled point number in %s::IsPointMeasured.", m_pszClassName);
+        return false;
+    }
+    return m_Points.IsTaken(point, m_eReference == REFERENCE_ROTATION);
+}
+
+double CBWOppositeMeasurement::GetReferenceAngle() const
+{
+    if (m_eReference == REFERENCE_ROTATION)
+        return m_Points.GetPoint(POINT_FIRST).GetAngle();
+    return m_Points.GetAuxAngle(POINT_FIRST).GetValue();
+}
+
+bool CBWOppositeMeasurement::CanBeSecondPoint(double angle)
+{
+    return CanBeSecondPoint(GetReferenceAngle(), angle);
+}
+
+bool CBWOppositeMeasurement::CanBeSecondPoint(double first, double second)
+{
+    return CBWOppositePoints::CanBeSecondPoint(first, second);
+}
+
+double CBWOppositeMeasurement::GetOppositeAngle()
+{
+    return GetOppositeAngle(GetReferenceAngle());
+}
+
+double CBWOppositeMeasurement::GetOppositeAngle(double angle)
+{
+    return CBWOppositePoints::GetOppositeAngle(angle);
+}
+
+bool CBWOppositeMeasurement::SetPoint(
+    double x1, double y1, double angle, double, double temperature, double x2, double y2, double auxAngle)
+{
+    if (!IsPointMeasured(POINT_FIRST)) {
+        m_Points.Take(POINT_FIRST, x1, y1, angle, temperature, x2, y2, auxAngle);
+    } else {
+        const double reference = m_eReference == REFERENCE_ROTATION ? angle : auxAngle;
+        if (IsPointMeasured(POINT_SECOND) || !CanBeSecondPoint(reference))
+            return false;
+        m_Points.Take(POINT_SECOND, x1, y1, angle, temperature, x2, y2, auxAngle);
+        double mean = 0.0;
+        if (m_Points.GetMeanTemperature(mean))
+            GetTemperature() = mean;
+    }
+    SetCurrentTime();
+    emit signalModified();
+    return true;
+}
+
+bool CBWOppositeMeasurement::SerializeRecord(CBArchive& archive, int classID)
+{
+    if (!Begin(archive, classID))
+        return archive.GetLastError(false) == 0;
+    if (CBWSensorMeasurement::Serialize(archive)) {
+        m_Points.Serialize(archive);
+        End(archive, classID);
+    }
+    return archive.GetLastError(false) == 0;
 }

@@ -2,6 +2,7 @@
 
 #include "basemodel/CBMeasuredPoint.h"
 #include "basemodel/CBValue.h"
+#include "levelmodel/CBWSensorMeasurement.h"
 
 class CBArchive;
 
@@ -40,4 +41,48 @@ private:
     CBMeasuredPoint m_aPoints[2];
     CBValue m_aTemperatures[2];
     CBValue m_aAuxAngles[2];
+};
+
+// What the bore and the spindle reading share: the first position is taken,
+// then only a second one whose reference angle lies opposite the first's.
+// The two differ in that reference angle. Declares no Q_OBJECT, so the class
+// name stays the sensor reading's.
+class CBWOppositeMeasurement : public CBWSensorMeasurement {
+public:
+    bool IsPointMeasured(EPointNumber point) const override;
+    // Takes the first point, then only a second one opposite it; the fourth
+    // value is not used.
+    bool SetPoint(double x1, double y1, double angle, double fourth, double temperature, double x2, double y2,
+        double auxAngle) override;
+
+    bool CanBeSecondPoint(double angle);
+    static bool CanBeSecondPoint(double first, double second);
+    double GetOppositeAngle();
+    static double GetOppositeAngle(double angle);
+
+    const CBMeasuredPoint& GetFirstPoint() const { return m_Points.GetPoint(POINT_FIRST); }
+    const CBMeasuredPoint& GetSecondPoint() const { return m_Points.GetPoint(POINT_SECOND); }
+
+protected:
+    // The bore reading goes by the rotation angle, the spindle reading by the
+    // auxiliary angle.
+    enum EReference { REFERENCE_ROTATION, REFERENCE_AUX };
+
+    // className names the reading in diagnostics.
+    CBWOppositeMeasurement(EReference reference, const char* className, CBObject* parent, const char* name);
+    CBWOppositeMeasurement(EReference reference, const char* className, const CBWOppositeMeasurement* source,
+        CBObject* parent, const char* name);
+    ~CBWOppositeMeasurement() override;
+
+    CBWOppositeMeasurement& operator=(const CBWOppositeMeasurement& other);
+    // The reading's own record: the sensor reading's, then both positions.
+    bool SerializeRecord(CBArchive& archive, int classID);
+
+    CBWOppositePoints m_Points;
+
+private:
+    double GetReferenceAngle() const;
+
+    const EReference m_eReference;
+    const char* const m_pszClassName;
 };

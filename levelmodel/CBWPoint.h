@@ -108,6 +108,11 @@ public:
 public slots:
     void slotMeasurementChange();
 
+protected:
+    // The kinds' default name; leaves the user-named flag and announces
+    // nothing.
+    void SetDefaultName(const QString& name) { m_strName = name; }
+
 private:
     void Init();
     void DeleteMeasurements();

@@ -2,29 +2,18 @@
 
 #include "basemodel/CBArchive.h"
 
-#include <QtDebug>
-
 CBWSpindleMeasurement::CBWSpindleMeasurement(CBObject* parent, const char* name)
-    : CBWSensorMeasurement(parent, name)
+    : CBWOppositeMeasurement(REFERENCE_AUX, "CBWSpindleMeasurement", parent, name)
 {
-    Init();
 }
 
 CBWSpindleMeasurement::CBWSpindleMeasurement(
     const CBWSpindleMeasurement* source, CBObject* parent, const char* name)
-    : CBWSensorMeasurement(source, parent, name)
+    : CBWOppositeMeasurement(REFERENCE_AUX, "CBWSpindleMeasurement", source, parent, name)
 {
-    Init();
-    if (source)
-        m_Points = source->m_Points;
 }
 
 CBWSpindleMeasurement::~CBWSpindleMeasurement() = default;
-
-void CBWSpindleMeasurement::Init()
-{
-    m_Points.Init();
-}
 
 int CBWSpindleMeasurement::GetClassID() const
 {
@@ -38,63 +27,8 @@ CBWMeasurement::EMeasurementType CBWSpindleMeasurement::GetMeasurementType() con
 
 CBWSpindleMeasurement& CBWSpindleMeasurement::operator=(const CBWSpindleMeasurement& other)
 {
-    if (&other == this)
-        return *this;
-    m_Points = other.m_Points;
-    CBWSensorMeasurement::operator=(other);
+    CBWOppositeMeasurement::operator=(other);
     return *this;
-}
-
-bool CBWSpindleMeasurement::IsPointMeasured(EPointNumber point) const
-{
-    if (point != POINT_FIRST && point != POINT_SECOND) {
-        qDebug("Unhandled point number in CBWSpindleMeasurement::IsPointMeasured.");
-        return false;
-    }
-    return m_Points.IsTaken(point, false);
-}
-
-double CBWSpindleMeasurement::GetReferenceAngle() const
-{
-    return m_Points.GetAuxAngle(POINT_FIRST).GetValue();
-}
-
-bool CBWSpindleMeasurement::CanBeSecondPoint(double angle)
-{
-    return CanBeSecondPoint(GetReferenceAngle(), angle);
-}
-
-bool CBWSpindleMeasurement::CanBeSecondPoint(double first, double second)
-{
-    return CBWOppositePoints::CanBeSecondPoint(first, second);
-}
-
-double CBWSpindleMeasurement::GetOppositeAngle()
-{
-    return GetOppositeAngle(GetReferenceAngle());
-}
-
-double CBWSpindleMeasurement::GetOppositeAngle(double angle)
-{
-    return CBWOppositePoints::GetOppositeAngle(angle);
-}
-
-bool CBWSpindleMeasurement::SetPoint(
-    double x1, double y1, double angle, double, double temperature, double x2, double y2, double auxAngle)
-{
-    if (!IsPointMeasured(POINT_FIRST)) {
-        m_Points.Take(POINT_FIRST, x1, y1, angle, temperature, x2, y2, auxAngle);
-    } else {
-        if (IsPointMeasured(POINT_SECOND) || !CanBeSecondPoint(auxAngle))
-            return false;
-        m_Points.Take(POINT_SECOND, x1, y1, angle, temperature, x2, y2, auxAngle);
-        double mean = 0.0;
-        if (m_Points.GetMeanTemperature(mean))
-            GetTemperature() = mean;
-    }
-    SetCurrentTime();
-    emit signalModified();
-    return true;
 }
 
 CBWResultXy CBWSpindleMeasurement::GetResult() const
@@ -112,11 +46,5 @@ CBWResultXy CBWSpindleMeasurement::GetResult() const
 
 bool CBWSpindleMeasurement::Serialize(CBArchive& archive)
 {
-    if (!Begin(archive, CLASS_ID))
-        return archive.GetLastError(false) == 0;
-    if (CBWSensorMeasurement::Serialize(archive)) {
-        m_Points.Serialize(archive);
-        End(archive, CLASS_ID);
-    }
-    return archive.GetLastError(false) == 0;
+    return SerializeRecord(archive, CLASS_ID);
 }

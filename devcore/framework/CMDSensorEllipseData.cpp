@@ -68,19 +68,19 @@ void CMDSensorEllipseData::SetK(ENumberPart part, double value)
 
 void CMDSensorEllipseData::AddPoint(const CMDSensorPointData& point)
 {
-    m_Points.append(point);
+    m_Points.push_back(point);
 }
 
 long CMDSensorEllipseData::GetAvailablePointsCount() const
 {
-    return m_Points.size();
+    return static_cast<long>(m_Points.size());
 }
 
 bool CMDSensorEllipseData::GetPointAt(long index, CMDSensorPointData& point) const
 {
-    if (index < 0 || index >= m_Points.size())
+    if (index < 0 || static_cast<unsigned long>(index) >= m_Points.size())
         return false;
-    auto it = m_Points.constBegin();
+    auto it = m_Points.cbegin();
     std::advance(it, index);
     point = *it;
     return true;

@@ -2,7 +2,7 @@
 
 #include "devcore/framework/CMDSensorPointData.h"
 
-#include <QLinkedList>
+#include <list>
 
 // The result of a sweep: the complex coefficients A, B and K of the fitted
 // ellipse, its constant, standard deviation, gaps and offsets, and the points
@@ -56,7 +56,9 @@ public:
 private:
     static bool IsPart(ENumberPart part) { return part == NUMBER_PART_REAL || part == NUMBER_PART_IMAGINARY; }
 
-    QLinkedList<CMDSensorPointData> m_Points;
+    // Not QLinkedList: optimised GCC builds warn -Wfree-nonheap-object on its
+    // inlined release of the shared empty list in clear().
+    std::list<CMDSensorPointData> m_Points;
     long m_lPointsCount;
     double m_adA[2];
     double m_adB[2];

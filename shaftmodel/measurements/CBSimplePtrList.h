@@ -48,6 +48,7 @@ public:
         if (!item || !CanAppend(item))
             return false;
         m_Items.append(item);
+        ItemAttached(item);
         return true;
     }
 
@@ -55,19 +56,35 @@ public:
     {
         if (!item || !CanInsert(item, index))
             return false;
-        return m_Items.insert(index, item);
+        if (!m_Items.insert(index, item))
+            return false;
+        ItemAttached(item);
+        return true;
     }
 
-    virtual void Clear() { m_Items.clear(); }
+    virtual void Clear()
+    {
+        if (m_Items.isEmpty())
+            return;
+        for (unsigned int i = 0; i < GetCount(); ++i)
+            ItemDetached(m_Items[i]);
+        m_Items.clear();
+        ListChanged();
+    }
 
     virtual T* GetAt(unsigned int index) { return index < GetCount() ? m_Items[index] : nullptr; }
     virtual T* GetAt(unsigned int index) const { return m_Items[index]; }
 
     virtual bool DeleteAt(unsigned int index)
     {
-        if (!GetAt(index))
+        T* item = GetAt(index);
+        if (!item)
             return false;
-        return m_Items.remove(index);
+        ItemDetached(item);
+        if (!m_Items.remove(index))
+            return false;
+        ListChanged();
+        return true;
     }
 
     virtual bool CanAppend(const T*) { return true; }
@@ -92,5 +109,11 @@ public:
     unsigned int GetCount() const { return m_Items.count(); }
 
 protected:
+    // Hooks for a list that tells others of its changes: an item has joined
+    // the list, an item is about to leave it, items have left it.
+    virtual void ItemAttached(const T*) { }
+    virtual void ItemDetached(const T*) { }
+    virtual void ListChanged() { }
+
     Q3PtrList<T> m_Items;
 };

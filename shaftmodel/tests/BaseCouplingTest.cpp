@@ -596,6 +596,9 @@ TEST_F(BaseCouplingTest, CouplingCarriesTheValueSet)
     // Errors of the value set are the coupling's.
     set.SetCouplingLength(400.0, "");
     set.SetCouplingFormat(BC::CF_GAP_OFFSET_LEFT);
+    // The diameter filled the left one of the spacer; format 7 needs it.
+    EXPECT_EQ(set.GetCouplingLeftDiameter(), 120.0);
+    set.SetLeftDiameter(BCU, "");
     EXPECT_FALSE(set.Check());
     EXPECT_EQ(coupling.GetLastError(false), 301030);
     EXPECT_EQ(set.GetLastPropagatedError(false), 0);

@@ -1,22 +1,42 @@
 #pragma once
 
+#include "basemodel/CBBaseMeasurement.h"
 #include "basemodel/CBValue.h"
 #include "common/CJXKorvathenSensor.h"
+#include "common/compat/Q3PtrList.h"
 #include "shaftmodel/measurements/CBSensorBaseMeasurement.h"
+#include "shaftmodel/measurements/CBTolerance.h"
+#include "shaftmodel/measurements/CBToleranceTable.h"
 #include "shaftmodel/train/CBBaseCoupling.h"
+#include "shaftmodel/train/CBTarget.h"
 #include "shaftmodel/train/CBTrainElement.h"
 
+#include <QDateTime>
 #include <QString>
 
 class CBTrain;
 
 // The coupling element of a train, standing between two machines: its
-// running speed and the sensor set-up with which it is measured. Its value
-// set (second base) holds type, format and dimensions.
+// running speed, the sensor set-up with which it is measured, its targets,
+// its measurements and the data of a cardan shaft. Its value set (second
+// base) holds type, format and dimensions.
 class CBCoupling : public CBTrainElement, public CBBaseCoupling {
     Q_OBJECT
 public:
     static const int CLASS_ID = 307000;
+    // The fixed bound of the measurement list, whatever the settings allow.
+    static constexpr long MAXIMUM_NUMBER_OF_MEASUREMENTS = 200;
+
+    // Brackets with which a cardan shaft is measured; each selects its
+    // measurement mode.
+    enum ECardanBracketType : int {
+        CARDAN_BRACKET_NONE = 0,
+        CARDAN_BRACKET_1 = 1,
+        CARDAN_BRACKET_2 = 2,
+        CARDAN_BRACKET_3 = 3,
+        CARDAN_BRACKET_4 = 4,
+        CARDAN_BRACKET_5 = 5,
+    };
 
     explicit CBCoupling(CBObject* parent = nullptr, const char* name = nullptr);
     // An undefined speed (-999.666) leaves the speed undefined.
@@ -32,16 +52,28 @@ public:
     void PropagateError(long kind, long messageID, const QString& method, const QString& text) override;
     bool CheckBeforeResults(long& elementID) override;
     void RemoveAllMeasurements() override;
+    void SetCouplingType(CBBaseCoupling::ECouplingType type) override;
+    bool SetCouplingFormat(CBBaseCoupling::ECouplingFormat format) override;
+    virtual double GetTotalLengthInUnits();
+    virtual bool AreResultsAvailable();
+    EResolution GetResolution() const override;
     void ClearError(bool recursive) override;
     long GetRecursiveError(bool clear) override;
+    bool ValidateLength(void* value, QString& message) override;
     void EmitChangedSignal() override;
+
+    using CBBaseCoupling::ValidateLength;
 
     void Init();
 
-    // Revolutions per minute, a plain number without unit.
+    // Speed in revolutions per minute, a plain number without unit.
     CBValue& GetRPM() { return m_RPM; }
     const CBValue& GetRPM() const { return m_RPM; }
     void SetRPM(double value, const QString& text);
+    bool IsRpmMeasured() const { return m_bRpmMeasured; }
+    void SetRpmMeasured(bool measured);
+    // Exclusive bounds: 0 and the largest dimension are refused.
+    static bool ValidateRPM(void* value, void* context, QString& message);
 
     // The sensor set-up that new sensor measurements of the coupling take.
     const CBSensorBaseMeasurement& GetSensorMeasurementData() const { return m_SensorSetup; }
@@ -50,6 +82,7 @@ public:
     {
         return m_SensorSetup.GetDistanceFromSensorToCoupling();
     }
+    CBValue& GetDistanceFromSensorToSpacer() { return GetDistFromSensorToCoupling(); }
     // value in the display unit, with its entered text.
     void SetDistFromSensorToCoupling(double value, const QString& text);
     CBValue& GetDistFromSensorToLaser() { return m_SensorSetup.GetDistanceFromSensorToLaser(); }
@@ -62,8 +95,99 @@ public:
         return m_SensorSetup.GetLaserPosition();
     }
     void SetLaserPosition(CBSensorBaseMeasurement::ELaserPosition position);
+    CJXKorvathenSensor::ESensorType GetCouplingSensorType() const { return m_eCouplingSensorType; }
+    void SetCouplingSensorType(CJXKorvathenSensor::ESensorType type);
+
+    CBBaseMeasurement::EMeasurementMode GetMeasurementMode() const { return m_eMeasurementMode; }
+    void SetMeasurementMode(CBBaseMeasurement::EMeasurementMode mode);
+
+    bool IsToleranceEnabled() const;
+    void SetToleranceEnabled(bool enabled);
+    // Nothing when flag and type are as given.
+    void SetToleranceEnabled(bool enabled, CBTolerance::EToleranceType type);
+    CBTolerance::EToleranceType GetToleranceType() const { return m_eToleranceType; }
+    void SetToleranceType(CBTolerance::EToleranceType type);
+    // A table chosen by the user stays when the coupling type changes.
+    bool IsUserChosenTolerance() const { return m_bUserChosenTolerance; }
+    void SetUserChosenTolerance(bool userChosen);
+    CBToleranceTable& GetToleranceTable() { return m_ToleranceTable; }
+    bool IsTargetEnabled() const;
+    void SetTargetsEnabled(bool enabled);
+    CBTarget& GetTarget() { return m_Target; }
+    const CBTarget& GetTarget() const { return m_Target; }
+
+    // Cardan shaft; the values are set even when unchanged.
+    CBValue& GetCardanLength() { return m_CardanLength; }
+    void SetCardanLength(double value, const QString& text);
+    CBValue& GetCardanOffset() { return m_CardanOffset; }
+    void SetCardanOffset(double value, const QString& text);
+    CBValue& GetCardanArticulationAngle() { return m_CardanArticulationAngle; }
+    void SetCardanArticulationAngle(double value, const QString& text);
+    ECardanBracketType GetCardanBracketType() const { return m_eCardanBracketType; }
+    void SetCardanBracketType(ECardanBracketType type);
+    void SetMeasurementModeAccordingToCardanBracket();
+
+    // Measurements, the oldest first.
+    long GetNumberOfMeasurements() const { return long(m_Measurements.count()); }
+    CBBaseMeasurement* GetMeasurementAt(long index) const;
+    long GetSelectedMeasurement() const { return m_lSelectedMeasurement; }
+    void SetSelectedMeasurement(long index);
+    void SetSelectedMeasurement(long index, bool takeMode);
+    // appendOnly false makes the new one the selected and only averaged one.
+    CBBaseMeasurement* AddMeasurement(CBBaseMeasurement::EMeasurementType type, bool appendOnly);
+    CBBaseMeasurement* AddMeasurement(CBBaseMeasurement& measurement, bool appendOnly);
+    bool DeleteMeasurementAt(long index);
+    // Whether the flag may be set (or cleared); changes nothing.
+    bool CheckMeasurementUsedToAverage(long index, bool set);
+    void ClearAllMeasurementsUsedToAverage();
+    bool CopyListOfMeasurements(const CBCoupling& source);
+    bool CheckLimits();
+    CBBaseMeasurement* GetLastMeasurement() const;
+    QString GetLastMeasurementModifier() const;
+    QDateTime GetLastMeasurementDate() const;
+    QDateTime GetLastMeasurementDate(long labelID) const;
+    void AssignHistoryLink(int labelID);
+    void SelectHistoryLink(int labelID);
+    void DeleteHistoryLink(int labelID);
+    void StoreCurrentHistoryLabel(int labelID, bool exclusive);
+
+public slots:
+    void slotDistFromSensorToLaserChanged();
+    void slotDistFromSensorToCouplingChanged();
+    void slotCouplingLengthChanged();
+    void slotCouplingDiameterChanged();
+    void slotCouplingLeftDiameterChanged();
+
+protected:
+    // A new measurement of the type without parent, a copy of source when
+    // given; null for a type without a measurement class.
+    virtual CBBaseMeasurement* CreateMeasurement(
+        CBBaseMeasurement::EMeasurementType type, const CBBaseMeasurement* source);
 
 private:
+    void ConnectMembers(bool connecting);
+    void InsertMeasurement(CBBaseMeasurement* measurement, bool appendOnly);
+    void TakeSensorSetup(CBBaseMeasurement& measurement);
+
+    static int s_iCouplingCounter;
+
     CBValue m_RPM;
+    long m_lFlags = 0;
+    bool m_bRpmMeasured = false;
+    long m_lSelectedMeasurement = 0;
+    CBBaseMeasurement::EMeasurementMode m_eMeasurementMode = CBBaseMeasurement::MEASUREMENT_MODE_NONE;
     CBSensorBaseMeasurement m_SensorSetup;
+    Q3PtrList<CBBaseMeasurement> m_Measurements;
+    CBTarget m_Target;
+    CBTolerance::EToleranceType m_eToleranceType = CBTolerance::TOLERANCE_TABLE;
+    bool m_bUserChosenTolerance = false;
+    CBToleranceTable m_ToleranceTable;
+    CBValue m_SensorToSpacer;
+    CJXKorvathenSensor::ESensorType m_eCouplingSensorType = CJXKorvathenSensor::ESensorType(0);
+    long m_lReservedIndex = -1;
+    bool m_bReservedFlag = false;
+    ECardanBracketType m_eCardanBracketType = CARDAN_BRACKET_NONE;
+    CBValue m_CardanLength;
+    CBValue m_CardanOffset;
+    CBValue m_CardanArticulationAngle;
 };

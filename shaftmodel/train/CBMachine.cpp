@@ -461,12 +461,6 @@ bool CBMachine::ValidateReferenceDistance(double value, CBFixation* fixation, QS
 // ---------------------------------------------------------------------------
 // Checks, errors and state
 
-double CBMachine::GetTotalLength()
-{
-    // The machine holds no dimensions from which a length would follow.
-    return CJXUnit::UNDEFINED_VALUE;
-}
-
 void CBMachine::PropagateError(long kind, long messageID, const QString& method, const QString& text)
 {
     SetError(kind, messageID, method, text);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "basemodel/CBValue.h"
+#include "basemodel/SCouplingResult.h"
 #include "common/compat/Q3PtrList.h"
+#include "shaftmodel/train/CBBaseCoupling.h"
 #include "shaftmodel/train/CBFixation.h"
 #include "shaftmodel/train/CBTrainElement.h"
 
@@ -96,6 +98,9 @@ public:
     virtual bool SerializeFixations(CBArchive& archive);
     virtual bool SerializeSoftFootMeasurements(CBArchive& archive);
     virtual bool SerializeVibroMeasurements(CBArchive& archive);
+    // Which parts of FixationsToCouplingResult can be formed.
+    virtual bool CheckFixationsToCouplingResult(
+        bool& distanceKnown, bool& firstUsable, bool& secondUsable, EResultType type);
 
     CBMachine& operator=(const CBMachine& other);
 
@@ -177,6 +182,22 @@ public:
     void SetFootKeepShims(bool keep);
     void CopyListOfFixations(const CBMachine& other);
 
+    // Values of the end fixations: thermal growth and simulator values by
+    // result type. Returns the number of fixations.
+    long CalculateFeetValues(EResultType type, double& firstX, double& firstY, double& lastX, double& lastY);
+    // The correction at the coupling on the machine's left (rightOfCoupling)
+    // or right; first is direction X, second Y; zeros where not known.
+    void FixationsToCouplingResult(
+        bool rightOfCoupling, SCouplingResult& first, SCouplingResult& second, EResultType type);
+    // Millimetres from the first fixation, or from the left reference unless
+    // withinMachine or the machine stands first; undefined out of a train.
+    double GetFixationDistance(long index, bool withinMachine);
+    // Sets toSet's simulator value so that the machine turns about the left
+    // or right reference point; toSet and given are the two end fixations.
+    void SetSimulatorValueChangeOnPivotPoint(
+        CBFixation* toSet, CBFixation* given, bool pivotOnLeft, EDirection direction);
+    void ClearSimulatorValues();
+
     // Soft-foot measurements, oldest first; a new one becomes current.
     bool CheckMeasurementLimits();
     bool IsSoftFootLimitExceeded() const;
@@ -201,6 +222,9 @@ private:
     void DisconnectValues();
     void SetDefaultName();
     void CopyMachineData(const CBMachine& other);
+    // Whether the machine stands first or last of its train, and the element
+    // behind it (null when none).
+    void LocateInTrain(bool& first, bool& last, CBTrainElement** next) const;
 
     static QLinkedList<EMachineType> m_aMachineTypes;
     static QLinkedList<EFixationPlacement> m_aPlacements;

@@ -49,6 +49,15 @@ void SetStubAnswer(const QString& command, const QByteArray& output, int exitCod
     WriteFile(dir + command + ".rc", QByteArray::number(exitCode));
 }
 
+bool PlaceStubCommand(const QString& devicePath)
+{
+    const QString target = SysPath(devicePath);
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    QFile::remove(target);
+    return QFile::copy(QString::fromLocal8Bit(K4_STUB_BIN) + "/../stub", target)
+        && QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 QByteArray Utf16Le(const QString& text, bool withBom)
 {
     QByteArray out;

@@ -29,6 +29,11 @@ QStringList StubLog();
 // Makes the stub of a command print `output` and exit with `exitCode`.
 void SetStubAnswer(const QString& command, const QByteArray& output, int exitCode = 0);
 
+// Places the stub command at a fixed device path inside the sysroot
+// ("/kantro/tools/k3cups.sh"), so a program that runs it by that path
+// logs it like the stubs on PATH. True on success.
+bool PlaceStubCommand(const QString& devicePath);
+
 // Encodes text as UTF-16 little-endian with a byte-order mark, the encoding
 // of the instrument's text files.
 QByteArray Utf16Le(const QString& text, bool withBom = true);

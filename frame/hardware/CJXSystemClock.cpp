@@ -1,0 +1,38 @@
+#include "frame/hardware/CJXSystemClock.h"
+
+#include <QDateTime>
+
+#include <atomic>
+
+#include <sys/time.h>
+
+namespace {
+std::atomic<CJXSystemClock*> s_systemClockInstalled { nullptr };
+} // namespace
+
+CJXSystemClock::~CJXSystemClock() = default;
+
+qint64 CJXSystemClock::NowMs()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+bool CJXSystemClock::SetTime(qint64 seconds, qint64 microseconds)
+{
+    struct timeval value;
+    value.tv_sec = static_cast<time_t>(seconds);
+    value.tv_usec = static_cast<suseconds_t>(microseconds);
+    return settimeofday(&value, nullptr) == 0;
+}
+
+CJXSystemClock* CJXSystemClock::Instance()
+{
+    static CJXSystemClock system;
+    CJXSystemClock* installed = s_systemClockInstalled.load();
+    return installed ? installed : &system;
+}
+
+void CJXSystemClock::SetInstance(CJXSystemClock* clock)
+{
+    s_systemClockInstalled.store(clock);
+}
