@@ -1,6 +1,9 @@
 #include "devcore/framework/CMDActiveConnectionManager.h"
 
+#include "common/CJXSingleton.h"
 #include "devcore/framework/CMDDeviceManager.h"
+#include "frame/hardware/CJXHardware.h"
+#include "frame/hardware/CJXHardwareUnit.h"
 
 CMDActiveConnectionManager::CMDActiveConnectionManager(CJXPort::EPort port, CJXBTResetManager& resetManager)
     : m_ePort(port)
@@ -35,16 +38,25 @@ bool CMDActiveConnectionManager::InactivatePort()
     return wasOpen;
 }
 
-// The supply is switched through the hardware object's unit, which this
-// build does not have yet: without a unit both answer false.
-bool CMDActiveConnectionManager::SetPortPower(bool)
+bool CMDActiveConnectionManager::SetPortPower(bool on)
 {
-    return false;
+    CJXHardwareUnit* unit = GetHardwareUnit();
+    if (!unit)
+        return false;
+    // Radio ports are powered with the Bluetooth module.
+    if (CJXPort::IsRadioPort(m_ePort))
+        return true;
+    if (on && IsPortPowered())
+        return true;
+    unit->SetPortPower(m_ePort, on);
+    return true;
 }
 
 bool CMDActiveConnectionManager::IsPortPowered()
 {
-    return false;
+    CJXHardwareUnit* unit = GetHardwareUnit();
+    bool on = false;
+    return unit && unit->GetPortPower(on, m_ePort) && on;
 }
 
 void CMDActiveConnectionManager::SetInactivateBlock(bool block)
@@ -55,4 +67,11 @@ void CMDActiveConnectionManager::SetInactivateBlock(bool block)
 bool CMDActiveConnectionManager::IsInactiavetPortBlocked()
 {
     return s_bInactivateBlock;
+}
+
+CJXHardwareUnit* CMDActiveConnectionManager::GetHardwareUnit()
+{
+    if (!CJXSingleton<CJXHardware>::GetInstance())
+        return nullptr;
+    return CJXHardware::GetHardwareUnit();
 }

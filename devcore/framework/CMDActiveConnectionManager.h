@@ -5,6 +5,7 @@
 #include <atomic>
 
 class CJXBTResetManager;
+class CJXHardwareUnit;
 
 // The connection of one port, owned by the port's worker: it opens and
 // closes the link and switches the port's supply. When it makes the port
@@ -28,6 +29,10 @@ public:
     // While set, an idle worker leaves its port open and powered.
     static void SetInactivateBlock(bool block);
     static bool IsInactiavetPortBlocked();
+
+    // The unit of the hardware object (created on first use); null when the
+    // object has none.
+    CJXHardwareUnit* GetHardwareUnit();
 
 private:
     CMDActiveConnectionManager(const CMDActiveConnectionManager&) = delete;

@@ -7,6 +7,7 @@
 #include "devcore/framework/CMDSensorModel.h"
 #include "devcore/framework/CMDTaskThread.h"
 #include "devcore/vesk/CMDUpdateStatus.h"
+#include "frame/hardware/CJXHardware.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -579,6 +580,9 @@ bool SensorEventReceiver::WaitForEvents(int count, int timeoutMs)
 
 void DeviceLayerTest::SetUp()
 {
+    // As on the instrument, the hardware object exists on the GUI thread
+    // before any worker asks it for its unit.
+    CJXSingleton<CJXHardware>::GetInstance();
     g_FamilySavedClock = CMDCpuTaskThread::s_pfnClockMs;
     g_FamilySavedInitialIdle = CMDCpuTaskThread::s_iInitialIdleTimeout;
     g_FamilySavedDetectionIdle = CMDCpuTaskThread::s_iDetectionIdleTimeout;
@@ -588,6 +592,7 @@ void DeviceLayerTest::SetUp()
 void DeviceLayerTest::TearDown()
 {
     DeleteDeviceLayer();
+    CJXSingleton<CJXHardware>::DestroyInstance();
     CMDCpuTaskThread::s_pfnClockMs = g_FamilySavedClock;
     CMDCpuTaskThread::s_iInitialIdleTimeout = g_FamilySavedInitialIdle;
     CMDCpuTaskThread::s_iDetectionIdleTimeout = g_FamilySavedDetectionIdle;
