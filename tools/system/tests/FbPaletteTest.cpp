@@ -1,7 +1,8 @@
 // fbpalette under the frame-buffer stand-in, and its picture reader.
 #include "tests/support/TestSupport.h"
+#include "tests/support/ToolRun.h"
 #include "tools/system/FbPicture.h"
-#include "tools/system/tests/SystemToolRun.h"
+#include "tools/system/tests/FbShimEnv.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +13,7 @@
 #include <cstring>
 
 using k4systest::FbShimEnv;
-using k4systest::RunTool;
+using k4test::RunTool;
 
 namespace {
 
@@ -91,7 +92,7 @@ void FbMakeDevice(int bytes = kFbWidth * kFbHeight)
     ASSERT_TRUE(k4test::WriteFile(FbDevice(), QByteArray(bytes, kFbFill)));
 }
 
-k4systest::ToolRun FbRunPicture(const QByteArray& bitmap, const QMap<QByteArray, QByteArray>& extra = {})
+k4test::ToolRun FbRunPicture(const QByteArray& bitmap, const QMap<QByteArray, QByteArray>& extra = {})
 {
     const QString file = k4test::SysPath("/data/picture.bmp");
     EXPECT_TRUE(k4test::WriteFile(file, bitmap));

@@ -1,7 +1,8 @@
 // hotplugnotify: the record on the application's hot-plug pipe, its messages
 // and exit statuses.
 #include "tests/support/TestSupport.h"
-#include "tools/system/tests/SystemToolRun.h"
+#include "tests/support/ToolRun.h"
+#include "tools/system/tests/FbShimEnv.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using k4systest::RunTool;
+using k4test::RunTool;
 
 namespace {
 

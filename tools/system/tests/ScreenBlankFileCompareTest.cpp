@@ -1,13 +1,14 @@
 // screenblank under the frame-buffer stand-in, and filecompare.
 #include "tests/support/TestSupport.h"
-#include "tools/system/tests/SystemToolRun.h"
+#include "tests/support/ToolRun.h"
+#include "tools/system/tests/FbShimEnv.h"
 
 #include <QFile>
 
 #include <gtest/gtest.h>
 
 using k4systest::FbShimEnv;
-using k4systest::RunTool;
+using k4test::RunTool;
 
 namespace {
 

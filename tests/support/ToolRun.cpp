@@ -1,4 +1,4 @@
-#include "tools/system/tests/SystemToolRun.h"
+#include "tests/support/ToolRun.h"
 
 #include <chrono>
 #include <csignal>
@@ -13,11 +13,11 @@
 
 extern char** environ;
 
-namespace k4systest {
+namespace k4test {
 
 namespace {
 
-int SystemRunLeft(std::chrono::steady_clock::time_point deadline)
+int ToolRunLeft(std::chrono::steady_clock::time_point deadline)
 {
     const auto left
         = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
@@ -81,7 +81,7 @@ ToolRun RunTool(const char* program, const QList<QByteArray>& args, const QMap<Q
     int open = 2;
     bool timedOut = false;
     while (open > 0) {
-        const int ready = poll(fds, 2, SystemRunLeft(deadline));
+        const int ready = poll(fds, 2, ToolRunLeft(deadline));
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready <= 0) {
@@ -117,15 +117,4 @@ ToolRun RunTool(const char* program, const QList<QByteArray>& args, const QMap<Q
     return run;
 }
 
-QMap<QByteArray, QByteArray> FbShimEnv(const QMap<QByteArray, QByteArray>& extra)
-{
-    QMap<QByteArray, QByteArray> env = extra;
-    env["LD_PRELOAD"] = K4_FBSHIM;
-    // A sanitizer build wants its runtime first; the stand-in comes before it.
-    const QByteArray asan = qgetenv("ASAN_OPTIONS");
-    if (!env.contains("ASAN_OPTIONS"))
-        env["ASAN_OPTIONS"] = asan + (asan.isEmpty() ? "" : ":") + "verify_asan_link_order=0";
-    return env;
-}
-
-} // namespace k4systest
+} // namespace k4test

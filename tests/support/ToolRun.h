@@ -1,13 +1,13 @@
 #pragma once
 
-// Runs a tool of this folder as a child process, with the test's environment
+// Runs a program as a child process, with the test's environment
 // (its own K4_SYSROOT) and additions, and collects what it printed.
 
 #include <QByteArray>
 #include <QList>
 #include <QMap>
 
-namespace k4systest {
+namespace k4test {
 
 struct ToolRun {
     bool exited = false; // false: it did not end in time or was killed by a signal
@@ -21,7 +21,4 @@ struct ToolRun {
 ToolRun RunTool(const char* program, const QList<QByteArray>& args,
     const QMap<QByteArray, QByteArray>& env = {}, int timeoutMs = 10000);
 
-// The environment that puts the frame-buffer stand-in under a program.
-QMap<QByteArray, QByteArray> FbShimEnv(const QMap<QByteArray, QByteArray>& extra = {});
-
-} // namespace k4systest
+} // namespace k4test
