@@ -86,6 +86,8 @@ int mc_tell(McHandle* handle, msp_packet* request, msp_packet* answer, int timeo
         return int(written);
     if (!answer)
         return 0;
+    if (handle->reply_fd >= FD_SETSIZE)
+        return -EBADF;
     fd_set readable;
     FD_ZERO(&readable);
     FD_SET(handle->reply_fd, &readable);

@@ -97,6 +97,7 @@ int BankStrobes(void* context, int count)
 
 // ---- Second connection: GPIO lines and serial port 1 ----------------------------
 
+// The set and clear registers act on the bits written as 1 only.
 void XsSet(void* context, uint32_t pin, bool on)
 {
     MspJtagRegisters* r = LinesRegs(context);
