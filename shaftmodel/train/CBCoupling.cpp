@@ -93,11 +93,6 @@ CBCoupling::CBCoupling(const CBCoupling* source, CBObject* parent, const char* n
     m_ToleranceMaxValue.SetCouplingSilent(this);
     m_ToleranceSlidingFriction = source->m_ToleranceSlidingFriction;
     m_ToleranceSlidingFriction.SetCouplingSilent(this);
-    for (int d = 0; d < 2; ++d) {
-        m_aFixedMovePointAngle[d] = source->m_aFixedMovePointAngle[d];
-        m_aFixedMovePointOffset[d] = source->m_aFixedMovePointOffset[d];
-        m_aFixedMovePointSensorOffset[d] = source->m_aFixedMovePointSensorOffset[d];
-    }
     if (withMeasurements) {
         if (!CopyListOfMeasurements(*source))
             SetError(CBErrorHandler::KIND_NO_MEMORY, CLASS_ID + 7,
@@ -105,6 +100,12 @@ CBCoupling::CBCoupling(const CBCoupling* source, CBObject* parent, const char* n
         m_bReservedFlag = source->m_bReservedFlag;
     } else {
         RemoveAllMeasurements();
+    }
+    // After the measurements, whose removal resets them.
+    for (int d = 0; d < 2; ++d) {
+        m_aFixedMovePointAngle[d] = source->m_aFixedMovePointAngle[d];
+        m_aFixedMovePointOffset[d] = source->m_aFixedMovePointOffset[d];
+        m_aFixedMovePointSensorOffset[d] = source->m_aFixedMovePointSensorOffset[d];
     }
     m_eMeasurementMode = source->m_eMeasurementMode;
     m_eCouplingSensorType = source->m_eCouplingSensorType;
