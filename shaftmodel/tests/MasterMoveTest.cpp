@@ -325,3 +325,25 @@ TEST_F(MasterMoveTest, InitialValuesComeFromTheFirstUsablePointWhenAsked)
     EXPECT_EQ(target.GetInitAngle(DIRECTION_Y), angle);
     EXPECT_EQ(target.GetInitRawOffset(DIRECTION_X), k4test::kUndefined);
 }
+
+TEST_F(MasterMoveTest, BoardModesSplitTheAngleBetweenTheMachines)
+{
+    ASSERT_TRUE(Start(3, CBMoveMeasurement::MOVE_BOARD_LEFT_FIRST_FOOT));
+    CBMoveMeasurement* left = m_Master.GetNeighbourMove(CBMasterMoveMeasurement::SIDE_LEFT);
+    ASSERT_TRUE(left);
+    EXPECT_EQ(m_Master.GetNeighbourMove(CBMasterMoveMeasurement::SIDE_RIGHT), nullptr); // the train ends
+    const SCouplingResult horizontal { 0.05, 0.002 };
+    const SCouplingResult vertical { 0.0, 0.0 };
+    QPair<double, double> leftAngles(0.0, 0.0);
+    QPair<double, double> rightAngles(0.0, 0.0);
+    m_Master.CalcAnglesForBoardModes(horizontal, vertical, leftAngles, rightAngles);
+    EXPECT_DOUBLE_EQ(leftAngles.first + rightAngles.first, 0.002);
+    EXPECT_EQ(leftAngles.second, 0.0); // no vertical change, nothing split
+    EXPECT_EQ(rightAngles.second, 0.0);
+
+    ASSERT_TRUE(m_Master.ManualMove(horizontal, vertical));
+    EXPECT_DOUBLE_EQ(left->GetCurrentAngle(DIRECTION_X), -leftAngles.first);
+    const double p = m_Master.GetMachineSide(CBMasterMoveMeasurement::SIDE_LEFT).fixedFixationPosition;
+    EXPECT_DOUBLE_EQ(left->GetCurrentOffset(DIRECTION_X), -p * std::sin(leftAngles.first));
+    EXPECT_EQ(left->GetCurrentAngle(DIRECTION_Y), 0.0);
+}
