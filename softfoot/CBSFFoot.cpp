@@ -184,8 +184,8 @@ double CBSFFoot::GetVSupportAngle() const
     const CBMachine* machine = state ? state->GetMachine() : nullptr;
     if (!machine || !machine->GetVSupport())
         return 0.0;
-    const CBValue& value
-        = m_eLocation == CBFoot::LOCATION_CLOSER ? machine->GetVSupportAngleFront() : machine->GetVSupportAngleBack();
+    const CBValue& value = m_eLocation == CBFoot::LOCATION_CLOSER ? machine->GetVSupportAngleFront()
+                                                                  : machine->GetVSupportAngleBack();
     const double angle = value.IsDefined() ? std::fabs(value.GetValue()) : 0.0;
     return m_eLocation == CBFoot::LOCATION_CLOSER ? -angle : angle;
 }
@@ -204,7 +204,8 @@ double CBSFFoot::CalculateAngle(CBMeasuredPoint before, CBMeasuredPoint after, d
     const double beforeV = before.GetYAtSecondPlane() * c - before.GetYAtFirstPlane() * c;
     const double afterH = after.GetXAtSecondPlane() * s - after.GetXAtFirstPlane() * s;
     const double afterV = after.GetYAtSecondPlane() * c - after.GetYAtFirstPlane() * c;
-    const double angle = std::fabs(std::atan(2.0 * afterV / planeDistance) - std::atan(2.0 * beforeV / planeDistance))
+    const double angle
+        = std::fabs(std::atan(2.0 * afterV / planeDistance) - std::atan(2.0 * beforeV / planeDistance))
         + std::fabs(std::atan(2.0 * afterH / planeDistance) - std::atan(2.0 * beforeH / planeDistance));
     SetAngle(angle);
     return m_dAngle;

@@ -93,7 +93,8 @@ public:
 
     // angle, offset and value from the readings with the bolt tight and
     // loosened; true when a value came out.
-    bool Calculate(CBMeasuredPoint before, CBMeasuredPoint after, double planeDistance, double offsetDistance);
+    bool Calculate(
+        CBMeasuredPoint before, CBMeasuredPoint after, double planeDistance, double offsetDistance);
     int CountOfMeasuredGaps() const;
     double GetMinGap() const;
     double GetMaxGap() const;
