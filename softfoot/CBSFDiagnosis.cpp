@@ -80,6 +80,9 @@ CBSFDiagnosis::CBSFDiagnosis(CBSFFeetState* feetState, CBObject* parent, const c
     , m_bHistorical(false)
     , m_bGapsReentering(false)
 {
+    // Forgotten when it goes, like one given later.
+    if (m_pFeetState)
+        connect(m_pFeetState, &QObject::destroyed, this, &CBSFDiagnosis::slotDestroyFeetState);
     CreateTree();
 }
 

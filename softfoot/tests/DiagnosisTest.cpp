@@ -235,6 +235,14 @@ TEST_F(DiagnosisTest, GoneMeasurementIsForgotten)
     EXPECT_EQ(diagnosis.GetCurrentDecisionID(), -1);
     EXPECT_EQ(diagnosis.GetDetectionState(), CBSFDiagnosis::DETECTION_NONE);
     EXPECT_FALSE(diagnosis.Diagnose(nullptr));
+
+    // Also when it was given at construction.
+    auto* given = new CBSFFeetState;
+    CBSFDiagnosis bound(given, nullptr, nullptr);
+    EXPECT_EQ(bound.GetFeetState(), given);
+    delete given;
+    EXPECT_EQ(bound.GetFeetState(), nullptr);
+    EXPECT_FALSE(bound.Diagnose(nullptr));
 }
 
 TEST_F(DiagnosisTest, SoftFeetFlagsAndTheTwoBases)
