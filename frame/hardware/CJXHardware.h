@@ -8,7 +8,9 @@
 #include <cstdint>
 
 class CJXHardwareIO;
+class CJXHardwarePendrive;
 class CJXHardwareUnit;
+class CJXHardwareUSBDevices;
 
 // The process-wide hardware object: owns the hardware services and runs the
 // hardware thread, which watches user activity and posts the sleep-mode
@@ -29,6 +31,7 @@ public:
 
     static CJXHardwareIO* GetHardwareIO();
     static CJXHardwareUnit* GetHardwareUnit();
+    static CJXHardwarePendrive* GetHardwarePendrive();
 
     void EnableAll(bool enable);
     int GetCurrentSleepMode() const { return m_iSleepState; }
@@ -59,6 +62,7 @@ protected:
 private:
     CJXHardwareIO* m_pHardwareIO = nullptr;
     CJXHardwareUnit* m_pHardwareUnit = nullptr;
+    CJXHardwareUSBDevices* m_pUSBDevices = nullptr;
     std::atomic<int> m_iSleepState { STATE_AWAKE };
     uint32_t m_aStateTimes[4] = { 900, 900, 3600, 21600 };
     std::atomic<int> m_iCurrentTimeOut { 900 };
