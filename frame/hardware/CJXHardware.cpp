@@ -32,7 +32,7 @@ int64_t HardwareNowSeconds()
 
 } // namespace
 
-const uint32_t CJXHardware::s_aPMProfiles[CJXHardware::s_iProfileCount][4] = {
+uint32_t CJXHardware::s_aPMProfiles[CJXHardware::s_iProfileCount][4] = {
     { 0, 0, 60, 3600 },
     { 3600, 3600, 3600, 3600 },
     { 600, 1200, 0, 3600 },

@@ -20,7 +20,10 @@ public:
     enum : unsigned short { SLEEP_MODE_EVENT = 4050 };
     enum ESleepState { STATE_AWAKE = 0, STATE_DIMMED = 1, STATE_ASLEEP = 2, STATE_POWERING_OFF = 3 };
     static const int s_iProfileCount = 5;
-    static const uint32_t s_aPMProfiles[s_iProfileCount][4];
+    // The profile whose times the user's settings give.
+    static const int USER_PROFILE = 4;
+    // The application writes the user profile's times from the settings.
+    static uint32_t s_aPMProfiles[s_iProfileCount][4];
 
     CJXHardware();
     ~CJXHardware() override;
@@ -38,6 +41,8 @@ public:
     uint32_t GetSleepModeTime(int state) const;
     void SetSleepModeTime(int state, uint32_t seconds);
     int GetCurrentPMProfile() const { return m_iCurrentProfile; }
+    int GetCurrentTimeOut() const { return m_iCurrentTimeOut; }
+    void SetCurrentTimeOut(int seconds) { m_iCurrentTimeOut = seconds; }
     bool SetCurrentPMProfile(int profile);
     void ResetIdleTimeCounter() { m_iIdleStart = 0; }
     static void DisableSleepMode() { s_bSleepModeEnabled = false; }

@@ -14,6 +14,9 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QPair>
+#include <QPoint>
 #include <QList>
 #include <QObject>
 #include <QVector>
@@ -36,7 +39,13 @@ public:
         levels.append(level);
         return true;
     }
+    bool Draw(int x, int y, const QImage& image) override
+    {
+        draws.append({ QPoint(x, y), image });
+        return true;
+    }
     QList<int> levels;
+    QList<QPair<QPoint, QImage>> draws;
 };
 
 // A clock that moves only when the test moves it, and records every setting.
