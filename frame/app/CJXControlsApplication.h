@@ -9,7 +9,7 @@ class CJXControlsApplication : public CJXSensorApplication {
     Q_OBJECT
 public:
     // The display scheme's waiting-cursor picture.
-    static const long WAITING_CURSOR_PICTURE = 83890176;
+    static constexpr long WAITING_CURSOR_PICTURE = 83890176;
 
     CJXControlsApplication(int& argc, char** argv);
     CJXControlsApplication(int& argc, char** argv, bool gui);

@@ -14,7 +14,7 @@ class CJXHintWidget : public CJXWidget {
 public:
     enum EHintType { HINT_INFO = 1, HINT_WARNING = 2, HINT_ERROR = 3, HINT_INFO2 = 4 };
     enum : int { MAX_WIDTH = 210, STRIP_WIDTH = 320, STATUS_BAR_HEIGHT = 19, TITLE_HEIGHT = 19 };
-    static const int HINT_FONT = 265;
+    static constexpr int HINT_FONT = 265;
 
     CJXHintWidget(QWidget* parent, Qt::WindowFlags flags = Qt::WindowFlags());
     ~CJXHintWidget() override;

@@ -15,8 +15,8 @@ class CJXStatusBarWidget : public CJXBatteryWidget, public CJXSingleton<CJXStatu
     Q_OBJECT
 public:
     enum : int { BAR_WIDTH = 320, BAR_HEIGHT = 19 };
-    static const long PICTURE_BATTERY_EMPTY = 0x4000033;
-    static const long PICTURE_BATTERY_LOW = 0x4000034;
+    static constexpr long PICTURE_BATTERY_EMPTY = 0x4000033;
+    static constexpr long PICTURE_BATTERY_LOW = 0x4000034;
 
     CJXStatusBarWidget();
     ~CJXStatusBarWidget() override;

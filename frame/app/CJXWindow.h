@@ -19,7 +19,7 @@ class CJXWindow : public CJXWidget, public CJXWindowInterface {
 public:
     enum : int { WINDOW_WIDTH = 320, WINDOW_HEIGHT = 240, TITLE_HEIGHT = 19, STATUS_BAR_TOP = 221 };
     // Picture and fonts of the display scheme.
-    static const long BACKGROUND_PICTURE = 0x4000000;
+    static constexpr long BACKGROUND_PICTURE = 0x4000000;
     static const int TITLEBAR_MARGIN_LEFT;
 
     CJXWindow(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
@@ -84,7 +84,7 @@ public:
         TEXT_BATTERY_LOW_EX = 3128,
         TEXT_BATTERY_LOW = 2253
     };
-    static const int BATTERY_HINT_SECONDS = 180;
+    static constexpr int BATTERY_HINT_SECONDS = 180;
 
 public slots:
     void slotFocusChanged(QWidget* a_pWidget);

@@ -12,8 +12,8 @@ class CJXWindow;
 class CJXWindowCache {
 public:
     // Eviction starts above the first and goes on while above the second.
-    static const int EVICTION_START = 1100;
-    static const int EVICTION_TARGET = 500;
+    static constexpr int EVICTION_START = 1100;
+    static constexpr int EVICTION_TARGET = 500;
 
     CJXWindowCache();
     ~CJXWindowCache();

@@ -21,7 +21,7 @@ public:
     enum ESleepState { STATE_AWAKE = 0, STATE_DIMMED = 1, STATE_ASLEEP = 2, STATE_POWERING_OFF = 3 };
     static const int s_iProfileCount = 5;
     // The profile whose times the user's settings give.
-    static const int USER_PROFILE = 4;
+    static constexpr int USER_PROFILE = 4;
     // The application writes the user profile's times from the settings.
     static uint32_t s_aPMProfiles[s_iProfileCount][4];
 

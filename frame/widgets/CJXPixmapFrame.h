@@ -29,10 +29,10 @@ public:
 
     // First picture ids of the hint frames; each frame is nine ids in the
     // order of EPart.
-    static const long HINT_INFO_FRAME = 0x4000100;
-    static const long HINT_INFO2_FRAME = 0x4000110;
-    static const long HINT_WARNING_FRAME = 0x4000120;
-    static const long HINT_ERROR_FRAME = 0x4000130;
+    static constexpr long HINT_INFO_FRAME = 0x4000100;
+    static constexpr long HINT_INFO2_FRAME = 0x4000110;
+    static constexpr long HINT_WARNING_FRAME = 0x4000120;
+    static constexpr long HINT_ERROR_FRAME = 0x4000130;
 
 private:
     void Load(long firstId, int left, int top, int right, int bottom);
