@@ -144,7 +144,8 @@ void CJXApplication::ConnectReceiver()
     if (!m_pHardwareEventsReceiver)
         return;
     connect(m_pHardwareEventsReceiver, SIGNAL(signalChangeSleepMode()), this, SLOT(slotChangeSleepMode()));
-    connect(m_pHardwareEventsReceiver, SIGNAL(signalQuitApplication(bool)), this, SLOT(slotQuitApplication(bool)));
+    connect(m_pHardwareEventsReceiver, SIGNAL(signalQuitApplication(bool)), this,
+        SLOT(slotQuitApplication(bool)));
     connect(m_pHardwareEventsReceiver, SIGNAL(signalPendriveUpgrade(int, int)), this,
         SLOT(slotPendriveUpgrade(int, int)));
 }
@@ -154,8 +155,8 @@ void CJXApplication::DisconnectReceiver()
     if (!m_pHardwareEventsReceiver)
         return;
     disconnect(m_pHardwareEventsReceiver, SIGNAL(signalChangeSleepMode()), this, SLOT(slotChangeSleepMode()));
-    disconnect(
-        m_pHardwareEventsReceiver, SIGNAL(signalQuitApplication(bool)), this, SLOT(slotQuitApplication(bool)));
+    disconnect(m_pHardwareEventsReceiver, SIGNAL(signalQuitApplication(bool)), this,
+        SLOT(slotQuitApplication(bool)));
     disconnect(m_pHardwareEventsReceiver, SIGNAL(signalPendriveUpgrade(int, int)), this,
         SLOT(slotPendriveUpgrade(int, int)));
 }
@@ -243,19 +244,22 @@ void CJXApplication::LoadApplicationProfileParameters()
         const bool userProfile = hardware->GetCurrentPMProfile() == CJXHardware::USER_PROFILE;
         int seconds = 0;
         if (profile->GetParam("SYS_DEFAULTSCREENDIMPERIOD", seconds)) {
-            CJXHardware::s_aPMProfiles[CJXHardware::USER_PROFILE][CJXHardware::STATE_AWAKE] = uint32_t(seconds);
+            CJXHardware::s_aPMProfiles[CJXHardware::USER_PROFILE][CJXHardware::STATE_AWAKE]
+                = uint32_t(seconds);
             if (userProfile) {
                 hardware->SetCurrentTimeOut(seconds);
                 hardware->SetSleepModeTime(CJXHardware::STATE_AWAKE, uint32_t(seconds));
             }
         }
         if (profile->GetParam("SYS_DEVICESUSPENDAFTER", seconds)) {
-            CJXHardware::s_aPMProfiles[CJXHardware::USER_PROFILE][CJXHardware::STATE_DIMMED] = uint32_t(seconds);
+            CJXHardware::s_aPMProfiles[CJXHardware::USER_PROFILE][CJXHardware::STATE_DIMMED]
+                = uint32_t(seconds);
             if (userProfile)
                 hardware->SetSleepModeTime(CJXHardware::STATE_DIMMED, uint32_t(seconds));
         }
         if (profile->GetParam("SYS_DEVICESUSPENDPOWEREDAFTER", seconds)) {
-            CJXHardware::s_aPMProfiles[CJXHardware::USER_PROFILE][CJXHardware::STATE_ASLEEP] = uint32_t(seconds);
+            CJXHardware::s_aPMProfiles[CJXHardware::USER_PROFILE][CJXHardware::STATE_ASLEEP]
+                = uint32_t(seconds);
             if (userProfile)
                 hardware->SetSleepModeTime(CJXHardware::STATE_ASLEEP, uint32_t(seconds));
         }

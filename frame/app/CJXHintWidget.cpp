@@ -32,7 +32,8 @@ CJXHintWidget::~CJXHintWidget()
 }
 
 #define K4_HINT_FORMS(NAME, TYPE)                                                                            \
-    void CJXHintWidget::NAME(QWidget* parent, const QString& text, Qt::Corner corner, int timeout, bool noKeyClose) \
+    void CJXHintWidget::NAME(                                                                                \
+        QWidget* parent, const QString& text, Qt::Corner corner, int timeout, bool noKeyClose)               \
     {                                                                                                        \
         ShowHint(TYPE, parent, text, corner, QRect(), false, timeout, noKeyClose);                           \
     }                                                                                                        \
@@ -40,10 +41,11 @@ CJXHintWidget::~CJXHintWidget()
     {                                                                                                        \
         ShowHint(TYPE, parent, text, Qt::BottomLeftCorner, rect, false, timeout, noKeyClose);                \
     }                                                                                                        \
-    void CJXHintWidget::NAME(QWidget* parent, const QString& text, bool centred, int timeout, bool noKeyClose) \
+    void CJXHintWidget::NAME(                                                                                \
+        QWidget* parent, const QString& text, bool centred, int timeout, bool noKeyClose)                    \
     {                                                                                                        \
-        ShowHint(TYPE, parent, text, centred ? Qt::TopLeftCorner : Qt::BottomLeftCorner, QRect(), true, timeout, \
-            noKeyClose);                                                                                     \
+        ShowHint(TYPE, parent, text, centred ? Qt::TopLeftCorner : Qt::BottomLeftCorner, QRect(), true,      \
+            timeout, noKeyClose);                                                                            \
     }
 
 K4_HINT_FORMS(ShowMessage, HINT_INFO)
@@ -53,8 +55,8 @@ K4_HINT_FORMS(ShowError, HINT_ERROR)
 
 #undef K4_HINT_FORMS
 
-void CJXHintWidget::ShowHint(EHintType type, QWidget* parent, const QString& text, Qt::Corner corner, QRect rect,
-    bool barForm, int timeout, bool noKeyClose)
+void CJXHintWidget::ShowHint(EHintType type, QWidget* parent, const QString& text, Qt::Corner corner,
+    QRect rect, bool barForm, int timeout, bool noKeyClose)
 {
     if (text.isEmpty())
         return;

@@ -19,16 +19,21 @@ public:
     CJXHintWidget(QWidget* parent, Qt::WindowFlags flags = Qt::WindowFlags());
     ~CJXHintWidget() override;
 
-    static void ShowMessage(QWidget* parent, const QString& text, Qt::Corner corner, int timeout, bool noKeyClose);
+    static void ShowMessage(
+        QWidget* parent, const QString& text, Qt::Corner corner, int timeout, bool noKeyClose);
     static void ShowMessage(QWidget* parent, const QString& text, QRect rect, int timeout, bool noKeyClose);
     static void ShowMessage(QWidget* parent, const QString& text, bool centred, int timeout, bool noKeyClose);
-    static void ShowMessage2(QWidget* parent, const QString& text, Qt::Corner corner, int timeout, bool noKeyClose);
+    static void ShowMessage2(
+        QWidget* parent, const QString& text, Qt::Corner corner, int timeout, bool noKeyClose);
     static void ShowMessage2(QWidget* parent, const QString& text, QRect rect, int timeout, bool noKeyClose);
-    static void ShowMessage2(QWidget* parent, const QString& text, bool centred, int timeout, bool noKeyClose);
-    static void ShowWarning(QWidget* parent, const QString& text, Qt::Corner corner, int timeout, bool noKeyClose);
+    static void ShowMessage2(
+        QWidget* parent, const QString& text, bool centred, int timeout, bool noKeyClose);
+    static void ShowWarning(
+        QWidget* parent, const QString& text, Qt::Corner corner, int timeout, bool noKeyClose);
     static void ShowWarning(QWidget* parent, const QString& text, QRect rect, int timeout, bool noKeyClose);
     static void ShowWarning(QWidget* parent, const QString& text, bool centred, int timeout, bool noKeyClose);
-    static void ShowError(QWidget* parent, const QString& text, Qt::Corner corner, int timeout, bool noKeyClose);
+    static void ShowError(
+        QWidget* parent, const QString& text, Qt::Corner corner, int timeout, bool noKeyClose);
     static void ShowError(QWidget* parent, const QString& text, QRect rect, int timeout, bool noKeyClose);
     static void ShowError(QWidget* parent, const QString& text, bool centred, int timeout, bool noKeyClose);
 

@@ -166,12 +166,14 @@ void CJXWindow::OnBattery(int status)
     if (status & 1) {
         if (WindowHintIsRecent(m_LastEmptyHint, now))
             return;
-        ShowHintError(CITranslator::Str(edition1 ? TEXT_BATTERY_EMPTY_EX : TEXT_BATTERY_EMPTY), BATTERY_HINT_SECONDS);
+        ShowHintError(
+            CITranslator::Str(edition1 ? TEXT_BATTERY_EMPTY_EX : TEXT_BATTERY_EMPTY), BATTERY_HINT_SECONDS);
         m_LastEmptyHint = now;
     } else if (status & 2) {
         if (WindowHintIsRecent(m_LastLowHint, now))
             return;
-        ShowHintWarning(CITranslator::Str(edition1 ? TEXT_BATTERY_LOW_EX : TEXT_BATTERY_LOW), BATTERY_HINT_SECONDS);
+        ShowHintWarning(
+            CITranslator::Str(edition1 ? TEXT_BATTERY_LOW_EX : TEXT_BATTERY_LOW), BATTERY_HINT_SECONDS);
         m_LastLowHint = now;
     }
 }
@@ -183,8 +185,8 @@ void CJXWindow::PaintWidget(QPainter& painter, const QRect& rect)
     if (!m_SchemeBackground.isNull())
         painter.drawPixmap(rect, m_SchemeBackground, rect);
     if (!m_CentredPicture.isNull())
-        painter.drawPixmap(
-            (width() - m_CentredPicture.width()) / 2, (height() - m_CentredPicture.height()) / 2, m_CentredPicture);
+        painter.drawPixmap((width() - m_CentredPicture.width()) / 2,
+            (height() - m_CentredPicture.height()) / 2, m_CentredPicture);
 }
 
 void CJXWindow::SetBackgroundPixmap(const QPixmap& pixmap)

@@ -38,12 +38,13 @@ bool CJXFrameBuffer::Draw(int x, int y, const QImage& image)
     bool drawn = ioctl(fd, FBIOGET_VSCREENINFO, &var) == 0 && ioctl(fd, FBIOGET_FSCREENINFO, &fix) == 0
         && (var.bits_per_pixel == 16 || var.bits_per_pixel == 32);
     if (drawn) {
-        const QImage converted = image.convertToFormat(
-            var.bits_per_pixel == 16 ? QImage::Format_RGB16 : QImage::Format_RGB32);
+        const QImage converted
+            = image.convertToFormat(var.bits_per_pixel == 16 ? QImage::Format_RGB16 : QImage::Format_RGB32);
         const int bytesPerPixel = int(var.bits_per_pixel / 8);
         const int left = std::max(x, 0);
         const int right = std::min(x + converted.width(), int(var.xres));
-        for (int row = std::max(y, 0); drawn && row < std::min(y + converted.height(), int(var.yres)); ++row) {
+        for (int row = std::max(y, 0); drawn && row < std::min(y + converted.height(), int(var.yres));
+             ++row) {
             if (right <= left)
                 break;
             const uchar* line = converted.constScanLine(row - y) + (left - x) * bytesPerPixel;

@@ -18,12 +18,12 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QFileSystemWatcher>
-#include <QSignalSpy>
-#include <QTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileSystemWatcher>
+#include <QSignalSpy>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstring>

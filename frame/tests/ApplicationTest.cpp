@@ -100,7 +100,8 @@ TEST_F(ApplicationTest, StartUpBringsUpTheServicesInOrder)
     EXPECT_EQ(app->font().family(), QString("unicode"));
     EXPECT_EQ(app->font().pointSize(), 9);
     ASSERT_TRUE(CPCCommunicationManager::CheckInstance());
-    EXPECT_EQ(CPCCommunicationManager::GetInstance()->GetWorkingDirectory(), CSAApplicationProfile::GetUserDirectory());
+    EXPECT_EQ(CPCCommunicationManager::GetInstance()->GetWorkingDirectory(),
+        CSAApplicationProfile::GetUserDirectory());
 
     // The three connections of the receiver to the application.
     emit receiver->signalPendriveUpgrade(3, 4);
@@ -278,7 +279,8 @@ TEST_F(ApplicationTest, SleepAllowedByPowerDownSleepsAndStartsAgain)
     const int powerDown = app->calls.indexOf("PowerDown");
     ASSERT_GE(powerDown, 0);
     EXPECT_EQ(app->calls.mid(powerDown),
-        QStringList({ "PowerDown", "LoadApplicationInitialState 0", "ClearWindowStackCache", "SwitchToTheFirstScreen" }));
+        QStringList({ "PowerDown", "LoadApplicationInitialState 0", "ClearWindowStackCache",
+            "SwitchToTheFirstScreen" }));
     EXPECT_FALSE(k4test::StubLog().join("\n").contains("poweroff"));
     ASSERT_TRUE(WaitFor([&] { return hardware->IsEnabled(); }));
     EXPECT_EQ(hardware->GetJXEventTarget(), receiver);
@@ -310,4 +312,18 @@ TEST_F(ApplicationTest, BreakLeavesTheDefaultAction)
     ASSERT_TRUE(k4test::PlaceStubCommand("/usb/splashcast.sh"));
     EXPECT_EQ(RunHelper(K4_FRAME_APP_HELPER, { "-break", "term" }), -1);
     EXPECT_FALSE(k4test::StubLog().join("\n").contains("splashcast"));
+}
+
+TEST_F(ApplicationTest, UnknownEventsAreConsumedWithoutASignal)
+{
+    receiver->disconnect();
+    AppSignalRecorder window;
+    app->Connect(&window, 255);
+    CJXEvent unknown(4999, 1, 2, 0.0);
+    EXPECT_TRUE(receiver->event(&unknown));
+    // Of the sensor-event type, but not a sensor event.
+    QEvent notSensor(QEvent::Type(34000));
+    EXPECT_TRUE(receiver->event(&notSensor));
+    EXPECT_TRUE(window.slotsRun.isEmpty());
+    app->Disconnect(&window, 255);
 }

@@ -15,10 +15,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QPair>
-#include <QPoint>
 #include <QList>
 #include <QObject>
+#include <QPair>
+#include <QPoint>
 #include <QVector>
 
 #include <atomic>

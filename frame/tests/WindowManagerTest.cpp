@@ -75,7 +75,10 @@ protected:
         delete manager;
         AppFixture::TearDown();
     }
-    WindowTestWindow* Window(int id) { return static_cast<WindowTestWindow*>(manager->GetWindowCache().Take(id)); }
+    WindowTestWindow* Window(int id)
+    {
+        return static_cast<WindowTestWindow*>(manager->GetWindowCache().Take(id));
+    }
 
     WindowManagerTestManager* manager = nullptr;
 };
@@ -84,16 +87,16 @@ TEST_F(WindowManagerTest, HooksRunInOrder)
 {
     ASSERT_TRUE(CJXWindowManager::SwitchTo(1, QVariant(11)));
     EXPECT_EQ(manager->log,
-        QStringList({ "LateInitialization", "Factory 1", "CanOpen 1", "Created 1", "Limit 1", "Language 1", "Units 1",
-            "Open 1" }));
+        QStringList({ "LateInitialization", "Factory 1", "CanOpen 1", "Created 1", "Limit 1", "Language 1",
+            "Units 1", "Open 1" }));
     EXPECT_EQ(Window(1)->GetParameter(), QVariant(11));
     EXPECT_TRUE(Window(1)->isVisible());
     EXPECT_EQ(QApplication::activeWindow(), Window(1));
     manager->log.clear();
     ASSERT_TRUE(CJXWindowManager::SwitchTo(2, QVariant()));
     EXPECT_EQ(manager->log,
-        QStringList({ "Factory 2", "CanOpen 2", "Created 2", "Limit 2", "Language 2", "Units 2", "HasBeenClosed 1",
-            "Close 1", "Open 2" }));
+        QStringList({ "Factory 2", "CanOpen 2", "Created 2", "Limit 2", "Language 2", "Units 2",
+            "HasBeenClosed 1", "Close 1", "Open 2" }));
     // Back to a cached window: no creation hooks.
     manager->log.clear();
     ASSERT_TRUE(CJXWindowManager::SwitchTo(1, QVariant()));

@@ -114,7 +114,8 @@ TEST_F(WindowTest, ScreenKeysSwitchAndReportTrueEvenWhenRefused)
         int id;
     } cases[] = { { 0x300B, 30001 }, { 0x300C, 30002 }, { 0x300A, 30000 } };
     for (const Case& c : cases) {
-        auto* current = static_cast<WindowTestWindow*>(manager.GetWindowCache().Take(manager.GetCurrentWindowId()));
+        auto* current
+            = static_cast<WindowTestWindow*>(manager.GetWindowCache().Take(manager.GetCurrentWindowId()));
         current->canClose = false;
         EXPECT_TRUE(current->OnHardKey(c.key));
         EXPECT_NE(manager.GetCurrentWindowId(), c.id);
@@ -175,7 +176,8 @@ TEST_F(WindowTest, BatteryHintsFollowTheSixSecondRule)
     window.OnBattery(1);
     ASSERT_NE(CJXHintWidget::s_pCurrentHintWidget, nullptr);
     EXPECT_EQ(CJXHintWidget::s_pCurrentHintWidget->GetText(), QString("Battery empty"));
-    EXPECT_EQ(CJXHintWidget::s_pCurrentHintWidget->GetFrame().GetFirstPictureId(), CJXPixmapFrame::HINT_ERROR_FRAME);
+    EXPECT_EQ(CJXHintWidget::s_pCurrentHintWidget->GetFrame().GetFirstPictureId(),
+        CJXPixmapFrame::HINT_ERROR_FRAME);
     CJXHintWidget::HideMessage();
     clock.Advance(5000);
     window.OnBattery(1);
@@ -195,8 +197,8 @@ TEST_F(WindowTest, BatteryHintsFollowTheSixSecondRule)
     window.OnBattery(2);
     ASSERT_NE(CJXHintWidget::s_pCurrentHintWidget, nullptr);
     EXPECT_EQ(CJXHintWidget::s_pCurrentHintWidget->GetText(), QString("Battery low"));
-    EXPECT_EQ(
-        CJXHintWidget::s_pCurrentHintWidget->GetFrame().GetFirstPictureId(), CJXPixmapFrame::HINT_WARNING_FRAME);
+    EXPECT_EQ(CJXHintWidget::s_pCurrentHintWidget->GetFrame().GetFirstPictureId(),
+        CJXPixmapFrame::HINT_WARNING_FRAME);
     // The strip above the status bar.
     EXPECT_EQ(CJXHintWidget::s_pCurrentHintWidget->parentWidget(), &window);
     EXPECT_EQ(CJXHintWidget::s_pCurrentHintWidget->width(), 320);

@@ -9,7 +9,18 @@ class QRect;
 // the margins tell how much of a framed area the border takes.
 class CJXPixmapFrame {
 public:
-    enum EPart { TOP_LEFT, TOP, TOP_RIGHT, LEFT, MIDDLE, RIGHT, BOTTOM_LEFT, BOTTOM, BOTTOM_RIGHT, PART_COUNT };
+    enum EPart {
+        TOP_LEFT,
+        TOP,
+        TOP_RIGHT,
+        LEFT,
+        MIDDLE,
+        RIGHT,
+        BOTTOM_LEFT,
+        BOTTOM,
+        BOTTOM_RIGHT,
+        PART_COUNT
+    };
 
     CJXPixmapFrame();
 

@@ -15,7 +15,8 @@ bool CJXWidgetInterface::KeyReleaseEventHandler(QKeyEvent* event)
         return OnJoystick(key);
     if (key <= WIDGET_KEY_JOYSTICK_LONG_LAST)
         return OnJoystickLong(key);
-    if ((key >= WIDGET_KEY_HARD_FIRST && key <= WIDGET_KEY_HARD_LAST) || key == WIDGET_KEY_HARD_LONG_CLEAR || key == WIDGET_KEY_HARD_LONG_MENU)
+    if ((key >= WIDGET_KEY_HARD_FIRST && key <= WIDGET_KEY_HARD_LAST) || key == WIDGET_KEY_HARD_LONG_CLEAR
+        || key == WIDGET_KEY_HARD_LONG_MENU)
         return OnHardKey(key);
     return OnNumericKey(key);
 }

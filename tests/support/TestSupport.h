@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QByteArray>
 #include <QApplication>
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
