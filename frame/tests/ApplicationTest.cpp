@@ -327,3 +327,29 @@ TEST_F(ApplicationTest, UnknownEventsAreConsumedWithoutASignal)
     EXPECT_TRUE(window.slotsRun.isEmpty());
     app->Disconnect(&window, 255);
 }
+
+TEST_F(ApplicationTest, ExitRefusedByPowerDownKeepsTheProgramWithoutHardware)
+{
+    ASSERT_TRUE(app->Initialize());
+    frameBuffer.levels.clear();
+    CJXHardware* hardware = CJXHardware::GetInstance();
+    hardware->EnableAll(true);
+    hardware->Enable(true);
+    ASSERT_NE(CMDSensorModel::GetInstance(), nullptr);
+    EXPECT_TRUE(app->ExitApplication());
+    EXPECT_EQ(frameBuffer.levels, QList<int>({ 3, 0 }));
+    EXPECT_FALSE(CDSDisplayScheme::IsSchemeInitialized());
+    EXPECT_EQ(CMDSensorModel::s_pInstancePrivate, nullptr);
+    EXPECT_FALSE(hardware->IsEnabled());
+    EXPECT_EQ(hardware->GetJXEventTarget(), nullptr);
+    EXPECT_FALSE(k4test::StubLog().join("\n").contains("poweroff"));
+
+    // The stamp: tag, Julian day and milliseconds of the clock in UTC, time spec 2.
+    const QDateTime now = QDateTime::fromMSecsSinceEpoch(clock.now, Qt::UTC);
+    QByteArray expected = QByteArray::fromHex("00000012") + QByteArray("\0D\0A\0T\0E\0/\0T\0I\0M\0E", 18);
+    for (quint32 word : { quint32(now.date().toJulianDay()), quint32(now.time().msecsSinceStartOfDay()) })
+        for (int shift = 24; shift >= 0; shift -= 8)
+            expected.append(char((word >> shift) & 0xFF));
+    expected.append('\x02');
+    EXPECT_EQ(k4test::ReadFile(k4test::SysPath("/data/lastDateAndTimeStamp.bin")), expected);
+}
