@@ -10,6 +10,7 @@
 #include "basemodel/CBBusinessSettings.h"
 #include "basemodel/CBShim.h"
 #include "fuzz/support/FuzzSupport.h"
+#include "fuzz/support/FuzzUnits.h"
 #include "shaftmodel/measurements/CBDialGaugeSetup.h"
 #include "shaftmodel/measurements/CBEllipse.h"
 #include "shaftmodel/measurements/CBEllipseMeasurement.h"
@@ -35,38 +36,7 @@
 
 namespace {
 
-// The shaft program's settings with the units of one byte.
-class ShaftFuzzSettings : public CBSBusinessSettingsModel {
-public:
-    explicit ShaftFuzzSettings(uint8_t choice)
-        : m_distance(CJXUnit::ESystemDistanceUnit(CJXUnit::SYSTEM_METRIC + choice % 3))
-        , m_temperature(CJXUnit::ETemperatureUnit(CJXUnit::TEMPERATURE_CELSIUS + (choice / 3) % 2))
-        , m_angle(CJXUnit::EAngleUnit(CJXUnit::ANGLE_DEGREE + (choice / 6) % 7))
-    {
-    }
-    CJXUnit::EAngleUnit GetCurrentAngleUnit() const override { return m_angle; }
-    CJXUnit::ETemperatureUnit GetCurrentTemperatureUnit() const override { return m_temperature; }
-    CJXUnit::ESystemDistanceUnit GetCurrentDistanceUnit() const override { return m_distance; }
-    QString GetUserName() const override { return QStringLiteral("fuzz"); }
-    QString GetDeviceID() const override { return QStringLiteral("K4-FUZZ"); }
-
-private:
-    CJXUnit::ESystemDistanceUnit m_distance;
-    CJXUnit::ETemperatureUnit m_temperature;
-    CJXUnit::EAngleUnit m_angle;
-};
-
-class ShaftFuzzUnits {
-public:
-    explicit ShaftFuzzUnits(uint8_t choice)
-    {
-        CBBusinessSettings::GetInstance()->DeleteModel();
-        CBBusinessSettings::s_pInstancePrivate->SetModel(new ShaftFuzzSettings(choice));
-    }
-    ~ShaftFuzzUnits() { CBBusinessSettings::s_pInstancePrivate->DeleteModel(); }
-    ShaftFuzzUnits(const ShaftFuzzUnits&) = delete;
-    ShaftFuzzUnits& operator=(const ShaftFuzzUnits&) = delete;
-};
+using ShaftFuzzUnits = k4fuzz::UnitsOn<CBSBusinessSettingsModel>;
 
 // A list of shims as an owner keeps it in its record.
 class ShaftFuzzShimList : public CBPtrList<CBShim> {

@@ -6,6 +6,7 @@
 
 #include "basemodel/CBBusinessSettings.h"
 #include "fuzz/support/FuzzSupport.h"
+#include "fuzz/support/FuzzUnits.h"
 #include "shaftmodel/measurements/CBGyrentaToleranceFile.h"
 #include "shaftmodel/measurements/CBSBusinessSettingsModel.h"
 #include "shaftmodel/measurements/CBToleranceTable.h"
@@ -13,35 +14,7 @@
 
 namespace {
 
-class ToleranceFuzzSettings : public CBSBusinessSettingsModel {
-public:
-    explicit ToleranceFuzzSettings(uint8_t choice)
-        : m_distance(CJXUnit::ESystemDistanceUnit(CJXUnit::SYSTEM_METRIC + choice % 3))
-        , m_angle(CJXUnit::EAngleUnit(CJXUnit::ANGLE_DEGREE + (choice / 3) % 7))
-    {
-    }
-    CJXUnit::EAngleUnit GetCurrentAngleUnit() const override { return m_angle; }
-    CJXUnit::ETemperatureUnit GetCurrentTemperatureUnit() const override { return CJXUnit::TEMPERATURE_CELSIUS; }
-    CJXUnit::ESystemDistanceUnit GetCurrentDistanceUnit() const override { return m_distance; }
-    QString GetUserName() const override { return QStringLiteral("fuzz"); }
-    QString GetDeviceID() const override { return QStringLiteral("K4-FUZZ"); }
-
-private:
-    CJXUnit::ESystemDistanceUnit m_distance;
-    CJXUnit::EAngleUnit m_angle;
-};
-
-class ToleranceFuzzUnits {
-public:
-    explicit ToleranceFuzzUnits(uint8_t choice)
-    {
-        CBBusinessSettings::GetInstance()->DeleteModel();
-        CBBusinessSettings::s_pInstancePrivate->SetModel(new ToleranceFuzzSettings(choice));
-    }
-    ~ToleranceFuzzUnits() { CBBusinessSettings::s_pInstancePrivate->DeleteModel(); }
-    ToleranceFuzzUnits(const ToleranceFuzzUnits&) = delete;
-    ToleranceFuzzUnits& operator=(const ToleranceFuzzUnits&) = delete;
-};
+using ToleranceFuzzUnits = k4fuzz::UnitsOn<CBSBusinessSettingsModel>;
 
 enum EToleranceReader { TOLERANCE_TABLE_DOCUMENT, TOLERANCE_GYRENTA_FILE, TOLERANCE_READERS };
 
