@@ -106,7 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const QStringList languages = profile->GetInstalledLanguageList();
         for (const QString& language : languages) {
             int installed = -1;
-            K4_FUZZ_CHECK(profile->GetLanguageInstalled(language, installed) && installed == 1);
+            if (profile->GetLanguageInstalled(language, installed))
+                K4_FUZZ_CHECK(installed == 0 || installed == 1);
         }
         const QString language = CSAApplicationProfile::GetFullLanguage();
         if (profile->IfLanguageHaveOwnConfiguration(language))

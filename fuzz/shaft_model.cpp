@@ -255,8 +255,10 @@ void ShowShaftLoaded(int which, CBObject& object)
     case SHAFT_BOLT_POINT: {
         auto& bolt = static_cast<CBBoltPoint&>(object);
         (void)bolt.GetTotalThickness().GetString(true);
-        for (long i = 0; i < bolt.GetNumberOfShims(); ++i)
-            K4_FUZZ_CHECK(bolt.GetShimAt(i));
+        for (long i = 0; i < bolt.GetNumberOfShims(); ++i) {
+            K4_FUZZ_CHECK(bolt.GetShimObjectAt(i));
+            (void)bolt.GetShimAt(i);
+        }
         (void)bolt.GetRadious().GetString(false);
         break;
     }
