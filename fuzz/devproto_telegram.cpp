@@ -71,7 +71,8 @@ void TelegramFields(CMDTelegram& telegram, const QByteArray& answer, const uint8
     const char text[] = { char(header[2]), char(header[3]), 0 };
 
     const int found = telegram.FindString(answer, start, text);
-    K4_FUZZ_CHECK(found == -1 || (found >= 0 && found < answer.size()));
+    // An empty text is found where the search starts, as QByteArray finds it.
+    K4_FUZZ_CHECK(found == -1 || (found >= start && qint64(found) + qstrlen(text) <= answer.size()));
     if (found >= 0 && text[0] != 0)
         K4_FUZZ_CHECK(std::strncmp(answer.constData() + found, text, std::strlen(text)) == 0);
     const int sign = telegram.FindChar(&answer, start, '+');
