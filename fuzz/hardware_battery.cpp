@@ -6,6 +6,7 @@
 #include "frame/hardware/CJXHardwareUnit.h"
 #include "fuzz/support/FuzzSupport.h"
 #include "hwaccess/hwaccess.h"
+#include "tools/mcu/msp_keyb.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -36,15 +37,13 @@ public:
     }
 };
 
+// A record as the daemon's event channel writes it: the microcontroller's
+// event code (charge in the upper byte) and value (status flags).
 QByteArray BatteryRecord(uint16_t type, int charge, uint32_t flags)
 {
-    QByteArray record(16, '\0');
-    record[8] = char(type & 0xFF);
-    record[9] = char(type >> 8);
-    record[11] = char(charge);
-    for (int i = 0; i < 4; ++i)
-        record[12 + i] = char((flags >> (8 * i)) & 0xFF);
-    return record;
+    uint8_t record[MSP_KEYB_RECORD_SIZE];
+    msp_keyb_record(record, timeval {}, type, uint16_t(charge << 8), int32_t(flags));
+    return QByteArray(reinterpret_cast<const char*>(record), MSP_KEYB_RECORD_SIZE);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "common/CJXEvent.h"
 #include "frame/hardware/CJXHardwareIO.h"
 #include "fuzz/support/FuzzSupport.h"
+#include "tools/mcu/msp_keyb.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -26,19 +27,15 @@ public:
     }
 };
 
+// A record as the daemon's key channel writes it.
 QByteArray KeysRecord(uint32_t seconds, uint32_t micros, uint16_t type, uint16_t code, int32_t value)
 {
-    QByteArray record(16, '\0');
-    auto put = [&record](int at, uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            record[at + i] = char((v >> (8 * i)) & 0xFF);
-    };
-    put(0, seconds, 4);
-    put(4, micros, 4);
-    put(8, type, 2);
-    put(10, code, 2);
-    put(12, uint32_t(value), 4);
-    return record;
+    uint8_t record[MSP_KEYB_RECORD_SIZE];
+    timeval time {};
+    time.tv_sec = time_t(seconds);
+    time.tv_usec = suseconds_t(micros);
+    msp_keyb_record(record, time, type, code, value);
+    return QByteArray(reinterpret_cast<const char*>(record), MSP_KEYB_RECORD_SIZE);
 }
 
 QByteArray KeysClick(uint16_t code, int pressMs, int releaseMs)

@@ -1,12 +1,15 @@
 // What the microcontroller line delivers to the daemon: the bytes arrive in
 // reads of the sizes the first input byte chooses, go through the receive
 // buffer and msp_receive_frames, which hands every good frame to the
-// handlers. msp_frame_decode is also run over the whole input, and each
-// frame it accepts must come back the same from msp_frame_encode.
+// handlers: the daemon's key and event handlers, which write input records
+// to their channels, and one that checks every other packet.
+// msp_frame_decode is also run over the whole input, and each frame it
+// accepts must come back the same from msp_frame_encode.
 
 #include "fuzz/support/FuzzSupport.h"
 #include "tools/mcu/mcudaemon_core.h"
 #include "tools/mcu/msp_dispatch.h"
+#include "tools/mcu/msp_keyb.h"
 #include "tools/mcu/msp_parse.h"
 #include "tools/mcu/msp_serial.h"
 
@@ -20,9 +23,24 @@
 namespace {
 
 int g_serialPipe[2] = { -1, -1 };
+// The two input-proxy channels the key and event handlers write to.
+int g_serialKeys[2] = { -1, -1 };
+int g_serialEvents[2] = { -1, -1 };
 int g_serialDispatched = 0;
 
-// The handler every decoded packet reaches, as the daemon's handlers do.
+// Whole 16-byte records of a key or battery type, nothing else.
+void SerialDrainChannel(int fd, uint16_t type)
+{
+    uint8_t record[4096];
+    ssize_t n;
+    while ((n = read(fd, record, sizeof record)) > 0) {
+        K4_FUZZ_CHECK(n % MSP_KEYB_RECORD_SIZE == 0);
+        for (ssize_t at = 0; at < n; at += MSP_KEYB_RECORD_SIZE)
+            K4_FUZZ_CHECK((record[at + 8] | record[at + 9] << 8) == type);
+    }
+}
+
+// The handler the other decoded packets reach, as the FIFO handler would.
 int SerialFuzzHandler(msp_packet* packet, int)
 {
     K4_FUZZ_CHECK(packet->size <= MSP_MAX_DATA);
@@ -35,9 +53,13 @@ void SerialFuzzSetUp()
     static const bool done = [] {
         // Damaged frames are logged; the run must not flood the system log.
         setlogmask(LOG_MASK(LOG_EMERG));
-        if (pipe2(g_serialPipe, O_NONBLOCK | O_CLOEXEC) != 0)
-            k4fuzz::CheckFailed("the line's pipe opens", __FILE__, __LINE__);
-        if (msp_register_handler("fuzz", SerialFuzzHandler, 0) != 0)
+        if (pipe2(g_serialPipe, O_NONBLOCK | O_CLOEXEC) != 0 || pipe2(g_serialKeys, O_NONBLOCK | O_CLOEXEC) != 0
+            || pipe2(g_serialEvents, O_NONBLOCK | O_CLOEXEC) != 0)
+            k4fuzz::CheckFailed("the pipes open", __FILE__, __LINE__);
+        // The daemon's own handlers first, as it registers them.
+        if (msp_register_handler("keyboard", msp_keyb_key_handler, g_serialKeys[1]) != 0
+            || msp_register_handler("event", msp_keyb_event_handler, g_serialEvents[1]) != 0
+            || msp_register_handler("fuzz", SerialFuzzHandler, 0) != 0)
             k4fuzz::CheckFailed("the handler registers", __FILE__, __LINE__);
         return true;
     }();
@@ -95,14 +117,15 @@ void SerialDecodeAll(const uint8_t* data, size_t size)
 
 void K4FuzzSeeds(k4fuzz::Seeds& seeds)
 {
-    const QByteArray key = SerialFrame(0x0201, QByteArray("\x05\x00\x01\x00", 4));
+    const QByteArray key = SerialFrame(MSP_ID_KEY, QByteArray("\x01\x1c", 2));
+    const QByteArray event = SerialFrame(MSP_ID_EVENT, QByteArray("\x00\x48\x08\x00", 4));
     const QByteArray battery = SerialFrame(0x040C, QByteArray(28, '\x11'));
     QByteArray escaped;
     for (char c : { '=', '>', '?', '@', 'A', '\0' })
         escaped.append(c);
     const QByteArray special = SerialFrame(0x0309, escaped.repeated(10));
     const QByteArray debug = SerialFrame(MSP_ID_DEBUG_TEXT, "boot 1.0\n");
-    seeds.Add("frames", QByteArray(1, char(7)) + key + battery + special + debug);
+    seeds.Add("frames", QByteArray(1, char(7)) + key + battery + special + debug + event);
     seeds.Add("noise-between", QByteArray(1, char(3)) + "xx@12" + key + "==>" + battery.left(20) + debug);
     seeds.Add("full-data", QByteArray(1, char(200)) + SerialFrame(0x0500, QByteArray(128, 'z')));
     seeds.Add("all-escaped", QByteArray(1, char(1)) + SerialFrame(0x0501, QByteArray(64, '@')));
@@ -137,6 +160,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             K4_FUZZ_CHECK(msp_rx_free_space() >= 0 && msp_rx_free_space() <= MSP_RX_BUFFER_SIZE);
         }
     }
+    SerialDrainChannel(g_serialKeys[0], MSP_KEYB_EV_KEY);
+    SerialDrainChannel(g_serialEvents[0], MSP_KEYB_EV_POWER);
     // Whatever a full buffer left behind is dropped for the next input.
     char rest[4096];
     while (read(g_serialPipe[0], rest, sizeof rest) > 0) { }
