@@ -15,10 +15,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#ifdef K4_FUZZ_ENGINE
 // An empty battery makes the unit force the file systems to the storage.
 // Thousands of times a second that would stall the machine; the run checks
-// how the record is read, not the storage.
+// how the record is read, not the storage. (The replay program, which links
+// every target, keeps the real call.)
 extern "C" void sync() noexcept { }
+#endif
 
 namespace {
 
