@@ -158,7 +158,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < size_t(kTelegramHeader))
         return 0;
-    const QByteArray answer(reinterpret_cast<const char*>(data) + kTelegramHeader, int(size) - kTelegramHeader);
+    const QByteArray answer(
+        reinterpret_cast<const char*>(data) + kTelegramHeader, int(size) - kTelegramHeader);
     CMDTelegram telegram;
     TelegramFields(telegram, answer, data);
     TelegramTokens(telegram, answer, TelegramSmall(data[0]), data[6]);

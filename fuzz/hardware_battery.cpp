@@ -53,8 +53,9 @@ QByteArray BatteryRecord(uint16_t type, int charge, uint32_t flags)
 
 void K4FuzzSeeds(k4fuzz::Seeds& seeds)
 {
-    seeds.Add("levels", BatteryRecord(30, 80, 0) + BatteryRecord(30, 15, AKKU_NEARLYEMPTY)
-            + BatteryRecord(30, 3, AKKU_EMPTY) + BatteryRecord(30, 50, AKKU_CHARGING | AKKU_EXTSUPPLY));
+    seeds.Add("levels",
+        BatteryRecord(30, 80, 0) + BatteryRecord(30, 15, AKKU_NEARLYEMPTY) + BatteryRecord(30, 3, AKKU_EMPTY)
+            + BatteryRecord(30, 50, AKKU_CHARGING | AKKU_EXTSUPPLY));
     seeds.Add("other-records", BatteryRecord(1, 80, 1) + BatteryRecord(30, 200, AKKU_LOADERROR | AKKU_NBAT));
 }
 

@@ -143,8 +143,8 @@ void ShowLevelPoint(const CBWPoint& point)
         ShowLevelReading(*reading);
     }
     (void)point.GetMeasuredResult().GetVectorLength();
-    for (auto type : { CBWResultsParameters::RESULT_TYPE_CORRECTED, CBWResultsParameters::RESULT_TYPE_MEASURED,
-             CBWResultsParameters::RESULT_TYPE_OFFSET })
+    for (auto type : { CBWResultsParameters::RESULT_TYPE_CORRECTED,
+             CBWResultsParameters::RESULT_TYPE_MEASURED, CBWResultsParameters::RESULT_TYPE_OFFSET })
         (void)point.GetMeasuredResult(type, true);
 }
 

@@ -52,7 +52,14 @@ void AnswerSetUp()
     (void)done;
 }
 
-enum EAnswerFunction { ANSWER_LEDS, ANSWER_RTC, ANSWER_ACCU_RECORD, ANSWER_ACCU, ANSWER_BUILD, ANSWER_FUNCTIONS };
+enum EAnswerFunction {
+    ANSWER_LEDS,
+    ANSWER_RTC,
+    ANSWER_ACCU_RECORD,
+    ANSWER_ACCU,
+    ANSWER_BUILD,
+    ANSWER_FUNCTIONS
+};
 
 // The request each function sends.
 const uint16_t kAnswerRequest[ANSWER_FUNCTIONS] = { 0x0308, 0x0307, 0x040B, 0x040B, 0x0500 };
@@ -74,7 +81,8 @@ void K4FuzzSeeds(k4fuzz::Seeds& seeds)
     for (int i = 0; i < 84; ++i)
         leds.append(char(i));
     seeds.Add("leds", QByteArray(1, char(ANSWER_LEDS)) + AnswerRecord(0x0309, leds));
-    seeds.Add("rtc", QByteArray(1, char(ANSWER_RTC)) + AnswerRecord(0x0307, QByteArray("\x10\x20\x30\x40", 4)));
+    seeds.Add(
+        "rtc", QByteArray(1, char(ANSWER_RTC)) + AnswerRecord(0x0307, QByteArray("\x10\x20\x30\x40", 4)));
     QByteArray battery(28, '\0');
     battery[0] = char(0x10);
     battery[1] = char(0x0E);
@@ -82,7 +90,8 @@ void K4FuzzSeeds(k4fuzz::Seeds& seeds)
     seeds.Add("accu-record", QByteArray(1, char(ANSWER_ACCU_RECORD)) + AnswerRecord(0x040C, battery));
     battery[5] = char(AKKU_CHARGING | AKKU_NEARLYEMPTY);
     seeds.Add("accu", QByteArray(1, char(ANSWER_ACCU)) + AnswerRecord(0x040C, battery));
-    seeds.Add("build", QByteArray(1, char(ANSWER_BUILD)) + AnswerRecord(0x0501, QByteArray("\x07\x01\x00\x00", 4)));
+    seeds.Add(
+        "build", QByteArray(1, char(ANSWER_BUILD)) + AnswerRecord(0x0501, QByteArray("\x07\x01\x00\x00", 4)));
     seeds.Add("cut", QByteArray(1, char(0x80 | ANSWER_BUILD)) + AnswerRecord(0x0501, "\x07").left(60));
 }
 

@@ -53,7 +53,8 @@ void SerialFuzzSetUp()
     static const bool done = [] {
         // Damaged frames are logged; the run must not flood the system log.
         setlogmask(LOG_MASK(LOG_EMERG));
-        if (pipe2(g_serialPipe, O_NONBLOCK | O_CLOEXEC) != 0 || pipe2(g_serialKeys, O_NONBLOCK | O_CLOEXEC) != 0
+        if (pipe2(g_serialPipe, O_NONBLOCK | O_CLOEXEC) != 0
+            || pipe2(g_serialKeys, O_NONBLOCK | O_CLOEXEC) != 0
             || pipe2(g_serialEvents, O_NONBLOCK | O_CLOEXEC) != 0)
             k4fuzz::CheckFailed("the pipes open", __FILE__, __LINE__);
         // The daemon's own handlers first, as it registers them.

@@ -71,8 +71,7 @@ public:
     ShaftFuzzShimList m_Shims;
 };
 
-class ShaftFuzzSensorMeasurement : public CBSensorBaseMeasurement {
-};
+class ShaftFuzzSensorMeasurement : public CBSensorBaseMeasurement { };
 
 enum EShaftClass {
     SHAFT_TRAIN_PROPERTIES,

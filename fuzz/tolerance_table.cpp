@@ -29,8 +29,8 @@ void ShowToleranceTable(CBToleranceTable& table)
     (void)table.GetTableToleranceInCurrentUnitsValues(values[0], values[1], values[2], values[3]);
     K4_FUZZ_CHECK(table.GetNumberOfTableRows() >= 0);
     for (long i = 0; i < table.GetNumberOfTableRows(); ++i) {
-        K4_FUZZ_CHECK(table.GetTableRowInCurrentUnitsValues(
-            i, values[0], values[1], values[2], values[3], values[4]));
+        K4_FUZZ_CHECK(
+            table.GetTableRowInCurrentUnitsValues(i, values[0], values[1], values[2], values[3], values[4]));
         (void)table.GetTableRowInCurrentUnits(i, texts[0], texts[1], texts[2], texts[3], texts[4]);
     }
     K4_FUZZ_CHECK(!table.GetTableRowInCurrentUnitsValues(
@@ -63,8 +63,9 @@ void K4FuzzSeeds(k4fuzz::Seeds& seeds)
 
     CBToleranceTable table(static_cast<CBObject*>(nullptr), "seed");
     table.SetCouplingType(CBBaseCoupling::CT_SPACER);
-    table.SetTableRows(Q3ValueList<CBToleranceTable::STableRow>(QList<CBToleranceTable::STableRow> {
-        { 500, 0.01, 0.2, 0.005, 0.1 }, { 1000, 0.008, 0.1, 0.004, 0.05 }, { 3000, 0.004, 0.05, 0.002, 0.03 } }));
+    table.SetTableRows(Q3ValueList<CBToleranceTable::STableRow>(
+        QList<CBToleranceTable::STableRow> { { 500, 0.01, 0.2, 0.005, 0.1 },
+            { 1000, 0.008, 0.1, 0.004, 0.05 }, { 3000, 0.004, 0.05, 0.002, 0.03 } }));
     table.SetName("Pump");
     table.SetComment("Grade B");
     table.SetInterpolation(CBToleranceTable::INTERPOLATION_LINEAR);
