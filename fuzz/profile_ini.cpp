@@ -35,8 +35,12 @@ void ProfileReadKey(CSAApplicationProfile& profile, const QString& key)
     (void)profile.GetParam(key, time);
     (void)profile.GetParam(key, rect);
     (void)profile.GetParam(key, point);
-    if (profile.GetParam(key, color))
+    if (profile.GetParam(key, color)) {
+        // Only colours of Qt's own models come back.
+        const int model = int(color.spec());
+        K4_FUZZ_CHECK(model >= QColor::Invalid && model <= QColor::ExtendedRgb);
         (void)color.name();
+    }
 }
 
 QByteArray ProfileWritten()
