@@ -124,7 +124,7 @@ void CBWCircularPoint::UpdateCartesian()
 
 void CBWCircularPoint::SetDiameter(const CBValue& value)
 {
-    if (value.GetValue() == m_Diameter.GetValue())
+    if (CBWPoint::IsSameCoordinate(value.GetValue(), m_Diameter.GetValue()))
         return;
     m_Diameter = value;
     emit signalModified();
@@ -135,7 +135,7 @@ void CBWCircularPoint::SetDiameter(const CBValue& value)
 
 void CBWCircularPoint::SetAngle(const CBValue& value)
 {
-    if (value.GetValue() == m_Angle.GetValue())
+    if (CBWPoint::IsSameCoordinate(value.GetValue(), m_Angle.GetValue()))
         return;
     m_Angle = value;
     emit signalModified();
