@@ -283,3 +283,56 @@ TEST_F(ViewControllerTest, LinePagesAlongTheLineAndZoomsUpAndDown)
     EXPECT_EQ(view.GetFocusedPosition(), qMakePair(1, 0));
     EXPECT_TRUE(view.ZoomViewAll());
 }
+
+TEST_F(ViewControllerTest, RectanglePagesOverColumnsAndRows)
+{
+    ASSERT_TRUE(Controller().CreateRectangularGrid(11, 11, ViewMm(1000), ViewMm(1000)));
+    CWEViewRectangular& view = *CWEViewRectangular::GetInstance();
+    view.ResetViewport(true);
+    // The height limits the base scale: 182 pixels for 1000 mm.
+    EXPECT_FLOAT_EQ(CWEViewController::s_fPixelPerMm, 0.182f);
+    ASSERT_TRUE(view.ZoomIn());
+    ASSERT_TRUE(view.ZoomIn());
+    const float spanX = 260.0f / CWEViewController::s_fPixelPerMm;
+    ASSERT_NEAR(spanX, 558.03, 0.01);
+    EXPECT_EQ(view.FindFirstColumnInViewport(), 0);
+    EXPECT_EQ(view.FindLastColumnInViewport(), 5);
+    EXPECT_EQ(view.FindLastRowInViewport(), 3);
+
+    ViewSignals seen(view);
+    // At most six columns on, then the view stops at the end of the grid.
+    view.PageRight();
+    EXPECT_EQ(view.GetFocusedPosition(), qMakePair(6, 0));
+    EXPECT_NEAR(view.GetViewportX(), 1000.0f - spanX, 1e-3);
+    EXPECT_EQ(seen.pointChanged, 1);
+    EXPECT_EQ(seen.viewChanged, 1);
+    view.PageLeft();
+    EXPECT_EQ(view.GetFocusedPosition(), qMakePair(0, 0));
+    EXPECT_EQ(view.GetViewportX(), 0.0f);
+
+    // Rows: as far as the span reaches, the view moving to the first row in it.
+    view.PageDown();
+    EXPECT_EQ(view.GetFocusedPosition(), qMakePair(0, 4));
+    EXPECT_EQ(view.GetViewportY(), 400.0f);
+    view.Up();
+    EXPECT_EQ(view.GetFocusedPosition(), qMakePair(0, 3));
+
+    // Left of the first column wraps to the last, the view ending with the grid.
+    view.Left();
+    EXPECT_EQ(view.GetFocusedPosition(), qMakePair(10, 3));
+    EXPECT_NEAR(view.GetViewportX(), 1000.0f - spanX, 1e-3);
+    view.Right();
+    EXPECT_EQ(view.GetFocusedPosition(), qMakePair(0, 3));
+    EXPECT_EQ(view.GetViewportX(), 0.0f);
+
+    // From the top left corner the whole grid fits one step above the
+    // smallest scale; from a view lower down it does not.
+    ASSERT_TRUE(view.SetFocusedPosition(qMakePair(0, 0)));
+    EXPECT_TRUE(view.ZoomViewAll());
+    EXPECT_FLOAT_EQ(view.GetZoom(), 1.6f);
+    view.m_FocusedPosition = qMakePair(0, 3);
+    view.SetViewportPosition(0.0f, 100.0f);
+    EXPECT_TRUE(view.ZoomViewAll());
+    EXPECT_FLOAT_EQ(view.GetZoom(), 1.0f);
+    EXPECT_GT(view.GetMinimumPixelDistance(), 0);
+}
