@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include <cmath>
+
 class CBWPoint;
 
 // One line of a grid: a row, column, ring or ray. It lists the points on
@@ -35,6 +37,11 @@ public:
     // Null out of range.
     CBWPoint* GetPointAt(unsigned int index) const { return m_Points[index]; }
     void MovePointInList(unsigned int from, unsigned int to);
+
+    // Whether a line or point stays where it is. A line and its points hand
+    // a move on to each other until one of them is already there, so NaN,
+    // unequal to itself, must count as unchanged too.
+    static bool IsSamePosition(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
 signals:
     void signalMoved(CBWPointAggregator* aggregator);

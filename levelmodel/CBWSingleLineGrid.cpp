@@ -5,6 +5,7 @@
 #include "basemodel/CBTranslator.h"
 #include "basemodel/CBValidator.h"
 #include "levelmodel/CBWColumn.h"
+#include "levelmodel/CBWPointAggregator.h"
 #include "levelmodel/CBWRectangularGrid.h"
 #include "levelmodel/CBWRectangularPoint.h"
 #include "levelmodel/CBWStoredCount.h"
@@ -340,7 +341,7 @@ int CBWSingleLineGrid::SetPointLength(unsigned int index, const CBValue& positio
     CBWColumn* column = m_Columns[index];
     if (!column)
         return -1;
-    if (column->GetLength().GetValue() == position.GetValue())
+    if (CBWPointAggregator::IsSamePosition(column->GetLength().GetValue(), position.GetValue()))
         return int(index);
     column->SetLength(position);
     return m_Columns.findRef(column);

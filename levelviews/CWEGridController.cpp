@@ -42,7 +42,9 @@ CWEGridController::~CWEGridController()
 
 bool CWEGridController::Initialize()
 {
-    m_pWork = new CBWFlamiroWork();
+    // A work already held stays: replacing it would lose it.
+    if (!m_pWork)
+        m_pWork = new CBWFlamiroWork();
     return m_pWork != nullptr;
 }
 

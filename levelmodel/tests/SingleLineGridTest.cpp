@@ -1,5 +1,6 @@
 #include "LevelGridTesting.h"
 #include "levelmodel/CBWColumn.h"
+#include "levelmodel/CBWRectangularGrid.h"
 #include "levelmodel/CBWRectangularPoint.h"
 #include "levelmodel/CBWSingleLineGrid.h"
 #include "levelmodel/CBWStoredCount.h"
@@ -9,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cmath>
 #include <vector>
 
 using leveltest::AddManualReading;
@@ -286,4 +288,23 @@ TEST_F(SingleLineGridTest, ClaimedPointCountBeyondTheRecordFails)
     EXPECT_EQ(file.Load([&](CBArchive& archive) { EXPECT_FALSE(in.Serialize(archive)); }),
         CBArchive::ERROR_BAD_LENGTH);
     EXPECT_EQ(in.GetPoints().count(), 0u);
+}
+
+TEST_F(SingleLineGridTest, NotANumberPositionEndsTheMove)
+{
+    // A line and its points hand a move on to each other until one of them
+    // is already there; a damaged document may hold NaN positions.
+    CBValue nan;
+    nan.SetRepresenting(CBBaseValue::REPRESENTATION_DISTANCE);
+    nan = std::nan("");
+    CBWSingleLineGrid line;
+    MakeLine(line, { 0.0, 100.0, 200.0 });
+    EXPECT_GE(line.SetPointLength(1, nan), 0);
+    EXPECT_EQ(line.GetPointLength(0).GetValue(), 0.0);
+
+    CBWRectangularGrid rectangle;
+    ASSERT_TRUE(rectangle.AddNewColumn(LineMm(0), 2));
+    EXPECT_GE(rectangle.SetRowWidth(1, nan), 0);
+    EXPECT_GE(rectangle.SetColumnLength(0, nan), 0);
+    EXPECT_TRUE(std::isnan(rectangle.GetPointAt(0, 0)->GetLength().GetValue()));
 }

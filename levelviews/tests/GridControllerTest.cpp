@@ -47,6 +47,9 @@ TEST_F(GridControllerTest, OneControllerOwnsOneWork)
     EXPECT_TRUE(controller.IsEmpty());
     EXPECT_FALSE(controller.IsModified(true));
     EXPECT_EQ(controller.GetFileCreator(), QString());
+    CBWFlamiroWork* work = controller.GetWork();
+    EXPECT_TRUE(controller.Initialize());
+    EXPECT_EQ(controller.GetWork(), work);
     EXPECT_TRUE(controller.Deinitialize());
     EXPECT_EQ(controller.GetWork(), nullptr);
     // Without a work everything answers neutrally.
@@ -56,6 +59,8 @@ TEST_F(GridControllerTest, OneControllerOwnsOneWork)
     EXPECT_EQ(controller.GetResultType(), CBWResultsParameters::EResultType(0));
     EXPECT_FALSE(controller.GetTotalLength().IsDefined());
     EXPECT_EQ(controller.GetResultsCalculator(), nullptr);
+    EXPECT_TRUE(controller.Initialize());
+    EXPECT_NE(controller.GetWork(), nullptr);
 }
 
 TEST_F(GridControllerTest, GridsAreSpreadEvenly)
