@@ -1,6 +1,7 @@
 #include "levelmodel/CBWCircularPoint.h"
 
 #include "basemodel/CBArchive.h"
+#include "levelmodel/CBWPointAggregator.h"
 #include "levelmodel/CBWRay.h"
 #include "levelmodel/CBWRing.h"
 

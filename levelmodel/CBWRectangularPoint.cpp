@@ -2,6 +2,7 @@
 
 #include "basemodel/CBArchive.h"
 #include "levelmodel/CBWColumn.h"
+#include "levelmodel/CBWPointAggregator.h"
 #include "levelmodel/CBWRow.h"
 
 CBWRectangularPoint::CBWRectangularPoint(CBWGrid* grid, CBObject* parent, const char* name)

@@ -1,6 +1,7 @@
 #include "levelmodel/CBWRing.h"
 
 #include "levelmodel/CBWCircularPoint.h"
+#include "levelmodel/CBWPointAggregator.h"
 
 CBWRing::CBWRing(QObject* parent, const char* name)
     : CBWPointAggregator(parent, name)
