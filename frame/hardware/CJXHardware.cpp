@@ -1,6 +1,7 @@
 #include "frame/hardware/CJXHardware.h"
 
 #include "common/CJXPlatform.h"
+#include "frame/hardware/CJXHardwareBluetooth.h"
 #include "frame/hardware/CJXHardwareIO.h"
 #include "frame/hardware/CJXHardwareUnit.h"
 #include "frame/hardware/CJXSystemClock.h"
@@ -58,12 +59,18 @@ CJXHardwareUnit* CJXHardware::GetHardwareUnit()
     return CheckInstance() ? GetInstance()->m_pHardwareUnit : nullptr;
 }
 
+CJXHardwareBluetooth* CJXHardware::GetHardwareBluetooth()
+{
+    return CheckInstance() ? GetInstance()->m_pHardwareBluetooth : nullptr;
+}
+
 bool CJXHardware::Initialize()
 {
     OpenTessivanLib();
     SetLeds(HARDWARE_ALL_LEDS, 0, 0, 10);
     m_pHardwareUnit = new CJXHardwareUnit();
     m_pHardwareIO = new CJXHardwareIO();
+    m_pHardwareBluetooth = new CJXHardwareBluetooth();
     bool result = m_pHardwareUnit->Initialize();
     if (result)
         result = m_pHardwareIO->Initialize();
@@ -81,6 +88,8 @@ bool CJXHardware::DeInitialize()
     EnableAll(false);
     StopThread();
     const bool hadServices = m_pHardwareUnit || m_pHardwareIO;
+    delete m_pHardwareBluetooth;
+    m_pHardwareBluetooth = nullptr;
     delete m_pHardwareUnit;
     m_pHardwareUnit = nullptr;
     delete m_pHardwareIO;

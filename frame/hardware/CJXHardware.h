@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 
+class CJXHardwareBluetooth;
 class CJXHardwareIO;
 class CJXHardwareUnit;
 
@@ -29,6 +30,7 @@ public:
 
     static CJXHardwareIO* GetHardwareIO();
     static CJXHardwareUnit* GetHardwareUnit();
+    static CJXHardwareBluetooth* GetHardwareBluetooth();
 
     void EnableAll(bool enable);
     int GetCurrentSleepMode() const { return m_iSleepState; }
@@ -59,6 +61,7 @@ protected:
 private:
     CJXHardwareIO* m_pHardwareIO = nullptr;
     CJXHardwareUnit* m_pHardwareUnit = nullptr;
+    CJXHardwareBluetooth* m_pHardwareBluetooth = nullptr;
     std::atomic<int> m_iSleepState { STATE_AWAKE };
     uint32_t m_aStateTimes[4] = { 900, 900, 3600, 21600 };
     std::atomic<int> m_iCurrentTimeOut { 900 };
