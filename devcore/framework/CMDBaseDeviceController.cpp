@@ -29,6 +29,9 @@ const int BASE_CONTROLLER_READ_ON = 1;
 
 } // namespace
 
+const int CMDBaseDeviceController::READ_BUFFER_SIZE;
+const int CMDBaseDeviceController::READ_SLICE_MS;
+const int CMDBaseDeviceController::MAX_ANSWER_SIZE;
 void (*CMDBaseDeviceController::s_pfnSleepMs)(int) = BaseControllerSleepMs;
 std::atomic<int> CMDBaseDeviceController::s_iReadPauseMs { 50 };
 std::atomic<int> CMDBaseDeviceController::s_iBTWritePauseMs { 250 };

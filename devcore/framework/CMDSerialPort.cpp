@@ -49,6 +49,7 @@ timeval SerialTimeval(int ms)
 
 } // namespace
 
+const int CMDSerialPort::WRITE_WAIT_MS;
 void (*CMDSerialPort::s_pfnSleepMs)(int) = SerialSleepMs;
 
 CMDSerialPort::CMDSerialPort() = default;

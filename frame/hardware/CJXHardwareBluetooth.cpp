@@ -71,6 +71,8 @@ bool BtStartsWithPositiveNumber(const QString& line)
 
 } // namespace
 
+const int CJXHardwareBluetooth::BLUETOOTH_LED;
+const int CJXHardwareBluetooth::RFCOMM_COUNT;
 QRecursiveMutex CJXHardwareBluetooth::s_BTMutex;
 int CJXHardwareBluetooth::s_iBTStartCnt = 0;
 std::atomic<bool> CJXHardwareBluetooth::s_bBluetoothLedHandling { true };
@@ -223,7 +225,7 @@ void CJXHardwareBluetooth::KillHciattach()
 {
     RunCommand("killall hciattach", BT_SHORT_TIMEOUT);
     int counter = 0;
-    while (CheckProcessName("hciattach") && counter <= 2) {
+    while (counter <= 2 && CheckProcessName("hciattach")) {
         ++counter;
         MiliSleep(s_iStepWaitMs);
     }
@@ -397,7 +399,7 @@ QLinkedList<CJXBluetoothItem> CJXHardwareBluetooth::Scan()
 int CJXHardwareBluetooth::InterruptScan()
 {
     int counter = 0;
-    while (!CheckProcessName("hcitool") && counter <= 2) {
+    while (counter <= 2 && !CheckProcessName("hcitool")) {
         MiliSleep(s_iStepWaitMs);
         ++counter;
     }
