@@ -510,6 +510,13 @@ TEST_F(TransportTest, RadioLinksAreReusedForTheSameAddressAndParameters)
         0);
     EXPECT_EQ(radioPeer.Received(), QByteArray("REQ1\r"));
 
+    // A radio line that accepts nothing: a pause of 250 ms after each empty write.
+    ASSERT_EQ(tcflow(connection.GetDescriptor(), TCOOFF), 0);
+    ASSERT_TRUE(TransportSlaveStopped(connection.GetDescriptor()));
+    EXPECT_EQ(controller.SendTelegram("REQ2\r", 5, connection), -7);
+    EXPECT_EQ(TransportSleeps(), QList<int>({ 250, 250, 250 }));
+    tcflow(connection.GetDescriptor(), TCOON);
+
     EXPECT_TRUE(connection.ClosePort());
     EXPECT_FALSE(connection.IsBluetoothStarted());
     EXPECT_EQ(CJXHardwareBluetooth::GetStartCount(), 0);
