@@ -146,7 +146,7 @@ CMDCommunicationParameters TransportParameters(int baud = 9600, bool xon = false
 
 // The hardware object on the daemon simulator, the command service
 // simulator for Bluetooth, and a serial peer on the cable port's device.
-class TransportTest : public DeviceLayerTest {
+class TelegramTransportTest : public DeviceLayerTest {
 protected:
     void SetUp() override
     {
@@ -212,7 +212,7 @@ private:
     qint64 (*m_savedResetClock)() = nullptr;
 };
 
-TEST_F(TransportTest, ConfigurePortBuildsTheLine)
+TEST_F(TelegramTransportTest, ConfigurePortBuildsTheLine)
 {
     struct Case {
         int baud;
@@ -273,7 +273,7 @@ TEST_F(TransportTest, ConfigurePortBuildsTheLine)
     EXPECT_FALSE(port.Close(-1));
 }
 
-TEST_F(TransportTest, ConfigurePortKeepsTheParametersAndSleepsTheOpenTime)
+TEST_F(TelegramTransportTest, ConfigurePortKeepsTheParametersAndSleepsTheOpenTime)
 {
     static QList<int> sleeps;
     sleeps.clear();
@@ -293,7 +293,7 @@ TEST_F(TransportTest, ConfigurePortKeepsTheParametersAndSleepsTheOpenTime)
     port.Close(fd);
 }
 
-TEST_F(TransportTest, ReadAndWriteOnThePseudoTerminal)
+TEST_F(TelegramTransportTest, ReadAndWriteOnThePseudoTerminal)
 {
     CMDSerialPort port;
     char buffer[16];
@@ -316,7 +316,7 @@ TEST_F(TransportTest, ReadAndWriteOnThePseudoTerminal)
     port.Close(fd);
 }
 
-TEST_F(TransportTest, AnAcceptedAnswerEndsTheExchange)
+TEST_F(TelegramTransportTest, AnAcceptedAnswerEndsTheExchange)
 {
     CMDActiveConnectionManager connection(CJXPort::PORT_RS232_1, resetManager);
     TransportController controller;
@@ -337,7 +337,7 @@ TEST_F(TransportTest, AnAcceptedAnswerEndsTheExchange)
     EXPECT_EQ(cablePeer.Received(), QByteArray("SET\r"));
 }
 
-TEST_F(TransportTest, AnAnswerInPiecesIsReadToTheEnd)
+TEST_F(TelegramTransportTest, AnAnswerInPiecesIsReadToTheEnd)
 {
     for (bool bufferForm : { false, true }) {
         SCOPED_TRACE(bufferForm);
@@ -355,7 +355,7 @@ TEST_F(TransportTest, AnAnswerInPiecesIsReadToTheEnd)
     }
 }
 
-TEST_F(TransportTest, LongAnswersGrowTheAnswer)
+TEST_F(TelegramTransportTest, LongAnswersGrowTheAnswer)
 {
     for (bool bufferForm : { false, true }) {
         SCOPED_TRACE(bufferForm);
@@ -369,7 +369,7 @@ TEST_F(TransportTest, LongAnswersGrowTheAnswer)
     }
 }
 
-TEST_F(TransportTest, ASilentLineTimesOutAfterThreePasses)
+TEST_F(TelegramTransportTest, ASilentLineTimesOutAfterThreePasses)
 {
     CMDActiveConnectionManager connection(CJXPort::PORT_RS232_1, resetManager);
     TransportController controller;
@@ -390,7 +390,7 @@ TEST_F(TransportTest, ASilentLineTimesOutAfterThreePasses)
     EXPECT_EQ(connection.GetFailedTransmissions(), 2);
 }
 
-TEST_F(TransportTest, RefusedAnswersMapToTheirCodes)
+TEST_F(TelegramTransportTest, RefusedAnswersMapToTheirCodes)
 {
     struct Case {
         int status;
@@ -414,7 +414,7 @@ TEST_F(TransportTest, RefusedAnswersMapToTheirCodes)
     }
 }
 
-TEST_F(TransportTest, AnAbortBeforeTheExchangeOpensNothing)
+TEST_F(TelegramTransportTest, AnAbortBeforeTheExchangeOpensNothing)
 {
     CMDActiveConnectionManager connection(CJXPort::PORT_RS232_1, resetManager);
     TransportController controller;
@@ -426,7 +426,7 @@ TEST_F(TransportTest, AnAbortBeforeTheExchangeOpensNothing)
     EXPECT_EQ(controller.ReadTelegram(telegram, connection, 100), -17);
 }
 
-TEST_F(TransportTest, AWriteWithoutProgressTimesOut)
+TEST_F(TelegramTransportTest, AWriteWithoutProgressTimesOut)
 {
     CMDActiveConnectionManager connection(CJXPort::PORT_RS232_1, resetManager);
     TransportController controller;
@@ -444,7 +444,7 @@ TEST_F(TransportTest, AWriteWithoutProgressTimesOut)
     tcflow(connection.GetDescriptor(), TCOON);
 }
 
-TEST_F(TransportTest, AnotherPortFailsWithoutTouchingTheHardware)
+TEST_F(TelegramTransportTest, AnotherPortFailsWithoutTouchingTheHardware)
 {
     CMDActiveConnectionManager connection(CJXPort::PORT_RS232_1, resetManager);
     const int records = daemon.Records().size();
@@ -461,7 +461,7 @@ TEST_F(TransportTest, AnotherPortFailsWithoutTouchingTheHardware)
     EXPECT_EQ(idata.GetFailedTransmissions(), 1);
 }
 
-TEST_F(TransportTest, EqualParametersReuseTheCableLink)
+TEST_F(TelegramTransportTest, EqualParametersReuseTheCableLink)
 {
     CMDActiveConnectionManager connection(CJXPort::PORT_RS232_1, resetManager);
     ASSERT_TRUE(connection.OpenPort(CJXPort::PORT_RS232_1, TransportParameters(), 0, QString(), 0));
@@ -484,7 +484,7 @@ TEST_F(TransportTest, EqualParametersReuseTheCableLink)
     EXPECT_FALSE(connection.IsPortPowered());
 }
 
-TEST_F(TransportTest, RadioLinksAreReusedForTheSameAddressAndParameters)
+TEST_F(TelegramTransportTest, RadioLinksAreReusedForTheSameAddressAndParameters)
 {
     PtyPeer radioPeer;
     ASSERT_TRUE(radioPeer.Open("/dev/rfcomm1"));
@@ -522,7 +522,7 @@ TEST_F(TransportTest, RadioLinksAreReusedForTheSameAddressAndParameters)
     EXPECT_EQ(CJXHardwareBluetooth::GetStartCount(), 0);
 }
 
-TEST_F(TransportTest, ARefusedConnectWritesTheDefaultPinAndRetriesOnce)
+TEST_F(TelegramTransportTest, ARefusedConnectWritesTheDefaultPinAndRetriesOnce)
 {
     PtyPeer radioPeer;
     ASSERT_TRUE(radioPeer.Open("/dev/rfcomm0"));
@@ -546,7 +546,7 @@ TEST_F(TransportTest, ARefusedConnectWritesTheDefaultPinAndRetriesOnce)
     EXPECT_FALSE(other.IsBluetoothStarted());
 }
 
-TEST_F(TransportTest, BdModulePinsFollowTheirOwnRule)
+TEST_F(TelegramTransportTest, BdModulePinsFollowTheirOwnRule)
 {
     CMDActiveConnectionManager connection(CJXPort::EPort(256), resetManager);
     const QString name = QString("x") + CJXBluetoothName::GetBDModulePrefixName();
@@ -563,7 +563,7 @@ TEST_F(TransportTest, BdModulePinsFollowTheirOwnRule)
     EXPECT_EQ(pin, QString(CJXBluetoothName::GetDrovakPin(name)));
 }
 
-TEST_F(TransportTest, FiveFailuresPastTheResetTimeResetTheStackOnce)
+TEST_F(TelegramTransportTest, FiveFailuresPastTheResetTimeResetTheStackOnce)
 {
     PtyPeer radioPeer;
     ASSERT_TRUE(radioPeer.Open("/dev/rfcomm4"));
@@ -591,7 +591,7 @@ TEST_F(TransportTest, FiveFailuresPastTheResetTimeResetTheStackOnce)
     EXPECT_EQ(connection.GetFailedTransmissions(), 5);
 }
 
-TEST_F(TransportTest, ScanStartsBluetoothFirst)
+TEST_F(TelegramTransportTest, ScanStartsBluetoothFirst)
 {
     service.SetAnswer("hcitool scan",
         CommandServiceSimulator::Exit(
