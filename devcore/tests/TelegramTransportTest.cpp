@@ -471,7 +471,6 @@ TEST_F(TelegramTransportTest, EqualParametersReuseTheCableLink)
     ASSERT_TRUE(connection.OpenPort(CJXPort::PORT_RS232_1, flushing, 0, QString(), 0));
     EXPECT_EQ(connection.GetDescriptor(), fd);
     ASSERT_TRUE(connection.OpenPort(CJXPort::PORT_RS232_1, TransportParameters(19200), 0, QString(), 0));
-    EXPECT_EQ(::fcntl(fd, F_GETFD) == -1 || connection.GetDescriptor() == fd, true);
     EXPECT_TRUE(connection.GetSerialPort().GetCommunicationParameters() == TransportParameters(19200));
 
     // Blocked, the idle worker leaves the link open and powered.

@@ -20,6 +20,7 @@
 #include <mutex>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using k4test::CommandServiceSimulator;
@@ -45,6 +46,15 @@ int BtTestLe32(const QByteArray& data, int at)
     for (int i = 3; i >= 0; --i)
         value = (value << 8) | (static_cast<unsigned char>(data[at + i]));
     return value;
+}
+
+// Whether the descriptor still refers to the file it referred to: a closed
+// descriptor's number may already serve a new socket of the command service.
+bool BtTestStillOpen(int fd, const struct stat& before)
+{
+    struct stat now;
+    return ::fstat(fd, &now) == 0 && now.st_dev == before.st_dev && now.st_ino == before.st_ino
+        && now.st_rdev == before.st_rdev;
 }
 
 struct BtTestLed {
@@ -497,6 +507,8 @@ TEST_F(HardwareBluetoothTest, ConnectOpensTheLinkOnAPseudoTerminal)
     MarkLeds();
     const int fd = bluetooth->Connect(CJXPort::EPort(258), 0x554433221100LL);
     ASSERT_GE(fd, 0);
+    struct stat first;
+    ASSERT_EQ(::fstat(fd, &first), 0);
     EXPECT_EQ(service.Commands(),
         QStringList({ "pidof hcid", "pidof hciattach", "rfcomm", "rfcomm bind rfcomm2 00:11:22:33:44:55",
             "hcitool lst 00:11:22:33:44:55 8000" }));
@@ -511,13 +523,15 @@ TEST_F(HardwareBluetoothTest, ConnectOpensTheLinkOnAPseudoTerminal)
     const int second = bluetooth->Connect(CJXPort::EPort(258), 0x554433221100LL);
     ASSERT_GE(second, 0);
     EXPECT_NE(second, fd);
-    EXPECT_EQ(::fcntl(fd, F_GETFD), -1);
+    EXPECT_FALSE(BtTestStillOpen(fd, first));
+    struct stat opened;
+    ASSERT_EQ(::fstat(second, &opened), 0);
     EXPECT_EQ(CJXHardwareBluetooth::GetRfcommSocket(2), second);
 
     service.ClearCommands();
     service.SetAnswer("rfcomm release rfcomm2", CommandServiceSimulator::Exit(2));
     EXPECT_FALSE(bluetooth->Disconnect(CJXPort::EPort(258)));
-    EXPECT_EQ(::fcntl(second, F_GETFD), -1);
+    EXPECT_FALSE(BtTestStillOpen(second, opened));
     EXPECT_EQ(CJXHardwareBluetooth::GetRfcommSocket(2), -1);
     EXPECT_EQ(service.Commands(), QStringList({ "rfcomm release rfcomm2" }));
     EXPECT_FALSE(bluetooth->Disconnect(CJXPort::PORT_RADIO_EXTRA));
