@@ -1,6 +1,7 @@
 #include "frame/hardware/CJXHardware.h"
 
 #include "common/CJXPlatform.h"
+#include "frame/hardware/CJXHardwareBluetooth.h"
 #include "frame/hardware/CJXHardwareIO.h"
 #include "frame/hardware/CJXHardwarePendrive.h"
 #include "frame/hardware/CJXHardwareUSBDevices.h"
@@ -65,6 +66,11 @@ CJXHardwarePendrive* CJXHardware::GetHardwarePendrive()
     return CheckInstance() ? GetInstance()->m_pUSBDevices : nullptr;
 }
 
+CJXHardwareBluetooth* CJXHardware::GetHardwareBluetooth()
+{
+    return CheckInstance() ? GetInstance()->m_pHardwareBluetooth : nullptr;
+}
+
 bool CJXHardware::Initialize()
 {
     OpenTessivanLib();
@@ -72,6 +78,7 @@ bool CJXHardware::Initialize()
     m_pHardwareUnit = new CJXHardwareUnit();
     m_pHardwareIO = new CJXHardwareIO();
     m_pUSBDevices = new CJXHardwareUSBDevices(nullptr, nullptr);
+    m_pHardwareBluetooth = new CJXHardwareBluetooth();
     bool result = m_pHardwareUnit->Initialize();
     if (result)
         result = m_pHardwareIO->Initialize();
@@ -88,7 +95,9 @@ bool CJXHardware::DeInitialize()
     SetJXEventTarget(nullptr);
     EnableAll(false);
     StopThread();
-    const bool hadServices = m_pHardwareUnit || m_pHardwareIO || m_pUSBDevices;
+    const bool hadServices = m_pHardwareUnit || m_pHardwareIO || m_pUSBDevices || m_pHardwareBluetooth;
+    delete m_pHardwareBluetooth;
+    m_pHardwareBluetooth = nullptr;
     delete m_pUSBDevices;
     m_pUSBDevices = nullptr;
     delete m_pHardwareUnit;

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 
+class CJXHardwareBluetooth;
 class CJXHardwareIO;
 class CJXHardwarePendrive;
 class CJXHardwareUnit;
@@ -35,6 +36,7 @@ public:
     static CJXHardwareIO* GetHardwareIO();
     static CJXHardwareUnit* GetHardwareUnit();
     static CJXHardwarePendrive* GetHardwarePendrive();
+    static CJXHardwareBluetooth* GetHardwareBluetooth();
 
     void EnableAll(bool enable);
     int GetCurrentSleepMode() const { return m_iSleepState; }
@@ -68,6 +70,7 @@ private:
     CJXHardwareIO* m_pHardwareIO = nullptr;
     CJXHardwareUnit* m_pHardwareUnit = nullptr;
     CJXHardwareUSBDevices* m_pUSBDevices = nullptr;
+    CJXHardwareBluetooth* m_pHardwareBluetooth = nullptr;
     std::atomic<int> m_iSleepState { STATE_AWAKE };
     uint32_t m_aStateTimes[4] = { 900, 900, 3600, 21600 };
     std::atomic<int> m_iCurrentTimeOut { 900 };
