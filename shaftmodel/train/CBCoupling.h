@@ -7,6 +7,7 @@
 #include "shaftmodel/measurements/CBSensorBaseMeasurement.h"
 #include "shaftmodel/measurements/CBTolerance.h"
 #include "shaftmodel/measurements/CBToleranceTable.h"
+#include "shaftmodel/measurements/CBVVibroMeasurement.h"
 #include "shaftmodel/train/CBBaseCoupling.h"
 #include "shaftmodel/train/CBTarget.h"
 #include "shaftmodel/train/CBTrainElement.h"
@@ -151,6 +152,16 @@ public:
     void DeleteHistoryLink(int labelID);
     void StoreCurrentHistoryLabel(int labelID, bool exclusive);
 
+    // Vibration readings: the environment's and the coupling's own list.
+    const CBVVibroMeasurement& GetEnvironmentVibrationMeasurement() const { return m_EnvironmentVibration; }
+    void SetEnvironmentVibrationMeasurement(CBVVibroMeasurement& measurement);
+    unsigned int GetNumberOfVibrationMeasurements() const { return m_VibrationMeasurements.GetCount(); }
+    // Null when the index is not below the count.
+    CBVVibroMeasurement* GetVibrationMeasurementAt(unsigned int index);
+    // Appends a copy.
+    bool AddVibrationMeasurement(CBVVibroMeasurement& measurement);
+    bool DeleteVibrationMeasurementAt(unsigned int index);
+
 public slots:
     void slotDistFromSensorToLaserChanged();
     void slotDistFromSensorToCouplingChanged();
@@ -178,6 +189,8 @@ private:
     CBBaseMeasurement::EMeasurementMode m_eMeasurementMode = CBBaseMeasurement::MEASUREMENT_MODE_NONE;
     CBSensorBaseMeasurement m_SensorSetup;
     Q3PtrList<CBBaseMeasurement> m_Measurements;
+    CBVVibroMeasurement m_EnvironmentVibration;
+    CBVibrationMeasurementList m_VibrationMeasurements;
     CBTarget m_Target;
     CBTolerance::EToleranceType m_eToleranceType = CBTolerance::TOLERANCE_TABLE;
     bool m_bUserChosenTolerance = false;

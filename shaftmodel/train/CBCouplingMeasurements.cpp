@@ -4,10 +4,12 @@
 #include "basemodel/CBBusinessSettings.h"
 #include "basemodel/CBErrorHandler.h"
 #include "basemodel/CBTranslator.h"
+#include "common/CJXUnit.h"
 #include "shaftmodel/measurements/CBGyrentaMeasurement.h"
 #include "shaftmodel/measurements/CBKantroMeasurement.h"
 #include "shaftmodel/measurements/CBSensorBaseMeasurement.h"
 #include "shaftmodel/train/CBCoupling.h"
+#include "shaftmodel/train/CBTrain.h"
 
 #include <new>
 
@@ -89,6 +91,10 @@ void CBCoupling::InsertMeasurement(CBBaseMeasurement* measurement, bool appendOn
     if (appendOnly) {
         m_Measurements.append(measurement);
     } else {
+        // A new averaged measurement leaves any history label.
+        if (CBTrain* train = GetTrain())
+            if (train->GetSelectedHistoryLabelIndex() != 0)
+                train->SetSelectedHistoryLabelIndex(0);
         ClearAllMeasurementsUsedToAverage();
         measurement->SetUsedToAverage(true);
         m_Measurements.append(measurement);
@@ -246,6 +252,9 @@ void CBCoupling::RemoveAllMeasurements()
     m_Measurements.setAutoDelete(true);
     m_Measurements.clear();
     m_Measurements.setAutoDelete(false);
+    m_EnvironmentVibration.SetValue(CJXUnit::UNDEFINED_VALUE);
+    m_VibrationMeasurements.SetAutoDelete(true);
+    m_VibrationMeasurements.Clear();
     m_lReservedIndex = -1;
     emit signalModified();
 }

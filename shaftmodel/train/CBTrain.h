@@ -164,6 +164,23 @@ public:
     CBMachine* GetMachineStatic(long& position) const;
     CBMachine* GetMachineStatic() const;
 
+    // History labels: named snapshots of which measurements are averaged.
+    int GetNumberOfHistoryLabels() const { return m_HistoryLabels.GetNumberOfElements(); }
+    // Null outside the list.
+    const CBHistoryLabelItem* GetHistoryLabelItem(int index) const;
+    int GetSelectedHistoryLabelIndex() const { return m_HistoryLabels.GetSelectedLabelIndex(); }
+    void SetHistoryLabelString(int index, const QString& text);
+    // Returns the new label ID.
+    int AddHistoryLabel(const QString& text);
+    bool DeleteHistoryLabel(int index);
+    bool DeleteUnusuedHistoryLabels();
+    // Stores the current averaging under the old label, then averages what
+    // the new one links.
+    void SetSelectedHistoryLabelIndex(int index);
+    void StoreCurrentHistoryLabel(bool exclusive);
+    void AssignHistoryLabel(int labelID);
+    void SelectHistoryLabel(int labelID);
+
     // Vibration settings and parameters.
     EVibroStandard GetVibroStandard() const { return m_eVibroStandard; }
     void SetVibroStandard(EVibroStandard standard);
