@@ -116,8 +116,8 @@ bool CBVVibroMeasurement::Serialize(CBArchive& archive)
         int type = 0;
         int band = 0;
         unsigned int seconds = 0;
-        archive >> type >> band >> seconds >> m_strCreator >> m_strSensorSerial >> m_bUsedToAverage >> m_bManual
-            >> m_iMeasurementSetId >> m_strComment;
+        archive >> type >> band >> seconds >> m_strCreator >> m_strSensorSerial >> m_bUsedToAverage
+            >> m_bManual >> m_iMeasurementSetId >> m_strComment;
         m_eType = EType(type);
         m_eFrequencyBand = EFrequencyBand(band);
         m_Time = QDateTime::fromSecsSinceEpoch(qint64(seconds));

@@ -63,7 +63,38 @@ public:
     bool ValidateLength(void* value, QString& message) override;
     void EmitChangedSignal() override;
 
+    // Results of one direction in the format's two values, as texts in the
+    // current units; the values stay in radians and millimetres.
+    bool GetResultInCurrentUnits(EDirection direction, QString& firstText, QString& secondText,
+        bool& firstNotNegative, bool& secondNotNegative, EResultType type) override;
+    bool GetResultInCurrentUnits(EDirection direction, QString& firstText, QString& secondText, double& first,
+        double& second, EResultType type) override;
+    // From the values stored in the value set instead of the measurements.
+    bool GetResultValues(EDirection direction, double& first, double& second, EResultType type) override;
+    virtual bool GetResultStoredInCouplingInCurrentUnits(EDirection direction, QString& firstText,
+        QString& secondText, double& first, double& second, EResultType type);
+    virtual bool GetMeasuredResultInCurrentUnitsAt(long index, EDirection direction, QString& firstText,
+        QString& secondText, double& first, double& second);
+    virtual bool GetMeasuredResultInCurrentUnitsAt(long index, EDirection direction, QString& firstText,
+        QString& secondText, bool& firstNotNegative, bool& secondNotNegative);
+    virtual bool GetHistoryResultInCurrentUnits(int labelID, EDirection direction, QString& firstText,
+        QString& secondText, double& first, double& second);
+    virtual bool GetHistoryResultInCurrentUnits(int labelID, EDirection direction, QString& firstText,
+        QString& secondText, bool& firstNotNegative, bool& secondNotNegative);
+
+    using CBBaseCoupling::GetResultInCurrentUnits;
     using CBBaseCoupling::ValidateLength;
+
+    // Coupling results, computed anew on every call: the pair of directions
+    // X and Y. labelID -1 averages the measurements used to average, any
+    // other the measurements linked to that history label.
+    bool GetMeasuredResult(SCouplingResult& horizontal, SCouplingResult& vertical, int labelID);
+    // Zero while targets are off.
+    bool GetTarget(SCouplingResult& horizontal, SCouplingResult& vertical);
+    // Subtracts what the end fixations of both neighbouring machines do here.
+    void CorrectTargetByFixations(SCouplingResult& horizontal, SCouplingResult& vertical, EResultType type);
+    bool GetResult(EResultType type, SCouplingResult& horizontal, SCouplingResult& vertical);
+    bool GetResultStoredInCoupling(EResultType type, SCouplingResult& horizontal, SCouplingResult& vertical);
 
     void Init();
 
@@ -177,6 +208,9 @@ protected:
 
 private:
     void ConnectMembers(bool connecting);
+    bool CombineResult(EResultType type, bool stored, SCouplingResult& horizontal, SCouplingResult& vertical);
+    void FormatResult(const SCouplingResult& result, QString& firstText, QString& secondText, double& first,
+        double& second) const;
     void InsertMeasurement(CBBaseMeasurement* measurement, bool appendOnly);
     void TakeSensorSetup(CBBaseMeasurement& measurement);
 

@@ -15,6 +15,7 @@
 #include <QString>
 
 class CBCoupling;
+class CBPolygon;
 
 // The shaft-alignment document: a machine train of machines at even and
 // couplings at odd positions, with the train-wide settings, the history
@@ -85,6 +86,9 @@ public:
 
     virtual CBTrain& operator=(const CBTrain& other);
     virtual void RemoveAllMeasurements();
+    // Created on first use and kept for the train's life; null when it
+    // cannot be created.
+    virtual CBPolygon* GetPolygon();
     void ClearError(bool recursive) override;
     long GetRecursiveError(bool clear) override;
     virtual EIsoGroup GetIsoGroup() const { return m_eIsoGroup; }
@@ -161,6 +165,8 @@ public:
     void SetSensorTypeOnAllCouplings(CJXKorvathenSensor::ESensorType type);
     void RemoveCoupling2SensorDistances();
 
+    bool IsTrainFlipped() const { return m_bFlipped; }
+
     CBMachine* GetMachineStatic(long& position) const;
     CBMachine* GetMachineStatic() const;
 
@@ -228,4 +234,5 @@ private:
     EVibroSensor m_eVibroDeviceType = VIBRO_SENSOR_NONE;
     bool m_bFlipped = false;
     Q3PtrList<SMeasurementSet> m_MeasurementSets;
+    CBPolygon* m_pPolygon = nullptr;
 };
