@@ -159,6 +159,16 @@ public:
     void SetCardanBracketType(ECardanBracketType type);
     void SetMeasurementModeAccordingToCardanBracket();
 
+    // Vibration readings: the environment's and the coupling's own list.
+    const CBVVibroMeasurement& GetEnvironmentVibrationMeasurement() const { return m_EnvironmentVibration; }
+    void SetEnvironmentVibrationMeasurement(CBVVibroMeasurement& measurement);
+    unsigned int GetNumberOfVibrationMeasurements() const { return m_VibrationMeasurements.GetCount(); }
+    // Null when the index is not below the count.
+    CBVVibroMeasurement* GetVibrationMeasurementAt(unsigned int index);
+    // Appends a copy.
+    bool AddVibrationMeasurement(CBVVibroMeasurement& measurement);
+    bool DeleteVibrationMeasurementAt(unsigned int index);
+
     // Measurements, the oldest first.
     long GetNumberOfMeasurements() const { return long(m_Measurements.count()); }
     CBBaseMeasurement* GetMeasurementAt(long index) const;
@@ -183,16 +193,6 @@ public:
     void DeleteHistoryLink(int labelID);
     void StoreCurrentHistoryLabel(int labelID, bool exclusive);
 
-    // Vibration readings: the environment's and the coupling's own list.
-    const CBVVibroMeasurement& GetEnvironmentVibrationMeasurement() const { return m_EnvironmentVibration; }
-    void SetEnvironmentVibrationMeasurement(CBVVibroMeasurement& measurement);
-    unsigned int GetNumberOfVibrationMeasurements() const { return m_VibrationMeasurements.GetCount(); }
-    // Null when the index is not below the count.
-    CBVVibroMeasurement* GetVibrationMeasurementAt(unsigned int index);
-    // Appends a copy.
-    bool AddVibrationMeasurement(CBVVibroMeasurement& measurement);
-    bool DeleteVibrationMeasurementAt(unsigned int index);
-
 public slots:
     void slotDistFromSensorToLaserChanged();
     void slotDistFromSensorToCouplingChanged();
@@ -208,6 +208,8 @@ protected:
 
 private:
     void ConnectMembers(bool connecting);
+    // Empties the vibration readings and forgets the environment's.
+    void RemoveVibrationMeasurements();
     bool CombineResult(EResultType type, bool stored, SCouplingResult& horizontal, SCouplingResult& vertical);
     void FormatResult(const SCouplingResult& result, QString& firstText, QString& secondText, double& first,
         double& second) const;

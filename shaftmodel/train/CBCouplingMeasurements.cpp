@@ -4,7 +4,6 @@
 #include "basemodel/CBBusinessSettings.h"
 #include "basemodel/CBErrorHandler.h"
 #include "basemodel/CBTranslator.h"
-#include "common/CJXUnit.h"
 #include "shaftmodel/measurements/CBGyrentaMeasurement.h"
 #include "shaftmodel/measurements/CBKantroMeasurement.h"
 #include "shaftmodel/measurements/CBSensorBaseMeasurement.h"
@@ -252,9 +251,7 @@ void CBCoupling::RemoveAllMeasurements()
     m_Measurements.setAutoDelete(true);
     m_Measurements.clear();
     m_Measurements.setAutoDelete(false);
-    m_EnvironmentVibration.SetValue(CJXUnit::UNDEFINED_VALUE);
-    m_VibrationMeasurements.SetAutoDelete(true);
-    m_VibrationMeasurements.Clear();
+    RemoveVibrationMeasurements();
     m_lReservedIndex = -1;
     emit signalModified();
 }

@@ -1,5 +1,6 @@
 // The vibration readings of a coupling.
 
+#include "common/CJXUnit.h"
 #include "shaftmodel/measurements/CBVVibroMeasurement.h"
 #include "shaftmodel/train/CBCoupling.h"
 
@@ -34,4 +35,11 @@ bool CBCoupling::DeleteVibrationMeasurementAt(unsigned int index)
         return false;
     m_VibrationMeasurements.SetAutoDelete(true);
     return m_VibrationMeasurements.DeleteAt(index);
+}
+
+void CBCoupling::RemoveVibrationMeasurements()
+{
+    m_EnvironmentVibration.SetValue(CJXUnit::UNDEFINED_VALUE);
+    m_VibrationMeasurements.SetAutoDelete(true);
+    m_VibrationMeasurements.Clear();
 }
