@@ -155,6 +155,32 @@ TEST_F(PolygonTest, PlanesAlongAMachineLine)
     EXPECT_EQ(line.GetNumberOfPlanes(), 0);
     EXPECT_EQ(line.GetLastError(false), 0);
     EXPECT_EQ(CBPolygonLine::CalculatePlane(kPolygonTestU, 0.1, 1.0).GetX(), kPolygonTestU);
+
+    // Nor does an unknown distance to the left coupling or between feet.
+    machine.SetStatic(false);
+    line.SetLineLength(1000.0);
+    machine.SetDistanceToLeftReference(kPolygonTestU, "");
+    EXPECT_FALSE(line.GeneratePlanes(
+        machine, CBBasePoint(0, 0), CBBasePoint(0, 0), false, true, sideEnd, topEnd, false, 0, 0, false));
+    EXPECT_EQ(line.GetNumberOfPlanes(), 0);
+    machine.SetDistanceToLeftReference(250, "");
+    machine.GetFixationAt(1)->GetReferenceDistance().SetUndefined();
+    EXPECT_FALSE(line.GeneratePlanes(
+        machine, CBBasePoint(0, 0), CBBasePoint(0, 0), false, true, sideEnd, topEnd, false, 0, 0, false));
+    EXPECT_EQ(line.GetLastError(false), 0);
+}
+
+TEST_F(PolygonTest, UnknownMachineLengthFailsTheGeneration)
+{
+    BuildTrain(2);
+    CBPolygon& polygon = *m_Train.GetPolygon();
+    ASSERT_TRUE(polygon.GeneratePolygon(RESULT_MEASURED));
+    Machine(2)->SetDistanceToLeftReference(kPolygonTestU, "");
+    EXPECT_EQ(Machine(2)->GetTotalLength(), kPolygonTestU);
+    // An unknown length is not stretched by the distance beyond the last foot.
+    EXPECT_EQ(polygon.GetMachineLineLength(*Machine(2), false, true, 2), kPolygonTestU);
+    EXPECT_FALSE(polygon.GeneratePolygon(RESULT_MEASURED));
+    EXPECT_EQ(polygon.GetNumberOfLines(), 0);
 }
 
 TEST_F(PolygonTest, EmptyTrainAndAShrinkingTrain)

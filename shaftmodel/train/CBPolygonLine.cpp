@@ -165,7 +165,8 @@ bool CBPolygonLine::GeneratePlanes(CBMachine& machine, const CBBasePoint& sideSt
         default:
             break;
         }
-        if (lengthOrAngleMissing())
+        // An unknown distance would place the plane anywhere.
+        if (lengthOrAngleMissing() || distance == undefined || startOffset == undefined)
             return FailPlanes(false);
         const double x = distance + startOffset;
         CBBasePoint side = CalculatePlane(x, sideAngle, 1.0);
