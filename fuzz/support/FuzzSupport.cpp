@@ -25,22 +25,6 @@ void FuzzQuietHandler(QtMsgType type, const QMessageLogContext&, const QString& 
     }
 }
 
-void FuzzWriteSeeds(const QString& folder)
-{
-    k4fuzz::Seeds seeds;
-    K4FuzzSeeds(seeds);
-    QDir().mkpath(folder);
-    for (const auto& seed : seeds.All()) {
-        QFile file(folder + "/" + seed.first);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            || file.write(seed.second) != seed.second.size()) {
-            std::fprintf(stderr, "cannot write seed %s\n", qPrintable(file.fileName()));
-            std::exit(1);
-        }
-    }
-    std::printf("%d seeds written to %s\n", int(seeds.All().size()), qPrintable(folder));
-}
-
 } // namespace
 
 namespace k4fuzz {
@@ -85,13 +69,10 @@ void CheckFailed(const char* condition, const char* file, int line)
     std::abort();
 }
 
-} // namespace k4fuzz
-
-// Runs once before the first input, in the fuzzer and in the replay program.
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+void Start(char* program)
 {
     static int appArgc = 1;
-    static char* appArgv[] = { (*argv)[0], nullptr };
+    static char* appArgv[] = { program, nullptr };
     new QCoreApplication(appArgc, appArgv); // lives as long as the process
 
     if (qEnvironmentVariableIntValue("K4_FUZZ_VERBOSE") == 0)
@@ -108,14 +89,25 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     }
     qputenv("K4_SYSROOT", QFile::encodeName(g_fuzzSysroot->path()));
     qputenv("K4_STUB_LOG", QFile::encodeName(g_fuzzSysroot->path() + "/stub.log"));
+}
 
-    static const char kSeedFlag[] = "--write-seeds=";
-    for (int i = 1; i < *argc; ++i) {
-        if (std::strncmp((*argv)[i], kSeedFlag, sizeof(kSeedFlag) - 1) == 0) {
-            FuzzWriteSeeds(QString::fromLocal8Bit((*argv)[i] + sizeof(kSeedFlag) - 1));
-            g_fuzzSysroot.reset();
-            std::exit(0);
+void WriteSeeds(const QString& folder, SeedMaker makeSeeds)
+{
+    Seeds seeds;
+    makeSeeds(seeds);
+    QDir().mkpath(folder);
+    for (const auto& seed : seeds.All()) {
+        QFile file(folder + "/" + seed.first);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || file.write(seed.second) != seed.second.size()) {
+            std::fprintf(stderr, "cannot write seed %s\n", qPrintable(file.fileName()));
+            std::exit(1);
         }
     }
-    return 0;
+    std::printf("%d seeds written to %s\n", int(seeds.All().size()), qPrintable(folder));
+    g_fuzzSysroot.reset();
+    std::exit(0);
 }
+
+} // namespace k4fuzz
+

@@ -4,7 +4,10 @@
 //   extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 // and
 //   void K4FuzzSeeds(k4fuzz::Seeds& seeds)
-// which makes its starting inputs with the project's own writers.
+// which makes its starting inputs with the project's own writers. In the
+// normal build every target is compiled into the one replay program under
+// names of its own (see fuzz/CMakeLists.txt), so a target defines nothing
+// else outside its anonymous namespace.
 
 #include <QByteArray>
 #include <QList>
@@ -24,6 +27,24 @@ public:
 
 private:
     QList<QPair<QString, QByteArray>> m_seeds;
+};
+
+using SeedMaker = void (*)(Seeds&);
+using InputRunner = int (*)(const uint8_t*, size_t);
+
+// Sets the process up once, before the first input: a Qt core application,
+// quiet messages, the stub commands first on PATH and a private sysroot.
+void Start(char* program);
+
+// Writes the seeds into a folder and ends the process.
+[[noreturn]] void WriteSeeds(const QString& folder, SeedMaker makeSeeds);
+
+// The replay program's entry of one target.
+struct ReplayTarget {
+    ReplayTarget(const char* name, InputRunner run, SeedMaker makeSeeds);
+    const char* name;
+    InputRunner run;
+    SeedMaker makeSeeds;
 };
 
 // The private sysroot of this run (K4_SYSROOT), created at start-up and
