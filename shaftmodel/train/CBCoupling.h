@@ -96,6 +96,20 @@ public:
     bool GetResult(EResultType type, SCouplingResult& horizontal, SCouplingResult& vertical);
     bool GetResultStoredInCoupling(EResultType type, SCouplingResult& horizontal, SCouplingResult& vertical);
 
+    // Tolerance levels of a result: 0 within the tighter limits, 1 within
+    // the wider ones, 2 outside them or when it cannot be told.
+    int IsInTolerances(EDirection direction, EResultType type);
+    int IsFirstValueInTolerances(EDirection direction, EResultType type);
+    int IsSecondValueInTolerances(EDirection direction, EResultType type);
+    // Both directions together; the direction is not used.
+    int IsInVectorTolerances(EDirection direction, EResultType type);
+    // Just beyond the wider limits, short of the poor limits.
+    bool IsInPoorTolerances(EDirection direction, EResultType type);
+    bool GetTolerancesAt(
+        SCouplingResult& limits, EDirection direction, CBTolerance::EToleranceLevel level, bool unused);
+    // Tolerances without dimensions of their own take the coupling's.
+    virtual void UpdateToleranceDimensions();
+
     void Init();
 
     // Speed in revolutions per minute, a plain number without unit.
