@@ -1,0 +1,236 @@
+#include "tests/sim/brixel/BrixelSimulator.h"
+
+#include "devproto/CMDCrcChecksum.h"
+
+#include <QList>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace k4test {
+
+namespace {
+
+QByteArray BrxSimHex4(unsigned int value)
+{
+    return QByteArray::number(value & 0xFFFF, 16).toUpper().rightJustified(4, '0');
+}
+
+// A signed number in five columns: "+0567", "-1236".
+QByteArray BrxSimColumn(int value)
+{
+    return (value < 0 ? "-" : "+") + QByteArray::number(std::abs(value)).rightJustified(4, '0').right(4);
+}
+
+bool BrxSimIsHex(const QByteArray& text)
+{
+    for (char c : text) {
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f')))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+BrixelSimulator::BrixelSimulator()
+{
+    SetVersion("00012345", "BRIXEL-K4   ", '2', "17", "2019-04-01", "12:34:56");
+}
+
+BrixelSimulator::~BrixelSimulator()
+{
+    Stop();
+}
+
+void BrixelSimulator::SetReading(const Reading& reading)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_reading = reading;
+}
+
+void BrixelSimulator::SetEllipse(const Ellipse& ellipse)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_ellipse = ellipse;
+}
+
+void BrixelSimulator::SetCalcResults(
+    int verticalGap, int verticalOffset, int horizontalGap, int horizontalOffset)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_calc[0] = verticalGap;
+    m_calc[1] = verticalOffset;
+    m_calc[2] = horizontalGap;
+    m_calc[3] = horizontalOffset;
+}
+
+void BrixelSimulator::SetMeasuredDegrees(const QSet<int>& degrees)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_degrees = degrees;
+}
+
+void BrixelSimulator::SetSoftwareType(int type)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_softwareType = type;
+}
+
+void BrixelSimulator::SetVersion(const QByteArray& serial, const QByteArray& identification, char major,
+    const QByteArray& minor, const QByteArray& date, const QByteArray& time)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    // Serial 0-7, identification 8-19, major 21, minor 23-24, then the markers.
+    m_version = serial.leftJustified(8, ' ', true) + identification.leftJustified(12, ' ', true) + ' ' + major
+        + '.' + minor.leftJustified(2, ' ', true) + " DATE: " + date + "  TIME: " + time + "\n";
+}
+
+void BrixelSimulator::SetAddress(const QByteArray& fourCharacters)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_address = fourCharacters.leftJustified(4, ' ', true);
+}
+
+void BrixelSimulator::QueueFaults(const QList<Fault>& faults)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (Fault f : faults)
+        m_faults.push_back(f);
+}
+
+int BrixelSimulator::AverageLevel() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_averageLevel;
+}
+
+QList<BrixelSimulator::Request> BrixelSimulator::Requests() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_requests;
+}
+
+bool BrixelSimulator::WaitForRequests(int count, int timeoutMs) const
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(
+        lock, std::chrono::milliseconds(timeoutMs), [&] { return m_requests.size() >= count; });
+}
+
+void BrixelSimulator::TakeRequests(QByteArray& unparsed)
+{
+    for (;;) {
+        const int start = unparsed.indexOf('\x18');
+        if (start < 0) {
+            unparsed.clear();
+            return;
+        }
+        unparsed.remove(0, start);
+        if (unparsed.size() < 9)
+            return;
+        const QByteArray lengthDigits = unparsed.mid(1, 4);
+        if (!BrxSimIsHex(lengthDigits) || !BrxSimIsHex(unparsed.mid(5, 4))) {
+            unparsed.remove(0, 1);
+            continue;
+        }
+        const int length = lengthDigits.toInt(nullptr, 16);
+        if (unparsed.size() < 14 + length)
+            return;
+        Request request;
+        request.command = unparsed.mid(9, length);
+        const unsigned short crc = CMDCrcChecksum::ComputeCrcBrixel(unparsed, 1, 8 + length);
+        request.crcOk = unparsed.mid(9 + length, 4) == BrxSimHex4(crc) && unparsed.at(13 + length) == '\n';
+        unparsed.remove(0, 14 + length);
+        m_requests.append(request);
+        if (request.crcOk)
+            Answer(request.command);
+        NotifyLocked();
+    }
+}
+
+QByteArray BrixelSimulator::Frame(const QByteArray& data, Fault fault) const
+{
+    const QByteArray address = fault == Fault::BLANK_HEADER ? QByteArray("00  ") : m_address;
+    QByteArray frame = "\x19" + BrxSimHex4(static_cast<unsigned int>(data.size())) + address + data;
+    unsigned short crc = CMDCrcChecksum::ComputeCrcBrixel(frame, 1, frame.size() - 1);
+    if (fault == Fault::CORRUPT_CRC || fault == Fault::BLANK_HEADER)
+        crc ^= 0x0100;
+    return frame + BrxSimHex4(crc) + "\r";
+}
+
+void BrixelSimulator::Answer(const QByteArray& command)
+{
+    Fault fault = Fault::NONE;
+    if (!m_faults.empty()) {
+        fault = m_faults.front();
+        m_faults.erase(m_faults.begin());
+    }
+    if (fault == Fault::SILENT)
+        return;
+    if (fault == Fault::NAK) {
+        QueueAnswerLocked("\x15");
+        return;
+    }
+    const Reading& r = m_reading;
+    const QByteArray words = BrxSimHex4(r.firstWord) + ' ' + BrxSimHex4(r.secondWord);
+    const QByteArray joinedWords = BrxSimHex4(r.firstWord) + BrxSimHex4(r.secondWord);
+    QByteArray data;
+    if (command == "point") {
+        data = "point " + QByteArray::number(r.x) + ' ' + QByteArray::number(r.y) + ' '
+            + QByteArray::number(r.angle) + ' ' + words + ' ';
+    } else if (command.startsWith("apoint ") || command.startsWith("spoint") || command == "mpoint") {
+        data = command.left(6) + ' ' + BrxSimColumn(r.x) + ' ' + BrxSimColumn(r.y) + ' '
+            + BrxSimColumn(r.angle) + ' ' + words;
+    } else if (command == "elli") {
+        const Ellipse& e = m_ellipse;
+        data = "elli";
+        if (e.present) {
+            for (int v : { e.aRe, e.aIm, e.bRe, e.bIm, e.kRe, e.kIm, e.constant, e.points, e.deviation })
+                data += ' ' + QByteArray::number(v);
+            data += ' ' + joinedWords;
+        }
+    } else if (command.startsWith("calc ")) {
+        data = "calc";
+        for (int v : m_calc)
+            data += ' ' + QByteArray::number(v);
+        data += ' ' + joinedWords;
+    } else if (command == "angs") {
+        data = "angs ";
+        for (int byte = 0; byte < 45; ++byte) {
+            int bits = 0;
+            for (int bit = 0; bit < 8; ++bit) {
+                if (m_degrees.contains(byte * 8 + bit))
+                    bits |= 1 << bit;
+            }
+            data += QByteArray::number(bits, 16).toUpper().rightJustified(2, '0');
+        }
+        data += '\n';
+    } else if (command == "mean") {
+        data = "mean " + QByteArray::number(m_averageLevel) + '\n';
+    } else if (command.startsWith("mean ") && command.size() >= 6) {
+        m_averageLevel = command.at(5) - '0';
+        data = "mean " + QByteArray::number(m_averageLevel) + '\n';
+    } else if (command == "extend") {
+        data = "extend " + QByteArray::number(m_extendX) + ' ' + QByteArray::number(m_extendY) + ' ';
+    } else if (command.startsWith("extend ")) {
+        const QList<QByteArray> parts = command.mid(7).trimmed().split(' ');
+        m_extendX = parts.value(0).toInt();
+        m_extendY = parts.value(1).toInt();
+        data = "extend\n";
+    } else if (command == "command #") {
+        data = QByteArray::number(m_softwareType) + '\n';
+    } else if (command == "ver") {
+        data = m_version;
+    } else if (command.startsWith("clear")) {
+        data = "clear\n";
+    } else if (command == "sweep") {
+        data = "sweep\n";
+    } else {
+        QueueAnswerLocked("\x15");
+        return;
+    }
+    QueueAnswerLocked(Frame(data, fault));
+}
+
+} // namespace k4test

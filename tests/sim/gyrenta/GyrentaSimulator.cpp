@@ -1,0 +1,267 @@
+#include "tests/sim/gyrenta/GyrentaSimulator.h"
+
+#include "devproto/CMDCrcChecksum.h"
+
+#include <algorithm>
+
+namespace k4test {
+
+namespace {
+
+QByteArray GyrSimField(int value)
+{
+    return QByteArray::number(value).rightJustified(5, ' ').right(5);
+}
+
+QByteArray GyrSimHex4(unsigned short value)
+{
+    return QByteArray::number(value, 16).toUpper().rightJustified(4, '0');
+}
+
+} // namespace
+
+GyrentaSimulator::GyrentaSimulator(char address)
+    : m_address(address)
+    , m_version("+GYRE_4 V2.10  GYRENTA SENSOR      SN 00004711     ")
+    , m_mode("T0010K0020F0030..ANDL0001M0003B0512I0002.xT..")
+    , m_parameters(" SN4711 0506+1234 7 8 T 1 2 3 Det2 4 5 6 Inkl 32 1.5 -2.5 ")
+{
+    m_version.truncate(49);
+}
+
+GyrentaSimulator::~GyrentaSimulator()
+{
+    Stop();
+}
+
+void GyrentaSimulator::SetReading(const Reading& reading)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_reading = reading;
+}
+
+void GyrentaSimulator::SetVersionText(const QByteArray& text)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_version = text;
+}
+
+void GyrentaSimulator::SetModeText(const QByteArray& text)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_mode = text;
+}
+
+void GyrentaSimulator::SetInternalParametersText(const QByteArray& text)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_parameters = text.left(508);
+}
+
+void GyrentaSimulator::SetErrorNumber(int number)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_errorNumber = number;
+}
+
+void GyrentaSimulator::SetSweepPackets(const QList<QByteArray>& packets)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_packets = packets;
+    m_nextPacket = 0;
+}
+
+void GyrentaSimulator::QueueFaults(const QList<Fault>& faults)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (Fault f : faults)
+        m_faults.push_back(f);
+}
+
+QList<GyrentaSimulator::Request> GyrentaSimulator::Requests() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_requests;
+}
+
+bool GyrentaSimulator::WaitForRequests(int count, int timeoutMs) const
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(
+        lock, std::chrono::milliseconds(timeoutMs), [&] { return m_requests.size() >= count; });
+}
+
+QByteArray GyrentaSimulator::Word2x7(int value)
+{
+    const int bits = value & 0x3FFF;
+    QByteArray word;
+    word.append(char(0x80 | (bits >> 7)));
+    word.append(char(0x80 | (bits & 0x7F)));
+    return word;
+}
+
+QByteArray GyrentaSimulator::Record(int x1, int y1, int inclinometerX, int inclinometerY, int x2, int y2,
+    unsigned short firstWord, unsigned short secondWord)
+{
+    return Word2x7(x1) + Word2x7(y1) + Word2x7(inclinometerX) + Word2x7(inclinometerY) + Word2x7(x2)
+        + Word2x7(y2) + Word2x7(firstWord) + Word2x7(secondWord);
+}
+
+void GyrentaSimulator::TakeRequests(QByteArray& unparsed)
+{
+    for (;;) {
+        // A request starts with three zero bytes, its length and 0x02.
+        int start = unparsed.indexOf(QByteArray("\0\0\0", 3));
+        if (start < 0) {
+            unparsed = unparsed.right(2);
+            return;
+        }
+        unparsed.remove(0, start);
+        if (unparsed.size() < 6)
+            return;
+        const int n = static_cast<unsigned char>(unparsed.at(3));
+        if (unparsed.at(4) != 0x02) {
+            unparsed.remove(0, 1);
+            continue;
+        }
+        if (unparsed.size() < 6 + n + 3)
+            return;
+        Request request;
+        request.address = unparsed.at(5);
+        request.data = unparsed.mid(6, n);
+        const QByteArray tail = unparsed.mid(6 + n, 3);
+        if (tail.at(0) == '+') {
+            unsigned int sum = 0;
+            for (int i = 0; i < 6 + n; ++i)
+                sum += static_cast<unsigned char>(unparsed.at(i));
+            request.checkOk
+                = tail.mid(1) == QByteArray::number(sum & 0xFF, 16).toUpper().rightJustified(2, '0');
+        } else {
+            const unsigned short crc = CMDCrcChecksum::ComputeCrc(unparsed, 0, 6 + n);
+            request.checkOk = static_cast<unsigned char>(tail.at(0)) == (0x40 | (crc >> 10))
+                && static_cast<unsigned char>(tail.at(1)) == (0x40 | ((crc >> 5) & 0x1F))
+                && static_cast<unsigned char>(tail.at(2)) == (0x40 | (crc & 0x1F));
+        }
+        unparsed.remove(0, 6 + n + 3);
+        m_requests.append(request);
+        if (request.checkOk && (request.address == m_address || request.address == 'X'))
+            Answer(request);
+        NotifyLocked();
+    }
+}
+
+QByteArray GyrentaSimulator::SumFrame(const QByteArray& data, Fault fault) const
+{
+    QByteArray frame = ";" + QByteArray::number(data.size(), 16).toUpper().rightJustified(2, '0');
+    frame += '\x02';
+    frame += fault == Fault::OTHER_ADDRESS ? char(m_address == '1' ? '2' : '1') : m_address;
+    frame += data;
+    unsigned int sum = 0;
+    for (char c : frame)
+        sum += static_cast<unsigned char>(c);
+    if (fault == Fault::CORRUPT_TAIL)
+        sum += 1;
+    return frame + '+' + QByteArray::number(sum & 0xFF, 16).toUpper().rightJustified(2, '0');
+}
+
+QByteArray GyrentaSimulator::CrcFrame(
+    const QByteArray& lengthBytes, const QByteArray& data, Fault fault) const
+{
+    QByteArray frame = ";" + lengthBytes + '\x02';
+    frame += fault == Fault::OTHER_ADDRESS ? char(m_address == '1' ? '2' : '1') : m_address;
+    frame += data;
+    unsigned short crc = CMDCrcChecksum::ComputeCrc(frame, 0, frame.size());
+    if (fault == Fault::CORRUPT_TAIL)
+        crc ^= 0x0001;
+    frame += char(0x40 | (crc >> 10));
+    frame += char(0x40 | ((crc >> 5) & 0x1F));
+    frame += char(0x40 | (crc & 0x1F));
+    return frame;
+}
+
+QByteArray GyrentaSimulator::SingleData() const
+{
+    const Reading& r = m_reading;
+    QByteArray data;
+    for (int v :
+        { r.transmission1, r.transmission2, r.x1, r.deviationX1, r.y1, r.deviationY1, r.x2, r.deviationX2,
+            r.y2, r.deviationY2, r.inclinometerX, r.inclinometerY, 0, 0, 0, 0, r.temperature })
+        data += GyrSimField(v);
+    data += ' ' + GyrSimHex4(r.firstWord) + ' ' + GyrSimHex4(r.secondWord);
+    data += GyrSimField(0) + GyrSimField(0);
+    return data;
+}
+
+QByteArray GyrentaSimulator::ShortData() const
+{
+    const Reading& r = m_reading;
+    QByteArray data;
+    for (int v : { 0, r.temperature / 100, r.transmission1, r.x1, r.y1, r.transmission2, r.x2, r.y2, 0,
+             r.inclinometerX, r.inclinometerY })
+        data += GyrSimField(v);
+    data += ' ' + GyrSimHex4(r.firstWord) + ' ' + GyrSimHex4(r.secondWord);
+    data += GyrSimField(0);
+    return data;
+}
+
+QByteArray GyrentaSimulator::Packet(int index, Fault fault) const
+{
+    const QByteArray records = m_packets.value(index);
+    return CrcFrame(Word2x7(records.size()), records, fault);
+}
+
+void GyrentaSimulator::Answer(const Request& request)
+{
+    Fault fault = Fault::NONE;
+    if (!m_faults.empty()) {
+        fault = m_faults.front();
+        m_faults.erase(m_faults.begin());
+    }
+    if (fault == Fault::SILENT)
+        return;
+    const QByteArray refusal("\x15\x15\x15");
+    const QByteArray acknowledge("\x06\x06\x06");
+    const QByteArray& data = request.data;
+    QByteArray answer;
+    if (data == "s")
+        answer = SumFrame(SingleData(), fault);
+    else if (data == "c")
+        answer = SumFrame(ShortData(), fault);
+    else if (data == "e")
+        answer = SumFrame(' ' + GyrSimHex4(m_reading.firstWord) + ' ' + GyrSimHex4(m_reading.secondWord)
+                + GyrSimField(m_errorNumber),
+            fault);
+    else if (data == "v")
+        answer = SumFrame(m_version, fault);
+    else if (data.size() == 3 && data.startsWith("n="))
+        answer = SumFrame(
+            m_version.size() == 26 ? m_version : m_version.left(15) + m_version.mid(33, 11), fault);
+    else if (data.size() == 6 && data.startsWith("t="))
+        answer = SumFrame(data, fault);
+    else if (data.startsWith("\x02MODE "))
+        answer
+            = CrcFrame(QByteArray::number(m_mode.size(), 16).toUpper().rightJustified(2, '0'), m_mode, fault);
+    else if (data == "\x02VIEW_PARA") {
+        const int n = m_parameters.size() + 2;
+        QByteArray length;
+        length.append(char(n / 2));
+        length.append(char(n - n / 2));
+        answer = CrcFrame(length, m_parameters, fault);
+    } else if (data == "\x02START ")
+        answer = acknowledge;
+    else if (data.startsWith("\x02STOP ")) {
+        m_nextPacket = 0;
+        answer = Packet(m_nextPacket, fault);
+    } else if (data == "\x02PACKET") {
+        ++m_nextPacket;
+        answer = m_nextPacket < m_packets.size() ? Packet(m_nextPacket, fault) : acknowledge;
+    } else if (data == "\x02RESEND")
+        answer = m_nextPacket < m_packets.size() ? Packet(m_nextPacket, fault) : acknowledge;
+    else
+        return;
+    if (fault == Fault::REFUSE)
+        answer = refusal;
+    QueueAnswerLocked(answer);
+}
+
+} // namespace k4test
