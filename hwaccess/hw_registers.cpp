@@ -121,6 +121,21 @@ int MapRegisters(void)
     return 0;
 }
 
+volatile void* MappedRegisterPage(uint32_t physicalBase)
+{
+    for (int page = 0; page < PAGE_COUNT; ++page) {
+        if (REGISTERS_BASES[page] == off_t(physicalBase))
+            return s_registersPages[page];
+    }
+    return nullptr;
+}
+
+int SetKeyboardLight(uint8_t value)
+{
+    (void)value;
+    return 0;
+}
+
 int SetBright(int level)
 {
     level &= 0xFF;

@@ -153,11 +153,15 @@ int BtPower(int x);
 int GetRTC(uint32_t* value);
 int GetAccuInfo(accu_info* summary);
 int GetDigOutPwr(void);
+int SetKeyboardLight(uint8_t value); /* the board has no keyboard light: 0 */
 int ShutdownDevice(void);
 int SetDisplayPwr(int on);
 int SetUsbPwr(int on);
 int MapRegisters(void);
 int UnmapRegisters(void);
+/* The mapped page of one of the six register bases (REG_GPIO_BASE ...), or
+ * NULL while the registers are not mapped. */
+volatile void* MappedRegisterPage(uint32_t physicalBase);
 uint32_t GetLedTimeMs(void);
 
 /* Up to 8 hexadecimal characters (0-9, A-F, a-f) as a number; any other

@@ -78,6 +78,44 @@ void CBDialGaugeSetup::CopyGaugeSetup(const CBDialGaugeSetup& other)
     emit signalModified();
 }
 
+void CBDialGaugeSetup::CopyGaugeDimensions(const CBDialGaugeSetup& other)
+{
+    for (int i = 0; i < NUMBER_OF_DIMENSIONS; ++i)
+        if (!m_aDimensions[i].IsDefined())
+            m_aDimensions[i] = other.m_aDimensions[i];
+}
+
+bool CBDialGaugeSetup::IsDialGaugeSetupDefined() const
+{
+    if (m_eSetupType == DIAL_GAUGE_SETUP_NONE || !m_aDimensions[DIMENSION_OFFSET_DISTANCE].IsDefined())
+        return false;
+    // The reverse-indicator set-up needs the coupling distance, the others the face radius.
+    if (m_eSetupType == DIAL_GAUGE_SETUP_REVERSE_INDICATOR)
+        return m_aDimensions[DIMENSION_COUPLING_DISTANCE].IsDefined();
+    return m_aDimensions[DIMENSION_FACE_RADIUS].IsDefined();
+}
+
+bool CBDialGaugeSetup::IsDialGaugeSetupAnythingDefined(bool countType) const
+{
+    if (countType && m_eSetupType != DIAL_GAUGE_SETUP_NONE)
+        return true;
+    const EDimensionMeaning second = m_eSetupType == DIAL_GAUGE_SETUP_REVERSE_INDICATOR
+        ? DIMENSION_COUPLING_DISTANCE
+        : DIMENSION_FACE_RADIUS;
+    return m_aDimensions[DIMENSION_OFFSET_DISTANCE].IsDefined() || m_aDimensions[second].IsDefined()
+        || m_aSags[SAG_AXIAL].IsDefined() || m_aSags[SAG_RADIAL].IsDefined();
+}
+
+void CBDialGaugeSetup::ClearSetup()
+{
+    for (CBValue& value : m_aDimensions)
+        value.SetUndefined();
+    for (CBValue& value : m_aSags)
+        value.SetUndefined();
+    m_eSetupType = DIAL_GAUGE_SETUP_RIM_FACE_1;
+    emit signalModified();
+}
+
 CBDialGaugeSetup& CBDialGaugeSetup::operator=(const CBDialGaugeSetup& other)
 {
     if (this != &other)

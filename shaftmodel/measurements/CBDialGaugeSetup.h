@@ -53,6 +53,14 @@ public:
     void SetSag(ESagType sag, double value, const QString& text);
 
     void CopyGaugeSetup(const CBDialGaugeSetup& other);
+    // Only the dimensions still undefined here; no signal.
+    void CopyGaugeDimensions(const CBDialGaugeSetup& other);
+    bool IsDialGaugeSetupDefined() const;
+    bool IsDialGaugeSetupAnythingDefined(bool countType) const;
+    void ClearSetup();
+
+    const CBValue& GetDimension(EDimensionMeaning meaning) const { return m_aDimensions[meaning]; }
+    const CBValue& GetSag(ESagType sag) const { return m_aSags[sag]; }
 
     static bool ValidateDistance(void* value, void* context, QString& message);
     static bool ValidateSag(void* value, void* context, QString& message);

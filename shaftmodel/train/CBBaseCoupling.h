@@ -170,6 +170,9 @@ public:
 protected:
     // Takes the set's last propagated error and removes its history entry.
     void ConsumePropagatedError();
+    // The stored value objects of a direction (0 or 1).
+    CBValue& GetAngleValue(EDirection direction) { return m_aAngle[direction == DIRECTION_Y ? 1 : 0]; }
+    CBValue& GetOffsetValue(EDirection direction) { return m_aOffset[direction == DIRECTION_Y ? 1 : 0]; }
 
 private:
     bool StoreValues(double first, double second, EDirection direction, bool degreesInput);

@@ -46,6 +46,8 @@ CBCoupling::CBCoupling(CBObject* parent, const char* name)
     , m_VibrationMeasurements(this)
     , m_Target(this, this, nullptr)
     , m_ToleranceTable(this, this, nullptr)
+    , m_ToleranceMaxValue(this, this, nullptr)
+    , m_ToleranceSlidingFriction(this, this, nullptr)
 {
     Init();
 }
@@ -56,6 +58,8 @@ CBCoupling::CBCoupling(CBTrain* train, double rpm, CBObject* parent, const char*
     , m_VibrationMeasurements(this)
     , m_Target(this, this, nullptr)
     , m_ToleranceTable(this, this, nullptr)
+    , m_ToleranceMaxValue(this, this, nullptr)
+    , m_ToleranceSlidingFriction(this, this, nullptr)
 {
     Init();
     if (rpm != CJXUnit::UNDEFINED_VALUE)
@@ -69,6 +73,8 @@ CBCoupling::CBCoupling(const CBCoupling* source, CBObject* parent, const char* n
     , m_VibrationMeasurements(this)
     , m_Target(this, this, nullptr)
     , m_ToleranceTable(this, this, nullptr)
+    , m_ToleranceMaxValue(this, this, nullptr)
+    , m_ToleranceSlidingFriction(this, this, nullptr)
 {
     Init();
     if (!source)
@@ -86,6 +92,10 @@ CBCoupling::CBCoupling(const CBCoupling* source, CBObject* parent, const char* n
     m_ToleranceTable = source->m_ToleranceTable;
     m_eToleranceType = source->m_eToleranceType;
     m_ToleranceTable.SetCouplingSilent(this);
+    m_ToleranceMaxValue = source->m_ToleranceMaxValue;
+    m_ToleranceMaxValue.SetCouplingSilent(this);
+    m_ToleranceSlidingFriction = source->m_ToleranceSlidingFriction;
+    m_ToleranceSlidingFriction.SetCouplingSilent(this);
     if (withMeasurements) {
         if (!CopyListOfMeasurements(*source))
             SetError(CBErrorHandler::KIND_NO_MEMORY, CLASS_ID + 7,
@@ -93,6 +103,12 @@ CBCoupling::CBCoupling(const CBCoupling* source, CBObject* parent, const char* n
         m_bReservedFlag = source->m_bReservedFlag;
     } else {
         RemoveAllMeasurements();
+    }
+    // After the measurements, whose removal resets them.
+    for (int d = 0; d < 2; ++d) {
+        m_aFixedMovePointAngle[d] = source->m_aFixedMovePointAngle[d];
+        m_aFixedMovePointOffset[d] = source->m_aFixedMovePointOffset[d];
+        m_aFixedMovePointSensorOffset[d] = source->m_aFixedMovePointSensorOffset[d];
     }
     m_eMeasurementMode = source->m_eMeasurementMode;
     m_eCouplingSensorType = source->m_eCouplingSensorType;
@@ -143,6 +159,8 @@ void CBCoupling::ConnectMembers(bool connecting)
 
 void CBCoupling::Init()
 {
+    m_ToleranceMaxValue.SetCoupling(this);
+    m_ToleranceSlidingFriction.SetCoupling(this);
     m_ToleranceTable.SetCoupling(this);
     m_eToleranceType = CBTolerance::TOLERANCE_TABLE;
     m_Target.SetCoupling(this);
@@ -239,6 +257,18 @@ void CBCoupling::SetMeasurementMode(CBBaseMeasurement::EMeasurementMode mode)
         return;
     m_eMeasurementMode = mode;
     emit signalModified();
+}
+
+CBTolerance* CBCoupling::GetTolerance(CBTolerance::EToleranceType type)
+{
+    switch (type) {
+    case CBTolerance::TOLERANCE_MAX_VALUE:
+        return &m_ToleranceMaxValue;
+    case CBTolerance::TOLERANCE_SLIDING_FRICTION:
+        return &m_ToleranceSlidingFriction;
+    default:
+        return &m_ToleranceTable;
+    }
 }
 
 // Switches
@@ -361,6 +391,10 @@ void CBCoupling::SetCouplingType(CBBaseCoupling::ECouplingType type)
         m_ToleranceTable.ResetValues();
         m_ToleranceTable.SetCouplingType(type);
     }
+    m_ToleranceMaxValue.ResetValues();
+    m_ToleranceMaxValue.SetCouplingType(type);
+    m_ToleranceSlidingFriction.ResetValues();
+    m_ToleranceSlidingFriction.SetCouplingType(type);
     m_Target.SetCouplingType(type);
     m_Target.ResetValues();
     emit signalChangeHappen(GetElementID(), kCouplingChangeType);
@@ -522,6 +556,8 @@ void CBCoupling::SetState(int bits, bool recursive)
         return;
     m_Target.SetState(bits, true);
     m_ToleranceTable.SetState(bits, true);
+    m_ToleranceMaxValue.SetState(bits, true);
+    m_ToleranceSlidingFriction.SetState(bits, true);
     m_SensorSetup.SetState(bits, true);
     for (uint i = 0; i < m_Measurements.count(); ++i)
         if (CBBaseMeasurement* item = m_Measurements[i])
@@ -535,6 +571,8 @@ void CBCoupling::ClearState(bool recursive)
         return;
     m_Target.ClearState(true);
     m_ToleranceTable.ClearState(true);
+    m_ToleranceMaxValue.ClearState(true);
+    m_ToleranceSlidingFriction.ClearState(true);
     m_SensorSetup.ClearState(true);
     for (uint i = 0; i < m_Measurements.count(); ++i)
         if (CBBaseMeasurement* item = m_Measurements[i])
@@ -548,6 +586,8 @@ void CBCoupling::ClearError(bool recursive)
         return;
     m_Target.ClearError(true);
     m_ToleranceTable.ClearError(true);
+    m_ToleranceMaxValue.ClearError(true);
+    m_ToleranceSlidingFriction.ClearError(true);
     m_SensorSetup.ClearError(true);
     for (uint i = 0; i < m_Measurements.count(); ++i)
         if (CBBaseMeasurement* item = m_Measurements[i])
@@ -562,6 +602,10 @@ long CBCoupling::GetRecursiveError(bool clear)
         return target;
     if (const long table = m_ToleranceTable.GetRecursiveError(clear))
         return table;
+    if (const long maxValue = m_ToleranceMaxValue.GetRecursiveError(clear))
+        return maxValue;
+    if (const long friction = m_ToleranceSlidingFriction.GetRecursiveError(clear))
+        return friction;
     if (const long setup = m_SensorSetup.GetRecursiveError(clear))
         return setup;
     for (uint i = 0; i < m_Measurements.count(); ++i)

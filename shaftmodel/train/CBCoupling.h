@@ -1,11 +1,14 @@
 #pragma once
 
 #include "basemodel/CBBaseMeasurement.h"
+#include "basemodel/SCouplingResult.h"
 #include "basemodel/CBValue.h"
 #include "common/CJXKorvathenSensor.h"
 #include "common/compat/Q3PtrList.h"
 #include "shaftmodel/measurements/CBSensorBaseMeasurement.h"
 #include "shaftmodel/measurements/CBTolerance.h"
+#include "shaftmodel/measurements/CBToleranceMaxValue.h"
+#include "shaftmodel/measurements/CBToleranceSlidingFriction.h"
 #include "shaftmodel/measurements/CBToleranceTable.h"
 #include "shaftmodel/measurements/CBVVibroMeasurement.h"
 #include "shaftmodel/train/CBBaseCoupling.h"
@@ -157,6 +160,11 @@ public:
     bool IsUserChosenTolerance() const { return m_bUserChosenTolerance; }
     void SetUserChosenTolerance(bool userChosen);
     CBToleranceTable& GetToleranceTable() { return m_ToleranceTable; }
+    // 1 the maximum values, 2 the sliding friction, any other type the table.
+    CBTolerance* GetTolerance(CBTolerance::EToleranceType type);
+    CBTolerance* GetTolerance() { return GetTolerance(m_eToleranceType); }
+    CBToleranceMaxValue& GetToleranceMaxValue() { return m_ToleranceMaxValue; }
+    CBToleranceSlidingFriction& GetToleranceSlidingFriction() { return m_ToleranceSlidingFriction; }
     bool IsTargetEnabled() const;
     void SetTargetsEnabled(bool enabled);
     CBTarget& GetTarget() { return m_Target; }
@@ -207,6 +215,19 @@ public:
     void DeleteHistoryLink(int labelID);
     void StoreCurrentHistoryLabel(int labelID, bool exclusive);
 
+    // Move results: the fixed move point (offsets at the coupling and at the
+    // sensor) and the shafts at the start of a move measurement.
+    void SetFixedMovePointResults(
+        SCouplingResult horizontal, SCouplingResult vertical, double sensorOffset0, double sensorOffset1);
+    void RemoveFixedMovePointResults();
+    void SetInitShaftResultsForMoveMeasurement(const SCouplingResult& horizontal, const SCouplingResult& vertical);
+    void RemoveInitShaftResultsForMoveMeasurement();
+    double GetFixedMovePointAngle(EDirection direction) const;
+    double GetFixedMovePointOffset(EDirection direction) const;
+    double GetFixedMovePointSensorOffset(EDirection direction) const;
+    double GetInitShaftAngle(EDirection direction) const;
+    double GetInitShaftOffset(EDirection direction) const;
+
 public slots:
     void slotDistFromSensorToLaserChanged();
     void slotDistFromSensorToCouplingChanged();
@@ -245,6 +266,8 @@ private:
     CBTolerance::EToleranceType m_eToleranceType = CBTolerance::TOLERANCE_TABLE;
     bool m_bUserChosenTolerance = false;
     CBToleranceTable m_ToleranceTable;
+    CBToleranceMaxValue m_ToleranceMaxValue;
+    CBToleranceSlidingFriction m_ToleranceSlidingFriction;
     CBValue m_SensorToSpacer;
     CJXKorvathenSensor::ESensorType m_eCouplingSensorType = CJXKorvathenSensor::ESensorType(0);
     long m_lReservedIndex = -1;
@@ -253,4 +276,9 @@ private:
     CBValue m_CardanLength;
     CBValue m_CardanOffset;
     CBValue m_CardanArticulationAngle;
+    double m_aFixedMovePointAngle[2] = { 0.0, 0.0 };
+    double m_aFixedMovePointOffset[2] = { 0.0, 0.0 };
+    double m_aFixedMovePointSensorOffset[2] = { 0.0, 0.0 };
+    double m_aInitShaftAngle[2] = { 0.0, 0.0 };
+    double m_aInitShaftOffset[2] = { 0.0, 0.0 };
 };

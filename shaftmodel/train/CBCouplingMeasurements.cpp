@@ -4,8 +4,11 @@
 #include "basemodel/CBBusinessSettings.h"
 #include "basemodel/CBErrorHandler.h"
 #include "basemodel/CBTranslator.h"
+#include "shaftmodel/measurements/CBDialGaugeMeasurement.h"
 #include "shaftmodel/measurements/CBGyrentaMeasurement.h"
 #include "shaftmodel/measurements/CBKantroMeasurement.h"
+#include "shaftmodel/measurements/CBManualMeasurement.h"
+#include "shaftmodel/measurements/CBMoveMeasurement.h"
 #include "shaftmodel/measurements/CBSensorBaseMeasurement.h"
 #include "shaftmodel/train/CBCoupling.h"
 #include "shaftmodel/train/CBTrain.h"
@@ -48,6 +51,32 @@ CBBaseMeasurement* CBCoupling::CreateMeasurement(
         return CouplingListCreate<CBGyrentaMeasurement>(source);
     case CBBaseMeasurement::MEASUREMENT_TYPE_KANTRO:
         return CouplingListCreate<CBKantroMeasurement>(source);
+    case CBBaseMeasurement::MEASUREMENT_TYPE_MANUAL:
+        return CouplingListCreate<CBManualMeasurement>(source);
+    case CBBaseMeasurement::MEASUREMENT_TYPE_DIAL_GAUGE: {
+        CBDialGaugeMeasurement* gauge = CouplingListCreate<CBDialGaugeMeasurement>(source);
+        if (!gauge)
+            return nullptr;
+        if (source) {
+            gauge->SetCoupling(this);
+            return gauge;
+        }
+        // A new one is mounted as the coupling's first dial gauge is.
+        for (long i = 0; i < GetNumberOfMeasurements(); ++i) {
+            CBBaseMeasurement* item = GetMeasurementAt(i);
+            if (item && item->GetMeasurementType() == CBBaseMeasurement::MEASUREMENT_TYPE_DIAL_GAUGE) {
+                gauge->CopyGaugeSetup(*static_cast<CBDialGaugeMeasurement*>(item));
+                break;
+            }
+        }
+        return gauge;
+    }
+    case CBBaseMeasurement::MEASUREMENT_TYPE_MOVE: {
+        CBMoveMeasurement* move = CouplingListCreate<CBMoveMeasurement>(source);
+        if (move)
+            move->SetMeasurementCoupling(this);
+        return move;
+    }
     default:
         return nullptr;
     }
@@ -253,6 +282,7 @@ void CBCoupling::RemoveAllMeasurements()
     m_Measurements.setAutoDelete(false);
     RemoveVibrationMeasurements();
     m_lReservedIndex = -1;
+    RemoveFixedMovePointResults();
     emit signalModified();
 }
 

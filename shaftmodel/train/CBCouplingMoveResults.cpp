@@ -1,0 +1,84 @@
+// The values a coupling keeps for a move: the fixed move point and the
+// shafts at the start of a move measurement.
+
+#include "common/CJXUnit.h"
+#include "shaftmodel/train/CBCoupling.h"
+
+namespace {
+
+int CouplingMoveIndex(EDirection direction)
+{
+    return direction == DIRECTION_Y ? 1 : 0;
+}
+
+} // namespace
+
+void CBCoupling::SetFixedMovePointResults(
+    SCouplingResult horizontal, SCouplingResult vertical, double sensorOffset0, double sensorOffset1)
+{
+    struct {
+        double value;
+        double* member;
+    } entries[] = {
+        { horizontal.offset, &m_aFixedMovePointOffset[0] },
+        { vertical.offset, &m_aFixedMovePointOffset[1] },
+        { horizontal.angle, &m_aFixedMovePointAngle[0] },
+        { vertical.angle, &m_aFixedMovePointAngle[1] },
+        { sensorOffset0, &m_aFixedMovePointSensorOffset[0] },
+        { sensorOffset1, &m_aFixedMovePointSensorOffset[1] },
+    };
+    bool changed = false;
+    for (const auto& entry : entries) {
+        // An undefined value keeps what is there.
+        if (entry.value == CJXUnit::UNDEFINED_VALUE || entry.value == *entry.member)
+            continue;
+        *entry.member = entry.value;
+        changed = true;
+    }
+    if (changed)
+        emit signalModified();
+}
+
+void CBCoupling::RemoveFixedMovePointResults()
+{
+    SetFixedMovePointResults({ 0.0, 0.0 }, { 0.0, 0.0 }, 0.0, 0.0);
+}
+
+void CBCoupling::SetInitShaftResultsForMoveMeasurement(
+    const SCouplingResult& horizontal, const SCouplingResult& vertical)
+{
+    m_aInitShaftOffset[0] = horizontal.offset;
+    m_aInitShaftAngle[0] = horizontal.angle;
+    m_aInitShaftOffset[1] = vertical.offset;
+    m_aInitShaftAngle[1] = vertical.angle;
+}
+
+void CBCoupling::RemoveInitShaftResultsForMoveMeasurement()
+{
+    SetInitShaftResultsForMoveMeasurement({ 0.0, 0.0 }, { 0.0, 0.0 });
+}
+
+double CBCoupling::GetFixedMovePointAngle(EDirection direction) const
+{
+    return m_aFixedMovePointAngle[CouplingMoveIndex(direction)];
+}
+
+double CBCoupling::GetFixedMovePointOffset(EDirection direction) const
+{
+    return m_aFixedMovePointOffset[CouplingMoveIndex(direction)];
+}
+
+double CBCoupling::GetFixedMovePointSensorOffset(EDirection direction) const
+{
+    return m_aFixedMovePointSensorOffset[CouplingMoveIndex(direction)];
+}
+
+double CBCoupling::GetInitShaftAngle(EDirection direction) const
+{
+    return m_aInitShaftAngle[CouplingMoveIndex(direction)];
+}
+
+double CBCoupling::GetInitShaftOffset(EDirection direction) const
+{
+    return m_aInitShaftOffset[CouplingMoveIndex(direction)];
+}
