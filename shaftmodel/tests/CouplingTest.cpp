@@ -2,6 +2,8 @@
 #include "basemodel/CBValidator.h"
 #include "shaftmodel/measurements/CBGyrentaMeasurement.h"
 #include "shaftmodel/measurements/CBKantroMeasurement.h"
+#include "shaftmodel/measurements/CBMoveMeasurement.h"
+#include "shaftmodel/measurements/CBMovePoint.h"
 #include "shaftmodel/tests/ShaftSettings.h"
 #include "shaftmodel/train/CBCoupling.h"
 #include "shaftmodel/train/CBTrain.h"
@@ -683,4 +685,27 @@ TEST_F(CouplingTest, NewAveragedMeasurementLeavesTheSelectedHistoryLabel)
     EXPECT_EQ(Flags(*coupling), "kkkkK");
     // Leaving label 3 stored the averaging it had.
     EXPECT_TRUE(coupling->GetMeasurementAt(2)->HasHistoryLinkID(train.GetHistoryLabelItem(3)->GetID()));
+}
+
+TEST_F(CouplingTest, MovePointsCountedOverTheMoveMeasurements)
+{
+    CBCoupling coupling;
+    EXPECT_EQ(coupling.GetNumberOfSingleMoveMeasurements(), 0);
+    auto* first = qobject_cast<CBMoveMeasurement*>(
+        coupling.AddMeasurement(CBBaseMeasurement::MEASUREMENT_TYPE_MOVE, true));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(coupling.AddMeasurement(CBBaseMeasurement::MEASUREMENT_TYPE_KANTRO, true), nullptr);
+    auto* second = qobject_cast<CBMoveMeasurement*>(
+        coupling.AddMeasurement(CBBaseMeasurement::MEASUREMENT_TYPE_MOVE, true));
+    ASSERT_NE(second, nullptr);
+    for (int i = 0; i < 3; ++i)
+        first->AddMovePoint();
+    second->AddMovePoint();
+    ASSERT_EQ(first->GetMovePoints().GetCount(), 3u);
+    ASSERT_EQ(first->GetMovePoints().GetAt(1u)->GetStatus(), CBMovePoint::STATUS_VALID);
+    first->GetMovePoints().GetAt(1u)->SetStatus(CBMovePoint::STATUS_2);
+    second->GetMovePoints().GetAt(0u)->SetStatus(CBMovePoint::STATUS_0);
+    EXPECT_EQ(coupling.GetNumberOfSingleMoveMeasurements(), 4);
+    EXPECT_EQ(coupling.GetNumberOfSingleMoveMeasurementsWithErrors(), 2);
+    EXPECT_EQ(coupling.GetNumberOfSingleMoveMeasurementsWithoutErrors(), 2);
 }

@@ -1,4 +1,5 @@
 #include "basemodel/SCouplingResult.h"
+#include "shaftmodel/measurements/CBToleranceMaxValue.h"
 #include "shaftmodel/measurements/CBToleranceTable.h"
 #include "shaftmodel/tests/ShaftSettings.h"
 #include "shaftmodel/train/CBCoupling.h"
@@ -261,4 +262,35 @@ TEST_F(CouplingTolerancesTest, SpacerResultsAsTheTwoOffsetsOfTheFormat)
             << c.offset;
         EXPECT_EQ(coupling.IsInPoorTolerances(DIRECTION_X, RESULT_MEASURED), c.poor) << c.offset;
     }
+}
+
+TEST_F(CouplingTolerancesTest, ActiveToleranceByTypeWithLimitsPerDirection)
+{
+    TolTestCoupling coupling;
+    coupling.SetCouplingType(CBBaseCoupling::CT_SINGLE_PLAIN);
+    coupling.SetToleranceType(CBTolerance::TOLERANCE_MAX_VALUE);
+    CBToleranceMaxValue& maximum = coupling.GetToleranceMaxValue();
+    maximum.SetSeparateVHTolerances(true);
+    maximum.SetVector(true);
+    maximum.CBBaseCoupling::SetAngle(0.05, DIRECTION_X);
+    maximum.CBBaseCoupling::SetAngle(0.1, DIRECTION_Y);
+    // (0.03/0.05)² + (0.07/0.1)² = 0.85: within; 0.64 + 0.49 = 1.13: not.
+    coupling.SetResult({ 0.0, 0.03 }, { 0.0, 0.07 });
+    EXPECT_EQ(coupling.IsInTolerances(DIRECTION_X, RESULT_MEASURED), 0);
+    EXPECT_EQ(coupling.IsInTolerances(DIRECTION_Y, RESULT_MEASURED), 0);
+    coupling.SetResult({ 0.0, 0.04 }, { 0.0, 0.07 });
+    EXPECT_EQ(coupling.IsInVectorTolerances(DIRECTION_X, RESULT_MEASURED), 2);
+    EXPECT_FALSE(coupling.IsInPoorTolerances(DIRECTION_X, RESULT_MEASURED));
+
+    // The same limits at both levels: within or outside, never poor.
+    maximum.SetVector(false);
+    EXPECT_EQ(coupling.IsInTolerances(DIRECTION_X, RESULT_MEASURED), 0);
+    coupling.SetResult({ 0.0, 0.06 }, { 0.0, 0.07 });
+    EXPECT_EQ(coupling.IsInTolerances(DIRECTION_X, RESULT_MEASURED), 2);
+    EXPECT_FALSE(coupling.IsInPoorTolerances(DIRECTION_X, RESULT_MEASURED));
+
+    // A type without a tolerance of its own judges with the table.
+    coupling.SetToleranceType(CBTolerance::EToleranceType(7));
+    coupling.SetLimits({ 3000, 0.09, 0.08, 0.05, 0.04 });
+    EXPECT_EQ(coupling.IsInTolerances(DIRECTION_X, RESULT_MEASURED), 1);
 }

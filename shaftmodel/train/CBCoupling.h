@@ -1,8 +1,8 @@
 #pragma once
 
 #include "basemodel/CBBaseMeasurement.h"
-#include "basemodel/SCouplingResult.h"
 #include "basemodel/CBValue.h"
+#include "basemodel/SCouplingResult.h"
 #include "common/CJXKorvathenSensor.h"
 #include "common/compat/Q3PtrList.h"
 #include "shaftmodel/measurements/CBSensorBaseMeasurement.h"
@@ -210,6 +210,10 @@ public:
     QString GetLastMeasurementModifier() const;
     QDateTime GetLastMeasurementDate() const;
     QDateTime GetLastMeasurementDate(long labelID) const;
+    // Points of the move measurements: all, with errors, without.
+    long GetNumberOfSingleMoveMeasurements() const;
+    long GetNumberOfSingleMoveMeasurementsWithErrors() const;
+    long GetNumberOfSingleMoveMeasurementsWithoutErrors() const;
     void AssignHistoryLink(int labelID);
     void SelectHistoryLink(int labelID);
     void DeleteHistoryLink(int labelID);
@@ -220,7 +224,8 @@ public:
     void SetFixedMovePointResults(
         SCouplingResult horizontal, SCouplingResult vertical, double sensorOffset0, double sensorOffset1);
     void RemoveFixedMovePointResults();
-    void SetInitShaftResultsForMoveMeasurement(const SCouplingResult& horizontal, const SCouplingResult& vertical);
+    void SetInitShaftResultsForMoveMeasurement(
+        const SCouplingResult& horizontal, const SCouplingResult& vertical);
     void RemoveInitShaftResultsForMoveMeasurement();
     double GetFixedMovePointAngle(EDirection direction) const;
     double GetFixedMovePointOffset(EDirection direction) const;

@@ -8,8 +8,6 @@
 #include "shaftmodel/measurements/CBTolerance.h"
 #include "shaftmodel/train/CBCoupling.h"
 
-#include <QString>
-
 #include <cmath>
 #include <optional>
 
@@ -123,32 +121,10 @@ int TolValueLevel(double value, double tight, double wide)
     return TolLevel(TolWithin(value, tight), TolWithin(value, wide));
 }
 
-// The coupling's tolerance of a type, one of its direct children: 1 the
-// maximum values, 2 the sliding friction, any other type (or a kind the
-// coupling does not hold) the table.
-CBTolerance* TolOfType(CBCoupling& coupling, CBTolerance::EToleranceType type)
-{
-    CBTolerance* table = nullptr;
-    for (CBTolerance* tolerance :
-        coupling.findChildren<CBTolerance*>(QString(), Qt::FindDirectChildrenOnly)) {
-        const CBTolerance::EToleranceType kind = tolerance->GetToleranceType();
-        if (kind == type && kind != CBTolerance::TOLERANCE_TABLE)
-            return tolerance;
-        if (kind == CBTolerance::TOLERANCE_TABLE && !table)
-            table = tolerance;
-    }
-    return table;
-}
-
-CBTolerance* TolActive(CBCoupling& coupling)
-{
-    return TolOfType(coupling, coupling.GetToleranceType());
-}
-
 // The active tolerance and the result of the type; none without either.
 std::optional<TolJudgement> TolStart(CBCoupling& coupling, EResultType type)
 {
-    CBTolerance* tolerance = TolActive(coupling);
+    CBTolerance* tolerance = coupling.GetTolerance();
     if (!tolerance)
         return std::nullopt;
     TolJudgement judgement { coupling, *tolerance, { { 0.0, 0.0 }, { 0.0, 0.0 } } };
@@ -337,7 +313,7 @@ int CBCoupling::IsInVectorTolerances(EDirection, EResultType type)
 
 bool CBCoupling::IsInPoorTolerances(EDirection direction, EResultType type)
 {
-    CBTolerance* tolerance = TolActive(*this);
+    CBTolerance* tolerance = GetTolerance();
     if (!tolerance || tolerance->IsVector())
         return false;
     std::optional<TolJudgement> j = TolStart(*this, type);
@@ -386,7 +362,7 @@ bool CBCoupling::GetTolerancesAt(
     SCouplingResult& limits, EDirection direction, CBTolerance::EToleranceLevel level, bool)
 {
     limits = { kTolU, kTolU };
-    CBTolerance* tolerance = TolActive(*this);
+    CBTolerance* tolerance = GetTolerance();
     if (!tolerance || !tolerance->GetAngle(limits.angle, direction, level))
         return false;
     if (tolerance->GetOffset(limits.offset, direction, level))
@@ -401,7 +377,7 @@ void CBCoupling::UpdateToleranceDimensions()
     const double length = CBBaseCoupling::GetCouplingLength().GetUnitValue();
     for (const CBTolerance::EToleranceType type : { CBTolerance::TOLERANCE_TABLE,
              CBTolerance::TOLERANCE_MAX_VALUE, CBTolerance::TOLERANCE_SLIDING_FRICTION }) {
-        CBTolerance* tolerance = TolOfType(*this, type);
+        CBTolerance* tolerance = GetTolerance(type);
         if (!tolerance)
             continue;
         // A tolerance keeps the dimensions it has.
