@@ -10,6 +10,7 @@
 #include "shaftmodel/measurements/CBManualMeasurement.h"
 #include "shaftmodel/measurements/CBMoveMeasurement.h"
 #include "shaftmodel/measurements/CBSensorBaseMeasurement.h"
+#include "shaftmodel/measurements/CBVESKMeasurement.h"
 #include "shaftmodel/train/CBCoupling.h"
 
 #include <new>
@@ -50,6 +51,8 @@ CBBaseMeasurement* CBCoupling::CreateMeasurement(
         return CouplingListCreate<CBGyrentaMeasurement>(source);
     case CBBaseMeasurement::MEASUREMENT_TYPE_KANTRO:
         return CouplingListCreate<CBKantroMeasurement>(source);
+    case CBBaseMeasurement::MEASUREMENT_TYPE_VESK:
+        return CouplingListCreate<CBVESKMeasurement>(source);
     case CBBaseMeasurement::MEASUREMENT_TYPE_MANUAL:
         return CouplingListCreate<CBManualMeasurement>(source);
     case CBBaseMeasurement::MEASUREMENT_TYPE_DIAL_GAUGE: {
