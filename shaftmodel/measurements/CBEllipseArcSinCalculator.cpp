@@ -12,7 +12,8 @@ namespace {
 
 double ArcSinYOf(const CBMeasuredPoint& point, CBEllipseArcSinCalculator::EPlaneToUse plane)
 {
-    return plane == CBEllipseArcSinCalculator::PLANE_FIRST ? point.GetYAtFirstPlane() : point.GetYAtSecondPlane();
+    return plane == CBEllipseArcSinCalculator::PLANE_FIRST ? point.GetYAtFirstPlane()
+                                                           : point.GetYAtSecondPlane();
 }
 
 } // namespace

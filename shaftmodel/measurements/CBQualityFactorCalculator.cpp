@@ -156,7 +156,9 @@ int CBQualityFactorCalculator::CreateListOfQualityPointsForCalculations(int coun
         return 0;
     const int mode = m_pMeasurement->GetMeasurementMode();
     const bool sweep = mode == 1 || mode == 4;
-    if (!sweep && m_pMeasurement->GetNumberOfMeasuredPoints(true) == m_pMeasurement->GetNumberOfMeasuredPoints(false)) {
+    if (!sweep
+        && m_pMeasurement->GetNumberOfMeasuredPoints(true)
+            == m_pMeasurement->GetNumberOfMeasuredPoints(false)) {
         m_pCalculationPoints = m_pQualityPoints;
         return count;
     }
@@ -178,7 +180,8 @@ int CBQualityFactorCalculator::CreateListOfQualityPointsForCalculations(int coun
 
 void CBQualityFactorCalculator::AllocatedAdditionalTables(int count)
 {
-    if (count > m_iCapacity || (m_iCapacity > kQFCalcShrinkAbove && count < m_iCapacity - kQFCalcShrinkSlack)) {
+    if (count > m_iCapacity
+        || (m_iCapacity > kQFCalcShrinkAbove && count < m_iCapacity - kQFCalcShrinkSlack)) {
         FreeAllocatedAdditionalTables();
         const int capacity = (count + kQFCalcHeadRoom) / kQFCalcTableStep * kQFCalcTableStep;
         m_pDiffTime.reset(new (std::nothrow) int[size_t(capacity)]);
@@ -278,9 +281,10 @@ void CBQualityFactorCalculator::ClearTable_SD_and_QF()
 
 const double* CBQualityFactorCalculator::AspectTable(QFCalcParams::EQFSubGroup aspect) const
 {
-    static const ETable tables[QFCalcParams::QF_SUBGROUP_COUNT] = { TABLE_PIE, TABLE_HOLD_BACKTURN,
-        TABLE_HOLD_RMS_ACC, TABLE_HOLD_MAX_V, TABLE_SUM_ABS_DELTA_V, TABLE_HOLD_SD_POINTS, TABLE_HOLD_DISTRUST_W,
-        TABLE_RELEVANT_MP, TABLE_AVERAGING, TABLE_SD_ELLIPSE, TABLE_EQUAL_DISTRIBUTION, TABLE_FILTER_EFFICIENCY };
+    static const ETable tables[QFCalcParams::QF_SUBGROUP_COUNT]
+        = { TABLE_PIE, TABLE_HOLD_BACKTURN, TABLE_HOLD_RMS_ACC, TABLE_HOLD_MAX_V, TABLE_SUM_ABS_DELTA_V,
+              TABLE_HOLD_SD_POINTS, TABLE_HOLD_DISTRUST_W, TABLE_RELEVANT_MP, TABLE_AVERAGING,
+              TABLE_SD_ELLIPSE, TABLE_EQUAL_DISTRIBUTION, TABLE_FILTER_EFFICIENCY };
     if (aspect < 0 || aspect >= QFCalcParams::QF_SUBGROUP_COUNT)
         return nullptr;
     return Table(tables[aspect]);
@@ -301,8 +305,8 @@ void CBQualityFactorCalculator::CalculateTemporaryTable_SD_And_QF(
         || aspect >= QFCalcParams::QF_SUBGROUP_COUNT)
         return;
     const double impact = m_Parameters.GetImpact(group, aspect);
-    const double p
-        = std::pow(AspectLastValue(aspect) / m_Parameters.GetNormValue(group, aspect), m_Parameters.GetExponent(group, aspect));
+    const double p = std::pow(AspectLastValue(aspect) / m_Parameters.GetNormValue(group, aspect),
+        m_Parameters.GetExponent(group, aspect));
     double score = impact < 0.0 ? 1.0 - p : p;
     // A quantity that cannot be normalised scores nothing.
     if (std::isnan(score))
@@ -560,7 +564,7 @@ void CBQualityFactorCalculator::CalculateTemporaryTable_RMSAcc()
     for (int i = 0; i < m_iNumberOfPoints; ++i) {
         const CBQualityFactorPoint* p = CalcPoint(i);
         t[i] = p ? std::sqrt(p->GetAccelerationX() * p->GetAccelerationX()
-                       + p->GetAccelerationY() * p->GetAccelerationY())
+                   + p->GetAccelerationY() * p->GetAccelerationY())
                  : 0.0;
     }
 }
@@ -792,8 +796,8 @@ double CBQualityFactorCalculator::GetDispValue(
     const double* table = AspectTable(aspect);
     if (!table || index < 0 || index >= m_iNumberOfPoints || index >= m_iCapacity)
         return 0.0;
-    const double p = std::pow(table[index] / m_Parameters.GetNormValue(group, aspect),
-        m_Parameters.GetExponent(group, aspect));
+    const double p = std::pow(
+        table[index] / m_Parameters.GetNormValue(group, aspect), m_Parameters.GetExponent(group, aspect));
     const double score = m_Parameters.GetImpact(group, aspect) < 0.0 ? 1.0 - p : p;
     if (std::isnan(score))
         return 0.0;

@@ -101,7 +101,8 @@ public:
     // Contribution of an aspect, in percent.
     double GetQualityFactorValue(CBQualityFactorParameters::EQFSubGroup aspect);
     int CalculateQualityFactorPercentage();
-    void CalculateQualityFactorValueAndLevel(double& value, int& percentage, CBBaseMeasurement::EQuality& level);
+    void CalculateQualityFactorValueAndLevel(
+        double& value, int& percentage, CBBaseMeasurement::EQuality& level);
     // The level of a fraction (percent / 100): 0 to 3.
     CBBaseMeasurement::EQuality ConvertQualityFactorToQualityLevel(double value) const;
     double CalculateTemporaryTable_QF_Value();

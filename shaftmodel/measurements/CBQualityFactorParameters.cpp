@@ -16,9 +16,9 @@ const qint64 kQFParamsGroupRecord
     = kQFParamsRecordHead + CBQualityFactorParameterGroup::NUMBER_OF_VALUES * kQFParamsValuesRecord;
 
 const char* const kQFParamsGroupNames[QFParams::QF_GROUP_COUNT] = { "SWEEP", "MULTIPOINT", "STATIC" };
-const char* const kQFParamsSubGroupNames[QFParams::QF_SUBGROUP_COUNT] = { "Angle", "TurningInversion",
-    "RMSAcc", "TurningVelocity", "Jerk", "SDPoint", "DistrustW", "NumberOfPoints", "Averaging", "SDEllipse",
-    "EqualDistribution", "FilterEfficiency" };
+const char* const kQFParamsSubGroupNames[QFParams::QF_SUBGROUP_COUNT]
+    = { "Angle", "TurningInversion", "RMSAcc", "TurningVelocity", "Jerk", "SDPoint", "DistrustW",
+          "NumberOfPoints", "Averaging", "SDEllipse", "EqualDistribution", "FilterEfficiency" };
 
 struct SQFParamsNumber {
     QFParams::EValue value;
@@ -137,9 +137,9 @@ const SQFParamsKey kQFParamsKeys[] = {
 };
 
 // The file's fixed groups, in the order they are read.
-const char* const kQFParamsFixedGroups[] = { "COLORS", "QFLimits", "SWEEPPARAMETERS", "FILTERING",
-    "ADDITIONALPARAMETERS", "HINTS", "MULTIPOINTPARAMETERS", "PASSMODEPARAMETERS", "PASSSTOPMODEPARAMETERS",
-    "CARDANMODEPARAMETERS" };
+const char* const kQFParamsFixedGroups[]
+    = { "COLORS", "QFLimits", "SWEEPPARAMETERS", "FILTERING", "ADDITIONALPARAMETERS", "HINTS",
+          "MULTIPOINTPARAMETERS", "PASSMODEPARAMETERS", "PASSSTOPMODEPARAMETERS", "CARDANMODEPARAMETERS" };
 
 // The keys of a method-aspect group and the tables they fill.
 struct SQFParamsTableKey {
@@ -297,13 +297,13 @@ bool CBQualityFactorParameterValues::Serialize(CBArchive& archive)
     if (archive.IsStoring()) {
         if (!archive.WriteObjectID(CLASS_ID))
             return false;
-        archive << m_dNormValue << m_dImpact << m_dExponent << m_dLowerLimit << m_dUpperLimit << m_dDontExeedMe
-                << m_dThreshold;
+        archive << m_dNormValue << m_dImpact << m_dExponent << m_dLowerLimit << m_dUpperLimit
+                << m_dDontExeedMe << m_dThreshold;
     } else {
         if (!archive.ReadObjectID(CLASS_ID))
             return false;
-        archive >> m_dNormValue >> m_dImpact >> m_dExponent >> m_dLowerLimit >> m_dUpperLimit >> m_dDontExeedMe
-            >> m_dThreshold;
+        archive >> m_dNormValue >> m_dImpact >> m_dExponent >> m_dLowerLimit >> m_dUpperLimit
+            >> m_dDontExeedMe >> m_dThreshold;
     }
     archive.EndOfObject(CLASS_ID);
     return archive.GetLastError(false) == 0;
@@ -494,7 +494,8 @@ void CBQualityFactorParameters::FreeAllAllocatedTables()
 
 double CBQualityFactorParameters::GetTableValue(ETable table, int group, int subgroup) const
 {
-    if (table < 0 || table >= TABLE_COUNT || group < 0 || subgroup < 0 || size_t(group) >= m_aTables[table].size()
+    if (table < 0 || table >= TABLE_COUNT || group < 0 || subgroup < 0
+        || size_t(group) >= m_aTables[table].size()
         || size_t(subgroup) >= m_aTables[table][size_t(group)].size()) {
         const CBQualityFactorParameterValues initial;
         return QFParamsValueOf(initial, table);
@@ -504,7 +505,8 @@ double CBQualityFactorParameters::GetTableValue(ETable table, int group, int sub
 
 void CBQualityFactorParameters::SetTableValue(ETable table, int group, int subgroup, double value)
 {
-    if (table < 0 || table >= TABLE_COUNT || group < 0 || subgroup < 0 || size_t(group) >= m_aTables[table].size()
+    if (table < 0 || table >= TABLE_COUNT || group < 0 || subgroup < 0
+        || size_t(group) >= m_aTables[table].size()
         || size_t(subgroup) >= m_aTables[table][size_t(group)].size())
         return;
     m_aTables[table][size_t(group)][size_t(subgroup)] = value;

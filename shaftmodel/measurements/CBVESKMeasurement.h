@@ -24,7 +24,8 @@ public:
     static const long QUALITY_FACTOR_ASPECT = 0x1000;
 
     explicit CBVESKMeasurement(CBObject* parent = nullptr, const char* name = nullptr);
-    CBVESKMeasurement(const CBVESKMeasurement* source, CBObject* parent = nullptr, const char* name = nullptr);
+    CBVESKMeasurement(
+        const CBVESKMeasurement* source, CBObject* parent = nullptr, const char* name = nullptr);
     ~CBVESKMeasurement() override;
 
     int GetClassID() const override { return CLASS_ID; }
@@ -37,8 +38,8 @@ public:
     double GetQualityValue(long aspect) const override;
     double GetSensorDistanceOffset() const override { return 0.0; }
     CBMeasuredPoint* AddMeasuredPoint(double x1, double y1, double x2, double y2, double angle) override;
-    CBMeasuredPoint* AddMeasuredPointWithQualityFactor(
-        double x1, double y1, double x2, double y2, double angle, CBQualityFactorPoint& qualityPoint) override;
+    CBMeasuredPoint* AddMeasuredPointWithQualityFactor(double x1, double y1, double x2, double y2,
+        double angle, CBQualityFactorPoint& qualityPoint) override;
     bool DeleteMeasuredPoint(const CBMeasuredPoint* point) override;
     bool DeleteMeasuredPoint(long index) override;
 

@@ -134,8 +134,8 @@ TEST(QualityFactorCalculatorTest, EqualTimeStampsKeepTheAngularVelocity)
 TEST(QualityFactorCalculatorTest, LevelsCompareStrictly)
 {
     const QFCalc calc;
-    const std::pair<double, int> cases[] = { { 0.8, 2 }, { 0.81, 3 }, { 0.6, 1 }, { 0.61, 2 }, { 0.41, 1 },
-        { 0.4, 0 }, { -1.0, 0 } };
+    const std::pair<double, int> cases[]
+        = { { 0.8, 2 }, { 0.81, 3 }, { 0.6, 1 }, { 0.61, 2 }, { 0.41, 1 }, { 0.4, 0 }, { -1.0, 0 } };
     for (const auto& c : cases)
         EXPECT_EQ(int(calc.ConvertQualityFactorToQualityLevel(c.first)), c.second) << c.first;
 }

@@ -14,8 +14,9 @@ namespace {
 using QFP = CBQualityFactorParameters;
 
 const char* const kQFPTestMethods[] = { "SWEEP", "MULTIPOINT", "STATIC" };
-const char* const kQFPTestAspects[] = { "Angle", "TurningInversion", "RMSAcc", "TurningVelocity", "Jerk",
-    "SDPoint", "DistrustW", "NumberOfPoints", "Averaging", "SDEllipse", "EqualDistribution", "FilterEfficiency" };
+const char* const kQFPTestAspects[]
+    = { "Angle", "TurningInversion", "RMSAcc", "TurningVelocity", "Jerk", "SDPoint", "DistrustW",
+          "NumberOfPoints", "Averaging", "SDEllipse", "EqualDistribution", "FilterEfficiency" };
 
 // Every group and key of a complete parameter file with its value, spelt as
 // the instrument's files spell them.
@@ -30,7 +31,8 @@ QString QFPTestFullFile(bool withThresholds, double blue = 0.8)
             "AccelerationZ=1\nDeltaAngle=2\nDistrust=20\n";
     text += "[ADDITIONALPARAMETERS]\nThresMP=0.5\nThresBackturn=15\n";
     text += "[HINTS]\nNumberOfPointsDistrust=3\nNumberOfPointsCouplingPlay=3\nNumberOfPointsJerk=5\n";
-    text += "[MULTIPOINTPARAMETERS]\nAutoPointDeltaX=0.04\nAutoPointDeltaXGain=0.0002\nAutoPointDeltaAngle=0.2\n"
+    text += "[MULTIPOINTPARAMETERS]\nAutoPointDeltaX=0.04\nAutoPointDeltaXGain=0.0002\nAutoPointDeltaAngle=0."
+            "2\n"
             "AutoPointAngleTrigger=5\nAutoPointStabilizationTime=3000\n";
     text += "[PASSMODEPARAMETERS]\nAdaptDeltaAngle=1\nAdaptStabilizationAngle=0.5\nAdaptStabilizationTime=0\n"
             "AdaptStabilizationX=0.02\nAdaptMaxNumberOfStablePoints=15\nAdaptAveraging=0.025\n"
@@ -45,7 +47,8 @@ QString QFPTestFullFile(bool withThresholds, double blue = 0.8)
         for (int s = 0; s < 12; ++s) {
             text += QString("[%1_%2]\n").arg(kQFPTestMethods[g], kQFPTestAspects[s]);
             // Distinct numbers show that each lands in its own entry.
-            text += QString("DontExeedMe=0\nExponent=1\nImpact=%1\nLowerLimit=0\nNormValue=%2\nUpperLimit=100\n")
+            text += QString(
+                "DontExeedMe=0\nExponent=1\nImpact=%1\nLowerLimit=0\nNormValue=%2\nUpperLimit=100\n")
                         .arg(s == 0 ? 1 : 0)
                         .arg(100 + g * 12 + s);
         }
@@ -83,9 +86,10 @@ TEST(QualityFactorParametersTest, DefaultsAreTheBuiltInSet)
     EXPECT_EQ(p.GetNumberOfSubGroups(), 12);
     const std::pair<QFP::EValue, double> values[] = { { QFP::VALUE_GREEN, 0.6 }, { QFP::VALUE_BLUE, 0.8 },
         { QFP::VALUE_YELLOW, 0.4 }, { QFP::VALUE_QF_LOWER_LIMIT, 0.0 }, { QFP::VALUE_QF_UPPER_LIMIT, 150.0 },
-        { QFP::VALUE_THRES_MP, 0.5 }, { QFP::VALUE_THRES_BACKTURN, 15.0 }, { QFP::VALUE_SWEEP_AVERAGING, 0.025 },
-        { QFP::VALUE_SWEEP_ANGLE, 0.5 }, { QFP::VALUE_ROTATION_SPEED, 100.0 }, { QFP::VALUE_DELTA_X1, 500.0 },
-        { QFP::VALUE_DELTA_X2, 500.0 }, { QFP::VALUE_ACCELERATION_X, 1.0 }, { QFP::VALUE_ACCELERATION_Y, 1.0 },
+        { QFP::VALUE_THRES_MP, 0.5 }, { QFP::VALUE_THRES_BACKTURN, 15.0 },
+        { QFP::VALUE_SWEEP_AVERAGING, 0.025 }, { QFP::VALUE_SWEEP_ANGLE, 0.5 },
+        { QFP::VALUE_ROTATION_SPEED, 100.0 }, { QFP::VALUE_DELTA_X1, 500.0 }, { QFP::VALUE_DELTA_X2, 500.0 },
+        { QFP::VALUE_ACCELERATION_X, 1.0 }, { QFP::VALUE_ACCELERATION_Y, 1.0 },
         { QFP::VALUE_ACCELERATION_Z, 1.0 }, { QFP::VALUE_DELTA_ANGLE, 2.0 }, { QFP::VALUE_DISTRUST, 20.0 },
         { QFP::VALUE_MP_AUTO_POINT_DELTA_X, 0.04 }, { QFP::VALUE_MP_AUTO_POINT_DELTA_X_GAIN, 0.0002 },
         { QFP::VALUE_MP_AUTO_POINT_DELTA_ANGLE, 0.2 }, { QFP::VALUE_MP_AUTO_POINT_ANGLE_TRIGGER, 5.0 },
@@ -93,11 +97,13 @@ TEST(QualityFactorParametersTest, DefaultsAreTheBuiltInSet)
         { QFP::VALUE_PASS_STABILIZATION_X, 0.02 }, { QFP::VALUE_PASS_AVERAGING, 0.025 },
         { QFP::VALUE_PASS_ANGLE_CHANGE, 0.5 }, { QFP::VALUE_PASS_X_CHANGE, 0.05 },
         { QFP::VALUE_PASS_STOP_NEEDLE_ANGLE, 1.0 }, { QFP::VALUE_PASS_STOP_AUTO_POINT_NEEDLE_ANGLE, 2.0 },
-        { QFP::VALUE_PASS_STOP_AUTO_POINT_DELTA_X, 0.04 }, { QFP::VALUE_PASS_STOP_AUTO_POINT_DELTA_X_GAIN, 0.00002 },
-        { QFP::VALUE_PASS_STOP_AUTO_POINT_DELTA_ANGLE, 0.2 }, { QFP::VALUE_PASS_STOP_AUTO_POINT_ANGLE_TRIGGER, 5.0 },
-        { QFP::VALUE_CARDAN_DELTA_X, 0.04 }, { QFP::VALUE_CARDAN_DELTA_X_GAIN, 0.00002 },
-        { QFP::VALUE_CARDAN_DELTA_ANGLE, 0.2 }, { QFP::VALUE_CARDAN_ANGLE_TRIGGER, 5.0 },
-        { QFP::VALUE_CARDAN180_ROTATION_ANGLE_MARGIN, 2.0 }, { QFP::VALUE_CARDAN180_INITIAL_ANGLE_MARGIN, 1.0 } };
+        { QFP::VALUE_PASS_STOP_AUTO_POINT_DELTA_X, 0.04 },
+        { QFP::VALUE_PASS_STOP_AUTO_POINT_DELTA_X_GAIN, 0.00002 },
+        { QFP::VALUE_PASS_STOP_AUTO_POINT_DELTA_ANGLE, 0.2 },
+        { QFP::VALUE_PASS_STOP_AUTO_POINT_ANGLE_TRIGGER, 5.0 }, { QFP::VALUE_CARDAN_DELTA_X, 0.04 },
+        { QFP::VALUE_CARDAN_DELTA_X_GAIN, 0.00002 }, { QFP::VALUE_CARDAN_DELTA_ANGLE, 0.2 },
+        { QFP::VALUE_CARDAN_ANGLE_TRIGGER, 5.0 }, { QFP::VALUE_CARDAN180_ROTATION_ANGLE_MARGIN, 2.0 },
+        { QFP::VALUE_CARDAN180_INITIAL_ANGLE_MARGIN, 1.0 } };
     for (const auto& v : values)
         EXPECT_EQ(p.GetValue(v.first), v.second) << v.first;
     const int ints[] = { 3, 3, 5, 3000, 0, 15, 2000, 3000 };

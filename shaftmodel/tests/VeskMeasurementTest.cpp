@@ -106,8 +106,8 @@ TEST_F(VeskMeasurementTest, NoResultsWithoutTheDistanceCorrection)
     ASSERT_TRUE(loaded.GetOffset(offset, DIRECTION_Y));
     const CBEllipse& e = loaded.GetEllipse();
     EXPECT_DOUBLE_EQ(offset,
-        CBBaseCoupling::CalculateMeasuredOffsetToCoupling(e.GetOffset(DIRECTION_Y), e.GetAngle(DIRECTION_Y), 195.0,
-            coupling.GetCouplingLength().GetValue(), coupling.GetCouplingType()));
+        CBBaseCoupling::CalculateMeasuredOffsetToCoupling(e.GetOffset(DIRECTION_Y), e.GetAngle(DIRECTION_Y),
+            195.0, coupling.GetCouplingLength().GetValue(), coupling.GetCouplingType()));
     EXPECT_NE(offset, 0.0);
 }
 
