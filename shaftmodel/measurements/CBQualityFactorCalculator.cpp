@@ -226,15 +226,23 @@ void CBQualityFactorCalculator::FreeAllocatedAdditionalTables()
 
 double CBQualityFactorCalculator::CalculateQualityFactor()
 {
+    // A refused calculation leaves no points behind, so that the per-aspect
+    // reads do not answer with another measurement's tables.
     const int n = GetTheNumberOfPointsForCalculations();
-    if (n == 0)
+    if (n == 0) {
+        m_iNumberOfPoints = 0;
         return 0.0;
+    }
     const int m = CreateListOfQualityPointsForCalculations(n);
-    if (m == 0)
+    if (m == 0) {
+        m_iNumberOfPoints = 0;
         return 0.0;
+    }
     AllocatedAdditionalTables(m);
-    if (!AreTablesCorrectlyAllocated())
+    if (!AreTablesCorrectlyAllocated()) {
+        m_iNumberOfPoints = 0;
         return 0.0;
+    }
     ClearAdditionalTables();
     return CalculateQualityFactorMethod();
 }

@@ -333,6 +333,12 @@ void CBVESKMeasurement::ClearMeasurementData()
     CBEllipseMeasurement::ClearMeasurementData();
 }
 
+void CBVESKMeasurement::ResetEllipse()
+{
+    ClearQualityFactorPointsList();
+    CBEllipseMeasurement::ResetEllipse();
+}
+
 void CBVESKMeasurement::CopyQualityFactorPoints(CBVESKMeasurement* source)
 {
     if (!source)
@@ -396,25 +402,28 @@ int CBVESKMeasurement::FilterOutLowQualityPoints()
     const int result = FindLowQualityPoints();
     if (result == 0)
         return 0;
-    bool neighbourDisabled = false;
+    // Any disabled point changes the fit.
+    bool disabled = false;
     const uint count = m_QualityPoints.count();
     for (uint i = 0; i < count; ++i) {
         if (!s_pQualityCalculator->IsPointFilteredOut(int(i)))
             continue;
         if (CBQualityFactorPoint* point = m_QualityPoints[i])
-            if (CBMeasuredPoint* measured = point->GetMeasuredPoint())
+            if (CBMeasuredPoint* measured = point->GetMeasuredPoint()) {
+                disabled = disabled || measured->IsEnabled();
                 measured->SetEnabled(false);
+            }
         // The index before the first wraps and finds no point.
         for (uint neighbour : { i - 1, i + 1 }) {
             const CBQualityFactorPoint* point = m_QualityPoints[neighbour];
             CBMeasuredPoint* measured = point ? point->GetMeasuredPoint() : nullptr;
             if (measured && measured->IsEnabled()) {
                 measured->SetEnabled(false);
-                neighbourDisabled = true;
+                disabled = true;
             }
         }
     }
-    if (neighbourDisabled)
+    if (disabled)
         GetEllipse().InvalidateCalculated();
     return result;
 }

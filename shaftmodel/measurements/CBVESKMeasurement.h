@@ -42,6 +42,8 @@ public:
         double angle, CBQualityFactorPoint& qualityPoint) override;
     bool DeleteMeasuredPoint(const CBMeasuredPoint* point) override;
     bool DeleteMeasuredPoint(long index) override;
+    // The quality points go with the measured points.
+    void ResetEllipse() override;
 
     using CBGyrentaMeasurement::operator=;
     virtual CBVESKMeasurement& operator=(const CBVESKMeasurement& other);

@@ -67,12 +67,22 @@ TEST(QualityFactorCalculatorTest, RefusedCalculationsGiveZero)
     EXPECT_EQ(calc.CalculateQualityFactor(), 0.0);
     EXPECT_EQ(calc.GetQualityFactor(QFCP::QF_ANGLE), 0.0);
 
+    CBVESKMeasurement ten;
+    veskqtest::SetMode(ten, 1);
+    veskqtest::AddSweep(ten, 10, 90.0);
+    QFCalcTestUse(calc, ten);
+    EXPECT_GT(calc.CalculateQualityFactor(), 0.0);
+
+    // Nothing of the previous measurement's tables answers for this one.
     CBVESKMeasurement two;
     veskqtest::SetMode(two, 1);
     veskqtest::AddSweep(two, 2, 40.0);
     QFCalcTestUse(calc, two);
     EXPECT_EQ(calc.CalculateQualityFactor(), 0.0);
     EXPECT_FALSE(calc.IsCalculated());
+    EXPECT_EQ(calc.GetQualityFactor(QFCP::QF_ANGLE), 0.0);
+    EXPECT_EQ(calc.GetQualityFactorValue(QFCP::QF_NUMBER_OF_POINTS), 0.0);
+    EXPECT_EQ(two.GetQualityValue(0x1001), 0.0);
 
     // A quality list one entry short of the measured points.
     CBVESKMeasurement five;

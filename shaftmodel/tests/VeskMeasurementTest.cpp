@@ -297,6 +297,21 @@ TEST_F(VeskMeasurementTest, FilteringDisablesMarkedPointsAndTheirNeighbours)
         veskqtest::AddPoint(multipoint, 1.5 * i, 100L * i, i == 9 ? 0.6 : 0.0);
     EXPECT_EQ(multipoint.FilterOutLowQualityPoints(), 0);
     EXPECT_EQ(multipoint.GetNumberOfMeasuredPoints(false), 20);
+
+    // Only a marked last point: the fit is made anew all the same.
+    CBVESKMeasurement last;
+    veskqtest::SetMode(last, 1);
+    for (int i = 0; i < 20; ++i)
+        veskqtest::AddPoint(last, 1.5 * i, 100L * i, 0.0, i == 19 ? 30.0 : 0.0);
+    last.GetMeasuredPointAt(18)->SetEnabled(false);
+    last.GetEllipse().CalculateEllipse();
+    EXPECT_EQ(last.FilterOutLowQualityPoints(), CBQualityFactorCalculator::FILTER_DISTRUST);
+    EXPECT_FALSE(last.GetMeasuredPointAt(19)->IsEnabled());
+    EXPECT_FALSE(last.GetEllipse().IsCalculated());
+
+    last.ResetEllipse();
+    EXPECT_EQ(last.GetNumberOfMeasuredPoints(true), 0);
+    EXPECT_EQ(last.GetQualityFactorPoints().count(), 0u);
 }
 
 // --- arcsine recalculation and laser route -------------------------------------------------
