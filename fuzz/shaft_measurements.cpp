@@ -1,6 +1,6 @@
 // CBObject::Load of the shaft measurements' records: dial-gauge set-ups and
 // measurements, manual and move measurements, move points, maximum-value and
-// sliding-friction tolerances, the master move. One byte chooses the class,
+// sliding-friction tolerances, the master move, Vesk measurements. One byte chooses the class,
 // one the units; the rest is the file. Each loaded object is then used as
 // the screens and the coupling would use it, and written back.
 
@@ -8,14 +8,17 @@
 #include "fuzz/support/FuzzUnits.h"
 #include "shaftmodel/measurements/CBDialGaugeMeasurement.h"
 #include "shaftmodel/measurements/CBDialGaugeSetup.h"
+#include "shaftmodel/measurements/CBLaserRouteCalculator.h"
 #include "shaftmodel/measurements/CBManualMeasurement.h"
 #include "shaftmodel/measurements/CBMasterMoveMeasurement.h"
 #include "shaftmodel/measurements/CBMoveMeasurement.h"
 #include "shaftmodel/measurements/CBMovePoint.h"
 #include "shaftmodel/measurements/CBToleranceMaxValue.h"
 #include "shaftmodel/measurements/CBToleranceSlidingFriction.h"
+#include "shaftmodel/measurements/CBVESKMeasurement.h"
 #include "shaftmodel/train/CBBaseCoupling.h"
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -29,6 +32,7 @@ enum EShaftLoadClass {
     SHAFT_LOAD_MAX_VALUE,
     SHAFT_LOAD_SLIDING_FRICTION,
     SHAFT_LOAD_MASTER_MOVE,
+    SHAFT_LOAD_VESK,
     SHAFT_LOAD_CLASS_COUNT
 };
 
@@ -49,6 +53,8 @@ std::unique_ptr<CBObject> ShaftLoadObject(int which)
         return std::make_unique<CBToleranceMaxValue>();
     case SHAFT_LOAD_SLIDING_FRICTION:
         return std::make_unique<CBToleranceSlidingFriction>();
+    case SHAFT_LOAD_VESK:
+        return std::make_unique<CBVESKMeasurement>();
     default:
         return std::make_unique<CBMasterMoveMeasurement>();
     }
@@ -155,6 +161,34 @@ void ShaftShowLoaded(int which, CBObject& object)
         (void)CBToleranceSlidingFriction::GetEquationTypeName(friction.GetEquationType());
         break;
     }
+    case SHAFT_LOAD_VESK: {
+        auto& vesk = static_cast<CBVESKMeasurement&>(object);
+        ShaftShowResults(vesk);
+        for (long aspect : { 0x1000L, 0x1001L, 0x1080L, 0x1003L, 1L, 2L }) {
+            (void)vesk.GetQuality(aspect);
+            (void)vesk.GetQualityValue(aspect);
+            (void)vesk.GetQualityFactorValue(aspect, true);
+        }
+        const Q3PtrList<CBQualityFactorPoint>& points = vesk.GetQualityFactorPoints();
+        for (uint i = 0; i < points.count(); ++i)
+            K4_FUZZ_CHECK(!points[i]->GetMeasuredPoint()
+                || vesk.GetMeasuredPoints().containsRef(points[i]->GetMeasuredPoint()));
+        (void)vesk.FilterOutLowQualityPoints();
+        (void)vesk.GetListOfFilteredOutAngles();
+        (void)vesk.AnalyzeQualityFactorValueChanges();
+        (void)vesk.AnalyzeFilteringOutResults();
+        CBLaserRouteCalculator route;
+        double d1 = 0.0;
+        double d2 = 0.0;
+        if (route.SetVESKMeasurementAndRecalculateY(&vesk))
+            (void)route.GetY1Y2OffsetToCenterValuesForCurrentAngle(45.0, d1, d2);
+        CBVESKMeasurement copy(&vesk);
+        K4_FUZZ_CHECK(copy.GetQualityFactorPoints().count() == points.count());
+        if (vesk.GetNumberOfMeasuredPoints(true) > 0)
+            (void)vesk.DeleteMeasuredPoint(0L);
+        ShaftShowResults(vesk);
+        break;
+    }
     default:
         break;
     }
@@ -227,6 +261,19 @@ void K4FuzzSeeds(k4fuzz::Seeds& seeds)
     friction.SetEquationType(CBToleranceSlidingFriction::EQUATION_1);
     friction.SetVelocity(100.0);
     seeds.Add("sliding-friction", ShaftSavedObject(SHAFT_LOAD_SLIDING_FRICTION, friction));
+
+    CBVESKMeasurement vesk;
+    vesk.SetMeasurementMode(CBBaseMeasurement::EMeasurementMode(1));
+    vesk.SetDistanceFromSensorToCoupling(150, "150");
+    for (int i = 0; i < 24; ++i) {
+        CBQualityFactorPoint quality;
+        quality.SetAngles(3.0 * i, 0, 0);
+        quality.SetTimeStamp(100 * i);
+        quality.SetDistrust(i == 5 ? 25.0 : 1.0);
+        vesk.AddMeasuredPointWithQualityFactor(
+            i == 9 ? 0.6 : 0.0, 0.3 * std::sin(0.05 * i), 0.0, 0.2 * std::cos(0.05 * i), 3.0 * i, quality);
+    }
+    seeds.Add("vesk", ShaftSavedObject(SHAFT_LOAD_VESK, vesk));
 
     CBMasterMoveMeasurement master;
     seeds.Add("master-move", ShaftSavedObject(SHAFT_LOAD_MASTER_MOVE, master));

@@ -11,6 +11,7 @@
 #include "shaftmodel/measurements/CBMoveMeasurement.h"
 #include "shaftmodel/measurements/CBMovePoint.h"
 #include "shaftmodel/measurements/CBSensorBaseMeasurement.h"
+#include "shaftmodel/measurements/CBVESKMeasurement.h"
 #include "shaftmodel/train/CBCoupling.h"
 #include "shaftmodel/train/CBTrain.h"
 
@@ -83,6 +84,8 @@ CBBaseMeasurement* CBCoupling::CreateMeasurement(
         return CouplingListCreate<CBGyrentaMeasurement>(source);
     case CBBaseMeasurement::MEASUREMENT_TYPE_KANTRO:
         return CouplingListCreate<CBKantroMeasurement>(source);
+    case CBBaseMeasurement::MEASUREMENT_TYPE_VESK:
+        return CouplingListCreate<CBVESKMeasurement>(source);
     case CBBaseMeasurement::MEASUREMENT_TYPE_MANUAL:
         return CouplingListCreate<CBManualMeasurement>(source);
     case CBBaseMeasurement::MEASUREMENT_TYPE_DIAL_GAUGE: {
