@@ -11,7 +11,7 @@ namespace {
 
 using namespace JXCommonValues;
 
-const double BRIXEL_AVERAGING_TIMES[] = {0.05, 0.1, 0.2, 0.39, 0.78, 1.56, 3.12, 6.25};
+const double BRIXEL_AVERAGING_TIMES[] = { 0.05, 0.1, 0.2, 0.39, 0.78, 1.56, 3.12, 6.25 };
 const int BRIXEL_LEVEL_COUNT = 8;
 const int BRIXEL_OFFERED_AVERAGINGS = 6;
 const int BRIXEL_NORMAL_DEVICE_MODE = 8;
@@ -34,81 +34,81 @@ CMDStatusSet BrixelStatusSet(unsigned int bits, std::initializer_list<unsigned i
 
 const CJXValueSet& BrixelEllipseValues()
 {
-    static const CJXValueSet s_Set = BrixelSet({MD_VALUE_ELLIPSE_A_RE, MD_VALUE_ELLIPSE_A_IM,
+    static const CJXValueSet s_Set = BrixelSet({ MD_VALUE_ELLIPSE_A_RE, MD_VALUE_ELLIPSE_A_IM,
         MD_VALUE_ELLIPSE_B_RE, MD_VALUE_ELLIPSE_B_IM, MD_VALUE_ELLIPSE_K_RE, MD_VALUE_ELLIPSE_K_IM,
-        MD_VALUE_ELLIPSE_CONST, MD_VALUE_ELLIPSE_POINTS, MD_VALUE_ELLIPSE_STD_DEVIATION});
+        MD_VALUE_ELLIPSE_CONST, MD_VALUE_ELLIPSE_POINTS, MD_VALUE_ELLIPSE_STD_DEVIATION });
     return s_Set;
 }
 
 // What the normal get and take sets share.
 CJXValueSet BrixelReadable()
 {
-    CJXValueSet set = BrixelSet({MD_VALUE_POINT_X, MD_VALUE_AVERAGED_POINT_X, MD_VALUE_POINT_Y,
+    CJXValueSet set = BrixelSet({ MD_VALUE_POINT_X, MD_VALUE_AVERAGED_POINT_X, MD_VALUE_POINT_Y,
         MD_VALUE_AVERAGED_POINT_Y, MD_VALUE_ANGLE, MD_VALUE_LASER_POSITION_STATUS, MD_VALUE_LASER_STATUS,
         MD_VALUE_DEVICE_STATUS, MD_VALUE_GAP_VERTICAL, MD_VALUE_GAP_HORIZONTAL, MD_VALUE_OFFSET_VERTICAL,
         MD_VALUE_OFFSET_HORIZONTAL, MD_VALUE_VECTOR_EXTEND_X, MD_VALUE_VECTOR_EXTEND_Y,
         MD_VALUE_ANGLE_DISTRIBUTION, MD_VALUE_AVERAGING, MD_VALUE_VERSION, MD_VALUE_SOFTWARE_TYPE,
-        MD_VALUE_LINEARIZATION_DATE});
+        MD_VALUE_LINEARIZATION_DATE });
     set << BrixelEllipseValues();
     return set;
 }
 
 const CJXValueSet& BrixelGetMask()
 {
-    static const CJXValueSet s_ValueTypeMaskGet
-        = CJXValueSet(BrixelReadable()) << BrixelSet({MD_VALUE_MEASUREMENT_STATUS, MD_VALUE_MODE});
+    static const CJXValueSet s_ValueTypeMaskGet = CJXValueSet(BrixelReadable())
+        << BrixelSet({ MD_VALUE_MEASUREMENT_STATUS, MD_VALUE_MODE });
     return s_ValueTypeMaskGet;
 }
 
 const CJXValueSet& BrixelTakeMask()
 {
-    static const CJXValueSet s_ValueTypeMaskTake
-        = CJXValueSet(BrixelReadable()) << BrixelSet({MD_VALUE_SERIAL_NUMBER});
+    static const CJXValueSet s_ValueTypeMaskTake = CJXValueSet(BrixelReadable())
+        << BrixelSet({ MD_VALUE_SERIAL_NUMBER });
     return s_ValueTypeMaskTake;
 }
 
 const CJXValueSet& BrixelSetMask()
 {
-    static const CJXValueSet s_ValueTypeMaskSet = BrixelSet({MD_VALUE_VECTOR_EXTEND_X,
+    static const CJXValueSet s_ValueTypeMaskSet = BrixelSet({ MD_VALUE_VECTOR_EXTEND_X,
         MD_VALUE_VECTOR_EXTEND_Y, MD_VALUE_AVERAGING, MD_VALUE_MODE, MD_VALUE_LASER_PRISM_DISTANCE,
-        MD_VALUE_COUPLING_PRISM_DISTANCE, MD_VALUE_COUPLING_DIAMETER, MD_VALUE_DEVICE_MODE});
+        MD_VALUE_COUPLING_PRISM_DISTANCE, MD_VALUE_COUPLING_DIAMETER, MD_VALUE_DEVICE_MODE });
     return s_ValueTypeMaskSet;
 }
 
 const CJXValueSet& BrixelFlatnessGetMask()
 {
-    static const CJXValueSet s_FlatnessValueTypeMaskGet = BrixelSet({MD_VALUE_AVERAGED_POINT_X,
-        MD_VALUE_AVERAGED_POINT_Y, MD_VALUE_ANGLE, MD_VALUE_LASER_POSITION_STATUS, MD_VALUE_LASER_STATUS,
-        MD_VALUE_DEVICE_STATUS, MD_VALUE_AVERAGING, MD_VALUE_VERSION, MD_VALUE_SOFTWARE_TYPE,
-        MD_VALUE_LINEARIZATION_DATE});
+    static const CJXValueSet s_FlatnessValueTypeMaskGet
+        = BrixelSet({ MD_VALUE_AVERAGED_POINT_X, MD_VALUE_AVERAGED_POINT_Y, MD_VALUE_ANGLE,
+            MD_VALUE_LASER_POSITION_STATUS, MD_VALUE_LASER_STATUS, MD_VALUE_DEVICE_STATUS, MD_VALUE_AVERAGING,
+            MD_VALUE_VERSION, MD_VALUE_SOFTWARE_TYPE, MD_VALUE_LINEARIZATION_DATE });
     return s_FlatnessValueTypeMaskGet;
 }
 
 const CJXValueSet& BrixelFlatnessTakeMask()
 {
-    static const CJXValueSet s_FlatnessValueTypeMaskTake
-        = CJXValueSet(BrixelFlatnessGetMask()) << BrixelSet({MD_VALUE_SERIAL_NUMBER});
+    static const CJXValueSet s_FlatnessValueTypeMaskTake = CJXValueSet(BrixelFlatnessGetMask())
+        << BrixelSet({ MD_VALUE_SERIAL_NUMBER });
     return s_FlatnessValueTypeMaskTake;
 }
 
 const CJXValueSet& BrixelFlatnessSetMask()
 {
-    static const CJXValueSet s_FlatnessValueTypeMaskSet = BrixelSet({MD_VALUE_DEVICE_MODE});
+    static const CJXValueSet s_FlatnessValueTypeMaskSet = BrixelSet({ MD_VALUE_DEVICE_MODE });
     return s_FlatnessValueTypeMaskSet;
 }
 
 const CJXValueSet& BrixelDefaultEventMask()
 {
-    static const CJXValueSet s_DefaultEventMask = BrixelSet({MD_VALUE_POINT_X, MD_VALUE_POINT_Y,
-        MD_VALUE_ANGLE, MD_VALUE_LASER_POSITION_STATUS, MD_VALUE_LASER_STATUS, MD_VALUE_DEVICE_STATUS});
+    static const CJXValueSet s_DefaultEventMask = BrixelSet({ MD_VALUE_POINT_X, MD_VALUE_POINT_Y,
+        MD_VALUE_ANGLE, MD_VALUE_LASER_POSITION_STATUS, MD_VALUE_LASER_STATUS, MD_VALUE_DEVICE_STATUS });
     return s_DefaultEventMask;
 }
 
 const CJXValueSet& BrixelFlatnessDefaultEventMask()
 {
-    static const CJXValueSet s_FlatnessDefaultEventMask = BrixelSet({MD_VALUE_AVERAGED_POINT_X,
-        MD_VALUE_AVERAGED_POINT_Y, MD_VALUE_ANGLE, MD_VALUE_LASER_POSITION_STATUS, MD_VALUE_LASER_STATUS,
-        MD_VALUE_DEVICE_STATUS});
+    static const CJXValueSet s_FlatnessDefaultEventMask
+        = BrixelSet({ MD_VALUE_AVERAGED_POINT_X, MD_VALUE_AVERAGED_POINT_Y, MD_VALUE_ANGLE,
+            MD_VALUE_LASER_POSITION_STATUS, MD_VALUE_LASER_STATUS, MD_VALUE_DEVICE_STATUS });
     return s_FlatnessDefaultEventMask;
 }
 
@@ -122,15 +122,15 @@ BrixelArea BrixelAreaOf(CMDCommon::ELaserPosition position)
 {
     switch (position) {
     case CMDCommon::LASER_POSITION_OFF:
-        return {21.0, 21.0, CMDCommon::AREA_SHAPE_RECTANGLE};
+        return { 21.0, 21.0, CMDCommon::AREA_SHAPE_RECTANGLE };
     case CMDCommon::LASER_POSITION_END:
-        return {21.0, 21.0, CMDCommon::AREA_SHAPE_CIRCLE};
+        return { 21.0, 21.0, CMDCommon::AREA_SHAPE_CIRCLE };
     case CMDCommon::LASER_POSITION_OK:
-        return {12.0, 12.0, CMDCommon::AREA_SHAPE_RECTANGLE};
+        return { 12.0, 12.0, CMDCommon::AREA_SHAPE_RECTANGLE };
     case CMDCommon::LASER_POSITION_CENTERED:
-        return {4.0, 4.0, CMDCommon::AREA_SHAPE_RECTANGLE};
+        return { 4.0, 4.0, CMDCommon::AREA_SHAPE_RECTANGLE };
     default:
-        return {0.0, 0.0, CMDCommon::AREA_SHAPE_NONE};
+        return { 0.0, 0.0, CMDCommon::AREA_SHAPE_NONE };
     }
 }
 
@@ -163,8 +163,8 @@ int CMDBrixelDevice::GetDeviceMode() const
 
 const CMDCommunicationParameters& CMDBrixelDevice::GetParams()
 {
-    static const CMDCommunicationParameters s_CommunicationParameters(9600,
-        CMDCommunicationParameters::PARITY_NONE, 1, 8, false, false, false, false, false, 0, false);
+    static const CMDCommunicationParameters s_CommunicationParameters(
+        9600, CMDCommunicationParameters::PARITY_NONE, 1, 8, false, false, false, false, false, 0, false);
     return s_CommunicationParameters;
 }
 
@@ -217,16 +217,16 @@ CJXValueSet CMDBrixelDevice::GetValuesSetMaskTake(int axis) const
 CMDStatusSet CMDBrixelDevice::GetLaserStatusMask() const
 {
     static const CMDStatusSet s_LaserStatusMask = BrixelStatusSet(16,
-        {CMDCommon::LASER_STATUS_LIGHT_ERROR, CMDCommon::LASER_STATUS_ABMIENT_ERROR,
+        { CMDCommon::LASER_STATUS_LIGHT_ERROR, CMDCommon::LASER_STATUS_ABMIENT_ERROR,
             CMDCommon::LASER_STATUS_FLASH_ERROR, CMDCommon::LASER_STATUS_TRANSMISSION_ERROR,
-            CMDCommon::LASER_STATUS_BEAM_DEFORMATION_ERROR});
+            CMDCommon::LASER_STATUS_BEAM_DEFORMATION_ERROR });
     return s_LaserStatusMask;
 }
 
 CMDStatusSet CMDBrixelDevice::GetDeviceStatusMask() const
 {
     static const CMDStatusSet s_DeviceStatusMask = BrixelStatusSet(44,
-        {CMDCommon::DEVICE_STATUS_AVERAGE_ACTIVE, CMDCommon::DEVICE_STATUS_AVERAGE_IN_PROGRESS,
+        { CMDCommon::DEVICE_STATUS_AVERAGE_ACTIVE, CMDCommon::DEVICE_STATUS_AVERAGE_IN_PROGRESS,
             CMDCommon::DEVICE_STATUS_LINEARISATION_ACTIVE, CMDCommon::DEVICE_STATUS_COMMUNICATION_DELAY,
             CMDCommon::DEVICE_STATUS_BATTERY_LOW, CMDCommon::DEVICE_STATUS_TEMPERATURE_WARNING,
             CMDCommon::DEVICE_STATUS_COMMUNICATION_ERROR, CMDCommon::DEVICE_STATUS_SOFTWARE_TYPE_ERROR,
@@ -234,13 +234,13 @@ CMDStatusSet CMDBrixelDevice::GetDeviceStatusMask() const
             CMDCommon::DEVICE_STATUS_POWER_ERROR, CMDCommon::DEVICE_STATUS_UNKNOWN_SENSOR,
             CMDCommon::DEVICE_STATUS_BAD_APPLICATION, CMDCommon::DEVICE_STATUS_DEVICE_OFF,
             CMDCommon::DEVICE_STATUS_DEVICE_BOOTING, CMDCommon::DEVICE_STATUS_DEVICE_INITIALIZATION,
-            CMDCommon::DEVICE_STATUS_DEVICE_READY});
+            CMDCommon::DEVICE_STATUS_DEVICE_READY });
     return s_DeviceStatusMask;
 }
 
 CMDStatusSet CMDBrixelDevice::GetMeasurementModeMask() const
 {
-    static const CMDStatusSet s_aSupportedMeasurementMask = BrixelStatusSet(8, {0, 1, 2, 3});
+    static const CMDStatusSet s_aSupportedMeasurementMask = BrixelStatusSet(8, { 0, 1, 2, 3 });
     return s_aSupportedMeasurementMask;
 }
 
@@ -253,11 +253,11 @@ CJXValueSet CMDBrixelDevice::GetDefaultEventMask() const
 CJXValueSet CMDBrixelDevice::GetSpecificParametersMask(CMDCommon::ESpecificMask kind) const
 {
     static const CJXValueSet s_ParametersCoordinatesMask
-        = BrixelSet({MD_VALUE_AVERAGED_POINT_X, MD_VALUE_AVERAGED_POINT_Y, MD_VALUE_ANGLE});
-    static const CJXValueSet s_ParametersSweepMask
-        = CJXValueSet(BrixelEllipseValues()) << BrixelSet({MD_VALUE_ANGLE_DISTRIBUTION});
+        = BrixelSet({ MD_VALUE_AVERAGED_POINT_X, MD_VALUE_AVERAGED_POINT_Y, MD_VALUE_ANGLE });
+    static const CJXValueSet s_ParametersSweepMask = CJXValueSet(BrixelEllipseValues())
+        << BrixelSet({ MD_VALUE_ANGLE_DISTRIBUTION });
     static const CJXValueSet s_ParametersXYViewMask
-        = BrixelSet({MD_VALUE_POINT_X, MD_VALUE_POINT_Y, MD_VALUE_ANGLE});
+        = BrixelSet({ MD_VALUE_POINT_X, MD_VALUE_POINT_Y, MD_VALUE_ANGLE });
     if (GetDeviceMode() != BRIXEL_NORMAL_DEVICE_MODE) {
         if (kind == CMDCommon::SPECIFIC_MASK_COORDINATES || kind == CMDCommon::SPECIFIC_MASK_XY_VIEW)
             return BrixelFlatnessDefaultEventMask();

@@ -189,9 +189,9 @@ void CMDBrixelMeasurementData::Reset()
     for (CJXValueSet& set : m_aValueSetMask)
         set = CJXValueSet();
     m_iMeasurementId = 0;
-    for (EMDValue id : {JXCommonValues::MD_VALUE_AVERAGING, JXCommonValues::MD_VALUE_DEVICE_MODE,
+    for (EMDValue id : { JXCommonValues::MD_VALUE_AVERAGING, JXCommonValues::MD_VALUE_DEVICE_MODE,
              JXCommonValues::MD_VALUE_MODE, JXCommonValues::MD_VALUE_DEVICE_STATUS,
-             JXCommonValues::MD_VALUE_VERSION, JXCommonValues::MD_VALUE_SERIAL_NUMBER})
+             JXCommonValues::MD_VALUE_VERSION, JXCommonValues::MD_VALUE_SERIAL_NUMBER })
         SetEmpty(id);
 }
 

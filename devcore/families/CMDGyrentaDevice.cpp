@@ -11,8 +11,8 @@ namespace {
 
 using namespace JXCommonValues;
 
-const double GYRENTA_AVERAGING_TIMES[] = {0.05, 0.1, 0.2, 0.4, 0.8, 1.6, 3.2, 6.4, 12.81, 25.62, 51.23, 102.47,
-    204.93, 409.86, 819.72, 1639.45};
+const double GYRENTA_AVERAGING_TIMES[] = { 0.05, 0.1, 0.2, 0.4, 0.8, 1.6, 3.2, 6.4, 12.81, 25.62, 51.23,
+    102.47, 204.93, 409.86, 819.72, 1639.45 };
 const int GYRENTA_LEVEL_COUNT = 16;
 // The choices offered are the first nine levels.
 const int GYRENTA_OFFERED_AVERAGINGS = 9;
@@ -29,18 +29,18 @@ CJXValueSet GyrentaSet(std::initializer_list<EMDValue> ids)
 
 const CJXValueSet& GyrentaSetMask()
 {
-    static const CJXValueSet s_Set = GyrentaSet({MD_VALUE_SLEEP_TIME, MD_VALUE_ADDRESS, MD_VALUE_DEVICE_MODE,
-        MD_VALUE_AVERAGING, MD_VALUE_COORDINATE_MODE});
+    static const CJXValueSet s_Set = GyrentaSet({ MD_VALUE_SLEEP_TIME, MD_VALUE_ADDRESS, MD_VALUE_DEVICE_MODE,
+        MD_VALUE_AVERAGING, MD_VALUE_COORDINATE_MODE });
     return s_Set;
 }
 
 const CJXValueSet& GyrentaTakeMask()
 {
-    static const CJXValueSet s_Set = GyrentaSet({MD_VALUE_AVERAGED_POINT_X, MD_VALUE_AVERAGED_POINT_Y,
+    static const CJXValueSet s_Set = GyrentaSet({ MD_VALUE_AVERAGED_POINT_X, MD_VALUE_AVERAGED_POINT_Y,
         MD_VALUE_MAXIMUM_DEVIATION_X, MD_VALUE_MAXIMUM_DEVIATION_Y, MD_VALUE_INCLINOMETER_X,
         MD_VALUE_INCLINOMETER_Y, MD_VALUE_LASER_TRANSMISSION_MV, MD_VALUE_LASER_POSITION_STATUS,
         MD_VALUE_LASER_STATUS, MD_VALUE_DEVICE_STATUS, MD_VALUE_ANGLE, MD_VALUE_TEMPERATURE, MD_VALUE_VERSION,
-        MD_VALUE_PLAIN_DISTANCE, MD_VALUE_SERIAL_NUMBER});
+        MD_VALUE_PLAIN_DISTANCE, MD_VALUE_SERIAL_NUMBER });
     return s_Set;
 }
 
@@ -48,10 +48,10 @@ const CJXValueSet& GyrentaGetMask()
 {
     static const CJXValueSet s_Set = [] {
         CJXValueSet set = GyrentaTakeMask();
-        set << GyrentaSet({MD_VALUE_AVERAGING, MD_VALUE_ADDRESS, MD_VALUE_SLEEP_TIME, MD_VALUE_SWEEP_POINT_X,
+        set << GyrentaSet({ MD_VALUE_AVERAGING, MD_VALUE_ADDRESS, MD_VALUE_SLEEP_TIME, MD_VALUE_SWEEP_POINT_X,
             MD_VALUE_SWEEP_POINT_Y, MD_VALUE_SWEEP_ANGLE, MD_VALUE_SWEEP_INCLINOMETER_X,
             MD_VALUE_SWEEP_INCLINOMETER_Y, MD_VALUE_SWEEP_LASER_POSITION_STATUS, MD_VALUE_SWEEP_LASER_STATUS,
-            MD_VALUE_SWEEP_DEVICE_STATUS, MD_VALUE_DEVICE_MODE, MD_VALUE_COORDINATE_MODE});
+            MD_VALUE_SWEEP_DEVICE_STATUS, MD_VALUE_DEVICE_MODE, MD_VALUE_COORDINATE_MODE });
         return set;
     }();
     return s_Set;
@@ -60,22 +60,22 @@ const CJXValueSet& GyrentaGetMask()
 const CJXValueSet& GyrentaPointMask()
 {
     static const CJXValueSet s_Set
-        = GyrentaSet({MD_VALUE_AVERAGED_POINT_X, MD_VALUE_AVERAGED_POINT_Y, MD_VALUE_ANGLE});
+        = GyrentaSet({ MD_VALUE_AVERAGED_POINT_X, MD_VALUE_AVERAGED_POINT_Y, MD_VALUE_ANGLE });
     return s_Set;
 }
 
 const CJXValueSet& GyrentaSweepMask()
 {
-    static const CJXValueSet s_Set = GyrentaSet({MD_VALUE_SWEEP_POINT_X, MD_VALUE_SWEEP_POINT_Y,
+    static const CJXValueSet s_Set = GyrentaSet({ MD_VALUE_SWEEP_POINT_X, MD_VALUE_SWEEP_POINT_Y,
         MD_VALUE_SWEEP_ANGLE, MD_VALUE_SWEEP_INCLINOMETER_X, MD_VALUE_SWEEP_INCLINOMETER_Y,
-        MD_VALUE_SWEEP_LASER_POSITION_STATUS, MD_VALUE_SWEEP_LASER_STATUS, MD_VALUE_SWEEP_DEVICE_STATUS});
+        MD_VALUE_SWEEP_LASER_POSITION_STATUS, MD_VALUE_SWEEP_LASER_STATUS, MD_VALUE_SWEEP_DEVICE_STATUS });
     return s_Set;
 }
 
 const CJXValueSet& GyrentaDefaultEventMask()
 {
-    static const CJXValueSet s_Set = GyrentaSet({MD_VALUE_AVERAGED_POINT_X, MD_VALUE_AVERAGED_POINT_Y,
-        MD_VALUE_ANGLE, MD_VALUE_LASER_POSITION_STATUS, MD_VALUE_LASER_STATUS, MD_VALUE_DEVICE_STATUS});
+    static const CJXValueSet s_Set = GyrentaSet({ MD_VALUE_AVERAGED_POINT_X, MD_VALUE_AVERAGED_POINT_Y,
+        MD_VALUE_ANGLE, MD_VALUE_LASER_POSITION_STATUS, MD_VALUE_LASER_STATUS, MD_VALUE_DEVICE_STATUS });
     return s_Set;
 }
 
@@ -98,13 +98,13 @@ GyrentaArea GyrentaAreaOf(CMDCommon::ELaserPosition position)
     switch (position) {
     case CMDCommon::LASER_POSITION_OFF:
     case CMDCommon::LASER_POSITION_END:
-        return {16.0, 16.0, CMDCommon::AREA_SHAPE_RECTANGLE};
+        return { 16.0, 16.0, CMDCommon::AREA_SHAPE_RECTANGLE };
     case CMDCommon::LASER_POSITION_OK:
-        return {10.0, 10.0, CMDCommon::AREA_SHAPE_CIRCLE};
+        return { 10.0, 10.0, CMDCommon::AREA_SHAPE_CIRCLE };
     case CMDCommon::LASER_POSITION_CENTERED:
-        return {5.0, 5.0, CMDCommon::AREA_SHAPE_CIRCLE};
+        return { 5.0, 5.0, CMDCommon::AREA_SHAPE_CIRCLE };
     default:
-        return {0.0, 0.0, CMDCommon::AREA_SHAPE_NONE};
+        return { 0.0, 0.0, CMDCommon::AREA_SHAPE_NONE };
     }
 }
 
@@ -128,8 +128,8 @@ void CMDGyrentaDevice::Init()
 
 const CMDCommunicationParameters& CMDGyrentaDevice::GetParams()
 {
-    static const CMDCommunicationParameters s_CommunicationParameters(9600,
-        CMDCommunicationParameters::PARITY_NONE, 1, 8, false, false, false, false, false, 200, false);
+    static const CMDCommunicationParameters s_CommunicationParameters(
+        9600, CMDCommunicationParameters::PARITY_NONE, 1, 8, false, false, false, false, false, 200, false);
     return s_CommunicationParameters;
 }
 
@@ -177,26 +177,26 @@ CJXValueSet CMDGyrentaDevice::GetValuesSetMaskTake(int axis) const
 CMDStatusSet CMDGyrentaDevice::GetLaserStatusMask() const
 {
     static const CMDStatusSet s_LaserStatusMask = GyrentaStatusSet(16,
-        {CMDCommon::LASER_STATUS_LIGHT_ERROR, CMDCommon::LASER_STATUS_ABMIENT_ERROR,
-            CMDCommon::LASER_STATUS_FLASH_ERROR, CMDCommon::LASER_STATUS_WARN_ERROR});
+        { CMDCommon::LASER_STATUS_LIGHT_ERROR, CMDCommon::LASER_STATUS_ABMIENT_ERROR,
+            CMDCommon::LASER_STATUS_FLASH_ERROR, CMDCommon::LASER_STATUS_WARN_ERROR });
     return s_LaserStatusMask;
 }
 
 CMDStatusSet CMDGyrentaDevice::GetDeviceStatusMask() const
 {
     static const CMDStatusSet s_DeviceStatusMask = GyrentaStatusSet(44,
-        {CMDCommon::DEVICE_STATUS_LINEARISATION_ACTIVE, CMDCommon::DEVICE_STATUS_BATTERY_LOW,
+        { CMDCommon::DEVICE_STATUS_LINEARISATION_ACTIVE, CMDCommon::DEVICE_STATUS_BATTERY_LOW,
             CMDCommon::DEVICE_STATUS_TEMPERATURE_WARNING, CMDCommon::DEVICE_STATUS_INCLINOMETER_WARNING,
             CMDCommon::DEVICE_STATUS_COMMUNICATION_ERROR, CMDCommon::DEVICE_STATUS_INCLINOMETER_ERROR,
             CMDCommon::DEVICE_STATUS_POWER_ERROR, CMDCommon::DEVICE_STATUS_DEVICE_OFF,
             CMDCommon::DEVICE_STATUS_DEVICE_BOOTING, CMDCommon::DEVICE_STATUS_DEVICE_INITIALIZATION,
-            CMDCommon::DEVICE_STATUS_DEVICE_READY});
+            CMDCommon::DEVICE_STATUS_DEVICE_READY });
     return s_DeviceStatusMask;
 }
 
 CMDStatusSet CMDGyrentaDevice::GetMeasurementModeMask() const
 {
-    static const CMDStatusSet s_aSupportedMeasurementMask = GyrentaStatusSet(8, {0, 1, 2, 4});
+    static const CMDStatusSet s_aSupportedMeasurementMask = GyrentaStatusSet(8, { 0, 1, 2, 4 });
     return s_aSupportedMeasurementMask;
 }
 
@@ -207,7 +207,7 @@ CJXValueSet CMDGyrentaDevice::GetDefaultEventMask() const
 
 CJXValueSet CMDGyrentaDevice::GetSpecificParametersMask(CMDCommon::ESpecificMask kind) const
 {
-    static const CJXValueSet s_ParametersHelloMask = GyrentaSet({MD_VALUE_VERSION});
+    static const CJXValueSet s_ParametersHelloMask = GyrentaSet({ MD_VALUE_VERSION });
     switch (kind) {
     case CMDCommon::SPECIFIC_MASK_COORDINATES:
     case CMDCommon::SPECIFIC_MASK_XY_VIEW:

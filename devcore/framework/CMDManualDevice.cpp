@@ -42,8 +42,8 @@ void CMDManualDevice::Init()
 
 const CMDCommunicationParameters& CMDManualDevice::GetParams()
 {
-    static const CMDCommunicationParameters s_CommunicationParameters(9600,
-        CMDCommunicationParameters::PARITY_NONE, 1, 8, false, false, false, false, false, 0, false);
+    static const CMDCommunicationParameters s_CommunicationParameters(
+        9600, CMDCommunicationParameters::PARITY_NONE, 1, 8, false, false, false, false, false, 0, false);
     return s_CommunicationParameters;
 }
 

@@ -27,27 +27,27 @@ int ManualDataSlot(int axis)
 
 const CJXValueSet& CMDManualMeasurementData::GetStoredDoubles()
 {
-    static const CJXValueSet s_Set = ManualDataSetOf({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
-        17, 18, 19, 20, 21, 22, 23, 24, 26, 27, 28, 29, 30, 31, 32, 33, 34, 42, 43, 44, 47, 48, 49, 50, 51, 52,
-        53, 60, 65, 66, 67, 68, 139, 140, 170, 171, 172, 174, 175});
+    static const CJXValueSet s_Set = ManualDataSetOf({ 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
+        16, 17, 18, 19, 20, 21, 22, 23, 24, 26, 27, 28, 29, 30, 31, 32, 33, 34, 42, 43, 44, 47, 48, 49, 50,
+        51, 52, 53, 60, 65, 66, 67, 68, 139, 140, 170, 171, 172, 174, 175 });
     return s_Set;
 }
 
 const CJXValueSet& CMDManualMeasurementData::GetStoredInts()
 {
-    static const CJXValueSet s_Set = ManualDataSetOf({25, 35, 59, 63, 64, 69, 70});
+    static const CJXValueSet s_Set = ManualDataSetOf({ 25, 35, 59, 63, 64, 69, 70 });
     return s_Set;
 }
 
 const CJXValueSet& CMDManualMeasurementData::GetStoredStrings()
 {
-    static const CJXValueSet s_Set = ManualDataSetOf({55, 62});
+    static const CJXValueSet s_Set = ManualDataSetOf({ 55, 62 });
     return s_Set;
 }
 
 const CJXValueSet& CMDManualMeasurementData::GetStoredStatusSets()
 {
-    static const CJXValueSet s_Set = ManualDataSetOf({38, 40, 178, 179});
+    static const CJXValueSet s_Set = ManualDataSetOf({ 38, 40, 178, 179 });
     return s_Set;
 }
 

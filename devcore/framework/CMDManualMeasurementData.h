@@ -40,14 +40,13 @@ public:
     static const CJXValueSet& GetStoredStatusSets();
 
 private:
-    template <typename T>
-    struct Slots {
+    template <typename T> struct Slots {
         T values[2];
     };
 
     template <typename T>
-    static int ReadSlot(const QMap<int, Slots<T>>& store, const CJXValueSet& typeSet, T& value, EMDValue id,
-        int axis);
+    static int ReadSlot(
+        const QMap<int, Slots<T>>& store, const CJXValueSet& typeSet, T& value, EMDValue id, int axis);
     template <typename T>
     static int WriteSlot(
         QMap<int, Slots<T>>& store, const CJXValueSet& typeSet, const T& value, EMDValue id, int axis);

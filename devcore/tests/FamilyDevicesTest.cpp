@@ -6,8 +6,8 @@
 #include "devcore/families/CMDBrixelDeviceController.h"
 #include "devcore/families/CMDGyrentaDevice.h"
 #include "devcore/families/CMDGyrentaDeviceController.h"
-#include "devcore/framework/CMDDeviceManager.h"
 #include "devcore/framework/CMDActiveConnectionManager.h"
+#include "devcore/framework/CMDDeviceManager.h"
 #include "devcore/framework/CMDKobbelDeviceController.h"
 #include "devcore/framework/CMDTask.h"
 #include "devcore/vesk/CMDVeskDevice.h"
@@ -68,22 +68,22 @@ TEST_F(FamilyDevicesTest, AveragingTablesOfTheOlderFamilies)
     CMDGyrentaDevice gyrenta;
     CMDBrixelDevice brixel;
     EXPECT_EQ(gyrenta.GetAvailableAveragings(),
-        Q3ValueList<double>({0.05, 0.1, 0.2, 0.4, 0.8, 1.6, 3.2, 6.4, 12.81}));
-    EXPECT_EQ(brixel.GetAvailableAveragings(), Q3ValueList<double>({0.05, 0.1, 0.2, 0.39, 0.78, 1.56}));
+        Q3ValueList<double>({ 0.05, 0.1, 0.2, 0.4, 0.8, 1.6, 3.2, 6.4, 12.81 }));
+    EXPECT_EQ(brixel.GetAvailableAveragings(), Q3ValueList<double>({ 0.05, 0.1, 0.2, 0.39, 0.78, 1.56 }));
 
     const FamilyLevelCase cases[] = {
-        {0.0, 0, 0},
-        {0.05, 0, 0},
-        {0.051, 1, 1},
-        {-1.0, 1, 1},
-        {1.56, 5, 5},
-        {1.57, 5, 6},
-        {6.25, 7, 7},
-        {6.26, 7, -2},
-        {12.8, 8, -2},
-        {12.81, 8, -2},
-        {1639.45, 15, -2},
-        {1640.0, -2, -2},
+        { 0.0, 0, 0 },
+        { 0.05, 0, 0 },
+        { 0.051, 1, 1 },
+        { -1.0, 1, 1 },
+        { 1.56, 5, 5 },
+        { 1.57, 5, 6 },
+        { 6.25, 7, 7 },
+        { 6.26, 7, -2 },
+        { 12.8, 8, -2 },
+        { 12.81, 8, -2 },
+        { 1639.45, 15, -2 },
+        { 1640.0, -2, -2 },
     };
     for (const FamilyLevelCase& c : cases) {
         EXPECT_EQ(gyrenta.GetAveragingLevel(c.seconds), c.gyrentaLevel) << c.seconds;
@@ -93,10 +93,10 @@ TEST_F(FamilyDevicesTest, AveragingTablesOfTheOlderFamilies)
     EXPECT_EQ(gyrenta.GetAveragingTime(9), 25.62);
     EXPECT_EQ(gyrenta.GetAveragingTime(15), 1639.45);
     EXPECT_EQ(brixel.GetAveragingTime(7), 6.25);
-    for (int level : {-1, 16}) {
+    for (int level : { -1, 16 }) {
         EXPECT_EQ(gyrenta.GetAveragingTime(level), -999.666);
     }
-    for (int level : {-1, 8}) {
+    for (int level : { -1, 8 }) {
         EXPECT_EQ(brixel.GetAveragingTime(level), -999.666);
     }
 }
@@ -104,42 +104,43 @@ TEST_F(FamilyDevicesTest, AveragingTablesOfTheOlderFamilies)
 TEST_F(FamilyDevicesTest, GyrentaMasksAndValidation)
 {
     CMDGyrentaDevice device;
-    const CJXValueSet settable = FamilySet({JXCommonValues::MD_VALUE_AVERAGING, JXCommonValues::MD_VALUE_ADDRESS,
-        JXCommonValues::MD_VALUE_SLEEP_TIME, JXCommonValues::MD_VALUE_DEVICE_MODE,
-        JXCommonValues::MD_VALUE_COORDINATE_MODE});
-    for (int address : {0, 1, 2})
+    const CJXValueSet settable = FamilySet({ JXCommonValues::MD_VALUE_AVERAGING,
+        JXCommonValues::MD_VALUE_ADDRESS, JXCommonValues::MD_VALUE_SLEEP_TIME,
+        JXCommonValues::MD_VALUE_DEVICE_MODE, JXCommonValues::MD_VALUE_COORDINATE_MODE });
+    for (int address : { 0, 1, 2 })
         EXPECT_TRUE(FamilySameSet(device.GetValuesSetMaskSet(address), settable)) << address;
-    for (int address : {-1, 3})
+    for (int address : { -1, 3 })
         EXPECT_TRUE(device.GetValuesSetMaskSet(address).IsClear()) << address;
     EXPECT_TRUE(device.GetValuesSetMaskTake(2).IsSet(JXCommonValues::MD_VALUE_SERIAL_NUMBER));
     EXPECT_TRUE(device.GetValuesSetMaskTake(3).IsClear());
     EXPECT_TRUE(FamilySameSet(device.GetSpecificParametersMask(CMDCommon::SPECIFIC_MASK_HELLO),
-        FamilySet({JXCommonValues::MD_VALUE_VERSION})));
+        FamilySet({ JXCommonValues::MD_VALUE_VERSION })));
     EXPECT_TRUE(device.GetSpecificParametersMask(static_cast<CMDCommon::ESpecificMask>(4)).IsClear());
     EXPECT_EQ(device.GetAreaWidth(CMDCommon::LASER_POSITION_END_LINEAR), 0.0);
     EXPECT_EQ(device.GetAreaShape(CMDCommon::LASER_POSITION_OK), CMDCommon::AREA_SHAPE_CIRCLE);
-    const Q3ValueList<QPair<int, int>> ranges({qMakePair(-1, -1), qMakePair(0, 15)});
+    const Q3ValueList<QPair<int, int>> ranges({ qMakePair(-1, -1), qMakePair(0, 15) });
     EXPECT_EQ(device.GetAvailableAddresses(), ranges);
 
     struct {
         CMDParameters parameters;
         bool valid;
     } cases[] = {
-        {FamilyDouble(JXCommonValues::MD_VALUE_AVERAGING, 12.81), true},
-        {FamilyDouble(JXCommonValues::MD_VALUE_AVERAGING, 12.82), false},
-        {FamilyDouble(JXCommonValues::MD_VALUE_AVERAGING, -0.01), false},
-        {FamilyInt(JXCommonValues::MD_VALUE_DEVICE_MODE, 16), true},
-        {FamilyInt(JXCommonValues::MD_VALUE_DEVICE_MODE, 0), false},
-        {FamilyInt(JXCommonValues::MD_VALUE_DEVICE_MODE, 17), false},
-        {FamilyInt(JXCommonValues::MD_VALUE_COORDINATE_MODE, 2), false},
-        {FamilyInt(JXCommonValues::MD_VALUE_ADDRESS, -1), true},
-        {FamilyInt(JXCommonValues::MD_VALUE_ADDRESS, 15), true},
-        {FamilyInt(JXCommonValues::MD_VALUE_ADDRESS, 16), false},
-        {FamilyDouble(JXCommonValues::MD_VALUE_SLEEP_TIME, -5.0), true},
-        {CMDParameters(), true},
+        { FamilyDouble(JXCommonValues::MD_VALUE_AVERAGING, 12.81), true },
+        { FamilyDouble(JXCommonValues::MD_VALUE_AVERAGING, 12.82), false },
+        { FamilyDouble(JXCommonValues::MD_VALUE_AVERAGING, -0.01), false },
+        { FamilyInt(JXCommonValues::MD_VALUE_DEVICE_MODE, 16), true },
+        { FamilyInt(JXCommonValues::MD_VALUE_DEVICE_MODE, 0), false },
+        { FamilyInt(JXCommonValues::MD_VALUE_DEVICE_MODE, 17), false },
+        { FamilyInt(JXCommonValues::MD_VALUE_COORDINATE_MODE, 2), false },
+        { FamilyInt(JXCommonValues::MD_VALUE_ADDRESS, -1), true },
+        { FamilyInt(JXCommonValues::MD_VALUE_ADDRESS, 15), true },
+        { FamilyInt(JXCommonValues::MD_VALUE_ADDRESS, 16), false },
+        { FamilyDouble(JXCommonValues::MD_VALUE_SLEEP_TIME, -5.0), true },
+        { CMDParameters(), true },
     };
     for (auto& c : cases)
-        EXPECT_EQ(device.ValidateParameters(c.parameters), c.valid) << qPrintable(c.parameters.DebugGetParameters());
+        EXPECT_EQ(device.ValidateParameters(c.parameters), c.valid)
+            << qPrintable(c.parameters.DebugGetParameters());
     CMDParameters firstFails = FamilyInt(JXCommonValues::MD_VALUE_COORDINATE_MODE, 5);
     firstFails.SetDouble(JXCommonValues::MD_VALUE_AVERAGING, 0.1);
     EXPECT_FALSE(device.ValidateParameters(firstFails));
@@ -149,11 +150,12 @@ TEST_F(FamilyDevicesTest, BrixelMasksFollowTheStoredDeviceMode)
 {
     CMDBrixelDevice device;
     EXPECT_EQ(device.GetDeviceMode(), 8);
-    const CJXValueSet normal = FamilySet({JXCommonValues::MD_VALUE_VECTOR_EXTEND_X,
-        JXCommonValues::MD_VALUE_VECTOR_EXTEND_Y, JXCommonValues::MD_VALUE_AVERAGING, JXCommonValues::MD_VALUE_MODE,
-        JXCommonValues::MD_VALUE_LASER_PRISM_DISTANCE, JXCommonValues::MD_VALUE_COUPLING_PRISM_DISTANCE,
-        JXCommonValues::MD_VALUE_COUPLING_DIAMETER, JXCommonValues::MD_VALUE_DEVICE_MODE});
-    const CJXValueSet flatness = FamilySet({JXCommonValues::MD_VALUE_DEVICE_MODE});
+    const CJXValueSet normal
+        = FamilySet({ JXCommonValues::MD_VALUE_VECTOR_EXTEND_X, JXCommonValues::MD_VALUE_VECTOR_EXTEND_Y,
+            JXCommonValues::MD_VALUE_AVERAGING, JXCommonValues::MD_VALUE_MODE,
+            JXCommonValues::MD_VALUE_LASER_PRISM_DISTANCE, JXCommonValues::MD_VALUE_COUPLING_PRISM_DISTANCE,
+            JXCommonValues::MD_VALUE_COUPLING_DIAMETER, JXCommonValues::MD_VALUE_DEVICE_MODE });
+    const CJXValueSet flatness = FamilySet({ JXCommonValues::MD_VALUE_DEVICE_MODE });
     EXPECT_TRUE(FamilySameSet(device.GetValuesSetMaskSet(1), normal));
     EXPECT_TRUE(device.GetValuesSetMaskSet(2).IsClear());
     EXPECT_TRUE(device.GetValuesSetMaskGet(2).IsClear());
@@ -162,7 +164,7 @@ TEST_F(FamilyDevicesTest, BrixelMasksFollowTheStoredDeviceMode)
     EXPECT_EQ(device.GetActualMeasurement()->GetValue(mode, JXCommonValues::MD_VALUE_MODE, 1, 0), 0);
     EXPECT_EQ(mode, 0);
 
-    for (int stored : {1, 16}) {
+    for (int stored : { 1, 16 }) {
         device.GetActualMeasurement()->SetValue(stored, JXCommonValues::MD_VALUE_DEVICE_MODE, 1, 0);
         EXPECT_EQ(device.GetDeviceMode(), stored);
         EXPECT_TRUE(FamilySameSet(device.GetValuesSetMaskSet(0), flatness)) << stored;
@@ -179,11 +181,11 @@ TEST_F(FamilyDevicesTest, BrixelMasksFollowTheStoredDeviceMode)
     EXPECT_TRUE(device.ValidateParameters(longest));
     CMDParameters tooLong = FamilyDouble(JXCommonValues::MD_VALUE_AVERAGING, 1.57);
     EXPECT_FALSE(device.ValidateParameters(tooLong));
-    for (int deviceMode : {2, 0}) {
+    for (int deviceMode : { 2, 0 }) {
         CMDParameters parameters = FamilyInt(JXCommonValues::MD_VALUE_DEVICE_MODE, deviceMode);
         EXPECT_FALSE(device.ValidateParameters(parameters));
     }
-    for (int sensorMode : {-1, 8}) {
+    for (int sensorMode : { -1, 8 }) {
         CMDParameters parameters = FamilyInt(JXCommonValues::MD_VALUE_MODE, sensorMode);
         EXPECT_FALSE(device.ValidateParameters(parameters));
     }
@@ -198,15 +200,15 @@ TEST_F(FamilyDevicesTest, VeskFamiliesMasksAndAveragings)
     EXPECT_EQ(vesk.GetDeviceType(), CMDCommon::DEVICE_TYPE_VESK);
     EXPECT_EQ(gyr.GetDeviceType(), CMDCommon::DEVICE_TYPE_VESKGYR);
     EXPECT_EQ(vesk.GetTurnOffTimeout(), 300000);
-    for (CMDDevice* device : std::initializer_list<CMDDevice*>{&vesk, &gyr}) {
-        for (int address : {0, 1}) {
+    for (CMDDevice* device : std::initializer_list<CMDDevice*> { &vesk, &gyr }) {
+        for (int address : { 0, 1 }) {
             const CJXValueSet set = device->GetValuesSetMaskSet(address);
             EXPECT_EQ(set.IsSet(JXCommonValues::MD_VALUE_AVERAGING), true);
             EXPECT_EQ(set.IsSet(JXCommonValues::MD_VALUE_AREA_SETTING), true);
             EXPECT_EQ(set.IsSet(JXCommonValues::MD_VALUE_CENTERED_AREA_WIDTH), true);
             EXPECT_FALSE(set.IsSet(JXCommonValues::MD_VALUE_POINT_X));
         }
-        for (int address : {2, 3, 4})
+        for (int address : { 2, 3, 4 })
             EXPECT_TRUE(device->GetValuesSetMaskSet(address).IsClear()) << address;
         EXPECT_TRUE(device->GetSpecificParametersMask(CMDCommon::SPECIFIC_MASK_SWEEP).IsClear());
         EXPECT_TRUE(device->GetAvailableAddresses().isEmpty());
@@ -230,12 +232,13 @@ TEST_F(FamilyDevicesTest, VeskFamiliesMasksAndAveragings)
 
     EXPECT_TRUE(vesk.GetAvailableAveragings().isEmpty());
     EXPECT_EQ(gyr.GetAveragingLevel(1.0), -2);
-    CMDVeskGyrDevice::SetAvailableAveragings(Q3ValueList<double>({2.0}));
+    CMDVeskGyrDevice::SetAvailableAveragings(Q3ValueList<double>({ 2.0 }));
     EXPECT_EQ(gyr.GetAveragingLevel(100.0), 0);
-    const Q3ValueList<double> startUp({0.1, 0.2, 0.5, 0.7, 1.0, 1.5, 3.0, 5.0, 10.0, 30.0});
+    const Q3ValueList<double> startUp({ 0.1, 0.2, 0.5, 0.7, 1.0, 1.5, 3.0, 5.0, 10.0, 30.0 });
     CMDVeskGyrDevice::SetAvailableAveragings(startUp);
     EXPECT_EQ(gyr.GetAvailableAveragings(), startUp);
-    const std::pair<double, int> levels[] = {{0.05, 0}, {0.55, 2}, {1.25, 5}, {20.0, 9}, {100.0, 9}, {0.6, 3}};
+    const std::pair<double, int> levels[]
+        = { { 0.05, 0 }, { 0.55, 2 }, { 1.25, 5 }, { 20.0, 9 }, { 100.0, 9 }, { 0.6, 3 } };
     for (const auto& level : levels)
         EXPECT_EQ(gyr.GetAveragingLevel(level.first), level.second) << level.first;
     CMDVeskGyrDevice::SetAvailableAveragings(Q3ValueList<double>());
@@ -270,7 +273,7 @@ TEST_F(FamilyDevicesTest, FamilyDataKeepTheirValuesOnTheirAxes)
         CMDDevice* device;
         int axes;
         bool keepsDeviceMode;
-    } families[] = {{&brixel, 1, true}, {&gyrenta, 2, true}, {&vesk, 3, false}, {&gyr, 2, false}};
+    } families[] = { { &brixel, 1, true }, { &gyrenta, 2, true }, { &vesk, 3, false }, { &gyr, 2, false } };
     for (auto& family : families) {
         std::unique_ptr<CMDDeviceMeasurementData> data(family.device->CreateMeasurementData(17));
         ASSERT_TRUE(data);
@@ -288,9 +291,10 @@ TEST_F(FamilyDevicesTest, FamilyDataKeepTheirValuesOnTheirAxes)
         EXPECT_EQ(data->GetValue(averaging, JXCommonValues::MD_VALUE_AVERAGING, 1, 0), 0);
         EXPECT_EQ(averaging, 0.4);
         EXPECT_EQ(data->SetValue(1, JXCommonValues::MD_VALUE_AVERAGING, 1, 0), -8);
-        EXPECT_EQ(data->SetValue(3, JXCommonValues::MD_VALUE_DEVICE_MODE, 1, 0), family.keepsDeviceMode ? 0 : -2);
+        EXPECT_EQ(
+            data->SetValue(3, JXCommonValues::MD_VALUE_DEVICE_MODE, 1, 0), family.keepsDeviceMode ? 0 : -2);
         EXPECT_EQ(data->SetValue(0.5, JXCommonValues::MD_VALUE_AVERAGING, 0, 0), -2);
-        EXPECT_EQ(data->SetValue(Q3ValueList<double>({1.0}), JXCommonValues::MD_VALUE_ANGLE, 1, 0),
+        EXPECT_EQ(data->SetValue(Q3ValueList<double>({ 1.0 }), JXCommonValues::MD_VALUE_ANGLE, 1, 0),
             family.axes == 1 ? -2 : -8);
         EXPECT_TRUE(data->m_aValueSetMask[0].IsSet(JXCommonValues::MD_VALUE_AVERAGING));
         data->Reset(JXCommonValues::MD_VALUE_AVERAGING, 0);
@@ -303,12 +307,12 @@ TEST_F(FamilyDevicesTest, FamilyDataKeepTheirValuesOnTheirAxes)
 
 TEST_F(FamilyDevicesTest, PowerOffIsRecordedInTheDeviceAndTheLatestData)
 {
-    std::unique_ptr<CMDDeviceController> controllers[] = {std::make_unique<CMDBrixelDeviceController>(),
-        std::make_unique<CMDGyrentaDeviceController>(), std::make_unique<CMDVeskDeviceController>(),
-        std::make_unique<CMDVeskGyrDeviceController>()};
+    std::unique_ptr<CMDDeviceController> controllers[]
+        = { std::make_unique<CMDBrixelDeviceController>(), std::make_unique<CMDGyrentaDeviceController>(),
+              std::make_unique<CMDVeskDeviceController>(), std::make_unique<CMDVeskGyrDeviceController>() };
     const std::pair<CMDCommon::EDeviceType, int> expected[]
-        = {{CMDCommon::DEVICE_TYPE_BRIXEL, 1500}, {CMDCommon::DEVICE_TYPE_GYRENTA, 3000},
-            {CMDCommon::DEVICE_TYPE_VESK, 0}, {CMDCommon::DEVICE_TYPE_VESKGYR, 1500}};
+        = { { CMDCommon::DEVICE_TYPE_BRIXEL, 1500 }, { CMDCommon::DEVICE_TYPE_GYRENTA, 3000 },
+              { CMDCommon::DEVICE_TYPE_VESK, 0 }, { CMDCommon::DEVICE_TYPE_VESKGYR, 1500 } };
     CMDStatusSet ready(44);
     ready << CMDCommon::DEVICE_STATUS_DEVICE_READY;
     for (int i = 0; i < 4; ++i) {
@@ -319,7 +323,8 @@ TEST_F(FamilyDevicesTest, PowerOffIsRecordedInTheDeviceAndTheLatestData)
         CMDDevice* device = controller.GetDevice();
         device->GetActualMeasurement()->SetValue(ready, JXCommonValues::MD_VALUE_DEVICE_STATUS, 1, 0);
         controller.SetPowerOff();
-        for (CMDDeviceMeasurementData* data : {device->GetActualMeasurement(), controller.GetLatestData()}) {
+        for (CMDDeviceMeasurementData* data :
+            { device->GetActualMeasurement(), controller.GetLatestData() }) {
             CMDStatusSet status;
             ASSERT_EQ(data->GetValue(status, JXCommonValues::MD_VALUE_DEVICE_STATUS, 1, 0), 0) << i;
             EXPECT_TRUE(status.IsSet(CMDCommon::DEVICE_STATUS_DEVICE_OFF)) << i;
@@ -335,27 +340,29 @@ TEST_F(FamilyDevicesTest, TheRegistryMakesTheFamiliesOfTheTable)
 {
     CMDDeviceManager* registry = CMDDeviceManager::GetInstance();
     ASSERT_NE(registry, nullptr);
-    const std::pair<int, CMDCommon::EDeviceType> rows[] = {{1, CMDCommon::DEVICE_TYPE_BRIXEL},
-        {2, CMDCommon::DEVICE_TYPE_GYRENTA}, {3, CMDCommon::DEVICE_TYPE_VESK}, {6, CMDCommon::DEVICE_TYPE_VESK},
-        {8, CMDCommon::DEVICE_TYPE_VESK}, {12, CMDCommon::DEVICE_TYPE_VESK}, {13, CMDCommon::DEVICE_TYPE_VESKGYR},
-        {14, CMDCommon::DEVICE_TYPE_VESKGYR}};
+    const std::pair<int, CMDCommon::EDeviceType> rows[]
+        = { { 1, CMDCommon::DEVICE_TYPE_BRIXEL }, { 2, CMDCommon::DEVICE_TYPE_GYRENTA },
+              { 3, CMDCommon::DEVICE_TYPE_VESK }, { 6, CMDCommon::DEVICE_TYPE_VESK },
+              { 8, CMDCommon::DEVICE_TYPE_VESK }, { 12, CMDCommon::DEVICE_TYPE_VESK },
+              { 13, CMDCommon::DEVICE_TYPE_VESKGYR }, { 14, CMDCommon::DEVICE_TYPE_VESKGYR } };
     for (const auto& row : rows) {
-        std::unique_ptr<CMDDeviceController> made(registry->CreateDevice(static_cast<CMDCommon::EDeviceType>(row.first)));
+        std::unique_ptr<CMDDeviceController> made(
+            registry->CreateDevice(static_cast<CMDCommon::EDeviceType>(row.first)));
         ASSERT_TRUE(made) << row.first;
         EXPECT_EQ(made->GetDevice()->GetDeviceType(), row.second) << row.first;
     }
     const int id = registry->AddDevice(CMDCommon::DEVICE_TYPE_VESK, CJXPort::PORT_RS232_1);
     ASSERT_GE(id, 0);
     EXPECT_EQ(registry->GetDevice(id)->GetDevice()->GetDeviceType(), CMDCommon::DEVICE_TYPE_VESK);
-    for (int type : {0, 7, 15, 16})
+    for (int type : { 0, 7, 15, 16 })
         EXPECT_EQ(registry->CreateDevice(static_cast<CMDCommon::EDeviceType>(type)), nullptr) << type;
     // The families offer the cable ports of the hardware unit, once it is up.
     Q3ValueList<CJXPort::EPort> ports;
     EXPECT_EQ(registry->GetAvailableDevicePorts(CMDCommon::DEVICE_TYPE_GYRENTA, ports), 0);
     EXPECT_TRUE(ports.isEmpty());
     CJXSingleton<CJXHardware>::GetInstance()->Initialize();
-    for (int type : {1, 2, 12, 14}) {
+    for (int type : { 1, 2, 12, 14 }) {
         EXPECT_EQ(registry->GetAvailableDevicePorts(static_cast<CMDCommon::EDeviceType>(type), ports), 0);
-        EXPECT_EQ(ports, Q3ValueList<CJXPort::EPort>({CJXPort::PORT_RS232_1})) << type;
+        EXPECT_EQ(ports, Q3ValueList<CJXPort::EPort>({ CJXPort::PORT_RS232_1 })) << type;
     }
 }

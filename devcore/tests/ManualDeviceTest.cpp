@@ -29,12 +29,12 @@ TEST(ManualMeasurementDataTest, AxesZeroToTwoShareASlotAndTheIndexIsIgnored)
     CMDManualMeasurementData data;
     ASSERT_EQ(data.SetValue(1.5, JXCommonValues::MD_VALUE_POINT_X, 1, 5), 0);
     ASSERT_EQ(data.SetValue(-7.0, JXCommonValues::MD_VALUE_POINT_X, 3, 0), 0);
-    for (int axis : {0, 1, 2}) {
+    for (int axis : { 0, 1, 2 }) {
         double value = 0.0;
         EXPECT_EQ(data.GetValue(value, JXCommonValues::MD_VALUE_POINT_X, axis, 0), 0);
         EXPECT_EQ(value, 1.5) << axis;
     }
-    for (int axis : {-1, 3, 7}) {
+    for (int axis : { -1, 3, 7 }) {
         double value = 0.0;
         EXPECT_EQ(data.GetValue(value, JXCommonValues::MD_VALUE_POINT_X, axis, 9), 0);
         EXPECT_EQ(value, -7.0) << axis;
@@ -60,7 +60,7 @@ TEST(ManualMeasurementDataTest, TypesAndStoredIdentifiers)
     int sweepPosition = 0;
     EXPECT_EQ(data.GetValue(sweepPosition, JXCommonValues::MD_VALUE_SWEEP_LASER_POSITION_STATUS, 1, 0), -1);
     EXPECT_EQ(data.SetValue(Q3ValueList<double>(), JXCommonValues::MD_VALUE_POINT_Y, 1, 0), -8);
-    EXPECT_EQ(data.SetValue(Q3ValueList<double>({2.5, 9.0}), JXCommonValues::MD_VALUE_POINT_Y, 1, 0), 0);
+    EXPECT_EQ(data.SetValue(Q3ValueList<double>({ 2.5, 9.0 }), JXCommonValues::MD_VALUE_POINT_Y, 1, 0), 0);
     double y = 0.0;
     data.GetValue(y, JXCommonValues::MD_VALUE_POINT_Y, 1, 0);
     EXPECT_EQ(y, 2.5);
@@ -84,7 +84,8 @@ TEST_F(ManualDeviceTest, ANewDeviceIsOffAndOffersItsFixedChoices)
     CMDManualDevice device;
     EXPECT_EQ(device.GetDeviceType(), CMDCommon::DEVICE_TYPE_MANUAL);
     CMDStatusSet status;
-    ASSERT_EQ(device.GetActualMeasurement()->GetValue(status, JXCommonValues::MD_VALUE_DEVICE_STATUS, 1, 0), 0);
+    ASSERT_EQ(
+        device.GetActualMeasurement()->GetValue(status, JXCommonValues::MD_VALUE_DEVICE_STATUS, 1, 0), 0);
     CMDStatusSet off(44);
     off << CMDCommon::DEVICE_STATUS_DEVICE_OFF;
     EXPECT_TRUE(status == off);
@@ -92,9 +93,9 @@ TEST_F(ManualDeviceTest, ANewDeviceIsOffAndOffersItsFixedChoices)
     EXPECT_EQ(device.GetActualMeasurement()->GetAxisCount(), 2);
 
     EXPECT_TRUE(device.GetAvailablePorts().isEmpty());
-    const Q3ValueList<QPair<int, int>> ranges({qMakePair(-1, -1), qMakePair(0, 255)});
+    const Q3ValueList<QPair<int, int>> ranges({ qMakePair(-1, -1), qMakePair(0, 255) });
     EXPECT_EQ(device.GetAvailableAddresses(), ranges);
-    EXPECT_EQ(device.GetAvailableAveragings(), Q3ValueList<double>({0.0}));
+    EXPECT_EQ(device.GetAvailableAveragings(), Q3ValueList<double>({ 0.0 }));
 
     const CJXValueSet get = device.GetValuesSetMaskGet(9);
     EXPECT_EQ(get.GetValueSetCnt() > 0, true);
@@ -103,7 +104,8 @@ TEST_F(ManualDeviceTest, ANewDeviceIsOffAndOffersItsFixedChoices)
     EXPECT_FALSE(get.IsSet(JXCommonValues::MD_VALUE_ANGLE_V));
     EXPECT_FALSE(get.IsSet(JXCommonValues::MD_VALUE_LASER_POSITION_STATUS_PLANE));
     EXPECT_FALSE(get.IsSet(JXCommonValues::MD_VALUE_VIRTUAL_PLANE_1_DISTANCE));
-    EXPECT_TRUE(device.GetValuesSetMaskSet(1).IsIncluded(get) && get.IsIncluded(device.GetValuesSetMaskSet(1)));
+    EXPECT_TRUE(
+        device.GetValuesSetMaskSet(1).IsIncluded(get) && get.IsIncluded(device.GetValuesSetMaskSet(1)));
     EXPECT_TRUE(device.GetValuesSetMaskTake(1).IsClear());
     EXPECT_TRUE(device.GetSpecificParametersMask(CMDCommon::SPECIFIC_MASK_COORDINATES).IsClear());
     const CMDStatusSet modes = device.GetMeasurementModeMask();

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "devcore/framework/CMDDeviceController.h"
 #include "devcore/vesk/CMDVeskDevice.h"
 #include "devcore/vesk/CMDVeskMeasurementData.h"
-#include "devcore/framework/CMDDeviceController.h"
 
 // The controller of one Vesk sensor, owning its device and the latest
 // values the sensor reported.

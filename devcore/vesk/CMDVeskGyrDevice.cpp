@@ -29,12 +29,13 @@ const CJXValueSet& VeskGyrTakeMask()
 {
     static const CJXValueSet s_ValueTypeMaskTake1 = [] {
         CJXValueSet set = CMDVeskDevice::GetVeskTakeMask();
-        set -= VeskGyrSet({MD_VALUE_LED_STATUS, MD_VALUE_MEASUREMENT_STATUS, MD_VALUE_ANGLE_V, MD_VALUE_VELOCITY,
-            MD_VALUE_VELOCITY_ZERO_PEAK, MD_VALUE_ACCELERATION_Z, MD_VALUE_DISTRUST_ANGLE_V,
-            MD_VALUE_POINT_MEASUREMENT_STATUS, MD_VALUE_POINT_VELOCITY, MD_VALUE_POINT_VELOCITY_ZERO_PEAK,
-            MD_VALUE_AVERAGED_ANGLE_V, MD_VALUE_AVERAGED_LED_STATUS, MD_VALUE_AVERAGED_ACCELERATION_Z,
-            MD_VALUE_AVERAGED_DISTRUST_ANGLE_V, MD_VALUE_AVERAGED_POINT_MEASUREMENT_STATUS,
-            MD_VALUE_AVERAGED_POINT_VELOCITY, MD_VALUE_AVERAGED_POINT_VELOCITY_ZERO_PEAK});
+        set -= VeskGyrSet(
+            { MD_VALUE_LED_STATUS, MD_VALUE_MEASUREMENT_STATUS, MD_VALUE_ANGLE_V, MD_VALUE_VELOCITY,
+                MD_VALUE_VELOCITY_ZERO_PEAK, MD_VALUE_ACCELERATION_Z, MD_VALUE_DISTRUST_ANGLE_V,
+                MD_VALUE_POINT_MEASUREMENT_STATUS, MD_VALUE_POINT_VELOCITY, MD_VALUE_POINT_VELOCITY_ZERO_PEAK,
+                MD_VALUE_AVERAGED_ANGLE_V, MD_VALUE_AVERAGED_LED_STATUS, MD_VALUE_AVERAGED_ACCELERATION_Z,
+                MD_VALUE_AVERAGED_DISTRUST_ANGLE_V, MD_VALUE_AVERAGED_POINT_MEASUREMENT_STATUS,
+                MD_VALUE_AVERAGED_POINT_VELOCITY, MD_VALUE_AVERAGED_POINT_VELOCITY_ZERO_PEAK });
         set.Set(MD_VALUE_KOBBEL_BATTERY_LEVEL);
         return set;
     }();
@@ -45,8 +46,8 @@ const CJXValueSet& VeskGyrGetMask()
 {
     static const CJXValueSet s_ValueTypeMaskGet1 = [] {
         CJXValueSet extras = CMDVeskDevice::GetVeskGetExtras();
-        extras -= VeskGyrSet({MD_VALUE_SWEEP_ANGLE_V, MD_VALUE_SWEEP_ACCELERATION_Z,
-            MD_VALUE_SWEEP_DISTRUST_ANGLE_V});
+        extras -= VeskGyrSet(
+            { MD_VALUE_SWEEP_ANGLE_V, MD_VALUE_SWEEP_ACCELERATION_Z, MD_VALUE_SWEEP_DISTRUST_ANGLE_V });
         return CJXValueSet(VeskGyrTakeMask()) << extras;
     }();
     return s_ValueTypeMaskGet1;
@@ -54,7 +55,7 @@ const CJXValueSet& VeskGyrGetMask()
 
 const CJXValueSet& VeskGyrPointMask()
 {
-    static const CJXValueSet s_Set = VeskGyrSet({MD_VALUE_POINT_X, MD_VALUE_POINT_Y, MD_VALUE_ANGLE});
+    static const CJXValueSet s_Set = VeskGyrSet({ MD_VALUE_POINT_X, MD_VALUE_POINT_Y, MD_VALUE_ANGLE });
     return s_Set;
 }
 
@@ -179,13 +180,13 @@ CMDStatusSet CMDVeskGyrDevice::GetMeasurementModeMask() const
 CJXValueSet CMDVeskGyrDevice::GetDefaultEventMask() const
 {
     static const CJXValueSet s_DefaultEventMask = CJXValueSet(VeskGyrPointMask())
-        << VeskGyrSet({MD_VALUE_LASER_POSITION_STATUS, MD_VALUE_LASER_STATUS, MD_VALUE_DEVICE_STATUS});
+        << VeskGyrSet({ MD_VALUE_LASER_POSITION_STATUS, MD_VALUE_LASER_STATUS, MD_VALUE_DEVICE_STATUS });
     return s_DefaultEventMask;
 }
 
 CJXValueSet CMDVeskGyrDevice::GetSpecificParametersMask(CMDCommon::ESpecificMask kind) const
 {
-    static const CJXValueSet s_ParametersHelloMask = VeskGyrSet({MD_VALUE_VERSION});
+    static const CJXValueSet s_ParametersHelloMask = VeskGyrSet({ MD_VALUE_VERSION });
     switch (kind) {
     case CMDCommon::SPECIFIC_MASK_COORDINATES:
     case CMDCommon::SPECIFIC_MASK_XY_VIEW:
@@ -213,8 +214,8 @@ bool CMDVeskGyrDevice::ValidateParameters(CMDParameters& parameters)
     const CJXValueSet allowed = GetValuesSetMaskSet(0);
     if (!allowed.IsIncluded(requested)) {
         requested -= allowed;
-        qWarning().noquote() << QString::fromLatin1(
-            "CMDVeskGyrDevice::ValidateParameters - Not all of MD_VALUESs supported by VeskGyr: \nvalueSet %1")
+        qWarning().noquote() << QString::fromLatin1("CMDVeskGyrDevice::ValidateParameters - Not all of "
+                                                    "MD_VALUESs supported by VeskGyr: \nvalueSet %1")
                                     .arg(requested.DebugGetNames());
         return false;
     }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "devcore/framework/CMDDeviceController.h"
 #include "devcore/vesk/CMDVeskGyrDevice.h"
 #include "devcore/vesk/CMDVeskGyrMeasurementData.h"
-#include "devcore/framework/CMDDeviceController.h"
 
 // The controller of one VeskGyr sensor, owning its device and the latest
 // values the sensor reported.
