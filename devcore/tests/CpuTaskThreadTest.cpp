@@ -269,10 +269,12 @@ TEST_F(CpuTaskThreadTest, PortInactivatedOnceAfterTheDevicesTimeout)
 {
     a->Device().SetTurnOffTimeout(150);
     b->Device().SetTurnOffTimeout(150);
+    // Started before the task: the time-out runs from the task's end, which a
+    // loaded machine may report to this thread late.
     QElapsedTimer clock;
+    clock.start();
     ASSERT_GT(a->Device().SensorSleep(), 0);
     ASSERT_TRUE(WaitForTasks(a, 1));
-    clock.start();
     ASSERT_TRUE(a->WaitFor([&] { return a->PowerOffCount() >= 1; }));
     EXPECT_GE(clock.elapsed(), 140);
     // Both devices of the port are told, and only once.

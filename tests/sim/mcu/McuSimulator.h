@@ -1,15 +1,13 @@
 #pragma once
 
+#include "tests/sim/sensorline/SensorLine.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
-#include <mutex>
-#include <thread>
 
 namespace k4test {
 
@@ -19,7 +17,7 @@ namespace k4test {
 // battery record to 0x040B; 0x0501 with the build word to 0x0500; 0x0307 with
 // the clock seconds to 0x0307, the clock set by 0x0306), keeps every byte it
 // receives, and sends keys, events, debug text or any bytes a test asks for.
-class McuSimulator {
+class McuSimulator : public SensorLine {
 public:
     enum class AnswerMode {
         NORMAL,
@@ -35,18 +33,11 @@ public:
     static constexpr int BATTERY_BYTES = 28;
 
     McuSimulator();
-    ~McuSimulator();
-    McuSimulator(const McuSimulator&) = delete;
-    McuSimulator& operator=(const McuSimulator&) = delete;
+    ~McuSimulator() override;
 
-    // Opens a raw pseudo-terminal pair, keeps a slave descriptor of its own
-    // open (so the line stays up while the daemon is away) and links the
-    // slave at `linkPath`, by default "/dev/ttyS2" below the sysroot.
+    // The line (see SensorLine), linked at `linkPath`, by default
+    // "/dev/ttyS2" below the sysroot.
     bool Start(const QString& linkPath = QString());
-    // Ends the thread, removes the link and closes the pair.
-    void Stop();
-    QString LinkPath() const { return m_linkPath; }
-    QString SlaveName() const { return m_slaveName; }
 
     // What the answers carry.
     void SetLedState(const QByteArray& state); // 84 bytes
@@ -64,40 +55,23 @@ public:
     void SendEvent(uint16_t code, uint16_t value); // 0xFE00, both little-endian
     void SendDebugText(const QByteArray& text); // 0xFF80
     void SendFrame(uint16_t id, const QByteArray& data);
+    // Unlike a sensor's noise, these pass a delayed answer.
     void SendRaw(const QByteArray& bytes);
-    // Waits until everything asked so far is written to the line.
-    bool WaitForSent(int timeoutMs) const;
 
-    // Every byte received from the line so far.
-    QByteArray Received() const;
-    // Waits until at least `count` bytes were received.
-    bool WaitForReceived(int count, int timeoutMs) const;
     // The ids of the well-formed requests received so far.
     QList<uint16_t> Requests() const;
 
     // The frame of an id and data, as the simulator sends it.
     static QByteArray Frame(uint16_t id, const QByteArray& data);
 
-private:
-    struct Pending {
-        std::chrono::steady_clock::time_point due;
-        QByteArray bytes;
-    };
+protected:
+    void TakeRequests(QByteArray& unparsed) override;
 
-    void Run();
-    void Wake();
-    void Queue(const QByteArray& bytes, int delayMs); // under m_mutex
-    void TakeRequests(); // under m_mutex
+private:
     void Answer(uint16_t requestId, const uint8_t* data, int size); // under m_mutex
-    bool WriteDue(); // under m_mutex; false while bytes wait for the line
     uint32_t ClockLocked() const;
 
-    mutable std::mutex m_mutex;
-    mutable std::condition_variable m_changed;
-    QByteArray m_received;
-    QByteArray m_unparsed;
     QList<uint16_t> m_requests;
-    std::deque<Pending> m_outbox;
 
     QByteArray m_ledState;
     QByteArray m_battery;
@@ -106,14 +80,6 @@ private:
     std::chrono::steady_clock::time_point m_clockSetAt;
     AnswerMode m_mode = AnswerMode::NORMAL;
     int m_delayMs = 0;
-
-    QString m_linkPath;
-    QString m_slaveName;
-    int m_master = -1;
-    int m_slave = -1;
-    int m_wake[2] = { -1, -1 };
-    bool m_stopping = false;
-    std::thread m_thread;
 };
 
 } // namespace k4test

@@ -117,6 +117,21 @@ void SensorLine::QueueLocked(const QByteArray& bytes, int delayMs)
     m_outbox.push_back({ due, bytes });
 }
 
+void SensorLine::QueueByDueLocked(const QByteArray& bytes, int delayMs)
+{
+    if (bytes.isEmpty())
+        return;
+    if (m_capture) {
+        m_capture->append(bytes);
+        return;
+    }
+    Pending pending { std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs), bytes };
+    // Stable by due time: what is due together goes out in the order asked.
+    auto at = std::upper_bound(m_outbox.begin(), m_outbox.end(), pending,
+        [](const Pending& a, const Pending& b) { return a.due < b.due; });
+    m_outbox.insert(at, pending);
+}
+
 void SensorLine::QueueAnswerLocked(const QByteArray& bytes)
 {
     if (m_pieceBytes <= 0) {

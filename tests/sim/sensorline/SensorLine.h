@@ -56,8 +56,13 @@ protected:
     // Under the lock: an answer, cut into pieces as set.
     void QueueAnswerLocked(const QByteArray& bytes);
     void QueueLocked(const QByteArray& bytes, int delayMs);
+    // Under the lock: bytes due after delayMs that let what is due earlier
+    // pass them (a delayed answer does not hold up a key sent meanwhile).
+    void QueueByDueLocked(const QByteArray& bytes, int delayMs);
     // Wakes those waiting for the sensor's own state (under the lock).
     void NotifyLocked() { m_changed.notify_all(); }
+    // Wakes the line's thread after bytes were queued (not under the lock).
+    void Wake();
 
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
@@ -69,7 +74,6 @@ private:
     };
 
     void Run();
-    void Wake();
     bool WriteDue(); // under m_mutex; false while bytes wait for the line
 
     QByteArray m_received;
