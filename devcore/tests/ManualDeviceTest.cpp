@@ -1,6 +1,7 @@
 #include "DeviceTestFamily.h"
 
 #include "common/CJXBTResetManager.h"
+#include "common/CJXEventSensor.h"
 #include "devcore/framework/CMDActiveConnectionManager.h"
 #include "devcore/framework/CMDDeviceManager.h"
 #include "devcore/framework/CMDManualDevice.h"
@@ -10,6 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QList>
+#include <QObject>
+#include <QPair>
+
 using JXCommonValues::EMDValue;
 
 namespace {
@@ -18,6 +24,21 @@ namespace {
 class ManualTestController : public CMDManualDeviceController {
 public:
     void SetPowerOff() override { }
+};
+
+// Keeps the task id and the values of every sensor event it receives.
+class ManualEventCounter : public QObject {
+public:
+    bool event(QEvent* event) override
+    {
+        if (event->type() != QEvent::Type(CJXEventSensor::EVENT_TYPE))
+            return QObject::event(event);
+        const auto* sensor = static_cast<CJXEventSensor*>(event);
+        events.append(qMakePair(sensor->m_iTaskId, sensor->m_ValueSet));
+        return true;
+    }
+
+    QList<QPair<int, CJXValueSet>> events;
 };
 
 class ManualDeviceTest : public devtest::DeviceLayerTest { };
@@ -158,4 +179,26 @@ TEST_F(ManualDeviceTest, ControllerRequestsFillTheDeviceFromStoredData)
     EXPECT_EQ(device->GetSystemMeasurementId(0), 0);
     EXPECT_EQ(controller.ExecuteTask(task, connection), -2);
     EXPECT_FALSE(controller.PostEventSensor(nullptr));
+}
+
+TEST_F(ManualDeviceTest, ControllerEventsGoToTheDeviceReceiver)
+{
+    ManualEventCounter receiver;
+    ManualTestController controller;
+    controller.GetDevice()->SetEventReceiver(&receiver);
+    CJXBTResetManager resets;
+    CMDActiveConnectionManager connection(CJXPort::PORT_RS232_1, resets);
+    CMDTask task;
+    task.m_iDeviceId = 4;
+    task.m_iTaskId = 30;
+    task.m_eMeasurementType = CMDCommon::MEASUREMENT_TYPE_USER;
+    task.m_ValueSet.Set(JXCommonValues::MD_VALUE_POINT_Y);
+    EXPECT_EQ(controller.InitializeDevice(task, connection), 1);
+    EXPECT_EQ(controller.ExecuteTake(task, connection), 0);
+    QCoreApplication::sendPostedEvents(&receiver);
+    ASSERT_EQ(receiver.events.size(), 2);
+    EXPECT_EQ(receiver.events.at(0).first, 0);
+    EXPECT_TRUE(receiver.events.at(0).second.IsSet(JXCommonValues::MD_VALUE_DEVICE_STATUS));
+    EXPECT_EQ(receiver.events.at(1).first, 30);
+    EXPECT_TRUE(receiver.events.at(1).second.IsSet(JXCommonValues::MD_VALUE_POINT_Y));
 }
