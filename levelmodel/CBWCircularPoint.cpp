@@ -1,6 +1,7 @@
 #include "levelmodel/CBWCircularPoint.h"
 
 #include "basemodel/CBArchive.h"
+#include "levelmodel/CBWPointAggregator.h"
 #include "levelmodel/CBWRay.h"
 #include "levelmodel/CBWRing.h"
 
@@ -124,7 +125,7 @@ void CBWCircularPoint::UpdateCartesian()
 
 void CBWCircularPoint::SetDiameter(const CBValue& value)
 {
-    if (value.GetValue() == m_Diameter.GetValue())
+    if (CBWPoint::IsSameCoordinate(value.GetValue(), m_Diameter.GetValue()))
         return;
     m_Diameter = value;
     emit signalModified();
@@ -135,7 +136,7 @@ void CBWCircularPoint::SetDiameter(const CBValue& value)
 
 void CBWCircularPoint::SetAngle(const CBValue& value)
 {
-    if (value.GetValue() == m_Angle.GetValue())
+    if (CBWPoint::IsSameCoordinate(value.GetValue(), m_Angle.GetValue()))
         return;
     m_Angle = value;
     emit signalModified();

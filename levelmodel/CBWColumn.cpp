@@ -32,7 +32,7 @@ CBWColumn& CBWColumn::operator=(const CBWColumn& other)
 
 void CBWColumn::SetLength(const CBValue& length)
 {
-    if (m_Length.GetValue() == length.GetValue())
+    if (CBWPoint::IsSameCoordinate(m_Length.GetValue(), length.GetValue()))
         return;
     m_Length = length;
     for (unsigned int i = 0; i < m_Points.count(); ++i)

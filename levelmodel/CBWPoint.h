@@ -10,6 +10,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <cmath>
+
 class CBArchive;
 class CBWGrid;
 class CBWMeasurementParameters;
@@ -25,6 +27,13 @@ public:
     static const int CLASS_ID = 915000;
     // What grids, lines and controllers answer where there is no value.
     static const CBValue UNDEFINED_VALUE;
+
+    // Whether a coordinate is unchanged; a value that is not a number equals
+    // another such value, so a point and its line stop passing it on.
+    static bool IsSameCoordinate(double first, double second)
+    {
+        return first == second || (std::isnan(first) && std::isnan(second));
+    }
 
     explicit CBWPoint(CBWGrid* grid, CBObject* parent = nullptr, const char* name = nullptr);
     // The grid is always the given one.

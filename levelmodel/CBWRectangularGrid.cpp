@@ -730,7 +730,7 @@ void CBWRectangularGrid::Update()
     UpdateRowNames(0, m_Rows.count() - 1);
 }
 
-double CBWRectangularGrid::GetDefaultIntervalInCurrentUnits() const
+double CBWRectangularGrid::GetDefaultIntervalInCurrentUnits()
 {
     CBBusinessSettings* settings = CBBusinessSettings::GetInstance();
     if (!settings)

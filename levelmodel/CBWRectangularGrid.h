@@ -55,7 +55,7 @@ public:
     // -1 without lines; else the first line not below the position.
     int FindRowByPosition(double position) const;
     int FindColumnByPosition(double position) const;
-    double GetDefaultIntervalInCurrentUnits() const;
+    static double GetDefaultIntervalInCurrentUnits();
     void Dump() const;
 
     bool AddNewRow(const CBValue& width, unsigned int count);

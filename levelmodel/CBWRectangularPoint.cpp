@@ -2,6 +2,7 @@
 
 #include "basemodel/CBArchive.h"
 #include "levelmodel/CBWColumn.h"
+#include "levelmodel/CBWPointAggregator.h"
 #include "levelmodel/CBWRow.h"
 
 CBWRectangularPoint::CBWRectangularPoint(CBWGrid* grid, CBObject* parent, const char* name)
@@ -93,7 +94,7 @@ bool CBWRectangularPoint::Serialize(CBArchive& archive)
 
 void CBWRectangularPoint::SetLength(const CBValue& value)
 {
-    if (value.GetValue() == m_Length.GetValue())
+    if (CBWPoint::IsSameCoordinate(value.GetValue(), m_Length.GetValue()))
         return;
     m_Length = value;
     emit signalModified();
@@ -103,7 +104,7 @@ void CBWRectangularPoint::SetLength(const CBValue& value)
 
 void CBWRectangularPoint::SetWidth(const CBValue& value)
 {
-    if (value.GetValue() == m_Width.GetValue())
+    if (CBWPoint::IsSameCoordinate(value.GetValue(), m_Width.GetValue()))
         return;
     m_Width = value;
     emit signalModified();

@@ -1,6 +1,7 @@
 #include "levelmodel/CBWRing.h"
 
 #include "levelmodel/CBWCircularPoint.h"
+#include "levelmodel/CBWPointAggregator.h"
 
 CBWRing::CBWRing(QObject* parent, const char* name)
     : CBWPointAggregator(parent, name)
@@ -32,7 +33,7 @@ CBWRing& CBWRing::operator=(const CBWRing& other)
 
 void CBWRing::SetDiameter(const CBValue& diameter)
 {
-    if (m_Diameter.GetValue() == diameter.GetValue())
+    if (CBWPoint::IsSameCoordinate(m_Diameter.GetValue(), diameter.GetValue()))
         return;
     m_Diameter = diameter;
     for (unsigned int i = 0; i < m_Points.count(); ++i)

@@ -32,7 +32,7 @@ CBWRow& CBWRow::operator=(const CBWRow& other)
 
 void CBWRow::SetWidth(const CBValue& width)
 {
-    if (m_Width.GetValue() == width.GetValue())
+    if (CBWPoint::IsSameCoordinate(m_Width.GetValue(), width.GetValue()))
         return;
     m_Width = width;
     for (unsigned int i = 0; i < m_Points.count(); ++i)

@@ -18,6 +18,18 @@ public:
     virtual bool operator==(const CMDCommunicationParameters& other) const;
     virtual bool operator!=(const CMDCommunicationParameters& other) const;
 
+    int GetBaudRate() const { return m_iBaudRate; }
+    EParity GetParity() const { return m_eParity; }
+    int GetStopBits() const { return m_iStopBits; }
+    int GetDataSize() const { return m_iDataSize; }
+    bool GetXonXoff() const { return m_bXonXoff; }
+    bool GetControlDtr() const { return m_bControlDtr; }
+    bool GetControlDsr() const { return m_bControlDsr; }
+    bool GetControlRts() const { return m_bControlRts; }
+    bool GetControlCts() const { return m_bControlCts; }
+    int GetOpenTimeout() const { return m_iOpenTimeout; }
+    bool GetFlushAfterWrite() const { return m_bFlushAfterWrite; }
+
     // One debug message with every field.
     void DebugCommunicationParameters() const;
 

@@ -263,9 +263,9 @@ CJXValueSet TestDevice::GetDefaultEventMask() const
     return m_Script.defaultEventMask;
 }
 
-CJXValueSet TestDevice::GetSpecificParametersMask(CMDCommon::ESpecificMask) const
+CJXValueSet TestDevice::GetSpecificParametersMask(CMDCommon::ESpecificMask kind) const
 {
-    return CJXValueSet();
+    return kind >= 0 && kind < 4 ? m_Script.specificMask[kind] : CJXValueSet();
 }
 
 double TestDevice::GetAreaWidth(CMDCommon::ELaserPosition position) const

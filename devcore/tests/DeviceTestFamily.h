@@ -82,6 +82,8 @@ struct TestDeviceScript {
     CJXValueSet setMask[4];
     CJXValueSet getMask;
     CJXValueSet defaultEventMask;
+    // By CMDCommon::ESpecificMask 0 to 3; other kinds give the empty set.
+    CJXValueSet specificMask[4];
     Q3ValueList<CJXPort::EPort> ports;
     Q3ValueList<double> averagings;
     bool validateParameters;

@@ -3,6 +3,8 @@
 #include "frame/widgets/CDSDisplayScheme.h"
 
 #include <QByteArray>
+#include <QColor>
+#include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
@@ -45,6 +47,26 @@ void ProfileApplyUpdate(const QString& updatePath, QSettings& target, bool overw
         CSAApplicationProfile::CopySettings(source, target, overwrite);
     }
     QFile::remove(updatePath);
+}
+
+// Whether a stored colour has one of Qt's colour models. Qt's stream takes
+// any model byte of a "@Variant" value; such a colour may not be copied.
+// Written out again (by Qt), the variant is its type, null flag and then
+// the colour, model byte first.
+bool ProfileColorModelKnown(const QVariant& stored)
+{
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out << stored;
+    }
+    QDataStream in(bytes);
+    quint32 type = 0;
+    quint8 isNull = 0;
+    qint8 model = -1;
+    in >> type >> isNull >> model;
+    return in.status() == QDataStream::Ok && model >= qint8(QColor::Invalid)
+        && model <= qint8(QColor::ExtendedRgb);
 }
 
 } // namespace
@@ -191,6 +213,9 @@ bool CSAApplicationProfile::GetParam(QString key, QColor& value)
 {
     QVariant stored;
     if (!Lookup(key, stored))
+        return false;
+    // A damaged colour counts as missing.
+    if (stored.userType() == QMetaType::QColor && !ProfileColorModelKnown(stored))
         return false;
     value = stored.value<QColor>();
     return true;

@@ -32,7 +32,8 @@ public:
     static QString GetApplicationSettingsPath(const QString& baseName);
 
     // Reads `key` (program group first); false and `value` untouched when
-    // the key is missing. Text that is not a number reads as 0.
+    // the key is missing (or, for a colour, damaged). Text that is not a
+    // number reads as 0.
     bool GetParam(QString key, QString& value);
     bool GetParam(QString key, int& value);
     bool GetParam(QString key, double& value);

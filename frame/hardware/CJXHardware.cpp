@@ -1,7 +1,10 @@
 #include "frame/hardware/CJXHardware.h"
 
 #include "common/CJXPlatform.h"
+#include "frame/hardware/CJXHardwareBluetooth.h"
 #include "frame/hardware/CJXHardwareIO.h"
+#include "frame/hardware/CJXHardwarePendrive.h"
+#include "frame/hardware/CJXHardwareUSBDevices.h"
 #include "frame/hardware/CJXHardwareUnit.h"
 #include "frame/hardware/CJXSystemClock.h"
 #include "hwaccess/hwaccess.h"
@@ -30,7 +33,7 @@ int64_t HardwareNowSeconds()
 
 } // namespace
 
-const uint32_t CJXHardware::s_aPMProfiles[CJXHardware::s_iProfileCount][4] = {
+uint32_t CJXHardware::s_aPMProfiles[CJXHardware::s_iProfileCount][4] = {
     { 0, 0, 60, 3600 },
     { 3600, 3600, 3600, 3600 },
     { 600, 1200, 0, 3600 },
@@ -58,12 +61,24 @@ CJXHardwareUnit* CJXHardware::GetHardwareUnit()
     return CheckInstance() ? GetInstance()->m_pHardwareUnit : nullptr;
 }
 
+CJXHardwarePendrive* CJXHardware::GetHardwarePendrive()
+{
+    return CheckInstance() ? GetInstance()->m_pUSBDevices : nullptr;
+}
+
+CJXHardwareBluetooth* CJXHardware::GetHardwareBluetooth()
+{
+    return CheckInstance() ? GetInstance()->m_pHardwareBluetooth : nullptr;
+}
+
 bool CJXHardware::Initialize()
 {
     OpenTessivanLib();
     SetLeds(HARDWARE_ALL_LEDS, 0, 0, 10);
     m_pHardwareUnit = new CJXHardwareUnit();
     m_pHardwareIO = new CJXHardwareIO();
+    m_pUSBDevices = new CJXHardwareUSBDevices(nullptr, nullptr);
+    m_pHardwareBluetooth = new CJXHardwareBluetooth();
     bool result = m_pHardwareUnit->Initialize();
     if (result)
         result = m_pHardwareIO->Initialize();
@@ -80,7 +95,11 @@ bool CJXHardware::DeInitialize()
     SetJXEventTarget(nullptr);
     EnableAll(false);
     StopThread();
-    const bool hadServices = m_pHardwareUnit || m_pHardwareIO;
+    const bool hadServices = m_pHardwareUnit || m_pHardwareIO || m_pUSBDevices || m_pHardwareBluetooth;
+    delete m_pHardwareBluetooth;
+    m_pHardwareBluetooth = nullptr;
+    delete m_pUSBDevices;
+    m_pUSBDevices = nullptr;
     delete m_pHardwareUnit;
     m_pHardwareUnit = nullptr;
     delete m_pHardwareIO;
@@ -101,6 +120,8 @@ void CJXHardware::SetJXEventTarget(QObject* target)
         m_pHardwareIO->CJXHardwareDevice::SetJXEventTarget(target);
     if (m_pHardwareUnit)
         m_pHardwareUnit->CJXHardwareDevice::SetJXEventTarget(target);
+    if (m_pUSBDevices)
+        m_pUSBDevices->CJXHardwareDevice::SetJXEventTarget(target);
 }
 
 void CJXHardware::EnableAll(bool enable)
@@ -202,6 +223,8 @@ bool CJXHardware::GoToSleepMode(bool powerOffNow)
         return false;
 
     SetLeds(HARDWARE_ALL_LEDS, 0, 0, 10);
+    if (m_pUSBDevices)
+        m_pUSBDevices->Unmount();
     m_pHardwareUnit->SetPortPower(CJXPort::PORT_RS232_1, false);
     CJXHardwareUnit::SetUSBPower(false);
     m_pHardwareUnit->SetLedsOff(HARDWARE_ALL_LEDS);

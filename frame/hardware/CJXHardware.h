@@ -7,8 +7,11 @@
 #include <atomic>
 #include <cstdint>
 
+class CJXHardwareBluetooth;
 class CJXHardwareIO;
+class CJXHardwarePendrive;
 class CJXHardwareUnit;
+class CJXHardwareUSBDevices;
 
 // The process-wide hardware object: owns the hardware services and runs the
 // hardware thread, which watches user activity and posts the sleep-mode
@@ -18,7 +21,10 @@ public:
     enum : unsigned short { SLEEP_MODE_EVENT = 4050 };
     enum ESleepState { STATE_AWAKE = 0, STATE_DIMMED = 1, STATE_ASLEEP = 2, STATE_POWERING_OFF = 3 };
     static const int s_iProfileCount = 5;
-    static const uint32_t s_aPMProfiles[s_iProfileCount][4];
+    // The profile whose times the user's settings give.
+    static constexpr int USER_PROFILE = 4;
+    // The application writes the user profile's times from the settings.
+    static uint32_t s_aPMProfiles[s_iProfileCount][4];
 
     CJXHardware();
     ~CJXHardware() override;
@@ -29,12 +35,16 @@ public:
 
     static CJXHardwareIO* GetHardwareIO();
     static CJXHardwareUnit* GetHardwareUnit();
+    static CJXHardwarePendrive* GetHardwarePendrive();
+    static CJXHardwareBluetooth* GetHardwareBluetooth();
 
     void EnableAll(bool enable);
     int GetCurrentSleepMode() const { return m_iSleepState; }
     uint32_t GetSleepModeTime(int state) const;
     void SetSleepModeTime(int state, uint32_t seconds);
     int GetCurrentPMProfile() const { return m_iCurrentProfile; }
+    int GetCurrentTimeOut() const { return m_iCurrentTimeOut; }
+    void SetCurrentTimeOut(int seconds) { m_iCurrentTimeOut = seconds; }
     bool SetCurrentPMProfile(int profile);
     void ResetIdleTimeCounter() { m_iIdleStart = 0; }
     static void DisableSleepMode() { s_bSleepModeEnabled = false; }
@@ -59,6 +69,8 @@ protected:
 private:
     CJXHardwareIO* m_pHardwareIO = nullptr;
     CJXHardwareUnit* m_pHardwareUnit = nullptr;
+    CJXHardwareUSBDevices* m_pUSBDevices = nullptr;
+    CJXHardwareBluetooth* m_pHardwareBluetooth = nullptr;
     std::atomic<int> m_iSleepState { STATE_AWAKE };
     uint32_t m_aStateTimes[4] = { 900, 900, 3600, 21600 };
     std::atomic<int> m_iCurrentTimeOut { 900 };

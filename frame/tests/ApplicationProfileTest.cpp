@@ -147,6 +147,21 @@ TEST_F(ApplicationProfileTest, ValuesConvertToTheAskedType)
     EXPECT_DOUBLE_EQ(real, 0.5);
 }
 
+TEST_F(ApplicationProfileTest, AStoredColourOfNoKnownModelCountsAsMissing)
+{
+    // Type 67 (colour), model byte 't' (116), then alpha, red, green, blue
+    // and padding; and a colour with the RGB model.
+    WriteIni("settings",
+        "[General]\n"
+        "BAD=@Variant(\\0\\0\\0\\x43t\\xff\\xff\\0\\0\\0\\0\\0\\0\\0\\0)\n"
+        "GOOD=@Variant(\\0\\0\\0\\x43\\x1\\xff\\xff\\xa\\xa\\x14\\x14\\x1e\\x1e\\0\\0)\n");
+    QColor color(1, 2, 3);
+    EXPECT_FALSE(Profile()->GetParam("BAD", color));
+    EXPECT_EQ(color, QColor(1, 2, 3));
+    EXPECT_TRUE(Profile()->GetParam("GOOD", color));
+    EXPECT_EQ(color, QColor(10, 20, 30));
+}
+
 TEST_F(ApplicationProfileTest, PolicyReadersClampTheirValues)
 {
     struct Case {

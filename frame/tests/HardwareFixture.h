@@ -14,8 +14,11 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QList>
 #include <QObject>
+#include <QPair>
+#include <QPoint>
 #include <QVector>
 
 #include <atomic>
@@ -36,7 +39,13 @@ public:
         levels.append(level);
         return true;
     }
+    bool Draw(int x, int y, const QImage& image) override
+    {
+        draws.append({ QPoint(x, y), image });
+        return true;
+    }
     QList<int> levels;
+    QList<QPair<QPoint, QImage>> draws;
 };
 
 // A clock that moves only when the test moves it, and records every setting.

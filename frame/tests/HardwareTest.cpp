@@ -1,11 +1,13 @@
 #include "frame/hardware/CJXHardware.h"
 #include "frame/hardware/CJXHardwareIO.h"
+#include "frame/hardware/CJXHardwarePendrive.h"
 #include "frame/hardware/CJXHardwareUnit.h"
 #include "frame/tests/HardwareFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 
 #include <cstdlib>
@@ -180,6 +182,40 @@ TEST_F(HardwareTest, EnterInTheFirstSecondWakesTheDevice)
     EXPECT_EQ(flashes, 1);
     EXPECT_FALSE(CJXHardwareUnit::IsScreenDimmed());
     EXPECT_FALSE(HardwareTestRan("poweroff"));
+}
+
+TEST_F(HardwareTest, TheMemoryStickComesAndGoesWithTheHardwareObject)
+{
+    CJXHardwarePendrive* stick = CJXHardware::GetHardwarePendrive();
+    ASSERT_NE(stick, nullptr);
+    EXPECT_TRUE(stick->m_bRemoved);
+    EXPECT_FALSE(stick->m_bMounted);
+    EXPECT_TRUE(stick->m_strMountDirectory.isNull());
+    EXPECT_EQ(stick->GetJXEventTarget(), &target);
+    // Nothing mounted: nothing to do, and that counts as success.
+    EXPECT_TRUE(stick->Unmount());
+    EXPECT_TRUE(stick->Unmount());
+    hardware->DeInitialize();
+    EXPECT_EQ(CJXHardware::GetHardwarePendrive(), nullptr);
+}
+
+TEST_F(HardwareTest, SleepUnmountsTheStick)
+{
+    ASSERT_TRUE(hardware->SetCurrentPMProfile(2));
+    CJXHardwarePendrive* stick = CJXHardware::GetHardwarePendrive();
+    ASSERT_NE(stick, nullptr);
+    // A mount that the system does not know: the unmount fails, yet the
+    // mount is forgotten.
+    ASSERT_TRUE(QDir().mkpath(k4test::SysPath("/tmp/pendriveAAAAAA")));
+    stick->m_bMounted = true;
+    stick->m_bRemoved = false;
+    stick->m_strMountDirectory = k4test::SysPath("/tmp/pendriveAAAAAA");
+    const QByteArray enter = InputRecord(100, 0, 1, 28, 1);
+    ASSERT_EQ(write(keyWriter, enter.constData(), 16), 16);
+    EXPECT_TRUE(hardware->GoToSleepMode(false));
+    EXPECT_FALSE(stick->m_bMounted);
+    EXPECT_TRUE(stick->m_strMountDirectory.isNull());
+    EXPECT_TRUE(stick->Unmount());
 }
 
 TEST_F(HardwareTest, AsleepWithoutEnterPowersOff)

@@ -1,6 +1,6 @@
 #include "fuzz/support/FuzzSupport.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -73,7 +73,11 @@ void Start(char* program)
 {
     static int appArgc = 1;
     static char* appArgv[] = { program, nullptr };
-    new QCoreApplication(appArgc, appArgv); // lives as long as the process
+    // A GUI application, as the programs are: readers such as QSettings
+    // build images and other GUI values from "@Variant" entries and need one.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    new QGuiApplication(appArgc, appArgv); // lives as long as the process
 
     if (qEnvironmentVariableIntValue("K4_FUZZ_VERBOSE") == 0)
         qInstallMessageHandler(FuzzQuietHandler);

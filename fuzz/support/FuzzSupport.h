@@ -32,8 +32,9 @@ private:
 using SeedMaker = void (*)(Seeds&);
 using InputRunner = int (*)(const uint8_t*, size_t);
 
-// Sets the process up once, before the first input: a Qt core application,
-// quiet messages, the stub commands first on PATH and a private sysroot.
+// Sets the process up once, before the first input: an offscreen Qt GUI
+// application, quiet messages, the stub commands first on PATH and a
+// private sysroot.
 void Start(char* program);
 
 // Writes the seeds into a folder and ends the process.

@@ -1,7 +1,9 @@
 #pragma once
 
 // Business settings for the model's targets: the units come from one byte of
-// the input, so values are shown and converted in every unit system.
+// the input, so values are shown and converted in every unit system. A
+// layer's targets put the units on that layer's own settings model
+// (UnitsOn<CBSBusinessSettingsModel>, ...), so its limits are the program's.
 
 #include "basemodel/CBBusinessSettings.h"
 #include "basemodel/CBBusinessSettingsModel.h"
@@ -10,9 +12,9 @@
 
 namespace k4fuzz {
 
-class UnitsModel : public CBBusinessSettingsModel {
+template <class Base> class UnitsModelOn : public Base {
 public:
-    explicit UnitsModel(uint8_t choice)
+    explicit UnitsModelOn(uint8_t choice)
         : m_distance(CJXUnit::ESystemDistanceUnit(CJXUnit::SYSTEM_METRIC + choice % 3))
         , m_temperature(CJXUnit::ETemperatureUnit(CJXUnit::TEMPERATURE_CELSIUS + (choice / 3) % 2))
         , m_angle(CJXUnit::EAngleUnit(CJXUnit::ANGLE_DEGREE + (choice / 6) % 7))
@@ -30,17 +32,21 @@ private:
     CJXUnit::EAngleUnit m_angle;
 };
 
+using UnitsModel = UnitsModelOn<CBBusinessSettingsModel>;
+
 // Installs the units of the choice byte for the life of the object.
-class Units {
+template <class Base> class UnitsOn {
 public:
-    explicit Units(uint8_t choice)
+    explicit UnitsOn(uint8_t choice)
     {
         CBBusinessSettings::GetInstance()->DeleteModel();
-        CBBusinessSettings::s_pInstancePrivate->SetModel(new UnitsModel(choice));
+        CBBusinessSettings::s_pInstancePrivate->SetModel(new UnitsModelOn<Base>(choice));
     }
-    ~Units() { CBBusinessSettings::s_pInstancePrivate->DeleteModel(); }
-    Units(const Units&) = delete;
-    Units& operator=(const Units&) = delete;
+    ~UnitsOn() { CBBusinessSettings::s_pInstancePrivate->DeleteModel(); }
+    UnitsOn(const UnitsOn&) = delete;
+    UnitsOn& operator=(const UnitsOn&) = delete;
 };
+
+using Units = UnitsOn<CBBusinessSettingsModel>;
 
 } // namespace k4fuzz

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 using leveltest::ModifiedCount;
@@ -338,4 +339,18 @@ TEST_F(CircularGridTest, BadRecordClaimsManyRays)
     EXPECT_EQ(NewestError().GetSubNumber(), 341002);
     EXPECT_EQ(grid.GetPoints().count(), 0u);
     EXPECT_EQ(grid.GetSecondCoordCount(), 0u);
+}
+
+TEST_F(CircularGridTest, DiameterThatIsNoNumberStopsAtItsRing)
+{
+    CBWRing ring;
+    auto* point = new CBWCircularPoint(nullptr);
+    ASSERT_TRUE(ring.AddPoint(point, false));
+    CBValue diameter;
+    diameter.SetRepresenting(CBBaseValue::REPRESENTATION_DISTANCE);
+    diameter = std::nan("");
+    point->SetDiameter(diameter);
+    EXPECT_TRUE(std::isnan(ring.GetDiameter().GetValue()));
+    EXPECT_TRUE(std::isnan(point->GetDiameter().GetValue()));
+    delete point;
 }

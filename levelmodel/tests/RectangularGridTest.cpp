@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cmath>
 #include <vector>
 
 using leveltest::AddManualReading;
@@ -474,4 +475,24 @@ TEST_F(RectangularGridTest, CutRecordLoadsDefaults)
             fixed += in.GetPoints()[i]->IsFixed() ? 1 : 0;
         EXPECT_EQ(in.GetFixedPointsCount(), fixed) << cut;
     }
+}
+
+TEST_F(RectangularGridTest, CoordinateThatIsNoNumberStopsAtItsLines)
+{
+    // A damaged document can hold such a coordinate; point and line must not
+    // pass it back and forth for ever.
+    CBWRow row;
+    CBWColumn column;
+    auto* point = new CBWRectangularPoint(nullptr);
+    ASSERT_TRUE(row.AddPoint(point, false));
+    ASSERT_TRUE(column.AddPoint(point, false));
+    point->SetWidth(Mm(std::nan("")));
+    point->SetLength(Mm(std::nan("")));
+    EXPECT_TRUE(std::isnan(row.GetWidth().GetValue()));
+    EXPECT_TRUE(std::isnan(column.GetLength().GetValue()));
+    EXPECT_TRUE(std::isnan(point->GetWidth().GetValue()));
+
+    row.SetWidth(Mm(25.0));
+    EXPECT_EQ(point->GetWidth().GetValue(), 25.0);
+    delete point;
 }

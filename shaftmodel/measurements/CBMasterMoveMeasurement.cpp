@@ -279,6 +279,10 @@ bool CBMasterMoveMeasurement::Initialize(bool useMovePoints, bool initialPointSt
         return false;
     }
     m_UsedToAverage.clear();
+    // The move works on the current measurements; the label the user looked
+    // at comes back when the move is taken back.
+    m_iSavedHistoryLabelIndex = m_pTrain->GetSelectedHistoryLabelIndex();
+    m_pTrain->SetSelectedHistoryLabelIndex(0);
     m_TemplateMeasurement.SetTime();
     CBMoveMeasurement* move = AppendMoveMeasurement(coupling, useMovePoints);
     if (!move) {
@@ -918,6 +922,8 @@ bool CBMasterMoveMeasurement::DeleteMoveMeasurements()
         SelectAverageMeasurementList(neighbour.coupling);
     }
     m_UsedToAverage.clear();
+    if (m_pTrain)
+        m_pTrain->SetSelectedHistoryLabelIndex(m_iSavedHistoryLabelIndex);
     return true;
 }
 

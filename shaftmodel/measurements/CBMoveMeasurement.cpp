@@ -386,47 +386,7 @@ void CBMoveMeasurement::RecalculateOffsetsDueToDimensionChange()
 bool CBMoveMeasurement::GetCouplingMeasuredResult(
     CBCoupling& coupling, SCouplingResult& horizontal, SCouplingResult& vertical)
 {
-    // The mean of the measurements used to average, up to and including the
-    // first move measurement among them.
-    horizontal = { 0.0, 0.0 };
-    vertical = { 0.0, 0.0 };
-    const CBBaseCoupling& values = coupling;
-    const bool cardan = values.GetCouplingType() == CBBaseCoupling::CT_CARDAN;
-    const bool withOffset = values.GetCouplingFormat() > CBBaseCoupling::CF_GAP;
-    double angleSum[2] = { 0.0, 0.0 };
-    double offsetSum[2] = { 0.0, 0.0 };
-    int count[2] = { 0, 0 };
-    for (long i = 0; i < coupling.GetNumberOfMeasurements(); ++i) {
-        CBBaseMeasurement* measurement = coupling.GetMeasurementAt(i);
-        if (!measurement)
-            return false;
-        if (!measurement->GetUsedToAverage())
-            continue;
-        for (EDirection direction : { DIRECTION_X, DIRECTION_Y }) {
-            double offset = kMoveU;
-            double angle = kMoveU;
-            if (!measurement->GetOffset(offset, direction) || !measurement->GetAngle(angle, direction)) {
-                measurement->ClearError(true);
-                continue;
-            }
-            if (angle == kMoveU || (!cardan && offset == kMoveU))
-                continue;
-            angleSum[direction] += angle;
-            offsetSum[direction] += offset;
-            ++count[direction];
-        }
-        if (measurement->GetMeasurementType() == MEASUREMENT_TYPE_MOVE)
-            break;
-    }
-    SCouplingResult* results[2] = { &horizontal, &vertical };
-    for (int d = 0; d < 2; ++d) {
-        if (count[d] == 0)
-            continue;
-        results[d]->angle = angleSum[d] / count[d];
-        if (withOffset)
-            results[d]->offset = offsetSum[d] / count[d];
-    }
-    return true;
+    return coupling.GetMeasuredResult(horizontal, vertical, -1);
 }
 
 // State and errors

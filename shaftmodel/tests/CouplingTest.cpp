@@ -2,6 +2,8 @@
 #include "basemodel/CBValidator.h"
 #include "shaftmodel/measurements/CBGyrentaMeasurement.h"
 #include "shaftmodel/measurements/CBKantroMeasurement.h"
+#include "shaftmodel/measurements/CBMoveMeasurement.h"
+#include "shaftmodel/measurements/CBMovePoint.h"
 #include "shaftmodel/tests/ShaftSettings.h"
 #include "shaftmodel/train/CBCoupling.h"
 #include "shaftmodel/train/CBTrain.h"
@@ -609,4 +611,101 @@ TEST_F(CouplingTest, TypeChangeKeepsOnlyATableTheUserChose)
     CBCoupling copy(&coupling, nullptr, "", false);
     EXPECT_EQ(copy.GetToleranceType(), CBTolerance::TOLERANCE_MAX_VALUE);
     EXPECT_EQ(copy.GetToleranceTable().GetCoupling(), &copy);
+}
+
+TEST_F(CouplingTest, VibrationReadingsAreCopiedAndLeaveWithTheMeasurements)
+{
+    CBCoupling coupling;
+    CBVVibroMeasurement reading;
+    reading.SetValue(2.5);
+    coupling.SetEnvironmentVibrationMeasurement(reading);
+    EXPECT_EQ(coupling.GetEnvironmentVibrationMeasurement().GetValue(), 2.5);
+
+    QSignalSpy childModified(&coupling, &CBObject::signalChildModified);
+    ASSERT_TRUE(coupling.AddVibrationMeasurement(reading));
+    reading.SetValue(4.0);
+    ASSERT_TRUE(coupling.AddVibrationMeasurement(reading));
+    ASSERT_EQ(coupling.GetNumberOfVibrationMeasurements(), 2u);
+    EXPECT_GE(childModified.count(), 1);
+    CBVVibroMeasurement* first = coupling.GetVibrationMeasurementAt(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first, &reading);
+    EXPECT_EQ(first->GetValue(), 2.5);
+    EXPECT_EQ(coupling.GetVibrationMeasurementAt(2), nullptr);
+    EXPECT_FALSE(coupling.DeleteVibrationMeasurementAt(2));
+    EXPECT_EQ(coupling.GetNumberOfVibrationMeasurements(), 2u);
+
+    // The copy constructor copies the readings, not the pointers.
+    CBCoupling copy(&coupling, nullptr, "", true);
+    ASSERT_EQ(copy.GetNumberOfVibrationMeasurements(), 2u);
+    EXPECT_NE(copy.GetVibrationMeasurementAt(1), coupling.GetVibrationMeasurementAt(1));
+    EXPECT_EQ(copy.GetVibrationMeasurementAt(1)->GetValue(), 4.0);
+    EXPECT_EQ(copy.GetEnvironmentVibrationMeasurement().GetValue(), 2.5);
+
+    QPointer<CBVVibroMeasurement> deleted(coupling.GetVibrationMeasurementAt(0));
+    EXPECT_TRUE(coupling.DeleteVibrationMeasurementAt(0));
+    EXPECT_TRUE(deleted.isNull());
+    EXPECT_EQ(coupling.GetVibrationMeasurementAt(0)->GetValue(), 4.0);
+
+    QPointer<CBVVibroMeasurement> remaining(coupling.GetVibrationMeasurementAt(0));
+    coupling.RemoveAllMeasurements();
+    EXPECT_EQ(coupling.GetNumberOfVibrationMeasurements(), 0u);
+    EXPECT_TRUE(remaining.isNull());
+    EXPECT_EQ(coupling.GetEnvironmentVibrationMeasurement().GetValue(), -999.666);
+}
+
+TEST_F(CouplingTest, NewAveragedMeasurementLeavesTheSelectedHistoryLabel)
+{
+    CBTrain train;
+    ASSERT_NE(train.AddMachineAt(0), nullptr);
+    ASSERT_NE(train.AddMachineAt(train.GetNumberOfElements()), nullptr);
+    auto* coupling = qobject_cast<CBCoupling*>(train.GetElementAt(1));
+    ASSERT_NE(coupling, nullptr);
+    // Three labels, each linked to the measurement averaged when it was made.
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NE(coupling->AddMeasurement(CBBaseMeasurement::MEASUREMENT_TYPE_KANTRO, true), nullptr);
+        coupling->ClearAllMeasurementsUsedToAverage();
+        coupling->GetMeasurementAt(i)->SetUsedToAverage(true);
+        train.AddHistoryLabel(QString("label %1").arg(i));
+    }
+    ASSERT_EQ(train.GetNumberOfHistoryLabels(), 4);
+    EXPECT_EQ(train.GetSelectedHistoryLabelIndex(), 0);
+
+    // Selecting a label averages what it links.
+    train.SetSelectedHistoryLabelIndex(2);
+    EXPECT_EQ(train.GetSelectedHistoryLabelIndex(), 2);
+    EXPECT_EQ(Flags(*coupling), "kKk");
+    train.SetSelectedHistoryLabelIndex(3);
+    EXPECT_EQ(Flags(*coupling), "kkK");
+
+    ASSERT_NE(coupling->AddMeasurement(CBBaseMeasurement::MEASUREMENT_TYPE_KANTRO, true), nullptr);
+    EXPECT_EQ(train.GetSelectedHistoryLabelIndex(), 3);
+    ASSERT_NE(coupling->AddMeasurement(CBBaseMeasurement::MEASUREMENT_TYPE_KANTRO, false), nullptr);
+    EXPECT_EQ(train.GetSelectedHistoryLabelIndex(), 0);
+    EXPECT_EQ(Flags(*coupling), "kkkkK");
+    // Leaving label 3 stored the averaging it had.
+    EXPECT_TRUE(coupling->GetMeasurementAt(2)->HasHistoryLinkID(train.GetHistoryLabelItem(3)->GetID()));
+}
+
+TEST_F(CouplingTest, MovePointsCountedOverTheMoveMeasurements)
+{
+    CBCoupling coupling;
+    EXPECT_EQ(coupling.GetNumberOfSingleMoveMeasurements(), 0);
+    auto* first = qobject_cast<CBMoveMeasurement*>(
+        coupling.AddMeasurement(CBBaseMeasurement::MEASUREMENT_TYPE_MOVE, true));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(coupling.AddMeasurement(CBBaseMeasurement::MEASUREMENT_TYPE_KANTRO, true), nullptr);
+    auto* second = qobject_cast<CBMoveMeasurement*>(
+        coupling.AddMeasurement(CBBaseMeasurement::MEASUREMENT_TYPE_MOVE, true));
+    ASSERT_NE(second, nullptr);
+    for (int i = 0; i < 3; ++i)
+        first->AddMovePoint();
+    second->AddMovePoint();
+    ASSERT_EQ(first->GetMovePoints().GetCount(), 3u);
+    ASSERT_EQ(first->GetMovePoints().GetAt(1u)->GetStatus(), CBMovePoint::STATUS_VALID);
+    first->GetMovePoints().GetAt(1u)->SetStatus(CBMovePoint::STATUS_2);
+    second->GetMovePoints().GetAt(0u)->SetStatus(CBMovePoint::STATUS_0);
+    EXPECT_EQ(coupling.GetNumberOfSingleMoveMeasurements(), 4);
+    EXPECT_EQ(coupling.GetNumberOfSingleMoveMeasurementsWithErrors(), 2);
+    EXPECT_EQ(coupling.GetNumberOfSingleMoveMeasurementsWithoutErrors(), 2);
 }

@@ -259,6 +259,25 @@ TEST_F(MasterMoveTest, StaticLeftMachineMovesTheRightNeighbour)
     EXPECT_EQ(CouplingAt(3)->GetNumberOfMeasurements(), 0);
 }
 
+TEST_F(MasterMoveTest, TheMoveWorksOnTheCurrentLabelAndGivesTheChosenOneBack)
+{
+    CBCoupling* coupling = CouplingAt(1);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_NE(coupling->AddMeasurement(CBBaseMeasurement::MEASUREMENT_TYPE_KANTRO, true), nullptr);
+        coupling->ClearAllMeasurementsUsedToAverage();
+        coupling->GetMeasurementAt(i)->SetUsedToAverage(true);
+        m_Train.AddHistoryLabel(QString("label %1").arg(i));
+    }
+    m_Train.SetSelectedHistoryLabelIndex(1);
+    ASSERT_EQ(m_Train.GetSelectedHistoryLabelIndex(), 1);
+
+    ASSERT_TRUE(Start(1, CBMoveMeasurement::MOVE_LEFT_MACHINE_STATIC));
+    EXPECT_EQ(m_Train.GetSelectedHistoryLabelIndex(), 0);
+    ASSERT_TRUE(m_Master.DeleteMoveMeasurements());
+    EXPECT_EQ(m_Train.GetSelectedHistoryLabelIndex(), 1);
+    EXPECT_EQ(coupling->GetNumberOfMeasurements(), 2);
+}
+
 TEST_F(MasterMoveTest, FixationsForTheStaticMode)
 {
     ASSERT_TRUE(Start(3, CBMoveMeasurement::MOVE_RIGHT_MACHINE_STATIC));

@@ -43,6 +43,7 @@ int CBCoupling::s_iCouplingCounter = 0;
 CBCoupling::CBCoupling(CBObject* parent, const char* name)
     : CBTrainElement(parent, name)
     , m_SensorSetup(this)
+    , m_VibrationMeasurements(this)
     , m_Target(this, this, nullptr)
     , m_ToleranceTable(this, this, nullptr)
     , m_ToleranceMaxValue(this, this, nullptr)
@@ -54,6 +55,7 @@ CBCoupling::CBCoupling(CBObject* parent, const char* name)
 CBCoupling::CBCoupling(CBTrain* train, double rpm, CBObject* parent, const char* name)
     : CBTrainElement(train, parent, name)
     , m_SensorSetup(this)
+    , m_VibrationMeasurements(this)
     , m_Target(this, this, nullptr)
     , m_ToleranceTable(this, this, nullptr)
     , m_ToleranceMaxValue(this, this, nullptr)
@@ -68,6 +70,7 @@ CBCoupling::CBCoupling(const CBCoupling* source, CBObject* parent, const char* n
     : CBTrainElement(source, parent, name)
     , CBBaseCoupling(source)
     , m_SensorSetup(this)
+    , m_VibrationMeasurements(this)
     , m_Target(this, this, nullptr)
     , m_ToleranceTable(this, this, nullptr)
     , m_ToleranceMaxValue(this, this, nullptr)
@@ -110,6 +113,8 @@ CBCoupling::CBCoupling(const CBCoupling* source, CBObject* parent, const char* n
     m_eMeasurementMode = source->m_eMeasurementMode;
     m_eCouplingSensorType = source->m_eCouplingSensorType;
     m_lReservedIndex = source->m_lReservedIndex;
+    m_EnvironmentVibration = source->m_EnvironmentVibration;
+    m_VibrationMeasurements = source->m_VibrationMeasurements;
     m_eCardanBracketType = source->m_eCardanBracketType;
     m_CardanLength = source->m_CardanLength;
     m_CardanOffset = source->m_CardanOffset;
@@ -180,6 +185,7 @@ void CBCoupling::Init()
     m_eMeasurementMode = kCouplingDefaultMode;
     m_SensorSetup.SetMeasurementMode(CBBaseMeasurement::MEASUREMENT_MODE_NONE);
     SetToleranceEnabled(true, CBTolerance::TOLERANCE_TABLE);
+    m_VibrationMeasurements.SetAutoDelete(true);
     SetName(QStringLiteral("Coupling%1").arg(s_iCouplingCounter), true);
     ++s_iCouplingCounter;
     emit signalClearMovePointsCacheFlag();

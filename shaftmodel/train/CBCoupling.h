@@ -1,8 +1,8 @@
 #pragma once
 
 #include "basemodel/CBBaseMeasurement.h"
-#include "basemodel/SCouplingResult.h"
 #include "basemodel/CBValue.h"
+#include "basemodel/SCouplingResult.h"
 #include "common/CJXKorvathenSensor.h"
 #include "common/compat/Q3PtrList.h"
 #include "shaftmodel/measurements/CBSensorBaseMeasurement.h"
@@ -10,6 +10,7 @@
 #include "shaftmodel/measurements/CBToleranceMaxValue.h"
 #include "shaftmodel/measurements/CBToleranceSlidingFriction.h"
 #include "shaftmodel/measurements/CBToleranceTable.h"
+#include "shaftmodel/measurements/CBVVibroMeasurement.h"
 #include "shaftmodel/train/CBBaseCoupling.h"
 #include "shaftmodel/train/CBTarget.h"
 #include "shaftmodel/train/CBTrainElement.h"
@@ -65,7 +66,52 @@ public:
     bool ValidateLength(void* value, QString& message) override;
     void EmitChangedSignal() override;
 
+    // Results of one direction in the format's two values, as texts in the
+    // current units; the values stay in radians and millimetres.
+    bool GetResultInCurrentUnits(EDirection direction, QString& firstText, QString& secondText,
+        bool& firstNotNegative, bool& secondNotNegative, EResultType type) override;
+    bool GetResultInCurrentUnits(EDirection direction, QString& firstText, QString& secondText, double& first,
+        double& second, EResultType type) override;
+    // From the values stored in the value set instead of the measurements.
+    bool GetResultValues(EDirection direction, double& first, double& second, EResultType type) override;
+    virtual bool GetResultStoredInCouplingInCurrentUnits(EDirection direction, QString& firstText,
+        QString& secondText, double& first, double& second, EResultType type);
+    virtual bool GetMeasuredResultInCurrentUnitsAt(long index, EDirection direction, QString& firstText,
+        QString& secondText, double& first, double& second);
+    virtual bool GetMeasuredResultInCurrentUnitsAt(long index, EDirection direction, QString& firstText,
+        QString& secondText, bool& firstNotNegative, bool& secondNotNegative);
+    virtual bool GetHistoryResultInCurrentUnits(int labelID, EDirection direction, QString& firstText,
+        QString& secondText, double& first, double& second);
+    virtual bool GetHistoryResultInCurrentUnits(int labelID, EDirection direction, QString& firstText,
+        QString& secondText, bool& firstNotNegative, bool& secondNotNegative);
+
+    using CBBaseCoupling::GetResultInCurrentUnits;
     using CBBaseCoupling::ValidateLength;
+
+    // Coupling results, computed anew on every call: the pair of directions
+    // X and Y. labelID -1 averages the measurements used to average, any
+    // other the measurements linked to that history label.
+    bool GetMeasuredResult(SCouplingResult& horizontal, SCouplingResult& vertical, int labelID);
+    // Zero while targets are off.
+    bool GetTarget(SCouplingResult& horizontal, SCouplingResult& vertical);
+    // Subtracts what the end fixations of both neighbouring machines do here.
+    void CorrectTargetByFixations(SCouplingResult& horizontal, SCouplingResult& vertical, EResultType type);
+    bool GetResult(EResultType type, SCouplingResult& horizontal, SCouplingResult& vertical);
+    bool GetResultStoredInCoupling(EResultType type, SCouplingResult& horizontal, SCouplingResult& vertical);
+
+    // Tolerance levels of a result: 0 within the tighter limits, 1 within
+    // the wider ones, 2 outside them or when it cannot be told.
+    int IsInTolerances(EDirection direction, EResultType type);
+    int IsFirstValueInTolerances(EDirection direction, EResultType type);
+    int IsSecondValueInTolerances(EDirection direction, EResultType type);
+    // Both directions together; the direction is not used.
+    int IsInVectorTolerances(EDirection direction, EResultType type);
+    // Just beyond the wider limits, short of the poor limits.
+    bool IsInPoorTolerances(EDirection direction, EResultType type);
+    bool GetTolerancesAt(
+        SCouplingResult& limits, EDirection direction, CBTolerance::EToleranceLevel level, bool unused);
+    // Tolerances without dimensions of their own take the coupling's.
+    virtual void UpdateToleranceDimensions();
 
     void Init();
 
@@ -135,6 +181,16 @@ public:
     void SetCardanBracketType(ECardanBracketType type);
     void SetMeasurementModeAccordingToCardanBracket();
 
+    // Vibration readings: the environment's and the coupling's own list.
+    const CBVVibroMeasurement& GetEnvironmentVibrationMeasurement() const { return m_EnvironmentVibration; }
+    void SetEnvironmentVibrationMeasurement(CBVVibroMeasurement& measurement);
+    unsigned int GetNumberOfVibrationMeasurements() const { return m_VibrationMeasurements.GetCount(); }
+    // Null when the index is not below the count.
+    CBVVibroMeasurement* GetVibrationMeasurementAt(unsigned int index);
+    // Appends a copy.
+    bool AddVibrationMeasurement(CBVVibroMeasurement& measurement);
+    bool DeleteVibrationMeasurementAt(unsigned int index);
+
     // Measurements, the oldest first.
     long GetNumberOfMeasurements() const { return long(m_Measurements.count()); }
     CBBaseMeasurement* GetMeasurementAt(long index) const;
@@ -154,6 +210,10 @@ public:
     QString GetLastMeasurementModifier() const;
     QDateTime GetLastMeasurementDate() const;
     QDateTime GetLastMeasurementDate(long labelID) const;
+    // Points of the move measurements: all, with errors, without.
+    long GetNumberOfSingleMoveMeasurements() const;
+    long GetNumberOfSingleMoveMeasurementsWithErrors() const;
+    long GetNumberOfSingleMoveMeasurementsWithoutErrors() const;
     void AssignHistoryLink(int labelID);
     void SelectHistoryLink(int labelID);
     void DeleteHistoryLink(int labelID);
@@ -164,7 +224,8 @@ public:
     void SetFixedMovePointResults(
         SCouplingResult horizontal, SCouplingResult vertical, double sensorOffset0, double sensorOffset1);
     void RemoveFixedMovePointResults();
-    void SetInitShaftResultsForMoveMeasurement(const SCouplingResult& horizontal, const SCouplingResult& vertical);
+    void SetInitShaftResultsForMoveMeasurement(
+        const SCouplingResult& horizontal, const SCouplingResult& vertical);
     void RemoveInitShaftResultsForMoveMeasurement();
     double GetFixedMovePointAngle(EDirection direction) const;
     double GetFixedMovePointOffset(EDirection direction) const;
@@ -187,6 +248,11 @@ protected:
 
 private:
     void ConnectMembers(bool connecting);
+    // Empties the vibration readings and forgets the environment's.
+    void RemoveVibrationMeasurements();
+    bool CombineResult(EResultType type, bool stored, SCouplingResult& horizontal, SCouplingResult& vertical);
+    void FormatResult(const SCouplingResult& result, QString& firstText, QString& secondText, double& first,
+        double& second) const;
     void InsertMeasurement(CBBaseMeasurement* measurement, bool appendOnly);
     void TakeSensorSetup(CBBaseMeasurement& measurement);
 
@@ -199,6 +265,8 @@ private:
     CBBaseMeasurement::EMeasurementMode m_eMeasurementMode = CBBaseMeasurement::MEASUREMENT_MODE_NONE;
     CBSensorBaseMeasurement m_SensorSetup;
     Q3PtrList<CBBaseMeasurement> m_Measurements;
+    CBVVibroMeasurement m_EnvironmentVibration;
+    CBVibrationMeasurementList m_VibrationMeasurements;
     CBTarget m_Target;
     CBTolerance::EToleranceType m_eToleranceType = CBTolerance::TOLERANCE_TABLE;
     bool m_bUserChosenTolerance = false;

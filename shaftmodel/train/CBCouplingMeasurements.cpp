@@ -9,8 +9,10 @@
 #include "shaftmodel/measurements/CBKantroMeasurement.h"
 #include "shaftmodel/measurements/CBManualMeasurement.h"
 #include "shaftmodel/measurements/CBMoveMeasurement.h"
+#include "shaftmodel/measurements/CBMovePoint.h"
 #include "shaftmodel/measurements/CBSensorBaseMeasurement.h"
 #include "shaftmodel/train/CBCoupling.h"
+#include "shaftmodel/train/CBTrain.h"
 
 #include <new>
 
@@ -38,6 +40,37 @@ template <typename Measurement> Measurement* CouplingListCreate(const CBBaseMeas
     if (source)
         return new (std::nothrow) Measurement(static_cast<const Measurement*>(source), nullptr, nullptr);
     return new (std::nothrow) Measurement();
+}
+
+enum ECouplingListMovePoints {
+    COUPLING_LIST_ALL_POINTS,
+    COUPLING_LIST_POINTS_WITH_ERRORS,
+    COUPLING_LIST_VALID_POINTS
+};
+
+// Counts the points of every move measurement of the list.
+long CouplingListCountMovePoints(const CBCoupling& coupling, ECouplingListMovePoints which)
+{
+    long count = 0;
+    for (long i = 0; i < coupling.GetNumberOfMeasurements(); ++i) {
+        const CBBaseMeasurement* measurement = coupling.GetMeasurementAt(i);
+        if (!measurement || measurement->GetClassID() != CBMoveMeasurement::CLASS_ID)
+            continue;
+        const CBMovePointList& points = static_cast<const CBMoveMeasurement*>(measurement)->GetMovePoints();
+        if (which == COUPLING_LIST_ALL_POINTS) {
+            count += long(points.GetCount());
+            continue;
+        }
+        for (unsigned int j = 0; j < points.GetCount(); ++j) {
+            const CBMovePoint* point = points.GetAt(j);
+            if (!point)
+                continue;
+            const bool valid = point->GetStatus() == CBMovePoint::STATUS_VALID;
+            if (valid == (which == COUPLING_LIST_VALID_POINTS))
+                ++count;
+        }
+    }
+    return count;
 }
 
 } // namespace
@@ -118,6 +151,10 @@ void CBCoupling::InsertMeasurement(CBBaseMeasurement* measurement, bool appendOn
     if (appendOnly) {
         m_Measurements.append(measurement);
     } else {
+        // A new averaged measurement leaves any history label.
+        if (CBTrain* train = GetTrain())
+            if (train->GetSelectedHistoryLabelIndex() != 0)
+                train->SetSelectedHistoryLabelIndex(0);
         ClearAllMeasurementsUsedToAverage();
         measurement->SetUsedToAverage(true);
         m_Measurements.append(measurement);
@@ -275,6 +312,7 @@ void CBCoupling::RemoveAllMeasurements()
     m_Measurements.setAutoDelete(true);
     m_Measurements.clear();
     m_Measurements.setAutoDelete(false);
+    RemoveVibrationMeasurements();
     m_lReservedIndex = -1;
     RemoveFixedMovePointResults();
     emit signalModified();
@@ -369,4 +407,21 @@ void CBCoupling::StoreCurrentHistoryLabel(int labelID, bool exclusive)
         else if (!measurement->GetUsedToAverage() && linked)
             measurement->DeleteHistoryLinkID(labelID);
     }
+}
+
+// Move points
+
+long CBCoupling::GetNumberOfSingleMoveMeasurements() const
+{
+    return CouplingListCountMovePoints(*this, COUPLING_LIST_ALL_POINTS);
+}
+
+long CBCoupling::GetNumberOfSingleMoveMeasurementsWithErrors() const
+{
+    return CouplingListCountMovePoints(*this, COUPLING_LIST_POINTS_WITH_ERRORS);
+}
+
+long CBCoupling::GetNumberOfSingleMoveMeasurementsWithoutErrors() const
+{
+    return CouplingListCountMovePoints(*this, COUPLING_LIST_VALID_POINTS);
 }

@@ -6,6 +6,7 @@
 #include "common/CJXUnit.h"
 #include "shaftmodel/train/CBCoupling.h"
 #include "shaftmodel/train/CBFixation.h"
+#include "shaftmodel/train/CBPolygon.h"
 
 #include <QSignalBlocker>
 
@@ -21,6 +22,7 @@ const long kTrainElementNotInserted = 325008;
 const long kTrainBadElementType = 325009;
 const long kTrainElementNotCreated = 325010;
 const long kTrainNotAMachine = 325011;
+const long kTrainPolygonNotCreated = 325012;
 const long kTrainVerticalDirection0 = 325013;
 const long kTrainVerticalDirection1 = 325014;
 const long kTrainHorizontalDirection0 = 325015;
@@ -75,6 +77,8 @@ CBTrain::CBTrain(const CBTrain* source, CBObject* parent, const char* name, bool
 
 CBTrain::~CBTrain()
 {
+    delete m_pPolygon;
+    m_pPolygon = nullptr;
     RemoveAllTrainElements();
     m_VibroParameters.clear();
     m_MeasurementSets.clear();
@@ -715,4 +719,15 @@ long CBTrain::GetRecursiveError(bool clear)
             return error;
     }
     return 0;
+}
+
+CBPolygon* CBTrain::GetPolygon()
+{
+    if (!m_pPolygon) {
+        m_pPolygon = new (std::nothrow) CBPolygon(*this);
+        if (!m_pPolygon)
+            SetError(CBErrorHandler::KIND_NO_MEMORY, kTrainPolygonNotCreated, QStringLiteral("GetPolygon"),
+                QString());
+    }
+    return m_pPolygon;
 }

@@ -15,6 +15,7 @@
 #include <QString>
 
 class CBCoupling;
+class CBPolygon;
 
 // The shaft-alignment document: a machine train of machines at even and
 // couplings at odd positions, with the train-wide settings, the history
@@ -85,6 +86,9 @@ public:
 
     virtual CBTrain& operator=(const CBTrain& other);
     virtual void RemoveAllMeasurements();
+    // Created on first use and kept for the train's life; null when it
+    // cannot be created.
+    virtual CBPolygon* GetPolygon();
     void ClearError(bool recursive) override;
     long GetRecursiveError(bool clear) override;
     virtual EIsoGroup GetIsoGroup() const { return m_eIsoGroup; }
@@ -161,8 +165,27 @@ public:
     void SetSensorTypeOnAllCouplings(CJXKorvathenSensor::ESensorType type);
     void RemoveCoupling2SensorDistances();
 
+    bool IsTrainFlipped() const { return m_bFlipped; }
+
     CBMachine* GetMachineStatic(long& position) const;
     CBMachine* GetMachineStatic() const;
+
+    // History labels: named snapshots of which measurements are averaged.
+    int GetNumberOfHistoryLabels() const { return m_HistoryLabels.GetNumberOfElements(); }
+    // Null outside the list.
+    const CBHistoryLabelItem* GetHistoryLabelItem(int index) const;
+    int GetSelectedHistoryLabelIndex() const { return m_HistoryLabels.GetSelectedLabelIndex(); }
+    void SetHistoryLabelString(int index, const QString& text);
+    // Returns the new label ID.
+    int AddHistoryLabel(const QString& text);
+    bool DeleteHistoryLabel(int index);
+    bool DeleteUnusuedHistoryLabels();
+    // Stores the current averaging under the old label, then averages what
+    // the new one links.
+    void SetSelectedHistoryLabelIndex(int index);
+    void StoreCurrentHistoryLabel(bool exclusive);
+    void AssignHistoryLabel(int labelID);
+    void SelectHistoryLabel(int labelID);
 
     // Vibration settings and parameters.
     EVibroStandard GetVibroStandard() const { return m_eVibroStandard; }
@@ -211,4 +234,5 @@ private:
     EVibroSensor m_eVibroDeviceType = VIBRO_SENSOR_NONE;
     bool m_bFlipped = false;
     Q3PtrList<SMeasurementSet> m_MeasurementSets;
+    CBPolygon* m_pPolygon = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "levelmodel/CBWBusinessSettingsModel.h"
 #include "tests/support/UnitSettings.h"
 
+#include <QMap>
 #include <QSet>
 #include <QString>
 
@@ -10,7 +11,8 @@ namespace k4test {
 
 // The levelling settings model as the programs derive it: units, user and
 // device of the test's choosing, the bool setting 12 (one more result
-// decimal) when a test sets it, and long settings a test leaves unanswered.
+// decimal) when a test sets it, and long settings a test leaves unanswered
+// or answers with its own value.
 class LevelSettingsModel : public CBWBusinessSettingsModel {
 public:
     CJXUnit::ESystemDistanceUnit distance = CJXUnit::SYSTEM_METRIC;
@@ -21,6 +23,7 @@ public:
     bool answersOneMoreDecimal = false; // whether setting 12 is answered
     bool oneMoreDecimal = false; // the answer
     QSet<long> unansweredLongs;
+    QMap<long, long> longAnswers; // long settings answered otherwise
 
     CJXUnit::EAngleUnit GetCurrentAngleUnit() const override { return angle; }
     CJXUnit::ETemperatureUnit GetCurrentTemperatureUnit() const override { return temperature; }
@@ -33,6 +36,10 @@ public:
         if (unansweredLongs.contains(id)) {
             value = -1;
             return false;
+        }
+        if (longAnswers.contains(id)) {
+            value = longAnswers.value(id);
+            return true;
         }
         return CBWBusinessSettingsModel::GetSetting(id, value);
     }

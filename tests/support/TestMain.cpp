@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "tests/support/TestSupport.h"
+
 #include <cstdlib>
 #include <memory>
 
@@ -66,6 +68,7 @@ int main(int argc, char** argv)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     testing::UnitTest::GetInstance()->listeners().Append(new SysrootListener);
 
-    QApplication app(argc, argv);
+    const k4test::ApplicationMaker maker = k4test::ApplicationFactory::Registered();
+    std::unique_ptr<QApplication> app(maker ? maker(argc, argv) : new QApplication(argc, argv));
     return RUN_ALL_TESTS();
 }

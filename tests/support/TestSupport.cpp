@@ -70,4 +70,20 @@ QByteArray Utf16Le(const QString& text, bool withBom)
     return out;
 }
 
+namespace {
+// Constant-initialised, so registrations made during static initialisation
+// of the test program find it ready.
+ApplicationMaker s_supportApplicationMaker = nullptr;
+} // namespace
+
+ApplicationFactory::ApplicationFactory(ApplicationMaker maker)
+{
+    s_supportApplicationMaker = maker;
+}
+
+ApplicationMaker ApplicationFactory::Registered()
+{
+    return s_supportApplicationMaker;
+}
+
 } // namespace k4test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QApplication>
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -37,5 +38,16 @@ bool PlaceStubCommand(const QString& devicePath);
 // Encodes text as UTF-16 little-endian with a byte-order mark, the encoding
 // of the instrument's text files.
 QByteArray Utf16Le(const QString& text, bool withBom = true);
+
+// A test program whose tests need their own application object (one per
+// process) registers a factory for it with a static ApplicationFactory
+// object; the test main then builds that object in place of a QApplication.
+using ApplicationMaker = QApplication* (*)(int& argc, char** argv);
+class ApplicationFactory {
+public:
+    explicit ApplicationFactory(ApplicationMaker maker);
+    // The registered maker, or null.
+    static ApplicationMaker Registered();
+};
 
 } // namespace k4test

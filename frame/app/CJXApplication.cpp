@@ -1,0 +1,521 @@
+#include "frame/app/CJXApplication.h"
+
+#include "common/CJXEvent.h"
+#include "common/CJXPlatform.h"
+#include "common/CJXSingleton.h"
+#include "devcore/framework/CMDSensorModel.h"
+#include "frame/app/CSAApplicationProfile.h"
+#include "frame/hardware/CJXHardware.h"
+#include "frame/hardware/CJXHardwareEventsReceiver.h"
+#include "frame/hardware/CJXHardwareUnit.h"
+#include "frame/hardware/CJXSystemClock.h"
+#include "frame/widgets/CDSDisplayScheme.h"
+#include "pclink/CPCCommunicationManager.h"
+#include "pclink/CPCDateTimeServer.h"
+#include "translate/CITranslator.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QDateTime>
+#include <QEvent>
+#include <QFile>
+#include <QFont>
+#include <QMutexLocker>
+#include <QPalette>
+#include <QTextCodec>
+#include <QTimer>
+#include <QWidget>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+#include <unistd.h>
+
+namespace {
+
+const int APPLICATION_SLEEP_LEDS = 0x7C;
+const int APPLICATION_FATAL_SIGNALS[] = { SIGSEGV, SIGINT, SIGTERM };
+
+// Built when the handlers are installed: the handler itself must not allocate.
+char s_applicationSplashCommand[1024];
+
+} // namespace
+
+bool CJXApplication::s_bAllowSleepMode = true;
+bool CJXApplication::s_bDisableExitApplicationQUestion = false;
+const char* const CJXApplication::BLUETOOTH_MEMORY_FILE_NAME = "/db2/userfiles/configfiles/btmemory.ini";
+const char* const CJXApplication::DATE_TIME_STAMP_FILE = "/data/lastDateAndTimeStamp.bin";
+
+CJXApplication::CJXApplication(int& argc, char** argv)
+    : QApplication(argc, argv)
+{
+    Init();
+}
+
+CJXApplication::CJXApplication(int& argc, char** argv, bool)
+    : QApplication(argc, argv)
+{
+    Init();
+}
+
+CJXApplication::~CJXApplication()
+{
+    if (m_pHardwareEventsReceiver) {
+        DisconnectReceiver();
+        m_pHardwareEventsReceiver->disconnect();
+        if (!m_pHardwareEventsReceiver->parent())
+            delete m_pHardwareEventsReceiver;
+        m_pHardwareEventsReceiver = nullptr;
+    }
+    CMDSensorModel::DeleteInstance();
+    if (CJXHardware::CheckInstance()) {
+        CJXHardware* hardware = CJXHardware::GetInstance();
+        hardware->EnableAll(false);
+        hardware->Enable(false);
+        hardware->StopThread();
+        CJXSingleton<CJXHardware>::DestroyInstance();
+    }
+}
+
+void CJXApplication::Init()
+{
+    if (!m_pHardwareEventsReceiver)
+        m_pHardwareEventsReceiver = new CJXHardwareEventsReceiver(this, nullptr);
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+CJXApplication* CJXApplication::GetApp()
+{
+    return qobject_cast<CJXApplication*>(QCoreApplication::instance());
+}
+
+void CJXApplication::ConnectMask(QObject* receiver, int mask, bool connecting)
+{
+    if (!receiver)
+        return;
+    struct Row {
+        int bit;
+        bool fromReceiver;
+        const char* signal;
+        const char* slot;
+    };
+    static const Row rows[] = {
+        { MASK_FOCUS, false, SIGNAL(signalFocusChanged(QWidget*)), SLOT(slotFocusChanged(QWidget*)) },
+        { MASK_UNITS_LANGUAGE, false, SIGNAL(signalUnitsChanged()), SLOT(slotUnitsChanged()) },
+        { MASK_UNITS_LANGUAGE, false, SIGNAL(signalLanguageChanged()), SLOT(slotLanguageChanged()) },
+        { MASK_SENSOR, true, SIGNAL(signalSensorChanged(long, long, CJXValueSet, bool)),
+            SLOT(slotSensorChanged(long, long, CJXValueSet, bool)) },
+        { MASK_BATTERY, true, SIGNAL(signalBatteryChanged(int)), SLOT(slotBatteryChanged(int)) },
+        { MASK_PENDRIVE, true, SIGNAL(signalPendriveChanged(int)), SLOT(slotPendriveChanged(int)) },
+        { MASK_USB_KEYBOARD, true, SIGNAL(signalUSBKeyboardChanged(int)), SLOT(slotUSBKeyboardChanged(int)) },
+        { MASK_QUIT_SLEEP, true, SIGNAL(signalQuitApplication(bool)), SLOT(slotQuitApplication(bool)) },
+        { MASK_QUIT_SLEEP, true, SIGNAL(signalChangeSleepMode()), SLOT(slotChangeSleepMode()) },
+        { MASK_HARD_KEY, true, SIGNAL(signalHardKeyPressed(int, int)), SLOT(slotHardKeyPressed(int, int)) },
+    };
+    for (const Row& row : rows) {
+        if (!(mask & row.bit))
+            continue;
+        QObject* sender = this;
+        if (row.fromReceiver) {
+            if (!m_pHardwareEventsReceiver)
+                continue;
+            sender = m_pHardwareEventsReceiver;
+        }
+        if (connecting)
+            QObject::connect(sender, row.signal, receiver, row.slot);
+        else
+            QObject::disconnect(sender, row.signal, receiver, row.slot);
+    }
+}
+
+void CJXApplication::Connect(QObject* receiver, int mask)
+{
+    ConnectMask(receiver, mask, true);
+}
+
+void CJXApplication::Disconnect(QObject* receiver, int mask)
+{
+    ConnectMask(receiver, mask, false);
+}
+
+void CJXApplication::ConnectReceiver()
+{
+    if (!m_pHardwareEventsReceiver)
+        return;
+    connect(m_pHardwareEventsReceiver, SIGNAL(signalChangeSleepMode()), this, SLOT(slotChangeSleepMode()));
+    connect(m_pHardwareEventsReceiver, SIGNAL(signalQuitApplication(bool)), this,
+        SLOT(slotQuitApplication(bool)));
+    connect(m_pHardwareEventsReceiver, SIGNAL(signalPendriveUpgrade(int, int)), this,
+        SLOT(slotPendriveUpgrade(int, int)));
+}
+
+void CJXApplication::DisconnectReceiver()
+{
+    if (!m_pHardwareEventsReceiver)
+        return;
+    disconnect(m_pHardwareEventsReceiver, SIGNAL(signalChangeSleepMode()), this, SLOT(slotChangeSleepMode()));
+    disconnect(m_pHardwareEventsReceiver, SIGNAL(signalQuitApplication(bool)), this,
+        SLOT(slotQuitApplication(bool)));
+    disconnect(m_pHardwareEventsReceiver, SIGNAL(signalPendriveUpgrade(int, int)), this,
+        SLOT(slotPendriveUpgrade(int, int)));
+}
+
+bool CJXApplication::Initialize()
+{
+    const QStringList args = arguments();
+    if (!args.mid(1).contains(QStringLiteral("-break"))) {
+        const QByteArray command = CJXPlatform::Path8("/usb/splashcast.sh") + " system_error &";
+        qstrncpy(s_applicationSplashCommand, command.constData(), sizeof(s_applicationSplashCommand));
+        for (int sig : APPLICATION_FATAL_SIGNALS)
+            std::signal(sig, &CJXApplication::ApplicationSignalHandler);
+    }
+    return Initialize(false);
+}
+
+bool CJXApplication::Initialize(bool)
+{
+    // Qt 5 has no file-name hooks: with UTF-8 as the local 8-bit codec every
+    // file name is UTF-8 on disk.
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+
+    CSAApplicationProfile* profile = CJXSingleton<CSAApplicationProfile>::GetInstance();
+    if (!profile)
+        return false;
+    profile->Init(QString::fromLatin1(GetInternalName()));
+
+    if (!CDSDisplayScheme::InitScheme())
+        return false;
+    SetApplicationSettingsFonts();
+
+    QPalette pal = palette();
+    pal.setBrush(QPalette::Active, QPalette::HighlightedText, QBrush(Qt::black));
+    pal.setBrush(QPalette::Active, QPalette::Highlight, QBrush(QColor("#ffa506")));
+    setPalette(pal);
+
+    CJXHardware* hardware = CJXHardware::GetInstance();
+    if (!hardware)
+        return false;
+    // Through the thread base: the hardware object's own initialisation.
+    CJXHardwareThread* thread = hardware;
+    if (!thread->Initialize())
+        return false;
+
+    if (m_pHardwareEventsReceiver) {
+        hardware->SetJXEventTarget(m_pHardwareEventsReceiver);
+        ConnectReceiver();
+    }
+
+    LoadApplicationProfileParameters();
+
+    CITranslator::SetRootDataDirectory(CSAApplicationProfile::GetCommonDataDirectory());
+    CITranslator* translator = nullptr;
+    {
+        QMutexLocker lock(&CITranslator::s_LockPrivate);
+        if (!CITranslator::s_pInstancePrivate)
+            CITranslator::s_pInstancePrivate = new CITranslator(nullptr, nullptr);
+        translator = CITranslator::s_pInstancePrivate;
+    }
+    if (translator && translator->SetCurrentLanguage(CSAApplicationProfile::GetLanguage())) {
+        const QString language = CSAApplicationProfile::GetFullLanguage();
+        int installed = -1;
+        if (profile->GetLanguageInstalled(language, installed) && installed == 0)
+            profile->SetLanguageInstalled(language, 1);
+    }
+
+    installEventFilter(this);
+
+    if (CPCCommunicationManager* link = CPCCommunicationManager::GetInstance())
+        link->SetWorkingDirectory(CSAApplicationProfile::GetUserDirectory());
+    return true;
+}
+
+void CJXApplication::LoadApplicationProfileParameters()
+{
+    if (!CJXHardware::CheckInstance())
+        return;
+    CJXHardware* hardware = CJXHardware::GetInstance();
+    CJXHardwareUnit* unit = CJXHardware::GetHardwareUnit();
+    CSAApplicationProfile* profile
+        = CSAApplicationProfile::CheckInstance() ? CSAApplicationProfile::GetInstance() : nullptr;
+    int mode = 1;
+    if (profile && profile->GetParam("SYS_SUSPEND_MODE", mode)) {
+        hardware->SetCurrentPMProfile(mode);
+        const bool userProfile = hardware->GetCurrentPMProfile() == CJXHardware::USER_PROFILE;
+        int seconds = 0;
+        if (profile->GetParam("SYS_DEFAULTSCREENDIMPERIOD", seconds)) {
+            CJXHardware::s_aPMProfiles[CJXHardware::USER_PROFILE][CJXHardware::STATE_AWAKE]
+                = uint32_t(seconds);
+            if (userProfile) {
+                hardware->SetCurrentTimeOut(seconds);
+                hardware->SetSleepModeTime(CJXHardware::STATE_AWAKE, uint32_t(seconds));
+            }
+        }
+        if (profile->GetParam("SYS_DEVICESUSPENDAFTER", seconds)) {
+            CJXHardware::s_aPMProfiles[CJXHardware::USER_PROFILE][CJXHardware::STATE_DIMMED]
+                = uint32_t(seconds);
+            if (userProfile)
+                hardware->SetSleepModeTime(CJXHardware::STATE_DIMMED, uint32_t(seconds));
+        }
+        if (profile->GetParam("SYS_DEVICESUSPENDPOWEREDAFTER", seconds)) {
+            CJXHardware::s_aPMProfiles[CJXHardware::USER_PROFILE][CJXHardware::STATE_ASLEEP]
+                = uint32_t(seconds);
+            if (userProfile)
+                hardware->SetSleepModeTime(CJXHardware::STATE_ASLEEP, uint32_t(seconds));
+        }
+    }
+    if (unit)
+        unit->LoadParameters();
+}
+
+void CJXApplication::ApplicationSignalHandler(int sig)
+{
+    for (int fatal : APPLICATION_FATAL_SIGNALS)
+        std::signal(fatal, SIG_DFL);
+    std::signal(sig, SIG_DFL);
+    if (system(s_applicationSplashCommand) == -1) { }
+    _exit(1);
+}
+
+QByteArray CJXApplication::ApplicationFileLocaleEncoder(const QString& name)
+{
+    return name.toUtf8();
+}
+
+QString CJXApplication::ApplicationFileLocaleDecoder(const QByteArray& name)
+{
+    return QString::fromUtf8(name);
+}
+
+void CJXApplication::SetApplicationSettingsFonts()
+{
+    setFont(QFont(QStringLiteral("unicode"), 9, 50, false));
+}
+
+int CJXApplication::Execute()
+{
+    if (CJXHardware::CheckInstance()) {
+        CJXHardware* hardware = CJXHardware::GetInstance();
+        hardware->EnableAll(true);
+        hardware->Enable(true);
+        hardware->StartThread();
+    }
+    if (arguments().mid(1).contains(QStringLiteral("-quit")))
+        _exit(0);
+    return exec();
+}
+
+bool CJXApplication::eventFilter(QObject* object, QEvent* event)
+{
+    if (!event)
+        return true;
+    if (event->type() == QEvent::Type(CJXEvent::EVENT_TYPE)
+        && static_cast<CJXEvent*>(event)->GetMessageId() == DATE_TIME_EVENT) {
+        CJXHardwareUnit* unit = CJXHardware::GetHardwareUnit();
+        if (unit) {
+            const int zone = CPCDateTimeServer::GetTimeZoneToBeSet();
+            if (zone != CPCDateTimeServer::NO_TIME_ZONE && zone != unit->GetTimeZone())
+                unit->SetTimeZone(zone);
+            unit->SetSystemDate(CPCDateTimeServer::GetDateTimeToBeSet());
+        }
+    } else if (event->type() == QEvent::FocusIn && object && object->isWidgetType()) {
+        emit signalFocusChanged(static_cast<QWidget*>(object));
+    }
+    return QApplication::eventFilter(object, event);
+}
+
+bool CJXApplication::ExitApplication()
+{
+    SaveDateTimeConfiguration();
+    if (!SaveAllFiles())
+        return true;
+    if (!CJXHardware::CheckInstance())
+        return true;
+    CJXHardware* hardware = CJXHardware::GetInstance();
+    CJXHardwareUnit* unit = CJXHardware::GetHardwareUnit();
+    if (unit) {
+        unit->BlankScreen(true);
+        unit->SetLedsOff(APPLICATION_SLEEP_LEDS);
+    }
+    if (m_pHardwareEventsReceiver) {
+        DisconnectReceiver();
+        m_pHardwareEventsReceiver->disconnect();
+    }
+    hardware->SetJXEventTarget(nullptr);
+    hardware->EnableAll(false);
+    hardware->Enable(false);
+    CMDSensorModel::DeleteInstance();
+    if (unit)
+        unit->SetLedsOff(APPLICATION_SLEEP_LEDS);
+    CDSDisplayScheme::RemoveScheme();
+    if (PowerDown()) {
+        if (unit) {
+            unit->BlankScreen(true);
+            unit->SetLedsOff(APPLICATION_SLEEP_LEDS);
+        }
+        if (system("poweroff") == -1) { }
+        CJXHardwareThread::MSleep(hardware->m_iPowerOffWaitMs);
+        _exit(0);
+    }
+    if (unit) {
+        unit->SetLedsOff(APPLICATION_SLEEP_LEDS);
+        unit->BlankScreen(false);
+    }
+    return true;
+}
+
+bool CJXApplication::ExitApplicationInteractive()
+{
+    return ExitApplication();
+}
+
+bool CJXApplication::SaveAllFiles()
+{
+    if (CSAApplicationProfile::CheckInstance())
+        CSAApplicationProfile::GetInstance()->StoreAllChangedParams();
+    return true;
+}
+
+void CJXApplication::SaveDateTimeConfiguration()
+{
+    QFile file(CJXPlatform::Path(QString::fromLatin1(DATE_TIME_STAMP_FILE)));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        // Qt 4.2's stream form, written by hand: Qt 5 streams dates differently.
+        const QDateTime now = QDateTime::fromMSecsSinceEpoch(CJXSystemClock::Instance()->NowMs(), Qt::UTC);
+        QDataStream out(&file);
+        out.setByteOrder(QDataStream::BigEndian);
+        const QString tag = QStringLiteral("DATE/TIME");
+        out << quint32(tag.size() * 2);
+        for (QChar c : tag)
+            out << quint16(c.unicode());
+        out << quint32(now.date().toJulianDay()) << quint32(now.time().msecsSinceStartOfDay()) << quint8(2);
+        file.close();
+    }
+    sync();
+}
+
+void CJXApplication::OnLanguageChange()
+{
+    CITranslator* translator = nullptr;
+    {
+        QMutexLocker lock(&CITranslator::s_LockPrivate);
+        if (!CITranslator::s_pInstancePrivate)
+            CITranslator::s_pInstancePrivate = new CITranslator(nullptr, nullptr);
+        translator = CITranslator::s_pInstancePrivate;
+    }
+    if (translator)
+        translator->SetCurrentLanguage(CSAApplicationProfile::GetLanguage());
+    emit signalLanguageChanged();
+}
+
+void CJXApplication::OnUnitsChange()
+{
+    emit signalUnitsChanged();
+}
+
+void CJXApplication::SwitchToTheFirstScreen() { }
+
+void CJXApplication::ClearWindowStackCache() { }
+
+bool CJXApplication::IsSensorAllowedForMeasurementMethod(int)
+{
+    return false;
+}
+
+void CJXApplication::ChangeBusinessSettings() { }
+
+bool CJXApplication::LoadApplicationInitialState(bool)
+{
+    return true;
+}
+
+bool CJXApplication::PowerDown()
+{
+    return true;
+}
+
+const char* CJXApplication::GetBluetoothMemoryFileName() const
+{
+    return BLUETOOTH_MEMORY_FILE_NAME;
+}
+
+void CJXApplication::LoadBluetoothMemory() { }
+
+void CJXApplication::SaveBluetoothMemory() { }
+
+void CJXApplication::slotChangeSleepMode()
+{
+    processEvents();
+    if (!CJXHardware::CheckInstance())
+        return;
+    CJXHardware* hardware = CJXHardware::GetInstance();
+    if (hardware->GetCurrentSleepMode() == CJXHardware::STATE_AWAKE) {
+        hardware->DimScreen();
+        return;
+    }
+    if (!s_bAllowSleepMode)
+        return;
+    CJXHardwareUnit* unit = CJXHardware::GetHardwareUnit();
+    if (unit) {
+        unit->SetLedsOff(APPLICATION_SLEEP_LEDS);
+        unit->BlankScreen(true);
+    }
+    if (m_pHardwareEventsReceiver) {
+        DisconnectReceiver();
+        // Windows lose their connections too; they connect again when opened.
+        m_pHardwareEventsReceiver->disconnect();
+    }
+    SaveAllFiles();
+    CMDSensorModel::DeleteInstance();
+    if (unit)
+        unit->SetLedsOff(APPLICATION_SLEEP_LEDS);
+    hardware->SetJXEventTarget(nullptr);
+    hardware->EnableAll(false);
+    hardware->Enable(false);
+    if (PowerDown()) {
+        hardware->GoToSleepMode(false);
+        LoadApplicationInitialState(false);
+        ClearWindowStackCache();
+        SwitchToTheFirstScreen();
+    }
+    QTimer::singleShot(m_iEnableAfterSleepDelayMs, this, SLOT(slotEnableAfterSleepMode()));
+}
+
+void CJXApplication::slotEnableAfterSleepMode()
+{
+    ConnectReceiver();
+    if (CJXHardware::CheckInstance()) {
+        CJXHardware* hardware = CJXHardware::GetInstance();
+        hardware->SetJXEventTarget(m_pHardwareEventsReceiver);
+        hardware->EnableAll(true);
+        hardware->Enable(true);
+    }
+}
+
+void CJXApplication::slotQuitApplication(bool a_bImmediately)
+{
+    SaveDateTimeConfiguration();
+    if (a_bImmediately)
+        ExitApplicationInteractive();
+}
+
+void CJXApplication::slotPendriveUpgrade(int a_iId1, int a_iId2)
+{
+    FirmwareUpgradeHandler(a_iId1, a_iId2);
+}
+
+void CJXApplication::slotDisplayDateTimeWarning()
+{
+    DisplayDateTimeWarning();
+}
+
+void CJXApplication::slotRestartAfterFlashing()
+{
+    RestartAfterFlashing();
+}
+
+void CJXApplication::slotRestartAfterFlashingButChangeTheDate()
+{
+    RestartAfterFlashing();
+    QTimer::singleShot(250, this, SLOT(slotDisplayDateTimeWarning()));
+}

@@ -1,0 +1,365 @@
+#include "frame/app/CJXWindow.h"
+
+#include "basemodel/CBBusinessSettings.h"
+#include "frame/app/CJXApplication.h"
+#include "frame/app/CJXHintWidget.h"
+#include "frame/app/CJXStatusBarWidget.h"
+#include "frame/app/CJXWindowManager.h"
+#include "frame/hardware/CJXHardware.h"
+#include "frame/hardware/CJXHardwareUnit.h"
+#include "frame/hardware/CJXSystemClock.h"
+#include "frame/popups/CJXMenu.h"
+#include "frame/popups/CJXModalWindow.h"
+#include "frame/widgets/CDSDisplayScheme.h"
+#include "translate/CITranslator.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMetaObject>
+#include <QPainter>
+#include <QTimer>
+
+#include <cstdlib>
+
+namespace {
+
+const int WINDOW_OPEN_MASK = CJXApplication::MASK_FOCUS | CJXApplication::MASK_UNITS_LANGUAGE
+    | CJXApplication::MASK_QUIT_SLEEP | CJXApplication::MASK_BATTERY | CJXApplication::MASK_SENSOR;
+const int WINDOW_FONT = 10;
+const int WINDOW_TITLE_FONT = 265;
+const int WINDOW_TITLE_WIDTH = 233;
+const int WINDOW_BATTERY_HINT_REPEAT_MS = 6000;
+const int WINDOW_CALLBACK_MS = 10;
+
+// The device key codes of the window-level keys.
+enum : int {
+    WINDOW_KEY_LEFT = 0x3000,
+    WINDOW_KEY_RIGHT = 0x3001,
+    WINDOW_KEY_UP = 0x3002,
+    WINDOW_KEY_DOWN = 0x3003,
+    WINDOW_KEY_FIRST_SCREEN = 0x300A,
+    WINDOW_KEY_SECOND_SCREEN = 0x300B,
+    WINDOW_KEY_THIRD_SCREEN = 0x300C
+};
+
+QTime WindowNow()
+{
+    return QDateTime::fromMSecsSinceEpoch(CJXSystemClock::Instance()->NowMs()).time();
+}
+
+// Whether a hint shown at `last` is less than the repeat time away from now.
+bool WindowHintIsRecent(const QTime& last, const QTime& now)
+{
+    return last.isValid() && std::abs(last.msecsTo(now)) < WINDOW_BATTERY_HINT_REPEAT_MS;
+}
+
+} // namespace
+
+const int CJXWindow::TITLEBAR_MARGIN_LEFT = 2;
+bool CJXWindow::s_bDisableExitApplicationQUestion = false;
+
+CJXWindow::CJXWindow(QWidget* parent, Qt::WindowFlags flags)
+    : CJXWidget(parent, flags)
+{
+    setFixedWidth(WINDOW_WIDTH);
+    setFixedHeight(WINDOW_HEIGHT);
+    setGeometry(0, 0, WINDOW_WIDTH, WINDOW_HEIGHT);
+    setContentsMargins(0, TITLE_HEIGHT, 0, TITLE_HEIGHT);
+    m_SchemeBackground = CDSDisplayScheme::GetPixmap(BACKGROUND_PICTURE);
+    setFont(CDSDisplayScheme::GetFont(WINDOW_FONT));
+    m_pTitleLabel = new QLabel(this, Qt::WindowFlags());
+    m_pTitleLabel->setFixedSize(WINDOW_TITLE_WIDTH, TITLE_HEIGHT);
+    m_pTitleLabel->move(TITLEBAR_MARGIN_LEFT, 0);
+    m_pTitleLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_pTitleLabel->setWordWrap(false);
+    m_pTitleLabel->setFont(CDSDisplayScheme::GetFont(WINDOW_TITLE_FONT));
+}
+
+CJXWindow::~CJXWindow()
+{
+    // The one status bar moves from window to window; it is not ours to delete.
+    if (CJXStatusBarWidget::CheckInstance()) {
+        CJXStatusBarWidget* bar = CJXStatusBarWidget::GetInstance();
+        if (bar->parentWidget() == this) {
+            bar->hide();
+            bar->setParent(nullptr);
+        }
+    }
+}
+
+bool CJXWindow::SwitchTo(int id, QVariant parameter)
+{
+    return CanClose() && CJXWindowManager::SwitchTo(id, parameter);
+}
+
+bool CJXWindow::ModalSwitchTo(int id, QVariant parameter)
+{
+    return CJXWindowManager::ModalSwitchTo(id, parameter);
+}
+
+bool CJXWindow::SwitchToPrevious(QVariant parameter)
+{
+    return CanClose() && CJXWindowManager::SwitchToPrevious(parameter);
+}
+
+void CJXWindow::WindowCreated() { }
+
+void CJXWindow::WindowDestroyed() { }
+
+void CJXWindow::WindowOpen()
+{
+    if (CJXApplication* app = CJXApplication::GetApp())
+        app->Connect(this, WINDOW_OPEN_MASK);
+    if (CJXStatusBarWidget::CheckInstance()) {
+        CJXStatusBarWidget* bar = CJXStatusBarWidget::GetInstance();
+        bar->setParent(this, Qt::SubWindow);
+        bar->move(0, STATUS_BAR_TOP);
+        bar->ShowInfoMessage(CITranslator::Str(TEXT_STATUS_BAR));
+        bar->show();
+    }
+    m_LastEmptyHint = QTime();
+    m_LastLowHint = QTime();
+    if (CJXHardwareUnit* unit = CJXHardware::GetHardwareUnit())
+        unit->SendBatteryLowOrEmptyEvents();
+}
+
+void CJXWindow::WindowClose()
+{
+    if (CJXApplication* app = CJXApplication::GetApp())
+        app->Disconnect(this, WINDOW_OPEN_MASK);
+    RemoveModalChildren();
+}
+
+bool CJXWindow::CanOpen()
+{
+    return true;
+}
+
+bool CJXWindow::CanClose()
+{
+    return true;
+}
+
+void CJXWindow::OnLanguageChange() { }
+
+void CJXWindow::OnUnitsChange() { }
+
+void CJXWindow::LimitWidgetSizes() { }
+
+int CJXWindow::GetPrice()
+{
+    return 100;
+}
+
+void CJXWindow::OnFocusChange(QWidget*) { }
+
+void CJXWindow::OnQuitApplication(bool) { }
+
+void CJXWindow::OnSleepMode() { }
+
+void CJXWindow::OnBattery(int status)
+{
+    const QTime now = WindowNow();
+    const bool edition1 = CJXHardware::GetDeviceType() == 1;
+    if (status & 1) {
+        if (WindowHintIsRecent(m_LastEmptyHint, now))
+            return;
+        ShowHintError(
+            CITranslator::Str(edition1 ? TEXT_BATTERY_EMPTY_EX : TEXT_BATTERY_EMPTY), BATTERY_HINT_SECONDS);
+        m_LastEmptyHint = now;
+    } else if (status & 2) {
+        if (WindowHintIsRecent(m_LastLowHint, now))
+            return;
+        ShowHintWarning(
+            CITranslator::Str(edition1 ? TEXT_BATTERY_LOW_EX : TEXT_BATTERY_LOW), BATTERY_HINT_SECONDS);
+        m_LastLowHint = now;
+    }
+}
+
+void CJXWindow::OnSensor(long, long, CJXValueSet, bool) { }
+
+void CJXWindow::PaintWidget(QPainter& painter, const QRect& rect)
+{
+    if (!m_SchemeBackground.isNull())
+        painter.drawPixmap(rect, m_SchemeBackground, rect);
+    if (!m_CentredPicture.isNull())
+        painter.drawPixmap((width() - m_CentredPicture.width()) / 2,
+            (height() - m_CentredPicture.height()) / 2, m_CentredPicture);
+}
+
+void CJXWindow::SetBackgroundPixmap(const QPixmap& pixmap)
+{
+    m_CentredPicture = pixmap;
+    update();
+}
+
+void CJXWindow::SetTitle(const QString& title)
+{
+    m_pTitleLabel->setText(title);
+}
+
+int CJXWindow::GetCurrentDistanceUnit() const
+{
+    CBBusinessSettings* settings = CBBusinessSettings::GetInstance();
+    return settings ? int(settings->GetCurrentDistanceUnit()) : 1;
+}
+
+int CJXWindow::GetCurrentAngleUnit() const
+{
+    CBBusinessSettings* settings = CBBusinessSettings::GetInstance();
+    return settings ? int(settings->GetCurrentAngleUnit()) : 6;
+}
+
+int CJXWindow::GetCurrentTemperatureUnit() const
+{
+    CBBusinessSettings* settings = CBBusinessSettings::GetInstance();
+    return settings ? int(settings->GetCurrentTemperatureUnit()) : 4;
+}
+
+void CJXWindow::RemoveModalChildren()
+{
+    for (CJXMenu* menu : findChildren<CJXMenu*>())
+        if (menu->IsModalWindowActive())
+            menu->ModalExit(-1);
+    for (CJXModalWindow* popup : findChildren<CJXModalWindow*>()) {
+        if (qobject_cast<CJXMenu*>(popup))
+            continue;
+        if (!popup->isHidden())
+            popup->hide();
+        if (popup->IsModalWindowActive())
+            popup->ModalExit(-1);
+    }
+}
+
+void CJXWindow::ShowHintMessage(const QString& text, int seconds)
+{
+    CJXHintWidget::ShowMessage(this, text, false, seconds, false);
+}
+
+void CJXWindow::ShowHintWarning(const QString& text, int seconds)
+{
+    CJXHintWidget::ShowWarning(this, text, false, seconds, false);
+}
+
+void CJXWindow::ShowHintError(const QString& text, int seconds)
+{
+    CJXHintWidget::ShowError(this, text, false, seconds, false);
+}
+
+void CJXWindow::ShowHintMessage(const QString& text, Qt::Corner corner, int seconds)
+{
+    CJXHintWidget::ShowMessage(this, text, corner, seconds, false);
+}
+
+void CJXWindow::ShowHintWarning(const QString& text, Qt::Corner corner, int seconds)
+{
+    CJXHintWidget::ShowWarning(this, text, corner, seconds, false);
+}
+
+void CJXWindow::ShowHintError(const QString& text, Qt::Corner corner, int seconds)
+{
+    CJXHintWidget::ShowError(this, text, corner, seconds, false);
+}
+
+void CJXWindow::HideHint()
+{
+    CJXHintWidget::HideMessage();
+}
+
+void CJXWindow::ShowMessage(const QString& text)
+{
+    if (!CJXStatusBarWidget::CheckInstance())
+        return;
+    CJXStatusBarWidget* bar = CJXStatusBarWidget::GetInstance();
+    if (bar->parentWidget() == this && bar->isVisible())
+        CJXStatusBarWidget::ShowMessage(text);
+}
+
+void CJXWindow::Callback(const char* slot)
+{
+    Callback(slot, WINDOW_CALLBACK_MS);
+}
+
+void CJXWindow::Callback(const char* slot, int ms)
+{
+    QTimer::singleShot(ms, this, slot);
+}
+
+void CJXWindow::keyReleaseEvent(QKeyEvent* event)
+{
+    if (isVisible() && KeyReleaseEventHandler(event))
+        event->accept();
+    else
+        QWidget::keyReleaseEvent(event);
+}
+
+bool CJXWindow::OnJoystick(int key)
+{
+    switch (key) {
+    case WINDOW_KEY_LEFT:
+    case WINDOW_KEY_UP:
+        focusNextPrevChild(false);
+        return true;
+    case WINDOW_KEY_RIGHT:
+    case WINDOW_KEY_DOWN:
+        focusNextPrevChild(true);
+        return true;
+    default:
+        return CJXWidget::OnJoystick(key);
+    }
+}
+
+bool CJXWindow::OnHardKey(int key)
+{
+    switch (key) {
+    case WINDOW_KEY_FIRST_SCREEN:
+        SwitchTo(30000, QVariant());
+        return true;
+    case WINDOW_KEY_SECOND_SCREEN:
+        SwitchTo(30001, QVariant());
+        return true;
+    case WINDOW_KEY_THIRD_SCREEN:
+        SwitchTo(30002, QVariant());
+        return true;
+    default:
+        return CJXWidget::OnHardKey(key);
+    }
+}
+
+void CJXWindow::slotFocusChanged(QWidget* a_pWidget)
+{
+    OnFocusChange(a_pWidget);
+}
+
+void CJXWindow::slotUnitsChanged()
+{
+    OnUnitsChange();
+}
+
+void CJXWindow::slotLanguageChanged()
+{
+    OnLanguageChange();
+}
+
+void CJXWindow::slotSensorChanged(long a_lInterfaceId, long a_lTaskId, CJXValueSet a_ValueSet, bool a_bDone)
+{
+    if (isVisible() && QApplication::activeWindow() == this)
+        OnSensor(a_lInterfaceId, a_lTaskId, a_ValueSet, a_bDone);
+}
+
+void CJXWindow::slotQuitApplication(bool a_bImmediately)
+{
+    OnQuitApplication(a_bImmediately);
+}
+
+void CJXWindow::slotChangeSleepMode()
+{
+    OnSleepMode();
+}
+
+void CJXWindow::slotBatteryChanged(int a_iBatteryStatus)
+{
+    OnBattery(a_iBatteryStatus);
+}

@@ -1,0 +1,3 @@
+#include "frame/app/CJXWindowInterface.h"
+
+CJXWindowInterface::~CJXWindowInterface() = default;

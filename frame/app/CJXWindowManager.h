@@ -1,0 +1,76 @@
+#pragma once
+
+#include "frame/app/CJXWindowCache.h"
+
+#include <QPointer>
+#include <QVariant>
+#include <QVector>
+
+class CJXMenu;
+class CJXWindow;
+class QEventLoop;
+
+// Creates windows by id, keeps the stack of ids the user walked through and
+// the cache of created windows, and performs every switch. One instance per
+// process, reached through the class-wide entry points.
+class CJXWindowManager {
+public:
+    // Framework window ids.
+    enum : int {
+        WINDOW_FILE_OPEN = 30006,
+        WINDOW_FILE_SAVE = 30007,
+        WINDOW_MAIN_CONFIGURATION = 30008,
+        WINDOW_DEVICE_SETTINGS = 30009,
+        WINDOW_PRINTER_SETTINGS = 30010,
+        WINDOW_LOCAL_SETTINGS = 30012,
+        WINDOW_APPLICATION_MANAGER = 30014,
+        WINDOW_BATTERY_TEST = 30015,
+        WINDOW_APPLICATION_SETTINGS = 30016,
+        WINDOW_DETAILED_SETTINGS = 30017,
+        WINDOW_FILE_INFO = 30018,
+        WINDOW_RESULTS = 30002
+    };
+
+    CJXWindowManager();
+    virtual ~CJXWindowManager();
+
+    virtual CJXWindow* CreateWindow(int id);
+    virtual bool SwitchToMethod(int id, QVariant parameter, int fromId);
+    virtual bool SwitchToPreviousMethod(QVariant parameter);
+    virtual bool ModalSwitchToMethod(int id, QVariant parameter);
+    virtual CJXMenu* CreateMenuMethod(CJXWindow* window);
+    virtual void WindowHasBeenClosed(int id);
+    virtual void LateInitialization();
+    virtual bool IsResultsWindow(int id);
+
+    static bool SwitchTo(int id, QVariant parameter);
+    static bool SwitchToPrevious(QVariant parameter);
+    static bool ModalSwitchTo(int id, QVariant parameter);
+    static CJXMenu* CreateMenu(CJXWindow* window);
+    static void ClearWindowStackCache();
+    static int GetTopWindowId();
+    static int GetStartingWindowId();
+    static int GetPreviousWindowId();
+    static void EnableWindowSwitching(bool enable) { s_bEnableWindowSwitching = enable; }
+    static bool IsWindowSwitchingEnabled() { return s_bEnableWindowSwitching; }
+
+    void CloseAllWindows();
+    void DestroyWindows();
+
+    int GetCurrentWindowId() const { return m_iCurrentWindowId; }
+    const QVector<int>& GetWindowStack() const { return m_WindowStack; }
+    CJXWindowCache& GetWindowCache() { return m_WindowCache; }
+
+    static CJXWindowManager* s_pWindowManagerInstance;
+
+private:
+    void Init();
+
+    CJXWindowCache m_WindowCache;
+    QVector<int> m_WindowStack;
+    int m_iStartingWindowId = -1;
+    int m_iCurrentWindowId = -1;
+    QPointer<QEventLoop> m_pInnermostLoop;
+
+    static bool s_bEnableWindowSwitching;
+};

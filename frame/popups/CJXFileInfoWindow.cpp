@@ -1,0 +1,8 @@
+#include "frame/popups/CJXFileInfoWindow.h"
+
+CJXFileInfoWindow::CJXFileInfoWindow(QWidget* parent, Qt::WindowFlags flags)
+    : CJXWindow(parent, flags)
+{
+}
+
+CJXFileInfoWindow::~CJXFileInfoWindow() = default;

@@ -1,0 +1,8 @@
+#include "frame/popups/CJXFileOpenWindow.h"
+
+CJXFileOpenWindow::CJXFileOpenWindow(QWidget* parent, Qt::WindowFlags flags)
+    : CJXWindow(parent, flags)
+{
+}
+
+CJXFileOpenWindow::~CJXFileOpenWindow() = default;

@@ -1,0 +1,8 @@
+#include "frame/settings/CJXMainApplicationManager.h"
+
+CJXMainApplicationManager::CJXMainApplicationManager(QWidget* parent)
+    : CJXWindow(parent, Qt::WindowFlags())
+{
+}
+
+CJXMainApplicationManager::~CJXMainApplicationManager() = default;

@@ -1,0 +1,8 @@
+#include "frame/settings/CJXMainDeviceSettings.h"
+
+CJXMainDeviceSettings::CJXMainDeviceSettings(QWidget* parent)
+    : CJXWindow(parent, Qt::WindowFlags())
+{
+}
+
+CJXMainDeviceSettings::~CJXMainDeviceSettings() = default;

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "frame/widgets/CJXWidgetInterface.h"
+
+#include <QWidget>
+
+class QPainter;
+class QRect;
+
+// Base of every custom widget: frameless, with the device key hooks and a
+// paint hook that gets the area to repaint.
+class CJXWidget : public QWidget, public CJXWidgetInterface {
+    Q_OBJECT
+public:
+    explicit CJXWidget(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~CJXWidget() override;
+
+    bool OnJoystick(int key) override;
+    bool OnJoystickLong(int key) override;
+    bool OnHardKey(int key) override;
+    bool OnNumericKey(int key) override;
+
+    virtual void PaintWidget(QPainter& painter, const QRect& rect);
+
+protected:
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+};
