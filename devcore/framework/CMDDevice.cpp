@@ -667,3 +667,68 @@ CMDKobbelDeviceController* CMDDevice::GetKobbelController()
     m_pKobbelController->SetBluetoothName(CMDDeviceDescription::GetBluetoothName());
     return m_pKobbelController;
 }
+
+Q3ValueList<QPair<int, int>> CMDDevice::GetAvailableAddresses()
+{
+    return Q3ValueList<QPair<int, int>>();
+}
+
+Q3ValueList<double> CMDDevice::GetAvailableAveragings()
+{
+    return Q3ValueList<double>();
+}
+
+CJXValueSet CMDDevice::GetValuesSetMaskGet(int) const
+{
+    return CJXValueSet();
+}
+
+CJXValueSet CMDDevice::GetValuesSetMaskSet(int) const
+{
+    return CJXValueSet();
+}
+
+CJXValueSet CMDDevice::GetValuesSetMaskTake(int) const
+{
+    return CJXValueSet();
+}
+
+CMDStatusSet CMDDevice::GetLaserStatusMask() const
+{
+    return CMDStatusSet(16);
+}
+
+CMDStatusSet CMDDevice::GetDeviceStatusMask() const
+{
+    return CMDStatusSet(44);
+}
+
+CMDStatusSet CMDDevice::GetMeasurementModeMask() const
+{
+    return CMDStatusSet(8);
+}
+
+CJXValueSet CMDDevice::GetDefaultEventMask() const
+{
+    return CJXValueSet();
+}
+
+CJXValueSet CMDDevice::GetSpecificParametersMask(CMDCommon::ESpecificMask) const
+{
+    return CJXValueSet();
+}
+
+double CMDDevice::GetAreaWidth(CMDCommon::ELaserPosition) const
+{
+    return 0.0;
+}
+
+double CMDDevice::GetAreaHeight(CMDCommon::ELaserPosition) const
+{
+    return 0.0;
+}
+
+CMDCommon::EAreaShape CMDDevice::GetAreaShape(CMDCommon::ELaserPosition) const
+{
+    return CMDCommon::AREA_SHAPE_NONE;
+}

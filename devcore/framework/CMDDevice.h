@@ -82,6 +82,21 @@ public:
     void SetTurnOffTimeout(int milliseconds) override;
     int UpdateFirmware(QString& path, bool option1, bool option2) override;
     int ResetDevice() override;
+    // Neutral answers, so that a family starts with what the framework
+    // uses: empty lists and sets, zero areas.
+    Q3ValueList<QPair<int, int>> GetAvailableAddresses() override;
+    Q3ValueList<double> GetAvailableAveragings() override;
+    CJXValueSet GetValuesSetMaskGet(int axis) const override;
+    CJXValueSet GetValuesSetMaskSet(int axis) const override;
+    CJXValueSet GetValuesSetMaskTake(int axis) const override;
+    CMDStatusSet GetLaserStatusMask() const override;
+    CMDStatusSet GetDeviceStatusMask() const override;
+    CMDStatusSet GetMeasurementModeMask() const override;
+    CJXValueSet GetDefaultEventMask() const override;
+    CJXValueSet GetSpecificParametersMask(CMDCommon::ESpecificMask kind) const override;
+    double GetAreaWidth(CMDCommon::ELaserPosition position) const override;
+    double GetAreaHeight(CMDCommon::ELaserPosition position) const override;
+    CMDCommon::EAreaShape GetAreaShape(CMDCommon::ELaserPosition position) const override;
 
     // MD_VALUE_SERIAL_NUMBER of the actual data at axis 1; empty when unset.
     virtual QString GetSerialNumber();

@@ -1,5 +1,10 @@
 #include "devcore/framework/CMDDeviceManager.h"
 
+#include "devcore/families/CMDBrixelDeviceController.h"
+#include "devcore/families/CMDGyrentaDeviceController.h"
+#include "devcore/framework/CMDManualDevice.h"
+#include "devcore/vesk/CMDVeskDeviceController.h"
+#include "devcore/vesk/CMDVeskGyrDeviceController.h"
 #include "common/CJXBluetoothName.h"
 #include "devcore/framework/CMDDevice.h"
 #include "devcore/framework/CMDDeviceController.h"
@@ -25,11 +30,36 @@ const CJXPort::EPort REGISTRY_PORT_WHEN_ALL_USED = static_cast<CJXPort::EPort>(2
 //   8 to 12  Vesk controller, Vesk device
 //   13, 14   VeskGyr controller, VeskGyr device
 //   0, 15, 16 nothing
-// Each family fills its rows.
 struct RegistryFamilyTable {
+    RegistryFamilyTable();
+
     QMutex lock;
     CMDDeviceManager::SDeviceFamily rows[REGISTRY_FAMILY_ROWS];
 };
+
+template <typename Controller, typename Device>
+CMDDeviceManager::SDeviceFamily RegistryRow()
+{
+    CMDDeviceManager::SDeviceFamily row;
+    row.m_fnCreateController = []() -> CMDDeviceController* { return new (std::nothrow) Controller; };
+    row.m_fnCreateDevice = []() -> CMDDevice* { return new (std::nothrow) Device; };
+    return row;
+}
+
+RegistryFamilyTable::RegistryFamilyTable()
+{
+    rows[CMDCommon::DEVICE_TYPE_BRIXEL] = RegistryRow<CMDBrixelDeviceController, CMDBrixelDevice>();
+    rows[CMDCommon::DEVICE_TYPE_GYRENTA] = RegistryRow<CMDGyrentaDeviceController, CMDGyrentaDevice>();
+    for (int type = CMDCommon::DEVICE_TYPE_MITUTOYO; type <= CMDCommon::DEVICE_TYPE_ZEROTRONIC; ++type)
+        rows[type] = RegistryRow<CMDVeskDeviceController, CMDManualDevice>();
+    rows[CMDCommon::DEVICE_TYPE_MANUAL].m_fnCreateDevice = []() -> CMDDevice* {
+        return new (std::nothrow) CMDManualDevice;
+    };
+    for (int type = CMDCommon::DEVICE_TYPE_SLOPIRA; type <= CMDCommon::DEVICE_TYPE_VESK; ++type)
+        rows[type] = RegistryRow<CMDVeskDeviceController, CMDVeskDevice>();
+    rows[CMDCommon::DEVICE_TYPE_VESP] = RegistryRow<CMDVeskGyrDeviceController, CMDVeskGyrDevice>();
+    rows[CMDCommon::DEVICE_TYPE_VESKGYR] = RegistryRow<CMDVeskGyrDeviceController, CMDVeskGyrDevice>();
+}
 
 RegistryFamilyTable& RegistryFamilies()
 {

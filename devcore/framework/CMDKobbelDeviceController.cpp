@@ -11,16 +11,27 @@ QString KobbelDeepCopy(const QString& text)
     return text.isNull() ? QString() : QString(text.constData(), text.size());
 }
 
+const int KOBBEL_DEFAULT_BAUD = 9600;
+
+// The box's line at a baud rate, also used for the sensor behind it.
+CMDCommunicationParameters KobbelBoxParameters(int baud)
+{
+    return CMDCommunicationParameters(
+        baud, CMDCommunicationParameters::PARITY_NONE, 1, 8, false, false, false, false, false, 200, false);
+}
+
 } // namespace
 
 CMDKobbelDeviceController::CMDKobbelDeviceController()
     : m_llBluetoothAddress(0)
+    , m_SensorCommunicationParams(KobbelBoxParameters(KOBBEL_DEFAULT_BAUD))
 {
 }
 
 CMDKobbelDeviceController::CMDKobbelDeviceController(long long address, const QString& name)
     : m_llBluetoothAddress(address)
     , m_strBluetoothName(KobbelDeepCopy(name))
+    , m_SensorCommunicationParams(KobbelBoxParameters(KOBBEL_DEFAULT_BAUD))
 {
 }
 
@@ -49,4 +60,9 @@ QString CMDKobbelDeviceController::GetBluetoothName() const
 {
     QMutexLocker locker(&m_IdentityLock);
     return KobbelDeepCopy(m_strBluetoothName);
+}
+
+const CMDCommunicationParameters& CMDKobbelDeviceController::GetSensorCommunicationParams() const
+{
+    return m_SensorCommunicationParams;
 }

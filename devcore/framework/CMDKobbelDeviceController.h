@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devcore/framework/CMDBaseDeviceController.h"
+#include "devcore/framework/CMDCommunicationParameters.h"
 
 #include <QMutex>
 #include <QString>
@@ -19,9 +20,13 @@ public:
     long long GetBluetoothAddress() const;
     void SetBluetoothName(const QString& name);
     QString GetBluetoothName() const;
+    // The line towards the sensor behind the box: 9600 Bd until the box is
+    // set up for another rate.
+    const CMDCommunicationParameters& GetSensorCommunicationParams() const;
 
 private:
     mutable QMutex m_IdentityLock;
     long long m_llBluetoothAddress;
     QString m_strBluetoothName;
+    CMDCommunicationParameters m_SensorCommunicationParams;
 };

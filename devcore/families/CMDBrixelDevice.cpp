@@ -1,0 +1,349 @@
+#include "devcore/families/CMDBrixelDevice.h"
+
+#include "common/CJXSingleton.h"
+#include "devproto/CMDValueSetPool.h"
+#include "frame/hardware/CJXHardware.h"
+#include "frame/hardware/CJXHardwareUnit.h"
+
+#include <initializer_list>
+
+namespace {
+
+using namespace JXCommonValues;
+
+const double BRIXEL_AVERAGING_TIMES[] = { 0.05, 0.1, 0.2, 0.39, 0.78, 1.56, 3.12, 6.25 };
+const int BRIXEL_LEVEL_COUNT = 8;
+const int BRIXEL_OFFERED_AVERAGINGS = 6;
+const int BRIXEL_NORMAL_DEVICE_MODE = 8;
+
+CJXValueSet BrixelSet(std::initializer_list<EMDValue> ids)
+{
+    CJXValueSet set;
+    for (EMDValue id : ids)
+        set.Set(id);
+    return set;
+}
+
+CMDStatusSet BrixelStatusSet(unsigned int bits, std::initializer_list<unsigned int> set)
+{
+    CMDStatusSet status(bits);
+    for (unsigned int bit : set)
+        status << bit;
+    return status;
+}
+
+const CJXValueSet& BrixelEllipseValues()
+{
+    static const CJXValueSet s_Set = BrixelSet({ MD_VALUE_ELLIPSE_A_RE, MD_VALUE_ELLIPSE_A_IM,
+        MD_VALUE_ELLIPSE_B_RE, MD_VALUE_ELLIPSE_B_IM, MD_VALUE_ELLIPSE_K_RE, MD_VALUE_ELLIPSE_K_IM,
+        MD_VALUE_ELLIPSE_CONST, MD_VALUE_ELLIPSE_POINTS, MD_VALUE_ELLIPSE_STD_DEVIATION });
+    return s_Set;
+}
+
+// What the normal get and take sets share.
+CJXValueSet BrixelReadable()
+{
+    CJXValueSet set = BrixelSet({ MD_VALUE_POINT_X, MD_VALUE_AVERAGED_POINT_X, MD_VALUE_POINT_Y,
+        MD_VALUE_AVERAGED_POINT_Y, MD_VALUE_ANGLE, MD_VALUE_LASER_POSITION_STATUS, MD_VALUE_LASER_STATUS,
+        MD_VALUE_DEVICE_STATUS, MD_VALUE_GAP_VERTICAL, MD_VALUE_GAP_HORIZONTAL, MD_VALUE_OFFSET_VERTICAL,
+        MD_VALUE_OFFSET_HORIZONTAL, MD_VALUE_VECTOR_EXTEND_X, MD_VALUE_VECTOR_EXTEND_Y,
+        MD_VALUE_ANGLE_DISTRIBUTION, MD_VALUE_AVERAGING, MD_VALUE_VERSION, MD_VALUE_SOFTWARE_TYPE,
+        MD_VALUE_LINEARIZATION_DATE });
+    set << BrixelEllipseValues();
+    return set;
+}
+
+const CJXValueSet& BrixelGetMask()
+{
+    static const CJXValueSet s_ValueTypeMaskGet = CJXValueSet(BrixelReadable())
+        << BrixelSet({ MD_VALUE_MEASUREMENT_STATUS, MD_VALUE_MODE });
+    return s_ValueTypeMaskGet;
+}
+
+const CJXValueSet& BrixelTakeMask()
+{
+    static const CJXValueSet s_ValueTypeMaskTake = CJXValueSet(BrixelReadable())
+        << BrixelSet({ MD_VALUE_SERIAL_NUMBER });
+    return s_ValueTypeMaskTake;
+}
+
+const CJXValueSet& BrixelSetMask()
+{
+    static const CJXValueSet s_ValueTypeMaskSet = BrixelSet({ MD_VALUE_VECTOR_EXTEND_X,
+        MD_VALUE_VECTOR_EXTEND_Y, MD_VALUE_AVERAGING, MD_VALUE_MODE, MD_VALUE_LASER_PRISM_DISTANCE,
+        MD_VALUE_COUPLING_PRISM_DISTANCE, MD_VALUE_COUPLING_DIAMETER, MD_VALUE_DEVICE_MODE });
+    return s_ValueTypeMaskSet;
+}
+
+const CJXValueSet& BrixelFlatnessGetMask()
+{
+    static const CJXValueSet s_FlatnessValueTypeMaskGet
+        = BrixelSet({ MD_VALUE_AVERAGED_POINT_X, MD_VALUE_AVERAGED_POINT_Y, MD_VALUE_ANGLE,
+            MD_VALUE_LASER_POSITION_STATUS, MD_VALUE_LASER_STATUS, MD_VALUE_DEVICE_STATUS, MD_VALUE_AVERAGING,
+            MD_VALUE_VERSION, MD_VALUE_SOFTWARE_TYPE, MD_VALUE_LINEARIZATION_DATE });
+    return s_FlatnessValueTypeMaskGet;
+}
+
+const CJXValueSet& BrixelFlatnessTakeMask()
+{
+    static const CJXValueSet s_FlatnessValueTypeMaskTake = CJXValueSet(BrixelFlatnessGetMask())
+        << BrixelSet({ MD_VALUE_SERIAL_NUMBER });
+    return s_FlatnessValueTypeMaskTake;
+}
+
+const CJXValueSet& BrixelFlatnessSetMask()
+{
+    static const CJXValueSet s_FlatnessValueTypeMaskSet = BrixelSet({ MD_VALUE_DEVICE_MODE });
+    return s_FlatnessValueTypeMaskSet;
+}
+
+const CJXValueSet& BrixelDefaultEventMask()
+{
+    static const CJXValueSet s_DefaultEventMask = BrixelSet({ MD_VALUE_POINT_X, MD_VALUE_POINT_Y,
+        MD_VALUE_ANGLE, MD_VALUE_LASER_POSITION_STATUS, MD_VALUE_LASER_STATUS, MD_VALUE_DEVICE_STATUS });
+    return s_DefaultEventMask;
+}
+
+const CJXValueSet& BrixelFlatnessDefaultEventMask()
+{
+    static const CJXValueSet s_FlatnessDefaultEventMask
+        = BrixelSet({ MD_VALUE_AVERAGED_POINT_X, MD_VALUE_AVERAGED_POINT_Y, MD_VALUE_ANGLE,
+            MD_VALUE_LASER_POSITION_STATUS, MD_VALUE_LASER_STATUS, MD_VALUE_DEVICE_STATUS });
+    return s_FlatnessDefaultEventMask;
+}
+
+struct BrixelArea {
+    double width;
+    double height;
+    CMDCommon::EAreaShape shape;
+};
+
+BrixelArea BrixelAreaOf(CMDCommon::ELaserPosition position)
+{
+    switch (position) {
+    case CMDCommon::LASER_POSITION_OFF:
+        return { 21.0, 21.0, CMDCommon::AREA_SHAPE_RECTANGLE };
+    case CMDCommon::LASER_POSITION_END:
+        return { 21.0, 21.0, CMDCommon::AREA_SHAPE_CIRCLE };
+    case CMDCommon::LASER_POSITION_OK:
+        return { 12.0, 12.0, CMDCommon::AREA_SHAPE_RECTANGLE };
+    case CMDCommon::LASER_POSITION_CENTERED:
+        return { 4.0, 4.0, CMDCommon::AREA_SHAPE_RECTANGLE };
+    default:
+        return { 0.0, 0.0, CMDCommon::AREA_SHAPE_NONE };
+    }
+}
+
+} // namespace
+
+CMDBrixelDevice::CMDBrixelDevice()
+    : CMDDevice(CMDCommon::DEVICE_TYPE_BRIXEL)
+    , m_ActualMeasurement()
+{
+    Init();
+}
+
+CMDBrixelDevice::~CMDBrixelDevice() = default;
+
+void CMDBrixelDevice::Init()
+{
+    CMDStatusSet status(44);
+    status << CMDCommon::DEVICE_STATUS_DEVICE_OFF;
+    m_ActualMeasurement.SetValue(status, MD_VALUE_DEVICE_STATUS, 1, 0);
+    m_ActualMeasurement.SetValue(0, MD_VALUE_MODE, 1, 0);
+}
+
+int CMDBrixelDevice::GetDeviceMode() const
+{
+    int mode = BRIXEL_NORMAL_DEVICE_MODE;
+    if (m_ActualMeasurement.GetValue(mode, MD_VALUE_DEVICE_MODE, 1, 0) != 0)
+        return BRIXEL_NORMAL_DEVICE_MODE;
+    return mode;
+}
+
+const CMDCommunicationParameters& CMDBrixelDevice::GetParams()
+{
+    static const CMDCommunicationParameters s_CommunicationParameters(
+        9600, CMDCommunicationParameters::PARITY_NONE, 1, 8, false, false, false, false, false, 0, false);
+    return s_CommunicationParameters;
+}
+
+Q3ValueList<CJXPort::EPort> CMDBrixelDevice::GetAvailablePorts()
+{
+    Q3ValueList<CJXPort::EPort> hardware;
+    if (CJXSingleton<CJXHardware>::GetInstance() && CJXHardware::GetHardwareUnit()) {
+        for (CJXPort::EPort port : CJXHardware::GetHardwareUnit()->GetAvailablePorts())
+            hardware.append(port);
+    }
+    return CJXPort::Intersection(hardware, CJXPort::GetPortList(true, true));
+}
+
+Q3ValueList<QPair<int, int>> CMDBrixelDevice::GetAvailableAddresses()
+{
+    Q3ValueList<QPair<int, int>> ranges;
+    ranges.append(qMakePair(0, 0));
+    return ranges;
+}
+
+Q3ValueList<double> CMDBrixelDevice::GetAvailableAveragings()
+{
+    Q3ValueList<double> averagings;
+    for (int i = 0; i < BRIXEL_OFFERED_AVERAGINGS; ++i)
+        averagings.append(BRIXEL_AVERAGING_TIMES[i]);
+    return averagings;
+}
+
+CJXValueSet CMDBrixelDevice::GetValuesSetMaskGet(int axis) const
+{
+    if (axis != 0 && axis != 1)
+        return CMDValueSetPool::Empty();
+    return GetDeviceMode() == BRIXEL_NORMAL_DEVICE_MODE ? BrixelGetMask() : BrixelFlatnessGetMask();
+}
+
+CJXValueSet CMDBrixelDevice::GetValuesSetMaskSet(int axis) const
+{
+    if (axis != 0 && axis != 1)
+        return CMDValueSetPool::Empty();
+    return GetDeviceMode() == BRIXEL_NORMAL_DEVICE_MODE ? BrixelSetMask() : BrixelFlatnessSetMask();
+}
+
+CJXValueSet CMDBrixelDevice::GetValuesSetMaskTake(int axis) const
+{
+    if (axis != 0 && axis != 1)
+        return CMDValueSetPool::Empty();
+    return GetDeviceMode() == BRIXEL_NORMAL_DEVICE_MODE ? BrixelTakeMask() : BrixelFlatnessTakeMask();
+}
+
+CMDStatusSet CMDBrixelDevice::GetLaserStatusMask() const
+{
+    static const CMDStatusSet s_LaserStatusMask = BrixelStatusSet(16,
+        { CMDCommon::LASER_STATUS_LIGHT_ERROR, CMDCommon::LASER_STATUS_ABMIENT_ERROR,
+            CMDCommon::LASER_STATUS_FLASH_ERROR, CMDCommon::LASER_STATUS_TRANSMISSION_ERROR,
+            CMDCommon::LASER_STATUS_BEAM_DEFORMATION_ERROR });
+    return s_LaserStatusMask;
+}
+
+CMDStatusSet CMDBrixelDevice::GetDeviceStatusMask() const
+{
+    static const CMDStatusSet s_DeviceStatusMask = BrixelStatusSet(44,
+        { CMDCommon::DEVICE_STATUS_AVERAGE_ACTIVE, CMDCommon::DEVICE_STATUS_AVERAGE_IN_PROGRESS,
+            CMDCommon::DEVICE_STATUS_LINEARISATION_ACTIVE, CMDCommon::DEVICE_STATUS_COMMUNICATION_DELAY,
+            CMDCommon::DEVICE_STATUS_BATTERY_LOW, CMDCommon::DEVICE_STATUS_TEMPERATURE_WARNING,
+            CMDCommon::DEVICE_STATUS_COMMUNICATION_ERROR, CMDCommon::DEVICE_STATUS_SOFTWARE_TYPE_ERROR,
+            CMDCommon::DEVICE_STATUS_INCLINOMETER_ERROR, CMDCommon::DEVICE_STATUS_COORDINATE_ERROR,
+            CMDCommon::DEVICE_STATUS_POWER_ERROR, CMDCommon::DEVICE_STATUS_UNKNOWN_SENSOR,
+            CMDCommon::DEVICE_STATUS_BAD_APPLICATION, CMDCommon::DEVICE_STATUS_DEVICE_OFF,
+            CMDCommon::DEVICE_STATUS_DEVICE_BOOTING, CMDCommon::DEVICE_STATUS_DEVICE_INITIALIZATION,
+            CMDCommon::DEVICE_STATUS_DEVICE_READY });
+    return s_DeviceStatusMask;
+}
+
+CMDStatusSet CMDBrixelDevice::GetMeasurementModeMask() const
+{
+    static const CMDStatusSet s_aSupportedMeasurementMask = BrixelStatusSet(8, { 0, 1, 2, 3 });
+    return s_aSupportedMeasurementMask;
+}
+
+CJXValueSet CMDBrixelDevice::GetDefaultEventMask() const
+{
+    return GetDeviceMode() == BRIXEL_NORMAL_DEVICE_MODE ? BrixelDefaultEventMask()
+                                                        : BrixelFlatnessDefaultEventMask();
+}
+
+CJXValueSet CMDBrixelDevice::GetSpecificParametersMask(CMDCommon::ESpecificMask kind) const
+{
+    static const CJXValueSet s_ParametersCoordinatesMask
+        = BrixelSet({ MD_VALUE_AVERAGED_POINT_X, MD_VALUE_AVERAGED_POINT_Y, MD_VALUE_ANGLE });
+    static const CJXValueSet s_ParametersSweepMask = CJXValueSet(BrixelEllipseValues())
+        << BrixelSet({ MD_VALUE_ANGLE_DISTRIBUTION });
+    static const CJXValueSet s_ParametersXYViewMask
+        = BrixelSet({ MD_VALUE_POINT_X, MD_VALUE_POINT_Y, MD_VALUE_ANGLE });
+    if (GetDeviceMode() != BRIXEL_NORMAL_DEVICE_MODE) {
+        if (kind == CMDCommon::SPECIFIC_MASK_COORDINATES || kind == CMDCommon::SPECIFIC_MASK_XY_VIEW)
+            return BrixelFlatnessDefaultEventMask();
+        return CMDValueSetPool::Empty();
+    }
+    switch (kind) {
+    case CMDCommon::SPECIFIC_MASK_COORDINATES:
+        return s_ParametersCoordinatesMask;
+    case CMDCommon::SPECIFIC_MASK_SWEEP:
+        return s_ParametersSweepMask;
+    case CMDCommon::SPECIFIC_MASK_XY_VIEW:
+        return s_ParametersXYViewMask;
+    default:
+        return CMDValueSetPool::Empty();
+    }
+}
+
+double CMDBrixelDevice::GetAreaWidth(CMDCommon::ELaserPosition position) const
+{
+    return BrixelAreaOf(position).width;
+}
+
+double CMDBrixelDevice::GetAreaHeight(CMDCommon::ELaserPosition position) const
+{
+    return BrixelAreaOf(position).height;
+}
+
+CMDCommon::EAreaShape CMDBrixelDevice::GetAreaShape(CMDCommon::ELaserPosition position) const
+{
+    return BrixelAreaOf(position).shape;
+}
+
+int CMDBrixelDevice::GetAveragingLevel(double averaging) const
+{
+    if (averaging >= 0.0 && averaging <= BRIXEL_AVERAGING_TIMES[0])
+        return 0;
+    for (int level = 1; level < BRIXEL_LEVEL_COUNT; ++level) {
+        if (averaging <= BRIXEL_AVERAGING_TIMES[level])
+            return level;
+    }
+    return CMDDevice::GetAveragingLevel(averaging);
+}
+
+double CMDBrixelDevice::GetAveragingTime(int level) const
+{
+    if (level >= 0 && level < BRIXEL_LEVEL_COUNT)
+        return BRIXEL_AVERAGING_TIMES[level];
+    return CMDDevice::GetAveragingTime(level);
+}
+
+CMDDeviceMeasurementData* CMDBrixelDevice::GetActualMeasurement()
+{
+    return &m_ActualMeasurement;
+}
+
+const CMDDeviceMeasurementData* CMDBrixelDevice::GetActualMeasurement() const
+{
+    return &m_ActualMeasurement;
+}
+
+bool CMDBrixelDevice::ValidateParameters(CMDParameters& parameters)
+{
+    const double longest = BRIXEL_AVERAGING_TIMES[BRIXEL_OFFERED_AVERAGINGS - 1];
+    for (int i = 0; i < parameters.GetCount(); ++i) {
+        const CMDParameterItem item = parameters.GetAt(i);
+        switch (item.GetValueType()) {
+        case MD_VALUE_AVERAGING:
+            if (!(item.GetDouble() >= 0.0 && item.GetDouble() <= longest))
+                return false;
+            break;
+        case MD_VALUE_MODE:
+            if (item.GetInt() < 0 || item.GetInt() > 7)
+                return false;
+            break;
+        case MD_VALUE_DEVICE_MODE:
+            if (item.GetInt() != 1 && item.GetInt() != 8 && item.GetInt() != 16)
+                return false;
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+CMDDeviceMeasurementData* CMDBrixelDevice::CreateMeasurementData(int measurementId)
+{
+    return new CMDBrixelMeasurementData(measurementId);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "devcore/families/CMDGyrentaMeasurementData.h"
+#include "devcore/framework/CMDCommunicationParameters.h"
+#include "devcore/framework/CMDDevice.h"
+
+// The device object of the Gyrenta laser sensor (type 2): what the family
+// offers (ports, addresses, averagings, value masks, detector areas) and its
+// current measurement data. It never talks to the sensor.
+class CMDGyrentaDevice : public CMDDevice {
+public:
+    CMDGyrentaDevice();
+    ~CMDGyrentaDevice() override;
+
+    // The cable ports of the hardware unit; never a radio port.
+    Q3ValueList<CJXPort::EPort> GetAvailablePorts() override;
+    Q3ValueList<QPair<int, int>> GetAvailableAddresses() override;
+    Q3ValueList<double> GetAvailableAveragings() override;
+    // Axes 0 to 2 share one set each; empty for other axes.
+    CJXValueSet GetValuesSetMaskGet(int axis) const override;
+    CJXValueSet GetValuesSetMaskSet(int axis) const override;
+    CJXValueSet GetValuesSetMaskTake(int axis) const override;
+    CMDStatusSet GetLaserStatusMask() const override;
+    CMDStatusSet GetDeviceStatusMask() const override;
+    CMDStatusSet GetMeasurementModeMask() const override;
+    CJXValueSet GetDefaultEventMask() const override;
+    CJXValueSet GetSpecificParametersMask(CMDCommon::ESpecificMask kind) const override;
+    double GetAreaWidth(CMDCommon::ELaserPosition position) const override;
+    double GetAreaHeight(CMDCommon::ELaserPosition position) const override;
+    CMDCommon::EAreaShape GetAreaShape(CMDCommon::ELaserPosition position) const override;
+    // The smallest level whose time is at least the given one; -2 beyond the
+    // table. A negative time gives level 1.
+    int GetAveragingLevel(double averaging) const override;
+    // -999.666 for a level outside the table.
+    double GetAveragingTime(int level) const override;
+    CMDDeviceMeasurementData* GetActualMeasurement() override;
+    const CMDDeviceMeasurementData* GetActualMeasurement() const override;
+    // False at the first item the sensor would refuse.
+    bool ValidateParameters(CMDParameters& parameters) override;
+    CMDDeviceMeasurementData* CreateMeasurementData(int measurementId) override;
+
+    // The device reports itself off until its controller has initialised it.
+    void Init();
+
+    static const CMDCommunicationParameters& GetParams();
+
+private:
+    CMDGyrentaMeasurementData m_ActualMeasurement;
+};
