@@ -137,8 +137,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         9600, CMDCommunicationParameters::PARITY_NONE, 1, 8, false, false, false, false, false, 0, false);
     if (!connection.OpenPort(CJXPort::PORT_RS232_1, parameters, 0, QString(), 0))
         k4fuzz::CheckFailed("the cable port opens", __FILE__, __LINE__);
+    // Each input starts on an empty line: bytes an earlier input left unread
+    // would reach this one's reader.
     char drain[4096];
     while (::read(line.master, drain, sizeof(drain)) > 0) { }
+    ::tcflush(line.slave, TCIOFLUSH);
     if (!sent.isEmpty() && ::write(line.master, sent.constData(), size_t(sent.size())) != sent.size())
         k4fuzz::CheckFailed("the peer's bytes are on the line", __FILE__, __LINE__);
 
