@@ -14,6 +14,7 @@
 #include "fuzz/support/FuzzSupport.h"
 
 #include <QDateTime>
+#include <QLinkedList>
 
 namespace {
 
@@ -98,7 +99,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // What a save writes, without touching the disk.
         CJXStringSettings written;
         int group = 0;
-        for (int id : serializer.GetListOfDevices(true, 10)) {
+        const QLinkedList<int> listed = serializer.GetListOfDevices(true, 10);
+        K4_FUZZ_CHECK(listed.size() <= model->GetAvailableDevices().size());
+        for (int id : listed) {
             const CMDDeviceDescription* description = registry->GetDeviceDescription(id);
             if (!description)
                 continue;
@@ -108,7 +111,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             serializer.SetParametersSettings(written, CMDDeviceDescription(*description));
             written.EndGroup();
         }
-        K4_FUZZ_CHECK(group <= model->GetAvailableDevices().size());
+        // Looking a description's live device up may make the registry drop
+        // another device of the same port, so compare with the list.
+        K4_FUZZ_CHECK(group <= listed.size());
         serializer.LoadChannels(path);
     }
     DeviceListReset();
