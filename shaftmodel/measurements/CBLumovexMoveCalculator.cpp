@@ -127,7 +127,7 @@ CBMoveMeasurement* CBLumovexMoveCalculator::GetMoveMeasurement(CBCoupling* coupl
         return nullptr;
     SCouplingResult horizontal { 0.0, 0.0 };
     SCouplingResult vertical { 0.0, 0.0 };
-    CBMoveMeasurement::GetCouplingMeasuredResult(*coupling, horizontal, vertical);
+    coupling->GetMeasuredResult(horizontal, vertical, -1); // over all history labels
     CBMoveMeasurement* move = nullptr;
     CBBaseMeasurement* newest = coupling->GetLastMeasurement();
     if (newest && newest->GetMeasurementType() == CBBaseMeasurement::MEASUREMENT_TYPE_MOVE

@@ -361,7 +361,7 @@ bool CBMasterMoveMeasurement::SetMeasurementInitData(
     }
     SCouplingResult horizontal { 0.0, 0.0 };
     SCouplingResult vertical { 0.0, 0.0 };
-    CBMoveMeasurement::GetCouplingMeasuredResult(*coupling, horizontal, vertical);
+    coupling->GetMeasuredResult(horizontal, vertical, -1); // over all history labels
     measurement->SetInitAngle(DIRECTION_X, horizontal.angle);
     measurement->SetInitOffset(DIRECTION_X, horizontal.offset, kMasterU);
     measurement->SetInitAngle(DIRECTION_Y, vertical.angle);

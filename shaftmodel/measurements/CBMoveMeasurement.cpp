@@ -383,12 +383,6 @@ void CBMoveMeasurement::RecalculateOffsetsDueToDimensionChange()
     }
 }
 
-bool CBMoveMeasurement::GetCouplingMeasuredResult(
-    CBCoupling& coupling, SCouplingResult& horizontal, SCouplingResult& vertical)
-{
-    return coupling.GetMeasuredResult(horizontal, vertical, -1);
-}
-
 // State and errors
 
 void CBMoveMeasurement::SetState(int bits, bool recursive)

@@ -98,10 +98,6 @@ public:
     void RecalculateOffsetsDueToDimensionChange();
 
     static bool SerializeDoubleArray(CBArchive& archive, double* values, int count);
-    // The coupling's measured result over all history labels, the base of a
-    // new move.
-    static bool GetCouplingMeasuredResult(
-        CBCoupling& coupling, SCouplingResult& horizontal, SCouplingResult& vertical);
 
 private:
     static int Index(EDirection direction) { return direction == DIRECTION_Y ? 1 : 0; }
