@@ -4,6 +4,7 @@
 #include "basemodel/CBValue.h"
 #include "basemodel/SCouplingResult.h"
 #include "common/CJXKorvathenSensor.h"
+#include "common/CJXUnit.h"
 #include "common/compat/Q3PtrList.h"
 #include "shaftmodel/measurements/CBSensorBaseMeasurement.h"
 #include "shaftmodel/measurements/CBTolerance.h"
@@ -232,6 +233,14 @@ public:
     double GetFixedMovePointSensorOffset(EDirection direction) const;
     double GetInitShaftAngle(EDirection direction) const;
     double GetInitShaftOffset(EDirection direction) const;
+    // The sensor-to-coupling distance is about to change by change (mm):
+    // the fixed move point's offsets at the coupling follow.
+    void RecalculateInitOffsetsDueToDimensionChange(double change);
+    // The sensor's rotation angle (degrees) at the first usable move point.
+    double GetAngleFromFirstValidMovePoint() const;
+    void SetMoveInitialAngle(double angle, bool manual);
+    bool IsMoveInitialAngleManual() const { return m_bMoveInitialAngleManual; }
+    double GetMoveInitialAngle() const { return m_dMoveInitialAngle; }
 
 public slots:
     void slotDistFromSensorToLaserChanged();
@@ -286,4 +295,6 @@ private:
     double m_aFixedMovePointSensorOffset[2] = { 0.0, 0.0 };
     double m_aInitShaftAngle[2] = { 0.0, 0.0 };
     double m_aInitShaftOffset[2] = { 0.0, 0.0 };
+    double m_dMoveInitialAngle = CJXUnit::UNDEFINED_VALUE;
+    bool m_bMoveInitialAngleManual = false;
 };
