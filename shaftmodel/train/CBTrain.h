@@ -204,6 +204,13 @@ public:
     void SetVibroParameter(unsigned int index, const SVibroParameter& parameter);
     static long GetVibroParameterId(long position, CBMachine::EMeasurements kind);
 
+    // Checks before results are shown. A failing check records its message
+    // and gives the element ID of the element concerned.
+    bool CheckBeforeResults(long& elementID);
+    bool CheckTargetsBeforeResults(long& elementID);
+    bool CheckFlangesBeforeResults(long& elementID);
+    bool CheckTargetsEnabledOrEntered();
+
 public slots:
     virtual void slotClearMovePointsCacheFlag();
     void slotStaticMachineChanged(bool a_bChange, long a_lMachineId);
