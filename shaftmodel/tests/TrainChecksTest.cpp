@@ -1,4 +1,5 @@
 #include "basemodel/CBTranslator.h"
+#include "shaftmodel/measurements/CBVVibroMeasurement.h"
 #include "shaftmodel/tests/ShaftSettings.h"
 #include "shaftmodel/train/CBCoupling.h"
 #include "shaftmodel/train/CBFlange.h"
@@ -151,6 +152,60 @@ TEST_F(TrainChecksTest, FlangesMustBeConfirmedWhereTheyStandFirst)
 
     flange->SetManualInputFlag(CBFlange::MANUAL_INPUT_CONFIRMED);
     EXPECT_TRUE(m_Train.CheckFlangesBeforeResults(elementID));
+}
+
+class TrainNewestTest : public TrainChecksTest {
+protected:
+    static QDateTime At(int hour) { return QDateTime(QDate(2026, 3, 1), QTime(hour, 0)); }
+    void MeasureCoupling(long position, int hour, const QString& who)
+    {
+        CBBaseMeasurement* m
+            = CouplingAt(position)->AddMeasurement(CBBaseMeasurement::MEASUREMENT_TYPE_MANUAL, true);
+        ASSERT_NE(m, nullptr);
+        m->SetTime(At(hour));
+        m->SetStrCreator(who);
+    }
+    void MeasureMachine(long position, int kind, int hour, const QString& who)
+    {
+        auto* m = new CBVVibroMeasurement;
+        m->SetTime(At(hour));
+        m->SetCreator(who);
+        MachineAt(position)->AddVibroMeasurementAt(CBMachine::EMeasurements(kind), m, 0);
+    }
+};
+
+TEST_F(TrainNewestTest, NothingMeasured)
+{
+    EXPECT_TRUE(m_Train.GetLastMeasurementDate().isNull());
+    EXPECT_TRUE(m_Train.GetLastMeasurementModifier().isEmpty());
+    EXPECT_EQ(m_Train.GetCouplingIndexWithLastestMeasurement(), 1);
+    Build(3);
+    EXPECT_TRUE(m_Train.GetLastMeasurementDate().isNull());
+    EXPECT_EQ(m_Train.GetCouplingIndexWithLastestMeasurement(), 1);
+}
+
+TEST_F(TrainNewestTest, NewestOfCouplingsAndMachinesFirstOfEqualDates)
+{
+    Build(3);
+    MeasureCoupling(3, 9, "bea");
+    MeasureCoupling(1, 9, "al");
+    EXPECT_EQ(m_Train.GetLastMeasurementDate(), At(9));
+    EXPECT_EQ(m_Train.GetLastMeasurementModifier(), "al");
+    EXPECT_EQ(m_Train.GetCouplingIndexWithLastestMeasurement(), 1);
+
+    // Only the coupling's newest (last) measurement counts.
+    MeasureCoupling(1, 8, "al");
+    EXPECT_EQ(m_Train.GetCouplingIndexWithLastestMeasurement(), 3);
+    EXPECT_EQ(m_Train.GetLastMeasurementModifier(), "bea");
+
+    // A machine's vibration reading is a measurement of the train too.
+    MeasureMachine(4, 0, 11, "cy");
+    EXPECT_EQ(m_Train.GetLastMeasurementDate(), At(11));
+    EXPECT_EQ(m_Train.GetLastMeasurementModifier(), "cy");
+    EXPECT_EQ(m_Train.GetCouplingIndexWithLastestMeasurement(), 3);
+    MeasureCoupling(1, 12, "di");
+    EXPECT_EQ(m_Train.GetLastMeasurementModifier(), "di");
+    EXPECT_EQ(m_Train.GetCouplingIndexWithLastestMeasurement(), 1);
 }
 
 class TrainHistoryTest : public TrainChecksTest {

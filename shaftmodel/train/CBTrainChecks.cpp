@@ -114,3 +114,70 @@ bool CBTrain::CheckTargetsEnabledOrEntered()
     }
     return false;
 }
+
+// ---- newest measurement ----
+
+namespace {
+
+// Walks the elements in train order and gives each coupling's or machine's
+// newest date to visit.
+template <typename Visit> void TrainChecksForEachDate(const CBTrain& train, Visit visit)
+{
+    for (long position = 0; position < train.GetNumberOfElements(); ++position) {
+        CBTrainElement* element = train.GetElementAt(position);
+        if (auto* coupling = qobject_cast<CBCoupling*>(element))
+            visit(coupling->GetLastMeasurementDate(),
+                [coupling] { return coupling->GetLastMeasurementModifier(); });
+        else if (auto* machine = qobject_cast<CBMachine*>(element))
+            visit(machine->GetLastMeasurementDate(),
+                [machine] { return machine->GetLastMeasurementModifier(); });
+    }
+}
+
+// A later date wins; of equal dates the one met first stays.
+bool TrainChecksIsNewer(const QDateTime& date, const QDateTime& newest)
+{
+    return date.isValid() && (!newest.isValid() || newest < date);
+}
+
+} // namespace
+
+QDateTime CBTrain::GetLastMeasurementDate()
+{
+    QDateTime newest;
+    TrainChecksForEachDate(*this, [&newest](const QDateTime& date, auto) {
+        if (TrainChecksIsNewer(date, newest))
+            newest = date;
+    });
+    return newest;
+}
+
+QString CBTrain::GetLastMeasurementModifier()
+{
+    QDateTime newest;
+    QString modifier;
+    TrainChecksForEachDate(*this, [&newest, &modifier](const QDateTime& date, auto modifierOf) {
+        if (!TrainChecksIsNewer(date, newest))
+            return;
+        newest = date;
+        modifier = modifierOf();
+    });
+    return modifier;
+}
+
+long CBTrain::GetCouplingIndexWithLastestMeasurement()
+{
+    QDateTime newest;
+    const CBCoupling* winner = nullptr;
+    for (long position = 0; position < GetNumberOfElements(); ++position) {
+        const CBCoupling* coupling = qobject_cast<const CBCoupling*>(GetElementAt(position));
+        if (!coupling || !coupling->GetLastMeasurement())
+            continue;
+        const QDateTime date = coupling->GetLastMeasurementDate();
+        if (TrainChecksIsNewer(date, newest) || !winner) {
+            newest = date;
+            winner = coupling;
+        }
+    }
+    return winner ? GetElementPosByID(winner->GetElementID()) : 1;
+}
