@@ -44,6 +44,7 @@ CBCoupling::CBCoupling(CBObject* parent, const char* name)
     : CBTrainElement(parent, name)
     , m_SensorSetup(this)
     , m_VibrationMeasurements(this)
+    , m_PipeStrainMeasurements(this)
     , m_Target(this, this, nullptr)
     , m_ToleranceTable(this, this, nullptr)
     , m_ToleranceMaxValue(this, this, nullptr)
@@ -56,6 +57,7 @@ CBCoupling::CBCoupling(CBTrain* train, double rpm, CBObject* parent, const char*
     : CBTrainElement(train, parent, name)
     , m_SensorSetup(this)
     , m_VibrationMeasurements(this)
+    , m_PipeStrainMeasurements(this)
     , m_Target(this, this, nullptr)
     , m_ToleranceTable(this, this, nullptr)
     , m_ToleranceMaxValue(this, this, nullptr)
@@ -71,6 +73,7 @@ CBCoupling::CBCoupling(const CBCoupling* source, CBObject* parent, const char* n
     , CBBaseCoupling(source)
     , m_SensorSetup(this)
     , m_VibrationMeasurements(this)
+    , m_PipeStrainMeasurements(this)
     , m_Target(this, this, nullptr)
     , m_ToleranceTable(this, this, nullptr)
     , m_ToleranceMaxValue(this, this, nullptr)
@@ -119,6 +122,7 @@ CBCoupling::CBCoupling(const CBCoupling* source, CBObject* parent, const char* n
     m_lReservedIndex = source->m_lReservedIndex;
     m_EnvironmentVibration = source->m_EnvironmentVibration;
     m_VibrationMeasurements = source->m_VibrationMeasurements;
+    m_PipeStrainMeasurements = source->m_PipeStrainMeasurements;
     m_eCardanBracketType = source->m_eCardanBracketType;
     m_CardanLength = source->m_CardanLength;
     m_CardanOffset = source->m_CardanOffset;
@@ -199,6 +203,7 @@ void CBCoupling::Init()
     m_SensorSetup.SetMeasurementMode(CBBaseMeasurement::MEASUREMENT_MODE_NONE);
     SetToleranceEnabled(true, CBTolerance::TOLERANCE_TABLE);
     m_VibrationMeasurements.SetAutoDelete(true);
+    m_PipeStrainMeasurements.SetAutoDelete(true);
     SetName(QStringLiteral("Coupling%1").arg(s_iCouplingCounter), true);
     ++s_iCouplingCounter;
     emit signalClearMovePointsCacheFlag();
