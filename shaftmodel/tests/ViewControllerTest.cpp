@@ -126,6 +126,9 @@ TEST_F(ViewControllerTest, UnrotatedViewAnswersWithWhatItWasGiven)
     Build(train, 3);
     CBPolygon polygon(train);
     CBViewController view;
+    EXPECT_STREQ(view.metaObject()->className(), "CBViewController");
+    EXPECT_EQ(view.qt_metacast("CBViewControllerBase"), static_cast<CBViewControllerBase*>(&view));
+    EXPECT_FALSE(view.IsViewRotated());
     EXPECT_EQ(view.GetTrain(), nullptr);
     EXPECT_EQ(view.GetNumberOfElements(), 0);
     EXPECT_EQ(view.ConvertElementPos(3), 3);
