@@ -1,0 +1,221 @@
+#include "tests/sim/vesk/VeskSensor.h"
+
+namespace k4test {
+
+namespace {
+
+const quint16 VESKSIM_DEVINFO = 0x0300;
+const quint16 VESKSIM_BOOTINFO = 0x0205;
+const quint16 VESKSIM_MEASMODE = 0x0302;
+const quint16 VESKSIM_RESULT = 0x0303;
+const quint16 VESKSIM_RESET_POWER = 0x0307;
+const quint16 VESKSIM_START_SWEEP = 0x030F;
+const quint16 VESKSIM_STOP_SWEEP = 0x0310;
+const quint16 VESKSIM_SWEEP_RESULT = 0x0311;
+
+QByteArray VeskSimU8(quint8 value)
+{
+    return QByteArray(1, static_cast<char>(value));
+}
+
+QByteArray VeskSimText(const QByteArray& text, int size)
+{
+    QByteArray field = text.left(size);
+    field.append(QByteArray(size - field.size(), '\0'));
+    return field;
+}
+
+quint16 VeskSimReadU16(const QByteArray& data, int offset)
+{
+    return static_cast<quint16>(
+        static_cast<quint8>(data[offset]) | (static_cast<quint8>(data[offset + 1]) << 8));
+}
+
+quint32 VeskSimReadU32(const QByteArray& data, int offset)
+{
+    return quint32(VeskSimReadU16(data, offset)) | (quint32(VeskSimReadU16(data, offset + 2)) << 16);
+}
+
+} // namespace
+
+QByteArray VeskSensor::ReadingBytes(const Reading& r, quint32 mask, int blockBits)
+{
+    QByteArray bytes = VeskWire::U32(r.resultStatus) + VeskWire::U32(r.timeStamp);
+    for (int bit = 0; bit < blockBits; ++bit) {
+        if (!(mask & (1u << bit)))
+            continue;
+        switch (bit) {
+        case 0:
+            bytes += VeskWire::U32(quint32(r.x1)) + VeskWire::U32(quint32(r.y1))
+                + VeskWire::U32(quint32(r.x2)) + VeskWire::U32(quint32(r.y2)) + VeskWire::U16(r.angleW)
+                + VeskWire::U16(r.angleV) + VeskWire::U16(r.laserAngleW)
+                + VeskWire::U16(quint16(r.temperature)) + VeskSimU8(r.laserPower1) + VeskSimU8(r.laserPower2)
+                + VeskSimU8(r.ambientPower1) + VeskSimU8(r.ambientPower2);
+            break;
+        case 1:
+            bytes += VeskWire::U16(quint16(r.accelerationX)) + VeskWire::U16(quint16(r.accelerationY))
+                + VeskWire::U16(quint16(r.accelerationZ)) + QByteArray(2, '\0');
+            break;
+        case 2:
+            bytes += VeskWire::U16(r.laserInclination) + VeskWire::U16(quint16(r.laserAccelerationX))
+                + VeskWire::U16(quint16(r.laserAccelerationY)) + VeskWire::U16(quint16(r.laserTemperature))
+                + QByteArray(8, '\0');
+            break;
+        case 3:
+            bytes += VeskWire::U32(r.duration) + VeskWire::U16(r.distrustW) + VeskWire::U16(r.distrustV)
+                + VeskWire::U16(r.distrustLaser) + QByteArray(2, '\0') + VeskWire::U16(r.varianceX1)
+                + VeskWire::U16(r.varianceY1) + VeskWire::U16(r.varianceX2) + VeskWire::U16(r.varianceY2);
+            break;
+        case 4:
+            bytes += VeskWire::U32(quint32(r.vibrationRms)) + VeskWire::U32(quint32(r.vibrationZeroPeak))
+                + VeskWire::U16(r.vibrationStatus) + QByteArray(6, '\0');
+            break;
+        case 5:
+            bytes += VeskWire::U32(r.laserDistance) + VeskWire::U16(r.angularPosition)
+                + VeskWire::U16(r.laserSpeed) + QByteArray(8, '\0');
+            break;
+        case 6:
+            bytes += VeskSimU8(r.ledStatus) + QByteArray(15, '\0');
+            break;
+        }
+    }
+    return bytes;
+}
+
+QByteArray VeskSensor::DeviceInfoData() const
+{
+    QByteArray data = VeskWire::U32(serial) + QByteArray(8, '\0') + VeskWire::U16(calibrationDayMonth)
+        + VeskWire::U16(calibrationYear) + VeskWire::U16(hardwareVersion) + QByteArray(14, '\0');
+    for (int plane = 0; plane < 2; ++plane)
+        data += VeskWire::U32(planeSizeX[plane]) + VeskWire::U32(planeSizeY[plane])
+            + VeskWire::U32(quint32(planeDistance[plane])) + QByteArray(20, '\0');
+    data += QByteArray(128, '\0');
+    data += VeskWire::U16(appVersion) + QByteArray(2, '\0') + VeskSimText(buildDate, 12)
+        + VeskSimText(buildTime, 12) + QByteArray(20, '\0');
+    data += VeskWire::U16(bootVersion) + QByteArray(46, '\0');
+    data += VeskWire::U16(systemStatus);
+    return data;
+}
+
+QByteArray VeskSensor::BootInfoData() const
+{
+    QByteArray data = VeskWire::U32(serial) + QByteArray(12, '\0') + VeskWire::U16(hardwareVersion)
+        + QByteArray(46, '\0');
+    data += VeskWire::U16(appVersion) + VeskWire::U16(appCrc) + VeskSimText(buildDate, 12)
+        + VeskSimText(buildTime, 12) + QByteArray(20, '\0');
+    data += VeskWire::U16(bootVersion) + VeskWire::U16(bootCrc) + QByteArray(44, '\0');
+    data += VeskWire::U16(systemStatus);
+    return data;
+}
+
+QByteArray VeskSensor::ResultData() const
+{
+    return VeskWire::U32(resultMask) + VeskWire::U16(systemStatus) + QByteArray(2, '\0')
+        + ReadingBytes(actual, resultMask, 7) + ReadingBytes(average, resultMask, 7);
+}
+
+QByteArray VeskSensor::SweepData()
+{
+    const int count = qMin(sweepPoints.size(), qMax(0, qMin(sweepPointsPerAnswer, 0x7FFF)));
+    const bool more = sweepPoints.size() > count;
+    QByteArray data = VeskWire::U32(sweepMask) + VeskWire::U16(systemStatus)
+        + VeskWire::U16(quint16(count | (more ? 0x8000 : 0))) + ReadingBytes(actual, sweepMask, 4);
+    for (int i = 0; i < count; ++i)
+        data += ReadingBytes(sweepPoints.takeFirst(), sweepMask, 4);
+    return data;
+}
+
+QByteArray VeskSensor::Frame(const VeskWire::Header& request, quint16 answerId, const QByteArray& data) const
+{
+    VeskWire::Header header = VeskWire::AnswerTo(request, answerId, serial);
+    header.deviceClass = deviceClass;
+    if (wrongDeviceClass)
+        header.deviceClass = static_cast<quint16>(deviceClass ^ 0x0100);
+    if (wrongTcn)
+        header.tcn = static_cast<quint8>(header.tcn + 1);
+    QByteArray raw = VeskWire::Raw(header, data);
+    if (wrongCrc)
+        raw[raw.size() - 1] = static_cast<char>(raw[raw.size() - 1] ^ 0x5A);
+    return noise + VeskWire::Frame(raw, zeroRunEscaping);
+}
+
+QList<QByteArray> VeskSensor::Answer(const QByteArray& requestBytes)
+{
+    VeskWire::Header request;
+    QByteArray data;
+    if (!VeskWire::ReadRequest(requestBytes, request, data) || request.deviceClass != deviceClass) {
+        ++rejectedRequests;
+        return {};
+    }
+    requests.append({ request.deviceClass, request.telegramId, request.tcn, request.serial, data });
+    if (silent)
+        return {};
+
+    QByteArray answer;
+    if (nackAlways || nackCount > 0) {
+        if (nackCount > 0)
+            --nackCount;
+        answer = Frame(request, VeskWire::ID_NACK, VeskWire::NackData(nackCode, nackDetail));
+    } else {
+        switch (request.telegramId) {
+        case VESKSIM_DEVINFO:
+            answer = Frame(request, 0x0301, DeviceInfoData());
+            break;
+        case VESKSIM_BOOTINFO:
+            answer = Frame(request, 0x0206, BootInfoData());
+            break;
+        case VESKSIM_MEASMODE:
+            if (data.size() >= 12) {
+                averagingMode = VeskSimReadU16(data, 6);
+                averagingTimeField = VeskSimReadU32(data, 8);
+            }
+            answer = Frame(request, VeskWire::ID_ACK, VeskWire::AckData());
+            break;
+        case VESKSIM_RESULT:
+            answer = Frame(request, 0x0304, ResultData());
+            break;
+        case VESKSIM_RESET_POWER:
+            systemStatus = static_cast<quint16>(systemStatus & ~1u);
+            answer = Frame(request, VeskWire::ID_ACK, VeskWire::AckData());
+            break;
+        case VESKSIM_START_SWEEP:
+            sweepCriteria = data;
+            sweepEnded = false;
+            answer = Frame(request, VeskWire::ID_ACK, VeskWire::AckData());
+            break;
+        case VESKSIM_STOP_SWEEP:
+            answer = Frame(request, VeskWire::ID_ACK, VeskWire::AckData());
+            break;
+        case VESKSIM_SWEEP_RESULT:
+            if (sweepEnded)
+                answer = Frame(request, VeskWire::ID_NACK, VeskWire::NackData(11, 1));
+            else
+                answer = Frame(request, 0x0312, SweepData());
+            break;
+        default:
+            // A request this sensor does not know.
+            answer = Frame(request, VeskWire::ID_NACK, VeskWire::NackData(1, 0));
+            break;
+        }
+    }
+
+    QList<QByteArray> writes;
+    const int count = qMax(1, qMin(pieces, answer.size()));
+    int from = 0;
+    for (int i = 0; i < count; ++i) {
+        const int to = answer.size() * (i + 1) / count;
+        writes.append(answer.mid(from, to - from));
+        from = to;
+    }
+    return writes;
+}
+
+QByteArray VeskSensor::AnswerBytes(const QByteArray& requestBytes)
+{
+    QByteArray all;
+    for (const QByteArray& piece : Answer(requestBytes))
+        all += piece;
+    return all;
+}
+
+} // namespace k4test
