@@ -7,6 +7,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <initializer_list>
+
 // The base of every request of the newer sensors' binary protocol. A raw
 // telegram is a 12-byte header, the data and a CRC-16 (little-endian); on the
 // line it stands between the start byte 0x10 and the end byte 0x14, with the
@@ -103,6 +105,8 @@ public:
     };
 #pragma pack(pop)
 
+    // The flash requests give the sensor this long to answer.
+    static constexpr int FLASH_ANSWER_TIMEOUT_MS = 10000;
     static constexpr int HEADER_SIZE = 12;
     static constexpr int CRC_SIZE = 2;
     // Header and CRC: the shortest raw telegram.
@@ -180,6 +184,10 @@ protected:
     // Puts the CRC behind the data of BeginRequest and frames the request
     // into the wire buffer, which it returns.
     CMDBuffer* FinishRequest();
+    // A request whose data are 32-bit words (little-endian) followed by the
+    // given bytes; returns the wire buffer.
+    CMDBuffer* CreateWordsReq(
+        unsigned short telegramId, std::initializer_list<unsigned int> words, const CMDBuffer* tail = nullptr);
 
     static void WriteHeader(const sHeader& header, unsigned char* destination);
     static void ReadHeader(const unsigned char* source, sHeader& header);

@@ -1,5 +1,7 @@
 #include "tests/sim/vesk/VeskSensor.h"
 
+#include "devproto/CMDVeskGuardWords.h"
+
 namespace k4test {
 
 namespace {
@@ -114,6 +116,107 @@ QByteArray VeskSensor::ResultData() const
         + ReadingBytes(actual, resultMask, 7) + ReadingBytes(average, resultMask, 7);
 }
 
+QByteArray VeskSensor::UpdateInfoData() const
+{
+    return VeskSimU8(firmwareMinor) + VeskSimU8(firmwareMajor) + VeskWire::U16(softwareCrc)
+        + VeskSimText(buildDate, 12) + VeskSimText(buildTime, 12) + VeskWire::U32(rxBufferSize)
+        + VeskWire::U32(txBufferSize) + VeskSimU8(firmwareId) + QByteArray(11, '\0')
+        + VeskWire::U16(systemStatus);
+}
+
+QByteArray VeskSensor::LaserInfoData() const
+{
+    return VeskWire::U32(laserSerial) + QByteArray(4, '\0') + VeskWire::U16(laserCalibrationDayMonth)
+        + VeskWire::U16(laserCalibrationYear) + VeskWire::U16(laserHardwareVersion) + QByteArray(2, '\0')
+        + VeskWire::U16(laserAppVersion) + VeskWire::U16(laserBootVersion) + QByteArray(44, '\0');
+}
+
+bool VeskSensor::ServiceAnswer(const VeskWire::Header& request, const QByteArray& data, QByteArray& answer)
+{
+    const QByteArray ack = Frame(request, VeskWire::ID_ACK, VeskWire::AckData());
+    // A flash or reset request without its guard word is refused.
+    const auto guarded = [&](quint32 guard) { return data.size() >= 4 && VeskSimReadU32(data, 0) == guard; };
+    const QByteArray refused = Frame(request, VeskWire::ID_NACK, VeskWire::NackData(3, 0));
+    switch (request.telegramId) {
+    case 0x020B: // start of the flashing procedure
+        updateOpen = guarded(CMDVeskGuardWords::START_FW_UPDATE) && data.size() == 12;
+        answer = updateOpen ? ack : refused;
+        return true;
+    case 0x020C: // end
+        answer = guarded(CMDVeskGuardWords::END_FW_UPDATE) && updateOpen ? ack : refused;
+        updateOpen = false;
+        return true;
+    case 0x0200: { // erase
+        if (!guarded(CMDVeskGuardWords::ERASE_FLASH) || !updateOpen || data.size() != 12) {
+            answer = refused;
+            return true;
+        }
+        const quint32 first = VeskSimReadU32(data, 4);
+        const quint32 last = VeskSimReadU32(data, 8);
+        for (auto it = flash.begin(); it != flash.end();)
+            it = it.key() >= first && it.key() <= last ? flash.erase(it) : it + 1;
+        answer = ack;
+        return true;
+    }
+    case 0x0201: { // write
+        if (!guarded(CMDVeskGuardWords::WRITE_FLASH) || !updateOpen || data.size() < 12
+            || VeskSimReadU32(data, 8) != quint32(data.size() - 12)
+            || quint32(data.size() - 12) > rxBufferSize) {
+            answer = refused;
+            return true;
+        }
+        const quint32 address = VeskSimReadU32(data, 4);
+        for (int i = 12; i < data.size(); ++i)
+            flash[address + quint32(i - 12)] = static_cast<quint8>(data[i]);
+        answer = ack;
+        return true;
+    }
+    case 0x020D:
+        answer = Frame(request, 0x020E, UpdateInfoData());
+        return true;
+    case 0x0209:
+        answer
+            = Frame(request, 0x020A, VeskWire::U16(bootCrc) + VeskWire::U16(appCrc) + QByteArray(28, '\0'));
+        return true;
+    case 0x030A: // vibration start
+        vibrationFlags = data.size() == 16 ? static_cast<quint8>(data[15]) : 0xFF;
+        answer = ack;
+        return true;
+    case 0x030B: {
+        const quint16 code = vibrationStatuses.isEmpty() ? 0
+            : vibrationStatuses.size() > 1               ? vibrationStatuses.takeFirst()
+                                                         : vibrationStatuses.first();
+        answer = Frame(request, 0x030C,
+            VeskWire::U16(code) + QByteArray(2, '\0') + VeskWire::U32(quint32(vibrationRmsRaw))
+                + VeskWire::U32(quint32(vibrationZeroPeakRaw)) + QByteArray(20, '\0'));
+        return true;
+    }
+    case 0x0319:
+        answer = Frame(request, 0x031A, LaserInfoData());
+        return true;
+    case 0x031C:
+        answer = Frame(request, 0x031D, VeskWire::U32(bluetoothMode));
+        return true;
+    case 0x031B:
+        if (data.size() == 4)
+            bluetoothMode = VeskSimReadU32(data, 0);
+        answer = data.size() == 4 ? ack : refused;
+        return true;
+    case 0x0202: // reset: the sensor restarts after its answer
+        if (!guarded(CMDVeskGuardWords::RESET)) {
+            answer = refused;
+            return true;
+        }
+        ++resets;
+        systemStatus = static_cast<quint16>(systemStatus | 1u);
+        m_iIgnoreRequests = silentAfterReset;
+        answer = ack;
+        return true;
+    default:
+        return false;
+    }
+}
+
 QByteArray VeskSensor::SweepData()
 {
     const int count = qMin(sweepPoints.size(), qMax(0, qMin(sweepPointsPerAnswer, 0x7FFF)));
@@ -150,6 +253,10 @@ QList<QByteArray> VeskSensor::Answer(const QByteArray& requestBytes)
     requests.append({ request.deviceClass, request.telegramId, request.tcn, request.serial, data });
     if (silent)
         return {};
+    if (m_iIgnoreRequests > 0) {
+        --m_iIgnoreRequests;
+        return {};
+    }
 
     QByteArray answer;
     if (nackAlways || nackCount > 0) {
@@ -193,6 +300,8 @@ QList<QByteArray> VeskSensor::Answer(const QByteArray& requestBytes)
                 answer = Frame(request, 0x0312, SweepData());
             break;
         default:
+            if (ServiceAnswer(request, data, answer))
+                break;
             // A request this sensor does not know.
             answer = Frame(request, VeskWire::ID_NACK, VeskWire::NackData(1, 0));
             break;

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QVector>
 #include <QtGlobal>
 
@@ -86,6 +87,38 @@ public:
     quint32 averagingTimeField = 0;
     QByteArray sweepCriteria;
 
+    // Firmware update: the flash as address to byte (erase writes 0xFF), the
+    // update information and whether the flashing procedure is open.
+    QMap<quint32, quint8> flash;
+    bool updateOpen = false;
+    quint8 firmwareMajor = 2;
+    quint8 firmwareMinor = 5;
+    quint16 softwareCrc = 0x4B4B;
+    quint32 rxBufferSize = 256;
+    quint32 txBufferSize = 256;
+    quint8 firmwareId = 7;
+
+    // Vibration measurement: the status codes the result requests report in
+    // turn (the last one stays), and the velocities.
+    QList<quint16> vibrationStatuses;
+    qint32 vibrationRmsRaw = 0;
+    qint32 vibrationZeroPeakRaw = 0;
+    quint8 vibrationFlags = 0xFF; // of the last start request
+
+    // The laser transmitter.
+    quint32 laserSerial = 0xFFFFFFFF;
+    quint16 laserCalibrationDayMonth = 0xFFFF;
+    quint16 laserCalibrationYear = 0xFFFF;
+    quint16 laserHardwareVersion = 0xFFFF;
+    quint16 laserAppVersion = 0xFFFF;
+    quint16 laserBootVersion = 0xFFFF;
+
+    quint32 bluetoothMode = 1;
+    // Accepted reset requests; after one the sensor ignores this many
+    // requests while it restarts, and its power bit is set again.
+    int resets = 0;
+    int silentAfterReset = 0;
+
     // Faults.
     bool silent = false;
     bool nackAlways = false;
@@ -112,11 +145,17 @@ public:
     QByteArray DeviceInfoData() const;
     QByteArray BootInfoData() const;
     QByteArray ResultData() const;
+    QByteArray UpdateInfoData() const;
+    QByteArray LaserInfoData() const;
     static QByteArray ReadingBytes(const Reading& reading, quint32 mask, int blockBits);
 
 private:
     QByteArray Frame(const VeskWire::Header& request, quint16 answerId, const QByteArray& data) const;
     QByteArray SweepData();
+    // The answer to a request of the firmware, vibration, laser, reset and
+    // Bluetooth group; false for another request.
+    bool ServiceAnswer(const VeskWire::Header& request, const QByteArray& data, QByteArray& answer);
+    int m_iIgnoreRequests = 0;
 };
 
 } // namespace k4test
