@@ -12,6 +12,7 @@
 #include "devproto/CMDVeskTelegramSweepResult.h"
 #include "tests/sim/vesk/VeskSensor.h"
 #include "tests/sim/vesk/VeskWire.h"
+#include "tests/support/MessageLog.h"
 
 #include <gtest/gtest.h>
 
@@ -71,25 +72,6 @@ QByteArray VeskReqAnswer(quint16 answerId, const QByteArray& data, quint8 tcn = 
     return VeskWire::Telegram(header, data);
 }
 
-// Warnings written while it lives.
-class VeskReqMessages {
-public:
-    VeskReqMessages()
-    {
-        s_Lines.clear();
-        m_Previous = qInstallMessageHandler(&Handler);
-    }
-    ~VeskReqMessages() { qInstallMessageHandler(m_Previous); }
-    QStringList Lines() const { return s_Lines; }
-
-private:
-    static void Handler(QtMsgType, const QMessageLogContext&, const QString& message) { s_Lines << message; }
-    static QStringList s_Lines;
-    QtMessageHandler m_Previous;
-};
-
-QStringList VeskReqMessages::s_Lines;
-
 class VeskRequestsTest : public testing::Test {
 protected:
     // Sends the telegram's request to the simulator and parses its answer.
@@ -132,7 +114,7 @@ TEST(VeskStatusWordsTest, ResultAndSystemWordsDecode)
         EXPECT_EQ(status.GetLaserPositionPlane(CMDCommon::AXIS_PLANE_2), c.plane2) << std::hex << c.result;
     }
     {
-        VeskReqMessages messages;
+        k4test::MessageLog messages;
         EXPECT_EQ(CMDVeskTelegramStatus(0, 0xF).GetLaserPositionPlane(CMDCommon::AXIS_VIRTUAL_PLANE),
             CMDCommon::LASER_POSITION_OFF);
         EXPECT_TRUE(messages.Lines().contains(
@@ -343,7 +325,7 @@ TEST_F(VeskRequestsTest, MeasurementModeRequests)
     EXPECT_EQ(other.GetAveragingMode(), CMDCommon::AVERAGING_MODE_BLOCK);
     EXPECT_EQ(VeskReqRaw(other).size(), 78);
     {
-        VeskReqMessages messages;
+        k4test::MessageLog messages;
         other.SetAveragingTime(-1.0);
         EXPECT_TRUE(messages.Lines().contains("The averaging cannot be less than zero"));
     }

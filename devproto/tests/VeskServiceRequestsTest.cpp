@@ -4,21 +4,28 @@
 #include "devproto/CMDVeskTelegramCrc.h"
 #include "devproto/CMDVeskTelegramEndFwUpdate.h"
 #include "devproto/CMDVeskTelegramEraseFlash.h"
+#include "devproto/CMDVeskTelegramGetAreas.h"
 #include "devproto/CMDVeskTelegramGetBtMode.h"
+#include "devproto/CMDVeskTelegramGetDetectorAreasEx.h"
 #include "devproto/CMDVeskTelegramGetUpdInfo.h"
 #include "devproto/CMDVeskTelegramGetVibResult.h"
 #include "devproto/CMDVeskTelegramLaserInfo.h"
 #include "devproto/CMDVeskTelegramReset.h"
+#include "devproto/CMDVeskTelegramSetAreas.h"
+#include "devproto/CMDVeskTelegramSetAreasRot.h"
 #include "devproto/CMDVeskTelegramSetBtMode.h"
+#include "devproto/CMDVeskTelegramSetDetectorAreasEx.h"
 #include "devproto/CMDVeskTelegramStartFwUpdate.h"
 #include "devproto/CMDVeskTelegramStartVibMeas.h"
 #include "devproto/CMDVeskTelegramWriteFlash.h"
 #include "tests/sim/vesk/VeskSensor.h"
 #include "tests/sim/vesk/VeskWire.h"
+#include "tests/support/MessageLog.h"
 
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QStringList>
 
 #include <cstring>
 
@@ -319,4 +326,107 @@ TEST_F(VeskServiceRequestsTest, ResetAndBluetoothMode)
     EXPECT_EQ(Exchange(get), -2);
     EXPECT_GE(Exchange(get), 0);
     EXPECT_EQ(sensor.systemStatus & 1, 1);
+}
+
+TEST_F(VeskServiceRequestsTest, AreaSettersScaleAndSelectThePlane)
+{
+    CMDVeskTelegramSetAreas set(5, wire, work);
+    QByteArray raw = VeskSvcRaw(set);
+    ASSERT_EQ(raw.size(), 54);
+    EXPECT_EQ(raw.mid(12, 32), QByteArray(32, '\0'));
+    EXPECT_EQ(VeskSvcU32(raw, 44), 1500000u);
+    EXPECT_EQ(VeskSvcU32(raw, 48), 4000000u);
+
+    set.SetXCenterArea(1.5, CMDCommon::AXIS_PLANE_1);
+    set.SetYEndArea(0.25, CMDCommon::AXIS_PLANE_2);
+    set.SetXCenterArea(9.0, CMDCommon::AXIS_VIRTUAL_PLANE);
+    set.SetEndLaserAngleRange(-0.000002); // rounded half away from zero
+    raw = VeskSvcRaw(set);
+    EXPECT_EQ(VeskSvcU32(raw, 12), 1500000u);
+    EXPECT_EQ(VeskSvcU32(raw, 12 + 28), 250000u);
+    EXPECT_EQ(int(VeskSvcU32(raw, 48)), -2);
+    for (int offset : { 4, 8, 12, 16, 20, 24 })
+        EXPECT_EQ(VeskSvcU32(raw, 12 + offset), 0u) << offset;
+    set.SetXCenterArea(5000.0, CMDCommon::AXIS_PLANE_2); // beyond the 32-bit range: clamped
+    EXPECT_EQ(int(VeskSvcU32(VeskSvcRaw(set), 12 + 8)), 2147483647);
+
+    // The rotating form differs only in its id and so its CRC.
+    CMDVeskTelegramSetAreasRot rot(5, wire, work);
+    rot.SetXCenterArea(1.5, CMDCommon::AXIS_PLANE_1);
+    rot.SetYEndArea(0.25, CMDCommon::AXIS_PLANE_2);
+    rot.SetEndLaserAngleRange(-0.000002);
+    CMDVeskTelegramSetAreas plain(5, wire, work);
+    plain.SetXCenterArea(1.5, CMDCommon::AXIS_PLANE_1);
+    plain.SetYEndArea(0.25, CMDCommon::AXIS_PLANE_2);
+    plain.SetEndLaserAngleRange(-0.000002);
+    const QByteArray a = VeskSvcRaw(plain);
+    const QByteArray b = VeskSvcRaw(rot);
+    EXPECT_EQ(a.left(6) + a.mid(8, 44), b.left(6) + b.mid(8, 44));
+    EXPECT_EQ(quint8(b[6]), 0x15);
+    EXPECT_EQ(quint8(b[7]), 0x03);
+    EXPECT_NE(a.right(2), b.right(2));
+    EXPECT_EQ(rot.GetTelegramID(), 0x0315);
+
+    ASSERT_GE(Exchange(plain), 0);
+    EXPECT_EQ(sensor.basicAreas, a.mid(12, 40));
+}
+
+TEST_F(VeskServiceRequestsTest, AreasReadBackBasicAndExtended)
+{
+    sensor.basicAreas = VeskWire::U32(0xFFFFFFFF) + VeskWire::U32(2500000) + QByteArray(24, '\0')
+        + VeskWire::U32(1500000) + VeskWire::U32(4000000);
+    CMDVeskTelegramGetAreas basic(5, wire, work);
+    EXPECT_TRUE(CMDCommon::IsNan(basic.GetXCenterArea(CMDCommon::AXIS_ALL)));
+    ASSERT_GE(Exchange(basic), 0);
+    EXPECT_DOUBLE_EQ(basic.GetXCenterArea(CMDCommon::AXIS_PLANE_1), 4294.967295);
+    EXPECT_DOUBLE_EQ(basic.GetYCenterArea(CMDCommon::AXIS_PLANE_1), 2.5);
+    EXPECT_DOUBLE_EQ(basic.GetCenterLaserAngleRange(), 1.5);
+    EXPECT_DOUBLE_EQ(basic.GetEndLaserAngleRange(), 4.0);
+    sensor.nackCount = 1;
+    ASSERT_GE(Exchange(basic), 0);
+    EXPECT_TRUE(basic.IsAnswerNack());
+    EXPECT_DOUBLE_EQ(basic.GetYCenterArea(CMDCommon::AXIS_PLANE_1), 2.5);
+
+    // The received-length limit: 104 bytes pass, 105 are refused.
+    const QByteArray frame = sensor.AnswerBytes(VeskSvcBytes(*basic.CreateReqMDB()));
+    const QByteArray pad(104 - frame.size(), 'x');
+    EXPECT_GE(basic.ParseAnsMDB(VeskSvcBuffer(pad + frame)), 0);
+    EXPECT_EQ(basic.ParseAnsMDB(VeskSvcBuffer(pad + "x" + frame)), -3);
+
+    CMDVeskTelegramSetDetectorAreasEx set(5, wire, work);
+    QByteArray raw = VeskSvcRaw(set);
+    ASSERT_EQ(raw.size(), 90);
+    EXPECT_EQ(raw.mid(12, 76), QByteArray(73, '\0') + QByteArray(3, '\xFF'));
+    set.SetAllLedAction(CMDCommon::AREA_SETTING_2);
+    set.SetXCenterArea(-0.000001, CMDCommon::AXIS_PLANE_1);
+    set.SetYDirEndLaserAngleRange(3.0);
+    raw = VeskSvcRaw(set);
+    const QByteArray second = QByteArray::fromHex("00"
+                                                  "00000000"
+                                                  "20200000"
+                                                  "555A535C"
+                                                  "30303030"
+                                                  "01020408"
+                                                  "11121418");
+    EXPECT_EQ(raw.mid(12 + 48, 25), second);
+    {
+        k4test::MessageLog messages;
+        for (int setting : { 0, 3 })
+            set.SetAllLedAction(CMDCommon::EAreaSetting(setting));
+        EXPECT_TRUE(messages.Lines().contains(
+            "CMDVeskTelegramSetDetectorAreasEx::SetAllLedAction - not supported geometry setting 3"));
+    }
+    EXPECT_EQ(VeskSvcRaw(set), raw);
+    set.SetAllLedAction(CMDCommon::AREA_SETTING_1);
+    EXPECT_EQ(VeskSvcRaw(set).mid(12 + 48, 25),
+        QByteArray(1, '\0') + QByteArray(16, '\x20') + QByteArray::fromHex("0102040811121418"));
+    ASSERT_GE(Exchange(set), 0);
+
+    CMDVeskTelegramGetDetectorAreasEx extended(5, wire, work);
+    ASSERT_GE(Exchange(extended), 0);
+    EXPECT_DOUBLE_EQ(extended.GetXCenterArea(CMDCommon::AXIS_PLANE_1), -0.000001); // read signed
+    EXPECT_DOUBLE_EQ(extended.GetYDirEndLaserAngleRange(), 3.0);
+    EXPECT_EQ(extended.GetXPosOkAction(CMDCommon::AXIS_PLANE_2), 0x20);
+    EXPECT_EQ(extended.GetLowerRightAngleEndAction(), 0x18);
+    EXPECT_EQ(extended.GetYNegEndAction(CMDCommon::AXIS_VIRTUAL_PLANE), 0);
 }

@@ -191,6 +191,23 @@ bool VeskSensor::ServiceAnswer(const VeskWire::Header& request, const QByteArray
                 + VeskWire::U32(quint32(vibrationZeroPeakRaw)) + QByteArray(20, '\0'));
         return true;
     }
+    case 0x0305:
+        answer = Frame(request, 0x0306, basicAreas.leftJustified(40, '\0', true));
+        return true;
+    case 0x031F:
+        answer = Frame(request, 0x0320, extendedAreas.leftJustified(76, '\0', true));
+        return true;
+    case 0x0313:
+    case 0x0315:
+        if (data.size() == 40)
+            basicAreas = data;
+        answer = data.size() == 40 ? ack : refused;
+        return true;
+    case 0x031E:
+        if (data.size() == 76)
+            extendedAreas = data;
+        answer = data.size() == 76 ? ack : refused;
+        return true;
     case 0x0319:
         answer = Frame(request, 0x031A, LaserInfoData());
         return true;

@@ -113,6 +113,11 @@ public:
     quint16 laserAppVersion = 0xFFFF;
     quint16 laserBootVersion = 0xFFFF;
 
+    // The detector areas as the sensor keeps them: the basic block (ten
+    // words) and the extended block (twelve words and the LED action codes).
+    QByteArray basicAreas = QByteArray(40, '\0');
+    QByteArray extendedAreas = QByteArray(76, '\0');
+
     quint32 bluetoothMode = 1;
     // Accepted reset requests; after one the sensor ignores this many
     // requests while it restarts, and its power bit is set again.
