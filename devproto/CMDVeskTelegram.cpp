@@ -8,8 +8,8 @@
 #include <QtGlobal>
 
 #include <climits>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -73,6 +73,14 @@ void CMDVeskTelegram::SetCommunicationTypeToLaser()
 {
     m_eDeviceType = DEVICE_CLASS_LASER;
     m_RequestHeader.DeviceClassID = DEVICE_CLASS_LASER;
+}
+
+void CMDVeskTelegram::SetVeskGyrForm(const QString& className)
+{
+    m_eDeviceType = DEVICE_CLASS_VESKGYR;
+    m_RequestHeader.DeviceClassID = DEVICE_CLASS_VESKGYR;
+    m_strClassName = className;
+    m_bZeroRunEscaping = true;
 }
 
 unsigned int CMDVeskTelegram::GetAnswerSerialNum() const

@@ -186,8 +186,12 @@ protected:
     CMDBuffer* FinishRequest();
     // A request whose data are 32-bit words (little-endian) followed by the
     // given bytes; returns the wire buffer.
-    CMDBuffer* CreateWordsReq(
-        unsigned short telegramId, std::initializer_list<unsigned int> words, const CMDBuffer* tail = nullptr);
+    CMDBuffer* CreateWordsReq(unsigned short telegramId, std::initializer_list<unsigned int> words,
+        const CMDBuffer* tail = nullptr);
+
+    // The rotating-shaft form of a request: device class 0x4815 in both
+    // directions, zero runs escaped, the class name given.
+    void SetVeskGyrForm(const QString& className);
 
     static void WriteHeader(const sHeader& header, unsigned char* destination);
     static void ReadHeader(const unsigned char* source, sHeader& header);

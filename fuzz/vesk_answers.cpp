@@ -1,12 +1,23 @@
-// Answers of a Vesk sensor to the measuring requests: device information
-// (application and boot form), result, measurement mode and sweep result.
+// Answers of a Vesk sensor to its requests: device information (application
+// and boot form), result, measurement mode, sweep result, update information,
+// CRCs, vibration result, laser information, Bluetooth mode and detector
+// areas, in Vesk and VeskGyr form.
 // The first byte chooses the request; the rest is what the line delivered.
 // The values are then read as the device controllers read them.
 
 #include "devproto/CMDBuffer.h"
 #include "devproto/CMDCommon.h"
+#include "devproto/CMDVeskGyrTelegramResult0.h"
+#include "devproto/CMDVeskGyrTelegramSweepResult.h"
+#include "devproto/CMDVeskTelegramCrc.h"
 #include "devproto/CMDVeskTelegramDevInfo.h"
 #include "devproto/CMDVeskTelegramDevInfoBoot.h"
+#include "devproto/CMDVeskTelegramGetAreas.h"
+#include "devproto/CMDVeskTelegramGetBtMode.h"
+#include "devproto/CMDVeskTelegramGetDetectorAreasEx.h"
+#include "devproto/CMDVeskTelegramGetUpdInfo.h"
+#include "devproto/CMDVeskTelegramGetVibResult.h"
+#include "devproto/CMDVeskTelegramLaserInfo.h"
 #include "devproto/CMDVeskTelegramLedStatus.h"
 #include "devproto/CMDVeskTelegramResult0.h"
 #include "devproto/CMDVeskTelegramSetMeasMode0.h"
@@ -103,6 +114,64 @@ void VeskAnswersFuzzInfo(const CMDBuffer& answer)
     }
 }
 
+// A telegram whose answer is read by its getters only after a success.
+template <class T, class Use> void VeskAnswersFuzzOther(const CMDBuffer& answer, Use use)
+{
+    CMDBuffer wire;
+    CMDBuffer work;
+    T telegram(VESKANSWERS_TCN, wire, work);
+    telegram.CreateReqMDB();
+    if (telegram.ParseAnsMDB(answer) >= 0 && !telegram.IsAnswerNack())
+        use(telegram);
+}
+
+void VeskAnswersFuzzService(unsigned char choice, const CMDBuffer& answer)
+{
+    switch (choice) {
+    case 4:
+        VeskAnswersFuzzOther<CMDVeskTelegramGetUpdInfo>(answer, [](CMDVeskTelegramGetUpdInfo& t) {
+            t.GetCompilationDateAndTime();
+            t.GetFirmwareVersion();
+        });
+        break;
+    case 5:
+        VeskAnswersFuzzOther<CMDVeskTelegramCrc>(answer, [](CMDVeskTelegramCrc& t) { t.GetAppPartCrc(); });
+        VeskAnswersFuzzOther<CMDVeskTelegramGetBtMode>(
+            answer, [](CMDVeskTelegramGetBtMode& t) { t.GetBluetoothMode(); });
+        break;
+    case 6:
+        VeskAnswersFuzzOther<CMDVeskTelegramGetVibResult>(
+            answer, [](CMDVeskTelegramGetVibResult& t) { t.GetStatus(); });
+        VeskAnswersFuzzOther<CMDVeskTelegramLaserInfo>(answer, [](CMDVeskTelegramLaserInfo& t) {
+            t.GetLaserVersion();
+            t.GetCalibarationDate();
+            t.GetSerialNumber();
+        });
+        break;
+    case 7:
+        VeskAnswersFuzzOther<CMDVeskTelegramGetAreas>(answer,
+            [](CMDVeskTelegramGetAreas& t) { K4_FUZZ_CHECK(t.GetXEndArea(CMDCommon::AXIS_PLANE_2) >= 0.0); });
+        VeskAnswersFuzzOther<CMDVeskTelegramGetDetectorAreasEx>(
+            answer, [](CMDVeskTelegramGetDetectorAreasEx& t) {
+                t.GetYCenterArea(CMDCommon::AXIS_PLANE_1);
+                t.GetLowerLeftAngleEndAction();
+            });
+        break;
+    case 8:
+        VeskAnswersFuzzOther<CMDVeskGyrTelegramResult0>(answer, [](CMDVeskGyrTelegramResult0& t) {
+            K4_FUZZ_CHECK(CMDCommon::IsNan(t.GetAngleV()) && t.GetLedPositionStatus() == 0);
+            t.DebugResultData();
+        });
+        break;
+    default:
+        VeskAnswersFuzzOther<CMDVeskGyrTelegramSweepResult>(answer, [](CMDVeskGyrTelegramSweepResult& t) {
+            K4_FUZZ_CHECK(t.GetSweepDistrustLaserAngle(0) == 0xFFFF);
+            t.DebugResultData();
+        });
+        break;
+    }
+}
+
 } // namespace
 
 void K4FuzzSeeds(k4fuzz::Seeds& seeds)
@@ -134,6 +203,26 @@ void K4FuzzSeeds(k4fuzz::Seeds& seeds)
     CMDVeskTelegramSetMeasMode0 mode(VESKANSWERS_TCN, wire, work);
     sensor.nackCount = 1;
     seed("mode_nack", 3, mode);
+    CMDVeskTelegramGetUpdInfo update(VESKANSWERS_TCN, wire, work);
+    seed("update_info", 4, update);
+    CMDVeskTelegramCrc crc(VESKANSWERS_TCN, wire, work);
+    seed("crc", 5, crc);
+    sensor.laserSerial = 1234;
+    CMDVeskTelegramLaserInfo laser(VESKANSWERS_TCN, wire, work);
+    seed("laser_info", 6, laser);
+    CMDVeskTelegramGetDetectorAreasEx areas(VESKANSWERS_TCN, wire, work);
+    seed("areas_extended", 7, areas);
+    k4test::VeskSensor gyr;
+    gyr.deviceClass = k4test::VeskWire::CLASS_VESKGYR;
+    gyr.zeroRunEscaping = true;
+    gyr.resultMask = 0x7F;
+    CMDVeskGyrTelegramResult0 gyrResult(VESKANSWERS_TCN, wire, work);
+    seeds.Add(
+        "gyr_result", QByteArray(1, 8) + gyr.AnswerBytes(VeskAnswersFuzzBytes(*gyrResult.CreateReqMDB())));
+    gyr.sweepPoints.append(k4test::VeskSensor::Reading());
+    CMDVeskGyrTelegramSweepResult gyrSweep(VESKANSWERS_TCN, wire, work);
+    seeds.Add(
+        "gyr_sweep", QByteArray(1, 9) + gyr.AnswerBytes(VeskAnswersFuzzBytes(*gyrSweep.CreateReqMDB())));
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -142,7 +231,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const unsigned char choice = data[0];
     const CMDBuffer answer = VeskAnswersFuzzBuffer(data + 1, size - 1);
-    switch (choice % 4) {
+    if (choice % 10 >= 4) {
+        VeskAnswersFuzzService(static_cast<unsigned char>(choice % 10), answer);
+        return 0;
+    }
+    switch (choice % 10) {
     case 0:
         VeskAnswersFuzzResult(answer);
         break;

@@ -265,6 +265,13 @@ TEST_F(VeskRequestsTest, ResultValuesConvert)
     EXPECT_TRUE(result.GetVibStatus().IsSet(3));
     EXPECT_EQ(result.GetLedPositionStatus(), 0x21);
     EXPECT_DOUBLE_EQ(result.GetAvgMeasDuration(), 1.5);
+    int identifiers[2] = { 0, 0 };
+    for (int v = 0; v < 198; ++v) {
+        identifiers[0] += CMDVeskTelegramResult0::GetSupportedValuesSet().IsSet(JXCommonValues::EMDValue(v));
+        identifiers[1] += CMDVeskTelegramSweepResult::GetSupportedValuesSet().IsSet(JXCommonValues::EMDValue(v));
+    }
+    EXPECT_EQ(identifiers[0], 61);
+    EXPECT_EQ(identifiers[1], 30);
     EXPECT_TRUE(CMDVeskTelegramResult0::GetSupportedValuesSet().IsSet(
         JXCommonValues::MD_VALUE_AVERAGED_ANGLE_STATUS));
     EXPECT_FALSE(
