@@ -136,6 +136,12 @@ TEST_F(VeskGyrRequestsTest, EveryRequestSpeaksTheRotatingShaftForm)
         ++tcn;
     }
     EXPECT_EQ(sensor.rejectedRequests, 0);
+    EXPECT_EQ(sensor.unescapedRequests, 0);
+    VeskWire::Header plain;
+    plain.deviceClass = VeskWire::CLASS_VESKGYR;
+    plain.telegramId = 0x0300;
+    sensor.AnswerBytes(VeskWire::Telegram(plain));
+    EXPECT_EQ(sensor.unescapedRequests, 1);
 
     CMDVeskGyrTelegramDevInfo info(5, wire, work);
     EXPECT_EQ(VeskGyrReqBytes(*info.CreateReqMDB()),

@@ -267,6 +267,12 @@ QList<QByteArray> VeskSensor::Answer(const QByteArray& requestBytes)
         ++rejectedRequests;
         return {};
     }
+    if (deviceClass == VeskWire::CLASS_VESKGYR) {
+        QByteArray raw;
+        VeskWire::Unframe(requestBytes, raw);
+        if (!requestBytes.contains(VeskWire::Frame(raw, true)))
+            ++unescapedRequests;
+    }
     requests.append({ request.deviceClass, request.telegramId, request.tcn, request.serial, data });
     if (silent)
         return {};

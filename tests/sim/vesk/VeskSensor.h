@@ -139,6 +139,8 @@ public:
     // Every valid request, in order; the damaged ones only counted.
     QList<Request> requests;
     int rejectedRequests = 0;
+    // In VeskGyr form: requests that came without the zero-run escaping.
+    int unescapedRequests = 0;
 
     // The answer to the bytes of one request, in the writes it takes; empty
     // when the sensor stays silent.
