@@ -14,8 +14,10 @@
 #include <QDateTime>
 #include <QString>
 
+class CBArchive;
 class CBCoupling;
 class CBPolygon;
+class QFile;
 
 // The shaft-alignment document: a machine train of machines at even and
 // couplings at odd positions, with the train-wide settings, the history
@@ -88,6 +90,19 @@ public:
     int GetClassID() const override { return CLASS_ID; }
     void SetState(int bits, bool recursive) override;
     void ClearState(bool recursive) override;
+    // The document header with the user information: the user and the
+    // newest measurement are filled in before it is written. A header that
+    // cannot be read does not stop the loading.
+    bool SerializeHeader(QFile& file, bool loading) override;
+    // The train record with every element nested in it.
+    bool Serialize(CBArchive& archive) override;
+    // The element count and types (loading rebuilds the list from them)...
+    bool LoadTrain(CBArchive& archive);
+    bool SaveTrain(CBArchive& archive);
+    // ... then the elements' own records.
+    bool SerializeTrainElements(CBArchive& archive);
+    bool SerializeMeasurementSets(CBArchive& archive);
+    bool SerializeVibroParameters(CBArchive& archive);
 
     virtual CBTrain& operator=(const CBTrain& other);
     virtual void RemoveAllMeasurements();
@@ -199,6 +214,10 @@ public:
     void SetVibroToleranceType(EVibroToleranceType type);
     EVibroSensor GetVibroDeviceType() const { return m_eVibroDeviceType; }
     void SetVibroDeviceType(EVibroSensor type);
+
+    // Measurement sets come only from documents.
+    unsigned int GetNumberOfMeasurementSets() const { return m_MeasurementSets.count(); }
+    const SMeasurementSet* GetMeasurementSetAt(unsigned int index) const { return m_MeasurementSets[index]; }
 
     unsigned int GetVibroParametersCount() const { return m_VibroParameters.count(); }
     const SVibroParameter* GetVibroParameterAt(unsigned int index) const { return m_VibroParameters[index]; }
