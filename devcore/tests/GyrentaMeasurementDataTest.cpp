@@ -383,8 +383,8 @@ TEST(GyrentaMeasurementData, BaseAssignmentCarriesEveryStoredValue)
             const GyrDataKind kind = axis == 1 ? row.axis1 : row.axis2;
             if (kind == GD_NONE)
                 continue;
-            for (int index :
-                kind == GD_LIST ? std::initializer_list<int> { 0, 1, 2 } : std::initializer_list<int> { 0 }) {
+            const int indexes = kind == GD_LIST ? 3 : 1;
+            for (int index = 0; index < indexes; ++index) {
                 bool same = false;
                 EXPECT_EQ(GyrDataRead(target, row.id, axis, index, &same, axis, index), 0)
                     << row.id << " axis " << axis << " index " << index;
