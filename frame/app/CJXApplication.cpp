@@ -434,7 +434,9 @@ bool CJXApplication::LoadDateTimeConfiguration(QDateTime& stamp)
     in >> julianDay >> msecs >> spec;
     const QDate date = QDate::fromJulianDay(julianDay);
     const QTime time = QTime::fromMSecsSinceStartOfDay(int(msecs));
-    if (in.status() != QDataStream::Ok || !date.isValid() || !time.isValid())
+    // A date no clock of ours can have had would set the clock to it.
+    if (in.status() != QDataStream::Ok || !date.isValid() || !time.isValid() || date.year() < 1970
+        || date.year() > 9999)
         return true;
     stamp = QDateTime(date, time, Qt::UTC);
     return true;
