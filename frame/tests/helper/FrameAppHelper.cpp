@@ -2,10 +2,16 @@
 // last argument asks for it, raises a signal after start-up. Exit codes:
 // 0 from "-quit", 1 from the fatal-signal handler, 2 when start-up failed,
 // 3 when the event loop returned.
+// "switch <name>" switches to that program (4 when it returned);
+// "exit <0|1>" exits with PowerDown() answering as given (5 when it returned
+// with the hardware disabled, 6 otherwise).
 
 #include "frame/app/CJXApplication.h"
+#include "frame/hardware/CJXHardware.h"
+#include "pclink/CPCCommunicationManager.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <csignal>
 #include <cstring>
@@ -29,6 +35,9 @@ public:
     void RestartAfterFlashing() override { }
     void FirmwareUpgradeHandler(int, int) override { }
     CJXWindowManager* GetWindowManager() override { return nullptr; }
+    bool PowerDown() override { return powerDown; }
+
+    bool powerDown = true;
 };
 
 } // namespace
@@ -41,6 +50,19 @@ int main(int argc, char** argv)
         return 2;
     if (raiseTerm)
         std::raise(SIGTERM);
+    const QStringList args = app.arguments();
+    if (args.size() >= 3 && args.at(1) == QLatin1String("switch")) {
+        app.SwitchApplication(args.at(2));
+        // Still here: the PC link and the hardware must be as they were.
+        return CPCCommunicationManager::CheckInstance() ? 4 : 7;
+    }
+    if (args.size() >= 3 && args.at(1) == QLatin1String("exit")) {
+        app.powerDown = args.at(2) == QLatin1String("1");
+        CJXHardware::GetInstance()->m_iPowerOffWaitMs = 10;
+        CJXHardware::GetInstance()->Enable(true);
+        const bool result = app.ExitApplication();
+        return result && !CJXHardware::GetInstance()->IsEnabled() ? 5 : 6;
+    }
     app.Execute();
     return 3;
 }
