@@ -475,7 +475,8 @@ void CJXApplication::CheckDateTimeSettings()
     if (QFile::exists(marker)) {
         QFile::remove(marker);
         if (changed) {
-            QTimer::singleShot(m_iDateTimeMessageDelayMs, this, SLOT(slotRestartAfterFlashingButChangeTheDate()));
+            QTimer::singleShot(
+                m_iDateTimeMessageDelayMs, this, SLOT(slotRestartAfterFlashingButChangeTheDate()));
         } else {
             if (CJXHardwareIO* io = CJXHardware::GetHardwareIO())
                 io->HardKeysDeviceClose();
@@ -536,8 +537,8 @@ bool CJXApplication::SwitchApplication(QString name)
     const QByteArray splash = CJXPlatform::Path8("/usb/splashcast.sh") + " "
         + QFile::encodeName(prefix + name + ".exe/data/splash") + " &";
     if (system(splash.constData()) == -1) { }
-    const QByteArray start = "cd " + QFile::encodeName(prefix + name + ".exe") + " ; " + QFile::encodeName(program)
-        + " -qws -nomouse -nokeyboard &";
+    const QByteArray start = "cd " + QFile::encodeName(prefix + name + ".exe") + " ; "
+        + QFile::encodeName(program) + " -qws -nomouse -nokeyboard &";
     if (system(start.constData()) == -1) { }
     _exit(0);
 }
