@@ -1,7 +1,9 @@
 #include "frame/tests/AppFixture.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -29,6 +31,16 @@ protected:
         CJXApplication::SaveDateTimeConfiguration();
         clock.now = saved;
         return k4test::ReadFile(StampPath());
+    }
+    // How many descriptors of this process are open on the file.
+    static int OpenDescriptorsOf(const QString& path)
+    {
+        int count = 0;
+        const QString target = QFileInfo(path).canonicalFilePath();
+        for (const QFileInfo& fd : QDir("/proc/self/fd").entryInfoList(QDir::System | QDir::Files))
+            if (fd.symLinkTarget() == target)
+                ++count;
+        return count;
     }
     static QString StampPath() { return k4test::SysPath("/data/lastDateAndTimeStamp.bin"); }
     static QString MarkerPath() { return k4test::SysPath("/data/UPGRADEOK.LOG"); }
@@ -102,11 +114,14 @@ TEST_F(ClockCheckTest, UpgradeMarkerTakesTheRestartPath)
     EXPECT_FALSE(QFile::exists(MarkerPath()));
     EXPECT_TRUE(CallsBecome({ "RestartAfterFlashing", "DisplayDateTimeWarning" }));
 
-    // The marker alone: the restart message only.
+    // The marker alone: the key device closes, then the restart message only.
     app->calls.clear();
     SetClock(ClockCheckUtc(2026, 3, 10, 9));
     ASSERT_TRUE(k4test::WriteFile(MarkerPath(), "ok"));
+    // The test's own writer stays open.
+    EXPECT_EQ(OpenDescriptorsOf(k4test::SysPath("/dev/JXHardKeys")), 2);
     app->CheckDateTimeSettings();
+    EXPECT_EQ(OpenDescriptorsOf(k4test::SysPath("/dev/JXHardKeys")), 1);
     EXPECT_FALSE(QFile::exists(MarkerPath()));
     EXPECT_TRUE(CallsBecome({ "RestartAfterFlashing" }));
 }
@@ -132,4 +147,20 @@ TEST_F(ClockCheckTest, ABadStampCountsAsPresentAndCorrectsNothing)
         EXPECT_TRUE(SetSeconds().isEmpty()) << bytes.toHex().constData();
     }
     EXPECT_TRUE(CallsBecome({}));
+}
+
+TEST_F(ClockCheckTest, PrepareToExitSavesAndStopsEverything)
+{
+    ASSERT_NE(CMDSensorModel::GetInstance(), nullptr);
+    ASSERT_TRUE(CPCCommunicationManager::CheckInstance());
+    CJXHardware* hardware = CJXHardware::GetInstance();
+    hardware->Enable(true);
+    app->calls.clear();
+    app->PrepareToExit();
+    EXPECT_EQ(k4test::ReadFile(StampPath()).size(), 31);
+    EXPECT_FALSE(hardware->IsEnabled());
+    EXPECT_EQ(hardware->GetJXEventTarget(), nullptr);
+    EXPECT_EQ(app->calls, QStringList { "SaveAllFiles" });
+    EXPECT_EQ(CMDSensorModel::s_pInstancePrivate, nullptr);
+    EXPECT_FALSE(CPCCommunicationManager::CheckInstance());
 }

@@ -181,6 +181,23 @@ TEST_F(SensorApplicationTest, OnEditionOneAVeskGyrCountsAsGyrenta)
     EXPECT_EQ(code, 0);
 }
 
+TEST_F(SensorApplicationTest, WithoutApplicationObjectOnlyTheBrixelIsAllowed)
+{
+    const int code = InChild([&] {
+        delete app;
+        if (CJXApplication::GetApp())
+            return 3;
+        return CJXSensorApplication::IsSensorAllowedForMeasurement(1)
+                && !CJXSensorApplication::IsSensorAllowedForMeasurement(2)
+                && !CJXSensorApplication::IsSensorAllowedForMeasurement(14)
+                && CJXSensorApplication::GetAvailableAveragings(1).isEmpty()
+                && CJXSensorApplication::GetNearestAveragingValue(nullptr, 0.7) == 1.0
+            ? 0
+            : 1;
+    });
+    EXPECT_EQ(code, 0);
+}
+
 TEST_F(SensorApplicationTest, SmallQueries)
 {
     app->useBase = true;
@@ -205,7 +222,10 @@ TEST_F(SensorApplicationTest, StartReadsTheBluetoothSwitch)
         { "SYS_BLUETOOTH_SWITCH_ONOFF=1\n", true },
         { "SYS_BLUETOOTH_SWITCH_ONOFF=0\n", false },
         { "SYS_BLUETOOTH_SWITCH_ONOFF=abc\n", false },
+        // A power value that is no number reads as 0 too.
+        { "SYS_SUSPEND_MODE=4\nSYS_DEFAULTSCREENDIMPERIOD=abc\n", true },
     };
+    const uint32_t savedDim = CJXHardware::s_aPMProfiles[4][0];
     for (const Row& row : rows) {
         WriteIni("settings", QByteArray("[General]\n") + row.ini);
         // A radio Brixel on the channel and a cable one in the list.
@@ -223,9 +243,13 @@ TEST_F(SensorApplicationTest, StartReadsTheBluetoothSwitch)
         ASSERT_NE(description, nullptr);
         EXPECT_EQ(CJXPort::IsRadioPort(description->GetCommunicationPort()), row.allowed) << row.ini;
         Q_UNUSED(cable);
+        if (QByteArray(row.ini).contains("SUSPEND")) {
+            EXPECT_EQ(CJXHardware::s_aPMProfiles[4][0], 0u);
+        }
         CJXSingleton<CJXHardware>::DestroyInstance();
         CJXSingleton<CSAApplicationProfile>::DestroyInstance();
     }
+    CJXHardware::s_aPMProfiles[4][0] = savedDim;
 }
 
 TEST_F(SensorApplicationTest, SwitchingBluetoothOffStopsTheToolsOnceAndMovesToTheCable)
