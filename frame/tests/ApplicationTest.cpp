@@ -391,3 +391,8 @@ TEST_F(ApplicationTest, ExitPowersOffOnlyWhenPowerDownAgrees)
     EXPECT_EQ(RunHelper(K4_FRAME_APP_HELPER, { "exit", "1" }), 0);
     EXPECT_EQ(k4test::StubLog(), QStringList { "poweroff " });
 }
+
+TEST_F(ApplicationTest, WithoutApplicationObjectTheSensorLayerAllowsOnlyTheBrixel)
+{
+    EXPECT_EQ(RunHelper(K4_FRAME_APP_HELPER, { "noapp" }), 0);
+}

@@ -181,23 +181,6 @@ TEST_F(SensorApplicationTest, OnEditionOneAVeskGyrCountsAsGyrenta)
     EXPECT_EQ(code, 0);
 }
 
-TEST_F(SensorApplicationTest, WithoutApplicationObjectOnlyTheBrixelIsAllowed)
-{
-    const int code = InChild([&] {
-        delete app;
-        if (CJXApplication::GetApp())
-            return 3;
-        return CJXSensorApplication::IsSensorAllowedForMeasurement(1)
-                && !CJXSensorApplication::IsSensorAllowedForMeasurement(2)
-                && !CJXSensorApplication::IsSensorAllowedForMeasurement(14)
-                && CJXSensorApplication::GetAvailableAveragings(1).isEmpty()
-                && CJXSensorApplication::GetNearestAveragingValue(nullptr, 0.7) == 1.0
-            ? 0
-            : 1;
-    });
-    EXPECT_EQ(code, 0);
-}
-
 TEST_F(SensorApplicationTest, SmallQueries)
 {
     app->useBase = true;

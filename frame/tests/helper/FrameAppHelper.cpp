@@ -3,10 +3,13 @@
 // 0 from "-quit", 1 from the fatal-signal handler, 2 when start-up failed,
 // 3 when the event loop returned.
 // "switch <name>" switches to that program (4 when it returned);
+// "noapp" asks the sensor layer before any application object exists (0 when
+// only the Brixel is allowed);
 // "exit <0|1>" exits with PowerDown() answering as given (5 when it returned
 // with the hardware disabled, 6 otherwise).
 
 #include "frame/app/CJXApplication.h"
+#include "frame/app/CJXSensorApplication.h"
 #include "frame/hardware/CJXHardware.h"
 #include "pclink/CPCCommunicationManager.h"
 
@@ -44,6 +47,15 @@ public:
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "noapp") == 0) {
+        return CJXSensorApplication::IsSensorAllowedForMeasurement(1)
+                && !CJXSensorApplication::IsSensorAllowedForMeasurement(2)
+                && !CJXSensorApplication::IsSensorAllowedForMeasurement(14)
+                && CJXSensorApplication::GetAvailableAveragings(1).isEmpty()
+                && CJXSensorApplication::GetNearestAveragingValue(nullptr, 0.7) == 1.0
+            ? 0
+            : 1;
+    }
     const bool raiseTerm = argc > 1 && std::strcmp(argv[argc - 1], "term") == 0;
     FrameAppHelperApplication app(argc, argv);
     if (!app.Initialize())
