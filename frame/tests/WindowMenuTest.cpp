@@ -73,6 +73,7 @@ public:
 // The document controller of these tests, on plain bytes.
 class MenuTestController : public CJXFileController {
 public:
+    bool CanOpenSave() override { return true; }
     int GetMaxFiles() override { return 10; }
     QString GetDataFileExtension() const override { return QStringLiteral("MNU"); }
     bool IsModified() override { return modified; }

@@ -11,6 +11,7 @@ namespace {
 // A program's document controller on plain bytes; "DOC" starts a sound file.
 class ControlsTestController : public CJXFileController {
 public:
+    bool CanOpenSave() override { return true; }
     int GetMaxFiles() override { return 10; }
     QString GetDataFileExtension() const override { return QStringLiteral("CTL"); }
     bool IsModified() override { return false; }
