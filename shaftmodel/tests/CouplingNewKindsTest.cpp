@@ -1,5 +1,8 @@
 #include "MeasurementTexts.h"
 #include "ShaftSettings.h"
+#include "shaftmodel/measurements/CBBrixelMeasurement.h"
+#include "shaftmodel/measurements/CBCardanDeg180Measurement.h"
+#include "shaftmodel/measurements/CBCardanRotatingPlaneMeasurement.h"
 #include "shaftmodel/measurements/CBDialGaugeMeasurement.h"
 #include "shaftmodel/measurements/CBManualMeasurement.h"
 #include "shaftmodel/measurements/CBMoveMeasurement.h"
@@ -59,6 +62,47 @@ TEST_F(CouplingNewKindsTest, CreatesAndCopiesEveryNewKind)
                   ->GetRAxial(CBDialGaugeBase::READING_POSITION_1),
         0.5);
     EXPECT_EQ(other.GetMeasurementAt(1)->GetMeasurementType(), CBBaseMeasurement::MEASUREMENT_TYPE_MANUAL);
+}
+
+TEST_F(CouplingNewKindsTest, CreatesBrixelAndCardanMeasurementsWithTheSensorSetUp)
+{
+    CBCoupling coupling;
+    coupling.GetDistFromSensorToCoupling().SetValueAndString(220.0, "220");
+    struct Kind {
+        CBBaseMeasurement::EMeasurementType type;
+        int classID;
+        int mode;
+    };
+    const Kind kinds[] = { { CBBaseMeasurement::MEASUREMENT_TYPE_BRIXEL, 358000, 0 },
+        { CBBaseMeasurement::MEASUREMENT_TYPE_CARDAN_180, 376000, 7 },
+        { CBBaseMeasurement::MEASUREMENT_TYPE_CARDAN_ROTATING_PLANE, 377000, 8 } };
+    for (const Kind& kind : kinds) {
+        CBBaseMeasurement* added = coupling.AddMeasurement(kind.type, true);
+        ASSERT_TRUE(added) << kind.type;
+        EXPECT_EQ(added->GetClassID(), kind.classID);
+        EXPECT_EQ(added->GetMeasurementMode(), kind.mode);
+        EXPECT_EQ(added->GetCoupling(), &coupling);
+        EXPECT_EQ(static_cast<CBSensorBaseMeasurement*>(added)->GetDistanceFromSensorToCoupling().GetValue(),
+            220.0);
+    }
+
+    // Copies keep what the source measured.
+    CBCardanDeg180Measurement halfTurn;
+    halfTurn.SetSensorConstant(90.0);
+    ASSERT_TRUE(halfTurn.AddMeasuredPoint(0.1, 0.2, 0.3, 0.4, 0.0, 0.0));
+    ASSERT_TRUE(halfTurn.AddMeasuredPoint(0.2, 0.1, 0.4, 0.3, 180.0, 0.0));
+    auto* halfTurnCopy = static_cast<CBCardanDeg180Measurement*>(coupling.AddMeasurement(halfTurn, true));
+    ASSERT_TRUE(halfTurnCopy);
+    EXPECT_EQ(halfTurnCopy->GetSensorConstant(), 90.0);
+    EXPECT_EQ(halfTurnCopy->GetNumberOfMeasuredPoints(true), 2);
+    CBBrixelMeasurement brixel;
+    brixel.SetARealPart(0.25);
+    brixel.AddMeasuredPoint(30.0);
+    auto* brixelCopy = static_cast<CBBrixelMeasurement*>(coupling.AddMeasurement(brixel, true));
+    ASSERT_TRUE(brixelCopy);
+    EXPECT_EQ(brixelCopy->GetARealPart(), 0.25);
+    EXPECT_EQ(brixelCopy->GetRotationAngles().count(), 1);
+    EXPECT_EQ(coupling.GetNumberOfMeasurements(), 5);
 }
 
 TEST_F(CouplingNewKindsTest, FixedMovePointResults)
