@@ -2,6 +2,8 @@
 // shafts at the start of a move measurement.
 
 #include "common/CJXUnit.h"
+#include "shaftmodel/measurements/CBMoveMeasurement.h"
+#include "shaftmodel/measurements/CBMovePoint.h"
 #include "shaftmodel/train/CBCoupling.h"
 
 namespace {
@@ -81,4 +83,32 @@ double CBCoupling::GetInitShaftAngle(EDirection direction) const
 double CBCoupling::GetInitShaftOffset(EDirection direction) const
 {
     return m_aInitShaftOffset[CouplingMoveIndex(direction)];
+}
+
+void CBCoupling::SetMoveInitialAngle(double angle, bool manual)
+{
+    if (angle == m_dMoveInitialAngle && manual == m_bMoveInitialAngleManual)
+        return;
+    m_dMoveInitialAngle = angle;
+    m_bMoveInitialAngleManual = manual;
+    emit signalModified();
+}
+
+double CBCoupling::GetAngleFromFirstValidMovePoint() const
+{
+    for (long i = 0; i < GetNumberOfMeasurements(); ++i) {
+        const CBBaseMeasurement* measurement = GetMeasurementAt(i);
+        if (!measurement || measurement->GetClassID() != CBMoveMeasurement::CLASS_ID)
+            continue;
+        const CBMovePointList& points = static_cast<const CBMoveMeasurement*>(measurement)->GetMovePoints();
+        for (unsigned int j = 0; j < points.GetCount(); ++j) {
+            const CBMovePoint* point = points.GetAt(j);
+            if (!point || point->IsPointToBeDeleted())
+                continue;
+            const double angle = point->GetMeasuredPoint().GetAngle();
+            if (angle != CJXUnit::UNDEFINED_VALUE)
+                return angle;
+        }
+    }
+    return CJXUnit::UNDEFINED_VALUE;
 }
