@@ -52,7 +52,7 @@ CBCardanMeasurement& CBCardanMeasurement::operator=(const CBCardanMeasurement& o
 
 double CBCardanMeasurement::NormalizeAngle(double angle)
 {
-    // Non-finite angles stay as they are rather than loop for ever.
+    // Non-finite angles become undefined rather than step for ever.
     return CBMeasuredPoint::NormalizeAngle(angle);
 }
 
@@ -72,16 +72,18 @@ CBCardanPoint* CBCardanMeasurement::AddMeasuredPoint(
         SetError(CBErrorHandler::KIND_BAD_ARGUMENT, kCardanMessagePosition, method, QString());
         return nullptr;
     }
-    if (CardanUndefined(angle)) {
+    // An angle that is no finite number is as unknown as an undefined one.
+    const double sensorAngle = NormalizeAngle(angle);
+    const double normalizedLaserAngle = NormalizeAngle(laserAngle);
+    if (CardanUndefined(sensorAngle)) {
         SetError(CBErrorHandler::KIND_BAD_ARGUMENT, kCardanMessageAngle, method, QString());
         return nullptr;
     }
-    if (CardanUndefined(laserAngle)) {
+    if (CardanUndefined(normalizedLaserAngle)) {
         SetError(CBErrorHandler::KIND_BAD_ARGUMENT, kCardanMessageLaserAngle, method, QString());
         return nullptr;
     }
-    auto* point
-        = new (std::nothrow) CBCardanPoint(x1, y1, x2, y2, NormalizeAngle(angle), NormalizeAngle(laserAngle));
+    auto* point = new (std::nothrow) CBCardanPoint(x1, y1, x2, y2, sensorAngle, normalizedLaserAngle);
     if (!point) {
         SetError(CBErrorHandler::KIND_NO_MEMORY, kCardanMessageNoPoint, method, QString());
         return nullptr;

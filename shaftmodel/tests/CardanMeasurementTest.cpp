@@ -57,6 +57,10 @@ TEST_F(CardanMeasurementTest, PointsAreCheckedAndTheirAnglesNormalised)
         { 0.0, kCardanTestU, kCardanTestU, 0.0, 375001 },
         { 0.0, 0.0, kCardanTestU, kCardanTestU, 375002 },
         { 0.0, 0.0, 0.0, kCardanTestU, 375003 },
+        // Angles that are no finite number are as unknown.
+        { 0.0, 0.0, INFINITY, 0.0, 375002 },
+        { 0.0, 0.0, 0.0, -INFINITY, 375003 },
+        { 0.0, 0.0, 0.0, NAN, 375003 },
     };
     for (const Case& c : refused) {
         EXPECT_EQ(m.AddMeasuredPoint(c.x1, 0.0, 0.0, c.y2, c.angle, c.laserAngle), nullptr);

@@ -6,7 +6,9 @@
 #include "shaftmodel/measurements/CBDialGaugeMeasurement.h"
 #include "shaftmodel/measurements/CBManualMeasurement.h"
 #include "shaftmodel/measurements/CBMoveMeasurement.h"
+#include "shaftmodel/measurements/CBPipeStrainMeasurement.h"
 #include "shaftmodel/train/CBCoupling.h"
+#include "tests/support/RecordFile.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +105,55 @@ TEST_F(CouplingNewKindsTest, CreatesBrixelAndCardanMeasurementsWithTheSensorSetU
     EXPECT_EQ(brixelCopy->GetARealPart(), 0.25);
     EXPECT_EQ(brixelCopy->GetRotationAngles().count(), 1);
     EXPECT_EQ(coupling.GetNumberOfMeasurements(), 5);
+}
+
+TEST_F(CouplingNewKindsTest, BrixelCardanAndPipeStrainRoundTripInsideTheCouplingRecord)
+{
+    CBCoupling source;
+    auto* brixel = static_cast<CBBrixelMeasurement*>(
+        source.AddMeasurement(CBBaseMeasurement::MEASUREMENT_TYPE_BRIXEL, true));
+    auto* halfTurn = static_cast<CBCardanDeg180Measurement*>(
+        source.AddMeasurement(CBBaseMeasurement::MEASUREMENT_TYPE_CARDAN_180, true));
+    auto* plane = static_cast<CBCardanRotatingPlaneMeasurement*>(
+        source.AddMeasurement(CBBaseMeasurement::MEASUREMENT_TYPE_CARDAN_ROTATING_PLANE, true));
+    ASSERT_TRUE(brixel && halfTurn && plane);
+    brixel->SetBRealPart(0.3);
+    brixel->AddMeasuredPoint(350.0);
+    brixel->AddMeasuredPoint(20.0);
+    halfTurn->SetSensorConstant(90.0);
+    halfTurn->SetOppositePointAngleLimit(7.0);
+    ASSERT_TRUE(halfTurn->AddMeasuredPoint(0.1, 0.2, 0.3, 0.4, 10.0, 0.0));
+    plane->SetSensorConstant(110.0);
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(plane->AddMeasuredPoint(0.1 * i, 0.2, 0.0, 0.0, 90.0 * i, 45.0 * i));
+    CBPipeStrainMeasurement strain;
+    CBBrixelMeasurement first;
+    first.SetAImaginaryPart(-0.4);
+    strain.SetMeasurements(first, *brixel);
+    ASSERT_TRUE(source.AddPipeStrainMeasurement(strain));
+
+    k4test::RecordFile file;
+    ASSERT_EQ(file.Store([&](CBArchive& archive) { EXPECT_TRUE(source.Serialize(archive)); }), 0);
+    CBCoupling read;
+    ASSERT_EQ(file.Load([&](CBArchive& archive) { EXPECT_TRUE(read.Serialize(archive)); }), 0);
+    ASSERT_EQ(read.GetNumberOfMeasurements(), 3);
+    auto* readBrixel = dynamic_cast<CBBrixelMeasurement*>(read.GetMeasurementAt(0));
+    auto* readHalfTurn = dynamic_cast<CBCardanDeg180Measurement*>(read.GetMeasurementAt(1));
+    auto* readPlane = dynamic_cast<CBCardanRotatingPlaneMeasurement*>(read.GetMeasurementAt(2));
+    ASSERT_TRUE(readBrixel && readHalfTurn && readPlane);
+    EXPECT_EQ(readBrixel->GetBRealPart(), 0.3);
+    EXPECT_DOUBLE_EQ(readBrixel->GetRotateAngle(0), 30.0);
+    EXPECT_EQ(readHalfTurn->GetSensorConstant(), 90.0);
+    EXPECT_EQ(readHalfTurn->GetOppositePointAngleLimit(), 7.0);
+    EXPECT_EQ(readHalfTurn->GetNumberOfMeasuredPoints(true), 1);
+    EXPECT_EQ(readPlane->GetSensorConstant(), 110.0);
+    EXPECT_DOUBLE_EQ(readPlane->GetRotateLaserAngle(true), 135.0);
+    EXPECT_EQ(readPlane->GetMeasurementMode(), 8);
+    ASSERT_EQ(read.GetNumberOfPipeStrainMeasurements(), 1u);
+    CBPipeStrainMeasurement* readStrain = read.GetPipeStrainMeasurementAt(0);
+    ASSERT_TRUE(readStrain);
+    EXPECT_EQ(readStrain->GetFirstMeasurement().GetAImaginaryPart(), -0.4);
+    EXPECT_EQ(readStrain->GetSecondMeasurement().GetRotationAngles().count(), 2);
 }
 
 TEST_F(CouplingNewKindsTest, FixedMovePointResults)
