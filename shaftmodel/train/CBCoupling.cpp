@@ -103,21 +103,19 @@ CBCoupling::CBCoupling(const CBCoupling* source, CBObject* parent, const char* n
         if (!CopyListOfMeasurements(*source))
             SetError(CBErrorHandler::KIND_NO_MEMORY, CLASS_ID + 7,
                 QStringLiteral("CBCoupling(const CBCoupling* a_pCoupling ...)"), QString());
+        // After the measurements, whose copy resets them.
+        for (int d = 0; d < 2; ++d) {
+            m_aFixedMovePointAngle[d] = source->m_aFixedMovePointAngle[d];
+            m_aFixedMovePointOffset[d] = source->m_aFixedMovePointOffset[d];
+            m_aFixedMovePointSensorOffset[d] = source->m_aFixedMovePointSensorOffset[d];
+            m_aInitShaftAngle[d] = source->m_aInitShaftAngle[d];
+            m_aInitShaftOffset[d] = source->m_aInitShaftOffset[d];
+        }
         m_bReservedFlag = source->m_bReservedFlag;
         m_dMoveInitialAngle = source->m_dMoveInitialAngle;
         m_bMoveInitialAngleManual = source->m_bMoveInitialAngleManual;
     } else {
         RemoveAllMeasurements();
-    }
-    // After the measurements, whose removal resets them.
-    for (int d = 0; d < 2; ++d) {
-        m_aFixedMovePointAngle[d] = source->m_aFixedMovePointAngle[d];
-        m_aFixedMovePointOffset[d] = source->m_aFixedMovePointOffset[d];
-        m_aFixedMovePointSensorOffset[d] = source->m_aFixedMovePointSensorOffset[d];
-        if (withMeasurements) {
-            m_aInitShaftAngle[d] = source->m_aInitShaftAngle[d];
-            m_aInitShaftOffset[d] = source->m_aInitShaftOffset[d];
-        }
     }
     m_eMeasurementMode = source->m_eMeasurementMode;
     m_eCouplingSensorType = source->m_eCouplingSensorType;
@@ -181,6 +179,13 @@ void CBCoupling::Init()
     m_RPM.SetPrecision(0);
     m_bRpmMeasured = false;
     m_SensorToSpacer.SetRepresenting(CBBaseValue::REPRESENTATION_DISTANCE);
+    for (int d = 0; d < 2; ++d) {
+        m_aFixedMovePointAngle[d] = 0.0;
+        m_aFixedMovePointOffset[d] = 0.0;
+        m_aFixedMovePointSensorOffset[d] = 0.0;
+        m_aInitShaftAngle[d] = 0.0;
+        m_aInitShaftOffset[d] = 0.0;
+    }
     m_dMoveInitialAngle = CJXUnit::UNDEFINED_VALUE;
     m_lReservedIndex = -1;
     m_bMoveInitialAngleManual = false;

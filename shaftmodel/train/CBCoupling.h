@@ -253,13 +253,14 @@ public:
     double GetFixedMovePointSensorOffset(EDirection direction) const;
     double GetInitShaftAngle(EDirection direction) const;
     double GetInitShaftOffset(EDirection direction) const;
-    // The rotation angle (degrees) of the sensor at the start of a move,
-    // entered or taken from the first valid move point.
-    void SetMoveInitialAngle(double angle, bool manual);
-    double GetMoveInitialAngle() const { return m_dMoveInitialAngle; }
-    bool IsMoveInitialAngleManual() const { return m_bMoveInitialAngleManual; }
-    // Degrees, undefined without a valid move point.
+    // The sensor-to-coupling distance is about to change by change (mm):
+    // the fixed move point's offsets at the coupling follow.
+    void RecalculateInitOffsetsDueToDimensionChange(double change);
+    // The sensor's rotation angle (degrees) at the first usable move point.
     double GetAngleFromFirstValidMovePoint() const;
+    void SetMoveInitialAngle(double angle, bool manual);
+    bool IsMoveInitialAngleManual() const { return m_bMoveInitialAngleManual; }
+    double GetMoveInitialAngle() const { return m_dMoveInitialAngle; }
 
 public slots:
     void slotDistFromSensorToLaserChanged();
