@@ -213,7 +213,11 @@ void ShowShaftCouplingMeasurements(CBCoupling& coupling)
         } else if (measurement->GetClassID() == CBCardanDeg180Measurement::CLASS_ID) {
             auto* halfTurn = static_cast<CBCardanDeg180Measurement*>(measurement);
             (void)halfTurn->GetRotateAngleQuality(true);
-            K4_FUZZ_CHECK(halfTurn->GetNumberOfMeasuredPoints(true) <= 2);
+            double first = 0.0;
+            double second = 0.0;
+            // A stored record may hold any number of points; only two give angles.
+            K4_FUZZ_CHECK(
+                !halfTurn->GetAngle(first, second) || halfTurn->GetNumberOfMeasuredPoints(true) == 2);
         }
         measurement->ClearError(true);
     }
