@@ -194,7 +194,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TrainDocumentUnits units(data[0]);
     const QString path = k4fuzz::WriteFile("input.shf", data + 1, size - 1);
     CBTrain train;
-    train.Load(path);
+    // A failed load keeps what was read until the failure.
+    const bool loaded = train.Load(path);
 
     // The element list keeps its order: machines at even positions.
     const long count = train.GetNumberOfElements();
@@ -224,9 +225,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             (void)polygon->GeneratePolygon(RESULT_MEASURED_TO_TARGET);
     }
 
-    // Saved again, the document loads again.
+    // A document that loaded, saved again, loads again.
     const QString again = k4fuzz::WriteFile("again.shf", QByteArray());
-    if (train.Save(again)) {
+    if (loaded && train.Save(again)) {
         CBTrain reloaded;
         K4_FUZZ_CHECK(reloaded.Load(again));
         K4_FUZZ_CHECK(reloaded.GetNumberOfElements() == count);

@@ -262,6 +262,14 @@ public:
     static const double s_aVibroToleranceTableRigid[4][4];
     static const double s_aVibroToleranceTableFlexible[4][4];
 
+    // Turns the train end for end: the description as seen from its other
+    // side. Nothing for fewer than two machines.
+    void FlipTrain();
+    void ClearFlipTrainFlag();
+
+signals:
+    void signalFlipMachines();
+
 public slots:
     virtual void slotClearMovePointsCacheFlag();
     void slotStaticMachineChanged(bool a_bChange, long a_lMachineId);
