@@ -1,5 +1,7 @@
 #include "tests/sim/kobbel/KobbelSimulator.h"
 
+#include "tests/sim/vesk/VeskWire.h"
+
 #include <algorithm>
 
 namespace k4test {
@@ -132,6 +134,46 @@ QByteArray KobbelSimulator::Frame(const QByteArray& body)
     frame.append('+');
     frame.append(KobbelSimHex(sum));
     return frame;
+}
+
+KobbelSimulator::SensorResponder KobbelSimulator::VeskGyrDevInfo(
+    quint32 serial, VeskGyrFault fault, std::atomic<int>* requests)
+{
+    return [serial, fault, requests](QByteArray& pending) {
+        QByteArray answers;
+        for (;;) {
+            const int start = pending.indexOf('\x10');
+            if (start < 0) {
+                pending.clear();
+                return answers;
+            }
+            const int end = pending.indexOf('\x14', start);
+            if (end < 0) {
+                pending.remove(0, start);
+                return answers;
+            }
+            const QByteArray frame = pending.mid(start, end - start + 1);
+            pending.remove(0, end + 1);
+            VeskWire::Header request;
+            QByteArray data;
+            if (!VeskWire::ReadRequest(frame, request, data) || request.deviceClass != VeskWire::CLASS_VESKGYR
+                || request.telegramId != 0x300)
+                continue;
+            if (requests)
+                ++*requests;
+            VeskWire::Header header = VeskWire::AnswerTo(request, 0x301, serial);
+            if (fault == VeskGyrFault::VESK_CLASS)
+                header.deviceClass = VeskWire::CLASS_VESK;
+            if (fault == VeskGyrFault::OTHER_TCN)
+                header.tcn = quint8(header.tcn + 1);
+            QByteArray info(322, '\0');
+            info.replace(0, 4, VeskWire::U32(serial));
+            QByteArray raw = VeskWire::Raw(header, info);
+            if (fault == VeskGyrFault::BAD_CRC)
+                raw[raw.size() - 1] = char(raw.at(raw.size() - 1) ^ 0x5A);
+            answers += VeskWire::Frame(raw);
+        }
+    };
 }
 
 int KobbelSimulator::SensorBytes(const QByteArray& unparsed)

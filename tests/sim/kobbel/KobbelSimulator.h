@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -64,6 +65,20 @@ public:
 
     // An answer frame of the box around the body.
     static QByteArray Frame(const QByteArray& body);
+
+    // How a VeskGyr sensor's device-information answer goes wrong.
+    enum class VeskGyrFault {
+        NONE,
+        VESK_CLASS, // answers as a Vesk sensor (class 0x4805)
+        OTHER_TCN, // with another transaction counter
+        BAD_CRC, // with a damaged CRC
+    };
+    // A VeskGyr sensor behind the box (or on a line of its own) that answers
+    // the device-information request 0x300 with 0x301 and 322 data bytes,
+    // framed from the protocol's rules; other requests go unanswered. The
+    // requests it took are counted in *requests when given.
+    static SensorResponder VeskGyrDevInfo(
+        quint32 serial, VeskGyrFault fault = VeskGyrFault::NONE, std::atomic<int>* requests = nullptr);
 
 protected:
     void TakeRequests(QByteArray& unparsed) override;
