@@ -50,6 +50,22 @@ public:
     }
 };
 
+// A request with data, built the way the request classes build theirs.
+class VeskTestDataRequest : public CMDVeskTelegram {
+public:
+    using CMDVeskTelegram::CMDVeskTelegram;
+    CMDBuffer* CreateReqMDB() override
+    {
+        unsigned char* data = BeginRequest(0x320, 3);
+        if (!data)
+            return nullptr;
+        data[0] = 0x10;
+        data[1] = 0x00;
+        data[2] = 0xAB;
+        return FinishRequest();
+    }
+};
+
 // Debug and warning lines written while it lives.
 class VeskTelegramMessages {
 public:
@@ -156,6 +172,24 @@ TEST(CMDVeskTelegram, SerialTcnAndLaserAddressing)
     EXPECT_TRUE(telegram.IsAnswerAck());
     EXPECT_FALSE(telegram.IsAnswerNack());
     EXPECT_EQ(telegram.GetAnswerSerialNum(), 0x00A1B2C3u);
+}
+
+TEST(CMDVeskTelegram, RequestDataLiesBetweenHeaderAndCrc)
+{
+    VeskTestBuffers b;
+    // A longer raw telegram of an earlier request must not leak into this one.
+    b.work = VeskTestBuffer(QByteArray(64, '\x77'));
+    VeskTestDataRequest request(0x11, b.wire, b.work);
+    request.SetRequestSerialNum(0x10203040);
+    CMDTelegram& base = request;
+    CMDBuffer* wire = base.CreateReqMDB();
+    ASSERT_EQ(wire, &b.wire);
+    VeskWire::Header header;
+    header.serial = 0x10203040;
+    header.telegramId = 0x320;
+    header.tcn = 0x11;
+    EXPECT_EQ(VeskTestBytes(*wire), VeskWire::Telegram(header, VeskTestHex("10 00 AB")));
+    EXPECT_EQ(VeskTestBytes(b.work), VeskWire::Raw(header, VeskTestHex("10 00 AB")));
 }
 
 TEST(CMDVeskTelegram, BaseProperties)
