@@ -20,7 +20,6 @@ public:
     // "Version 3.04" gives 304; 0 when the rest is not a number; -1 without
     // an accepted answer.
     int GetVersionNumber() const;
-    QString GetVersionText() const { return m_strVersion; }
 
 private:
     QString m_strVersion;
