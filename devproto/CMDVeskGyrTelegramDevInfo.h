@@ -2,8 +2,7 @@
 
 #include "devproto/CMDVeskTelegramDevInfo.h"
 
-// The device-information request in VeskGyr form: device class 0x4815 and
-// zero runs escaped.
+// The device-information request in VeskGyr form.
 class CMDVeskGyrTelegramDevInfo : public CMDVeskTelegramDevInfo {
 public:
     CMDVeskGyrTelegramDevInfo(unsigned char tcn, CMDBuffer& wire, CMDBuffer& work);

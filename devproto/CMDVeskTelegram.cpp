@@ -9,6 +9,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -72,6 +73,14 @@ void CMDVeskTelegram::SetCommunicationTypeToLaser()
 {
     m_eDeviceType = DEVICE_CLASS_LASER;
     m_RequestHeader.DeviceClassID = DEVICE_CLASS_LASER;
+}
+
+void CMDVeskTelegram::SetVeskGyrForm(const QString& className)
+{
+    m_eDeviceType = DEVICE_CLASS_VESKGYR;
+    m_RequestHeader.DeviceClassID = DEVICE_CLASS_VESKGYR;
+    m_strClassName = className;
+    m_bZeroRunEscaping = true;
 }
 
 unsigned int CMDVeskTelegram::GetAnswerSerialNum() const
@@ -168,6 +177,28 @@ CMDBuffer* CMDVeskTelegram::FinishRequest()
     WriteU16(CMDCrcChecksum::ComputeCrc(raw, size - CRC_SIZE), raw + size - CRC_SIZE);
     Encode(m_rWorkBuffer, m_rWireBuffer);
     return &m_rWireBuffer;
+}
+
+CMDBuffer* CMDVeskTelegram::CreateWordsReq(
+    unsigned short telegramId, std::initializer_list<unsigned int> words, const CMDBuffer* tail)
+{
+    const int tailSize = tail && tail->GetData() ? tail->Size() : 0;
+    if (tailSize > INT_MAX / 2 - FRAME_OVERHEAD - 4 * int(words.size())) {
+        m_rWireBuffer.Resize(0);
+        return &m_rWireBuffer;
+    }
+    unsigned char* data = BeginRequest(telegramId, 4 * int(words.size()) + tailSize);
+    if (!data) {
+        m_rWireBuffer.Resize(0);
+        return &m_rWireBuffer;
+    }
+    for (unsigned int word : words) {
+        WriteU32(word, data);
+        data += 4;
+    }
+    if (tailSize > 0)
+        std::memcpy(data, tail->GetData(), size_t(tailSize));
+    return FinishRequest();
 }
 
 CMDBuffer* CMDVeskTelegram::CreateBasicReq(unsigned short telegramId)

@@ -5,6 +5,9 @@
 #include "devproto/CMDTelegram.h"
 
 #include <QString>
+#include <QtGlobal>
+
+#include <initializer_list>
 
 // The base of every request of the newer sensors' binary protocol. A raw
 // telegram is a 12-byte header, the data and a CRC-16 (little-endian); on the
@@ -39,6 +42,71 @@ public:
         unsigned char Res3;
     };
 
+    // Result blocks as they stand in an answer (little-endian, no gaps), so
+    // a block is copied from the answer in one piece.
+#pragma pack(push, 1)
+    struct sResultHeader {
+        unsigned int ResultStatus;
+        unsigned int TimeStamp;
+    };
+    struct sCoordinate {
+        int X1;
+        int Y1;
+        int X2;
+        int Y2;
+        unsigned short InclinationAngleW;
+        unsigned short InclinationAngleV;
+        unsigned short LaserAngleW; // 0xFFFF: no value
+        short Temperature;
+        unsigned char LaserPower1;
+        unsigned char LaserPower2;
+        unsigned char AmbientPower1;
+        unsigned char AmbientPower2;
+    };
+    struct sAcceleration {
+        short X;
+        short Y;
+        short Z;
+        unsigned char Reserved[2];
+    };
+    struct sLaserData {
+        unsigned short InclinationAngleW;
+        short AccelerationX; // 0x7FFF: no value
+        short AccelerationY; // 0x7FFF: no value
+        short Temperature; // 0x7FFF: no value
+        unsigned char Reserved[8];
+    };
+    struct sAdaptData {
+        unsigned int MeasurementDuration;
+        unsigned short DistrustAngleW;
+        unsigned short DistrustAngleV;
+        unsigned short DistrustLaserAngle;
+        unsigned char Reserved[2];
+        short VarianceX1; // compressed, see DecodeVariance
+        short VarianceY1;
+        short VarianceX2;
+        short VarianceY2;
+    };
+    struct sVibrationData {
+        int RmsVelocity;
+        int ZeroPeakVelocity;
+        unsigned short StatusCode;
+        unsigned char Reserved[6];
+    };
+    struct sDistanceData {
+        unsigned int LaserSensorDistance;
+        unsigned short AngularPosition;
+        unsigned short RotatingLaserSpeed;
+        unsigned char Reserved[8];
+    };
+    struct sLedData {
+        unsigned char PositionStatus;
+        unsigned char Reserved[15];
+    };
+#pragma pack(pop)
+
+    // The flash requests give the sensor this long to answer.
+    static constexpr int FLASH_ANSWER_TIMEOUT_MS = 10000;
     static constexpr int HEADER_SIZE = 12;
     static constexpr int CRC_SIZE = 2;
     // Header and CRC: the shortest raw telegram.
@@ -116,6 +184,14 @@ protected:
     // Puts the CRC behind the data of BeginRequest and frames the request
     // into the wire buffer, which it returns.
     CMDBuffer* FinishRequest();
+    // A request whose data are 32-bit words (little-endian) followed by the
+    // given bytes; returns the wire buffer.
+    CMDBuffer* CreateWordsReq(unsigned short telegramId, std::initializer_list<unsigned int> words,
+        const CMDBuffer* tail = nullptr);
+
+    // The rotating-shaft form of a request: device class 0x4815 in both
+    // directions, zero runs escaped, the class name given.
+    void SetVeskGyrForm(const QString& className);
 
     static void WriteHeader(const sHeader& header, unsigned char* destination);
     static void ReadHeader(const unsigned char* source, sHeader& header);
@@ -135,3 +211,15 @@ protected:
     // Set by the rotating-shaft variant: requests escape zero runs.
     bool m_bZeroRunEscaping;
 };
+
+// The blocks are copied from the answer as they are: their layout must be the
+// wire layout, on a little-endian host.
+static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "result blocks are decoded in place");
+static_assert(sizeof(CMDVeskTelegram::sResultHeader) == 8, "result header");
+static_assert(sizeof(CMDVeskTelegram::sCoordinate) == 28, "coordinate block");
+static_assert(sizeof(CMDVeskTelegram::sAcceleration) == 8, "acceleration block");
+static_assert(sizeof(CMDVeskTelegram::sLaserData) == 16, "laser block");
+static_assert(sizeof(CMDVeskTelegram::sAdaptData) == 20, "adapt block");
+static_assert(sizeof(CMDVeskTelegram::sVibrationData) == 16, "vibration block");
+static_assert(sizeof(CMDVeskTelegram::sDistanceData) == 16, "distance block");
+static_assert(sizeof(CMDVeskTelegram::sLedData) == 16, "LED block");
