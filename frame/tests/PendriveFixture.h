@@ -43,9 +43,12 @@ public:
     bool FreeSpace(const QByteArray& directory, quint64& bytes) override
     {
         const QString name = Inside(QFile::decodeName(directory));
-        if (!freeSpace.contains(name))
+        if (freeSpace.contains(name))
+            bytes = freeSpace.value(name);
+        else if (anyFreeSpace >= 0)
+            bytes = quint64(anyFreeSpace);
+        else
             return false;
-        bytes = freeSpace.value(name);
         return true;
     }
     void Sync() override { calls << "sync"; }
@@ -64,6 +67,8 @@ public:
     int unmountAnswer = 0;
     // Free bytes per mount directory (device path form).
     QMap<QString, quint64> freeSpace;
+    // For the directories not named there, unless negative.
+    qint64 anyFreeSpace = -1;
     // Of the last successful mount, with the sysroot.
     QString lastDirectory;
     QStringList calls;
