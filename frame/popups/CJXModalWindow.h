@@ -2,9 +2,8 @@
 
 #include "frame/widgets/CJXWidget.h"
 
+#include <QEventLoop>
 #include <QPointer>
-
-class QEventLoop;
 
 // A widget run in a nested event loop until it is ended with a result.
 class CJXModalWindow : public CJXWidget {
