@@ -247,7 +247,9 @@ int CJXHardwarePrinter::InitializePrinter(QString prefix)
         // know the printer.
         m_pPrinter->setOutputFileName(QString());
         m_pPrinter->setOutputFormat(QPrinter::NativeFormat);
-        m_pPrinter->QPrinter::setPrinterName(m_pPrinter->printerName());
+        // Without a name Qt stays with the printing system's default.
+        if (!m_pPrinter->printerName().isEmpty())
+            m_pPrinter->QPrinter::setPrinterName(m_pPrinter->printerName());
     } else {
         CJXHardwarePendrive* stick = CJXHardware::GetHardwarePendrive();
         CJXFileController* controller = CJXFileController::GetInstance();
