@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+unsigned char CMDBuffer::s_cZero = 0;
+
 CMDBuffer::CMDBuffer()
     : m_pData(nullptr)
     , m_iSize(0)
@@ -107,4 +109,20 @@ const unsigned char* CMDBuffer::GetData(int index) const
     if (!m_pData || index < 0 || index >= m_iSize)
         return nullptr;
     return m_pData + index;
+}
+
+unsigned char& CMDBuffer::operator[](int index)
+{
+    if (unsigned char* byte = GetData(index))
+        return *byte;
+    qFatal("CMDBuffer::operator[] - Value outside of buffer get.");
+    return s_cZero;
+}
+
+const unsigned char& CMDBuffer::operator[](int index) const
+{
+    if (const unsigned char* byte = GetData(index))
+        return *byte;
+    qFatal("CMDBuffer::operator[] - Value outside of buffer get.");
+    return s_cZero;
 }

@@ -25,6 +25,13 @@ public:
     // The byte at an index; null outside 0 .. Size() - 1.
     unsigned char* GetData(int index);
     const unsigned char* GetData(int index) const;
+    // The byte at an index. An index outside the buffer is a caller's fault,
+    // reported through the fatal channel.
+    unsigned char& operator[](int index);
+    const unsigned char& operator[](int index) const;
+
+    // The byte an index outside the buffer designates.
+    static unsigned char s_cZero;
 
 private:
     unsigned char* m_pData;

@@ -137,3 +137,18 @@ double CMDCommon::GetNan()
 {
     return CJXMath::GetNaN();
 }
+
+bool CMDCommon::IsNan(double value)
+{
+    return CJXMath::IsNaN(value);
+}
+
+double CMDCommon::GetInfinity(bool positive)
+{
+    return CJXMath::GetInfinity(positive);
+}
+
+bool CMDCommon::IsInfinity(double value)
+{
+    return CJXMath::IsInfinity(value);
+}

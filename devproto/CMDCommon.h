@@ -238,4 +238,9 @@ public:
 
     // The quiet NaN that marks an unknown value in the telegram layer.
     static double GetNan();
+    static bool IsNan(double value);
+    // Positive infinity for true, negative for false.
+    static double GetInfinity(bool positive);
+    // True for either infinity.
+    static bool IsInfinity(double value);
 };

@@ -4,6 +4,8 @@
 
 #include <QtGlobal>
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -239,4 +241,20 @@ bool CMDTelegram::ParseDoubleValue(double& target, const QByteArray* array, int&
     const double value = token.toDouble(&ok);
     target = ok ? value : 0.0;
     return ok;
+}
+
+int CMDTelegram::SNPrintf(char* buffer, int size, const char* format, ...) const
+{
+    // A negative size would become a huge one; nothing is written then.
+    const size_t room = (buffer && size > 0) ? static_cast<size_t>(size) : 0;
+    if (!format) {
+        if (room)
+            buffer[0] = '\0';
+        return -1;
+    }
+    va_list arguments;
+    va_start(arguments, format);
+    const int result = std::vsnprintf(room ? buffer : nullptr, room, format, arguments);
+    va_end(arguments);
+    return result;
 }

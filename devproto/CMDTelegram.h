@@ -90,6 +90,10 @@ public:
     bool ParseIntegerValue(int& target, const QByteArray* array, int& position);
     bool ParseDoubleValue(double& target, const QByteArray* array, int& position);
 
+    // vsnprintf into the buffer; its result. A negative size counts as 0, a
+    // null format writes nothing and gives -1.
+    int SNPrintf(char* buffer, int size, const char* format, ...) const __attribute__((format(printf, 4, 5)));
+
 protected:
     // Does nothing here; called by the constructor.
     void Init();

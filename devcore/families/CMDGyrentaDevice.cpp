@@ -1,6 +1,7 @@
 #include "devcore/families/CMDGyrentaDevice.h"
 
 #include "common/CJXSingleton.h"
+#include "devcore/framework/CMDTaskThread.h"
 #include "devproto/CMDValueSetPool.h"
 #include "frame/hardware/CJXHardware.h"
 #include "frame/hardware/CJXHardwareUnit.h"
@@ -25,58 +26,6 @@ CJXValueSet GyrentaSet(std::initializer_list<EMDValue> ids)
     for (EMDValue id : ids)
         set.Set(id);
     return set;
-}
-
-const CJXValueSet& GyrentaSetMask()
-{
-    static const CJXValueSet s_Set = GyrentaSet({ MD_VALUE_SLEEP_TIME, MD_VALUE_ADDRESS, MD_VALUE_DEVICE_MODE,
-        MD_VALUE_AVERAGING, MD_VALUE_COORDINATE_MODE });
-    return s_Set;
-}
-
-const CJXValueSet& GyrentaTakeMask()
-{
-    static const CJXValueSet s_Set = GyrentaSet({ MD_VALUE_AVERAGED_POINT_X, MD_VALUE_AVERAGED_POINT_Y,
-        MD_VALUE_MAXIMUM_DEVIATION_X, MD_VALUE_MAXIMUM_DEVIATION_Y, MD_VALUE_INCLINOMETER_X,
-        MD_VALUE_INCLINOMETER_Y, MD_VALUE_LASER_TRANSMISSION_MV, MD_VALUE_LASER_POSITION_STATUS,
-        MD_VALUE_LASER_STATUS, MD_VALUE_DEVICE_STATUS, MD_VALUE_ANGLE, MD_VALUE_TEMPERATURE, MD_VALUE_VERSION,
-        MD_VALUE_PLAIN_DISTANCE, MD_VALUE_SERIAL_NUMBER });
-    return s_Set;
-}
-
-const CJXValueSet& GyrentaGetMask()
-{
-    static const CJXValueSet s_Set = [] {
-        CJXValueSet set = GyrentaTakeMask();
-        set << GyrentaSet({ MD_VALUE_AVERAGING, MD_VALUE_ADDRESS, MD_VALUE_SLEEP_TIME, MD_VALUE_SWEEP_POINT_X,
-            MD_VALUE_SWEEP_POINT_Y, MD_VALUE_SWEEP_ANGLE, MD_VALUE_SWEEP_INCLINOMETER_X,
-            MD_VALUE_SWEEP_INCLINOMETER_Y, MD_VALUE_SWEEP_LASER_POSITION_STATUS, MD_VALUE_SWEEP_LASER_STATUS,
-            MD_VALUE_SWEEP_DEVICE_STATUS, MD_VALUE_DEVICE_MODE, MD_VALUE_COORDINATE_MODE });
-        return set;
-    }();
-    return s_Set;
-}
-
-const CJXValueSet& GyrentaPointMask()
-{
-    static const CJXValueSet s_Set
-        = GyrentaSet({ MD_VALUE_AVERAGED_POINT_X, MD_VALUE_AVERAGED_POINT_Y, MD_VALUE_ANGLE });
-    return s_Set;
-}
-
-const CJXValueSet& GyrentaSweepMask()
-{
-    static const CJXValueSet s_Set = GyrentaSet({ MD_VALUE_SWEEP_POINT_X, MD_VALUE_SWEEP_POINT_Y,
-        MD_VALUE_SWEEP_ANGLE, MD_VALUE_SWEEP_INCLINOMETER_X, MD_VALUE_SWEEP_INCLINOMETER_Y,
-        MD_VALUE_SWEEP_LASER_POSITION_STATUS, MD_VALUE_SWEEP_LASER_STATUS, MD_VALUE_SWEEP_DEVICE_STATUS });
-    return s_Set;
-}
-
-const CJXValueSet& GyrentaDefaultEventMask()
-{
-    static const CJXValueSet s_Set = GyrentaSet({ MD_VALUE_AVERAGED_POINT_X, MD_VALUE_AVERAGED_POINT_Y,
-        MD_VALUE_ANGLE, MD_VALUE_LASER_POSITION_STATUS, MD_VALUE_LASER_STATUS, MD_VALUE_DEVICE_STATUS });
-    return s_Set;
 }
 
 CMDStatusSet GyrentaStatusSet(unsigned int bits, std::initializer_list<unsigned int> set)
@@ -110,6 +59,49 @@ GyrentaArea GyrentaAreaOf(CMDCommon::ELaserPosition position)
 
 } // namespace
 
+// Built at load, in this order, and read-only afterwards.
+const CJXValueSet CMDGyrentaDevice::m_ValueTypeMaskSet = GyrentaSet({ MD_VALUE_SLEEP_TIME, MD_VALUE_ADDRESS,
+    MD_VALUE_DEVICE_MODE, MD_VALUE_AVERAGING, MD_VALUE_COORDINATE_MODE });
+const CJXValueSet CMDGyrentaDevice::m_ValueTypeMaskGet
+    = GyrentaSet({ MD_VALUE_AVERAGED_POINT_X, MD_VALUE_AVERAGED_POINT_Y, MD_VALUE_MAXIMUM_DEVIATION_X,
+        MD_VALUE_MAXIMUM_DEVIATION_Y, MD_VALUE_INCLINOMETER_X, MD_VALUE_INCLINOMETER_Y,
+        MD_VALUE_LASER_TRANSMISSION_MV, MD_VALUE_LASER_POSITION_STATUS, MD_VALUE_LASER_STATUS,
+        MD_VALUE_DEVICE_STATUS, MD_VALUE_ANGLE, MD_VALUE_TEMPERATURE, MD_VALUE_AVERAGING, MD_VALUE_VERSION,
+        MD_VALUE_PLAIN_DISTANCE, MD_VALUE_SERIAL_NUMBER, MD_VALUE_ADDRESS, MD_VALUE_SLEEP_TIME,
+        MD_VALUE_SWEEP_POINT_X, MD_VALUE_SWEEP_POINT_Y, MD_VALUE_SWEEP_ANGLE, MD_VALUE_SWEEP_INCLINOMETER_X,
+        MD_VALUE_SWEEP_INCLINOMETER_Y, MD_VALUE_SWEEP_LASER_POSITION_STATUS, MD_VALUE_SWEEP_LASER_STATUS,
+        MD_VALUE_SWEEP_DEVICE_STATUS, MD_VALUE_DEVICE_MODE, MD_VALUE_COORDINATE_MODE });
+const CJXValueSet CMDGyrentaDevice::m_ValueTypeMaskTake = GyrentaSet({ MD_VALUE_AVERAGED_POINT_X,
+    MD_VALUE_AVERAGED_POINT_Y, MD_VALUE_MAXIMUM_DEVIATION_X, MD_VALUE_MAXIMUM_DEVIATION_Y,
+    MD_VALUE_INCLINOMETER_X, MD_VALUE_INCLINOMETER_Y, MD_VALUE_LASER_TRANSMISSION_MV,
+    MD_VALUE_LASER_POSITION_STATUS, MD_VALUE_LASER_STATUS, MD_VALUE_DEVICE_STATUS, MD_VALUE_ANGLE,
+    MD_VALUE_TEMPERATURE, MD_VALUE_VERSION, MD_VALUE_PLAIN_DISTANCE, MD_VALUE_SERIAL_NUMBER });
+const CMDStatusSet CMDGyrentaDevice::s_LaserStatusMask = GyrentaStatusSet(16,
+    { CMDCommon::LASER_STATUS_LIGHT_ERROR, CMDCommon::LASER_STATUS_ABMIENT_ERROR,
+        CMDCommon::LASER_STATUS_FLASH_ERROR, CMDCommon::LASER_STATUS_WARN_ERROR });
+const CMDStatusSet CMDGyrentaDevice::s_DeviceStatusMask = GyrentaStatusSet(44,
+    { CMDCommon::DEVICE_STATUS_LINEARISATION_ACTIVE, CMDCommon::DEVICE_STATUS_BATTERY_LOW,
+        CMDCommon::DEVICE_STATUS_TEMPERATURE_WARNING, CMDCommon::DEVICE_STATUS_INCLINOMETER_WARNING,
+        CMDCommon::DEVICE_STATUS_COMMUNICATION_ERROR, CMDCommon::DEVICE_STATUS_INCLINOMETER_ERROR,
+        CMDCommon::DEVICE_STATUS_POWER_ERROR, CMDCommon::DEVICE_STATUS_DEVICE_OFF,
+        CMDCommon::DEVICE_STATUS_DEVICE_BOOTING, CMDCommon::DEVICE_STATUS_DEVICE_INITIALIZATION,
+        CMDCommon::DEVICE_STATUS_DEVICE_READY });
+const CJXValueSet CMDGyrentaDevice::s_ParametersCoordinatesMask
+    = GyrentaSet({ MD_VALUE_AVERAGED_POINT_X, MD_VALUE_AVERAGED_POINT_Y, MD_VALUE_ANGLE });
+const CJXValueSet CMDGyrentaDevice::s_ParametersSweepMask
+    = GyrentaSet({ MD_VALUE_SWEEP_POINT_X, MD_VALUE_SWEEP_POINT_Y, MD_VALUE_SWEEP_ANGLE,
+        MD_VALUE_SWEEP_INCLINOMETER_X, MD_VALUE_SWEEP_INCLINOMETER_Y, MD_VALUE_SWEEP_LASER_POSITION_STATUS,
+        MD_VALUE_SWEEP_LASER_STATUS, MD_VALUE_SWEEP_DEVICE_STATUS });
+const CJXValueSet CMDGyrentaDevice::s_ParametersXYViewMask
+    = GyrentaSet({ MD_VALUE_AVERAGED_POINT_X, MD_VALUE_AVERAGED_POINT_Y, MD_VALUE_ANGLE });
+const CMDStatusSet CMDGyrentaDevice::s_aSupportedMeasurementMask = GyrentaStatusSet(8, { 0, 1, 2, 4 });
+const CJXValueSet CMDGyrentaDevice::s_DefaultEventMask
+    = GyrentaSet({ MD_VALUE_AVERAGED_POINT_X, MD_VALUE_AVERAGED_POINT_Y, MD_VALUE_ANGLE,
+        MD_VALUE_LASER_POSITION_STATUS, MD_VALUE_LASER_STATUS, MD_VALUE_DEVICE_STATUS });
+const CJXValueSet CMDGyrentaDevice::s_ParametersHelloMask = GyrentaSet({ MD_VALUE_VERSION });
+const CMDCommunicationParameters CMDGyrentaDevice::s_CommunicationParameters(
+    9600, CMDCommunicationParameters::PARITY_NONE, 1, 8, false, false, false, false, false, 200, false);
+
 CMDGyrentaDevice::CMDGyrentaDevice()
     : CMDDevice(CMDCommon::DEVICE_TYPE_GYRENTA)
     , m_ActualMeasurement()
@@ -128,9 +120,20 @@ void CMDGyrentaDevice::Init()
 
 const CMDCommunicationParameters& CMDGyrentaDevice::GetParams()
 {
-    static const CMDCommunicationParameters s_CommunicationParameters(
-        9600, CMDCommunicationParameters::PARITY_NONE, 1, 8, false, false, false, false, false, 200, false);
     return s_CommunicationParameters;
+}
+
+bool CMDGyrentaDevice::Abort()
+{
+    CMDTaskThread* registry = CMDTaskThread::GetInstance();
+    if (!registry)
+        return false;
+    return registry->Abort(GetId(), GetCommunicationPort());
+}
+
+Q3ValueList<CJXPort::EPort> CMDGyrentaDevice::GetCablePorts(const Q3ValueList<CJXPort::EPort>& hardwarePorts)
+{
+    return CJXPort::Intersection(hardwarePorts, CJXPort::GetPortList(true, true));
 }
 
 Q3ValueList<CJXPort::EPort> CMDGyrentaDevice::GetAvailablePorts()
@@ -140,7 +143,7 @@ Q3ValueList<CJXPort::EPort> CMDGyrentaDevice::GetAvailablePorts()
         for (CJXPort::EPort port : CJXHardware::GetHardwareUnit()->GetAvailablePorts())
             hardware.append(port);
     }
-    return CJXPort::Intersection(hardware, CJXPort::GetPortList(true, true));
+    return GetCablePorts(hardware);
 }
 
 Q3ValueList<QPair<int, int>> CMDGyrentaDevice::GetAvailableAddresses()
@@ -161,59 +164,48 @@ Q3ValueList<double> CMDGyrentaDevice::GetAvailableAveragings()
 
 CJXValueSet CMDGyrentaDevice::GetValuesSetMaskGet(int axis) const
 {
-    return axis >= 0 && axis <= 2 ? GyrentaGetMask() : CMDValueSetPool::Empty();
+    return axis >= 0 && axis <= 2 ? m_ValueTypeMaskGet : CMDValueSetPool::Empty();
 }
 
 CJXValueSet CMDGyrentaDevice::GetValuesSetMaskSet(int axis) const
 {
-    return axis >= 0 && axis <= 2 ? GyrentaSetMask() : CMDValueSetPool::Empty();
+    return axis >= 0 && axis <= 2 ? m_ValueTypeMaskSet : CMDValueSetPool::Empty();
 }
 
 CJXValueSet CMDGyrentaDevice::GetValuesSetMaskTake(int axis) const
 {
-    return axis >= 0 && axis <= 2 ? GyrentaTakeMask() : CMDValueSetPool::Empty();
+    return axis >= 0 && axis <= 2 ? m_ValueTypeMaskTake : CMDValueSetPool::Empty();
 }
 
 CMDStatusSet CMDGyrentaDevice::GetLaserStatusMask() const
 {
-    static const CMDStatusSet s_LaserStatusMask = GyrentaStatusSet(16,
-        { CMDCommon::LASER_STATUS_LIGHT_ERROR, CMDCommon::LASER_STATUS_ABMIENT_ERROR,
-            CMDCommon::LASER_STATUS_FLASH_ERROR, CMDCommon::LASER_STATUS_WARN_ERROR });
     return s_LaserStatusMask;
 }
 
 CMDStatusSet CMDGyrentaDevice::GetDeviceStatusMask() const
 {
-    static const CMDStatusSet s_DeviceStatusMask = GyrentaStatusSet(44,
-        { CMDCommon::DEVICE_STATUS_LINEARISATION_ACTIVE, CMDCommon::DEVICE_STATUS_BATTERY_LOW,
-            CMDCommon::DEVICE_STATUS_TEMPERATURE_WARNING, CMDCommon::DEVICE_STATUS_INCLINOMETER_WARNING,
-            CMDCommon::DEVICE_STATUS_COMMUNICATION_ERROR, CMDCommon::DEVICE_STATUS_INCLINOMETER_ERROR,
-            CMDCommon::DEVICE_STATUS_POWER_ERROR, CMDCommon::DEVICE_STATUS_DEVICE_OFF,
-            CMDCommon::DEVICE_STATUS_DEVICE_BOOTING, CMDCommon::DEVICE_STATUS_DEVICE_INITIALIZATION,
-            CMDCommon::DEVICE_STATUS_DEVICE_READY });
     return s_DeviceStatusMask;
 }
 
 CMDStatusSet CMDGyrentaDevice::GetMeasurementModeMask() const
 {
-    static const CMDStatusSet s_aSupportedMeasurementMask = GyrentaStatusSet(8, { 0, 1, 2, 4 });
     return s_aSupportedMeasurementMask;
 }
 
 CJXValueSet CMDGyrentaDevice::GetDefaultEventMask() const
 {
-    return GyrentaDefaultEventMask();
+    return s_DefaultEventMask;
 }
 
 CJXValueSet CMDGyrentaDevice::GetSpecificParametersMask(CMDCommon::ESpecificMask kind) const
 {
-    static const CJXValueSet s_ParametersHelloMask = GyrentaSet({ MD_VALUE_VERSION });
     switch (kind) {
     case CMDCommon::SPECIFIC_MASK_COORDINATES:
-    case CMDCommon::SPECIFIC_MASK_XY_VIEW:
-        return GyrentaPointMask();
+        return s_ParametersCoordinatesMask;
     case CMDCommon::SPECIFIC_MASK_SWEEP:
-        return GyrentaSweepMask();
+        return s_ParametersSweepMask;
+    case CMDCommon::SPECIFIC_MASK_XY_VIEW:
+        return s_ParametersXYViewMask;
     case CMDCommon::SPECIFIC_MASK_HELLO:
         return s_ParametersHelloMask;
     default:
@@ -299,4 +291,24 @@ bool CMDGyrentaDevice::ValidateParameters(CMDParameters& parameters)
 CMDDeviceMeasurementData* CMDGyrentaDevice::CreateMeasurementData(int measurementId)
 {
     return new CMDGyrentaMeasurementData(measurementId);
+}
+
+Q3ValueList<int> CMDGyrentaDevice::GetMeasurementDataIds(CMDCommon::EMeaurementType type)
+{
+    Q3ValueList<int> ids;
+    if (type != CMDCommon::MEASUREMENT_TYPE_SYSTEM && type != CMDCommon::MEASUREMENT_TYPE_USER)
+        return ids;
+    Obtain();
+    // Id 0 names the actual measurement and never listed data, so it marks
+    // the end of the list.
+    for (int position = 0; position < MAX_MEASUREMENTS_IN_LIST; ++position) {
+        const int id = type == CMDCommon::MEASUREMENT_TYPE_USER ? GetUserMeasurementId(position)
+                                                                : GetSystemMeasurementId(position);
+        if (id == 0)
+            break;
+        if (GetMeasurementData(id, type))
+            ids.append(id);
+    }
+    Release();
+    return ids;
 }

@@ -12,6 +12,8 @@ public:
     CMDGyrentaDevice();
     ~CMDGyrentaDevice() override;
 
+    // Drops this device's tasks on its port's worker.
+    bool Abort() override;
     // The cable ports of the hardware unit; never a radio port.
     Q3ValueList<CJXPort::EPort> GetAvailablePorts() override;
     Q3ValueList<QPair<int, int>> GetAvailableAddresses() override;
@@ -38,12 +40,31 @@ public:
     // False at the first item the sensor would refuse.
     bool ValidateParameters(CMDParameters& parameters) override;
     CMDDeviceMeasurementData* CreateMeasurementData(int measurementId) override;
+    // The ids of the system (0) or user (1) list, oldest first; empty for
+    // another list type.
+    virtual Q3ValueList<int> GetMeasurementDataIds(CMDCommon::EMeaurementType type);
 
     // The device reports itself off until its controller has initialised it.
     void Init();
 
     static const CMDCommunicationParameters& GetParams();
+    // The ports of a hardware unit's list that a Gyrenta sensor can use, in
+    // that list's order: the RS-232 and data-interface ports.
+    static Q3ValueList<CJXPort::EPort> GetCablePorts(const Q3ValueList<CJXPort::EPort>& hardwarePorts);
 
 private:
     CMDGyrentaMeasurementData m_ActualMeasurement;
+
+    static const CJXValueSet m_ValueTypeMaskSet;
+    static const CJXValueSet m_ValueTypeMaskGet;
+    static const CJXValueSet m_ValueTypeMaskTake;
+    static const CMDStatusSet s_LaserStatusMask;
+    static const CMDStatusSet s_DeviceStatusMask;
+    static const CJXValueSet s_ParametersCoordinatesMask;
+    static const CJXValueSet s_ParametersSweepMask;
+    static const CJXValueSet s_ParametersXYViewMask;
+    static const CMDStatusSet s_aSupportedMeasurementMask;
+    static const CJXValueSet s_DefaultEventMask;
+    static const CJXValueSet s_ParametersHelloMask;
+    static const CMDCommunicationParameters s_CommunicationParameters;
 };

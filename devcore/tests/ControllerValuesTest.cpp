@@ -1,5 +1,6 @@
 #include "devcore/framework/CMDDeviceController.h"
 
+#include "common/CJXBTResetManager.h"
 #include "devcore/framework/CMDActiveConnectionManager.h"
 #include "devcore/framework/CMDCommunicationParameters.h"
 #include "devcore/tests/DeviceTestFamily.h"

@@ -1,8 +1,12 @@
+#include "common/JXCommonValues.h"
 #include "devproto/CMDBuffer.h"
 #include "devproto/CMDCommon.h"
+#include "devproto/CMDUnit.h"
 #include "devproto/CMDValueSetPool.h"
 
 #include <gtest/gtest.h>
+
+#include <QList>
 
 #include <cmath>
 #include <cstring>
@@ -64,10 +68,78 @@ TEST(CMDCommon, NanIsQuietNan)
     EXPECT_EQ(bits, 0x7FFFFFFFFFFFFFFFull);
 }
 
-TEST(CMDValueSetPool, EmptyIsSharedAndEmpty)
+TEST(CMDCommon, InfinityBothWays)
 {
-    EXPECT_TRUE(CMDValueSetPool::Empty().IsClear());
+    const double positive = CMDCommon::GetInfinity(true);
+    const double negative = CMDCommon::GetInfinity(false);
+    unsigned long long bits = 0;
+    std::memcpy(&bits, &positive, sizeof bits);
+    EXPECT_EQ(bits, 0x7FF0000000000000ull);
+    std::memcpy(&bits, &negative, sizeof bits);
+    EXPECT_EQ(bits, 0xFFF0000000000000ull);
+    EXPECT_TRUE(CMDCommon::IsInfinity(positive));
+    EXPECT_TRUE(CMDCommon::IsInfinity(negative));
+    EXPECT_FALSE(CMDCommon::IsInfinity(1e308));
+    EXPECT_FALSE(CMDCommon::IsInfinity(CMDCommon::GetNan()));
+    EXPECT_TRUE(CMDCommon::IsNan(CMDCommon::GetNan()));
+    EXPECT_TRUE(CMDCommon::IsNan(positive - positive));
+    EXPECT_FALSE(CMDCommon::IsNan(positive));
+    EXPECT_FALSE(CMDCommon::IsNan(-999.666));
+}
+
+TEST(CMDValueSetPool, SetsHoldTheirIdentifiers)
+{
+    using namespace JXCommonValues;
+    struct Case {
+        const char* name;
+        const CJXValueSet& set;
+        QList<int> values;
+    } cases[] = {
+        { "Empty", CMDValueSetPool::Empty(), {} },
+        { "XYAngle", CMDValueSetPool::XYAngle(), { 0, 1, 44 } },
+        { "XYAveraged", CMDValueSetPool::XYAveraged(), { 139, 140 } },
+        { "LaserDeviceStatus", CMDValueSetPool::LaserDeviceStatus(), { 34, 35, 38, 40 } },
+        { "MaskAllCoordinates", CMDValueSetPool::MaskAllCoordinates(), { 0, 1, 139, 140 } },
+        { "MaskAllAngles", CMDValueSetPool::MaskAllAngles(), { 44 } },
+        { "MaskAllResults", CMDValueSetPool::MaskAllResults(), { 18, 19, 20, 21, 22, 23, 24, 25, 26 } },
+        { "MaskAllStatuses", CMDValueSetPool::MaskAllStatuses(), { 35, 38, 40 } },
+    };
+    for (const Case& c : cases) {
+        for (int value = 0; value <= 197; ++value)
+            EXPECT_EQ(c.set.IsSet(static_cast<EMDValue>(value)), c.values.contains(value))
+                << c.name << " " << value;
+    }
+    // Each accessor hands out its one shared set.
     EXPECT_EQ(&CMDValueSetPool::Empty(), &CMDValueSetPool::Empty());
+    EXPECT_EQ(&CMDValueSetPool::MaskAllResults(), &CMDValueSetPool::MaskAllResults());
+    EXPECT_NE(&CMDValueSetPool::XYAngle(), &CMDValueSetPool::MaskAllAngles());
+}
+
+TEST(CMDUnit, DistanceConversions)
+{
+    struct Case {
+        double value;
+        int unit;
+        double toUnit;
+        double toMm;
+    } cases[] = {
+        { 25.4, 3, 1.0, 645.16 },
+        { 1.0, 1, 1.0 / 0.0254, 0.0254 },
+        { 1000, 2, 1000 / 0.0254, 25.4 },
+        { 5, 0, 5, 5 },
+        { 5, 7, 5, 5 },
+        { -2.54, -1, -2.54, -2.54 },
+    };
+    for (const Case& c : cases) {
+        const auto unit = static_cast<CMDUnit::EDistanceUnit>(c.unit);
+        EXPECT_NEAR(CMDUnit::Mm2Unit(c.value, unit), c.toUnit, 1e-9) << c.value << " unit " << c.unit;
+        EXPECT_NEAR(CMDUnit::Unit2Mm(c.value, unit), c.toMm, 1e-9) << c.value << " unit " << c.unit;
+    }
+    EXPECT_NEAR(CMDUnit::Mm2Unit(1.0, CMDUnit::DISTANCE_MILS), 39.37, 0.01);
+    EXPECT_DOUBLE_EQ(CMDUnit::Inch2Mils(0.5), 500.0);
+    EXPECT_DOUBLE_EQ(CMDUnit::Mils2Inch(250), 0.25);
+    EXPECT_DOUBLE_EQ(CMDUnit::Mm2Inch(CMDUnit::Inch2Mm(3.25)), 3.25);
+    EXPECT_DOUBLE_EQ(CMDUnit::Mils2Mm(CMDUnit::Mm2Mils(0.7)), 0.7);
 }
 
 TEST(CMDBuffer, GrowsByDoublingAndKeepsStorageWhenShrinking)
@@ -105,6 +177,34 @@ TEST(CMDBuffer, IndexedAccessStaysInside)
     const CMDBuffer& constant = buffer;
     EXPECT_EQ(constant.GetData(4), nullptr);
     EXPECT_EQ(CMDBuffer().GetData(0), nullptr);
+}
+
+TEST(CMDBuffer, SubscriptReadsAndWritesInside)
+{
+    CMDBuffer buffer(3);
+    buffer[0] = 'a';
+    buffer[1] = 'b';
+    buffer[2] = 'c';
+    const CMDBuffer& constant = buffer;
+    EXPECT_EQ(constant[1], 'b');
+    EXPECT_EQ(&constant[2], buffer.GetData() + 2);
+    EXPECT_EQ(CMDBuffer::s_cZero, 0);
+}
+
+TEST(CMDBufferDeathTest, SubscriptOutsideIsFatal)
+{
+    EXPECT_DEATH(
+        {
+            CMDBuffer buffer(3);
+            buffer[3] = 1;
+        },
+        "CMDBuffer::operator\\[\\] - Value outside of buffer get\\.");
+    EXPECT_DEATH(
+        {
+            const CMDBuffer buffer;
+            (void)buffer[-1];
+        },
+        "Value outside of buffer get");
 }
 
 TEST(CMDBuffer, AssignmentCopiesTheBytes)

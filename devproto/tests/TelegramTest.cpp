@@ -251,3 +251,21 @@ TEST(CMDTelegram, NumbersFromTokens)
     EXPECT_DOUBLE_EQ(number, 350.0);
     EXPECT_EQ(position, answer.size());
 }
+
+TEST(CMDTelegram, BoundedFormatting)
+{
+    CMDTelegram t;
+    char buffer[8];
+    std::memset(buffer, 'x', sizeof buffer);
+    EXPECT_EQ(t.SNPrintf(buffer, 8, "%04X %d", 0xA5u, -12), 8);
+    EXPECT_STREQ(buffer, "00A5 -1");
+    EXPECT_EQ(t.SNPrintf(buffer, 8, "calc %d", 7), 6);
+    EXPECT_STREQ(buffer, "calc 7");
+    std::memset(buffer, 'x', sizeof buffer);
+    EXPECT_EQ(t.SNPrintf(buffer, 0, "%d", 12345), 5);
+    EXPECT_EQ(t.SNPrintf(buffer, -1, "%d", 12345), 5);
+    EXPECT_EQ(t.SNPrintf(nullptr, 8, "%d", 12345), 5);
+    EXPECT_EQ(buffer[0], 'x');
+    EXPECT_EQ(t.SNPrintf(buffer, 8, nullptr), -1);
+    EXPECT_STREQ(buffer, "");
+}

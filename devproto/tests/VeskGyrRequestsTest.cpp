@@ -1,0 +1,255 @@
+#include "devproto/CMDBuffer.h"
+#include "devproto/CMDCommon.h"
+#include "devproto/CMDVeskGyrTelegramCrc.h"
+#include "devproto/CMDVeskGyrTelegramDevInfo.h"
+#include "devproto/CMDVeskGyrTelegramDevInfoBoot.h"
+#include "devproto/CMDVeskGyrTelegramEndFwUpdate.h"
+#include "devproto/CMDVeskGyrTelegramEraseFlash.h"
+#include "devproto/CMDVeskGyrTelegramGetAreas.h"
+#include "devproto/CMDVeskGyrTelegramGetDetectorAreasEx.h"
+#include "devproto/CMDVeskGyrTelegramGetUpdInfo.h"
+#include "devproto/CMDVeskGyrTelegramLaserInfo.h"
+#include "devproto/CMDVeskGyrTelegramReset.h"
+#include "devproto/CMDVeskGyrTelegramResetPowerStatus.h"
+#include "devproto/CMDVeskGyrTelegramResult0.h"
+#include "devproto/CMDVeskGyrTelegramSetAreas.h"
+#include "devproto/CMDVeskGyrTelegramSetDetectorAreasEx.h"
+#include "devproto/CMDVeskGyrTelegramSetMeasMode0.h"
+#include "devproto/CMDVeskGyrTelegramStartFwUpdate.h"
+#include "devproto/CMDVeskGyrTelegramStartSweep.h"
+#include "devproto/CMDVeskGyrTelegramStopSweep.h"
+#include "devproto/CMDVeskGyrTelegramSweepResult.h"
+#include "devproto/CMDVeskGyrTelegramWriteFlash.h"
+#include "devproto/CMDVeskTelegramResult0.h"
+#include "devproto/CMDVeskTelegramSweepResult.h"
+#include "tests/sim/vesk/VeskSensor.h"
+#include "tests/sim/vesk/VeskWire.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+
+using k4test::VeskSensor;
+using k4test::VeskWire;
+
+namespace {
+
+QByteArray VeskGyrReqBytes(const CMDBuffer& buffer)
+{
+    return buffer.Size() > 0 ? QByteArray(reinterpret_cast<const char*>(buffer.GetData()), buffer.Size())
+                             : QByteArray();
+}
+
+CMDBuffer VeskGyrReqBuffer(const QByteArray& bytes)
+{
+    CMDBuffer buffer(bytes.size());
+    if (!bytes.isEmpty())
+        std::memcpy(buffer.GetData(), bytes.constData(), static_cast<size_t>(bytes.size()));
+    return buffer;
+}
+
+using VeskGyrMaker = std::function<CMDVeskTelegram*(unsigned char, CMDBuffer&, CMDBuffer&)>;
+
+template <class T> VeskGyrMaker VeskGyrMake()
+{
+    return [](unsigned char tcn, CMDBuffer& wire, CMDBuffer& work) { return new T(tcn, wire, work); };
+}
+
+// Every VeskGyr request with the id it sends and the name it gives itself.
+const struct {
+    VeskGyrMaker make;
+    quint16 id;
+    const char* name;
+} kVeskGyrRequests[] = {
+    { VeskGyrMake<CMDVeskGyrTelegramDevInfo>(), 0x0300, "CMDVeskGyrTelegramDevInfo" },
+    { VeskGyrMake<CMDVeskGyrTelegramDevInfoBoot>(), 0x0205, "CMDVeskGyrTelegramDevInfoBoot" },
+    { VeskGyrMake<CMDVeskGyrTelegramSetMeasMode0>(), 0x0302, "CMDVeskGyrTelegramSetMeasMode0" },
+    { VeskGyrMake<CMDVeskGyrTelegramResult0>(), 0x0303, "CMDVeskGyrTelegramResult0" },
+    { VeskGyrMake<CMDVeskGyrTelegramResetPowerStatus>(), 0x0307, "CMDVeskGyrTelegramResetPowerStatus" },
+    { VeskGyrMake<CMDVeskGyrTelegramStartSweep>(), 0x030F, "CMDVeskGyrTelegramStartSweep" },
+    { VeskGyrMake<CMDVeskGyrTelegramStopSweep>(), 0x0310, "CMDVeskGyrTelegramStopSweep" },
+    { VeskGyrMake<CMDVeskGyrTelegramSweepResult>(), 0x0311, "CMDVeskGyrTelegramSweepResult" },
+    { VeskGyrMake<CMDVeskGyrTelegramStartFwUpdate>(), 0x020B, "CMDVeskGyrTelegramStartFwUpdate" },
+    { VeskGyrMake<CMDVeskGyrTelegramEraseFlash>(), 0x0200, "CMDVeskGyrTelegramEraseFlash" },
+    { VeskGyrMake<CMDVeskGyrTelegramWriteFlash>(), 0x0201, "CMDVeskGyrTelegramWriteFlash" },
+    { VeskGyrMake<CMDVeskGyrTelegramEndFwUpdate>(), 0x020C, "CMDVeskGyrTelegramEndFwUpdate" },
+    { VeskGyrMake<CMDVeskGyrTelegramGetUpdInfo>(), 0x020D, "CMDVeskGyrTelegramGetUpdInfo" },
+    { VeskGyrMake<CMDVeskGyrTelegramCrc>(), 0x0209, "CMDVeskGyrTelegramCrc" },
+    { VeskGyrMake<CMDVeskGyrTelegramLaserInfo>(), 0x0319, "CMDVeskGyrTelegramLaserInfo" },
+    { VeskGyrMake<CMDVeskGyrTelegramGetAreas>(), 0x0305, "CMDVeskGyrTelegramGetAreas" },
+    { VeskGyrMake<CMDVeskGyrTelegramSetAreas>(), 0x0313, "CMDVeskGyrTelegramSetAreas" },
+    { VeskGyrMake<CMDVeskGyrTelegramGetDetectorAreasEx>(), 0x031F, "CMDVeskGyrTelegramGetDetectorAreasEx" },
+    { VeskGyrMake<CMDVeskGyrTelegramSetDetectorAreasEx>(), 0x031E, "CMDVeskGyrTelegramSetDetectorAreasEx" },
+    { VeskGyrMake<CMDVeskGyrTelegramReset>(), 0x0202, "CMDVeskGyrTelegramReset" },
+};
+
+class VeskGyrRequestsTest : public testing::Test {
+protected:
+    VeskGyrRequestsTest()
+    {
+        sensor.deviceClass = VeskWire::CLASS_VESKGYR;
+        sensor.zeroRunEscaping = true;
+    }
+    int Exchange(CMDVeskTelegram& telegram)
+    {
+        return telegram.ParseAnsMDB(
+            VeskGyrReqBuffer(sensor.AnswerBytes(VeskGyrReqBytes(*telegram.CreateReqMDB()))));
+    }
+
+    VeskSensor sensor;
+    CMDBuffer wire;
+    CMDBuffer work;
+};
+
+} // namespace
+
+TEST_F(VeskGyrRequestsTest, EveryRequestSpeaksTheRotatingShaftForm)
+{
+    EXPECT_EQ(std::size(kVeskGyrRequests), 20u);
+    unsigned char tcn = 1;
+    for (const auto& c : kVeskGyrRequests) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CMDVeskTelegram> telegram(c.make(tcn, wire, work));
+        EXPECT_EQ(telegram->GetClassName(), c.name);
+        const QByteArray frame = VeskGyrReqBytes(*telegram->CreateReqMDB());
+        // A request's header always holds a zero run (the reserved bytes).
+        EXPECT_TRUE(frame.contains(QByteArray("\x00\x00\x12\x40", 4)));
+        const QByteArray answer = sensor.AnswerBytes(frame);
+        ASSERT_FALSE(sensor.requests.isEmpty());
+        EXPECT_EQ(sensor.requests.last().deviceClass, VeskWire::CLASS_VESKGYR);
+        EXPECT_EQ(sensor.requests.last().telegramId, c.id);
+        EXPECT_EQ(sensor.requests.last().tcn, tcn);
+        EXPECT_GE(telegram->ParseAnsMDB(VeskGyrReqBuffer(answer)), 0);
+
+        // A Vesk sensor's answer is never taken for a VeskGyr one.
+        VeskSensor vesk;
+        vesk.deviceClass = VeskWire::CLASS_VESKGYR; // accepts the request ...
+        vesk.wrongDeviceClass = true; // ... and answers in another class
+        std::unique_ptr<CMDVeskTelegram> again(c.make(tcn, wire, work));
+        EXPECT_EQ(
+            again->ParseAnsMDB(VeskGyrReqBuffer(vesk.AnswerBytes(VeskGyrReqBytes(*again->CreateReqMDB())))),
+            -4);
+        ++tcn;
+    }
+    EXPECT_EQ(sensor.rejectedRequests, 0);
+    EXPECT_EQ(sensor.unescapedRequests, 0);
+    VeskWire::Header plain;
+    plain.deviceClass = VeskWire::CLASS_VESKGYR;
+    plain.telegramId = 0x0300;
+    sensor.AnswerBytes(VeskWire::Telegram(plain));
+    EXPECT_EQ(sensor.unescapedRequests, 1);
+
+    CMDVeskGyrTelegramDevInfo info(5, wire, work);
+    EXPECT_EQ(VeskGyrReqBytes(*info.CreateReqMDB()),
+        QByteArray::fromHex("10 00 00 12 40 00 15 48 00 03 05 00 00 12 40 73 D8 14"));
+}
+
+TEST_F(VeskGyrRequestsTest, ResultsReportWhatTheseSensorsHave)
+{
+    sensor.resultMask = 0x5F;
+    VeskSensor::Reading& r = sensor.actual;
+    r.x1 = 1500000;
+    r.x2 = -250000;
+    r.angleW = 4500;
+    r.angleV = 9000;
+    r.laserAngleW = 1234;
+    r.accelerationZ = 981;
+    r.vibrationRms = 2500;
+    r.vibrationStatus = 10;
+    r.ledStatus = 0x30;
+    r.distrustLaser = 5;
+    sensor.average = r;
+    CMDVeskGyrTelegramResult0 gyr(5, wire, work);
+    ASSERT_GE(Exchange(gyr), 0);
+
+    VeskSensor vesk = sensor;
+    vesk.deviceClass = VeskWire::CLASS_VESK;
+    vesk.zeroRunEscaping = false;
+    CMDVeskTelegramResult0 plain(5, wire, work);
+    ASSERT_GE(
+        plain.ParseAnsMDB(VeskGyrReqBuffer(vesk.AnswerBytes(VeskGyrReqBytes(*plain.CreateReqMDB())))), 0);
+
+    EXPECT_DOUBLE_EQ(gyr.GetCoordinateX1(), plain.GetCoordinateX1());
+    EXPECT_DOUBLE_EQ(gyr.GetCoordinateX2(), -0.25);
+    EXPECT_DOUBLE_EQ(gyr.GetAngleW(), plain.GetAngleW());
+    EXPECT_DOUBLE_EQ(gyr.GetAngleLaser(), 12.34);
+    EXPECT_EQ(gyr.GetDistrustLaserAngle(), 5);
+    EXPECT_TRUE(gyr.GetVibStatus().IsSet(3));
+    EXPECT_DOUBLE_EQ(plain.GetAngleV(), 90.0);
+    for (double absent : { gyr.GetAngleV(), gyr.GetZDirAcceleration(), gyr.GetVibRMSVelocity(),
+             gyr.GetVibZeroPeak(), gyr.GetAvgAngleV(), gyr.GetAvgZDirAcceleration(),
+             gyr.GetAvgVibRMSVelocity(), gyr.GetAvgVibZeroPeak() })
+        EXPECT_TRUE(CMDCommon::IsNan(absent));
+    EXPECT_EQ(plain.GetLedPositionStatus(), 0x30);
+    EXPECT_EQ(gyr.GetLedPositionStatus(), 0);
+    EXPECT_EQ(gyr.GetAvgLedPositionStatus(), 0);
+
+    int count = 0;
+    for (int v = 0; v < 198; ++v)
+        count
+            += CMDVeskGyrTelegramResult0::GetSupportedValuesSet().IsSet(JXCommonValues::EMDValue(v)) ? 1 : 0;
+    EXPECT_EQ(count, 47);
+    EXPECT_FALSE(CMDVeskGyrTelegramResult0::GetSupportedValuesSet().IsSet(JXCommonValues::MD_VALUE_ANGLE_V));
+    count = 0;
+    for (int v = 0; v < 198; ++v)
+        count += CMDVeskGyrTelegramSweepResult::GetSupportedValuesSet().IsSet(JXCommonValues::EMDValue(v))
+            ? 1
+            : 0;
+    EXPECT_EQ(count, 25);
+    EXPECT_FALSE(CMDVeskGyrTelegramSweepResult::GetSupportedValuesSet().IsSet(
+        JXCommonValues::MD_VALUE_SWEEP_DISTRUST_LASER_ANGLE));
+}
+
+TEST_F(VeskGyrRequestsTest, SweepsAndAreasWithoutTheMissingValues)
+{
+    sensor.sweepMask = 0x0F;
+    VeskSensor::Reading point;
+    point.angleV = 100;
+    point.laserAngleW = 200;
+    point.distrustLaser = 3;
+    point.x1 = 2000;
+    sensor.sweepPoints = { point, point };
+    CMDVeskGyrTelegramSweepResult sweep(5, wire, work);
+    ASSERT_GE(Exchange(sweep), 0);
+    EXPECT_EQ(sweep.GetSweepPartsNumber(), 2);
+    EXPECT_DOUBLE_EQ(sweep.GetSweepCoordinateX1(1), 0.002);
+    EXPECT_TRUE(CMDCommon::IsNan(sweep.GetSweepAngleV(0)));
+    EXPECT_TRUE(CMDCommon::IsNan(sweep.GetSweepAngleLaser(0)));
+    EXPECT_EQ(sweep.GetSweepDistrustLaserAngle(0), 0xFFFF);
+    EXPECT_EQ(sweep.GetSweepDistrustLaserAngle(-1), 0xFFFF);
+    EXPECT_EQ(sweep.GetActualDistrustLaserAngle(), 0xFFFF);
+
+    CMDVeskGyrTelegramStartSweep start(5, wire, work);
+    start.SetNewSweepPointAngleV(1.0);
+    start.SetNewSweepPointAngle(1.0);
+    EXPECT_EQ(start.GetCriteria()[10], 0xFF);
+    EXPECT_EQ(start.GetCriteria()[11], 0xFF);
+    EXPECT_EQ(start.GetCriteria()[8], 100);
+
+    sensor.extendedAreas
+        = QByteArray(8, '\x01') + QByteArray(40, '\0') + QByteArray(25, '\x20') + QByteArray(3, '\0');
+    CMDVeskGyrTelegramGetDetectorAreasEx get(5, wire, work);
+    ASSERT_GE(Exchange(get), 0);
+    EXPECT_DOUBLE_EQ(get.GetXCenterArea(CMDCommon::AXIS_PLANE_1), 0x01010101 / 1000000.0);
+    EXPECT_EQ(get.GetCenteredAction(), 0);
+    EXPECT_EQ(get.GetXPosOkAction(CMDCommon::AXIS_PLANE_1), 0);
+    EXPECT_EQ(get.GetLowerRightAngleEndAction(), 0);
+
+    CMDVeskGyrTelegramSetDetectorAreasEx set(5, wire, work);
+    set.SetAllLedAction(CMDCommon::AREA_SETTING_1);
+    set.SetUpperLeftAngleOkAction(0x55);
+    set.SetXCenterArea(1.0, CMDCommon::AXIS_PLANE_1);
+    ASSERT_GE(Exchange(set), 0);
+    EXPECT_EQ(sensor.extendedAreas.mid(48, 25), QByteArray(25, '\0'));
+    EXPECT_EQ(sensor.extendedAreas.mid(73), QByteArray(3, '\xFF'));
+    EXPECT_EQ(sensor.extendedAreas.left(4), VeskWire::U32(1000000));
+
+    CMDVeskGyrTelegramSetAreas areas(5, wire, work);
+    const QByteArray frame = VeskGyrReqBytes(*areas.CreateReqMDB());
+    EXPECT_TRUE(frame.contains(QByteArray("\x00\x00\x12\x40", 4)));
+    EXPECT_EQ(areas.GetTelegramID(), 0x0313);
+}
