@@ -83,7 +83,7 @@ TEST_F(CouplingNewKindsTest, FixedMovePointResults)
     coupling.RemoveInitShaftResultsForMoveMeasurement();
     EXPECT_EQ(coupling.GetInitShaftOffset(DIRECTION_X), 0.0);
 
-    CBCoupling copy(&coupling, nullptr, "copy", false);
+    CBCoupling copy(&coupling, nullptr, "copy", true);
     EXPECT_EQ(copy.GetFixedMovePointSensorOffset(DIRECTION_X), 0.3);
 
     coupling.RemoveAllMeasurements();
