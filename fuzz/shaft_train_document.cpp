@@ -6,6 +6,9 @@
 #include "basemodel/CBBaseMeasurement.h"
 #include "fuzz/support/FuzzSupport.h"
 #include "fuzz/support/FuzzUnits.h"
+#include "shaftmodel/measurements/CBBrixelMeasurement.h"
+#include "shaftmodel/measurements/CBCardanDeg180Measurement.h"
+#include "shaftmodel/measurements/CBCardanRotatingPlaneMeasurement.h"
 #include "shaftmodel/measurements/CBDialGaugeMeasurement.h"
 #include "shaftmodel/measurements/CBGyrentaMeasurement.h"
 #include "shaftmodel/measurements/CBManualMeasurement.h"
@@ -81,6 +84,29 @@ void FillTrainDocument(CBTrain& train)
     CBManualMeasurement manual;
     manual.SetValues(0.1, 0.05, DIRECTION_X, *second);
     second->AddMeasurement(manual, false);
+    // A Brixel sweep, both cardan methods and a pipe-strain check between
+    // two sweeps.
+    auto* brixel = static_cast<CBBrixelMeasurement*>(
+        second->AddMeasurement(CBBaseMeasurement::MEASUREMENT_TYPE_BRIXEL, true));
+    auto* halfTurn = static_cast<CBCardanDeg180Measurement*>(
+        second->AddMeasurement(CBBaseMeasurement::MEASUREMENT_TYPE_CARDAN_180, true));
+    auto* plane = static_cast<CBCardanRotatingPlaneMeasurement*>(
+        second->AddMeasurement(CBBaseMeasurement::MEASUREMENT_TYPE_CARDAN_ROTATING_PLANE, true));
+    if (!brixel || !halfTurn || !plane)
+        k4fuzz::CheckFailed("the seed measurements are added", __FILE__, __LINE__);
+    brixel->SetARealPart(0.1);
+    for (double angle : { 350.0, 30.0, 80.0 })
+        brixel->AddMeasuredPoint(angle);
+    halfTurn->SetSensorConstant(90.0);
+    halfTurn->AddMeasuredPoint(0.1, 0.2, 0.3, 0.4, 10.0, 0.0);
+    halfTurn->AddMeasuredPoint(0.3, 0.1, 0.2, 0.5, 190.0, 0.0);
+    plane->SetSensorConstant(90.0);
+    for (int i = 0; i < 5; ++i)
+        plane->AddMeasuredPoint(0.1 * i, 0.2, 0.0, -0.1, 72.0 * i, 30.0 * i);
+    CBPipeStrainMeasurement sweeps;
+    sweeps.SetMeasurements(*brixel, *brixel);
+    sweeps.GetFirstMeasurement().SetBImaginaryPart(-0.2);
+    second->AddPipeStrainMeasurement(sweeps);
 
     train.AddHistoryLabel("before");
     train.StoreCurrentHistoryLabel(false);

@@ -434,7 +434,9 @@ bool CJXApplication::LoadDateTimeConfiguration(QDateTime& stamp)
     in >> julianDay >> msecs >> spec;
     const QDate date = QDate::fromJulianDay(julianDay);
     const QTime time = QTime::fromMSecsSinceStartOfDay(int(msecs));
-    if (in.status() != QDataStream::Ok || !date.isValid() || !time.isValid())
+    // A date no clock of ours can have had would set the clock to it.
+    if (in.status() != QDataStream::Ok || !date.isValid() || !time.isValid() || date.year() < 1970
+        || date.year() > 9999)
         return true;
     stamp = QDateTime(date, time, Qt::UTC);
     return true;
@@ -473,7 +475,8 @@ void CJXApplication::CheckDateTimeSettings()
     if (QFile::exists(marker)) {
         QFile::remove(marker);
         if (changed) {
-            QTimer::singleShot(m_iDateTimeMessageDelayMs, this, SLOT(slotRestartAfterFlashingButChangeTheDate()));
+            QTimer::singleShot(
+                m_iDateTimeMessageDelayMs, this, SLOT(slotRestartAfterFlashingButChangeTheDate()));
         } else {
             if (CJXHardwareIO* io = CJXHardware::GetHardwareIO())
                 io->HardKeysDeviceClose();
@@ -534,8 +537,8 @@ bool CJXApplication::SwitchApplication(QString name)
     const QByteArray splash = CJXPlatform::Path8("/usb/splashcast.sh") + " "
         + QFile::encodeName(prefix + name + ".exe/data/splash") + " &";
     if (system(splash.constData()) == -1) { }
-    const QByteArray start = "cd " + QFile::encodeName(prefix + name + ".exe") + " ; " + QFile::encodeName(program)
-        + " -qws -nomouse -nokeyboard &";
+    const QByteArray start = "cd " + QFile::encodeName(prefix + name + ".exe") + " ; "
+        + QFile::encodeName(program) + " -qws -nomouse -nokeyboard &";
     if (system(start.constData()) == -1) { }
     _exit(0);
 }

@@ -18,11 +18,11 @@ public:
     // A measurement channel, 0 to 15.
     enum EMorvaneChannel : int { CHANNEL_0 = 0 };
     // No cable detection pending.
-    static const int NO_AUTODETECTION = -1000;
+    static constexpr int NO_AUTODETECTION = -1000;
     // Averaging change refused by the sensor.
-    static const int AVERAGING_REFUSED = -1001;
+    static constexpr int AVERAGING_REFUSED = -1001;
     // What ParseCableAutodetection answers when nothing is adopted.
-    static const int NO_DETECTED_TYPE = 17;
+    static constexpr int NO_DETECTED_TYPE = 17;
 
     CJXSensorApplication(int& argc, char** argv);
     CJXSensorApplication(int& argc, char** argv, bool gui);
@@ -108,5 +108,5 @@ public:
     // The wait before the default devices are made afresh; tests shorten it.
     static int s_iDefaultDevicesWaitMs;
     // Limit of the command that stops the Bluetooth tools.
-    static const int BLUETOOTH_KILL_TIMEOUT_MS = 40000;
+    static constexpr int BLUETOOTH_KILL_TIMEOUT_MS = 40000;
 };

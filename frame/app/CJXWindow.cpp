@@ -4,9 +4,9 @@
 #include "frame/app/CJXApplication.h"
 #include "frame/app/CJXControlsApplication.h"
 #include "frame/app/CJXHintWidget.h"
-#include "frame/app/CSAApplicationProfile.h"
 #include "frame/app/CJXStatusBarWidget.h"
 #include "frame/app/CJXWindowManager.h"
+#include "frame/app/CSAApplicationProfile.h"
 #include "frame/hardware/CJXHardware.h"
 #include "frame/hardware/CJXHardwareUnit.h"
 #include "frame/hardware/CJXSystemClock.h"
@@ -14,10 +14,10 @@
 #include "frame/popups/CJXFileController.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXMessageBox.h"
-#include "frame/widgets/CJXBatteryIcon.h"
-#include "frame/widgets/CJXBatteryLabel.h"
 #include "frame/popups/CJXModalWindow.h"
 #include "frame/widgets/CDSDisplayScheme.h"
+#include "frame/widgets/CJXBatteryIcon.h"
+#include "frame/widgets/CJXBatteryLabel.h"
 #include "translate/CITranslator.h"
 
 #include <QApplication>
@@ -196,8 +196,9 @@ void CJXWindow::ShowMenu(bool secondForm)
     if (label)
         menu->AddIcon(label);
     menu->AddIcon(icon);
-    menu->AddIcon(CDSDisplayScheme::GetPixmap(
-        CJXSensorApplication::s_bIsBluetoothAllowed ? BLUETOOTH_ALLOWED_PICTURE : BLUETOOTH_NOT_ALLOWED_PICTURE));
+    menu->AddIcon(CDSDisplayScheme::GetPixmap(CJXSensorApplication::s_bIsBluetoothAllowed
+            ? BLUETOOTH_ALLOWED_PICTURE
+            : BLUETOOTH_NOT_ALLOWED_PICTURE));
     InitializeMenu(*menu);
     if (menu->GetItemCount() > WINDOW_MENU_ITEMS_WITH_BATTERY) {
         icon->hide();
@@ -304,8 +305,8 @@ bool CJXWindow::ExitApplication()
         return false;
     }
     if (!CJXApplication::GetExitApplicationQuestionFlag()) {
-        const int answer = CJXMessageBox::YesNo(
-            QApplication::activeWindow(), CITranslator::Str(TEXT_EXIT_QUESTION), CJXMessageBox::BUTTON_YES, -1);
+        const int answer = CJXMessageBox::YesNo(QApplication::activeWindow(),
+            CITranslator::Str(TEXT_EXIT_QUESTION), CJXMessageBox::BUTTON_YES, -1);
         if (answer != CJXMessageBox::BUTTON_YES) {
             s_bDisableExitApplicationQUestion = false;
             return false;
@@ -323,10 +324,10 @@ bool CJXWindow::AskAboutFileSaving(const QString& text)
     {
         CJXMessageBox box(parent);
         box.AddOption(0, CDSDisplayScheme::GetPixmap(SAVE_PICTURE), CITranslator::Str(TEXT_SAVE), QString());
-        box.AddOption(1, CJXMessageBox::IconByButton(CJXMessageBox::BUTTON_NO), CITranslator::Str(TEXT_DONT_SAVE),
-            QString());
-        box.AddOption(2, CJXMessageBox::IconByButton(CJXMessageBox::BUTTON_CANCEL), CITranslator::Str(TEXT_CANCEL),
-            QString());
+        box.AddOption(1, CJXMessageBox::IconByButton(CJXMessageBox::BUTTON_NO),
+            CITranslator::Str(TEXT_DONT_SAVE), QString());
+        box.AddOption(2, CJXMessageBox::IconByButton(CJXMessageBox::BUTTON_CANCEL),
+            CITranslator::Str(TEXT_CANCEL), QString());
         box.SetDefaultOption(0);
         box.SetTimeout(CJXMessageBox::DEFAULT_TIMEOUT);
         box.SetText(text);

@@ -28,6 +28,7 @@ public:
     virtual void Autosave();
     virtual bool RestoreAutosave();
     virtual QList<QFileInfo> GetFiles();
+    virtual bool CanOpenSave() = 0;
     virtual int GetMaxFiles() = 0;
     virtual QString GetFilesDirectory() const;
     virtual QString GetDataFileExtension() const = 0;

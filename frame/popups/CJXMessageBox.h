@@ -17,8 +17,8 @@ public:
     enum EIcon : int { ICON_QUESTION = 0, ICON_INFORMATION = 1, ICON_WARNING = 2, ICON_STOP = 3 };
     enum EButton : int { BUTTON_OK = 0, BUTTON_CANCEL = 1, BUTTON_YES = 2, BUTTON_NO = 3, BUTTON_NONE = 9 };
     // Bit of a button that marks it as the default.
-    static const int DEFAULT_BUTTON_FLAG = 0x40;
-    static const int DEFAULT_TIMEOUT = 30;
+    static constexpr int DEFAULT_BUTTON_FLAG = 0x40;
+    static constexpr int DEFAULT_TIMEOUT = 30;
 
     explicit CJXMessageBox(QWidget* parent);
     ~CJXMessageBox() override;

@@ -15,6 +15,7 @@ namespace {
 // not start with "DOC" are damaged.
 class FileControllerTestController : public CJXFileController {
 public:
+    bool CanOpenSave() override { return true; }
     int GetMaxFiles() override { return maxFiles; }
     QString GetDataFileExtension() const override { return QStringLiteral("TST"); }
     bool IsModified() override { return modified; }

@@ -2,10 +2,13 @@
 
 #include "basemodel/CBArchive.h"
 #include "basemodel/CBErrorHandler.h"
+#include "basemodel/CBTranslator.h"
 #include "common/CJXMath.h"
 #include "common/CJXUnit.h"
 #include "shaftmodel/measurements/CBGyrentaMeasurement.h"
 #include "shaftmodel/train/CBCoupling.h"
+
+#include <QFile>
 
 #include <cmath>
 
@@ -17,6 +20,15 @@ const int kBrixelDoubleSize = 8;
 bool BrixelUndefined(double value)
 {
     return value == CJXUnit::UNDEFINED_VALUE;
+}
+
+// The record cannot hold what it claims: damage, not data.
+void BrixelRefuseLength(CBArchive& archive)
+{
+    const QString file = archive.GetFile() ? archive.GetFile()->fileName() : QString();
+    archive.SetError(CBErrorHandler::KIND_FILE, CBArchive::ERROR_BAD_LENGTH,
+        QStringLiteral("CBBrixelMeasurement::Serialize()"),
+        g_Translator.GetString(int(CBArchive::ERROR_BAD_LENGTH)).arg(file));
 }
 
 } // namespace
@@ -540,7 +552,7 @@ bool CBBrixelMeasurement::Serialize(CBArchive& archive)
             // Never more angles than the record holds.
             if (archive.GetLastError(false) == 0
                 && (count < 0 || count > archive.GetLastObjectUnreadBytes() / kBrixelDoubleSize))
-                archive.SetLastError(CBArchive::ERROR_BAD_LENGTH);
+                BrixelRefuseLength(archive);
             if (archive.GetLastError(false) == 0) {
                 for (int i = 0; i < count; ++i) {
                     double angle = 0.0;

@@ -404,7 +404,8 @@ TEST_F(BrixelMeasurementTest, ReadingRepairsConstantsAndRefusesImpossibleAngleCo
         ASSERT_TRUE(file.SetBytes(bad));
         CBBrixelMeasurement refused;
         bool ok = true;
-        EXPECT_NE(file.Load([&](CBArchive& archive) { ok = refused.Serialize(archive); }), 0);
+        EXPECT_EQ(file.Load([&](CBArchive& archive) { ok = refused.Serialize(archive); }),
+            CBArchive::ERROR_BAD_LENGTH);
         EXPECT_FALSE(ok);
         EXPECT_TRUE(refused.GetRotationAngles().isEmpty());
     }

@@ -4,10 +4,14 @@
 #include "basemodel/CBHistoryLabel.h"
 #include "basemodel/CBMeasurementWork.h"
 #include "basemodel/CBMeasuringUnit.h"
+#include "shaftmodel/measurements/CBBrixelMeasurement.h"
+#include "shaftmodel/measurements/CBCardanDeg180Measurement.h"
+#include "shaftmodel/measurements/CBCardanRotatingPlaneMeasurement.h"
 #include "shaftmodel/measurements/CBDialGaugeMeasurement.h"
 #include "shaftmodel/measurements/CBGyrentaMeasurement.h"
 #include "shaftmodel/measurements/CBManualMeasurement.h"
 #include "shaftmodel/measurements/CBMoveMeasurement.h"
+#include "shaftmodel/measurements/CBPipeStrainMeasurement.h"
 #include "shaftmodel/measurements/CBVVibroMeasurement.h"
 #include "shaftmodel/tests/EllipsePoints.h"
 #include "shaftmodel/train/CBCoupling.h"
@@ -98,8 +102,8 @@ CBCoupling* TrainFileCoupling(CBTrain& train, long position)
 // A train with every kind of element part the document holds: machines on
 // feet, a flange and bearings, couplings with measurements of the sensor,
 // the dial gauge, by hand and of a move, targets, tolerances and vibration
-// readings, history labels and the train-wide settings. Measurement kinds
-// built later join here.
+// readings, history labels and the train-wide settings; the spacer coupling
+// also holds a Brixel sweep, both cardan methods and a pipe-strain check.
 void TrainFileFill(CBTrain& train)
 {
     for (int i = 0; i < 3; ++i) {
@@ -162,6 +166,33 @@ void TrainFileFill(CBTrain& train)
     ASSERT_TRUE(manual.SetValues(0.2, 0.1, DIRECTION_X, *second));
     ASSERT_TRUE(manual.SetValues(-0.1, 0.05, DIRECTION_Y, *second));
     ASSERT_NE(second->AddMeasurement(manual, false), nullptr);
+    auto* brixel = static_cast<CBBrixelMeasurement*>(
+        second->AddMeasurement(CBBaseMeasurement::MEASUREMENT_TYPE_BRIXEL, true));
+    ASSERT_NE(brixel, nullptr);
+    brixel->SetARealPart(0.15);
+    brixel->SetSpacerLength(300.0);
+    for (double angle : { 340.0, 20.0, 70.0 })
+        brixel->AddMeasuredPoint(angle);
+    brixel->GetEllipse().AddMeasuredPoint(0.1, 0.2, 0.3, 0.4, 45.0);
+    auto* halfTurn = static_cast<CBCardanDeg180Measurement*>(
+        second->AddMeasurement(CBBaseMeasurement::MEASUREMENT_TYPE_CARDAN_180, true));
+    ASSERT_NE(halfTurn, nullptr);
+    halfTurn->SetSensorConstant(90.0);
+    ASSERT_NE(halfTurn->AddMeasuredPoint(0.1, 0.2, 0.3, 0.4, 10.0, 0.0), nullptr);
+    ASSERT_NE(halfTurn->AddMeasuredPoint(0.3, 0.1, 0.2, 0.5, 190.0, 0.0), nullptr);
+    auto* plane = static_cast<CBCardanRotatingPlaneMeasurement*>(
+        second->AddMeasurement(CBBaseMeasurement::MEASUREMENT_TYPE_CARDAN_ROTATING_PLANE, true));
+    ASSERT_NE(plane, nullptr);
+    plane->SetSensorConstant(110.0);
+    for (int i = 0; i < 5; ++i)
+        ASSERT_NE(plane->AddMeasuredPoint(0.1 * i, 0.2, 0.0, -0.1, 72.0 * i, 30.0 * i), nullptr);
+    plane->GetMeasuredPointAt(2)->SetEnabled(false);
+    CBPipeStrainMeasurement pipeStrain;
+    CBBrixelMeasurement before;
+    before.SetBImaginaryPart(-0.25);
+    before.AddMeasuredPoint(15.0);
+    pipeStrain.SetMeasurements(before, *brixel);
+    ASSERT_TRUE(second->AddPipeStrainMeasurement(pipeStrain));
 
     train.AddHistoryLabel("before");
     train.StoreCurrentHistoryLabel(false);
@@ -273,6 +304,25 @@ TEST_F(TrainFileTest, FullTrainComesBackFromItsDocument)
     EXPECT_TRUE(first->GetMeasurementAt(2)->GetUsedToAverage());
     EXPECT_EQ(first->GetNumberOfVibrationMeasurements(), 1u);
     EXPECT_EQ(TrainFileCoupling(read, 3)->GetToleranceType(), CBTolerance::TOLERANCE_MAX_VALUE);
+    // Every measurement kind of the second coupling, and its pipe-strain check.
+    CBCoupling* second = TrainFileCoupling(read, 3);
+    ASSERT_EQ(second->GetNumberOfMeasurements(), 4);
+    EXPECT_EQ(second->GetMeasurementAt(0)->GetMeasurementType(), CBBaseMeasurement::MEASUREMENT_TYPE_MANUAL);
+    auto* brixel = dynamic_cast<CBBrixelMeasurement*>(second->GetMeasurementAt(1));
+    ASSERT_NE(brixel, nullptr);
+    EXPECT_EQ(brixel->GetARealPart(), 0.15);
+    EXPECT_DOUBLE_EQ(brixel->GetRotateAngle(0), 90.0);
+    EXPECT_EQ(brixel->GetEllipse().GetNumberOfMeasuredPoints(true), 1);
+    auto* halfTurn = dynamic_cast<CBCardanDeg180Measurement*>(second->GetMeasurementAt(2));
+    ASSERT_NE(halfTurn, nullptr);
+    EXPECT_EQ(halfTurn->GetReliability(), 3);
+    auto* plane = dynamic_cast<CBCardanRotatingPlaneMeasurement*>(second->GetMeasurementAt(3));
+    ASSERT_NE(plane, nullptr);
+    EXPECT_EQ(plane->GetNumberOfMeasuredPoints(false), 4);
+    EXPECT_EQ(plane->GetSensorConstant(), 110.0);
+    ASSERT_EQ(second->GetNumberOfPipeStrainMeasurements(), 1u);
+    EXPECT_EQ(second->GetPipeStrainMeasurementAt(0)->GetFirstMeasurement().GetBImaginaryPart(), -0.25);
+    EXPECT_EQ(second->GetPipeStrainMeasurementAt(0)->GetSecondMeasurement().GetSpacerLength(), 300.0);
     EXPECT_EQ(read.GetNumberOfHistoryLabels(), source.GetNumberOfHistoryLabels());
     ASSERT_GE(read.GetNumberOfHistoryLabels(), 2);
     ASSERT_NE(read.GetHistoryLabelItem(read.GetNumberOfHistoryLabels() - 1), nullptr);
