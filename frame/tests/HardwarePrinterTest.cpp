@@ -30,6 +30,7 @@ class PrinterTestController : public CJXFileController {
 public:
     PrinterTestController() { s_pInstance = this; }
     ~PrinterTestController() override { s_pInstance = nullptr; }
+    bool CanOpenSave() override { return true; }
     int GetMaxFiles() override { return 10; }
     QString GetDataFileExtension() const override { return QStringLiteral("SHF"); }
     bool IsModified() override { return false; }
