@@ -143,10 +143,12 @@ TEST_F(WindowTest, KeyReleasesReachTheirHooks)
         { 0x302A, "hard 302a" },
         { 0x300F, "numeric 300f" },
         { 0x3026, "numeric 3026" },
-        { 0x3028, "numeric 3028" },
+        { 0x3025, "numeric 3025" },
+        { 0x301B, "numeric 301b" },
     };
     for (const Case& c : cases) {
         WindowTestKeyWidget widget;
+        widget.show();
         QKeyEvent release(QEvent::KeyRelease, c.key, Qt::NoModifier, QString(), false, 1);
         QCoreApplication::sendEvent(&widget, &release);
         EXPECT_EQ(widget.hooks, QStringList({ c.hook })) << c.key;

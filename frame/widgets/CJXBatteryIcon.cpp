@@ -27,3 +27,5 @@ bool CJXBatteryIcon::OnNumericKey(int)
 {
     return false;
 }
+
+void CJXBatteryIcon::PaintWidget(QPainter&, const QRect&) { }

@@ -15,4 +15,5 @@ public:
     bool OnJoystick(int key) override;
     bool OnJoystickLong(int key) override;
     bool OnNumericKey(int key) override;
+    void PaintWidget(QPainter& painter, const QRect& rect) override;
 };

@@ -8,9 +8,12 @@
 CJXWidget::CJXWidget(QWidget* parent, Qt::WindowFlags flags)
     : QWidget(parent, flags | Qt::FramelessWindowHint)
 {
+    Init();
 }
 
 CJXWidget::~CJXWidget() = default;
+
+void CJXWidget::Init() { }
 
 bool CJXWidget::OnJoystick(int)
 {
@@ -36,14 +39,12 @@ void CJXWidget::PaintWidget(QPainter&, const QRect&) { }
 
 void CJXWidget::keyReleaseEvent(QKeyEvent* event)
 {
-    if (KeyReleaseEventHandler(event))
-        event->accept();
-    else
-        QWidget::keyReleaseEvent(event);
+    if (testAttribute(Qt::WA_WState_Visible))
+        KeyReleaseEventHandler(event);
 }
 
 void CJXWidget::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    PaintWidget(painter, event->rect());
+    PaintWidget(painter, event ? event->rect() : QRect(0, 0, width(), height()));
 }

@@ -20,9 +20,13 @@ public:
     bool OnHardKey(int key) override;
     bool OnNumericKey(int key) override;
 
-    virtual void PaintWidget(QPainter& painter, const QRect& rect);
+    void PaintWidget(QPainter& painter, const QRect& rect) override;
 
 protected:
+    // Hidden widgets take no keys; the event stays as it was delivered.
     void keyReleaseEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    void Init();
 };
