@@ -3,6 +3,7 @@
 #include "common/CJXPort.h"
 #include "common/CJXValueSet.h"
 #include "devcore/framework/CMDCommunicationParameters.h"
+#include "devcore/framework/CMDKobbelDeviceController.h"
 #include "devcore/framework/CMDParameters.h"
 #include "devcore/vesk/CMDUpdateStatus.h"
 #include "devcore/vesk/CMDVeskDevice.h"
@@ -384,6 +385,13 @@ TEST_F(VeskDevicesTest, PortsLineParametersAndLists)
         const bool isIData = port == 2 || port == 5;
         EXPECT_TRUE(gyr.GetParams(CJXPort::EPort(port)) == (isIData ? idata : rs232)) << port;
     }
+
+    // A radio port gets the adapter box's line towards the sensor.
+    CMDKobbelDeviceController* box = gyr.GetKobbelController();
+    ASSERT_NE(box, nullptr);
+    box->SetCommunicationParams(38400);
+    EXPECT_TRUE(gyr.GetParams(CJXPort::PORT_RADIO_FIRST) == box->GetSensorCommunicationParams());
+    EXPECT_FALSE(gyr.GetParams(CJXPort::PORT_RADIO_FIRST) == rs232);
 
     for (const VeskDevFamily& family : VESK_DEV_FAMILIES) {
         SCOPED_TRACE(family.className);
