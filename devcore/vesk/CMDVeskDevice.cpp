@@ -1,11 +1,6 @@
 #include "devcore/vesk/CMDVeskDevice.h"
 
-#include "common/CJXSingleton.h"
 #include "devproto/CMDValueSetPool.h"
-#include "frame/hardware/CJXHardware.h"
-#include "frame/hardware/CJXHardwareUnit.h"
-
-#include <QtDebug>
 
 #include <initializer_list>
 
@@ -14,6 +9,9 @@ namespace {
 using namespace JXCommonValues;
 
 const int VESK_TURN_OFF_TIMEOUT_MS = 300000;
+const char* const VESK_DEVICE_CLASS = "CMDVeskDevice";
+
+const CMDVeskGeometry::SDefaults VESK_DEVICE_GEOMETRY = { 6.0, 20.0, 30.0, 1.5, 4.0, 50.0, 50.0 };
 
 CJXValueSet VeskSet(std::initializer_list<EMDValue> ids)
 {
@@ -188,6 +186,7 @@ void CMDVeskDevice::SetAvailableAveragings(const Q3ValueList<double>& averagings
 CMDVeskDevice::CMDVeskDevice()
     : CMDDevice(CMDCommon::DEVICE_TYPE_VESK)
     , m_ActualMeasurement()
+    , m_Geometry(VESK_DEVICE_CLASS, VESK_DEVICE_GEOMETRY)
 {
     SetTurnOffTimeout(VESK_TURN_OFF_TIMEOUT_MS);
     CMDStatusSet status(44);
@@ -197,14 +196,20 @@ CMDVeskDevice::CMDVeskDevice()
 
 CMDVeskDevice::~CMDVeskDevice() = default;
 
+bool CMDVeskDevice::Abort()
+{
+    m_SweepMarker.Clear();
+    return VeskDeviceRequests::Abort(*this);
+}
+
+Q3ValueList<CJXPort::EPort> CMDVeskDevice::GetCablePorts(const Q3ValueList<CJXPort::EPort>& hardwarePorts)
+{
+    return VeskDeviceRequests::GetCablePorts(hardwarePorts);
+}
+
 Q3ValueList<CJXPort::EPort> CMDVeskDevice::GetAvailablePorts()
 {
-    Q3ValueList<CJXPort::EPort> hardware;
-    if (CJXSingleton<CJXHardware>::GetInstance() && CJXHardware::GetHardwareUnit()) {
-        for (CJXPort::EPort port : CJXHardware::GetHardwareUnit()->GetAvailablePorts())
-            hardware.append(port);
-    }
-    return CJXPort::Intersection(hardware, CJXPort::GetPortList(true, true));
+    return VeskDeviceRequests::GetAvailableCablePorts();
 }
 
 Q3ValueList<QPair<int, int>> CMDVeskDevice::GetAvailableAddresses()
@@ -301,24 +306,162 @@ const CMDDeviceMeasurementData* CMDVeskDevice::GetActualMeasurement() const
 
 bool CMDVeskDevice::ValidateParameters(CMDParameters& parameters)
 {
-    CJXValueSet requested = parameters.GetValueSet();
-    const CJXValueSet allowed = GetValuesSetMaskSet(0);
-    if (!allowed.IsIncluded(requested)) {
-        requested -= allowed;
-        qWarning().noquote() << QString::fromLatin1(
-            "CMDVeskDevice::ValidateParameters - Not all of MD_VALUESs supported by Vesk: \nvalueSet %1")
-                                    .arg(requested.DebugGetNames());
-        return false;
-    }
-    if (parameters.GetCount() == 0) {
-        qWarning("CMDVeskDevice::ValidateParameters - empty parameters.");
-        return false;
-    }
-    if (parameters.IsValueSet(MD_VALUE_AVERAGING) && parameters.GetDouble(MD_VALUE_AVERAGING) < 0.0) {
-        qWarning("CMDVeskDevice::ValidateParameters - invalid parameter MD_VALUE_AVERAGING.");
-        return false;
-    }
-    return true;
+    return VeskDeviceRequests::ValidateParameters(*this, parameters, VESK_DEVICE_CLASS, "Vesk");
+}
+
+int CMDVeskDevice::SetValue(CMDParameters& parameters, int axis)
+{
+    return VeskDeviceRequests::SetValue(*this, m_Geometry, parameters, axis);
+}
+
+int CMDVeskDevice::SensorStartDataLogging(const CJXValueSet& values, const CMDParameters& parameters)
+{
+    return m_SweepMarker.Start(*this, values, parameters);
+}
+
+int CMDVeskDevice::SensorStopDataLogging()
+{
+    return m_SweepMarker.Stop();
+}
+
+int CMDVeskDevice::SensorSleep()
+{
+    return CMDCommon::MDERROR_NOT_SUPPORTED;
+}
+
+bool CMDVeskDevice::IsSweepInProgress() const
+{
+    return m_SweepMarker.IsSweepInProgress();
+}
+
+void CMDVeskDevice::RemoveSweepHandlingFlag()
+{
+    m_SweepMarker.Clear();
+}
+
+int CMDVeskDevice::UpdateFirmware(QString& path, bool forceBoot, bool forceApp)
+{
+    return VeskDeviceRequests::UpdateFirmware(*this, path, forceBoot, forceApp);
+}
+
+int CMDVeskDevice::ResetDevice()
+{
+    return VeskDeviceRequests::ResetDevice(*this);
+}
+
+Q3ValueList<int> CMDVeskDevice::GetMeasurementDataIds(CMDCommon::EMeaurementType type)
+{
+    return VeskDeviceRequests::GetMeasurementDataIds(*this, type);
+}
+
+double CMDVeskDevice::GetAreaWidth(CMDCommon::ELaserPosition position) const
+{
+    return GetAreaWidth(position, CMDCommon::AXIS_PLANE_2);
+}
+
+double CMDVeskDevice::GetAreaHeight(CMDCommon::ELaserPosition position) const
+{
+    return GetAreaHeight(position, CMDCommon::AXIS_PLANE_2);
+}
+
+CMDCommon::EAreaShape CMDVeskDevice::GetAreaShape(CMDCommon::ELaserPosition) const
+{
+    return CMDCommon::AREA_SHAPE_RECTANGLE;
+}
+
+double CMDVeskDevice::GetAreaWidth(CMDCommon::ELaserPosition position, CMDCommon::EAxis plane) const
+{
+    return m_Geometry.GetAreaWidth(position, plane);
+}
+
+double CMDVeskDevice::GetAreaHeight(CMDCommon::ELaserPosition position, CMDCommon::EAxis plane) const
+{
+    return m_Geometry.GetAreaHeight(position, plane);
+}
+
+double CMDVeskDevice::GetLaserAngleRange(CMDCommon::ELaserPosition position) const
+{
+    return m_Geometry.GetLaserAngleRange(position);
+}
+
+double CMDVeskDevice::GetXDirLaserAngleRange(CMDCommon::ELaserPosition position) const
+{
+    return m_Geometry.GetXDirLaserAngleRange(position);
+}
+
+double CMDVeskDevice::GetYDirLaserAngleRange(CMDCommon::ELaserPosition position) const
+{
+    return m_Geometry.GetYDirLaserAngleRange(position);
+}
+
+void CMDVeskDevice::SetCenteredWidth(double value, CMDCommon::EAxis plane)
+{
+    m_Geometry.SetCenteredWidth(value, plane);
+}
+
+void CMDVeskDevice::SetCenteredHeight(double value, CMDCommon::EAxis plane)
+{
+    m_Geometry.SetCenteredHeight(value, plane);
+}
+
+void CMDVeskDevice::SetOkWidth(double value, CMDCommon::EAxis plane)
+{
+    m_Geometry.SetOkWidth(value, plane);
+}
+
+void CMDVeskDevice::SetOkHeight(double value, CMDCommon::EAxis plane)
+{
+    m_Geometry.SetOkHeight(value, plane);
+}
+
+void CMDVeskDevice::SetEndWidth(double value, CMDCommon::EAxis plane)
+{
+    m_Geometry.SetEndWidth(value, plane);
+}
+
+void CMDVeskDevice::SetEndHeight(double value, CMDCommon::EAxis plane)
+{
+    m_Geometry.SetEndHeight(value, plane);
+}
+
+void CMDVeskDevice::SetCenteredLaserAngleRange(double value)
+{
+    m_Geometry.SetCenteredLaserAngleRange(value);
+}
+
+void CMDVeskDevice::SetCenteredXDirLaserAngleRange(double value)
+{
+    m_Geometry.SetCenteredXDirLaserAngleRange(value);
+}
+
+void CMDVeskDevice::SetCenteredYDirLaserAngleRange(double value)
+{
+    m_Geometry.SetCenteredYDirLaserAngleRange(value);
+}
+
+void CMDVeskDevice::SetOkLaserAngleRange(double value)
+{
+    m_Geometry.SetOkLaserAngleRange(value);
+}
+
+void CMDVeskDevice::SetOkXDirLaserAngleRange(double value)
+{
+    m_Geometry.SetOkXDirLaserAngleRange(value);
+}
+
+void CMDVeskDevice::SetOkYDirLaserAngleRange(double value)
+{
+    m_Geometry.SetOkYDirLaserAngleRange(value);
+}
+
+int CMDVeskDevice::GetGeometrySetting() const
+{
+    return m_Geometry.GetGeometrySetting();
+}
+
+void CMDVeskDevice::SetGeometrySettings(CMDCommon::EAreaSetting setting)
+{
+    m_Geometry.SetGeometrySettings(setting);
 }
 
 CMDDeviceMeasurementData* CMDVeskDevice::CreateMeasurementData(int measurementId)

@@ -1,13 +1,8 @@
 #include "devcore/vesk/CMDVeskGyrDevice.h"
 
-#include "common/CJXSingleton.h"
 #include "devcore/framework/CMDKobbelDeviceController.h"
 #include "devcore/vesk/CMDVeskDevice.h"
 #include "devproto/CMDValueSetPool.h"
-#include "frame/hardware/CJXHardware.h"
-#include "frame/hardware/CJXHardwareUnit.h"
-
-#include <QtDebug>
 
 #include <initializer_list>
 
@@ -16,6 +11,10 @@ namespace {
 using namespace JXCommonValues;
 
 const int VESK_GYR_TURN_OFF_TIMEOUT_MS = 300000;
+const char* const VESK_GYR_DEVICE_CLASS = "CMDVeskGyrDevice";
+
+// Setting 2 leaves the Y-direction ranges as setting 1 has them.
+const CMDVeskGeometry::SDefaults VESK_GYR_DEVICE_GEOMETRY = { 5.0, 13.0, 18.0, 1.5, 4.0, 1.5, 4.0 };
 
 CJXValueSet VeskGyrSet(std::initializer_list<EMDValue> ids)
 {
@@ -71,6 +70,7 @@ void CMDVeskGyrDevice::SetAvailableAveragings(const Q3ValueList<double>& averagi
 CMDVeskGyrDevice::CMDVeskGyrDevice()
     : CMDDevice(CMDCommon::DEVICE_TYPE_VESKGYR)
     , m_ActualMeasurement()
+    , m_Geometry(VESK_GYR_DEVICE_CLASS, VESK_GYR_DEVICE_GEOMETRY)
 {
     SetTurnOffTimeout(VESK_GYR_TURN_OFF_TIMEOUT_MS);
     CMDStatusSet status(44);
@@ -92,14 +92,15 @@ CMDCommunicationParameters CMDVeskGyrDevice::GetParams(CJXPort::EPort port)
     return CMDVeskDevice::GetParamsRS232();
 }
 
+bool CMDVeskGyrDevice::Abort()
+{
+    m_SweepMarker.Clear();
+    return VeskDeviceRequests::Abort(*this);
+}
+
 Q3ValueList<CJXPort::EPort> CMDVeskGyrDevice::GetAvailablePorts()
 {
-    Q3ValueList<CJXPort::EPort> hardware;
-    if (CJXSingleton<CJXHardware>::GetInstance() && CJXHardware::GetHardwareUnit()) {
-        for (CJXPort::EPort port : CJXHardware::GetHardwareUnit()->GetAvailablePorts())
-            hardware.append(port);
-    }
-    return CJXPort::Intersection(hardware, CJXPort::GetPortList(true, true));
+    return VeskDeviceRequests::GetAvailableCablePorts();
 }
 
 Q3ValueList<QPair<int, int>> CMDVeskGyrDevice::GetAvailableAddresses()
@@ -210,24 +211,162 @@ const CMDDeviceMeasurementData* CMDVeskGyrDevice::GetActualMeasurement() const
 
 bool CMDVeskGyrDevice::ValidateParameters(CMDParameters& parameters)
 {
-    CJXValueSet requested = parameters.GetValueSet();
-    const CJXValueSet allowed = GetValuesSetMaskSet(0);
-    if (!allowed.IsIncluded(requested)) {
-        requested -= allowed;
-        qWarning().noquote() << QString::fromLatin1("CMDVeskGyrDevice::ValidateParameters - Not all of "
-                                                    "MD_VALUESs supported by VeskGyr: \nvalueSet %1")
-                                    .arg(requested.DebugGetNames());
-        return false;
-    }
-    if (parameters.GetCount() == 0) {
-        qWarning("CMDVeskGyrDevice::ValidateParameters - empty parameters.");
-        return false;
-    }
-    if (parameters.IsValueSet(MD_VALUE_AVERAGING) && parameters.GetDouble(MD_VALUE_AVERAGING) < 0.0) {
-        qWarning("CMDVeskGyrDevice::ValidateParameters - invalid parameter MD_VALUE_AVERAGING.");
-        return false;
-    }
-    return true;
+    return VeskDeviceRequests::ValidateParameters(*this, parameters, VESK_GYR_DEVICE_CLASS, "VeskGyr");
+}
+
+int CMDVeskGyrDevice::SetValue(CMDParameters& parameters, int axis)
+{
+    return VeskDeviceRequests::SetValue(*this, m_Geometry, parameters, axis);
+}
+
+int CMDVeskGyrDevice::SensorStartDataLogging(const CJXValueSet& values, const CMDParameters& parameters)
+{
+    return m_SweepMarker.Start(*this, values, parameters);
+}
+
+int CMDVeskGyrDevice::SensorStopDataLogging()
+{
+    return m_SweepMarker.Stop();
+}
+
+int CMDVeskGyrDevice::SensorSleep()
+{
+    return CMDCommon::MDERROR_NOT_SUPPORTED;
+}
+
+bool CMDVeskGyrDevice::IsSweepInProgress() const
+{
+    return m_SweepMarker.IsSweepInProgress();
+}
+
+void CMDVeskGyrDevice::RemoveSweepHandlingFlag()
+{
+    m_SweepMarker.Clear();
+}
+
+int CMDVeskGyrDevice::UpdateFirmware(QString& path, bool forceBoot, bool forceApp)
+{
+    return VeskDeviceRequests::UpdateFirmware(*this, path, forceBoot, forceApp);
+}
+
+int CMDVeskGyrDevice::ResetDevice()
+{
+    return VeskDeviceRequests::ResetDevice(*this);
+}
+
+Q3ValueList<int> CMDVeskGyrDevice::GetMeasurementDataIds(CMDCommon::EMeaurementType type)
+{
+    return VeskDeviceRequests::GetMeasurementDataIds(*this, type);
+}
+
+double CMDVeskGyrDevice::GetAreaWidth(CMDCommon::ELaserPosition position) const
+{
+    return GetAreaWidth(position, CMDCommon::AXIS_PLANE_2);
+}
+
+double CMDVeskGyrDevice::GetAreaHeight(CMDCommon::ELaserPosition position) const
+{
+    return GetAreaHeight(position, CMDCommon::AXIS_PLANE_2);
+}
+
+CMDCommon::EAreaShape CMDVeskGyrDevice::GetAreaShape(CMDCommon::ELaserPosition) const
+{
+    return CMDCommon::AREA_SHAPE_RECTANGLE;
+}
+
+double CMDVeskGyrDevice::GetAreaWidth(CMDCommon::ELaserPosition position, CMDCommon::EAxis plane) const
+{
+    return m_Geometry.GetAreaWidth(position, plane);
+}
+
+double CMDVeskGyrDevice::GetAreaHeight(CMDCommon::ELaserPosition position, CMDCommon::EAxis plane) const
+{
+    return m_Geometry.GetAreaHeight(position, plane);
+}
+
+double CMDVeskGyrDevice::GetLaserAngleRange(CMDCommon::ELaserPosition position) const
+{
+    return m_Geometry.GetLaserAngleRange(position);
+}
+
+double CMDVeskGyrDevice::GetXDirLaserAngleRange(CMDCommon::ELaserPosition position) const
+{
+    return m_Geometry.GetXDirLaserAngleRange(position);
+}
+
+double CMDVeskGyrDevice::GetYDirLaserAngleRange(CMDCommon::ELaserPosition position) const
+{
+    return m_Geometry.GetYDirLaserAngleRange(position);
+}
+
+void CMDVeskGyrDevice::SetCenteredWidth(double value, CMDCommon::EAxis plane)
+{
+    m_Geometry.SetCenteredWidth(value, plane);
+}
+
+void CMDVeskGyrDevice::SetCenteredHeight(double value, CMDCommon::EAxis plane)
+{
+    m_Geometry.SetCenteredHeight(value, plane);
+}
+
+void CMDVeskGyrDevice::SetOkWidth(double value, CMDCommon::EAxis plane)
+{
+    m_Geometry.SetOkWidth(value, plane);
+}
+
+void CMDVeskGyrDevice::SetOkHeight(double value, CMDCommon::EAxis plane)
+{
+    m_Geometry.SetOkHeight(value, plane);
+}
+
+void CMDVeskGyrDevice::SetEndWidth(double value, CMDCommon::EAxis plane)
+{
+    m_Geometry.SetEndWidth(value, plane);
+}
+
+void CMDVeskGyrDevice::SetEndHeight(double value, CMDCommon::EAxis plane)
+{
+    m_Geometry.SetEndHeight(value, plane);
+}
+
+void CMDVeskGyrDevice::SetCenteredLaserAngleRange(double value)
+{
+    m_Geometry.SetCenteredLaserAngleRange(value);
+}
+
+void CMDVeskGyrDevice::SetCenteredXDirLaserAngleRange(double value)
+{
+    m_Geometry.SetCenteredXDirLaserAngleRange(value);
+}
+
+void CMDVeskGyrDevice::SetCenteredYDirLaserAngleRange(double value)
+{
+    m_Geometry.SetCenteredYDirLaserAngleRange(value);
+}
+
+void CMDVeskGyrDevice::SetOkLaserAngleRange(double value)
+{
+    m_Geometry.SetOkLaserAngleRange(value);
+}
+
+void CMDVeskGyrDevice::SetOkXDirLaserAngleRange(double value)
+{
+    m_Geometry.SetOkXDirLaserAngleRange(value);
+}
+
+void CMDVeskGyrDevice::SetOkYDirLaserAngleRange(double value)
+{
+    m_Geometry.SetOkYDirLaserAngleRange(value);
+}
+
+int CMDVeskGyrDevice::GetGeometrySetting() const
+{
+    return m_Geometry.GetGeometrySetting();
+}
+
+void CMDVeskGyrDevice::SetGeometrySettings(CMDCommon::EAreaSetting setting)
+{
+    m_Geometry.SetGeometrySettings(setting);
 }
 
 CMDDeviceMeasurementData* CMDVeskGyrDevice::CreateMeasurementData(int measurementId)
