@@ -91,17 +91,42 @@ void CMDBrixelMeasurementData::SetEmpty(EMDValue id)
         list->clear();
         return;
     }
-    // A fresh object holds every single value's construction value.
-    CMDBrixelMeasurementData fresh;
-    CMDBrixelMeasurementData* source = &fresh;
-    if (double* single = DoubleSlot(id))
-        *single = *source->DoubleSlot(id);
-    else if (int* number = IntSlot(id))
-        *number = *source->IntSlot(id);
-    else if (QString* text = StringSlot(id))
-        *text = *source->StringSlot(id);
-    else if (CMDStatusSet* status = StatusSlot(id))
-        *status = *source->StatusSlot(id);
+    switch (id) {
+    case MD_VALUE_ELLIPSE_POINTS:
+        m_iEllipsePoints = 0;
+        break;
+    case MD_VALUE_SOFTWARE_TYPE:
+        m_iSoftwareType = 0;
+        break;
+    case MD_VALUE_ADDRESS:
+        m_iAddress = -1;
+        break;
+    case MD_VALUE_DEVICE_MODE:
+        m_iDeviceMode = BRIXEL_DATA_NORMAL_DEVICE_MODE;
+        break;
+    case MD_VALUE_MODE:
+        m_iMode = 0;
+        break;
+    case MD_VALUE_LASER_POSITION_STATUS:
+        m_iLaserPositionStatus = CMDCommon::LASER_POSITION_OFF;
+        break;
+    case MD_VALUE_LASER_STATUS:
+        m_LaserStatus = CMDStatusSet(BRIXEL_DATA_LASER_STATUS_BITS);
+        break;
+    case MD_VALUE_DEVICE_STATUS:
+        m_DeviceStatus = CMDStatusSet(BRIXEL_DATA_DEVICE_STATUS_BITS);
+        break;
+    case MD_VALUE_MEASUREMENT_STATUS:
+        m_MeasurementStatus = CMDStatusSet(BRIXEL_DATA_MEASUREMENT_STATUS_BITS);
+        break;
+    default:
+        // The remaining single values start at 0.0 or as empty texts.
+        if (double* single = DoubleSlot(id))
+            *single = 0.0;
+        else if (QString* text = StringSlot(id))
+            text->clear();
+        break;
+    }
 }
 
 double* CMDBrixelMeasurementData::DoubleSlot(EMDValue id)
