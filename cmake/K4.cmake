@@ -40,14 +40,17 @@ function(k4_add_library name)
   endif()
 endfunction()
 
-# k4_add_test(name LIBS lib...)
-# One GoogleTest program from <dir>/tests/*.cpp. Each test runs offscreen,
+# k4_add_test(name LIBS lib... [DIR folder])
+# One GoogleTest program from <dir>/tests/*.cpp (or <dir>/<folder>/*.cpp). Each test runs offscreen,
 # with the stub commands first on PATH and (set up by the test main) a fresh
 # temporary K4_SYSROOT and K4_STUB_LOG of its own.
 function(k4_add_test name)
-  cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h)
+  cmake_parse_arguments(A "" "DIR" "LIBS" ${ARGN})
+  if(NOT A_DIR)
+    set(A_DIR tests)
+  endif()
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${A_DIR}/*.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/${A_DIR}/*.h)
   add_executable(${name} ${srcs})
   target_compile_options(${name} PRIVATE ${K4_WARNINGS})
   target_link_libraries(${name} PRIVATE ${A_LIBS} k4testsupport)

@@ -1,8 +1,9 @@
 // CBObject::Load of the shaft model's records: train properties, dial gauge
 // setup, machine with its fixations and soft feet, foot, flange with bolts,
 // bearing with support points, bolt and support points, feet state,
-// coupling, target, sensor measurements, ellipse, ellipse, Gyrenta and
-// Kantro measurements, and a pointer list of shims read from a bare record.
+// coupling (with Brixel and cardan measurements and pipe-strain checks), target,
+// sensor measurements, ellipse, ellipse, Gyrenta and Kantro measurements, and
+// a pointer list of shims read from a bare record.
 // One byte chooses the class, one the units; the rest is the file. Each
 // loaded object is then shown as the screens would show it.
 
@@ -11,11 +12,15 @@
 #include "basemodel/CBShim.h"
 #include "fuzz/support/FuzzSupport.h"
 #include "fuzz/support/FuzzUnits.h"
+#include "shaftmodel/measurements/CBBrixelMeasurement.h"
+#include "shaftmodel/measurements/CBCardanDeg180Measurement.h"
+#include "shaftmodel/measurements/CBCardanRotatingPlaneMeasurement.h"
 #include "shaftmodel/measurements/CBDialGaugeSetup.h"
 #include "shaftmodel/measurements/CBEllipse.h"
 #include "shaftmodel/measurements/CBEllipseMeasurement.h"
 #include "shaftmodel/measurements/CBGyrentaMeasurement.h"
 #include "shaftmodel/measurements/CBKantroMeasurement.h"
+#include "shaftmodel/measurements/CBPipeStrainMeasurement.h"
 #include "shaftmodel/measurements/CBPtrList.h"
 #include "shaftmodel/measurements/CBSBusinessSettingsModel.h"
 #include "shaftmodel/measurements/CBSensorBaseMeasurement.h"
@@ -178,6 +183,55 @@ void ShowShaftFixation(CBFixation& fixation)
     }
 }
 
+// What the results screens and reports read of a coupling's measurements
+// and pipe-strain checks.
+void ShowShaftCouplingMeasurements(CBCoupling& coupling)
+{
+    for (long i = 0; i < coupling.GetNumberOfMeasurements(); ++i) {
+        CBBaseMeasurement* measurement = coupling.GetMeasurementAt(i);
+        K4_FUZZ_CHECK(measurement != nullptr);
+        (void)measurement->GetReliability();
+        (void)measurement->GetQuality(0);
+        SCouplingResult horizontal {};
+        SCouplingResult vertical {};
+        (void)measurement->GetResult(horizontal, vertical);
+        for (auto direction : { DIRECTION_X, DIRECTION_Y }) {
+            double value = 0.0;
+            (void)measurement->GetAngle(value, direction);
+            (void)measurement->GetOffset(value, direction);
+        }
+        if (measurement->GetClassID() == CBBrixelMeasurement::CLASS_ID) {
+            auto* brixel = static_cast<CBBrixelMeasurement*>(measurement);
+            (void)brixel->GetRotateStartAngle(0);
+            (void)brixel->GetRotateEndAngle(0);
+            (void)brixel->CalculateMeasurementDirection();
+        } else if (measurement->GetClassID() == CBCardanRotatingPlaneMeasurement::CLASS_ID) {
+            auto* plane = static_cast<CBCardanRotatingPlaneMeasurement*>(measurement);
+            (void)plane->GetStandardDeviation();
+            (void)plane->GetRotateLaserAngle(false);
+            K4_FUZZ_CHECK(plane->GetMaxDeviationPointIndex() < plane->GetNumberOfMeasuredPoints(true));
+        } else if (measurement->GetClassID() == CBCardanDeg180Measurement::CLASS_ID) {
+            auto* halfTurn = static_cast<CBCardanDeg180Measurement*>(measurement);
+            (void)halfTurn->GetRotateAngleQuality(true);
+            double first = 0.0;
+            double second = 0.0;
+            // A stored record may hold any number of points; only two give angles.
+            K4_FUZZ_CHECK(
+                !halfTurn->GetAngle(first, second) || halfTurn->GetNumberOfMeasuredPoints(true) == 2);
+        }
+        measurement->ClearError(true);
+    }
+    for (unsigned int i = 0; i < coupling.GetNumberOfPipeStrainMeasurements(); ++i) {
+        CBPipeStrainMeasurement* check = coupling.GetPipeStrainMeasurementAt(i);
+        K4_FUZZ_CHECK(check != nullptr);
+        for (auto direction : { DIRECTION_X, DIRECTION_Y }) {
+            double first = 0.0;
+            double second = 0.0;
+            (void)check->GetPipeStrainResults(first, second, direction);
+        }
+    }
+}
+
 void ShowShaftCoupling(CBBaseCoupling& coupling)
 {
     (void)coupling.GetCouplingFormatName();
@@ -277,6 +331,7 @@ void ShowShaftLoaded(int which, CBObject& object)
         auto& coupling = static_cast<CBCoupling&>(object);
         (void)coupling.GetName();
         ShowShaftCoupling(coupling);
+        ShowShaftCouplingMeasurements(coupling);
         break;
     }
     case SHAFT_TARGET: {
@@ -395,6 +450,37 @@ void K4FuzzSeeds(k4fuzz::Seeds& seeds)
     CBCoupling coupling;
     coupling.SetName("coupling", true);
     seeds.Add("coupling", SavedShaftObject(SHAFT_COUPLING, coupling));
+
+    // A coupling with a Brixel sweep, both cardan methods and a pipe-strain
+    // check.
+    CBCoupling measuredCoupling;
+    measuredCoupling.SetName("measured", true);
+    auto* brixel = static_cast<CBBrixelMeasurement*>(
+        measuredCoupling.AddMeasurement(CBBaseMeasurement::MEASUREMENT_TYPE_BRIXEL, true));
+    auto* halfTurn = static_cast<CBCardanDeg180Measurement*>(
+        measuredCoupling.AddMeasurement(CBBaseMeasurement::MEASUREMENT_TYPE_CARDAN_180, true));
+    auto* plane = static_cast<CBCardanRotatingPlaneMeasurement*>(
+        measuredCoupling.AddMeasurement(CBBaseMeasurement::MEASUREMENT_TYPE_CARDAN_ROTATING_PLANE, true));
+    if (!brixel || !halfTurn || !plane)
+        k4fuzz::CheckFailed("the coupling creates the measurements", __FILE__, __LINE__);
+    brixel->SetARealPart(0.12);
+    brixel->SetBImaginaryPart(-0.05);
+    brixel->SetDistanceFromSensorToLaser(250.0, "250");
+    brixel->SetDistanceFromSensorToCoupling(120.0, "120");
+    for (double angle : { 350.0, 10.0, 40.0, 75.0 })
+        brixel->AddMeasuredPoint(angle);
+    brixel->GetEllipse().AddMeasuredPoint(0.1, 0.2, 0.3, 0.4, 20.0);
+    halfTurn->SetSensorConstant(90.0);
+    halfTurn->AddMeasuredPoint(0.1, 0.2, 0.3, 0.4, 10.0, 0.0);
+    halfTurn->AddMeasuredPoint(0.3, 0.1, 0.2, 0.5, 192.0, 0.0);
+    plane->SetSensorConstant(90.0);
+    for (int i = 0; i < 6; ++i)
+        plane->AddMeasuredPoint(0.1 * i, 0.05, 0.02 * i, -0.1, 60.0 * i, 55.0 * i);
+    CBPipeStrainMeasurement pipeStrain;
+    pipeStrain.SetMeasurements(*brixel, *brixel);
+    pipeStrain.GetSecondMeasurement().SetARealPart(0.2);
+    measuredCoupling.AddPipeStrainMeasurement(pipeStrain);
+    seeds.Add("coupling-measurements", SavedShaftObject(SHAFT_COUPLING, measuredCoupling));
 
     CBTarget target;
     target.SetManualDiameter(150.0, "150");

@@ -24,8 +24,16 @@ public:
     // Deletes the instance under s_LockPrivate and clears the pointer.
     static void DeleteInstance();
 
-    // Written on a port worker, read by the dispatcher on the GUI thread.
+    // Clamped to 0 to 100 percent.
+    void SetUpdateProgress(int percent);
+    // Adds a positive step; the progress never passes 100 percent.
+    void IncreaseUpdateProgress(double step);
+
+    // Written on a port worker, read by the dispatcher and the screens on
+    // the GUI thread without a lock: every access is indivisible.
     std::atomic<int> m_iUpdateState;
+    // Percent, 0.0 to 100.0; only this class writes it.
+    std::atomic<double> m_dUpdateProgress;
 
     static CMDUpdateStatus* s_pInstancePrivate;
     static QMutex s_LockPrivate;

@@ -7,6 +7,7 @@
 #include "frame/app/CSAApplicationProfile.h"
 #include "frame/hardware/CJXHardware.h"
 #include "frame/hardware/CJXHardwareEventsReceiver.h"
+#include "frame/hardware/CJXHardwareIO.h"
 #include "frame/hardware/CJXHardwareUnit.h"
 #include "frame/hardware/CJXSystemClock.h"
 #include "frame/widgets/CDSDisplayScheme.h"
@@ -16,6 +17,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QDataStream>
 #include <QDateTime>
 #include <QEvent>
 #include <QFile>
@@ -37,6 +39,11 @@ namespace {
 const int APPLICATION_SLEEP_LEDS = 0x7C;
 const int APPLICATION_FATAL_SIGNALS[] = { SIGSEGV, SIGINT, SIGTERM };
 
+// The stamp file: tag length, tag in UTF-16, Julian day, ms of the day, time spec.
+const char* const APPLICATION_STAMP_TAG = "DATE/TIME";
+const int APPLICATION_STAMP_TAG_LENGTH = 9;
+const int APPLICATION_STAMP_SIZE = 31;
+
 // Built when the handlers are installed: the handler itself must not allocate.
 char s_applicationSplashCommand[1024];
 
@@ -46,6 +53,8 @@ bool CJXApplication::s_bAllowSleepMode = true;
 bool CJXApplication::s_bDisableExitApplicationQUestion = false;
 const char* const CJXApplication::BLUETOOTH_MEMORY_FILE_NAME = "/db2/userfiles/configfiles/btmemory.ini";
 const char* const CJXApplication::DATE_TIME_STAMP_FILE = "/data/lastDateAndTimeStamp.bin";
+const char* const CJXApplication::UPGRADE_MARKER_FILE = "/data/UPGRADEOK.LOG";
+const char* const CJXApplication::PROGRAM_PREFIXES[2] = { "/data/kantro/app/k4", "/kantro/app/k4" };
 
 CJXApplication::CJXApplication(int& argc, char** argv)
     : QApplication(argc, argv)
@@ -384,7 +393,7 @@ void CJXApplication::SaveDateTimeConfiguration()
         const QDateTime now = QDateTime::fromMSecsSinceEpoch(CJXSystemClock::Instance()->NowMs(), Qt::UTC);
         QDataStream out(&file);
         out.setByteOrder(QDataStream::BigEndian);
-        const QString tag = QStringLiteral("DATE/TIME");
+        const QString tag = QString::fromLatin1(APPLICATION_STAMP_TAG);
         out << quint32(tag.size() * 2);
         for (QChar c : tag)
             out << quint16(c.unicode());
@@ -392,6 +401,146 @@ void CJXApplication::SaveDateTimeConfiguration()
         file.close();
     }
     sync();
+}
+
+bool CJXApplication::LoadDateTimeConfiguration(QDateTime& stamp)
+{
+    QFile file(CJXPlatform::Path(QString::fromLatin1(DATE_TIME_STAMP_FILE)));
+    if (!file.exists())
+        return false;
+    if (!file.open(QIODevice::ReadOnly))
+        return true;
+    // The tag's length comes first; anything but the one tag is no stamp.
+    const QByteArray bytes = file.read(APPLICATION_STAMP_SIZE);
+    if (bytes.size() < APPLICATION_STAMP_SIZE)
+        return true;
+    QDataStream in(bytes);
+    in.setByteOrder(QDataStream::BigEndian);
+    quint32 tagBytes = 0;
+    in >> tagBytes;
+    if (tagBytes != quint32(APPLICATION_STAMP_TAG_LENGTH * 2))
+        return true;
+    QString tag;
+    for (int i = 0; i < APPLICATION_STAMP_TAG_LENGTH; ++i) {
+        quint16 c = 0;
+        in >> c;
+        tag.append(QChar(c));
+    }
+    if (tag != QLatin1String(APPLICATION_STAMP_TAG))
+        return true;
+    quint32 julianDay = 0;
+    quint32 msecs = 0;
+    quint8 spec = 0;
+    in >> julianDay >> msecs >> spec;
+    const QDate date = QDate::fromJulianDay(julianDay);
+    const QTime time = QTime::fromMSecsSinceStartOfDay(int(msecs));
+    // A date no clock of ours can have had would set the clock to it.
+    if (in.status() != QDataStream::Ok || !date.isValid() || !time.isValid() || date.year() < 1970
+        || date.year() > 9999)
+        return true;
+    stamp = QDateTime(date, time, Qt::UTC);
+    return true;
+}
+
+void CJXApplication::CheckDateTimeSettings()
+{
+    if (!CJXHardware::CheckInstance())
+        return;
+    CJXHardware* hardware = CJXHardware::GetInstance();
+    CJXHardwareUnit* unit = CJXHardware::GetHardwareUnit();
+    if (unit)
+        unit->SetTimeZone(unit->GetTimeZone());
+    const QDateTime now = QDateTime::fromMSecsSinceEpoch(CJXSystemClock::Instance()->NowMs(), Qt::UTC);
+    bool changed = false;
+    QDateTime stamp;
+    if (LoadDateTimeConfiguration(stamp) && stamp.isValid()) {
+        const QDateTime limit = stamp.addDays(-1);
+        if (now < limit) {
+            if (unit) {
+                unit->SetSystemDate(limit.toLocalTime());
+                changed = true;
+            }
+            hardware->ResetIdleTimeCounter();
+        }
+    }
+    if (!changed && now.date().year() <= 2006) {
+        if (unit) {
+            const QDateTime local = now.toLocalTime();
+            unit->SetSystemDate(QDateTime(QDate(2007, 1, 1), local.time(), Qt::LocalTime));
+            changed = true;
+        }
+        hardware->ResetIdleTimeCounter();
+    }
+    const QString marker = CJXPlatform::Path(QString::fromLatin1(UPGRADE_MARKER_FILE));
+    if (QFile::exists(marker)) {
+        QFile::remove(marker);
+        if (changed) {
+            QTimer::singleShot(
+                m_iDateTimeMessageDelayMs, this, SLOT(slotRestartAfterFlashingButChangeTheDate()));
+        } else {
+            if (CJXHardwareIO* io = CJXHardware::GetHardwareIO())
+                io->HardKeysDeviceClose();
+            QTimer::singleShot(m_iDateTimeMessageDelayMs, this, SLOT(slotRestartAfterFlashing()));
+        }
+    } else if (changed) {
+        QTimer::singleShot(m_iDateTimeMessageDelayMs, this, SLOT(slotDisplayDateTimeWarning()));
+    }
+}
+
+void CJXApplication::PrepareToExit()
+{
+    SaveDateTimeConfiguration();
+    processEvents();
+    if (CJXHardware::CheckInstance()) {
+        CJXHardware* hardware = CJXHardware::GetInstance();
+        if (m_pHardwareEventsReceiver) {
+            DisconnectReceiver();
+            m_pHardwareEventsReceiver->disconnect();
+        }
+        hardware->SetJXEventTarget(nullptr);
+        hardware->EnableAll(false);
+        hardware->Enable(false);
+    }
+    SaveAllFiles();
+    CMDSensorModel::DeleteInstance();
+    if (CJXSingleton<CPCCommunicationManager>::CheckInstance()) {
+        CPCCommunicationManager* link = CJXSingleton<CPCCommunicationManager>::GetInstance();
+        link->SetAppAboutToClose(true);
+        link->Stop();
+        CJXSingleton<CPCCommunicationManager>::DestroyInstance();
+    }
+}
+
+bool CJXApplication::SwitchApplication(QString name)
+{
+    if (name.isEmpty())
+        return true;
+    // The name goes into a shell command: only a program's plain internal name.
+    for (const QChar c : name) {
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('_') && c != QLatin1Char('-'))
+            return true;
+    }
+    QString prefix;
+    QString program;
+    for (const char* candidate : PROGRAM_PREFIXES) {
+        const QString mapped = CJXPlatform::Path(QString::fromLatin1(candidate));
+        const QString path = mapped + name + ".exe/k4" + name + ".exe";
+        if (QFile::exists(path)) {
+            prefix = mapped;
+            program = path;
+            break;
+        }
+    }
+    if (program.isEmpty())
+        return true;
+    PrepareToExit();
+    const QByteArray splash = CJXPlatform::Path8("/usb/splashcast.sh") + " "
+        + QFile::encodeName(prefix + name + ".exe/data/splash") + " &";
+    if (system(splash.constData()) == -1) { }
+    const QByteArray start = "cd " + QFile::encodeName(prefix + name + ".exe") + " ; "
+        + QFile::encodeName(program) + " -qws -nomouse -nokeyboard &";
+    if (system(start.constData()) == -1) { }
+    _exit(0);
 }
 
 void CJXApplication::OnLanguageChange()
@@ -517,5 +666,5 @@ void CJXApplication::slotRestartAfterFlashing()
 void CJXApplication::slotRestartAfterFlashingButChangeTheDate()
 {
     RestartAfterFlashing();
-    QTimer::singleShot(250, this, SLOT(slotDisplayDateTimeWarning()));
+    QTimer::singleShot(m_iRestartDateWarningDelayMs, this, SLOT(slotDisplayDateTimeWarning()));
 }

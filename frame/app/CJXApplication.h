@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QDateTime>
 #include <QString>
 
 class CJXHardwareEventsReceiver;
@@ -73,8 +74,26 @@ public:
     void SetApplicationSettingsFonts();
     int Execute();
 
+    // Starts the installed program of that internal name in place of this
+    // one and ends the process; true, changing nothing, when there is none.
+    bool SwitchApplication(QString name);
+    // What must be saved and stopped before another program takes over.
+    void PrepareToExit();
+    // Sets a clock that went back to at most a day behind the last stamp,
+    // and notices a software update.
+    void CheckDateTimeSettings();
+
     // The date-and-time stamp written whenever the program leaves or quits.
     static void SaveDateTimeConfiguration();
+    // False without a stamp file; a file with another tag leaves `stamp` as it is.
+    static bool LoadDateTimeConfiguration(QDateTime& stamp);
+    static const char* const UPGRADE_MARKER_FILE;
+    // The directories the programs are installed under, in the order tried.
+    static const char* const PROGRAM_PREFIXES[2];
+    // Wait before the restart or date messages after the clock check; tests lower it.
+    int m_iDateTimeMessageDelayMs = 500;
+    // Wait before the date warning after the restart message; tests lower it.
+    int m_iRestartDateWarningDelayMs = 250;
     static const char* const DATE_TIME_STAMP_FILE;
 
     static void DisableExitApplicationQuestion(bool disable) { s_bDisableExitApplicationQUestion = disable; }

@@ -2,19 +2,28 @@
 
 #include "basemodel/CBBusinessSettings.h"
 #include "frame/app/CJXApplication.h"
+#include "frame/app/CJXControlsApplication.h"
 #include "frame/app/CJXHintWidget.h"
 #include "frame/app/CJXStatusBarWidget.h"
 #include "frame/app/CJXWindowManager.h"
+#include "frame/app/CSAApplicationProfile.h"
 #include "frame/hardware/CJXHardware.h"
 #include "frame/hardware/CJXHardwareUnit.h"
 #include "frame/hardware/CJXSystemClock.h"
+#include "frame/popups/CJXApplicationDetails.h"
+#include "frame/popups/CJXFileController.h"
 #include "frame/popups/CJXMenu.h"
+#include "frame/popups/CJXMessageBox.h"
 #include "frame/popups/CJXModalWindow.h"
 #include "frame/widgets/CDSDisplayScheme.h"
+#include "frame/widgets/CJXBatteryIcon.h"
+#include "frame/widgets/CJXBatteryLabel.h"
 #include "translate/CITranslator.h"
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDebug>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMetaObject>
@@ -41,8 +50,11 @@ enum : int {
     WINDOW_KEY_DOWN = 0x3003,
     WINDOW_KEY_FIRST_SCREEN = 0x300A,
     WINDOW_KEY_SECOND_SCREEN = 0x300B,
-    WINDOW_KEY_THIRD_SCREEN = 0x300C
+    WINDOW_KEY_THIRD_SCREEN = 0x300C,
+    WINDOW_KEY_MENU = 0x300D,
+    WINDOW_KEY_MENU_LONG = 0x302A
 };
+const int WINDOW_MENU_ITEMS_WITH_BATTERY = 7;
 
 QTime WindowNow()
 {
@@ -155,7 +167,236 @@ int CJXWindow::GetPrice()
 
 void CJXWindow::OnFocusChange(QWidget*) { }
 
-void CJXWindow::OnQuitApplication(bool) { }
+void CJXWindow::OnQuitApplication(bool immediately)
+{
+    // An immediate quit is the application object's own business.
+    if (!immediately)
+        ExitApplication();
+}
+
+CJXMenu* CJXWindow::CreateMenu()
+{
+    return CJXWindowManager::CreateMenu(this);
+}
+
+void CJXWindow::InitializeMenu(CJXMenu&) { }
+
+void CJXWindow::OnMenuOption(int) { }
+
+void CJXWindow::ShowMenu(bool secondForm)
+{
+    if (m_bMenuShown)
+        qDebug() << "DANGER! CJXWindow::ShowMenu() called while menu already shown!";
+    CJXMenu* menu = CreateMenu();
+    if (!menu)
+        return;
+    auto* icon = new CJXBatteryIcon(this);
+    menu->Init();
+    CJXBatteryLabel* label = icon ? new CJXBatteryLabel(this) : nullptr;
+    if (label)
+        menu->AddIcon(label);
+    menu->AddIcon(icon);
+    menu->AddIcon(CDSDisplayScheme::GetPixmap(CJXSensorApplication::s_bIsBluetoothAllowed
+            ? BLUETOOTH_ALLOWED_PICTURE
+            : BLUETOOTH_NOT_ALLOWED_PICTURE));
+    InitializeMenu(*menu);
+    if (menu->GetItemCount() > WINDOW_MENU_ITEMS_WITH_BATTERY) {
+        icon->hide();
+        if (label)
+            label->hide();
+    }
+    // The menu keeps the device awake on edition 1; afterwards the permission
+    // is what it was, so a screen that forbade sleep still forbids it.
+    const bool editionOne = CJXHardware::GetDeviceType() == 1;
+    const bool allowedBefore = CJXApplication::s_bAllowSleepMode;
+    const bool enabledBefore = CJXHardware::IsSleepModeEnabled();
+    if (editionOne) {
+        CJXApplication::s_bAllowSleepMode = false;
+        if (CJXHardware::CheckInstance())
+            CJXHardware::DisableSleepMode();
+    }
+    m_bMenuShown = true;
+    const int result = menu->Show(secondForm);
+    m_bMenuShown = false;
+    if (editionOne) {
+        CJXApplication::s_bAllowSleepMode = allowedBefore;
+        if (CJXHardware::CheckInstance() && enabledBefore)
+            CJXHardware::GetInstance()->EnableSleepMode();
+    }
+    delete menu;
+    if (result >= 0)
+        OnMenu(result);
+}
+
+void CJXWindow::OnMenu(int id)
+{
+    switch (id) {
+    case MENU_FIRST_SCREEN:
+        SwitchTo(30000, QVariant());
+        break;
+    case MENU_SECOND_SCREEN:
+        SwitchTo(30001, QVariant());
+        break;
+    case MENU_THIRD_SCREEN:
+        SwitchTo(30002, QVariant());
+        break;
+    case MENU_FOURTH_SCREEN:
+        SwitchTo(30003, QVariant());
+        break;
+    case MENU_EXIT:
+        ExitApplication();
+        break;
+    case MENU_SAVE_FILE:
+        SwitchTo(30007, QVariant());
+        break;
+    case MENU_OPEN_FILE:
+        OpenFile();
+        break;
+    case MENU_REPORT:
+        SwitchTo(30005, QVariant());
+        break;
+    case MENU_CONFIGURATION:
+        SwitchTo(30008, QVariant());
+        break;
+    case MENU_APPLICATION_MANAGER:
+        SwitchTo(30014, QVariant());
+        break;
+    case MENU_NEW_FILE:
+        NewFile();
+        break;
+    case MENU_RESUME_FILE:
+        ResumeFile();
+        break;
+    case MENU_APPLICATION_DETAILS: {
+        if (!CSAApplicationProfile::CheckInstance())
+            break;
+        QString name = CSAApplicationProfile::GetApplicationName();
+        if (name.isEmpty())
+            break;
+        CJXApplicationDetails details(this);
+        details.SetApplication(name);
+        details.Show();
+        break;
+    }
+    case MENU_FILE_INFO:
+        SwitchTo(30018, QVariant());
+        break;
+    default:
+        if (id >= 0)
+            OnMenuOption(id);
+        break;
+    }
+}
+
+bool CJXWindow::ExitApplication()
+{
+    CJXApplication* app = CJXApplication::GetApp();
+    CJXFileController* controller = CJXFileController::GetInstance();
+    if (!app || !controller || s_bDisableExitApplicationQUestion)
+        return true;
+    s_bDisableExitApplicationQUestion = true;
+    if (controller->IsModified()) {
+        if (AskAboutFileSaving(CITranslator::Str(TEXT_SAVE_BEFORE_EXIT))) {
+            app->ExitApplication();
+            s_bDisableExitApplicationQUestion = false;
+            return true;
+        }
+        s_bDisableExitApplicationQUestion = false;
+        return false;
+    }
+    if (!CJXApplication::GetExitApplicationQuestionFlag()) {
+        const int answer = CJXMessageBox::YesNo(QApplication::activeWindow(),
+            CITranslator::Str(TEXT_EXIT_QUESTION), CJXMessageBox::BUTTON_YES, -1);
+        if (answer != CJXMessageBox::BUTTON_YES) {
+            s_bDisableExitApplicationQUestion = false;
+            return false;
+        }
+    }
+    app->ExitApplication();
+    s_bDisableExitApplicationQUestion = false;
+    return true;
+}
+
+bool CJXWindow::AskAboutFileSaving(const QString& text)
+{
+    QWidget* parent = CJXApplication::GetApp() ? QApplication::activeWindow() : this;
+    int answer = -1;
+    {
+        CJXMessageBox box(parent);
+        box.AddOption(0, CDSDisplayScheme::GetPixmap(SAVE_PICTURE), CITranslator::Str(TEXT_SAVE), QString());
+        box.AddOption(1, CJXMessageBox::IconByButton(CJXMessageBox::BUTTON_NO),
+            CITranslator::Str(TEXT_DONT_SAVE), QString());
+        box.AddOption(2, CJXMessageBox::IconByButton(CJXMessageBox::BUTTON_CANCEL),
+            CITranslator::Str(TEXT_CANCEL), QString());
+        box.SetDefaultOption(0);
+        box.SetTimeout(CJXMessageBox::DEFAULT_TIMEOUT);
+        box.SetText(text);
+        box.SetIcon(CJXMessageBox::IconByType(CJXMessageBox::ICON_QUESTION));
+        answer = box.Execute();
+    }
+    if (answer == 0) {
+        ModalSwitchTo(30007, QVariant());
+        return true;
+    }
+    return answer == 1;
+}
+
+void CJXWindow::OpenFile()
+{
+    CJXFileController* controller = CJXFileController::GetInstance();
+    if (!controller || !CJXApplication::GetApp())
+        return;
+    if (!controller->IsModified() || AskAboutFileSaving(CITranslator::Str(TEXT_SAVE_BEFORE_REPLACE)))
+        Callback("1slotSwitchToFileOpen()");
+}
+
+void CJXWindow::NewFile()
+{
+    CJXFileController* controller = CJXFileController::GetInstance();
+    if (!controller || !CJXApplication::GetApp()) {
+        update();
+        return;
+    }
+    if (!controller->IsModified() && controller->CompareAutosaveFileWithSavedOne()) {
+        controller->New();
+    } else {
+        if (!AskAboutFileSaving(CITranslator::Str(TEXT_SAVE_BEFORE_REPLACE)))
+            return;
+        controller->New();
+    }
+    update();
+}
+
+void CJXWindow::ResumeFile()
+{
+    CJXFileController* controller = CJXFileController::GetInstance();
+    if (!controller || !CJXApplication::GetApp())
+        return;
+    if (controller->IsModified()) {
+        const QString last = controller->GetLastFileName();
+        const QString autosave = controller->GetAutosaveFileName();
+        const QString backup = autosave + ".BAK";
+        bool backedUp = false;
+        if (QFile::exists(autosave))
+            backedUp = CJXFileController::CopyFile(autosave, backup);
+        if (!AskAboutFileSaving(CITranslator::Str(TEXT_SAVE_BEFORE_REPLACE))) {
+            QFile::remove(backup);
+            return;
+        }
+        // Saving in the question may have replaced the state to be resumed.
+        controller->SetLastFileName(last);
+        if (backedUp) {
+            CJXFileController::CopyFile(backup, autosave);
+            QFile::remove(backup);
+        }
+    }
+    CJXControlsApplication::ResumeLastFile();
+}
+
+void CJXWindow::slotSwitchToFileOpen()
+{
+    SwitchTo(30006, QVariant());
+}
 
 void CJXWindow::OnSleepMode() { }
 
@@ -322,6 +563,12 @@ bool CJXWindow::OnHardKey(int key)
         return true;
     case WINDOW_KEY_THIRD_SCREEN:
         SwitchTo(30002, QVariant());
+        return true;
+    case WINDOW_KEY_MENU:
+        ShowMenu(false);
+        return true;
+    case WINDOW_KEY_MENU_LONG:
+        ShowMenu(true);
         return true;
     default:
         return CJXWidget::OnHardKey(key);

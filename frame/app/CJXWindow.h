@@ -9,6 +9,7 @@
 #include <QTime>
 #include <QVariant>
 
+class CJXMenu;
 class QLabel;
 
 // A screen: a frameless 320 x 240 widget with a title line, the scheme's
@@ -43,6 +44,19 @@ public:
     virtual int GetPrice();
     void OnFocusChange(QWidget* widget) override;
     virtual void OnQuitApplication(bool immediately);
+    // The window menu and the common commands.
+    virtual CJXMenu* CreateMenu();
+    virtual void InitializeMenu(CJXMenu& menu);
+    virtual void ShowMenu(bool secondForm);
+    virtual void OnMenu(int id);
+    virtual void OnMenuOption(int id);
+    // Asks before the program ends; false when the user stays.
+    virtual bool ExitApplication();
+    virtual void NewFile();
+    virtual void ResumeFile();
+    void OpenFile();
+    // The saving question; true when the caller may go on.
+    bool AskAboutFileSaving(const QString& text);
     virtual void OnSleepMode();
     virtual void OnBattery(int status);
     virtual void OnSensor(long interfaceId, long taskId, CJXValueSet values, bool done);
@@ -86,6 +100,36 @@ public:
     };
     static constexpr int BATTERY_HINT_SECONDS = 180;
 
+    // Common menu commands.
+    enum : int {
+        MENU_FIRST_SCREEN = 1345,
+        MENU_SECOND_SCREEN = 1346,
+        MENU_THIRD_SCREEN = 1347,
+        MENU_FOURTH_SCREEN = 1348,
+        MENU_EXIT = 1350,
+        MENU_SAVE_FILE = 1351,
+        MENU_OPEN_FILE = 1352,
+        MENU_REPORT = 1353,
+        MENU_CONFIGURATION = 1354,
+        MENU_APPLICATION_MANAGER = 1355,
+        MENU_NEW_FILE = 1356,
+        MENU_RESUME_FILE = 1357,
+        MENU_APPLICATION_DETAILS = 1358,
+        MENU_FILE_INFO = 1359
+    };
+    // Texts of the questions.
+    enum : int {
+        TEXT_SAVE_BEFORE_EXIT = 2634,
+        TEXT_SAVE_BEFORE_REPLACE = 2636,
+        TEXT_EXIT_QUESTION = 1575,
+        TEXT_SAVE = 5239,
+        TEXT_DONT_SAVE = 2635,
+        TEXT_CANCEL = 1544
+    };
+    static constexpr long BLUETOOTH_ALLOWED_PICTURE = 0x300006E;
+    static constexpr long BLUETOOTH_NOT_ALLOWED_PICTURE = 0x300006F;
+    static constexpr long SAVE_PICTURE = 0x4002001;
+
 public slots:
     void slotFocusChanged(QWidget* a_pWidget);
     void slotUnitsChanged();
@@ -94,6 +138,7 @@ public slots:
     void slotQuitApplication(bool a_bImmediately);
     void slotChangeSleepMode();
     void slotBatteryChanged(int a_iBatteryStatus);
+    void slotSwitchToFileOpen();
 
 protected:
     void keyReleaseEvent(QKeyEvent* event) override;

@@ -110,6 +110,10 @@ protected:
         app->removeEventFilter(app);
         app->onPowerDown = nullptr;
         receiver->disconnect();
+        // Windows a test leaves behind must not hear the next test's signals.
+        QObject::disconnect(app, &CJXApplication::signalFocusChanged, nullptr, nullptr);
+        QObject::disconnect(app, &CJXApplication::signalUnitsChanged, nullptr, nullptr);
+        QObject::disconnect(app, &CJXApplication::signalLanguageChanged, nullptr, nullptr);
         if (CJXHardware::CheckInstance())
             CJXHardware::GetInstance()->EnableSleepMode();
         // The dimmed flag is class-wide: leave it as a fresh program has it.

@@ -13,6 +13,7 @@
 #include <QFocusEvent>
 #include <QPalette>
 #include <QProcess>
+#include <QStringList>
 #include <QTextCodec>
 
 #include <fcntl.h>
@@ -352,4 +353,46 @@ TEST_F(ApplicationTest, ExitRefusedByPowerDownKeepsTheProgramWithoutHardware)
             expected.append(char((word >> shift) & 0xFF));
     expected.append('\x02');
     EXPECT_EQ(k4test::ReadFile(k4test::SysPath("/data/lastDateAndTimeStamp.bin")), expected);
+}
+
+TEST_F(ApplicationTest, SwitchingStartsTheOtherProgramUnderTheFirstPrefix)
+{
+    const QString first = "/data/kantro/app/k4shaftalignment.exe";
+    ASSERT_TRUE(k4test::PlaceStubCommand("/usb/splashcast.sh"));
+    ASSERT_TRUE(k4test::PlaceStubCommand(first + "/k4shaftalignment.exe"));
+    // Under the second prefix a file that cannot run: starting it logs nothing.
+    ASSERT_TRUE(
+        k4test::WriteFile(k4test::SysPath("/kantro/app/k4shaftalignment.exe/k4shaftalignment.exe"), "x"));
+    EXPECT_EQ(RunHelper(K4_FRAME_APP_HELPER, { "switch", "shaftalignment" }), 0);
+    EXPECT_TRUE(WaitForStubLine("k4shaftalignment.exe "));
+    EXPECT_TRUE(WaitForStubLine("splashcast.sh "));
+    const QStringList log = k4test::StubLog();
+    EXPECT_TRUE(log.contains("splashcast.sh " + k4test::SysPath(first + "/data/splash")))
+        << log.join("\n").toStdString();
+    EXPECT_TRUE(log.contains("k4shaftalignment.exe -qws -nomouse -nokeyboard"))
+        << log.join("\n").toStdString();
+    EXPECT_EQ(k4test::ReadFile(k4test::SysPath("/data/lastDateAndTimeStamp.bin")).size(), 31);
+}
+
+TEST_F(ApplicationTest, SwitchingToNoInstalledProgramChangesNothing)
+{
+    ASSERT_TRUE(k4test::PlaceStubCommand("/usb/splashcast.sh"));
+    ASSERT_TRUE(k4test::PlaceStubCommand("/kantro/app/k4x;touch.exe/k4x;touch.exe"));
+    for (const char* name : { "", "straightness", "x;touch" })
+        EXPECT_EQ(RunHelper(K4_FRAME_APP_HELPER, { "switch", name }), 4) << name;
+    EXPECT_TRUE(k4test::StubLog().isEmpty());
+    EXPECT_FALSE(QFile::exists(k4test::SysPath("/data/lastDateAndTimeStamp.bin")));
+}
+
+TEST_F(ApplicationTest, ExitPowersOffOnlyWhenPowerDownAgrees)
+{
+    EXPECT_EQ(RunHelper(K4_FRAME_APP_HELPER, { "exit", "0" }), 5);
+    EXPECT_TRUE(k4test::StubLog().isEmpty());
+    EXPECT_EQ(RunHelper(K4_FRAME_APP_HELPER, { "exit", "1" }), 0);
+    EXPECT_EQ(k4test::StubLog(), QStringList { "poweroff " });
+}
+
+TEST_F(ApplicationTest, WithoutApplicationObjectTheSensorLayerAllowsOnlyTheBrixel)
+{
+    EXPECT_EQ(RunHelper(K4_FRAME_APP_HELPER, { "noapp" }), 0);
 }

@@ -75,3 +75,32 @@ TEST(VibroMeasurementTest, RecordKeepsWholeSecondsAndLosesAValueWithoutFields)
     ASSERT_EQ(file.Load([&](CBArchive& archive) { shortRead.Serialize(archive); }), 0);
     EXPECT_EQ(shortRead.GetValue(), -999.666);
 }
+
+TEST(VibroMeasurementTest, ListRoundTripsItsReadingsAndTellsItsOwner)
+{
+    CBVVibroMeasurement owner;
+    CBVibrationMeasurementList list(&owner);
+    CBVVibroMeasurement reading;
+    reading.SetValue(2.5);
+    reading.SetComment("drive end");
+    ASSERT_TRUE(list.Append(new CBVVibroMeasurement(&reading, nullptr, nullptr)));
+    reading.SetValue(4.0);
+    reading.SetManual(true);
+    ASSERT_TRUE(list.Append(new CBVVibroMeasurement(&reading, nullptr, nullptr)));
+
+    k4test::RecordFile file;
+    ASSERT_EQ(file.Store([&](CBArchive& archive) { EXPECT_TRUE(list.Serialize(archive)); }), 0);
+    CBVVibroMeasurement readOwner;
+    CBVibrationMeasurementList read(&readOwner);
+    ASSERT_EQ(file.Load([&](CBArchive& archive) { EXPECT_TRUE(read.Serialize(archive)); }), 0);
+    ASSERT_EQ(read.GetCount(), 2u);
+    EXPECT_EQ(read.GetAt(0u)->GetValue(), 2.5);
+    EXPECT_EQ(read.GetAt(0u)->GetComment(), "drive end");
+    EXPECT_FALSE(read.GetAt(0u)->IsManual());
+    EXPECT_EQ(read.GetAt(1u)->GetValue(), 4.0);
+    EXPECT_TRUE(read.GetAt(1u)->IsManual());
+
+    readOwner.ClearState(false);
+    read.GetAt(1u)->SetValue(5.0);
+    EXPECT_TRUE(readOwner.IsModified());
+}

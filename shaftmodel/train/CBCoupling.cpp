@@ -44,6 +44,7 @@ CBCoupling::CBCoupling(CBObject* parent, const char* name)
     : CBTrainElement(parent, name)
     , m_SensorSetup(this)
     , m_VibrationMeasurements(this)
+    , m_PipeStrainMeasurements(this)
     , m_Target(this, this, nullptr)
     , m_ToleranceTable(this, this, nullptr)
     , m_ToleranceMaxValue(this, this, nullptr)
@@ -56,6 +57,7 @@ CBCoupling::CBCoupling(CBTrain* train, double rpm, CBObject* parent, const char*
     : CBTrainElement(train, parent, name)
     , m_SensorSetup(this)
     , m_VibrationMeasurements(this)
+    , m_PipeStrainMeasurements(this)
     , m_Target(this, this, nullptr)
     , m_ToleranceTable(this, this, nullptr)
     , m_ToleranceMaxValue(this, this, nullptr)
@@ -71,6 +73,7 @@ CBCoupling::CBCoupling(const CBCoupling* source, CBObject* parent, const char* n
     , CBBaseCoupling(source)
     , m_SensorSetup(this)
     , m_VibrationMeasurements(this)
+    , m_PipeStrainMeasurements(this)
     , m_Target(this, this, nullptr)
     , m_ToleranceTable(this, this, nullptr)
     , m_ToleranceMaxValue(this, this, nullptr)
@@ -100,21 +103,26 @@ CBCoupling::CBCoupling(const CBCoupling* source, CBObject* parent, const char* n
         if (!CopyListOfMeasurements(*source))
             SetError(CBErrorHandler::KIND_NO_MEMORY, CLASS_ID + 7,
                 QStringLiteral("CBCoupling(const CBCoupling* a_pCoupling ...)"), QString());
+        // After the measurements, whose copy resets them.
+        for (int d = 0; d < 2; ++d) {
+            m_aFixedMovePointAngle[d] = source->m_aFixedMovePointAngle[d];
+            m_aFixedMovePointOffset[d] = source->m_aFixedMovePointOffset[d];
+            m_aFixedMovePointSensorOffset[d] = source->m_aFixedMovePointSensorOffset[d];
+            m_aInitShaftAngle[d] = source->m_aInitShaftAngle[d];
+            m_aInitShaftOffset[d] = source->m_aInitShaftOffset[d];
+        }
         m_bReservedFlag = source->m_bReservedFlag;
+        m_dMoveInitialAngle = source->m_dMoveInitialAngle;
+        m_bMoveInitialAngleManual = source->m_bMoveInitialAngleManual;
     } else {
         RemoveAllMeasurements();
-    }
-    // After the measurements, whose removal resets them.
-    for (int d = 0; d < 2; ++d) {
-        m_aFixedMovePointAngle[d] = source->m_aFixedMovePointAngle[d];
-        m_aFixedMovePointOffset[d] = source->m_aFixedMovePointOffset[d];
-        m_aFixedMovePointSensorOffset[d] = source->m_aFixedMovePointSensorOffset[d];
     }
     m_eMeasurementMode = source->m_eMeasurementMode;
     m_eCouplingSensorType = source->m_eCouplingSensorType;
     m_lReservedIndex = source->m_lReservedIndex;
     m_EnvironmentVibration = source->m_EnvironmentVibration;
     m_VibrationMeasurements = source->m_VibrationMeasurements;
+    m_PipeStrainMeasurements = source->m_PipeStrainMeasurements;
     m_eCardanBracketType = source->m_eCardanBracketType;
     m_CardanLength = source->m_CardanLength;
     m_CardanOffset = source->m_CardanOffset;
@@ -171,7 +179,16 @@ void CBCoupling::Init()
     m_RPM.SetPrecision(0);
     m_bRpmMeasured = false;
     m_SensorToSpacer.SetRepresenting(CBBaseValue::REPRESENTATION_DISTANCE);
+    for (int d = 0; d < 2; ++d) {
+        m_aFixedMovePointAngle[d] = 0.0;
+        m_aFixedMovePointOffset[d] = 0.0;
+        m_aFixedMovePointSensorOffset[d] = 0.0;
+        m_aInitShaftAngle[d] = 0.0;
+        m_aInitShaftOffset[d] = 0.0;
+    }
+    m_dMoveInitialAngle = CJXUnit::UNDEFINED_VALUE;
     m_lReservedIndex = -1;
+    m_bMoveInitialAngleManual = false;
     m_lFlags = 0;
     m_eCouplingSensorType = CJXKorvathenSensor::ESensorType(0);
     m_eCardanBracketType = CARDAN_BRACKET_NONE;
@@ -186,6 +203,7 @@ void CBCoupling::Init()
     m_SensorSetup.SetMeasurementMode(CBBaseMeasurement::MEASUREMENT_MODE_NONE);
     SetToleranceEnabled(true, CBTolerance::TOLERANCE_TABLE);
     m_VibrationMeasurements.SetAutoDelete(true);
+    m_PipeStrainMeasurements.SetAutoDelete(true);
     SetName(QStringLiteral("Coupling%1").arg(s_iCouplingCounter), true);
     ++s_iCouplingCounter;
     emit signalClearMovePointsCacheFlag();

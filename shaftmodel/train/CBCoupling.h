@@ -4,7 +4,9 @@
 #include "basemodel/CBValue.h"
 #include "basemodel/SCouplingResult.h"
 #include "common/CJXKorvathenSensor.h"
+#include "common/CJXUnit.h"
 #include "common/compat/Q3PtrList.h"
+#include "shaftmodel/measurements/CBPipeStrainMeasurement.h"
 #include "shaftmodel/measurements/CBSensorBaseMeasurement.h"
 #include "shaftmodel/measurements/CBTolerance.h"
 #include "shaftmodel/measurements/CBToleranceMaxValue.h"
@@ -51,11 +53,15 @@ public:
     int GetClassID() const override { return CLASS_ID; }
     void SetState(int bits, bool recursive) override;
     void ClearState(bool recursive) override;
+    // The coupling record, the value set's record nested in it.
+    bool Serialize(CBArchive& archive) override;
     double GetTotalLength() override;
     EElementType GetElementType() const override { return ELEMENT_TYPE_COUPLING; }
     void PropagateError(long kind, long messageID, const QString& method, const QString& text) override;
     bool CheckBeforeResults(long& elementID) override;
     void RemoveAllMeasurements() override;
+    // Everything, measurements included.
+    virtual CBCoupling& operator=(const CBCoupling& other);
     void SetCouplingType(CBBaseCoupling::ECouplingType type) override;
     bool SetCouplingFormat(CBBaseCoupling::ECouplingFormat format) override;
     virtual double GetTotalLengthInUnits();
@@ -65,6 +71,15 @@ public:
     long GetRecursiveError(bool clear) override;
     bool ValidateLength(void* value, QString& message) override;
     void EmitChangedSignal() override;
+    // The measurement list of the record: count, types, then the records.
+    // Reading keeps the newest measurements that the limit allows.
+    virtual bool SerializeBaseMeasurement(CBArchive& archive);
+
+    // Mirror image for a train seen from its other side; the target's
+    // values are the train's to turn.
+    void FlipCoupling();
+    // Takes the other's tolerance table; nothing for null.
+    void CopyToleranceTable(CBCoupling* other);
 
     // Results of one direction in the format's two values, as texts in the
     // current units; the values stay in radians and millimetres.
@@ -191,6 +206,12 @@ public:
     bool AddVibrationMeasurement(CBVVibroMeasurement& measurement);
     bool DeleteVibrationMeasurementAt(unsigned int index);
 
+    // Pipe-strain checks, the same four operations.
+    unsigned int GetNumberOfPipeStrainMeasurements() const { return m_PipeStrainMeasurements.GetCount(); }
+    CBPipeStrainMeasurement* GetPipeStrainMeasurementAt(unsigned int index);
+    bool AddPipeStrainMeasurement(CBPipeStrainMeasurement& measurement);
+    bool DeletePipeStrainMeasurementAt(unsigned int index);
+
     // Measurements, the oldest first.
     long GetNumberOfMeasurements() const { return long(m_Measurements.count()); }
     CBBaseMeasurement* GetMeasurementAt(long index) const;
@@ -232,6 +253,14 @@ public:
     double GetFixedMovePointSensorOffset(EDirection direction) const;
     double GetInitShaftAngle(EDirection direction) const;
     double GetInitShaftOffset(EDirection direction) const;
+    // The sensor-to-coupling distance is about to change by change (mm):
+    // the fixed move point's offsets at the coupling follow.
+    void RecalculateInitOffsetsDueToDimensionChange(double change);
+    // The sensor's rotation angle (degrees) at the first usable move point.
+    double GetAngleFromFirstValidMovePoint() const;
+    void SetMoveInitialAngle(double angle, bool manual);
+    bool IsMoveInitialAngleManual() const { return m_bMoveInitialAngleManual; }
+    double GetMoveInitialAngle() const { return m_dMoveInitialAngle; }
 
 public slots:
     void slotDistFromSensorToLaserChanged();
@@ -248,7 +277,8 @@ protected:
 
 private:
     void ConnectMembers(bool connecting);
-    // Empties the vibration readings and forgets the environment's.
+    // Empties the vibration readings and the pipe-strain checks and forgets
+    // the environment's reading.
     void RemoveVibrationMeasurements();
     bool CombineResult(EResultType type, bool stored, SCouplingResult& horizontal, SCouplingResult& vertical);
     void FormatResult(const SCouplingResult& result, QString& firstText, QString& secondText, double& first,
@@ -267,6 +297,7 @@ private:
     Q3PtrList<CBBaseMeasurement> m_Measurements;
     CBVVibroMeasurement m_EnvironmentVibration;
     CBVibrationMeasurementList m_VibrationMeasurements;
+    CBPipeStrainMeasurementList m_PipeStrainMeasurements;
     CBTarget m_Target;
     CBTolerance::EToleranceType m_eToleranceType = CBTolerance::TOLERANCE_TABLE;
     bool m_bUserChosenTolerance = false;
@@ -286,4 +317,6 @@ private:
     double m_aFixedMovePointSensorOffset[2] = { 0.0, 0.0 };
     double m_aInitShaftAngle[2] = { 0.0, 0.0 };
     double m_aInitShaftOffset[2] = { 0.0, 0.0 };
+    double m_dMoveInitialAngle = CJXUnit::UNDEFINED_VALUE;
+    bool m_bMoveInitialAngleManual = false;
 };

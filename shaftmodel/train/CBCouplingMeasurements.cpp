@@ -4,6 +4,9 @@
 #include "basemodel/CBBusinessSettings.h"
 #include "basemodel/CBErrorHandler.h"
 #include "basemodel/CBTranslator.h"
+#include "shaftmodel/measurements/CBBrixelMeasurement.h"
+#include "shaftmodel/measurements/CBCardanDeg180Measurement.h"
+#include "shaftmodel/measurements/CBCardanRotatingPlaneMeasurement.h"
 #include "shaftmodel/measurements/CBDialGaugeMeasurement.h"
 #include "shaftmodel/measurements/CBGyrentaMeasurement.h"
 #include "shaftmodel/measurements/CBKantroMeasurement.h"
@@ -88,6 +91,12 @@ CBBaseMeasurement* CBCoupling::CreateMeasurement(
         return CouplingListCreate<CBVESKMeasurement>(source);
     case CBBaseMeasurement::MEASUREMENT_TYPE_MANUAL:
         return CouplingListCreate<CBManualMeasurement>(source);
+    case CBBaseMeasurement::MEASUREMENT_TYPE_BRIXEL:
+        return CouplingListCreate<CBBrixelMeasurement>(source);
+    case CBBaseMeasurement::MEASUREMENT_TYPE_CARDAN_180:
+        return CouplingListCreate<CBCardanDeg180Measurement>(source);
+    case CBBaseMeasurement::MEASUREMENT_TYPE_CARDAN_ROTATING_PLANE:
+        return CouplingListCreate<CBCardanRotatingPlaneMeasurement>(source);
     case CBBaseMeasurement::MEASUREMENT_TYPE_DIAL_GAUGE: {
         CBDialGaugeMeasurement* gauge = CouplingListCreate<CBDialGaugeMeasurement>(source);
         if (!gauge)

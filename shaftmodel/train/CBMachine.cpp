@@ -91,12 +91,15 @@ CBMachine::CBMachine(const CBMachine* other, CBObject* parent, const char* name)
     CopyListOfSoftFootMeasurements(*other);
     AssignName(other->GetName());
     CopyMachineData(*other);
+    CopyListOfVibroMeasurements(*other);
 }
 
 CBMachine::~CBMachine()
 {
     RemoveAllFixations();
     m_SoftFootMeasurements.clear();
+    for (auto& list : m_aVibroMeasurements)
+        list.clear();
     DisconnectValues();
 }
 
@@ -109,6 +112,8 @@ void CBMachine::Init()
     m_bStatic = false;
     m_Fixations.setAutoDelete(true);
     m_SoftFootMeasurements.setAutoDelete(true);
+    for (auto& list : m_aVibroMeasurements)
+        list.setAutoDelete(true);
 
     m_Angle.SetRepresenting(CBBaseValue::REPRESENTATION_ANGLE);
     m_Angle.SetValueAndStringIfNeeded(0.0, QStringLiteral(""));
@@ -186,6 +191,7 @@ CBMachine& CBMachine::operator=(const CBMachine& other)
     CopyListOfSoftFootMeasurements(other);
     CBTrainElement::operator=(other);
     CopyMachineData(other);
+    CopyListOfVibroMeasurements(other);
     emit signalModified();
     emit signalChangeHappen(0, kMachineChangeAssigned);
     return *this;
@@ -505,6 +511,7 @@ bool CBMachine::CheckBeforeResults(long& elementID)
 void CBMachine::RemoveAllMeasurements()
 {
     RemoveAllSoftFootMeasurements();
+    RemoveAllVibroMeasurements();
 }
 
 void CBMachine::SetState(int bits, bool recursive)
@@ -985,10 +992,20 @@ bool CBMachine::SerializeSoftFootMeasurements(CBArchive& archive)
         long count = 0;
         archive >> count;
         // Each measurement takes at least a record head.
-        if (count > archive.GetLastObjectUnreadBytes() / kMachineRecordHeadSize)
+        if (count < 0 || count > archive.GetLastObjectUnreadBytes() / kMachineRecordHeadSize)
             return false;
-        if (!ResizeSoftFootList(count))
+        // A document saved under a larger limit still opens: the oldest
+        // measurements beyond the limit are read and dropped.
+        const long setting = CBBusinessSettings::GetInstance()->GetSettingLong(kMachineSettingSoftFeet);
+        long kept = qMin(count, MAXIMUM_NUMBER_OF_SOFT_FEET);
+        if (setting > 0)
+            kept = qMin(kept, setting);
+        if (!ResizeSoftFootList(kept))
             return false;
+        for (long i = kept; i < count && archive.GetLastError(false) == 0; ++i) {
+            CBSFFeetState dropped(this, nullptr, nullptr);
+            dropped.Serialize(archive);
+        }
         for (uint i = 0; i < m_SoftFootMeasurements.count(); ++i)
             m_SoftFootMeasurements[i]->Serialize(archive);
         return archive.GetLastError(false) == 0;
@@ -1003,17 +1020,27 @@ bool CBMachine::SerializeVibroMeasurements(CBArchive& archive)
 {
     if (archive.GetLastError(false) != 0)
         return false;
-    // The machine keeps no vibration measurements yet: it stores none, and a
-    // record that holds some cannot be read.
     for (int kind = 0; kind < NUMBER_OF_VIBRO_POINTS; ++kind) {
-        int count = 0;
+        Q3PtrList<CBVVibroMeasurement>& list = m_aVibroMeasurements[kind];
         if (archive.IsStoring()) {
-            archive << count;
+            archive << int(list.count());
+            for (uint i = 0; i < list.count(); ++i)
+                list[i]->Serialize(archive);
             continue;
         }
+        list.clear();
+        int count = 0;
         archive >> count;
-        if (count > 0)
+        // Each measurement takes at least a record head.
+        if (count < 0 || count > archive.GetLastObjectUnreadBytes() / kMachineRecordHeadSize)
             return false;
+        for (int i = 0; i < count && archive.GetLastError(false) == 0; ++i) {
+            auto* measurement = new (std::nothrow) CBVVibroMeasurement();
+            if (!measurement)
+                return false;
+            measurement->Serialize(archive);
+            AddVibroMeasurementAt(EMeasurements(kind), measurement, int(list.count()));
+        }
     }
     return archive.GetLastError(false) == 0;
 }

@@ -3,10 +3,12 @@
 #include "basemodel/CBValue.h"
 #include "basemodel/SCouplingResult.h"
 #include "common/compat/Q3PtrList.h"
+#include "shaftmodel/measurements/CBVVibroMeasurement.h"
 #include "shaftmodel/train/CBBaseCoupling.h"
 #include "shaftmodel/train/CBFixation.h"
 #include "shaftmodel/train/CBTrainElement.h"
 
+#include <QDateTime>
 #include <QLinkedList>
 #include <QString>
 
@@ -101,6 +103,19 @@ public:
     // Which parts of FixationsToCouplingResult can be formed.
     virtual bool CheckFixationsToCouplingResult(
         bool& distanceKnown, bool& firstUsable, bool& secondUsable, EResultType type);
+
+    // Vibration measurements, one list per measuring point. The lists own
+    // their measurements.
+    virtual CBVVibroMeasurement* GetVibroMeasurementAt(EMeasurements kind, int index) const;
+    virtual int GetVibroMeasurementCount(EMeasurements kind) const;
+    // The caller takes the measurement over.
+    virtual CBVVibroMeasurement* TakeVibroMeasurementAt(EMeasurements kind, int index);
+    // The machine takes the measurement over.
+    virtual void AddVibroMeasurementAt(EMeasurements kind, CBVVibroMeasurement* measurement, int index);
+    virtual void RemoveVibroMeasurementAt(EMeasurements kind, int index);
+    // Of the first measurement of each point; invalid while point 0 has none.
+    virtual QDateTime GetLastMeasurementDate();
+    virtual QString GetLastMeasurementModifier();
 
     CBMachine& operator=(const CBMachine& other);
 
@@ -211,6 +226,21 @@ public:
     long GetNumberOfSoftFeet() const { return long(m_SoftFootMeasurements.count()); }
     void CopyListOfSoftFootMeasurements(const CBMachine& other);
 
+    bool IsVibroMeasurementDisabled(EMeasurements kind) const;
+    void SetVibroMeasurementDisabled(EMeasurements kind, bool disabled);
+    bool CopyListOfVibroMeasurements(const CBMachine& other);
+    // The measuring point that lies opposite when the train is seen from
+    // its other side.
+    static EMeasurements GetMirroredVibroPoint(EMeasurements kind);
+
+    // Mirror image of source for a train seen from its other side; d1 and
+    // d2 are the lengths in display units of the couplings on source's left
+    // and right (either may be undefined).
+    void CopyAndFlipMachine(const CBMachine& source, double d1, double d2);
+    bool CopyAndFlipListOfFixations(const CBMachine& source);
+    void FlipFeetInMeasurements();
+    bool CopyAndFlipListOfVibroMeasurements(const CBMachine& source);
+
 signals:
     void signalStaticMachineChanged(bool a_bChange, long a_lMachineId);
     void signalFixationFixed();
@@ -222,6 +252,8 @@ private:
     void DisconnectValues();
     void SetDefaultName();
     void CopyMachineData(const CBMachine& other);
+    void RemoveAllVibroMeasurements();
+    bool CopyVibroMeasurements(const CBMachine& other, bool mirrored);
     // Whether the machine stands first or last of its train, and the element
     // behind it (null when none).
     void LocateInTrain(bool& first, bool& last, CBTrainElement** next) const;
@@ -242,6 +274,7 @@ private:
     Q3PtrList<CBFixation> m_Fixations;
     Q3PtrList<CBSFFeetState> m_SoftFootMeasurements;
     CBValue m_SFTolerance;
+    Q3PtrList<CBVVibroMeasurement> m_aVibroMeasurements[NUMBER_OF_VIBRO_POINTS];
     bool m_aVibroDisabled[NUMBER_OF_VIBRO_POINTS] = { false, false, false, false, false };
     double m_dCustomMachineTolerance = 0.0;
     bool m_bLastFeetAfterCardanZeroed = false;

@@ -201,8 +201,10 @@ void CBTrain::ConnectMachineToTrain(CBMachine* machine)
 {
     if (!machine)
         return;
-    connect(machine, &CBMachine::signalStaticMachineChanged, this, &CBTrain::slotStaticMachineChanged);
-    connect(machine, &CBMachine::signalFixationFixed, this, &CBTrain::slotFixationFixed);
+    // A machine connected again, as after a flip, keeps one connection.
+    connect(machine, &CBMachine::signalStaticMachineChanged, this, &CBTrain::slotStaticMachineChanged,
+        Qt::UniqueConnection);
+    connect(machine, &CBMachine::signalFixationFixed, this, &CBTrain::slotFixationFixed, Qt::UniqueConnection);
 }
 
 CBTrainElement* CBTrain::AddElementAt(CBTrainElement::EElementType type, long position)

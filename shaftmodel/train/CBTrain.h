@@ -14,8 +14,10 @@
 #include <QDateTime>
 #include <QString>
 
+class CBArchive;
 class CBCoupling;
 class CBPolygon;
+class QFile;
 
 // The shaft-alignment document: a machine train of machines at even and
 // couplings at odd positions, with the train-wide settings, the history
@@ -45,6 +47,11 @@ public:
     };
     enum EVibroStandard : int {
         VIBRO_STANDARD_NONE = 0,
+        // Zones of ISO 10816-3 by machine group and foundation.
+        VIBRO_STANDARD_ISO = 1,
+        // The machine's own limit: zone B below it, zone D from it on.
+        VIBRO_STANDARD_MACHINE = 2,
+        VIBRO_STANDARD_ISO_OTHER = 3,
     };
     enum EVibroToleranceType : int {
         VIBRO_TOLERANCE_STANDARD = 0,
@@ -83,6 +90,19 @@ public:
     int GetClassID() const override { return CLASS_ID; }
     void SetState(int bits, bool recursive) override;
     void ClearState(bool recursive) override;
+    // The document header with the user information: the user and the
+    // newest measurement are filled in before it is written. A header that
+    // cannot be read does not stop the loading.
+    bool SerializeHeader(QFile& file, bool loading) override;
+    // The train record with every element nested in it.
+    bool Serialize(CBArchive& archive) override;
+    // The element count and types (loading rebuilds the list from them)...
+    bool LoadTrain(CBArchive& archive);
+    bool SaveTrain(CBArchive& archive);
+    // ... then the elements' own records.
+    bool SerializeTrainElements(CBArchive& archive);
+    bool SerializeMeasurementSets(CBArchive& archive);
+    bool SerializeVibroParameters(CBArchive& archive);
 
     virtual CBTrain& operator=(const CBTrain& other);
     virtual void RemoveAllMeasurements();
@@ -195,6 +215,10 @@ public:
     EVibroSensor GetVibroDeviceType() const { return m_eVibroDeviceType; }
     void SetVibroDeviceType(EVibroSensor type);
 
+    // Measurement sets come only from documents.
+    unsigned int GetNumberOfMeasurementSets() const { return m_MeasurementSets.count(); }
+    const SMeasurementSet* GetMeasurementSetAt(unsigned int index) const { return m_MeasurementSets[index]; }
+
     unsigned int GetVibroParametersCount() const { return m_VibroParameters.count(); }
     const SVibroParameter* GetVibroParameterAt(unsigned int index) const { return m_VibroParameters[index]; }
     // The train takes the parameter over.
@@ -203,6 +227,48 @@ public:
     SVibroParameter* TakeVibroParameterAt(unsigned int index);
     void SetVibroParameter(unsigned int index, const SVibroParameter& parameter);
     static long GetVibroParameterId(long position, CBMachine::EMeasurements kind);
+
+    // Checks before results are shown. A failing check records its message
+    // and gives the element ID of the element concerned.
+    bool CheckBeforeResults(long& elementID);
+    bool CheckTargetsBeforeResults(long& elementID);
+    bool CheckFlangesBeforeResults(long& elementID);
+    bool CheckTargetsEnabledOrEntered();
+
+    // The newest measurement of the whole train; of equal dates the first
+    // in train order counts.
+    virtual QString GetLastMeasurementModifier();
+    virtual QDateTime GetLastMeasurementDate();
+    // 1 when no coupling has a measurement.
+    long GetCouplingIndexWithLastestMeasurement();
+
+    // Vibration zones: 0 not evaluated, 1 to 4 zones A to D. setId 0 is the
+    // measurement being taken.
+    virtual int GetVibroMeasurementTolerance(const CBMachine* machine, double velocity) const;
+    int GetMachineVibroTolerance(int position, int setId);
+    int GetTrainVibroTolerance(int setId);
+    bool IsVibroMeasurementStarted(const CBMachine* machine) const;
+    bool IsVibroMeasurementCompleted(const CBMachine* machine) const;
+    bool IsVibroMeasurementStarted() const;
+    bool IsVibroMeasurementCompleted() const;
+    bool IsVibroMeasurementManual(int setId) const;
+    // 1 when the train can be judged by ISO 10816-3, else the reason: -1 not
+    // machine, coupling, machine; -2 not a driver and a driven machine of the
+    // groups' types; -3 speed out of range; -4 a manual measurement.
+    int IsIsoTrain(int setId) const;
+
+    // Velocity limits in mm/s per ISO group: the lower limit of zone A, then
+    // the boundaries A/B, B/C and C/D.
+    static const double s_aVibroToleranceTableRigid[4][4];
+    static const double s_aVibroToleranceTableFlexible[4][4];
+
+    // Turns the train end for end: the description as seen from its other
+    // side. Nothing for fewer than two machines.
+    void FlipTrain();
+    void ClearFlipTrainFlag();
+
+signals:
+    void signalFlipMachines();
 
 public slots:
     virtual void slotClearMovePointsCacheFlag();

@@ -2,10 +2,19 @@
 // last argument asks for it, raises a signal after start-up. Exit codes:
 // 0 from "-quit", 1 from the fatal-signal handler, 2 when start-up failed,
 // 3 when the event loop returned.
+// "switch <name>" switches to that program (4 when it returned);
+// "noapp" asks the sensor layer before any application object exists (0 when
+// only the Brixel is allowed);
+// "exit <0|1>" exits with PowerDown() answering as given (5 when it returned
+// with the hardware disabled, 6 otherwise).
 
 #include "frame/app/CJXApplication.h"
+#include "frame/app/CJXSensorApplication.h"
+#include "frame/hardware/CJXHardware.h"
+#include "pclink/CPCCommunicationManager.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <csignal>
 #include <cstring>
@@ -29,18 +38,43 @@ public:
     void RestartAfterFlashing() override { }
     void FirmwareUpgradeHandler(int, int) override { }
     CJXWindowManager* GetWindowManager() override { return nullptr; }
+    bool PowerDown() override { return powerDown; }
+
+    bool powerDown = true;
 };
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "noapp") == 0) {
+        return CJXSensorApplication::IsSensorAllowedForMeasurement(1)
+                && !CJXSensorApplication::IsSensorAllowedForMeasurement(2)
+                && !CJXSensorApplication::IsSensorAllowedForMeasurement(14)
+                && CJXSensorApplication::GetAvailableAveragings(1).isEmpty()
+                && CJXSensorApplication::GetNearestAveragingValue(nullptr, 0.7) == 1.0
+            ? 0
+            : 1;
+    }
     const bool raiseTerm = argc > 1 && std::strcmp(argv[argc - 1], "term") == 0;
     FrameAppHelperApplication app(argc, argv);
     if (!app.Initialize())
         return 2;
     if (raiseTerm)
         std::raise(SIGTERM);
+    const QStringList args = app.arguments();
+    if (args.size() >= 3 && args.at(1) == QLatin1String("switch")) {
+        app.SwitchApplication(args.at(2));
+        // Still here: the PC link and the hardware must be as they were.
+        return CPCCommunicationManager::CheckInstance() ? 4 : 7;
+    }
+    if (args.size() >= 3 && args.at(1) == QLatin1String("exit")) {
+        app.powerDown = args.at(2) == QLatin1String("1");
+        CJXHardware::GetInstance()->m_iPowerOffWaitMs = 10;
+        CJXHardware::GetInstance()->Enable(true);
+        const bool result = app.ExitApplication();
+        return result && !CJXHardware::GetInstance()->IsEnabled() ? 5 : 6;
+    }
     app.Execute();
     return 3;
 }

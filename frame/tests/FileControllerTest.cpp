@@ -1,0 +1,247 @@
+#include "frame/tests/ProfileFixture.h"
+
+#include "frame/popups/CJXFileController.h"
+#include "tests/support/TestSupport.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QString>
+
+namespace {
+
+// A program's controller on a document that is plain bytes: files that do
+// not start with "DOC" are damaged.
+class FileControllerTestController : public CJXFileController {
+public:
+    bool CanOpenSave() override { return true; }
+    int GetMaxFiles() override { return maxFiles; }
+    QString GetDataFileExtension() const override { return QStringLiteral("TST"); }
+    bool IsModified() override { return modified; }
+    bool LoadBusinessObject(const QString& name) override
+    {
+        const QByteArray bytes = k4test::ReadFile(name);
+        if (!bytes.startsWith("DOC"))
+            return false;
+        document = bytes;
+        return true;
+    }
+    bool SaveBusinessObject(const QString& name) override
+    {
+        ++saves;
+        return k4test::WriteFile(name, document);
+    }
+    bool LoadSampleBusinessObject() override
+    {
+        if (!sampleLoads)
+            return false;
+        document = "DOC sample";
+        return true;
+    }
+    void SetCretionDateToNow() override { ++creationDates; }
+
+    static void Register(CJXFileController* controller) { s_pInstance = controller; }
+
+    QByteArray document = "DOC first";
+    bool modified = false;
+    bool sampleLoads = true;
+    int maxFiles = 10;
+    int saves = 0;
+    int creationDates = 0;
+};
+
+class FileControllerTest : public ProfileFixture {
+protected:
+    void SetUp() override
+    {
+        ProfileFixture::SetUp();
+        ASSERT_TRUE(Profile()->Init("frametest"));
+        QDir().mkpath(CSAApplicationProfile::GetUserDirectory());
+        QDir().mkpath(CSAApplicationProfile::GetAutosaveDirectory());
+        FileControllerTestController::Register(&controller);
+    }
+    void TearDown() override
+    {
+        FileControllerTestController::Register(nullptr);
+        ProfileFixture::TearDown();
+    }
+    QString Doc(const QString& base) const
+    {
+        return CSAApplicationProfile::GetUserDirectory() + base + ".TST";
+    }
+    QByteArray Autosave() const { return k4test::ReadFile(controller.GetAutosaveFileName()); }
+    // What another program reads from the settings file now.
+    QString StoredLastFile() const
+    {
+        return Reader("settings")->value("frametest/SYS_LAST_FILE_NAME").toString();
+    }
+
+    FileControllerTestController controller;
+};
+
+} // namespace
+
+TEST_F(FileControllerTest, WithoutInstanceTheClassWideOperationsAnswerNothing)
+{
+    FileControllerTestController::Register(nullptr);
+    EXPECT_EQ(CJXFileController::GetInstance(), nullptr);
+    EXPECT_FALSE(CJXFileController::GetJustInitialised());
+    CJXFileController::SetJustInitialised(false);
+    EXPECT_TRUE(controller.m_bJustInitialised);
+    FileControllerTestController::Register(&controller);
+    EXPECT_EQ(CJXFileController::GetInstance(), &controller);
+    CJXFileController::SetJustInitialised(false);
+    EXPECT_FALSE(CJXFileController::GetJustInitialised());
+}
+
+TEST_F(FileControllerTest, SaveAndLoadKeepTheAutosaveCopyAndTheLastFile)
+{
+    EXPECT_EQ(
+        controller.GetAutosaveFileName(), CSAApplicationProfile::GetAutosaveDirectory() + "/autosave.TST");
+    ASSERT_TRUE(controller.Save(Doc("pump")));
+    EXPECT_EQ(controller.creationDates, 1);
+    EXPECT_EQ(controller.m_strCurrentFile, Doc("pump"));
+    EXPECT_EQ(k4test::ReadFile(Doc("pump")), "DOC first");
+    EXPECT_EQ(Autosave(), "DOC first");
+    EXPECT_EQ(StoredLastFile(), Doc("pump"));
+    EXPECT_EQ(controller.GetLastFileName(), Doc("pump"));
+
+    ASSERT_TRUE(k4test::WriteFile(Doc("fan"), "DOC fan"));
+    QSignalSpy loaded(&controller, &CJXFileController::signalLoadedBusinessObject);
+    ASSERT_TRUE(controller.Load(Doc("fan")));
+    EXPECT_EQ(loaded.count(), 1);
+    EXPECT_EQ(controller.document, "DOC fan");
+    EXPECT_EQ(controller.m_strCurrentFile, Doc("fan"));
+    EXPECT_EQ(Autosave(), "DOC fan");
+    EXPECT_EQ(StoredLastFile(), Doc("fan"));
+}
+
+TEST_F(FileControllerTest, DamagedFileIsNotLoadedButNamedCurrent)
+{
+    ASSERT_TRUE(controller.Save(Doc("pump")));
+    ASSERT_TRUE(k4test::WriteFile(Doc("broken"), "garbage"));
+    QSignalSpy loaded(&controller, &CJXFileController::signalLoadedBusinessObject);
+    EXPECT_FALSE(controller.Load(Doc("broken")));
+    EXPECT_EQ(loaded.count(), 0);
+    EXPECT_EQ(controller.m_strCurrentFile, Doc("broken"));
+    EXPECT_EQ(Autosave(), "DOC first");
+    EXPECT_EQ(StoredLastFile(), Doc("pump"));
+}
+
+TEST_F(FileControllerTest, NewFilesStopAtTheLimitButOverwritingDoesNot)
+{
+    controller.maxFiles = 2;
+    ASSERT_TRUE(controller.Save(Doc("a")));
+    ASSERT_TRUE(controller.Save(Doc("b")));
+    controller.document = "DOC third";
+    EXPECT_FALSE(controller.Save(Doc("c")));
+    EXPECT_FALSE(QFile::exists(Doc("c")));
+    EXPECT_EQ(controller.creationDates, 3);
+    EXPECT_EQ(controller.m_strCurrentFile, Doc("b"));
+    EXPECT_TRUE(controller.Save(Doc("a")));
+    EXPECT_EQ(k4test::ReadFile(Doc("a")), "DOC third");
+    EXPECT_EQ(controller.creationDates, 3);
+}
+
+TEST_F(FileControllerTest, NewAutosavesChangedWorkAndClearsTheCurrentFile)
+{
+    ASSERT_TRUE(controller.Save(Doc("pump")));
+    controller.m_bJustInitialised = false;
+    controller.document = "DOC edited";
+    controller.modified = true;
+    ASSERT_TRUE(controller.New());
+    EXPECT_TRUE(CJXFileController::GetJustInitialised());
+    EXPECT_TRUE(controller.m_strCurrentFile.isNull());
+    EXPECT_EQ(controller.document, "DOC sample");
+    // The replaced work is in the autosave file; the last file still names its file.
+    EXPECT_EQ(Autosave(), "DOC edited");
+    EXPECT_EQ(StoredLastFile(), Doc("pump"));
+
+    // Unmodified and equal to the saved file: nothing is autosaved.
+    ASSERT_TRUE(controller.Load(Doc("pump")));
+    controller.modified = false;
+    const int saves = controller.saves;
+    controller.sampleLoads = false;
+    EXPECT_FALSE(controller.New());
+    EXPECT_EQ(controller.saves, saves);
+    EXPECT_EQ(controller.m_strCurrentFile, Doc("pump"));
+}
+
+TEST_F(FileControllerTest, RestoreAutosaveMakesTheLastFileCurrent)
+{
+    ASSERT_TRUE(controller.Save(Doc("pump")));
+    controller.document = "DOC unsaved";
+    controller.Autosave();
+    controller.document = "DOC other";
+    controller.m_strCurrentFile.clear();
+    QSignalSpy loaded(&controller, &CJXFileController::signalLoadedBusinessObject);
+    ASSERT_TRUE(controller.RestoreAutosave());
+    EXPECT_EQ(loaded.count(), 1);
+    EXPECT_EQ(controller.document, "DOC unsaved");
+    EXPECT_EQ(controller.m_strCurrentFile, Doc("pump"));
+    EXPECT_FALSE(CJXFileController::GetJustInitialised());
+
+    ASSERT_TRUE(k4test::WriteFile(controller.GetAutosaveFileName(), "damaged"));
+    controller.m_bJustInitialised = true;
+    controller.m_strCurrentFile = "kept";
+    EXPECT_FALSE(controller.RestoreAutosave());
+    EXPECT_EQ(controller.m_strCurrentFile, "kept");
+    EXPECT_TRUE(controller.m_bJustInitialised);
+    EXPECT_EQ(loaded.count(), 1);
+}
+
+TEST_F(FileControllerTest, CompareAutosaveWithTheSavedFile)
+{
+    // No last file: equal only while nothing was done yet.
+    EXPECT_TRUE(controller.CompareAutosaveFileWithSavedOne());
+    controller.m_bJustInitialised = false;
+    EXPECT_FALSE(controller.CompareAutosaveFileWithSavedOne());
+
+    ASSERT_TRUE(controller.Save(Doc("pump")));
+    EXPECT_TRUE(controller.CompareAutosaveFileWithSavedOne());
+    struct Row {
+        QByteArray autosave;
+        bool equal;
+    } rows[] = { { "DOC first", true }, { "DOC firsT", false }, { "DOC first!", false }, { "", false } };
+    for (const Row& row : rows) {
+        ASSERT_TRUE(k4test::WriteFile(controller.GetAutosaveFileName(), row.autosave));
+        EXPECT_EQ(controller.CompareAutosaveFileWithSavedOne(), row.equal) << row.autosave.constData();
+    }
+    // A last file deleted outside the program counts as equal, as does a missing autosave.
+    ASSERT_TRUE(QFile::remove(Doc("pump")));
+    EXPECT_TRUE(controller.CompareAutosaveFileWithSavedOne());
+    ASSERT_TRUE(controller.Save(Doc("pump")));
+    ASSERT_TRUE(QFile::remove(controller.GetAutosaveFileName()));
+    EXPECT_TRUE(controller.CompareAutosaveFileWithSavedOne());
+}
+
+TEST_F(FileControllerTest, LastFileOfAnotherProgramIsIgnored)
+{
+    controller.SetLastFileName("/data/userfiles/datafiles/pump.LVL");
+    EXPECT_EQ(controller.GetLastFileName(), "");
+    EXPECT_EQ(StoredLastFile(), "/data/userfiles/datafiles/pump.LVL");
+    CJXSingleton<CSAApplicationProfile>::DestroyInstance();
+    controller.SetLastFileName(Doc("pump"));
+    EXPECT_EQ(controller.GetLastFileName(), "");
+}
+
+TEST_F(FileControllerTest, CopyFileCopiesEveryByteAndReportsFailures)
+{
+    QByteArray big;
+    for (int i = 0; i < 10000; ++i)
+        big.append(char(i * 7));
+    const QString source = k4test::SysPath("/data/source.bin");
+    const QString target = k4test::SysPath("/data/target.bin");
+    ASSERT_TRUE(k4test::WriteFile(source, big));
+    ASSERT_TRUE(k4test::WriteFile(target, QByteArray(20000, 'x')));
+    EXPECT_TRUE(CJXFileController::CopyFile(source, target));
+    EXPECT_EQ(k4test::ReadFile(target), big);
+
+    EXPECT_FALSE(CJXFileController::CopyFile(k4test::SysPath("/data/missing.bin"), target));
+    EXPECT_FALSE(CJXFileController::CopyFile(source, k4test::SysPath("/nodir/target.bin")));
+    // A full medium: the copy is truncated and must not count as one.
+    if (QFile::exists("/dev/full")) {
+        EXPECT_FALSE(CJXFileController::CopyFile(source, "/dev/full"));
+    }
+}

@@ -1,0 +1,433 @@
+#include "frame/app/CJXSensorApplication.h"
+#include "frame/app/CJXWindow.h"
+#include "frame/app/CJXWindowManager.h"
+#include "frame/popups/CJXApplicationDetails.h"
+#include "frame/popups/CJXFileController.h"
+#include "frame/popups/CJXMenu.h"
+#include "frame/popups/CJXMessageBox.h"
+#include "frame/tests/AppFixture.h"
+#include "frame/widgets/CJXBatteryIcon.h"
+#include "frame/widgets/CJXBatteryLabel.h"
+#include "tests/support/EnglishTexts.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+
+#include <functional>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// A window that records the commands its menu leads to.
+class MenuTestWindow : public CJXWindow {
+public:
+    bool SwitchTo(int id, QVariant) override
+    {
+        log << QString("SwitchTo %1").arg(id);
+        return true;
+    }
+    bool ModalSwitchTo(int id, QVariant) override
+    {
+        log << QString("ModalSwitchTo %1").arg(id);
+        if (onModalSwitch)
+            onModalSwitch();
+        return true;
+    }
+    void OnMenuOption(int id) override { log << QString("Option %1").arg(id); }
+    void InitializeMenu(CJXMenu& menu) override
+    {
+        for (int i = 0; i < items; ++i)
+            menu.AddItem(100 + i, QString("Item %1").arg(i));
+    }
+    bool ExitApplication() override
+    {
+        if (!recordFileCommands)
+            return CJXWindow::ExitApplication();
+        log << "Exit";
+        return true;
+    }
+    void NewFile() override
+    {
+        if (!recordFileCommands)
+            return CJXWindow::NewFile();
+        log << "New";
+    }
+    void ResumeFile() override
+    {
+        if (!recordFileCommands)
+            return CJXWindow::ResumeFile();
+        log << "Resume";
+    }
+
+    QStringList log;
+    int items = 0;
+    bool recordFileCommands = true;
+    std::function<void()> onModalSwitch;
+};
+
+// The document controller of these tests, on plain bytes.
+class MenuTestController : public CJXFileController {
+public:
+    bool CanOpenSave() override { return true; }
+    int GetMaxFiles() override { return 10; }
+    QString GetDataFileExtension() const override { return QStringLiteral("MNU"); }
+    bool IsModified() override { return modified; }
+    bool LoadBusinessObject(const QString& name) override
+    {
+        const QByteArray bytes = k4test::ReadFile(name);
+        if (!bytes.startsWith("DOC"))
+            return false;
+        document = bytes;
+        return true;
+    }
+    bool SaveBusinessObject(const QString& name) override { return k4test::WriteFile(name, document); }
+    bool LoadSampleBusinessObject() override
+    {
+        document = "DOC sample";
+        return true;
+    }
+    void SetCretionDateToNow() override { }
+    static void Register(CJXFileController* controller) { s_pInstance = controller; }
+
+    QByteArray document = "DOC start";
+    bool modified = false;
+};
+
+class WindowMenuTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        ASSERT_TRUE(app->Initialize());
+        k4test::UseEnglishTexts(
+            { { 2634, "Save before leaving?" }, { 2636, "Save first?" }, { 1575, "Leave?" }, { 5239, "Save" },
+                { 2635, "Don't" }, { 1544, "Cancel" }, { 3030, "Resume %1?" }, { 3031, "Or" } });
+        QDir().mkpath(CSAApplicationProfile::GetUserDirectory());
+        QDir().mkpath(CSAApplicationProfile::GetAutosaveDirectory());
+        CJXMessageBox::s_iTimeoutStepMs = 2;
+        CJXWindow::DisableExitApplicationQuestion(false);
+        CJXApplication::DisableExitApplicationQuestion(false);
+        CJXWindowManager::s_pWindowManagerInstance = &manager;
+    }
+    void TearDown() override
+    {
+        MenuTestController::Register(nullptr);
+        CJXWindowManager::s_pWindowManagerInstance = nullptr;
+        CJXMessageBox::s_iTimeoutStepMs = 1000;
+        AppFixture::TearDown();
+    }
+
+    // Every modal window that opens while `body` runs gets the next answer
+    // (none left: it stays open until its own time-out); each is recorded.
+    void Answer(const QList<int>& answers, const std::function<void()>& body)
+    {
+        QList<int> left = answers;
+        QTimer timer;
+        timer.setInterval(1);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            for (QWidget* widget : QApplication::allWidgets()) {
+                auto* modal = qobject_cast<CJXModalWindow*>(widget);
+                if (!modal || !modal->IsModalWindowActive() || modal->property("k4menuanswered").toBool())
+                    continue;
+                modal->setProperty("k4menuanswered", true);
+                Record(modal);
+                if (!left.isEmpty())
+                    modal->ModalExit(left.takeFirst());
+                return;
+            }
+        });
+        timer.start();
+        body();
+        timer.stop();
+    }
+    void Record(CJXModalWindow* modal)
+    {
+        if (auto* box = qobject_cast<CJXMessageBox*>(modal)) {
+            shown << "Box " + box->GetText();
+            boxOptions << box->GetOptionIds();
+            boxDefaults << box->GetDefaultOption();
+        } else if (auto* menu = qobject_cast<CJXMenu*>(modal)) {
+            bool batteryShown = false;
+            for (CJXBatteryIcon* icon : menu->findChildren<CJXBatteryIcon*>())
+                batteryShown = batteryShown || !icon->isHidden();
+            shown << QString("Menu icons %1 battery %2 sleep %3")
+                         .arg(menu->GetIconCount())
+                         .arg(batteryShown)
+                         .arg(CJXApplication::s_bAllowSleepMode);
+        } else if (auto* details = qobject_cast<CJXApplicationDetails*>(modal)) {
+            shown << "Details " + details->GetApplication();
+        }
+    }
+    // The window's menu answered with `id`.
+    void Choose(int id)
+    {
+        Answer({ id }, [&] { window.ShowMenu(false); });
+    }
+
+    QString Doc(const QString& base) const
+    {
+        return CSAApplicationProfile::GetUserDirectory() + base + ".MNU";
+    }
+    void SavedAndChanged()
+    {
+        ASSERT_TRUE(k4test::WriteFile(Doc("pump"), "DOC saved"));
+        controller.SetLastFileName(Doc("pump"));
+        ASSERT_TRUE(k4test::WriteFile(controller.GetAutosaveFileName(), "DOC autosaved"));
+        controller.m_bJustInitialised = false;
+    }
+
+    template <class Body> static int InChild(Body body)
+    {
+        fflush(nullptr);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            alarm(30);
+            _exit(body());
+        }
+        int status = 0;
+        if (pid < 0 || waitpid(pid, &status, 0) != pid)
+            return -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    CJXWindowManager manager;
+    MenuTestWindow window;
+    MenuTestController controller;
+    QStringList shown;
+    QList<QList<int>> boxOptions;
+    QList<int> boxDefaults;
+};
+
+QStringList s_menuTestMessages;
+
+void MenuTestMessageHandler(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    s_menuTestMessages << message;
+}
+
+} // namespace
+
+TEST_F(WindowMenuTest, CommonCommandsFollowTheTable)
+{
+    struct Row {
+        int id;
+        QStringList log;
+    } rows[] = {
+        { 1345, { "SwitchTo 30000" } },
+        { 1346, { "SwitchTo 30001" } },
+        { 1347, { "SwitchTo 30002" } },
+        { 1348, { "SwitchTo 30003" } },
+        { 1349, { "Option 1349" } },
+        { 1350, { "Exit" } },
+        { 1351, { "SwitchTo 30007" } },
+        { 1353, { "SwitchTo 30005" } },
+        { 1354, { "SwitchTo 30008" } },
+        { 1355, { "SwitchTo 30014" } },
+        { 1356, { "New" } },
+        { 1357, { "Resume" } },
+        { 1359, { "SwitchTo 30018" } },
+        { 0, { "Option 0" } },
+        { 4711, { "Option 4711" } },
+        { -1, {} },
+        { -5, {} },
+    };
+    for (const Row& row : rows) {
+        window.log.clear();
+        Choose(row.id);
+        EXPECT_EQ(window.log, row.log) << row.id;
+    }
+    EXPECT_FALSE(window.IsMenuShown());
+
+    // The details popup only with an application name.
+    CJXSingleton<CSAApplicationProfile>::DestroyInstance();
+    shown.clear();
+    Answer({ 1358, 0 }, [&] { window.ShowMenu(false); });
+    EXPECT_EQ(shown.size(), 1);
+    ASSERT_TRUE(CJXSingleton<CSAApplicationProfile>::GetInstance()->Init("frametest"));
+    shown.clear();
+    Answer({ 1358, 0 }, [&] { window.ShowMenu(false); });
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[1], "Details frametest");
+}
+
+TEST_F(WindowMenuTest, IconRowAndASecondMenuWhileOneIsShown)
+{
+    CJXSensorApplication::s_bIsBluetoothAllowed = true;
+    window.items = 7;
+    Choose(-1);
+    window.items = 8;
+    Choose(-1);
+    // Label, icon and the Bluetooth picture; over seven entries the battery hides.
+    EXPECT_EQ(shown, (QStringList { "Menu icons 3 battery 1 sleep 1", "Menu icons 3 battery 0 sleep 1" }));
+
+    s_menuTestMessages.clear();
+    shown.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(&MenuTestMessageHandler);
+    QTimer::singleShot(5, [&] { Answer({ -1 }, [&] { window.ShowMenu(true); }); });
+    Answer({}, [&] {
+        // The outer menu ends when the inner one did.
+        QTimer::singleShot(50, [&] {
+            for (CJXMenu* menu : window.findChildren<CJXMenu*>())
+                if (menu->IsModalWindowActive())
+                    menu->ModalExit(-1);
+        });
+        window.ShowMenu(false);
+    });
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(shown.size(), 2);
+    EXPECT_TRUE(s_menuTestMessages.contains("DANGER! CJXWindow::ShowMenu() called while menu already shown!"))
+        << s_menuTestMessages.join("\n").toStdString();
+    EXPECT_FALSE(window.IsMenuShown());
+}
+
+TEST_F(WindowMenuTest, OnEditionOneTheMenuKeepsTheDeviceAwakeAndRestoresThePermission)
+{
+    const int code = InChild([&] {
+        qputenv("DodEziraz_TypeOfDevice", "LUMOVEX Dezed Ex");
+        int result = 0;
+        for (bool before : { false, true }) {
+            CJXApplication::s_bAllowSleepMode = before;
+            if (before)
+                CJXHardware::GetInstance()->EnableSleepMode();
+            else
+                CJXHardware::DisableSleepMode();
+            shown.clear();
+            Choose(-1);
+            if (shown != QStringList { "Menu icons 3 battery 1 sleep 0" })
+                result |= 1;
+            if (CJXApplication::s_bAllowSleepMode != before || CJXHardware::IsSleepModeEnabled() != before)
+                result |= before ? 4 : 2;
+        }
+        return result;
+    });
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(WindowMenuTest, SavingQuestion)
+{
+    struct Row {
+        QList<int> answers;
+        bool goOn;
+        QStringList log;
+    } rows[] = {
+        { { 0 }, true, { "ModalSwitchTo 30007" } },
+        { { 1 }, true, {} },
+        { { 2 }, false, {} },
+        { { -1 }, false, {} },
+        // Left to its time-out: saved.
+        { {}, true, { "ModalSwitchTo 30007" } },
+    };
+    for (const Row& row : rows) {
+        window.log.clear();
+        shown.clear();
+        bool goOn = !row.goOn;
+        Answer(row.answers, [&] { goOn = window.AskAboutFileSaving("Really?"); });
+        EXPECT_EQ(goOn, row.goOn);
+        EXPECT_EQ(window.log, row.log);
+        EXPECT_EQ(shown, QStringList { "Box Really?" });
+    }
+    EXPECT_EQ(boxOptions.last(), (QList<int> { 0, 1, 2 }));
+    EXPECT_EQ(boxDefaults.last(), 0);
+}
+
+TEST_F(WindowMenuTest, ExitQuestions)
+{
+    window.recordFileCommands = false;
+    // Without a file controller nothing is asked.
+    EXPECT_TRUE(window.ExitApplication());
+    EXPECT_TRUE(shown.isEmpty());
+    MenuTestController::Register(&controller);
+
+    // A modified document: the saving question; cancel stays.
+    controller.modified = true;
+    bool result = true;
+    Answer({ 2 }, [&] { result = window.ExitApplication(); });
+    EXPECT_FALSE(result);
+    EXPECT_FALSE(app->calls.contains("SaveAllFiles"));
+    Answer({ 1 }, [&] { result = window.ExitApplication(); });
+    EXPECT_TRUE(result);
+    EXPECT_TRUE(app->calls.contains("SaveAllFiles"));
+    EXPECT_EQ(shown, (QStringList { "Box Save before leaving?", "Box Save before leaving?" }));
+
+    // Unmodified: the yes-no question, Yes the default.
+    controller.modified = false;
+    app->calls.clear();
+    shown.clear();
+    Answer({ CJXMessageBox::BUTTON_NO }, [&] { result = window.ExitApplication(); });
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(app->calls.isEmpty());
+    Answer({ CJXMessageBox::BUTTON_YES }, [&] { result = window.ExitApplication(); });
+    EXPECT_TRUE(result);
+    EXPECT_TRUE(app->calls.contains("SaveAllFiles"));
+    EXPECT_EQ(shown, (QStringList { "Box Leave?", "Box Leave?" }));
+    EXPECT_EQ(boxDefaults.last(), int(CJXMessageBox::BUTTON_YES));
+
+    // A quit that is immediate is the application's; the other one asks.
+    shown.clear();
+    window.OnQuitApplication(true);
+    EXPECT_TRUE(shown.isEmpty());
+    Answer({ CJXMessageBox::BUTTON_NO }, [&] { window.OnQuitApplication(false); });
+    EXPECT_EQ(shown, QStringList { "Box Leave?" });
+
+    // While a question is open a second request goes through without asking.
+    shown.clear();
+    CJXWindow::DisableExitApplicationQuestion(true);
+    EXPECT_TRUE(window.ExitApplication());
+    EXPECT_TRUE(shown.isEmpty());
+    CJXWindow::DisableExitApplicationQuestion(false);
+}
+
+TEST_F(WindowMenuTest, NewFileAsksWhenTheAutosaveDiffers)
+{
+    window.recordFileCommands = false;
+    MenuTestController::Register(&controller);
+    SavedAndChanged();
+    controller.document = "DOC work";
+    // Cancel: nothing new.
+    Answer({ 2 }, [&] { window.NewFile(); });
+    EXPECT_EQ(controller.document, "DOC work");
+    Answer({ 1 }, [&] { window.NewFile(); });
+    EXPECT_EQ(controller.document, "DOC sample");
+    EXPECT_TRUE(controller.m_strCurrentFile.isNull());
+    EXPECT_EQ(shown, (QStringList { "Box Save first?", "Box Save first?" }));
+
+    // Equal to the saved file: no question.
+    ASSERT_TRUE(controller.Load(Doc("pump")));
+    shown.clear();
+    Answer({}, [&] { window.NewFile(); });
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_EQ(controller.document, "DOC sample");
+}
+
+TEST_F(WindowMenuTest, ResumeFileKeepsTheStateToBeResumed)
+{
+    window.recordFileCommands = false;
+    MenuTestController::Register(&controller);
+    SavedAndChanged();
+    controller.modified = true;
+    controller.document = "DOC work";
+    // Saving in the question writes another file, its autosave copy and last file.
+    window.onModalSwitch = [&] { ASSERT_TRUE(controller.Save(Doc("other"))); };
+    Answer({ 0, 2 }, [&] { window.ResumeFile(); });
+    EXPECT_EQ(k4test::ReadFile(Doc("other")), "DOC work");
+    // The last-file question of the document to resume, answered with its autosave.
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[1], "Box Resume <i>pump</i>?<br><br>Or");
+    EXPECT_EQ(controller.document, "DOC autosaved");
+    EXPECT_EQ(controller.m_strCurrentFile, Doc("pump"));
+    EXPECT_FALSE(QFile::exists(controller.GetAutosaveFileName() + ".BAK"));
+
+    // Cancelled: nothing resumed, no backup left.
+    SavedAndChanged();
+    controller.document = "DOC work";
+    shown.clear();
+    Answer({ 2 }, [&] { window.ResumeFile(); });
+    EXPECT_EQ(shown.size(), 1);
+    EXPECT_EQ(controller.document, "DOC work");
+    EXPECT_FALSE(QFile::exists(controller.GetAutosaveFileName() + ".BAK"));
+}

@@ -1,0 +1,138 @@
+#include "levelviews/CWEFileController.h"
+
+#include "common/CJXSingleton.h"
+#include "frame/app/CJXWindowManager.h"
+#include "levelmodel/CBWFlamiroWork.h"
+#include "levelmodel/CBWGrid.h"
+#include "levelviews/CWEGridController.h"
+#include "levelviews/CWEViewController.h"
+#include "levelviews/CWEViewSingleLine.h"
+
+#include <QFileInfo>
+#include <QVariant>
+
+const char* const CWEFileController::FILE_EXTENSION = "7td";
+
+namespace {
+
+// The program's grid-dimensions screen and its new-job wizard.
+const int kFileControllerGridScreen = 30000;
+const int kFileControllerNewJobScreen = 0;
+
+// The grid controller when the program has one.
+CWEGridController* FileControllerGrid()
+{
+    return CJXSingleton<CWEGridController>::CheckInstance() ? CJXSingleton<CWEGridController>::GetInstance()
+                                                             : nullptr;
+}
+
+// The work of the current grid, when that grid is bound to one.
+CBWFlamiroWork* FileControllerBoundWork(CWEGridController& grids)
+{
+    CBWFlamiroWork* work = grids.GetWork();
+    CBWGrid* grid = work ? work->GetCurrentGrid() : nullptr;
+    return grid ? grid->GetWork() : nullptr;
+}
+
+} // namespace
+
+CWEFileController::CWEFileController()
+{
+    Init();
+}
+
+CWEFileController::~CWEFileController() = default;
+
+void CWEFileController::CreateInstance()
+{
+    if (!s_pInstance)
+        s_pInstance = new CWEFileController;
+}
+
+CWEFileController* CWEFileController::GetInstance()
+{
+    CreateInstance();
+    // Another program's controller is not a levelling one: never hand it out
+    // under this type.
+    return qobject_cast<CWEFileController*>(s_pInstance);
+}
+
+QString CWEFileController::GetDataFileExtension() const
+{
+    return QString::fromLatin1(FILE_EXTENSION);
+}
+
+bool CWEFileController::IsModified()
+{
+    CWEGridController* grids = FileControllerGrid();
+    return grids ? grids->IsModified(false) : true;
+}
+
+void CWEFileController::SetCretionDateToNow()
+{
+    CWEGridController* grids = FileControllerGrid();
+    if (CBWFlamiroWork* work = grids ? FileControllerBoundWork(*grids) : nullptr)
+        work->SetCretionDateToNow();
+}
+
+bool CWEFileController::LoadBusinessObject(const QString& path)
+{
+    CWEGridController* grids = CJXSingleton<CWEGridController>::GetInstance();
+    if (!grids || !grids->Load(path))
+        return false;
+    // A new work gets a view controller of its own.
+    CWEViewController::DeleteInstance();
+    if (CWEViewSingleLine* view = CWEViewSingleLine::GetInstance())
+        view->ResetViewport(true);
+    if (CBWFlamiroWork* work = grids->GetWork()) {
+        CBWResultsParameters& results = work->GetParameters().m_ResultsParameters;
+        if (results.GetToleranceAxis() != CBWTolerance::AXIS_SECOND)
+            results.SetToleranceAxis(CBWTolerance::AXIS_SECOND);
+    }
+    SetJustInitialised(true);
+    CJXWindowManager::SwitchTo(kFileControllerGridScreen, QVariant());
+    return true;
+}
+
+bool CWEFileController::SaveBusinessObject(const QString& path)
+{
+    CWEGridController* grids = CJXSingleton<CWEGridController>::GetInstance();
+    if (!grids)
+        return false;
+    if (CBWFlamiroWork* work = FileControllerBoundWork(*grids)) {
+        CBKorvathenZorIrir header = work->GetFileHeader();
+        header.SetFileHeaderLongFileName(QFileInfo(path).completeBaseName());
+        work->GetFileHeader() = header;
+        emit work->signalModified();
+    }
+    return grids->Save(path);
+}
+
+bool CWEFileController::LoadSampleBusinessObject()
+{
+    CJXWindowManager::SwitchTo(kFileControllerNewJobScreen, QVariant());
+    return true;
+}
+
+bool CWEFileController::New()
+{
+    SetJustInitialised(true);
+    const bool modified = IsModified();
+    Autosave();
+    if (modified) {
+        if (CWEGridController* grids = FileControllerGrid())
+            grids->SetModified();
+    }
+    return LoadSampleBusinessObject();
+}
+
+void CWEFileController::Autosave()
+{
+    CWEGridController* grids = FileControllerGrid();
+    const bool modified = grids && grids->IsModified(false);
+    CJXFileController::Autosave();
+    // An autosave does not count as saving the user's file.
+    grids = FileControllerGrid();
+    if (modified && grids)
+        grids->SetModified();
+}

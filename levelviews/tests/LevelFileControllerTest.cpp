@@ -1,0 +1,238 @@
+#include "LevelViewsTesting.h"
+#include "frame/app/CJXWindowManager.h"
+#include "frame/app/CSAApplicationProfile.h"
+#include "levelmodel/CBWFlamiroWork.h"
+#include "levelviews/CWEFileController.h"
+#include "levelviews/CWEViewRectangular.h"
+#include "levelviews/CWEViewSingleLine.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QVariant>
+#include <QVector>
+
+#include <memory>
+
+using viewtest::ViewMm;
+
+namespace {
+
+// Records the screens the controller switches to instead of making windows.
+class LevelFileTestWindows : public CJXWindowManager {
+public:
+    bool SwitchToMethod(int id, QVariant, int) override
+    {
+        switches.append(id);
+        return true;
+    }
+    QVector<int> switches;
+};
+
+// A file controller of another program.
+class LevelFileTestForeignController : public CJXFileController {
+public:
+    bool CanOpenSave() override { return false; }
+    int GetMaxFiles() override { return 1; }
+    QString GetDataFileExtension() const override { return QStringLiteral("xyz"); }
+    bool IsModified() override { return false; }
+    bool LoadBusinessObject(const QString&) override { return false; }
+    bool SaveBusinessObject(const QString&) override { return false; }
+    bool LoadSampleBusinessObject() override { return false; }
+    void SetCretionDateToNow() override { }
+};
+
+// The flatness program's kind of controller: a levelling one of its own.
+class LevelFileTestDerivedController : public CWEFileController { };
+
+} // namespace
+
+class LevelFileControllerTest : public viewtest::ControllerTest {
+protected:
+    void SetUp() override
+    {
+        viewtest::ControllerTest::SetUp();
+        qputenv("DBDIR", (k4test::Sysroot() + "/data").toLocal8Bit());
+        ASSERT_TRUE(CJXSingleton<CSAApplicationProfile>::GetInstance()->Init("straightness"));
+        QDir().mkpath(CSAApplicationProfile::GetUserDirectory());
+        QDir().mkpath(CSAApplicationProfile::GetAutosaveDirectory());
+        CJXWindowManager::s_pWindowManagerInstance = &windows;
+        DropFileController();
+    }
+    void TearDown() override
+    {
+        DropFileController();
+        CJXWindowManager::s_pWindowManagerInstance = nullptr;
+        CJXSingleton<CSAApplicationProfile>::DestroyInstance();
+        qunsetenv("DBDIR");
+        viewtest::ControllerTest::TearDown();
+    }
+
+    static void DropFileController()
+    {
+        delete CJXFileController::GetInstance();
+        RegisterFileController(nullptr);
+    }
+    static void RegisterFileController(CJXFileController* controller)
+    {
+        struct Registrar : CJXFileController {
+            static void Set(CJXFileController* c) { s_pInstance = c; }
+        };
+        Registrar::Set(controller);
+    }
+
+    // A five-point line, not modified.
+    static void MakeLine()
+    {
+        ASSERT_TRUE(Controller().CreateSingleLineGrid(5, ViewMm(800), ViewMm(100)));
+        ASSERT_FALSE(Controller().IsModified(false));
+    }
+    static QString UserFile(const QString& name) { return CSAApplicationProfile::GetUserDirectory() + name; }
+    static QString AutosaveFile() { return CSAApplicationProfile::GetAutosaveDirectory() + "/autosave.7td"; }
+
+    LevelFileTestWindows windows;
+};
+
+TEST_F(LevelFileControllerTest, ControllerOfTheLevellingDocuments)
+{
+    CWEFileController* files = CWEFileController::GetInstance();
+    ASSERT_NE(files, nullptr);
+    EXPECT_EQ(CJXFileController::GetInstance(), files);
+    EXPECT_EQ(files->GetDataFileExtension(), "7td");
+    EXPECT_EQ(files->GetMaxFiles(), 50);
+    EXPECT_TRUE(files->CanOpenSave());
+    CWEFileController::CreateInstance();
+    EXPECT_EQ(CWEFileController::GetInstance(), files);
+}
+
+TEST_F(LevelFileControllerTest, AnExistingControllerIsKept)
+{
+    auto* derived = new LevelFileTestDerivedController;
+    RegisterFileController(derived);
+    CWEFileController::CreateInstance();
+    EXPECT_EQ(CWEFileController::GetInstance(), derived);
+    DropFileController();
+
+    auto* foreign = new LevelFileTestForeignController;
+    RegisterFileController(foreign);
+    EXPECT_EQ(CWEFileController::GetInstance(), nullptr);
+    EXPECT_EQ(CJXFileController::GetInstance(), foreign);
+}
+
+TEST_F(LevelFileControllerTest, WithoutGridControllerTheWorkCountsAsModified)
+{
+    CWEFileController* files = CWEFileController::GetInstance();
+    CJXSingleton<CWEGridController>::DestroyInstance();
+    EXPECT_TRUE(files->IsModified());
+    files->SetCretionDateToNow();
+    EXPECT_FALSE(CJXSingleton<CWEGridController>::CheckInstance());
+}
+
+TEST_F(LevelFileControllerTest, SavingNamesTheHeaderAfterTheFile)
+{
+    MakeLine();
+    CWEFileController* files = CWEFileController::GetInstance();
+    const QString path = UserFile("a.b.7td");
+    ASSERT_TRUE(files->Save(path));
+    EXPECT_EQ(Controller().GetWork()->GetFileHeader().GetFileHeaderLongFileName(), "a.b");
+    EXPECT_TRUE(QFile::exists(path));
+    // The saved copy became the autosave file and the last file.
+    EXPECT_EQ(k4test::ReadFile(AutosaveFile()), k4test::ReadFile(path));
+    EXPECT_EQ(files->GetLastFileName(), path);
+
+    CJXSingleton<CWEGridController>::DestroyInstance();
+    ASSERT_TRUE(Controller().Load(path));
+    EXPECT_EQ(Controller().GetWork()->GetFileHeader().GetFileHeaderLongFileName(), "a.b");
+    EXPECT_EQ(Controller().GetPointCount(), 5u);
+}
+
+TEST_F(LevelFileControllerTest, AnEmptyWorkSavesWithoutAFile)
+{
+    CWEFileController* files = CWEFileController::GetInstance();
+    EXPECT_TRUE(files->SaveBusinessObject(UserFile("empty.7td")));
+    EXPECT_FALSE(QFile::exists(UserFile("empty.7td")));
+}
+
+TEST_F(LevelFileControllerTest, TheFileLimitHoldsForNewFilesOnly)
+{
+    MakeLine();
+    for (int i = 0; i < 50; ++i)
+        ASSERT_TRUE(k4test::WriteFile(UserFile(QString("job%1.7td").arg(i, 2, 10, QChar('0'))), "x"));
+    CWEFileController* files = CWEFileController::GetInstance();
+    EXPECT_FALSE(files->Save(UserFile("new.7td")));
+    EXPECT_FALSE(QFile::exists(UserFile("new.7td")));
+    EXPECT_TRUE(files->Save(UserFile("job07.7td")));
+    EXPECT_NE(k4test::ReadFile(UserFile("job07.7td")), QByteArray("x"));
+}
+
+TEST_F(LevelFileControllerTest, AutosaveKeepsTheModifiedState)
+{
+    MakeLine();
+    CWEFileController* files = CWEFileController::GetInstance();
+    files->Autosave();
+    EXPECT_TRUE(QFile::exists(AutosaveFile()));
+    EXPECT_FALSE(files->IsModified());
+
+    Controller().SetModified();
+    QFile::remove(AutosaveFile());
+    files->Autosave();
+    EXPECT_TRUE(QFile::exists(AutosaveFile()));
+    EXPECT_TRUE(files->IsModified());
+    // The autosave file names itself in its header.
+    CJXSingleton<CWEGridController>::DestroyInstance();
+    ASSERT_TRUE(Controller().Load(AutosaveFile()));
+    EXPECT_EQ(Controller().GetWork()->GetFileHeader().GetFileHeaderLongFileName(), "autosave");
+}
+
+TEST_F(LevelFileControllerTest, NewKeepsAModifiedWorkAndOpensTheWizard)
+{
+    MakeLine();
+    Controller().SetModified();
+    CWEFileController* files = CWEFileController::GetInstance();
+    files->SetJustInitialised(false);
+    EXPECT_TRUE(files->New());
+    EXPECT_TRUE(QFile::exists(AutosaveFile()));
+    EXPECT_TRUE(files->IsModified());
+    EXPECT_TRUE(CJXFileController::GetJustInitialised());
+    EXPECT_EQ(windows.switches, QVector<int>({ 0 }));
+}
+
+TEST_F(LevelFileControllerTest, LoadingRenewsTheViewAndOpensTheGridScreen)
+{
+    MakeLine();
+    Controller().GetWork()->GetParameters().m_ResultsParameters.SetToleranceAxis(CBWTolerance::AXIS_FIRST);
+    const QString path = UserFile("line.7td");
+    ASSERT_TRUE(Controller().Save(path));
+    ASSERT_NE(CWEViewRectangular::GetInstance(), nullptr);
+
+    CWEFileController* files = CWEFileController::GetInstance();
+    files->SetJustInitialised(false);
+    QSignalSpy loaded(files, &CJXFileController::signalLoadedBusinessObject);
+    ASSERT_TRUE(files->Load(path));
+    EXPECT_EQ(loaded.count(), 1);
+    EXPECT_NE(CWEViewSingleLine::GetInstance(), nullptr);
+    EXPECT_EQ(CWEViewRectangular::GetInstance(), nullptr);
+    EXPECT_EQ(Controller().GetWork()->GetParameters().m_ResultsParameters.GetToleranceAxis(),
+        CBWTolerance::AXIS_SECOND);
+    EXPECT_TRUE(CJXFileController::GetJustInitialised());
+    EXPECT_EQ(windows.switches, QVector<int>({ 30000 }));
+    EXPECT_EQ(files->m_strCurrentFile, path);
+}
+
+TEST_F(LevelFileControllerTest, AFailedLoadKeepsTheWork)
+{
+    MakeLine();
+    CBWFlamiroWork* work = Controller().GetWork();
+    ASSERT_TRUE(k4test::WriteFile(UserFile("broken.7td"), QByteArray(40, '\x7F')));
+    CWEFileController* files = CWEFileController::GetInstance();
+    files->SetJustInitialised(false);
+    CWEViewController* view = CWEViewSingleLine::GetInstance();
+    EXPECT_FALSE(files->Load(UserFile("broken.7td")));
+    EXPECT_EQ(Controller().GetWork(), work);
+    EXPECT_EQ(CWEViewController::GetInstance(), view);
+    EXPECT_FALSE(CJXFileController::GetJustInitialised());
+    EXPECT_TRUE(windows.switches.isEmpty());
+}
