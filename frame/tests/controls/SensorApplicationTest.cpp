@@ -4,6 +4,7 @@
 #include "frame/app/CSAApplicationProfile.h"
 #include "frame/hardware/CJXHardwareUnit.h"
 #include "tests/sim/cmdservice/CommandServiceSimulator.h"
+#include "tests/sim/gyrenta/GyrentaSimulator.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -335,4 +336,55 @@ TEST_F(SensorApplicationTest, NoCableProbeForARadioChannel)
     Assign(AddRadio(1, 256, "BRX", 3));
     CJXSensorApplication::ProbeCableDevice();
     EXPECT_EQ(CJXSensorApplication::AutodetectionEventId(), CJXSensorApplication::NO_AUTODETECTION);
+}
+
+TEST_F(SensorApplicationTest, CableDetectionAdoptsOnlyAnotherSensorType)
+{
+    k4test::GyrentaSimulator gyrenta;
+    ASSERT_TRUE(gyrenta.Start(k4test::SysPath("/dev/JXSerialPort0")));
+    const int brixelWait = CMDAutoDetectionController::s_iBrixelPowerOnWaitMs;
+    const int gyrentaWait = CMDAutoDetectionController::s_iGyrentaPowerOnWaitMs;
+    CMDAutoDetectionController::s_iBrixelPowerOnWaitMs = 0;
+    CMDAutoDetectionController::s_iGyrentaPowerOnWaitMs = 0;
+    app->allowed = { 1, 2 };
+    ASSERT_TRUE(app->Initialize());
+    int brixel = -1;
+    for (int id : Model()->GetAvailableDevices())
+        if (Model()->GetDeviceDescription(id)->m_eDeviceType == CMDCommon::DEVICE_TYPE_BRIXEL)
+            brixel = id;
+    ASSERT_GE(brixel, 0);
+    Assign(brixel);
+
+    // The detection's end reaches the application's receiver with its task id.
+    QList<long> ended;
+    QObject::connect(app->GetHardwareEventsReceiver(), &CJXHardwareEventsReceiver::signalSensorChanged,
+        [&](long interfaceId, long taskId, CJXValueSet, bool) {
+            if (interfaceId == -100)
+                ended << taskId;
+        });
+    auto probe = [&] {
+        CJXSensorApplication::ProbeCableDevice();
+        const long task = CJXSensorApplication::AutodetectionEventId();
+        EXPECT_GT(task, 0);
+        QElapsedTimer timer;
+        timer.start();
+        while (!ended.contains(task) && timer.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        return ended.contains(task);
+    };
+    ASSERT_TRUE(probe());
+    EXPECT_EQ(CJXSensorApplication::ParseCableAutodetection(), 2);
+    EXPECT_EQ(ChannelType(), 2);
+    EXPECT_EQ(int(ChannelDescription()->GetCommunicationPort()), SENSORTEST_CABLE);
+
+    // The same type again: nothing adopted.
+    const int adopted = Model()->GetChannelInterfaceId(0);
+    ASSERT_TRUE(probe());
+    EXPECT_EQ(CJXSensorApplication::ParseCableAutodetection(), CJXSensorApplication::NO_DETECTED_TYPE);
+    EXPECT_EQ(Model()->GetChannelInterfaceId(0), adopted);
+
+    CMDAutoDetectionController::s_iBrixelPowerOnWaitMs = brixelWait;
+    CMDAutoDetectionController::s_iGyrentaPowerOnWaitMs = gyrentaWait;
+    CMDSensorModel::DeleteInstance();
+    gyrenta.Stop();
 }

@@ -156,6 +156,16 @@ QByteArray SensorLine::Respond(const QByteArray& requestBytes)
     return answer;
 }
 
+QByteArray SensorLine::RespondTo(QByteArray& pending)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    QByteArray answer;
+    m_capture = &answer;
+    TakeRequests(pending);
+    m_capture = nullptr;
+    return answer;
+}
+
 bool SensorLine::WaitForSent(int timeoutMs) const
 {
     std::unique_lock<std::mutex> lock(m_mutex);

@@ -44,6 +44,9 @@ public:
     // The sensor's answer to request bytes, taken off the line: everything
     // it would send, pieces joined. For seeds and replays; no line needed.
     QByteArray Respond(const QByteArray& requestBytes);
+    // The same for a peer that passes bytes on to this sensor (an adapter
+    // box): what the sensor did not take yet stays in pending.
+    QByteArray RespondTo(QByteArray& pending);
 
     // Every byte received so far.
     QByteArray Received() const;
