@@ -27,6 +27,7 @@ void SensorTypeFuzzUse(const CMDBrixelValidateSensorTypeTelegram& telegram)
 void K4FuzzSeeds(k4fuzz::Seeds& seeds)
 {
     k4test::BrixelSimulator sensor;
+    sensor.SetGyrentaFraming(true);
     const struct {
         const char* seed;
         const char* name;

@@ -619,6 +619,7 @@ TEST_F(TelegramTransportTest, SensorTypeAnswersOfTheBrixelSimulatorPassTheTransp
     // The Brixel sensor takes the cable port's line.
     cablePeer.Close();
     k4test::BrixelSimulator sensor;
+    sensor.SetGyrentaFraming(true);
     ASSERT_TRUE(sensor.Start(CJXPlatform::Path("/dev/JXSerialPort0")));
     sensor.SetPieces(5, 5);
     struct {

@@ -69,6 +69,7 @@ TEST(BrixelSensorTypeTest, AnswersOfTheSimulatedSensorClassify)
         { "tolvak", "2.17/1.4", 0, false, false },
     };
     BrixelSimulator sensor;
+    sensor.SetGyrentaFraming(true);
     for (const auto& c : cases) {
         SCOPED_TRACE(QString("%1 %2").arg(c.name, c.version).toStdString());
         sensor.SetSensorType(c.name, c.version);
@@ -145,6 +146,7 @@ TEST(BrixelSensorTypeTest, PrintableRunsAreCutAtThirty)
     // is then taken as the separator, and a version.
     const QByteArray longName = "Tolvak" + QByteArray(34, 'N');
     BrixelSimulator sensor;
+    sensor.SetGyrentaFraming(true);
     sensor.SetSensorTypeData(longName + " 2.17/1.4 ");
     ASSERT_GT(SensorTypeAsk(sensor, telegram), 0);
     EXPECT_EQ(telegram.m_SensorTypeName, QString(longName.left(30)));
@@ -170,6 +172,7 @@ TEST(BrixelSensorTypeTest, PrintableRunsAreCutAtThirty)
 TEST(BrixelSensorTypeTest, BadAnswersClassifyNothing)
 {
     BrixelSimulator sensor;
+    sensor.SetGyrentaFraming(true);
     // 26 data bytes are too few.
     sensor.SetSensorTypeData(QByteArray("Tolvak 2.17/1.4").leftJustified(26, ' '));
     CMDBrixelValidateSensorTypeTelegram shortAnswer;
@@ -203,11 +206,16 @@ TEST(BrixelSensorTypeTest, BadAnswersClassifyNothing)
     // Silence: nothing arrives at all.
     sensor.QueueFaults({ BrixelSimulator::Fault::SILENT });
     EXPECT_TRUE(sensor.Respond(*partial.CreateRequest()).isEmpty());
+    // Unless told, the simulator passes over the Gyrenta framing.
+    BrixelSimulator plain;
+    EXPECT_TRUE(plain.Respond(*partial.CreateRequest()).isEmpty());
+    EXPECT_TRUE(plain.Requests().isEmpty());
 }
 
 TEST(BrixelSensorTypeTest, SimulatorStartsSilentAndAnswersTheGyrentaFramedRequests)
 {
     BrixelSimulator sensor;
+    sensor.SetGyrentaFraming(true);
     sensor.SetSoftwareType(7);
     sensor.SetSilentUntilSoftwareType(true);
     CMDBrixelValidateSensorTypeTelegram type;

@@ -128,6 +128,12 @@ void BrixelSimulator::SetLinearizationDate(const QByteArray& date)
     m_linearizationDate = date;
 }
 
+void BrixelSimulator::SetGyrentaFraming(bool answers)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_gyrentaFraming = answers;
+}
+
 void BrixelSimulator::SetSilentUntilSoftwareType(bool silent)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -177,7 +183,7 @@ void BrixelSimulator::TakeRequests(QByteArray& unparsed)
     for (;;) {
         if (unparsed.isEmpty())
             return;
-        if (unparsed.at(0) == '\0') {
+        if (unparsed.at(0) == '\0' && m_gyrentaFraming) {
             GyrentaRequestBytes bytes;
             const GyrentaSplit split = GyrentaTakeRequest(unparsed, bytes);
             if (split == GyrentaSplit::NEED_MORE)
@@ -197,9 +203,9 @@ void BrixelSimulator::TakeRequests(QByteArray& unparsed)
             continue;
         }
         if (unparsed.at(0) != '\x18') {
-            // Up to the next start of either framing.
+            // Up to the next start of a framing taken.
             int next = unparsed.indexOf('\x18');
-            const int zero = unparsed.indexOf('\0');
+            const int zero = m_gyrentaFraming ? unparsed.indexOf('\0') : -1;
             if (zero >= 0 && (next < 0 || zero < next))
                 next = zero;
             if (next < 0) {

@@ -20,9 +20,10 @@ namespace k4test {
 // Tests tell it to answer in pieces, to refuse with a NAK, to damage the CRC,
 // to answer with the blank header of old firmware or to stay silent.
 //
-// In the Gyrenta framing (00 00 00, length, 0x02, address, data, tail) it
-// answers the sensor-type question 'v' with its type name and version (the
-// '+' sum tail), and the mode and internal-parameters requests (CRC tail).
+// Told to (SetGyrentaFraming), it also takes requests in the Gyrenta framing
+// (00 00 00, length, 0x02, address, data, tail) and answers the sensor-type
+// question 'v' with its type name and version (the '+' sum tail), and the
+// mode and internal-parameters requests (CRC tail).
 // Told so, it stays silent to everything until "command #" arrives, as a
 // sensor does that is still starting.
 class BrixelSimulator : public SensorLine {
@@ -72,6 +73,10 @@ public:
     // The answer data to 'v' as given.
     void SetSensorTypeData(const QByteArray& data);
     void SetLinearizationDate(const QByteArray& date);
+    // A Brixel sensor alone on its line answers the Gyrenta-framed requests
+    // too; off by default, so that on a test bus beside a Gyrenta sensor only
+    // that one answers them (the bytes are passed over as before).
+    void SetGyrentaFraming(bool answers);
     // Answers nothing until a "command #" request arrives.
     void SetSilentUntilSoftwareType(bool silent);
     // Faults for the next answers, in order; then answers are normal again.
@@ -111,6 +116,7 @@ private:
     int m_measurementMode = 1;
     int m_planesLevel = 3;
     bool m_silentUntilSoftwareType = false;
+    bool m_gyrentaFraming = false;
     std::vector<Fault> m_faults;
     QList<Request> m_requests;
 };
