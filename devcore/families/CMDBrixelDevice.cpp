@@ -1,6 +1,7 @@
 #include "devcore/families/CMDBrixelDevice.h"
 
 #include "common/CJXSingleton.h"
+#include "devcore/framework/CMDTaskThread.h"
 #include "devproto/CMDValueSetPool.h"
 #include "frame/hardware/CJXHardware.h"
 #include "frame/hardware/CJXHardwareUnit.h"
@@ -32,86 +33,6 @@ CMDStatusSet BrixelStatusSet(unsigned int bits, std::initializer_list<unsigned i
     return status;
 }
 
-const CJXValueSet& BrixelEllipseValues()
-{
-    static const CJXValueSet s_Set = BrixelSet({ MD_VALUE_ELLIPSE_A_RE, MD_VALUE_ELLIPSE_A_IM,
-        MD_VALUE_ELLIPSE_B_RE, MD_VALUE_ELLIPSE_B_IM, MD_VALUE_ELLIPSE_K_RE, MD_VALUE_ELLIPSE_K_IM,
-        MD_VALUE_ELLIPSE_CONST, MD_VALUE_ELLIPSE_POINTS, MD_VALUE_ELLIPSE_STD_DEVIATION });
-    return s_Set;
-}
-
-// What the normal get and take sets share.
-CJXValueSet BrixelReadable()
-{
-    CJXValueSet set = BrixelSet({ MD_VALUE_POINT_X, MD_VALUE_AVERAGED_POINT_X, MD_VALUE_POINT_Y,
-        MD_VALUE_AVERAGED_POINT_Y, MD_VALUE_ANGLE, MD_VALUE_LASER_POSITION_STATUS, MD_VALUE_LASER_STATUS,
-        MD_VALUE_DEVICE_STATUS, MD_VALUE_GAP_VERTICAL, MD_VALUE_GAP_HORIZONTAL, MD_VALUE_OFFSET_VERTICAL,
-        MD_VALUE_OFFSET_HORIZONTAL, MD_VALUE_VECTOR_EXTEND_X, MD_VALUE_VECTOR_EXTEND_Y,
-        MD_VALUE_ANGLE_DISTRIBUTION, MD_VALUE_AVERAGING, MD_VALUE_VERSION, MD_VALUE_SOFTWARE_TYPE,
-        MD_VALUE_LINEARIZATION_DATE });
-    set << BrixelEllipseValues();
-    return set;
-}
-
-const CJXValueSet& BrixelGetMask()
-{
-    static const CJXValueSet s_ValueTypeMaskGet = CJXValueSet(BrixelReadable())
-        << BrixelSet({ MD_VALUE_MEASUREMENT_STATUS, MD_VALUE_MODE });
-    return s_ValueTypeMaskGet;
-}
-
-const CJXValueSet& BrixelTakeMask()
-{
-    static const CJXValueSet s_ValueTypeMaskTake = CJXValueSet(BrixelReadable())
-        << BrixelSet({ MD_VALUE_SERIAL_NUMBER });
-    return s_ValueTypeMaskTake;
-}
-
-const CJXValueSet& BrixelSetMask()
-{
-    static const CJXValueSet s_ValueTypeMaskSet = BrixelSet({ MD_VALUE_VECTOR_EXTEND_X,
-        MD_VALUE_VECTOR_EXTEND_Y, MD_VALUE_AVERAGING, MD_VALUE_MODE, MD_VALUE_LASER_PRISM_DISTANCE,
-        MD_VALUE_COUPLING_PRISM_DISTANCE, MD_VALUE_COUPLING_DIAMETER, MD_VALUE_DEVICE_MODE });
-    return s_ValueTypeMaskSet;
-}
-
-const CJXValueSet& BrixelFlatnessGetMask()
-{
-    static const CJXValueSet s_FlatnessValueTypeMaskGet
-        = BrixelSet({ MD_VALUE_AVERAGED_POINT_X, MD_VALUE_AVERAGED_POINT_Y, MD_VALUE_ANGLE,
-            MD_VALUE_LASER_POSITION_STATUS, MD_VALUE_LASER_STATUS, MD_VALUE_DEVICE_STATUS, MD_VALUE_AVERAGING,
-            MD_VALUE_VERSION, MD_VALUE_SOFTWARE_TYPE, MD_VALUE_LINEARIZATION_DATE });
-    return s_FlatnessValueTypeMaskGet;
-}
-
-const CJXValueSet& BrixelFlatnessTakeMask()
-{
-    static const CJXValueSet s_FlatnessValueTypeMaskTake = CJXValueSet(BrixelFlatnessGetMask())
-        << BrixelSet({ MD_VALUE_SERIAL_NUMBER });
-    return s_FlatnessValueTypeMaskTake;
-}
-
-const CJXValueSet& BrixelFlatnessSetMask()
-{
-    static const CJXValueSet s_FlatnessValueTypeMaskSet = BrixelSet({ MD_VALUE_DEVICE_MODE });
-    return s_FlatnessValueTypeMaskSet;
-}
-
-const CJXValueSet& BrixelDefaultEventMask()
-{
-    static const CJXValueSet s_DefaultEventMask = BrixelSet({ MD_VALUE_POINT_X, MD_VALUE_POINT_Y,
-        MD_VALUE_ANGLE, MD_VALUE_LASER_POSITION_STATUS, MD_VALUE_LASER_STATUS, MD_VALUE_DEVICE_STATUS });
-    return s_DefaultEventMask;
-}
-
-const CJXValueSet& BrixelFlatnessDefaultEventMask()
-{
-    static const CJXValueSet s_FlatnessDefaultEventMask
-        = BrixelSet({ MD_VALUE_AVERAGED_POINT_X, MD_VALUE_AVERAGED_POINT_Y, MD_VALUE_ANGLE,
-            MD_VALUE_LASER_POSITION_STATUS, MD_VALUE_LASER_STATUS, MD_VALUE_DEVICE_STATUS });
-    return s_FlatnessDefaultEventMask;
-}
-
 struct BrixelArea {
     double width;
     double height;
@@ -135,6 +56,68 @@ BrixelArea BrixelAreaOf(CMDCommon::ELaserPosition position)
 }
 
 } // namespace
+
+// Built at load, in this order, and read-only afterwards.
+const CJXValueSet CMDBrixelDevice::s_ValueTypeMaskGet
+    = BrixelSet({ MD_VALUE_POINT_X, MD_VALUE_AVERAGED_POINT_X, MD_VALUE_POINT_Y, MD_VALUE_AVERAGED_POINT_Y,
+        MD_VALUE_ANGLE, MD_VALUE_LASER_POSITION_STATUS, MD_VALUE_LASER_STATUS, MD_VALUE_DEVICE_STATUS,
+        MD_VALUE_MEASUREMENT_STATUS, MD_VALUE_ELLIPSE_A_RE, MD_VALUE_ELLIPSE_A_IM, MD_VALUE_ELLIPSE_B_RE,
+        MD_VALUE_ELLIPSE_B_IM, MD_VALUE_ELLIPSE_K_RE, MD_VALUE_ELLIPSE_K_IM, MD_VALUE_ELLIPSE_CONST,
+        MD_VALUE_ELLIPSE_POINTS, MD_VALUE_ELLIPSE_STD_DEVIATION, MD_VALUE_GAP_VERTICAL,
+        MD_VALUE_GAP_HORIZONTAL, MD_VALUE_OFFSET_VERTICAL, MD_VALUE_OFFSET_HORIZONTAL,
+        MD_VALUE_VECTOR_EXTEND_X, MD_VALUE_VECTOR_EXTEND_Y, MD_VALUE_ANGLE_DISTRIBUTION, MD_VALUE_AVERAGING,
+        MD_VALUE_MODE, MD_VALUE_VERSION, MD_VALUE_SOFTWARE_TYPE, MD_VALUE_LINEARIZATION_DATE });
+const CJXValueSet CMDBrixelDevice::s_ValueTypeMaskSet = BrixelSet({ MD_VALUE_VECTOR_EXTEND_X,
+    MD_VALUE_VECTOR_EXTEND_Y, MD_VALUE_AVERAGING, MD_VALUE_MODE, MD_VALUE_LASER_PRISM_DISTANCE,
+    MD_VALUE_COUPLING_PRISM_DISTANCE, MD_VALUE_COUPLING_DIAMETER, MD_VALUE_DEVICE_MODE });
+const CJXValueSet CMDBrixelDevice::s_ValueTypeMaskTake = BrixelSet({ MD_VALUE_POINT_X,
+    MD_VALUE_AVERAGED_POINT_X, MD_VALUE_POINT_Y, MD_VALUE_AVERAGED_POINT_Y, MD_VALUE_ANGLE,
+    MD_VALUE_LASER_POSITION_STATUS, MD_VALUE_LASER_STATUS, MD_VALUE_DEVICE_STATUS, MD_VALUE_ELLIPSE_A_RE,
+    MD_VALUE_ELLIPSE_A_IM, MD_VALUE_ELLIPSE_B_RE, MD_VALUE_ELLIPSE_B_IM, MD_VALUE_ELLIPSE_K_RE,
+    MD_VALUE_ELLIPSE_K_IM, MD_VALUE_ELLIPSE_CONST, MD_VALUE_ELLIPSE_POINTS, MD_VALUE_ELLIPSE_STD_DEVIATION,
+    MD_VALUE_GAP_VERTICAL, MD_VALUE_GAP_HORIZONTAL, MD_VALUE_OFFSET_VERTICAL, MD_VALUE_OFFSET_HORIZONTAL,
+    MD_VALUE_VECTOR_EXTEND_X, MD_VALUE_VECTOR_EXTEND_Y, MD_VALUE_ANGLE_DISTRIBUTION, MD_VALUE_AVERAGING,
+    MD_VALUE_VERSION, MD_VALUE_SOFTWARE_TYPE, MD_VALUE_LINEARIZATION_DATE, MD_VALUE_SERIAL_NUMBER });
+const CJXValueSet CMDBrixelDevice::s_DefaultEventMask = BrixelSet({ MD_VALUE_POINT_X, MD_VALUE_POINT_Y,
+    MD_VALUE_ANGLE, MD_VALUE_LASER_POSITION_STATUS, MD_VALUE_LASER_STATUS, MD_VALUE_DEVICE_STATUS });
+const CJXValueSet CMDBrixelDevice::s_ParametersCoordinatesMask
+    = BrixelSet({ MD_VALUE_AVERAGED_POINT_X, MD_VALUE_AVERAGED_POINT_Y, MD_VALUE_ANGLE });
+const CJXValueSet CMDBrixelDevice::s_ParametersSweepMask
+    = BrixelSet({ MD_VALUE_ELLIPSE_A_RE, MD_VALUE_ELLIPSE_A_IM, MD_VALUE_ELLIPSE_B_RE, MD_VALUE_ELLIPSE_B_IM,
+        MD_VALUE_ELLIPSE_K_RE, MD_VALUE_ELLIPSE_K_IM, MD_VALUE_ELLIPSE_CONST, MD_VALUE_ELLIPSE_POINTS,
+        MD_VALUE_ELLIPSE_STD_DEVIATION, MD_VALUE_ANGLE_DISTRIBUTION });
+const CJXValueSet CMDBrixelDevice::s_ParametersXYViewMask
+    = BrixelSet({ MD_VALUE_POINT_X, MD_VALUE_POINT_Y, MD_VALUE_ANGLE });
+const CMDStatusSet CMDBrixelDevice::s_aSupportedMeasurementMask = BrixelStatusSet(8, { 0, 1, 2, 3 });
+const CJXValueSet CMDBrixelDevice::s_FlatnessValueTypeMaskGet
+    = BrixelSet({ MD_VALUE_AVERAGED_POINT_X, MD_VALUE_AVERAGED_POINT_Y, MD_VALUE_ANGLE,
+        MD_VALUE_LASER_POSITION_STATUS, MD_VALUE_LASER_STATUS, MD_VALUE_DEVICE_STATUS, MD_VALUE_AVERAGING,
+        MD_VALUE_VERSION, MD_VALUE_SOFTWARE_TYPE, MD_VALUE_LINEARIZATION_DATE });
+const CJXValueSet CMDBrixelDevice::s_FlatnessValueTypeMaskSet = BrixelSet({ MD_VALUE_DEVICE_MODE });
+const CJXValueSet CMDBrixelDevice::s_FlatnessValueTypeMaskTake
+    = BrixelSet({ MD_VALUE_AVERAGED_POINT_X, MD_VALUE_AVERAGED_POINT_Y, MD_VALUE_ANGLE,
+        MD_VALUE_LASER_POSITION_STATUS, MD_VALUE_LASER_STATUS, MD_VALUE_DEVICE_STATUS, MD_VALUE_AVERAGING,
+        MD_VALUE_VERSION, MD_VALUE_SOFTWARE_TYPE, MD_VALUE_LINEARIZATION_DATE, MD_VALUE_SERIAL_NUMBER });
+const CJXValueSet CMDBrixelDevice::s_FlatnessDefaultEventMask
+    = BrixelSet({ MD_VALUE_AVERAGED_POINT_X, MD_VALUE_AVERAGED_POINT_Y, MD_VALUE_ANGLE,
+        MD_VALUE_LASER_POSITION_STATUS, MD_VALUE_LASER_STATUS, MD_VALUE_DEVICE_STATUS });
+const CMDStatusSet CMDBrixelDevice::s_LaserStatusMask = BrixelStatusSet(16,
+    { CMDCommon::LASER_STATUS_LIGHT_ERROR, CMDCommon::LASER_STATUS_ABMIENT_ERROR,
+        CMDCommon::LASER_STATUS_FLASH_ERROR, CMDCommon::LASER_STATUS_TRANSMISSION_ERROR,
+        CMDCommon::LASER_STATUS_BEAM_DEFORMATION_ERROR });
+const CMDStatusSet CMDBrixelDevice::s_DeviceStatusMask = BrixelStatusSet(44,
+    { CMDCommon::DEVICE_STATUS_AVERAGE_ACTIVE, CMDCommon::DEVICE_STATUS_AVERAGE_IN_PROGRESS,
+        CMDCommon::DEVICE_STATUS_LINEARISATION_ACTIVE, CMDCommon::DEVICE_STATUS_COMMUNICATION_DELAY,
+        CMDCommon::DEVICE_STATUS_BATTERY_LOW, CMDCommon::DEVICE_STATUS_TEMPERATURE_WARNING,
+        CMDCommon::DEVICE_STATUS_COMMUNICATION_ERROR, CMDCommon::DEVICE_STATUS_SOFTWARE_TYPE_ERROR,
+        CMDCommon::DEVICE_STATUS_INCLINOMETER_ERROR, CMDCommon::DEVICE_STATUS_COORDINATE_ERROR,
+        CMDCommon::DEVICE_STATUS_POWER_ERROR, CMDCommon::DEVICE_STATUS_UNKNOWN_SENSOR,
+        CMDCommon::DEVICE_STATUS_BAD_APPLICATION, CMDCommon::DEVICE_STATUS_DEVICE_OFF,
+        CMDCommon::DEVICE_STATUS_DEVICE_BOOTING, CMDCommon::DEVICE_STATUS_DEVICE_INITIALIZATION,
+        CMDCommon::DEVICE_STATUS_DEVICE_READY });
+// As the Gyrenta line, but the port opens without waiting.
+const CMDCommunicationParameters CMDBrixelDevice::s_CommunicationParameters(
+    9600, CMDCommunicationParameters::PARITY_NONE, 1, 8, false, false, false, false, false, 0, false);
 
 CMDBrixelDevice::CMDBrixelDevice()
     : CMDDevice(CMDCommon::DEVICE_TYPE_BRIXEL)
@@ -163,9 +146,15 @@ int CMDBrixelDevice::GetDeviceMode() const
 
 const CMDCommunicationParameters& CMDBrixelDevice::GetParams()
 {
-    static const CMDCommunicationParameters s_CommunicationParameters(
-        9600, CMDCommunicationParameters::PARITY_NONE, 1, 8, false, false, false, false, false, 0, false);
     return s_CommunicationParameters;
+}
+
+bool CMDBrixelDevice::Abort()
+{
+    CMDTaskThread* registry = CMDTaskThread::GetInstance();
+    if (!registry)
+        return false;
+    return registry->Abort(GetId(), GetCommunicationPort());
 }
 
 Q3ValueList<CJXPort::EPort> CMDBrixelDevice::GetAvailablePorts()
@@ -197,70 +186,48 @@ CJXValueSet CMDBrixelDevice::GetValuesSetMaskGet(int axis) const
 {
     if (axis != 0 && axis != 1)
         return CMDValueSetPool::Empty();
-    return GetDeviceMode() == BRIXEL_NORMAL_DEVICE_MODE ? BrixelGetMask() : BrixelFlatnessGetMask();
+    return GetDeviceMode() == BRIXEL_NORMAL_DEVICE_MODE ? s_ValueTypeMaskGet : s_FlatnessValueTypeMaskGet;
 }
 
 CJXValueSet CMDBrixelDevice::GetValuesSetMaskSet(int axis) const
 {
     if (axis != 0 && axis != 1)
         return CMDValueSetPool::Empty();
-    return GetDeviceMode() == BRIXEL_NORMAL_DEVICE_MODE ? BrixelSetMask() : BrixelFlatnessSetMask();
+    return GetDeviceMode() == BRIXEL_NORMAL_DEVICE_MODE ? s_ValueTypeMaskSet : s_FlatnessValueTypeMaskSet;
 }
 
 CJXValueSet CMDBrixelDevice::GetValuesSetMaskTake(int axis) const
 {
     if (axis != 0 && axis != 1)
         return CMDValueSetPool::Empty();
-    return GetDeviceMode() == BRIXEL_NORMAL_DEVICE_MODE ? BrixelTakeMask() : BrixelFlatnessTakeMask();
+    return GetDeviceMode() == BRIXEL_NORMAL_DEVICE_MODE ? s_ValueTypeMaskTake : s_FlatnessValueTypeMaskTake;
 }
 
 CMDStatusSet CMDBrixelDevice::GetLaserStatusMask() const
 {
-    static const CMDStatusSet s_LaserStatusMask = BrixelStatusSet(16,
-        { CMDCommon::LASER_STATUS_LIGHT_ERROR, CMDCommon::LASER_STATUS_ABMIENT_ERROR,
-            CMDCommon::LASER_STATUS_FLASH_ERROR, CMDCommon::LASER_STATUS_TRANSMISSION_ERROR,
-            CMDCommon::LASER_STATUS_BEAM_DEFORMATION_ERROR });
     return s_LaserStatusMask;
 }
 
 CMDStatusSet CMDBrixelDevice::GetDeviceStatusMask() const
 {
-    static const CMDStatusSet s_DeviceStatusMask = BrixelStatusSet(44,
-        { CMDCommon::DEVICE_STATUS_AVERAGE_ACTIVE, CMDCommon::DEVICE_STATUS_AVERAGE_IN_PROGRESS,
-            CMDCommon::DEVICE_STATUS_LINEARISATION_ACTIVE, CMDCommon::DEVICE_STATUS_COMMUNICATION_DELAY,
-            CMDCommon::DEVICE_STATUS_BATTERY_LOW, CMDCommon::DEVICE_STATUS_TEMPERATURE_WARNING,
-            CMDCommon::DEVICE_STATUS_COMMUNICATION_ERROR, CMDCommon::DEVICE_STATUS_SOFTWARE_TYPE_ERROR,
-            CMDCommon::DEVICE_STATUS_INCLINOMETER_ERROR, CMDCommon::DEVICE_STATUS_COORDINATE_ERROR,
-            CMDCommon::DEVICE_STATUS_POWER_ERROR, CMDCommon::DEVICE_STATUS_UNKNOWN_SENSOR,
-            CMDCommon::DEVICE_STATUS_BAD_APPLICATION, CMDCommon::DEVICE_STATUS_DEVICE_OFF,
-            CMDCommon::DEVICE_STATUS_DEVICE_BOOTING, CMDCommon::DEVICE_STATUS_DEVICE_INITIALIZATION,
-            CMDCommon::DEVICE_STATUS_DEVICE_READY });
     return s_DeviceStatusMask;
 }
 
 CMDStatusSet CMDBrixelDevice::GetMeasurementModeMask() const
 {
-    static const CMDStatusSet s_aSupportedMeasurementMask = BrixelStatusSet(8, { 0, 1, 2, 3 });
     return s_aSupportedMeasurementMask;
 }
 
 CJXValueSet CMDBrixelDevice::GetDefaultEventMask() const
 {
-    return GetDeviceMode() == BRIXEL_NORMAL_DEVICE_MODE ? BrixelDefaultEventMask()
-                                                        : BrixelFlatnessDefaultEventMask();
+    return GetDeviceMode() == BRIXEL_NORMAL_DEVICE_MODE ? s_DefaultEventMask : s_FlatnessDefaultEventMask;
 }
 
 CJXValueSet CMDBrixelDevice::GetSpecificParametersMask(CMDCommon::ESpecificMask kind) const
 {
-    static const CJXValueSet s_ParametersCoordinatesMask
-        = BrixelSet({ MD_VALUE_AVERAGED_POINT_X, MD_VALUE_AVERAGED_POINT_Y, MD_VALUE_ANGLE });
-    static const CJXValueSet s_ParametersSweepMask = CJXValueSet(BrixelEllipseValues())
-        << BrixelSet({ MD_VALUE_ANGLE_DISTRIBUTION });
-    static const CJXValueSet s_ParametersXYViewMask
-        = BrixelSet({ MD_VALUE_POINT_X, MD_VALUE_POINT_Y, MD_VALUE_ANGLE });
     if (GetDeviceMode() != BRIXEL_NORMAL_DEVICE_MODE) {
         if (kind == CMDCommon::SPECIFIC_MASK_COORDINATES || kind == CMDCommon::SPECIFIC_MASK_XY_VIEW)
-            return BrixelFlatnessDefaultEventMask();
+            return s_FlatnessDefaultEventMask;
         return CMDValueSetPool::Empty();
     }
     switch (kind) {
@@ -346,4 +313,24 @@ bool CMDBrixelDevice::ValidateParameters(CMDParameters& parameters)
 CMDDeviceMeasurementData* CMDBrixelDevice::CreateMeasurementData(int measurementId)
 {
     return new CMDBrixelMeasurementData(measurementId);
+}
+
+Q3ValueList<int> CMDBrixelDevice::GetMeasurementDataIds(CMDCommon::EMeaurementType type)
+{
+    Q3ValueList<int> ids;
+    if (type != CMDCommon::MEASUREMENT_TYPE_SYSTEM && type != CMDCommon::MEASUREMENT_TYPE_USER)
+        return ids;
+    Obtain();
+    // Id 0 names the actual measurement and never listed data, so it marks
+    // the end of the list.
+    for (int position = 0; position < MAX_MEASUREMENTS_IN_LIST; ++position) {
+        const int id = type == CMDCommon::MEASUREMENT_TYPE_USER ? GetUserMeasurementId(position)
+                                                                : GetSystemMeasurementId(position);
+        if (id == 0)
+            break;
+        if (GetMeasurementData(id, type))
+            ids.append(id);
+    }
+    Release();
+    return ids;
 }

@@ -12,6 +12,8 @@ public:
     CMDBrixelDevice();
     ~CMDBrixelDevice() override;
 
+    // Drops this device's tasks on its port's worker.
+    bool Abort() override;
     // The cable ports of the hardware unit; never a radio port.
     Q3ValueList<CJXPort::EPort> GetAvailablePorts() override;
     Q3ValueList<QPair<int, int>> GetAvailableAddresses() override;
@@ -38,6 +40,9 @@ public:
     // False at the first item the sensor would refuse.
     bool ValidateParameters(CMDParameters& parameters) override;
     CMDDeviceMeasurementData* CreateMeasurementData(int measurementId) override;
+    // The ids of the system (0) or user (1) list, oldest first; empty for
+    // another list type.
+    virtual Q3ValueList<int> GetMeasurementDataIds(CMDCommon::EMeaurementType type);
 
     // The device reports itself off until its controller has initialised it.
     void Init();
@@ -48,4 +53,20 @@ public:
 
 private:
     CMDBrixelMeasurementData m_ActualMeasurement;
+
+    static const CJXValueSet s_ValueTypeMaskGet;
+    static const CJXValueSet s_ValueTypeMaskSet;
+    static const CJXValueSet s_ValueTypeMaskTake;
+    static const CJXValueSet s_DefaultEventMask;
+    static const CJXValueSet s_ParametersCoordinatesMask;
+    static const CJXValueSet s_ParametersSweepMask;
+    static const CJXValueSet s_ParametersXYViewMask;
+    static const CMDStatusSet s_aSupportedMeasurementMask;
+    static const CJXValueSet s_FlatnessValueTypeMaskGet;
+    static const CJXValueSet s_FlatnessValueTypeMaskSet;
+    static const CJXValueSet s_FlatnessValueTypeMaskTake;
+    static const CJXValueSet s_FlatnessDefaultEventMask;
+    static const CMDStatusSet s_LaserStatusMask;
+    static const CMDStatusSet s_DeviceStatusMask;
+    static const CMDCommunicationParameters s_CommunicationParameters;
 };

@@ -101,7 +101,10 @@ CMDDeviceMeasurementData& CMDDeviceMeasurementData::operator=(const CMDDeviceMea
     int intValue = 0;
     QString stringValue;
     CMDStatusSet statusValue(0);
+    // A family's Reset() may clear the id; the target stays the entry it is.
+    const int measurementId = m_iMeasurementId;
     Reset();
+    m_iMeasurementId = measurementId;
     for (int value = 0; value < MEASUREMENTDATA_VALUE_COUNT; ++value) {
         const EMDValue id = static_cast<EMDValue>(value);
         if (GetDoubleValueSetMask().IsSet(id))

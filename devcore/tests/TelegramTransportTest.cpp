@@ -8,12 +8,14 @@
 #include "devcore/framework/CMDCommunicationParameters.h"
 #include "devcore/framework/CMDSerialPort.h"
 #include "devcore/tests/DeviceTestFamily.h"
+#include "devproto/CMDBrixelValidateSensorTypeTelegram.h"
 #include "devproto/CMDTelegram.h"
 #include "frame/app/CSAApplicationProfile.h"
 #include "frame/hardware/CJXHardware.h"
 #include "frame/hardware/CJXHardwareBluetooth.h"
 #include "frame/hardware/CJXHardwareUnit.h"
 #include "hwaccess/hwaccess.h"
+#include "tests/sim/brixel/BrixelSimulator.h"
 #include "tests/sim/cmdservice/CommandServiceSimulator.h"
 #include "tests/sim/mcudaemon/McuDaemonSimulator.h"
 #include "tests/sim/pty/PtyPeer.h"
@@ -610,4 +612,41 @@ TEST_F(TelegramTransportTest, ScanStartsBluetoothFirst)
     EXPECT_TRUE(refused.ScanBluetoothDevices().isEmpty());
     EXPECT_EQ(log.Count("CMDActiveConnectionManager::ScanBluetoothdevices() - Error starting bluetooth"), 1);
     EXPECT_EQ(refused.ConnectBluetoothPort(CJXPort::EPort(257), 0x554433221100LL, "X"), -5);
+}
+
+TEST_F(TelegramTransportTest, SensorTypeAnswersOfTheBrixelSimulatorPassTheTransport)
+{
+    // The Brixel sensor takes the cable port's line.
+    cablePeer.Close();
+    k4test::BrixelSimulator sensor;
+    sensor.SetGyrentaFraming(true);
+    ASSERT_TRUE(sensor.Start(CJXPlatform::Path("/dev/JXSerialPort0")));
+    sensor.SetPieces(5, 5);
+    struct {
+        const char* name;
+        const char* version;
+        int type;
+    } const cases[] = { { "Tolvak", "2.17/1.10", 1 }, { "GYRE_4", "2.10/2.3", 2 }, { "Tolvak", "2.17/1.2", 0 } };
+    CMDActiveConnectionManager connection(CJXPort::PORT_RS232_1, resetManager);
+    TransportController controller;
+    for (const auto& c : cases) {
+        sensor.SetSensorType(c.name, c.version);
+        CMDBrixelValidateSensorTypeTelegram telegram;
+        EXPECT_EQ(controller.TransmitTelegram(telegram, connection, 0, QString(), 0, TransportParameters(),
+                      telegram.GetAnswerTimeout(), true),
+            0)
+            << c.version;
+        EXPECT_EQ(telegram.m_iSensorType, c.type) << c.version;
+        EXPECT_EQ(telegram.m_VersionNumber, QString(c.version));
+    }
+    // A sensor still starting answers nothing: the exchange times out.
+    sensor.SetSilentUntilSoftwareType(true);
+    CMDBrixelValidateSensorTypeTelegram unanswered;
+    EXPECT_EQ(controller.TransmitTelegram(unanswered, connection, 0, QString(), 0, TransportParameters(),
+                  unanswered.GetAnswerTimeout(), true),
+        -7);
+    EXPECT_EQ(unanswered.m_iSensorType, 0);
+    EXPECT_EQ(sensor.Requests().size(), 4);
+    connection.ClosePort();
+    sensor.Stop();
 }

@@ -1,6 +1,7 @@
 #include "tests/sim/brixel/BrixelSimulator.h"
 
 #include "devproto/CMDCrcChecksum.h"
+#include "tests/sim/gyrenta/GyrentaFrames.h"
 
 #include <QList>
 
@@ -33,9 +34,13 @@ bool BrxSimIsHex(const QByteArray& text)
 
 } // namespace
 
+// The character the sensor answers with in the Gyrenta framing.
+const char BRXSIM_GYRENTA_ADDRESS = '0';
+
 BrixelSimulator::BrixelSimulator()
 {
     SetVersion("00012345", "BRIXEL-K4   ", '2', "17", "2019-04-01", "12:34:56");
+    SetSensorType("Tolvak", "2.17/1.4");
 }
 
 BrixelSimulator::~BrixelSimulator()
@@ -81,6 +86,7 @@ void BrixelSimulator::SetVersion(const QByteArray& serial, const QByteArray& ide
     const QByteArray& minor, const QByteArray& date, const QByteArray& time)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    m_serial = serial.left(8);
     // Serial 0-7, identification 8-19, major 21, minor 23-24, then the markers.
     m_version = serial.leftJustified(8, ' ', true) + identification.leftJustified(12, ' ', true) + ' ' + major
         + '.' + minor.leftJustified(2, ' ', true) + " DATE: " + date + "  TIME: " + time + "\n";
@@ -90,6 +96,60 @@ void BrixelSimulator::SetAddress(const QByteArray& fourCharacters)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_address = fourCharacters.leftJustified(4, ' ', true);
+}
+
+void BrixelSimulator::SetAverageLevel(int level)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_averageLevel = level;
+}
+
+void BrixelSimulator::SetExtend(int x, int y)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_extendX = x;
+    m_extendY = y;
+}
+
+void BrixelSimulator::SetSensorType(const QByteArray& name, const QByteArray& version)
+{
+    SetSensorTypeData((name + ' ' + version + ' ').leftJustified(32, ' '));
+}
+
+void BrixelSimulator::SetSensorTypeData(const QByteArray& data)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_sensorType = data;
+}
+
+void BrixelSimulator::SetLinearizationDate(const QByteArray& date)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_linearizationDate = date;
+}
+
+void BrixelSimulator::SetGyrentaFraming(bool answers)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_gyrentaFraming = answers;
+}
+
+void BrixelSimulator::SetSilentUntilSoftwareType(bool silent)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_silentUntilSoftwareType = silent;
+}
+
+int BrixelSimulator::MeasurementMode() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_measurementMode;
+}
+
+int BrixelSimulator::PlanesAveragingLevel() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_planesLevel;
 }
 
 void BrixelSimulator::QueueFaults(const QList<Fault>& faults)
@@ -121,12 +181,40 @@ bool BrixelSimulator::WaitForRequests(int count, int timeoutMs) const
 void BrixelSimulator::TakeRequests(QByteArray& unparsed)
 {
     for (;;) {
-        const int start = unparsed.indexOf('\x18');
-        if (start < 0) {
-            unparsed.clear();
+        if (unparsed.isEmpty())
             return;
+        if (unparsed.at(0) == '\0' && m_gyrentaFraming) {
+            GyrentaRequestBytes bytes;
+            const GyrentaSplit split = GyrentaTakeRequest(unparsed, bytes);
+            if (split == GyrentaSplit::NEED_MORE)
+                return;
+            if (split == GyrentaSplit::NOT_A_REQUEST) {
+                unparsed.remove(0, 1);
+                continue;
+            }
+            Request request;
+            request.command = bytes.data;
+            request.crcOk = bytes.checkOk;
+            request.gyrentaFramed = true;
+            m_requests.append(request);
+            if (request.crcOk && (bytes.address == BRXSIM_GYRENTA_ADDRESS || bytes.address == 'X'))
+                AnswerGyrentaFramed(request.command);
+            NotifyLocked();
+            continue;
         }
-        unparsed.remove(0, start);
+        if (unparsed.at(0) != '\x18') {
+            // Up to the next start of a framing taken.
+            int next = unparsed.indexOf('\x18');
+            const int zero = m_gyrentaFraming ? unparsed.indexOf('\0') : -1;
+            if (zero >= 0 && (next < 0 || zero < next))
+                next = zero;
+            if (next < 0) {
+                unparsed.clear();
+                return;
+            }
+            unparsed.remove(0, next);
+            continue;
+        }
         if (unparsed.size() < 9)
             return;
         const QByteArray lengthDigits = unparsed.mid(1, 4);
@@ -149,6 +237,83 @@ void BrixelSimulator::TakeRequests(QByteArray& unparsed)
     }
 }
 
+BrixelSimulator::Fault BrixelSimulator::NextFault()
+{
+    Fault fault = Fault::NONE;
+    if (!m_faults.empty()) {
+        fault = m_faults.front();
+        m_faults.erase(m_faults.begin());
+    }
+    return fault;
+}
+
+QByteArray BrixelSimulator::ModeText() const
+{
+    static const char* const kinds[] = { "L", "ZS", "ZC", "RS", "RC" };
+    const int mode = m_measurementMode >= 1 && m_measurementMode <= 5 ? m_measurementMode : 1;
+    return "T0010K0020F0030..ANDL0001M" + QByteArray::number(m_planesLevel).rightJustified(4, '0')
+        + "B0512I0002.." + kinds[mode - 1] + "..";
+}
+
+QByteArray BrixelSimulator::InternalParametersText() const
+{
+    QByteArray text = m_serial + ' ' + m_linearizationDate + " 0506.5 7 8 Det1";
+    for (int i = 0; i < 14; ++i)
+        text += ' ' + QByteArray::number(i * 100 - 300);
+    text += " Inkl 32";
+    for (int i = 0; i < 32; ++i)
+        text += ' ' + QByteArray::number(i % 4 - 2) + ".25";
+    // The data ends with the blank behind the software type.
+    return text + " ST " + QByteArray::number(m_softwareType) + ' ';
+}
+
+void BrixelSimulator::AnswerGyrentaFramed(const QByteArray& data)
+{
+    if (m_silentUntilSoftwareType)
+        return;
+    const Fault fault = NextFault();
+    if (fault == Fault::SILENT)
+        return;
+    if (fault == Fault::NAK) {
+        QueueAnswerLocked("\x15\x15\x15");
+        return;
+    }
+    const bool damaged = fault == Fault::CORRUPT_CRC || fault == Fault::BLANK_HEADER;
+    if (data == "v") {
+        QueueAnswerLocked(GyrentaSumFrame(BRXSIM_GYRENTA_ADDRESS, m_sensorType, damaged));
+    } else if (data.startsWith("\x02MODE ")) {
+        // Options as "-v-m3": a mode letter, numbered options.
+        static const char modeLetters[] = { 'e', 'c', 'g', 'v', 'r' };
+        const QByteArray options = data.mid(6);
+        for (int i = 0; i + 1 < options.size(); ++i) {
+            if (options.at(i) != '-')
+                continue;
+            const char letter = options.at(i + 1);
+            for (int mode = 1; mode <= 5; ++mode) {
+                if (letter == modeLetters[mode - 1])
+                    m_measurementMode = mode;
+            }
+            if (letter == 'm') {
+                int end = i + 2;
+                while (end < options.size() && options.at(end) >= '0' && options.at(end) <= '9')
+                    ++end;
+                m_planesLevel = options.mid(i + 2, end - i - 2).toInt();
+            }
+        }
+        const QByteArray text = ModeText();
+        QueueAnswerLocked(GyrentaCrcFrame(BRXSIM_GYRENTA_ADDRESS,
+            QByteArray::number(text.size(), 16).toUpper().rightJustified(2, '0'), text, damaged));
+    } else if (data == "\x02VIEW_PARA") {
+        const QByteArray text = InternalParametersText();
+        // Two length bytes whose sum less 2 is the length.
+        const int n = text.size() + 2;
+        QByteArray length;
+        length.append(char(n / 2));
+        length.append(char(n - n / 2));
+        QueueAnswerLocked(GyrentaCrcFrame(BRXSIM_GYRENTA_ADDRESS, length, text, damaged));
+    }
+}
+
 QByteArray BrixelSimulator::Frame(const QByteArray& data, Fault fault) const
 {
     const QByteArray address = fault == Fault::BLANK_HEADER ? QByteArray("00  ") : m_address;
@@ -161,11 +326,12 @@ QByteArray BrixelSimulator::Frame(const QByteArray& data, Fault fault) const
 
 void BrixelSimulator::Answer(const QByteArray& command)
 {
-    Fault fault = Fault::NONE;
-    if (!m_faults.empty()) {
-        fault = m_faults.front();
-        m_faults.erase(m_faults.begin());
+    if (m_silentUntilSoftwareType) {
+        if (command != "command #")
+            return;
+        m_silentUntilSoftwareType = false;
     }
+    const Fault fault = NextFault();
     if (fault == Fault::SILENT)
         return;
     if (fault == Fault::NAK) {

@@ -19,11 +19,19 @@ namespace k4test {
 // 0x19, length, its address, the text, CRC digits and a carriage return.
 // Tests tell it to answer in pieces, to refuse with a NAK, to damage the CRC,
 // to answer with the blank header of old firmware or to stay silent.
+//
+// Told to (SetGyrentaFraming), it also takes requests in the Gyrenta framing
+// (00 00 00, length, 0x02, address, data, tail) and answers the sensor-type
+// question 'v' with its type name and version (the '+' sum tail), and the
+// mode and internal-parameters requests (CRC tail).
+// Told so, it stays silent to everything until "command #" arrives, as a
+// sensor does that is still starting.
 class BrixelSimulator : public SensorLine {
 public:
     struct Request {
-        QByteArray command;
+        QByteArray command; // the data of a Gyrenta-framed request
         bool crcOk;
+        bool gyrentaFramed = false;
     };
 
     enum class Fault {
@@ -58,10 +66,26 @@ public:
     void SetVersion(const QByteArray& serial, const QByteArray& identification, char major,
         const QByteArray& minor, const QByteArray& date, const QByteArray& time);
     void SetAddress(const QByteArray& fourCharacters);
+    void SetAverageLevel(int level);
+    void SetExtend(int x, int y); // thousandths
+    // The answer to 'v': the name, a blank, the version, blanks up to 32 bytes.
+    void SetSensorType(const QByteArray& name, const QByteArray& version);
+    // The answer data to 'v' as given.
+    void SetSensorTypeData(const QByteArray& data);
+    void SetLinearizationDate(const QByteArray& date);
+    // A Brixel sensor alone on its line answers the Gyrenta-framed requests
+    // too; off by default, so that on a test bus beside a Gyrenta sensor only
+    // that one answers them (the bytes are passed over as before).
+    void SetGyrentaFraming(bool answers);
+    // Answers nothing until a "command #" request arrives.
+    void SetSilentUntilSoftwareType(bool silent);
     // Faults for the next answers, in order; then answers are normal again.
     void QueueFaults(const QList<Fault>& faults);
 
     int AverageLevel() const;
+    // As the last mode request left them: 1 "L" to 5 "RC", and the planes level.
+    int MeasurementMode() const;
+    int PlanesAveragingLevel() const;
     QList<Request> Requests() const;
     bool WaitForRequests(int count, int timeoutMs) const;
 
@@ -70,7 +94,11 @@ protected:
 
 private:
     void Answer(const QByteArray& command);
+    void AnswerGyrentaFramed(const QByteArray& data);
+    Fault NextFault();
     QByteArray Frame(const QByteArray& data, Fault fault) const;
+    QByteArray ModeText() const;
+    QByteArray InternalParametersText() const;
 
     Reading m_reading;
     Ellipse m_ellipse;
@@ -81,7 +109,14 @@ private:
     int m_extendX = 0;
     int m_extendY = 0;
     QByteArray m_version;
+    QByteArray m_serial;
     QByteArray m_address = "0000";
+    QByteArray m_sensorType;
+    QByteArray m_linearizationDate = "05.11.2018";
+    int m_measurementMode = 1;
+    int m_planesLevel = 3;
+    bool m_silentUntilSoftwareType = false;
+    bool m_gyrentaFraming = false;
     std::vector<Fault> m_faults;
     QList<Request> m_requests;
 };

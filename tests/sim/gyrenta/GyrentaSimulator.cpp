@@ -1,6 +1,6 @@
 #include "tests/sim/gyrenta/GyrentaSimulator.h"
 
-#include "devproto/CMDCrcChecksum.h"
+#include "tests/sim/gyrenta/GyrentaFrames.h"
 
 #include <algorithm>
 
@@ -111,38 +111,24 @@ void GyrentaSimulator::TakeRequests(QByteArray& unparsed)
 {
     for (;;) {
         // A request starts with three zero bytes, its length and 0x02.
-        int start = unparsed.indexOf(QByteArray("\0\0\0", 3));
+        const int start = unparsed.indexOf(QByteArray("\0\0\0", 3));
         if (start < 0) {
             unparsed = unparsed.right(2);
             return;
         }
         unparsed.remove(0, start);
-        if (unparsed.size() < 6)
+        GyrentaRequestBytes bytes;
+        const GyrentaSplit split = GyrentaTakeRequest(unparsed, bytes);
+        if (split == GyrentaSplit::NEED_MORE)
             return;
-        const int n = static_cast<unsigned char>(unparsed.at(3));
-        if (unparsed.at(4) != 0x02) {
+        if (split == GyrentaSplit::NOT_A_REQUEST) {
             unparsed.remove(0, 1);
             continue;
         }
-        if (unparsed.size() < 6 + n + 3)
-            return;
         Request request;
-        request.address = unparsed.at(5);
-        request.data = unparsed.mid(6, n);
-        const QByteArray tail = unparsed.mid(6 + n, 3);
-        if (tail.at(0) == '+') {
-            unsigned int sum = 0;
-            for (int i = 0; i < 6 + n; ++i)
-                sum += static_cast<unsigned char>(unparsed.at(i));
-            request.checkOk
-                = tail.mid(1) == QByteArray::number(sum & 0xFF, 16).toUpper().rightJustified(2, '0');
-        } else {
-            const unsigned short crc = CMDCrcChecksum::ComputeCrc(unparsed, 0, 6 + n);
-            request.checkOk = static_cast<unsigned char>(tail.at(0)) == (0x40 | (crc >> 10))
-                && static_cast<unsigned char>(tail.at(1)) == (0x40 | ((crc >> 5) & 0x1F))
-                && static_cast<unsigned char>(tail.at(2)) == (0x40 | (crc & 0x1F));
-        }
-        unparsed.remove(0, 6 + n + 3);
+        request.address = bytes.address;
+        request.data = bytes.data;
+        request.checkOk = bytes.checkOk;
         m_requests.append(request);
         if (request.checkOk && (request.address == m_address || request.address == 'X'))
             Answer(request);
@@ -152,31 +138,15 @@ void GyrentaSimulator::TakeRequests(QByteArray& unparsed)
 
 QByteArray GyrentaSimulator::SumFrame(const QByteArray& data, Fault fault) const
 {
-    QByteArray frame = ";" + QByteArray::number(data.size(), 16).toUpper().rightJustified(2, '0');
-    frame += '\x02';
-    frame += fault == Fault::OTHER_ADDRESS ? char(m_address == '1' ? '2' : '1') : m_address;
-    frame += data;
-    unsigned int sum = 0;
-    for (char c : frame)
-        sum += static_cast<unsigned char>(c);
-    if (fault == Fault::CORRUPT_TAIL)
-        sum += 1;
-    return frame + '+' + QByteArray::number(sum & 0xFF, 16).toUpper().rightJustified(2, '0');
+    return GyrentaSumFrame(fault == Fault::OTHER_ADDRESS ? char(m_address == '1' ? '2' : '1') : m_address,
+        data, fault == Fault::CORRUPT_TAIL);
 }
 
 QByteArray GyrentaSimulator::CrcFrame(
     const QByteArray& lengthBytes, const QByteArray& data, Fault fault) const
 {
-    QByteArray frame = ";" + lengthBytes + '\x02';
-    frame += fault == Fault::OTHER_ADDRESS ? char(m_address == '1' ? '2' : '1') : m_address;
-    frame += data;
-    unsigned short crc = CMDCrcChecksum::ComputeCrc(frame, 0, frame.size());
-    if (fault == Fault::CORRUPT_TAIL)
-        crc ^= 0x0001;
-    frame += char(0x40 | (crc >> 10));
-    frame += char(0x40 | ((crc >> 5) & 0x1F));
-    frame += char(0x40 | (crc & 0x1F));
-    return frame;
+    return GyrentaCrcFrame(fault == Fault::OTHER_ADDRESS ? char(m_address == '1' ? '2' : '1') : m_address,
+        lengthBytes, data, fault == Fault::CORRUPT_TAIL);
 }
 
 QByteArray GyrentaSimulator::SingleData() const
