@@ -1,9 +1,16 @@
 #include "devcore/families/CMDGyrentaDeviceController.h"
 
+#include "common/CJXBluetoothName.h"
 #include "common/CJXEventSensor.h"
+#include "common/CJXPort.h"
 #include "common/CJXValueSet.h"
 #include "common/JXCommonValues.h"
+#include "devcore/framework/CMDActiveConnectionManager.h"
+#include "devcore/framework/CMDKobbelDeviceController.h"
 #include "devcore/framework/CMDTask.h"
+#include "devproto/CMDGyrentaInternalParametersTelegram.h"
+#include "devproto/CMDGyrentaModeTelegram.h"
+#include "devproto/CMDGyrentaVersionTelegram.h"
 
 #include <QCoreApplication>
 #include <QtDebug>
@@ -299,4 +306,171 @@ int CMDGyrentaDeviceController::WaitAveragingTime()
     if (m_LatestData.GetValue(averaging, JXCommonValues::MD_VALUE_AVERAGING, 1, 0) != 0)
         averaging = GetAveragingTime(0);
     return Wait(averaging);
+}
+
+void CMDGyrentaDeviceController::PublishLatestData()
+{
+    m_Device.Obtain();
+    *m_Device.GetActualMeasurement() = m_LatestData;
+    m_Device.Release();
+}
+
+void CMDGyrentaDeviceController::PublishDeviceStatus(
+    const CMDTask& task, std::initializer_list<unsigned int> bits)
+{
+    CMDStatusSet status(44);
+    for (unsigned int bit : bits)
+        status << bit;
+    m_LatestData.SetValue(status, JXCommonValues::MD_VALUE_DEVICE_STATUS, 1, 0);
+    PublishLatestData();
+    CJXValueSet values;
+    values.Set(JXCommonValues::MD_VALUE_DEVICE_STATUS);
+    PostEventSensor(new CJXEventSensor(task.m_iDeviceId, 0, values, CJXEventSensor::TASK_STATUS_DONE));
+}
+
+bool CMDGyrentaDeviceController::HasAdapterBoxName() const
+{
+    // A Gyrenta sensor has no radio of its own: only these modules carry it.
+    const QString name = m_Device.GetBluetoothName();
+    const char* prefixes[] = { CJXBluetoothName::GetKobbelPrefixName(),
+        CJXBluetoothName::GetEXKobbelPrefixName(), CJXBluetoothName::GetTarvixWirelessPrefixName() };
+    for (const char* prefix : prefixes) {
+        if (name.contains(QString::fromLatin1(prefix), Qt::CaseSensitive))
+            return true;
+    }
+    return false;
+}
+
+bool CMDGyrentaDeviceController::InitializeDevice(const CMDTask& task, CMDActiveConnectionManager& connection)
+{
+    if (GetAbort())
+        return false;
+    m_bSweepRunning = false;
+    m_Device.Obtain();
+    static_cast<CMDDeviceMeasurementData&>(m_LatestData) = *m_Device.GetActualMeasurement();
+    CJXPort::EPort port = m_Device.GetCommunicationPort();
+    m_Device.Release();
+
+    CMDStatusSet status(44);
+    m_LatestData.GetValue(status, JXCommonValues::MD_VALUE_DEVICE_STATUS, 1, 0);
+    bool commError = status.IsSet(CMDCommon::DEVICE_STATUS_COMMUNICATION_ERROR);
+    const bool radio = CJXPort::IsRadioPort(port);
+
+    if (!connection.IsPortPowered()) {
+        if (!connection.SetPortPower(true)) {
+            PublishDeviceStatus(
+                task, { CMDCommon::DEVICE_STATUS_POWER_ERROR, CMDCommon::DEVICE_STATUS_DEVICE_OFF });
+            return false;
+        }
+        if (!radio) {
+            commError = false;
+            PublishDeviceStatus(task,
+                { CMDCommon::DEVICE_STATUS_DEVICE_INITIALIZATION, CMDCommon::DEVICE_STATUS_DEVICE_BOOTING });
+        }
+    }
+    if (GetAbort())
+        return false;
+
+    // The sensor boots after every power-up it may have had: not abortable.
+    if (!radio)
+        MSleep(GetDeviceInitTime());
+    if (!commError)
+        PublishDeviceStatus(task, { CMDCommon::DEVICE_STATUS_DEVICE_INITIALIZATION });
+    if (GetAbort())
+        return false;
+
+    CMDDeviceMeasurementData& actual = *m_Device.GetActualMeasurement();
+    if (radio) {
+        CMDKobbelDeviceController* box = HasAdapterBoxName() ? m_Device.GetKobbelController() : nullptr;
+        if (!box) {
+            ProcessCommunicationError(task, actual);
+            return false;
+        }
+        if (box->InitializeKobbel(connection, CMDCommon::DEVICE_TYPE_GYRENTA) != 0) {
+            connection.InactivatePort();
+            ProcessCommunicationError(task, actual);
+            return false;
+        }
+    }
+
+    // Any sensor on the line answers the identification; a Tolvak sensor
+    // answers it well and still is no Gyrenta.
+    CMDGyrentaVersionTelegram version;
+    const int identified = TransmitTelegram(
+        version, connection, CMDGyrentaDevice::GetParams(), version.GetAnswerTimeout(), true);
+    if (identified != 0 || version.m_iFirmwareKind == 2) {
+        if (version.m_iFirmwareKind == 2) {
+            m_LatestData.GetValue(status, JXCommonValues::MD_VALUE_DEVICE_STATUS, 1, 0);
+            status << CMDCommon::DEVICE_STATUS_UNKNOWN_SENSOR;
+            m_LatestData.SetValue(status, JXCommonValues::MD_VALUE_DEVICE_STATUS, 1, 0);
+            PublishLatestData();
+        }
+        ProcessCommunicationError(task, actual);
+        return false;
+    }
+
+    CJXValueSet changed;
+    int address = 0;
+    if (m_LatestData.GetValue(address, JXCommonValues::MD_VALUE_ADDRESS, 1, 0) != 0) {
+        address = -1;
+        m_LatestData.SetValue(address, JXCommonValues::MD_VALUE_ADDRESS, 1, 0);
+    }
+    int mode = 0;
+    if (m_LatestData.GetValue(mode, JXCommonValues::MD_VALUE_DEVICE_MODE, 1, 0) != 0) {
+        mode = 1;
+        m_LatestData.SetValue(mode, JXCommonValues::MD_VALUE_DEVICE_MODE, 1, 0);
+        changed.Set(JXCommonValues::MD_VALUE_DEVICE_MODE);
+    }
+    double averaging = 0.0;
+    if (m_LatestData.GetValue(averaging, JXCommonValues::MD_VALUE_AVERAGING, 1, 0) != 0) {
+        averaging = GetAveragingTime(0);
+        m_LatestData.SetValue(averaging, JXCommonValues::MD_VALUE_AVERAGING, 1, 0);
+        changed.Set(JXCommonValues::MD_VALUE_AVERAGING);
+    }
+
+    CMDGyrentaModeTelegram modeRequest;
+    modeRequest.SetMeasurementMode(mode == 4 ? 2 : 1);
+    modeRequest.SetAddress(address);
+    modeRequest.SetPlanesAveragingLevel(GetAveragingLevel(averaging));
+    if (TransmitTelegram(
+            modeRequest, connection, CMDGyrentaDevice::GetParams(), modeRequest.GetAnswerTimeout(), true)
+        != 0) {
+        ProcessCommunicationError(task, actual);
+        return false;
+    }
+    if (GetAbort())
+        return false;
+    if (commError)
+        PublishDeviceStatus(task, { CMDCommon::DEVICE_STATUS_DEVICE_INITIALIZATION });
+
+    int coordinateMode = 0;
+    if (m_LatestData.GetValue(coordinateMode, JXCommonValues::MD_VALUE_COORDINATE_MODE, 1, 0) != 0) {
+        coordinateMode = 0;
+        m_LatestData.SetValue(coordinateMode, JXCommonValues::MD_VALUE_COORDINATE_MODE, 1, 0);
+        changed.Set(JXCommonValues::MD_VALUE_COORDINATE_MODE);
+    }
+
+    CMDGyrentaInternalParametersTelegram parameters;
+    parameters.SetAddress(address);
+    if (TransmitTelegram(
+            parameters, connection, CMDGyrentaDevice::GetParams(), parameters.GetAnswerTimeout(), true)
+        != 0) {
+        ProcessCommunicationError(task, actual);
+        return false;
+    }
+    if (GetAbort())
+        return false;
+
+    m_LatestData.SetValue(parameters.m_SerialNumber, JXCommonValues::MD_VALUE_SERIAL_NUMBER, 1, 0);
+    m_LatestData.SetValue(parameters.m_dPlainDistance, JXCommonValues::MD_VALUE_PLAIN_DISTANCE, 1, 0);
+    m_Linearization.FetchInternalParameters(parameters);
+    m_Linearization.m_iCoordinateMode = coordinateMode;
+
+    CMDStatusSet ready(44);
+    ready << CMDCommon::DEVICE_STATUS_DEVICE_READY;
+    m_LatestData.SetValue(ready, JXCommonValues::MD_VALUE_DEVICE_STATUS, 1, 0);
+    changed.Set(JXCommonValues::MD_VALUE_DEVICE_STATUS);
+    PublishLatestData();
+    PostEventSensor(new CJXEventSensor(task.m_iDeviceId, 0, changed, CJXEventSensor::TASK_STATUS_DONE));
+    return true;
 }

@@ -8,6 +8,8 @@
 #include "devproto/CMDGyrentaTelegramStatus.h"
 #include "devproto/CMDStatusSet.h"
 
+#include <initializer_list>
+
 class CJXEventSensor;
 class CMDActiveConnectionManager;
 class CMDDeviceMeasurementData;
@@ -58,9 +60,18 @@ public:
     // Waits the averaging time of the latest data.
     int WaitAveragingTime();
 
+    // Powers, boots, identifies and configures the sensor and loads its
+    // linearization: true when it is ready.
+    bool InitializeDevice(const CMDTask& task, CMDActiveConnectionManager& connection);
+
     static const int WAIT_SLICE_MS = 300;
 
 private:
+    // Replaces the device status of the latest data, publishes it and
+    // reports it with task id 0.
+    void PublishDeviceStatus(const CMDTask& task, std::initializer_list<unsigned int> bits);
+    void PublishLatestData();
+    bool HasAdapterBoxName() const;
     void StartEvents(const CMDTask& task, CMDDeviceMeasurementData* data);
     void StopEvents(const CMDTask& task, CMDDeviceMeasurementData* data);
 

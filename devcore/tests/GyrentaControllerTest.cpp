@@ -1,6 +1,8 @@
 #include "common/CJXBTResetManager.h"
+#include "common/CJXBluetoothName.h"
 #include "common/CJXEventSensor.h"
 #include "common/CJXPort.h"
+#include "common/CJXSingleton.h"
 #include "common/CJXValueSet.h"
 #include "devcore/families/CMDGyrentaDeviceController.h"
 #include "devcore/families/CMDGyrentaMeasurementData.h"
@@ -10,15 +12,26 @@
 #include "devcore/tests/DeviceTestFamily.h"
 #include "devproto/CMDCommon.h"
 #include "devproto/CMDStatusSet.h"
+#include "frame/app/CSAApplicationProfile.h"
+#include "frame/hardware/CJXHardware.h"
+#include "hwaccess/hwaccess.h"
+#include "tests/sim/gyrenta/GyrentaSimulator.h"
+#include "tests/sim/mcudaemon/McuDaemonSimulator.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QList>
 
 #include <initializer_list>
 #include <mutex>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using JXCommonValues::EMDValue;
 using namespace devtest;
@@ -31,11 +44,21 @@ QList<int> g_gyrCtlSleeps;
 // the recorded time reaches g_gyrCtlAbortAfterMs.
 CMDGyrentaDeviceController* g_gyrCtlAbortTarget = nullptr;
 int g_gyrCtlAbortAfterMs = 0;
+// Set by a test: the device whose status the recorder notes at every wait.
+CMDDevice* g_gyrCtlWatchedDevice = nullptr;
+QList<std::vector<unsigned int>> g_gyrCtlStatusAtSleep;
+
+std::vector<unsigned int> GyrCtlBits(const CMDDeviceMeasurementData& data);
 
 void GyrCtlRecordSleep(int ms)
 {
     std::lock_guard<std::mutex> lock(g_gyrCtlSleepMutex);
     g_gyrCtlSleeps << ms;
+    if (g_gyrCtlWatchedDevice) {
+        g_gyrCtlWatchedDevice->Obtain();
+        g_gyrCtlStatusAtSleep << GyrCtlBits(*g_gyrCtlWatchedDevice->GetActualMeasurement());
+        g_gyrCtlWatchedDevice->Release();
+    }
     if (g_gyrCtlAbortTarget) {
         int total = 0;
         for (int slept : g_gyrCtlSleeps)
@@ -93,6 +116,25 @@ CMDTask GyrCtlTask(int kind, int taskId, CMDCommon::EMeaurementType type = CMDCo
     task.m_iTaskId = taskId;
     task.m_eMeasurementType = type;
     return task;
+}
+
+bool GyrCtlMakeRegisterDevice()
+{
+    QDir().mkpath(k4test::SysPath("/dev"));
+    const int fd
+        = open(QFile::encodeName(k4test::SysPath("/dev/mem")).constData(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+    const bool made = fd >= 0 && ftruncate(fd, off_t(REG_CLOCK_BASE) + 4096) == 0;
+    if (fd >= 0)
+        close(fd);
+    return made;
+}
+
+QList<QByteArray> GyrCtlBodies(const k4test::GyrentaSimulator& sensor)
+{
+    QList<QByteArray> bodies;
+    for (const k4test::GyrentaSimulator::Request& request : sensor.Requests())
+        bodies << request.data;
+    return bodies;
 }
 
 } // namespace
@@ -399,4 +441,188 @@ TEST_F(GyrentaControllerTest, WaitSlicesWatchTheAbortFlag)
     controller.GetLatestData()->SetValue(0.4, JXCommonValues::MD_VALUE_AVERAGING, 1, 0);
     EXPECT_EQ(controller.WaitAveragingTime(), 0);
     EXPECT_EQ(GyrCtlSleeps(), QList<int>({ 300, 100 }));
+}
+
+// The controller on the cable port, the sensor simulator on that port's
+// device and the port's supply through the hardware unit.
+class GyrentaInitTest : public GyrentaControllerTest {
+protected:
+    void SetUp() override
+    {
+        GyrentaControllerTest::SetUp();
+        const QString dataDir = k4test::Sysroot() + "/data";
+        QDir().mkpath(dataDir);
+        qputenv("DBDIR", dataDir.toLocal8Bit());
+        QDir().mkpath(k4test::SysPath("/tmp"));
+        ASSERT_TRUE(GyrCtlMakeRegisterDevice());
+        ASSERT_TRUE(daemon.Start());
+        CJXSingleton<CJXHardware>::GetInstance()->Initialize();
+        ASSERT_NE(CJXHardware::GetHardwareUnit(), nullptr);
+        ASSERT_TRUE(sensor.Start(k4test::SysPath("/dev/JXSerialPort0")));
+        ASSERT_TRUE(controller.GetDevice()->SetCommunicationPort(CJXPort::PORT_RS232_1));
+        g_gyrCtlStatusAtSleep.clear();
+        g_gyrCtlWatchedDevice = controller.GetDevice();
+    }
+    void TearDown() override
+    {
+        g_gyrCtlWatchedDevice = nullptr;
+        connection.ClosePort();
+        GyrentaControllerTest::TearDown();
+        sensor.Stop();
+        daemon.Stop();
+        CJXSingleton<CSAApplicationProfile>::DestroyInstance();
+        qunsetenv("DBDIR");
+    }
+
+    std::vector<unsigned int> ActualBits()
+    {
+        CMDDevice* device = controller.GetDevice();
+        device->Obtain();
+        std::vector<unsigned int> bits = GyrCtlBits(*device->GetActualMeasurement());
+        device->Release();
+        return bits;
+    }
+
+    k4test::McuDaemonSimulator daemon;
+    k4test::GyrentaSimulator sensor;
+};
+
+TEST_F(GyrentaInitTest, FreshSensorOnAnUnpoweredCablePort)
+{
+    controller.SetPowerOff();
+    ASSERT_TRUE(connection.SetPortPower(false));
+    const CMDTask task = GyrCtlTask(3, 51);
+    ASSERT_TRUE(controller.InitializeDevice(task, connection));
+    EXPECT_TRUE(connection.IsPortPowered());
+
+    // The boot wait comes first, with the sensor shown booting.
+    const QList<int> sleeps = GyrCtlSleeps();
+    ASSERT_FALSE(sleeps.isEmpty());
+    EXPECT_EQ(sleeps.first(), 3000);
+    ASSERT_FALSE(g_gyrCtlStatusAtSleep.isEmpty());
+    EXPECT_EQ(g_gyrCtlStatusAtSleep.first(),
+        (std::vector<unsigned int> {
+            CMDCommon::DEVICE_STATUS_DEVICE_BOOTING, CMDCommon::DEVICE_STATUS_DEVICE_INITIALIZATION }));
+    EXPECT_EQ(ActualBits(), std::vector<unsigned int> { CMDCommon::DEVICE_STATUS_DEVICE_READY });
+
+    const QList<QByteArray> bodies = GyrCtlBodies(sensor);
+    ASSERT_EQ(bodies.size(), 3);
+    EXPECT_EQ(bodies[0], QByteArray("v"));
+    EXPECT_TRUE(bodies[1].startsWith("\x02MODE "));
+    EXPECT_TRUE(bodies[1].contains("-n"));
+    EXPECT_TRUE(bodies[1].contains("-m0"));
+    EXPECT_EQ(bodies[2], QByteArray("\x02VIEW_PARA"));
+    for (const k4test::GyrentaSimulator::Request& request : sensor.Requests())
+        EXPECT_EQ(request.address, 'X');
+
+    // {initialization, booting}, {initialization}, then what changed.
+    const QList<SensorEventReceiver::Received> events = Posted();
+    ASSERT_EQ(events.size(), 3);
+    for (const SensorEventReceiver::Received& event : events) {
+        EXPECT_EQ(event.deviceId, 7);
+        EXPECT_EQ(event.taskId, 0);
+    }
+    EXPECT_TRUE(GyrCtlSameSet(events[0].values, GyrCtlSet({ JXCommonValues::MD_VALUE_DEVICE_STATUS })));
+    EXPECT_TRUE(GyrCtlSameSet(events[1].values, GyrCtlSet({ JXCommonValues::MD_VALUE_DEVICE_STATUS })));
+    EXPECT_TRUE(GyrCtlSameSet(events[2].values,
+        GyrCtlSet({ JXCommonValues::MD_VALUE_DEVICE_MODE, JXCommonValues::MD_VALUE_AVERAGING,
+            JXCommonValues::MD_VALUE_COORDINATE_MODE, JXCommonValues::MD_VALUE_DEVICE_STATUS })));
+
+    CMDDeviceMeasurementData* latest = controller.GetLatestData();
+    int address = 0;
+    int mode = 0;
+    int coordinateMode = 7;
+    double averaging = 0.0;
+    QString serial;
+    EXPECT_EQ(latest->GetValue(address, JXCommonValues::MD_VALUE_ADDRESS, 1, 0), 0);
+    EXPECT_EQ(address, -1);
+    EXPECT_EQ(latest->GetValue(mode, JXCommonValues::MD_VALUE_DEVICE_MODE, 1, 0), 0);
+    EXPECT_EQ(mode, 1);
+    EXPECT_EQ(latest->GetValue(averaging, JXCommonValues::MD_VALUE_AVERAGING, 1, 0), 0);
+    EXPECT_DOUBLE_EQ(averaging, 0.05);
+    EXPECT_EQ(latest->GetValue(coordinateMode, JXCommonValues::MD_VALUE_COORDINATE_MODE, 1, 0), 0);
+    EXPECT_EQ(coordinateMode, 0);
+    EXPECT_EQ(latest->GetValue(serial, JXCommonValues::MD_VALUE_SERIAL_NUMBER, 1, 0), 0);
+    EXPECT_FALSE(serial.isEmpty());
+
+    // Again with every setting stored: only the status is new, and the
+    // powered sensor still gets its boot time.
+    receiver.events.clear();
+    g_gyrCtlSleeps.clear();
+    ASSERT_TRUE(controller.InitializeDevice(task, connection));
+    const QList<SensorEventReceiver::Received> again = Posted();
+    ASSERT_EQ(again.size(), 2);
+    EXPECT_TRUE(GyrCtlSameSet(again[1].values, GyrCtlSet({ JXCommonValues::MD_VALUE_DEVICE_STATUS })));
+    EXPECT_EQ(GyrCtlSleeps().first(), 3000);
+}
+
+TEST_F(GyrentaInitTest, StoredDeviceModeFourSelectsTheSecondMeasurementMode)
+{
+    CMDDevice* device = controller.GetDevice();
+    device->Obtain();
+    device->GetActualMeasurement()->SetValue(4, JXCommonValues::MD_VALUE_DEVICE_MODE, 1, 0);
+    device->GetActualMeasurement()->SetValue(0.4, JXCommonValues::MD_VALUE_AVERAGING, 1, 0);
+    device->Release();
+    ASSERT_TRUE(controller.InitializeDevice(GyrCtlTask(3, 52), connection));
+    const QList<QByteArray> bodies = GyrCtlBodies(sensor);
+    ASSERT_EQ(bodies.size(), 3);
+    EXPECT_TRUE(bodies[1].contains("-c"));
+    EXPECT_FALSE(bodies[1].contains("-n"));
+    EXPECT_TRUE(bodies[1].contains("-m" + QByteArray::number(controller.GetAveragingLevel(0.4))));
+}
+
+TEST_F(GyrentaInitTest, FailuresReportACommunicationError)
+{
+    const std::vector<unsigned int> commError { CMDCommon::DEVICE_STATUS_COMMUNICATION_ERROR };
+
+    // A Tolvak sensor answers the identification: not ours.
+    sensor.SetVersionText(
+        QByteArray("+Tolvak V1.00  TOLVAK SENSOR       SN 00000815").leftJustified(49, ' ', true));
+    EXPECT_FALSE(controller.InitializeDevice(GyrCtlTask(3, 53), connection));
+    EXPECT_EQ(ActualBits(),
+        (std::vector<unsigned int> {
+            CMDCommon::DEVICE_STATUS_COMMUNICATION_ERROR, CMDCommon::DEVICE_STATUS_UNKNOWN_SENSOR }));
+    EXPECT_EQ(GyrCtlBodies(sensor), QList<QByteArray>({ "v" }));
+
+    // A silent sensor: the mode request never comes.
+    sensor.SetVersionText(
+        QByteArray("+GYRE_4 V2.10  GYRENTA SENSOR      SN 00004711").leftJustified(49, ' ', true));
+    sensor.QueueFaults({ k4test::GyrentaSimulator::Fault::SILENT });
+    Posted();
+    receiver.events.clear();
+    const int before = GyrCtlBodies(sensor).size();
+    EXPECT_FALSE(controller.InitializeDevice(GyrCtlTask(3, 54), connection));
+    const QList<QByteArray> bodies = GyrCtlBodies(sensor).mid(before);
+    EXPECT_EQ(bodies, QList<QByteArray>({ "v" }));
+    const std::vector<unsigned int> kept { CMDCommon::DEVICE_STATUS_COMMUNICATION_ERROR,
+        CMDCommon::DEVICE_STATUS_UNKNOWN_SENSOR };
+    EXPECT_EQ(ActualBits(), kept);
+    // A sensor that had an error shows no initialization until it answers.
+    const QList<SensorEventReceiver::Received> events = Posted();
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events[0].taskId, 0);
+}
+
+TEST_F(GyrentaInitTest, RadioSensorNeedsAnAdapterBoxName)
+{
+    ASSERT_TRUE(controller.GetDevice()->SetCommunicationPort(CJXPort::PORT_RADIO_FIRST));
+    EXPECT_FALSE(controller.InitializeDevice(GyrCtlTask(3, 55), connection));
+    EXPECT_TRUE(sensor.Requests().isEmpty());
+    EXPECT_EQ(ActualBits(), std::vector<unsigned int> { CMDCommon::DEVICE_STATUS_COMMUNICATION_ERROR });
+    // No boot wait on a radio port.
+    EXPECT_FALSE(GyrCtlSleeps().contains(3000));
+}
+
+TEST_F(GyrentaInitTest, AbortDuringTheBootWaitEndsBeforeAnyRequest)
+{
+    controller.SetPowerOff();
+    g_gyrCtlAbortTarget = &controller;
+    g_gyrCtlAbortAfterMs = 3000;
+    EXPECT_FALSE(controller.InitializeDevice(GyrCtlTask(3, 56), connection));
+    // The boot wait itself is not cut short.
+    EXPECT_EQ(GyrCtlSleeps(), QList<int>({ 3000 }));
+    EXPECT_TRUE(sensor.Requests().isEmpty());
+    EXPECT_EQ(ActualBits(), std::vector<unsigned int> { CMDCommon::DEVICE_STATUS_DEVICE_INITIALIZATION });
+    g_gyrCtlAbortTarget = nullptr;
+    controller.SetAbort(false);
 }
