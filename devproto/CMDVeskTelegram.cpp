@@ -387,6 +387,21 @@ int CMDVeskTelegram::ParseBasicAns(const CMDBuffer& received)
     return ANSWER_INVALID_CHAR;
 }
 
+int CMDVeskTelegram::ParseDataAns(const CMDBuffer& answer, unsigned short answerId, int maxLength,
+    int dataLength, const unsigned char*& data)
+{
+    data = nullptr;
+    const int status = ParseHeader(answer, maxLength, dataLength);
+    if (status < 0)
+        return status;
+    if (m_AnswerHeader.TelegramId != answerId)
+        return IsAnswerNack() ? status : int(ANSWER_INVALID_CHAR);
+    if (m_rWorkBuffer.Size() <= HEADER_SIZE)
+        return ANSWER_INVALID_CHAR;
+    data = m_rWorkBuffer.GetData() + HEADER_SIZE;
+    return status;
+}
+
 double CMDVeskTelegram::GetCoordinateValue(int raw, int divisor) const
 {
     if (divisor == 0)

@@ -189,6 +189,13 @@ protected:
     CMDBuffer* CreateWordsReq(unsigned short telegramId, std::initializer_list<unsigned int> words,
         const CMDBuffer* tail = nullptr);
 
+    // Checks an answer that carries data: the header's status with data
+    // pointing at the answer's data, or with data null for a NACK (the
+    // telegram keeps its values); -5 for any other answer id. A negative
+    // dataLength accepts any length.
+    int ParseDataAns(const CMDBuffer& answer, unsigned short answerId, int maxLength, int dataLength,
+        const unsigned char*& data);
+
     // The rotating-shaft form of a request: device class 0x4815 in both
     // directions, zero runs escaped, the class name given.
     void SetVeskGyrForm(const QString& className);

@@ -17,12 +17,10 @@ CMDBuffer* CMDVeskTelegramCrc::CreateReqMDB()
 
 int CMDVeskTelegramCrc::ParseAnsMDB(const CMDBuffer& answer)
 {
-    const int status = ParseHeader(answer, ANSWER_MAX_LENGTH, ANSWER_DATA_LENGTH);
-    if (status < 0)
+    const unsigned char* data = nullptr;
+    const int status = ParseDataAns(answer, ANSWER_ID, ANSWER_MAX_LENGTH, ANSWER_DATA_LENGTH, data);
+    if (!data)
         return status;
-    if (m_AnswerHeader.TelegramId != ANSWER_ID)
-        return IsAnswerNack() ? status : int(ANSWER_INVALID_CHAR);
-    const unsigned char* data = m_rWorkBuffer.GetData() + HEADER_SIZE;
     m_usBootPartCrc = ReadU16(data);
     m_usAppPartCrc = ReadU16(data + 2);
     return status;

@@ -16,13 +16,9 @@ CMDBuffer* CMDVeskTelegramGetBtMode::CreateReqMDB()
 
 int CMDVeskTelegramGetBtMode::ParseAnsMDB(const CMDBuffer& answer)
 {
-    const int status = ParseHeader(answer, 32, 4);
-    if (status < 0)
-        return status;
-    if (IsAnswerNack())
-        return status;
-    if (m_AnswerHeader.TelegramId != ANSWER_ID || m_rWorkBuffer.Size() < HEADER_SIZE + 4)
-        return ANSWER_INVALID_CHAR;
-    m_uiBluetoothMode = ReadU32(m_rWorkBuffer.GetData() + HEADER_SIZE);
+    const unsigned char* data = nullptr;
+    const int status = ParseDataAns(answer, ANSWER_ID, 32, 4, data);
+    if (data)
+        m_uiBluetoothMode = ReadU32(data);
     return status;
 }

@@ -45,12 +45,11 @@ CMDBuffer* CMDVeskTelegramGetDetectorAreasEx::CreateReqMDB()
 
 int CMDVeskTelegramGetDetectorAreasEx::ParseAnsMDB(const CMDBuffer& answer)
 {
-    const int status = ParseHeader(answer, ANSWER_MAX_LENGTH, BLOCK_SIZE);
-    if (status < 0)
+    const unsigned char* data = nullptr;
+    const int status = ParseDataAns(answer, ANSWER_ID, ANSWER_MAX_LENGTH, BLOCK_SIZE, data);
+    if (!data)
         return status;
-    if (m_AnswerHeader.TelegramId != ANSWER_ID)
-        return IsAnswerNack() ? status : int(ANSWER_INVALID_CHAR);
-    std::memcpy(m_aBlock, m_rWorkBuffer.GetData() + HEADER_SIZE, sizeof m_aBlock);
+    std::memcpy(m_aBlock, data, sizeof m_aBlock);
     return status;
 }
 

@@ -29,14 +29,11 @@ CMDBuffer* CMDVeskTelegramGetVibResult::CreateReqMDB()
 
 int CMDVeskTelegramGetVibResult::ParseAnsMDB(const CMDBuffer& answer)
 {
-    const int status = ParseHeader(answer, ANSWER_MAX_LENGTH, -1);
-    if (status < 0)
+    const unsigned char* data = nullptr;
+    const int status
+        = ParseDataAns(answer, ANSWER_ID, ANSWER_MAX_LENGTH, ANSWER_RAW_LENGTH - FRAME_OVERHEAD, data);
+    if (!data)
         return status;
-    if (m_AnswerHeader.TelegramId != ANSWER_ID)
-        return IsAnswerNack() ? status : int(ANSWER_INVALID_CHAR);
-    if (m_rWorkBuffer.Size() != ANSWER_RAW_LENGTH)
-        return ANSWER_INVALID_CHAR;
-    const unsigned char* data = m_rWorkBuffer.GetData() + HEADER_SIZE;
     m_usStatusCode = ReadU16(data);
     m_usReserved = ReadU16(data + 2);
     m_iRmsVelocity = static_cast<int>(ReadU32(data + 4));

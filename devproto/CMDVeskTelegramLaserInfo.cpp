@@ -42,12 +42,11 @@ CMDBuffer* CMDVeskTelegramLaserInfo::CreateReqMDB()
 
 int CMDVeskTelegramLaserInfo::ParseAnsMDB(const CMDBuffer& answer)
 {
-    const int status = ParseHeader(answer, ANSWER_MAX_LENGTH, ANSWER_DATA_LENGTH);
-    if (status < 0)
+    const unsigned char* data = nullptr;
+    const int status = ParseDataAns(answer, ANSWER_ID, ANSWER_MAX_LENGTH, ANSWER_DATA_LENGTH, data);
+    if (!data)
         return status;
-    if (m_AnswerHeader.TelegramId != ANSWER_ID)
-        return IsAnswerNack() ? status : int(ANSWER_INVALID_CHAR);
-    std::memcpy(m_aData, m_rWorkBuffer.GetData() + HEADER_SIZE, sizeof m_aData);
+    std::memcpy(m_aData, data, sizeof m_aData);
     return status;
 }
 

@@ -4,6 +4,7 @@
 #include "devproto/CMDStatusSet.h"
 #include "devproto/CMDVeskTelegram.h"
 #include "tests/sim/vesk/VeskWire.h"
+#include "tests/support/MessageLog.h"
 
 #include <gtest/gtest.h>
 
@@ -65,25 +66,6 @@ public:
         return FinishRequest();
     }
 };
-
-// Debug and warning lines written while it lives.
-class VeskTelegramMessages {
-public:
-    VeskTelegramMessages()
-    {
-        s_Lines.clear();
-        m_Previous = qInstallMessageHandler(&Handler);
-    }
-    ~VeskTelegramMessages() { qInstallMessageHandler(m_Previous); }
-    QStringList Lines() const { return s_Lines; }
-
-private:
-    static void Handler(QtMsgType, const QMessageLogContext&, const QString& message) { s_Lines << message; }
-    static QStringList s_Lines;
-    QtMessageHandler m_Previous;
-};
-
-QStringList VeskTelegramMessages::s_Lines;
 
 // Buffers a controller lends to its telegrams.
 struct VeskTestBuffers {
@@ -340,7 +322,7 @@ TEST(CMDVeskTelegram, HeaderMismatchesAreExplained)
         VeskTestBuffers b;
         CMDVeskTelegram telegram(9, b.wire, b.work);
         telegram.SetRequestSerialNum(c.requestSerial);
-        VeskTelegramMessages messages;
+        k4test::MessageLog messages;
         EXPECT_EQ(telegram.ParseHeader(VeskTestBuffer(VeskWire::Telegram(c.answer, "abcd")), 100, 4),
             CMDTelegram::ANSWER_INVALID_HEADER)
             << c.what;
@@ -458,14 +440,14 @@ TEST(CMDVeskTelegram, ConversionsForAndFromTheSensor)
         { 1e308, 1000, 2147483647.0 },
     };
     {
-        VeskTelegramMessages quiet;
+        k4test::MessageLog quiet;
         for (const Case& c : cases)
             EXPECT_EQ(t.GetCoordinateValueForSensor(c.value, c.factor), c.sent)
                 << c.value << " x " << c.factor;
         EXPECT_TRUE(quiet.Lines().isEmpty());
     }
     for (double bad : { CMDCommon::GetNan(), CMDCommon::GetInfinity(true), CMDCommon::GetInfinity(false) }) {
-        VeskTelegramMessages messages;
+        k4test::MessageLog messages;
         EXPECT_EQ(t.GetCoordinateValueForSensor(bad, 1000), 0.0);
         EXPECT_EQ(messages.Lines(), QStringList("Nan or Infinity is converted to int for VESK sensor"));
     }
@@ -518,7 +500,7 @@ TEST(CMDVeskTelegram, DebugTexts)
         = VeskWire::Telegram(VeskTestAnswer(VeskWire::ID_NACK, 5, 1234), VeskWire::NackData(1, 2));
     ASSERT_GE(t.ParseBasicAns(VeskTestBuffer(answer)), 0);
 
-    VeskTelegramMessages messages;
+    k4test::MessageLog messages;
     t.DebugRequestHeaderData();
     t.DebugAnswerHeaderData();
     t.DebugSystemStatus(0xA305);

@@ -6,6 +6,7 @@
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/tests/AppFixture.h"
+#include "frame/tests/BytesFileController.h"
 #include "frame/widgets/CJXBatteryIcon.h"
 #include "frame/widgets/CJXBatteryLabel.h"
 #include "tests/support/EnglishTexts.h"
@@ -71,31 +72,12 @@ public:
 };
 
 // The document controller of these tests, on plain bytes.
-class MenuTestController : public CJXFileController {
+class MenuTestController : public BytesFileController {
 public:
-    bool CanOpenSave() override { return true; }
-    int GetMaxFiles() override { return 10; }
-    QString GetDataFileExtension() const override { return QStringLiteral("MNU"); }
-    bool IsModified() override { return modified; }
-    bool LoadBusinessObject(const QString& name) override
+    MenuTestController()
+        : BytesFileController(QStringLiteral("MNU"))
     {
-        const QByteArray bytes = k4test::ReadFile(name);
-        if (!bytes.startsWith("DOC"))
-            return false;
-        document = bytes;
-        return true;
     }
-    bool SaveBusinessObject(const QString& name) override { return k4test::WriteFile(name, document); }
-    bool LoadSampleBusinessObject() override
-    {
-        document = "DOC sample";
-        return true;
-    }
-    void SetCretionDateToNow() override { }
-    static void Register(CJXFileController* controller) { s_pInstance = controller; }
-
-    QByteArray document = "DOC start";
-    bool modified = false;
 };
 
 class WindowMenuTest : public AppFixture {

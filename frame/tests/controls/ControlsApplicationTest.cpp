@@ -2,6 +2,7 @@
 
 #include "frame/app/CSAApplicationProfile.h"
 #include "frame/popups/CJXFileController.h"
+#include "frame/tests/BytesFileController.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,30 +10,12 @@
 namespace {
 
 // A program's document controller on plain bytes; "DOC" starts a sound file.
-class ControlsTestController : public CJXFileController {
+class ControlsTestController : public BytesFileController {
 public:
-    bool CanOpenSave() override { return true; }
-    int GetMaxFiles() override { return 10; }
-    QString GetDataFileExtension() const override { return QStringLiteral("CTL"); }
-    bool IsModified() override { return false; }
-    bool LoadBusinessObject(const QString& name) override
+    ControlsTestController()
+        : BytesFileController(QStringLiteral("CTL"))
     {
-        const QByteArray bytes = k4test::ReadFile(name);
-        if (!bytes.startsWith("DOC"))
-            return false;
-        document = bytes;
-        return true;
     }
-    bool SaveBusinessObject(const QString& name) override { return k4test::WriteFile(name, document); }
-    bool LoadSampleBusinessObject() override
-    {
-        document = "DOC sample";
-        return true;
-    }
-    void SetCretionDateToNow() override { }
-    static void Register(CJXFileController* controller) { s_pInstance = controller; }
-
-    QByteArray document = "DOC start";
 };
 
 class ControlsApplicationTest : public ControlsFixture {
