@@ -1,0 +1,628 @@
+#include "common/CJXBTResetManager.h"
+#include "common/CJXBluetoothName.h"
+#include "common/CJXEventSensor.h"
+#include "common/CJXPort.h"
+#include "common/CJXSingleton.h"
+#include "common/CJXValueSet.h"
+#include "devcore/families/CMDGyrentaDeviceController.h"
+#include "devcore/families/CMDGyrentaMeasurementData.h"
+#include "devcore/framework/CMDActiveConnectionManager.h"
+#include "devcore/framework/CMDBaseDeviceController.h"
+#include "devcore/framework/CMDTask.h"
+#include "devcore/tests/DeviceTestFamily.h"
+#include "devproto/CMDCommon.h"
+#include "devproto/CMDStatusSet.h"
+#include "frame/app/CSAApplicationProfile.h"
+#include "frame/hardware/CJXHardware.h"
+#include "hwaccess/hwaccess.h"
+#include "tests/sim/gyrenta/GyrentaSimulator.h"
+#include "tests/sim/mcudaemon/McuDaemonSimulator.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QList>
+
+#include <initializer_list>
+#include <mutex>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+using JXCommonValues::EMDValue;
+using namespace devtest;
+
+namespace {
+
+std::mutex g_gyrCtlSleepMutex;
+QList<int> g_gyrCtlSleeps;
+// Set by a test: the controller whose abort flag the recorder raises once
+// the recorded time reaches g_gyrCtlAbortAfterMs.
+CMDGyrentaDeviceController* g_gyrCtlAbortTarget = nullptr;
+int g_gyrCtlAbortAfterMs = 0;
+// Set by a test: the device whose status the recorder notes at every wait.
+CMDDevice* g_gyrCtlWatchedDevice = nullptr;
+QList<std::vector<unsigned int>> g_gyrCtlStatusAtSleep;
+
+std::vector<unsigned int> GyrCtlBits(const CMDDeviceMeasurementData& data);
+
+void GyrCtlRecordSleep(int ms)
+{
+    std::lock_guard<std::mutex> lock(g_gyrCtlSleepMutex);
+    g_gyrCtlSleeps << ms;
+    if (g_gyrCtlWatchedDevice) {
+        g_gyrCtlWatchedDevice->Obtain();
+        g_gyrCtlStatusAtSleep << GyrCtlBits(*g_gyrCtlWatchedDevice->GetActualMeasurement());
+        g_gyrCtlWatchedDevice->Release();
+    }
+    if (g_gyrCtlAbortTarget) {
+        int total = 0;
+        for (int slept : g_gyrCtlSleeps)
+            total += slept;
+        if (total >= g_gyrCtlAbortAfterMs)
+            g_gyrCtlAbortTarget->SetAbort(true);
+    }
+}
+
+QList<int> GyrCtlSleeps()
+{
+    std::lock_guard<std::mutex> lock(g_gyrCtlSleepMutex);
+    return g_gyrCtlSleeps;
+}
+
+CJXValueSet GyrCtlSet(std::initializer_list<EMDValue> ids)
+{
+    CJXValueSet set;
+    for (EMDValue id : ids)
+        set << id;
+    return set;
+}
+
+bool GyrCtlSameSet(const CJXValueSet& a, const CJXValueSet& b)
+{
+    return a.IsIncluded(b) && b.IsIncluded(a);
+}
+
+CMDStatusSet GyrCtlStatus(std::initializer_list<unsigned int> bits)
+{
+    CMDStatusSet set(44);
+    for (unsigned int bit : bits)
+        set << bit;
+    return set;
+}
+
+std::vector<unsigned int> GyrCtlBits(const CMDDeviceMeasurementData& data)
+{
+    CMDStatusSet status(44);
+    std::vector<unsigned int> bits;
+    if (data.GetValue(status, JXCommonValues::MD_VALUE_DEVICE_STATUS, 1, 0) != 0)
+        return bits;
+    for (unsigned int bit = 0; bit < 44; ++bit) {
+        if (status.IsSet(bit))
+            bits.push_back(bit);
+    }
+    return bits;
+}
+
+CMDTask GyrCtlTask(int kind, int taskId, CMDCommon::EMeaurementType type = CMDCommon::MEASUREMENT_TYPE_USER)
+{
+    CMDTask task;
+    task.m_iTaskType = kind;
+    task.m_iDeviceId = 7;
+    task.m_iTaskId = taskId;
+    task.m_eMeasurementType = type;
+    return task;
+}
+
+bool GyrCtlMakeRegisterDevice()
+{
+    QDir().mkpath(k4test::SysPath("/dev"));
+    const int fd
+        = open(QFile::encodeName(k4test::SysPath("/dev/mem")).constData(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+    const bool made = fd >= 0 && ftruncate(fd, off_t(REG_CLOCK_BASE) + 4096) == 0;
+    if (fd >= 0)
+        close(fd);
+    return made;
+}
+
+QList<QByteArray> GyrCtlBodies(const k4test::GyrentaSimulator& sensor)
+{
+    QList<QByteArray> bodies;
+    for (const k4test::GyrentaSimulator::Request& request : sensor.Requests())
+        bodies << request.data;
+    return bodies;
+}
+
+} // namespace
+
+// A Gyrenta controller whose device posts to a receiver of the test thread;
+// every wait is recorded instead of slept.
+class GyrentaControllerTest : public DeviceLayerTest {
+protected:
+    void SetUp() override
+    {
+        DeviceLayerTest::SetUp();
+        controller.GetDevice()->SetEventReceiver(&receiver);
+        controller.GetDevice()->SetId(7);
+        m_savedSleep = CMDBaseDeviceController::s_pfnSleepMs;
+        CMDBaseDeviceController::s_pfnSleepMs = GyrCtlRecordSleep;
+        std::lock_guard<std::mutex> lock(g_gyrCtlSleepMutex);
+        g_gyrCtlSleeps.clear();
+        g_gyrCtlAbortTarget = nullptr;
+    }
+    void TearDown() override
+    {
+        CMDBaseDeviceController::s_pfnSleepMs = m_savedSleep;
+        g_gyrCtlAbortTarget = nullptr;
+        DeviceLayerTest::TearDown();
+    }
+
+    // Delivers what the controller posted so far.
+    QList<SensorEventReceiver::Received> Posted()
+    {
+        QCoreApplication::sendPostedEvents(&receiver);
+        return receiver.events;
+    }
+
+    void SetLatestStatus(std::initializer_list<unsigned int> bits)
+    {
+        controller.GetLatestData()->SetValue(
+            GyrCtlStatus(bits), JXCommonValues::MD_VALUE_DEVICE_STATUS, 1, 0);
+    }
+
+    SensorEventReceiver receiver;
+    CJXBTResetManager resetManager;
+    CMDActiveConnectionManager connection { CJXPort::PORT_RS232_1, resetManager };
+    CMDGyrentaDeviceController controller;
+    void (*m_savedSleep)(int) = nullptr;
+};
+
+TEST_F(GyrentaControllerTest, DispatchByKindWithoutExchange)
+{
+    struct Case {
+        int kind;
+        int result;
+    };
+    const Case cases[] = { { 0, 0 }, { 5, -2 }, { 8, -2 }, { 9, -2 }, { -1, -2 } };
+    int taskId = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        EXPECT_EQ(controller.ExecuteTask(GyrCtlTask(c.kind, taskId++), connection), c.result);
+    }
+    EXPECT_TRUE(Posted().isEmpty());
+    // The failed kinds do not touch the latest data: still switched off.
+    EXPECT_EQ(GyrCtlBits(*controller.GetLatestData()), std::vector<unsigned int>());
+}
+
+TEST_F(GyrentaControllerTest, NoMeasurementDataEndsEveryKind)
+{
+    for (int kind : { 0, 1, 2, 5 }) {
+        SCOPED_TRACE(kind);
+        EXPECT_EQ(controller.ExecuteTask(
+                      GyrCtlTask(kind, 10 + kind, static_cast<CMDCommon::EMeaurementType>(2)), connection),
+            CMDCommon::MDERROR_OUT_OF_MEMORY);
+    }
+    EXPECT_TRUE(Posted().isEmpty());
+    EXPECT_TRUE(controller.GetAutoMeasureMask().IsClear());
+}
+
+TEST_F(GyrentaControllerTest, StartEventsOnASwitchedOffSensorShowItInitializing)
+{
+    controller.SetPowerOff();
+    CMDTask start = GyrCtlTask(1, 21);
+    start.m_ValueSet
+        = GyrCtlSet({ JXCommonValues::MD_VALUE_AVERAGED_POINT_X, JXCommonValues::MD_VALUE_ANGLE });
+    ASSERT_EQ(controller.ExecuteTask(start, connection), 0);
+
+    const std::vector<unsigned int> initializing { CMDCommon::DEVICE_STATUS_DEVICE_INITIALIZATION };
+    EXPECT_EQ(GyrCtlBits(*controller.GetLatestData()), initializing);
+    CMDDevice* device = controller.GetDevice();
+    device->Obtain();
+    EXPECT_EQ(GyrCtlBits(*device->GetActualMeasurement()), initializing);
+    CMDDeviceMeasurementData* data = device->AddMeasurementData(21, CMDCommon::MEASUREMENT_TYPE_USER);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(GyrCtlBits(*data), initializing);
+    device->Release();
+    EXPECT_TRUE(GyrCtlSameSet(controller.GetAutoMeasureMask(), start.m_ValueSet));
+
+    QList<SensorEventReceiver::Received> events = Posted();
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events[0].deviceId, 7);
+    EXPECT_EQ(events[0].taskId, 21);
+    EXPECT_TRUE(events[0].values.IsClear());
+    EXPECT_EQ(events[0].status, CJXEventSensor::TASK_STATUS_DONE);
+
+    // Stopping clears the subscription and reports the status as it is.
+    ASSERT_EQ(controller.ExecuteTask(GyrCtlTask(2, 22), connection), 0);
+    EXPECT_TRUE(controller.GetAutoMeasureMask().IsClear());
+    events = Posted();
+    ASSERT_EQ(events.size(), 2);
+    EXPECT_EQ(events[1].taskId, 22);
+    EXPECT_TRUE(events[1].values.IsClear());
+    device->Obtain();
+    data = device->AddMeasurementData(22, CMDCommon::MEASUREMENT_TYPE_USER);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(GyrCtlBits(*data), initializing);
+    device->Release();
+}
+
+TEST_F(GyrentaControllerTest, StartEventsOnAReadySensorKeepItsStatus)
+{
+    CMDDevice* device = controller.GetDevice();
+    device->Obtain();
+    device->GetActualMeasurement()->SetValue(GyrCtlStatus({ CMDCommon::DEVICE_STATUS_DEVICE_READY }),
+        JXCommonValues::MD_VALUE_DEVICE_STATUS, 1, 0);
+    device->GetActualMeasurement()->SetValue(4, JXCommonValues::MD_VALUE_DEVICE_MODE, 1, 0);
+    device->Release();
+    EXPECT_EQ(controller.GetDeviceMode(), 1);
+    ASSERT_EQ(controller.ExecuteTask(GyrCtlTask(1, 31), connection), 0);
+    EXPECT_EQ(GyrCtlBits(*controller.GetLatestData()),
+        std::vector<unsigned int> { CMDCommon::DEVICE_STATUS_DEVICE_READY });
+    // The latest data took the actual measurement, the device mode with it.
+    EXPECT_EQ(controller.GetDeviceMode(), 4);
+}
+
+TEST_F(GyrentaControllerTest, PostingNeedsReceiverAndNoAbort)
+{
+    MessageLog log;
+    EXPECT_FALSE(controller.PostEventSensor(nullptr));
+    EXPECT_EQ(log.Count("GYRENTA CONTROLLER: null sensor event!"), 1);
+
+    controller.SetAbort(true);
+    EXPECT_FALSE(controller.PostEventSensor(
+        new CJXEventSensor(7, 1, CJXValueSet(), CJXEventSensor::TASK_STATUS_DONE)));
+    controller.SetAbort(false);
+
+    controller.GetDevice()->SetEventReceiver(nullptr);
+    EXPECT_FALSE(controller.PostEventSensor(
+        new CJXEventSensor(7, 2, CJXValueSet(), CJXEventSensor::TASK_STATUS_DONE)));
+    EXPECT_EQ(log.Count("GYRENTA CONTROLLER: null event receiver list!"), 1);
+
+    controller.GetDevice()->SetEventReceiver(&receiver);
+    EXPECT_TRUE(controller.PostEventSensor(
+        new CJXEventSensor(7, 3, CJXValueSet(), CJXEventSensor::TASK_STATUS_DONE)));
+    const QList<SensorEventReceiver::Received> events = Posted();
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events[0].taskId, 3);
+}
+
+TEST_F(GyrentaControllerTest, FailedTaskKeepsOnlySettingsAndReportsCommunicationErrors)
+{
+    struct Case {
+        CMDCommon::EError error;
+        bool reported;
+        bool warned;
+    };
+    const Case cases[] = {
+        { CMDCommon::MDERROR_COMMUNICATION, true, false },
+        { CMDCommon::MDERROR_ACCESS_PORT, true, false },
+        { CMDCommon::MDERROR_TIMEOUT, true, false },
+        // A line that spoils every answer is a communication error too.
+        { CMDCommon::MDERROR_CHECKSUM, true, false },
+        { CMDCommon::MDERROR_SERIAL_NUMBER_CHANGED, false, true },
+        { CMDCommon::MDERROR_NOT_SUPPORTED, false, true },
+        { CMDCommon::MDERROR_ABORT, false, false },
+    };
+    int taskId = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        MessageLog log;
+        receiver.events.clear();
+        CMDDeviceMeasurementData* latest = controller.GetLatestData();
+        latest->Reset();
+        SetLatestStatus({ CMDCommon::DEVICE_STATUS_DEVICE_READY, CMDCommon::DEVICE_STATUS_UNKNOWN_SENSOR });
+        latest->SetValue(3, JXCommonValues::MD_VALUE_ADDRESS, 1, 0);
+        latest->SetValue(4, JXCommonValues::MD_VALUE_DEVICE_MODE, 1, 0);
+        latest->SetValue(0.4, JXCommonValues::MD_VALUE_AVERAGING, 1, 0);
+        latest->SetValue(12.5, JXCommonValues::MD_VALUE_ANGLE, 1, 0);
+        latest->SetValue(1.25, JXCommonValues::MD_VALUE_AVERAGED_POINT_X, 1, 0);
+
+        const CMDTask task = GyrCtlTask(3, taskId++);
+        CMDDevice* device = controller.GetDevice();
+        device->Obtain();
+        CMDDeviceMeasurementData* data = device->AddMeasurementData(task.m_iTaskId, task.m_eMeasurementType);
+        device->Release();
+        ASSERT_NE(data, nullptr);
+        controller.PostErrorComunicationEvent(task, c.error, data);
+
+        int address = 0;
+        int mode = 0;
+        double averaging = 0.0;
+        double value = 0.0;
+        EXPECT_EQ(latest->GetValue(address, JXCommonValues::MD_VALUE_ADDRESS, 1, 0), 0);
+        EXPECT_EQ(address, 3);
+        EXPECT_EQ(latest->GetValue(mode, JXCommonValues::MD_VALUE_DEVICE_MODE, 1, 0), 0);
+        EXPECT_EQ(mode, 4);
+        EXPECT_EQ(latest->GetValue(averaging, JXCommonValues::MD_VALUE_AVERAGING, 1, 0), 0);
+        EXPECT_DOUBLE_EQ(averaging, 0.4);
+        EXPECT_NE(latest->GetValue(value, JXCommonValues::MD_VALUE_ANGLE, 1, 0), 0);
+        EXPECT_NE(latest->GetValue(value, JXCommonValues::MD_VALUE_AVERAGED_POINT_X, 1, 0), 0);
+
+        std::vector<unsigned int> expected { CMDCommon::DEVICE_STATUS_UNKNOWN_SENSOR };
+        if (c.reported)
+            expected
+                = { CMDCommon::DEVICE_STATUS_COMMUNICATION_ERROR, CMDCommon::DEVICE_STATUS_UNKNOWN_SENSOR };
+        EXPECT_EQ(GyrCtlBits(*latest), expected);
+
+        device->Obtain();
+        // Only a reported failure reaches the device and the task's data.
+        EXPECT_EQ(GyrCtlBits(*device->GetActualMeasurement()).empty(), !c.reported);
+        EXPECT_EQ(GyrCtlBits(*data), c.reported ? expected : std::vector<unsigned int>());
+        device->Release();
+
+        const QList<SensorEventReceiver::Received> events = Posted();
+        ASSERT_EQ(events.size(), c.reported ? 1 : 0);
+        if (c.reported) {
+            EXPECT_EQ(events[0].taskId, task.m_iTaskId);
+            EXPECT_TRUE(
+                GyrCtlSameSet(events[0].values, GyrCtlSet({ JXCommonValues::MD_VALUE_DEVICE_STATUS })));
+        }
+        EXPECT_EQ(log.Count("No valid GYRENTA error code"), c.warned ? 1 : 0);
+
+        device->Obtain();
+        device->GetActualMeasurement()->Reset();
+        device->Release();
+    }
+}
+
+TEST_F(GyrentaControllerTest, FailedInitializationReportsWithTaskIdZero)
+{
+    SetLatestStatus({ CMDCommon::DEVICE_STATUS_DEVICE_BOOTING, CMDCommon::DEVICE_STATUS_DEVICE_INITIALIZATION,
+        CMDCommon::DEVICE_STATUS_POWER_ERROR });
+    const CMDTask task = GyrCtlTask(3, 41);
+    CMDGyrentaMeasurementData data;
+    controller.ProcessCommunicationError(task, data);
+
+    const std::vector<unsigned int> expected { CMDCommon::DEVICE_STATUS_COMMUNICATION_ERROR,
+        CMDCommon::DEVICE_STATUS_POWER_ERROR };
+    EXPECT_EQ(GyrCtlBits(*controller.GetLatestData()), expected);
+    EXPECT_EQ(GyrCtlBits(data), expected);
+    const QList<SensorEventReceiver::Received> events = Posted();
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events[0].deviceId, 7);
+    EXPECT_EQ(events[0].taskId, 0);
+    EXPECT_TRUE(GyrCtlSameSet(events[0].values, GyrCtlSet({ JXCommonValues::MD_VALUE_DEVICE_STATUS })));
+}
+
+TEST_F(GyrentaControllerTest, CommunicationDelayShowsOnlyOnAReadySensor)
+{
+    SetLatestStatus({ CMDCommon::DEVICE_STATUS_DEVICE_INITIALIZATION });
+    controller.CommunicationDelay();
+    EXPECT_EQ(GyrCtlBits(*controller.GetLatestData()),
+        std::vector<unsigned int> { CMDCommon::DEVICE_STATUS_DEVICE_INITIALIZATION });
+    EXPECT_TRUE(Posted().isEmpty());
+
+    SetLatestStatus({ CMDCommon::DEVICE_STATUS_DEVICE_READY });
+    controller.GetLatestData()->SetValue(2.5, JXCommonValues::MD_VALUE_ANGLE, 1, 0);
+    controller.CommunicationDelay();
+    const std::vector<unsigned int> delayed { CMDCommon::DEVICE_STATUS_COMMUNICATION_DELAY,
+        CMDCommon::DEVICE_STATUS_DEVICE_READY };
+    EXPECT_EQ(GyrCtlBits(*controller.GetLatestData()), delayed);
+    CMDDevice* device = controller.GetDevice();
+    device->Obtain();
+    EXPECT_EQ(GyrCtlBits(*device->GetActualMeasurement()), delayed);
+    double angle = 0.0;
+    EXPECT_EQ(device->GetActualMeasurement()->GetValue(angle, JXCommonValues::MD_VALUE_ANGLE, 1, 0), 0);
+    EXPECT_DOUBLE_EQ(angle, 2.5);
+    device->Release();
+    const QList<SensorEventReceiver::Received> events = Posted();
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events[0].deviceId, 7);
+    EXPECT_EQ(events[0].taskId, 0);
+    EXPECT_TRUE(GyrCtlSameSet(events[0].values, GyrCtlSet({ JXCommonValues::MD_VALUE_DEVICE_STATUS })));
+}
+
+TEST_F(GyrentaControllerTest, WaitSlicesWatchTheAbortFlag)
+{
+    EXPECT_EQ(controller.Wait(0.2), 0);
+    EXPECT_EQ(GyrCtlSleeps(), QList<int>({ 200 }));
+
+    g_gyrCtlSleeps.clear();
+    EXPECT_EQ(controller.Wait(1.0), 0);
+    EXPECT_EQ(GyrCtlSleeps(), QList<int>({ 300, 300, 300, 100 }));
+
+    g_gyrCtlSleeps.clear();
+    g_gyrCtlAbortTarget = &controller;
+    g_gyrCtlAbortAfterMs = 500;
+    EXPECT_EQ(controller.Wait(1.0), CMDCommon::MDERROR_ABORT);
+    EXPECT_EQ(GyrCtlSleeps(), QList<int>({ 300, 300 }));
+    g_gyrCtlAbortTarget = nullptr;
+    controller.SetAbort(false);
+
+    // The averaging wait: the stored time, else the shortest level's.
+    g_gyrCtlSleeps.clear();
+    EXPECT_EQ(controller.WaitAveragingTime(), 0);
+    EXPECT_EQ(GyrCtlSleeps(), QList<int>({ static_cast<int>(controller.GetAveragingTime(0) * 1000.0) }));
+    g_gyrCtlSleeps.clear();
+    controller.GetLatestData()->SetValue(0.4, JXCommonValues::MD_VALUE_AVERAGING, 1, 0);
+    EXPECT_EQ(controller.WaitAveragingTime(), 0);
+    EXPECT_EQ(GyrCtlSleeps(), QList<int>({ 300, 100 }));
+}
+
+// The controller on the cable port, the sensor simulator on that port's
+// device and the port's supply through the hardware unit.
+class GyrentaInitTest : public GyrentaControllerTest {
+protected:
+    void SetUp() override
+    {
+        GyrentaControllerTest::SetUp();
+        const QString dataDir = k4test::Sysroot() + "/data";
+        QDir().mkpath(dataDir);
+        qputenv("DBDIR", dataDir.toLocal8Bit());
+        QDir().mkpath(k4test::SysPath("/tmp"));
+        ASSERT_TRUE(GyrCtlMakeRegisterDevice());
+        ASSERT_TRUE(daemon.Start());
+        CJXSingleton<CJXHardware>::GetInstance()->Initialize();
+        ASSERT_NE(CJXHardware::GetHardwareUnit(), nullptr);
+        ASSERT_TRUE(sensor.Start(k4test::SysPath("/dev/JXSerialPort0")));
+        ASSERT_TRUE(controller.GetDevice()->SetCommunicationPort(CJXPort::PORT_RS232_1));
+        g_gyrCtlStatusAtSleep.clear();
+        g_gyrCtlWatchedDevice = controller.GetDevice();
+    }
+    void TearDown() override
+    {
+        g_gyrCtlWatchedDevice = nullptr;
+        connection.ClosePort();
+        GyrentaControllerTest::TearDown();
+        sensor.Stop();
+        daemon.Stop();
+        CJXSingleton<CSAApplicationProfile>::DestroyInstance();
+        qunsetenv("DBDIR");
+    }
+
+    std::vector<unsigned int> ActualBits()
+    {
+        CMDDevice* device = controller.GetDevice();
+        device->Obtain();
+        std::vector<unsigned int> bits = GyrCtlBits(*device->GetActualMeasurement());
+        device->Release();
+        return bits;
+    }
+
+    k4test::McuDaemonSimulator daemon;
+    k4test::GyrentaSimulator sensor;
+};
+
+TEST_F(GyrentaInitTest, FreshSensorOnAnUnpoweredCablePort)
+{
+    controller.SetPowerOff();
+    ASSERT_TRUE(connection.SetPortPower(false));
+    const CMDTask task = GyrCtlTask(3, 51);
+    ASSERT_TRUE(controller.InitializeDevice(task, connection));
+    EXPECT_TRUE(connection.IsPortPowered());
+
+    // The boot wait comes first, with the sensor shown booting.
+    const QList<int> sleeps = GyrCtlSleeps();
+    ASSERT_FALSE(sleeps.isEmpty());
+    EXPECT_EQ(sleeps.first(), 3000);
+    ASSERT_FALSE(g_gyrCtlStatusAtSleep.isEmpty());
+    EXPECT_EQ(g_gyrCtlStatusAtSleep.first(),
+        (std::vector<unsigned int> {
+            CMDCommon::DEVICE_STATUS_DEVICE_BOOTING, CMDCommon::DEVICE_STATUS_DEVICE_INITIALIZATION }));
+    EXPECT_EQ(ActualBits(), std::vector<unsigned int> { CMDCommon::DEVICE_STATUS_DEVICE_READY });
+
+    const QList<QByteArray> bodies = GyrCtlBodies(sensor);
+    ASSERT_EQ(bodies.size(), 3);
+    EXPECT_EQ(bodies[0], QByteArray("v"));
+    EXPECT_TRUE(bodies[1].startsWith("\x02MODE "));
+    EXPECT_TRUE(bodies[1].contains("-n"));
+    EXPECT_TRUE(bodies[1].contains("-m0"));
+    EXPECT_EQ(bodies[2], QByteArray("\x02VIEW_PARA"));
+    for (const k4test::GyrentaSimulator::Request& request : sensor.Requests())
+        EXPECT_EQ(request.address, 'X');
+
+    // {initialization, booting}, {initialization}, then what changed.
+    const QList<SensorEventReceiver::Received> events = Posted();
+    ASSERT_EQ(events.size(), 3);
+    for (const SensorEventReceiver::Received& event : events) {
+        EXPECT_EQ(event.deviceId, 7);
+        EXPECT_EQ(event.taskId, 0);
+    }
+    EXPECT_TRUE(GyrCtlSameSet(events[0].values, GyrCtlSet({ JXCommonValues::MD_VALUE_DEVICE_STATUS })));
+    EXPECT_TRUE(GyrCtlSameSet(events[1].values, GyrCtlSet({ JXCommonValues::MD_VALUE_DEVICE_STATUS })));
+    EXPECT_TRUE(GyrCtlSameSet(events[2].values,
+        GyrCtlSet({ JXCommonValues::MD_VALUE_DEVICE_MODE, JXCommonValues::MD_VALUE_AVERAGING,
+            JXCommonValues::MD_VALUE_COORDINATE_MODE, JXCommonValues::MD_VALUE_DEVICE_STATUS })));
+
+    CMDDeviceMeasurementData* latest = controller.GetLatestData();
+    int address = 0;
+    int mode = 0;
+    int coordinateMode = 7;
+    double averaging = 0.0;
+    QString serial;
+    EXPECT_EQ(latest->GetValue(address, JXCommonValues::MD_VALUE_ADDRESS, 1, 0), 0);
+    EXPECT_EQ(address, -1);
+    EXPECT_EQ(latest->GetValue(mode, JXCommonValues::MD_VALUE_DEVICE_MODE, 1, 0), 0);
+    EXPECT_EQ(mode, 1);
+    EXPECT_EQ(latest->GetValue(averaging, JXCommonValues::MD_VALUE_AVERAGING, 1, 0), 0);
+    EXPECT_DOUBLE_EQ(averaging, 0.05);
+    EXPECT_EQ(latest->GetValue(coordinateMode, JXCommonValues::MD_VALUE_COORDINATE_MODE, 1, 0), 0);
+    EXPECT_EQ(coordinateMode, 0);
+    EXPECT_EQ(latest->GetValue(serial, JXCommonValues::MD_VALUE_SERIAL_NUMBER, 1, 0), 0);
+    EXPECT_FALSE(serial.isEmpty());
+
+    // Again with every setting stored: only the status is new, and the
+    // powered sensor still gets its boot time.
+    receiver.events.clear();
+    g_gyrCtlSleeps.clear();
+    ASSERT_TRUE(controller.InitializeDevice(task, connection));
+    const QList<SensorEventReceiver::Received> again = Posted();
+    ASSERT_EQ(again.size(), 2);
+    EXPECT_TRUE(GyrCtlSameSet(again[1].values, GyrCtlSet({ JXCommonValues::MD_VALUE_DEVICE_STATUS })));
+    EXPECT_EQ(GyrCtlSleeps().first(), 3000);
+}
+
+TEST_F(GyrentaInitTest, StoredDeviceModeFourSelectsTheSecondMeasurementMode)
+{
+    CMDDevice* device = controller.GetDevice();
+    device->Obtain();
+    device->GetActualMeasurement()->SetValue(4, JXCommonValues::MD_VALUE_DEVICE_MODE, 1, 0);
+    device->GetActualMeasurement()->SetValue(0.4, JXCommonValues::MD_VALUE_AVERAGING, 1, 0);
+    device->Release();
+    ASSERT_TRUE(controller.InitializeDevice(GyrCtlTask(3, 52), connection));
+    const QList<QByteArray> bodies = GyrCtlBodies(sensor);
+    ASSERT_EQ(bodies.size(), 3);
+    EXPECT_TRUE(bodies[1].contains("-c"));
+    EXPECT_FALSE(bodies[1].contains("-n"));
+    EXPECT_TRUE(bodies[1].contains("-m" + QByteArray::number(controller.GetAveragingLevel(0.4))));
+}
+
+TEST_F(GyrentaInitTest, FailuresReportACommunicationError)
+{
+    const std::vector<unsigned int> commError { CMDCommon::DEVICE_STATUS_COMMUNICATION_ERROR };
+
+    // A Tolvak sensor answers the identification: not ours.
+    sensor.SetVersionText(
+        QByteArray("+Tolvak V1.00  TOLVAK SENSOR       SN 00000815").leftJustified(49, ' ', true));
+    EXPECT_FALSE(controller.InitializeDevice(GyrCtlTask(3, 53), connection));
+    EXPECT_EQ(ActualBits(),
+        (std::vector<unsigned int> {
+            CMDCommon::DEVICE_STATUS_COMMUNICATION_ERROR, CMDCommon::DEVICE_STATUS_UNKNOWN_SENSOR }));
+    EXPECT_EQ(GyrCtlBodies(sensor), QList<QByteArray>({ "v" }));
+
+    // A silent sensor: the mode request never comes.
+    sensor.SetVersionText(
+        QByteArray("+GYRE_4 V2.10  GYRENTA SENSOR      SN 00004711").leftJustified(49, ' ', true));
+    sensor.QueueFaults({ k4test::GyrentaSimulator::Fault::SILENT });
+    Posted();
+    receiver.events.clear();
+    const int before = GyrCtlBodies(sensor).size();
+    EXPECT_FALSE(controller.InitializeDevice(GyrCtlTask(3, 54), connection));
+    const QList<QByteArray> bodies = GyrCtlBodies(sensor).mid(before);
+    EXPECT_EQ(bodies, QList<QByteArray>({ "v" }));
+    const std::vector<unsigned int> kept { CMDCommon::DEVICE_STATUS_COMMUNICATION_ERROR,
+        CMDCommon::DEVICE_STATUS_UNKNOWN_SENSOR };
+    EXPECT_EQ(ActualBits(), kept);
+    // A sensor that had an error shows no initialization until it answers.
+    const QList<SensorEventReceiver::Received> events = Posted();
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events[0].taskId, 0);
+}
+
+TEST_F(GyrentaInitTest, RadioSensorNeedsAnAdapterBoxName)
+{
+    ASSERT_TRUE(controller.GetDevice()->SetCommunicationPort(CJXPort::PORT_RADIO_FIRST));
+    EXPECT_FALSE(controller.InitializeDevice(GyrCtlTask(3, 55), connection));
+    EXPECT_TRUE(sensor.Requests().isEmpty());
+    EXPECT_EQ(ActualBits(), std::vector<unsigned int> { CMDCommon::DEVICE_STATUS_COMMUNICATION_ERROR });
+    // No boot wait on a radio port.
+    EXPECT_FALSE(GyrCtlSleeps().contains(3000));
+}
+
+TEST_F(GyrentaInitTest, AbortDuringTheBootWaitEndsBeforeAnyRequest)
+{
+    controller.SetPowerOff();
+    g_gyrCtlAbortTarget = &controller;
+    g_gyrCtlAbortAfterMs = 3000;
+    EXPECT_FALSE(controller.InitializeDevice(GyrCtlTask(3, 56), connection));
+    // The boot wait itself is not cut short.
+    EXPECT_EQ(GyrCtlSleeps(), QList<int>({ 3000 }));
+    EXPECT_TRUE(sensor.Requests().isEmpty());
+    EXPECT_EQ(ActualBits(), std::vector<unsigned int> { CMDCommon::DEVICE_STATUS_DEVICE_INITIALIZATION });
+    g_gyrCtlAbortTarget = nullptr;
+    controller.SetAbort(false);
+}
