@@ -8,6 +8,12 @@ set(K4_WARNINGS -Wall -Wextra)
 if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   list(APPEND K4_WARNINGS -Wno-subobject-linkage)
 endif()
+# With optimisation GCC 12 takes the destructor of an empty QLinkedList for
+# a delete of Qt's static shared_null, which a reference count of -1 keeps
+# from ever happening; the warning points into Qt's header, not at our code.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12)
+  list(APPEND K4_WARNINGS -Wno-free-nonheap-object)
+endif()
 
 # Headers that nearly every translation unit pulls in; precompiled per target.
 # A unity build parses them once per batch anyway, and there a precompiled

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QFileInfo>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QTime>
 
