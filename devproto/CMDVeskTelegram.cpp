@@ -402,6 +402,12 @@ int CMDVeskTelegram::ParseDataAns(const CMDBuffer& answer, unsigned short answer
     return status;
 }
 
+void CMDVeskTelegram::WriteScaledU32(double value, int factor, unsigned char* destination) const
+{
+    WriteU32(
+        static_cast<unsigned int>(static_cast<int>(GetCoordinateValueForSensor(value, factor))), destination);
+}
+
 double CMDVeskTelegram::GetCoordinateValue(int raw, int divisor) const
 {
     if (divisor == 0)

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <cstring>
 #include <initializer_list>
 
 // The base of every request of the newer sensors' binary protocol. A raw
@@ -199,6 +200,16 @@ protected:
     // The rotating-shaft form of a request: device class 0x4815 in both
     // directions, zero runs escaped, the class name given.
     void SetVeskGyrForm(const QString& className);
+
+    // Copies a result block from the answer at the offset and moves past it.
+    template <class T> static void CopyBlock(T& block, const unsigned char* data, int& offset)
+    {
+        std::memcpy(&block, data + offset, sizeof block);
+        offset += int(sizeof block);
+    }
+    // A value scaled for the sensor into a 32-bit slot (millionths and the
+    // like), rounded and clamped as every request field is.
+    void WriteScaledU32(double value, int factor, unsigned char* destination) const;
 
     static void WriteHeader(const sHeader& header, unsigned char* destination);
     static void ReadHeader(const unsigned char* source, sHeader& header);

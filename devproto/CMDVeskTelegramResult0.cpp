@@ -15,12 +15,6 @@ const int VESKRESULT_FIXED_LENGTH = 38; // header, mask, status, two result head
 const int VESKRESULT_SHORTEST = 36;
 const int VESKRESULT_COORDINATE_DIVISOR = 1000000;
 
-template <class T> void VeskResultCopy(T& block, const unsigned char* data, int& offset)
-{
-    std::memcpy(&block, data + offset, sizeof block);
-    offset += int(sizeof block);
-}
-
 } // namespace
 
 CMDVeskTelegramResult0::CMDVeskTelegramResult0(unsigned char tcn, CMDBuffer& wire, CMDBuffer& work)
@@ -130,21 +124,21 @@ int CMDVeskTelegramResult0::CopyReading(
     const unsigned char* data, unsigned int mask, sResultHeader& header, const SReadingBlocks& blocks)
 {
     int offset = 0;
-    VeskResultCopy(header, data, offset);
+    CopyBlock(header, data, offset);
     if (mask & 0x01)
-        VeskResultCopy(blocks.coordinate, data, offset);
+        CopyBlock(blocks.coordinate, data, offset);
     if (mask & 0x02)
-        VeskResultCopy(blocks.acceleration, data, offset);
+        CopyBlock(blocks.acceleration, data, offset);
     if (mask & 0x04)
-        VeskResultCopy(blocks.laser, data, offset);
+        CopyBlock(blocks.laser, data, offset);
     if (mask & 0x08)
-        VeskResultCopy(blocks.adapt, data, offset);
+        CopyBlock(blocks.adapt, data, offset);
     if (mask & 0x10)
-        VeskResultCopy(blocks.vibration, data, offset);
+        CopyBlock(blocks.vibration, data, offset);
     if (mask & 0x20)
-        VeskResultCopy(blocks.distance, data, offset);
+        CopyBlock(blocks.distance, data, offset);
     if (mask & 0x40)
-        VeskResultCopy(blocks.led, data, offset);
+        CopyBlock(blocks.led, data, offset);
     return offset;
 }
 

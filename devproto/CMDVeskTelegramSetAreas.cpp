@@ -50,8 +50,7 @@ void CMDVeskTelegramSetAreas::SetWord(int offset, double value)
 {
     if (offset < 0)
         return;
-    WriteU32(static_cast<unsigned int>(static_cast<int>(GetCoordinateValueForSensor(value, 1000000))),
-        m_aBlock + offset);
+    WriteScaledU32(value, 1000000, m_aBlock + offset);
 }
 
 void CMDVeskTelegramSetAreas::SetXCenterArea(double value, CMDCommon::EAxis plane)

@@ -55,8 +55,7 @@ void CMDVeskTelegramSetDetectorAreasEx::SetWord(int offset, double value)
 {
     if (offset < 0)
         return;
-    WriteU32(static_cast<unsigned int>(static_cast<int>(GetCoordinateValueForSensor(value, 1000000))),
-        m_aBlock + offset);
+    WriteScaledU32(value, 1000000, m_aBlock + offset);
 }
 
 void CMDVeskTelegramSetDetectorAreasEx::SetByte(int offset, unsigned char value)

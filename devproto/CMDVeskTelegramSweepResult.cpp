@@ -15,12 +15,6 @@ const int VESKSWEEP_POINT_HEADER = 8;
 const int VESKSWEEP_COORDINATE_DIVISOR = 1000000;
 const unsigned short VESKSWEEP_NACK_SWEEP_ENDED = 11;
 
-template <class T> void VeskSweepCopy(T& block, const unsigned char* data, int& offset)
-{
-    std::memcpy(&block, data + offset, sizeof block);
-    offset += int(sizeof block);
-}
-
 } // namespace
 
 CMDVeskTelegramSweepResult::CMDVeskTelegramSweepResult(unsigned char tcn, CMDBuffer& wire, CMDBuffer& work)
@@ -116,15 +110,15 @@ int CMDVeskTelegramSweepResult::ParseAnsMDB(const CMDBuffer& answer)
         return ANSWER_INVALID_CHAR;
     const unsigned int mask = m_uiResultRequestMask;
     int offset = HEADER_SIZE + 8;
-    VeskSweepCopy(m_ActualHeader, raw, offset);
+    CopyBlock(m_ActualHeader, raw, offset);
     if (mask & 0x01)
-        VeskSweepCopy(m_ActualCoordinate, raw, offset);
+        CopyBlock(m_ActualCoordinate, raw, offset);
     if (mask & 0x02)
-        VeskSweepCopy(m_ActualAcceleration, raw, offset);
+        CopyBlock(m_ActualAcceleration, raw, offset);
     if (mask & 0x04)
-        VeskSweepCopy(m_ActualLaserData, raw, offset);
+        CopyBlock(m_ActualLaserData, raw, offset);
     if (mask & 0x08)
-        VeskSweepCopy(m_ActualAdaptData, raw, offset);
+        CopyBlock(m_ActualAdaptData, raw, offset);
     const int points = m_usPartsNumber;
     m_SweepHeaders.resize(points);
     m_SweepCoordinates.resize(points);
@@ -132,15 +126,15 @@ int CMDVeskTelegramSweepResult::ParseAnsMDB(const CMDBuffer& answer)
     m_SweepLaserData.resize(points);
     m_SweepAdaptData.resize(points);
     for (int i = 0; i < points; ++i) {
-        VeskSweepCopy(m_SweepHeaders[i], raw, offset);
+        CopyBlock(m_SweepHeaders[i], raw, offset);
         if (mask & 0x01)
-            VeskSweepCopy(m_SweepCoordinates[i], raw, offset);
+            CopyBlock(m_SweepCoordinates[i], raw, offset);
         if (mask & 0x02)
-            VeskSweepCopy(m_SweepAccelerations[i], raw, offset);
+            CopyBlock(m_SweepAccelerations[i], raw, offset);
         if (mask & 0x04)
-            VeskSweepCopy(m_SweepLaserData[i], raw, offset);
+            CopyBlock(m_SweepLaserData[i], raw, offset);
         if (mask & 0x08)
-            VeskSweepCopy(m_SweepAdaptData[i], raw, offset);
+            CopyBlock(m_SweepAdaptData[i], raw, offset);
     }
     return status;
 }
