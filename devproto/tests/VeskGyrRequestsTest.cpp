@@ -22,6 +22,7 @@
 #include "devproto/CMDVeskGyrTelegramWriteFlash.h"
 #include "devproto/CMDVeskTelegramResult0.h"
 #include "devproto/CMDVeskTelegramSweepResult.h"
+#include "devproto/tests/VeskTestBuffers.h"
 #include "tests/sim/vesk/VeskSensor.h"
 #include "tests/sim/vesk/VeskWire.h"
 
@@ -37,20 +38,6 @@ using k4test::VeskSensor;
 using k4test::VeskWire;
 
 namespace {
-
-QByteArray VeskGyrReqBytes(const CMDBuffer& buffer)
-{
-    return buffer.Size() > 0 ? QByteArray(reinterpret_cast<const char*>(buffer.GetData()), buffer.Size())
-                             : QByteArray();
-}
-
-CMDBuffer VeskGyrReqBuffer(const QByteArray& bytes)
-{
-    CMDBuffer buffer(bytes.size());
-    if (!bytes.isEmpty())
-        std::memcpy(buffer.GetData(), bytes.constData(), static_cast<size_t>(bytes.size()));
-    return buffer;
-}
 
 using VeskGyrMaker = std::function<CMDVeskTelegram*(unsigned char, CMDBuffer&, CMDBuffer&)>;
 
@@ -97,7 +84,7 @@ protected:
     int Exchange(CMDVeskTelegram& telegram)
     {
         return telegram.ParseAnsMDB(
-            VeskGyrReqBuffer(sensor.AnswerBytes(VeskGyrReqBytes(*telegram.CreateReqMDB()))));
+            vesktest::Buffer(sensor.AnswerBytes(vesktest::Bytes(*telegram.CreateReqMDB()))));
     }
 
     VeskSensor sensor;
@@ -115,7 +102,7 @@ TEST_F(VeskGyrRequestsTest, EveryRequestSpeaksTheRotatingShaftForm)
         SCOPED_TRACE(c.name);
         std::unique_ptr<CMDVeskTelegram> telegram(c.make(tcn, wire, work));
         EXPECT_EQ(telegram->GetClassName(), c.name);
-        const QByteArray frame = VeskGyrReqBytes(*telegram->CreateReqMDB());
+        const QByteArray frame = vesktest::Bytes(*telegram->CreateReqMDB());
         // A request's header always holds a zero run (the reserved bytes).
         EXPECT_TRUE(frame.contains(QByteArray("\x00\x00\x12\x40", 4)));
         const QByteArray answer = sensor.AnswerBytes(frame);
@@ -123,7 +110,7 @@ TEST_F(VeskGyrRequestsTest, EveryRequestSpeaksTheRotatingShaftForm)
         EXPECT_EQ(sensor.requests.last().deviceClass, VeskWire::CLASS_VESKGYR);
         EXPECT_EQ(sensor.requests.last().telegramId, c.id);
         EXPECT_EQ(sensor.requests.last().tcn, tcn);
-        EXPECT_GE(telegram->ParseAnsMDB(VeskGyrReqBuffer(answer)), 0);
+        EXPECT_GE(telegram->ParseAnsMDB(vesktest::Buffer(answer)), 0);
 
         // A Vesk sensor's answer is never taken for a VeskGyr one.
         VeskSensor vesk;
@@ -131,7 +118,7 @@ TEST_F(VeskGyrRequestsTest, EveryRequestSpeaksTheRotatingShaftForm)
         vesk.wrongDeviceClass = true; // ... and answers in another class
         std::unique_ptr<CMDVeskTelegram> again(c.make(tcn, wire, work));
         EXPECT_EQ(
-            again->ParseAnsMDB(VeskGyrReqBuffer(vesk.AnswerBytes(VeskGyrReqBytes(*again->CreateReqMDB())))),
+            again->ParseAnsMDB(vesktest::Buffer(vesk.AnswerBytes(vesktest::Bytes(*again->CreateReqMDB())))),
             -4);
         ++tcn;
     }
@@ -144,7 +131,7 @@ TEST_F(VeskGyrRequestsTest, EveryRequestSpeaksTheRotatingShaftForm)
     EXPECT_EQ(sensor.unescapedRequests, 1);
 
     CMDVeskGyrTelegramDevInfo info(5, wire, work);
-    EXPECT_EQ(VeskGyrReqBytes(*info.CreateReqMDB()),
+    EXPECT_EQ(vesktest::Bytes(*info.CreateReqMDB()),
         QByteArray::fromHex("10 00 00 12 40 00 15 48 00 03 05 00 00 12 40 73 D8 14"));
 }
 
@@ -171,7 +158,7 @@ TEST_F(VeskGyrRequestsTest, ResultsReportWhatTheseSensorsHave)
     vesk.zeroRunEscaping = false;
     CMDVeskTelegramResult0 plain(5, wire, work);
     ASSERT_GE(
-        plain.ParseAnsMDB(VeskGyrReqBuffer(vesk.AnswerBytes(VeskGyrReqBytes(*plain.CreateReqMDB())))), 0);
+        plain.ParseAnsMDB(vesktest::Buffer(vesk.AnswerBytes(vesktest::Bytes(*plain.CreateReqMDB())))), 0);
 
     EXPECT_DOUBLE_EQ(gyr.GetCoordinateX1(), plain.GetCoordinateX1());
     EXPECT_DOUBLE_EQ(gyr.GetCoordinateX2(), -0.25);
@@ -249,7 +236,7 @@ TEST_F(VeskGyrRequestsTest, SweepsAndAreasWithoutTheMissingValues)
     EXPECT_EQ(sensor.extendedAreas.left(4), VeskWire::U32(1000000));
 
     CMDVeskGyrTelegramSetAreas areas(5, wire, work);
-    const QByteArray frame = VeskGyrReqBytes(*areas.CreateReqMDB());
+    const QByteArray frame = vesktest::Bytes(*areas.CreateReqMDB());
     EXPECT_TRUE(frame.contains(QByteArray("\x00\x00\x12\x40", 4)));
     EXPECT_EQ(areas.GetTelegramID(), 0x0313);
 }

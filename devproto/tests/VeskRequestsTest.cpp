@@ -10,6 +10,7 @@
 #include "devproto/CMDVeskTelegramStatus.h"
 #include "devproto/CMDVeskTelegramStopSweep.h"
 #include "devproto/CMDVeskTelegramSweepResult.h"
+#include "devproto/tests/VeskTestBuffers.h"
 #include "tests/sim/vesk/VeskSensor.h"
 #include "tests/sim/vesk/VeskWire.h"
 #include "tests/support/MessageLog.h"
@@ -29,25 +30,11 @@ using k4test::VeskWire;
 
 namespace {
 
-QByteArray VeskReqBytes(const CMDBuffer& buffer)
-{
-    return buffer.Size() > 0 ? QByteArray(reinterpret_cast<const char*>(buffer.GetData()), buffer.Size())
-                             : QByteArray();
-}
-
-CMDBuffer VeskReqBuffer(const QByteArray& bytes)
-{
-    CMDBuffer buffer(bytes.size());
-    if (!bytes.isEmpty())
-        std::memcpy(buffer.GetData(), bytes.constData(), static_cast<size_t>(bytes.size()));
-    return buffer;
-}
-
 // The raw request a telegram puts on the line, unframed by the wire helper.
 QByteArray VeskReqRaw(CMDVeskTelegram& telegram)
 {
     QByteArray raw;
-    EXPECT_TRUE(VeskWire::Unframe(VeskReqBytes(*telegram.CreateReqMDB()), raw));
+    EXPECT_TRUE(VeskWire::Unframe(vesktest::Bytes(*telegram.CreateReqMDB()), raw));
     return raw;
 }
 
@@ -77,13 +64,13 @@ protected:
     // Sends the telegram's request to the simulator and parses its answer.
     int Exchange(CMDVeskTelegram& telegram)
     {
-        const QByteArray answer = sensor.AnswerBytes(VeskReqBytes(*telegram.CreateReqMDB()));
-        return telegram.ParseAnsMDB(VeskReqBuffer(answer));
+        const QByteArray answer = sensor.AnswerBytes(vesktest::Bytes(*telegram.CreateReqMDB()));
+        return telegram.ParseAnsMDB(vesktest::Buffer(answer));
     }
     int Parse(CMDVeskTelegram& telegram, const QByteArray& answer)
     {
         telegram.CreateReqMDB();
-        return telegram.ParseAnsMDB(VeskReqBuffer(answer));
+        return telegram.ParseAnsMDB(vesktest::Buffer(answer));
     }
 
     VeskSensor sensor;
@@ -268,7 +255,8 @@ TEST_F(VeskRequestsTest, ResultValuesConvert)
     int identifiers[2] = { 0, 0 };
     for (int v = 0; v < 198; ++v) {
         identifiers[0] += CMDVeskTelegramResult0::GetSupportedValuesSet().IsSet(JXCommonValues::EMDValue(v));
-        identifiers[1] += CMDVeskTelegramSweepResult::GetSupportedValuesSet().IsSet(JXCommonValues::EMDValue(v));
+        identifiers[1]
+            += CMDVeskTelegramSweepResult::GetSupportedValuesSet().IsSet(JXCommonValues::EMDValue(v));
     }
     EXPECT_EQ(identifiers[0], 61);
     EXPECT_EQ(identifiers[1], 30);
@@ -446,11 +434,11 @@ TEST_F(VeskRequestsTest, SweepResultLengthsAndPoints)
             s.sweepPoints.append(point);
         }
         CMDVeskTelegramSweepResult result(5, wire, work);
-        const QByteArray answer = s.AnswerBytes(VeskReqBytes(*result.CreateReqMDB()));
+        const QByteArray answer = s.AnswerBytes(vesktest::Bytes(*result.CreateReqMDB()));
         QByteArray raw;
         ASSERT_TRUE(VeskWire::Unframe(answer, raw));
         EXPECT_EQ(raw.size(), c.rawLength);
-        ASSERT_GE(result.ParseAnsMDB(VeskReqBuffer(answer)), 0);
+        ASSERT_GE(result.ParseAnsMDB(vesktest::Buffer(answer)), 0);
         EXPECT_EQ(result.GetSweepPartsNumber(), c.points);
         EXPECT_FALSE(result.GetMoreDataAvailable());
         for (int i = 0; i < c.points; ++i) {
@@ -545,7 +533,7 @@ TEST_F(VeskRequestsTest, EveryRequestReachesTheSensor)
     unsigned char tcn = 0x10; // a TCN that needs stuffing
     for (const auto& c : cases) {
         std::unique_ptr<CMDVeskTelegram> telegram(c.make(tcn, wire, work));
-        const QList<QByteArray> writes = sensor.Answer(VeskReqBytes(*telegram->CreateReqMDB()));
+        const QList<QByteArray> writes = sensor.Answer(vesktest::Bytes(*telegram->CreateReqMDB()));
         ASSERT_FALSE(sensor.requests.isEmpty());
         EXPECT_EQ(sensor.requests.last().telegramId, c.id);
         EXPECT_EQ(sensor.requests.last().tcn, tcn);
@@ -553,7 +541,7 @@ TEST_F(VeskRequestsTest, EveryRequestReachesTheSensor)
         QByteArray answer;
         for (const QByteArray& piece : writes)
             answer += piece;
-        EXPECT_GE(telegram->ParseAnsMDB(VeskReqBuffer(answer)), 0) << std::hex << c.id;
+        EXPECT_GE(telegram->ParseAnsMDB(vesktest::Buffer(answer)), 0) << std::hex << c.id;
         ++tcn;
     }
     EXPECT_EQ(sensor.systemStatus, 0x0300); // the reset request cleared the power bit

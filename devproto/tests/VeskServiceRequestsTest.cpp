@@ -18,6 +18,7 @@
 #include "devproto/CMDVeskTelegramStartFwUpdate.h"
 #include "devproto/CMDVeskTelegramStartVibMeas.h"
 #include "devproto/CMDVeskTelegramWriteFlash.h"
+#include "devproto/tests/VeskTestBuffers.h"
 #include "tests/sim/vesk/VeskSensor.h"
 #include "tests/sim/vesk/VeskWire.h"
 #include "tests/support/MessageLog.h"
@@ -34,24 +35,10 @@ using k4test::VeskWire;
 
 namespace {
 
-QByteArray VeskSvcBytes(const CMDBuffer& buffer)
-{
-    return buffer.Size() > 0 ? QByteArray(reinterpret_cast<const char*>(buffer.GetData()), buffer.Size())
-                             : QByteArray();
-}
-
-CMDBuffer VeskSvcBuffer(const QByteArray& bytes)
-{
-    CMDBuffer buffer(bytes.size());
-    if (!bytes.isEmpty())
-        std::memcpy(buffer.GetData(), bytes.constData(), static_cast<size_t>(bytes.size()));
-    return buffer;
-}
-
 QByteArray VeskSvcRaw(CMDVeskTelegram& telegram)
 {
     QByteArray raw;
-    EXPECT_TRUE(VeskWire::Unframe(VeskSvcBytes(*telegram.CreateReqMDB()), raw));
+    EXPECT_TRUE(VeskWire::Unframe(vesktest::Bytes(*telegram.CreateReqMDB()), raw));
     return raw;
 }
 
@@ -76,13 +63,13 @@ class VeskServiceRequestsTest : public testing::Test {
 protected:
     int Exchange(CMDVeskTelegram& telegram)
     {
-        const QByteArray answer = sensor.AnswerBytes(VeskSvcBytes(*telegram.CreateReqMDB()));
-        return telegram.ParseAnsMDB(VeskSvcBuffer(answer));
+        const QByteArray answer = sensor.AnswerBytes(vesktest::Bytes(*telegram.CreateReqMDB()));
+        return telegram.ParseAnsMDB(vesktest::Buffer(answer));
     }
     int Parse(CMDVeskTelegram& telegram, const QByteArray& answer)
     {
         telegram.CreateReqMDB();
-        return telegram.ParseAnsMDB(VeskSvcBuffer(answer));
+        return telegram.ParseAnsMDB(vesktest::Buffer(answer));
     }
 
     VeskSensor sensor;
@@ -388,10 +375,10 @@ TEST_F(VeskServiceRequestsTest, AreasReadBackBasicAndExtended)
     EXPECT_DOUBLE_EQ(basic.GetYCenterArea(CMDCommon::AXIS_PLANE_1), 2.5);
 
     // The received-length limit: 104 bytes pass, 105 are refused.
-    const QByteArray frame = sensor.AnswerBytes(VeskSvcBytes(*basic.CreateReqMDB()));
+    const QByteArray frame = sensor.AnswerBytes(vesktest::Bytes(*basic.CreateReqMDB()));
     const QByteArray pad(104 - frame.size(), 'x');
-    EXPECT_GE(basic.ParseAnsMDB(VeskSvcBuffer(pad + frame)), 0);
-    EXPECT_EQ(basic.ParseAnsMDB(VeskSvcBuffer(pad + "x" + frame)), -3);
+    EXPECT_GE(basic.ParseAnsMDB(vesktest::Buffer(pad + frame)), 0);
+    EXPECT_EQ(basic.ParseAnsMDB(vesktest::Buffer(pad + "x" + frame)), -3);
 
     CMDVeskTelegramSetDetectorAreasEx set(5, wire, work);
     QByteArray raw = VeskSvcRaw(set);

@@ -3,6 +3,7 @@
 #include "devproto/CMDCrcChecksum.h"
 #include "devproto/CMDStatusSet.h"
 #include "devproto/CMDVeskTelegram.h"
+#include "devproto/tests/VeskTestBuffers.h"
 #include "tests/sim/vesk/VeskWire.h"
 #include "tests/support/MessageLog.h"
 
@@ -22,20 +23,6 @@ namespace {
 QByteArray VeskTestHex(const char* text)
 {
     return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
-
-QByteArray VeskTestBytes(const CMDBuffer& buffer)
-{
-    return buffer.Size() > 0 ? QByteArray(reinterpret_cast<const char*>(buffer.GetData()), buffer.Size())
-                             : QByteArray();
-}
-
-CMDBuffer VeskTestBuffer(const QByteArray& bytes)
-{
-    CMDBuffer buffer(bytes.size());
-    if (!bytes.isEmpty())
-        std::memcpy(buffer.GetData(), bytes.constData(), static_cast<size_t>(bytes.size()));
-    return buffer;
 }
 
 // A request of the rotating-shaft variant, set up as its classes do.
@@ -104,7 +91,7 @@ TEST(CMDVeskTelegram, BasicRequestsOnTheLine)
         CMDVeskTelegram& telegram = c.gyr ? static_cast<CMDVeskTelegram&>(gyr) : vesk;
         CMDBuffer* wire = telegram.CreateBasicReq(0x300);
         ASSERT_EQ(wire, &b.wire);
-        EXPECT_EQ(VeskTestBytes(*wire), VeskTestHex(c.frame)) << c.frame;
+        EXPECT_EQ(vesktest::Bytes(*wire), VeskTestHex(c.frame)) << c.frame;
 
         // The wire helper, written apart from the telegram, frames the same.
         VeskWire::Header header;
@@ -114,7 +101,7 @@ TEST(CMDVeskTelegram, BasicRequestsOnTheLine)
         EXPECT_EQ(VeskWire::Telegram(header, QByteArray(), c.gyr), VeskTestHex(c.frame));
         VeskWire::Header read;
         QByteArray data("x");
-        ASSERT_TRUE(VeskWire::ReadRequest(VeskTestBytes(*wire), read, data));
+        ASSERT_TRUE(VeskWire::ReadRequest(vesktest::Bytes(*wire), read, data));
         EXPECT_EQ(read.telegramId, 0x300);
         EXPECT_EQ(read.tcn, c.tcn);
         EXPECT_TRUE(data.isEmpty());
@@ -124,7 +111,7 @@ TEST(CMDVeskTelegram, BasicRequestsOnTheLine)
     VeskTestBuffers b;
     CMDVeskTelegram telegram(5, b.wire, b.work);
     telegram.CreateBasicReq(0x300);
-    EXPECT_EQ(VeskTestBytes(b.work), VeskTestHex("00 00 00 00 05 48 00 03 05 00 00 00 16 58"));
+    EXPECT_EQ(vesktest::Bytes(b.work), VeskTestHex("00 00 00 00 05 48 00 03 05 00 00 00 16 58"));
     EXPECT_EQ(VeskWire::Crc16("123456789"), 0xFEE8);
 }
 
@@ -135,7 +122,7 @@ TEST(CMDVeskTelegram, SerialTcnAndLaserAddressing)
     telegram.SetRequestSerialNum(0x00A1B2C3);
     telegram.SetRequestTcnNum(7);
     telegram.SetCommunicationTypeToLaser();
-    const QByteArray frame = VeskTestBytes(*telegram.CreateBasicReq(0x305));
+    const QByteArray frame = vesktest::Bytes(*telegram.CreateBasicReq(0x305));
     VeskWire::Header header;
     QByteArray data;
     ASSERT_TRUE(VeskWire::ReadRequest(frame, header, data));
@@ -147,10 +134,10 @@ TEST(CMDVeskTelegram, SerialTcnAndLaserAddressing)
     // The answer must now come from the laser.
     const QByteArray fromSensor
         = VeskWire::Telegram(VeskTestAnswer(VeskWire::ID_ACK, 7, 0x00A1B2C3), VeskWire::AckData());
-    EXPECT_EQ(telegram.ParseBasicAns(VeskTestBuffer(fromSensor)), CMDTelegram::ANSWER_INVALID_HEADER);
+    EXPECT_EQ(telegram.ParseBasicAns(vesktest::Buffer(fromSensor)), CMDTelegram::ANSWER_INVALID_HEADER);
     const QByteArray fromLaser = VeskWire::Telegram(
         VeskTestAnswer(VeskWire::ID_ACK, 7, 0x00A1B2C3, VeskWire::CLASS_LASER), VeskWire::AckData());
-    EXPECT_EQ(telegram.ParseBasicAns(VeskTestBuffer(fromLaser)), fromLaser.size());
+    EXPECT_EQ(telegram.ParseBasicAns(vesktest::Buffer(fromLaser)), fromLaser.size());
     EXPECT_TRUE(telegram.IsAnswerAck());
     EXPECT_FALSE(telegram.IsAnswerNack());
     EXPECT_EQ(telegram.GetAnswerSerialNum(), 0x00A1B2C3u);
@@ -160,7 +147,7 @@ TEST(CMDVeskTelegram, RequestDataLiesBetweenHeaderAndCrc)
 {
     VeskTestBuffers b;
     // A longer raw telegram of an earlier request must not leak into this one.
-    b.work = VeskTestBuffer(QByteArray(64, '\x77'));
+    b.work = vesktest::Buffer(QByteArray(64, '\x77'));
     VeskTestDataRequest request(0x11, b.wire, b.work);
     request.SetRequestSerialNum(0x10203040);
     CMDTelegram& base = request;
@@ -170,8 +157,8 @@ TEST(CMDVeskTelegram, RequestDataLiesBetweenHeaderAndCrc)
     header.serial = 0x10203040;
     header.telegramId = 0x320;
     header.tcn = 0x11;
-    EXPECT_EQ(VeskTestBytes(*wire), VeskWire::Telegram(header, VeskTestHex("10 00 AB")));
-    EXPECT_EQ(VeskTestBytes(b.work), VeskWire::Raw(header, VeskTestHex("10 00 AB")));
+    EXPECT_EQ(vesktest::Bytes(*wire), VeskWire::Telegram(header, VeskTestHex("10 00 AB")));
+    EXPECT_EQ(vesktest::Bytes(b.work), VeskWire::Raw(header, VeskTestHex("10 00 AB")));
 }
 
 TEST(CMDVeskTelegram, BaseProperties)
@@ -212,24 +199,24 @@ TEST(CMDVeskTelegram, EncodeEscapesZeroRunsOnlyWhenAsked)
     for (const Case& c : cases) {
         const QByteArray raw = VeskTestHex(c.raw);
         CMDBuffer frame(3);
-        vesk.Encode(VeskTestBuffer(raw), frame);
-        EXPECT_EQ(VeskTestBytes(frame), VeskTestHex(c.plain)) << c.raw;
+        vesk.Encode(vesktest::Buffer(raw), frame);
+        EXPECT_EQ(vesktest::Bytes(frame), VeskTestHex(c.plain)) << c.raw;
         EXPECT_EQ(VeskWire::Frame(raw, false), VeskTestHex(c.plain)) << c.raw;
-        gyr.Encode(VeskTestBuffer(raw), frame);
-        EXPECT_EQ(VeskTestBytes(frame), VeskTestHex(c.zeroRuns)) << c.raw;
+        gyr.Encode(vesktest::Buffer(raw), frame);
+        EXPECT_EQ(vesktest::Bytes(frame), VeskTestHex(c.zeroRuns)) << c.raw;
         EXPECT_EQ(VeskWire::Frame(raw, true), VeskTestHex(c.zeroRuns)) << c.raw;
 
         // Unstuffing gives the raw bytes back, whichever escaping was used.
         CMDBuffer decoded;
         const QByteArray zeroRuns = VeskTestHex(c.zeroRuns);
         EXPECT_EQ(vesk.Decode(zeroRuns.constData(), zeroRuns.size(), decoded), raw.size());
-        EXPECT_EQ(VeskTestBytes(decoded), raw) << c.raw;
+        EXPECT_EQ(vesktest::Bytes(decoded), raw) << c.raw;
     }
 
     // One buffer lent for both raw and frame still frames correctly.
-    CMDBuffer same = VeskTestBuffer(VeskTestHex("00 00 00 11"));
+    CMDBuffer same = vesktest::Buffer(VeskTestHex("00 00 00 11"));
     gyr.Encode(same, same);
-    EXPECT_EQ(VeskTestBytes(same), VeskTestHex("10 00 00 12 40 12 51 14"));
+    EXPECT_EQ(vesktest::Bytes(same), VeskTestHex("10 00 00 12 40 12 51 14"));
 }
 
 TEST(CMDVeskTelegram, DecodeRefusesWhatCannotBeAFrame)
@@ -245,11 +232,11 @@ TEST(CMDVeskTelegram, DecodeRefusesWhatCannotBeAFrame)
     EXPECT_EQ(telegram.Decode(lone.constData(), lone.size(), raw), -1);
     const QByteArray pair = VeskTestHex("10 12 12 14");
     EXPECT_EQ(telegram.Decode(pair.constData(), pair.size(), raw), 1);
-    EXPECT_EQ(VeskTestBytes(raw), VeskTestHex("D2"));
+    EXPECT_EQ(vesktest::Bytes(raw), VeskTestHex("D2"));
     // Decoding a frame that lies in the target buffer itself.
-    CMDBuffer inPlace = VeskTestBuffer(VeskTestHex("10 12 50 00 14"));
+    CMDBuffer inPlace = vesktest::Buffer(VeskTestHex("10 12 50 00 14"));
     EXPECT_EQ(telegram.Decode(reinterpret_cast<const char*>(inPlace.GetData()), inPlace.Size(), inPlace), 2);
-    EXPECT_EQ(VeskTestBytes(inPlace), VeskTestHex("10 00"));
+    EXPECT_EQ(vesktest::Bytes(inPlace), VeskTestHex("10 00"));
 }
 
 TEST(CMDVeskTelegram, ParseHeaderStatuses)
@@ -295,7 +282,7 @@ TEST(CMDVeskTelegram, ParseHeaderStatuses)
     for (const Case& c : cases) {
         VeskTestBuffers b;
         CMDVeskTelegram telegram(9, b.wire, b.work);
-        const int status = telegram.ParseHeader(VeskTestBuffer(c.received), c.maxLength, c.dataLength);
+        const int status = telegram.ParseHeader(vesktest::Buffer(c.received), c.maxLength, c.dataLength);
         if (c.status == INT_MAX)
             EXPECT_EQ(status, c.endIndex) << c.what;
         else
@@ -323,7 +310,7 @@ TEST(CMDVeskTelegram, HeaderMismatchesAreExplained)
         CMDVeskTelegram telegram(9, b.wire, b.work);
         telegram.SetRequestSerialNum(c.requestSerial);
         k4test::MessageLog messages;
-        EXPECT_EQ(telegram.ParseHeader(VeskTestBuffer(VeskWire::Telegram(c.answer, "abcd")), 100, 4),
+        EXPECT_EQ(telegram.ParseHeader(vesktest::Buffer(VeskWire::Telegram(c.answer, "abcd")), 100, 4),
             CMDTelegram::ANSWER_INVALID_HEADER)
             << c.what;
         EXPECT_EQ(messages.Lines(), QStringList(c.line)) << c.what;
@@ -333,13 +320,13 @@ TEST(CMDVeskTelegram, HeaderMismatchesAreExplained)
     VeskTestBuffers b;
     CMDVeskTelegram any(9, b.wire, b.work);
     const QByteArray answer = VeskWire::Telegram(VeskTestAnswer(0x301, 9, 0xFFFFFFFF), "abcd");
-    EXPECT_EQ(any.ParseHeader(VeskTestBuffer(answer), 100, 4), answer.size());
+    EXPECT_EQ(any.ParseHeader(vesktest::Buffer(answer), 100, 4), answer.size());
     EXPECT_EQ(any.GetAnswerSerialNum(), 0xFFFFFFFFu);
     CMDVeskTelegram own(9, b.wire, b.work);
     own.SetRequestSerialNum(0xFFFFFFFF);
-    EXPECT_EQ(own.ParseHeader(VeskTestBuffer(answer), 100, 4), answer.size());
+    EXPECT_EQ(own.ParseHeader(vesktest::Buffer(answer), 100, 4), answer.size());
     // The unstuffed answer is left in the work buffer for the request classes.
-    EXPECT_EQ(VeskTestBytes(b.work), VeskWire::Raw(VeskTestAnswer(0x301, 9, 0xFFFFFFFF), "abcd"));
+    EXPECT_EQ(vesktest::Bytes(b.work), VeskWire::Raw(VeskTestAnswer(0x301, 9, 0xFFFFFFFF), "abcd"));
 }
 
 TEST(CMDVeskTelegram, AckAndNackAnswers)
@@ -350,7 +337,7 @@ TEST(CMDVeskTelegram, AckAndNackAnswers)
 
     const QByteArray nack
         = VeskWire::Telegram(VeskTestAnswer(VeskWire::ID_NACK, 0x12), VeskWire::NackData(11, 1));
-    EXPECT_EQ(telegram.ParseBasicAns(VeskTestBuffer(nack)), nack.size());
+    EXPECT_EQ(telegram.ParseBasicAns(vesktest::Buffer(nack)), nack.size());
     EXPECT_TRUE(telegram.IsAnswerNack());
     EXPECT_FALSE(telegram.IsAnswerAck());
     EXPECT_EQ(telegram.GetNackCode(), 11);
@@ -358,7 +345,7 @@ TEST(CMDVeskTelegram, AckAndNackAnswers)
 
     const QByteArray negative
         = VeskWire::Telegram(VeskTestAnswer(VeskWire::ID_NACK, 0x12), VeskWire::NackData(-2, -300));
-    EXPECT_GE(telegram.ParseBasicAns(VeskTestBuffer(negative)), 0);
+    EXPECT_GE(telegram.ParseBasicAns(vesktest::Buffer(negative)), 0);
     EXPECT_EQ(telegram.GetNackCode(), -2);
     EXPECT_EQ(telegram.GetNackDetail(), -300);
 
@@ -367,19 +354,19 @@ TEST(CMDVeskTelegram, AckAndNackAnswers)
         VeskTestAnswer(VeskWire::ID_NACK, 0x12, 0x00131110), VeskWire::NackData(0x14, 3));
     ASSERT_GT(stuffed.size(), 24);
     ASSERT_LE(stuffed.size(), 36);
-    EXPECT_EQ(telegram.ParseBasicAns(VeskTestBuffer(stuffed)), stuffed.size());
+    EXPECT_EQ(telegram.ParseBasicAns(vesktest::Buffer(stuffed)), stuffed.size());
     EXPECT_EQ(telegram.GetNackCode(), 0x14);
     const QByteArray stuffedAck
         = VeskWire::Telegram(VeskTestAnswer(VeskWire::ID_ACK, 0x12, 0x00131110), VeskWire::AckData());
-    EXPECT_EQ(telegram.ParseBasicAns(VeskTestBuffer(stuffedAck)), stuffedAck.size());
+    EXPECT_EQ(telegram.ParseBasicAns(vesktest::Buffer(stuffedAck)), stuffedAck.size());
     EXPECT_TRUE(telegram.IsAnswerAck());
-    EXPECT_EQ(telegram.ParseBasicAns(VeskTestBuffer(stuffed + QByteArray(37 - stuffed.size(), '\0'))),
+    EXPECT_EQ(telegram.ParseBasicAns(vesktest::Buffer(stuffed + QByteArray(37 - stuffed.size(), '\0'))),
         CMDTelegram::ANSWER_WRONG_SIZE);
 
     // Any other answer id is not a basic answer.
     const QByteArray other = VeskWire::Telegram(VeskTestAnswer(0x301, 0x12), QByteArray());
-    EXPECT_EQ(telegram.ParseBasicAns(VeskTestBuffer(other)), CMDTelegram::ANSWER_INVALID_CHAR);
-    EXPECT_EQ(telegram.ParseBasicAns(VeskTestBuffer(nack.left(5))), CMDTelegram::ANSWER_INCOMPLETE);
+    EXPECT_EQ(telegram.ParseBasicAns(vesktest::Buffer(other)), CMDTelegram::ANSWER_INVALID_CHAR);
+    EXPECT_EQ(telegram.ParseBasicAns(vesktest::Buffer(nack.left(5))), CMDTelegram::ANSWER_INCOMPLETE);
 }
 
 TEST(CMDVeskTelegram, GyrAnswersEscapeZeroRunsAndKeepTheirClass)
@@ -390,9 +377,9 @@ TEST(CMDVeskTelegram, GyrAnswersEscapeZeroRunsAndKeepTheirClass)
     const QByteArray escaped
         = VeskWire::Telegram(VeskTestAnswer(0x301, 5, 0, VeskWire::CLASS_VESKGYR), QByteArray(7, '\0'), true);
     ASSERT_TRUE(escaped.contains(VeskTestHex("12 40")));
-    EXPECT_EQ(gyr.ParseHeader(VeskTestBuffer(escaped), 200, 7), escaped.size());
+    EXPECT_EQ(gyr.ParseHeader(vesktest::Buffer(escaped), 200, 7), escaped.size());
     const QByteArray vesk = VeskWire::Telegram(VeskTestAnswer(0x301, 5), QByteArray(7, '\0'));
-    EXPECT_EQ(gyr.ParseHeader(VeskTestBuffer(vesk), 200, 7), CMDTelegram::ANSWER_INVALID_HEADER);
+    EXPECT_EQ(gyr.ParseHeader(vesktest::Buffer(vesk), 200, 7), CMDTelegram::ANSWER_INVALID_HEADER);
 }
 
 TEST(CMDVeskTelegram, EveryPrefixOfAnAnswerWaitsOrPasses)
@@ -403,11 +390,11 @@ TEST(CMDVeskTelegram, EveryPrefixOfAnAnswerWaitsOrPasses)
     CMDVeskTelegram telegram(0x10, b.wire, b.work);
     for (int n = 0; n < answer.size(); ++n)
         EXPECT_EQ(
-            telegram.ParseHeader(VeskTestBuffer(answer.left(n)), 100, 6), CMDTelegram::ANSWER_INCOMPLETE)
+            telegram.ParseHeader(vesktest::Buffer(answer.left(n)), 100, 6), CMDTelegram::ANSWER_INCOMPLETE)
             << n;
-    EXPECT_EQ(telegram.ParseHeader(VeskTestBuffer(answer), 100, 6), answer.size());
+    EXPECT_EQ(telegram.ParseHeader(vesktest::Buffer(answer), 100, 6), answer.size());
     // Parsing the work buffer itself reads a copy of it.
-    b.work = VeskTestBuffer(answer);
+    b.work = vesktest::Buffer(answer);
     EXPECT_EQ(telegram.ParseHeader(b.work, 100, 6), answer.size());
 }
 
@@ -498,7 +485,7 @@ TEST(CMDVeskTelegram, DebugTexts)
     t.CreateBasicReq(0x300);
     const QByteArray answer
         = VeskWire::Telegram(VeskTestAnswer(VeskWire::ID_NACK, 5, 1234), VeskWire::NackData(1, 2));
-    ASSERT_GE(t.ParseBasicAns(VeskTestBuffer(answer)), 0);
+    ASSERT_GE(t.ParseBasicAns(vesktest::Buffer(answer)), 0);
 
     k4test::MessageLog messages;
     t.DebugRequestHeaderData();
