@@ -454,3 +454,65 @@ TEST_F(VeskNoSupplyTest, UnpoweredPortEndsWithAPowerError)
     EXPECT_EQ(receiver.events[0].taskId, 91);
     EXPECT_EQ(controller.m_ucTcn, 0);
 }
+
+using VeskInitVeskTest = VeskInitTest<CMDVeskDeviceController>;
+
+TEST_F(VeskInitVeskTest, FirmwareVersionGatesBluetoothModeAndExtendedAreas)
+{
+    struct Case {
+        quint16 version;
+        quint32 sensorMode;
+        QList<quint16> ids;
+    };
+    const quint32 mode = quint32(CMDSensorModel::GetBluetoothMode());
+    const Case cases[] = {
+        { 102, mode + 1, { 0x300, 0x307, 0x313, 0x302 } },
+        { 103, mode, { 0x300, 0x31C, 0x307, 0x313, 0x302 } },
+        { 111, mode, { 0x300, 0x31C, 0x307, 0x313, 0x302 } },
+        { 112, mode, { 0x300, 0x31C, 0x307, 0x313, 0x31E, 0x302 } },
+        // Another mode: written, the sensor reset and read again.
+        { 103, mode + 1, { 0x300, 0x31C, 0x31B, 0x202, 0x300, 0x307, 0x313, 0x302 } },
+    };
+    int taskId = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.version << " mode " << c.sensorMode);
+        sensor.Script([&c](VeskSensor& s) {
+            s.appVersion = c.version;
+            s.bluetoothMode = c.sensorMode;
+            s.resets = 0;
+        });
+        sensor.ClearRequests();
+        VeskWaits::ClearSleeps();
+        ASSERT_TRUE(Initialize(taskId++));
+        EXPECT_EQ(sensor.RequestIds(), c.ids);
+        const VeskSensor state = sensor.Sensor();
+        if (c.ids.contains(0x202)) {
+            EXPECT_EQ(state.bluetoothMode, mode);
+            EXPECT_EQ(state.resets, 1);
+            EXPECT_EQ(VeskWaits::Sleeps(), QList<int> { 4000 });
+        } else {
+            EXPECT_EQ(state.bluetoothMode, c.sensorMode);
+            EXPECT_TRUE(VeskWaits::Sleeps().isEmpty());
+        }
+        EXPECT_EQ(ActualBits(), std::vector<unsigned int> { VESKCTLT_READY });
+    }
+}
+
+using VeskInitGyrTest = VeskInitTest<CMDVeskGyrDeviceController>;
+
+TEST_F(VeskInitGyrTest, RadioPortNeedsAnAdapterBoxName)
+{
+    CMDDevice* device = controller.GetDevice();
+    ASSERT_TRUE(device->SetCommunicationPort(CJXPort::PORT_RADIO_FIRST));
+    device->StoreBluetoothName("SENSOR 4711");
+    CMDActiveConnectionManager radio(CJXPort::PORT_RADIO_FIRST, resetManager);
+    const CMDTask task = VeskTask(CMDTask::TASK_TAKE_VALUE, 110);
+    CMDDeviceMeasurementData* data = DataOf(task);
+    EXPECT_FALSE(controller.InitializeDevice(task, radio, data));
+    EXPECT_TRUE(sensor.Requests().isEmpty());
+    EXPECT_EQ(ActualBits(), std::vector<unsigned int> { VESKCTLT_COMM });
+    EXPECT_EQ(VeskBits(data), std::vector<unsigned int> { VESKCTLT_COMM });
+    const QList<SensorEventReceiver::Received> events = Posted();
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events[0].status, CJXEventSensor::TASK_STATUS_DONE);
+}
