@@ -94,6 +94,12 @@ qint64 VeskWaits::Now()
     return g_veskNow;
 }
 
+void VeskWaits::Advance(qint64 ms)
+{
+    std::lock_guard<std::mutex> lock(g_veskWaitMutex);
+    g_veskNow += ms;
+}
+
 void VeskWaits::OnSleep(const std::function<void(qint64 now)>& hook)
 {
     std::lock_guard<std::mutex> lock(g_veskWaitMutex);

@@ -45,6 +45,7 @@ public:
     static QList<int> Sleeps();
     static void ClearSleeps();
     static qint64 Now();
+    static void Advance(qint64 ms);
     // Called after each recorded wait with the clock's new time (on the
     // thread that waits); empty: nothing.
     static void OnSleep(const std::function<void(qint64 now)>& hook);

@@ -5,6 +5,8 @@
 #include "devcore/tests/VeskControllerFixture.h"
 #include "devcore/vesk/CMDVeskDeviceController.h"
 #include "devcore/vesk/CMDVeskGyrDeviceController.h"
+#include "devcore/framework/CMDKobbelDeviceController.h"
+#include "tests/sim/kobbel/KobbelSimulator.h"
 #include "tests/sim/vesk/VeskWire.h"
 
 #include <gtest/gtest.h>
@@ -448,6 +450,65 @@ TEST_F(VeskTakeGyrTest, AdapterBoxBatteryOnTheCableIsRemoved)
     device->Release();
     EXPECT_EQ(VeskBits(taskData), std::vector<unsigned int> { VESKTAKE_READY });
     EXPECT_TRUE(sensor.Requests().isEmpty());
+}
+
+TEST_F(VeskTakeGyrTest, AdapterBoxBatteryIsReadEveryTenMinutesForTheAutomaticTakes)
+{
+    // The box on the line in place of the sensor; the task comes from its
+    // radio port.
+    sensor.Stop();
+    k4test::KobbelSimulator box;
+    ASSERT_TRUE(box.Start(k4test::SysPath("/dev/JXSerialPort0")));
+    CMDDevice* device = controller.GetDevice();
+    device->Init();
+    CMDKobbelDeviceController* kobbel = device->GetKobbelController();
+    ASSERT_NE(kobbel, nullptr);
+    ASSERT_EQ(kobbel->InitializeKobbel(connection, CMDCommon::DEVICE_TYPE_VESKGYR), 0);
+
+    struct Step {
+        CMDCommon::EMeaurementType type;
+        qint64 advanceMs;
+        bool reads;
+    };
+    const Step steps[] = {
+        { CMDCommon::MEASUREMENT_TYPE_SYSTEM, 0, true },
+        { CMDCommon::MEASUREMENT_TYPE_SYSTEM, 1000, false },
+        { CMDCommon::MEASUREMENT_TYPE_USER, 0, true },
+        { CMDCommon::MEASUREMENT_TYPE_SYSTEM, 590000, false },
+        { CMDCommon::MEASUREMENT_TYPE_SYSTEM, 10000, true },
+    };
+    int taskId = 85;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(taskId);
+        VeskWaits::Advance(step.advanceMs);
+        box.ClearRequests();
+        CMDTask radio = VeskTask(CMDTask::TASK_TAKE_VALUE, taskId++, step.type);
+        radio.m_ePort = CJXPort::PORT_RADIO_FIRST;
+        CMDDeviceMeasurementData* taskData = DataOf(radio);
+        ASSERT_EQ(controller.ExecuteTakeKobbelPower(radio, connection, taskData), 0);
+        EXPECT_EQ(box.Bodies().contains("CHARGE"), step.reads);
+        int level = -1;
+        EXPECT_EQ(taskData->GetValue(level, MD_VALUE_KOBBEL_BATTERY_LEVEL, 1, 0) == 0, step.reads);
+        if (step.reads) {
+            EXPECT_EQ(level, 85);
+        }
+        EXPECT_EQ(VeskBits(taskData), std::vector<unsigned int> { VESKTAKE_READY });
+    }
+
+    // A box before 3.04 has no charge: no level, still a good take.
+    box.SetVersionText("Version 3.03");
+    ASSERT_EQ(kobbel->InitializeKobbel(connection, CMDCommon::DEVICE_TYPE_VESKGYR), 0);
+    CMDTask radio = VeskTask(CMDTask::TASK_TAKE_VALUE, 95);
+    radio.m_ePort = CJXPort::PORT_RADIO_FIRST;
+    CMDDeviceMeasurementData* taskData = DataOf(radio);
+    ASSERT_EQ(controller.ExecuteTakeKobbelPower(radio, connection, taskData), 0);
+    int level = -1;
+    EXPECT_NE(taskData->GetValue(level, MD_VALUE_KOBBEL_BATTERY_LEVEL, 1, 0), 0);
+    device->Obtain();
+    EXPECT_NE(device->GetActualMeasurement()->GetValue(level, MD_VALUE_KOBBEL_BATTERY_LEVEL, 1, 0), 0);
+    device->Release();
+    connection.ClosePort();
+    box.Stop();
 }
 
 using VeskTakeVeskTest = VeskTakeTest<CMDVeskDeviceController>;
