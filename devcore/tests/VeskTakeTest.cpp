@@ -1,11 +1,12 @@
 #include "common/CJXEventSensor.h"
 #include "common/CJXPort.h"
 #include "common/CJXValueSet.h"
+#include "devcore/framework/CMDDeviceManager.h"
+#include "devcore/framework/CMDKobbelDeviceController.h"
 #include "devcore/framework/CMDParameters.h"
 #include "devcore/tests/VeskControllerFixture.h"
 #include "devcore/vesk/CMDVeskDeviceController.h"
 #include "devcore/vesk/CMDVeskGyrDeviceController.h"
-#include "devcore/framework/CMDKobbelDeviceController.h"
 #include "tests/sim/kobbel/KobbelSimulator.h"
 #include "tests/sim/vesk/VeskWire.h"
 
@@ -594,4 +595,54 @@ TEST_F(VeskTakeVeskTest, CancelDuringAResultRequestStopsTheSensor)
     const std::vector<unsigned int> bits = VeskBits(data);
     EXPECT_NE(std::find(bits.begin(), bits.end(), unsigned(CMDCommon::DEVICE_STATUS_CANCEL)), bits.end());
     EXPECT_EQ(Finals().size(), 1);
+}
+
+// The registry's own Vesk controller on the port worker: a take queued
+// through the device reaches the sensor and its final event the GUI thread.
+using VeskTakeEndToEndTest = VeskTakeTest<CMDVeskDeviceController>;
+
+TEST_F(VeskTakeEndToEndTest, TakeThroughTheDeviceAndTheDispatcher)
+{
+    CMDDeviceManager* registry = CMDDeviceManager::GetInstance();
+    ASSERT_NE(registry, nullptr);
+    const int id = registry->AddDevice(CMDCommon::DEVICE_TYPE_VESK, CJXPort::PORT_RS232_1);
+    ASSERT_GE(id, 0);
+    CMDDeviceController* registered = registry->GetDevice(id);
+    ASSERT_NE(dynamic_cast<CMDVeskDeviceController*>(registered), nullptr);
+    CMDDevice* device = registered->GetDevice();
+    device->SetEventReceiver(&receiver);
+    sensor.Script([](VeskSensor& s) { s.serial = 815; });
+
+    const int taskId = device->TakeValue(VeskSet({ MD_VALUE_SERIAL_NUMBER }), 1);
+    ASSERT_GT(taskId, 0);
+    // The registry starts the sensor off: the take initialises it first and
+    // announces that, then posts its one final event.
+    const auto finalEvents = [this] {
+        int count = 0;
+        for (const SensorEventReceiver::Received& received : receiver.events)
+            count += received.status == CJXEventSensor::TASK_STATUS_DONE ? 1 : 0;
+        return count;
+    };
+    for (int n = 1; finalEvents() == 0 && n < 10; ++n)
+        ASSERT_TRUE(receiver.WaitForEvents(n, 10000));
+    ASSERT_EQ(finalEvents(), 1);
+    const SensorEventReceiver::Received& event = receiver.events.last();
+    EXPECT_EQ(event.deviceId, id);
+    EXPECT_EQ(event.taskId, taskId);
+    EXPECT_EQ(event.status, CJXEventSensor::TASK_STATUS_DONE);
+    EXPECT_TRUE(event.values.IsSet(MD_VALUE_SERIAL_NUMBER));
+    for (int i = 0; i + 1 < receiver.events.size(); ++i)
+        EXPECT_EQ(receiver.events[i].status, CJXEventSensor::TASK_STATUS_INTERIM);
+    const QList<quint16> ids = sensor.RequestIds();
+    ASSERT_GE(ids.size(), 2);
+    EXPECT_EQ(ids.first(), 0x300);
+    EXPECT_EQ(ids.last(), 0x300);
+
+    QString serial;
+    device->Obtain();
+    CMDDeviceMeasurementData* taskData = device->AddMeasurementData(taskId, CMDCommon::MEASUREMENT_TYPE_USER);
+    ASSERT_NE(taskData, nullptr);
+    EXPECT_EQ(taskData->GetValue(serial, MD_VALUE_SERIAL_NUMBER, 1, 0), 0);
+    device->Release();
+    EXPECT_EQ(serial, QString("815"));
 }
