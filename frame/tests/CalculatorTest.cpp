@@ -125,28 +125,28 @@ TEST(CJXCalculator, EvaluatesOperatorsSymbolsAndFunctions)
 
 TEST(CJXCalculator, RefusesTextThatDoesNotParse)
 {
+    // clang-format off
     const char* const texts[] = {
-        "", // no digit
-        "()", "sin", "abc", "²",
-        "2+", // missing operand
-        "2*",
-        "2^+3", // "^+" is not folded
-        "2π", // implicit products
-        "2(3)",
-        "3 ¼", // the blank makes the fraction a term of its own
-        "-(2)", // "-" negates only a number
-        "-sin(1)",
-        "(1+2", // parentheses
-        "1+2)", "sqrt(4",
-        "LOG(1)", // names are case-sensitive and end at "("
-        "sin (0)", "foo(1)",
-        "1e3", // no exponent
-        "1.5.2", // one point per number
+        "", "()", "sin", "abc", "²", // no digit
+        "+-*/^#",                   // only operators
+        "2+", "2*",                 // missing operand
+        "2^+3",                     // "^+" is not folded
+        "2π", "2(3)",               // implicit products
+        "3 ¼",                      // the blank makes the fraction a term of its own
+        "-(2)", "-sin(1)",          // "-" negates only a number
+        "(1+2", "1+2)", "sqrt(4",   // parentheses
+        "LOG(1)", "sin (0)",        // names are case-sensitive and end at "("
+        "foo(1)",
+        "1e3",                      // no exponent
+        "1.5.2",                    // one point per number
         "1,5", "2**3", "2 3", "$5", "5%",
-        "1\0+1", // an embedded terminator is no end
     };
-    for (const char* text : texts) {
-        const QString input = QString::fromUtf8(text, text == texts[26] ? 4 : -1);
+    // clang-format on
+    QStringList inputs;
+    for (const char* text : texts)
+        inputs << QString::fromUtf8(text);
+    inputs << QString::fromUtf8("1\0+1", 4); // an embedded terminator is no end
+    for (const QString& input : inputs) {
         SCOPED_TRACE(input.toStdString());
         CJXCalculator calculator;
         calculator.Evaluate(input);
@@ -207,6 +207,10 @@ TEST(CJXCalculator, LongAndDeepTextUpToTheLimit)
     calculator.Evaluate(symbols);
     EXPECT_TRUE(calculator.IsParsedOK());
     EXPECT_NEAR(calculator.GetResult(), (symbols.size() + 1) / 2 * 3.14159, 1e-9);
+
+    calculator.Evaluate(QString(100, '9')); // a hundred digits are one finite number
+    EXPECT_TRUE(calculator.IsParsedOK());
+    EXPECT_DOUBLE_EQ(calculator.GetResult(), 1e100);
 
     calculator.Evaluate(QString(limit - 1, ' ') + "1");
     EXPECT_TRUE(calculator.IsParsedOK());
