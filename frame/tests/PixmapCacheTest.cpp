@@ -191,6 +191,12 @@ TEST(PixmapCacheLifetimeTest, TheLastObjectEmptiesTheSharedCache)
         CDSPixmapCache again;
         EXPECT_FALSE(again.Contains(1));
         EXPECT_EQ(again.Take(1).size(), QSize(10, 10));
+        // Copies of an object (frames and bars embed one) count as well.
+        auto copy = std::make_unique<CDSPixmapCache>(again);
+        again.Insert(2, picture);
+        copy.reset();
+        EXPECT_EQ(CDSPixmapCache::s_iInstances, 1);
+        EXPECT_TRUE(again.Contains(2));
     }
     if (schemeWasUp)
         CDSDisplayScheme::InitScheme();
