@@ -25,9 +25,12 @@
 #include <QDir>
 #include <QFile>
 #include <QList>
+#include <QString>
+#include <QVector>
 
 #include <initializer_list>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -625,4 +628,500 @@ TEST_F(GyrentaInitTest, AbortDuringTheBootWaitEndsBeforeAnyRequest)
     EXPECT_EQ(ActualBits(), std::vector<unsigned int> { CMDCommon::DEVICE_STATUS_DEVICE_INITIALIZATION });
     g_gyrCtlAbortTarget = nullptr;
     controller.SetAbort(false);
+}
+
+namespace {
+
+long long g_gyrCtlNow = 1000;
+
+long long GyrCtlClock()
+{
+    return g_gyrCtlNow;
+}
+
+// Tables that make the planes easy to tell apart: plane 1 as it is, plane 2
+// with x doubled; the inclinometer angle is 360 - atan2(b, a) in degrees.
+QByteArray GyrCtlTables()
+{
+    QVector<int> detector1(14, 0);
+    QVector<int> detector2(14, 0);
+    QVector<float> inclinometer(32, 0.0f);
+    detector1[0] = 2048;
+    detector1[1] = 2048;
+    detector2[0] = 4096;
+    detector2[1] = 2048;
+    inclinometer[2] = 1.0f;
+    inclinometer[3] = 1.0f;
+    return k4test::GyrentaSimulator::ParametersWithTables(detector1, detector2, inclinometer);
+}
+
+k4test::GyrentaSimulator::Reading GyrCtlReading()
+{
+    k4test::GyrentaSimulator::Reading reading;
+    reading.x1 = 1000;
+    reading.y1 = 500;
+    reading.x2 = 1500;
+    reading.y2 = -250;
+    reading.inclinometerX = 0;
+    reading.inclinometerY = 1000; // 270 degrees
+    reading.deviationX1 = 11;
+    reading.deviationY1 = 12;
+    reading.deviationX2 = 21;
+    reading.deviationY2 = 22;
+    return reading;
+}
+
+double GyrCtlDouble(CMDDeviceMeasurementData* data, EMDValue id, int axis = 1, int index = 0)
+{
+    double value = -12345.0;
+    EXPECT_EQ(data->GetValue(value, id, axis, index), 0) << CJXValueSet::DebugGetValueName(id).toStdString();
+    return value;
+}
+
+bool GyrCtlHas(CMDDeviceMeasurementData* data, EMDValue id)
+{
+    double value = 0.0;
+    int number = 0;
+    QString text;
+    CMDStatusSet status(44);
+    return data->GetValue(value, id, 1, 0) == 0 || data->GetValue(number, id, 1, 0) == 0
+        || data->GetValue(text, id, 1, 0) == 0 || data->GetValue(status, id, 1, 0) == 0;
+}
+
+std::vector<unsigned int> GyrCtlSetBits(const CMDStatusSet& status, unsigned int count)
+{
+    std::vector<unsigned int> bits;
+    for (unsigned int bit = 0; bit < count; ++bit) {
+        if (status.IsSet(bit))
+            bits.push_back(bit);
+    }
+    return bits;
+}
+
+} // namespace
+
+// A ready sensor with scripted tables on the cable port; tasks run on a
+// thread of their own, as on the port's worker.
+class GyrentaTaskTest : public GyrentaInitTest {
+protected:
+    void SetUp() override
+    {
+        GyrentaInitTest::SetUp();
+        m_savedClock = CMDBaseDeviceController::s_pfnClockSeconds;
+        CMDBaseDeviceController::s_pfnClockSeconds = GyrCtlClock;
+        g_gyrCtlNow = 1000;
+        sensor.SetInternalParametersText(GyrCtlTables());
+        sensor.SetReading(GyrCtlReading());
+    }
+    void TearDown() override
+    {
+        CMDBaseDeviceController::s_pfnClockSeconds = m_savedClock;
+        GyrentaInitTest::TearDown();
+    }
+
+    // Initializes the sensor and forgets what that sent and posted.
+    void Ready()
+    {
+        ASSERT_TRUE(controller.InitializeDevice(GyrCtlTask(3, 1), connection));
+        sensor.ClearRequests();
+        Posted();
+        receiver.events.clear();
+        std::lock_guard<std::mutex> lock(g_gyrCtlSleepMutex);
+        g_gyrCtlSleeps.clear();
+    }
+
+    int Run(const CMDTask& task)
+    {
+        int result = 1;
+        std::thread worker([&] { result = controller.ExecuteTask(task, connection); });
+        worker.join();
+        return result;
+    }
+
+    CMDDeviceMeasurementData* Data(const CMDTask& task)
+    {
+        CMDDevice* device = controller.GetDevice();
+        device->Obtain();
+        CMDDeviceMeasurementData* data = device->AddMeasurementData(task.m_iTaskId, task.m_eMeasurementType);
+        device->Release();
+        return data;
+    }
+
+    CMDTask Take(int taskId, std::initializer_list<EMDValue> values,
+        CMDCommon::EMeaurementType type = CMDCommon::MEASUREMENT_TYPE_USER)
+    {
+        CMDTask task = GyrCtlTask(CMDTask::TASK_TAKE_VALUE, taskId, type);
+        task.m_ValueSet = GyrCtlSet(values);
+        return task;
+    }
+
+    long long (*m_savedClock)() = nullptr;
+};
+
+TEST_F(GyrentaTaskTest, ShortPointServesItsTenValuesWithOneRequest)
+{
+    Ready();
+    const CMDTask task
+        = Take(60, { JXCommonValues::MD_VALUE_AVERAGED_POINT_X, JXCommonValues::MD_VALUE_ANGLE });
+    ASSERT_EQ(Run(task), 0);
+    EXPECT_EQ(GyrCtlBodies(sensor), QList<QByteArray>({ "c" }));
+    // The sensor averaged meanwhile: the shortest averaging of the init.
+    ASSERT_FALSE(GyrCtlSleeps().isEmpty());
+    EXPECT_EQ(GyrCtlSleeps().first(), 50);
+
+    CMDDeviceMeasurementData* data = Data(task);
+    ASSERT_NE(data, nullptr);
+    EXPECT_DOUBLE_EQ(GyrCtlDouble(data, JXCommonValues::MD_VALUE_AVERAGED_POINT_X, 1), 1.0);
+    EXPECT_DOUBLE_EQ(GyrCtlDouble(data, JXCommonValues::MD_VALUE_AVERAGED_POINT_X, 2), 3.0);
+    EXPECT_DOUBLE_EQ(GyrCtlDouble(data, JXCommonValues::MD_VALUE_AVERAGED_POINT_Y, 1), 0.5);
+    EXPECT_DOUBLE_EQ(GyrCtlDouble(data, JXCommonValues::MD_VALUE_AVERAGED_POINT_Y, 2), -0.25);
+    EXPECT_DOUBLE_EQ(GyrCtlDouble(data, JXCommonValues::MD_VALUE_INCLINOMETER_X), 0.0);
+    EXPECT_DOUBLE_EQ(GyrCtlDouble(data, JXCommonValues::MD_VALUE_INCLINOMETER_Y), 1.0);
+    EXPECT_DOUBLE_EQ(GyrCtlDouble(data, JXCommonValues::MD_VALUE_LASER_TRANSMISSION_MV, 1), 800.0);
+    EXPECT_DOUBLE_EQ(GyrCtlDouble(data, JXCommonValues::MD_VALUE_LASER_TRANSMISSION_MV, 2), 780.0);
+    EXPECT_NEAR(GyrCtlDouble(data, JXCommonValues::MD_VALUE_ANGLE), 270.0, 1e-9);
+    EXPECT_DOUBLE_EQ(GyrCtlDouble(data, JXCommonValues::MD_VALUE_TEMPERATURE), 21.5);
+    int position = 0;
+    EXPECT_EQ(data->GetValue(position, JXCommonValues::MD_VALUE_LASER_POSITION_STATUS, 1, 0), 0);
+    EXPECT_EQ(position, CMDCommon::LASER_POSITION_OK);
+    CMDStatusSet laser(16);
+    EXPECT_EQ(data->GetValue(laser, JXCommonValues::MD_VALUE_LASER_STATUS, 1, 0), 0);
+    EXPECT_TRUE(laser.IsClear());
+    // Both status words clear: linearization active, and the life cycle.
+    EXPECT_EQ(GyrCtlBits(*data),
+        (std::vector<unsigned int> {
+            CMDCommon::DEVICE_STATUS_LINEARISATION_ACTIVE, CMDCommon::DEVICE_STATUS_DEVICE_READY }));
+    // Nothing else was asked for.
+    EXPECT_FALSE(GyrCtlHas(data, JXCommonValues::MD_VALUE_MAXIMUM_DEVIATION_X));
+
+    // The device shows the same, and the user take is answered once,
+    // naming the subscribed values that changed: none subscribed.
+    CMDDevice* device = controller.GetDevice();
+    device->Obtain();
+    EXPECT_DOUBLE_EQ(
+        GyrCtlDouble(device->GetActualMeasurement(), JXCommonValues::MD_VALUE_AVERAGED_POINT_X, 2), 3.0);
+    device->Release();
+    const QList<SensorEventReceiver::Received> events = Posted();
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events[0].taskId, 60);
+    EXPECT_EQ(events[0].status, CJXEventSensor::TASK_STATUS_DONE);
+    EXPECT_TRUE(events[0].values.IsClear());
+}
+
+TEST_F(GyrentaTaskTest, EachRequestServesEveryValueItDelivers)
+{
+    struct Case {
+        std::initializer_list<EMDValue> values;
+        QList<QByteArray> requests;
+    };
+    const Case cases[] = {
+        { { JXCommonValues::MD_VALUE_MAXIMUM_DEVIATION_X, JXCommonValues::MD_VALUE_AVERAGED_POINT_X },
+            { "s" } },
+        { { JXCommonValues::MD_VALUE_ANGLE, JXCommonValues::MD_VALUE_SERIAL_NUMBER,
+              JXCommonValues::MD_VALUE_VERSION },
+            { "v", "\x02VIEW_PARA", "c" } },
+        { { JXCommonValues::MD_VALUE_PLAIN_DISTANCE, JXCommonValues::MD_VALUE_SERIAL_NUMBER },
+            { "\x02VIEW_PARA" } },
+    };
+    Ready();
+    int taskId = 70;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(taskId);
+        sensor.ClearRequests();
+        const CMDTask task = Take(taskId++, c.values);
+        ASSERT_EQ(Run(task), 0);
+        EXPECT_EQ(GyrCtlBodies(sensor), c.requests);
+    }
+
+    // The single point also stores the deviations of both planes.
+    CMDDeviceMeasurementData* single = Data(Take(70, {}));
+    EXPECT_DOUBLE_EQ(GyrCtlDouble(single, JXCommonValues::MD_VALUE_MAXIMUM_DEVIATION_X, 1), 0.011);
+    EXPECT_DOUBLE_EQ(GyrCtlDouble(single, JXCommonValues::MD_VALUE_MAXIMUM_DEVIATION_X, 2), 0.021);
+    EXPECT_DOUBLE_EQ(GyrCtlDouble(single, JXCommonValues::MD_VALUE_MAXIMUM_DEVIATION_Y, 1), 0.012);
+    EXPECT_DOUBLE_EQ(GyrCtlDouble(single, JXCommonValues::MD_VALUE_MAXIMUM_DEVIATION_Y, 2), 0.022);
+    EXPECT_DOUBLE_EQ(GyrCtlDouble(single, JXCommonValues::MD_VALUE_AVERAGED_POINT_X, 2), 3.0);
+    EXPECT_DOUBLE_EQ(GyrCtlDouble(single, JXCommonValues::MD_VALUE_LASER_TRANSMISSION_MV, 1), 800.0);
+
+    // The version text joins the answer's fields in their order.
+    CMDDeviceMeasurementData* versioned = Data(Take(71, {}));
+    QString version;
+    ASSERT_EQ(versioned->GetValue(version, JXCommonValues::MD_VALUE_VERSION, 1, 0), 0);
+    const QString sent = QString::fromLatin1("+GYRE_4 V2.10  GYRENTA SENSOR      SN 00004711     ");
+    EXPECT_EQ(version, sent.left(14) + "|" + sent.mid(14, 19) + "|" + sent.mid(33, 16));
+    QString serial;
+    ASSERT_EQ(versioned->GetValue(serial, JXCommonValues::MD_VALUE_SERIAL_NUMBER, 1, 0), 0);
+    EXPECT_EQ(serial, "SN4711");
+
+    // A value no request delivers.
+    sensor.ClearRequests();
+    MessageLog log;
+    EXPECT_EQ(Run(Take(73, { JXCommonValues::MD_VALUE_SLEEP_TIME })), CMDCommon::MDERROR_NOT_SUPPORTED);
+    EXPECT_TRUE(GyrCtlBodies(sensor).isEmpty());
+    EXPECT_EQ(log.Count("Not all of MD_VALUEs supported by Gyrenta"), 1);
+}
+
+TEST_F(GyrentaTaskTest, SystemTakesReportTheSubscribedValues)
+{
+    Ready();
+    CMDTask start = GyrCtlTask(CMDTask::TASK_START_EVENTS, 80);
+    start.m_ValueSet
+        = GyrCtlSet({ JXCommonValues::MD_VALUE_AVERAGED_POINT_X, JXCommonValues::MD_VALUE_ANGLE });
+    ASSERT_EQ(Run(start), 0);
+    Posted();
+    receiver.events.clear();
+
+    // The first system take names every subscribed value; the next only
+    // those that changed, none here.
+    const CMDTask first = Take(81, {}, CMDCommon::MEASUREMENT_TYPE_SYSTEM);
+    ASSERT_EQ(Run(first), 0);
+    ASSERT_EQ(Run(Take(82, {}, CMDCommon::MEASUREMENT_TYPE_SYSTEM)), 0);
+    k4test::GyrentaSimulator::Reading moved = GyrCtlReading();
+    moved.x1 = 2000;
+    sensor.SetReading(moved);
+    ASSERT_EQ(Run(Take(83, {}, CMDCommon::MEASUREMENT_TYPE_SYSTEM)), 0);
+    EXPECT_EQ(GyrCtlBodies(sensor), QList<QByteArray>({ "c", "c", "c" }));
+
+    const QList<SensorEventReceiver::Received> events = Posted();
+    ASSERT_EQ(events.size(), 3);
+    EXPECT_TRUE(GyrCtlSameSet(events[0].values, start.m_ValueSet));
+    EXPECT_TRUE(events[1].values.IsClear());
+    EXPECT_TRUE(GyrCtlSameSet(events[2].values, GyrCtlSet({ JXCommonValues::MD_VALUE_AVERAGED_POINT_X })));
+    EXPECT_EQ(events[2].taskId, 83);
+}
+
+TEST_F(GyrentaTaskTest, BeamOffTheDetectorHidesItsErrorsAndHoldsTheAngle)
+{
+    Ready();
+    ASSERT_EQ(Run(Take(90, { JXCommonValues::MD_VALUE_ANGLE })), 0);
+
+    // Off the detector (spots beyond 8 mm), with a flash error among the
+    // beam errors, and the sensor tilted meanwhile.
+    k4test::GyrentaSimulator::Reading off = GyrCtlReading();
+    off.x1 = 9000;
+    off.x2 = 4500;
+    off.inclinometerX = -1000;
+    off.inclinometerY = 0; // 180 degrees
+    off.secondWord = 0x0400 | 0x0200 | 0x0100 | 0x0080 | 0x0040 | 0x0010;
+    sensor.SetReading(off);
+    const CMDTask task = Take(91, { JXCommonValues::MD_VALUE_ANGLE });
+    ASSERT_EQ(Run(task), 0);
+    CMDDeviceMeasurementData* data = Data(task);
+    int position = 0;
+    ASSERT_EQ(data->GetValue(position, JXCommonValues::MD_VALUE_LASER_POSITION_STATUS, 1, 0), 0);
+    EXPECT_EQ(position, CMDCommon::LASER_POSITION_OFF);
+    CMDStatusSet laser(16);
+    ASSERT_EQ(data->GetValue(laser, JXCommonValues::MD_VALUE_LASER_STATUS, 1, 0), 0);
+    EXPECT_EQ(GyrCtlSetBits(laser, 16), std::vector<unsigned int> { CMDCommon::LASER_STATUS_LIGHT_ERROR });
+    // The angle stays as it was, in the task and on the device.
+    EXPECT_FALSE(GyrCtlHas(data, JXCommonValues::MD_VALUE_ANGLE));
+    CMDDevice* device = controller.GetDevice();
+    device->Obtain();
+    EXPECT_NEAR(GyrCtlDouble(device->GetActualMeasurement(), JXCommonValues::MD_VALUE_ANGLE), 270.0, 1e-9);
+    device->Release();
+}
+
+// The filter's hold as whole seconds pass: each step is one take, and the
+// angle reaches the task's data only while it is not held.
+TEST_F(GyrentaTaskTest, HeldAngleIsReleasedBySteadinessOrTime)
+{
+    struct Step {
+        long long now;
+        bool beamOff;
+        unsigned short secondWord;
+        int inclinometerX; // thousandths; y is 0, so -1000 is 180 degrees
+        int inclinometerY;
+        bool angleStored;
+    };
+    const unsigned short flash = 0x0100;
+    const unsigned short inclinometerError = 0x0800;
+    const Step steps[] = {
+        // Beam on the detector: the filter is idle.
+        { 1000, false, flash, 1000, 0, true },
+        // A flash error off the detector holds; the angle then stays within
+        // 5 degrees: released once it was steady for more than 3 seconds.
+        { 1001, true, flash, -1000, 1, false },
+        { 1002, true, 0, -1000, 2, false },
+        { 1005, true, 0, -1000, 3, false },
+        { 1006, true, 0, -1000, 4, true },
+        // An inclinometer error holds as well; moving on keeps the hold until
+        // 10 seconds after the error.
+        { 1010, true, inclinometerError, 0, 1000, false },
+        { 1015, true, 0, 1000, 0, false },
+        { 1019, true, 0, 0, 1000, false },
+        { 1020, true, 0, 0, 1000, true },
+        // Without an error a jump of 5 degrees or more holds, a small move not.
+        { 1021, true, 0, 1000, 1000, false },
+        { 1022, true, 0, 1000, 1001, true },
+    };
+    Ready();
+    int taskId = 100;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.now);
+        g_gyrCtlNow = step.now;
+        k4test::GyrentaSimulator::Reading reading = GyrCtlReading();
+        if (step.beamOff) {
+            // 9 mm on both planes: plane 2 doubles x.
+            reading.x1 = 9000;
+            reading.x2 = 4500;
+        }
+        reading.secondWord = step.secondWord;
+        reading.inclinometerX = step.inclinometerX;
+        reading.inclinometerY = step.inclinometerY;
+        sensor.SetReading(reading);
+        const CMDTask task = Take(taskId++, { JXCommonValues::MD_VALUE_ANGLE });
+        ASSERT_EQ(Run(task), 0);
+        CMDDeviceMeasurementData* data = Data(task);
+        EXPECT_EQ(GyrCtlHas(data, JXCommonValues::MD_VALUE_ANGLE), step.angleStored);
+        // While the error is hidden, the inclinometer error does not show.
+        if (step.beamOff && step.secondWord == inclinometerError) {
+            CMDStatusSet status(44);
+            ASSERT_EQ(data->GetValue(status, JXCommonValues::MD_VALUE_DEVICE_STATUS, 1, 0), 0);
+            EXPECT_FALSE(status.IsSet(CMDCommon::DEVICE_STATUS_INCLINOMETER_ERROR));
+        }
+    }
+}
+
+TEST(GyrentaAngleDifference, WrapsAndKnowsTheUndefinedAngle)
+{
+    const struct {
+        double a;
+        double b;
+        double expected;
+    } cases[] = {
+        { 350.0, 10.0, 20.0 },
+        { -90.0, 270.0, 0.0 },
+        { -999.666, 5.0, 360.0 },
+        { 5.0, -999.666, 360.0 },
+        { 0.0, 180.0, 180.0 },
+        { 10.0, 200.0, 170.0 },
+        { 720.5, -0.5, 1.0 },
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(CMDGyrentaDeviceController::AngleDifference(c.a, c.b), c.expected)
+            << c.a << " " << c.b;
+}
+
+TEST_F(GyrentaTaskTest, FailedSystemTakesAreReportedFromTheSecondOn)
+{
+    Ready();
+    CMDDeviceMeasurementData* latest = controller.GetLatestData();
+    CMDTask start = GyrCtlTask(CMDTask::TASK_START_EVENTS, 110);
+    start.m_ValueSet = GyrCtlSet({ JXCommonValues::MD_VALUE_AVERAGED_POINT_X });
+    ASSERT_EQ(Run(start), 0);
+    ASSERT_EQ(Run(Take(111, {}, CMDCommon::MEASUREMENT_TYPE_SYSTEM)), 0);
+    Posted();
+    receiver.events.clear();
+
+    // The silent reads show as delays (task id 0); the take itself is not
+    // reported.
+    sensor.SetPermanentFault(k4test::GyrentaSimulator::Fault::SILENT);
+    EXPECT_EQ(Run(Take(112, {}, CMDCommon::MEASUREMENT_TYPE_SYSTEM)), 0);
+    for (const SensorEventReceiver::Received& event : Posted())
+        EXPECT_EQ(event.taskId, 0);
+    CMDStatusSet status(44);
+    ASSERT_EQ(latest->GetValue(status, JXCommonValues::MD_VALUE_DEVICE_STATUS, 1, 0), 0);
+    EXPECT_FALSE(status.IsSet(CMDCommon::DEVICE_STATUS_COMMUNICATION_ERROR));
+    EXPECT_TRUE(status.IsSet(CMDCommon::DEVICE_STATUS_DEVICE_READY));
+    receiver.events.clear();
+
+    const CMDTask second = Take(113, {}, CMDCommon::MEASUREMENT_TYPE_SYSTEM);
+    EXPECT_EQ(Run(second), CMDCommon::MDERROR_COMMUNICATION);
+    QList<SensorEventReceiver::Received> events;
+    for (const SensorEventReceiver::Received& event : Posted()) {
+        if (event.taskId != 0)
+            events << event;
+    }
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events[0].taskId, 113);
+    EXPECT_TRUE(GyrCtlSameSet(events[0].values, GyrCtlSet({ JXCommonValues::MD_VALUE_DEVICE_STATUS })));
+    const std::vector<unsigned int> failed { CMDCommon::DEVICE_STATUS_COMMUNICATION_ERROR };
+    EXPECT_EQ(GyrCtlBits(*latest), failed);
+    EXPECT_EQ(GyrCtlBits(*Data(second)), failed);
+    // Only the settings survive in the latest data.
+    int address = 0;
+    int mode = 0;
+    double averaging = 0.0;
+    EXPECT_EQ(latest->GetValue(address, JXCommonValues::MD_VALUE_ADDRESS, 1, 0), 0);
+    EXPECT_EQ(address, -1);
+    EXPECT_EQ(latest->GetValue(mode, JXCommonValues::MD_VALUE_DEVICE_MODE, 1, 0), 0);
+    EXPECT_EQ(latest->GetValue(averaging, JXCommonValues::MD_VALUE_AVERAGING, 1, 0), 0);
+    EXPECT_FALSE(GyrCtlHas(latest, JXCommonValues::MD_VALUE_AVERAGED_POINT_X));
+    EXPECT_FALSE(GyrCtlHas(latest, JXCommonValues::MD_VALUE_SERIAL_NUMBER));
+    EXPECT_FALSE(GyrCtlHas(latest, JXCommonValues::MD_VALUE_COORDINATE_MODE));
+}
+
+TEST_F(GyrentaTaskTest, AnotherSensorAddressEndsTheTakeWithANewInitialization)
+{
+    // Set up with sensor 3; then the device addresses 11, and 11 answers.
+    sensor.SetAddress('3');
+    CMDDevice* device = controller.GetDevice();
+    device->Obtain();
+    device->GetActualMeasurement()->SetValue(3, JXCommonValues::MD_VALUE_ADDRESS, 1, 0);
+    device->Release();
+    device->SetAddress(3);
+    Ready();
+    device->SetAddress(11);
+    sensor.SetAddress('B');
+
+    MessageLog log;
+    EXPECT_EQ(Run(Take(120, { JXCommonValues::MD_VALUE_ANGLE })), CMDCommon::MDERROR_SERIAL_NUMBER_CHANGED);
+    const QList<k4test::GyrentaSimulator::Request> requests = sensor.Requests();
+    ASSERT_GE(requests.size(), 2);
+    EXPECT_EQ(requests[0].data, QByteArray("c"));
+    EXPECT_EQ(requests[0].address, 'B');
+    // Initialized again: the identification follows.
+    EXPECT_EQ(requests[1].data, QByteArray("v"));
+    const QList<SensorEventReceiver::Received> events = Posted();
+    ASSERT_FALSE(events.isEmpty());
+    EXPECT_EQ(events[0].taskId, 120);
+    EXPECT_TRUE(GyrCtlSameSet(events[0].values, GyrCtlSet({ JXCommonValues::MD_VALUE_ADDRESS })));
+    EXPECT_EQ(log.Count("No valid GYRENTA error code"), 1);
+}
+
+TEST_F(GyrentaTaskTest, AnswerFromAnotherSensorThanTheAddressedIsRefused)
+{
+    CMDDevice* device = controller.GetDevice();
+    device->SetAddress(0);
+    device->Obtain();
+    device->GetActualMeasurement()->SetValue(0, JXCommonValues::MD_VALUE_ADDRESS, 1, 0);
+    device->Release();
+    Ready();
+    sensor.QueueFaults({ k4test::GyrentaSimulator::Fault::OTHER_ADDRESS });
+    const CMDTask task = Take(125, { JXCommonValues::MD_VALUE_ANGLE });
+    EXPECT_EQ(Run(task), CMDCommon::MDERROR_SERIAL_NUMBER_CHANGED);
+    EXPECT_FALSE(GyrCtlHas(Data(task), JXCommonValues::MD_VALUE_ANGLE));
+    const QList<SensorEventReceiver::Received> events = Posted();
+    ASSERT_FALSE(events.isEmpty());
+    EXPECT_TRUE(GyrCtlSameSet(events[0].values, GyrCtlSet({ JXCommonValues::MD_VALUE_ADDRESS })));
+}
+
+TEST_F(GyrentaTaskTest, DamagedAnswersAndAbortsEndTheTake)
+{
+    Ready();
+    // Every answer spoilt on the line: a communication error for the screens.
+    sensor.SetPermanentFault(k4test::GyrentaSimulator::Fault::CORRUPT_TAIL);
+    const CMDTask damaged = Take(130, { JXCommonValues::MD_VALUE_ANGLE });
+    EXPECT_EQ(Run(damaged), CMDCommon::MDERROR_CHECKSUM);
+    QList<SensorEventReceiver::Received> events = Posted();
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_TRUE(GyrCtlSameSet(events[0].values, GyrCtlSet({ JXCommonValues::MD_VALUE_DEVICE_STATUS })));
+    EXPECT_EQ(ActualBits(), std::vector<unsigned int> { CMDCommon::DEVICE_STATUS_COMMUNICATION_ERROR });
+    sensor.SetPermanentFault(k4test::GyrentaSimulator::Fault::NONE);
+
+    // An abort during the averaging wait ends the wait, not the exchange.
+    Ready();
+    controller.GetLatestData()->SetValue(0.4, JXCommonValues::MD_VALUE_AVERAGING, 1, 0);
+    CMDDevice* device = controller.GetDevice();
+    device->Obtain();
+    device->GetActualMeasurement()->SetValue(0.4, JXCommonValues::MD_VALUE_AVERAGING, 1, 0);
+    device->Release();
+    g_gyrCtlAbortTarget = &controller;
+    g_gyrCtlAbortAfterMs = 300;
+    receiver.events.clear();
+    EXPECT_EQ(Run(Take(131, { JXCommonValues::MD_VALUE_ANGLE })), CMDCommon::MDERROR_UNKNOWN);
+    g_gyrCtlAbortTarget = nullptr;
+    controller.SetAbort(false);
+    EXPECT_EQ(GyrCtlSleeps(), QList<int>({ 300 }));
+    EXPECT_TRUE(GyrCtlBodies(sensor).isEmpty());
+    EXPECT_TRUE(Posted().isEmpty());
 }
