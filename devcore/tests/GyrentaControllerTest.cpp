@@ -8,9 +8,11 @@
 #include "devcore/families/CMDGyrentaMeasurementData.h"
 #include "devcore/framework/CMDActiveConnectionManager.h"
 #include "devcore/framework/CMDBaseDeviceController.h"
+#include "devcore/framework/CMDParameters.h"
 #include "devcore/framework/CMDTask.h"
 #include "devcore/tests/DeviceTestFamily.h"
 #include "devproto/CMDCommon.h"
+#include "devproto/CMDGyrentaSweepPacketTelegram.h"
 #include "devproto/CMDStatusSet.h"
 #include "frame/app/CSAApplicationProfile.h"
 #include "frame/hardware/CJXHardware.h"
@@ -28,6 +30,7 @@
 #include <QString>
 #include <QVector>
 
+#include <algorithm>
 #include <initializer_list>
 #include <mutex>
 #include <thread>
@@ -140,6 +143,22 @@ QList<QByteArray> GyrCtlBodies(const k4test::GyrentaSimulator& sensor)
     return bodies;
 }
 
+// Raises its own abort flag once a sweep record of the given index is
+// stored, as a screen's abort would during a long fetch.
+class GyrCtlController : public CMDGyrentaDeviceController {
+public:
+    using CMDGyrentaDeviceController::SetAndCompareValue;
+    int SetAndCompareValue(
+        CMDDeviceMeasurementData* data, const CMDStatusSet& value, EMDValue id, int axis, int index) override
+    {
+        const int result = CMDGyrentaDeviceController::SetAndCompareValue(data, value, id, axis, index);
+        if (id == JXCommonValues::MD_VALUE_SWEEP_DEVICE_STATUS && index == abortAtSweepIndex)
+            SetAbort(true);
+        return result;
+    }
+    int abortAtSweepIndex = -1;
+};
+
 } // namespace
 
 // A Gyrenta controller whose device posts to a receiver of the test thread;
@@ -180,7 +199,7 @@ protected:
     SensorEventReceiver receiver;
     CJXBTResetManager resetManager;
     CMDActiveConnectionManager connection { CJXPort::PORT_RS232_1, resetManager };
-    CMDGyrentaDeviceController controller;
+    GyrCtlController controller;
     void (*m_savedSleep)(int) = nullptr;
 };
 
@@ -1124,4 +1143,290 @@ TEST_F(GyrentaTaskTest, DamagedAnswersAndAbortsEndTheTake)
     EXPECT_EQ(GyrCtlSleeps(), QList<int>({ 300 }));
     EXPECT_TRUE(GyrCtlBodies(sensor).isEmpty());
     EXPECT_TRUE(Posted().isEmpty());
+}
+
+namespace {
+
+CMDTask GyrCtlSetTask(int taskId, std::initializer_list<EMDValue> values,
+    CMDCommon::EMeaurementType type = CMDCommon::MEASUREMENT_TYPE_USER)
+{
+    CMDTask task = GyrCtlTask(CMDTask::TASK_SET_VALUE, taskId, type);
+    task.m_ValueSet = GyrCtlSet(values);
+    return task;
+}
+
+} // namespace
+
+TEST_F(GyrentaTaskTest, DeviceModeAndAveragingGoInOneModeRequest)
+{
+    Ready();
+    CMDTask task
+        = GyrCtlSetTask(140, { JXCommonValues::MD_VALUE_DEVICE_MODE, JXCommonValues::MD_VALUE_AVERAGING });
+    task.m_Parameters.SetInt(JXCommonValues::MD_VALUE_DEVICE_MODE, 4);
+    task.m_Parameters.SetDouble(JXCommonValues::MD_VALUE_AVERAGING, 0.3);
+    ASSERT_EQ(Run(task), 0);
+    const int level = controller.GetAveragingLevel(0.3);
+    QList<QByteArray> bodies = GyrCtlBodies(sensor);
+    ASSERT_EQ(bodies.size(), 1);
+    EXPECT_TRUE(bodies[0].startsWith("\x02MODE "));
+    EXPECT_TRUE(bodies[0].contains("-c"));
+    EXPECT_FALSE(bodies[0].contains("-n"));
+    EXPECT_TRUE(bodies[0].contains("-m" + QByteArray::number(level)));
+
+    // Recorded as the level's time, which the sensor really uses.
+    for (CMDDeviceMeasurementData* data : { controller.GetLatestData(), Data(task) }) {
+        int mode = 0;
+        EXPECT_EQ(data->GetValue(mode, JXCommonValues::MD_VALUE_DEVICE_MODE, 1, 0), 0);
+        EXPECT_EQ(mode, 4);
+        EXPECT_DOUBLE_EQ(GyrCtlDouble(data, JXCommonValues::MD_VALUE_AVERAGING), 0.4);
+    }
+    EXPECT_EQ(GyrCtlBits(*Data(task)), std::vector<unsigned int> { CMDCommon::DEVICE_STATUS_DEVICE_READY });
+    const QList<SensorEventReceiver::Received> events = Posted();
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events[0].taskId, 140);
+    EXPECT_TRUE(GyrCtlSameSet(events[0].values, task.m_ValueSet));
+
+    // The averaging alone leaves the measurement mode at the request's default.
+    sensor.ClearRequests();
+    CMDTask averaging = GyrCtlSetTask(141, { JXCommonValues::MD_VALUE_AVERAGING });
+    averaging.m_Parameters.SetDouble(JXCommonValues::MD_VALUE_AVERAGING, 0.05);
+    ASSERT_EQ(Run(averaging), 0);
+    bodies = GyrCtlBodies(sensor);
+    ASSERT_EQ(bodies.size(), 1);
+    EXPECT_FALSE(bodies[0].contains("-c"));
+    EXPECT_FALSE(bodies[0].contains("-n"));
+    EXPECT_TRUE(bodies[0].contains("-m" + QByteArray::number(controller.GetAveragingLevel(0.05))));
+}
+
+TEST_F(GyrentaTaskTest, NewAddressIsSetThenTheSensorInitializedUnderIt)
+{
+    sensor.SetAddress('3');
+    CMDDevice* device = controller.GetDevice();
+    device->SetAddress(3);
+    device->Obtain();
+    device->GetActualMeasurement()->SetValue(3, JXCommonValues::MD_VALUE_ADDRESS, 1, 0);
+    device->Release();
+    Ready();
+
+    CMDTask task = GyrCtlSetTask(150, { JXCommonValues::MD_VALUE_ADDRESS });
+    task.m_Parameters.SetInt(JXCommonValues::MD_VALUE_ADDRESS, 12);
+    EXPECT_EQ(Run(task), CMDCommon::MDERROR_SERIAL_NUMBER_CHANGED);
+    const QList<k4test::GyrentaSimulator::Request> requests = sensor.Requests();
+    ASSERT_EQ(requests.size(), 4);
+    EXPECT_EQ(requests[0].data, QByteArray("n=C"));
+    EXPECT_EQ(requests[0].address, '3');
+    EXPECT_EQ(sensor.Address(), 'C');
+    // The new initialization finds the sensor under its new address.
+    EXPECT_EQ(requests[1].data, QByteArray("v"));
+    EXPECT_EQ(requests[2].address, 'C');
+    EXPECT_EQ(requests[3].address, 'C');
+    EXPECT_EQ(ActualBits(), std::vector<unsigned int> { CMDCommon::DEVICE_STATUS_DEVICE_READY });
+    int address = 0;
+    EXPECT_EQ(Data(task)->GetValue(address, JXCommonValues::MD_VALUE_ADDRESS, 1, 0), 0);
+    EXPECT_EQ(address, 12);
+
+    const QList<SensorEventReceiver::Received> events = Posted();
+    ASSERT_FALSE(events.isEmpty());
+    EXPECT_EQ(events[0].taskId, 150);
+    EXPECT_TRUE(GyrCtlSameSet(events[0].values, GyrCtlSet({ JXCommonValues::MD_VALUE_ADDRESS })));
+}
+
+TEST_F(GyrentaTaskTest, AddressOfASensorToInitializeOnlySelectsIt)
+{
+    // Switched off: the initialization sends the address, no set-address.
+    sensor.SetAddress('C');
+    controller.SetPowerOff();
+    CMDTask task = GyrCtlSetTask(155, { JXCommonValues::MD_VALUE_ADDRESS });
+    task.m_Parameters.SetInt(JXCommonValues::MD_VALUE_ADDRESS, 12);
+    EXPECT_EQ(Run(task), 0);
+    const QList<k4test::GyrentaSimulator::Request> requests = sensor.Requests();
+    ASSERT_EQ(requests.size(), 3);
+    EXPECT_EQ(requests[0].data, QByteArray("v"));
+    EXPECT_EQ(requests[1].address, 'C');
+    EXPECT_EQ(requests[2].address, 'C');
+    const QList<SensorEventReceiver::Received> events = Posted();
+    ASSERT_FALSE(events.isEmpty());
+    EXPECT_EQ(events.last().taskId, 155);
+    EXPECT_TRUE(GyrCtlSameSet(events.last().values, task.m_ValueSet));
+}
+
+TEST_F(GyrentaTaskTest, SleepTimeIsSentInWholeSeconds)
+{
+    Ready();
+    CMDTask task = GyrCtlSetTask(160, { JXCommonValues::MD_VALUE_SLEEP_TIME });
+    task.m_Parameters.SetDouble(JXCommonValues::MD_VALUE_SLEEP_TIME, 600000.9);
+    ASSERT_EQ(Run(task), 0);
+    EXPECT_EQ(GyrCtlBodies(sensor), QList<QByteArray>({ "t=0600" }));
+    EXPECT_DOUBLE_EQ(GyrCtlDouble(controller.GetLatestData(), JXCommonValues::MD_VALUE_SLEEP_TIME), 600000.0);
+    EXPECT_DOUBLE_EQ(GyrCtlDouble(Data(task), JXCommonValues::MD_VALUE_SLEEP_TIME), 600000.9);
+}
+
+TEST_F(GyrentaTaskTest, SetsNoRequestCanWrite)
+{
+    Ready();
+    CMDTask system
+        = GyrCtlSetTask(170, { JXCommonValues::MD_VALUE_AVERAGING }, CMDCommon::MEASUREMENT_TYPE_SYSTEM);
+    system.m_Parameters.SetDouble(JXCommonValues::MD_VALUE_AVERAGING, 0.4);
+    EXPECT_EQ(Run(system), CMDCommon::MDERROR_BAD_MEASUREMENT_TYPE);
+    EXPECT_TRUE(sensor.Requests().isEmpty());
+
+    // The averaging is written, the coordinate mode has no request.
+    MessageLog log;
+    CMDTask coordinate = GyrCtlSetTask(
+        171, { JXCommonValues::MD_VALUE_COORDINATE_MODE, JXCommonValues::MD_VALUE_AVERAGING });
+    coordinate.m_Parameters.SetInt(JXCommonValues::MD_VALUE_COORDINATE_MODE, 1);
+    coordinate.m_Parameters.SetDouble(JXCommonValues::MD_VALUE_AVERAGING, 0.4);
+    EXPECT_EQ(Run(coordinate), CMDCommon::MDERROR_NOT_SUPPORTED);
+    const QList<QByteArray> bodies = GyrCtlBodies(sensor);
+    ASSERT_EQ(bodies.size(), 1);
+    EXPECT_TRUE(bodies[0].startsWith("\x02MODE "));
+    EXPECT_DOUBLE_EQ(GyrCtlDouble(Data(coordinate), JXCommonValues::MD_VALUE_AVERAGING), 0.4);
+    EXPECT_EQ(log.Count("Not all of setted MD_VALUEs supported by Gyrenta"), 1);
+}
+
+namespace {
+
+// Packets of records whose inclinometer x carries the record's index (in
+// thousandths) over all packets; plane 1 at 1 mm, plane 2 at 0.5 mm.
+QList<QByteArray> GyrCtlSweepPackets(std::initializer_list<int> sizes)
+{
+    QList<QByteArray> packets;
+    int index = 0;
+    for (int size : sizes) {
+        QByteArray packet;
+        for (int r = 0; r < size; ++r, ++index)
+            packet += k4test::GyrentaSimulator::Record(1000, 0, index, 1000, 500, 0, 0, 0);
+        packets << packet;
+    }
+    return packets;
+}
+
+double GyrCtlSweepIndexValue(int index)
+{
+    return double(float(index) * 0.001f);
+}
+
+} // namespace
+
+TEST_F(GyrentaTaskTest, SweepRecordsOfAllPacketsFollowOneIndex)
+{
+    Ready();
+    sensor.SetSweepPackets(GyrCtlSweepPackets({ 40, 35, 0 }));
+    ASSERT_EQ(Run(GyrCtlTask(CMDTask::TASK_START_DATA_LOGGING, 180)), 0);
+    const CMDTask stop = GyrCtlTask(CMDTask::TASK_STOP_DATA_LOGGING, 181);
+    ASSERT_EQ(Run(stop), 0);
+    EXPECT_EQ(GyrCtlBodies(sensor),
+        QList<QByteArray>({ "\x02START ", "\x02STOP 0000DBC0", "\x02PACKET", "\x02PACKET" }));
+
+    CMDDeviceMeasurementData* data = Data(stop);
+    EXPECT_EQ(data->GetValueCount(JXCommonValues::MD_VALUE_SWEEP_INCLINOMETER_X, 1), 75);
+    EXPECT_EQ(data->GetValueCount(JXCommonValues::MD_VALUE_SWEEP_POINT_X, 2), 75);
+    for (int index : { 0, 39, 40, 74 }) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(GyrCtlDouble(data, JXCommonValues::MD_VALUE_SWEEP_INCLINOMETER_X, 1, index),
+            GyrCtlSweepIndexValue(index));
+        EXPECT_NEAR(GyrCtlDouble(data, JXCommonValues::MD_VALUE_SWEEP_POINT_X, 1, index), 1.0, 0.0015);
+        EXPECT_NEAR(GyrCtlDouble(data, JXCommonValues::MD_VALUE_SWEEP_POINT_X, 2, index), 1.0, 0.0015);
+        CMDStatusSet status(44);
+        EXPECT_EQ(data->GetValue(status, JXCommonValues::MD_VALUE_SWEEP_DEVICE_STATUS, 1, index), 0);
+        EXPECT_TRUE(status.IsSet(CMDCommon::DEVICE_STATUS_DEVICE_READY));
+    }
+
+    const QList<SensorEventReceiver::Received> events = Posted();
+    ASSERT_EQ(events.size(), 2);
+    EXPECT_EQ(events[0].taskId, 180);
+    EXPECT_TRUE(events[0].values.IsClear());
+    EXPECT_EQ(events[1].taskId, 181);
+    EXPECT_TRUE(events[1].values.IsSet(JXCommonValues::MD_VALUE_SWEEP_POINT_X));
+    EXPECT_TRUE(events[1].values.IsSet(JXCommonValues::MD_VALUE_SWEEP_ANGLE));
+}
+
+TEST_F(GyrentaTaskTest, SweepFetchAsksAgainForWhatDidNotArrive)
+{
+    using Fault = k4test::GyrentaSimulator::Fault;
+    struct Case {
+        const char* name;
+        std::initializer_list<int> packets;
+        QList<Fault> faults;
+        QList<QByteArray> requests;
+        int records;
+    };
+    const QByteArray stop("\x02STOP 0000DBC0");
+    const QByteArray packet("\x02PACKET");
+    const QByteArray resend("\x02RESEND");
+    const Case cases[] = {
+        { "no records", { 0 }, {}, { stop }, 0 },
+        // A refused packet comes whole with the resend; the fetch goes on.
+        { "resend", { 2, 3, 0 }, { Fault::NONE, Fault::REFUSE }, { stop, packet, resend, packet }, 5 },
+        // Damaged three times in a row: the fetch ends with what came.
+        { "packet damaged", { 2, 3, 0 },
+            { Fault::NONE, Fault::CORRUPT_TAIL, Fault::CORRUPT_TAIL, Fault::CORRUPT_TAIL },
+            { stop, packet, resend, resend }, 2 },
+        // The damaged stop answer is not counted: three resends.
+        { "stop damaged", { 2, 0 },
+            { Fault::CORRUPT_TAIL, Fault::CORRUPT_TAIL, Fault::CORRUPT_TAIL, Fault::CORRUPT_TAIL },
+            { stop, resend, resend, resend }, 0 },
+    };
+    Ready();
+    int taskId = 190;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sensor.ClearRequests();
+        sensor.SetSweepPackets(GyrCtlSweepPackets(c.packets));
+        sensor.QueueFaults(c.faults);
+        receiver.events.clear();
+        const CMDTask task = GyrCtlTask(CMDTask::TASK_STOP_DATA_LOGGING, taskId++);
+        ASSERT_EQ(Run(task), 0);
+        EXPECT_EQ(GyrCtlBodies(sensor), c.requests);
+        CMDDeviceMeasurementData* data = Data(task);
+        EXPECT_EQ(
+            std::max(0, data->GetValueCount(JXCommonValues::MD_VALUE_SWEEP_INCLINOMETER_X, 1)), c.records);
+        for (int index = 0; index < c.records; ++index)
+            EXPECT_EQ(GyrCtlDouble(data, JXCommonValues::MD_VALUE_SWEEP_INCLINOMETER_X, 1, index),
+                GyrCtlSweepIndexValue(index));
+        const QList<SensorEventReceiver::Received> events = Posted();
+        ASSERT_EQ(events.size(), 1);
+        EXPECT_EQ(events[0].taskId, task.m_iTaskId);
+        // It names what changed against the latest data: nothing without records.
+        if (c.records == 0) {
+            EXPECT_TRUE(events[0].values.IsClear());
+        }
+    }
+}
+
+TEST_F(GyrentaTaskTest, AbortEndsALongFetchAtTheNextPass)
+{
+    Ready();
+    sensor.SetSweepPackets(GyrCtlSweepPackets({ 40, 35, 30, 0 }));
+    controller.abortAtSweepIndex = 50;
+    const CMDTask task = GyrCtlTask(CMDTask::TASK_STOP_DATA_LOGGING, 200);
+    EXPECT_EQ(Run(task), CMDCommon::MDERROR_ABORT);
+    controller.abortAtSweepIndex = -1;
+    controller.SetAbort(false);
+    EXPECT_EQ(GyrCtlBodies(sensor), QList<QByteArray>({ "\x02STOP 0000DBC0", "\x02PACKET" }));
+    // What came stays in the task's data.
+    EXPECT_EQ(Data(task)->GetValueCount(JXCommonValues::MD_VALUE_SWEEP_INCLINOMETER_X, 1), 75);
+    EXPECT_TRUE(Posted().isEmpty());
+}
+
+TEST_F(GyrentaTaskTest, SweepRecordsWithMissingEntriesStartFromZero)
+{
+    Ready();
+    CMDGyrentaSweepPacketTelegram answer;
+    answer.m_iRecordCount = 2;
+    answer.m_X1 << 1.0;
+    answer.m_X2 << 0.5;
+    answer.m_InclinometerX << 0.25;
+    const CMDTask task = GyrCtlTask(CMDTask::TASK_STOP_DATA_LOGGING, 210);
+    CMDDeviceMeasurementData* data = Data(task);
+    EXPECT_EQ(controller.SetSweepData(answer, data, 3), 5);
+    EXPECT_NEAR(GyrCtlDouble(data, JXCommonValues::MD_VALUE_SWEEP_POINT_X, 1, 3), 1.0, 1e-9);
+    EXPECT_NEAR(GyrCtlDouble(data, JXCommonValues::MD_VALUE_SWEEP_POINT_X, 2, 3), 1.0, 1e-9);
+    EXPECT_DOUBLE_EQ(GyrCtlDouble(data, JXCommonValues::MD_VALUE_SWEEP_INCLINOMETER_X, 1, 3), 0.25);
+    EXPECT_DOUBLE_EQ(GyrCtlDouble(data, JXCommonValues::MD_VALUE_SWEEP_POINT_X, 1, 4), 0.0);
+    EXPECT_DOUBLE_EQ(GyrCtlDouble(data, JXCommonValues::MD_VALUE_SWEEP_INCLINOMETER_X, 1, 4), 0.0);
+
+    MessageLog log;
+    EXPECT_EQ(controller.SetSweepData(answer, nullptr, 3), 3);
+    EXPECT_EQ(log.Count("Null pointer in Gyrenta controller SetSweepData method."), 1);
 }
