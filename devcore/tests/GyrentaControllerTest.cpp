@@ -1,5 +1,6 @@
 #include "common/CJXBTResetManager.h"
 #include "common/CJXBluetoothName.h"
+#include "common/CJXBluetoothPinManager.h"
 #include "common/CJXEventSensor.h"
 #include "common/CJXPort.h"
 #include "common/CJXSingleton.h"
@@ -8,6 +9,8 @@
 #include "devcore/families/CMDGyrentaMeasurementData.h"
 #include "devcore/framework/CMDActiveConnectionManager.h"
 #include "devcore/framework/CMDBaseDeviceController.h"
+#include "devcore/framework/CMDDeviceManager.h"
+#include "devcore/framework/CMDKobbelDeviceController.h"
 #include "devcore/framework/CMDParameters.h"
 #include "devcore/framework/CMDTask.h"
 #include "devcore/tests/DeviceTestFamily.h"
@@ -16,8 +19,11 @@
 #include "devproto/CMDStatusSet.h"
 #include "frame/app/CSAApplicationProfile.h"
 #include "frame/hardware/CJXHardware.h"
+#include "frame/hardware/CJXHardwareBluetooth.h"
 #include "hwaccess/hwaccess.h"
+#include "tests/sim/cmdservice/CommandServiceSimulator.h"
 #include "tests/sim/gyrenta/GyrentaSimulator.h"
+#include "tests/sim/kobbel/KobbelSimulator.h"
 #include "tests/sim/mcudaemon/McuDaemonSimulator.h"
 #include "tests/support/TestSupport.h"
 
@@ -31,6 +37,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <atomic>
 #include <initializer_list>
 #include <mutex>
 #include <thread>
@@ -1429,4 +1436,165 @@ TEST_F(GyrentaTaskTest, SweepRecordsWithMissingEntriesStartFromZero)
     MessageLog log;
     EXPECT_EQ(controller.SetSweepData(answer, nullptr, 3), 3);
     EXPECT_EQ(log.Count("Null pointer in Gyrenta controller SetSweepData method."), 1);
+}
+
+namespace {
+
+// Runs the event loop until an event of the task arrived.
+bool GyrCtlWaitForTask(SensorEventReceiver& receiver, int taskId)
+{
+    auto arrived = [&] {
+        for (const SensorEventReceiver::Received& event : receiver.events) {
+            if (event.taskId == taskId)
+                return true;
+        }
+        return false;
+    };
+    while (!arrived()) {
+        if (!receiver.WaitForEvents(receiver.events.size() + 1, 10000))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TEST_F(GyrentaTaskTest, TakeQueuedThroughTheDeviceInterfaceIsAnsweredOnce)
+{
+    CMDDeviceManager* registry = CMDDeviceManager::GetInstance();
+    ASSERT_NE(registry, nullptr);
+    const int id = registry->AddDevice(CMDCommon::DEVICE_TYPE_GYRENTA, CJXPort::PORT_RS232_1);
+    ASSERT_GE(id, 0);
+    CMDDeviceController* made = registry->GetDevice(id);
+    ASSERT_NE(made, nullptr);
+    ASSERT_NE(dynamic_cast<CMDGyrentaDeviceController*>(made), nullptr);
+    CMDDevice* device = made->GetDevice();
+    device->SetEventReceiver(&receiver);
+
+    const int taskId = device->TakeValue(
+        GyrCtlSet({ JXCommonValues::MD_VALUE_AVERAGED_POINT_X, JXCommonValues::MD_VALUE_ANGLE }), 1);
+    ASSERT_GT(taskId, 0);
+    ASSERT_TRUE(GyrCtlWaitForTask(receiver, taskId));
+    // The worker initialized the switched-off sensor first, then took the point.
+    EXPECT_EQ(GyrCtlBodies(sensor), QList<QByteArray>({ "v", "\x02MODE -n-m0", "\x02VIEW_PARA", "c" }));
+    int answers = 0;
+    for (const SensorEventReceiver::Received& event : receiver.events) {
+        if (event.taskId != taskId)
+            continue;
+        ++answers;
+        EXPECT_EQ(event.deviceId, id);
+        EXPECT_EQ(event.status, CJXEventSensor::TASK_STATUS_DONE);
+    }
+    EXPECT_EQ(answers, 1);
+    double x = 0.0;
+    device->Obtain();
+    EXPECT_EQ(
+        device->GetActualMeasurement()->GetValue(x, JXCommonValues::MD_VALUE_AVERAGED_POINT_X, 2, 0), 0);
+    device->Release();
+    EXPECT_DOUBLE_EQ(x, 3.0);
+}
+
+// The sensor behind the adapter box on the first radio port (rfcomm0), the
+// Bluetooth tools answered by the command service.
+class GyrentaRadioTest : public GyrentaControllerTest {
+protected:
+    void SetUp() override
+    {
+        GyrentaControllerTest::SetUp();
+        const QString dataDir = k4test::Sysroot() + "/data";
+        QDir().mkpath(dataDir);
+        qputenv("DBDIR", dataDir.toLocal8Bit());
+        QDir().mkpath(k4test::SysPath("/tmp"));
+        QDir().mkpath(CJXBluetoothPinManager::GetDefaultPinfileDirectory());
+        ASSERT_TRUE(GyrCtlMakeRegisterDevice());
+        ASSERT_TRUE(daemon.Start());
+        ASSERT_TRUE(service.Start());
+        CJXSingleton<CJXHardware>::GetInstance()->Initialize();
+        ASSERT_NE(CJXHardware::GetHardwareBluetooth(), nullptr);
+        for (std::atomic<int>* wait :
+            { &CJXHardwareBluetooth::s_iPowerOnWaitMs, &CJXHardwareBluetooth::s_iStartUpWaitMs,
+                &CJXHardwareBluetooth::s_iResetPowerOffWaitMs, &CJXHardwareBluetooth::s_iResetSettleWaitMs,
+                &CJXHardwareBluetooth::s_iStepWaitMs, &CMDActiveConnectionManager::s_iHostDownWaitMs,
+                &CMDActiveConnectionManager::s_iConnectFailWaitMs,
+                &CMDKobbelDeviceController::s_iShortInitTimeMs, &CMDKobbelDeviceController::s_iLongInitTimeMs,
+                &CMDKobbelDeviceController::s_iChargeInitTimeMs })
+            *wait = 0;
+        sensor.SetInternalParametersText(GyrCtlTables());
+        sensor.SetReading(GyrCtlReading());
+        box.SetSensor(&sensor);
+        ASSERT_TRUE(box.Start(k4test::SysPath("/dev/rfcomm0")));
+        CMDDevice* device = controller.GetDevice();
+        ASSERT_TRUE(device->SetCommunicationPort(CJXPort::PORT_RADIO_FIRST));
+        device->StoreBluetoothAddress(0x554433221100LL);
+        device->StoreBluetoothName(QString::fromLatin1(CJXBluetoothName::GetKobbelPrefixName()) + " 7");
+    }
+    void TearDown() override
+    {
+        radio.ClosePort();
+        CJXHardwareBluetooth::s_iPowerOnWaitMs = 100;
+        CJXHardwareBluetooth::s_iStartUpWaitMs = 400;
+        CJXHardwareBluetooth::s_iResetPowerOffWaitMs = 500;
+        CJXHardwareBluetooth::s_iResetSettleWaitMs = 100;
+        CJXHardwareBluetooth::s_iStepWaitMs = 1000;
+        CMDActiveConnectionManager::s_iHostDownWaitMs = 4000;
+        CMDActiveConnectionManager::s_iConnectFailWaitMs = 500;
+        CMDKobbelDeviceController::s_iShortInitTimeMs = 1500;
+        CMDKobbelDeviceController::s_iLongInitTimeMs = 3000;
+        CMDKobbelDeviceController::s_iChargeInitTimeMs = 200;
+        if (CJXHardwareBluetooth* bluetooth = CJXHardware::GetHardwareBluetooth()) {
+            while (CJXHardwareBluetooth::GetStartCount() > 0)
+                bluetooth->BluetoothStop();
+            for (int index = 0; index < CJXHardwareBluetooth::RFCOMM_COUNT; ++index) {
+                if (CJXHardwareBluetooth::GetRfcommSocket(index) >= 0)
+                    bluetooth->Disconnect(CJXPort::EPort(CJXPort::PORT_RADIO_FIRST + index));
+            }
+        }
+        GyrentaControllerTest::TearDown();
+        box.Stop();
+        sensor.Stop();
+        service.Stop();
+        daemon.Stop();
+        CJXSingleton<CSAApplicationProfile>::DestroyInstance();
+        qunsetenv("DBDIR");
+    }
+
+    int Run(const CMDTask& task)
+    {
+        int result = 1;
+        std::thread worker([&] { result = controller.ExecuteTask(task, radio); });
+        worker.join();
+        return result;
+    }
+
+    k4test::McuDaemonSimulator daemon;
+    k4test::CommandServiceSimulator service;
+    k4test::KobbelSimulator box;
+    k4test::GyrentaSimulator sensor;
+    CMDActiveConnectionManager radio { CJXPort::PORT_RADIO_FIRST, resetManager };
+};
+
+TEST_F(GyrentaRadioTest, SensorBehindTheAdapterBoxIsInitializedAndTaken)
+{
+    CMDTask take = GyrCtlTask(CMDTask::TASK_TAKE_VALUE, 220);
+    take.m_ValueSet = GyrCtlSet({ JXCommonValues::MD_VALUE_AVERAGED_POINT_X });
+    ASSERT_EQ(Run(take), 0);
+
+    // The box is put into the Gyrenta mode, then the sensor is reached
+    // through it; no boot wait on a radio port.
+    EXPECT_EQ(box.Bodies(), QList<QByteArray>({ "VERS", "GYR_MOD" }));
+    EXPECT_EQ(GyrCtlBodies(sensor), QList<QByteArray>({ "v", "\x02MODE -n-m0", "\x02VIEW_PARA", "c" }));
+    EXPECT_FALSE(GyrCtlSleeps().contains(3000));
+    double x = 0.0;
+    CMDDevice* device = controller.GetDevice();
+    device->Obtain();
+    EXPECT_EQ(
+        device->GetActualMeasurement()->GetValue(x, JXCommonValues::MD_VALUE_AVERAGED_POINT_X, 2, 0), 0);
+    device->Release();
+    EXPECT_DOUBLE_EQ(x, 3.0);
+
+    // {initialization}, then ready with the settings, then the take.
+    const QList<SensorEventReceiver::Received> events = Posted();
+    ASSERT_EQ(events.size(), 3);
+    EXPECT_EQ(events[0].taskId, 0);
+    EXPECT_EQ(events[2].taskId, 220);
 }
