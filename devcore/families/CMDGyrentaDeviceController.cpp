@@ -574,12 +574,14 @@ int CMDGyrentaDeviceController::Exchange(CMDGyrentaTelegram& telegram, CMDActive
                                                  : CMDCommon::MDERROR_COMMUNICATION;
 }
 
-bool CMDGyrentaDeviceController::IsSameSensor(const CMDGyrentaTelegram& telegram, int requestAddress)
+bool CMDGyrentaDeviceController::IsSameSensor(const CMDGyrentaTelegram* answer, int requestAddress)
 {
     // An answer is taken only from the sensor that was addressed.
-    const QByteArray& header = telegram.GetAnswerHeader();
-    if (requestAddress >= 0 && header.size() >= 5 && header.at(4) != "0123456789ABCDEF"[requestAddress])
-        return false;
+    if (answer && requestAddress >= 0) {
+        const QByteArray& header = answer->GetAnswerHeader();
+        if (header.size() >= 5 && header.at(4) != "0123456789ABCDEF"[requestAddress])
+            return false;
+    }
     int initialized = 0;
     if (m_LatestData.GetValue(initialized, JXCommonValues::MD_VALUE_ADDRESS, 1, 0) != 0)
         initialized = 0;
@@ -682,7 +684,8 @@ int CMDGyrentaDeviceController::ExchangePoint(
     request.SetAddress(address);
     if (GetAbort())
         return CMDCommon::MDERROR_ABORT;
-    // The sensor averages meanwhile; an abort here ends the wait only.
+    // The sensor averages meanwhile; a wait cut short, by an abort too, is
+    // a failed wait.
     if (WaitAveragingTime() != CMDCommon::MDERROR_OK)
         return CMDCommon::MDERROR_UNKNOWN;
     if (GetAbort())
@@ -690,7 +693,7 @@ int CMDGyrentaDeviceController::ExchangePoint(
     const int exchanged = Exchange(request, connection);
     if (exchanged != CMDCommon::MDERROR_OK)
         return exchanged;
-    if (!IsSameSensor(request, address)) {
+    if (!IsSameSensor(&request, address)) {
         sensorChanged = true;
         return CMDCommon::MDERROR_SERIAL_NUMBER_CHANGED;
     }
@@ -783,7 +786,7 @@ int CMDGyrentaDeviceController::ExecuteTakeVersion(
     const int exchanged = Exchange(answer, connection);
     if (exchanged != CMDCommon::MDERROR_OK)
         return exchanged;
-    if (!IsSameSensor(answer, address)) {
+    if (!IsSameSensor(&answer, address)) {
         sensorChanged = true;
         return CMDCommon::MDERROR_SERIAL_NUMBER_CHANGED;
     }
@@ -809,7 +812,7 @@ int CMDGyrentaDeviceController::ExecuteTakeInternalParameters(
     const int exchanged = Exchange(answer, connection);
     if (exchanged != CMDCommon::MDERROR_OK)
         return exchanged;
-    if (!IsSameSensor(answer, address)) {
+    if (!IsSameSensor(&answer, address)) {
         sensorChanged = true;
         return CMDCommon::MDERROR_SERIAL_NUMBER_CHANGED;
     }
@@ -1006,7 +1009,7 @@ int CMDGyrentaDeviceController::ExecuteSet(
                 data->SetValue(mode, JXCommonValues::MD_VALUE_DEVICE_MODE, 1, 0);
                 m_Device.Release();
             }
-            if (!IsSameSensor(request, address))
+            if (!IsSameSensor(&request, address))
                 sensorChanged = true;
             PublishLatestData();
         }
@@ -1042,7 +1045,7 @@ int CMDGyrentaDeviceController::ExecuteSetSleepTime(
     const int exchanged = Exchange(request, connection);
     if (exchanged != CMDCommon::MDERROR_OK)
         return exchanged;
-    if (!IsSameSensor(request, address)) {
+    if (!IsSameSensor(&request, address)) {
         sensorChanged = true;
         return CMDCommon::MDERROR_SERIAL_NUMBER_CHANGED;
     }
@@ -1068,19 +1071,22 @@ int CMDGyrentaDeviceController::ExecuteSetAddress(
     return CMDCommon::MDERROR_OK;
 }
 
-int CMDGyrentaDeviceController::ExchangeSweep(
-    CMDGyrentaSweepTelegram& telegram, const bool& intact, bool& bad, CMDActiveConnectionManager& connection)
+int CMDGyrentaDeviceController::ExchangeSweep(CMDGyrentaSweepTelegram& telegram, const bool& intact,
+    bool& bad, int address, CMDActiveConnectionManager& connection)
 {
     const int result = Exchange(telegram, connection);
     if (result == CMDCommon::MDERROR_CHECKSUM) {
-        // A packet spoilt on the line is asked for again like a refused one.
+        // A packet spoilt on the line is asked for again like a refused one;
+        // its header is not worth checking.
         bad = true;
-        return CMDCommon::MDERROR_OK;
+        return IsSameSensor(nullptr, address) ? CMDCommon::MDERROR_OK
+                                              : CMDCommon::MDERROR_SERIAL_NUMBER_CHANGED;
     }
     if (result != CMDCommon::MDERROR_OK)
         return CMDCommon::MDERROR_COMMUNICATION;
     bad = !intact;
-    return CMDCommon::MDERROR_OK;
+    return IsSameSensor(&telegram, address) ? CMDCommon::MDERROR_OK
+                                            : CMDCommon::MDERROR_SERIAL_NUMBER_CHANGED;
 }
 
 int CMDGyrentaDeviceController::ExecuteStartSweep(
@@ -1093,7 +1099,7 @@ int CMDGyrentaDeviceController::ExecuteStartSweep(
     request.SetAddress(address);
     if (Exchange(request, connection) != CMDCommon::MDERROR_OK)
         return CMDCommon::MDERROR_COMMUNICATION;
-    if (!IsSameSensor(request, address))
+    if (!IsSameSensor(&request, address))
         return SensorChanged(task, connection);
     if (data) {
         m_Device.Obtain();
@@ -1119,11 +1125,12 @@ int CMDGyrentaDeviceController::ExecuteStopSweep(
     resend.SetAddress(address);
 
     bool bad = false;
-    if (ExchangeSweep(stop, stop.m_bAnswer, bad, connection) != CMDCommon::MDERROR_OK)
-        return CMDCommon::MDERROR_COMMUNICATION;
+    const int stopped = ExchangeSweep(stop, stop.m_bAnswer, bad, address, connection);
+    if (stopped == CMDCommon::MDERROR_COMMUNICATION)
+        return stopped;
     GetChangedValues() = CJXValueSet();
     int index = 0;
-    if (!IsSameSensor(stop, address))
+    if (stopped == CMDCommon::MDERROR_SERIAL_NUMBER_CHANGED)
         return SensorChanged(task, connection);
     int count = stop.m_iRecordCount;
     int retries = 0;
@@ -1140,9 +1147,10 @@ int CMDGyrentaDeviceController::ExecuteStopSweep(
         }
         CMDGyrentaSweepTelegram& next = bad ? static_cast<CMDGyrentaSweepTelegram&>(resend) : packet;
         const bool& intact = bad ? resend.m_bAnswer : packet.m_bAnswer;
-        if (ExchangeSweep(next, intact, bad, connection) != CMDCommon::MDERROR_OK)
-            return CMDCommon::MDERROR_COMMUNICATION;
-        if (!IsSameSensor(next, address))
+        const int fetched = ExchangeSweep(next, intact, bad, address, connection);
+        if (fetched == CMDCommon::MDERROR_COMMUNICATION)
+            return fetched;
+        if (fetched == CMDCommon::MDERROR_SERIAL_NUMBER_CHANGED)
             return SensorChanged(task, connection);
         count = next.m_iRecordCount;
         if (bad) {

@@ -136,15 +136,16 @@ private:
     int GetRequestAddress();
     // One exchange: 0, -16 for an answer that failed its check, else -5.
     int Exchange(CMDGyrentaTelegram& telegram, CMDActiveConnectionManager& connection);
-    // The answer came from the addressed sensor, and the address it was
-    // sent to is the one the latest data was initialized with.
-    bool IsSameSensor(const CMDGyrentaTelegram& telegram, int requestAddress);
+    // The answer (when given) came from the addressed sensor, and the
+    // address it was sent to is the one the latest data was initialized with.
+    bool IsSameSensor(const CMDGyrentaTelegram* answer, int requestAddress);
     // After a changed sensor: reported, and the sensor initialized again.
     int SensorChanged(const CMDTask& task, CMDActiveConnectionManager& connection);
     void PostValues(const CMDTask& task, const CJXValueSet& values);
-    // One sweep exchange: 0, bad set for an answer that did not arrive
-    // intact (refused by the sensor or failing its check); else -5.
-    int ExchangeSweep(CMDGyrentaSweepTelegram& telegram, const bool& intact, bool& bad,
+    // One sweep exchange with its address check: 0, with bad set for an
+    // answer that did not arrive intact (refused by the sensor or failing
+    // its check); -10 for another sensor; else -5.
+    int ExchangeSweep(CMDGyrentaSweepTelegram& telegram, const bool& intact, bool& bad, int address,
         CMDActiveConnectionManager& connection);
     // Replaces the device status of the latest data, publishes it and
     // reports it with task id 0.

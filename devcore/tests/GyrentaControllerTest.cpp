@@ -726,6 +726,30 @@ std::vector<unsigned int> GyrCtlSetBits(const CMDStatusSet& status, unsigned int
 
 } // namespace
 
+namespace {
+
+// Packets of records whose inclinometer x carries the record's index (in
+// thousandths) over all packets; plane 1 at 1 mm, plane 2 at 0.5 mm.
+QList<QByteArray> GyrCtlSweepPackets(std::initializer_list<int> sizes)
+{
+    QList<QByteArray> packets;
+    int index = 0;
+    for (int size : sizes) {
+        QByteArray packet;
+        for (int r = 0; r < size; ++r, ++index)
+            packet += k4test::GyrentaSimulator::Record(1000, 0, index, 1000, 500, 0, 0, 0);
+        packets << packet;
+    }
+    return packets;
+}
+
+double GyrCtlSweepIndexValue(int index)
+{
+    return double(float(index) * 0.001f);
+}
+
+} // namespace
+
 // A ready sensor with scripted tables on the cable port; tasks run on a
 // thread of their own, as on the port's worker.
 class GyrentaTaskTest : public GyrentaInitTest {
@@ -1116,8 +1140,21 @@ TEST_F(GyrentaTaskTest, AnswerFromAnotherSensorThanTheAddressedIsRefused)
     const CMDTask task = Take(125, { JXCommonValues::MD_VALUE_ANGLE });
     EXPECT_EQ(Run(task), CMDCommon::MDERROR_SERIAL_NUMBER_CHANGED);
     EXPECT_FALSE(GyrCtlHas(Data(task), JXCommonValues::MD_VALUE_ANGLE));
-    const QList<SensorEventReceiver::Received> events = Posted();
+    QList<SensorEventReceiver::Received> events = Posted();
     ASSERT_FALSE(events.isEmpty());
+    EXPECT_TRUE(GyrCtlSameSet(events[0].values, GyrCtlSet({ JXCommonValues::MD_VALUE_ADDRESS })));
+
+    // The same during a sweep fetch: the records before it stay.
+    receiver.events.clear();
+    sensor.SetSweepPackets(GyrCtlSweepPackets({ 2, 3, 0 }));
+    sensor.QueueFaults(
+        { k4test::GyrentaSimulator::Fault::NONE, k4test::GyrentaSimulator::Fault::OTHER_ADDRESS });
+    const CMDTask stop = GyrCtlTask(CMDTask::TASK_STOP_DATA_LOGGING, 126);
+    EXPECT_EQ(Run(stop), CMDCommon::MDERROR_SERIAL_NUMBER_CHANGED);
+    EXPECT_EQ(Data(stop)->GetValueCount(JXCommonValues::MD_VALUE_SWEEP_INCLINOMETER_X, 1), 2);
+    events = Posted();
+    ASSERT_FALSE(events.isEmpty());
+    EXPECT_EQ(events[0].taskId, 126);
     EXPECT_TRUE(GyrCtlSameSet(events[0].values, GyrCtlSet({ JXCommonValues::MD_VALUE_ADDRESS })));
 }
 
@@ -1290,30 +1327,6 @@ TEST_F(GyrentaTaskTest, SetsNoRequestCanWrite)
     EXPECT_DOUBLE_EQ(GyrCtlDouble(Data(coordinate), JXCommonValues::MD_VALUE_AVERAGING), 0.4);
     EXPECT_EQ(log.Count("Not all of setted MD_VALUEs supported by Gyrenta"), 1);
 }
-
-namespace {
-
-// Packets of records whose inclinometer x carries the record's index (in
-// thousandths) over all packets; plane 1 at 1 mm, plane 2 at 0.5 mm.
-QList<QByteArray> GyrCtlSweepPackets(std::initializer_list<int> sizes)
-{
-    QList<QByteArray> packets;
-    int index = 0;
-    for (int size : sizes) {
-        QByteArray packet;
-        for (int r = 0; r < size; ++r, ++index)
-            packet += k4test::GyrentaSimulator::Record(1000, 0, index, 1000, 500, 0, 0, 0);
-        packets << packet;
-    }
-    return packets;
-}
-
-double GyrCtlSweepIndexValue(int index)
-{
-    return double(float(index) * 0.001f);
-}
-
-} // namespace
 
 TEST_F(GyrentaTaskTest, SweepRecordsOfAllPacketsFollowOneIndex)
 {
