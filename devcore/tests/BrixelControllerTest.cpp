@@ -1,0 +1,445 @@
+#include "common/CJXBTResetManager.h"
+#include "common/CJXEventSensor.h"
+#include "common/CJXPort.h"
+#include "common/CJXSingleton.h"
+#include "common/CJXValueSet.h"
+#include "devcore/families/CMDBrixelDevice.h"
+#include "devcore/families/CMDBrixelDeviceController.h"
+#include "devcore/families/CMDBrixelLinearization.h"
+#include "devcore/framework/CMDActiveConnectionManager.h"
+#include "devcore/framework/CMDTask.h"
+#include "devcore/tests/ControllerTestSupport.h"
+#include "devcore/tests/DeviceTestFamily.h"
+#include "devproto/CMDBrixelPointTelegram.h"
+#include "devproto/CMDCommon.h"
+#include "devproto/CMDStatusSet.h"
+#include "frame/app/CSAApplicationProfile.h"
+#include "frame/hardware/CJXHardware.h"
+#include "tests/sim/brixel/BrixelSimulator.h"
+#include "tests/sim/mcudaemon/McuDaemonSimulator.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QList>
+#include <QString>
+
+#include <initializer_list>
+#include <vector>
+
+using JXCommonValues::EMDValue;
+using k4test::BrixelSimulator;
+using namespace devtest;
+using namespace JXCommonValues;
+
+namespace {
+
+CJXValueSet BrxCtlSet(std::initializer_list<EMDValue> ids)
+{
+    CJXValueSet set;
+    for (EMDValue id : ids)
+        set << id;
+    return set;
+}
+
+bool BrxCtlSameSet(const CJXValueSet& a, const CJXValueSet& b)
+{
+    return a.IsIncluded(b) && b.IsIncluded(a);
+}
+
+CMDStatusSet BrxCtlStatus(std::initializer_list<unsigned int> bits)
+{
+    CMDStatusSet set(44);
+    for (unsigned int bit : bits)
+        set << bit;
+    return set;
+}
+
+double BrxCtlLinearX(double raw)
+{
+    CMDBrixelLinearization linearization;
+    double out = 0.0;
+    linearization.LinearizeX(raw, out);
+    return out;
+}
+
+double BrxCtlLinearY(double raw)
+{
+    CMDBrixelLinearization linearization;
+    double out = 0.0;
+    linearization.LinearizeY(raw, out);
+    return out;
+}
+
+// The controller with its reader's time-out argument recorded; told to, it
+// raises its abort flag after a number of complete answers.
+class BrxCtlController : public CMDBrixelDeviceController {
+public:
+    int ReadTelegram(CMDTelegram& telegram, CMDActiveConnectionManager& connection, int timeout) override
+    {
+        timeouts << timeout;
+        const int result = CMDBrixelDeviceController::ReadTelegram(telegram, connection, timeout);
+        if (result == 0 && abortAfterAnswers > 0 && --abortAfterAnswers == 0)
+            SetAbort(true);
+        return result;
+    }
+
+    QList<int> timeouts;
+    int abortAfterAnswers = 0;
+};
+
+} // namespace
+
+// A Brixel controller on the cable port with the sensor simulator on that
+// port's device, the supply through the hardware unit and every wait
+// recorded instead of slept.
+class BrixelControllerTest : public DeviceLayerTest {
+protected:
+    void SetUp() override
+    {
+        DeviceLayerTest::SetUp();
+        const QString dataDir = k4test::Sysroot() + "/data";
+        QDir().mkpath(dataDir);
+        qputenv("DBDIR", dataDir.toLocal8Bit());
+        QDir().mkpath(k4test::SysPath("/tmp"));
+        ASSERT_TRUE(MakeRegisterFile());
+        ASSERT_TRUE(daemon.Start());
+        CJXSingleton<CJXHardware>::GetInstance()->Initialize();
+        ASSERT_NE(CJXHardware::GetHardwareUnit(), nullptr);
+        sensor.SetGyrentaFraming(true);
+        sensor.SetSoftwareType(-1024);
+        sensor.SetReading({ 1250, -500, 1234, 0x0001, 0 });
+        ASSERT_TRUE(sensor.Start(k4test::SysPath("/dev/JXSerialPort0")));
+        device = controller.GetDevice();
+        device->SetEventReceiver(&receiver);
+        device->SetId(7);
+        ASSERT_TRUE(device->SetCommunicationPort(CJXPort::PORT_RS232_1));
+    }
+    void TearDown() override
+    {
+        connection.ClosePort();
+        DeviceLayerTest::TearDown();
+        sensor.Stop();
+        daemon.Stop();
+        CJXSingleton<CSAApplicationProfile>::DestroyInstance();
+        qunsetenv("DBDIR");
+    }
+
+    QList<SensorEventReceiver::Received> Posted()
+    {
+        QCoreApplication::sendPostedEvents(&receiver);
+        return receiver.events;
+    }
+
+    // The commands the sensor received from the mark on.
+    QList<QByteArray> Commands()
+    {
+        QList<QByteArray> commands;
+        const QList<BrixelSimulator::Request> requests = sensor.Requests();
+        for (int i = m_mark; i < requests.size(); ++i)
+            commands << requests[i].command;
+        return commands;
+    }
+
+    // Everything so far forgotten: requests, events, waits, time-outs.
+    void Mark()
+    {
+        m_mark = sensor.Requests().size();
+        Posted();
+        receiver.events.clear();
+        recorder.Clear();
+        controller.timeouts.clear();
+    }
+
+    // A powered, initialized sensor in the normal mode.
+    bool MakeReady()
+    {
+        if (!connection.SetPortPower(true) || !controller.InitializeDevice(Task(3, 1), connection))
+            return false;
+        Mark();
+        return true;
+    }
+
+    static CMDTask Task(int kind, int taskId, std::initializer_list<EMDValue> values = {},
+        CMDCommon::EMeaurementType type = CMDCommon::MEASUREMENT_TYPE_USER)
+    {
+        CMDTask task;
+        task.m_iTaskType = kind;
+        task.m_iDeviceId = 7;
+        task.m_iTaskId = taskId;
+        task.m_eMeasurementType = type;
+        task.m_ValueSet = BrxCtlSet(values);
+        return task;
+    }
+
+    void SetActual(EMDValue id, int value)
+    {
+        device->Obtain();
+        device->GetActualMeasurement()->SetValue(value, id, 1, 0);
+        device->Release();
+    }
+    void SetActual(EMDValue id, double value)
+    {
+        device->Obtain();
+        device->GetActualMeasurement()->SetValue(value, id, 1, 0);
+        device->Release();
+    }
+    void SetActualStatus(std::initializer_list<unsigned int> bits)
+    {
+        device->Obtain();
+        device->GetActualMeasurement()->SetValue(BrxCtlStatus(bits), MD_VALUE_DEVICE_STATUS, 1, 0);
+        device->Release();
+    }
+
+    std::vector<unsigned int> ActualBits()
+    {
+        device->Obtain();
+        std::vector<unsigned int> bits = DeviceStatusBits(*device->GetActualMeasurement());
+        device->Release();
+        return bits;
+    }
+
+    template <typename T>
+    int Actual(EMDValue id, T& value)
+    {
+        device->Obtain();
+        const int read = device->GetActualMeasurement()->GetValue(value, id, 1, 0);
+        device->Release();
+        return read;
+    }
+
+    template <typename T>
+    int Latest(EMDValue id, T& value)
+    {
+        return controller.GetLatestData()->GetValue(value, id, 1, 0);
+    }
+
+    // A value of the task's measurement data.
+    template <typename T>
+    int OfTask(int taskId, EMDValue id, T& value)
+    {
+        device->Obtain();
+        CMDDeviceMeasurementData* data = device->FindMeasurement(taskId);
+        const int read = data ? data->GetValue(value, id, 1, 0) : CMDCommon::MDERROR_NO_MEASUREMENT;
+        device->Release();
+        return read;
+    }
+
+    SleepRecorder recorder;
+    k4test::McuDaemonSimulator daemon;
+    BrixelSimulator sensor;
+    SensorEventReceiver receiver;
+    CJXBTResetManager resetManager;
+    CMDActiveConnectionManager connection { CJXPort::PORT_RS232_1, resetManager };
+    BrxCtlController controller;
+    CMDDevice* device = nullptr;
+
+private:
+    int m_mark = 0;
+};
+
+// --- Reader and dispatch ------------------------------------------------------
+
+TEST_F(BrixelControllerTest, SilentSensorCostsBothPhasesThenTimesOut)
+{
+    ASSERT_TRUE(connection.SetPortPower(true));
+    sensor.QueueFaults({ BrixelSimulator::Fault::SILENT, BrixelSimulator::Fault::SILENT });
+    CMDBrixelPointTelegram point;
+    EXPECT_EQ(controller.TransmitTelegram(point, connection, CMDBrixelDevice::GetParams(), 40, true),
+        CMDCommon::MDERROR_TIMEOUT);
+    EXPECT_EQ(Commands(), QList<QByteArray>({ "point", "command #" }));
+    // Three pauses of the telegram's own time-out, three of 250 ms.
+    EXPECT_EQ(recorder.Sleeps(), QList<int>({ 95, 95, 95, 250, 250, 250 }));
+    EXPECT_TRUE(Posted().isEmpty());
+}
+
+TEST_F(BrixelControllerTest, RadioReadsReportEveryEmptyReadAsDelay)
+{
+    // The reader asks the device's port, so a radio device on this line
+    // shows the reports without a Bluetooth link.
+    ASSERT_TRUE(device->SetCommunicationPort(CJXPort::PORT_RADIO_FIRST));
+    controller.GetLatestData()->SetValue(
+        BrxCtlStatus({ CMDCommon::DEVICE_STATUS_DEVICE_READY }), MD_VALUE_DEVICE_STATUS, 1, 0);
+    controller.GetLatestData()->SetValue(0.39, MD_VALUE_AVERAGING, 1, 0);
+    controller.GetLatestData()->SetValue(2.5, MD_VALUE_POINT_X, 1, 0);
+    ASSERT_TRUE(connection.OpenPort(CJXPort::PORT_RS232_1, CMDBrixelDevice::GetParams(), 0, QString(), 0));
+    sensor.QueueFaults({ BrixelSimulator::Fault::SILENT, BrixelSimulator::Fault::SILENT });
+    CMDBrixelPointTelegram point;
+    ASSERT_EQ(controller.SendTelegram(point, connection), 0);
+    EXPECT_EQ(controller.ReadTelegram(point, connection, 30), CMDCommon::MDERROR_TIMEOUT);
+
+    const QList<SensorEventReceiver::Received> events = Posted();
+    ASSERT_EQ(events.size(), 6);
+    for (const SensorEventReceiver::Received& event : events) {
+        EXPECT_EQ(event.deviceId, 7);
+        EXPECT_EQ(event.taskId, 0);
+        EXPECT_TRUE(BrxCtlSameSet(event.values, BrxCtlSet({ MD_VALUE_DEVICE_STATUS })));
+    }
+    const std::vector<unsigned int> delayed { CMDCommon::DEVICE_STATUS_COMMUNICATION_DELAY,
+        CMDCommon::DEVICE_STATUS_DEVICE_READY };
+    EXPECT_EQ(DeviceStatusBits(*controller.GetLatestData()), delayed);
+    EXPECT_EQ(ActualBits(), delayed);
+    double value = 0.0;
+    EXPECT_NE(Latest(MD_VALUE_POINT_X, value), 0);
+    EXPECT_EQ(Latest(MD_VALUE_AVERAGING, value), 0);
+    EXPECT_DOUBLE_EQ(value, 0.39);
+}
+
+TEST_F(BrixelControllerTest, AnswersInPiecesAndLateTailsAreAccepted)
+{
+    ASSERT_TRUE(connection.SetPortPower(true));
+    sensor.SetPieces(6, 5);
+    CMDBrixelPointTelegram point;
+    EXPECT_EQ(controller.TransmitTelegram(point, connection, CMDBrixelDevice::GetParams(), 200, true), 0);
+    EXPECT_DOUBLE_EQ(point.m_dX, 1.25);
+    EXPECT_EQ(Commands(), QList<QByteArray>({ "point" }));
+
+    // The last bytes come only after the software-type request.
+    sensor.SetPieces(0, 0);
+    Mark();
+    sensor.HoldTailUntilSoftwareType(5);
+    CMDBrixelPointTelegram late;
+    EXPECT_EQ(controller.TransmitTelegram(late, connection, CMDBrixelDevice::GetParams(), 40, true), 0);
+    EXPECT_DOUBLE_EQ(late.m_dY, -0.5);
+    EXPECT_DOUBLE_EQ(late.m_dAngle, 123.4);
+    EXPECT_EQ(Commands(), QList<QByteArray>({ "point", "command #" }));
+    // The incomplete answer counted one attempt, then two empty reads.
+    EXPECT_EQ(recorder.Sleeps(), QList<int>({ 95, 95, 95, 250 }));
+}
+
+TEST_F(BrixelControllerTest, DamagedAnswersAndAbortEndTheReader)
+{
+    ASSERT_TRUE(connection.SetPortPower(true));
+    sensor.QueueFaults({ BrixelSimulator::Fault::CORRUPT_CRC });
+    CMDBrixelPointTelegram damaged;
+    EXPECT_EQ(controller.TransmitTelegram(damaged, connection, CMDBrixelDevice::GetParams(), 40, true),
+        CMDCommon::MDERROR_COMMUNICATION);
+
+    // The abort raised in the first pause: one read, then the end.
+    Mark();
+    sensor.QueueFaults({ BrixelSimulator::Fault::SILENT });
+    recorder.AbortAt(&controller, 1);
+    CMDBrixelPointTelegram aborted;
+    EXPECT_EQ(controller.TransmitTelegram(aborted, connection, CMDBrixelDevice::GetParams(), 40, true),
+        CMDCommon::MDERROR_ABORT);
+    EXPECT_EQ(recorder.Sleeps(), QList<int>({ 95 }));
+    EXPECT_EQ(Commands(), QList<QByteArray>({ "point" }));
+}
+
+TEST_F(BrixelControllerTest, TimeoutsModeAndSmallServices)
+{
+    const int expected[] = { 150, 220, 300, 500, 1000, 2000, 4000, 8000 };
+    for (int level = 0; level < 8; ++level)
+        EXPECT_EQ(controller.GetTimeout(level), expected[level]) << level;
+    EXPECT_EQ(controller.GetTimeout(8), 0);
+    EXPECT_EQ(controller.GetTimeout(-1), 0);
+    EXPECT_EQ(controller.GetTimeout(controller.GetAveragingLevel(7.0)), 0);
+    EXPECT_EQ(controller.GetDeviceInitTime(), 1500);
+
+    int mode = 0;
+    EXPECT_EQ(controller.GetDeviceMode(), 8);
+    EXPECT_NE(Latest(MD_VALUE_DEVICE_MODE, mode), 0);
+    SetActual(MD_VALUE_DEVICE_MODE, 4);
+    EXPECT_EQ(controller.GetDeviceMode(), 4);
+    EXPECT_EQ(Latest(MD_VALUE_DEVICE_MODE, mode), 0);
+    EXPECT_EQ(mode, 4);
+
+    controller.SetPowerOff();
+    const std::vector<unsigned int> off { CMDCommon::DEVICE_STATUS_DEVICE_OFF };
+    EXPECT_EQ(ActualBits(), off);
+    EXPECT_EQ(DeviceStatusBits(*controller.GetLatestData()), off);
+
+    MessageLog log;
+    EXPECT_FALSE(controller.PostEventSensor(nullptr));
+    EXPECT_EQ(log.Count("BRIXEL CONTROLLER: null sensor event!"), 1);
+    controller.SetAbort(true);
+    EXPECT_FALSE(controller.PostEventSensor(new CJXEventSensor(7, 1, CJXValueSet(), CJXEventSensor::TASK_STATUS_DONE)));
+    controller.SetAbort(false);
+    device->SetEventReceiver(nullptr);
+    EXPECT_FALSE(controller.PostEventSensor(new CJXEventSensor(7, 2, CJXValueSet(), CJXEventSensor::TASK_STATUS_DONE)));
+    EXPECT_EQ(log.Count("BRIXEL CONTROLLER: null event receiver list!"), 1);
+    device->SetEventReceiver(&receiver);
+    EXPECT_TRUE(Posted().isEmpty());
+}
+
+TEST_F(BrixelControllerTest, DispatchByKindAndDeviceMode)
+{
+    ASSERT_TRUE(MakeReady());
+    struct Case {
+        int mode;
+        int kind;
+        int result;
+    };
+    // Nothing here talks to the sensor.
+    const Case cases[] = { { 8, 0, 0 }, { 8, 5, -2 }, { 8, 7, 0 }, { 8, 9, -2 }, { 8, 42, -2 }, { 4, 5, -2 },
+        { 4, 6, -2 }, { 4, 7, -2 }, { 4, 8, -2 } };
+    int taskId = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("mode %1 kind %2").arg(c.mode).arg(c.kind).toStdString());
+        SetActual(MD_VALUE_DEVICE_MODE, c.mode);
+        EXPECT_EQ(controller.ExecuteTask(Task(c.kind, taskId++), connection), c.result);
+    }
+    EXPECT_TRUE(Commands().isEmpty());
+    EXPECT_TRUE(Posted().isEmpty());
+
+    // Start events subscribe and report with an empty set; stop unsubscribes.
+    const CMDTask start = Task(1, 30, { MD_VALUE_POINT_X, MD_VALUE_ANGLE });
+    EXPECT_EQ(controller.ExecuteTask(start, connection), 0);
+    EXPECT_TRUE(BrxCtlSameSet(controller.GetAutoMeasureMask(), start.m_ValueSet));
+    EXPECT_EQ(controller.ExecuteTask(Task(2, 31), connection), 0);
+    EXPECT_TRUE(controller.GetAutoMeasureMask().IsClear());
+    const QList<SensorEventReceiver::Received> events = Posted();
+    ASSERT_EQ(events.size(), 2);
+    EXPECT_EQ(events[0].taskId, 30);
+    EXPECT_TRUE(events[0].values.IsClear());
+    EXPECT_EQ(events[1].taskId, 31);
+}
+
+TEST_F(BrixelControllerTest, FailedTaskKeepsOnlySettingsAndReportsNoCommunication)
+{
+    ASSERT_TRUE(MakeReady());
+    controller.GetLatestData()->SetValue(
+        BrxCtlStatus({ CMDCommon::DEVICE_STATUS_DEVICE_READY, CMDCommon::DEVICE_STATUS_UNKNOWN_SENSOR,
+            CMDCommon::DEVICE_STATUS_BATTERY_LOW }),
+        MD_VALUE_DEVICE_STATUS, 1, 0);
+    controller.GetLatestData()->SetValue(3, MD_VALUE_ADDRESS, 1, 0);
+    controller.GetLatestData()->SetValue(1.23, MD_VALUE_ANGLE, 1, 0);
+    sensor.QueueFaults({ BrixelSimulator::Fault::CORRUPT_CRC });
+    EXPECT_EQ(controller.ExecuteTask(Task(3, 40, { MD_VALUE_POINT_X }), connection), CMDCommon::MDERROR_COMMUNICATION);
+
+    const std::vector<unsigned int> failed { CMDCommon::DEVICE_STATUS_COMMUNICATION_ERROR,
+        CMDCommon::DEVICE_STATUS_UNKNOWN_SENSOR };
+    EXPECT_EQ(DeviceStatusBits(*controller.GetLatestData()), failed);
+    EXPECT_EQ(ActualBits(), failed);
+    int address = 0;
+    int mode = 0;
+    double averaging = 0.0;
+    double angle = 0.0;
+    QString serial;
+    EXPECT_EQ(Latest(MD_VALUE_ADDRESS, address), 0);
+    EXPECT_EQ(address, 3);
+    EXPECT_EQ(Latest(MD_VALUE_DEVICE_MODE, mode), 0);
+    EXPECT_EQ(mode, 8);
+    EXPECT_EQ(Latest(MD_VALUE_AVERAGING, averaging), 0);
+    EXPECT_NE(Latest(MD_VALUE_ANGLE, angle), 0);
+    EXPECT_NE(Latest(MD_VALUE_SERIAL_NUMBER, serial), 0);
+    CMDStatusSet taskStatus(44);
+    EXPECT_EQ(OfTask(40, MD_VALUE_DEVICE_STATUS, taskStatus), 0);
+    EXPECT_TRUE(taskStatus.IsSet(CMDCommon::DEVICE_STATUS_COMMUNICATION_ERROR));
+
+    const QList<SensorEventReceiver::Received> events = Posted();
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events[0].taskId, 40);
+    EXPECT_TRUE(BrxCtlSameSet(events[0].values, BrxCtlSet({ MD_VALUE_DEVICE_STATUS })));
+    EXPECT_EQ(events[0].status, CJXEventSensor::TASK_STATUS_DONE);
+
+    // The communication error makes the next take initialize first.
+    Mark();
+    EXPECT_EQ(controller.ExecuteTask(Task(3, 41, { MD_VALUE_POINT_X }), connection), 0);
+    const QList<QByteArray> commands = Commands();
+    ASSERT_FALSE(commands.isEmpty());
+    EXPECT_EQ(commands.first(), QByteArray("command #"));
+    EXPECT_EQ(commands.last(), QByteArray("point"));
+}
