@@ -57,7 +57,7 @@ CMDStatusSet BrxCtlStatus(std::initializer_list<unsigned int> bits)
     return set;
 }
 
-double BrxCtlLinearX(double raw)
+[[maybe_unused]] double BrxCtlLinearX(double raw)
 {
     CMDBrixelLinearization linearization;
     double out = 0.0;
@@ -65,7 +65,7 @@ double BrxCtlLinearX(double raw)
     return out;
 }
 
-double BrxCtlLinearY(double raw)
+[[maybe_unused]] double BrxCtlLinearY(double raw)
 {
     CMDBrixelLinearization linearization;
     double out = 0.0;
@@ -442,4 +442,192 @@ TEST_F(BrixelControllerTest, FailedTaskKeepsOnlySettingsAndReportsNoCommunicatio
     ASSERT_FALSE(commands.isEmpty());
     EXPECT_EQ(commands.first(), QByteArray("command #"));
     EXPECT_EQ(commands.last(), QByteArray("point"));
+}
+
+// --- Initialization -------------------------------------------------------------
+
+TEST_F(BrixelControllerTest, UnpoweredCablePortBootsThenEndsReady)
+{
+    controller.SetPowerOff();
+    ASSERT_TRUE(connection.SetPortPower(false));
+    EXPECT_TRUE(controller.InitializeDevice(Task(3, 1), connection));
+    EXPECT_TRUE(connection.IsPortPowered());
+    ASSERT_FALSE(recorder.Sleeps().isEmpty());
+    EXPECT_EQ(recorder.Sleeps().first(), 1500);
+
+    const QList<QByteArray> commands = Commands();
+    ASSERT_EQ(commands.size(), 5);
+    EXPECT_EQ(commands[0], QByteArray("command #"));
+    EXPECT_EQ(commands[1], QByteArray("v"));
+    EXPECT_EQ(commands[2], QByteArray("ver"));
+    // No averaging stored: the shortest level is sent, then read back.
+    EXPECT_TRUE(commands[3].startsWith("mean 0"));
+    EXPECT_EQ(commands[4], QByteArray("mean"));
+    EXPECT_EQ(controller.timeouts.mid(3), QList<int>({ 150, 150 }));
+
+    EXPECT_EQ(ActualBits(), std::vector<unsigned int> { CMDCommon::DEVICE_STATUS_DEVICE_READY });
+    QString version;
+    QString serial;
+    int address = -1;
+    int mode = 0;
+    double averaging = 0.0;
+    EXPECT_EQ(Actual(MD_VALUE_VERSION, version), 0);
+    EXPECT_EQ(version, "2.17");
+    EXPECT_EQ(Actual(MD_VALUE_SERIAL_NUMBER, serial), 0);
+    EXPECT_EQ(serial, "00012345");
+    EXPECT_EQ(Actual(MD_VALUE_ADDRESS, address), 0);
+    EXPECT_EQ(address, 0);
+    EXPECT_EQ(Actual(MD_VALUE_DEVICE_MODE, mode), 0);
+    EXPECT_EQ(mode, 8);
+    EXPECT_EQ(Actual(MD_VALUE_AVERAGING, averaging), 0);
+    EXPECT_DOUBLE_EQ(averaging, controller.GetAveragingTime(0));
+
+    // Booting, initializing, then one event with everything that changed.
+    const QList<SensorEventReceiver::Received> events = Posted();
+    ASSERT_EQ(events.size(), 3);
+    for (const SensorEventReceiver::Received& event : events) {
+        EXPECT_EQ(event.deviceId, 7);
+        EXPECT_EQ(event.taskId, 0);
+    }
+    EXPECT_TRUE(BrxCtlSameSet(events[0].values, BrxCtlSet({ MD_VALUE_DEVICE_STATUS })));
+    // The point mode counts too: a fresh device holds mode 0.
+    EXPECT_TRUE(BrxCtlSameSet(events[2].values,
+        BrxCtlSet({ MD_VALUE_DEVICE_STATUS, MD_VALUE_SERIAL_NUMBER, MD_VALUE_VERSION,
+            MD_VALUE_LASER_POSITION_STATUS, MD_VALUE_AVERAGING, MD_VALUE_MODE, MD_VALUE_DEVICE_MODE })))
+        << events[2].values.DebugGetNames().toStdString();
+
+    // Powered now: no booting status and no start-up wait.
+    Mark();
+    SetActual(MD_VALUE_AVERAGING, 1.56);
+    sensor.SetAverageLevel(5);
+    EXPECT_TRUE(controller.InitializeDevice(Task(3, 2), connection));
+    EXPECT_FALSE(recorder.Sleeps().contains(1500));
+    const QList<SensorEventReceiver::Received> again = Posted();
+    ASSERT_EQ(again.size(), 2);
+    // The distances stored as 0.0 the first time now go out.
+    EXPECT_EQ(Commands().mid(3), QList<QByteArray>({ "calc 0 0 0 ", "mean 5 ", "mean" }));
+    EXPECT_EQ(controller.timeouts.mid(3), QList<int>({ 70, 2000, 2000 }));
+}
+
+TEST_F(BrixelControllerTest, RadioPortIsPoweredWithTheBluetoothModule)
+{
+    // The hardware unit reports radio ports as always powered: no booting
+    // status and no start-up wait.
+    ASSERT_TRUE(device->SetCommunicationPort(CJXPort::PORT_RADIO_FIRST));
+    CMDActiveConnectionManager radio { CJXPort::PORT_RADIO_FIRST, resetManager };
+    EXPECT_TRUE(controller.InitializeDevicePower(Task(3, 1), radio));
+    EXPECT_TRUE(recorder.Sleeps().isEmpty());
+    EXPECT_EQ(ActualBits(), std::vector<unsigned int> { CMDCommon::DEVICE_STATUS_DEVICE_OFF });
+    EXPECT_TRUE(Posted().isEmpty());
+}
+
+TEST_F(BrixelControllerTest, SoftwareTypeAndSensorIdentity)
+{
+    using Fault = BrixelSimulator::Fault;
+    struct Case {
+        const char* name;
+        int softwareType;
+        bool silent; // silent to the Brixel text protocol
+        QByteArray sensorName;
+        bool ready;
+        std::vector<unsigned int> status;
+        int events;
+    };
+    const Case cases[] = {
+        { "accepted type", -9136, false, "Tolvak", true, { CMDCommon::DEVICE_STATUS_DEVICE_READY }, 2 },
+        { "rejected type", 17, false, "Tolvak", false,
+            { CMDCommon::DEVICE_STATUS_SOFTWARE_TYPE_ERROR, CMDCommon::DEVICE_STATUS_DEVICE_INITIALIZATION }, 1 },
+        { "silent Brixel", -1024, true, "Tolvak", false,
+            { CMDCommon::DEVICE_STATUS_SOFTWARE_TYPE_ERROR, CMDCommon::DEVICE_STATUS_DEVICE_INITIALIZATION }, 1 },
+        { "silent stranger", -1024, true, "GYRE_4", false,
+            { CMDCommon::DEVICE_STATUS_COMMUNICATION_ERROR, CMDCommon::DEVICE_STATUS_UNKNOWN_SENSOR }, 1 },
+        { "boot loader", -1024, false, "Tolvak_BOOT", false,
+            { CMDCommon::DEVICE_STATUS_COMMUNICATION_ERROR, CMDCommon::DEVICE_STATUS_BAD_APPLICATION }, 2 },
+    };
+    ASSERT_TRUE(connection.SetPortPower(true));
+    int taskId = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mark();
+        SetActualStatus({});
+        sensor.SetSoftwareType(c.softwareType);
+        sensor.SetSensorType(c.sensorName, c.sensorName == "Tolvak_BOOT" ? "2.17/0.9" : "2.17/1.4");
+        // Each software-type request costs two: its own and the reader's.
+        if (c.silent)
+            sensor.QueueFaults({ Fault::SILENT, Fault::SILENT, Fault::SILENT, Fault::SILENT });
+        EXPECT_EQ(controller.InitializeDevice(Task(3, taskId++), connection), c.ready);
+        EXPECT_EQ(ActualBits(), c.status);
+        EXPECT_EQ(Posted().size(), c.events);
+        const QList<QByteArray> commands = Commands();
+        ASSERT_FALSE(commands.isEmpty());
+        EXPECT_EQ(commands.first(), QByteArray("command #"));
+        EXPECT_EQ(commands.contains("v"), c.softwareType != 17);
+        EXPECT_EQ(commands.contains("ver"), c.ready);
+    }
+}
+
+TEST_F(BrixelControllerTest, StoredParametersAreSentOnInitialization)
+{
+    ASSERT_TRUE(connection.SetPortPower(true));
+    // Nothing stored: no extend and no calc request, the distances become 0.
+    ASSERT_TRUE(controller.InitializeDevice(Task(3, 1), connection));
+    for (const QByteArray& command : Commands()) {
+        EXPECT_FALSE(command.startsWith("extend"));
+        EXPECT_FALSE(command.startsWith("calc"));
+    }
+    for (EMDValue id : { MD_VALUE_LASER_PRISM_DISTANCE, MD_VALUE_COUPLING_PRISM_DISTANCE, MD_VALUE_COUPLING_DIAMETER }) {
+        double distance = -1.0;
+        EXPECT_EQ(Actual(id, distance), 0);
+        EXPECT_EQ(distance, 0.0);
+    }
+
+    // One extend component: the other is stored as 0.0 and both are sent
+    // unlinearized in thousandths. One distance: the calc request goes out.
+    Mark();
+    SetActual(MD_VALUE_VECTOR_EXTEND_X, 1.5);
+    SetActual(MD_VALUE_LASER_PRISM_DISTANCE, 205.0);
+    SetActual(MD_VALUE_MODE, 2);
+    sensor.SetCalcResults(100, -200, 300, -400);
+    ASSERT_TRUE(controller.InitializeDevice(Task(3, 2), connection));
+    const QList<QByteArray> commands = Commands();
+    CMDBrixelLinearization linearization;
+    double ux = 0.0;
+    linearization.UnlinearizeX(1.5, ux);
+    EXPECT_TRUE(commands.contains("extend " + QByteArray::number(int(ux * 1000.0)) + " 0 "));
+    EXPECT_TRUE(commands.contains("calc 205000 0 0 "));
+    double y = -1.0;
+    EXPECT_EQ(Actual(MD_VALUE_VECTOR_EXTEND_Y, y), 0);
+    EXPECT_EQ(y, 0.0);
+    const double results[] = { 0.1, -0.2, 0.3, -0.4 };
+    const EMDValue ids[]
+        = { MD_VALUE_GAP_VERTICAL, MD_VALUE_OFFSET_VERTICAL, MD_VALUE_GAP_HORIZONTAL, MD_VALUE_OFFSET_HORIZONTAL };
+    for (int i = 0; i < 4; ++i) {
+        double value = 0.0;
+        EXPECT_EQ(Actual(ids[i], value), 0);
+        EXPECT_DOUBLE_EQ(value, results[i]) << i;
+    }
+    const QList<SensorEventReceiver::Received> events = Posted();
+    ASSERT_FALSE(events.isEmpty());
+    const CJXValueSet& last = events.last().values;
+    for (EMDValue id : { MD_VALUE_VECTOR_EXTEND_X, MD_VALUE_VECTOR_EXTEND_Y, MD_VALUE_LASER_PRISM_DISTANCE,
+             MD_VALUE_GAP_VERTICAL, MD_VALUE_MODE, MD_VALUE_DEVICE_MODE })
+        EXPECT_TRUE(last.IsSet(id)) << id;
+}
+
+TEST_F(BrixelControllerTest, FlatnessModeIsSentInsteadOfTheAveraging)
+{
+    ASSERT_TRUE(connection.SetPortPower(true));
+    SetActual(MD_VALUE_DEVICE_MODE, 4);
+    ASSERT_TRUE(controller.InitializeDevice(Task(3, 1), connection));
+    EXPECT_EQ(sensor.MeasurementMode(), 4);
+    const QList<BrixelSimulator::Request> requests = sensor.Requests();
+    ASSERT_FALSE(requests.isEmpty());
+    EXPECT_TRUE(requests.last().gyrentaFramed);
+    for (const QByteArray& command : Commands())
+        EXPECT_FALSE(command.startsWith("mean"));
+    EXPECT_EQ(ActualBits(), std::vector<unsigned int> { CMDCommon::DEVICE_STATUS_DEVICE_READY });
+    const QList<SensorEventReceiver::Received> events = Posted();
+    ASSERT_FALSE(events.isEmpty());
+    EXPECT_TRUE(events.last().values.IsSet(MD_VALUE_DEVICE_MODE));
+    EXPECT_FALSE(events.last().values.IsSet(MD_VALUE_AVERAGING));
 }
