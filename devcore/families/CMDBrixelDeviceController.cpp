@@ -237,7 +237,8 @@ void CMDBrixelDeviceController::PublishStatusSet(const CMDTask& task, const CMDS
     PostStatusEvent(task);
 }
 
-void CMDBrixelDeviceController::PublishDeviceStatus(const CMDTask& task, std::initializer_list<unsigned int> bits)
+void CMDBrixelDeviceController::PublishDeviceStatus(
+    const CMDTask& task, std::initializer_list<unsigned int> bits)
 {
     PublishStatusSet(task, BrixelCtlStatus(bits));
 }
@@ -305,8 +306,8 @@ void CMDBrixelDeviceController::PostNoComunicationEvent(const CMDTask& task)
 {
     if (GetAbort())
         return;
-    CMDStatusSet mask
-        = BrixelCtlStatus({ CMDCommon::DEVICE_STATUS_UNKNOWN_SENSOR, CMDCommon::DEVICE_STATUS_BAD_APPLICATION });
+    CMDStatusSet mask = BrixelCtlStatus(
+        { CMDCommon::DEVICE_STATUS_UNKNOWN_SENSOR, CMDCommon::DEVICE_STATUS_BAD_APPLICATION });
     CMDBrixelMeasurementData kept;
     CopyDeviceInitializationSettings(m_LatestData, kept, mask);
     m_LatestData.Reset();
@@ -331,9 +332,9 @@ void CMDBrixelDeviceController::CommunicationDelay()
 {
     if (!LatestDeviceStatus().IsSet(CMDCommon::DEVICE_STATUS_DEVICE_READY))
         return;
-    CMDStatusSet mask = BrixelCtlStatus({ CMDCommon::DEVICE_STATUS_LINEARISATION_ACTIVE,
-        CMDCommon::DEVICE_STATUS_DEVICE_READY, CMDCommon::DEVICE_STATUS_UNKNOWN_SENSOR,
-        CMDCommon::DEVICE_STATUS_BAD_APPLICATION });
+    CMDStatusSet mask = BrixelCtlStatus(
+        { CMDCommon::DEVICE_STATUS_LINEARISATION_ACTIVE, CMDCommon::DEVICE_STATUS_DEVICE_READY,
+            CMDCommon::DEVICE_STATUS_UNKNOWN_SENSOR, CMDCommon::DEVICE_STATUS_BAD_APPLICATION });
     CMDBrixelMeasurementData kept;
     CopyDeviceInitializationSettings(m_LatestData, kept, mask);
     m_LatestData.Reset();
@@ -439,7 +440,8 @@ int CMDBrixelDeviceController::ReadTelegram(
     return CMDCommon::MDERROR_TIMEOUT;
 }
 
-int CMDBrixelDeviceController::Exchange(CMDTelegram& telegram, CMDActiveConnectionManager& connection, int timeout)
+int CMDBrixelDeviceController::Exchange(
+    CMDTelegram& telegram, CMDActiveConnectionManager& connection, int timeout)
 {
     return TransmitTelegram(telegram, connection, CMDBrixelDevice::GetParams(), timeout, true);
 }
@@ -554,18 +556,21 @@ bool CMDBrixelDeviceController::InitializeDevice(const CMDTask& task, CMDActiveC
         return false;
 
     changed.Set(MD_VALUE_DEVICE_MODE);
-    m_LatestData.SetValue(BrixelCtlStatus({ CMDCommon::DEVICE_STATUS_DEVICE_READY }), MD_VALUE_DEVICE_STATUS, 1, 0);
+    m_LatestData.SetValue(
+        BrixelCtlStatus({ CMDCommon::DEVICE_STATUS_DEVICE_READY }), MD_VALUE_DEVICE_STATUS, 1, 0);
     PublishLatestData();
     PostEvent(task.m_iDeviceId, 0, changed);
     return true;
 }
 
-bool CMDBrixelDeviceController::InitializeDevicePower(const CMDTask& task, CMDActiveConnectionManager& connection)
+bool CMDBrixelDeviceController::InitializeDevicePower(
+    const CMDTask& task, CMDActiveConnectionManager& connection)
 {
     if (connection.IsPortPowered())
         return true;
     if (!connection.SetPortPower(true)) {
-        PublishDeviceStatus(task, { CMDCommon::DEVICE_STATUS_POWER_ERROR, CMDCommon::DEVICE_STATUS_DEVICE_OFF });
+        PublishDeviceStatus(
+            task, { CMDCommon::DEVICE_STATUS_POWER_ERROR, CMDCommon::DEVICE_STATUS_DEVICE_OFF });
         return false;
     }
     PublishDeviceStatus(task, { CMDCommon::DEVICE_STATUS_DEVICE_BOOTING });
@@ -574,7 +579,8 @@ bool CMDBrixelDeviceController::InitializeDevicePower(const CMDTask& task, CMDAc
     return true;
 }
 
-bool CMDBrixelDeviceController::InitializeKobbelModule(CMDActiveConnectionManager& connection, bool oemSensorMode)
+bool CMDBrixelDeviceController::InitializeKobbelModule(
+    CMDActiveConnectionManager& connection, bool oemSensorMode)
 {
     if (!IsRadio())
         return true;
@@ -617,7 +623,7 @@ bool CMDBrixelDeviceController::InitializeDeviceSoftwareType(
             return true;
         }
         status << (sensorType.IsBrixelUpgradeErrorDevice() ? CMDCommon::DEVICE_STATUS_BAD_APPLICATION
-                                                            : CMDCommon::DEVICE_STATUS_UNKNOWN_SENSOR);
+                                                           : CMDCommon::DEVICE_STATUS_UNKNOWN_SENSOR);
         status << CMDCommon::DEVICE_STATUS_COMMUNICATION_ERROR;
         PublishStatusSet(task, status);
         return false;
@@ -633,7 +639,7 @@ bool CMDBrixelDeviceController::InitializeDeviceSoftwareType(
     const bool brixel = sensorType.IsBrixelDevice();
     if (!brixel) {
         status << (sensorType.IsBrixelUpgradeErrorDevice() ? CMDCommon::DEVICE_STATUS_BAD_APPLICATION
-                                                            : CMDCommon::DEVICE_STATUS_UNKNOWN_SENSOR);
+                                                           : CMDCommon::DEVICE_STATUS_UNKNOWN_SENSOR);
     }
     if (!InitializeKobbelModule(connection, true))
         return true;
@@ -705,7 +711,8 @@ bool CMDBrixelDeviceController::InitializeExtendVectorParameter(
 bool CMDBrixelDeviceController::InitializeCalculationsParameter(
     CJXValueSet& changed, const CMDTask& task, CMDActiveConnectionManager& connection)
 {
-    const EMDValue ids[3] = { MD_VALUE_LASER_PRISM_DISTANCE, MD_VALUE_COUPLING_PRISM_DISTANCE, MD_VALUE_COUPLING_DIAMETER };
+    const EMDValue ids[3]
+        = { MD_VALUE_LASER_PRISM_DISTANCE, MD_VALUE_COUPLING_PRISM_DISTANCE, MD_VALUE_COUPLING_DIAMETER };
     double distances[3] = { 0.0, 0.0, 0.0 };
     bool anyStored = false;
     for (int i = 0; i < 3; ++i) {
@@ -795,7 +802,8 @@ int CMDBrixelDeviceController::ExecuteBrixelTake(const CMDTask& task, CMDActiveC
     return ExecuteTake(task, connection, TakeKind::NORMAL);
 }
 
-int CMDBrixelDeviceController::ExecuteFlatnessTake(const CMDTask& task, CMDActiveConnectionManager& connection)
+int CMDBrixelDeviceController::ExecuteFlatnessTake(
+    const CMDTask& task, CMDActiveConnectionManager& connection)
 {
     return ExecuteTake(task, connection, TakeKind::FLATNESS);
 }
@@ -803,8 +811,9 @@ int CMDBrixelDeviceController::ExecuteFlatnessTake(const CMDTask& task, CMDActiv
 int CMDBrixelDeviceController::ExecuteTake(
     const CMDTask& task, CMDActiveConnectionManager& connection, TakeKind kind)
 {
-    CJXValueSet requested
-        = task.m_eMeasurementType != CMDCommon::MEASUREMENT_TYPE_SYSTEM ? task.m_ValueSet : GetAutoMeasureMask();
+    CJXValueSet requested = task.m_eMeasurementType != CMDCommon::MEASUREMENT_TYPE_SYSTEM
+        ? task.m_ValueSet
+        : GetAutoMeasureMask();
 
     CMDStatusSet status(BRXCTL_STATUS_BITS);
     m_Device.Obtain();
@@ -814,7 +823,8 @@ int CMDBrixelDeviceController::ExecuteTake(
     if (!data)
         return CMDCommon::MDERROR_OUT_OF_MEMORY;
 
-    if (BrixelCtlAnyOf(status, ReinitializationMask(kind == TakeKind::NORMAL)) && !InitializeDevice(task, connection))
+    if (BrixelCtlAnyOf(status, ReinitializationMask(kind == TakeKind::NORMAL))
+        && !InitializeDevice(task, connection))
         return CMDCommon::MDERROR_COMMUNICATION;
 
     GetChangedValues() = CJXValueSet();
@@ -1024,8 +1034,8 @@ int CMDBrixelDeviceController::ExecuteTakeAveragedPoint(
     return CMDCommon::MDERROR_OK;
 }
 
-int CMDBrixelDeviceController::ExecuteTakeStaticPoint(
-    CMDActiveConnectionManager& connection, CMDDeviceMeasurementData* data, bool& addressChanged, double angle)
+int CMDBrixelDeviceController::ExecuteTakeStaticPoint(CMDActiveConnectionManager& connection,
+    CMDDeviceMeasurementData* data, bool& addressChanged, double angle)
 {
     double averaging = 0.0;
     if (m_LatestData.GetValue(averaging, MD_VALUE_AVERAGING, 1, 0) != 0)
@@ -1223,7 +1233,8 @@ int CMDBrixelDeviceController::ExecuteTakeBrixelLineaizationParameters(
         InitializeKobbelModule(connection, false);
     CMDBrixelInternalParametersTelegram parameters;
     int result = CMDCommon::MDERROR_COMMUNICATION;
-    if (Exchange(parameters, connection, parameters.GetAnswerTimeout() + LINEARIZATION_EXTRA_TIMEOUT_MS) == 0) {
+    if (Exchange(parameters, connection, parameters.GetAnswerTimeout() + LINEARIZATION_EXTRA_TIMEOUT_MS)
+        == 0) {
         SetAndCompareValue(data, parameters.m_LinearizationDate, MD_VALUE_LINEARIZATION_DATE, 1, 0);
         result = CMDCommon::MDERROR_OK;
     }
@@ -1243,7 +1254,8 @@ int CMDBrixelDeviceController::ExecuteTakeGyrentaShortPoint(
     CMDBrixelTelegramStatus decoder;
     const unsigned short first = shortData.m_usFirstStatusWord;
     const unsigned short second = shortData.m_usSecondStatusWord;
-    const CMDCommon::ELaserPosition position = decoder.LaserPosition(shortData.m_dX1, shortData.m_dY1, first, second);
+    const CMDCommon::ELaserPosition position
+        = decoder.LaserPosition(shortData.m_dX1, shortData.m_dY1, first, second);
     if (position == CMDCommon::LASER_POSITION_OFF) {
         x = BRXCTL_UNDEFINED_VALUE;
         y = BRXCTL_UNDEFINED_VALUE;
@@ -1324,8 +1336,9 @@ int CMDBrixelDeviceController::ExecuteBrixelSet(const CMDTask& task, CMDActiveCo
         case MD_VALUE_VECTOR_EXTEND_X:
         case MD_VALUE_VECTOR_EXTEND_Y:
             requested -= CMDBrixelExtendSetTelegram::GetSupportedValuesSet();
-            result = ExecuteSetExtend(connection, addressChanged, parameters.GetDouble(MD_VALUE_VECTOR_EXTEND_X),
-                parameters.GetDouble(MD_VALUE_VECTOR_EXTEND_Y));
+            result
+                = ExecuteSetExtend(connection, addressChanged, parameters.GetDouble(MD_VALUE_VECTOR_EXTEND_X),
+                    parameters.GetDouble(MD_VALUE_VECTOR_EXTEND_Y));
             break;
         case MD_VALUE_AVERAGING: {
             requested -= CMDBrixelAverageSetTelegram::GetSupportedValuesSet();

@@ -70,13 +70,15 @@ public:
     bool InitializeKobbelModule(CMDActiveConnectionManager& connection, bool oemSensorMode);
     bool InitializeDeviceSoftwareType(
         CJXValueSet& changed, const CMDTask& task, CMDActiveConnectionManager& connection);
-    bool InitializeDeviceVersion(CJXValueSet& changed, const CMDTask& task, CMDActiveConnectionManager& connection);
+    bool InitializeDeviceVersion(
+        CJXValueSet& changed, const CMDTask& task, CMDActiveConnectionManager& connection);
     bool InitializeExtendVectorParameter(
         CJXValueSet& changed, const CMDTask& task, CMDActiveConnectionManager& connection);
     bool InitializeCalculationsParameter(
         CJXValueSet& changed, const CMDTask& task, CMDActiveConnectionManager& connection);
     bool InitializeModeParameter(CJXValueSet& changed);
-    bool InitializeDeviceAveraging(CJXValueSet& changed, const CMDTask& task, CMDActiveConnectionManager& connection);
+    bool InitializeDeviceAveraging(
+        CJXValueSet& changed, const CMDTask& task, CMDActiveConnectionManager& connection);
     bool InitializeFlatnessMode(CMDActiveConnectionManager& connection);
 
     // Tasks.
@@ -89,13 +91,14 @@ public:
 
     // Request steps of the take: 0, -5 (exchange failed) or -10 (another
     // sensor answered; the flag is then set and nothing stored).
-    int ExecuteTakePoint(CMDActiveConnectionManager& connection, CMDDeviceMeasurementData* data, bool& addressChanged);
+    int ExecuteTakePoint(
+        CMDActiveConnectionManager& connection, CMDDeviceMeasurementData* data, bool& addressChanged);
     int ExecuteTakeAveragedPoint(
         CMDActiveConnectionManager& connection, CMDDeviceMeasurementData* data, bool& addressChanged);
     int ExecuteTakeMultiPoint(
         CMDActiveConnectionManager& connection, CMDDeviceMeasurementData* data, bool& addressChanged);
-    int ExecuteTakeStaticPoint(
-        CMDActiveConnectionManager& connection, CMDDeviceMeasurementData* data, bool& addressChanged, double angle);
+    int ExecuteTakeStaticPoint(CMDActiveConnectionManager& connection, CMDDeviceMeasurementData* data,
+        bool& addressChanged, double angle);
     int ExecuteTakeAveragingTime(
         CMDActiveConnectionManager& connection, CMDDeviceMeasurementData* data, bool& addressChanged);
     int ExecuteTakeAngleDistribution(
@@ -106,7 +109,8 @@ public:
         CMDActiveConnectionManager& connection, CMDDeviceMeasurementData* data, bool& addressChanged);
     int ExecuteTakeSoftwareType(
         CMDActiveConnectionManager& connection, CMDDeviceMeasurementData* data, bool& addressChanged);
-    int ExecuteTakeExtend(CMDActiveConnectionManager& connection, CMDDeviceMeasurementData* data, bool& addressChanged);
+    int ExecuteTakeExtend(
+        CMDActiveConnectionManager& connection, CMDDeviceMeasurementData* data, bool& addressChanged);
     int ExecuteTakeVersion(
         CMDActiveConnectionManager& connection, CMDDeviceMeasurementData* data, bool& addressChanged);
     // In the Gyrenta framing, without an address check.
@@ -169,8 +173,8 @@ private:
     bool IsRadio() const;
     // Re-initializes when the actual device status holds a bit of the mask:
     // 0, or -5 when that fails; initialized tells whether it ran.
-    int InitializeWhenNeeded(const CMDTask& task, CMDActiveConnectionManager& connection, const CMDStatusSet& mask,
-        bool& initialized);
+    int InitializeWhenNeeded(const CMDTask& task, CMDActiveConnectionManager& connection,
+        const CMDStatusSet& mask, bool& initialized);
 
     static CMDStatusSet ReinitializationMask(bool withPowerError);
 
