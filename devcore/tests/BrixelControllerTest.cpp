@@ -1,4 +1,6 @@
 #include "common/CJXBTResetManager.h"
+#include "common/CJXBluetoothName.h"
+#include "common/CJXBluetoothPinManager.h"
 #include "common/CJXEventSensor.h"
 #include "common/CJXPort.h"
 #include "common/CJXSingleton.h"
@@ -7,6 +9,8 @@
 #include "devcore/families/CMDBrixelDeviceController.h"
 #include "devcore/families/CMDBrixelLinearization.h"
 #include "devcore/framework/CMDActiveConnectionManager.h"
+#include "devcore/framework/CMDDeviceManager.h"
+#include "devcore/framework/CMDKobbelDeviceController.h"
 #include "devcore/framework/CMDTask.h"
 #include "devcore/tests/ControllerTestSupport.h"
 #include "devcore/tests/DeviceTestFamily.h"
@@ -15,7 +19,10 @@
 #include "devproto/CMDStatusSet.h"
 #include "frame/app/CSAApplicationProfile.h"
 #include "frame/hardware/CJXHardware.h"
+#include "frame/hardware/CJXHardwareBluetooth.h"
 #include "tests/sim/brixel/BrixelSimulator.h"
+#include "tests/sim/cmdservice/CommandServiceSimulator.h"
+#include "tests/sim/kobbel/KobbelSimulator.h"
 #include "tests/sim/mcudaemon/McuDaemonSimulator.h"
 #include "tests/support/TestSupport.h"
 
@@ -26,7 +33,9 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <initializer_list>
+#include <thread>
 #include <vector>
 
 using JXCommonValues::EMDValue;
@@ -1182,4 +1191,140 @@ TEST_F(BrixelControllerTest, FlatnessSetOnlySetsTheDeviceMode)
     EXPECT_EQ(Actual(MD_VALUE_DEVICE_MODE, mode), 0);
     EXPECT_EQ(mode, 8);
     EXPECT_EQ(controller.GetDeviceMode(), 8);
+}
+
+// --- Through the registry's worker and behind the adapter box ------------------------
+
+TEST_F(BrixelControllerTest, TakeQueuedThroughTheDeviceInterfaceIsAnsweredOnce)
+{
+    ASSERT_TRUE(connection.SetPortPower(false));
+    CMDDeviceManager* registry = CMDDeviceManager::GetInstance();
+    ASSERT_NE(registry, nullptr);
+    const int id = registry->AddDevice(CMDCommon::DEVICE_TYPE_BRIXEL, CJXPort::PORT_RS232_1);
+    ASSERT_GE(id, 0);
+    CMDDeviceController* made = registry->GetDevice(id);
+    ASSERT_NE(dynamic_cast<CMDBrixelDeviceController*>(made), nullptr);
+    CMDDevice* queued = made->GetDevice();
+    queued->SetEventReceiver(&receiver);
+
+    const int taskId = queued->TakeValue(BrxCtlSet({ MD_VALUE_POINT_X, MD_VALUE_ANGLE }), 1);
+    ASSERT_GT(taskId, 0);
+    auto arrived = [&] {
+        for (const SensorEventReceiver::Received& event : receiver.events) {
+            if (event.taskId == taskId)
+                return true;
+        }
+        return false;
+    };
+    while (!arrived())
+        ASSERT_TRUE(receiver.WaitForEvents(receiver.events.size() + 1, 10000));
+
+    // The worker brought the switched-off sensor up, then took the point.
+    const QList<QByteArray> commands = Commands();
+    ASSERT_GE(commands.size(), 2);
+    EXPECT_EQ(commands.first(), QByteArray("command #"));
+    EXPECT_EQ(commands.last(), QByteArray("point"));
+    EXPECT_TRUE(recorder.Sleeps().contains(1500));
+    int answers = 0;
+    for (const SensorEventReceiver::Received& event : receiver.events) {
+        if (event.taskId == taskId) {
+            ++answers;
+            EXPECT_EQ(event.deviceId, id);
+        }
+    }
+    EXPECT_EQ(answers, 1);
+    double angle = 0.0;
+    queued->Obtain();
+    EXPECT_EQ(queued->GetActualMeasurement()->GetValue(angle, MD_VALUE_ANGLE, 1, 0), 0);
+    queued->Release();
+    EXPECT_DOUBLE_EQ(angle, 123.4);
+}
+
+// The sensor behind the adapter box on the first radio port (rfcomm0), the
+// Bluetooth tools answered by the command service.
+class BrixelRadioTest : public BrixelControllerTest {
+protected:
+    void SetUp() override
+    {
+        BrixelControllerTest::SetUp();
+        QDir().mkpath(CJXBluetoothPinManager::GetDefaultPinfileDirectory());
+        ASSERT_TRUE(service.Start());
+        ASSERT_NE(CJXHardware::GetHardwareBluetooth(), nullptr);
+        for (std::atomic<int>* wait :
+            { &CJXHardwareBluetooth::s_iPowerOnWaitMs, &CJXHardwareBluetooth::s_iStartUpWaitMs,
+                &CJXHardwareBluetooth::s_iResetPowerOffWaitMs, &CJXHardwareBluetooth::s_iResetSettleWaitMs,
+                &CJXHardwareBluetooth::s_iStepWaitMs, &CMDActiveConnectionManager::s_iHostDownWaitMs,
+                &CMDActiveConnectionManager::s_iConnectFailWaitMs,
+                &CMDKobbelDeviceController::s_iShortInitTimeMs, &CMDKobbelDeviceController::s_iLongInitTimeMs,
+                &CMDKobbelDeviceController::s_iChargeInitTimeMs })
+            *wait = 0;
+        // Behind the box the sensor answers through it, not on a line.
+        sensor.Stop();
+        box.SetSensor(&sensor);
+        ASSERT_TRUE(box.Start(k4test::SysPath("/dev/rfcomm0")));
+        ASSERT_TRUE(device->SetCommunicationPort(CJXPort::PORT_RADIO_FIRST));
+        device->StoreBluetoothAddress(0x554433221100LL);
+        device->StoreBluetoothName(QString::fromLatin1(CJXBluetoothName::GetKobbelPrefixName()) + " 7");
+    }
+    void TearDown() override
+    {
+        radio.ClosePort();
+        CJXHardwareBluetooth::s_iPowerOnWaitMs = 100;
+        CJXHardwareBluetooth::s_iStartUpWaitMs = 400;
+        CJXHardwareBluetooth::s_iResetPowerOffWaitMs = 500;
+        CJXHardwareBluetooth::s_iResetSettleWaitMs = 100;
+        CJXHardwareBluetooth::s_iStepWaitMs = 1000;
+        CMDActiveConnectionManager::s_iHostDownWaitMs = 4000;
+        CMDActiveConnectionManager::s_iConnectFailWaitMs = 500;
+        CMDKobbelDeviceController::s_iShortInitTimeMs = 1500;
+        CMDKobbelDeviceController::s_iLongInitTimeMs = 3000;
+        CMDKobbelDeviceController::s_iChargeInitTimeMs = 200;
+        if (CJXHardwareBluetooth* bluetooth = CJXHardware::GetHardwareBluetooth()) {
+            while (CJXHardwareBluetooth::GetStartCount() > 0)
+                bluetooth->BluetoothStop();
+            for (int index = 0; index < CJXHardwareBluetooth::RFCOMM_COUNT; ++index) {
+                if (CJXHardwareBluetooth::GetRfcommSocket(index) >= 0)
+                    bluetooth->Disconnect(CJXPort::EPort(CJXPort::PORT_RADIO_FIRST + index));
+            }
+        }
+        box.Stop();
+        service.Stop();
+        BrixelControllerTest::TearDown();
+    }
+
+    // On a worker of its own, as the port's worker runs it.
+    int Run(const CMDTask& task)
+    {
+        int result = 1;
+        std::thread worker([&] { result = controller.ExecuteTask(task, radio); });
+        worker.join();
+        return result;
+    }
+
+    k4test::CommandServiceSimulator service;
+    k4test::KobbelSimulator box;
+    CMDActiveConnectionManager radio { CJXPort::PORT_RADIO_FIRST, resetManager };
+};
+
+TEST_F(BrixelRadioTest, BoxSwitchesBetweenSensorAndGyrentaFraming)
+{
+    ASSERT_EQ(Run(Task(3, 230, { MD_VALUE_POINT_X })), 0);
+    // OEM mode for the text protocol, Gyrenta mode for the type check and
+    // back; no start-up wait on a radio port.
+    EXPECT_EQ(box.Bodies(), QList<QByteArray>({ "OEM_SEN", "GYR_MOD", "OEM_SEN" }));
+    EXPECT_EQ(Commands(), QList<QByteArray>({ "command #", "v", "ver", "mean 0 ", "mean", "point" }));
+    EXPECT_FALSE(recorder.Sleeps().contains(1500));
+    double x = 0.0;
+    EXPECT_EQ(Actual(MD_VALUE_POINT_X, x), 0);
+    EXPECT_DOUBLE_EQ(x, BrxCtlLinearX(1.25));
+
+    // The linearization date goes out in the Gyrenta framing, the box
+    // switched there and back.
+    box.ClearRequests();
+    Mark();
+    ASSERT_EQ(Run(Task(3, 231, { MD_VALUE_LINEARIZATION_DATE })), 0);
+    EXPECT_EQ(box.Bodies(), QList<QByteArray>({ "GYR_MOD", "OEM_SEN" }));
+    EXPECT_EQ(Commands(), QList<QByteArray>({ "\x02VIEW_PARA" }));
+    // The radio port extends the answer time-out.
+    EXPECT_EQ(controller.timeouts, QList<int>({ 100 + 2500, 2100 + 2500, 100 + 2500 }));
 }
