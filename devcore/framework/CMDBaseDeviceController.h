@@ -66,6 +66,10 @@ public:
     static const int MAX_ANSWER_SIZE = 1024 * 1024;
 
 protected:
+    // The receive buffer of READ_BUFFER_SIZE bytes; null when it could not
+    // be allocated. For families with a reader of their own.
+    char* GetReceiveBuffer() const { return m_pReadBuffer; }
+
     CMDBuffer m_AnswerBuffer;
     CMDBuffer m_SecondBuffer;
 
