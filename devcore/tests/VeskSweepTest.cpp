@@ -71,7 +71,7 @@ quint16 SweepU16(const QByteArray& data, int offset)
     return quint16(quint8(data[offset]) | (quint8(data[offset + 1]) << 8));
 }
 
-[[maybe_unused]] qint32 SweepS32At(const QByteArray& data, int offset)
+qint32 SweepS32At(const QByteArray& data, int offset)
 {
     quint32 value = 0;
     for (int i = 3; i >= 0; --i)
@@ -555,4 +555,175 @@ TYPED_TEST(VeskSweepTest, PrepareStartEventsAsksOnlyTheVeskSensor)
         EXPECT_EQ(this->ActualBits(), (std::vector<unsigned int> { CMDCommon::DEVICE_STATUS_DEVICE_OFF }));
     else
         EXPECT_EQ(this->ActualBits(), (std::vector<unsigned int> { SWEEPT_READY }));
+}
+
+// The settings task on the same line.
+template <class TController> class VeskSetTest : public VeskSweepTest<TController> {
+protected:
+    CMDTask SetTask(int taskId, const std::function<void(CMDParameters&)>& fill)
+    {
+        CMDTask task = VeskTask(CMDTask::TASK_SET_VALUE, taskId);
+        fill(task.m_Parameters);
+        task.m_ValueSet = task.m_Parameters.GetValueSet();
+        return task;
+    }
+    bool DataValue(const CMDTask& task, EMDValue id, int axis, double& value)
+    {
+        this->controller.m_Device.Obtain();
+        const bool present = this->DataOf(task)->GetValue(value, id, axis, 0) == 0;
+        this->controller.m_Device.Release();
+        return present;
+    }
+    // The set-areas request's words as the sensor received them.
+    QByteArray AreaRequestData()
+    {
+        for (const VeskSensor::Request& request : this->sensor.Requests()) {
+            if (request.telegramId == 0x313)
+                return request.data;
+        }
+        return QByteArray();
+    }
+};
+
+TYPED_TEST_SUITE(VeskSetTest, VeskSweepFamilies);
+
+// 0.0 alone is stored, nothing goes out; the next sweep turns it into 0.1.
+TYPED_TEST(VeskSetTest, AveragingAloneIsKeptWithoutARequest)
+{
+    const CMDTask task = this->SetTask(60, [](CMDParameters& p) { p.SetDouble(MD_VALUE_AVERAGING, 0.0); });
+    EXPECT_EQ(this->Run(task), 0);
+    EXPECT_TRUE(this->sensor.RequestIds().isEmpty());
+    double stored = -1.0;
+    ASSERT_TRUE(this->ActualAveraging(stored));
+    EXPECT_EQ(stored, 0.0);
+    ASSERT_TRUE(this->DataValue(task, MD_VALUE_AVERAGING, 1, stored));
+    EXPECT_EQ(stored, 0.0);
+    EXPECT_EQ(VeskBits(this->DataOf(task)), (std::vector<unsigned int> { SWEEPT_READY }));
+    EXPECT_EQ(this->EventStatuses(), QList<int> { CJXEventSensor::TASK_STATUS_DONE });
+}
+
+// With area values the averaging is stored first: the initialisation that
+// the stored status asks for already sends it; then the areas; one final
+// event.
+TYPED_TEST(VeskSetTest, AveragingThenInitialisationThenAreas)
+{
+    this->sensor.Script([](VeskSensor& s) { s.appVersion = 112; });
+    this->SetActualStatus({ CMDCommon::DEVICE_STATUS_DEVICE_OFF });
+    const CMDTask task = this->SetTask(61, [](CMDParameters& p) {
+        p.SetDouble(MD_VALUE_AVERAGING, 0.5);
+        p.SetDouble(MD_VALUE_CENTERED_AREA_WIDTH, 4.0);
+    });
+    EXPECT_EQ(this->Run(task), 0);
+    const QList<quint16> ids = this->sensor.RequestIds();
+    ASSERT_GE(ids.size(), 3);
+    EXPECT_EQ(ids.first(), 0x300);
+    EXPECT_EQ(ids.mid(ids.size() - 3), (QList<quint16> { 0x302, 0x313, 0x31E }));
+    EXPECT_EQ(this->sensor.Sensor().averagingTimeField, 500u);
+    EXPECT_EQ(this->EventStatuses().count(CJXEventSensor::TASK_STATUS_DONE), 1);
+    EXPECT_EQ(this->Posted().last().status, CJXEventSensor::TASK_STATUS_DONE);
+}
+
+// The centred width alone: half of it for both axes in the request, the
+// device keeps the full width, the data gets the device's geometry back.
+TYPED_TEST(VeskSetTest, CentredWidthAlone)
+{
+    this->controller.m_iAppVersion = 112;
+    const double okWidth
+        = this->controller.m_Device.GetAreaWidth(CMDCommon::LASER_POSITION_OK, CMDCommon::AXIS_PLANE_1);
+    const CMDTask task
+        = this->SetTask(62, [](CMDParameters& p) { p.SetDouble(MD_VALUE_CENTERED_AREA_WIDTH, 4.0); });
+    EXPECT_EQ(this->Run(task), 0);
+    const QByteArray words = this->AreaRequestData();
+    ASSERT_EQ(words.size(), 40);
+    EXPECT_EQ(SweepS32At(words, 0), 2000000);
+    EXPECT_EQ(SweepS32At(words, 8), 2000000);
+    EXPECT_EQ(SweepS32At(words, 16), qint32(okWidth * 500000.0 + 0.5));
+    for (CMDCommon::EAxis plane : { CMDCommon::AXIS_PLANE_1, CMDCommon::AXIS_PLANE_2 }) {
+        EXPECT_EQ(this->controller.m_Device.GetAreaWidth(CMDCommon::LASER_POSITION_CENTERED, plane), 4.0);
+        double value = 0.0;
+        ASSERT_TRUE(this->DataValue(task, MD_VALUE_CENTERED_AREA_WIDTH, plane, value));
+        EXPECT_EQ(value, 4.0);
+        ASSERT_TRUE(this->DataValue(task, MD_VALUE_OK_AREA_WIDTH, plane, value));
+        EXPECT_EQ(value, okWidth);
+    }
+    int geometry = 0;
+    this->controller.m_Device.Obtain();
+    EXPECT_EQ(this->DataOf(task)->GetValue(geometry, MD_VALUE_AREA_SETTING, 1, 0), 0);
+    this->controller.m_Device.Release();
+    EXPECT_EQ(geometry, this->controller.m_Device.GetGeometrySetting());
+    EXPECT_EQ(VeskBits(this->DataOf(task)), (std::vector<unsigned int> { SWEEPT_READY }));
+    EXPECT_EQ(this->EventStatuses(), QList<int> { CJXEventSensor::TASK_STATUS_DONE });
+}
+
+// Vesk firmware up to 1.11 gets the basic request only and no direction
+// ranges come back; VeskGyr always gets both.
+TYPED_TEST(VeskSetTest, FirmwareGatesTheExtendedRequest)
+{
+    int taskId = 63;
+    for (int version : { 111, 112 }) {
+        SCOPED_TRACE(version);
+        this->sensor.ClearRequests();
+        this->controller.m_iAppVersion = version;
+        const CMDTask task = this->SetTask(++taskId, [](CMDParameters& p) {
+            p.SetDouble(MD_VALUE_OK_AREA_HEIGHT, 24.0);
+            p.SetDouble(MD_VALUE_CENTERED_YDIR_LASER_ANGLE_RANGE, 2.5);
+        });
+        EXPECT_EQ(this->Run(task), 0);
+        const bool extended = this->GYR || version > 111;
+        const QList<quint16> expected = extended ? QList<quint16> { 0x313, 0x31E } : QList<quint16> { 0x313 };
+        EXPECT_EQ(this->sensor.RequestIds(), expected);
+        double range = 0.0;
+        EXPECT_EQ(this->DataValue(task, MD_VALUE_CENTERED_YDIR_LASER_ANGLE_RANGE, 1, range), extended);
+        if (extended) {
+            EXPECT_EQ(range, 2.5);
+        }
+        EXPECT_EQ(
+            this->controller.m_Device.GetAreaHeight(CMDCommon::LASER_POSITION_OK, CMDCommon::AXIS_PLANE_2),
+            24.0);
+    }
+}
+
+// A stored communication-delay bit comes back as ready after a successful set.
+TYPED_TEST(VeskSetTest, DelayBitComesBackAsReady)
+{
+    this->SetActualStatus({ SWEEPT_READY, CMDCommon::DEVICE_STATUS_COMMUNICATION_DELAY });
+    const CMDTask task = this->SetTask(70, [](CMDParameters& p) {
+        p.SetDouble(MD_VALUE_AVERAGING, 1.0);
+        p.SetDouble(MD_VALUE_OK_LASER_ANGLE_RANGE, 3.0);
+    });
+    EXPECT_EQ(this->Run(task), 0);
+    EXPECT_EQ(VeskBits(this->DataOf(task)), (std::vector<unsigned int> { SWEEPT_READY }));
+}
+
+// The set-areas request times out: the transport's code, the error report,
+// no area value in the data; the device keeps the new geometry.
+TYPED_TEST(VeskSetTest, TimedOutAreaRequest)
+{
+    this->sensor.Script([](VeskSensor& s) { s.silent = true; });
+    const CMDTask task
+        = this->SetTask(71, [](CMDParameters& p) { p.SetDouble(MD_VALUE_CENTERED_AREA_HEIGHT, 7.0); });
+    EXPECT_EQ(this->Run(task), CMDCommon::MDERROR_TIMEOUT);
+    double value = 0.0;
+    EXPECT_FALSE(this->DataValue(task, MD_VALUE_CENTERED_AREA_HEIGHT, 1, value));
+    EXPECT_EQ(VeskBits(this->DataOf(task)), (std::vector<unsigned int> { SWEEPT_COMM }));
+    EXPECT_EQ(this->EventStatuses().count(CJXEventSensor::TASK_STATUS_DONE), 1);
+    EXPECT_EQ(
+        this->controller.m_Device.GetAreaHeight(CMDCommon::LASER_POSITION_CENTERED, CMDCommon::AXIS_PLANE_1),
+        7.0);
+}
+
+// An abort after the set's own check and before the averaging's: nothing
+// stored, no event, -17.
+TYPED_TEST(VeskSetTest, AbortDuringAveragingAlone)
+{
+    // The base's check, then the set's; the averaging's sees the abort.
+    this->controller.abortAfterCheck = 2;
+    const CMDTask task = this->SetTask(72, [](CMDParameters& p) { p.SetDouble(MD_VALUE_AVERAGING, 0.7); });
+    EXPECT_EQ(this->Run(task), CMDCommon::MDERROR_ABORT);
+    double stored = 0.0;
+    ASSERT_TRUE(this->ActualAveraging(stored));
+    EXPECT_EQ(stored, 0.2);
+    EXPECT_FALSE(this->DataValue(task, MD_VALUE_AVERAGING, 1, stored));
+    EXPECT_TRUE(this->Posted().isEmpty());
+    EXPECT_TRUE(this->sensor.RequestIds().isEmpty());
 }
