@@ -461,7 +461,6 @@ TEST_F(VeskTakeGyrTest, AdapterBoxBatteryIsReadEveryTenMinutesForTheAutomaticTak
     k4test::KobbelSimulator box;
     ASSERT_TRUE(box.Start(k4test::SysPath("/dev/JXSerialPort0")));
     CMDDevice* device = controller.GetDevice();
-    device->Init();
     CMDKobbelDeviceController* kobbel = device->GetKobbelController();
     ASSERT_NE(kobbel, nullptr);
     ASSERT_EQ(kobbel->InitializeKobbel(connection, CMDCommon::DEVICE_TYPE_VESKGYR), 0);
