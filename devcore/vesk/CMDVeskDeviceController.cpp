@@ -8,6 +8,8 @@
 #include "devcore/framework/CMDSensorModel.h"
 #include "devcore/framework/CMDTask.h"
 #include "devcore/vesk/CMDVeskControllerShared.h"
+#include "devcore/vesk/CMDVeskSetTask.h"
+#include "devcore/vesk/CMDVeskSweepTask.h"
 #include "devproto/CMDStatusSet.h"
 #include "devproto/CMDVeskTelegramDevInfo.h"
 #include "devproto/CMDVeskTelegramGetAreas.h"
@@ -1012,24 +1014,63 @@ int CMDVeskDeviceController::CancelVibration(CMDActiveConnectionManager& conn)
 
 // Sweep tasks.
 
+// The sensor is asked for its device information; the answer is not used.
+// A failed exchange closes the port and records the sensor as off.
 CMDCommon::EError CMDVeskDeviceController::PrepareStartEvents(
-    const CMDTask&, CMDActiveConnectionManager&, CMDDeviceMeasurementData*)
+    const CMDTask&, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData*)
 {
-    return CMDCommon::MDERROR_NOT_SUPPORTED;
+    CMDVeskTelegramDevInfo telegram(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
+    const int result = TransmitVesk(telegram, conn);
+    if (result != CMDCommon::MDERROR_OK) {
+        conn.ClosePort();
+        SetPowerOff();
+    }
+    return static_cast<CMDCommon::EError>(result);
 }
 
 CMDCommon::EError CMDVeskDeviceController::ExecuteStartSweep(
-    const CMDTask&, CMDActiveConnectionManager&, CMDDeviceMeasurementData*)
+    const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
 {
-    return CMDCommon::MDERROR_NOT_SUPPORTED;
+    return CMDVeskSweepTask<CMDVeskDeviceController>::ExecuteStartSweep(*this, task, conn, data);
+}
+
+int CMDVeskDeviceController::RunSweepMeasurement(
+    const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
+{
+    return CMDVeskSweepTask<CMDVeskDeviceController>::RunSweepMeasurement(*this, task, conn, data);
+}
+
+int CMDVeskDeviceController::TransmitSweepAndCollectData(CMDActiveConnectionManager& conn,
+    const CMDParameters& parameters, CMDDeviceMeasurementData* data, bool& finished)
+{
+    return CMDVeskSweepTask<CMDVeskDeviceController>::TransmitSweepAndCollectData(
+        *this, conn, parameters, data, finished);
+}
+
+void CMDVeskDeviceController::ParseSweepParameters(
+    const CMDTask& task, CMDVeskTelegramSetMeasMode0& mode, CMDVeskTelegramStartSweep& start)
+{
+    CMDVeskSweepTask<CMDVeskDeviceController>::ParseSweepParameters(*this, task, mode, start);
 }
 
 // Settings tasks.
 
 CMDCommon::EError CMDVeskDeviceController::ExecuteSet(
-    const CMDTask&, CMDActiveConnectionManager&, CMDDeviceMeasurementData*)
+    const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
 {
-    return CMDCommon::MDERROR_NOT_SUPPORTED;
+    return CMDVeskSetTask<CMDVeskDeviceController>::ExecuteSet(*this, task, conn, data);
+}
+
+CMDCommon::EError CMDVeskDeviceController::ExecuteSetAveraging(
+    const CMDTask& task, CMDDeviceMeasurementData* data)
+{
+    return CMDVeskSetTask<CMDVeskDeviceController>::ExecuteSetAveraging(*this, task, data);
+}
+
+CMDCommon::EError CMDVeskDeviceController::ExecuteSetAreas(
+    const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
+{
+    return CMDVeskSetTask<CMDVeskDeviceController>::ExecuteSetAreas(*this, task, conn, data);
 }
 
 // Firmware update.

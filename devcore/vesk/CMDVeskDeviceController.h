@@ -10,6 +10,8 @@
 #include "devproto/CMDCommon.h"
 
 class CMDActiveConnectionManager;
+class CMDVeskTelegramSetMeasMode0;
+class CMDVeskTelegramStartSweep;
 class CMDDeviceMeasurementData;
 class CMDParameters;
 class CMDTask;
@@ -105,6 +107,21 @@ public:
     void SetSweepAdaptData(
         const CMDVeskTelegramSweepResult& telegram, int i, int base, CMDDeviceMeasurementData* data);
 
+    // The sweep task's steps: mode, start, polls and stop; one poll with
+    // its back-to-back repeats while the sensor has more points; the
+    // requests filled from the task's parameters.
+    int RunSweepMeasurement(
+        const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data);
+    int TransmitSweepAndCollectData(CMDActiveConnectionManager& conn, const CMDParameters& parameters,
+        CMDDeviceMeasurementData* data, bool& finished);
+    void ParseSweepParameters(
+        const CMDTask& task, CMDVeskTelegramSetMeasMode0& mode, CMDVeskTelegramStartSweep& start);
+    // The settings task's steps: the averaging time kept for later
+    // requests, the detector areas sent to the sensor.
+    CMDCommon::EError ExecuteSetAveraging(const CMDTask& task, CMDDeviceMeasurementData* data);
+    CMDCommon::EError ExecuteSetAreas(
+        const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data);
+
     // The take's sub-takes, one per group of values.
     int ExecuteTakePoint(const CMDTask& task, CMDActiveConnectionManager& conn,
         CMDDeviceMeasurementData* data, CJXValueSet sub);
@@ -123,6 +140,10 @@ public:
     static const int m_aValuesCheckOrder[87];
 
 protected:
+    // The sweep and settings bodies, written once for both families.
+    template <class> friend class CMDVeskSweepTask;
+    template <class> friend class CMDVeskSetTask;
+
     // The number of the next new request; the counter wraps from 255 to 0.
     unsigned char NextTcn() { return m_ucTcn++; }
     // The line parameters for the connection's port.

@@ -10,6 +10,8 @@
 #include "devcore/framework/CMDParameters.h"
 #include "devcore/framework/CMDTask.h"
 #include "devcore/vesk/CMDVeskControllerShared.h"
+#include "devcore/vesk/CMDVeskSetTask.h"
+#include "devcore/vesk/CMDVeskSweepTask.h"
 #include "devproto/CMDStatusSet.h"
 #include "devproto/CMDVeskGyrTelegramDevInfo.h"
 #include "devproto/CMDVeskGyrTelegramGetAreas.h"
@@ -952,24 +954,56 @@ int CMDVeskGyrDeviceController::ExecuteTakeKobbelPower(
 
 // Sweep tasks.
 
+// Nothing to prepare for a VeskGyr sensor.
 CMDCommon::EError CMDVeskGyrDeviceController::PrepareStartEvents(
     const CMDTask&, CMDActiveConnectionManager&, CMDDeviceMeasurementData*)
 {
-    return CMDCommon::MDERROR_NOT_SUPPORTED;
+    return CMDCommon::MDERROR_OK;
 }
 
 CMDCommon::EError CMDVeskGyrDeviceController::ExecuteStartSweep(
-    const CMDTask&, CMDActiveConnectionManager&, CMDDeviceMeasurementData*)
+    const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
 {
-    return CMDCommon::MDERROR_NOT_SUPPORTED;
+    return CMDVeskSweepTask<CMDVeskGyrDeviceController>::ExecuteStartSweep(*this, task, conn, data);
+}
+
+int CMDVeskGyrDeviceController::RunSweepMeasurement(
+    const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
+{
+    return CMDVeskSweepTask<CMDVeskGyrDeviceController>::RunSweepMeasurement(*this, task, conn, data);
+}
+
+int CMDVeskGyrDeviceController::TransmitSweepAndCollectData(
+    CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data, bool& finished)
+{
+    return CMDVeskSweepTask<CMDVeskGyrDeviceController>::TransmitSweepAndCollectData(
+        *this, conn, CMDParameters(), data, finished);
+}
+
+void CMDVeskGyrDeviceController::ParseSweepParameters(
+    const CMDTask& task, CMDVeskGyrTelegramSetMeasMode0& mode, CMDVeskGyrTelegramStartSweep& start)
+{
+    CMDVeskSweepTask<CMDVeskGyrDeviceController>::ParseSweepParameters(*this, task, mode, start);
 }
 
 // Settings tasks.
 
 CMDCommon::EError CMDVeskGyrDeviceController::ExecuteSet(
-    const CMDTask&, CMDActiveConnectionManager&, CMDDeviceMeasurementData*)
+    const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
 {
-    return CMDCommon::MDERROR_NOT_SUPPORTED;
+    return CMDVeskSetTask<CMDVeskGyrDeviceController>::ExecuteSet(*this, task, conn, data);
+}
+
+CMDCommon::EError CMDVeskGyrDeviceController::ExecuteSetAveraging(
+    const CMDTask& task, CMDDeviceMeasurementData* data)
+{
+    return CMDVeskSetTask<CMDVeskGyrDeviceController>::ExecuteSetAveraging(*this, task, data);
+}
+
+CMDCommon::EError CMDVeskGyrDeviceController::ExecuteSetAreas(
+    const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
+{
+    return CMDVeskSetTask<CMDVeskGyrDeviceController>::ExecuteSetAreas(*this, task, conn, data);
 }
 
 // Firmware update.
