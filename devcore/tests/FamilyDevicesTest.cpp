@@ -332,8 +332,8 @@ TEST_F(FamilyDevicesTest, PowerOffIsRecordedInTheDeviceAndTheLatestData)
         }
         CJXBTResetManager resets;
         CMDActiveConnectionManager connection(CJXPort::PORT_RS232_1, resets);
-        // An empty task: the Gyrenta controller runs it as nothing to do.
-        EXPECT_EQ(controller.ExecuteTask(CMDTask(), connection), i == 1 ? 0 : -2) << i;
+        // An empty task: the Gyrenta and Brixel controllers run it as nothing to do.
+        EXPECT_EQ(controller.ExecuteTask(CMDTask(), connection), i <= 1 ? 0 : -2) << i;
     }
 }
 

@@ -7,6 +7,7 @@
 // The battery symbol.
 class CJXBatteryIcon : public QLabel, public CJXWidgetInterface {
     Q_OBJECT
+    Q_INTERFACES(CJXWidgetInterface)
 public:
     explicit CJXBatteryIcon(QWidget* parent);
     ~CJXBatteryIcon() override;
