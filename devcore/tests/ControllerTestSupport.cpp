@@ -1,7 +1,7 @@
 #include "devcore/tests/ControllerTestSupport.h"
 
-#include "common/JXCommonValues.h"
 #include "common/CJXPort.h"
+#include "common/JXCommonValues.h"
 #include "devcore/framework/CMDActiveConnectionManager.h"
 #include "devcore/framework/CMDBaseDeviceController.h"
 #include "devcore/framework/CMDDevice.h"
@@ -133,11 +133,13 @@ void RadioWaitsOff::Begin()
 {
     if (!m_saved.empty())
         return;
-    for (std::atomic<int>* wait : { &CJXHardwareBluetooth::s_iPowerOnWaitMs, &CJXHardwareBluetooth::s_iStartUpWaitMs,
-             &CJXHardwareBluetooth::s_iResetPowerOffWaitMs, &CJXHardwareBluetooth::s_iResetSettleWaitMs,
-             &CJXHardwareBluetooth::s_iStepWaitMs, &CMDActiveConnectionManager::s_iHostDownWaitMs,
-             &CMDActiveConnectionManager::s_iConnectFailWaitMs, &CMDKobbelDeviceController::s_iShortInitTimeMs,
-             &CMDKobbelDeviceController::s_iLongInitTimeMs, &CMDKobbelDeviceController::s_iChargeInitTimeMs }) {
+    for (std::atomic<int>* wait :
+        { &CJXHardwareBluetooth::s_iPowerOnWaitMs, &CJXHardwareBluetooth::s_iStartUpWaitMs,
+            &CJXHardwareBluetooth::s_iResetPowerOffWaitMs, &CJXHardwareBluetooth::s_iResetSettleWaitMs,
+            &CJXHardwareBluetooth::s_iStepWaitMs, &CMDActiveConnectionManager::s_iHostDownWaitMs,
+            &CMDActiveConnectionManager::s_iConnectFailWaitMs, &CMDKobbelDeviceController::s_iShortInitTimeMs,
+            &CMDKobbelDeviceController::s_iLongInitTimeMs,
+            &CMDKobbelDeviceController::s_iChargeInitTimeMs }) {
         m_saved.emplace_back(wait, wait->load());
         *wait = 0;
     }
