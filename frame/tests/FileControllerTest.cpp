@@ -6,8 +6,8 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QSignalSpy>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QString>
 #include <QStringList>
 
@@ -284,7 +284,8 @@ TEST_F(FileControllerTest, CopyFileCopiesEveryByteAndReportsFailures)
         EXPECT_FALSE(CJXFileController::CopyFile(source, target));
     }
     EXPECT_EQ(k4test::ReadFile(target), "old backup");
-    EXPECT_TRUE(QDir(k4test::SysPath("/data")).entryList({ "target.bin?*" }, QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(
+        QDir(k4test::SysPath("/data")).entryList({ "target.bin?*" }, QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(FileControllerTest, FailedAutosaveCopyFallsBackToSavingTheDocument)
@@ -416,8 +417,9 @@ TEST(FileControllerNames, UniqueNameAndFileSize)
         qint64 size;
         const char* text;
     } sizes[] = { { 0, "0 B" }, { 1000, "1000 B" }, { 1023, "1023 B" }, { 1024, "1 kB" }, { 1536, "1 kB" },
-        { 1023000, "0.98 MB" }, { 999 * 1024 + 1, "0.98 MB" }, { 999 * 1024, "999 kB" }, { 1048576, "1.00 MB" },
-        { 5LL * 1024 * 1024 * 1024, "5.00 GB" }, { 2000LL * 1024 * 1024 * 1024, "2000.00 GB" } };
+        { 1023000, "0.98 MB" }, { 999 * 1024 + 1, "0.98 MB" }, { 999 * 1024, "999 kB" },
+        { 1048576, "1.00 MB" }, { 5LL * 1024 * 1024 * 1024, "5.00 GB" },
+        { 2000LL * 1024 * 1024 * 1024, "2000.00 GB" } };
     for (const auto& row : sizes)
         EXPECT_EQ(CJXFileController::FileSizeToString(row.size), row.text) << row.size;
 }
