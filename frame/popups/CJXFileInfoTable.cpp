@@ -10,6 +10,7 @@
 #include <QPalette>
 #include <QResizeEvent>
 #include <QTableWidgetItem>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -128,5 +129,14 @@ void CJXFileInfoTable::resizeEvent(QResizeEvent* event)
 {
     // Qt's handling keeps the viewport's geometry in step with the widget.
     QTableWidget::resizeEvent(event);
-    Update();
+    // This is the viewport's resize, which arrives while Qt is still laying
+    // out the table; rebuilding the rows right there crashed inside Qt. They
+    // are built again as soon as that is over.
+    if (m_bRebuildPending)
+        return;
+    m_bRebuildPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_bRebuildPending = false;
+        Update();
+    });
 }

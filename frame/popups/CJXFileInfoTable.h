@@ -50,4 +50,5 @@ private:
     void Init();
 
     QStringList m_listEntries;
+    bool m_bRebuildPending = false; // a rebuild after a resize is queued
 };

@@ -91,12 +91,18 @@ TEST_F(FileInfoTableTest, JoystickWrapsAndOtherKeysReachTheWindow)
 
 TEST_F(FileInfoTableTest, ResizeKeepsTheCurrentRow)
 {
+    // Shown, so that the viewport's own resize runs inside Qt's layout of the
+    // table as on the device.
     CJXFileInfoTable table(nullptr);
     table.SetData({ "a", "b" });
+    table.show();
     table.setCurrentCell(4, 0);
-    QResizeEvent resize(QSize(320, 230), table.size());
-    QCoreApplication::sendEvent(&table, &resize);
+    table.item(0, 1)->setText("edited");
+    table.resize(320, 230);
+    QCoreApplication::processEvents();
     EXPECT_EQ(table.currentRow(), 4);
+    // The rows are built again from the data given.
+    EXPECT_EQ(table.item(0, 1)->text(), "a");
     EXPECT_EQ(table.rowCount(), 7);
     EXPECT_EQ(table.columnWidth(0), CJXFileInfoTable::LABEL_WIDTH);
     EXPECT_EQ(table.GetData().mid(0, 2), QStringList({ "a", "b" }));
