@@ -207,6 +207,18 @@ TEST_F(VeskHexFileParserTest, SectionsAndHeadersFollowTheLayoutRules)
     }
 }
 
+TEST_F(VeskHexFileParserTest, AnIncompleteSecondHeaderIsNoSection)
+{
+    const QByteArray boot = "#Section=BOOT\n#DeviceID=4805\n#Version=12\n#BuildDate=2026-12-01\n";
+    const QByteArray bytes = boot + Rec(4, 0, QByteArray(2, '\0')) + Rec(0, 0x100, "\x01\x02") + Rec(1, 0, {})
+        + "#Section=APP\n#DeviceID=4805\n";
+    CMDVeskHexFileParser parser;
+    ASSERT_EQ(parser.ParseHexFile(Write("Dev4805_12_34.upd", bytes)), 0);
+    EXPECT_EQ(parser.GetFirstSectionType(), CMDVeskHexFileParser::SECTION_BOOT);
+    EXPECT_EQ(parser.GetSecondSectionType(), CMDVeskHexFileParser::SECTION_NONE);
+    EXPECT_EQ(parser.GetSecondSectionVersion(), -1);
+}
+
 TEST_F(VeskHexFileParserTest, AMalformedRecordStopsTheReadAlsoAsTheLastLine)
 {
     const QByteArray good = Rec(4, 0, QByteArray(2, '\0')) + Rec(0, 0, VeskUpdateFile::Pattern(16));

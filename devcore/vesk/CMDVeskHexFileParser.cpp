@@ -81,7 +81,13 @@ int CMDVeskHexFileParser::ParseHexFile(const QString& path)
         return result;
 
     CloseHexFile();
-    return ValidateHeaderDataAgainstFileName() ? 0 : 3;
+    if (!ValidateHeaderDataAgainstFileName())
+        return 3;
+    // A second header that never completed makes no section: left typed,
+    // it would let a forced part of that type flash an empty range.
+    if (!AllDataParsed(&m_SecondHeader))
+        InitializeHeader(m_SecondHeader);
+    return 0;
 }
 
 int CMDVeskHexFileParser::OpenHexFile(const QString& path)
