@@ -338,8 +338,8 @@ TEST_F(FamilyDevicesTest, PowerOffIsRecordedInTheDeviceAndTheLatestData)
             continue; // an empty task is a programming-error stop for them
         CJXBTResetManager resets;
         CMDActiveConnectionManager connection(CJXPort::PORT_RS232_1, resets);
-        // An empty task: the Gyrenta controller runs it as nothing to do.
-        EXPECT_EQ(controller.ExecuteTask(CMDTask(), connection), i == 1 ? 0 : -2) << i;
+        // An empty task: the Gyrenta and Brixel controllers run it as nothing to do.
+        EXPECT_EQ(controller.ExecuteTask(CMDTask(), connection), i <= 1 ? 0 : -2) << i;
     }
 }
 

@@ -42,10 +42,12 @@ void VeskRecordSleep(int ms)
         hook(now);
 }
 
+// Each reading takes a millisecond, as the exchanges between two readings
+// take time on a real line.
 qint64 VeskClock()
 {
     std::lock_guard<std::mutex> lock(g_veskWaitMutex);
-    return g_veskNow;
+    return ++g_veskNow;
 }
 
 } // namespace
@@ -88,7 +90,14 @@ void VeskWaits::ClearSleeps()
 
 qint64 VeskWaits::Now()
 {
-    return VeskClock();
+    std::lock_guard<std::mutex> lock(g_veskWaitMutex);
+    return g_veskNow;
+}
+
+void VeskWaits::Advance(qint64 ms)
+{
+    std::lock_guard<std::mutex> lock(g_veskWaitMutex);
+    g_veskNow += ms;
 }
 
 void VeskWaits::OnSleep(const std::function<void(qint64 now)>& hook)

@@ -19,9 +19,11 @@
 #include "devproto/CMDStatusSet.h"
 #include "tests/sim/mcudaemon/McuDaemonSimulator.h"
 #include "tests/sim/vesk/VeskSimulator.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QList>
 #include <QtGlobal>
 
@@ -34,7 +36,8 @@ namespace devtest {
 
 // The waits of the transport and the controllers (MSleep) and the clock of
 // the workers (CMDCpuTaskThread::s_pfnClockMs): every wait is recorded and
-// moves the clock on by its length.
+// moves the clock on by its length; every reading of the clock moves it on
+// by one millisecond.
 class VeskWaits {
 public:
     static void Install();
@@ -42,6 +45,7 @@ public:
     static QList<int> Sleeps();
     static void ClearSleeps();
     static qint64 Now();
+    static void Advance(qint64 ms);
     // Called after each recorded wait with the clock's new time (on the
     // thread that waits); empty: nothing.
     static void OnSleep(const std::function<void(qint64 now)>& hook);

@@ -1,10 +1,14 @@
 #include "devcore/vesk/CMDVeskControllerShared.h"
 
+#include "devcore/framework/CMDCpuTaskThread.h"
 #include "devcore/framework/CMDDevice.h"
 #include "devcore/framework/CMDDeviceMeasurementData.h"
 #include "devcore/framework/CMDParameters.h"
+#include "devcore/framework/CMDTask.h"
 #include "devcore/vesk/CMDVeskPlaneCalculator.h"
 #include "devproto/CMDCommon.h"
+#include "devproto/CMDVeskTelegramDevInfo.h"
+#include "devproto/CMDVeskTelegramLaserInfo.h"
 #include "devproto/CMDVeskTelegramLedStatus.h"
 #include "devproto/CMDVeskTelegramResult0.h"
 #include "devproto/CMDVeskTelegramStatus.h"
@@ -324,6 +328,149 @@ unsigned int MaskOf(const CJXValueSet& values, std::initializer_list<SMaskRow> r
         }
     }
     return mask == 0 ? 1u : mask;
+}
+
+ETakeGroup TakeGroupOf(int id)
+{
+    if (id >= MD_VALUE_AVERAGED_POINT_X && id <= MD_VALUE_AVERAGED_ANGLE_STATUS)
+        return TAKE_GROUP_AVERAGED_POINT;
+    switch (id) {
+    case MD_VALUE_POINT_X:
+    case MD_VALUE_POINT_Y:
+    case MD_VALUE_LASER_POSITION_STATUS:
+    case MD_VALUE_LASER_POSITION_STATUS_PLANE:
+    case MD_VALUE_LASER_TYPE:
+    case MD_VALUE_LASER_STATUS:
+    case MD_VALUE_LED_STATUS:
+    case MD_VALUE_ANGLE:
+    case MD_VALUE_ANGLE_V:
+    case MD_VALUE_TEMPERATURE:
+    case MD_VALUE_BATTERY_LEVEL:
+    case MD_VALUE_LASER_ANGLE:
+    case MD_VALUE_LASER_TEMPEREATURE:
+    case MD_VALUE_ANGLE_STATUS:
+        return TAKE_GROUP_POINT;
+    case MD_VALUE_MEASUREMENT_STATUS:
+    case MD_VALUE_VELOCITY:
+    case MD_VALUE_VELOCITY_ZERO_PEAK:
+        return TAKE_GROUP_VIBRATION;
+    case MD_VALUE_DEVICE_STATUS:
+    case MD_VALUE_VERSION:
+    case MD_VALUE_VERSION_HW:
+    case MD_VALUE_VERSION_FW_APP:
+    case MD_VALUE_VERSION_FW_BOOT:
+    case MD_VALUE_PLAIN_DISTANCE:
+    case MD_VALUE_SERIAL_NUMBER:
+    case MD_VALUE_CALIBRATION_DATE:
+        return TAKE_GROUP_VERSION;
+    case MD_VALUE_LASER_CALIBRATION_DATE:
+        return TAKE_GROUP_LASER_INFO;
+    case MD_VALUE_KOBBEL_BATTERY_LEVEL:
+        return TAKE_GROUP_KOBBEL_POWER;
+    default:
+        break;
+    }
+    if (id >= MD_VALUE_LASER_BATTERY_LEVEL && id <= MD_VALUE_POINT_VELOCITY_ZERO_PEAK)
+        return TAKE_GROUP_POINT;
+    if (id >= MD_VALUE_LASER_SERIAL_NUMBER && id <= MD_VALUE_LASER_VERSION_FW_BOOT)
+        return TAKE_GROUP_LASER_INFO;
+    if (id >= MD_VALUE_CENTERED_AREA_WIDTH && id <= MD_VALUE_OK_YDIR_LASER_ANGLE_RANGE)
+        return TAKE_GROUP_AREAS;
+    return TAKE_GROUP_NONE;
+}
+
+CMDStatusSet SubTakeStatus(const CMDDeviceMeasurementData* data)
+{
+    CMDStatusSet status(CMDCommon::DEVICE_STATUS_COUNT);
+    if (!ReadStatus(data, status))
+        status = CMDStatusSet(CMDCommon::DEVICE_STATUS_COUNT);
+    status.Clear(CMDCommon::DEVICE_STATUS_COMMUNICATION_DELAY);
+    return status;
+}
+
+int PollIntervalMs(const CMDTask& task, int defaultMs)
+{
+    if (!task.m_Parameters.IsValueSet(MD_VALUE_TIME_EVENTS))
+        return defaultMs;
+    const int ms = static_cast<int>(task.m_Parameters.GetDouble(MD_VALUE_TIME_EVENTS) * 1000.0);
+    return ms < 1 ? 1 : ms;
+}
+
+void RemovePairs(CMDDeviceMeasurementData& data, std::initializer_list<std::pair<int, int>> pairs)
+{
+    for (const std::pair<int, int>& pair : pairs)
+        data.Reset(static_cast<EMDValue>(pair.first), pair.second);
+}
+
+int VibrationCaseOf(const CMDStatusSet& measurement)
+{
+    for (int bit : { CMDCommon::MEASUREMENT_STATUS_NONE, CMDCommon::MEASUREMENT_STATUS_PENDING,
+             CMDCommon::MEASUREMENT_STATUS_RUNNING, CMDCommon::MEASUREMENT_STATUS_READY,
+             CMDCommon::MEASUREMENT_STATUS_OVERFLOW, CMDCommon::MEASUREMENT_STATUS_UNSTABLE }) {
+        if (measurement.IsSet(static_cast<unsigned int>(bit)))
+            return bit;
+    }
+    return CMDCommon::MEASUREMENT_STATUS_NONE;
+}
+
+SAveragedSchedule::SAveragedSchedule(int pollMs, double averagingSeconds, CMDCommon::EAveragingMode mode)
+    : poll(pollMs)
+    , avg(mode == CMDCommon::AVERAGING_MODE_AUTOMATIC ? 5000 : static_cast<int>(averagingSeconds * 1000.0))
+    , limit(0)
+    , pause(0)
+    , m_llStart(CMDCpuTaskThread::s_pfnClockMs())
+{
+    poll = poll < avg ? poll : avg;
+    limit = 2 * avg > 500 ? 2 * avg : 500;
+    pause = poll;
+}
+
+bool SAveragedSchedule::Next()
+{
+    const long long elapsed = CMDCpuTaskThread::s_pfnClockMs() - m_llStart;
+    const long long rest = avg - elapsed;
+    // The cycle after the averaging time comes 10 ms after it.
+    if (poll > rest)
+        pause = rest > 0 ? static_cast<int>(rest) + 10 : poll;
+    return elapsed < limit;
+}
+
+void StoreVersion(const CMDVeskTelegramDevInfo& t, const CMDStatusSet& status, CMDDeviceMeasurementData& data)
+{
+    if (t.IsSensorVersionAvailable())
+        data.SetValue(t.GetSensorVersion(), MD_VALUE_VERSION, 1, 0);
+    if (t.IsHardwareVersionAvailable())
+        data.SetValue(t.GetHardwareVersion(), MD_VALUE_VERSION_HW, 1, 0);
+    if (t.IsAppSoftwareVersionAvailable())
+        data.SetValue(t.GetAppSoftwareVersion(), MD_VALUE_VERSION_FW_APP, 1, 0);
+    if (t.IsBootSoftwareVersionAvailable())
+        data.SetValue(t.GetBootSoftwareVersion(), MD_VALUE_VERSION_FW_BOOT, 1, 0);
+    data.SetValue(t.GetSerialNumber(), MD_VALUE_SERIAL_NUMBER, 1, 0);
+    data.SetValue(t.GetCalibarationDate(), MD_VALUE_CALIBRATION_DATE, 1, 0);
+    data.SetValue(status, MD_VALUE_DEVICE_STATUS, 1, 0);
+    for (CMDCommon::EAxis axis : { CMDCommon::AXIS_PLANE_1, CMDCommon::AXIS_PLANE_2 }) {
+        const double distance = t.GetPlaneDistance(axis);
+        if (!CMDCommon::IsNan(distance))
+            data.SetValue(distance, MD_VALUE_PLAIN_DISTANCE, axis, 0);
+    }
+}
+
+void StoreLaserInfo(
+    const CMDVeskTelegramLaserInfo& t, const CMDStatusSet& status, CMDDeviceMeasurementData& data)
+{
+    if (t.IsSerialAvailable())
+        data.SetValue(t.GetSerialNumber(), MD_VALUE_LASER_SERIAL_NUMBER, 1, 0);
+    if (t.IsCalibrationAvailable())
+        data.SetValue(t.GetCalibarationDate(), MD_VALUE_LASER_CALIBRATION_DATE, 1, 0);
+    if (t.IsVersionAvailable())
+        data.SetValue(t.GetLaserVersion(), MD_VALUE_LASER_VERSION, 1, 0);
+    if (t.IsHardwareVersionAvailable())
+        data.SetValue(t.GetHardwareVersion(), MD_VALUE_LASER_VERSION_HW, 1, 0);
+    if (t.IsAppSoftwareVersionAvailable())
+        data.SetValue(t.GetAppSoftwareVersion(), MD_VALUE_LASER_VERSION_FW_APP, 1, 0);
+    if (t.IsBootSoftwareVersionAvailable())
+        data.SetValue(t.GetBootSoftwareVersion(), MD_VALUE_LASER_VERSION_FW_BOOT, 1, 0);
+    data.SetValue(status, MD_VALUE_DEVICE_STATUS, 1, 0);
 }
 
 } // namespace VeskControllerShared

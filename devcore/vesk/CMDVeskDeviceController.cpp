@@ -12,7 +12,11 @@
 #include "devcore/vesk/CMDVeskUpdateController.h"
 #include "devproto/CMDStatusSet.h"
 #include "devproto/CMDVeskTelegramDevInfo.h"
+#include "devproto/CMDVeskTelegramGetAreas.h"
 #include "devproto/CMDVeskTelegramGetBtMode.h"
+#include "devproto/CMDVeskTelegramGetDetectorAreasEx.h"
+#include "devproto/CMDVeskTelegramGetVibResult.h"
+#include "devproto/CMDVeskTelegramLaserInfo.h"
 #include "devproto/CMDVeskTelegramReset.h"
 #include "devproto/CMDVeskTelegramResetPowerStatus.h"
 #include "devproto/CMDVeskTelegramResult0.h"
@@ -20,6 +24,7 @@
 #include "devproto/CMDVeskTelegramSetBtMode.h"
 #include "devproto/CMDVeskTelegramSetDetectorAreasEx.h"
 #include "devproto/CMDVeskTelegramSetMeasMode0.h"
+#include "devproto/CMDVeskTelegramStartVibMeas.h"
 #include "devproto/CMDVeskTelegramStatus.h"
 #include "devproto/CMDVeskTelegramSweepResult.h"
 
@@ -39,6 +44,10 @@ const int VESKCTL_RESTART_WAIT_MS = 4000;
 const int VESKCTL_BT_MODE_MIN_VERSION = 103;
 const int VESKCTL_EXT_AREAS_MIN_VERSION = 112;
 const double VESKCTL_DEFAULT_AVERAGING_S = 0.1;
+const int VESKCTL_AVERAGED_POLL_MS = 500;
+const int VESKCTL_VIBRATION_POLL_MS = 500;
+const unsigned char VESKCTL_VIBRATION_START = 0;
+const unsigned char VESKCTL_VIBRATION_CANCEL = 4;
 
 CJXValueSet VeskCtlStatusValues()
 {
@@ -537,10 +546,473 @@ void CMDVeskDeviceController::SetSweepAdaptData(
 
 // Take tasks.
 
-CMDCommon::EError CMDVeskDeviceController::ExecuteTake(
-    const CMDTask&, CMDActiveConnectionManager&, CMDDeviceMeasurementData*)
+const int CMDVeskDeviceController::m_aValuesCheckOrder[87] = { 139, 140, 141, 142, 169, 143, 144, 145, 146,
+    147, 148, 149, 150, 151, 152, 153, 154, 155, 156, 157, 158, 159, 160, 161, 162, 163, 164, 165, 167, 168,
+    166, 0, 1, 44, 45, 134, 35, 36, 37, 38, 39, 47, 97, 99, 100, 106, 107, 108, 109, 110, 111, 112, 113, 114,
+    115, 116, 117, 119, 120, 118, 79, 80, 41, 55, 56, 57, 58, 62, 60, 101, 102, 103, 104, 105, 121, 122, 123,
+    124, 125, 128, 129, 130, 126, 127, 131, 132, 40 };
+
+int CMDVeskDeviceController::ExchangeVesk(
+    CMDVeskTelegram& telegram, CMDActiveConnectionManager& conn, bool repeatOnNack)
 {
-    return CMDCommon::MDERROR_NOT_SUPPORTED;
+    for (int attempt = 0;; ++attempt) {
+        const int result = TransmitVesk(telegram, conn);
+        const int stop = IsAbortOrCancel();
+        if (stop != 0)
+            return stop;
+        if (result != 0)
+            return result;
+        if (!telegram.IsAnswerNack())
+            return CMDCommon::MDERROR_OK;
+        if (!repeatOnNack || attempt > 0)
+            return CMDCommon::MDERROR_COMMUNICATION;
+    }
+}
+
+int CMDVeskDeviceController::SendMode0(CMDActiveConnectionManager& conn)
+{
+    CMDVeskTelegramSetMeasMode0 mode(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
+    mode.SetAveragingMode(m_eAveragingMode);
+    mode.SetResultRequestMask(m_uiMode0Mask);
+    mode.SetAveragingTime(m_dAveragingTime);
+    return ExchangeVesk(mode, conn, false);
+}
+
+void CMDVeskDeviceController::SetActualBlocks(const CMDVeskTelegramResult0& telegram,
+    const CMDVeskTelegramStatus& status, const CMDParameters& parameters, CMDDeviceMeasurementData* data)
+{
+    SetActualCoordData(telegram, status, parameters, data);
+    SetActualAccData(telegram, data);
+    SetActualLaserData(telegram, data);
+    SetActualAdaptData(telegram, status, data);
+    SetActualVibData(telegram, data);
+    SetActualLedData(telegram, data);
+}
+
+void CMDVeskDeviceController::SetAverageBlocks(const CMDVeskTelegramResult0& telegram,
+    const CMDVeskTelegramStatus& status, const CMDParameters& parameters, CMDDeviceMeasurementData* data)
+{
+    SetAverageCoordData(telegram, status, parameters, data);
+    SetAverageLaserData(telegram, data);
+    SetAverageAccData(telegram, data);
+    SetAverageAdaptData(telegram, status, data);
+    SetAverageVibData(telegram, data);
+    SetAverageLedData(telegram, data);
+}
+
+void CMDVeskDeviceController::RemoveActualValues(CMDDeviceMeasurementData& data)
+{
+    VeskControllerShared::RemovePairs(data,
+        { { 35, 1 }, { 36, 1 }, { 36, 2 }, { 36, 3 }, { 39, 1 }, { 37, 1 }, { 0, 1 }, { 1, 1 }, { 0, 2 },
+            { 1, 2 }, { 0, 3 }, { 1, 3 }, { 44, 1 }, { 45, 1 }, { 99, 1 }, { 38, 1 }, { 100, 1 }, { 112, 1 },
+            { 112, 2 }, { 110, 1 }, { 111, 1 }, { 107, 1 }, { 108, 1 }, { 109, 1 }, { 113, 1 }, { 114, 1 },
+            { 113, 2 }, { 114, 2 }, { 115, 1 }, { 116, 1 }, { 117, 1 }, { 119, 1 }, { 120, 1 }, { 118, 1 } });
+}
+
+CMDCommon::EError CMDVeskDeviceController::ExecuteTake(
+    const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
+{
+    using namespace VeskControllerShared;
+    int stop = IsAbortOrCancel();
+    if (stop != 0)
+        return static_cast<CMDCommon::EError>(stop);
+    // A system take serves the automatic events.
+    CJXValueSet request = task.m_eMeasurementType != CMDCommon::MEASUREMENT_TYPE_SYSTEM
+        ? task.m_ValueSet
+        : GetAutoMeasureMask();
+    const int ready = EnsureInitialized(task, conn, data);
+    if (ready != 0)
+        return static_cast<CMDCommon::EError>(ready);
+
+    int result = CMDCommon::MDERROR_OK;
+    for (int id : m_aValuesCheckOrder) {
+        stop = IsAbortOrCancel();
+        if (stop != 0)
+            return static_cast<CMDCommon::EError>(stop);
+        if (result != 0 || request.IsClear())
+            break;
+        const EMDValue value = static_cast<EMDValue>(id);
+        if (!request.IsSet(value))
+            continue;
+        switch (TakeGroupOf(id)) {
+        case TAKE_GROUP_POINT:
+        case TAKE_GROUP_AVERAGED_POINT: {
+            const CJXValueSet served = CMDVeskTelegramResult0::GetSupportedValuesSet();
+            const CJXValueSet sub = request * served;
+            request -= served;
+            result = TakeGroupOf(id) == TAKE_GROUP_POINT ? ExecuteTakePoint(task, conn, data, sub)
+                                                         : ExecuteTakeAveragedPoint(task, conn, data, sub);
+            break;
+        }
+        case TAKE_GROUP_VIBRATION:
+            request -= CMDVeskTelegramGetVibResult::GetSupportedValuesSet();
+            result = ExecuteTakeVibration(task, conn, data);
+            break;
+        case TAKE_GROUP_VERSION:
+            request -= CMDVeskTelegramDevInfo::GetSupportedValuesSet();
+            result = ExecuteTakeVersion(conn, data);
+            break;
+        case TAKE_GROUP_LASER_INFO:
+            request -= CMDVeskTelegramLaserInfo::GetSupportedValuesSet();
+            result = ExecuteTakeLaserInfo(conn, data);
+            break;
+        case TAKE_GROUP_AREAS:
+            request -= CMDVeskTelegramGetAreas::GetSupportedValuesSet();
+            request -= CMDVeskTelegramGetDetectorAreasEx::GetSupportedValuesSet();
+            result = ExecuteTakeAreas(conn, data);
+            break;
+        default:
+            qFatal("CMDVeskDeviceController::ExecuteTake - Take value that is not suported.");
+            break;
+        }
+    }
+    if (result == CMDCommon::MDERROR_COMMUNICATION) {
+        PostErrorComunicationEvent(task, CMDCommon::MDERROR_COMMUNICATION, data);
+        return CMDCommon::MDERROR_COMMUNICATION;
+    }
+    stop = IsAbortOrCancel();
+    if (stop != 0)
+        return static_cast<CMDCommon::EError>(stop);
+    if (result != 0) {
+        PostErrorComunicationEvent(task, static_cast<CMDCommon::EError>(result), data);
+        return static_cast<CMDCommon::EError>(result);
+    }
+    if (!request.IsClear()) {
+        qDebug("typeSet %s", qPrintable(request.DebugGetNames()));
+        qFatal("Not all of MD_VALUEs supported by VESK");
+        return CMDCommon::MDERROR_NOT_SUPPORTED;
+    }
+    if (data)
+        PostEventSensor(new CJXEventSensor(
+            task.m_iDeviceId, task.m_iTaskId, data->m_aValueSetMask[0], CJXEventSensor::TASK_STATUS_DONE));
+    m_bEndEventPosted = true;
+    return CMDCommon::MDERROR_OK;
+}
+
+int CMDVeskDeviceController::ExecuteTakePoint(
+    const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data, CJXValueSet sub)
+{
+    int result = IsAbortOrCancel();
+    if (result != 0)
+        return result;
+    if (!data)
+        return CMDCommon::MDERROR_COMMUNICATION;
+    const unsigned int mask = GetMode0Mask(sub);
+    if (mask != m_uiMode0Mask) {
+        m_uiMode0Mask = mask;
+        result = SendMode0(conn);
+        if (result != 0)
+            return result;
+    }
+    CMDVeskTelegramResult0 answer(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
+    result = ExchangeVesk(answer, conn, true);
+    if (result != 0)
+        return result;
+    CMDVeskTelegramStatus status(answer.GetSystemStatus(), answer.GetResultStatus());
+
+    if (status.IsResetBit()) {
+        // The sensor restarted: set it up again and ask once more.
+        if (!InitializeDevice(task, conn, data)) {
+            const int stop = IsAbortOrCancel();
+            return stop != 0 ? stop : CMDCommon::MDERROR_COMMUNICATION;
+        }
+        m_uiMode0Mask = GetMode0Mask(sub);
+        result = SendMode0(conn);
+        if (result != 0)
+            return result;
+        answer.SetRequestTcnNum(NextTcn());
+        result = TransmitVesk(answer, conn);
+        const int stop = IsAbortOrCancel();
+        if (stop != 0)
+            return stop;
+        if (result != 0)
+            return result;
+        status = CMDVeskTelegramStatus(answer.GetSystemStatus(), answer.GetResultStatus());
+        if (status.IsResetBit())
+            return CMDCommon::MDERROR_COMMUNICATION;
+    }
+
+    CMDStatusSet deviceStatus = StatusOf({ CMDCommon::DEVICE_STATUS_DEVICE_READY });
+    if (status.IsSensorError()) {
+        deviceStatus << CMDCommon::DEVICE_STATUS_SENSOR_ERROR;
+        StoreStatus(deviceStatus, data);
+        return CMDCommon::MDERROR_COMMUNICATION;
+    }
+    StoreStatus(deviceStatus, nullptr);
+    data->SetValue(status.GetSensorBattStatus(), MD_VALUE_BATTERY_LEVEL, 1, 0);
+    data->SetValue(status.GetLaserBattStatus(), MD_VALUE_LASER_BATTERY_LEVEL, 1, 0);
+    if (status.IsResultOk())
+        SetActualBlocks(answer, status, task.m_Parameters, data);
+    deviceStatus << status.GetDeviceStatus();
+    data->SetValue(deviceStatus, MD_VALUE_DEVICE_STATUS, 1, 0);
+    return CMDCommon::MDERROR_OK;
+}
+
+int CMDVeskDeviceController::ExecuteTakeAveragedPoint(
+    const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data, CJXValueSet sub)
+{
+    int result = IsAbortOrCancel();
+    if (result != 0)
+        return result;
+    if (!data)
+        return CMDCommon::MDERROR_COMMUNICATION;
+
+    double averaging = VESKCTL_DEFAULT_AVERAGING_S;
+    m_Device.Obtain();
+    if (m_Device.GetActualMeasurement()->GetValue(averaging, MD_VALUE_AVERAGING, 1, 0)
+        != CMDCommon::MDERROR_OK) {
+        qWarning(
+            "The averaging value must be set in initialization for VESK sensor. There must be an error.");
+        averaging = VESKCTL_DEFAULT_AVERAGING_S;
+        m_Device.GetActualMeasurement()->SetValue(averaging, MD_VALUE_AVERAGING, 1, 0);
+    }
+    m_Device.Release();
+    int mode = GetAveragingMode0(task);
+    const unsigned int mask = GetMode0Mask(sub);
+    if (averaging == 0.0)
+        mode = CMDCommon::AVERAGING_MODE_AUTOMATIC;
+    // Block and automatic averaging start anew with every request.
+    const bool restart
+        = mode == CMDCommon::AVERAGING_MODE_BLOCK || mode == CMDCommon::AVERAGING_MODE_AUTOMATIC;
+    if (restart || mode != m_eAveragingMode || mask != m_uiMode0Mask || averaging != m_dAveragingTime) {
+        m_eAveragingMode = static_cast<CMDCommon::EAveragingMode>(mode);
+        m_uiMode0Mask = mask;
+        m_dAveragingTime = averaging;
+        result = SendMode0(conn);
+        if (result != 0)
+            return result;
+    }
+
+    VeskControllerShared::SAveragedSchedule schedule(
+        VeskControllerShared::PollIntervalMs(task, VESKCTL_AVERAGED_POLL_MS), averaging, m_eAveragingMode);
+    CMDVeskTelegramStatus last(0, 0);
+    do {
+        CMDStatusSet deviceStatus(CMDCommon::DEVICE_STATUS_COUNT);
+        result = IsAbortOrCancel();
+        if (result != 0)
+            return result;
+        MSleep(schedule.pause);
+        CMDVeskTelegramResult0 answer(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
+        result = ExchangeVesk(answer, conn, true);
+        if (result != 0)
+            return result;
+        const CMDVeskTelegramStatus actual(answer.GetSystemStatus(), answer.GetResultStatus());
+        const CMDVeskTelegramStatus average(answer.GetSystemStatus(), answer.GetAvgResultStatus());
+        if (actual.IsSensorError()) {
+            data->Reset();
+            deviceStatus << CMDCommon::DEVICE_STATUS_SENSOR_ERROR;
+            data->SetValue(deviceStatus, MD_VALUE_DEVICE_STATUS, 1, 0);
+            return CMDCommon::MDERROR_COMMUNICATION;
+        }
+        data->SetValue(actual.GetSensorBattStatus(), MD_VALUE_BATTERY_LEVEL, 1, 0);
+        data->SetValue(actual.GetLaserBattStatus(), MD_VALUE_LASER_BATTERY_LEVEL, 1, 0);
+        if (average.IsResultOk()) {
+            deviceStatus << CMDCommon::DEVICE_STATUS_DEVICE_READY;
+            data->SetValue(average.GetSensorBattStatus(), MD_VALUE_AVERAGED_BATTERY_LEVEL, 1, 0);
+            data->SetValue(average.GetLaserBattStatus(), MD_VALUE_AVERAGED_LASER_BATTERY_LEVEL, 1, 0);
+            data->SetValue(static_cast<int>(answer.GetAvgTimestamp()), MD_VALUE_AVERAGED_TIMESTAMP, 1, 0);
+            SetAverageBlocks(answer, average, task.m_Parameters, data);
+            deviceStatus << average.GetDeviceStatus();
+            data->SetValue(deviceStatus, MD_VALUE_DEVICE_STATUS, 1, 0);
+            if (actual.IsResultOk())
+                SetActualBlocks(answer, actual, task.m_Parameters, data);
+            else
+                RemoveActualValues(*data);
+            return CMDCommon::MDERROR_OK;
+        }
+        if (actual.IsResultOk()) {
+            deviceStatus << CMDCommon::DEVICE_STATUS_DEVICE_READY;
+            SetActualBlocks(answer, actual, task.m_Parameters, data);
+            deviceStatus << actual.GetDeviceStatus();
+            data->SetValue(deviceStatus, MD_VALUE_DEVICE_STATUS, 1, 0);
+            PostEventSensor(new CJXEventSensor(task.m_iDeviceId, task.m_iTaskId, data->m_aValueSetMask[0],
+                CJXEventSensor::TASK_STATUS_INTERIM));
+        } else {
+            RemoveActualValues(*data);
+        }
+        result = IsAbortOrCancel();
+        if (result != 0)
+            return result;
+        last = average;
+    } while (schedule.Next());
+
+    qWarning("There is Invalid bit marked for too long - this situation should not happen");
+    CMDStatusSet deviceStatus = StatusOf({ CMDCommon::DEVICE_STATUS_DEVICE_READY });
+    data->SetValue(last.GetSensorBattStatus(), MD_VALUE_AVERAGED_BATTERY_LEVEL, 1, 0);
+    data->SetValue(last.GetLaserBattStatus(), MD_VALUE_AVERAGED_LASER_BATTERY_LEVEL, 1, 0);
+    deviceStatus << last.GetDeviceStatus();
+    data->SetValue(deviceStatus, MD_VALUE_DEVICE_STATUS, 1, 0);
+    return CMDCommon::MDERROR_OK;
+}
+
+int CMDVeskDeviceController::ExecuteTakeVersion(
+    CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
+{
+    int result = IsAbortOrCancel();
+    if (result != 0)
+        return result;
+    if (!data)
+        return CMDCommon::MDERROR_COMMUNICATION;
+    CMDVeskTelegramDevInfo answer(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
+    CMDStatusSet status = VeskControllerShared::SubTakeStatus(data);
+    result = ExchangeVesk(answer, conn, true);
+    if (result != 0)
+        return result;
+    m_iAppVersion = answer.GetRawAppSoftwareVersion();
+    status << CMDCommon::DEVICE_STATUS_DEVICE_READY;
+    m_Device.Obtain();
+    VeskControllerShared::StoreVersion(answer, status, *data);
+    VeskControllerShared::StoreVersion(answer, status, *m_Device.GetActualMeasurement());
+    m_Device.Release();
+    return CMDCommon::MDERROR_OK;
+}
+
+int CMDVeskDeviceController::ExecuteTakeLaserInfo(
+    CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
+{
+    int result = IsAbortOrCancel();
+    if (result != 0)
+        return result;
+    if (!data)
+        return CMDCommon::MDERROR_COMMUNICATION;
+    CMDVeskTelegramLaserInfo answer(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
+    CMDStatusSet status = VeskControllerShared::SubTakeStatus(data);
+    result = ExchangeVesk(answer, conn, true);
+    if (result != 0)
+        return result;
+    status << CMDCommon::DEVICE_STATUS_DEVICE_READY;
+    m_Device.Obtain();
+    VeskControllerShared::StoreLaserInfo(answer, status, *data);
+    m_Device.Release();
+    return CMDCommon::MDERROR_OK;
+}
+
+int CMDVeskDeviceController::ExecuteTakeAreas(
+    CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
+{
+    int result = IsAbortOrCancel();
+    if (result != 0)
+        return result;
+    if (!data)
+        return CMDCommon::MDERROR_COMMUNICATION;
+    CMDStatusSet status = VeskControllerShared::SubTakeStatus(data);
+    VeskControllerShared::VeskAreaWriter<CMDVeskDevice> writer(m_Device, *data);
+    if (m_iAppVersion >= VESKCTL_EXT_AREAS_MIN_VERSION) {
+        CMDVeskTelegramGetDetectorAreasEx answer(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
+        result = ExchangeVesk(answer, conn, true);
+        if (result != 0)
+            return result;
+        status << CMDCommon::DEVICE_STATUS_DEVICE_READY;
+        m_Device.Obtain();
+        data->SetValue(status, MD_VALUE_DEVICE_STATUS, 1, 0);
+        writer.Extended(answer);
+    } else {
+        CMDVeskTelegramGetAreas answer(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
+        result = ExchangeVesk(answer, conn, true);
+        if (result != 0)
+            return result;
+        status << CMDCommon::DEVICE_STATUS_DEVICE_READY;
+        m_Device.Obtain();
+        data->SetValue(status, MD_VALUE_DEVICE_STATUS, 1, 0);
+        writer.Basic(answer);
+    }
+    m_Device.GetActualMeasurement()->SetValue(status, MD_VALUE_DEVICE_STATUS, 1, 0);
+    m_Device.Release();
+    m_PlaneCalculator.SetAreas(m_Device.GetAreaWidth(CMDCommon::LASER_POSITION_CENTERED),
+        m_Device.GetAreaHeight(CMDCommon::LASER_POSITION_CENTERED),
+        m_Device.GetAreaWidth(CMDCommon::LASER_POSITION_OK),
+        m_Device.GetAreaHeight(CMDCommon::LASER_POSITION_OK),
+        m_Device.GetAreaWidth(CMDCommon::LASER_POSITION_END),
+        m_Device.GetAreaHeight(CMDCommon::LASER_POSITION_END));
+    return CMDCommon::MDERROR_OK;
+}
+
+int CMDVeskDeviceController::ExecuteTakeVibration(
+    const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
+{
+    int result = IsAbortOrCancel();
+    if (result != 0)
+        return result;
+    if (!data)
+        return CMDCommon::MDERROR_COMMUNICATION;
+    const int poll = VeskControllerShared::PollIntervalMs(task, VESKCTL_VIBRATION_POLL_MS);
+
+    CMDVeskTelegramStartVibMeas start(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
+    start.SetFlags(VESKCTL_VIBRATION_START);
+    result = TransmitVesk(start, conn);
+    int stop = IsAbortOrCancel();
+    if (stop == CMDCommon::MDERROR_MEAS_CANCEL)
+        CancelVibration(conn);
+    if (stop != 0)
+        return stop;
+    if (result != 0)
+        return result;
+
+    // No time limit of its own: the sensor ends the measurement.
+    for (;;) {
+        result = IsAbortOrCancel();
+        if (result != 0)
+            return result;
+        MSleep(poll);
+        result = IsAbortOrCancel();
+        if (result != 0)
+            return result;
+        CMDVeskTelegramGetVibResult answer(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
+        bool answered = false;
+        for (int attempt = 0; !answered; ++attempt) {
+            result = TransmitVesk(answer, conn);
+            stop = IsAbortOrCancel();
+            if (stop == CMDCommon::MDERROR_MEAS_CANCEL)
+                CancelVibration(conn);
+            if (stop != 0)
+                return stop;
+            if (result != 0)
+                return result;
+            answered = !answer.IsAnswerNack();
+            if (!answered && attempt > 0)
+                return CMDCommon::MDERROR_COMMUNICATION;
+        }
+        data->SetValue(StatusOf({ CMDCommon::DEVICE_STATUS_DEVICE_READY }), MD_VALUE_DEVICE_STATUS, 1, 0);
+        const CMDStatusSet measurement = answer.GetStatus();
+        const double rms = answer.GetRmsVelocity() / 1000.0;
+        const double zeroPeak = answer.GetZeroPeakVelocity() / 1000.0;
+        switch (VeskControllerShared::VibrationCaseOf(measurement)) {
+        case CMDCommon::MEASUREMENT_STATUS_PENDING: {
+            CMDStatusSet stored;
+            if (data->GetValue(stored, MD_VALUE_MEASUREMENT_STATUS, 1, 0) == CMDCommon::MDERROR_OK
+                && stored.IsSet(CMDCommon::MEASUREMENT_STATUS_PENDING))
+                break;
+            data->SetValue(measurement, MD_VALUE_MEASUREMENT_STATUS, 1, 0);
+            PostEventSensor(new CJXEventSensor(task.m_iDeviceId, task.m_iTaskId, data->m_aValueSetMask[0],
+                CJXEventSensor::TASK_STATUS_INTERIM));
+            break;
+        }
+        case CMDCommon::MEASUREMENT_STATUS_RUNNING:
+            data->SetValue(measurement, MD_VALUE_MEASUREMENT_STATUS, 1, 0);
+            data->SetValue(rms, MD_VALUE_VELOCITY, 1, 0);
+            data->SetValue(zeroPeak, MD_VALUE_VELOCITY_ZERO_PEAK, 1, 0);
+            PostEventSensor(new CJXEventSensor(task.m_iDeviceId, task.m_iTaskId, data->m_aValueSetMask[0],
+                CJXEventSensor::TASK_STATUS_INTERIM));
+            break;
+        case CMDCommon::MEASUREMENT_STATUS_READY:
+        case CMDCommon::MEASUREMENT_STATUS_OVERFLOW:
+        case CMDCommon::MEASUREMENT_STATUS_UNSTABLE:
+            data->SetValue(measurement, MD_VALUE_MEASUREMENT_STATUS, 1, 0);
+            data->SetValue(rms, MD_VALUE_VELOCITY, 1, 0);
+            data->SetValue(zeroPeak, MD_VALUE_VELOCITY_ZERO_PEAK, 1, 0);
+            return CMDCommon::MDERROR_OK;
+        default:
+            data->SetValue(measurement, MD_VALUE_MEASUREMENT_STATUS, 1, 0);
+            return CMDCommon::MDERROR_OK;
+        }
+    }
+}
+
+int CMDVeskDeviceController::CancelVibration(CMDActiveConnectionManager& conn)
+{
+    CMDVeskTelegramStartVibMeas cancel(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
+    cancel.SetFlags(VESKCTL_VIBRATION_CANCEL);
+    return TransmitVesk(cancel, conn);
 }
 
 // Sweep tasks.

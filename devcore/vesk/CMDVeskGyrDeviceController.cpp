@@ -4,6 +4,7 @@
 #include "common/CJXEventSensor.h"
 #include "common/CJXPort.h"
 #include "devcore/framework/CMDActiveConnectionManager.h"
+#include "devcore/framework/CMDCpuTaskThread.h"
 #include "devcore/framework/CMDDeviceMeasurementData.h"
 #include "devcore/framework/CMDKobbelDeviceController.h"
 #include "devcore/framework/CMDParameters.h"
@@ -13,6 +14,9 @@
 #include "devcore/vesk/CMDVeskGyrUpdateController.h"
 #include "devproto/CMDStatusSet.h"
 #include "devproto/CMDVeskGyrTelegramDevInfo.h"
+#include "devproto/CMDVeskGyrTelegramGetAreas.h"
+#include "devproto/CMDVeskGyrTelegramGetDetectorAreasEx.h"
+#include "devproto/CMDVeskGyrTelegramLaserInfo.h"
 #include "devproto/CMDVeskGyrTelegramReset.h"
 #include "devproto/CMDVeskGyrTelegramResetPowerStatus.h"
 #include "devproto/CMDVeskGyrTelegramResult0.h"
@@ -37,6 +41,10 @@ const int VESKGYRCTL_DEVINFO_RETRY_WAIT_MS = 3000;
 // A reset sensor restarts within this time.
 const int VESKGYRCTL_RESTART_WAIT_MS = 4000;
 const double VESKGYRCTL_DEFAULT_AVERAGING_S = 0.1;
+const int VESKGYRCTL_AVERAGED_POLL_MS = 500;
+// The automatic takes read the adapter box's battery at most this often.
+const long long VESKGYRCTL_CHARGE_STATE_PERIOD_MS = 599999;
+const long long VESKGYRCTL_DAY_MS = 86400000;
 
 CJXValueSet VeskGyrCtlStatusValues()
 {
@@ -512,10 +520,439 @@ void CMDVeskGyrDeviceController::SetSweepAdaptData(
 
 // Take tasks.
 
-CMDCommon::EError CMDVeskGyrDeviceController::ExecuteTake(
-    const CMDTask&, CMDActiveConnectionManager&, CMDDeviceMeasurementData*)
+const int CMDVeskGyrDeviceController::m_aValuesCheckOrder[71] = { 139, 140, 141, 169, 143, 144, 145, 146, 148,
+    149, 150, 151, 152, 153, 154, 155, 157, 158, 159, 160, 161, 162, 163, 165, 0, 1, 44, 134, 35, 36, 37, 38,
+    47, 97, 99, 100, 106, 138, 107, 108, 110, 111, 112, 113, 114, 115, 117, 55, 56, 57, 58, 62, 60, 101, 102,
+    103, 104, 105, 121, 122, 123, 124, 125, 126, 127, 128, 129, 131, 132, 130, 40 };
+
+int CMDVeskGyrDeviceController::ExchangeVesk(
+    CMDVeskTelegram& telegram, CMDActiveConnectionManager& conn, bool repeatOnNack)
 {
-    return CMDCommon::MDERROR_NOT_SUPPORTED;
+    for (int attempt = 0;; ++attempt) {
+        const int result = TransmitVesk(telegram, conn);
+        const int stop = IsAbortOrCancel();
+        if (stop != 0)
+            return stop;
+        if (result != 0)
+            return result;
+        if (!telegram.IsAnswerNack())
+            return CMDCommon::MDERROR_OK;
+        if (!repeatOnNack || attempt > 0)
+            return CMDCommon::MDERROR_COMMUNICATION;
+    }
+}
+
+int CMDVeskGyrDeviceController::SendMode0(CMDActiveConnectionManager& conn)
+{
+    CMDVeskGyrTelegramSetMeasMode0 mode(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
+    mode.SetAveragingMode(m_eAveragingMode);
+    mode.SetResultRequestMask(m_uiMode0Mask);
+    mode.SetAveragingTime(m_dAveragingTime);
+    return ExchangeVesk(mode, conn, false);
+}
+
+void CMDVeskGyrDeviceController::SetActualBlocks(const CMDVeskGyrTelegramResult0& telegram,
+    const CMDVeskTelegramStatus& status, CMDDeviceMeasurementData* data)
+{
+    SetActualCoordData(telegram, status, data);
+    SetActualAccData(telegram, data);
+    SetActualLaserData(telegram, data);
+    SetActualAdaptData(telegram, status, data);
+}
+
+void CMDVeskGyrDeviceController::SetAverageBlocks(const CMDVeskGyrTelegramResult0& telegram,
+    const CMDVeskTelegramStatus& status, CMDDeviceMeasurementData* data)
+{
+    SetAverageCoordData(telegram, status, data);
+    SetAverageLaserData(telegram, data);
+    SetAverageAccData(telegram, data);
+    SetAverageAdaptData(telegram, status, data);
+}
+
+void CMDVeskGyrDeviceController::RemoveActualValues(CMDDeviceMeasurementData& data)
+{
+    VeskControllerShared::RemovePairs(data,
+        { { 35, 1 }, { 36, 1 }, { 36, 2 }, { 37, 1 }, { 0, 1 }, { 1, 1 }, { 0, 2 }, { 1, 2 }, { 44, 1 },
+            { 38, 1 }, { 100, 1 }, { 112, 1 }, { 112, 2 }, { 110, 1 }, { 111, 1 }, { 107, 1 }, { 108, 1 },
+            { 113, 1 }, { 114, 1 }, { 113, 2 }, { 114, 2 }, { 115, 1 }, { 117, 1 } });
+}
+
+CMDCommon::EError CMDVeskGyrDeviceController::ExecuteTake(
+    const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
+{
+    using namespace VeskControllerShared;
+    int stop = IsAbortOrCancel();
+    if (stop != 0)
+        return static_cast<CMDCommon::EError>(stop);
+    // A system take serves the automatic events.
+    CJXValueSet request = task.m_eMeasurementType != CMDCommon::MEASUREMENT_TYPE_SYSTEM
+        ? task.m_ValueSet
+        : GetAutoMeasureMask();
+    const int ready = EnsureInitialized(task, conn, data);
+    if (ready != 0)
+        return static_cast<CMDCommon::EError>(ready);
+
+    int result = CMDCommon::MDERROR_OK;
+    for (int id : m_aValuesCheckOrder) {
+        stop = IsAbortOrCancel();
+        if (stop != 0)
+            return static_cast<CMDCommon::EError>(stop);
+        if (result != 0 || request.IsClear())
+            break;
+        const EMDValue value = static_cast<EMDValue>(id);
+        if (!request.IsSet(value))
+            continue;
+        switch (TakeGroupOf(id)) {
+        case TAKE_GROUP_POINT:
+        case TAKE_GROUP_AVERAGED_POINT: {
+            const CJXValueSet served = CMDVeskGyrTelegramResult0::GetSupportedValuesSet();
+            const CJXValueSet sub = request * served;
+            request -= served;
+            result = TakeGroupOf(id) == TAKE_GROUP_POINT ? ExecuteTakePoint(task, conn, data, sub)
+                                                         : ExecuteTakeAveragedPoint(task, conn, data, sub);
+            break;
+        }
+        case TAKE_GROUP_KOBBEL_POWER:
+            request.Clear(MD_VALUE_KOBBEL_BATTERY_LEVEL);
+            result = ExecuteTakeKobbelPower(task, conn, data);
+            break;
+        case TAKE_GROUP_VERSION:
+            request -= CMDVeskGyrTelegramDevInfo::GetSupportedValuesSet();
+            result = ExecuteTakeVersion(conn, data);
+            break;
+        case TAKE_GROUP_LASER_INFO:
+            request -= CMDVeskGyrTelegramLaserInfo::GetSupportedValuesSet();
+            result = ExecuteTakeLaserInfo(conn, data);
+            break;
+        case TAKE_GROUP_AREAS:
+            request -= CMDVeskGyrTelegramGetAreas::GetSupportedValuesSet();
+            request -= CMDVeskGyrTelegramGetDetectorAreasEx::GetSupportedValuesSet();
+            result = ExecuteTakeAreas(conn, data);
+            break;
+        default:
+            qFatal("CMDVeskGyrDeviceController::ExecuteTake - Take value that is not supported.");
+            break;
+        }
+    }
+    if (result == CMDCommon::MDERROR_COMMUNICATION) {
+        PostErrorComunicationEvent(task, CMDCommon::MDERROR_COMMUNICATION, data);
+        return CMDCommon::MDERROR_COMMUNICATION;
+    }
+    stop = IsAbortOrCancel();
+    if (stop != 0)
+        return static_cast<CMDCommon::EError>(stop);
+    if (result != 0) {
+        PostErrorComunicationEvent(task, static_cast<CMDCommon::EError>(result), data);
+        return static_cast<CMDCommon::EError>(result);
+    }
+    if (!request.IsClear()) {
+        qDebug("typeSet %s", qPrintable(request.DebugGetNames()));
+        qFatal("Not all of MD_VALUEs supported by VeskGyr");
+        return CMDCommon::MDERROR_NOT_SUPPORTED;
+    }
+    if (data)
+        PostEventSensor(new CJXEventSensor(
+            task.m_iDeviceId, task.m_iTaskId, data->m_aValueSetMask[0], CJXEventSensor::TASK_STATUS_DONE));
+    m_bEndEventPosted = true;
+    return CMDCommon::MDERROR_OK;
+}
+
+int CMDVeskGyrDeviceController::ExecuteTakePoint(
+    const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data, CJXValueSet sub)
+{
+    int result = IsAbortOrCancel();
+    if (result != 0)
+        return result;
+    if (!data)
+        return CMDCommon::MDERROR_COMMUNICATION;
+    const unsigned int mask = GetMode0Mask(sub);
+    if (mask != m_uiMode0Mask) {
+        m_uiMode0Mask = mask;
+        result = SendMode0(conn);
+        if (result != 0)
+            return result;
+    }
+    CMDVeskGyrTelegramResult0 answer(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
+    result = ExchangeVesk(answer, conn, true);
+    if (result != 0)
+        return result;
+    CMDVeskTelegramStatus status(answer.GetSystemStatus(), answer.GetResultStatus());
+
+    if (status.IsResetBit()) {
+        // The sensor restarted: set it up again and ask once more.
+        if (!InitializeDevice(task, conn, data)) {
+            const int stop = IsAbortOrCancel();
+            return stop != 0 ? stop : CMDCommon::MDERROR_COMMUNICATION;
+        }
+        m_uiMode0Mask = GetMode0Mask(sub);
+        result = SendMode0(conn);
+        if (result != 0)
+            return result;
+        answer.SetRequestTcnNum(NextTcn());
+        result = TransmitVesk(answer, conn);
+        const int stop = IsAbortOrCancel();
+        if (stop != 0)
+            return stop;
+        if (result != 0)
+            return result;
+        status = CMDVeskTelegramStatus(answer.GetSystemStatus(), answer.GetResultStatus());
+        if (status.IsResetBit())
+            return CMDCommon::MDERROR_COMMUNICATION;
+    }
+
+    CMDStatusSet deviceStatus = StatusOf({ CMDCommon::DEVICE_STATUS_DEVICE_READY });
+    if (status.IsSensorError()) {
+        deviceStatus << CMDCommon::DEVICE_STATUS_SENSOR_ERROR;
+        StoreStatus(deviceStatus, data);
+        return CMDCommon::MDERROR_COMMUNICATION;
+    }
+    StoreStatus(deviceStatus, nullptr);
+    data->SetValue(status.GetSensorBattStatus(), MD_VALUE_BATTERY_LEVEL, 1, 0);
+    data->SetValue(status.GetLaserBattStatus(), MD_VALUE_LASER_BATTERY_LEVEL, 1, 0);
+    if (status.IsResultOk())
+        SetActualBlocks(answer, status, data);
+    deviceStatus << status.GetDeviceStatus();
+    data->SetValue(deviceStatus, MD_VALUE_DEVICE_STATUS, 1, 0);
+    return CMDCommon::MDERROR_OK;
+}
+
+int CMDVeskGyrDeviceController::ExecuteTakeAveragedPoint(
+    const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data, CJXValueSet sub)
+{
+    int result = IsAbortOrCancel();
+    if (result != 0)
+        return result;
+    if (!data)
+        return CMDCommon::MDERROR_COMMUNICATION;
+
+    double averaging = VESKGYRCTL_DEFAULT_AVERAGING_S;
+    m_Device.Obtain();
+    if (m_Device.GetActualMeasurement()->GetValue(averaging, MD_VALUE_AVERAGING, 1, 0)
+        != CMDCommon::MDERROR_OK) {
+        qWarning(
+            "The averaging value must be set in initialization for VeskGyr sensor. There must be an error.");
+        averaging = VESKGYRCTL_DEFAULT_AVERAGING_S;
+        m_Device.GetActualMeasurement()->SetValue(averaging, MD_VALUE_AVERAGING, 1, 0);
+    }
+    m_Device.Release();
+    int mode = GetAveragingMode0(task);
+    const unsigned int mask = GetMode0Mask(sub);
+    if (averaging == 0.0)
+        mode = CMDCommon::AVERAGING_MODE_AUTOMATIC;
+    // Block and automatic averaging start anew with every request.
+    const bool restart
+        = mode == CMDCommon::AVERAGING_MODE_BLOCK || mode == CMDCommon::AVERAGING_MODE_AUTOMATIC;
+    if (restart || mode != m_eAveragingMode || mask != m_uiMode0Mask || averaging != m_dAveragingTime) {
+        m_eAveragingMode = static_cast<CMDCommon::EAveragingMode>(mode);
+        m_uiMode0Mask = mask;
+        m_dAveragingTime = averaging;
+        result = SendMode0(conn);
+        if (result != 0)
+            return result;
+    }
+
+    VeskControllerShared::SAveragedSchedule schedule(
+        VeskControllerShared::PollIntervalMs(task, VESKGYRCTL_AVERAGED_POLL_MS), averaging, m_eAveragingMode);
+    CMDVeskTelegramStatus last(0, 0);
+    do {
+        CMDStatusSet deviceStatus(CMDCommon::DEVICE_STATUS_COUNT);
+        result = IsAbortOrCancel();
+        if (result != 0)
+            return result;
+        MSleep(schedule.pause);
+        CMDVeskGyrTelegramResult0 answer(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
+        result = ExchangeVesk(answer, conn, true);
+        if (result != 0)
+            return result;
+        const CMDVeskTelegramStatus actual(answer.GetSystemStatus(), answer.GetResultStatus());
+        const CMDVeskTelegramStatus average(answer.GetSystemStatus(), answer.GetAvgResultStatus());
+        if (actual.IsSensorError()) {
+            data->Reset();
+            deviceStatus << CMDCommon::DEVICE_STATUS_SENSOR_ERROR;
+            data->SetValue(deviceStatus, MD_VALUE_DEVICE_STATUS, 1, 0);
+            return CMDCommon::MDERROR_COMMUNICATION;
+        }
+        data->SetValue(actual.GetSensorBattStatus(), MD_VALUE_BATTERY_LEVEL, 1, 0);
+        data->SetValue(actual.GetLaserBattStatus(), MD_VALUE_LASER_BATTERY_LEVEL, 1, 0);
+        if (average.IsResultOk()) {
+            deviceStatus << CMDCommon::DEVICE_STATUS_DEVICE_READY;
+            data->SetValue(average.GetSensorBattStatus(), MD_VALUE_AVERAGED_BATTERY_LEVEL, 1, 0);
+            data->SetValue(average.GetLaserBattStatus(), MD_VALUE_AVERAGED_LASER_BATTERY_LEVEL, 1, 0);
+            data->SetValue(static_cast<int>(answer.GetAvgTimestamp()), MD_VALUE_AVERAGED_TIMESTAMP, 1, 0);
+            SetAverageBlocks(answer, average, data);
+            deviceStatus << average.GetDeviceStatus();
+            data->SetValue(deviceStatus, MD_VALUE_DEVICE_STATUS, 1, 0);
+            if (actual.IsResultOk())
+                SetActualBlocks(answer, actual, data);
+            else
+                RemoveActualValues(*data);
+            return CMDCommon::MDERROR_OK;
+        }
+        if (actual.IsResultOk()) {
+            deviceStatus << CMDCommon::DEVICE_STATUS_DEVICE_READY;
+            SetActualBlocks(answer, actual, data);
+            deviceStatus << actual.GetDeviceStatus();
+            data->SetValue(deviceStatus, MD_VALUE_DEVICE_STATUS, 1, 0);
+            PostEventSensor(new CJXEventSensor(task.m_iDeviceId, task.m_iTaskId, data->m_aValueSetMask[0],
+                CJXEventSensor::TASK_STATUS_INTERIM));
+        } else {
+            RemoveActualValues(*data);
+        }
+        result = IsAbortOrCancel();
+        if (result != 0)
+            return result;
+        last = average;
+    } while (schedule.Next());
+
+    qWarning("There is Invalid bit marked for too long - this situation should not happen");
+    CMDStatusSet deviceStatus = StatusOf({ CMDCommon::DEVICE_STATUS_DEVICE_READY });
+    data->SetValue(last.GetSensorBattStatus(), MD_VALUE_AVERAGED_BATTERY_LEVEL, 1, 0);
+    data->SetValue(last.GetLaserBattStatus(), MD_VALUE_AVERAGED_LASER_BATTERY_LEVEL, 1, 0);
+    deviceStatus << last.GetDeviceStatus();
+    data->SetValue(deviceStatus, MD_VALUE_DEVICE_STATUS, 1, 0);
+    return CMDCommon::MDERROR_OK;
+}
+
+int CMDVeskGyrDeviceController::ExecuteTakeVersion(
+    CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
+{
+    int result = IsAbortOrCancel();
+    if (result != 0)
+        return result;
+    if (!data)
+        return CMDCommon::MDERROR_COMMUNICATION;
+    CMDVeskGyrTelegramDevInfo answer(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
+    CMDStatusSet status = VeskControllerShared::SubTakeStatus(data);
+    result = ExchangeVesk(answer, conn, true);
+    if (result != 0)
+        return result;
+    m_iAppVersion = answer.GetRawAppSoftwareVersion();
+    status << CMDCommon::DEVICE_STATUS_DEVICE_READY;
+    m_Device.Obtain();
+    VeskControllerShared::StoreVersion(answer, status, *data);
+    VeskControllerShared::StoreVersion(answer, status, *m_Device.GetActualMeasurement());
+    m_Device.Release();
+    return CMDCommon::MDERROR_OK;
+}
+
+int CMDVeskGyrDeviceController::ExecuteTakeLaserInfo(
+    CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
+{
+    int result = IsAbortOrCancel();
+    if (result != 0)
+        return result;
+    if (!data)
+        return CMDCommon::MDERROR_COMMUNICATION;
+    CMDVeskGyrTelegramLaserInfo answer(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
+    CMDStatusSet status = VeskControllerShared::SubTakeStatus(data);
+    result = ExchangeVesk(answer, conn, true);
+    if (result != 0)
+        return result;
+    status << CMDCommon::DEVICE_STATUS_DEVICE_READY;
+    m_Device.Obtain();
+    VeskControllerShared::StoreLaserInfo(answer, status, *data);
+    m_Device.Release();
+    return CMDCommon::MDERROR_OK;
+}
+
+int CMDVeskGyrDeviceController::ExecuteTakeAreas(
+    CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
+{
+    int result = IsAbortOrCancel();
+    if (result != 0)
+        return result;
+    if (!data)
+        return CMDCommon::MDERROR_COMMUNICATION;
+    CMDStatusSet status = VeskControllerShared::SubTakeStatus(data);
+    VeskControllerShared::VeskAreaWriter<CMDVeskGyrDevice> writer(m_Device, *data);
+    // The extended request first; a sensor that cannot answer it gets the
+    // basic one.
+    CMDVeskGyrTelegramGetDetectorAreasEx extended(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
+    result = TransmitVesk(extended, conn);
+    int stop = IsAbortOrCancel();
+    if (stop != 0)
+        return stop;
+    if (result == 0) {
+        if (extended.IsAnswerNack()) {
+            result = ExchangeVesk(extended, conn, false);
+            if (result != 0)
+                return result;
+        }
+        status << CMDCommon::DEVICE_STATUS_DEVICE_READY;
+        m_Device.Obtain();
+        data->SetValue(status, MD_VALUE_DEVICE_STATUS, 1, 0);
+        writer.Extended(extended);
+    } else {
+        CMDVeskGyrTelegramGetAreas basic(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
+        result = ExchangeVesk(basic, conn, true);
+        if (result != 0)
+            return result;
+        status << CMDCommon::DEVICE_STATUS_DEVICE_READY;
+        m_Device.Obtain();
+        data->SetValue(status, MD_VALUE_DEVICE_STATUS, 1, 0);
+        writer.Basic(basic);
+    }
+    m_Device.GetActualMeasurement()->SetValue(status, MD_VALUE_DEVICE_STATUS, 1, 0);
+    m_Device.Release();
+    m_PlaneCalculator.SetAreas(m_Device.GetAreaWidth(CMDCommon::LASER_POSITION_CENTERED),
+        m_Device.GetAreaHeight(CMDCommon::LASER_POSITION_CENTERED),
+        m_Device.GetAreaWidth(CMDCommon::LASER_POSITION_OK),
+        m_Device.GetAreaHeight(CMDCommon::LASER_POSITION_OK),
+        m_Device.GetAreaWidth(CMDCommon::LASER_POSITION_END),
+        m_Device.GetAreaHeight(CMDCommon::LASER_POSITION_END));
+    return CMDCommon::MDERROR_OK;
+}
+
+int CMDVeskGyrDeviceController::ExecuteTakeKobbelPower(
+    const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
+{
+    int level = -1;
+    int result = IsAbortOrCancel();
+    if (result != 0)
+        return result;
+    if (!data)
+        return CMDCommon::MDERROR_COMMUNICATION;
+    CMDStatusSet status = VeskControllerShared::SubTakeStatus(data);
+    status << CMDCommon::DEVICE_STATUS_DEVICE_READY;
+    if (!CJXPort::IsRadioPort(task.m_ePort)) {
+        // No adapter box on the cable.
+        m_Device.Obtain();
+        m_Device.GetActualMeasurement()->Reset(MD_VALUE_KOBBEL_BATTERY_LEVEL, 1);
+        data->Reset(MD_VALUE_KOBBEL_BATTERY_LEVEL, 1);
+        m_Device.GetActualMeasurement()->SetValue(status, MD_VALUE_DEVICE_STATUS, 1, 0);
+        data->SetValue(status, MD_VALUE_DEVICE_STATUS, 1, 0);
+        m_Device.Release();
+        return CMDCommon::MDERROR_OK;
+    }
+    // The automatic takes read the box's battery only every ten minutes.
+    if (task.m_eMeasurementType == CMDCommon::MEASUREMENT_TYPE_SYSTEM && !m_ChargeStateTimer.isNull()
+        && ChargeStateElapsedMs() <= VESKGYRCTL_CHARGE_STATE_PERIOD_MS) {
+        m_Device.Obtain();
+        m_Device.GetActualMeasurement()->SetValue(status, MD_VALUE_DEVICE_STATUS, 1, 0);
+        data->SetValue(status, MD_VALUE_DEVICE_STATUS, 1, 0);
+        m_Device.Release();
+        return CMDCommon::MDERROR_OK;
+    }
+    CMDDevice* device = GetDevice();
+    CMDKobbelDeviceController* box = device ? device->GetKobbelController() : nullptr;
+    if (!box)
+        return CMDCommon::MDERROR_OUT_OF_MEMORY;
+    const int charge = box->ExecuteChargeState(conn, level);
+    result = IsAbortOrCancel();
+    if (result != 0)
+        return result;
+    RestartChargeStateTimer();
+    m_Device.Obtain();
+    for (CMDDeviceMeasurementData* target : { m_Device.GetActualMeasurement(), data }) {
+        if (charge == 0)
+            target->SetValue(level, MD_VALUE_KOBBEL_BATTERY_LEVEL, 1, 0);
+        else
+            target->Reset(MD_VALUE_KOBBEL_BATTERY_LEVEL, 1);
+    }
+    m_Device.GetActualMeasurement()->SetValue(status, MD_VALUE_DEVICE_STATUS, 1, 0);
+    data->SetValue(status, MD_VALUE_DEVICE_STATUS, 1, 0);
+    m_Device.Release();
+    return CMDCommon::MDERROR_OK;
 }
 
 // Sweep tasks.
@@ -611,4 +1048,16 @@ CMDCommon::EError CMDVeskGyrDeviceController::ExecuteFwUpdate(
     PostEventSensor(
         new CJXEventSensor(task.m_iDeviceId, task.m_iTaskId, present, CJXEventSensor::TASK_STATUS_DONE));
     return CMDCommon::MDERROR_OK;
+}
+
+void CMDVeskGyrDeviceController::RestartChargeStateTimer()
+{
+    m_ChargeStateTimer = QTime::fromMSecsSinceStartOfDay(
+        static_cast<int>(CMDCpuTaskThread::s_pfnClockMs() % VESKGYRCTL_DAY_MS));
+}
+
+long long CMDVeskGyrDeviceController::ChargeStateElapsedMs() const
+{
+    const long long now = CMDCpuTaskThread::s_pfnClockMs() % VESKGYRCTL_DAY_MS;
+    return (now - m_ChargeStateTimer.msecsSinceStartOfDay() + VESKGYRCTL_DAY_MS) % VESKGYRCTL_DAY_MS;
 }

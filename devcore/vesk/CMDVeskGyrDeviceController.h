@@ -118,6 +118,10 @@ public:
     int ExecuteTakeKobbelPower(
         const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data);
 
+    // The take's walk: every identifier a take may ask for, in the order
+    // in which their sub-takes run.
+    static const int m_aValuesCheckOrder[71];
+
 protected:
     // The number of the next new request; the counter wraps from 255 to 0.
     unsigned char NextTcn() { return m_ucTcn++; }
@@ -131,6 +135,22 @@ protected:
     // reported as -5).
     bool InitExchange(CMDVeskTelegram& telegram, const CMDTask& task, CMDActiveConnectionManager& conn,
         CMDDeviceMeasurementData* data);
+    // A take's exchange: the abort or cancel code, the transmission result,
+    // -5 for a NACK (the second one when a NACK is repeated), else 0.
+    int ExchangeVesk(CMDVeskTelegram& telegram, CMDActiveConnectionManager& conn, bool repeatOnNack);
+    // The measurement-mode-0 request with the members' mode, mask and time.
+    int SendMode0(CMDActiveConnectionManager& conn);
+    // The actual or average members of every block, in the take's order.
+    void SetActualBlocks(const CMDVeskGyrTelegramResult0& telegram, const CMDVeskTelegramStatus& status,
+        CMDDeviceMeasurementData* data);
+    void SetAverageBlocks(const CMDVeskGyrTelegramResult0& telegram, const CMDVeskTelegramStatus& status,
+        CMDDeviceMeasurementData* data);
+    // The current values an averaged take removes while none are valid.
+    void RemoveActualValues(CMDDeviceMeasurementData& data);
+    // The charge timer keeps the time of day of the workers' clock, so that
+    // tests can move it.
+    void RestartChargeStateTimer();
+    long long ChargeStateElapsedMs() const;
     // The needs-initialisation check every task body runs first: 0 when the
     // sensor is ready (again), else the code to return.
     int EnsureInitialized(
