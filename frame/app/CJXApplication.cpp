@@ -47,6 +47,15 @@ const int APPLICATION_STAMP_SIZE = 31;
 // Built when the handlers are installed: the handler itself must not allocate.
 char s_applicationSplashCommand[1024];
 
+// The instrument's window server drew one point as one pixel, and every
+// layout assumes it; Qt reads the variable when its application is built.
+int& ApplicationFontDpi(int& argc)
+{
+    if (qEnvironmentVariableIsEmpty("QT_FONT_DPI"))
+        qputenv("QT_FONT_DPI", "72");
+    return argc;
+}
+
 } // namespace
 
 bool CJXApplication::s_bAllowSleepMode = true;
@@ -57,13 +66,13 @@ const char* const CJXApplication::UPGRADE_MARKER_FILE = "/data/UPGRADEOK.LOG";
 const char* const CJXApplication::PROGRAM_PREFIXES[2] = { "/data/kantro/app/k4", "/kantro/app/k4" };
 
 CJXApplication::CJXApplication(int& argc, char** argv)
-    : QApplication(argc, argv)
+    : QApplication(ApplicationFontDpi(argc), argv)
 {
     Init();
 }
 
 CJXApplication::CJXApplication(int& argc, char** argv, bool)
-    : QApplication(argc, argv)
+    : QApplication(ApplicationFontDpi(argc), argv)
 {
     Init();
 }

@@ -1,41 +1,66 @@
 #include "frame/popups/CJXModalWindow.h"
 
+#include <QApplication>
 #include <QEventLoop>
+#include <QPointer>
+
+int CJXModalWindow::s_iModalInUse = 0;
 
 CJXModalWindow::CJXModalWindow(QWidget* parent, Qt::WindowFlags flags)
     : CJXWidget(parent, flags)
 {
+    Init();
 }
 
 CJXModalWindow::~CJXModalWindow()
 {
     // A loop still running would return into a deleted widget.
-    if (m_pLoop)
-        m_pLoop->exit(-1);
+    if (m_pEventLoop)
+        m_pEventLoop->exit(0);
+}
+
+void CJXModalWindow::Init()
+{
+    m_pEventLoop = nullptr;
 }
 
 int CJXModalWindow::ModalExec()
 {
-    if (m_pLoop)
+    if (m_pEventLoop)
         return -1;
-    QEventLoop loop;
-    m_pLoop = &loop;
-    m_iResult = -1;
-    show();
-    raise();
-    QPointer<CJXModalWindow> self(this);
-    const int result = loop.exec();
-    if (self)
-        m_pLoop = nullptr;
+    ++s_iModalInUse;
+    setAttribute(Qt::WA_ShowModal, false);
+    m_iModalResult = 0;
+    // The widget that had the focus may be destroyed during the run (a
+    // screen rebuilt behind the popup): only a living one gets it back.
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    setFocus(Qt::OtherFocusReason);
+    setVisible(true);
+
+    QEventLoop* loop = new QEventLoop;
+    m_pEventLoop = loop;
+    const QPointer<CJXModalWindow> self(this);
+    loop->exec();
+    delete loop;
+
+    int result = 0;
+    if (self) {
+        setVisible(false);
+        m_pEventLoop = nullptr;
+        result = m_iModalResult;
+    }
+    if (focus)
+        focus->setFocus(Qt::OtherFocusReason);
+    --s_iModalInUse;
     return result;
 }
 
-void CJXModalWindow::ModalExit(int result)
+void CJXModalWindow::ModalExit(int a_iResult)
 {
-    m_iResult = result;
-    hide();
-    if (m_pLoop) {
-        m_pLoop->exit(result);
-        m_pLoop = nullptr;
+    if (m_pEventLoop) {
+        m_pEventLoop->exit(0);
+        m_pEventLoop = nullptr;
     }
+    setVisible(false);
+    m_iModalResult = a_iResult;
 }

@@ -4,21 +4,37 @@
 
 #include <QEventLoop>
 #include <QPointer>
+#include <QWidget>
 
-// A widget run in a nested event loop until it is ended with a result.
+// A widget that runs in a nested event loop of its own until it ends itself
+// with a result. Qt's window modality is not used: the widget takes the
+// focus, shows itself and keeps the whole user interface alive meanwhile.
 class CJXModalWindow : public CJXWidget {
     Q_OBJECT
 public:
     explicit CJXModalWindow(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~CJXModalWindow() override;
 
-    // Shows the widget and runs its loop; the result given to ModalExit.
-    int ModalExec();
-    // Ends the loop with the result and hides the widget.
-    void ModalExit(int result);
-    bool IsModalWindowActive() const { return m_pLoop != nullptr; }
+    // Shows the widget, runs its loop and returns the result given to the
+    // last ModalExit (0 when the loop was ended otherwise); -1 at once when
+    // the widget is running already.
+    virtual int ModalExec();
+
+    bool IsModalWindowActive() const { return m_pEventLoop != nullptr; }
+    int GetModalResult() const { return m_iModalResult; }
+    // Whether any modal run is inside its loop.
+    static bool IsModalWindowInUse() { return s_iModalInUse > 0; }
+
+public slots:
+    // Ends the run (if one is running), hides the widget and keeps the result.
+    virtual void ModalExit(int a_iResult);
+
+protected:
+    QPointer<QEventLoop> m_pEventLoop;
+    int m_iModalResult = 0;
+
+    static int s_iModalInUse;
 
 private:
-    QPointer<QEventLoop> m_pLoop;
-    int m_iResult = -1;
+    void Init();
 };

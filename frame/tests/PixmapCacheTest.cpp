@@ -1,3 +1,4 @@
+#include "frame/widgets/CDSDisplayScheme.h"
 #include "frame/widgets/CDSPixmapCache.h"
 
 #include <gtest/gtest.h>
@@ -162,6 +163,9 @@ TEST_F(PixmapCacheTest, EmptyForgetsEverything)
 
 TEST(PixmapCacheLifetimeTest, TheLastObjectEmptiesTheSharedCache)
 {
+    // The display scheme holds a cache object of its own while it is set up.
+    const bool schemeWasUp = CDSDisplayScheme::IsSchemeInitialized();
+    CDSDisplayScheme::RemoveScheme();
     ASSERT_EQ(CDSPixmapCache::s_iInstances, 0) << "another object keeps the cache alive";
     auto first = std::make_unique<CDSPixmapCache>();
     auto second = std::make_unique<CDSPixmapCache>();
@@ -183,7 +187,17 @@ TEST(PixmapCacheLifetimeTest, TheLastObjectEmptiesTheSharedCache)
     EXPECT_TRUE(CDSPixmapCache::s_pMRUList->empty());
 
     // A new object starts an empty cache again.
-    CDSPixmapCache again;
-    EXPECT_FALSE(again.Contains(1));
-    EXPECT_EQ(again.Take(1).size(), QSize(10, 10));
+    {
+        CDSPixmapCache again;
+        EXPECT_FALSE(again.Contains(1));
+        EXPECT_EQ(again.Take(1).size(), QSize(10, 10));
+        // Copies of an object (frames and bars embed one) count as well.
+        auto copy = std::make_unique<CDSPixmapCache>(again);
+        again.Insert(2, picture);
+        copy.reset();
+        EXPECT_EQ(CDSPixmapCache::s_iInstances, 1);
+        EXPECT_TRUE(again.Contains(2));
+    }
+    if (schemeWasUp)
+        CDSDisplayScheme::InitScheme();
 }

@@ -178,8 +178,8 @@ TEST_F(WindowTest, BatteryHintsFollowTheSixSecondRule)
     window.OnBattery(1);
     ASSERT_NE(CJXHintWidget::s_pCurrentHintWidget, nullptr);
     EXPECT_EQ(CJXHintWidget::s_pCurrentHintWidget->GetText(), QString("Battery empty"));
-    EXPECT_EQ(CJXHintWidget::s_pCurrentHintWidget->GetFrame().GetFirstPictureId(),
-        CJXPixmapFrame::HINT_ERROR_FRAME);
+    EXPECT_EQ(CJXHintWidget::s_pCurrentHintWidget->GetFrame().GetType(),
+        CJXPixmapFrame::TYPE_HINT_ERROR);
     CJXHintWidget::HideMessage();
     clock.Advance(5000);
     window.OnBattery(1);
@@ -199,8 +199,8 @@ TEST_F(WindowTest, BatteryHintsFollowTheSixSecondRule)
     window.OnBattery(2);
     ASSERT_NE(CJXHintWidget::s_pCurrentHintWidget, nullptr);
     EXPECT_EQ(CJXHintWidget::s_pCurrentHintWidget->GetText(), QString("Battery low"));
-    EXPECT_EQ(CJXHintWidget::s_pCurrentHintWidget->GetFrame().GetFirstPictureId(),
-        CJXPixmapFrame::HINT_WARNING_FRAME);
+    EXPECT_EQ(CJXHintWidget::s_pCurrentHintWidget->GetFrame().GetType(),
+        CJXPixmapFrame::TYPE_HINT_WARNING);
     // The strip above the status bar.
     EXPECT_EQ(CJXHintWidget::s_pCurrentHintWidget->parentWidget(), &window);
     EXPECT_EQ(CJXHintWidget::s_pCurrentHintWidget->width(), 320);

@@ -1,44 +1,253 @@
 #include "frame/widgets/CDSDisplayScheme.h"
 
+#include "frame/widgets/CDSDictionaries.h"
+#include "frame/widgets/CDSPixmapCache.h"
+
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFont>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QMovie>
 #include <QPixmap>
+#include <QSet>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <new>
+#include <vector>
+
+namespace {
+
+// Cached animations that the scheme forgot: callers may still hold them, so
+// they live until the process ends (reachable from here, not leaked).
+std::vector<QMovie*>* s_pSchemeRetiredMovies = nullptr;
+
+// Font files already registered with the font database, by path.
+QSet<QString>* s_pSchemeRegisteredFonts = nullptr;
+
+} // namespace
 
 const char* const CDSDisplayScheme::FONT_FAMILY = "unicode";
-bool CDSDisplayScheme::s_bInitialized = false;
+const char* const CDSDisplayScheme::NUMERICAL_FONT_FAMILY = "numerical";
+const char* const CDSDisplayScheme::FONTS_DIRECTORY = "$DBDIR/fonts/";
+CDSPixmapCache* CDSDisplayScheme::s_pPixmapCache = nullptr;
+QPixmap* CDSDisplayScheme::s_pFallbackPixmap = nullptr;
+std::map<int, QMovie*> CDSDisplayScheme::s_AnimCache;
 
 CDSDisplayScheme::~CDSDisplayScheme() { }
 
 bool CDSDisplayScheme::InitScheme()
 {
-    s_bInitialized = true;
+    if (!s_pPixmapCache)
+        s_pPixmapCache = new CDSPixmapCache;
+    InstallFonts();
     return true;
+}
+
+void CDSDisplayScheme::InstallFonts()
+{
+    // The device has no font configuration: the families resolve to the
+    // files shipped in the data directory, the same on every machine.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        if (!s_pSchemeRegisteredFonts)
+            s_pSchemeRegisteredFonts = new QSet<QString>;
+        const QDir fonts(ConvertPath(FONTS_DIRECTORY));
+        const QStringList files = fonts.entryList(QDir::Files, QDir::Name);
+        for (const QString& name : files) {
+            const QString path = fonts.filePath(name);
+            if (s_pSchemeRegisteredFonts->contains(path))
+                continue;
+            if (QFontDatabase::addApplicationFont(path) >= 0)
+                s_pSchemeRegisteredFonts->insert(path);
+        }
+    }
+    QFont::insertSubstitutions(QString::fromLatin1(FONT_FAMILY),
+        { QStringLiteral("DejaVu Sans"), QStringLiteral("WenQuanYi Micro Hei") });
+    QFont::insertSubstitution(
+        QString::fromLatin1(NUMERICAL_FONT_FAMILY), QStringLiteral("DejaVu Sans Condensed"));
 }
 
 void CDSDisplayScheme::RemoveScheme()
 {
-    s_bInitialized = false;
+    RetireAnimations();
+    delete s_pPixmapCache;
+    s_pPixmapCache = nullptr;
+    delete s_pFallbackPixmap;
+    s_pFallbackPixmap = nullptr;
+}
+
+void CDSDisplayScheme::RetireAnimations()
+{
+    if (s_AnimCache.empty())
+        return;
+    if (!s_pSchemeRetiredMovies)
+        s_pSchemeRetiredMovies = new std::vector<QMovie*>;
+    for (const auto& entry : s_AnimCache)
+        s_pSchemeRetiredMovies->push_back(entry.second);
+    s_AnimCache.clear();
+}
+
+void CDSDisplayScheme::ClearAnimCache()
+{
+    RetireAnimations();
+}
+
+void CDSDisplayScheme::RemovePixmapCache()
+{
+    if (s_pPixmapCache)
+        s_pPixmapCache->Empty();
+}
+
+QPixmap& CDSDisplayScheme::FallbackPixmap()
+{
+    if (!s_pFallbackPixmap) {
+        s_pFallbackPixmap = new (std::nothrow) QPixmap;
+        if (!s_pFallbackPixmap)
+            qFatal("Total failure!");
+        GetPixmap(0, *s_pFallbackPixmap);
+    }
+    return *s_pFallbackPixmap;
+}
+
+QPixmap& CDSDisplayScheme::GetPixmap(long id)
+{
+    const unsigned long key = static_cast<unsigned long>(id);
+    if (s_pPixmapCache) {
+        if (s_pPixmapCache->Contains(key))
+            return s_pPixmapCache->Take(key);
+        const QString path = GetPixmapPath(id);
+        if (!path.isEmpty()) {
+            static QPixmap buffer;
+            if (buffer.load(ConvertPath(path.toLatin1().constData()))) {
+                s_pPixmapCache->Insert(key, buffer);
+                // The cache holds its own copy now.
+                buffer = QPixmap();
+                return s_pPixmapCache->Take(key);
+            }
+        }
+    }
+    return FallbackPixmap();
 }
 
 bool CDSDisplayScheme::GetPixmap(long id, QPixmap& out)
 {
-    out = GetPixmap(id);
-    return !out.isNull();
+    const unsigned long key = static_cast<unsigned long>(id);
+    if (s_pPixmapCache && s_pPixmapCache->Contains(key)) {
+        out = s_pPixmapCache->Take(key);
+        return true;
+    }
+    const QString path = GetPixmapPath(id);
+    if (path.isEmpty())
+        return false;
+    if (out.load(ConvertPath(path.toLatin1().constData()))) {
+        if (s_pPixmapCache)
+            s_pPixmapCache->Insert(key, out);
+        return true;
+    }
+    if (id != 0)
+        GetPixmap(0, out);
+    return false;
 }
 
-const QPixmap& CDSDisplayScheme::GetPixmap(long)
+QMovie* CDSDisplayScheme::GetAnim(int id, bool useCache)
 {
-    // The picture dictionary is not part of the data yet: no id has a picture.
-    static const QPixmap empty;
-    return empty;
+    if (useCache) {
+        const auto cached = s_AnimCache.find(id);
+        if (cached != s_AnimCache.end())
+            return cached->second;
+    }
+    const QString path = GetAnimPath(id);
+    if (path.isEmpty())
+        return nullptr;
+    const QString file = ConvertPath(path.toLatin1().constData());
+    if (!QFileInfo(file).isFile())
+        return nullptr;
+    QMovie* movie = new QMovie(file);
+    // A movie only checks the file's signature; garbage behind a good one
+    // shows up when the first frame is read.
+    if (!movie->isValid() || QImageReader(file).read().isNull()) {
+        delete movie;
+        return nullptr;
+    }
+    movie->setCacheMode(QMovie::CacheAll);
+    if (useCache)
+        s_AnimCache[id] = movie;
+    return movie;
 }
 
-QFont CDSDisplayScheme::GetFont(int code)
+QString CDSDisplayScheme::GetPixmapPath(long id)
 {
-    const int size = code & 0xFF;
-    QFont font(QString::fromLatin1(FONT_FAMILY), size ? size : 10);
-    font.setBold((code & 0x100) != 0);
+    QString path;
+    FindHalf(bitmapsDictionary, 0, bitmapsDictionarySize, static_cast<unsigned long>(id), path);
+    return path;
+}
+
+QString CDSDisplayScheme::GetAnimPath(long id)
+{
+    QString path;
+    FindHalf(animsDictionary, 0, animsDictionarySize, static_cast<unsigned long>(id), path);
+    return path;
+}
+
+QString CDSDisplayScheme::GetPixmapPath(long group, long subgroup, long index)
+{
+    return GetPixmapPath(static_cast<long>(GetKey(group, subgroup, index)));
+}
+
+bool CDSDisplayScheme::GetPixmapPath(long group, long subgroup, long index, QString& path)
+{
+    return FindHalf(bitmapsDictionary, 0, bitmapsDictionarySize, GetKey(group, subgroup, index), path);
+}
+
+unsigned long CDSDisplayScheme::GetKey(long group, long subgroup, long index)
+{
+    return (static_cast<unsigned long>(group) << 24) | (static_cast<unsigned long>(subgroup) << 12)
+        | static_cast<unsigned long>(index);
+}
+
+bool CDSDisplayScheme::FindHalf(
+    const TDictionaryEntry* table, long first, long end, unsigned long id, QString& path)
+{
+    // An empty range has no row to look at.
+    if (!table || end <= first)
+        return false;
+    const long mid = end - first == 1 ? end : (first + end) / 2;
+    if (table[first].id == id) {
+        path = QString::fromLatin1(table[first].path);
+        return true;
+    }
+    if (table[end - 1].id == id) {
+        path = QString::fromLatin1(table[end - 1].path);
+        return true;
+    }
+    if (table[first].id > id || table[end - 1].id < id)
+        return false;
+    if (table[mid].id > id)
+        return FindHalf(table, first, mid, id, path);
+    return FindHalf(table, mid, end, id, path);
+}
+
+QFont CDSDisplayScheme::GetFont(EFont code)
+{
+    QFont font(QString::fromLatin1(FONT_FAMILY), 10);
+    font.setWeight(QFont::Normal);
+    font.setItalic(false);
+    if ((code & 0xFF) > 0)
+        font.setPointSize(code & 0xFF);
+    font.setWeight((code & 0x100) ? QFont::Bold : QFont::Normal);
     font.setItalic((code & 0x200) != 0);
+    return font;
+}
+
+QFont CDSDisplayScheme::GetNumericalFont()
+{
+    QFont font(QString::fromLatin1(NUMERICAL_FONT_FAMILY), 24);
+    font.setWeight(QFont::Bold);
+    font.setItalic(false);
     return font;
 }
 

@@ -21,6 +21,11 @@ CDSPixmapCache::CDSPixmapCache()
     ++s_iInstances;
 }
 
+CDSPixmapCache::CDSPixmapCache(const CDSPixmapCache&)
+    : CDSPixmapCache()
+{
+}
+
 CDSPixmapCache::~CDSPixmapCache()
 {
     if (--s_iInstances > 0)

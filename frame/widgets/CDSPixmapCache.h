@@ -14,6 +14,9 @@ public:
     static constexpr int LOW_WATER_MARK = 1500 * 1024;
 
     CDSPixmapCache();
+    // A copy is one more object keeping the shared cache alive.
+    CDSPixmapCache(const CDSPixmapCache&);
+    CDSPixmapCache& operator=(const CDSPixmapCache&) { return *this; }
     virtual ~CDSPixmapCache();
 
     bool Contains(unsigned long id) const;

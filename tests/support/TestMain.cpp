@@ -57,6 +57,9 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // One point is one pixel, as on the instrument.
+    if (qEnvironmentVariableIsEmpty("QT_FONT_DPI"))
+        qputenv("QT_FONT_DPI", "72");
     // Also when a test program is started by hand: never reach a real
     // poweroff, mount or Bluetooth tool.
     const QByteArray stubs = K4_STUB_BIN;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 
 namespace k4test {
 
@@ -23,6 +24,25 @@ bool WriteFile(const QString& path, const QByteArray& bytes)
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     return f.write(bytes) == bytes.size();
+}
+
+QString UseGeneratedData()
+{
+    const QString data = Sysroot() + "/data";
+    QDir().mkpath(data);
+    const QString generated = QString::fromLocal8Bit(K4_GENERATED_DATA);
+    for (const char* folder : { "images", "anim", "fonts" })
+        QFile::link(generated + "/" + folder, data + "/" + folder);
+    qputenv("DBDIR", data.toLocal8Bit());
+    return data;
+}
+
+bool WriteImage(const QString& path, const QSize& size, const QColor& colour)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(colour);
+    return image.save(path, "png");
 }
 
 QByteArray ReadFile(const QString& path)

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QColor>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +25,14 @@ bool WriteFile(const QString& path, const QByteArray& bytes);
 
 // The whole file, or an empty array when it cannot be read.
 QByteArray ReadFile(const QString& path);
+
+// Points DBDIR at "<sysroot>/data", whose images/, anim/ and fonts/ link to
+// the data the build generated; returns that folder. Test programs that use
+// it depend on the data target.
+QString UseGeneratedData();
+
+// Writes a picture of one colour (PNG, with alpha); true on success.
+bool WriteImage(const QString& path, const QSize& size, const QColor& colour);
 
 // Lines written by the stub commands in this test: "<command> <args...>".
 QStringList StubLog();

@@ -1,0 +1,314 @@
+#include "tools/pictures/PictureSizes.h"
+
+#include <QStringList>
+
+namespace {
+
+const QColor SIZES_DARK_ORANGE(255, 154, 30);
+const QColor SIZES_LIGHT_GREY(228, 228, 228);
+
+// A nine-part skin in the order top-left, left, bottom-left, top, bottom,
+// top-right, right, bottom-right, centre; margins as the skin's users set them.
+struct SizesNinePart {
+    uint32_t ids[9];
+    int left, top, right, bottom;
+    QColor fill;
+    bool outlineOnly;
+};
+
+const SizesNinePart SIZES_NINE_PARTS[] = {
+    // yellow popup
+    { { 0x400100d, 0x400100b, 0x400100c, 0x4001011, 0x4001009, 0x4001010, 0x400100e, 0x400100f, 0x400100a },
+        4, 4, 8, 8, QColor(255, 246, 192), false },
+    // white popup
+    { { 0x4001004, 0x4001002, 0x4001003, 0x4001008, 0x4001000, 0x4001007, 0x4001005, 0x4001006, 0x4001001 },
+        4, 4, 8, 8, QColor(255, 255, 255), false },
+    // submenu
+    { { 0x400001b, 0x4000019, 0x400001a, 0x400001f, 0x4000017, 0x400001e, 0x400001c, 0x400001d, 0x4000018 },
+        8, 8, 9, 12, QColor(143, 163, 191), false },
+    // edit box
+    { { 0x4001016, 0x4001014, 0x4001015, 0x400101a, 0x4001012, 0x4001019, 0x4001017, 0x4001018, 0x4001013 },
+        15, 21, 10, 10, QColor(255, 255, 255), false },
+    // selection
+    { { 0x400101f, 0x400101d, 0x400101e, 0x4001023, 0x400101b, 0x4001022, 0x4001020, 0x4001021, 0x400101c },
+        3, 2, 3, 3, SIZES_DARK_ORANGE, false },
+    // transparent selection
+    { { 0x400102a, 0x4001028, 0x4001029, 0x400102e, 0x4001026, 0x400102d, 0x400102b, 0x400102c, 0x4001027 },
+        3, 2, 3, 3, SIZES_DARK_ORANGE, true },
+    // hint information, both kinds
+    { { 0x4001033, 0x4001031, 0x4001032, 0x4001037, 0x400102f, 0x4001036, 0x4001034, 0x4001035, 0x4001030 },
+        7, 37, 7, 3, QColor(214, 232, 255), false },
+    { { 0x4001079, 0x4001077, 0x4001078, 0x400107d, 0x4001075, 0x400107c, 0x400107a, 0x400107b, 0x4001076 },
+        7, 37, 7, 3, QColor(214, 232, 255), false },
+    // hint warning
+    { { 0x400103c, 0x400103a, 0x400103b, 0x4001040, 0x4001038, 0x400103f, 0x400103d, 0x400103e, 0x4001039 },
+        7, 37, 7, 3, QColor(255, 226, 74), false },
+    // hint error
+    { { 0x4001045, 0x4001043, 0x4001044, 0x4001049, 0x4001041, 0x4001048, 0x4001046, 0x4001047, 0x4001042 },
+        7, 37, 7, 3, QColor(255, 200, 200), false },
+    // laser set-up
+    { { 0x400104e, 0x400104c, 0x400104d, 0x4001052, 0x400104a, 0x4001051, 0x400104f, 0x4001050, 0x400104b },
+        7, 7, 7, 7, QColor(236, 236, 236), false },
+    // sensor selection
+    { { 0x4001060, 0x400105e, 0x400105f, 0x4001064, 0x400105c, 0x4001063, 0x4001061, 0x4001062, 0x400105d },
+        9, 40, 9, 8, QColor(222, 230, 240), false },
+    // averaging
+    { { 0x4001057, 0x4001055, 0x4001056, 0x400105b, 0x4001053, 0x400105a, 0x4001058, 0x4001059, 0x4001054 },
+        9, 42, 9, 8, QColor(222, 230, 240), false },
+    // table background
+    { { 0x900d004, 0x900d002, 0x900d003, 0x900d008, 0x900d000, 0x900d007, 0x900d005, 0x900d006, 0x900d001 },
+        3, 3, 9, 8, SIZES_LIGHT_GREY, false },
+    // titled popup
+    { { 0x400106f, 0x400106d, 0x400106e, 0x4001073, 0x400106b, 0x4001072, 0x4001070, 0x4001071, 0x400106c },
+        12, 28, 10, 9, QColor(255, 255, 255), false },
+    // window menu, outer and inner frame
+    { { 0x4000006, 0x4000004, 0x4000005, 0x400000A, 0x4000002, 0x4000009, 0x4000007, 0x4000008, 0x4000003 },
+        4, 25, 4, 7, QColor(143, 163, 191), false },
+    { { 0x4000012, 0x4000010, 0x4000011, 0x4000016, 0x400000E, 0x4000015, 0x4000013, 0x4000014, 0x400000F },
+        1, 1, 1, 2, QColor(176, 190, 212), false },
+};
+
+// The other top-left corners of the sensor-selection skin.
+const uint32_t SIZES_SENSOR_CORNERS[] = { 0x4001074, 0x400107E, 0x400107F };
+
+const int SIZES_NINE_PART_EDGES[9] = {
+    EDGE_TOP | EDGE_LEFT,
+    EDGE_LEFT,
+    EDGE_LEFT | EDGE_BOTTOM,
+    EDGE_TOP,
+    EDGE_BOTTOM,
+    EDGE_TOP | EDGE_RIGHT,
+    EDGE_RIGHT,
+    EDGE_RIGHT | EDGE_BOTTOM,
+    0,
+};
+
+// A three-part bar: left end, middle, right end.
+struct SizesBar {
+    uint32_t ids[3];
+    int height;
+    QColor fill;
+};
+
+const SizesBar SIZES_BARS[] = {
+    { { 0x4000024, 0x4000025, 0x4000026 }, 20, QColor(255, 200, 60) },
+    { { 0x400002e, 0x400002f, 0x4000030 }, 20, QColor(127, 178, 240) },
+    // the menu's icon row: icon 24 + 8
+    { { 0x4000027, 0x4000028, 0x4000029 }, 32, SIZES_DARK_ORANGE },
+    { { 0x300001b, 0x300001c, 0x300001d }, 28, QColor(228, 228, 228, 128) },
+    { { 0x300001e, 0x300001f, 0x3000020 }, 28, QColor(255, 255, 255) },
+    { { 0x3000021, 0x3000022, 0x3000023 }, 28, SIZES_DARK_ORANGE },
+    { { 0x4001067, 0x4001066, 0x4001065 }, 20, SIZES_LIGHT_GREY },
+    { { 0x400106a, 0x4001069, 0x4001068 }, 20, SIZES_DARK_ORANGE },
+    { { 0x900d00b, 0x900d00a, 0x900d009 }, 24, SIZES_LIGHT_GREY },
+    { { 0x900d00e, 0x900d00d, 0x900d00c }, 24, SIZES_DARK_ORANGE },
+    { { 0x800201b, 0x800201c, 0x800201d }, 24, SIZES_LIGHT_GREY },
+    { { 0x800201e, 0x800201f, 0x8002020 }, 24, SIZES_DARK_ORANGE },
+};
+const int SIZES_BAR_END_WIDTH = 6;
+const int SIZES_BAR_MIDDLE_WIDTH = 8;
+const int SIZES_BAR_HEIGHT = 24;
+const int SIZES_GENERIC_MARGIN = 6;
+const int SIZES_PIECE_LENGTH = 8;
+
+struct SizesFixed {
+    uint32_t first, last;
+    PictureKind kind;
+    int width, height;
+};
+
+const SizesFixed SIZES_FIXED[] = {
+    { 0x0, 0x0, PictureKind::Null, 8, 8 },
+    { 0x1000000, 0x1000000, PictureKind::Null, 8, 8 },
+    { 0x2000000, 0x2000000, PictureKind::Null, 8, 8 },
+    { 0x3000010, 0x3000010, PictureKind::Background, 100, 80 },
+    // the details popup is 318 x 220 and draws it from (-3, -1)
+    { 0x3000043, 0x3000043, PictureKind::Background, 324, 222 },
+    { 0x4000000, 0x4000000, PictureKind::Background, 320, 240 },
+    { 0x4000020, 0x4000023, PictureKind::Icon, 32, 24 },
+    { 0x400002a, 0x400002a, PictureKind::RadioButton, 14, 14 },
+    { 0x400002b, 0x400002b, PictureKind::RadioButton, 14, 14 },
+    { 0x400002c, 0x400002d, PictureKind::CheckBox, 14, 14 },
+    { 0x4000031, 0x4000031, PictureKind::Arrow, 12, 14 },
+    { 0x4000032, 0x4000035, PictureKind::Battery, 30, 18 },
+    { 0x4001024, 0x4001025, PictureKind::Arrow, 20, 10 },
+    { 0x4002009, 0x4002009, PictureKind::Background, 320, 240 },
+    { 0x4003000, 0x4003003, PictureKind::MessageIcon, 32, 32 },
+    { 0x4003004, 0x4003006, PictureKind::SoftKey, 16, 16 },
+    { 0x4006000, 0x4006000, PictureKind::Background, 140, 140 },
+    { 0x5000000, 0x5000000, PictureKind::StatusBar, 320, 19 },
+    { 0x5000001, 0x5000008, PictureKind::StatusKey, 17, 15 },
+    { 0x5001000, 0x5001000, PictureKind::Waiting, 32, 32 },
+    { 0x7003000, 0x7003000, PictureKind::Icon, 16, 16 },
+    { 0x8003000, 0x8003000, PictureKind::LaserDot, 13, 13 },
+    { 0x8003001, 0x8003003, PictureKind::Sensor, 20, 12 },
+    { 0x8003004, 0x8003008, PictureKind::Lamp, 16, 16 },
+    // a 90 x 90 drawing area beside the dial of the shaft measurement screen
+    { 0x8003009, 0x8003009, PictureKind::Background, 110, 125 },
+    { 0x800300a, 0x800300a, PictureKind::Background, 110, 30 },
+    { 0x800300c, 0x800300c, PictureKind::Background, 160, 100 },
+    // the dial draws them centred
+    { 0x800300d, 0x8003010, PictureKind::Mode, 246, 176 },
+    { 0x8003011, 0x8003011, PictureKind::Background, 190, 170 },
+    { 0x8003012, 0x8003016, PictureKind::Lamp, 25, 25 },
+    { 0x8003017, 0x8003018, PictureKind::Direction, 246, 176 },
+    { 0x8003019, 0x800301a, PictureKind::Background, 160, 120 },
+    { 0x800301b, 0x800301b, PictureKind::Icon, 16, 16 },
+    { 0x800a002, 0x800a002, PictureKind::Background, 118, 96 },
+    { 0x800a003, 0x800a003, PictureKind::LaserDot, 9, 9 },
+};
+
+QColor SizesFrameFill(const QString& name)
+{
+    if (name.contains("focus") || name.contains("selected") || name.contains("selection"))
+        return SIZES_DARK_ORANGE;
+    return SIZES_LIGHT_GREY;
+}
+
+// A nine-part piece recognised by its name and a top-left sibling: index
+// in the skin order, or -1.
+int SizesGenericNinePartIndex(const QString& name, const QSet<QString>& names)
+{
+    static const char* const suffixes[9] = { "lefttopcorner", "leftborder", "leftbottomcorner", "topborder",
+        "bottomborder", "righttopcorner", "rightborder", "rightbottomcorner", "center" };
+    for (int i = 0; i < 9; ++i) {
+        const QString suffix = QString::fromLatin1(suffixes[i]);
+        if (name.endsWith(suffix)) {
+            const QString prefix = name.left(name.size() - suffix.size());
+            if (names.contains(prefix + "lefttopcorner"))
+                return i;
+        }
+    }
+    return -1;
+}
+
+// A bar piece: 0 left end, 1 middle, 2 right end, or -1.
+int SizesGenericBarIndex(const QString& name, const QSet<QString>& names)
+{
+    const QStringList words = name.split('_');
+    for (int i = 1; i < words.size(); ++i) {
+        const QString& word = words[i];
+        if (word == "start" || word == "middle" || word == "end") {
+            return word == "start" ? 0 : word == "middle" ? 1 : 2;
+        }
+        if (word == "left" || word == "right") {
+            QStringList sibling = words;
+            sibling[i] = "middle";
+            if (names.contains(sibling.join('_')))
+                return word == "left" ? 0 : 2;
+        }
+    }
+    return -1;
+}
+
+bool SizesIsBackground(const QString& name)
+{
+    if (name.contains("background") && !name.contains("icon"))
+        return true;
+    const QStringList words = name.split('_');
+    for (const QString& word : words)
+        if (word == "bg" || (word.startsWith("bg") && word.size() > 2))
+            return true;
+    return false;
+}
+
+bool SizesIsArrow(const QString& name)
+{
+    if (name.contains("arrow") || name.contains("scroll"))
+        return true;
+    const QStringList words = name.split('_');
+    for (const QString& word : words)
+        if (word == "up" || word == "down" || word == "left" || word == "right")
+            return true;
+    return false;
+}
+
+} // namespace
+
+PictureSpec PictureSpecFor(uint32_t id, const QString& name, const QSet<QString>& names)
+{
+    PictureSpec spec;
+    for (const SizesFixed& fixed : SIZES_FIXED) {
+        if (id >= fixed.first && id <= fixed.last) {
+            spec.kind = fixed.kind;
+            spec.size = QSize(fixed.width, fixed.height);
+            return spec;
+        }
+    }
+    for (const SizesNinePart& family : SIZES_NINE_PARTS) {
+        for (int i = 0; i < 9; ++i) {
+            if (family.ids[i] != id)
+                continue;
+            const int widths[9] = { family.left, family.left, family.left, SIZES_PIECE_LENGTH,
+                SIZES_PIECE_LENGTH, family.right, family.right, family.right, SIZES_PIECE_LENGTH };
+            const int heights[9] = { family.top, SIZES_PIECE_LENGTH, family.bottom, family.top, family.bottom,
+                family.top, SIZES_PIECE_LENGTH, family.bottom, SIZES_PIECE_LENGTH };
+            spec.kind = PictureKind::FramePiece;
+            spec.size = QSize(widths[i], heights[i]);
+            spec.colour = family.fill;
+            spec.edges = SIZES_NINE_PART_EDGES[i];
+            spec.outlineOnly = family.outlineOnly;
+            return spec;
+        }
+    }
+    for (uint32_t corner : SIZES_SENSOR_CORNERS) {
+        if (corner == id) {
+            spec.kind = PictureKind::FramePiece;
+            spec.size = QSize(9, 40);
+            spec.colour = QColor(222, 230, 240);
+            spec.edges = EDGE_TOP | EDGE_LEFT;
+            return spec;
+        }
+    }
+    for (const SizesBar& bar : SIZES_BARS) {
+        for (int i = 0; i < 3; ++i) {
+            if (bar.ids[i] != id)
+                continue;
+            spec.kind = PictureKind::BarPiece;
+            spec.size = QSize(i == 1 ? SIZES_BAR_MIDDLE_WIDTH : SIZES_BAR_END_WIDTH, bar.height);
+            spec.colour = bar.fill;
+            spec.edges = EDGE_TOP | EDGE_BOTTOM | (i == 0 ? EDGE_LEFT : i == 2 ? EDGE_RIGHT : 0);
+            return spec;
+        }
+    }
+    const int ninePart = SizesGenericNinePartIndex(name, names);
+    if (ninePart >= 0) {
+        const int m = SIZES_GENERIC_MARGIN;
+        const bool edgeAlong = ninePart == 1 || ninePart == 6;
+        const bool edgeAcross = ninePart == 3 || ninePart == 4;
+        spec.kind = PictureKind::FramePiece;
+        spec.size = ninePart == 8 ? QSize(SIZES_PIECE_LENGTH, SIZES_PIECE_LENGTH)
+            : edgeAlong           ? QSize(m, SIZES_PIECE_LENGTH)
+            : edgeAcross          ? QSize(SIZES_PIECE_LENGTH, m)
+                                  : QSize(m, m);
+        spec.colour = SizesFrameFill(name);
+        spec.edges = SIZES_NINE_PART_EDGES[ninePart];
+        return spec;
+    }
+    const int barPart = SizesGenericBarIndex(name, names);
+    if (barPart >= 0 && !name.contains("arrow") && !name.contains("icon")) {
+        spec.kind = PictureKind::BarPiece;
+        spec.size = QSize(barPart == 1 ? SIZES_BAR_MIDDLE_WIDTH : SIZES_BAR_END_WIDTH, SIZES_BAR_HEIGHT);
+        spec.colour = SizesFrameFill(name);
+        spec.edges = EDGE_TOP | EDGE_BOTTOM | (barPart == 0 ? EDGE_LEFT : barPart == 2 ? EDGE_RIGHT : 0);
+        return spec;
+    }
+    if (SizesIsBackground(name)) {
+        spec.kind = PictureKind::Background;
+        spec.size = QSize(320, 240);
+        return spec;
+    }
+    if (name.contains("iconsk")) {
+        spec.kind = PictureKind::SoftKey;
+        spec.size = QSize(32, 24);
+        return spec;
+    }
+    if (name.contains("laserindicator") || name.contains("lamp")) {
+        spec.kind = PictureKind::Lamp;
+        spec.size = QSize(24, 24);
+        return spec;
+    }
+    spec.kind = SizesIsArrow(name) ? PictureKind::Arrow : PictureKind::Icon;
+    spec.size = QSize(24, 24);
+    return spec;
+}
