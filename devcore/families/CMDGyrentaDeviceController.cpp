@@ -7,20 +7,60 @@
 #include "common/JXCommonValues.h"
 #include "devcore/framework/CMDActiveConnectionManager.h"
 #include "devcore/framework/CMDKobbelDeviceController.h"
+#include "devcore/framework/CMDParameters.h"
 #include "devcore/framework/CMDTask.h"
 #include "devproto/CMDGyrentaInternalParametersTelegram.h"
 #include "devproto/CMDGyrentaModeTelegram.h"
+#include "devproto/CMDGyrentaSetAddressTelegram.h"
+#include "devproto/CMDGyrentaShortDataTelegram.h"
+#include "devproto/CMDGyrentaSingleDataTelegram.h"
+#include "devproto/CMDGyrentaSleepTelegram.h"
+#include "devproto/CMDGyrentaSweepPacketTelegram.h"
+#include "devproto/CMDGyrentaSweepResendTelegram.h"
+#include "devproto/CMDGyrentaSweepStartTelegram.h"
+#include "devproto/CMDGyrentaSweepStopTelegram.h"
+#include "devproto/CMDGyrentaTelegram.h"
 #include "devproto/CMDGyrentaVersionTelegram.h"
 
 #include <QCoreApplication>
+#include <QLinkedList>
 #include <QtDebug>
+
+#include <cmath>
 
 namespace {
 
 const int GYRENTA_INIT_TIME_MS = 3000;
 const double GYRENTA_UNDEFINED_ANGLE = -999.666;
 
+// Entry k of a sweep list; 0.0 past its end.
+double GyrCtlEntry(const QLinkedList<double>& list, int k)
+{
+    int i = 0;
+    for (double value : list) {
+        if (i++ == k)
+            return value;
+    }
+    return 0.0;
+}
+
 } // namespace
+
+const JXCommonValues::EMDValue
+    CMDGyrentaDeviceController::m_aValuesCheckOrder[CMDGyrentaDeviceController::VALUES_CHECK_COUNT]
+    = { JXCommonValues::MD_VALUE_MAXIMUM_DEVIATION_X, JXCommonValues::MD_VALUE_MAXIMUM_DEVIATION_Y,
+          JXCommonValues::MD_VALUE_VERSION, JXCommonValues::MD_VALUE_PLAIN_DISTANCE,
+          JXCommonValues::MD_VALUE_SERIAL_NUMBER, JXCommonValues::MD_VALUE_AVERAGED_POINT_X,
+          JXCommonValues::MD_VALUE_AVERAGED_POINT_Y, JXCommonValues::MD_VALUE_INCLINOMETER_X,
+          JXCommonValues::MD_VALUE_INCLINOMETER_Y, JXCommonValues::MD_VALUE_LASER_TRANSMISSION_MV,
+          JXCommonValues::MD_VALUE_LASER_POSITION_STATUS, JXCommonValues::MD_VALUE_LASER_STATUS,
+          JXCommonValues::MD_VALUE_DEVICE_STATUS, JXCommonValues::MD_VALUE_TEMPERATURE,
+          JXCommonValues::MD_VALUE_ANGLE };
+
+const JXCommonValues::EMDValue
+    CMDGyrentaDeviceController::m_aValuesToSet[CMDGyrentaDeviceController::VALUES_TO_SET_COUNT]
+    = { JXCommonValues::MD_VALUE_SLEEP_TIME, JXCommonValues::MD_VALUE_ADDRESS,
+          JXCommonValues::MD_VALUE_DEVICE_MODE, JXCommonValues::MD_VALUE_AVERAGING };
 
 CMDGyrentaDeviceController::CMDGyrentaDeviceController()
     : CMDDeviceController()
@@ -64,26 +104,46 @@ CMDDeviceMeasurementData* CMDGyrentaDeviceController::AddDeviceMeasurement(const
     return data;
 }
 
-int CMDGyrentaDeviceController::ExecuteTask(const CMDTask& task, CMDActiveConnectionManager&)
+int CMDGyrentaDeviceController::ExecuteTask(const CMDTask& task, CMDActiveConnectionManager& connection)
 {
     CMDDeviceMeasurementData* data = AddDeviceMeasurement(task);
     if (!data)
         return CMDCommon::MDERROR_OUT_OF_MEMORY;
 
+    int result = CMDCommon::MDERROR_OK;
     switch (task.m_iTaskType) {
-    case 0:
+    case CMDTask::TASK_NONE:
         return CMDCommon::MDERROR_OK;
-    case 1:
+    case CMDTask::TASK_START_EVENTS:
         StartEvents(task, data);
         return CMDCommon::MDERROR_OK;
-    case 2:
+    case CMDTask::TASK_STOP_EVENTS:
         StopEvents(task, data);
         return CMDCommon::MDERROR_OK;
+    case CMDTask::TASK_TAKE_VALUE:
+        result = ExecuteTake(task, connection, data);
+        break;
+    case CMDTask::TASK_SET_VALUE:
+        result = ExecuteSet(task, connection, data);
+        DecreaseOrderedSetTask();
+        break;
+    case CMDTask::TASK_START_DATA_LOGGING:
+        m_bSweepRunning = true;
+        result = ExecuteStartSweep(task, connection, data);
+        break;
+    case CMDTask::TASK_STOP_DATA_LOGGING:
+        m_bSweepRunning = false;
+        result = ExecuteStopSweep(task, connection, data);
+        break;
     default:
-        // Sleep and unknown kinds; takes, sets and sweeps join with their
-        // exchanges.
+        // Sleep and the kinds this family does not know.
         return CMDCommon::MDERROR_NOT_SUPPORTED;
     }
+    if (result != CMDCommon::MDERROR_OK) {
+        m_bSweepRunning = false;
+        PostErrorComunicationEvent(task, static_cast<CMDCommon::EError>(result), data);
+    }
+    return result;
 }
 
 void CMDGyrentaDeviceController::StartEvents(const CMDTask& task, CMDDeviceMeasurementData* data)
@@ -473,4 +533,679 @@ bool CMDGyrentaDeviceController::InitializeDevice(const CMDTask& task, CMDActive
     PublishLatestData();
     PostEventSensor(new CJXEventSensor(task.m_iDeviceId, 0, changed, CJXEventSensor::TASK_STATUS_DONE));
     return true;
+}
+
+bool CMDGyrentaDeviceController::NeedsInitialization()
+{
+    CMDStatusSet status(44);
+    m_Device.Obtain();
+    const int read
+        = m_Device.GetActualMeasurement()->GetValue(status, JXCommonValues::MD_VALUE_DEVICE_STATUS, 1, 0);
+    m_Device.Release();
+    if (read != 0 || status.IsClear())
+        return true;
+    for (unsigned int bit : { CMDCommon::DEVICE_STATUS_COMMUNICATION_ERROR,
+             CMDCommon::DEVICE_STATUS_POWER_ERROR, CMDCommon::DEVICE_STATUS_DEVICE_OFF,
+             CMDCommon::DEVICE_STATUS_DEVICE_BOOTING, CMDCommon::DEVICE_STATUS_DEVICE_INITIALIZATION }) {
+        if (status.IsSet(bit))
+            return true;
+    }
+    return false;
+}
+
+int CMDGyrentaDeviceController::GetRequestAddress()
+{
+    m_Device.Obtain();
+    const int address = m_Device.GetAddress();
+    m_Device.Release();
+    // The request character knows 0 to 15; anything else addresses any sensor.
+    return address >= 0 && address <= 15 ? address : -1;
+}
+
+int CMDGyrentaDeviceController::Exchange(CMDGyrentaTelegram& telegram, CMDActiveConnectionManager& connection)
+{
+    const int result = TransmitTelegram(
+        telegram, connection, CMDGyrentaDevice::GetParams(), telegram.GetAnswerTimeout(), true);
+    if (result == CMDCommon::MDERROR_OK)
+        return CMDCommon::MDERROR_OK;
+    // An answer spoilt on the line stays recognisable; every other failure
+    // is the communication error.
+    return result == CMDCommon::MDERROR_CHECKSUM ? CMDCommon::MDERROR_CHECKSUM
+                                                 : CMDCommon::MDERROR_COMMUNICATION;
+}
+
+bool CMDGyrentaDeviceController::IsSameSensor(const CMDGyrentaTelegram* answer, int requestAddress)
+{
+    // An answer is taken only from the sensor that was addressed.
+    if (answer && requestAddress >= 0) {
+        const QByteArray& header = answer->GetAnswerHeader();
+        if (header.size() >= 5 && header.at(4) != "0123456789ABCDEF"[requestAddress])
+            return false;
+    }
+    int initialized = 0;
+    if (m_LatestData.GetValue(initialized, JXCommonValues::MD_VALUE_ADDRESS, 1, 0) != 0)
+        initialized = 0;
+    return requestAddress == initialized;
+}
+
+void CMDGyrentaDeviceController::PostValues(const CMDTask& task, const CJXValueSet& values)
+{
+    PostEventSensor(
+        new CJXEventSensor(task.m_iDeviceId, task.m_iTaskId, values, CJXEventSensor::TASK_STATUS_DONE));
+}
+
+int CMDGyrentaDeviceController::SensorChanged(const CMDTask& task, CMDActiveConnectionManager& connection)
+{
+    CJXValueSet address;
+    address.Set(JXCommonValues::MD_VALUE_ADDRESS);
+    PostValues(task, address);
+    InitializeDevice(task, connection);
+    return CMDCommon::MDERROR_SERIAL_NUMBER_CHANGED;
+}
+
+int CMDGyrentaDeviceController::ExecuteTake(
+    const CMDTask& task, CMDActiveConnectionManager& connection, CMDDeviceMeasurementData* data)
+{
+    const bool automatic = task.m_eMeasurementType == CMDCommon::MEASUREMENT_TYPE_SYSTEM;
+    CJXValueSet toServe = automatic ? GetAutoMeasureMask() : task.m_ValueSet;
+    if (!automatic)
+        m_iAutomaticErrorCount = 0;
+
+    if (NeedsInitialization() && !InitializeDevice(task, connection))
+        return CMDCommon::MDERROR_COMMUNICATION;
+    GetChangedValues() = CJXValueSet();
+
+    int error = CMDCommon::MDERROR_OK;
+    bool sensorChanged = false;
+    for (JXCommonValues::EMDValue value : m_aValuesCheckOrder) {
+        if (GetAbort())
+            return CMDCommon::MDERROR_ABORT;
+        if (sensorChanged || error != CMDCommon::MDERROR_OK)
+            break;
+        if (!toServe.IsSet(value))
+            continue;
+        switch (value) {
+        case JXCommonValues::MD_VALUE_MAXIMUM_DEVIATION_X:
+        case JXCommonValues::MD_VALUE_MAXIMUM_DEVIATION_Y:
+            toServe -= CMDGyrentaSingleDataTelegram::GetSupportedValuesSet();
+            error = ExecuteTakeSinglePoint(connection, data, sensorChanged);
+            break;
+        case JXCommonValues::MD_VALUE_VERSION:
+            toServe -= CMDGyrentaVersionTelegram::GetSupportedValuesSet();
+            error = ExecuteTakeVersion(connection, data, sensorChanged);
+            break;
+        case JXCommonValues::MD_VALUE_PLAIN_DISTANCE:
+        case JXCommonValues::MD_VALUE_SERIAL_NUMBER:
+            toServe -= CMDGyrentaInternalParametersTelegram::GetSupportedValuesSet();
+            error = ExecuteTakeInternalParameters(connection, data, sensorChanged);
+            break;
+        default:
+            toServe -= CMDGyrentaShortDataTelegram::GetSupportedValuesSet();
+            error = ExecuteTakeShortPoint(connection, data, sensorChanged);
+            break;
+        }
+    }
+
+    if (error == CMDCommon::MDERROR_OK) {
+        m_iAutomaticErrorCount = 0;
+    } else {
+        ++m_iAutomaticErrorCount;
+        // One bad answer among the periodic takes is not worth a report.
+        if (automatic && m_iAutomaticErrorCount == 1)
+            return CMDCommon::MDERROR_OK;
+        if (!sensorChanged)
+            return error;
+    }
+    if (sensorChanged)
+        return SensorChanged(task, connection);
+    if (!toServe.IsClear()) {
+        qDebug("Not all of MD_VALUEs supported by Gyrenta");
+        return CMDCommon::MDERROR_NOT_SUPPORTED;
+    }
+
+    CJXValueSet events = GetAutoMeasureMask() * GetChangedValues();
+    PublishLatestData();
+    if (task.m_eMeasurementType == CMDCommon::MEASUREMENT_TYPE_SYSTEM) {
+        if (m_bEventsStarted) {
+            events = GetAutoMeasureMask();
+            m_bEventsStarted = false;
+        }
+        PostValues(task, events);
+    } else if (task.m_eMeasurementType == CMDCommon::MEASUREMENT_TYPE_USER) {
+        PostValues(task, events);
+    }
+    return CMDCommon::MDERROR_OK;
+}
+
+int CMDGyrentaDeviceController::ExchangePoint(
+    CMDGyrentaTelegram& request, CMDActiveConnectionManager& connection, bool& sensorChanged)
+{
+    const int address = GetRequestAddress();
+    request.SetAddress(address);
+    if (GetAbort())
+        return CMDCommon::MDERROR_ABORT;
+    // The sensor averages meanwhile; a wait cut short, by an abort too, is
+    // a failed wait.
+    if (WaitAveragingTime() != CMDCommon::MDERROR_OK)
+        return CMDCommon::MDERROR_UNKNOWN;
+    if (GetAbort())
+        return CMDCommon::MDERROR_ABORT;
+    const int exchanged = Exchange(request, connection);
+    if (exchanged != CMDCommon::MDERROR_OK)
+        return exchanged;
+    if (!IsSameSensor(&request, address)) {
+        sensorChanged = true;
+        return CMDCommon::MDERROR_SERIAL_NUMBER_CHANGED;
+    }
+    return CMDCommon::MDERROR_OK;
+}
+
+void CMDGyrentaDeviceController::StorePoint(
+    CMDDeviceMeasurementData* data, const CMDGyrentaTelegram& answer, const SGyrentaPoint& point)
+{
+    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0, angle = 0.0;
+    m_Linearization.LinearizeX(point.x1, point.y1, CMDCommon::AXIS_PLANE_1, x1);
+    m_Linearization.LinearizeY(point.x1, point.y1, CMDCommon::AXIS_PLANE_1, y1);
+    m_Linearization.LinearizeX(point.x2, point.y2, CMDCommon::AXIS_PLANE_2, x2);
+    m_Linearization.LinearizeY(point.x2, point.y2, CMDCommon::AXIS_PLANE_2, y2);
+    m_Linearization.LinearizeInclinometerAngle(point.inclinometerX, point.inclinometerY, angle);
+
+    SetAndCompareValue(data, x1, JXCommonValues::MD_VALUE_AVERAGED_POINT_X, 1, 0);
+    SetAndCompareValue(data, x2, JXCommonValues::MD_VALUE_AVERAGED_POINT_X, 2, 0);
+    SetAndCompareValue(data, y1, JXCommonValues::MD_VALUE_AVERAGED_POINT_Y, 1, 0);
+    SetAndCompareValue(data, y2, JXCommonValues::MD_VALUE_AVERAGED_POINT_Y, 2, 0);
+    SetAndCompareValue(data, point.inclinometerX, JXCommonValues::MD_VALUE_INCLINOMETER_X, 1, 0);
+    SetAndCompareValue(data, point.inclinometerY, JXCommonValues::MD_VALUE_INCLINOMETER_Y, 1, 0);
+    SetAndCompareValue(data, point.transmission1, JXCommonValues::MD_VALUE_LASER_TRANSMISSION_MV, 1, 0);
+    SetAndCompareValue(data, point.transmission2, JXCommonValues::MD_VALUE_LASER_TRANSMISSION_MV, 2, 0);
+
+    const CMDCommon::ELaserPosition position = m_StatusDecoder.LaserPosition(
+        answer, x1, y1, x2, y2, static_cast<CMDCommon::EDeviceMode>(GetDeviceMode()));
+    SetAndCompareValue(
+        data, static_cast<int>(position), JXCommonValues::MD_VALUE_LASER_POSITION_STATUS, 1, 0);
+    CMDStatusSet deviceStatus
+        = m_StatusDecoder.DeviceStatus(answer, static_cast<CMDCommon::EDeviceStatus>(GetDeviceLifeCyle()));
+    CMDStatusSet laserStatus = m_StatusDecoder.LaserStatus(answer);
+    FilterLaserAndDeviceStatuses(laserStatus, deviceStatus, position, angle);
+    SetAndCompareValue(data, laserStatus, JXCommonValues::MD_VALUE_LASER_STATUS, 1, 0);
+    SetAndCompareValue(data, deviceStatus, JXCommonValues::MD_VALUE_DEVICE_STATUS, 1, 0);
+    if (!m_bAngleHold)
+        SetAndCompareValue(data, angle, JXCommonValues::MD_VALUE_ANGLE, 1, 0);
+    SetAndCompareValue(data, point.temperature, JXCommonValues::MD_VALUE_TEMPERATURE, 1, 0);
+}
+
+int CMDGyrentaDeviceController::ExecuteTakeShortPoint(
+    CMDActiveConnectionManager& connection, CMDDeviceMeasurementData* data, bool& sensorChanged)
+{
+    m_Device.Obtain();
+    static_cast<CMDDeviceMeasurementData&>(m_LatestData) = *m_Device.GetActualMeasurement();
+    m_Device.Release();
+    if (!data)
+        return CMDCommon::MDERROR_OUT_OF_MEMORY;
+
+    CMDGyrentaShortDataTelegram answer;
+    const int result = ExchangePoint(answer, connection, sensorChanged);
+    if (result != CMDCommon::MDERROR_OK)
+        return result;
+    StorePoint(data, answer,
+        { answer.m_dX1, answer.m_dY1, answer.m_dX2, answer.m_dY2, answer.m_dInclinometerX,
+            answer.m_dInclinometerY, static_cast<double>(answer.m_iTransmission1),
+            static_cast<double>(answer.m_iTransmission2), answer.m_dTemperature });
+    return CMDCommon::MDERROR_OK;
+}
+
+int CMDGyrentaDeviceController::ExecuteTakeSinglePoint(
+    CMDActiveConnectionManager& connection, CMDDeviceMeasurementData* data, bool& sensorChanged)
+{
+    if (!data)
+        return CMDCommon::MDERROR_OUT_OF_MEMORY;
+
+    CMDGyrentaSingleDataTelegram answer;
+    const int result = ExchangePoint(answer, connection, sensorChanged);
+    if (result != CMDCommon::MDERROR_OK)
+        return result;
+    StorePoint(data, answer,
+        { answer.m_dX1, answer.m_dY1, answer.m_dX2, answer.m_dY2, answer.m_dInclinometerX,
+            answer.m_dInclinometerY, answer.m_dTransmission1, answer.m_dTransmission2,
+            answer.m_dTemperature });
+    SetAndCompareValue(data, answer.m_dDeviationX1, JXCommonValues::MD_VALUE_MAXIMUM_DEVIATION_X, 1, 0);
+    SetAndCompareValue(data, answer.m_dDeviationX2, JXCommonValues::MD_VALUE_MAXIMUM_DEVIATION_X, 2, 0);
+    SetAndCompareValue(data, answer.m_dDeviationY1, JXCommonValues::MD_VALUE_MAXIMUM_DEVIATION_Y, 1, 0);
+    SetAndCompareValue(data, answer.m_dDeviationY2, JXCommonValues::MD_VALUE_MAXIMUM_DEVIATION_Y, 2, 0);
+    return CMDCommon::MDERROR_OK;
+}
+
+int CMDGyrentaDeviceController::ExecuteTakeVersion(
+    CMDActiveConnectionManager& connection, CMDDeviceMeasurementData* data, bool& sensorChanged)
+{
+    if (!data)
+        return CMDCommon::MDERROR_OUT_OF_MEMORY;
+    CMDGyrentaVersionTelegram answer;
+    const int address = GetRequestAddress();
+    answer.SetAddress(address);
+    const int exchanged = Exchange(answer, connection);
+    if (exchanged != CMDCommon::MDERROR_OK)
+        return exchanged;
+    if (!IsSameSensor(&answer, address)) {
+        sensorChanged = true;
+        return CMDCommon::MDERROR_SERIAL_NUMBER_CHANGED;
+    }
+    const QString version
+        = answer.m_TextA + answer.m_TextC + "|" + answer.m_TextB + answer.m_TextD + "|" + answer.m_TextE;
+    SetAndCompareValue(data, version, JXCommonValues::MD_VALUE_VERSION, 1, 0);
+    CMDStatusSet status(44);
+    if (data->GetValue(status, JXCommonValues::MD_VALUE_DEVICE_STATUS, 1, 0) != 0)
+        SetAndCompareValue(data,
+            m_StatusDecoder.DeviceStatus(answer, static_cast<CMDCommon::EDeviceStatus>(GetDeviceLifeCyle())),
+            JXCommonValues::MD_VALUE_DEVICE_STATUS, 1, 0);
+    return CMDCommon::MDERROR_OK;
+}
+
+int CMDGyrentaDeviceController::ExecuteTakeInternalParameters(
+    CMDActiveConnectionManager& connection, CMDDeviceMeasurementData* data, bool& sensorChanged)
+{
+    if (!data)
+        return CMDCommon::MDERROR_OUT_OF_MEMORY;
+    CMDGyrentaInternalParametersTelegram answer;
+    const int address = GetRequestAddress();
+    answer.SetAddress(address);
+    const int exchanged = Exchange(answer, connection);
+    if (exchanged != CMDCommon::MDERROR_OK)
+        return exchanged;
+    if (!IsSameSensor(&answer, address)) {
+        sensorChanged = true;
+        return CMDCommon::MDERROR_SERIAL_NUMBER_CHANGED;
+    }
+    SetAndCompareValue(data, answer.m_SerialNumber, JXCommonValues::MD_VALUE_SERIAL_NUMBER, 1, 0);
+    SetAndCompareValue(data, answer.m_dPlainDistance, JXCommonValues::MD_VALUE_PLAIN_DISTANCE, 1, 0);
+    m_Linearization.FetchInternalParameters(answer);
+    CMDStatusSet status(44);
+    if (data->GetValue(status, JXCommonValues::MD_VALUE_DEVICE_STATUS, 1, 0) != 0)
+        SetAndCompareValue(data,
+            m_StatusDecoder.DeviceStatus(answer, static_cast<CMDCommon::EDeviceStatus>(GetDeviceLifeCyle())),
+            JXCommonValues::MD_VALUE_DEVICE_STATUS, 1, 0);
+    return CMDCommon::MDERROR_OK;
+}
+
+void CMDGyrentaDeviceController::FilterLaserAndDeviceStatuses(CMDStatusSet& laserStatus,
+    CMDStatusSet& deviceStatus, const CMDCommon::ELaserPosition& position, double angle)
+{
+    const int now = static_cast<int>(ClockSeconds());
+    if (position != CMDCommon::LASER_POSITION_OFF) {
+        // The beam is seen: nothing to hide.
+        m_bAngleHold = false;
+        m_iFlashTime = 0;
+        m_iSteadyTime = 0;
+        m_iJumpTime = 0;
+        m_dLastAngle = angle;
+        return;
+    }
+    if (!m_bSweepRunning) {
+        if (laserStatus.IsSet(CMDCommon::LASER_STATUS_FLASH_ERROR)) {
+            m_iJumpTime = m_iFlashTime > 0 && now - m_iFlashTime <= 2 ? now : 0;
+            m_iSteadyTime = 0;
+            m_bAngleHold = true;
+            m_iFlashTime = now;
+        } else if (deviceStatus.IsSet(CMDCommon::DEVICE_STATUS_INCLINOMETER_ERROR)) {
+            m_bAngleHold = true;
+            m_iSteadyTime = 0;
+            m_iJumpTime = 0;
+            m_iFlashTime = now;
+        }
+        const double difference = AngleDifference(m_dLastAngle, angle);
+        if (m_iFlashTime > 0) {
+            if (now - m_iFlashTime > 9) {
+                m_bAngleHold = false;
+                m_iFlashTime = 0;
+                m_iSteadyTime = 0;
+            } else {
+                deviceStatus.Clear(CMDCommon::DEVICE_STATUS_INCLINOMETER_ERROR);
+                if (difference < 5.0) {
+                    // Held until the angle stayed steady for more than 3 s.
+                    if (m_iSteadyTime > 0) {
+                        if (now - m_iSteadyTime > 3)
+                            m_bAngleHold = false;
+                    } else {
+                        m_iSteadyTime = now;
+                        m_bAngleHold = true;
+                    }
+                } else if (difference == 5.0) {
+                    m_bAngleHold = true;
+                } else {
+                    m_bAngleHold = true;
+                    if (m_iFlashTime == now && m_iJumpTime == 0)
+                        m_iJumpTime = now;
+                }
+            }
+        } else {
+            m_bAngleHold = difference >= 5.0 || (m_iJumpTime > 0 && now - m_iJumpTime <= 9);
+        }
+    }
+    for (unsigned int bit : { CMDCommon::LASER_STATUS_ABMIENT_ERROR, CMDCommon::LASER_STATUS_FLASH_ERROR,
+             CMDCommon::LASER_STATUS_LASER_OFF_ERROR, CMDCommon::LASER_STATUS_END1_ERROR,
+             CMDCommon::LASER_STATUS_END2_ERROR })
+        laserStatus.Clear(bit);
+    m_dLastAngle = angle;
+}
+
+double CMDGyrentaDeviceController::AngleDifference(double first, double second)
+{
+    if (first == GYRENTA_UNDEFINED_ANGLE || second == GYRENTA_UNDEFINED_ANGLE)
+        return 360.0;
+    double x = std::fmod(first, 360.0);
+    double y = std::fmod(second, 360.0);
+    if (x < 0.0)
+        x += 360.0;
+    if (y < 0.0)
+        y += 360.0;
+    double r = std::fmod(std::fabs(x - y), 360.0);
+    if (r > 180.0)
+        r = 360.0 - r;
+    return r;
+}
+
+int CMDGyrentaDeviceController::ExecuteSet(
+    const CMDTask& task, CMDActiveConnectionManager& connection, CMDDeviceMeasurementData* data)
+{
+    if (task.m_eMeasurementType == CMDCommon::MEASUREMENT_TYPE_SYSTEM)
+        return CMDCommon::MDERROR_BAD_MEASUREMENT_TYPE;
+    CJXValueSet toSet = task.m_ValueSet;
+    const CMDParameters params = task.m_Parameters;
+
+    m_Device.Obtain();
+    static_cast<CMDDeviceMeasurementData&>(m_LatestData) = *m_Device.GetActualMeasurement();
+    m_Device.Release();
+    if (NeedsInitialization()) {
+        // The initialization sends these itself, from the latest data.
+        if (toSet.IsSet(JXCommonValues::MD_VALUE_ADDRESS)
+            && params.IsValueSet(JXCommonValues::MD_VALUE_ADDRESS)) {
+            toSet.Clear(JXCommonValues::MD_VALUE_ADDRESS);
+            m_LatestData.SetValue(
+                params.GetInt(JXCommonValues::MD_VALUE_ADDRESS), JXCommonValues::MD_VALUE_ADDRESS, 1, 0);
+        }
+        if (toSet.IsSet(JXCommonValues::MD_VALUE_AVERAGING)
+            && params.IsValueSet(JXCommonValues::MD_VALUE_AVERAGING)) {
+            toSet.Clear(JXCommonValues::MD_VALUE_AVERAGING);
+            m_LatestData.SetValue(
+                GetAveragingTime(GetAveragingLevel(params.GetDouble(JXCommonValues::MD_VALUE_AVERAGING))),
+                JXCommonValues::MD_VALUE_AVERAGING, 1, 0);
+        }
+        if (toSet.IsSet(JXCommonValues::MD_VALUE_DEVICE_MODE)
+            && params.IsValueSet(JXCommonValues::MD_VALUE_DEVICE_MODE)) {
+            toSet.Clear(JXCommonValues::MD_VALUE_DEVICE_MODE);
+            m_LatestData.SetValue(params.GetInt(JXCommonValues::MD_VALUE_DEVICE_MODE),
+                JXCommonValues::MD_VALUE_DEVICE_MODE, 1, 0);
+        }
+        PublishLatestData();
+        if (!InitializeDevice(task, connection))
+            return CMDCommon::MDERROR_COMMUNICATION;
+    }
+
+    bool sensorChanged = false;
+    for (JXCommonValues::EMDValue value : m_aValuesToSet) {
+        if (GetAbort())
+            return CMDCommon::MDERROR_ABORT;
+        if (sensorChanged)
+            break;
+        if (!toSet.IsSet(value))
+            continue;
+        if (value == JXCommonValues::MD_VALUE_SLEEP_TIME) {
+            if (!params.IsValueSet(value))
+                continue;
+            toSet.Clear(value);
+            const double sleep = params.GetDouble(value);
+            const int result = ExecuteSetSleepTime(connection, sensorChanged, sleep);
+            if (result != CMDCommon::MDERROR_OK)
+                return result;
+            m_Device.Obtain();
+            data->SetValue(sleep, value, 1, 0);
+            m_Device.Release();
+        } else if (value == JXCommonValues::MD_VALUE_ADDRESS) {
+            if (!params.IsValueSet(value))
+                continue;
+            toSet.Clear(value);
+            const int address = params.GetInt(value);
+            const int result = ExecuteSetAddress(connection, sensorChanged, address);
+            if (result != CMDCommon::MDERROR_OK)
+                return result;
+            m_Device.Obtain();
+            data->SetValue(address, value, 1, 0);
+            m_Device.Release();
+        } else {
+            // Device mode and averaging go in one mode request.
+            const bool sendAveraging = toSet.IsSet(JXCommonValues::MD_VALUE_AVERAGING)
+                && params.IsValueSet(JXCommonValues::MD_VALUE_AVERAGING);
+            const bool sendMode = toSet.IsSet(JXCommonValues::MD_VALUE_DEVICE_MODE)
+                && params.IsValueSet(JXCommonValues::MD_VALUE_DEVICE_MODE);
+            if (!sendAveraging && !sendMode)
+                continue;
+            const double averaging = params.GetDouble(JXCommonValues::MD_VALUE_AVERAGING);
+            const int mode = params.GetInt(JXCommonValues::MD_VALUE_DEVICE_MODE);
+            CMDGyrentaModeTelegram request;
+            const int address = GetRequestAddress();
+            request.SetAddress(address);
+            if (sendAveraging) {
+                request.SetPlanesAveragingLevel(GetAveragingLevel(averaging));
+                toSet.Clear(JXCommonValues::MD_VALUE_AVERAGING);
+            }
+            if (sendMode) {
+                request.SetMeasurementMode(mode == 4 ? 2 : 1);
+                toSet.Clear(JXCommonValues::MD_VALUE_DEVICE_MODE);
+            }
+            const int exchanged = Exchange(request, connection);
+            if (exchanged != CMDCommon::MDERROR_OK)
+                return exchanged;
+            if (sendAveraging) {
+                // Recorded as the level the sensor really uses.
+                const double time = GetAveragingTime(GetAveragingLevel(averaging));
+                m_LatestData.SetValue(time, JXCommonValues::MD_VALUE_AVERAGING, 1, 0);
+                m_Device.Obtain();
+                data->SetValue(time, JXCommonValues::MD_VALUE_AVERAGING, 1, 0);
+                m_Device.Release();
+            }
+            if (sendMode) {
+                m_LatestData.SetValue(mode, JXCommonValues::MD_VALUE_DEVICE_MODE, 1, 0);
+                m_Device.Obtain();
+                data->SetValue(mode, JXCommonValues::MD_VALUE_DEVICE_MODE, 1, 0);
+                m_Device.Release();
+            }
+            if (!IsSameSensor(&request, address))
+                sensorChanged = true;
+            PublishLatestData();
+        }
+    }
+
+    if (sensorChanged) {
+        // The new address reaches the device's data first, so the new
+        // initialization addresses the sensor under it.
+        PublishLatestData();
+        return SensorChanged(task, connection);
+    }
+    if (!toSet.IsClear()) {
+        qDebug("Not all of setted MD_VALUEs supported by Gyrenta");
+        return CMDCommon::MDERROR_NOT_SUPPORTED;
+    }
+    m_Device.Obtain();
+    *m_Device.GetActualMeasurement() = m_LatestData;
+    if (data)
+        CopyDeviceStatus(m_LatestData, *data);
+    m_Device.Release();
+    PostValues(task, task.m_ValueSet);
+    return CMDCommon::MDERROR_OK;
+}
+
+int CMDGyrentaDeviceController::ExecuteSetSleepTime(
+    CMDActiveConnectionManager& connection, bool& sensorChanged, double milliseconds)
+{
+    CMDGyrentaSleepTelegram request;
+    const int address = GetRequestAddress();
+    request.SetAddress(address);
+    const int seconds = static_cast<int>(milliseconds) / 1000;
+    request.m_iSleepTime = seconds;
+    const int exchanged = Exchange(request, connection);
+    if (exchanged != CMDCommon::MDERROR_OK)
+        return exchanged;
+    if (!IsSameSensor(&request, address)) {
+        sensorChanged = true;
+        return CMDCommon::MDERROR_SERIAL_NUMBER_CHANGED;
+    }
+    m_LatestData.SetValue(seconds * 1000.0, JXCommonValues::MD_VALUE_SLEEP_TIME, 1, 0);
+    return CMDCommon::MDERROR_OK;
+}
+
+int CMDGyrentaDeviceController::ExecuteSetAddress(
+    CMDActiveConnectionManager& connection, bool& sensorChanged, int address)
+{
+    CMDGyrentaSetAddressTelegram request;
+    request.SetAddress(GetRequestAddress());
+    request.SetRequestAddress(address);
+    const int exchanged = Exchange(request, connection);
+    if (exchanged != CMDCommon::MDERROR_OK)
+        return exchanged;
+    int current = 0;
+    if (m_LatestData.GetValue(current, JXCommonValues::MD_VALUE_ADDRESS, 1, 0) != 0)
+        current = 0;
+    if (current != address)
+        sensorChanged = true;
+    m_LatestData.SetValue(address, JXCommonValues::MD_VALUE_ADDRESS, 1, 0);
+    return CMDCommon::MDERROR_OK;
+}
+
+int CMDGyrentaDeviceController::ExchangeSweep(CMDGyrentaSweepTelegram& telegram, const bool& intact,
+    bool& bad, int address, CMDActiveConnectionManager& connection)
+{
+    const int result = Exchange(telegram, connection);
+    if (result == CMDCommon::MDERROR_CHECKSUM) {
+        // A packet spoilt on the line is asked for again like a refused one;
+        // its header is not worth checking.
+        bad = true;
+        return IsSameSensor(nullptr, address) ? CMDCommon::MDERROR_OK
+                                              : CMDCommon::MDERROR_SERIAL_NUMBER_CHANGED;
+    }
+    if (result != CMDCommon::MDERROR_OK)
+        return CMDCommon::MDERROR_COMMUNICATION;
+    bad = !intact;
+    return IsSameSensor(&telegram, address) ? CMDCommon::MDERROR_OK
+                                            : CMDCommon::MDERROR_SERIAL_NUMBER_CHANGED;
+}
+
+int CMDGyrentaDeviceController::ExecuteStartSweep(
+    const CMDTask& task, CMDActiveConnectionManager& connection, CMDDeviceMeasurementData* data)
+{
+    if (NeedsInitialization() && !InitializeDevice(task, connection))
+        return CMDCommon::MDERROR_COMMUNICATION;
+    CMDGyrentaSweepStartTelegram request;
+    const int address = GetRequestAddress();
+    request.SetAddress(address);
+    if (Exchange(request, connection) != CMDCommon::MDERROR_OK)
+        return CMDCommon::MDERROR_COMMUNICATION;
+    if (!IsSameSensor(&request, address))
+        return SensorChanged(task, connection);
+    if (data) {
+        m_Device.Obtain();
+        CopyDeviceStatus(m_LatestData, *m_Device.GetActualMeasurement());
+        CopyDeviceStatus(m_LatestData, *data);
+        m_Device.Release();
+    }
+    PostValues(task, CJXValueSet());
+    return CMDCommon::MDERROR_OK;
+}
+
+int CMDGyrentaDeviceController::ExecuteStopSweep(
+    const CMDTask& task, CMDActiveConnectionManager& connection, CMDDeviceMeasurementData* data)
+{
+    if (NeedsInitialization() && !InitializeDevice(task, connection))
+        return CMDCommon::MDERROR_COMMUNICATION;
+    const int address = GetRequestAddress();
+    CMDGyrentaSweepStopTelegram stop;
+    CMDGyrentaSweepPacketTelegram packet;
+    CMDGyrentaSweepResendTelegram resend;
+    stop.SetAddress(address);
+    packet.SetAddress(address);
+    resend.SetAddress(address);
+
+    bool bad = false;
+    const int stopped = ExchangeSweep(stop, stop.m_bAnswer, bad, address, connection);
+    if (stopped == CMDCommon::MDERROR_COMMUNICATION)
+        return stopped;
+    GetChangedValues() = CJXValueSet();
+    int index = 0;
+    if (stopped == CMDCommon::MDERROR_SERIAL_NUMBER_CHANGED)
+        return SensorChanged(task, connection);
+    int count = stop.m_iRecordCount;
+    int retries = 0;
+    if (!bad)
+        index = SetSweepData(stop, data, index);
+
+    while (count > 0 || bad) {
+        if (GetAbort())
+            return CMDCommon::MDERROR_ABORT;
+        if (bad && retries > 2) {
+            // Given up on a packet the line keeps spoiling: keep what came.
+            m_bSweepRunning = false;
+            break;
+        }
+        CMDGyrentaSweepTelegram& next = bad ? static_cast<CMDGyrentaSweepTelegram&>(resend) : packet;
+        const bool& intact = bad ? resend.m_bAnswer : packet.m_bAnswer;
+        const int fetched = ExchangeSweep(next, intact, bad, address, connection);
+        if (fetched == CMDCommon::MDERROR_COMMUNICATION)
+            return fetched;
+        if (fetched == CMDCommon::MDERROR_SERIAL_NUMBER_CHANGED)
+            return SensorChanged(task, connection);
+        count = next.m_iRecordCount;
+        if (bad) {
+            ++retries;
+        } else {
+            retries = 0;
+            if (count > 0)
+                index = SetSweepData(next, data, index);
+        }
+    }
+
+    PublishLatestData();
+    PostValues(task, GetChangedValues());
+    return CMDCommon::MDERROR_OK;
+}
+
+int CMDGyrentaDeviceController::SetSweepData(
+    const CMDGyrentaSweepTelegram& answer, CMDDeviceMeasurementData* data, int index)
+{
+    if (!data) {
+        qWarning("Null pointer in Gyrenta controller SetSweepData method.");
+        return index;
+    }
+    const int count = answer.m_iRecordCount;
+    const CMDCommon::EDeviceMode mode = static_cast<CMDCommon::EDeviceMode>(GetDeviceMode());
+    const CMDCommon::EDeviceStatus lifeCycle = static_cast<CMDCommon::EDeviceStatus>(GetDeviceLifeCyle());
+    for (int k = 0; k < count; ++k) {
+        const int i = index + k;
+        const double rawX1 = GyrCtlEntry(answer.m_X1, k);
+        const double rawY1 = GyrCtlEntry(answer.m_Y1, k);
+        const double rawX2 = GyrCtlEntry(answer.m_X2, k);
+        const double rawY2 = GyrCtlEntry(answer.m_Y2, k);
+        const double inclinometerX = GyrCtlEntry(answer.m_InclinometerX, k);
+        const double inclinometerY = GyrCtlEntry(answer.m_InclinometerY, k);
+        double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0, angle = 0.0;
+        m_Linearization.LinearizeX(rawX1, rawY1, CMDCommon::AXIS_PLANE_1, x1);
+        m_Linearization.LinearizeY(rawX1, rawY1, CMDCommon::AXIS_PLANE_1, y1);
+        m_Linearization.LinearizeX(rawX2, rawY2, CMDCommon::AXIS_PLANE_2, x2);
+        m_Linearization.LinearizeY(rawX2, rawY2, CMDCommon::AXIS_PLANE_2, y2);
+        m_Linearization.LinearizeInclinometerAngle(inclinometerX, inclinometerY, angle);
+
+        SetAndCompareValue(data, x1, JXCommonValues::MD_VALUE_SWEEP_POINT_X, 1, i);
+        SetAndCompareValue(data, x2, JXCommonValues::MD_VALUE_SWEEP_POINT_X, 2, i);
+        SetAndCompareValue(data, y1, JXCommonValues::MD_VALUE_SWEEP_POINT_Y, 1, i);
+        SetAndCompareValue(data, y2, JXCommonValues::MD_VALUE_SWEEP_POINT_Y, 2, i);
+        SetAndCompareValue(data, inclinometerX, JXCommonValues::MD_VALUE_SWEEP_INCLINOMETER_X, 1, i);
+        SetAndCompareValue(data, inclinometerY, JXCommonValues::MD_VALUE_SWEEP_INCLINOMETER_Y, 1, i);
+        SetAndCompareValue(data,
+            static_cast<int>(m_StatusDecoder.LaserPosition(answer, x1, y1, x2, y2, mode)),
+            JXCommonValues::MD_VALUE_SWEEP_LASER_POSITION_STATUS, 1, i);
+        SetAndCompareValue(
+            data, m_StatusDecoder.LaserStatus(answer), JXCommonValues::MD_VALUE_SWEEP_LASER_STATUS, 1, i);
+        SetAndCompareValue(data, m_StatusDecoder.DeviceStatus(answer, lifeCycle),
+            JXCommonValues::MD_VALUE_SWEEP_DEVICE_STATUS, 1, i);
+        SetAndCompareValue(data, angle, JXCommonValues::MD_VALUE_SWEEP_ANGLE, 1, i);
+    }
+    return index + count;
 }

@@ -27,12 +27,18 @@ void BaseControllerSleepMs(int ms)
 
 const int BASE_CONTROLLER_READ_ON = 1;
 
+long long BaseControllerWallClockSeconds()
+{
+    return static_cast<long long>(std::time(nullptr));
+}
+
 } // namespace
 
 const int CMDBaseDeviceController::READ_BUFFER_SIZE;
 const int CMDBaseDeviceController::READ_SLICE_MS;
 const int CMDBaseDeviceController::MAX_ANSWER_SIZE;
 void (*CMDBaseDeviceController::s_pfnSleepMs)(int) = BaseControllerSleepMs;
+long long (*CMDBaseDeviceController::s_pfnClockSeconds)() = BaseControllerWallClockSeconds;
 std::atomic<int> CMDBaseDeviceController::s_iReadPauseMs { 50 };
 std::atomic<int> CMDBaseDeviceController::s_iBTWritePauseMs { 250 };
 std::atomic<int> CMDBaseDeviceController::s_iBTReadPauseMs { 250 };
@@ -67,6 +73,11 @@ void CMDBaseDeviceController::SetAbort(bool abort)
 void CMDBaseDeviceController::MSleep(int ms)
 {
     s_pfnSleepMs(ms);
+}
+
+long long CMDBaseDeviceController::ClockSeconds()
+{
+    return s_pfnClockSeconds();
 }
 
 int CMDBaseDeviceController::GetBTCommunicationReadExtendTime() const

@@ -48,6 +48,10 @@ public:
     static void MSleep(int ms);
     // What MSleep does; tests put a recorder or a shortened wait here.
     static void (*s_pfnSleepMs)(int ms);
+    // Whole seconds of the wall clock, as time() counts them; the one clock
+    // the controllers read, so tests can put a clock of their own here.
+    static long long ClockSeconds();
+    static long long (*s_pfnClockSeconds)();
 
     // Pauses of the transport, in milliseconds; tests lower them.
     static std::atomic<int> s_iReadPauseMs; // 50 after a read pass without a complete answer
@@ -62,6 +66,10 @@ public:
     static const int MAX_ANSWER_SIZE = 1024 * 1024;
 
 protected:
+    // The receive buffer of READ_BUFFER_SIZE bytes; null when it could not
+    // be allocated. For families with a reader of their own.
+    char* GetReceiveBuffer() const { return m_pReadBuffer; }
+
     CMDBuffer m_AnswerBuffer;
     CMDBuffer m_SecondBuffer;
 

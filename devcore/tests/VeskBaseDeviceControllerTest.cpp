@@ -534,3 +534,46 @@ TEST_F(VeskBaseDeviceControllerTest, UnsupportedTaskKindIsFatal)
             << kind;
     }
 }
+
+// A data-logging task that ends before its sweep ran frees the device's
+// sweep marker, so the screens can start a new sweep; a task whose sweep
+// ran leaves the marker to the sweep, and other kinds never touch it.
+TEST_F(VeskBaseDeviceControllerTest, DataLoggingTaskEndingEarlyFreesTheSweepMarker)
+{
+    CMDTaskThread::s_pInstancePrivate = new VeskHoldingDispatcher;
+    struct Case {
+        const char* name;
+        int kind;
+        std::function<void(int taskId)> prepare;
+        int result;
+        bool freed;
+    };
+    const Case cases[] = {
+        { "cancelled", CMDTask::TASK_START_DATA_LOGGING,
+            [&](int taskId) { ASSERT_TRUE(controller.device.SetMeasurementCanceling(taskId)); }, -18, true },
+        { "aborted", CMDTask::TASK_START_DATA_LOGGING, [&](int) { controller.SetAbort(true); }, -17, true },
+        { "no data", CMDTask::TASK_START_DATA_LOGGING, [&](int) { controller.withData = false; }, -3, true },
+        { "sweep ran", CMDTask::TASK_START_DATA_LOGGING, [](int) {}, 0, false },
+        { "take cancelled", CMDTask::TASK_TAKE_VALUE,
+            [&](int taskId) { ASSERT_TRUE(controller.device.SetMeasurementCanceling(taskId)); }, -18, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int sweepId = controller.device.SensorStartDataLogging();
+        ASSERT_GT(sweepId, 0);
+        ASSERT_EQ(controller.device.SensorStartDataLogging(), -1);
+        c.prepare(sweepId);
+        EXPECT_EQ(Execute(Task(c.kind, sweepId)), c.result);
+        controller.SetAbort(false);
+        controller.withData = true;
+        if (c.freed) {
+            EXPECT_FALSE(controller.device.IsSweepInProgress());
+            EXPECT_GT(controller.device.SensorStartDataLogging(), sweepId);
+        } else {
+            EXPECT_TRUE(controller.device.IsSweepInProgress());
+            EXPECT_EQ(controller.device.SensorStartDataLogging(), -1);
+        }
+        controller.device.RemoveSweepHandlingFlag();
+    }
+    EXPECT_EQ(controller.operations, QList<int>({ CMDTask::TASK_START_DATA_LOGGING }));
+}

@@ -5,6 +5,8 @@
 #include "devcore/framework/CMDDevice.h"
 #include "devcore/framework/CMDDeviceMeasurementData.h"
 #include "devcore/framework/CMDTask.h"
+#include "devcore/vesk/CMDVeskDevice.h"
+#include "devcore/vesk/CMDVeskGyrDevice.h"
 #include "devproto/CMDStatusSet.h"
 
 #include <QCoreApplication>
@@ -36,6 +38,19 @@ bool VeskBaseReadStatus(const CMDDeviceMeasurementData* data, CMDStatusSet& stat
     return data && data->GetValue(status, MD_VALUE_DEVICE_STATUS, 1, 0) == CMDCommon::MDERROR_OK;
 }
 
+// A data-logging task that ends before its sweep ran clears the device's
+// sweep marker itself, before anything is reported: else the device would
+// refuse every new sweep until aborted.
+void VeskBaseRemoveSweepMarker(CMDDevice* device, const CMDTask& task)
+{
+    if (task.m_iTaskType != CMDTask::TASK_START_DATA_LOGGING)
+        return;
+    if (CMDVeskDevice* vesk = dynamic_cast<CMDVeskDevice*>(device))
+        vesk->RemoveSweepHandlingFlag();
+    else if (CMDVeskGyrDevice* veskGyr = dynamic_cast<CMDVeskGyrDevice*>(device))
+        veskGyr->RemoveSweepHandlingFlag();
+}
+
 } // namespace
 
 CMDVeskBaseDeviceController::CMDVeskBaseDeviceController()
@@ -59,6 +74,7 @@ int CMDVeskBaseDeviceController::ExecuteTask(const CMDTask& task, CMDActiveConne
 
     CMDDeviceMeasurementData* data = AddDeviceMeasurement(task);
     if (!data) {
+        VeskBaseRemoveSweepMarker(device, task);
         PostErrorComunicationEvent(task, CMDCommon::MDERROR_COMMUNICATION, nullptr);
         qWarning("CMDVeskBaseDeviceController::ExecuteTask - No Memory.");
         FinishTask();
@@ -66,6 +82,8 @@ int CMDVeskBaseDeviceController::ExecuteTask(const CMDTask& task, CMDActiveConne
     }
 
     int result = IsAbortOrCancel();
+    if (result != CMDCommon::MDERROR_OK)
+        VeskBaseRemoveSweepMarker(device, task);
     if (result == CMDCommon::MDERROR_ABORT) {
         FinishTask();
         return result;

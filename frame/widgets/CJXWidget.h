@@ -11,6 +11,7 @@ class QRect;
 // paint hook that gets the area to repaint.
 class CJXWidget : public QWidget, public CJXWidgetInterface {
     Q_OBJECT
+    Q_INTERFACES(CJXWidgetInterface)
 public:
     explicit CJXWidget(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~CJXWidget() override;

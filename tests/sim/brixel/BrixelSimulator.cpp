@@ -159,6 +159,12 @@ void BrixelSimulator::QueueFaults(const QList<Fault>& faults)
         m_faults.push_back(f);
 }
 
+void BrixelSimulator::HoldTailUntilSoftwareType(int bytes)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_holdTailBytes = bytes;
+}
+
 int BrixelSimulator::AverageLevel() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -267,6 +273,19 @@ QByteArray BrixelSimulator::InternalParametersText() const
     return text + " ST " + QByteArray::number(m_softwareType) + ' ';
 }
 
+QByteArray BrixelSimulator::ShortDataText() const
+{
+    // Five-column fields: E, temperature, transmission, x1, y1 (thousandths),
+    // transmission, x2, y2, F, both inclinometers; the status words; the
+    // angle in tenths of a degree.
+    const Reading& r = m_reading;
+    QByteArray text;
+    for (int v : { 0, 215, 800, r.x, r.y, 780, r.x, r.y, 0, 0, 0 })
+        text += QByteArray::number(v).rightJustified(5, ' ').right(5);
+    text += ' ' + BrxSimHex4(r.firstWord) + ' ' + BrxSimHex4(r.secondWord);
+    return text + QByteArray::number(r.angle).rightJustified(5, ' ').right(5);
+}
+
 void BrixelSimulator::AnswerGyrentaFramed(const QByteArray& data)
 {
     if (m_silentUntilSoftwareType)
@@ -281,6 +300,8 @@ void BrixelSimulator::AnswerGyrentaFramed(const QByteArray& data)
     const bool damaged = fault == Fault::CORRUPT_CRC || fault == Fault::BLANK_HEADER;
     if (data == "v") {
         QueueAnswerLocked(GyrentaSumFrame(BRXSIM_GYRENTA_ADDRESS, m_sensorType, damaged));
+    } else if (data == "c") {
+        QueueAnswerLocked(GyrentaSumFrame(BRXSIM_GYRENTA_ADDRESS, ShortDataText(), damaged));
     } else if (data.startsWith("\x02MODE ")) {
         // Options as "-v-m3": a mode letter, numbered options.
         static const char modeLetters[] = { 'e', 'c', 'g', 'v', 'r' };
@@ -316,7 +337,9 @@ void BrixelSimulator::AnswerGyrentaFramed(const QByteArray& data)
 
 QByteArray BrixelSimulator::Frame(const QByteArray& data, Fault fault) const
 {
-    const QByteArray address = fault == Fault::BLANK_HEADER ? QByteArray("00  ") : m_address;
+    QByteArray address = fault == Fault::BLANK_HEADER ? QByteArray("00  ") : m_address;
+    if (fault == Fault::OTHER_ADDRESS)
+        address = m_address == "0001" ? QByteArray("0002") : QByteArray("0001");
     QByteArray frame = "\x19" + BrxSimHex4(static_cast<unsigned int>(data.size())) + address + data;
     unsigned short crc = CMDCrcChecksum::ComputeCrcBrixel(frame, 1, frame.size() - 1);
     if (fault == Fault::CORRUPT_CRC || fault == Fault::BLANK_HEADER)
@@ -330,6 +353,11 @@ void BrixelSimulator::Answer(const QByteArray& command)
         if (command != "command #")
             return;
         m_silentUntilSoftwareType = false;
+    }
+    if (command == "command #" && !m_heldTail.isEmpty()) {
+        QueueAnswerLocked(m_heldTail);
+        m_heldTail.clear();
+        return;
     }
     const Fault fault = NextFault();
     if (fault == Fault::SILENT)
@@ -396,7 +424,14 @@ void BrixelSimulator::Answer(const QByteArray& command)
         QueueAnswerLocked("\x15");
         return;
     }
-    QueueAnswerLocked(Frame(data, fault));
+    QByteArray frame = Frame(data, fault);
+    if (m_holdTailBytes > 0 && command != "command #") {
+        const int kept = std::min(m_holdTailBytes, int(frame.size()));
+        m_heldTail = frame.right(kept);
+        frame.chop(kept);
+        m_holdTailBytes = 0;
+    }
+    QueueAnswerLocked(frame);
 }
 
 } // namespace k4test

@@ -22,8 +22,9 @@ namespace k4test {
 //
 // Told to (SetGyrentaFraming), it also takes requests in the Gyrenta framing
 // (00 00 00, length, 0x02, address, data, tail) and answers the sensor-type
-// question 'v' with its type name and version (the '+' sum tail), and the
-// mode and internal-parameters requests (CRC tail).
+// question 'v' with its type name and version (the '+' sum tail), the short
+// data request 'c' from its reading (sum tail), and the mode and
+// internal-parameters requests (CRC tail).
 // Told so, it stays silent to everything until "command #" arrives, as a
 // sensor does that is still starting.
 class BrixelSimulator : public SensorLine {
@@ -40,6 +41,7 @@ public:
         CORRUPT_CRC, // the CRC digits do not match
         NAK, // a single 0x15 in place of the answer
         BLANK_HEADER, // old firmware: blanks in the address digits, CRC not matching
+        OTHER_ADDRESS, // the answer carries another sensor's address
     };
 
     // Coordinates in thousandths, angles in tenths of a degree.
@@ -81,6 +83,9 @@ public:
     void SetSilentUntilSoftwareType(bool silent);
     // Faults for the next answers, in order; then answers are normal again.
     void QueueFaults(const QList<Fault>& faults);
+    // The next Brixel answer but "command #" leaves out its last bytes; they
+    // follow when "command #" arrives, which then gets no answer of its own.
+    void HoldTailUntilSoftwareType(int bytes);
 
     int AverageLevel() const;
     // As the last mode request left them: 1 "L" to 5 "RC", and the planes level.
@@ -99,6 +104,7 @@ private:
     QByteArray Frame(const QByteArray& data, Fault fault) const;
     QByteArray ModeText() const;
     QByteArray InternalParametersText() const;
+    QByteArray ShortDataText() const;
 
     Reading m_reading;
     Ellipse m_ellipse;
@@ -117,6 +123,8 @@ private:
     int m_planesLevel = 3;
     bool m_silentUntilSoftwareType = false;
     bool m_gyrentaFraming = false;
+    int m_holdTailBytes = 0;
+    QByteArray m_heldTail;
     std::vector<Fault> m_faults;
     QList<Request> m_requests;
 };

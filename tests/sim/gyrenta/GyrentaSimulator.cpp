@@ -78,6 +78,52 @@ void GyrentaSimulator::QueueFaults(const QList<Fault>& faults)
         m_faults.push_back(f);
 }
 
+void GyrentaSimulator::SetPermanentFault(Fault fault)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_permanent = fault;
+}
+
+char GyrentaSimulator::Address() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_address;
+}
+
+void GyrentaSimulator::SetAddress(char address)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_address = address;
+}
+
+void GyrentaSimulator::ClearRequests()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_requests.clear();
+}
+
+QByteArray GyrentaSimulator::ParametersWithTables(
+    const QVector<int>& detector1, const QVector<int>& detector2, const QVector<float>& inclinometer)
+{
+    // Each number's sign is the character in front of it.
+    auto token = [](double value, bool integer) {
+        const double magnitude = value < 0 ? -value : value;
+        const QByteArray digits
+            = integer ? QByteArray::number(qint64(magnitude)) : QByteArray::number(magnitude, 'g', 9);
+        return (value < 0 ? "-" : " ") + digits;
+    };
+    QByteArray text(" SN4711 0506+1234 7 8 T");
+    for (int c : detector1)
+        text += token(c, true);
+    text += " Det2";
+    for (int c : detector2)
+        text += token(c, true);
+    text += " Inkl 32";
+    for (float c : inclinometer)
+        text += token(c, false);
+    return text + ' ';
+}
+
 QList<GyrentaSimulator::Request> GyrentaSimulator::Requests() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -182,7 +228,7 @@ QByteArray GyrentaSimulator::Packet(int index, Fault fault) const
 
 void GyrentaSimulator::Answer(const Request& request)
 {
-    Fault fault = Fault::NONE;
+    Fault fault = m_permanent;
     if (!m_faults.empty()) {
         fault = m_faults.front();
         m_faults.erase(m_faults.begin());
@@ -232,6 +278,9 @@ void GyrentaSimulator::Answer(const Request& request)
     if (fault == Fault::REFUSE)
         answer = refusal;
     QueueAnswerLocked(answer);
+    // The new address holds from the next request on.
+    if (data.size() == 3 && data.startsWith("n=") && QByteArray("0123456789ABCDEF").contains(data.at(2)))
+        m_address = data.at(2);
 }
 
 } // namespace k4test

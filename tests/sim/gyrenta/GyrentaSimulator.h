@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QVector>
 
 #include <vector>
 
@@ -59,8 +60,16 @@ public:
     void SetSweepPackets(const QList<QByteArray>& packets);
     // Faults for the next answers, in order; then answers are normal again.
     void QueueFaults(const QList<Fault>& faults);
+    // Every answer gets this fault (after the queued ones) until cleared.
+    void SetPermanentFault(Fault fault);
+
+    // The address character the sensor answers to; a set-address request
+    // ("n=" and a hexadecimal digit) changes it after its answer.
+    char Address() const;
+    void SetAddress(char address);
 
     QList<Request> Requests() const;
+    void ClearRequests();
     bool WaitForRequests(int count, int timeoutMs) const;
 
     // One record of the 0xDBC0 fields: x1, y1, inclinometer X and Y, x2, y2
@@ -68,6 +77,10 @@ public:
     static QByteArray Record(int x1, int y1, int inclinometerX, int inclinometerY, int x2, int y2,
         unsigned short firstWord, unsigned short secondWord);
     static QByteArray Word2x7(int value);
+    // An internal-parameters text carrying the three linearization tables
+    // (14 and 14 integers, 32 numbers), with the serial number 4711.
+    static QByteArray ParametersWithTables(
+        const QVector<int>& detector1, const QVector<int>& detector2, const QVector<float>& inclinometer);
 
 protected:
     void TakeRequests(QByteArray& unparsed) override;
@@ -89,6 +102,7 @@ private:
     QList<QByteArray> m_packets;
     int m_nextPacket = 0;
     std::vector<Fault> m_faults;
+    Fault m_permanent = Fault::NONE;
     QList<Request> m_requests;
 };
 
