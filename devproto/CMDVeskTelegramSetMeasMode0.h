@@ -24,6 +24,10 @@ public:
     CMDCommon::EAveragingMode GetAveragingMode() const { return m_eAveragingMode; }
     unsigned int GetAveragingTimeMs() const { return m_uiAveragingTime; }
     unsigned int GetMaximalAvgTimeMs() const;
+    // The result blocks that the following result answers carry (the first
+    // data word; 1, the coordinate block, until set).
+    void SetResultRequestMask(unsigned int mask) { m_uiModeWord = mask; }
+    unsigned int GetResultRequestMask() const { return m_uiModeWord; }
 
 protected:
     CMDBuffer* CreateReqModeBlock();

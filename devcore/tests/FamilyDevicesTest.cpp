@@ -305,6 +305,8 @@ TEST_F(FamilyDevicesTest, FamilyDataKeepTheirValuesOnTheirAxes)
     }
 }
 
+// The older families also copy the status into their latest data; the Vesk
+// families keep it in the device, where their tasks read it.
 TEST_F(FamilyDevicesTest, PowerOffIsRecordedInTheDeviceAndTheLatestData)
 {
     std::unique_ptr<CMDDeviceController> controllers[]
@@ -325,11 +327,15 @@ TEST_F(FamilyDevicesTest, PowerOffIsRecordedInTheDeviceAndTheLatestData)
         controller.SetPowerOff();
         for (CMDDeviceMeasurementData* data :
             { device->GetActualMeasurement(), controller.GetLatestData() }) {
+            if (i >= 2 && data == controller.GetLatestData())
+                continue;
             CMDStatusSet status;
             ASSERT_EQ(data->GetValue(status, JXCommonValues::MD_VALUE_DEVICE_STATUS, 1, 0), 0) << i;
             EXPECT_TRUE(status.IsSet(CMDCommon::DEVICE_STATUS_DEVICE_OFF)) << i;
             EXPECT_FALSE(status.IsSet(CMDCommon::DEVICE_STATUS_DEVICE_READY)) << i;
         }
+        if (i >= 2)
+            continue; // an empty task is a programming-error stop for them
         CJXBTResetManager resets;
         CMDActiveConnectionManager connection(CJXPort::PORT_RS232_1, resets);
         // An empty task: the Gyrenta and Brixel controllers run it as nothing to do.

@@ -1,41 +1,1041 @@
 #include "devcore/vesk/CMDVeskDeviceController.h"
 
+#include "common/CJXEventSensor.h"
+#include "common/CJXPort.h"
+#include "devcore/framework/CMDActiveConnectionManager.h"
+#include "devcore/framework/CMDDeviceMeasurementData.h"
+#include "devcore/framework/CMDParameters.h"
+#include "devcore/framework/CMDSensorModel.h"
+#include "devcore/framework/CMDTask.h"
+#include "devcore/vesk/CMDVeskControllerShared.h"
+#include "devproto/CMDStatusSet.h"
+#include "devproto/CMDVeskTelegramDevInfo.h"
+#include "devproto/CMDVeskTelegramGetAreas.h"
+#include "devproto/CMDVeskTelegramGetBtMode.h"
+#include "devproto/CMDVeskTelegramGetDetectorAreasEx.h"
+#include "devproto/CMDVeskTelegramGetVibResult.h"
+#include "devproto/CMDVeskTelegramLaserInfo.h"
+#include "devproto/CMDVeskTelegramReset.h"
+#include "devproto/CMDVeskTelegramResetPowerStatus.h"
+#include "devproto/CMDVeskTelegramResult0.h"
+#include "devproto/CMDVeskTelegramSetAreas.h"
+#include "devproto/CMDVeskTelegramSetBtMode.h"
+#include "devproto/CMDVeskTelegramSetDetectorAreasEx.h"
+#include "devproto/CMDVeskTelegramSetMeasMode0.h"
+#include "devproto/CMDVeskTelegramStartVibMeas.h"
+#include "devproto/CMDVeskTelegramStatus.h"
+#include "devproto/CMDVeskTelegramSweepResult.h"
+
+#include <QtGlobal>
+
 namespace {
 
-const int VESK_INIT_TIME_MS = 0;
+using namespace JXCommonValues;
+using VeskControllerShared::StatusOf;
+
+const int VESKCTL_BT_READ_EXTEND_MS = 1000;
+// The sensor gets this long to answer again after a failed device information.
+const int VESKCTL_DEVINFO_RETRY_WAIT_MS = 3000;
+// A reset sensor restarts within this time.
+const int VESKCTL_RESTART_WAIT_MS = 4000;
+// Firmware versions (major * 100 + minor) from which the requests exist.
+const int VESKCTL_BT_MODE_MIN_VERSION = 103;
+const int VESKCTL_EXT_AREAS_MIN_VERSION = 112;
+const double VESKCTL_DEFAULT_AVERAGING_S = 0.1;
+const int VESKCTL_AVERAGED_POLL_MS = 500;
+const int VESKCTL_VIBRATION_POLL_MS = 500;
+const unsigned char VESKCTL_VIBRATION_START = 0;
+const unsigned char VESKCTL_VIBRATION_CANCEL = 4;
+
+CJXValueSet VeskCtlStatusValues()
+{
+    return CJXValueSet() << MD_VALUE_DEVICE_STATUS;
+}
 
 } // namespace
 
 CMDVeskDeviceController::CMDVeskDeviceController()
-    : CMDDeviceController()
+    : CMDVeskBaseDeviceController()
     , m_Device()
+    , m_PlaneCalculator()
+    , m_pUpdateController(nullptr)
     , m_LatestData()
+    , m_ucTcn(0)
+    , m_iAppVersion(0)
+    , m_eAveragingMode(CMDCommon::AVERAGING_MODE_BLOCK)
+    , m_uiMode0Mask(0)
+    , m_dAveragingTime(-1.0)
 {
+    m_PlaneCalculator.SetAreas(m_Device.GetAreaWidth(CMDCommon::LASER_POSITION_CENTERED),
+        m_Device.GetAreaHeight(CMDCommon::LASER_POSITION_CENTERED),
+        m_Device.GetAreaWidth(CMDCommon::LASER_POSITION_OK),
+        m_Device.GetAreaHeight(CMDCommon::LASER_POSITION_OK),
+        m_Device.GetAreaWidth(CMDCommon::LASER_POSITION_END),
+        m_Device.GetAreaHeight(CMDCommon::LASER_POSITION_END));
 }
 
 CMDVeskDeviceController::~CMDVeskDeviceController() = default;
+
+int CMDVeskDeviceController::GetBTCommunicationReadExtendTime() const
+{
+    return VESKCTL_BT_READ_EXTEND_MS;
+}
 
 CMDDevice* CMDVeskDeviceController::GetDevice()
 {
     return &m_Device;
 }
 
-void CMDVeskDeviceController::SetPowerOff()
-{
-    m_Device.Obtain();
-    CMDStatusSet status(44);
-    status << CMDCommon::DEVICE_STATUS_DEVICE_OFF;
-    m_Device.GetActualMeasurement()->SetValue(status, JXCommonValues::MD_VALUE_DEVICE_STATUS, 1, 0);
-    static_cast<CMDDeviceMeasurementData&>(m_LatestData) = *m_Device.GetActualMeasurement();
-    m_Device.Release();
-}
-
-int CMDVeskDeviceController::GetDeviceInitTime() const
-{
-    return VESK_INIT_TIME_MS;
-}
-
 CMDDeviceMeasurementData* CMDVeskDeviceController::GetLatestData()
 {
     return &m_LatestData;
+}
+
+CMDCommunicationParameters CMDVeskDeviceController::GetLineParams(const CMDActiveConnectionManager& conn)
+{
+    return CMDVeskDevice::GetParams(conn.GetCommunicationPort());
+}
+
+int CMDVeskDeviceController::TransmitVesk(CMDVeskTelegram& telegram, CMDActiveConnectionManager& conn)
+{
+    return TransmitTelegram(telegram, conn, GetLineParams(conn), telegram.GetAnswerTimeout(), true);
+}
+
+bool CMDVeskDeviceController::InitExchange(CMDVeskTelegram& telegram, const CMDTask& task,
+    CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
+{
+    const int result = TransmitVesk(telegram, conn);
+    if (IsAbortOrCancel() != 0)
+        return false;
+    if (result != 0 || telegram.IsAnswerNack()) {
+        PostErrorComunicationEvent(task, CMDCommon::MDERROR_COMMUNICATION, data);
+        return false;
+    }
+    return true;
+}
+
+void CMDVeskDeviceController::StoreStatus(const CMDStatusSet& status, CMDDeviceMeasurementData* data)
+{
+    m_Device.Obtain();
+    m_Device.GetActualMeasurement()->SetValue(status, MD_VALUE_DEVICE_STATUS, 1, 0);
+    if (data)
+        data->SetValue(status, MD_VALUE_DEVICE_STATUS, 1, 0);
+    m_Device.Release();
+}
+
+void CMDVeskDeviceController::PostStatusEvent(const CMDTask& task, CJXEventSensor::ETaskStatus status)
+{
+    PostEventSensor(new CJXEventSensor(task.m_iDeviceId, task.m_iTaskId, VeskCtlStatusValues(), status));
+}
+
+int CMDVeskDeviceController::EnsureInitialized(
+    const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
+{
+    if (!VeskControllerShared::NeedsInitialization(m_Device) || InitializeDevice(task, conn, data))
+        return CMDCommon::MDERROR_OK;
+    const int code = IsAbortOrCancel();
+    return code != 0 ? code : CMDCommon::MDERROR_COMMUNICATION;
+}
+
+bool CMDVeskDeviceController::InitializeDevice(
+    const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
+{
+    unsigned short systemStatus = 0;
+    if (!conn.IsPortPowered() && !conn.SetPortPower(true)) {
+        StoreStatus(
+            StatusOf({ CMDCommon::DEVICE_STATUS_POWER_ERROR, CMDCommon::DEVICE_STATUS_COMMUNICATION_ERROR }),
+            data);
+        PostStatusEvent(task, CJXEventSensor::TASK_STATUS_DONE);
+        m_bEndEventPosted = true;
+        return false;
+    }
+    if (!InitializeDeviceInfo(task, conn, data, systemStatus))
+        return false;
+    if (m_iAppVersion >= VESKCTL_BT_MODE_MIN_VERSION) {
+        bool changed = false;
+        if (!InitializeBtMode(task, conn, data, changed))
+            return false;
+        // The sensor restarted with its new mode: read it again.
+        if (changed && !InitializeDeviceInfo(task, conn, data, systemStatus))
+            return false;
+    }
+    if (!InitializePowerBit(task, conn, data) || !InitializePlaneAreas(task, conn, data)
+        || !InitializeAveraging(task, conn, data))
+        return false;
+
+    CMDStatusSet ready = StatusOf({ CMDCommon::DEVICE_STATUS_DEVICE_READY });
+    if (CMDVeskTelegramStatus(systemStatus, 0).IsLinearizationError())
+        ready << CMDCommon::DEVICE_STATUS_NO_LINEARIZATION_DATA;
+    m_Device.Obtain();
+    m_Device.GetActualMeasurement()->SetValue(ready, MD_VALUE_DEVICE_STATUS, 1, 0);
+    if (data)
+        data->SetValue(StatusOf({ CMDCommon::DEVICE_STATUS_DEVICE_READY }), MD_VALUE_DEVICE_STATUS, 1, 0);
+    m_Device.Release();
+    PostStatusEvent(task, CJXEventSensor::TASK_STATUS_INTERIM);
+    return true;
+}
+
+bool CMDVeskDeviceController::InitializeDeviceInfo(const CMDTask& task, CMDActiveConnectionManager& conn,
+    CMDDeviceMeasurementData* data, unsigned short& systemStatus)
+{
+    const CJXPort::EPort port = GetCommunicationPort();
+    bool announce = false;
+    bool hadCommError = false;
+    CMDStatusSet status(CMDCommon::DEVICE_STATUS_COUNT);
+    m_Device.Obtain();
+    if (VeskControllerShared::ReadStatus(m_Device.GetActualMeasurement(), status)) {
+        if (status.IsSet(CMDCommon::DEVICE_STATUS_DEVICE_OFF)
+            || status.IsSet(CMDCommon::DEVICE_STATUS_DEVICE_READY)) {
+            StoreStatus(StatusOf({ CMDCommon::DEVICE_STATUS_DEVICE_INITIALIZATION }), data);
+            announce = true;
+        } else {
+            hadCommError = status.IsSet(CMDCommon::DEVICE_STATUS_COMMUNICATION_ERROR);
+        }
+    }
+    m_Device.Release();
+    if (announce)
+        PostStatusEvent(task, CJXEventSensor::TASK_STATUS_INTERIM);
+    if (IsAbortOrCancel() != 0)
+        return false;
+
+    m_iAppVersion = 0;
+    CMDVeskTelegramDevInfo telegram(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
+    int result = TransmitVesk(telegram, conn);
+    if (IsAbortOrCancel() != 0)
+        return false;
+    if (result != 0 || telegram.IsAnswerNack()) {
+        if (CJXPort::IsRadioPort(port)) {
+            PostErrorComunicationEvent(task, CMDCommon::MDERROR_COMMUNICATION, data);
+            return false;
+        }
+        // Once more on the cable, with the same transaction number.
+        MSleep(VESKCTL_DEVINFO_RETRY_WAIT_MS);
+        result = TransmitVesk(telegram, conn);
+        if (IsAbortOrCancel() != 0)
+            return false;
+        if (result != 0 || telegram.IsAnswerNack()) {
+            PostErrorComunicationEvent(task, CMDCommon::MDERROR_COMMUNICATION, data);
+            return false;
+        }
+    }
+    m_iAppVersion = telegram.GetRawAppSoftwareVersion();
+    systemStatus = telegram.GetSystemStatus();
+
+    if (hadCommError) {
+        StoreStatus(StatusOf({ CMDCommon::DEVICE_STATUS_DEVICE_INITIALIZATION }), data);
+        PostStatusEvent(task, CJXEventSensor::TASK_STATUS_INTERIM);
+    }
+
+    const double plane1 = telegram.GetPlaneDistance(CMDCommon::AXIS_PLANE_1);
+    const double plane2 = telegram.GetPlaneDistance(CMDCommon::AXIS_PLANE_2);
+    m_Device.Obtain();
+    CMDDeviceMeasurementData* actual = m_Device.GetActualMeasurement();
+    actual->SetValue(telegram.GetSensorVersion(), MD_VALUE_VERSION, 1, 0);
+    actual->SetValue(telegram.GetHardwareVersion(), MD_VALUE_VERSION_HW, 1, 0);
+    actual->SetValue(telegram.GetAppSoftwareVersion(), MD_VALUE_VERSION_FW_APP, 1, 0);
+    actual->SetValue(telegram.GetBootSoftwareVersion(), MD_VALUE_VERSION_FW_BOOT, 1, 0);
+    actual->SetValue(telegram.GetSerialNumber(), MD_VALUE_SERIAL_NUMBER, 1, 0);
+    m_PlaneCalculator.SetPlane1Distance(plane1);
+    if (!CMDCommon::IsNan(plane1))
+        actual->SetValue(plane1, MD_VALUE_PLAIN_DISTANCE, CMDCommon::AXIS_PLANE_1, 0);
+    m_PlaneCalculator.SetPlane2Distance(plane2);
+    if (!CMDCommon::IsNan(plane2))
+        actual->SetValue(plane2, MD_VALUE_PLAIN_DISTANCE, CMDCommon::AXIS_PLANE_2, 0);
+    actual->SetValue(telegram.GetCalibarationDate(), MD_VALUE_CALIBRATION_DATE, 1, 0);
+    m_Device.Release();
+    return true;
+}
+
+bool CMDVeskDeviceController::InitializeBtMode(
+    const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data, bool& changed)
+{
+    changed = false;
+    if (m_iAppVersion < VESKCTL_BT_MODE_MIN_VERSION)
+        return true;
+    CMDVeskTelegramGetBtMode get(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
+    if (!InitExchange(get, task, conn, data))
+        return false;
+    const CMDCommon::EBluetoothMode mode = CMDSensorModel::GetBluetoothMode();
+    if (get.GetBluetoothMode() == static_cast<unsigned int>(mode))
+        return true;
+
+    changed = true;
+    CMDVeskTelegramSetBtMode set(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
+    set.SetBluetoothMode(mode);
+    if (!InitExchange(set, task, conn, data))
+        return false;
+    CMDVeskTelegramReset reset(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
+    if (!InitExchange(reset, task, conn, data))
+        return false;
+    conn.ClosePort();
+    MSleep(VESKCTL_RESTART_WAIT_MS);
+    return true;
+}
+
+bool CMDVeskDeviceController::InitializePowerBit(
+    const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
+{
+    CMDVeskTelegramResetPowerStatus telegram(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
+    return InitExchange(telegram, task, conn, data);
+}
+
+bool CMDVeskDeviceController::InitializePlaneAreas(
+    const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
+{
+    const CMDCommon::ELaserPosition LASER_POSITION_CENTERED = CMDCommon::LASER_POSITION_CENTERED;
+    const CMDCommon::ELaserPosition LASER_POSITION_OK = CMDCommon::LASER_POSITION_OK;
+    const CMDCommon::ELaserPosition LASER_POSITION_END = CMDCommon::LASER_POSITION_END;
+    // The sensor takes half sizes; the ok area is its end area.
+    CMDVeskTelegramSetAreas areas(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
+    for (CMDCommon::EAxis axis : { CMDCommon::AXIS_PLANE_1, CMDCommon::AXIS_PLANE_2 }) {
+        areas.SetXCenterArea(m_Device.GetAreaWidth(LASER_POSITION_CENTERED) * 0.5, axis);
+        areas.SetYCenterArea(m_Device.GetAreaHeight(LASER_POSITION_CENTERED) * 0.5, axis);
+        areas.SetXEndArea(m_Device.GetAreaWidth(LASER_POSITION_OK) * 0.5, axis);
+        areas.SetYEndArea(m_Device.GetAreaHeight(LASER_POSITION_OK) * 0.5, axis);
+    }
+    areas.SetCenteredLaserAngleRange(m_Device.GetLaserAngleRange(LASER_POSITION_CENTERED));
+    areas.SetEndLaserAngleRange(m_Device.GetLaserAngleRange(LASER_POSITION_OK));
+    m_PlaneCalculator.SetAreas(m_Device.GetAreaWidth(LASER_POSITION_CENTERED),
+        m_Device.GetAreaHeight(LASER_POSITION_CENTERED), m_Device.GetAreaWidth(LASER_POSITION_OK),
+        m_Device.GetAreaHeight(LASER_POSITION_OK), m_Device.GetAreaWidth(LASER_POSITION_END),
+        m_Device.GetAreaHeight(LASER_POSITION_END));
+    if (!InitExchange(areas, task, conn, data))
+        return false;
+    if (m_iAppVersion < VESKCTL_EXT_AREAS_MIN_VERSION)
+        return true;
+
+    CMDVeskTelegramSetDetectorAreasEx extended(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
+    for (CMDCommon::EAxis axis : { CMDCommon::AXIS_PLANE_1, CMDCommon::AXIS_PLANE_2 }) {
+        extended.SetXCenterArea(m_Device.GetAreaWidth(LASER_POSITION_CENTERED, axis) * 0.5, axis);
+        extended.SetYCenterArea(m_Device.GetAreaHeight(LASER_POSITION_CENTERED, axis) * 0.5, axis);
+        extended.SetXEndArea(m_Device.GetAreaWidth(LASER_POSITION_OK, axis) * 0.5, axis);
+        extended.SetYEndArea(m_Device.GetAreaHeight(LASER_POSITION_OK, axis) * 0.5, axis);
+    }
+    extended.SetXDirCenterLaserAngleRange(m_Device.GetXDirLaserAngleRange(LASER_POSITION_CENTERED));
+    extended.SetYDirCenterLaserAngleRange(m_Device.GetYDirLaserAngleRange(LASER_POSITION_CENTERED));
+    extended.SetXDirEndLaserAngleRange(m_Device.GetXDirLaserAngleRange(LASER_POSITION_OK));
+    extended.SetYDirEndLaserAngleRange(m_Device.GetYDirLaserAngleRange(LASER_POSITION_OK));
+    extended.SetAllLedAction(static_cast<CMDCommon::EAreaSetting>(m_Device.GetGeometrySetting()));
+    return InitExchange(extended, task, conn, data);
+}
+
+bool CMDVeskDeviceController::InitializeAveraging(
+    const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
+{
+    double averaging = -1.0;
+    m_Device.Obtain();
+    CMDDeviceMeasurementData* actual = m_Device.GetActualMeasurement();
+    if (actual->GetValue(averaging, MD_VALUE_AVERAGING, 1, 0) != CMDCommon::MDERROR_OK) {
+        averaging = VESKCTL_DEFAULT_AVERAGING_S;
+        actual->SetValue(averaging, MD_VALUE_AVERAGING, 1, 0);
+    }
+    m_Device.Release();
+    m_eAveragingMode
+        = averaging == 0.0 ? CMDCommon::AVERAGING_MODE_AUTOMATIC : CMDCommon::AVERAGING_MODE_BLOCK;
+    m_uiMode0Mask = 1;
+    m_dAveragingTime = averaging;
+
+    CMDVeskTelegramSetMeasMode0 mode(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
+    mode.SetAveragingMode(m_eAveragingMode);
+    mode.SetAveragingTime(m_dAveragingTime);
+    mode.SetResultRequestMask(m_uiMode0Mask);
+    return InitExchange(mode, task, conn, data);
+}
+
+CMDCommon::EError CMDVeskDeviceController::ExecuteReset(
+    const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
+{
+    int result = IsAbortOrCancel();
+    if (result != 0)
+        return static_cast<CMDCommon::EError>(result);
+    if (!data) {
+        PostErrorComunicationEvent(task, CMDCommon::MDERROR_COMMUNICATION, nullptr);
+        return CMDCommon::MDERROR_COMMUNICATION;
+    }
+    result = EnsureInitialized(task, conn, data);
+    if (result != 0)
+        return static_cast<CMDCommon::EError>(result);
+
+    CMDVeskTelegramReset reset(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
+    result = TransmitVesk(reset, conn);
+    const int stop = IsAbortOrCancel();
+    if (stop != 0)
+        return static_cast<CMDCommon::EError>(stop);
+    if (result != 0) {
+        PostErrorComunicationEvent(task, static_cast<CMDCommon::EError>(result), data);
+        return static_cast<CMDCommon::EError>(result);
+    }
+    if (reset.IsAnswerNack()) {
+        PostErrorComunicationEvent(task, CMDCommon::MDERROR_COMMUNICATION, data);
+        return CMDCommon::MDERROR_COMMUNICATION;
+    }
+    conn.ClosePort();
+    MSleep(VESKCTL_RESTART_WAIT_MS);
+    if (!InitializeDevice(task, conn, data)) {
+        const int code = IsAbortOrCancel();
+        return static_cast<CMDCommon::EError>(code != 0 ? code : CMDCommon::MDERROR_COMMUNICATION);
+    }
+    PostEventSensor(new CJXEventSensor(
+        task.m_iDeviceId, task.m_iTaskId, data->m_aValueSetMask[0], CJXEventSensor::TASK_STATUS_DONE));
+    m_bEndEventPosted = true;
+    return CMDCommon::MDERROR_OK;
+}
+
+CMDCommon::EError CMDVeskDeviceController::ExecuteClear(
+    const CMDTask&, CMDActiveConnectionManager&, CMDDeviceMeasurementData*)
+{
+    qFatal("CMDVeskDeviceController::ExecuteCLear(). Unsupported task TASK_CLEAR for VESK sensor");
+    return CMDCommon::MDERROR_NOT_SUPPORTED;
+}
+
+int CMDVeskDeviceController::GetAveragingMode0(const CMDTask& task) const
+{
+    if (task.m_Parameters.IsValueSet(MD_VALUE_AVERAGING_MODE))
+        return task.m_Parameters.GetInt(MD_VALUE_AVERAGING_MODE);
+    return 0;
+}
+
+unsigned int CMDVeskDeviceController::GetMode0Mask(const CJXValueSet& values) const
+{
+    return VeskControllerShared::MaskOf(values,
+        { { 1,
+              { 0, 1, 35, 36, 37, 38, 40, 44, 45, 47, 99, 112, 134, 139, 140, 141, 142, 143, 144, 145, 146,
+                  148, 150, 159, 169 } },
+            { 2, { 107, 108, 109, 154, 155, 156 } }, { 4, { 100, 110, 111, 151, 157, 158 } },
+            { 8, { 113, 114, 115, 116, 117, 153, 161, 162, 163, 164, 165 } },
+            { 16, { 118, 119, 120, 166, 167, 168 } }, { 64, { 39, 147 } } });
+}
+
+unsigned int CMDVeskDeviceController::GetSweepMode0Mask(const CJXValueSet& values) const
+{
+    return VeskControllerShared::MaskOf(values,
+        { { 1, { 170, 171, 172, 173, 176, 177, 178, 179, 180, 182, 190, 197 } }, { 2, { 185, 186, 187 } },
+            { 4, { 188, 189 } }, { 8, { 184, 192, 193, 194, 195, 196 } } });
+}
+
+// Result transfer.
+
+void CMDVeskDeviceController::SetActualCoordData(const CMDVeskTelegramResult0& telegram,
+    const CMDVeskTelegramStatus& status, const CMDParameters& parameters, CMDDeviceMeasurementData* data)
+{
+    CMDVeskResultTransfer::ActualCoord(
+        CMDVeskResultTransfer::FAMILY_VESK, telegram, status, &parameters, &m_PlaneCalculator, data);
+}
+
+void CMDVeskDeviceController::SetAverageCoordData(const CMDVeskTelegramResult0& telegram,
+    const CMDVeskTelegramStatus& status, const CMDParameters& parameters, CMDDeviceMeasurementData* data)
+{
+    CMDVeskResultTransfer::AverageCoord(
+        CMDVeskResultTransfer::FAMILY_VESK, telegram, status, &parameters, &m_PlaneCalculator, data);
+}
+
+void CMDVeskDeviceController::SetActualAccData(
+    const CMDVeskTelegramResult0& telegram, CMDDeviceMeasurementData* data)
+{
+    CMDVeskResultTransfer::ActualAcc(CMDVeskResultTransfer::FAMILY_VESK, telegram, data);
+}
+
+void CMDVeskDeviceController::SetAverageAccData(
+    const CMDVeskTelegramResult0& telegram, CMDDeviceMeasurementData* data)
+{
+    CMDVeskResultTransfer::AverageAcc(CMDVeskResultTransfer::FAMILY_VESK, telegram, data);
+}
+
+void CMDVeskDeviceController::SetActualLaserData(
+    const CMDVeskTelegramResult0& telegram, CMDDeviceMeasurementData* data)
+{
+    CMDVeskResultTransfer::ActualLaser(telegram, data);
+}
+
+void CMDVeskDeviceController::SetAverageLaserData(
+    const CMDVeskTelegramResult0& telegram, CMDDeviceMeasurementData* data)
+{
+    CMDVeskResultTransfer::AverageLaser(telegram, data);
+}
+
+void CMDVeskDeviceController::SetActualAdaptData(const CMDVeskTelegramResult0& telegram,
+    const CMDVeskTelegramStatus& status, CMDDeviceMeasurementData* data)
+{
+    CMDVeskResultTransfer::ActualAdapt(CMDVeskResultTransfer::FAMILY_VESK, telegram, status, data);
+}
+
+void CMDVeskDeviceController::SetAverageAdaptData(const CMDVeskTelegramResult0& telegram,
+    const CMDVeskTelegramStatus& status, CMDDeviceMeasurementData* data)
+{
+    CMDVeskResultTransfer::AverageAdapt(CMDVeskResultTransfer::FAMILY_VESK, telegram, status, data);
+}
+
+void CMDVeskDeviceController::SetActualVibData(
+    const CMDVeskTelegramResult0& telegram, CMDDeviceMeasurementData* data)
+{
+    CMDVeskResultTransfer::ActualVib(telegram, data);
+}
+
+void CMDVeskDeviceController::SetAverageVibData(
+    const CMDVeskTelegramResult0& telegram, CMDDeviceMeasurementData* data)
+{
+    CMDVeskResultTransfer::AverageVib(telegram, data);
+}
+
+void CMDVeskDeviceController::SetActualLedData(
+    const CMDVeskTelegramResult0& telegram, CMDDeviceMeasurementData* data)
+{
+    CMDVeskResultTransfer::ActualLed(telegram, data);
+}
+
+void CMDVeskDeviceController::SetAverageLedData(
+    const CMDVeskTelegramResult0& telegram, CMDDeviceMeasurementData* data)
+{
+    CMDVeskResultTransfer::AverageLed(telegram, data);
+}
+
+void CMDVeskDeviceController::SetSweepActualCoordData(const CMDVeskTelegramSweepResult& telegram,
+    const CMDVeskTelegramStatus& status, const CMDParameters& parameters, CMDDeviceMeasurementData* data)
+{
+    CMDVeskResultTransfer::SweepActualCoord(
+        CMDVeskResultTransfer::FAMILY_VESK, telegram, status, &parameters, &m_PlaneCalculator, data);
+}
+
+void CMDVeskDeviceController::SetSweepCoordData(const CMDVeskTelegramSweepResult& telegram,
+    const CMDVeskTelegramStatus& status, const CMDParameters&, int i, int base,
+    CMDDeviceMeasurementData* data)
+{
+    CMDVeskResultTransfer::SweepCoord(CMDVeskResultTransfer::FAMILY_VESK, telegram, status, i, base, data);
+}
+
+void CMDVeskDeviceController::SetSweepActualAccData(
+    const CMDVeskTelegramSweepResult& telegram, CMDDeviceMeasurementData* data)
+{
+    CMDVeskResultTransfer::SweepActualAcc(CMDVeskResultTransfer::FAMILY_VESK, telegram, data);
+}
+
+void CMDVeskDeviceController::SetSweepActualLaserData(
+    const CMDVeskTelegramSweepResult& telegram, CMDDeviceMeasurementData* data)
+{
+    CMDVeskResultTransfer::SweepActualLaser(telegram, data);
+}
+
+void CMDVeskDeviceController::SetSweepActualAdaptData(
+    const CMDVeskTelegramSweepResult& telegram, CMDDeviceMeasurementData* data)
+{
+    CMDVeskResultTransfer::SweepActualAdapt(CMDVeskResultTransfer::FAMILY_VESK, telegram, data);
+}
+
+void CMDVeskDeviceController::SetSweepAccData(
+    const CMDVeskTelegramSweepResult& telegram, int i, int base, CMDDeviceMeasurementData* data)
+{
+    CMDVeskResultTransfer::SweepAcc(CMDVeskResultTransfer::FAMILY_VESK, telegram, i, base, data);
+}
+
+void CMDVeskDeviceController::SetSweepLaserData(
+    const CMDVeskTelegramSweepResult& telegram, int i, int base, CMDDeviceMeasurementData* data)
+{
+    CMDVeskResultTransfer::SweepLaser(telegram, i, base, data);
+}
+
+void CMDVeskDeviceController::SetSweepAdaptData(
+    const CMDVeskTelegramSweepResult& telegram, int i, int base, CMDDeviceMeasurementData* data)
+{
+    CMDVeskResultTransfer::SweepAdapt(CMDVeskResultTransfer::FAMILY_VESK, telegram, i, base, data);
+}
+
+// Take tasks.
+
+const int CMDVeskDeviceController::m_aValuesCheckOrder[87] = { 139, 140, 141, 142, 169, 143, 144, 145, 146,
+    147, 148, 149, 150, 151, 152, 153, 154, 155, 156, 157, 158, 159, 160, 161, 162, 163, 164, 165, 167, 168,
+    166, 0, 1, 44, 45, 134, 35, 36, 37, 38, 39, 47, 97, 99, 100, 106, 107, 108, 109, 110, 111, 112, 113, 114,
+    115, 116, 117, 119, 120, 118, 79, 80, 41, 55, 56, 57, 58, 62, 60, 101, 102, 103, 104, 105, 121, 122, 123,
+    124, 125, 128, 129, 130, 126, 127, 131, 132, 40 };
+
+int CMDVeskDeviceController::ExchangeVesk(
+    CMDVeskTelegram& telegram, CMDActiveConnectionManager& conn, bool repeatOnNack)
+{
+    for (int attempt = 0;; ++attempt) {
+        const int result = TransmitVesk(telegram, conn);
+        const int stop = IsAbortOrCancel();
+        if (stop != 0)
+            return stop;
+        if (result != 0)
+            return result;
+        if (!telegram.IsAnswerNack())
+            return CMDCommon::MDERROR_OK;
+        if (!repeatOnNack || attempt > 0)
+            return CMDCommon::MDERROR_COMMUNICATION;
+    }
+}
+
+int CMDVeskDeviceController::SendMode0(CMDActiveConnectionManager& conn)
+{
+    CMDVeskTelegramSetMeasMode0 mode(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
+    mode.SetAveragingMode(m_eAveragingMode);
+    mode.SetResultRequestMask(m_uiMode0Mask);
+    mode.SetAveragingTime(m_dAveragingTime);
+    return ExchangeVesk(mode, conn, false);
+}
+
+void CMDVeskDeviceController::SetActualBlocks(const CMDVeskTelegramResult0& telegram,
+    const CMDVeskTelegramStatus& status, const CMDParameters& parameters, CMDDeviceMeasurementData* data)
+{
+    SetActualCoordData(telegram, status, parameters, data);
+    SetActualAccData(telegram, data);
+    SetActualLaserData(telegram, data);
+    SetActualAdaptData(telegram, status, data);
+    SetActualVibData(telegram, data);
+    SetActualLedData(telegram, data);
+}
+
+void CMDVeskDeviceController::SetAverageBlocks(const CMDVeskTelegramResult0& telegram,
+    const CMDVeskTelegramStatus& status, const CMDParameters& parameters, CMDDeviceMeasurementData* data)
+{
+    SetAverageCoordData(telegram, status, parameters, data);
+    SetAverageLaserData(telegram, data);
+    SetAverageAccData(telegram, data);
+    SetAverageAdaptData(telegram, status, data);
+    SetAverageVibData(telegram, data);
+    SetAverageLedData(telegram, data);
+}
+
+void CMDVeskDeviceController::RemoveActualValues(CMDDeviceMeasurementData& data)
+{
+    VeskControllerShared::RemovePairs(data,
+        { { 35, 1 }, { 36, 1 }, { 36, 2 }, { 36, 3 }, { 39, 1 }, { 37, 1 }, { 0, 1 }, { 1, 1 }, { 0, 2 },
+            { 1, 2 }, { 0, 3 }, { 1, 3 }, { 44, 1 }, { 45, 1 }, { 99, 1 }, { 38, 1 }, { 100, 1 }, { 112, 1 },
+            { 112, 2 }, { 110, 1 }, { 111, 1 }, { 107, 1 }, { 108, 1 }, { 109, 1 }, { 113, 1 }, { 114, 1 },
+            { 113, 2 }, { 114, 2 }, { 115, 1 }, { 116, 1 }, { 117, 1 }, { 119, 1 }, { 120, 1 }, { 118, 1 } });
+}
+
+CMDCommon::EError CMDVeskDeviceController::ExecuteTake(
+    const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
+{
+    using namespace VeskControllerShared;
+    int stop = IsAbortOrCancel();
+    if (stop != 0)
+        return static_cast<CMDCommon::EError>(stop);
+    // A system take serves the automatic events.
+    CJXValueSet request = task.m_eMeasurementType != CMDCommon::MEASUREMENT_TYPE_SYSTEM
+        ? task.m_ValueSet
+        : GetAutoMeasureMask();
+    const int ready = EnsureInitialized(task, conn, data);
+    if (ready != 0)
+        return static_cast<CMDCommon::EError>(ready);
+
+    int result = CMDCommon::MDERROR_OK;
+    for (int id : m_aValuesCheckOrder) {
+        stop = IsAbortOrCancel();
+        if (stop != 0)
+            return static_cast<CMDCommon::EError>(stop);
+        if (result != 0 || request.IsClear())
+            break;
+        const EMDValue value = static_cast<EMDValue>(id);
+        if (!request.IsSet(value))
+            continue;
+        switch (TakeGroupOf(id)) {
+        case TAKE_GROUP_POINT:
+        case TAKE_GROUP_AVERAGED_POINT: {
+            const CJXValueSet served = CMDVeskTelegramResult0::GetSupportedValuesSet();
+            const CJXValueSet sub = request * served;
+            request -= served;
+            result = TakeGroupOf(id) == TAKE_GROUP_POINT ? ExecuteTakePoint(task, conn, data, sub)
+                                                         : ExecuteTakeAveragedPoint(task, conn, data, sub);
+            break;
+        }
+        case TAKE_GROUP_VIBRATION:
+            request -= CMDVeskTelegramGetVibResult::GetSupportedValuesSet();
+            result = ExecuteTakeVibration(task, conn, data);
+            break;
+        case TAKE_GROUP_VERSION:
+            request -= CMDVeskTelegramDevInfo::GetSupportedValuesSet();
+            result = ExecuteTakeVersion(conn, data);
+            break;
+        case TAKE_GROUP_LASER_INFO:
+            request -= CMDVeskTelegramLaserInfo::GetSupportedValuesSet();
+            result = ExecuteTakeLaserInfo(conn, data);
+            break;
+        case TAKE_GROUP_AREAS:
+            request -= CMDVeskTelegramGetAreas::GetSupportedValuesSet();
+            request -= CMDVeskTelegramGetDetectorAreasEx::GetSupportedValuesSet();
+            result = ExecuteTakeAreas(conn, data);
+            break;
+        default:
+            qFatal("CMDVeskDeviceController::ExecuteTake - Take value that is not suported.");
+            break;
+        }
+    }
+    if (result == CMDCommon::MDERROR_COMMUNICATION) {
+        PostErrorComunicationEvent(task, CMDCommon::MDERROR_COMMUNICATION, data);
+        return CMDCommon::MDERROR_COMMUNICATION;
+    }
+    stop = IsAbortOrCancel();
+    if (stop != 0)
+        return static_cast<CMDCommon::EError>(stop);
+    if (result != 0) {
+        PostErrorComunicationEvent(task, static_cast<CMDCommon::EError>(result), data);
+        return static_cast<CMDCommon::EError>(result);
+    }
+    if (!request.IsClear()) {
+        qDebug("typeSet %s", qPrintable(request.DebugGetNames()));
+        qFatal("Not all of MD_VALUEs supported by VESK");
+        return CMDCommon::MDERROR_NOT_SUPPORTED;
+    }
+    if (data)
+        PostEventSensor(new CJXEventSensor(
+            task.m_iDeviceId, task.m_iTaskId, data->m_aValueSetMask[0], CJXEventSensor::TASK_STATUS_DONE));
+    m_bEndEventPosted = true;
+    return CMDCommon::MDERROR_OK;
+}
+
+int CMDVeskDeviceController::ExecuteTakePoint(
+    const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data, CJXValueSet sub)
+{
+    int result = IsAbortOrCancel();
+    if (result != 0)
+        return result;
+    if (!data)
+        return CMDCommon::MDERROR_COMMUNICATION;
+    const unsigned int mask = GetMode0Mask(sub);
+    if (mask != m_uiMode0Mask) {
+        m_uiMode0Mask = mask;
+        result = SendMode0(conn);
+        if (result != 0)
+            return result;
+    }
+    CMDVeskTelegramResult0 answer(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
+    result = ExchangeVesk(answer, conn, true);
+    if (result != 0)
+        return result;
+    CMDVeskTelegramStatus status(answer.GetSystemStatus(), answer.GetResultStatus());
+
+    if (status.IsResetBit()) {
+        // The sensor restarted: set it up again and ask once more.
+        if (!InitializeDevice(task, conn, data)) {
+            const int stop = IsAbortOrCancel();
+            return stop != 0 ? stop : CMDCommon::MDERROR_COMMUNICATION;
+        }
+        m_uiMode0Mask = GetMode0Mask(sub);
+        result = SendMode0(conn);
+        if (result != 0)
+            return result;
+        answer.SetRequestTcnNum(NextTcn());
+        result = TransmitVesk(answer, conn);
+        const int stop = IsAbortOrCancel();
+        if (stop != 0)
+            return stop;
+        if (result != 0)
+            return result;
+        status = CMDVeskTelegramStatus(answer.GetSystemStatus(), answer.GetResultStatus());
+        if (status.IsResetBit())
+            return CMDCommon::MDERROR_COMMUNICATION;
+    }
+
+    CMDStatusSet deviceStatus = StatusOf({ CMDCommon::DEVICE_STATUS_DEVICE_READY });
+    if (status.IsSensorError()) {
+        deviceStatus << CMDCommon::DEVICE_STATUS_SENSOR_ERROR;
+        StoreStatus(deviceStatus, data);
+        return CMDCommon::MDERROR_COMMUNICATION;
+    }
+    StoreStatus(deviceStatus, nullptr);
+    data->SetValue(status.GetSensorBattStatus(), MD_VALUE_BATTERY_LEVEL, 1, 0);
+    data->SetValue(status.GetLaserBattStatus(), MD_VALUE_LASER_BATTERY_LEVEL, 1, 0);
+    if (status.IsResultOk())
+        SetActualBlocks(answer, status, task.m_Parameters, data);
+    deviceStatus << status.GetDeviceStatus();
+    data->SetValue(deviceStatus, MD_VALUE_DEVICE_STATUS, 1, 0);
+    return CMDCommon::MDERROR_OK;
+}
+
+int CMDVeskDeviceController::ExecuteTakeAveragedPoint(
+    const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data, CJXValueSet sub)
+{
+    int result = IsAbortOrCancel();
+    if (result != 0)
+        return result;
+    if (!data)
+        return CMDCommon::MDERROR_COMMUNICATION;
+
+    double averaging = VESKCTL_DEFAULT_AVERAGING_S;
+    m_Device.Obtain();
+    if (m_Device.GetActualMeasurement()->GetValue(averaging, MD_VALUE_AVERAGING, 1, 0)
+        != CMDCommon::MDERROR_OK) {
+        qWarning(
+            "The averaging value must be set in initialization for VESK sensor. There must be an error.");
+        averaging = VESKCTL_DEFAULT_AVERAGING_S;
+        m_Device.GetActualMeasurement()->SetValue(averaging, MD_VALUE_AVERAGING, 1, 0);
+    }
+    m_Device.Release();
+    int mode = GetAveragingMode0(task);
+    const unsigned int mask = GetMode0Mask(sub);
+    if (averaging == 0.0)
+        mode = CMDCommon::AVERAGING_MODE_AUTOMATIC;
+    // Block and automatic averaging start anew with every request.
+    const bool restart
+        = mode == CMDCommon::AVERAGING_MODE_BLOCK || mode == CMDCommon::AVERAGING_MODE_AUTOMATIC;
+    if (restart || mode != m_eAveragingMode || mask != m_uiMode0Mask || averaging != m_dAveragingTime) {
+        m_eAveragingMode = static_cast<CMDCommon::EAveragingMode>(mode);
+        m_uiMode0Mask = mask;
+        m_dAveragingTime = averaging;
+        result = SendMode0(conn);
+        if (result != 0)
+            return result;
+    }
+
+    VeskControllerShared::SAveragedSchedule schedule(
+        VeskControllerShared::PollIntervalMs(task, VESKCTL_AVERAGED_POLL_MS), averaging, m_eAveragingMode);
+    CMDVeskTelegramStatus last(0, 0);
+    do {
+        CMDStatusSet deviceStatus(CMDCommon::DEVICE_STATUS_COUNT);
+        result = IsAbortOrCancel();
+        if (result != 0)
+            return result;
+        MSleep(schedule.pause);
+        CMDVeskTelegramResult0 answer(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
+        result = ExchangeVesk(answer, conn, true);
+        if (result != 0)
+            return result;
+        const CMDVeskTelegramStatus actual(answer.GetSystemStatus(), answer.GetResultStatus());
+        const CMDVeskTelegramStatus average(answer.GetSystemStatus(), answer.GetAvgResultStatus());
+        if (actual.IsSensorError()) {
+            data->Reset();
+            deviceStatus << CMDCommon::DEVICE_STATUS_SENSOR_ERROR;
+            data->SetValue(deviceStatus, MD_VALUE_DEVICE_STATUS, 1, 0);
+            return CMDCommon::MDERROR_COMMUNICATION;
+        }
+        data->SetValue(actual.GetSensorBattStatus(), MD_VALUE_BATTERY_LEVEL, 1, 0);
+        data->SetValue(actual.GetLaserBattStatus(), MD_VALUE_LASER_BATTERY_LEVEL, 1, 0);
+        if (average.IsResultOk()) {
+            deviceStatus << CMDCommon::DEVICE_STATUS_DEVICE_READY;
+            data->SetValue(average.GetSensorBattStatus(), MD_VALUE_AVERAGED_BATTERY_LEVEL, 1, 0);
+            data->SetValue(average.GetLaserBattStatus(), MD_VALUE_AVERAGED_LASER_BATTERY_LEVEL, 1, 0);
+            data->SetValue(static_cast<int>(answer.GetAvgTimestamp()), MD_VALUE_AVERAGED_TIMESTAMP, 1, 0);
+            SetAverageBlocks(answer, average, task.m_Parameters, data);
+            deviceStatus << average.GetDeviceStatus();
+            data->SetValue(deviceStatus, MD_VALUE_DEVICE_STATUS, 1, 0);
+            if (actual.IsResultOk())
+                SetActualBlocks(answer, actual, task.m_Parameters, data);
+            else
+                RemoveActualValues(*data);
+            return CMDCommon::MDERROR_OK;
+        }
+        if (actual.IsResultOk()) {
+            deviceStatus << CMDCommon::DEVICE_STATUS_DEVICE_READY;
+            SetActualBlocks(answer, actual, task.m_Parameters, data);
+            deviceStatus << actual.GetDeviceStatus();
+            data->SetValue(deviceStatus, MD_VALUE_DEVICE_STATUS, 1, 0);
+            PostEventSensor(new CJXEventSensor(task.m_iDeviceId, task.m_iTaskId, data->m_aValueSetMask[0],
+                CJXEventSensor::TASK_STATUS_INTERIM));
+        } else {
+            RemoveActualValues(*data);
+        }
+        result = IsAbortOrCancel();
+        if (result != 0)
+            return result;
+        last = average;
+    } while (schedule.Next());
+
+    qWarning("There is Invalid bit marked for too long - this situation should not happen");
+    CMDStatusSet deviceStatus = StatusOf({ CMDCommon::DEVICE_STATUS_DEVICE_READY });
+    data->SetValue(last.GetSensorBattStatus(), MD_VALUE_AVERAGED_BATTERY_LEVEL, 1, 0);
+    data->SetValue(last.GetLaserBattStatus(), MD_VALUE_AVERAGED_LASER_BATTERY_LEVEL, 1, 0);
+    deviceStatus << last.GetDeviceStatus();
+    data->SetValue(deviceStatus, MD_VALUE_DEVICE_STATUS, 1, 0);
+    return CMDCommon::MDERROR_OK;
+}
+
+int CMDVeskDeviceController::ExecuteTakeVersion(
+    CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
+{
+    int result = IsAbortOrCancel();
+    if (result != 0)
+        return result;
+    if (!data)
+        return CMDCommon::MDERROR_COMMUNICATION;
+    CMDVeskTelegramDevInfo answer(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
+    CMDStatusSet status = VeskControllerShared::SubTakeStatus(data);
+    result = ExchangeVesk(answer, conn, true);
+    if (result != 0)
+        return result;
+    m_iAppVersion = answer.GetRawAppSoftwareVersion();
+    status << CMDCommon::DEVICE_STATUS_DEVICE_READY;
+    m_Device.Obtain();
+    VeskControllerShared::StoreVersion(answer, status, *data);
+    VeskControllerShared::StoreVersion(answer, status, *m_Device.GetActualMeasurement());
+    m_Device.Release();
+    return CMDCommon::MDERROR_OK;
+}
+
+int CMDVeskDeviceController::ExecuteTakeLaserInfo(
+    CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
+{
+    int result = IsAbortOrCancel();
+    if (result != 0)
+        return result;
+    if (!data)
+        return CMDCommon::MDERROR_COMMUNICATION;
+    CMDVeskTelegramLaserInfo answer(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
+    CMDStatusSet status = VeskControllerShared::SubTakeStatus(data);
+    result = ExchangeVesk(answer, conn, true);
+    if (result != 0)
+        return result;
+    status << CMDCommon::DEVICE_STATUS_DEVICE_READY;
+    m_Device.Obtain();
+    VeskControllerShared::StoreLaserInfo(answer, status, *data);
+    m_Device.Release();
+    return CMDCommon::MDERROR_OK;
+}
+
+int CMDVeskDeviceController::ExecuteTakeAreas(
+    CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
+{
+    int result = IsAbortOrCancel();
+    if (result != 0)
+        return result;
+    if (!data)
+        return CMDCommon::MDERROR_COMMUNICATION;
+    CMDStatusSet status = VeskControllerShared::SubTakeStatus(data);
+    VeskControllerShared::VeskAreaWriter<CMDVeskDevice> writer(m_Device, *data);
+    if (m_iAppVersion >= VESKCTL_EXT_AREAS_MIN_VERSION) {
+        CMDVeskTelegramGetDetectorAreasEx answer(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
+        result = ExchangeVesk(answer, conn, true);
+        if (result != 0)
+            return result;
+        status << CMDCommon::DEVICE_STATUS_DEVICE_READY;
+        m_Device.Obtain();
+        data->SetValue(status, MD_VALUE_DEVICE_STATUS, 1, 0);
+        writer.Extended(answer);
+    } else {
+        CMDVeskTelegramGetAreas answer(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
+        result = ExchangeVesk(answer, conn, true);
+        if (result != 0)
+            return result;
+        status << CMDCommon::DEVICE_STATUS_DEVICE_READY;
+        m_Device.Obtain();
+        data->SetValue(status, MD_VALUE_DEVICE_STATUS, 1, 0);
+        writer.Basic(answer);
+    }
+    m_Device.GetActualMeasurement()->SetValue(status, MD_VALUE_DEVICE_STATUS, 1, 0);
+    m_Device.Release();
+    m_PlaneCalculator.SetAreas(m_Device.GetAreaWidth(CMDCommon::LASER_POSITION_CENTERED),
+        m_Device.GetAreaHeight(CMDCommon::LASER_POSITION_CENTERED),
+        m_Device.GetAreaWidth(CMDCommon::LASER_POSITION_OK),
+        m_Device.GetAreaHeight(CMDCommon::LASER_POSITION_OK),
+        m_Device.GetAreaWidth(CMDCommon::LASER_POSITION_END),
+        m_Device.GetAreaHeight(CMDCommon::LASER_POSITION_END));
+    return CMDCommon::MDERROR_OK;
+}
+
+int CMDVeskDeviceController::ExecuteTakeVibration(
+    const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
+{
+    int result = IsAbortOrCancel();
+    if (result != 0)
+        return result;
+    if (!data)
+        return CMDCommon::MDERROR_COMMUNICATION;
+    const int poll = VeskControllerShared::PollIntervalMs(task, VESKCTL_VIBRATION_POLL_MS);
+
+    CMDVeskTelegramStartVibMeas start(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
+    start.SetFlags(VESKCTL_VIBRATION_START);
+    result = TransmitVesk(start, conn);
+    int stop = IsAbortOrCancel();
+    if (stop == CMDCommon::MDERROR_MEAS_CANCEL)
+        CancelVibration(conn);
+    if (stop != 0)
+        return stop;
+    if (result != 0)
+        return result;
+
+    // No time limit of its own: the sensor ends the measurement.
+    for (;;) {
+        result = IsAbortOrCancel();
+        if (result != 0)
+            return result;
+        MSleep(poll);
+        result = IsAbortOrCancel();
+        if (result != 0)
+            return result;
+        CMDVeskTelegramGetVibResult answer(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
+        bool answered = false;
+        for (int attempt = 0; !answered; ++attempt) {
+            result = TransmitVesk(answer, conn);
+            stop = IsAbortOrCancel();
+            if (stop == CMDCommon::MDERROR_MEAS_CANCEL)
+                CancelVibration(conn);
+            if (stop != 0)
+                return stop;
+            if (result != 0)
+                return result;
+            answered = !answer.IsAnswerNack();
+            if (!answered && attempt > 0)
+                return CMDCommon::MDERROR_COMMUNICATION;
+        }
+        data->SetValue(StatusOf({ CMDCommon::DEVICE_STATUS_DEVICE_READY }), MD_VALUE_DEVICE_STATUS, 1, 0);
+        const CMDStatusSet measurement = answer.GetStatus();
+        const double rms = answer.GetRmsVelocity() / 1000.0;
+        const double zeroPeak = answer.GetZeroPeakVelocity() / 1000.0;
+        switch (VeskControllerShared::VibrationCaseOf(measurement)) {
+        case CMDCommon::MEASUREMENT_STATUS_PENDING: {
+            CMDStatusSet stored;
+            if (data->GetValue(stored, MD_VALUE_MEASUREMENT_STATUS, 1, 0) == CMDCommon::MDERROR_OK
+                && stored.IsSet(CMDCommon::MEASUREMENT_STATUS_PENDING))
+                break;
+            data->SetValue(measurement, MD_VALUE_MEASUREMENT_STATUS, 1, 0);
+            PostEventSensor(new CJXEventSensor(task.m_iDeviceId, task.m_iTaskId, data->m_aValueSetMask[0],
+                CJXEventSensor::TASK_STATUS_INTERIM));
+            break;
+        }
+        case CMDCommon::MEASUREMENT_STATUS_RUNNING:
+            data->SetValue(measurement, MD_VALUE_MEASUREMENT_STATUS, 1, 0);
+            data->SetValue(rms, MD_VALUE_VELOCITY, 1, 0);
+            data->SetValue(zeroPeak, MD_VALUE_VELOCITY_ZERO_PEAK, 1, 0);
+            PostEventSensor(new CJXEventSensor(task.m_iDeviceId, task.m_iTaskId, data->m_aValueSetMask[0],
+                CJXEventSensor::TASK_STATUS_INTERIM));
+            break;
+        case CMDCommon::MEASUREMENT_STATUS_READY:
+        case CMDCommon::MEASUREMENT_STATUS_OVERFLOW:
+        case CMDCommon::MEASUREMENT_STATUS_UNSTABLE:
+            data->SetValue(measurement, MD_VALUE_MEASUREMENT_STATUS, 1, 0);
+            data->SetValue(rms, MD_VALUE_VELOCITY, 1, 0);
+            data->SetValue(zeroPeak, MD_VALUE_VELOCITY_ZERO_PEAK, 1, 0);
+            return CMDCommon::MDERROR_OK;
+        default:
+            data->SetValue(measurement, MD_VALUE_MEASUREMENT_STATUS, 1, 0);
+            return CMDCommon::MDERROR_OK;
+        }
+    }
+}
+
+int CMDVeskDeviceController::CancelVibration(CMDActiveConnectionManager& conn)
+{
+    CMDVeskTelegramStartVibMeas cancel(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
+    cancel.SetFlags(VESKCTL_VIBRATION_CANCEL);
+    return TransmitVesk(cancel, conn);
+}
+
+// Sweep tasks.
+
+CMDCommon::EError CMDVeskDeviceController::PrepareStartEvents(
+    const CMDTask&, CMDActiveConnectionManager&, CMDDeviceMeasurementData*)
+{
+    return CMDCommon::MDERROR_NOT_SUPPORTED;
+}
+
+CMDCommon::EError CMDVeskDeviceController::ExecuteStartSweep(
+    const CMDTask&, CMDActiveConnectionManager&, CMDDeviceMeasurementData*)
+{
+    return CMDCommon::MDERROR_NOT_SUPPORTED;
+}
+
+// Settings tasks.
+
+CMDCommon::EError CMDVeskDeviceController::ExecuteSet(
+    const CMDTask&, CMDActiveConnectionManager&, CMDDeviceMeasurementData*)
+{
+    return CMDCommon::MDERROR_NOT_SUPPORTED;
+}
+
+// Firmware update.
+
+CMDCommon::EError CMDVeskDeviceController::ExecuteFwUpdate(
+    const CMDTask&, CMDActiveConnectionManager&, CMDDeviceMeasurementData*)
+{
+    return CMDCommon::MDERROR_NOT_SUPPORTED;
 }

@@ -1,41 +1,993 @@
 #include "devcore/vesk/CMDVeskGyrDeviceController.h"
 
+#include "common/CJXBluetoothName.h"
+#include "common/CJXEventSensor.h"
+#include "common/CJXPort.h"
+#include "devcore/framework/CMDActiveConnectionManager.h"
+#include "devcore/framework/CMDCpuTaskThread.h"
+#include "devcore/framework/CMDDeviceMeasurementData.h"
+#include "devcore/framework/CMDKobbelDeviceController.h"
+#include "devcore/framework/CMDParameters.h"
+#include "devcore/framework/CMDTask.h"
+#include "devcore/vesk/CMDVeskControllerShared.h"
+#include "devproto/CMDStatusSet.h"
+#include "devproto/CMDVeskGyrTelegramDevInfo.h"
+#include "devproto/CMDVeskGyrTelegramGetAreas.h"
+#include "devproto/CMDVeskGyrTelegramGetDetectorAreasEx.h"
+#include "devproto/CMDVeskGyrTelegramLaserInfo.h"
+#include "devproto/CMDVeskGyrTelegramReset.h"
+#include "devproto/CMDVeskGyrTelegramResetPowerStatus.h"
+#include "devproto/CMDVeskGyrTelegramResult0.h"
+#include "devproto/CMDVeskGyrTelegramSetAreas.h"
+#include "devproto/CMDVeskGyrTelegramSetDetectorAreasEx.h"
+#include "devproto/CMDVeskGyrTelegramSetMeasMode0.h"
+#include "devproto/CMDVeskGyrTelegramSweepResult.h"
+#include "devproto/CMDVeskTelegramStatus.h"
+
+#include <QtGlobal>
+
 namespace {
 
-const int VESKGYR_INIT_TIME_MS = 1500;
+using namespace JXCommonValues;
+using VeskControllerShared::StatusOf;
+
+const int VESKGYRCTL_BT_READ_EXTEND_MS = 1000;
+// Settling time after the radio port has been connected.
+const int VESKGYRCTL_INIT_TIME_MS = 1500;
+// The sensor gets this long to answer again after a failed device information.
+const int VESKGYRCTL_DEVINFO_RETRY_WAIT_MS = 3000;
+// A reset sensor restarts within this time.
+const int VESKGYRCTL_RESTART_WAIT_MS = 4000;
+const double VESKGYRCTL_DEFAULT_AVERAGING_S = 0.1;
+const int VESKGYRCTL_AVERAGED_POLL_MS = 500;
+// The automatic takes read the adapter box's battery at most this often.
+const long long VESKGYRCTL_CHARGE_STATE_PERIOD_MS = 599999;
+const long long VESKGYRCTL_DAY_MS = 86400000;
+
+CJXValueSet VeskGyrCtlStatusValues()
+{
+    return CJXValueSet() << MD_VALUE_DEVICE_STATUS;
+}
 
 } // namespace
 
 CMDVeskGyrDeviceController::CMDVeskGyrDeviceController()
-    : CMDDeviceController()
+    : CMDVeskBaseDeviceController()
     , m_Device()
+    , m_PlaneCalculator()
+    , m_pUpdateController(nullptr)
     , m_LatestData()
+    , m_ucTcn(0)
+    , m_iAppVersion(0)
+    , m_eAveragingMode(CMDCommon::AVERAGING_MODE_BLOCK)
+    , m_uiMode0Mask(0)
+    , m_dAveragingTime(-1.0)
+    , m_ChargeStateTimer()
 {
+    m_PlaneCalculator.SetAreas(m_Device.GetAreaWidth(CMDCommon::LASER_POSITION_CENTERED),
+        m_Device.GetAreaHeight(CMDCommon::LASER_POSITION_CENTERED),
+        m_Device.GetAreaWidth(CMDCommon::LASER_POSITION_OK),
+        m_Device.GetAreaHeight(CMDCommon::LASER_POSITION_OK),
+        m_Device.GetAreaWidth(CMDCommon::LASER_POSITION_END),
+        m_Device.GetAreaHeight(CMDCommon::LASER_POSITION_END));
 }
 
 CMDVeskGyrDeviceController::~CMDVeskGyrDeviceController() = default;
+
+int CMDVeskGyrDeviceController::GetBTCommunicationReadExtendTime() const
+{
+    return VESKGYRCTL_BT_READ_EXTEND_MS;
+}
+
+int CMDVeskGyrDeviceController::GetDeviceInitTime() const
+{
+    return VESKGYRCTL_INIT_TIME_MS;
+}
 
 CMDDevice* CMDVeskGyrDeviceController::GetDevice()
 {
     return &m_Device;
 }
 
-void CMDVeskGyrDeviceController::SetPowerOff()
-{
-    m_Device.Obtain();
-    CMDStatusSet status(44);
-    status << CMDCommon::DEVICE_STATUS_DEVICE_OFF;
-    m_Device.GetActualMeasurement()->SetValue(status, JXCommonValues::MD_VALUE_DEVICE_STATUS, 1, 0);
-    static_cast<CMDDeviceMeasurementData&>(m_LatestData) = *m_Device.GetActualMeasurement();
-    m_Device.Release();
-}
-
-int CMDVeskGyrDeviceController::GetDeviceInitTime() const
-{
-    return VESKGYR_INIT_TIME_MS;
-}
-
 CMDDeviceMeasurementData* CMDVeskGyrDeviceController::GetLatestData()
 {
     return &m_LatestData;
+}
+
+CMDCommunicationParameters CMDVeskGyrDeviceController::GetLineParams(const CMDActiveConnectionManager& conn)
+{
+    return CMDVeskDevice::GetParams(conn.GetCommunicationPort());
+}
+
+int CMDVeskGyrDeviceController::TransmitVesk(CMDVeskTelegram& telegram, CMDActiveConnectionManager& conn)
+{
+    return TransmitTelegram(telegram, conn, GetLineParams(conn), telegram.GetAnswerTimeout(), true);
+}
+
+bool CMDVeskGyrDeviceController::InitExchange(CMDVeskTelegram& telegram, const CMDTask& task,
+    CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
+{
+    const int result = TransmitVesk(telegram, conn);
+    if (IsAbortOrCancel() != 0)
+        return false;
+    if (result != 0 || telegram.IsAnswerNack()) {
+        PostErrorComunicationEvent(task, CMDCommon::MDERROR_COMMUNICATION, data);
+        return false;
+    }
+    return true;
+}
+
+void CMDVeskGyrDeviceController::StoreStatus(const CMDStatusSet& status, CMDDeviceMeasurementData* data)
+{
+    m_Device.Obtain();
+    m_Device.GetActualMeasurement()->SetValue(status, MD_VALUE_DEVICE_STATUS, 1, 0);
+    if (data)
+        data->SetValue(status, MD_VALUE_DEVICE_STATUS, 1, 0);
+    m_Device.Release();
+}
+
+void CMDVeskGyrDeviceController::PostStatusEvent(const CMDTask& task, CJXEventSensor::ETaskStatus status)
+{
+    PostEventSensor(new CJXEventSensor(task.m_iDeviceId, task.m_iTaskId, VeskGyrCtlStatusValues(), status));
+}
+
+int CMDVeskGyrDeviceController::EnsureInitialized(
+    const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
+{
+    if (!VeskControllerShared::NeedsInitialization(m_Device) || InitializeDevice(task, conn, data))
+        return CMDCommon::MDERROR_OK;
+    const int code = IsAbortOrCancel();
+    return code != 0 ? code : CMDCommon::MDERROR_COMMUNICATION;
+}
+
+bool CMDVeskGyrDeviceController::InitializeDevice(
+    const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
+{
+    unsigned short systemStatus = 0;
+    if (!conn.IsPortPowered() && !conn.SetPortPower(true)) {
+        StoreStatus(
+            StatusOf({ CMDCommon::DEVICE_STATUS_POWER_ERROR, CMDCommon::DEVICE_STATUS_COMMUNICATION_ERROR }),
+            data);
+        PostStatusEvent(task, CJXEventSensor::TASK_STATUS_DONE);
+        m_bEndEventPosted = true;
+        return false;
+    }
+    if (!InitializeKobbelModule(task, conn, data) || !InitializeDeviceInfo(task, conn, data, systemStatus))
+        return false;
+    if (!InitializePowerBit(task, conn, data) || !InitializePlaneAreas(task, conn, data)
+        || !InitializeAveraging(task, conn, data))
+        return false;
+
+    CMDStatusSet ready = StatusOf({ CMDCommon::DEVICE_STATUS_DEVICE_READY });
+    if (CMDVeskTelegramStatus(systemStatus, 0).IsLinearizationError())
+        ready << CMDCommon::DEVICE_STATUS_NO_LINEARIZATION_DATA;
+    m_Device.Obtain();
+    m_Device.GetActualMeasurement()->SetValue(ready, MD_VALUE_DEVICE_STATUS, 1, 0);
+    if (data)
+        data->SetValue(StatusOf({ CMDCommon::DEVICE_STATUS_DEVICE_READY }), MD_VALUE_DEVICE_STATUS, 1, 0);
+    // The box's charge is read anew by the next take.
+    m_Device.GetActualMeasurement()->Reset(MD_VALUE_KOBBEL_BATTERY_LEVEL, 1);
+    m_ChargeStateTimer = QTime(0, 0, 0, 0);
+    m_Device.Release();
+    PostStatusEvent(task, CJXEventSensor::TASK_STATUS_INTERIM);
+    return true;
+}
+
+bool CMDVeskGyrDeviceController::InitializeDeviceInfo(const CMDTask& task, CMDActiveConnectionManager& conn,
+    CMDDeviceMeasurementData* data, unsigned short& systemStatus)
+{
+    const CJXPort::EPort port = GetCommunicationPort();
+    bool announce = false;
+    bool hadCommError = false;
+    CMDStatusSet status(CMDCommon::DEVICE_STATUS_COUNT);
+    m_Device.Obtain();
+    if (VeskControllerShared::ReadStatus(m_Device.GetActualMeasurement(), status)) {
+        if (status.IsSet(CMDCommon::DEVICE_STATUS_DEVICE_OFF)
+            || status.IsSet(CMDCommon::DEVICE_STATUS_DEVICE_READY)) {
+            StoreStatus(StatusOf({ CMDCommon::DEVICE_STATUS_DEVICE_INITIALIZATION }), data);
+            announce = true;
+        } else {
+            hadCommError = status.IsSet(CMDCommon::DEVICE_STATUS_COMMUNICATION_ERROR);
+        }
+    }
+    m_Device.Release();
+    if (announce)
+        PostStatusEvent(task, CJXEventSensor::TASK_STATUS_INTERIM);
+    if (IsAbortOrCancel() != 0)
+        return false;
+
+    m_iAppVersion = 0;
+    CMDVeskGyrTelegramDevInfo telegram(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
+    int result = TransmitVesk(telegram, conn);
+    if (IsAbortOrCancel() != 0)
+        return false;
+    if (result != 0 || telegram.IsAnswerNack()) {
+        if (CJXPort::IsRadioPort(port)) {
+            PostErrorComunicationEvent(task, CMDCommon::MDERROR_COMMUNICATION, data);
+            return false;
+        }
+        // Once more on the cable, with the same transaction number.
+        MSleep(VESKGYRCTL_DEVINFO_RETRY_WAIT_MS);
+        result = TransmitVesk(telegram, conn);
+        if (IsAbortOrCancel() != 0)
+            return false;
+        if (result != 0 || telegram.IsAnswerNack()) {
+            PostErrorComunicationEvent(task, CMDCommon::MDERROR_COMMUNICATION, data);
+            return false;
+        }
+    }
+    m_iAppVersion = telegram.GetRawAppSoftwareVersion();
+    systemStatus = telegram.GetSystemStatus();
+
+    if (hadCommError) {
+        StoreStatus(StatusOf({ CMDCommon::DEVICE_STATUS_DEVICE_INITIALIZATION }), data);
+        PostStatusEvent(task, CJXEventSensor::TASK_STATUS_INTERIM);
+    }
+
+    const double plane1 = telegram.GetPlaneDistance(CMDCommon::AXIS_PLANE_1);
+    const double plane2 = telegram.GetPlaneDistance(CMDCommon::AXIS_PLANE_2);
+    m_Device.Obtain();
+    CMDDeviceMeasurementData* actual = m_Device.GetActualMeasurement();
+    actual->SetValue(telegram.GetSensorVersion(), MD_VALUE_VERSION, 1, 0);
+    actual->SetValue(telegram.GetHardwareVersion(), MD_VALUE_VERSION_HW, 1, 0);
+    actual->SetValue(telegram.GetAppSoftwareVersion(), MD_VALUE_VERSION_FW_APP, 1, 0);
+    actual->SetValue(telegram.GetBootSoftwareVersion(), MD_VALUE_VERSION_FW_BOOT, 1, 0);
+    actual->SetValue(telegram.GetSerialNumber(), MD_VALUE_SERIAL_NUMBER, 1, 0);
+    m_PlaneCalculator.SetPlane1Distance(plane1);
+    if (!CMDCommon::IsNan(plane1))
+        actual->SetValue(plane1, MD_VALUE_PLAIN_DISTANCE, CMDCommon::AXIS_PLANE_1, 0);
+    m_PlaneCalculator.SetPlane2Distance(plane2);
+    if (!CMDCommon::IsNan(plane2))
+        actual->SetValue(plane2, MD_VALUE_PLAIN_DISTANCE, CMDCommon::AXIS_PLANE_2, 0);
+    actual->SetValue(telegram.GetCalibarationDate(), MD_VALUE_CALIBRATION_DATE, 1, 0);
+    m_Device.Release();
+    return true;
+}
+
+bool CMDVeskGyrDeviceController::InitializeKobbelModule(
+    const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
+{
+    if (!CJXPort::IsRadioPort(GetCommunicationPort()))
+        return true;
+    m_Device.Obtain();
+    const QString name = m_Device.GetBluetoothName();
+    m_Device.Release();
+    const char* const prefixes[] = { CJXBluetoothName::GetKobbelPrefixName(),
+        CJXBluetoothName::GetEXKobbelPrefixName(), CJXBluetoothName::GetTarvixWirelessPrefixName() };
+    bool boxed = false;
+    for (const char* prefix : prefixes)
+        boxed = boxed || name.contains(QLatin1String(prefix), Qt::CaseSensitive);
+    // A radio port without an adapter box in front of the sensor.
+    if (!boxed) {
+        PostErrorComunicationEvent(task, CMDCommon::MDERROR_COMMUNICATION, data);
+        return false;
+    }
+    CMDKobbelDeviceController* box = m_Device.GetKobbelController();
+    if (!box) {
+        PostErrorComunicationEvent(task, CMDCommon::MDERROR_COMMUNICATION, data);
+        return false;
+    }
+    if (box->InitializeKobbel(conn, CMDCommon::DEVICE_TYPE_VESKGYR) == 0)
+        return true;
+    conn.InactivatePort();
+    PostErrorComunicationEvent(task, CMDCommon::MDERROR_COMMUNICATION, data);
+    return false;
+}
+
+bool CMDVeskGyrDeviceController::InitializePowerBit(
+    const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
+{
+    CMDVeskGyrTelegramResetPowerStatus telegram(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
+    return InitExchange(telegram, task, conn, data);
+}
+
+bool CMDVeskGyrDeviceController::InitializePlaneAreas(
+    const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
+{
+    const CMDCommon::ELaserPosition LASER_POSITION_CENTERED = CMDCommon::LASER_POSITION_CENTERED;
+    const CMDCommon::ELaserPosition LASER_POSITION_OK = CMDCommon::LASER_POSITION_OK;
+    const CMDCommon::ELaserPosition LASER_POSITION_END = CMDCommon::LASER_POSITION_END;
+    // The sensor takes half sizes; the ok area is its end area.
+    CMDVeskGyrTelegramSetAreas areas(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
+    for (CMDCommon::EAxis axis : { CMDCommon::AXIS_PLANE_1, CMDCommon::AXIS_PLANE_2 }) {
+        areas.SetXCenterArea(m_Device.GetAreaWidth(LASER_POSITION_CENTERED) * 0.5, axis);
+        areas.SetYCenterArea(m_Device.GetAreaHeight(LASER_POSITION_CENTERED) * 0.5, axis);
+        areas.SetXEndArea(m_Device.GetAreaWidth(LASER_POSITION_OK) * 0.5, axis);
+        areas.SetYEndArea(m_Device.GetAreaHeight(LASER_POSITION_OK) * 0.5, axis);
+    }
+    areas.SetCenteredLaserAngleRange(m_Device.GetLaserAngleRange(LASER_POSITION_CENTERED));
+    areas.SetEndLaserAngleRange(m_Device.GetLaserAngleRange(LASER_POSITION_OK));
+    m_PlaneCalculator.SetAreas(m_Device.GetAreaWidth(LASER_POSITION_CENTERED),
+        m_Device.GetAreaHeight(LASER_POSITION_CENTERED), m_Device.GetAreaWidth(LASER_POSITION_OK),
+        m_Device.GetAreaHeight(LASER_POSITION_OK), m_Device.GetAreaWidth(LASER_POSITION_END),
+        m_Device.GetAreaHeight(LASER_POSITION_END));
+    if (!InitExchange(areas, task, conn, data))
+        return false;
+
+    CMDVeskGyrTelegramSetDetectorAreasEx extended(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
+    for (CMDCommon::EAxis axis : { CMDCommon::AXIS_PLANE_1, CMDCommon::AXIS_PLANE_2 }) {
+        extended.SetXCenterArea(m_Device.GetAreaWidth(LASER_POSITION_CENTERED, axis) * 0.5, axis);
+        extended.SetYCenterArea(m_Device.GetAreaHeight(LASER_POSITION_CENTERED, axis) * 0.5, axis);
+        extended.SetXEndArea(m_Device.GetAreaWidth(LASER_POSITION_OK, axis) * 0.5, axis);
+        extended.SetYEndArea(m_Device.GetAreaHeight(LASER_POSITION_OK, axis) * 0.5, axis);
+    }
+    extended.SetXDirCenterLaserAngleRange(m_Device.GetXDirLaserAngleRange(LASER_POSITION_CENTERED));
+    extended.SetYDirCenterLaserAngleRange(m_Device.GetYDirLaserAngleRange(LASER_POSITION_CENTERED));
+    extended.SetXDirEndLaserAngleRange(m_Device.GetXDirLaserAngleRange(LASER_POSITION_OK));
+    extended.SetYDirEndLaserAngleRange(m_Device.GetYDirLaserAngleRange(LASER_POSITION_OK));
+    extended.SetAllLedAction(static_cast<CMDCommon::EAreaSetting>(m_Device.GetGeometrySetting()));
+    return InitExchange(extended, task, conn, data);
+}
+
+bool CMDVeskGyrDeviceController::InitializeAveraging(
+    const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
+{
+    double averaging = -1.0;
+    m_Device.Obtain();
+    CMDDeviceMeasurementData* actual = m_Device.GetActualMeasurement();
+    if (actual->GetValue(averaging, MD_VALUE_AVERAGING, 1, 0) != CMDCommon::MDERROR_OK) {
+        averaging = VESKGYRCTL_DEFAULT_AVERAGING_S;
+        actual->SetValue(averaging, MD_VALUE_AVERAGING, 1, 0);
+    }
+    m_Device.Release();
+    m_eAveragingMode
+        = averaging == 0.0 ? CMDCommon::AVERAGING_MODE_AUTOMATIC : CMDCommon::AVERAGING_MODE_BLOCK;
+    m_uiMode0Mask = 1;
+    m_dAveragingTime = averaging;
+
+    CMDVeskGyrTelegramSetMeasMode0 mode(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
+    mode.SetAveragingMode(m_eAveragingMode);
+    mode.SetAveragingTime(m_dAveragingTime);
+    mode.SetResultRequestMask(m_uiMode0Mask);
+    return InitExchange(mode, task, conn, data);
+}
+
+CMDCommon::EError CMDVeskGyrDeviceController::ExecuteReset(
+    const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
+{
+    int result = IsAbortOrCancel();
+    if (result != 0)
+        return static_cast<CMDCommon::EError>(result);
+    if (!data) {
+        PostErrorComunicationEvent(task, CMDCommon::MDERROR_COMMUNICATION, nullptr);
+        return CMDCommon::MDERROR_COMMUNICATION;
+    }
+    result = EnsureInitialized(task, conn, data);
+    if (result != 0)
+        return static_cast<CMDCommon::EError>(result);
+
+    CMDVeskGyrTelegramReset reset(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
+    result = TransmitVesk(reset, conn);
+    const int stop = IsAbortOrCancel();
+    if (stop != 0)
+        return static_cast<CMDCommon::EError>(stop);
+    if (result != 0) {
+        PostErrorComunicationEvent(task, static_cast<CMDCommon::EError>(result), data);
+        return static_cast<CMDCommon::EError>(result);
+    }
+    if (reset.IsAnswerNack()) {
+        PostErrorComunicationEvent(task, CMDCommon::MDERROR_COMMUNICATION, data);
+        return CMDCommon::MDERROR_COMMUNICATION;
+    }
+    conn.ClosePort();
+    MSleep(VESKGYRCTL_RESTART_WAIT_MS);
+    if (!InitializeDevice(task, conn, data)) {
+        const int code = IsAbortOrCancel();
+        return static_cast<CMDCommon::EError>(code != 0 ? code : CMDCommon::MDERROR_COMMUNICATION);
+    }
+    PostEventSensor(new CJXEventSensor(
+        task.m_iDeviceId, task.m_iTaskId, data->m_aValueSetMask[0], CJXEventSensor::TASK_STATUS_DONE));
+    m_bEndEventPosted = true;
+    return CMDCommon::MDERROR_OK;
+}
+
+CMDCommon::EError CMDVeskGyrDeviceController::ExecuteClear(
+    const CMDTask&, CMDActiveConnectionManager&, CMDDeviceMeasurementData*)
+{
+    qFatal("CMDVeskGyrDeviceController::ExecuteCLear(). Unsupported task TASK_CLEAR for VESK Gyr sensor");
+    return CMDCommon::MDERROR_NOT_SUPPORTED;
+}
+
+int CMDVeskGyrDeviceController::GetAveragingMode0(const CMDTask& task) const
+{
+    if (task.m_Parameters.IsValueSet(MD_VALUE_AVERAGING_MODE))
+        return task.m_Parameters.GetInt(MD_VALUE_AVERAGING_MODE);
+    return 0;
+}
+
+unsigned int CMDVeskGyrDeviceController::GetMode0Mask(const CJXValueSet& values) const
+{
+    return VeskControllerShared::MaskOf(values,
+        { { 1,
+              { 0, 1, 35, 36, 37, 38, 40, 44, 47, 112, 134, 139, 140, 141, 143, 144, 145, 146, 148, 159,
+                  169 } },
+            { 2, { 107, 108, 154, 155 } }, { 4, { 100, 110, 111, 151, 157, 158 } },
+            { 8, { 113, 114, 115, 117, 153, 161, 162, 163 } } });
+}
+
+unsigned int CMDVeskGyrDeviceController::GetSweepMode0Mask(const CJXValueSet& values) const
+{
+    return VeskControllerShared::MaskOf(values,
+        { { 1, { 170, 171, 172, 176, 177, 178, 179, 180, 190, 197 } }, { 2, { 185, 186 } },
+            { 4, { 188, 189 } }, { 8, { 184, 192, 193, 194 } } });
+}
+
+// Result transfer.
+
+void CMDVeskGyrDeviceController::SetActualCoordData(const CMDVeskGyrTelegramResult0& telegram,
+    const CMDVeskTelegramStatus& status, CMDDeviceMeasurementData* data)
+{
+    CMDVeskResultTransfer::ActualCoord(
+        CMDVeskResultTransfer::FAMILY_VESKGYR, telegram, status, nullptr, nullptr, data);
+}
+
+void CMDVeskGyrDeviceController::SetAverageCoordData(const CMDVeskGyrTelegramResult0& telegram,
+    const CMDVeskTelegramStatus& status, CMDDeviceMeasurementData* data)
+{
+    CMDVeskResultTransfer::AverageCoord(
+        CMDVeskResultTransfer::FAMILY_VESKGYR, telegram, status, nullptr, nullptr, data);
+}
+
+void CMDVeskGyrDeviceController::SetActualAccData(
+    const CMDVeskGyrTelegramResult0& telegram, CMDDeviceMeasurementData* data)
+{
+    CMDVeskResultTransfer::ActualAcc(CMDVeskResultTransfer::FAMILY_VESKGYR, telegram, data);
+}
+
+void CMDVeskGyrDeviceController::SetAverageAccData(
+    const CMDVeskGyrTelegramResult0& telegram, CMDDeviceMeasurementData* data)
+{
+    CMDVeskResultTransfer::AverageAcc(CMDVeskResultTransfer::FAMILY_VESKGYR, telegram, data);
+}
+
+void CMDVeskGyrDeviceController::SetActualLaserData(
+    const CMDVeskGyrTelegramResult0& telegram, CMDDeviceMeasurementData* data)
+{
+    CMDVeskResultTransfer::ActualLaser(telegram, data);
+}
+
+void CMDVeskGyrDeviceController::SetAverageLaserData(
+    const CMDVeskGyrTelegramResult0& telegram, CMDDeviceMeasurementData* data)
+{
+    CMDVeskResultTransfer::AverageLaser(telegram, data);
+}
+
+void CMDVeskGyrDeviceController::SetActualAdaptData(const CMDVeskGyrTelegramResult0& telegram,
+    const CMDVeskTelegramStatus& status, CMDDeviceMeasurementData* data)
+{
+    CMDVeskResultTransfer::ActualAdapt(CMDVeskResultTransfer::FAMILY_VESKGYR, telegram, status, data);
+}
+
+void CMDVeskGyrDeviceController::SetAverageAdaptData(const CMDVeskGyrTelegramResult0& telegram,
+    const CMDVeskTelegramStatus& status, CMDDeviceMeasurementData* data)
+{
+    CMDVeskResultTransfer::AverageAdapt(CMDVeskResultTransfer::FAMILY_VESKGYR, telegram, status, data);
+}
+
+void CMDVeskGyrDeviceController::SetSweepActualCoordData(const CMDVeskGyrTelegramSweepResult& telegram,
+    const CMDVeskTelegramStatus& status, CMDDeviceMeasurementData* data)
+{
+    CMDVeskResultTransfer::SweepActualCoord(
+        CMDVeskResultTransfer::FAMILY_VESKGYR, telegram, status, nullptr, nullptr, data);
+}
+
+void CMDVeskGyrDeviceController::SetSweepCoordData(const CMDVeskGyrTelegramSweepResult& telegram,
+    const CMDVeskTelegramStatus& status, int i, int base, CMDDeviceMeasurementData* data)
+{
+    CMDVeskResultTransfer::SweepCoord(CMDVeskResultTransfer::FAMILY_VESKGYR, telegram, status, i, base, data);
+}
+
+void CMDVeskGyrDeviceController::SetSweepActualAccData(
+    const CMDVeskGyrTelegramSweepResult& telegram, CMDDeviceMeasurementData* data)
+{
+    CMDVeskResultTransfer::SweepActualAcc(CMDVeskResultTransfer::FAMILY_VESKGYR, telegram, data);
+}
+
+void CMDVeskGyrDeviceController::SetSweepActualLaserData(
+    const CMDVeskGyrTelegramSweepResult& telegram, CMDDeviceMeasurementData* data)
+{
+    CMDVeskResultTransfer::SweepActualLaser(telegram, data);
+}
+
+void CMDVeskGyrDeviceController::SetSweepActualAdaptData(
+    const CMDVeskGyrTelegramSweepResult& telegram, CMDDeviceMeasurementData* data)
+{
+    CMDVeskResultTransfer::SweepActualAdapt(CMDVeskResultTransfer::FAMILY_VESKGYR, telegram, data);
+}
+
+void CMDVeskGyrDeviceController::SetSweepAccData(
+    const CMDVeskGyrTelegramSweepResult& telegram, int i, int base, CMDDeviceMeasurementData* data)
+{
+    CMDVeskResultTransfer::SweepAcc(CMDVeskResultTransfer::FAMILY_VESKGYR, telegram, i, base, data);
+}
+
+void CMDVeskGyrDeviceController::SetSweepLaserData(
+    const CMDVeskGyrTelegramSweepResult& telegram, int i, int base, CMDDeviceMeasurementData* data)
+{
+    CMDVeskResultTransfer::SweepLaser(telegram, i, base, data);
+}
+
+void CMDVeskGyrDeviceController::SetSweepAdaptData(
+    const CMDVeskGyrTelegramSweepResult& telegram, int i, int base, CMDDeviceMeasurementData* data)
+{
+    CMDVeskResultTransfer::SweepAdapt(CMDVeskResultTransfer::FAMILY_VESKGYR, telegram, i, base, data);
+}
+
+// Take tasks.
+
+const int CMDVeskGyrDeviceController::m_aValuesCheckOrder[71] = { 139, 140, 141, 169, 143, 144, 145, 146, 148,
+    149, 150, 151, 152, 153, 154, 155, 157, 158, 159, 160, 161, 162, 163, 165, 0, 1, 44, 134, 35, 36, 37, 38,
+    47, 97, 99, 100, 106, 138, 107, 108, 110, 111, 112, 113, 114, 115, 117, 55, 56, 57, 58, 62, 60, 101, 102,
+    103, 104, 105, 121, 122, 123, 124, 125, 126, 127, 128, 129, 131, 132, 130, 40 };
+
+int CMDVeskGyrDeviceController::ExchangeVesk(
+    CMDVeskTelegram& telegram, CMDActiveConnectionManager& conn, bool repeatOnNack)
+{
+    for (int attempt = 0;; ++attempt) {
+        const int result = TransmitVesk(telegram, conn);
+        const int stop = IsAbortOrCancel();
+        if (stop != 0)
+            return stop;
+        if (result != 0)
+            return result;
+        if (!telegram.IsAnswerNack())
+            return CMDCommon::MDERROR_OK;
+        if (!repeatOnNack || attempt > 0)
+            return CMDCommon::MDERROR_COMMUNICATION;
+    }
+}
+
+int CMDVeskGyrDeviceController::SendMode0(CMDActiveConnectionManager& conn)
+{
+    CMDVeskGyrTelegramSetMeasMode0 mode(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
+    mode.SetAveragingMode(m_eAveragingMode);
+    mode.SetResultRequestMask(m_uiMode0Mask);
+    mode.SetAveragingTime(m_dAveragingTime);
+    return ExchangeVesk(mode, conn, false);
+}
+
+void CMDVeskGyrDeviceController::SetActualBlocks(const CMDVeskGyrTelegramResult0& telegram,
+    const CMDVeskTelegramStatus& status, CMDDeviceMeasurementData* data)
+{
+    SetActualCoordData(telegram, status, data);
+    SetActualAccData(telegram, data);
+    SetActualLaserData(telegram, data);
+    SetActualAdaptData(telegram, status, data);
+}
+
+void CMDVeskGyrDeviceController::SetAverageBlocks(const CMDVeskGyrTelegramResult0& telegram,
+    const CMDVeskTelegramStatus& status, CMDDeviceMeasurementData* data)
+{
+    SetAverageCoordData(telegram, status, data);
+    SetAverageLaserData(telegram, data);
+    SetAverageAccData(telegram, data);
+    SetAverageAdaptData(telegram, status, data);
+}
+
+void CMDVeskGyrDeviceController::RemoveActualValues(CMDDeviceMeasurementData& data)
+{
+    VeskControllerShared::RemovePairs(data,
+        { { 35, 1 }, { 36, 1 }, { 36, 2 }, { 37, 1 }, { 0, 1 }, { 1, 1 }, { 0, 2 }, { 1, 2 }, { 44, 1 },
+            { 38, 1 }, { 100, 1 }, { 112, 1 }, { 112, 2 }, { 110, 1 }, { 111, 1 }, { 107, 1 }, { 108, 1 },
+            { 113, 1 }, { 114, 1 }, { 113, 2 }, { 114, 2 }, { 115, 1 }, { 117, 1 } });
+}
+
+CMDCommon::EError CMDVeskGyrDeviceController::ExecuteTake(
+    const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
+{
+    using namespace VeskControllerShared;
+    int stop = IsAbortOrCancel();
+    if (stop != 0)
+        return static_cast<CMDCommon::EError>(stop);
+    // A system take serves the automatic events.
+    CJXValueSet request = task.m_eMeasurementType != CMDCommon::MEASUREMENT_TYPE_SYSTEM
+        ? task.m_ValueSet
+        : GetAutoMeasureMask();
+    const int ready = EnsureInitialized(task, conn, data);
+    if (ready != 0)
+        return static_cast<CMDCommon::EError>(ready);
+
+    int result = CMDCommon::MDERROR_OK;
+    for (int id : m_aValuesCheckOrder) {
+        stop = IsAbortOrCancel();
+        if (stop != 0)
+            return static_cast<CMDCommon::EError>(stop);
+        if (result != 0 || request.IsClear())
+            break;
+        const EMDValue value = static_cast<EMDValue>(id);
+        if (!request.IsSet(value))
+            continue;
+        switch (TakeGroupOf(id)) {
+        case TAKE_GROUP_POINT:
+        case TAKE_GROUP_AVERAGED_POINT: {
+            const CJXValueSet served = CMDVeskGyrTelegramResult0::GetSupportedValuesSet();
+            const CJXValueSet sub = request * served;
+            request -= served;
+            result = TakeGroupOf(id) == TAKE_GROUP_POINT ? ExecuteTakePoint(task, conn, data, sub)
+                                                         : ExecuteTakeAveragedPoint(task, conn, data, sub);
+            break;
+        }
+        case TAKE_GROUP_KOBBEL_POWER:
+            request.Clear(MD_VALUE_KOBBEL_BATTERY_LEVEL);
+            result = ExecuteTakeKobbelPower(task, conn, data);
+            break;
+        case TAKE_GROUP_VERSION:
+            request -= CMDVeskGyrTelegramDevInfo::GetSupportedValuesSet();
+            result = ExecuteTakeVersion(conn, data);
+            break;
+        case TAKE_GROUP_LASER_INFO:
+            request -= CMDVeskGyrTelegramLaserInfo::GetSupportedValuesSet();
+            result = ExecuteTakeLaserInfo(conn, data);
+            break;
+        case TAKE_GROUP_AREAS:
+            request -= CMDVeskGyrTelegramGetAreas::GetSupportedValuesSet();
+            request -= CMDVeskGyrTelegramGetDetectorAreasEx::GetSupportedValuesSet();
+            result = ExecuteTakeAreas(conn, data);
+            break;
+        default:
+            qFatal("CMDVeskGyrDeviceController::ExecuteTake - Take value that is not supported.");
+            break;
+        }
+    }
+    if (result == CMDCommon::MDERROR_COMMUNICATION) {
+        PostErrorComunicationEvent(task, CMDCommon::MDERROR_COMMUNICATION, data);
+        return CMDCommon::MDERROR_COMMUNICATION;
+    }
+    stop = IsAbortOrCancel();
+    if (stop != 0)
+        return static_cast<CMDCommon::EError>(stop);
+    if (result != 0) {
+        PostErrorComunicationEvent(task, static_cast<CMDCommon::EError>(result), data);
+        return static_cast<CMDCommon::EError>(result);
+    }
+    if (!request.IsClear()) {
+        qDebug("typeSet %s", qPrintable(request.DebugGetNames()));
+        qFatal("Not all of MD_VALUEs supported by VeskGyr");
+        return CMDCommon::MDERROR_NOT_SUPPORTED;
+    }
+    if (data)
+        PostEventSensor(new CJXEventSensor(
+            task.m_iDeviceId, task.m_iTaskId, data->m_aValueSetMask[0], CJXEventSensor::TASK_STATUS_DONE));
+    m_bEndEventPosted = true;
+    return CMDCommon::MDERROR_OK;
+}
+
+int CMDVeskGyrDeviceController::ExecuteTakePoint(
+    const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data, CJXValueSet sub)
+{
+    int result = IsAbortOrCancel();
+    if (result != 0)
+        return result;
+    if (!data)
+        return CMDCommon::MDERROR_COMMUNICATION;
+    const unsigned int mask = GetMode0Mask(sub);
+    if (mask != m_uiMode0Mask) {
+        m_uiMode0Mask = mask;
+        result = SendMode0(conn);
+        if (result != 0)
+            return result;
+    }
+    CMDVeskGyrTelegramResult0 answer(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
+    result = ExchangeVesk(answer, conn, true);
+    if (result != 0)
+        return result;
+    CMDVeskTelegramStatus status(answer.GetSystemStatus(), answer.GetResultStatus());
+
+    if (status.IsResetBit()) {
+        // The sensor restarted: set it up again and ask once more.
+        if (!InitializeDevice(task, conn, data)) {
+            const int stop = IsAbortOrCancel();
+            return stop != 0 ? stop : CMDCommon::MDERROR_COMMUNICATION;
+        }
+        m_uiMode0Mask = GetMode0Mask(sub);
+        result = SendMode0(conn);
+        if (result != 0)
+            return result;
+        answer.SetRequestTcnNum(NextTcn());
+        result = TransmitVesk(answer, conn);
+        const int stop = IsAbortOrCancel();
+        if (stop != 0)
+            return stop;
+        if (result != 0)
+            return result;
+        status = CMDVeskTelegramStatus(answer.GetSystemStatus(), answer.GetResultStatus());
+        if (status.IsResetBit())
+            return CMDCommon::MDERROR_COMMUNICATION;
+    }
+
+    CMDStatusSet deviceStatus = StatusOf({ CMDCommon::DEVICE_STATUS_DEVICE_READY });
+    if (status.IsSensorError()) {
+        deviceStatus << CMDCommon::DEVICE_STATUS_SENSOR_ERROR;
+        StoreStatus(deviceStatus, data);
+        return CMDCommon::MDERROR_COMMUNICATION;
+    }
+    StoreStatus(deviceStatus, nullptr);
+    data->SetValue(status.GetSensorBattStatus(), MD_VALUE_BATTERY_LEVEL, 1, 0);
+    data->SetValue(status.GetLaserBattStatus(), MD_VALUE_LASER_BATTERY_LEVEL, 1, 0);
+    if (status.IsResultOk())
+        SetActualBlocks(answer, status, data);
+    deviceStatus << status.GetDeviceStatus();
+    data->SetValue(deviceStatus, MD_VALUE_DEVICE_STATUS, 1, 0);
+    return CMDCommon::MDERROR_OK;
+}
+
+int CMDVeskGyrDeviceController::ExecuteTakeAveragedPoint(
+    const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data, CJXValueSet sub)
+{
+    int result = IsAbortOrCancel();
+    if (result != 0)
+        return result;
+    if (!data)
+        return CMDCommon::MDERROR_COMMUNICATION;
+
+    double averaging = VESKGYRCTL_DEFAULT_AVERAGING_S;
+    m_Device.Obtain();
+    if (m_Device.GetActualMeasurement()->GetValue(averaging, MD_VALUE_AVERAGING, 1, 0)
+        != CMDCommon::MDERROR_OK) {
+        qWarning(
+            "The averaging value must be set in initialization for VeskGyr sensor. There must be an error.");
+        averaging = VESKGYRCTL_DEFAULT_AVERAGING_S;
+        m_Device.GetActualMeasurement()->SetValue(averaging, MD_VALUE_AVERAGING, 1, 0);
+    }
+    m_Device.Release();
+    int mode = GetAveragingMode0(task);
+    const unsigned int mask = GetMode0Mask(sub);
+    if (averaging == 0.0)
+        mode = CMDCommon::AVERAGING_MODE_AUTOMATIC;
+    // Block and automatic averaging start anew with every request.
+    const bool restart
+        = mode == CMDCommon::AVERAGING_MODE_BLOCK || mode == CMDCommon::AVERAGING_MODE_AUTOMATIC;
+    if (restart || mode != m_eAveragingMode || mask != m_uiMode0Mask || averaging != m_dAveragingTime) {
+        m_eAveragingMode = static_cast<CMDCommon::EAveragingMode>(mode);
+        m_uiMode0Mask = mask;
+        m_dAveragingTime = averaging;
+        result = SendMode0(conn);
+        if (result != 0)
+            return result;
+    }
+
+    VeskControllerShared::SAveragedSchedule schedule(
+        VeskControllerShared::PollIntervalMs(task, VESKGYRCTL_AVERAGED_POLL_MS), averaging, m_eAveragingMode);
+    CMDVeskTelegramStatus last(0, 0);
+    do {
+        CMDStatusSet deviceStatus(CMDCommon::DEVICE_STATUS_COUNT);
+        result = IsAbortOrCancel();
+        if (result != 0)
+            return result;
+        MSleep(schedule.pause);
+        CMDVeskGyrTelegramResult0 answer(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
+        result = ExchangeVesk(answer, conn, true);
+        if (result != 0)
+            return result;
+        const CMDVeskTelegramStatus actual(answer.GetSystemStatus(), answer.GetResultStatus());
+        const CMDVeskTelegramStatus average(answer.GetSystemStatus(), answer.GetAvgResultStatus());
+        if (actual.IsSensorError()) {
+            data->Reset();
+            deviceStatus << CMDCommon::DEVICE_STATUS_SENSOR_ERROR;
+            data->SetValue(deviceStatus, MD_VALUE_DEVICE_STATUS, 1, 0);
+            return CMDCommon::MDERROR_COMMUNICATION;
+        }
+        data->SetValue(actual.GetSensorBattStatus(), MD_VALUE_BATTERY_LEVEL, 1, 0);
+        data->SetValue(actual.GetLaserBattStatus(), MD_VALUE_LASER_BATTERY_LEVEL, 1, 0);
+        if (average.IsResultOk()) {
+            deviceStatus << CMDCommon::DEVICE_STATUS_DEVICE_READY;
+            data->SetValue(average.GetSensorBattStatus(), MD_VALUE_AVERAGED_BATTERY_LEVEL, 1, 0);
+            data->SetValue(average.GetLaserBattStatus(), MD_VALUE_AVERAGED_LASER_BATTERY_LEVEL, 1, 0);
+            data->SetValue(static_cast<int>(answer.GetAvgTimestamp()), MD_VALUE_AVERAGED_TIMESTAMP, 1, 0);
+            SetAverageBlocks(answer, average, data);
+            deviceStatus << average.GetDeviceStatus();
+            data->SetValue(deviceStatus, MD_VALUE_DEVICE_STATUS, 1, 0);
+            if (actual.IsResultOk())
+                SetActualBlocks(answer, actual, data);
+            else
+                RemoveActualValues(*data);
+            return CMDCommon::MDERROR_OK;
+        }
+        if (actual.IsResultOk()) {
+            deviceStatus << CMDCommon::DEVICE_STATUS_DEVICE_READY;
+            SetActualBlocks(answer, actual, data);
+            deviceStatus << actual.GetDeviceStatus();
+            data->SetValue(deviceStatus, MD_VALUE_DEVICE_STATUS, 1, 0);
+            PostEventSensor(new CJXEventSensor(task.m_iDeviceId, task.m_iTaskId, data->m_aValueSetMask[0],
+                CJXEventSensor::TASK_STATUS_INTERIM));
+        } else {
+            RemoveActualValues(*data);
+        }
+        result = IsAbortOrCancel();
+        if (result != 0)
+            return result;
+        last = average;
+    } while (schedule.Next());
+
+    qWarning("There is Invalid bit marked for too long - this situation should not happen");
+    CMDStatusSet deviceStatus = StatusOf({ CMDCommon::DEVICE_STATUS_DEVICE_READY });
+    data->SetValue(last.GetSensorBattStatus(), MD_VALUE_AVERAGED_BATTERY_LEVEL, 1, 0);
+    data->SetValue(last.GetLaserBattStatus(), MD_VALUE_AVERAGED_LASER_BATTERY_LEVEL, 1, 0);
+    deviceStatus << last.GetDeviceStatus();
+    data->SetValue(deviceStatus, MD_VALUE_DEVICE_STATUS, 1, 0);
+    return CMDCommon::MDERROR_OK;
+}
+
+int CMDVeskGyrDeviceController::ExecuteTakeVersion(
+    CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
+{
+    int result = IsAbortOrCancel();
+    if (result != 0)
+        return result;
+    if (!data)
+        return CMDCommon::MDERROR_COMMUNICATION;
+    CMDVeskGyrTelegramDevInfo answer(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
+    CMDStatusSet status = VeskControllerShared::SubTakeStatus(data);
+    result = ExchangeVesk(answer, conn, true);
+    if (result != 0)
+        return result;
+    m_iAppVersion = answer.GetRawAppSoftwareVersion();
+    status << CMDCommon::DEVICE_STATUS_DEVICE_READY;
+    m_Device.Obtain();
+    VeskControllerShared::StoreVersion(answer, status, *data);
+    VeskControllerShared::StoreVersion(answer, status, *m_Device.GetActualMeasurement());
+    m_Device.Release();
+    return CMDCommon::MDERROR_OK;
+}
+
+int CMDVeskGyrDeviceController::ExecuteTakeLaserInfo(
+    CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
+{
+    int result = IsAbortOrCancel();
+    if (result != 0)
+        return result;
+    if (!data)
+        return CMDCommon::MDERROR_COMMUNICATION;
+    CMDVeskGyrTelegramLaserInfo answer(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
+    CMDStatusSet status = VeskControllerShared::SubTakeStatus(data);
+    result = ExchangeVesk(answer, conn, true);
+    if (result != 0)
+        return result;
+    status << CMDCommon::DEVICE_STATUS_DEVICE_READY;
+    m_Device.Obtain();
+    VeskControllerShared::StoreLaserInfo(answer, status, *data);
+    m_Device.Release();
+    return CMDCommon::MDERROR_OK;
+}
+
+int CMDVeskGyrDeviceController::ExecuteTakeAreas(
+    CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
+{
+    int result = IsAbortOrCancel();
+    if (result != 0)
+        return result;
+    if (!data)
+        return CMDCommon::MDERROR_COMMUNICATION;
+    CMDStatusSet status = VeskControllerShared::SubTakeStatus(data);
+    VeskControllerShared::VeskAreaWriter<CMDVeskGyrDevice> writer(m_Device, *data);
+    // The extended request first; a sensor that cannot answer it gets the
+    // basic one.
+    CMDVeskGyrTelegramGetDetectorAreasEx extended(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
+    result = TransmitVesk(extended, conn);
+    int stop = IsAbortOrCancel();
+    if (stop != 0)
+        return stop;
+    if (result == 0) {
+        if (extended.IsAnswerNack()) {
+            result = ExchangeVesk(extended, conn, false);
+            if (result != 0)
+                return result;
+        }
+        status << CMDCommon::DEVICE_STATUS_DEVICE_READY;
+        m_Device.Obtain();
+        data->SetValue(status, MD_VALUE_DEVICE_STATUS, 1, 0);
+        writer.Extended(extended);
+    } else {
+        CMDVeskGyrTelegramGetAreas basic(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
+        result = ExchangeVesk(basic, conn, true);
+        if (result != 0)
+            return result;
+        status << CMDCommon::DEVICE_STATUS_DEVICE_READY;
+        m_Device.Obtain();
+        data->SetValue(status, MD_VALUE_DEVICE_STATUS, 1, 0);
+        writer.Basic(basic);
+    }
+    m_Device.GetActualMeasurement()->SetValue(status, MD_VALUE_DEVICE_STATUS, 1, 0);
+    m_Device.Release();
+    m_PlaneCalculator.SetAreas(m_Device.GetAreaWidth(CMDCommon::LASER_POSITION_CENTERED),
+        m_Device.GetAreaHeight(CMDCommon::LASER_POSITION_CENTERED),
+        m_Device.GetAreaWidth(CMDCommon::LASER_POSITION_OK),
+        m_Device.GetAreaHeight(CMDCommon::LASER_POSITION_OK),
+        m_Device.GetAreaWidth(CMDCommon::LASER_POSITION_END),
+        m_Device.GetAreaHeight(CMDCommon::LASER_POSITION_END));
+    return CMDCommon::MDERROR_OK;
+}
+
+int CMDVeskGyrDeviceController::ExecuteTakeKobbelPower(
+    const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
+{
+    int level = -1;
+    int result = IsAbortOrCancel();
+    if (result != 0)
+        return result;
+    if (!data)
+        return CMDCommon::MDERROR_COMMUNICATION;
+    CMDStatusSet status = VeskControllerShared::SubTakeStatus(data);
+    status << CMDCommon::DEVICE_STATUS_DEVICE_READY;
+    if (!CJXPort::IsRadioPort(task.m_ePort)) {
+        // No adapter box on the cable.
+        m_Device.Obtain();
+        m_Device.GetActualMeasurement()->Reset(MD_VALUE_KOBBEL_BATTERY_LEVEL, 1);
+        data->Reset(MD_VALUE_KOBBEL_BATTERY_LEVEL, 1);
+        m_Device.GetActualMeasurement()->SetValue(status, MD_VALUE_DEVICE_STATUS, 1, 0);
+        data->SetValue(status, MD_VALUE_DEVICE_STATUS, 1, 0);
+        m_Device.Release();
+        return CMDCommon::MDERROR_OK;
+    }
+    // The automatic takes read the box's battery only every ten minutes.
+    if (task.m_eMeasurementType == CMDCommon::MEASUREMENT_TYPE_SYSTEM && !m_ChargeStateTimer.isNull()
+        && ChargeStateElapsedMs() <= VESKGYRCTL_CHARGE_STATE_PERIOD_MS) {
+        m_Device.Obtain();
+        m_Device.GetActualMeasurement()->SetValue(status, MD_VALUE_DEVICE_STATUS, 1, 0);
+        data->SetValue(status, MD_VALUE_DEVICE_STATUS, 1, 0);
+        m_Device.Release();
+        return CMDCommon::MDERROR_OK;
+    }
+    CMDDevice* device = GetDevice();
+    CMDKobbelDeviceController* box = device ? device->GetKobbelController() : nullptr;
+    if (!box)
+        return CMDCommon::MDERROR_OUT_OF_MEMORY;
+    const int charge = box->ExecuteChargeState(conn, level);
+    result = IsAbortOrCancel();
+    if (result != 0)
+        return result;
+    RestartChargeStateTimer();
+    m_Device.Obtain();
+    for (CMDDeviceMeasurementData* target : { m_Device.GetActualMeasurement(), data }) {
+        if (charge == 0)
+            target->SetValue(level, MD_VALUE_KOBBEL_BATTERY_LEVEL, 1, 0);
+        else
+            target->Reset(MD_VALUE_KOBBEL_BATTERY_LEVEL, 1);
+    }
+    m_Device.GetActualMeasurement()->SetValue(status, MD_VALUE_DEVICE_STATUS, 1, 0);
+    data->SetValue(status, MD_VALUE_DEVICE_STATUS, 1, 0);
+    m_Device.Release();
+    return CMDCommon::MDERROR_OK;
+}
+
+// Sweep tasks.
+
+CMDCommon::EError CMDVeskGyrDeviceController::PrepareStartEvents(
+    const CMDTask&, CMDActiveConnectionManager&, CMDDeviceMeasurementData*)
+{
+    return CMDCommon::MDERROR_NOT_SUPPORTED;
+}
+
+CMDCommon::EError CMDVeskGyrDeviceController::ExecuteStartSweep(
+    const CMDTask&, CMDActiveConnectionManager&, CMDDeviceMeasurementData*)
+{
+    return CMDCommon::MDERROR_NOT_SUPPORTED;
+}
+
+// Settings tasks.
+
+CMDCommon::EError CMDVeskGyrDeviceController::ExecuteSet(
+    const CMDTask&, CMDActiveConnectionManager&, CMDDeviceMeasurementData*)
+{
+    return CMDCommon::MDERROR_NOT_SUPPORTED;
+}
+
+// Firmware update.
+
+CMDCommon::EError CMDVeskGyrDeviceController::ExecuteFwUpdate(
+    const CMDTask&, CMDActiveConnectionManager&, CMDDeviceMeasurementData*)
+{
+    return CMDCommon::MDERROR_NOT_SUPPORTED;
+}
+
+void CMDVeskGyrDeviceController::RestartChargeStateTimer()
+{
+    m_ChargeStateTimer = QTime::fromMSecsSinceStartOfDay(
+        static_cast<int>(CMDCpuTaskThread::s_pfnClockMs() % VESKGYRCTL_DAY_MS));
+}
+
+long long CMDVeskGyrDeviceController::ChargeStateElapsedMs() const
+{
+    const long long now = CMDCpuTaskThread::s_pfnClockMs() % VESKGYRCTL_DAY_MS;
+    return (now - m_ChargeStateTimer.msecsSinceStartOfDay() + VESKGYRCTL_DAY_MS) % VESKGYRCTL_DAY_MS;
 }

@@ -1,53 +1,132 @@
 #include "frame/popups/CJXMessageBox.h"
 
 #include "frame/app/CJXStatusBarWidget.h"
+#include "frame/popups/CJXListWidget.h"
+#include "frame/popups/CJXOptionListItem.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 #include "translate/CITranslator.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
+#include <QLayout>
+#include <QMargins>
+#include <QRect>
+#include <QSizePolicy>
+#include <QSpacerItem>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QtGlobal>
+
+#include <cmath>
 
 namespace {
 
 const int MESSAGE_BOX_SCREEN_WIDTH = 320;
 const int MESSAGE_BOX_SCREEN_HEIGHT = 240;
+const int MESSAGE_BOX_MAX_LIST_WIDTH = 290;
 const int MESSAGE_BOX_HINT_TEXT = 3050;
 const int MESSAGE_BOX_STATUS_TEXT = 3051;
 const int MESSAGE_BOX_FIRST_BUTTON_TEXT = 3052;
+const int MESSAGE_BOX_TEXT_FLAGS = Qt::AlignLeft | Qt::TextWordWrap;
+
+// Width and height of a block three times as wide as high holding the
+// label's text at its current size.
+QSize MessageBoxThreeToOne(const QLabel* label)
+{
+    const QRect bounds = QFontMetrics(label->font())
+                             .boundingRect(QRect(0, 0, label->width(), label->height()),
+                                 MESSAGE_BOX_TEXT_FLAGS, label->text());
+    const double area = double(bounds.width()) * double(bounds.height());
+    const int h = int(std::ceil(std::sqrt(area / 3.0)));
+    const int w = int(std::ceil(h * 3.0));
+    return QSize(w, h);
+}
 
 } // namespace
+
+void Ui_CJXMessageBox::setupUi(QWidget* CJXMessageBox)
+{
+    if (CJXMessageBox->objectName().isEmpty())
+        CJXMessageBox->setObjectName(QStringLiteral("CJXMessageBox"));
+    CJXMessageBox->resize(360, 371);
+    QSizePolicy boxPolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
+    boxPolicy.setHeightForWidth(CJXMessageBox->sizePolicy().hasHeightForWidth());
+    CJXMessageBox->setSizePolicy(boxPolicy);
+    vboxLayout = new QVBoxLayout(CJXMessageBox);
+    vboxLayout->setSpacing(4);
+    vboxLayout->setContentsMargins(6, 6, 6, 6);
+    vboxLayout->setObjectName(QStringLiteral("vboxLayout"));
+    hboxLayout = new QHBoxLayout();
+    hboxLayout->setSpacing(6);
+    hboxLayout->setContentsMargins(0, 0, 0, 0);
+    hboxLayout->setObjectName(QStringLiteral("hboxLayout"));
+    m_pLIcon = new QLabel(CJXMessageBox);
+    m_pLIcon->setObjectName(QStringLiteral("m_pLIcon"));
+    m_pLIcon->setSizePolicy(QSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum));
+    m_pLIcon->setPixmap(QPixmap());
+    m_pLIcon->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    hboxLayout->addWidget(m_pLIcon);
+    m_pLText = new QLabel(CJXMessageBox);
+    m_pLText->setObjectName(QStringLiteral("m_pLText"));
+    m_pLText->setSizePolicy(QSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Minimum));
+    m_pLText->setMaximumSize(QSize(240, 180));
+    m_pLText->setWordWrap(true);
+    hboxLayout->addWidget(m_pLText);
+    vboxLayout->addLayout(hboxLayout);
+    hboxLayout1 = new QHBoxLayout();
+    hboxLayout1->setSpacing(6);
+    hboxLayout1->setContentsMargins(0, 0, 0, 0);
+    hboxLayout1->setObjectName(QStringLiteral("hboxLayout1"));
+    spacerItem = new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
+    hboxLayout1->addItem(spacerItem);
+    m_pLWList = new CJXListWidget(CJXMessageBox);
+    m_pLWList->setObjectName(QStringLiteral("m_pLWList"));
+    hboxLayout1->addWidget(m_pLWList);
+    spacerItem1 = new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
+    hboxLayout1->addItem(spacerItem1);
+    vboxLayout->addLayout(hboxLayout1);
+    retranslateUi(CJXMessageBox);
+    const QSize size = QSize(360, 371).expandedTo(CJXMessageBox->minimumSizeHint());
+    CJXMessageBox->resize(size);
+}
+
+void Ui_CJXMessageBox::retranslateUi(QWidget* CJXMessageBox)
+{
+    CJXMessageBox->setWindowTitle(QStringLiteral("Form"));
+    m_pLText->setText(QStringLiteral("Message text"));
+}
 
 bool CJXMessageBox::s_bVisible = false;
 int CJXMessageBox::s_iTimeoutStepMs = 1000;
 
 CJXMessageBox::CJXMessageBox(QWidget* parent)
-    : CJXModalWindow(parent, parent ? Qt::SubWindow : Qt::WindowFlags())
+    : CJXPopUp(parent)
 {
-    setObjectName(QStringLiteral("CJXMessageBox"));
-    auto* column = new QVBoxLayout(this);
-    column->setSpacing(4);
-    column->setContentsMargins(6, 6, 6, 6);
-    auto* row = new QHBoxLayout();
-    row->setSpacing(6);
-    m_pLIcon = new QLabel(this);
-    m_pLIcon->setObjectName(QStringLiteral("m_pLIcon"));
-    m_pLIcon->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_pLText = new QLabel(this);
-    m_pLText->setObjectName(QStringLiteral("m_pLText"));
-    m_pLText->setWordWrap(true);
-    m_pLText->setMaximumSize(240, 180);
-    m_pLText->setFont(CDSDisplayScheme::GetFont(10));
-    row->addWidget(m_pLIcon);
-    row->addWidget(m_pLText);
-    column->addLayout(row);
+    setupUi(this);
+    setFocusProxy(m_pLWList);
+    m_bCenterToParent = false;
+    m_bConsumeFunctionKeys = false;
+    m_bOnlyTimeoutWorks = false;
     m_pTimer = new QTimer(this);
-    connect(m_pTimer, &QTimer::timeout, this, &CJXMessageBox::slotTimeoutTimer);
+    // A precise timer never fires early, so a tick counts a whole second.
+    m_pTimer->setTimerType(Qt::PreciseTimer);
+    m_iDefaultOption = 0;
+    m_iTimeout = 0;
+    m_pLWList->setFont(CDSDisplayScheme::GetFont(10));
+    m_pLText->setFont(CDSDisplayScheme::GetFont(10));
     setMaximumSize(MESSAGE_BOX_SCREEN_WIDTH, MESSAGE_BOX_SCREEN_HEIGHT);
+    connect(m_pLWList, &CJXListWidget::signalItemActivated, this, &CJXMessageBox::slotItemActivated);
+    connect(m_pLWList, &CJXListWidget::signalSelectionChanged, this, &CJXMessageBox::slotSelectionChanged);
+    connect(m_pTimer, &QTimer::timeout, this, &CJXMessageBox::slotTimeoutTimer);
 }
 
-CJXMessageBox::~CJXMessageBox() = default;
+CJXMessageBox::~CJXMessageBox()
+{
+    if (m_pTimer && !m_pTimer->parent())
+        delete m_pTimer;
+}
 
 void CJXMessageBox::SetText(const QString& text)
 {
@@ -66,27 +145,52 @@ void CJXMessageBox::SetIcon(const QPixmap& icon)
 
 void CJXMessageBox::AddOption(int id, const QPixmap& icon, const QString& text, const QString& hint)
 {
-    const QString shown = hint.isNull() ? CITranslator::Str(MESSAGE_BOX_HINT_TEXT).arg(text) : hint;
-    m_options.append(Option { id, icon, text, shown });
+    CJXOptionListItem& item = m_options.AddItem(id, text, QIcon(icon), nullptr, 0, -1);
+    item.m_strHint = hint.isNull() ? CITranslator::Str(MESSAGE_BOX_HINT_TEXT).arg(text) : hint;
 }
 
 QList<int> CJXMessageBox::GetOptionIds() const
 {
     QList<int> ids;
-    for (const Option& option : m_options)
-        ids.append(option.id);
+    for (const CJXOptionListItem& item : m_options.m_items)
+        ids.append(item.m_iId);
     return ids;
 }
 
 int CJXMessageBox::Execute()
 {
     s_bVisible = true;
-    if (m_iTimeout > 0) {
-        m_iStepsDone = 0;
-        m_pTimer->start(s_iTimeoutStepMs);
+    m_bSkinLoaded = SetupSkin();
+    if (m_pLWList) {
+        m_pLWList->SetContent(m_options, Qt::Vertical);
+        const int index = m_options.IndexById(m_iDefaultOption);
+        m_pLWList->SetSelectedItem(index >= 0 ? index : 0);
+        const QSize content = m_pLWList->GetContentSize();
+        m_pLWList->setFixedSize(
+            qMin(content.width() + TIMEOUT_MARGIN, MESSAGE_BOX_MAX_LIST_WIDTH), content.height());
+        m_pLWList->StretchContent();
     }
-    adjustSize();
-    move((MESSAGE_BOX_SCREEN_WIDTH - width()) / 2, (MESSAGE_BOX_SCREEN_HEIGHT - height()) / 2);
+    const QPixmap* icon = m_pLIcon->pixmap();
+    if (icon && !icon->isNull())
+        m_pLIcon->setMinimumSize(icon->size());
+    if (m_iTimeout > 0) {
+        m_startTime.start();
+        m_pTimer->start(s_iTimeoutStepMs);
+        UpdateTimeout(m_iTimeout);
+    }
+    setMaximumSize(MESSAGE_BOX_SCREEN_WIDTH, MESSAGE_BOX_SCREEN_HEIGHT);
+    layout()->invalidate();
+    layout()->activate();
+    m_pLIcon->setFixedSize(icon && !icon->isNull() ? icon->size() : QSize(0, 0));
+    setFixedSize(MinimumSize());
+    m_pLText->setMinimumWidth(qMax(0, width() - m_pLIcon->width() - 50));
+    QWidget* owner = parentWidget();
+    if (m_bCenterToParent && owner)
+        move((owner->width() - width()) / 2, (owner->height() - height()) / 2);
+    else
+        move((MESSAGE_BOX_SCREEN_WIDTH - width()) / 2, (MESSAGE_BOX_SCREEN_HEIGHT - height()) / 2);
+    updateGeometry();
+    setFocusProxy(m_pLWList);
     CJXStatusBarWidget::AddMessage(CITranslator::Str(MESSAGE_BOX_STATUS_TEXT));
     const int result = ModalExec();
     m_pTimer->stop();
@@ -95,11 +199,107 @@ int CJXMessageBox::Execute()
     return result;
 }
 
+QSize CJXMessageBox::MinimumSize() const
+{
+    const int margin = 6;
+    const int spacing = 4;
+    m_pLWList->setFont(CDSDisplayScheme::GetFont(10));
+    m_pLText->setFont(CDSDisplayScheme::GetFont(10));
+    QSize block = MessageBoxThreeToOne(m_pLText);
+    const int iconWidth = m_pLIcon->width();
+    const int available = MESSAGE_BOX_SCREEN_WIDTH - 2 * margin - spacing - iconWidth;
+    QRect text;
+    if (block.width() <= available) {
+        text = QFontMetrics(m_pLText->font())
+                   .boundingRect(
+                       QRect(0, 0, block.width(), block.height()), MESSAGE_BOX_TEXT_FLAGS, m_pLText->text());
+    } else {
+        m_pLWList->setFont(CDSDisplayScheme::GetFont(9));
+        m_pLText->setFont(CDSDisplayScheme::GetFont(9));
+        block = MessageBoxThreeToOne(m_pLText);
+        text = QFontMetrics(m_pLText->font())
+                   .boundingRect(
+                       QRect(0, 0, qMax(1, block.width() - iconWidth - 2 * margin - spacing), block.height()),
+                       MESSAGE_BOX_TEXT_FLAGS, m_pLText->text());
+    }
+    const QMargins frame = contentsMargins();
+    const int listWidth = m_pLWList->width();
+    const int listHeight = m_pLWList->height();
+    // A text too long for the screen is cut rather than pushing the box
+    // beyond it.
+    const int textWidth = qMin(qMax(m_pLText->width(), text.width()), available);
+    const int textRoom
+        = MESSAGE_BOX_SCREEN_HEIGHT - frame.top() - frame.bottom() - 2 * margin - spacing - listHeight;
+    const int textHeight = qMax(0, qMin(qMax(m_pLText->height(), text.height() + 30), textRoom));
+    m_pLText->setFixedSize(textWidth, textHeight);
+    const int width = frame.left() + frame.right() + 2 * margin + spacing
+        + qMax(iconWidth + m_pLText->width(), listWidth);
+    const int height = frame.top() + frame.bottom() + 2 * margin + spacing
+        + qMax(m_pLIcon->height(), m_pLText->height()) + listHeight;
+    return QSize(qMin(width, MESSAGE_BOX_SCREEN_WIDTH), qMin(height, MESSAGE_BOX_SCREEN_HEIGHT));
+}
+
+void CJXMessageBox::UpdateTimeout(int secondsLeft)
+{
+    const int index = m_options.IndexById(m_iDefaultOption);
+    if (index < 0 || !m_pLWList)
+        return;
+    CJXOptionListItem item = m_options.m_items.at(index);
+    if (secondsLeft >= 0)
+        item.m_strText = QString("%1 (%2)").arg(item.m_strText).arg(secondsLeft);
+    m_pLWList->SetItem(index, item);
+}
+
 void CJXMessageBox::slotTimeoutTimer()
 {
-    ++m_iStepsDone;
-    if (m_iTimeout - m_iStepsDone <= 0)
+    const int left = m_iTimeout - int(m_startTime.elapsed() / qMax(1, s_iTimeoutStepMs));
+    if (left <= 0)
         ModalExit(m_iDefaultOption);
+    else
+        UpdateTimeout(left);
+}
+
+void CJXMessageBox::slotSelectionChanged()
+{
+    m_pTimer->stop();
+    UpdateTimeout(-1);
+}
+
+void CJXMessageBox::slotItemActivated(int a_iIndex)
+{
+    if (a_iIndex < 0 || a_iIndex >= m_options.m_items.size())
+        return;
+    ModalExit(m_options.m_items.at(a_iIndex).m_iId);
+}
+
+bool CJXMessageBox::OnJoystick(int)
+{
+    return true;
+}
+
+bool CJXMessageBox::OnNumericKey(int)
+{
+    return true;
+}
+
+bool CJXMessageBox::OnHardKey(int key)
+{
+    if (m_bOnlyTimeoutWorks)
+        return true;
+    switch (key) {
+    case 0x300A:
+    case 0x300B:
+    case 0x300C:
+        ModalExit(-2);
+        return m_bConsumeFunctionKeys;
+    case 0x300D:
+    case 0x302A:
+        ModalExit(-1);
+        return m_bConsumeFunctionKeys;
+    default:
+        ModalExit(-1);
+        return true;
+    }
 }
 
 QPixmap CJXMessageBox::IconByType(EIcon type)
@@ -154,9 +354,8 @@ int CJXMessageBox::Show(QWidget* parent, EIcon icon, const QString& text, EButto
     box.SetTimeout(timeout < 0 ? DEFAULT_TIMEOUT : timeout);
     const EButton buttons[] = { button1, button2, button3 };
     if (button1 == BUTTON_NONE && button2 == BUTTON_NONE && button3 == BUTTON_NONE) {
-        box.m_bOnlyTimeoutWorks = onlyTimeoutWorks;
+        box.SetOnlyTimeoutWorks(onlyTimeoutWorks);
     } else {
-        bool defaultFound = false;
         for (int i = 0; i < 3; ++i) {
             const int id = int(buttons[i]) & 0x3F;
             if (i > 0 && id == BUTTON_NONE)
@@ -164,9 +363,9 @@ int CJXMessageBox::Show(QWidget* parent, EIcon icon, const QString& text, EButto
             box.AddOption(id, IconByButton(buttons[i]), TextByButton(buttons[i]), QString());
         }
         for (EButton button : buttons) {
-            if (!defaultFound && (int(button) & DEFAULT_BUTTON_FLAG)) {
+            if (int(button) & DEFAULT_BUTTON_FLAG) {
                 box.SetDefaultOption(int(button) & 0x3F);
-                defaultFound = true;
+                break;
             }
         }
     }
@@ -186,9 +385,69 @@ int CJXMessageBox::Warn(QWidget* parent, const QString& text, int timeout, bool 
         BUTTON_NONE, timeout, consumeFunctionKeys, false);
 }
 
+int CJXMessageBox::Panel(QWidget* parent, const QString& text, int timeout, bool onlyTimeoutWorks)
+{
+    return Show(parent, ICON_INFORMATION, text, BUTTON_NONE, BUTTON_NONE, BUTTON_NONE, timeout, true,
+        onlyTimeoutWorks);
+}
+
+int CJXMessageBox::ShowWithDefault(QWidget* parent, EIcon icon, const QString& text,
+    const QList<EButton>& buttons, EButton defaultButton, int timeout)
+{
+    EButton marked[3] = { BUTTON_NONE, BUTTON_NONE, BUTTON_NONE };
+    for (int i = 0; i < buttons.size() && i < 3; ++i)
+        marked[i] = EButton(buttons.at(i) | (defaultButton == buttons.at(i) ? DEFAULT_BUTTON_FLAG : 0));
+    return Show(parent, icon, text, marked[0], marked[1], marked[2], timeout, false, false);
+}
+
 int CJXMessageBox::YesNo(QWidget* parent, const QString& text, EButton defaultButton, int timeout)
 {
-    const int yes = BUTTON_YES | (defaultButton == BUTTON_YES ? DEFAULT_BUTTON_FLAG : 0);
-    const int no = BUTTON_NO | (defaultButton == BUTTON_NO ? DEFAULT_BUTTON_FLAG : 0);
-    return Show(parent, ICON_QUESTION, text, EButton(yes), EButton(no), BUTTON_NONE, timeout, false, false);
+    return ShowWithDefault(parent, ICON_QUESTION, text, { BUTTON_YES, BUTTON_NO }, defaultButton, timeout);
+}
+
+int CJXMessageBox::QuestionYesNoCancel(
+    QWidget* parent, const QString& text, EButton defaultButton, int timeout)
+{
+    return ShowWithDefault(
+        parent, ICON_QUESTION, text, { BUTTON_YES, BUTTON_NO, BUTTON_CANCEL }, defaultButton, timeout);
+}
+
+int CJXMessageBox::WorkflowAssistantYesNo(
+    QWidget* parent, const QString& text, EButton defaultButton, int timeout)
+{
+    return ShowWithDefault(
+        parent, ICON_WORKFLOW_ASSISTANT, text, { BUTTON_YES, BUTTON_NO }, defaultButton, timeout);
+}
+
+int CJXMessageBox::OkCancel(QWidget* parent, const QString& text, EButton defaultButton, int timeout)
+{
+    return ShowWithDefault(
+        parent, ICON_INFORMATION, text, { BUTTON_OK, BUTTON_CANCEL }, defaultButton, timeout);
+}
+
+int CJXMessageBox::QuestionYesNo(QWidget* parent, const QString& text, int yesPicture, const QString& yesText,
+    int noPicture, const QString& noText, EButton defaultButton, int timeout)
+{
+    return GeneralYesNoMessageBox(
+        parent, ICON_QUESTION, text, yesPicture, yesText, noPicture, noText, defaultButton, timeout);
+}
+
+int CJXMessageBox::WarningYesNo(QWidget* parent, const QString& text, int yesPicture, const QString& yesText,
+    int noPicture, const QString& noText, EButton defaultButton, int timeout)
+{
+    return GeneralYesNoMessageBox(
+        parent, ICON_WARNING, text, yesPicture, yesText, noPicture, noText, defaultButton, timeout);
+}
+
+int CJXMessageBox::GeneralYesNoMessageBox(QWidget* parent, EIcon icon, const QString& text, int yesPicture,
+    const QString& yesText, int noPicture, const QString& noText, EButton defaultButton, int timeout)
+{
+    CJXMessageBox box(parent);
+    box.SetIcon(IconByType(icon));
+    box.SetText(text);
+    box.SetTimeout(timeout < 0 ? DEFAULT_TIMEOUT : timeout);
+    box.AddOption(BUTTON_YES, CDSDisplayScheme::GetPixmap(yesPicture), yesText, QString());
+    box.AddOption(BUTTON_NO, CDSDisplayScheme::GetPixmap(noPicture), noText, QString());
+    box.SetDefaultOption(defaultButton == BUTTON_YES ? BUTTON_YES : BUTTON_NO);
+    return box.Execute();
 }

@@ -282,7 +282,10 @@ QList<QByteArray> VeskSensor::Answer(const QByteArray& requestBytes)
     }
 
     QByteArray answer;
-    if (nackAlways || nackCount > 0) {
+    const auto handler = handlers.constFind(request.telegramId);
+    if (handler != handlers.constEnd() && !nackAlways && nackCount == 0 && handler.value()(request, data, answer)) {
+        // answered by the handler
+    } else if (nackAlways || nackCount > 0) {
         if (nackCount > 0)
             --nackCount;
         answer = Frame(request, VeskWire::ID_NACK, VeskWire::NackData(nackCode, nackDetail));
@@ -296,8 +299,11 @@ QList<QByteArray> VeskSensor::Answer(const QByteArray& requestBytes)
             break;
         case VESKSIM_MEASMODE:
             if (data.size() >= 12) {
+                modeMask = VeskSimReadU32(data, 0);
                 averagingMode = VeskSimReadU16(data, 6);
                 averagingTimeField = VeskSimReadU32(data, 8);
+                if (resultMaskFromMode)
+                    resultMask = modeMask;
             }
             answer = Frame(request, VeskWire::ID_ACK, VeskWire::AckData());
             break;

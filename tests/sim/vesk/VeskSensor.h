@@ -8,6 +8,8 @@
 #include <QVector>
 #include <QtGlobal>
 
+#include <functional>
+
 namespace k4test {
 
 // A Vesk sensor as its telegrams describe it, on the wire helper and not on
@@ -82,9 +84,13 @@ public:
     // The sensor ends the sweep itself: the next result request gets NACK 11/1.
     bool sweepEnded = false;
 
-    // What the mode request set: averaging mode and the first time field.
+    // What the mode request set: averaging mode, the first time field and
+    // the result blocks asked for. Told to, the sensor then answers the
+    // result request with those blocks.
     quint16 averagingMode = 0;
     quint32 averagingTimeField = 0;
+    quint32 modeMask = 0;
+    bool resultMaskFromMode = false;
     QByteArray sweepCriteria;
 
     // Firmware update: the flash as address to byte (erase writes 0xFF), the
@@ -136,6 +142,12 @@ public:
     QByteArray noise; // before the frame
     int pieces = 1; // the answer split over this many writes
 
+    // Answers by telegram id, asked after the faults and before the
+    // sensor's own answer: a handler that returns true has set the answer
+    // (empty: silence). Tests and later requests add their own here.
+    using Handler = std::function<bool(const VeskWire::Header& request, const QByteArray& data, QByteArray& answer)>;
+    QMap<quint16, Handler> handlers;
+
     // Every valid request, in order; the damaged ones only counted.
     QList<Request> requests;
     int rejectedRequests = 0;
@@ -156,8 +168,11 @@ public:
     QByteArray LaserInfoData() const;
     static QByteArray ReadingBytes(const Reading& reading, quint32 mask, int blockBits);
 
-private:
+    // An answer frame to the request as this sensor sends it (its serial
+    // number, class and escaping, and the faults that damage a frame).
     QByteArray Frame(const VeskWire::Header& request, quint16 answerId, const QByteArray& data) const;
+
+private:
     QByteArray SweepData();
     // The answer to a request of the firmware, vibration, laser, reset and
     // Bluetooth group; false for another request.
