@@ -14,6 +14,7 @@
 #include <QList>
 #include <QPainter>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QStringList>
 #include <QTimer>
@@ -240,6 +241,9 @@ TEST_F(RequiredAngleTest, ExecuteNeedsAVisibleParent)
 {
     RequiredAngleScreen screen;
     CJXRequiredAnglePopup popup(&screen);
+    EXPECT_EQ(popup.size(), QSize(200, 160));
+    EXPECT_EQ(popup.GetControl().geometry(), QRect(7, 7, 186, 146)); // inside the skin's margins
+    EXPECT_EQ(popup.focusProxy(), &popup.GetControl());
     EXPECT_EQ(popup.Execute(true), -1);
     EXPECT_FALSE(popup.isVisible());
     EXPECT_FALSE(popup.GetAutoHideFlag());

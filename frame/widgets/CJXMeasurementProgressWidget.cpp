@@ -195,8 +195,8 @@ void CJXMeasurementProgressWidget::PaintWidget(QPainter& painter, const QRect& r
 void CJXMeasurementProgressWidget::PaintLaser(QPainter& painter)
 {
     const QPixmap& sensor = CDSDisplayScheme::GetPixmap(m_iLaserPixmap);
-    painter.setRenderHint(QPainter::Antialiasing, true);
     painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
     painter.translate(m_iCenterX, m_iCenterY);
     painter.rotate(static_cast<float>(m_dSensorAngle));
     painter.setPen(QColor(Qt::darkRed));

@@ -37,6 +37,8 @@ void CJXRequiredAnglePopup::Init()
     m_dTimerStartAngle = kRequiredPopupUndefined;
     setFixedSize(200, 160);
     setFocusProxy(&m_Control);
+    // The control sits inside the skin's margins from the start.
+    m_bSkinLoaded = SetupSkin();
 }
 
 QSize CJXRequiredAnglePopup::sizeHint() const
