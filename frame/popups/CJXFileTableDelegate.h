@@ -21,9 +21,10 @@ public:
 protected:
     void drawFocus(QPainter* painter, const QStyleOptionViewItem& option, const QRect& rect) const override;
 
-private:
-    void Init();
-
+    // The compact tables' painter loads its own pictures into them.
     CJXPixmapBar* m_pSelectedRowBar = nullptr;
     CJXPixmapBar* m_pRowBar = nullptr;
+
+private:
+    void Init();
 };
