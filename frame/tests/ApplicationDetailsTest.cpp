@@ -26,6 +26,7 @@ namespace {
 // The window below the popup: records the hard keys that reach it.
 class DetailsTestScreen : public CJXWidget {
 public:
+    void PaintWidget(QPainter&, const QRect&) override { }
     DetailsTestScreen() { resize(320, 240); }
     bool OnHardKey(int key) override
     {

@@ -27,6 +27,7 @@ namespace {
 // The window behind the buttons: records every key that reaches it.
 class ButtonTestScreen : public CJXWidget {
 public:
+    void PaintWidget(QPainter&, const QRect&) override { }
     ButtonTestScreen() { resize(320, 240); }
     bool OnJoystick(int key) override { return Record(key); }
     bool OnJoystickLong(int key) override { return Record(key); }

@@ -23,6 +23,7 @@ namespace {
 
 class IconTestScreen : public CJXWidget {
 public:
+    void PaintWidget(QPainter&, const QRect&) override { }
     IconTestScreen() { resize(320, 240); }
     bool OnJoystick(int key) override { return Record(key); }
     bool OnHardKey(int key) override { return Record(key); }

@@ -27,6 +27,7 @@ namespace {
 // The window (or table) behind a popup: records the keys that reach it.
 class ListPopupTestScreen : public CJXWidget {
 public:
+    void PaintWidget(QPainter&, const QRect&) override { }
     ListPopupTestScreen() { resize(320, 240); }
     bool OnHardKey(int key) override
     {

@@ -24,6 +24,7 @@ namespace {
 // The widget around a list: records the keys the list passes on.
 class ListTestParent : public CJXWidget {
 public:
+    void PaintWidget(QPainter&, const QRect&) override { }
     ListTestParent() { resize(320, 240); }
     bool OnJoystick(int key) override
     {

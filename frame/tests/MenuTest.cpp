@@ -32,6 +32,7 @@ namespace {
 // The window behind the menu: records the keys that reach it.
 class MenuTestScreen : public CJXWidget {
 public:
+    void PaintWidget(QPainter&, const QRect&) override { }
     MenuTestScreen() { resize(320, 240); }
     bool OnJoystick(int key) override
     {

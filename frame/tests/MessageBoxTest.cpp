@@ -29,6 +29,7 @@ namespace {
 // The window below a box: records the hard keys that reach it.
 class MessageBoxTestScreen : public CJXWidget {
 public:
+    void PaintWidget(QPainter&, const QRect&) override { }
     MessageBoxTestScreen() { resize(320, 240); }
     bool OnHardKey(int key) override
     {

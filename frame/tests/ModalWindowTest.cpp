@@ -15,6 +15,7 @@ namespace {
 // Ends its run with 5 on Enter; tells how many runs are inside their loops.
 class ModalTestWindow : public CJXModalWindow {
 public:
+    void PaintWidget(QPainter&, const QRect&) override { }
     explicit ModalTestWindow(QWidget* parent)
         : CJXModalWindow(parent, Qt::SubWindow)
     {

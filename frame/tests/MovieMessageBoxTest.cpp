@@ -27,6 +27,7 @@ namespace {
 // The window below a box: records the hard keys that reach it.
 class MovieBoxTestScreen : public CJXWidget {
 public:
+    void PaintWidget(QPainter&, const QRect&) override { }
     MovieBoxTestScreen() { resize(320, 240); }
     bool OnHardKey(int key) override
     {

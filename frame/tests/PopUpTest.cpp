@@ -24,6 +24,7 @@ namespace {
 // The screen behind a popup: records the hard keys that reach it.
 class PopUpTestScreen : public CJXWidget {
 public:
+    void PaintWidget(QPainter&, const QRect&) override { }
     PopUpTestScreen() { resize(320, 240); }
     bool OnHardKey(int key) override
     {

@@ -23,6 +23,7 @@ namespace {
 
 class PropertiesTestScreen : public CJXWidget {
 public:
+    void PaintWidget(QPainter&, const QRect&) override { }
     PropertiesTestScreen() { resize(320, 240); }
     bool OnJoystick(int key) override { return Record(key); }
     bool OnJoystickLong(int key) override { return Record(key); }

@@ -28,6 +28,7 @@ namespace {
 // The screen behind the popup: records the hard keys that reach it.
 class RequiredAngleScreen : public CJXWidget {
 public:
+    void PaintWidget(QPainter&, const QRect&) override { }
     RequiredAngleScreen() { resize(320, 240); }
     bool OnHardKey(int key) override
     {

@@ -24,6 +24,7 @@ namespace {
 
 class SelectionTestScreen : public CJXWidget {
 public:
+    void PaintWidget(QPainter&, const QRect&) override { }
     SelectionTestScreen() { resize(320, 240); }
     bool OnJoystick(int key) override { return Record(key); }
     bool OnHardKey(int key) override { return Record(key); }

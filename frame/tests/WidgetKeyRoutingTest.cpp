@@ -51,6 +51,7 @@ private:
 // A subclass that keeps every default hook.
 class KeyRoutingPlain : public CJXWidget {
 public:
+    void PaintWidget(QPainter&, const QRect&) override { }
     using CJXWidget::CJXWidget;
 };
 

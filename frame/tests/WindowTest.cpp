@@ -15,8 +15,18 @@
 namespace {
 
 // Records which key hook a key release reached.
+class WindowTestModal : public CJXModalWindow {
+public:
+    explicit WindowTestModal(QWidget* parent)
+        : CJXModalWindow(parent, Qt::SubWindow)
+    {
+    }
+    void PaintWidget(QPainter&, const QRect&) override { }
+};
+
 class WindowTestKeyWidget : public CJXWidget {
 public:
+    void PaintWidget(QPainter&, const QRect&) override { }
     bool OnJoystick(int key) override { return Hit("joystick", key); }
     bool OnJoystickLong(int key) override { return Hit("long", key); }
     bool OnHardKey(int key) override { return Hit("hard", key); }
@@ -232,7 +242,7 @@ TEST_F(WindowTest, ClosingEndsModalChildren)
 {
     WindowTestWindow window(1, nullptr);
     window.show();
-    auto* popup = new CJXModalWindow(&window, Qt::SubWindow);
+    auto* popup = new WindowTestModal(&window);
     auto* menu = new CJXMenu(&window);
     int menuResult = 5;
     int popupResult = 5;

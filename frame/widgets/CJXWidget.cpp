@@ -35,7 +35,6 @@ bool CJXWidget::OnNumericKey(int)
     return false;
 }
 
-void CJXWidget::PaintWidget(QPainter&, const QRect&) { }
 
 void CJXWidget::keyReleaseEvent(QKeyEvent* event)
 {

@@ -21,7 +21,8 @@ public:
     bool OnHardKey(int key) override;
     bool OnNumericKey(int key) override;
 
-    void PaintWidget(QPainter& painter, const QRect& rect) override;
+    // Stays pure: every custom widget paints itself.
+    void PaintWidget(QPainter& painter, const QRect& rect) override = 0;
 
 protected:
     // Hidden widgets take no keys; the event stays as it was delivered.
