@@ -7,6 +7,7 @@
 #include "devcore/framework/CMDParameters.h"
 #include "devcore/framework/CMDSensorModel.h"
 #include "devcore/framework/CMDTask.h"
+#include "devcore/vesk/CMDVeskCommonTask.h"
 #include "devcore/vesk/CMDVeskControllerShared.h"
 #include "devcore/vesk/CMDVeskSetTask.h"
 #include "devcore/vesk/CMDVeskSweepTask.h"
@@ -20,9 +21,7 @@
 #include "devproto/CMDVeskTelegramReset.h"
 #include "devproto/CMDVeskTelegramResetPowerStatus.h"
 #include "devproto/CMDVeskTelegramResult0.h"
-#include "devproto/CMDVeskTelegramSetAreas.h"
 #include "devproto/CMDVeskTelegramSetBtMode.h"
-#include "devproto/CMDVeskTelegramSetDetectorAreasEx.h"
 #include "devproto/CMDVeskTelegramSetMeasMode0.h"
 #include "devproto/CMDVeskTelegramStartVibMeas.h"
 #include "devproto/CMDVeskTelegramStatus.h"
@@ -284,103 +283,19 @@ bool CMDVeskDeviceController::InitializePowerBit(
 bool CMDVeskDeviceController::InitializePlaneAreas(
     const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
 {
-    const CMDCommon::ELaserPosition LASER_POSITION_CENTERED = CMDCommon::LASER_POSITION_CENTERED;
-    const CMDCommon::ELaserPosition LASER_POSITION_OK = CMDCommon::LASER_POSITION_OK;
-    const CMDCommon::ELaserPosition LASER_POSITION_END = CMDCommon::LASER_POSITION_END;
-    // The sensor takes half sizes; the ok area is its end area.
-    CMDVeskTelegramSetAreas areas(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
-    for (CMDCommon::EAxis axis : { CMDCommon::AXIS_PLANE_1, CMDCommon::AXIS_PLANE_2 }) {
-        areas.SetXCenterArea(m_Device.GetAreaWidth(LASER_POSITION_CENTERED) * 0.5, axis);
-        areas.SetYCenterArea(m_Device.GetAreaHeight(LASER_POSITION_CENTERED) * 0.5, axis);
-        areas.SetXEndArea(m_Device.GetAreaWidth(LASER_POSITION_OK) * 0.5, axis);
-        areas.SetYEndArea(m_Device.GetAreaHeight(LASER_POSITION_OK) * 0.5, axis);
-    }
-    areas.SetCenteredLaserAngleRange(m_Device.GetLaserAngleRange(LASER_POSITION_CENTERED));
-    areas.SetEndLaserAngleRange(m_Device.GetLaserAngleRange(LASER_POSITION_OK));
-    m_PlaneCalculator.SetAreas(m_Device.GetAreaWidth(LASER_POSITION_CENTERED),
-        m_Device.GetAreaHeight(LASER_POSITION_CENTERED), m_Device.GetAreaWidth(LASER_POSITION_OK),
-        m_Device.GetAreaHeight(LASER_POSITION_OK), m_Device.GetAreaWidth(LASER_POSITION_END),
-        m_Device.GetAreaHeight(LASER_POSITION_END));
-    if (!InitExchange(areas, task, conn, data))
-        return false;
-    if (m_iAppVersion < VESKCTL_EXT_AREAS_MIN_VERSION)
-        return true;
-
-    CMDVeskTelegramSetDetectorAreasEx extended(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
-    for (CMDCommon::EAxis axis : { CMDCommon::AXIS_PLANE_1, CMDCommon::AXIS_PLANE_2 }) {
-        extended.SetXCenterArea(m_Device.GetAreaWidth(LASER_POSITION_CENTERED, axis) * 0.5, axis);
-        extended.SetYCenterArea(m_Device.GetAreaHeight(LASER_POSITION_CENTERED, axis) * 0.5, axis);
-        extended.SetXEndArea(m_Device.GetAreaWidth(LASER_POSITION_OK, axis) * 0.5, axis);
-        extended.SetYEndArea(m_Device.GetAreaHeight(LASER_POSITION_OK, axis) * 0.5, axis);
-    }
-    extended.SetXDirCenterLaserAngleRange(m_Device.GetXDirLaserAngleRange(LASER_POSITION_CENTERED));
-    extended.SetYDirCenterLaserAngleRange(m_Device.GetYDirLaserAngleRange(LASER_POSITION_CENTERED));
-    extended.SetXDirEndLaserAngleRange(m_Device.GetXDirLaserAngleRange(LASER_POSITION_OK));
-    extended.SetYDirEndLaserAngleRange(m_Device.GetYDirLaserAngleRange(LASER_POSITION_OK));
-    extended.SetAllLedAction(static_cast<CMDCommon::EAreaSetting>(m_Device.GetGeometrySetting()));
-    return InitExchange(extended, task, conn, data);
+    return CMDVeskCommonTask<CMDVeskDeviceController>::InitializePlaneAreas(*this, task, conn, data);
 }
 
 bool CMDVeskDeviceController::InitializeAveraging(
     const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
 {
-    double averaging = -1.0;
-    m_Device.Obtain();
-    CMDDeviceMeasurementData* actual = m_Device.GetActualMeasurement();
-    if (actual->GetValue(averaging, MD_VALUE_AVERAGING, 1, 0) != CMDCommon::MDERROR_OK) {
-        averaging = VESKCTL_DEFAULT_AVERAGING_S;
-        actual->SetValue(averaging, MD_VALUE_AVERAGING, 1, 0);
-    }
-    m_Device.Release();
-    m_eAveragingMode
-        = averaging == 0.0 ? CMDCommon::AVERAGING_MODE_AUTOMATIC : CMDCommon::AVERAGING_MODE_BLOCK;
-    m_uiMode0Mask = 1;
-    m_dAveragingTime = averaging;
-
-    CMDVeskTelegramSetMeasMode0 mode(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
-    mode.SetAveragingMode(m_eAveragingMode);
-    mode.SetAveragingTime(m_dAveragingTime);
-    mode.SetResultRequestMask(m_uiMode0Mask);
-    return InitExchange(mode, task, conn, data);
+    return CMDVeskCommonTask<CMDVeskDeviceController>::InitializeAveraging(*this, task, conn, data);
 }
 
 CMDCommon::EError CMDVeskDeviceController::ExecuteReset(
     const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
 {
-    int result = IsAbortOrCancel();
-    if (result != 0)
-        return static_cast<CMDCommon::EError>(result);
-    if (!data) {
-        PostErrorComunicationEvent(task, CMDCommon::MDERROR_COMMUNICATION, nullptr);
-        return CMDCommon::MDERROR_COMMUNICATION;
-    }
-    result = EnsureInitialized(task, conn, data);
-    if (result != 0)
-        return static_cast<CMDCommon::EError>(result);
-
-    CMDVeskTelegramReset reset(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
-    result = TransmitVesk(reset, conn);
-    const int stop = IsAbortOrCancel();
-    if (stop != 0)
-        return static_cast<CMDCommon::EError>(stop);
-    if (result != 0) {
-        PostErrorComunicationEvent(task, static_cast<CMDCommon::EError>(result), data);
-        return static_cast<CMDCommon::EError>(result);
-    }
-    if (reset.IsAnswerNack()) {
-        PostErrorComunicationEvent(task, CMDCommon::MDERROR_COMMUNICATION, data);
-        return CMDCommon::MDERROR_COMMUNICATION;
-    }
-    conn.ClosePort();
-    MSleep(VESKCTL_RESTART_WAIT_MS);
-    if (!InitializeDevice(task, conn, data)) {
-        const int code = IsAbortOrCancel();
-        return static_cast<CMDCommon::EError>(code != 0 ? code : CMDCommon::MDERROR_COMMUNICATION);
-    }
-    PostEventSensor(new CJXEventSensor(
-        task.m_iDeviceId, task.m_iTaskId, data->m_aValueSetMask[0], CJXEventSensor::TASK_STATUS_DONE));
-    m_bEndEventPosted = true;
-    return CMDCommon::MDERROR_OK;
+    return CMDVeskCommonTask<CMDVeskDeviceController>::ExecuteReset(*this, task, conn, data);
 }
 
 CMDCommon::EError CMDVeskDeviceController::ExecuteClear(
@@ -845,43 +760,13 @@ int CMDVeskDeviceController::ExecuteTakeAveragedPoint(
 int CMDVeskDeviceController::ExecuteTakeVersion(
     CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
 {
-    int result = IsAbortOrCancel();
-    if (result != 0)
-        return result;
-    if (!data)
-        return CMDCommon::MDERROR_COMMUNICATION;
-    CMDVeskTelegramDevInfo answer(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
-    CMDStatusSet status = VeskControllerShared::SubTakeStatus(data);
-    result = ExchangeVesk(answer, conn, true);
-    if (result != 0)
-        return result;
-    m_iAppVersion = answer.GetRawAppSoftwareVersion();
-    status << CMDCommon::DEVICE_STATUS_DEVICE_READY;
-    m_Device.Obtain();
-    VeskControllerShared::StoreVersion(answer, status, *data);
-    VeskControllerShared::StoreVersion(answer, status, *m_Device.GetActualMeasurement());
-    m_Device.Release();
-    return CMDCommon::MDERROR_OK;
+    return CMDVeskCommonTask<CMDVeskDeviceController>::ExecuteTakeVersion(*this, conn, data);
 }
 
 int CMDVeskDeviceController::ExecuteTakeLaserInfo(
     CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
 {
-    int result = IsAbortOrCancel();
-    if (result != 0)
-        return result;
-    if (!data)
-        return CMDCommon::MDERROR_COMMUNICATION;
-    CMDVeskTelegramLaserInfo answer(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
-    CMDStatusSet status = VeskControllerShared::SubTakeStatus(data);
-    result = ExchangeVesk(answer, conn, true);
-    if (result != 0)
-        return result;
-    status << CMDCommon::DEVICE_STATUS_DEVICE_READY;
-    m_Device.Obtain();
-    VeskControllerShared::StoreLaserInfo(answer, status, *data);
-    m_Device.Release();
-    return CMDCommon::MDERROR_OK;
+    return CMDVeskCommonTask<CMDVeskDeviceController>::ExecuteTakeLaserInfo(*this, conn, data);
 }
 
 int CMDVeskDeviceController::ExecuteTakeAreas(

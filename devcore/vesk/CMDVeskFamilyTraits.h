@@ -9,6 +9,8 @@
 #include "devproto/CMDCommon.h"
 #include "devproto/CMDStatusSet.h"
 #include "devproto/CMDVeskGyrTelegramDevInfo.h"
+#include "devproto/CMDVeskGyrTelegramLaserInfo.h"
+#include "devproto/CMDVeskGyrTelegramReset.h"
 #include "devproto/CMDVeskGyrTelegramSetAreas.h"
 #include "devproto/CMDVeskGyrTelegramSetDetectorAreasEx.h"
 #include "devproto/CMDVeskGyrTelegramSetMeasMode0.h"
@@ -16,6 +18,8 @@
 #include "devproto/CMDVeskGyrTelegramStopSweep.h"
 #include "devproto/CMDVeskGyrTelegramSweepResult.h"
 #include "devproto/CMDVeskTelegramDevInfo.h"
+#include "devproto/CMDVeskTelegramLaserInfo.h"
+#include "devproto/CMDVeskTelegramReset.h"
 #include "devproto/CMDVeskTelegramSetAreas.h"
 #include "devproto/CMDVeskTelegramSetDetectorAreasEx.h"
 #include "devproto/CMDVeskTelegramSetMeasMode0.h"
@@ -47,7 +51,7 @@ inline CJXEventSensor* PresentValuesEvent(CMDDevice& device, const CMDTask& task
 
 } // namespace VeskTaskCommon
 
-// What the sweep and settings tasks of the two Vesk controllers do
+// What the sweep, settings and common tasks of the two Vesk controllers do
 // differently: their request classes, texts, criteria and the values they
 // clear. The task bodies themselves are written once.
 template <class Controller> struct CMDVeskFamilyTraits;
@@ -59,6 +63,9 @@ template <> struct CMDVeskFamilyTraits<CMDVeskDeviceController> {
     using SweepResult = CMDVeskTelegramSweepResult;
     using SetAreas = CMDVeskTelegramSetAreas;
     using SetDetectorAreasEx = CMDVeskTelegramSetDetectorAreasEx;
+    using Reset = CMDVeskTelegramReset;
+    using DevInfo = CMDVeskTelegramDevInfo;
+    using LaserInfo = CMDVeskTelegramLaserInfo;
 
     // The angle-V and Z-acceleration criteria of a sweep.
     static constexpr bool HANDLES_V_AND_Z = true;
@@ -124,6 +131,9 @@ template <> struct CMDVeskFamilyTraits<CMDVeskGyrDeviceController> {
     using SweepResult = CMDVeskGyrTelegramSweepResult;
     using SetAreas = CMDVeskGyrTelegramSetAreas;
     using SetDetectorAreasEx = CMDVeskGyrTelegramSetDetectorAreasEx;
+    using Reset = CMDVeskGyrTelegramReset;
+    using DevInfo = CMDVeskGyrTelegramDevInfo;
+    using LaserInfo = CMDVeskGyrTelegramLaserInfo;
 
     static constexpr bool HANDLES_V_AND_Z = false;
     static bool SendsExtendedAreas(int) { return true; }

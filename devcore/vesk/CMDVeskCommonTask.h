@@ -1,0 +1,175 @@
+#pragma once
+
+#include "common/CJXEventSensor.h"
+#include "common/CJXValueSet.h"
+#include "common/JXCommonValues.h"
+#include "devcore/framework/CMDActiveConnectionManager.h"
+#include "devcore/framework/CMDDeviceMeasurementData.h"
+#include "devcore/framework/CMDTask.h"
+#include "devcore/vesk/CMDVeskControllerShared.h"
+#include "devcore/vesk/CMDVeskFamilyTraits.h"
+#include "devproto/CMDCommon.h"
+#include "devproto/CMDStatusSet.h"
+#include "devproto/CMDVeskTelegramStatus.h"
+
+#include <QtGlobal>
+
+// The reset task, the take's point, averaged-point, version and laser-info
+// sub-takes and the area and averaging steps of the initialisation of both
+// Vesk controllers, written once: the controllers' members of the same
+// names call these with themselves. Controller is CMDVeskDeviceController
+// or CMDVeskGyrDeviceController, each a friend.
+template <class Controller> class CMDVeskCommonTask {
+public:
+    using Traits = CMDVeskFamilyTraits<Controller>;
+
+    static const int RESTART_WAIT_MS = 4000;
+    static constexpr double DEFAULT_AVERAGING_S = 0.1;
+
+    static CMDCommon::EError ExecuteReset(
+        Controller& c, const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
+    {
+        int result = c.IsAbortOrCancel();
+        if (result != 0)
+            return static_cast<CMDCommon::EError>(result);
+        if (!data) {
+            c.PostErrorComunicationEvent(task, CMDCommon::MDERROR_COMMUNICATION, nullptr);
+            return CMDCommon::MDERROR_COMMUNICATION;
+        }
+        result = c.EnsureInitialized(task, conn, data);
+        if (result != 0)
+            return static_cast<CMDCommon::EError>(result);
+
+        typename Traits::Reset reset(c.NextTcn(), c.m_AnswerBuffer, c.m_SecondBuffer);
+        result = c.TransmitVesk(reset, conn);
+        const int stop = c.IsAbortOrCancel();
+        if (stop != 0)
+            return static_cast<CMDCommon::EError>(stop);
+        if (result != 0) {
+            c.PostErrorComunicationEvent(task, static_cast<CMDCommon::EError>(result), data);
+            return static_cast<CMDCommon::EError>(result);
+        }
+        if (reset.IsAnswerNack()) {
+            c.PostErrorComunicationEvent(task, CMDCommon::MDERROR_COMMUNICATION, data);
+            return CMDCommon::MDERROR_COMMUNICATION;
+        }
+        conn.ClosePort();
+        c.MSleep(RESTART_WAIT_MS);
+        if (!c.InitializeDevice(task, conn, data)) {
+            const int code = c.IsAbortOrCancel();
+            return static_cast<CMDCommon::EError>(code != 0 ? code : CMDCommon::MDERROR_COMMUNICATION);
+        }
+        c.PostEventSensor(new CJXEventSensor(
+            task.m_iDeviceId, task.m_iTaskId, data->m_aValueSetMask[0], CJXEventSensor::TASK_STATUS_DONE));
+        c.m_bEndEventPosted = true;
+        return CMDCommon::MDERROR_OK;
+    }
+
+    static bool InitializePlaneAreas(
+        Controller& c, const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
+    {
+        const CMDCommon::ELaserPosition LASER_POSITION_CENTERED = CMDCommon::LASER_POSITION_CENTERED;
+        const CMDCommon::ELaserPosition LASER_POSITION_OK = CMDCommon::LASER_POSITION_OK;
+        const CMDCommon::ELaserPosition LASER_POSITION_END = CMDCommon::LASER_POSITION_END;
+        auto& device = c.m_Device;
+        // The sensor takes half sizes; the ok area is its end area.
+        typename Traits::SetAreas areas(c.NextTcn(), c.m_AnswerBuffer, c.m_SecondBuffer);
+        for (CMDCommon::EAxis axis : { CMDCommon::AXIS_PLANE_1, CMDCommon::AXIS_PLANE_2 }) {
+            areas.SetXCenterArea(device.GetAreaWidth(LASER_POSITION_CENTERED) * 0.5, axis);
+            areas.SetYCenterArea(device.GetAreaHeight(LASER_POSITION_CENTERED) * 0.5, axis);
+            areas.SetXEndArea(device.GetAreaWidth(LASER_POSITION_OK) * 0.5, axis);
+            areas.SetYEndArea(device.GetAreaHeight(LASER_POSITION_OK) * 0.5, axis);
+        }
+        areas.SetCenteredLaserAngleRange(device.GetLaserAngleRange(LASER_POSITION_CENTERED));
+        areas.SetEndLaserAngleRange(device.GetLaserAngleRange(LASER_POSITION_OK));
+        c.m_PlaneCalculator.SetAreas(device.GetAreaWidth(LASER_POSITION_CENTERED),
+            device.GetAreaHeight(LASER_POSITION_CENTERED), device.GetAreaWidth(LASER_POSITION_OK),
+            device.GetAreaHeight(LASER_POSITION_OK), device.GetAreaWidth(LASER_POSITION_END),
+            device.GetAreaHeight(LASER_POSITION_END));
+        if (!c.InitExchange(areas, task, conn, data))
+            return false;
+        if (!Traits::SendsExtendedAreas(c.m_iAppVersion))
+            return true;
+
+        typename Traits::SetDetectorAreasEx extended(c.NextTcn(), c.m_AnswerBuffer, c.m_SecondBuffer);
+        for (CMDCommon::EAxis axis : { CMDCommon::AXIS_PLANE_1, CMDCommon::AXIS_PLANE_2 }) {
+            extended.SetXCenterArea(device.GetAreaWidth(LASER_POSITION_CENTERED, axis) * 0.5, axis);
+            extended.SetYCenterArea(device.GetAreaHeight(LASER_POSITION_CENTERED, axis) * 0.5, axis);
+            extended.SetXEndArea(device.GetAreaWidth(LASER_POSITION_OK, axis) * 0.5, axis);
+            extended.SetYEndArea(device.GetAreaHeight(LASER_POSITION_OK, axis) * 0.5, axis);
+        }
+        extended.SetXDirCenterLaserAngleRange(device.GetXDirLaserAngleRange(LASER_POSITION_CENTERED));
+        extended.SetYDirCenterLaserAngleRange(device.GetYDirLaserAngleRange(LASER_POSITION_CENTERED));
+        extended.SetXDirEndLaserAngleRange(device.GetXDirLaserAngleRange(LASER_POSITION_OK));
+        extended.SetYDirEndLaserAngleRange(device.GetYDirLaserAngleRange(LASER_POSITION_OK));
+        extended.SetAllLedAction(static_cast<CMDCommon::EAreaSetting>(device.GetGeometrySetting()));
+        return c.InitExchange(extended, task, conn, data);
+    }
+
+    static bool InitializeAveraging(
+        Controller& c, const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
+    {
+        double averaging = -1.0;
+        c.m_Device.Obtain();
+        CMDDeviceMeasurementData* actual = c.m_Device.GetActualMeasurement();
+        if (actual->GetValue(averaging, JXCommonValues::MD_VALUE_AVERAGING, 1, 0) != CMDCommon::MDERROR_OK) {
+            averaging = DEFAULT_AVERAGING_S;
+            actual->SetValue(averaging, JXCommonValues::MD_VALUE_AVERAGING, 1, 0);
+        }
+        c.m_Device.Release();
+        c.m_eAveragingMode
+            = averaging == 0.0 ? CMDCommon::AVERAGING_MODE_AUTOMATIC : CMDCommon::AVERAGING_MODE_BLOCK;
+        c.m_uiMode0Mask = 1;
+        c.m_dAveragingTime = averaging;
+
+        typename Traits::SetMeasMode0 mode(c.NextTcn(), c.m_AnswerBuffer, c.m_SecondBuffer);
+        mode.SetAveragingMode(c.m_eAveragingMode);
+        mode.SetAveragingTime(c.m_dAveragingTime);
+        mode.SetResultRequestMask(c.m_uiMode0Mask);
+        return c.InitExchange(mode, task, conn, data);
+    }
+
+    static int ExecuteTakeVersion(
+        Controller& c, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
+    {
+        return TakeInfo<typename Traits::DevInfo>(
+            c, conn, data, [&c, data](const typename Traits::DevInfo& answer, const CMDStatusSet& status) {
+                c.m_iAppVersion = answer.GetRawAppSoftwareVersion();
+                VeskControllerShared::StoreVersion(answer, status, *data);
+                VeskControllerShared::StoreVersion(answer, status, *c.m_Device.GetActualMeasurement());
+            });
+    }
+
+    static int ExecuteTakeLaserInfo(
+        Controller& c, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
+    {
+        return TakeInfo<typename Traits::LaserInfo>(
+            c, conn, data, [data](const typename Traits::LaserInfo& answer, const CMDStatusSet& status) {
+                VeskControllerShared::StoreLaserInfo(answer, status, *data);
+            });
+    }
+
+private:
+    // One information request of a take; store runs with the answer and
+    // the ready status under the device lock.
+    template <class Answer, class Store>
+    static int TakeInfo(
+        Controller& c, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data, const Store& store)
+    {
+        int result = c.IsAbortOrCancel();
+        if (result != 0)
+            return result;
+        if (!data)
+            return CMDCommon::MDERROR_COMMUNICATION;
+        Answer answer(c.NextTcn(), c.m_AnswerBuffer, c.m_SecondBuffer);
+        CMDStatusSet status = VeskControllerShared::SubTakeStatus(data);
+        result = c.ExchangeVesk(answer, conn, true);
+        if (result != 0)
+            return result;
+        status << CMDCommon::DEVICE_STATUS_DEVICE_READY;
+        c.m_Device.Obtain();
+        store(answer, status);
+        c.m_Device.Release();
+        return CMDCommon::MDERROR_OK;
+    }
+};
