@@ -25,6 +25,7 @@ public:
 
     static const int RESTART_WAIT_MS = 4000;
     static constexpr double DEFAULT_AVERAGING_S = 0.1;
+    static const int AVERAGED_POLL_MS = 500;
 
     static CMDCommon::EError ExecuteReset(
         Controller& c, const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
@@ -127,6 +128,166 @@ public:
         mode.SetAveragingTime(c.m_dAveragingTime);
         mode.SetResultRequestMask(c.m_uiMode0Mask);
         return c.InitExchange(mode, task, conn, data);
+    }
+
+    static int ExecuteTakePoint(Controller& c, const CMDTask& task, CMDActiveConnectionManager& conn,
+        CMDDeviceMeasurementData* data, CJXValueSet sub)
+    {
+        int result = c.IsAbortOrCancel();
+        if (result != 0)
+            return result;
+        if (!data)
+            return CMDCommon::MDERROR_COMMUNICATION;
+        const unsigned int mask = c.GetMode0Mask(sub);
+        if (mask != c.m_uiMode0Mask) {
+            c.m_uiMode0Mask = mask;
+            result = c.SendMode0(conn);
+            if (result != 0)
+                return result;
+        }
+        typename Traits::Result0 answer(c.NextTcn(), c.m_AnswerBuffer, c.m_SecondBuffer);
+        result = c.ExchangeVesk(answer, conn, true);
+        if (result != 0)
+            return result;
+        CMDVeskTelegramStatus status(answer.GetSystemStatus(), answer.GetResultStatus());
+
+        if (status.IsResetBit()) {
+            // The sensor restarted: set it up again and ask once more.
+            if (!c.InitializeDevice(task, conn, data)) {
+                const int stop = c.IsAbortOrCancel();
+                return stop != 0 ? stop : CMDCommon::MDERROR_COMMUNICATION;
+            }
+            c.m_uiMode0Mask = c.GetMode0Mask(sub);
+            result = c.SendMode0(conn);
+            if (result != 0)
+                return result;
+            answer.SetRequestTcnNum(c.NextTcn());
+            result = c.TransmitVesk(answer, conn);
+            const int stop = c.IsAbortOrCancel();
+            if (stop != 0)
+                return stop;
+            if (result != 0)
+                return result;
+            status = CMDVeskTelegramStatus(answer.GetSystemStatus(), answer.GetResultStatus());
+            if (status.IsResetBit())
+                return CMDCommon::MDERROR_COMMUNICATION;
+        }
+
+        CMDStatusSet deviceStatus = VeskControllerShared::StatusOf({ CMDCommon::DEVICE_STATUS_DEVICE_READY });
+        if (status.IsSensorError()) {
+            deviceStatus << CMDCommon::DEVICE_STATUS_SENSOR_ERROR;
+            c.StoreStatus(deviceStatus, data);
+            return CMDCommon::MDERROR_COMMUNICATION;
+        }
+        c.StoreStatus(deviceStatus, nullptr);
+        data->SetValue(status.GetSensorBattStatus(), JXCommonValues::MD_VALUE_BATTERY_LEVEL, 1, 0);
+        data->SetValue(status.GetLaserBattStatus(), JXCommonValues::MD_VALUE_LASER_BATTERY_LEVEL, 1, 0);
+        if (status.IsResultOk())
+            Traits::SetActualBlocks(c, answer, status, task.m_Parameters, data);
+        deviceStatus << status.GetDeviceStatus();
+        data->SetValue(deviceStatus, JXCommonValues::MD_VALUE_DEVICE_STATUS, 1, 0);
+        return CMDCommon::MDERROR_OK;
+    }
+
+    static int ExecuteTakeAveragedPoint(Controller& c, const CMDTask& task, CMDActiveConnectionManager& conn,
+        CMDDeviceMeasurementData* data, CJXValueSet sub)
+    {
+        int result = c.IsAbortOrCancel();
+        if (result != 0)
+            return result;
+        if (!data)
+            return CMDCommon::MDERROR_COMMUNICATION;
+
+        double averaging = DEFAULT_AVERAGING_S;
+        c.m_Device.Obtain();
+        if (c.m_Device.GetActualMeasurement()->GetValue(averaging, JXCommonValues::MD_VALUE_AVERAGING, 1, 0)
+            != CMDCommon::MDERROR_OK) {
+            qWarning("%s", Traits::MissingAveragingText());
+            averaging = DEFAULT_AVERAGING_S;
+            c.m_Device.GetActualMeasurement()->SetValue(averaging, JXCommonValues::MD_VALUE_AVERAGING, 1, 0);
+        }
+        c.m_Device.Release();
+        int mode = c.GetAveragingMode0(task);
+        const unsigned int mask = c.GetMode0Mask(sub);
+        if (averaging == 0.0)
+            mode = CMDCommon::AVERAGING_MODE_AUTOMATIC;
+        // Block and automatic averaging start anew with every request.
+        const bool restart
+            = mode == CMDCommon::AVERAGING_MODE_BLOCK || mode == CMDCommon::AVERAGING_MODE_AUTOMATIC;
+        if (restart || mode != c.m_eAveragingMode || mask != c.m_uiMode0Mask
+            || averaging != c.m_dAveragingTime) {
+            c.m_eAveragingMode = static_cast<CMDCommon::EAveragingMode>(mode);
+            c.m_uiMode0Mask = mask;
+            c.m_dAveragingTime = averaging;
+            result = c.SendMode0(conn);
+            if (result != 0)
+                return result;
+        }
+
+        VeskControllerShared::SAveragedSchedule schedule(
+            VeskControllerShared::PollIntervalMs(task, AVERAGED_POLL_MS), averaging, c.m_eAveragingMode);
+        CMDVeskTelegramStatus last(0, 0);
+        do {
+            CMDStatusSet deviceStatus(CMDCommon::DEVICE_STATUS_COUNT);
+            result = c.IsAbortOrCancel();
+            if (result != 0)
+                return result;
+            c.MSleep(schedule.pause);
+            typename Traits::Result0 answer(c.NextTcn(), c.m_AnswerBuffer, c.m_SecondBuffer);
+            result = c.ExchangeVesk(answer, conn, true);
+            if (result != 0)
+                return result;
+            const CMDVeskTelegramStatus actual(answer.GetSystemStatus(), answer.GetResultStatus());
+            const CMDVeskTelegramStatus average(answer.GetSystemStatus(), answer.GetAvgResultStatus());
+            if (actual.IsSensorError()) {
+                data->Reset();
+                deviceStatus << CMDCommon::DEVICE_STATUS_SENSOR_ERROR;
+                data->SetValue(deviceStatus, JXCommonValues::MD_VALUE_DEVICE_STATUS, 1, 0);
+                return CMDCommon::MDERROR_COMMUNICATION;
+            }
+            data->SetValue(actual.GetSensorBattStatus(), JXCommonValues::MD_VALUE_BATTERY_LEVEL, 1, 0);
+            data->SetValue(actual.GetLaserBattStatus(), JXCommonValues::MD_VALUE_LASER_BATTERY_LEVEL, 1, 0);
+            if (average.IsResultOk()) {
+                deviceStatus << CMDCommon::DEVICE_STATUS_DEVICE_READY;
+                data->SetValue(
+                    average.GetSensorBattStatus(), JXCommonValues::MD_VALUE_AVERAGED_BATTERY_LEVEL, 1, 0);
+                data->SetValue(average.GetLaserBattStatus(),
+                    JXCommonValues::MD_VALUE_AVERAGED_LASER_BATTERY_LEVEL, 1, 0);
+                data->SetValue(static_cast<int>(answer.GetAvgTimestamp()),
+                    JXCommonValues::MD_VALUE_AVERAGED_TIMESTAMP, 1, 0);
+                Traits::SetAverageBlocks(c, answer, average, task.m_Parameters, data);
+                deviceStatus << average.GetDeviceStatus();
+                data->SetValue(deviceStatus, JXCommonValues::MD_VALUE_DEVICE_STATUS, 1, 0);
+                if (actual.IsResultOk())
+                    Traits::SetActualBlocks(c, answer, actual, task.m_Parameters, data);
+                else
+                    c.RemoveActualValues(*data);
+                return CMDCommon::MDERROR_OK;
+            }
+            if (actual.IsResultOk()) {
+                deviceStatus << CMDCommon::DEVICE_STATUS_DEVICE_READY;
+                Traits::SetActualBlocks(c, answer, actual, task.m_Parameters, data);
+                deviceStatus << actual.GetDeviceStatus();
+                data->SetValue(deviceStatus, JXCommonValues::MD_VALUE_DEVICE_STATUS, 1, 0);
+                c.PostEventSensor(new CJXEventSensor(task.m_iDeviceId, task.m_iTaskId,
+                    data->m_aValueSetMask[0], CJXEventSensor::TASK_STATUS_INTERIM));
+            } else {
+                c.RemoveActualValues(*data);
+            }
+            result = c.IsAbortOrCancel();
+            if (result != 0)
+                return result;
+            last = average;
+        } while (schedule.Next());
+
+        qWarning("There is Invalid bit marked for too long - this situation should not happen");
+        CMDStatusSet deviceStatus = VeskControllerShared::StatusOf({ CMDCommon::DEVICE_STATUS_DEVICE_READY });
+        data->SetValue(last.GetSensorBattStatus(), JXCommonValues::MD_VALUE_AVERAGED_BATTERY_LEVEL, 1, 0);
+        data->SetValue(
+            last.GetLaserBattStatus(), JXCommonValues::MD_VALUE_AVERAGED_LASER_BATTERY_LEVEL, 1, 0);
+        deviceStatus << last.GetDeviceStatus();
+        data->SetValue(deviceStatus, JXCommonValues::MD_VALUE_DEVICE_STATUS, 1, 0);
+        return CMDCommon::MDERROR_OK;
     }
 
     static int ExecuteTakeVersion(

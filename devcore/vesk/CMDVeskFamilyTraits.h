@@ -11,6 +11,7 @@
 #include "devproto/CMDVeskGyrTelegramDevInfo.h"
 #include "devproto/CMDVeskGyrTelegramLaserInfo.h"
 #include "devproto/CMDVeskGyrTelegramReset.h"
+#include "devproto/CMDVeskGyrTelegramResult0.h"
 #include "devproto/CMDVeskGyrTelegramSetAreas.h"
 #include "devproto/CMDVeskGyrTelegramSetDetectorAreasEx.h"
 #include "devproto/CMDVeskGyrTelegramSetMeasMode0.h"
@@ -20,6 +21,7 @@
 #include "devproto/CMDVeskTelegramDevInfo.h"
 #include "devproto/CMDVeskTelegramLaserInfo.h"
 #include "devproto/CMDVeskTelegramReset.h"
+#include "devproto/CMDVeskTelegramResult0.h"
 #include "devproto/CMDVeskTelegramSetAreas.h"
 #include "devproto/CMDVeskTelegramSetDetectorAreasEx.h"
 #include "devproto/CMDVeskTelegramSetMeasMode0.h"
@@ -66,6 +68,7 @@ template <> struct CMDVeskFamilyTraits<CMDVeskDeviceController> {
     using Reset = CMDVeskTelegramReset;
     using DevInfo = CMDVeskTelegramDevInfo;
     using LaserInfo = CMDVeskTelegramLaserInfo;
+    using Result0 = CMDVeskTelegramResult0;
 
     // The angle-V and Z-acceleration criteria of a sweep.
     static constexpr bool HANDLES_V_AND_Z = true;
@@ -122,6 +125,18 @@ template <> struct CMDVeskFamilyTraits<CMDVeskDeviceController> {
     {
         c.SetSweepCoordData(answer, status, parameters, i, base, data);
     }
+    template <class C>
+    static void SetActualBlocks(C& c, Result0& answer, const CMDVeskTelegramStatus& status,
+        const CMDParameters& parameters, CMDDeviceMeasurementData* data)
+    {
+        c.SetActualBlocks(answer, status, parameters, data);
+    }
+    template <class C>
+    static void SetAverageBlocks(C& c, Result0& answer, const CMDVeskTelegramStatus& status,
+        const CMDParameters& parameters, CMDDeviceMeasurementData* data)
+    {
+        c.SetAverageBlocks(answer, status, parameters, data);
+    }
 };
 
 template <> struct CMDVeskFamilyTraits<CMDVeskGyrDeviceController> {
@@ -134,6 +149,7 @@ template <> struct CMDVeskFamilyTraits<CMDVeskGyrDeviceController> {
     using Reset = CMDVeskGyrTelegramReset;
     using DevInfo = CMDVeskGyrTelegramDevInfo;
     using LaserInfo = CMDVeskGyrTelegramLaserInfo;
+    using Result0 = CMDVeskGyrTelegramResult0;
 
     static constexpr bool HANDLES_V_AND_Z = false;
     static bool SendsExtendedAreas(int) { return true; }
@@ -184,5 +200,17 @@ template <> struct CMDVeskFamilyTraits<CMDVeskGyrDeviceController> {
         const CMDParameters&, int i, int base, CMDDeviceMeasurementData* data)
     {
         c.SetSweepCoordData(answer, status, i, base, data);
+    }
+    template <class C>
+    static void SetActualBlocks(C& c, Result0& answer, const CMDVeskTelegramStatus& status,
+        const CMDParameters&, CMDDeviceMeasurementData* data)
+    {
+        c.SetActualBlocks(answer, status, data);
+    }
+    template <class C>
+    static void SetAverageBlocks(C& c, Result0& answer, const CMDVeskTelegramStatus& status,
+        const CMDParameters&, CMDDeviceMeasurementData* data)
+    {
+        c.SetAverageBlocks(answer, status, data);
     }
 };

@@ -36,8 +36,6 @@ const int VESKGYRCTL_BT_READ_EXTEND_MS = 1000;
 const int VESKGYRCTL_INIT_TIME_MS = 1500;
 // The sensor gets this long to answer again after a failed device information.
 const int VESKGYRCTL_DEVINFO_RETRY_WAIT_MS = 3000;
-const double VESKGYRCTL_DEFAULT_AVERAGING_S = 0.1;
-const int VESKGYRCTL_AVERAGED_POLL_MS = 500;
 // The automatic takes read the adapter box's battery at most this often.
 const long long VESKGYRCTL_CHARGE_STATE_PERIOD_MS = 599999;
 const long long VESKGYRCTL_DAY_MS = 86400000;
@@ -571,157 +569,13 @@ CMDCommon::EError CMDVeskGyrDeviceController::ExecuteTake(
 int CMDVeskGyrDeviceController::ExecuteTakePoint(
     const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data, CJXValueSet sub)
 {
-    int result = IsAbortOrCancel();
-    if (result != 0)
-        return result;
-    if (!data)
-        return CMDCommon::MDERROR_COMMUNICATION;
-    const unsigned int mask = GetMode0Mask(sub);
-    if (mask != m_uiMode0Mask) {
-        m_uiMode0Mask = mask;
-        result = SendMode0(conn);
-        if (result != 0)
-            return result;
-    }
-    CMDVeskGyrTelegramResult0 answer(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
-    result = ExchangeVesk(answer, conn, true);
-    if (result != 0)
-        return result;
-    CMDVeskTelegramStatus status(answer.GetSystemStatus(), answer.GetResultStatus());
-
-    if (status.IsResetBit()) {
-        // The sensor restarted: set it up again and ask once more.
-        if (!InitializeDevice(task, conn, data)) {
-            const int stop = IsAbortOrCancel();
-            return stop != 0 ? stop : CMDCommon::MDERROR_COMMUNICATION;
-        }
-        m_uiMode0Mask = GetMode0Mask(sub);
-        result = SendMode0(conn);
-        if (result != 0)
-            return result;
-        answer.SetRequestTcnNum(NextTcn());
-        result = TransmitVesk(answer, conn);
-        const int stop = IsAbortOrCancel();
-        if (stop != 0)
-            return stop;
-        if (result != 0)
-            return result;
-        status = CMDVeskTelegramStatus(answer.GetSystemStatus(), answer.GetResultStatus());
-        if (status.IsResetBit())
-            return CMDCommon::MDERROR_COMMUNICATION;
-    }
-
-    CMDStatusSet deviceStatus = StatusOf({ CMDCommon::DEVICE_STATUS_DEVICE_READY });
-    if (status.IsSensorError()) {
-        deviceStatus << CMDCommon::DEVICE_STATUS_SENSOR_ERROR;
-        StoreStatus(deviceStatus, data);
-        return CMDCommon::MDERROR_COMMUNICATION;
-    }
-    StoreStatus(deviceStatus, nullptr);
-    data->SetValue(status.GetSensorBattStatus(), MD_VALUE_BATTERY_LEVEL, 1, 0);
-    data->SetValue(status.GetLaserBattStatus(), MD_VALUE_LASER_BATTERY_LEVEL, 1, 0);
-    if (status.IsResultOk())
-        SetActualBlocks(answer, status, data);
-    deviceStatus << status.GetDeviceStatus();
-    data->SetValue(deviceStatus, MD_VALUE_DEVICE_STATUS, 1, 0);
-    return CMDCommon::MDERROR_OK;
+    return CMDVeskCommonTask<CMDVeskGyrDeviceController>::ExecuteTakePoint(*this, task, conn, data, sub);
 }
 
 int CMDVeskGyrDeviceController::ExecuteTakeAveragedPoint(
     const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data, CJXValueSet sub)
 {
-    int result = IsAbortOrCancel();
-    if (result != 0)
-        return result;
-    if (!data)
-        return CMDCommon::MDERROR_COMMUNICATION;
-
-    double averaging = VESKGYRCTL_DEFAULT_AVERAGING_S;
-    m_Device.Obtain();
-    if (m_Device.GetActualMeasurement()->GetValue(averaging, MD_VALUE_AVERAGING, 1, 0)
-        != CMDCommon::MDERROR_OK) {
-        qWarning(
-            "The averaging value must be set in initialization for VeskGyr sensor. There must be an error.");
-        averaging = VESKGYRCTL_DEFAULT_AVERAGING_S;
-        m_Device.GetActualMeasurement()->SetValue(averaging, MD_VALUE_AVERAGING, 1, 0);
-    }
-    m_Device.Release();
-    int mode = GetAveragingMode0(task);
-    const unsigned int mask = GetMode0Mask(sub);
-    if (averaging == 0.0)
-        mode = CMDCommon::AVERAGING_MODE_AUTOMATIC;
-    // Block and automatic averaging start anew with every request.
-    const bool restart
-        = mode == CMDCommon::AVERAGING_MODE_BLOCK || mode == CMDCommon::AVERAGING_MODE_AUTOMATIC;
-    if (restart || mode != m_eAveragingMode || mask != m_uiMode0Mask || averaging != m_dAveragingTime) {
-        m_eAveragingMode = static_cast<CMDCommon::EAveragingMode>(mode);
-        m_uiMode0Mask = mask;
-        m_dAveragingTime = averaging;
-        result = SendMode0(conn);
-        if (result != 0)
-            return result;
-    }
-
-    VeskControllerShared::SAveragedSchedule schedule(
-        VeskControllerShared::PollIntervalMs(task, VESKGYRCTL_AVERAGED_POLL_MS), averaging, m_eAveragingMode);
-    CMDVeskTelegramStatus last(0, 0);
-    do {
-        CMDStatusSet deviceStatus(CMDCommon::DEVICE_STATUS_COUNT);
-        result = IsAbortOrCancel();
-        if (result != 0)
-            return result;
-        MSleep(schedule.pause);
-        CMDVeskGyrTelegramResult0 answer(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
-        result = ExchangeVesk(answer, conn, true);
-        if (result != 0)
-            return result;
-        const CMDVeskTelegramStatus actual(answer.GetSystemStatus(), answer.GetResultStatus());
-        const CMDVeskTelegramStatus average(answer.GetSystemStatus(), answer.GetAvgResultStatus());
-        if (actual.IsSensorError()) {
-            data->Reset();
-            deviceStatus << CMDCommon::DEVICE_STATUS_SENSOR_ERROR;
-            data->SetValue(deviceStatus, MD_VALUE_DEVICE_STATUS, 1, 0);
-            return CMDCommon::MDERROR_COMMUNICATION;
-        }
-        data->SetValue(actual.GetSensorBattStatus(), MD_VALUE_BATTERY_LEVEL, 1, 0);
-        data->SetValue(actual.GetLaserBattStatus(), MD_VALUE_LASER_BATTERY_LEVEL, 1, 0);
-        if (average.IsResultOk()) {
-            deviceStatus << CMDCommon::DEVICE_STATUS_DEVICE_READY;
-            data->SetValue(average.GetSensorBattStatus(), MD_VALUE_AVERAGED_BATTERY_LEVEL, 1, 0);
-            data->SetValue(average.GetLaserBattStatus(), MD_VALUE_AVERAGED_LASER_BATTERY_LEVEL, 1, 0);
-            data->SetValue(static_cast<int>(answer.GetAvgTimestamp()), MD_VALUE_AVERAGED_TIMESTAMP, 1, 0);
-            SetAverageBlocks(answer, average, data);
-            deviceStatus << average.GetDeviceStatus();
-            data->SetValue(deviceStatus, MD_VALUE_DEVICE_STATUS, 1, 0);
-            if (actual.IsResultOk())
-                SetActualBlocks(answer, actual, data);
-            else
-                RemoveActualValues(*data);
-            return CMDCommon::MDERROR_OK;
-        }
-        if (actual.IsResultOk()) {
-            deviceStatus << CMDCommon::DEVICE_STATUS_DEVICE_READY;
-            SetActualBlocks(answer, actual, data);
-            deviceStatus << actual.GetDeviceStatus();
-            data->SetValue(deviceStatus, MD_VALUE_DEVICE_STATUS, 1, 0);
-            PostEventSensor(new CJXEventSensor(task.m_iDeviceId, task.m_iTaskId, data->m_aValueSetMask[0],
-                CJXEventSensor::TASK_STATUS_INTERIM));
-        } else {
-            RemoveActualValues(*data);
-        }
-        result = IsAbortOrCancel();
-        if (result != 0)
-            return result;
-        last = average;
-    } while (schedule.Next());
-
-    qWarning("There is Invalid bit marked for too long - this situation should not happen");
-    CMDStatusSet deviceStatus = StatusOf({ CMDCommon::DEVICE_STATUS_DEVICE_READY });
-    data->SetValue(last.GetSensorBattStatus(), MD_VALUE_AVERAGED_BATTERY_LEVEL, 1, 0);
-    data->SetValue(last.GetLaserBattStatus(), MD_VALUE_AVERAGED_LASER_BATTERY_LEVEL, 1, 0);
-    deviceStatus << last.GetDeviceStatus();
-    data->SetValue(deviceStatus, MD_VALUE_DEVICE_STATUS, 1, 0);
-    return CMDCommon::MDERROR_OK;
+    return CMDVeskCommonTask<CMDVeskGyrDeviceController>::ExecuteTakeAveragedPoint(*this, task, conn, data, sub);
 }
 
 int CMDVeskGyrDeviceController::ExecuteTakeVersion(

@@ -145,6 +145,7 @@ protected:
     template <class> friend class CMDVeskSweepTask;
     template <class> friend class CMDVeskSetTask;
     template <class> friend class CMDVeskCommonTask;
+    template <class> friend struct CMDVeskFamilyTraits;
 
     // The number of the next new request; the counter wraps from 255 to 0.
     unsigned char NextTcn() { return m_ucTcn++; }
