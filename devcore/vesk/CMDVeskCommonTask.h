@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/CJXEventSensor.h"
+#include "common/CJXPort.h"
 #include "common/CJXValueSet.h"
 #include "common/JXCommonValues.h"
 #include "devcore/framework/CMDActiveConnectionManager.h"
@@ -14,7 +15,7 @@
 
 #include <QtGlobal>
 
-// The reset task, the take's point, averaged-point, version and laser-info
+// The device information, the reset task, the take's point, averaged-point, version and laser-info
 // sub-takes and the area and averaging steps of the initialisation of both
 // Vesk controllers, written once: the controllers' members of the same
 // names call these with themselves. Controller is CMDVeskDeviceController
@@ -24,6 +25,8 @@ public:
     using Traits = CMDVeskFamilyTraits<Controller>;
 
     static const int RESTART_WAIT_MS = 4000;
+    // The sensor gets this long to answer again after a failed device information.
+    static const int DEVINFO_RETRY_WAIT_MS = 3000;
     static constexpr double DEFAULT_AVERAGING_S = 0.1;
     static const int AVERAGED_POLL_MS = 500;
 
@@ -64,6 +67,79 @@ public:
             task.m_iDeviceId, task.m_iTaskId, data->m_aValueSetMask[0], CJXEventSensor::TASK_STATUS_DONE));
         c.m_bEndEventPosted = true;
         return CMDCommon::MDERROR_OK;
+    }
+
+    static bool InitializeDeviceInfo(Controller& c, const CMDTask& task, CMDActiveConnectionManager& conn,
+        CMDDeviceMeasurementData* data, unsigned short& systemStatus)
+    {
+        const CJXPort::EPort port = c.GetCommunicationPort();
+        bool announce = false;
+        bool hadCommError = false;
+        CMDStatusSet status(CMDCommon::DEVICE_STATUS_COUNT);
+        c.m_Device.Obtain();
+        if (VeskControllerShared::ReadStatus(c.m_Device.GetActualMeasurement(), status)) {
+            if (status.IsSet(CMDCommon::DEVICE_STATUS_DEVICE_OFF)
+                || status.IsSet(CMDCommon::DEVICE_STATUS_DEVICE_READY)) {
+                c.StoreStatus(
+                    VeskControllerShared::StatusOf({ CMDCommon::DEVICE_STATUS_DEVICE_INITIALIZATION }), data);
+                announce = true;
+            } else {
+                hadCommError = status.IsSet(CMDCommon::DEVICE_STATUS_COMMUNICATION_ERROR);
+            }
+        }
+        c.m_Device.Release();
+        if (announce)
+            c.PostStatusEvent(task, CJXEventSensor::TASK_STATUS_INTERIM);
+        if (c.IsAbortOrCancel() != 0)
+            return false;
+
+        c.m_iAppVersion = 0;
+        typename Traits::DevInfo telegram(c.NextTcn(), c.m_AnswerBuffer, c.m_SecondBuffer);
+        int result = c.TransmitVesk(telegram, conn);
+        if (c.IsAbortOrCancel() != 0)
+            return false;
+        if (result != 0 || telegram.IsAnswerNack()) {
+            if (CJXPort::IsRadioPort(port)) {
+                c.PostErrorComunicationEvent(task, CMDCommon::MDERROR_COMMUNICATION, data);
+                return false;
+            }
+            // Once more on the cable, with the same transaction number.
+            c.MSleep(DEVINFO_RETRY_WAIT_MS);
+            result = c.TransmitVesk(telegram, conn);
+            if (c.IsAbortOrCancel() != 0)
+                return false;
+            if (result != 0 || telegram.IsAnswerNack()) {
+                c.PostErrorComunicationEvent(task, CMDCommon::MDERROR_COMMUNICATION, data);
+                return false;
+            }
+        }
+        c.m_iAppVersion = telegram.GetRawAppSoftwareVersion();
+        systemStatus = telegram.GetSystemStatus();
+
+        if (hadCommError) {
+            c.StoreStatus(
+                VeskControllerShared::StatusOf({ CMDCommon::DEVICE_STATUS_DEVICE_INITIALIZATION }), data);
+            c.PostStatusEvent(task, CJXEventSensor::TASK_STATUS_INTERIM);
+        }
+
+        const double plane1 = telegram.GetPlaneDistance(CMDCommon::AXIS_PLANE_1);
+        const double plane2 = telegram.GetPlaneDistance(CMDCommon::AXIS_PLANE_2);
+        c.m_Device.Obtain();
+        CMDDeviceMeasurementData* actual = c.m_Device.GetActualMeasurement();
+        actual->SetValue(telegram.GetSensorVersion(), JXCommonValues::MD_VALUE_VERSION, 1, 0);
+        actual->SetValue(telegram.GetHardwareVersion(), JXCommonValues::MD_VALUE_VERSION_HW, 1, 0);
+        actual->SetValue(telegram.GetAppSoftwareVersion(), JXCommonValues::MD_VALUE_VERSION_FW_APP, 1, 0);
+        actual->SetValue(telegram.GetBootSoftwareVersion(), JXCommonValues::MD_VALUE_VERSION_FW_BOOT, 1, 0);
+        actual->SetValue(telegram.GetSerialNumber(), JXCommonValues::MD_VALUE_SERIAL_NUMBER, 1, 0);
+        c.m_PlaneCalculator.SetPlane1Distance(plane1);
+        if (!CMDCommon::IsNan(plane1))
+            actual->SetValue(plane1, JXCommonValues::MD_VALUE_PLAIN_DISTANCE, CMDCommon::AXIS_PLANE_1, 0);
+        c.m_PlaneCalculator.SetPlane2Distance(plane2);
+        if (!CMDCommon::IsNan(plane2))
+            actual->SetValue(plane2, JXCommonValues::MD_VALUE_PLAIN_DISTANCE, CMDCommon::AXIS_PLANE_2, 0);
+        actual->SetValue(telegram.GetCalibarationDate(), JXCommonValues::MD_VALUE_CALIBRATION_DATE, 1, 0);
+        c.m_Device.Release();
+        return true;
     }
 
     static bool InitializePlaneAreas(

@@ -34,8 +34,6 @@ using VeskControllerShared::StatusOf;
 const int VESKGYRCTL_BT_READ_EXTEND_MS = 1000;
 // Settling time after the radio port has been connected.
 const int VESKGYRCTL_INIT_TIME_MS = 1500;
-// The sensor gets this long to answer again after a failed device information.
-const int VESKGYRCTL_DEVINFO_RETRY_WAIT_MS = 3000;
 // The automatic takes read the adapter box's battery at most this often.
 const long long VESKGYRCTL_CHARGE_STATE_PERIOD_MS = 599999;
 const long long VESKGYRCTL_DAY_MS = 86400000;
@@ -172,72 +170,8 @@ bool CMDVeskGyrDeviceController::InitializeDevice(
 bool CMDVeskGyrDeviceController::InitializeDeviceInfo(const CMDTask& task, CMDActiveConnectionManager& conn,
     CMDDeviceMeasurementData* data, unsigned short& systemStatus)
 {
-    const CJXPort::EPort port = GetCommunicationPort();
-    bool announce = false;
-    bool hadCommError = false;
-    CMDStatusSet status(CMDCommon::DEVICE_STATUS_COUNT);
-    m_Device.Obtain();
-    if (VeskControllerShared::ReadStatus(m_Device.GetActualMeasurement(), status)) {
-        if (status.IsSet(CMDCommon::DEVICE_STATUS_DEVICE_OFF)
-            || status.IsSet(CMDCommon::DEVICE_STATUS_DEVICE_READY)) {
-            StoreStatus(StatusOf({ CMDCommon::DEVICE_STATUS_DEVICE_INITIALIZATION }), data);
-            announce = true;
-        } else {
-            hadCommError = status.IsSet(CMDCommon::DEVICE_STATUS_COMMUNICATION_ERROR);
-        }
-    }
-    m_Device.Release();
-    if (announce)
-        PostStatusEvent(task, CJXEventSensor::TASK_STATUS_INTERIM);
-    if (IsAbortOrCancel() != 0)
-        return false;
-
-    m_iAppVersion = 0;
-    CMDVeskGyrTelegramDevInfo telegram(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
-    int result = TransmitVesk(telegram, conn);
-    if (IsAbortOrCancel() != 0)
-        return false;
-    if (result != 0 || telegram.IsAnswerNack()) {
-        if (CJXPort::IsRadioPort(port)) {
-            PostErrorComunicationEvent(task, CMDCommon::MDERROR_COMMUNICATION, data);
-            return false;
-        }
-        // Once more on the cable, with the same transaction number.
-        MSleep(VESKGYRCTL_DEVINFO_RETRY_WAIT_MS);
-        result = TransmitVesk(telegram, conn);
-        if (IsAbortOrCancel() != 0)
-            return false;
-        if (result != 0 || telegram.IsAnswerNack()) {
-            PostErrorComunicationEvent(task, CMDCommon::MDERROR_COMMUNICATION, data);
-            return false;
-        }
-    }
-    m_iAppVersion = telegram.GetRawAppSoftwareVersion();
-    systemStatus = telegram.GetSystemStatus();
-
-    if (hadCommError) {
-        StoreStatus(StatusOf({ CMDCommon::DEVICE_STATUS_DEVICE_INITIALIZATION }), data);
-        PostStatusEvent(task, CJXEventSensor::TASK_STATUS_INTERIM);
-    }
-
-    const double plane1 = telegram.GetPlaneDistance(CMDCommon::AXIS_PLANE_1);
-    const double plane2 = telegram.GetPlaneDistance(CMDCommon::AXIS_PLANE_2);
-    m_Device.Obtain();
-    CMDDeviceMeasurementData* actual = m_Device.GetActualMeasurement();
-    actual->SetValue(telegram.GetSensorVersion(), MD_VALUE_VERSION, 1, 0);
-    actual->SetValue(telegram.GetHardwareVersion(), MD_VALUE_VERSION_HW, 1, 0);
-    actual->SetValue(telegram.GetAppSoftwareVersion(), MD_VALUE_VERSION_FW_APP, 1, 0);
-    actual->SetValue(telegram.GetBootSoftwareVersion(), MD_VALUE_VERSION_FW_BOOT, 1, 0);
-    actual->SetValue(telegram.GetSerialNumber(), MD_VALUE_SERIAL_NUMBER, 1, 0);
-    m_PlaneCalculator.SetPlane1Distance(plane1);
-    if (!CMDCommon::IsNan(plane1))
-        actual->SetValue(plane1, MD_VALUE_PLAIN_DISTANCE, CMDCommon::AXIS_PLANE_1, 0);
-    m_PlaneCalculator.SetPlane2Distance(plane2);
-    if (!CMDCommon::IsNan(plane2))
-        actual->SetValue(plane2, MD_VALUE_PLAIN_DISTANCE, CMDCommon::AXIS_PLANE_2, 0);
-    actual->SetValue(telegram.GetCalibarationDate(), MD_VALUE_CALIBRATION_DATE, 1, 0);
-    m_Device.Release();
-    return true;
+    return CMDVeskCommonTask<CMDVeskGyrDeviceController>::InitializeDeviceInfo(
+        *this, task, conn, data, systemStatus);
 }
 
 bool CMDVeskGyrDeviceController::InitializeKobbelModule(
@@ -575,7 +509,8 @@ int CMDVeskGyrDeviceController::ExecuteTakePoint(
 int CMDVeskGyrDeviceController::ExecuteTakeAveragedPoint(
     const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data, CJXValueSet sub)
 {
-    return CMDVeskCommonTask<CMDVeskGyrDeviceController>::ExecuteTakeAveragedPoint(*this, task, conn, data, sub);
+    return CMDVeskCommonTask<CMDVeskGyrDeviceController>::ExecuteTakeAveragedPoint(
+        *this, task, conn, data, sub);
 }
 
 int CMDVeskGyrDeviceController::ExecuteTakeVersion(
