@@ -202,6 +202,12 @@ TestDeviceScript::TestDeviceScript()
     getMask << JXCommonValues::MD_VALUE_POINT_X << JXCommonValues::MD_VALUE_POINT_Y;
     defaultEventMask << JXCommonValues::MD_VALUE_POINT_X;
     ports << CJXPort::PORT_RS232_1;
+    for (int position = 0; position < 7; ++position) {
+        areaWidths[position] = 10.0 + position;
+        areaShapes[position] = position == CMDCommon::LASER_POSITION_CENTERED
+            ? CMDCommon::AREA_SHAPE_CIRCLE
+            : CMDCommon::AREA_SHAPE_RECTANGLE;
+    }
 }
 
 TestDevice::TestDevice(const TestDeviceScript& script)
@@ -270,6 +276,8 @@ CJXValueSet TestDevice::GetSpecificParametersMask(CMDCommon::ESpecificMask kind)
 
 double TestDevice::GetAreaWidth(CMDCommon::ELaserPosition position) const
 {
+    if (position >= 0 && position < 7)
+        return m_Script.areaWidths[position];
     return 10.0 + position;
 }
 
@@ -280,6 +288,8 @@ double TestDevice::GetAreaHeight(CMDCommon::ELaserPosition position) const
 
 CMDCommon::EAreaShape TestDevice::GetAreaShape(CMDCommon::ELaserPosition position) const
 {
+    if (position >= 0 && position < 7)
+        return m_Script.areaShapes[position];
     return position == CMDCommon::LASER_POSITION_CENTERED ? CMDCommon::AREA_SHAPE_CIRCLE
                                                           : CMDCommon::AREA_SHAPE_RECTANGLE;
 }

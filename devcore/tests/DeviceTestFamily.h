@@ -87,6 +87,10 @@ struct TestDeviceScript {
     Q3ValueList<CJXPort::EPort> ports;
     Q3ValueList<double> averagings;
     bool validateParameters;
+    // By CMDCommon::ELaserPosition 0 to 6; by default 10 + position wide,
+    // a circle for the centred area and rectangles otherwise.
+    double areaWidths[7];
+    CMDCommon::EAreaShape areaShapes[7];
 };
 
 class TestDevice : public CMDDevice {

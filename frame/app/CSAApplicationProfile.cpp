@@ -7,6 +7,7 @@
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
+#include <QLatin1String>
 #include <QTimer>
 #include <QVariant>
 #include <QtGlobal>
@@ -275,6 +276,47 @@ void CSAApplicationProfile::StoreAllChangedParams()
 QString CSAApplicationProfile::GetApplicationName()
 {
     return s_strApplicationName;
+}
+
+namespace {
+
+// The measuring applications: display-name text and version by name.
+struct SProfileApplicationRow {
+    const char* name;
+    int displayNameText;
+    double version;
+};
+
+const SProfileApplicationRow PROFILE_APPLICATIONS[] = {
+    { "shaftalignment", 9001, 1.0 },
+    { "straightness", 9002, 1.0 },
+    { "flatness", 9003, 1.0 },
+    { "drovak", 9004, 1.0 },
+};
+
+const SProfileApplicationRow* ProfileApplicationRow(const QString& name)
+{
+    for (const SProfileApplicationRow& row : PROFILE_APPLICATIONS)
+        if (name == QLatin1String(row.name))
+            return &row;
+    return nullptr;
+}
+
+} // namespace
+
+int CSAApplicationProfile::GetDisplayNameText(const QString& applicationName)
+{
+    const SProfileApplicationRow* row = ProfileApplicationRow(applicationName);
+    return row ? row->displayNameText : 0;
+}
+
+bool CSAApplicationProfile::GetApplicationVersion(const QString& applicationName, double& version)
+{
+    const SProfileApplicationRow* row = ProfileApplicationRow(applicationName);
+    if (!row)
+        return false;
+    version = row->version;
+    return true;
 }
 
 QString CSAApplicationProfile::GetUserDirectory()

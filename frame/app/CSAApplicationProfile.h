@@ -59,6 +59,11 @@ public:
     void StoreAllChangedParams();
 
     static QString GetApplicationName();
+    // Text number of an application's display name; 0 for a name outside
+    // the table of the measuring applications.
+    static int GetDisplayNameText(const QString& applicationName);
+    // The application's version; false for a name outside the table.
+    static bool GetApplicationVersion(const QString& applicationName, double& version);
     static QString GetUserDirectory();
     static QString GetTolerancesDirectory();
     static QString GetAutosaveDirectory();

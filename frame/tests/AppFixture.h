@@ -43,7 +43,7 @@ public:
     const char* GetVersion() override { return "1.0"; }
     int GetVersionNumber() override { return 1; }
     const char* GetBuildDate() override { return "2026-12-14"; }
-    const char* GetReleaseState() override { return "test"; }
+    const char* GetReleaseState() override { return releaseState; }
     void DisplayDateTimeWarning() override { calls << "DisplayDateTimeWarning"; }
     void OfferSensorFirmwareUpdate() override { calls << "OfferSensorFirmwareUpdate"; }
     void RestartAfterFlashing() override { calls << "RestartAfterFlashing"; }
@@ -75,6 +75,7 @@ public:
     QStringList calls;
     bool powerDown = false;
     std::function<void()> onPowerDown;
+    const char* releaseState = "test";
 };
 
 inline FrameTestApplication* FrameTestApp()
@@ -94,6 +95,7 @@ protected:
         app->calls.clear();
         app->powerDown = false;
         app->onPowerDown = nullptr;
+        app->releaseState = "test";
         app->m_iEnableAfterSleepDelayMs = 1000;
         CJXApplication::s_bAllowSleepMode = true;
         receiver = app->GetHardwareEventsReceiver();
