@@ -136,6 +136,8 @@ public:
     void SetCommunicationTypeToLaser();
 
     unsigned int GetAnswerSerialNum() const;
+    // The device class of the last answer's header.
+    unsigned short GetAnswerDeviceClass() const { return m_AnswerHeader.DeviceClassID; }
     bool IsAnswerAck() const;
     bool IsAnswerNack() const;
     // What the last NACK said; 0 until one was parsed.

@@ -33,7 +33,6 @@
 #include <QList>
 #include <QString>
 
-#include <atomic>
 #include <initializer_list>
 #include <thread>
 #include <vector>
@@ -1250,14 +1249,7 @@ protected:
         QDir().mkpath(CJXBluetoothPinManager::GetDefaultPinfileDirectory());
         ASSERT_TRUE(service.Start());
         ASSERT_NE(CJXHardware::GetHardwareBluetooth(), nullptr);
-        for (std::atomic<int>* wait :
-            { &CJXHardwareBluetooth::s_iPowerOnWaitMs, &CJXHardwareBluetooth::s_iStartUpWaitMs,
-                &CJXHardwareBluetooth::s_iResetPowerOffWaitMs, &CJXHardwareBluetooth::s_iResetSettleWaitMs,
-                &CJXHardwareBluetooth::s_iStepWaitMs, &CMDActiveConnectionManager::s_iHostDownWaitMs,
-                &CMDActiveConnectionManager::s_iConnectFailWaitMs,
-                &CMDKobbelDeviceController::s_iShortInitTimeMs, &CMDKobbelDeviceController::s_iLongInitTimeMs,
-                &CMDKobbelDeviceController::s_iChargeInitTimeMs })
-            *wait = 0;
+        radioWaits.Begin();
         // Behind the box the sensor answers through it, not on a line.
         sensor.Stop();
         box.SetSensor(&sensor);
@@ -1269,24 +1261,7 @@ protected:
     void TearDown() override
     {
         radio.ClosePort();
-        CJXHardwareBluetooth::s_iPowerOnWaitMs = 100;
-        CJXHardwareBluetooth::s_iStartUpWaitMs = 400;
-        CJXHardwareBluetooth::s_iResetPowerOffWaitMs = 500;
-        CJXHardwareBluetooth::s_iResetSettleWaitMs = 100;
-        CJXHardwareBluetooth::s_iStepWaitMs = 1000;
-        CMDActiveConnectionManager::s_iHostDownWaitMs = 4000;
-        CMDActiveConnectionManager::s_iConnectFailWaitMs = 500;
-        CMDKobbelDeviceController::s_iShortInitTimeMs = 1500;
-        CMDKobbelDeviceController::s_iLongInitTimeMs = 3000;
-        CMDKobbelDeviceController::s_iChargeInitTimeMs = 200;
-        if (CJXHardwareBluetooth* bluetooth = CJXHardware::GetHardwareBluetooth()) {
-            while (CJXHardwareBluetooth::GetStartCount() > 0)
-                bluetooth->BluetoothStop();
-            for (int index = 0; index < CJXHardwareBluetooth::RFCOMM_COUNT; ++index) {
-                if (CJXHardwareBluetooth::GetRfcommSocket(index) >= 0)
-                    bluetooth->Disconnect(CJXPort::EPort(CJXPort::PORT_RADIO_FIRST + index));
-            }
-        }
+        radioWaits.End();
         box.Stop();
         service.Stop();
         BrixelControllerTest::TearDown();
@@ -1304,6 +1279,7 @@ protected:
     k4test::CommandServiceSimulator service;
     k4test::KobbelSimulator box;
     CMDActiveConnectionManager radio { CJXPort::PORT_RADIO_FIRST, resetManager };
+    RadioWaitsOff radioWaits;
 };
 
 TEST_F(BrixelRadioTest, BoxSwitchesBetweenSensorAndGyrentaFraming)

@@ -1,15 +1,22 @@
 #include "devcore/tests/ControllerTestSupport.h"
 
+#include "common/CJXPort.h"
 #include "common/JXCommonValues.h"
+#include "devcore/framework/CMDActiveConnectionManager.h"
 #include "devcore/framework/CMDBaseDeviceController.h"
+#include "devcore/framework/CMDDevice.h"
 #include "devcore/framework/CMDDeviceMeasurementData.h"
+#include "devcore/framework/CMDKobbelDeviceController.h"
 #include "devproto/CMDStatusSet.h"
+#include "frame/hardware/CJXHardware.h"
+#include "frame/hardware/CJXHardwareBluetooth.h"
 #include "hwaccess/hwaccess.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 
+#include <initializer_list>
 #include <mutex>
 
 #include <fcntl.h>
@@ -23,6 +30,8 @@ std::mutex g_ctlSupportMutex;
 QList<int> g_ctlSupportSleeps;
 CMDBaseDeviceController* g_ctlSupportAbortTarget = nullptr;
 int g_ctlSupportAbortAtMs = 0;
+CMDDevice* g_ctlSupportWatched = nullptr;
+QList<std::vector<unsigned int>> g_ctlSupportStatuses;
 
 } // namespace
 
@@ -38,12 +47,18 @@ SleepRecorder::~SleepRecorder()
 {
     CMDBaseDeviceController::s_pfnSleepMs = m_saved;
     AbortAt(nullptr, 0);
+    WatchStatus(nullptr);
 }
 
 void SleepRecorder::Record(int ms)
 {
     std::lock_guard<std::mutex> lock(g_ctlSupportMutex);
     g_ctlSupportSleeps << ms;
+    if (g_ctlSupportWatched) {
+        g_ctlSupportWatched->Obtain();
+        g_ctlSupportStatuses << DeviceStatusBits(*g_ctlSupportWatched->GetActualMeasurement());
+        g_ctlSupportWatched->Release();
+    }
     if (!g_ctlSupportAbortTarget)
         return;
     int total = 0;
@@ -72,6 +87,19 @@ void SleepRecorder::AbortAt(CMDBaseDeviceController* controller, int totalMs)
     g_ctlSupportAbortAtMs = totalMs;
 }
 
+void SleepRecorder::WatchStatus(CMDDevice* device)
+{
+    std::lock_guard<std::mutex> lock(g_ctlSupportMutex);
+    g_ctlSupportWatched = device;
+    g_ctlSupportStatuses.clear();
+}
+
+QList<std::vector<unsigned int>> SleepRecorder::StatusesAtSleeps() const
+{
+    std::lock_guard<std::mutex> lock(g_ctlSupportMutex);
+    return g_ctlSupportStatuses;
+}
+
 std::vector<unsigned int> DeviceStatusBits(const CMDDeviceMeasurementData& data)
 {
     CMDStatusSet status(44);
@@ -94,6 +122,44 @@ bool MakeRegisterFile()
     if (fd >= 0)
         close(fd);
     return made;
+}
+
+RadioWaitsOff::~RadioWaitsOff()
+{
+    End();
+}
+
+void RadioWaitsOff::Begin()
+{
+    if (!m_saved.empty())
+        return;
+    for (std::atomic<int>* wait :
+        { &CJXHardwareBluetooth::s_iPowerOnWaitMs, &CJXHardwareBluetooth::s_iStartUpWaitMs,
+            &CJXHardwareBluetooth::s_iResetPowerOffWaitMs, &CJXHardwareBluetooth::s_iResetSettleWaitMs,
+            &CJXHardwareBluetooth::s_iStepWaitMs, &CMDActiveConnectionManager::s_iHostDownWaitMs,
+            &CMDActiveConnectionManager::s_iConnectFailWaitMs, &CMDKobbelDeviceController::s_iShortInitTimeMs,
+            &CMDKobbelDeviceController::s_iLongInitTimeMs,
+            &CMDKobbelDeviceController::s_iChargeInitTimeMs }) {
+        m_saved.emplace_back(wait, wait->load());
+        *wait = 0;
+    }
+}
+
+void RadioWaitsOff::End()
+{
+    if (m_saved.empty())
+        return;
+    for (const std::pair<std::atomic<int>*, int>& saved : m_saved)
+        *saved.first = saved.second;
+    m_saved.clear();
+    if (CJXHardwareBluetooth* bluetooth = CJXHardware::GetHardwareBluetooth()) {
+        while (CJXHardwareBluetooth::GetStartCount() > 0)
+            bluetooth->BluetoothStop();
+        for (int index = 0; index < CJXHardwareBluetooth::RFCOMM_COUNT; ++index) {
+            if (CJXHardwareBluetooth::GetRfcommSocket(index) >= 0)
+                bluetooth->Disconnect(CJXPort::EPort(CJXPort::PORT_RADIO_FIRST + index));
+        }
+    }
 }
 
 } // namespace devtest

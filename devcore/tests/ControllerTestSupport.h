@@ -3,9 +3,11 @@
 #include <QList>
 
 #include <atomic>
+#include <utility>
 #include <vector>
 
 class CMDBaseDeviceController;
+class CMDDevice;
 class CMDDeviceMeasurementData;
 
 namespace devtest {
@@ -25,6 +27,10 @@ public:
     // Sets the abort flag of the controller at the wait that brings the
     // recorded total to at least totalMs; null: never.
     void AbortAt(CMDBaseDeviceController* controller, int totalMs);
+    // Notes the device-status bits of the device's actual measurement at
+    // every wait from now on; null: stop noting. Clears the notes.
+    void WatchStatus(CMDDevice* device);
+    QList<std::vector<unsigned int>> StatusesAtSleeps() const;
 
 private:
     static void Record(int ms);
@@ -37,5 +43,23 @@ std::vector<unsigned int> DeviceStatusBits(const CMDDeviceMeasurementData& data)
 // A plain file at the sysroot's /dev/mem large enough for the register
 // pages the hardware unit maps, so that port power can be switched.
 bool MakeRegisterFile();
+
+// A sensor behind the adapter box on a radio port: Begin sets the waits of
+// the Bluetooth module, the connection manager and the box to zero; End
+// (or the destructor) puts them back, stops the Bluetooth service as often
+// as it was started and disconnects every rfcomm port still bound.
+class RadioWaitsOff {
+public:
+    RadioWaitsOff() = default;
+    ~RadioWaitsOff();
+    RadioWaitsOff(const RadioWaitsOff&) = delete;
+    RadioWaitsOff& operator=(const RadioWaitsOff&) = delete;
+
+    void Begin();
+    void End();
+
+private:
+    std::vector<std::pair<std::atomic<int>*, int>> m_saved;
+};
 
 } // namespace devtest

@@ -13,6 +13,7 @@
 #include "devcore/framework/CMDKobbelDeviceController.h"
 #include "devcore/framework/CMDParameters.h"
 #include "devcore/framework/CMDTask.h"
+#include "devcore/tests/ControllerTestSupport.h"
 #include "devcore/tests/DeviceTestFamily.h"
 #include "devproto/CMDCommon.h"
 #include "devproto/CMDGyrentaSweepPacketTelegram.h"
@@ -20,7 +21,6 @@
 #include "frame/app/CSAApplicationProfile.h"
 #include "frame/hardware/CJXHardware.h"
 #include "frame/hardware/CJXHardwareBluetooth.h"
-#include "hwaccess/hwaccess.h"
 #include "tests/sim/cmdservice/CommandServiceSimulator.h"
 #include "tests/sim/gyrenta/GyrentaSimulator.h"
 #include "tests/sim/kobbel/KobbelSimulator.h"
@@ -31,61 +31,19 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QList>
 #include <QString>
 #include <QVector>
 
 #include <algorithm>
-#include <atomic>
 #include <initializer_list>
-#include <mutex>
 #include <thread>
 #include <vector>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 using JXCommonValues::EMDValue;
 using namespace devtest;
 
 namespace {
-
-std::mutex g_gyrCtlSleepMutex;
-QList<int> g_gyrCtlSleeps;
-// Set by a test: the controller whose abort flag the recorder raises once
-// the recorded time reaches g_gyrCtlAbortAfterMs.
-CMDGyrentaDeviceController* g_gyrCtlAbortTarget = nullptr;
-int g_gyrCtlAbortAfterMs = 0;
-// Set by a test: the device whose status the recorder notes at every wait.
-CMDDevice* g_gyrCtlWatchedDevice = nullptr;
-QList<std::vector<unsigned int>> g_gyrCtlStatusAtSleep;
-
-std::vector<unsigned int> GyrCtlBits(const CMDDeviceMeasurementData& data);
-
-void GyrCtlRecordSleep(int ms)
-{
-    std::lock_guard<std::mutex> lock(g_gyrCtlSleepMutex);
-    g_gyrCtlSleeps << ms;
-    if (g_gyrCtlWatchedDevice) {
-        g_gyrCtlWatchedDevice->Obtain();
-        g_gyrCtlStatusAtSleep << GyrCtlBits(*g_gyrCtlWatchedDevice->GetActualMeasurement());
-        g_gyrCtlWatchedDevice->Release();
-    }
-    if (g_gyrCtlAbortTarget) {
-        int total = 0;
-        for (int slept : g_gyrCtlSleeps)
-            total += slept;
-        if (total >= g_gyrCtlAbortAfterMs)
-            g_gyrCtlAbortTarget->SetAbort(true);
-    }
-}
-
-QList<int> GyrCtlSleeps()
-{
-    std::lock_guard<std::mutex> lock(g_gyrCtlSleepMutex);
-    return g_gyrCtlSleeps;
-}
 
 CJXValueSet GyrCtlSet(std::initializer_list<EMDValue> ids)
 {
@@ -108,19 +66,6 @@ CMDStatusSet GyrCtlStatus(std::initializer_list<unsigned int> bits)
     return set;
 }
 
-std::vector<unsigned int> GyrCtlBits(const CMDDeviceMeasurementData& data)
-{
-    CMDStatusSet status(44);
-    std::vector<unsigned int> bits;
-    if (data.GetValue(status, JXCommonValues::MD_VALUE_DEVICE_STATUS, 1, 0) != 0)
-        return bits;
-    for (unsigned int bit = 0; bit < 44; ++bit) {
-        if (status.IsSet(bit))
-            bits.push_back(bit);
-    }
-    return bits;
-}
-
 CMDTask GyrCtlTask(int kind, int taskId, CMDCommon::EMeaurementType type = CMDCommon::MEASUREMENT_TYPE_USER)
 {
     CMDTask task;
@@ -129,17 +74,6 @@ CMDTask GyrCtlTask(int kind, int taskId, CMDCommon::EMeaurementType type = CMDCo
     task.m_iTaskId = taskId;
     task.m_eMeasurementType = type;
     return task;
-}
-
-bool GyrCtlMakeRegisterDevice()
-{
-    QDir().mkpath(k4test::SysPath("/dev"));
-    const int fd
-        = open(QFile::encodeName(k4test::SysPath("/dev/mem")).constData(), O_RDWR | O_CREAT | O_TRUNC, 0600);
-    const bool made = fd >= 0 && ftruncate(fd, off_t(REG_CLOCK_BASE) + 4096) == 0;
-    if (fd >= 0)
-        close(fd);
-    return made;
 }
 
 QList<QByteArray> GyrCtlBodies(const k4test::GyrentaSimulator& sensor)
@@ -177,16 +111,9 @@ protected:
         DeviceLayerTest::SetUp();
         controller.GetDevice()->SetEventReceiver(&receiver);
         controller.GetDevice()->SetId(7);
-        m_savedSleep = CMDBaseDeviceController::s_pfnSleepMs;
-        CMDBaseDeviceController::s_pfnSleepMs = GyrCtlRecordSleep;
-        std::lock_guard<std::mutex> lock(g_gyrCtlSleepMutex);
-        g_gyrCtlSleeps.clear();
-        g_gyrCtlAbortTarget = nullptr;
     }
     void TearDown() override
     {
-        CMDBaseDeviceController::s_pfnSleepMs = m_savedSleep;
-        g_gyrCtlAbortTarget = nullptr;
         DeviceLayerTest::TearDown();
     }
 
@@ -207,7 +134,7 @@ protected:
     CJXBTResetManager resetManager;
     CMDActiveConnectionManager connection { CJXPort::PORT_RS232_1, resetManager };
     GyrCtlController controller;
-    void (*m_savedSleep)(int) = nullptr;
+    SleepRecorder recorder;
 };
 
 TEST_F(GyrentaControllerTest, DispatchByKindWithoutExchange)
@@ -224,7 +151,7 @@ TEST_F(GyrentaControllerTest, DispatchByKindWithoutExchange)
     }
     EXPECT_TRUE(Posted().isEmpty());
     // The failed kinds do not touch the latest data: still switched off.
-    EXPECT_EQ(GyrCtlBits(*controller.GetLatestData()), std::vector<unsigned int>());
+    EXPECT_EQ(DeviceStatusBits(*controller.GetLatestData()), std::vector<unsigned int>());
 }
 
 TEST_F(GyrentaControllerTest, NoMeasurementDataEndsEveryKind)
@@ -248,13 +175,13 @@ TEST_F(GyrentaControllerTest, StartEventsOnASwitchedOffSensorShowItInitializing)
     ASSERT_EQ(controller.ExecuteTask(start, connection), 0);
 
     const std::vector<unsigned int> initializing { CMDCommon::DEVICE_STATUS_DEVICE_INITIALIZATION };
-    EXPECT_EQ(GyrCtlBits(*controller.GetLatestData()), initializing);
+    EXPECT_EQ(DeviceStatusBits(*controller.GetLatestData()), initializing);
     CMDDevice* device = controller.GetDevice();
     device->Obtain();
-    EXPECT_EQ(GyrCtlBits(*device->GetActualMeasurement()), initializing);
+    EXPECT_EQ(DeviceStatusBits(*device->GetActualMeasurement()), initializing);
     CMDDeviceMeasurementData* data = device->AddMeasurementData(21, CMDCommon::MEASUREMENT_TYPE_USER);
     ASSERT_NE(data, nullptr);
-    EXPECT_EQ(GyrCtlBits(*data), initializing);
+    EXPECT_EQ(DeviceStatusBits(*data), initializing);
     device->Release();
     EXPECT_TRUE(GyrCtlSameSet(controller.GetAutoMeasureMask(), start.m_ValueSet));
 
@@ -275,7 +202,7 @@ TEST_F(GyrentaControllerTest, StartEventsOnASwitchedOffSensorShowItInitializing)
     device->Obtain();
     data = device->AddMeasurementData(22, CMDCommon::MEASUREMENT_TYPE_USER);
     ASSERT_NE(data, nullptr);
-    EXPECT_EQ(GyrCtlBits(*data), initializing);
+    EXPECT_EQ(DeviceStatusBits(*data), initializing);
     device->Release();
 }
 
@@ -289,7 +216,7 @@ TEST_F(GyrentaControllerTest, StartEventsOnAReadySensorKeepItsStatus)
     device->Release();
     EXPECT_EQ(controller.GetDeviceMode(), 1);
     ASSERT_EQ(controller.ExecuteTask(GyrCtlTask(1, 31), connection), 0);
-    EXPECT_EQ(GyrCtlBits(*controller.GetLatestData()),
+    EXPECT_EQ(DeviceStatusBits(*controller.GetLatestData()),
         std::vector<unsigned int> { CMDCommon::DEVICE_STATUS_DEVICE_READY });
     // The latest data took the actual measurement, the device mode with it.
     EXPECT_EQ(controller.GetDeviceMode(), 4);
@@ -375,12 +302,12 @@ TEST_F(GyrentaControllerTest, FailedTaskKeepsOnlySettingsAndReportsCommunication
         if (c.reported)
             expected
                 = { CMDCommon::DEVICE_STATUS_COMMUNICATION_ERROR, CMDCommon::DEVICE_STATUS_UNKNOWN_SENSOR };
-        EXPECT_EQ(GyrCtlBits(*latest), expected);
+        EXPECT_EQ(DeviceStatusBits(*latest), expected);
 
         device->Obtain();
         // Only a reported failure reaches the device and the task's data.
-        EXPECT_EQ(GyrCtlBits(*device->GetActualMeasurement()).empty(), !c.reported);
-        EXPECT_EQ(GyrCtlBits(*data), c.reported ? expected : std::vector<unsigned int>());
+        EXPECT_EQ(DeviceStatusBits(*device->GetActualMeasurement()).empty(), !c.reported);
+        EXPECT_EQ(DeviceStatusBits(*data), c.reported ? expected : std::vector<unsigned int>());
         device->Release();
 
         const QList<SensorEventReceiver::Received> events = Posted();
@@ -408,8 +335,8 @@ TEST_F(GyrentaControllerTest, FailedInitializationReportsWithTaskIdZero)
 
     const std::vector<unsigned int> expected { CMDCommon::DEVICE_STATUS_COMMUNICATION_ERROR,
         CMDCommon::DEVICE_STATUS_POWER_ERROR };
-    EXPECT_EQ(GyrCtlBits(*controller.GetLatestData()), expected);
-    EXPECT_EQ(GyrCtlBits(data), expected);
+    EXPECT_EQ(DeviceStatusBits(*controller.GetLatestData()), expected);
+    EXPECT_EQ(DeviceStatusBits(data), expected);
     const QList<SensorEventReceiver::Received> events = Posted();
     ASSERT_EQ(events.size(), 1);
     EXPECT_EQ(events[0].deviceId, 7);
@@ -421,7 +348,7 @@ TEST_F(GyrentaControllerTest, CommunicationDelayShowsOnlyOnAReadySensor)
 {
     SetLatestStatus({ CMDCommon::DEVICE_STATUS_DEVICE_INITIALIZATION });
     controller.CommunicationDelay();
-    EXPECT_EQ(GyrCtlBits(*controller.GetLatestData()),
+    EXPECT_EQ(DeviceStatusBits(*controller.GetLatestData()),
         std::vector<unsigned int> { CMDCommon::DEVICE_STATUS_DEVICE_INITIALIZATION });
     EXPECT_TRUE(Posted().isEmpty());
 
@@ -430,10 +357,10 @@ TEST_F(GyrentaControllerTest, CommunicationDelayShowsOnlyOnAReadySensor)
     controller.CommunicationDelay();
     const std::vector<unsigned int> delayed { CMDCommon::DEVICE_STATUS_COMMUNICATION_DELAY,
         CMDCommon::DEVICE_STATUS_DEVICE_READY };
-    EXPECT_EQ(GyrCtlBits(*controller.GetLatestData()), delayed);
+    EXPECT_EQ(DeviceStatusBits(*controller.GetLatestData()), delayed);
     CMDDevice* device = controller.GetDevice();
     device->Obtain();
-    EXPECT_EQ(GyrCtlBits(*device->GetActualMeasurement()), delayed);
+    EXPECT_EQ(DeviceStatusBits(*device->GetActualMeasurement()), delayed);
     double angle = 0.0;
     EXPECT_EQ(device->GetActualMeasurement()->GetValue(angle, JXCommonValues::MD_VALUE_ANGLE, 1, 0), 0);
     EXPECT_DOUBLE_EQ(angle, 2.5);
@@ -448,28 +375,27 @@ TEST_F(GyrentaControllerTest, CommunicationDelayShowsOnlyOnAReadySensor)
 TEST_F(GyrentaControllerTest, WaitSlicesWatchTheAbortFlag)
 {
     EXPECT_EQ(controller.Wait(0.2), 0);
-    EXPECT_EQ(GyrCtlSleeps(), QList<int>({ 200 }));
+    EXPECT_EQ(recorder.Sleeps(), QList<int>({ 200 }));
 
-    g_gyrCtlSleeps.clear();
+    recorder.Clear();
     EXPECT_EQ(controller.Wait(1.0), 0);
-    EXPECT_EQ(GyrCtlSleeps(), QList<int>({ 300, 300, 300, 100 }));
+    EXPECT_EQ(recorder.Sleeps(), QList<int>({ 300, 300, 300, 100 }));
 
-    g_gyrCtlSleeps.clear();
-    g_gyrCtlAbortTarget = &controller;
-    g_gyrCtlAbortAfterMs = 500;
+    recorder.Clear();
+    recorder.AbortAt(&controller, 500);
     EXPECT_EQ(controller.Wait(1.0), CMDCommon::MDERROR_ABORT);
-    EXPECT_EQ(GyrCtlSleeps(), QList<int>({ 300, 300 }));
-    g_gyrCtlAbortTarget = nullptr;
+    EXPECT_EQ(recorder.Sleeps(), QList<int>({ 300, 300 }));
+    recorder.AbortAt(nullptr, 0);
     controller.SetAbort(false);
 
     // The averaging wait: the stored time, else the shortest level's.
-    g_gyrCtlSleeps.clear();
+    recorder.Clear();
     EXPECT_EQ(controller.WaitAveragingTime(), 0);
-    EXPECT_EQ(GyrCtlSleeps(), QList<int>({ static_cast<int>(controller.GetAveragingTime(0) * 1000.0) }));
-    g_gyrCtlSleeps.clear();
+    EXPECT_EQ(recorder.Sleeps(), QList<int>({ static_cast<int>(controller.GetAveragingTime(0) * 1000.0) }));
+    recorder.Clear();
     controller.GetLatestData()->SetValue(0.4, JXCommonValues::MD_VALUE_AVERAGING, 1, 0);
     EXPECT_EQ(controller.WaitAveragingTime(), 0);
-    EXPECT_EQ(GyrCtlSleeps(), QList<int>({ 300, 100 }));
+    EXPECT_EQ(recorder.Sleeps(), QList<int>({ 300, 100 }));
 }
 
 // The controller on the cable port, the sensor simulator on that port's
@@ -483,18 +409,17 @@ protected:
         QDir().mkpath(dataDir);
         qputenv("DBDIR", dataDir.toLocal8Bit());
         QDir().mkpath(k4test::SysPath("/tmp"));
-        ASSERT_TRUE(GyrCtlMakeRegisterDevice());
+        ASSERT_TRUE(MakeRegisterFile());
         ASSERT_TRUE(daemon.Start());
         CJXSingleton<CJXHardware>::GetInstance()->Initialize();
         ASSERT_NE(CJXHardware::GetHardwareUnit(), nullptr);
         ASSERT_TRUE(sensor.Start(k4test::SysPath("/dev/JXSerialPort0")));
         ASSERT_TRUE(controller.GetDevice()->SetCommunicationPort(CJXPort::PORT_RS232_1));
-        g_gyrCtlStatusAtSleep.clear();
-        g_gyrCtlWatchedDevice = controller.GetDevice();
+        recorder.WatchStatus(controller.GetDevice());
     }
     void TearDown() override
     {
-        g_gyrCtlWatchedDevice = nullptr;
+        recorder.WatchStatus(nullptr);
         connection.ClosePort();
         GyrentaControllerTest::TearDown();
         sensor.Stop();
@@ -507,7 +432,7 @@ protected:
     {
         CMDDevice* device = controller.GetDevice();
         device->Obtain();
-        std::vector<unsigned int> bits = GyrCtlBits(*device->GetActualMeasurement());
+        std::vector<unsigned int> bits = DeviceStatusBits(*device->GetActualMeasurement());
         device->Release();
         return bits;
     }
@@ -525,11 +450,12 @@ TEST_F(GyrentaInitTest, FreshSensorOnAnUnpoweredCablePort)
     EXPECT_TRUE(connection.IsPortPowered());
 
     // The boot wait comes first, with the sensor shown booting.
-    const QList<int> sleeps = GyrCtlSleeps();
+    const QList<int> sleeps = recorder.Sleeps();
     ASSERT_FALSE(sleeps.isEmpty());
     EXPECT_EQ(sleeps.first(), 3000);
-    ASSERT_FALSE(g_gyrCtlStatusAtSleep.isEmpty());
-    EXPECT_EQ(g_gyrCtlStatusAtSleep.first(),
+    const QList<std::vector<unsigned int>> statuses = recorder.StatusesAtSleeps();
+    ASSERT_FALSE(statuses.isEmpty());
+    EXPECT_EQ(statuses.first(),
         (std::vector<unsigned int> {
             CMDCommon::DEVICE_STATUS_DEVICE_BOOTING, CMDCommon::DEVICE_STATUS_DEVICE_INITIALIZATION }));
     EXPECT_EQ(ActualBits(), std::vector<unsigned int> { CMDCommon::DEVICE_STATUS_DEVICE_READY });
@@ -577,12 +503,12 @@ TEST_F(GyrentaInitTest, FreshSensorOnAnUnpoweredCablePort)
     // Again with every setting stored: only the status is new, and the
     // powered sensor still gets its boot time.
     receiver.events.clear();
-    g_gyrCtlSleeps.clear();
+    recorder.Clear();
     ASSERT_TRUE(controller.InitializeDevice(task, connection));
     const QList<SensorEventReceiver::Received> again = Posted();
     ASSERT_EQ(again.size(), 2);
     EXPECT_TRUE(GyrCtlSameSet(again[1].values, GyrCtlSet({ JXCommonValues::MD_VALUE_DEVICE_STATUS })));
-    EXPECT_EQ(GyrCtlSleeps().first(), 3000);
+    EXPECT_EQ(recorder.Sleeps().first(), 3000);
 }
 
 TEST_F(GyrentaInitTest, StoredDeviceModeFourSelectsTheSecondMeasurementMode)
@@ -639,20 +565,19 @@ TEST_F(GyrentaInitTest, RadioSensorNeedsAnAdapterBoxName)
     EXPECT_TRUE(sensor.Requests().isEmpty());
     EXPECT_EQ(ActualBits(), std::vector<unsigned int> { CMDCommon::DEVICE_STATUS_COMMUNICATION_ERROR });
     // No boot wait on a radio port.
-    EXPECT_FALSE(GyrCtlSleeps().contains(3000));
+    EXPECT_FALSE(recorder.Sleeps().contains(3000));
 }
 
 TEST_F(GyrentaInitTest, AbortDuringTheBootWaitEndsBeforeAnyRequest)
 {
     controller.SetPowerOff();
-    g_gyrCtlAbortTarget = &controller;
-    g_gyrCtlAbortAfterMs = 3000;
+    recorder.AbortAt(&controller, 3000);
     EXPECT_FALSE(controller.InitializeDevice(GyrCtlTask(3, 56), connection));
     // The boot wait itself is not cut short.
-    EXPECT_EQ(GyrCtlSleeps(), QList<int>({ 3000 }));
+    EXPECT_EQ(recorder.Sleeps(), QList<int>({ 3000 }));
     EXPECT_TRUE(sensor.Requests().isEmpty());
     EXPECT_EQ(ActualBits(), std::vector<unsigned int> { CMDCommon::DEVICE_STATUS_DEVICE_INITIALIZATION });
-    g_gyrCtlAbortTarget = nullptr;
+    recorder.AbortAt(nullptr, 0);
     controller.SetAbort(false);
 }
 
@@ -776,8 +701,7 @@ protected:
         sensor.ClearRequests();
         Posted();
         receiver.events.clear();
-        std::lock_guard<std::mutex> lock(g_gyrCtlSleepMutex);
-        g_gyrCtlSleeps.clear();
+        recorder.Clear();
     }
 
     int Run(const CMDTask& task)
@@ -816,8 +740,8 @@ TEST_F(GyrentaTaskTest, ShortPointServesItsTenValuesWithOneRequest)
     ASSERT_EQ(Run(task), 0);
     EXPECT_EQ(GyrCtlBodies(sensor), QList<QByteArray>({ "c" }));
     // The sensor averaged meanwhile: the shortest averaging of the init.
-    ASSERT_FALSE(GyrCtlSleeps().isEmpty());
-    EXPECT_EQ(GyrCtlSleeps().first(), 50);
+    ASSERT_FALSE(recorder.Sleeps().isEmpty());
+    EXPECT_EQ(recorder.Sleeps().first(), 50);
 
     CMDDeviceMeasurementData* data = Data(task);
     ASSERT_NE(data, nullptr);
@@ -838,7 +762,7 @@ TEST_F(GyrentaTaskTest, ShortPointServesItsTenValuesWithOneRequest)
     EXPECT_EQ(data->GetValue(laser, JXCommonValues::MD_VALUE_LASER_STATUS, 1, 0), 0);
     EXPECT_TRUE(laser.IsClear());
     // Both status words clear: linearization active, and the life cycle.
-    EXPECT_EQ(GyrCtlBits(*data),
+    EXPECT_EQ(DeviceStatusBits(*data),
         (std::vector<unsigned int> {
             CMDCommon::DEVICE_STATUS_LINEARISATION_ACTIVE, CMDCommon::DEVICE_STATUS_DEVICE_READY }));
     // Nothing else was asked for.
@@ -1085,8 +1009,8 @@ TEST_F(GyrentaTaskTest, FailedSystemTakesAreReportedFromTheSecondOn)
     EXPECT_EQ(events[0].taskId, 113);
     EXPECT_TRUE(GyrCtlSameSet(events[0].values, GyrCtlSet({ JXCommonValues::MD_VALUE_DEVICE_STATUS })));
     const std::vector<unsigned int> failed { CMDCommon::DEVICE_STATUS_COMMUNICATION_ERROR };
-    EXPECT_EQ(GyrCtlBits(*latest), failed);
-    EXPECT_EQ(GyrCtlBits(*Data(second)), failed);
+    EXPECT_EQ(DeviceStatusBits(*latest), failed);
+    EXPECT_EQ(DeviceStatusBits(*Data(second)), failed);
     // Only the settings survive in the latest data.
     int address = 0;
     int mode = 0;
@@ -1178,13 +1102,12 @@ TEST_F(GyrentaTaskTest, DamagedAnswersAndAbortsEndTheTake)
     device->Obtain();
     device->GetActualMeasurement()->SetValue(0.4, JXCommonValues::MD_VALUE_AVERAGING, 1, 0);
     device->Release();
-    g_gyrCtlAbortTarget = &controller;
-    g_gyrCtlAbortAfterMs = 300;
+    recorder.AbortAt(&controller, 300);
     receiver.events.clear();
     EXPECT_EQ(Run(Take(131, { JXCommonValues::MD_VALUE_ANGLE })), CMDCommon::MDERROR_UNKNOWN);
-    g_gyrCtlAbortTarget = nullptr;
+    recorder.AbortAt(nullptr, 0);
     controller.SetAbort(false);
-    EXPECT_EQ(GyrCtlSleeps(), QList<int>({ 300 }));
+    EXPECT_EQ(recorder.Sleeps(), QList<int>({ 300 }));
     EXPECT_TRUE(GyrCtlBodies(sensor).isEmpty());
     EXPECT_TRUE(Posted().isEmpty());
 }
@@ -1224,7 +1147,7 @@ TEST_F(GyrentaTaskTest, DeviceModeAndAveragingGoInOneModeRequest)
         EXPECT_EQ(mode, 4);
         EXPECT_DOUBLE_EQ(GyrCtlDouble(data, JXCommonValues::MD_VALUE_AVERAGING), 0.4);
     }
-    EXPECT_EQ(GyrCtlBits(*Data(task)), std::vector<unsigned int> { CMDCommon::DEVICE_STATUS_DEVICE_READY });
+    EXPECT_EQ(DeviceStatusBits(*Data(task)), std::vector<unsigned int> { CMDCommon::DEVICE_STATUS_DEVICE_READY });
     const QList<SensorEventReceiver::Received> events = Posted();
     ASSERT_EQ(events.size(), 1);
     EXPECT_EQ(events[0].taskId, 140);
@@ -1519,19 +1442,12 @@ protected:
         qputenv("DBDIR", dataDir.toLocal8Bit());
         QDir().mkpath(k4test::SysPath("/tmp"));
         QDir().mkpath(CJXBluetoothPinManager::GetDefaultPinfileDirectory());
-        ASSERT_TRUE(GyrCtlMakeRegisterDevice());
+        ASSERT_TRUE(MakeRegisterFile());
         ASSERT_TRUE(daemon.Start());
         ASSERT_TRUE(service.Start());
         CJXSingleton<CJXHardware>::GetInstance()->Initialize();
         ASSERT_NE(CJXHardware::GetHardwareBluetooth(), nullptr);
-        for (std::atomic<int>* wait :
-            { &CJXHardwareBluetooth::s_iPowerOnWaitMs, &CJXHardwareBluetooth::s_iStartUpWaitMs,
-                &CJXHardwareBluetooth::s_iResetPowerOffWaitMs, &CJXHardwareBluetooth::s_iResetSettleWaitMs,
-                &CJXHardwareBluetooth::s_iStepWaitMs, &CMDActiveConnectionManager::s_iHostDownWaitMs,
-                &CMDActiveConnectionManager::s_iConnectFailWaitMs,
-                &CMDKobbelDeviceController::s_iShortInitTimeMs, &CMDKobbelDeviceController::s_iLongInitTimeMs,
-                &CMDKobbelDeviceController::s_iChargeInitTimeMs })
-            *wait = 0;
+        radioWaits.Begin();
         sensor.SetInternalParametersText(GyrCtlTables());
         sensor.SetReading(GyrCtlReading());
         box.SetSensor(&sensor);
@@ -1544,24 +1460,7 @@ protected:
     void TearDown() override
     {
         radio.ClosePort();
-        CJXHardwareBluetooth::s_iPowerOnWaitMs = 100;
-        CJXHardwareBluetooth::s_iStartUpWaitMs = 400;
-        CJXHardwareBluetooth::s_iResetPowerOffWaitMs = 500;
-        CJXHardwareBluetooth::s_iResetSettleWaitMs = 100;
-        CJXHardwareBluetooth::s_iStepWaitMs = 1000;
-        CMDActiveConnectionManager::s_iHostDownWaitMs = 4000;
-        CMDActiveConnectionManager::s_iConnectFailWaitMs = 500;
-        CMDKobbelDeviceController::s_iShortInitTimeMs = 1500;
-        CMDKobbelDeviceController::s_iLongInitTimeMs = 3000;
-        CMDKobbelDeviceController::s_iChargeInitTimeMs = 200;
-        if (CJXHardwareBluetooth* bluetooth = CJXHardware::GetHardwareBluetooth()) {
-            while (CJXHardwareBluetooth::GetStartCount() > 0)
-                bluetooth->BluetoothStop();
-            for (int index = 0; index < CJXHardwareBluetooth::RFCOMM_COUNT; ++index) {
-                if (CJXHardwareBluetooth::GetRfcommSocket(index) >= 0)
-                    bluetooth->Disconnect(CJXPort::EPort(CJXPort::PORT_RADIO_FIRST + index));
-            }
-        }
+        radioWaits.End();
         GyrentaControllerTest::TearDown();
         box.Stop();
         sensor.Stop();
@@ -1584,6 +1483,7 @@ protected:
     k4test::KobbelSimulator box;
     k4test::GyrentaSimulator sensor;
     CMDActiveConnectionManager radio { CJXPort::PORT_RADIO_FIRST, resetManager };
+    RadioWaitsOff radioWaits;
 };
 
 TEST_F(GyrentaRadioTest, SensorBehindTheAdapterBoxIsInitializedAndTaken)
@@ -1596,7 +1496,7 @@ TEST_F(GyrentaRadioTest, SensorBehindTheAdapterBoxIsInitializedAndTaken)
     // through it; no boot wait on a radio port.
     EXPECT_EQ(box.Bodies(), QList<QByteArray>({ "VERS", "GYR_MOD" }));
     EXPECT_EQ(GyrCtlBodies(sensor), QList<QByteArray>({ "v", "\x02MODE -n-m0", "\x02VIEW_PARA", "c" }));
-    EXPECT_FALSE(GyrCtlSleeps().contains(3000));
+    EXPECT_FALSE(recorder.Sleeps().contains(3000));
     double x = 0.0;
     CMDDevice* device = controller.GetDevice();
     device->Obtain();

@@ -55,8 +55,8 @@ void CJXControlsApplication::ShowWaitingCursor()
         return;
     if (!s_pWaitingCursor)
         s_pWaitingCursor = new CJXFBPixmap(CDSDisplayScheme::GetPixmap(WAITING_CURSOR_PICTURE));
-    s_pWaitingCursor->Paint((CONTROLS_SCREEN_WIDTH - s_pWaitingCursor->m_iWidth) / 2,
-        (CONTROLS_SCREEN_HEIGHT - s_pWaitingCursor->m_iHeight) / 2);
+    s_pWaitingCursor->Paint((CONTROLS_SCREEN_WIDTH - s_pWaitingCursor->m_iRowLength) / 2,
+        (CONTROLS_SCREEN_HEIGHT - s_pWaitingCursor->m_iRowCount) / 2);
 }
 
 bool CJXControlsApplication::ExitApplicationInteractive()

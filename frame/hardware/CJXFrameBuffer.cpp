@@ -3,20 +3,32 @@
 #include "common/CJXPlatform.h"
 
 #include <QByteArray>
-#include <QImage>
-
-#include <algorithm>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <fcntl.h>
 #include <linux/fb.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
 CJXFrameBuffer* s_frameBufferInstalled = nullptr;
 } // namespace
 
-CJXFrameBuffer::~CJXFrameBuffer() = default;
+CJXFrameBuffer::CJXFrameBuffer()
+    : m_iFd(-1)
+    , m_pMapped(nullptr)
+    , m_iMappedSize(0)
+    , m_iScreenHeight(0)
+{
+}
+
+CJXFrameBuffer::~CJXFrameBuffer()
+{
+    if (m_pMapped)
+        Release();
+}
 
 bool CJXFrameBuffer::Blank(int level)
 {
@@ -28,33 +40,60 @@ bool CJXFrameBuffer::Blank(int level)
     return true;
 }
 
-bool CJXFrameBuffer::Draw(int x, int y, const QImage& image)
+bool CJXFrameBuffer::Hold()
 {
+    if (m_pMapped)
+        return false;
     const int fd = open(CJXPlatform::Path8("/dev/fb0").constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0)
         return false;
     fb_var_screeninfo var {};
     fb_fix_screeninfo fix {};
-    bool drawn = ioctl(fd, FBIOGET_VSCREENINFO, &var) == 0 && ioctl(fd, FBIOGET_FSCREENINFO, &fix) == 0
-        && (var.bits_per_pixel == 16 || var.bits_per_pixel == 32);
-    if (drawn) {
-        const QImage converted
-            = image.convertToFormat(var.bits_per_pixel == 16 ? QImage::Format_RGB16 : QImage::Format_RGB32);
-        const int bytesPerPixel = int(var.bits_per_pixel / 8);
-        const int left = std::max(x, 0);
-        const int right = std::min(x + converted.width(), int(var.xres));
-        for (int row = std::max(y, 0); drawn && row < std::min(y + converted.height(), int(var.yres));
-             ++row) {
-            if (right <= left)
-                break;
-            const uchar* line = converted.constScanLine(row - y) + (left - x) * bytesPerPixel;
-            const off_t at = off_t(row) * fix.line_length + off_t(left) * bytesPerPixel;
-            const size_t length = size_t(right - left) * bytesPerPixel;
-            drawn = pwrite(fd, line, length, at) == ssize_t(length);
-        }
+    // Only a 16-bit screen takes the pictures' RGB565 words as they are.
+    if (ioctl(fd, FBIOGET_VSCREENINFO, &var) != 0 || ioctl(fd, FBIOGET_FSCREENINFO, &fix) != 0
+        || var.bits_per_pixel != 16 || fix.smem_len == 0) {
+        close(fd);
+        return false;
     }
-    close(fd);
-    return drawn;
+    void* mapped = mmap(nullptr, fix.smem_len, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (mapped == MAP_FAILED) {
+        close(fd);
+        return false;
+    }
+    m_iFd = fd;
+    m_pMapped = mapped;
+    m_iMappedSize = qint64(fix.smem_len);
+    m_iScreenHeight = int(var.yres);
+    return true;
+}
+
+void CJXFrameBuffer::Release()
+{
+    if (!m_pMapped)
+        return;
+    munmap(m_pMapped, size_t(m_iMappedSize));
+    close(m_iFd);
+    m_iFd = -1;
+    m_pMapped = nullptr;
+    m_iMappedSize = 0;
+}
+
+quint16* CJXFrameBuffer::Memory()
+{
+    return static_cast<quint16*>(m_pMapped);
+}
+
+qint64 CJXFrameBuffer::MemorySize()
+{
+    return m_iMappedSize;
+}
+
+int CJXFrameBuffer::DisplayHeight()
+{
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            return screen->geometry().height();
+    return m_iScreenHeight;
 }
 
 CJXFrameBuffer* CJXFrameBuffer::Instance()

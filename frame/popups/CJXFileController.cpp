@@ -5,10 +5,16 @@
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
 #include <unistd.h>
 
 CJXFileController* CJXFileController::s_pInstance = nullptr;
+const char* const CJXFileController::DELETED_FILE_SUFFIX = "deleted";
 const char* const CJXFileController::AUTOSAVE_FILE_BASENAME = "autosave";
+const double CJXFileController::FILESIZE_STRING_MAX = 999.0;
 
 CJXFileController::CJXFileController()
     : QObject(nullptr)
@@ -33,28 +39,62 @@ bool CJXFileController::CopyFile(const QString& source, const QString& target)
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Written beside the target and renamed over it only when every byte
+    // reached the medium, so that a short write never leaves a truncated
+    // backup in place of a whole one.
+    QByteArray temporary = QFile::encodeName(target) + ".XXXXXX";
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0)
         return false;
-    // A short write means a truncated copy, which must not pass for a backup.
     bool ok = true;
     char buffer[4096];
     while (ok && !in.atEnd()) {
         const qint64 got = in.read(buffer, sizeof buffer);
-        if (got < 0)
-            ok = false;
-        else if (got == 0)
+        if (got <= 0) {
+            ok = got == 0;
             break;
-        else if (out.write(buffer, got) != got)
-            ok = false;
+        }
+        for (qint64 done = 0; ok && done < got;) {
+            const ssize_t written = write(fd, buffer + done, size_t(got - done));
+            if (written < 0 && errno == EINTR)
+                continue;
+            ok = written > 0;
+            done += written;
+        }
     }
-    if (!out.flush())
-        ok = false;
-    out.close();
-    if (out.error() != QFileDevice::NoError)
-        ok = false;
-    in.close();
+    ok = ok && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    ok = ok && rename(temporary.constData(), QFile::encodeName(target).constData()) == 0;
+    if (!ok)
+        unlink(temporary.constData());
     return ok;
+}
+
+QString CJXFileController::FileSizeToString(qint64 size)
+{
+    static const char* const units[] = { "B", "kB", "MB", "GB" };
+    const int lastUnit = int(sizeof units / sizeof units[0]) - 1;
+    int unit = 0;
+    double value = double(size);
+    if (value >= 1024.0) {
+        while (value > FILESIZE_STRING_MAX && unit < lastUnit) {
+            value /= 1024.0;
+            ++unit;
+        }
+    }
+    if (unit >= 2)
+        return QString::asprintf("%.2f %s", value, units[unit]);
+    return QString::asprintf("%ld %s", long(value), units[unit]);
+}
+
+QString CJXFileController::UniqueName(const QString& path)
+{
+    QFileInfo candidate(path);
+    for (int n = 1; candidate.exists(); ++n) {
+        candidate.setFile(candidate.absolutePath() + QLatin1Char('/') + candidate.completeBaseName()
+            + QString::number(n) + QLatin1Char('.') + candidate.suffix());
+    }
+    return candidate.absoluteFilePath();
 }
 
 bool CJXFileController::Load(const QString& name)
@@ -112,11 +152,83 @@ bool CJXFileController::RestoreAutosave()
     return true;
 }
 
+bool CJXFileController::RestoreAutosaveAccordingToResumePolicy()
+{
+    const QString autosave = GetAutosaveFileName();
+    if (!QFile::exists(autosave))
+        return false;
+    // Only policy 4 resumes the autosaved work without asking.
+    if (!CSAApplicationProfile::CheckInstance()
+        || CSAApplicationProfile::GetInstance()->GetResumePolicy() != 4)
+        return false;
+    const QString last = GetLastFileName();
+    if (!LoadBusinessObject(autosave))
+        return false;
+    m_bJustInitialised = false;
+    m_strCurrentFile = last;
+    emit signalLoadedBusinessObject();
+    return true;
+}
+
+bool CJXFileController::IsAutosaveAvailable() const
+{
+    const QFileInfo autosave(GetAutosaveFileName());
+    return autosave.exists() && autosave.isReadable();
+}
+
+QList<QFileInfo> CJXFileController::ListFiles(const QString& pattern) const
+{
+    // Plain files only: a folder named like a document is never listed,
+    // loaded or deleted.
+    QDir dir(GetFilesDirectory());
+    return dir.entryInfoList(QStringList() << pattern, QDir::Files, QDir::Name | QDir::IgnoreCase);
+}
+
 QList<QFileInfo> CJXFileController::GetFiles()
 {
-    QDir dir(GetFilesDirectory());
-    return dir.entryInfoList(QStringList() << QStringLiteral("*.") + GetDataFileExtension(), QDir::Files,
-        QDir::Name | QDir::IgnoreCase);
+    return ListFiles(QStringLiteral("*.") + GetDataFileExtension());
+}
+
+bool CJXFileController::RemoveFile(const QString& name)
+{
+    const QList<QFileInfo> removed
+        = ListFiles(QStringLiteral("*.") + GetDataFileExtension() + QLatin1String(DELETED_FILE_SUFFIX));
+    for (const QFileInfo& file : removed) {
+        if (!QFile::remove(file.absoluteFilePath()))
+            return false;
+    }
+    // The user is told the document can be restored: when it cannot be kept
+    // under the removed name, it stays where it was.
+    const QFileInfo document(name);
+    return document.dir().rename(
+        document.fileName(), document.fileName() + QLatin1String(DELETED_FILE_SUFFIX));
+}
+
+QString CJXFileController::FileToRestore() const
+{
+    const QList<QFileInfo> removed
+        = ListFiles(QStringLiteral("*.") + GetDataFileExtension() + QLatin1String(DELETED_FILE_SUFFIX));
+    if (removed.isEmpty())
+        return QString("");
+    return removed.first().completeBaseName();
+}
+
+bool CJXFileController::RestoreFile()
+{
+    const QList<QFileInfo> removed
+        = ListFiles(QStringLiteral("*.") + GetDataFileExtension() + QLatin1String(DELETED_FILE_SUFFIX));
+    if (removed.isEmpty())
+        return false;
+    const QFileInfo file = removed.first();
+    QString former = file.absoluteFilePath();
+    former.chop(int(qstrlen(DELETED_FILE_SUFFIX)));
+    const QFileInfo target(UniqueName(former));
+    return file.dir().rename(file.fileName(), target.fileName());
+}
+
+bool CJXFileController::RenameFile(const QString& oldName, const QString& newName)
+{
+    return QFileInfo(oldName).dir().rename(oldName, newName);
 }
 
 QString CJXFileController::GetFilesDirectory() const

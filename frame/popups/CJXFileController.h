@@ -19,15 +19,27 @@ public:
     static bool GetJustInitialised();
     static void SetJustInitialised(bool justInitialised);
 
-    // Byte copy; false when a file cannot be opened or not every byte is written.
+    // Byte copy, written beside the target and renamed over it only when
+    // every byte was written: a failed copy leaves the old target whole.
     static bool CopyFile(const QString& source, const QString& target);
+    static QString FileSizeToString(qint64 size);
+    // The path itself, or the first of path1, path12, ... that does not exist.
+    static QString UniqueName(const QString& path);
 
     virtual bool Load(const QString& name);
     virtual bool Save(const QString& name);
     virtual bool New();
     virtual void Autosave();
     virtual bool RestoreAutosave();
+    virtual bool RestoreAutosaveAccordingToResumePolicy();
+    virtual bool IsAutosaveAvailable() const;
     virtual QList<QFileInfo> GetFiles();
+    // Removal keeps the latest removed document for one undo; the one
+    // removed before is deleted for good.
+    virtual bool RemoveFile(const QString& name);
+    virtual QString FileToRestore() const;
+    virtual bool RestoreFile();
+    virtual bool RenameFile(const QString& oldName, const QString& newName);
     virtual bool CanOpenSave() = 0;
     virtual int GetMaxFiles() = 0;
     virtual QString GetFilesDirectory() const;
@@ -46,7 +58,9 @@ public:
     // True when the autosave file holds nothing the saved last file lacks.
     bool CompareAutosaveFileWithSavedOne();
 
+    static const char* const DELETED_FILE_SUFFIX;
     static const char* const AUTOSAVE_FILE_BASENAME;
+    static const double FILESIZE_STRING_MAX;
 
     // The current document's file; null for a document never saved.
     QString m_strCurrentFile;
@@ -57,4 +71,8 @@ signals:
 
 protected:
     static CJXFileController* s_pInstance;
+
+private:
+    // Plain files of the files directory matching the pattern, in name order.
+    QList<QFileInfo> ListFiles(const QString& pattern) const;
 };

@@ -6,10 +6,44 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QString>
+#include <QStringList>
+
+#include <csignal>
+
+#include <sys/resource.h>
 
 namespace {
+
+// Limits the size of files this process writes, as a nearly full medium
+// would; writes past it fail instead of raising SIGXFSZ.
+class FileCtlSizeLimit {
+public:
+    explicit FileCtlSizeLimit(rlim_t bytes)
+    {
+        m_savedHandler = signal(SIGXFSZ, SIG_IGN);
+        m_active = getrlimit(RLIMIT_FSIZE, &m_saved) == 0;
+        if (m_active) {
+            rlimit limit = m_saved;
+            limit.rlim_cur = bytes;
+            m_active = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+        }
+    }
+    ~FileCtlSizeLimit()
+    {
+        if (m_active)
+            setrlimit(RLIMIT_FSIZE, &m_saved);
+        signal(SIGXFSZ, m_savedHandler);
+    }
+    bool Active() const { return m_active; }
+
+private:
+    rlimit m_saved {};
+    bool m_active = false;
+    void (*m_savedHandler)(int) = nullptr;
+};
 
 // A program's controller on a document that is plain bytes: files that do
 // not start with "DOC" are damaged.
@@ -240,8 +274,152 @@ TEST_F(FileControllerTest, CopyFileCopiesEveryByteAndReportsFailures)
 
     EXPECT_FALSE(CJXFileController::CopyFile(k4test::SysPath("/data/missing.bin"), target));
     EXPECT_FALSE(CJXFileController::CopyFile(source, k4test::SysPath("/nodir/target.bin")));
-    // A full medium: the copy is truncated and must not count as one.
-    if (QFile::exists("/dev/full")) {
-        EXPECT_FALSE(CJXFileController::CopyFile(source, "/dev/full"));
+
+    // A medium that takes only part of the copy: the copy fails, the old
+    // target stays whole and no temporary file is left beside it.
+    ASSERT_TRUE(k4test::WriteFile(target, "old backup"));
+    {
+        FileCtlSizeLimit limit(4096);
+        ASSERT_TRUE(limit.Active());
+        EXPECT_FALSE(CJXFileController::CopyFile(source, target));
     }
+    EXPECT_EQ(k4test::ReadFile(target), "old backup");
+    EXPECT_TRUE(
+        QDir(k4test::SysPath("/data")).entryList({ "target.bin?*" }, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST_F(FileControllerTest, FailedAutosaveCopyFallsBackToSavingTheDocument)
+{
+    ASSERT_TRUE(controller.Save(Doc("pump")));
+    // The autosave folder's entry is a file: no copy can be renamed there.
+    QString folder = CSAApplicationProfile::GetAutosaveDirectory();
+    folder.chop(1);
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    ASSERT_TRUE(k4test::WriteFile(folder, "x"));
+    const int saves = controller.saves;
+    ASSERT_TRUE(controller.Load(Doc("pump")));
+    EXPECT_EQ(controller.saves, saves + 1);
+}
+
+TEST_F(FileControllerTest, ResumePolicyFourAloneRestoresAtStart)
+{
+    ASSERT_TRUE(controller.Save(Doc("pump")));
+    controller.document = "DOC unsaved";
+    controller.Autosave();
+    controller.document = "DOC other";
+    controller.m_strCurrentFile.clear();
+    ASSERT_TRUE(controller.IsAutosaveAvailable());
+    QSignalSpy loaded(&controller, &CJXFileController::signalLoadedBusinessObject);
+    for (int policy = 0; policy < 4; ++policy) {
+        ASSERT_TRUE(Profile()->SetParam("SYS_RESUME_POLICY", policy));
+        EXPECT_FALSE(controller.RestoreAutosaveAccordingToResumePolicy()) << policy;
+    }
+    EXPECT_EQ(controller.document, "DOC other");
+    EXPECT_EQ(loaded.count(), 0);
+
+    ASSERT_TRUE(Profile()->SetParam("SYS_RESUME_POLICY", 4));
+    ASSERT_TRUE(controller.RestoreAutosaveAccordingToResumePolicy());
+    EXPECT_EQ(controller.document, "DOC unsaved");
+    EXPECT_EQ(controller.m_strCurrentFile, Doc("pump"));
+    EXPECT_FALSE(controller.m_bJustInitialised);
+    EXPECT_EQ(loaded.count(), 1);
+
+    // Without an autosave file nothing is restored, whatever the policy.
+    ASSERT_TRUE(QFile::remove(controller.GetAutosaveFileName()));
+    EXPECT_FALSE(controller.IsAutosaveAvailable());
+    EXPECT_FALSE(controller.RestoreAutosaveAccordingToResumePolicy());
+    EXPECT_EQ(loaded.count(), 1);
+}
+
+TEST_F(FileControllerTest, ListingHoldsPlainDocumentFilesInNameOrder)
+{
+    for (const char* name : { "b", "A", "c" })
+        ASSERT_TRUE(k4test::WriteFile(Doc(name), "DOC"));
+    ASSERT_TRUE(QDir().mkpath(Doc("folder")));
+    ASSERT_TRUE(k4test::WriteFile(Doc("z") + "deleted", "DOC"));
+    ASSERT_TRUE(k4test::WriteFile(CSAApplicationProfile::GetUserDirectory() + "other.LVL", "DOC"));
+    QStringList names;
+    for (const QFileInfo& file : controller.GetFiles())
+        names << file.fileName();
+    EXPECT_EQ(names, QStringList({ "A.TST", "b.TST", "c.TST" }));
+}
+
+TEST_F(FileControllerTest, RemovalKeepsOneUndo)
+{
+    ASSERT_TRUE(k4test::WriteFile(Doc("pump"), "DOC pump"));
+    ASSERT_TRUE(k4test::WriteFile(Doc("fan"), "DOC fan"));
+    EXPECT_EQ(controller.FileToRestore(), "");
+    EXPECT_FALSE(controller.RestoreFile());
+
+    ASSERT_TRUE(controller.RemoveFile(Doc("pump")));
+    EXPECT_FALSE(QFile::exists(Doc("pump")));
+    EXPECT_EQ(k4test::ReadFile(Doc("pump") + "deleted"), "DOC pump");
+    EXPECT_EQ(controller.FileToRestore(), "pump");
+
+    // The second removal deletes the first removed document for good.
+    ASSERT_TRUE(controller.RemoveFile(Doc("fan")));
+    EXPECT_FALSE(QFile::exists(Doc("pump") + "deleted"));
+    EXPECT_EQ(controller.FileToRestore(), "fan");
+    ASSERT_TRUE(controller.RestoreFile());
+    EXPECT_EQ(k4test::ReadFile(Doc("fan")), "DOC fan");
+    EXPECT_EQ(controller.FileToRestore(), "");
+
+    // A restored name never overwrites: pump.TST and pump1.TST exist.
+    ASSERT_TRUE(k4test::WriteFile(Doc("pump"), "DOC new pump"));
+    ASSERT_TRUE(k4test::WriteFile(Doc("pump1"), "DOC pump1"));
+    ASSERT_TRUE(k4test::WriteFile(Doc("pump") + "deleted", "DOC old pump"));
+    ASSERT_TRUE(controller.RestoreFile());
+    EXPECT_EQ(k4test::ReadFile(Doc("pump12")), "DOC old pump");
+    EXPECT_EQ(k4test::ReadFile(Doc("pump")), "DOC new pump");
+    EXPECT_EQ(k4test::ReadFile(Doc("pump1")), "DOC pump1");
+}
+
+TEST_F(FileControllerTest, RemovalThatCannotKeepTheDocumentLeavesIt)
+{
+    ASSERT_TRUE(k4test::WriteFile(Doc("pump"), "DOC pump"));
+    // A folder where the removed document would go: the rename fails.
+    ASSERT_TRUE(QDir().mkpath(Doc("pump") + "deleted/inner"));
+    EXPECT_FALSE(controller.RemoveFile(Doc("pump")));
+    EXPECT_EQ(k4test::ReadFile(Doc("pump")), "DOC pump");
+    // The folder is no removed document: nothing to restore, nothing deleted.
+    EXPECT_EQ(controller.FileToRestore(), "");
+    EXPECT_FALSE(controller.RestoreFile());
+    EXPECT_TRUE(QFileInfo(Doc("pump") + "deleted/inner").isDir());
+}
+
+TEST_F(FileControllerTest, RenameChangesNeitherCurrentNorLastFile)
+{
+    ASSERT_TRUE(controller.Save(Doc("pump")));
+    ASSERT_TRUE(controller.RenameFile(Doc("pump"), Doc("fan")));
+    EXPECT_EQ(k4test::ReadFile(Doc("fan")), "DOC first");
+    EXPECT_FALSE(QFile::exists(Doc("pump")));
+    EXPECT_EQ(controller.m_strCurrentFile, Doc("pump"));
+    EXPECT_EQ(StoredLastFile(), Doc("pump"));
+    // A name the file system refuses fails and keeps the file.
+    EXPECT_FALSE(controller.RenameFile(Doc("fan"), Doc(QString(300, 'n'))));
+    EXPECT_TRUE(QFile::exists(Doc("fan")));
+}
+
+TEST(FileControllerNames, UniqueNameAndFileSize)
+{
+    const QString dir = k4test::SysPath("/names");
+    ASSERT_TRUE(QDir().mkpath(dir));
+    EXPECT_EQ(CJXFileController::UniqueName(dir + "/pump.E"), dir + "/pump.E");
+    ASSERT_TRUE(k4test::WriteFile(dir + "/pump.E", "x"));
+    EXPECT_EQ(CJXFileController::UniqueName(dir + "/pump.E"), dir + "/pump1.E");
+    ASSERT_TRUE(k4test::WriteFile(dir + "/pump1.E", "x"));
+    ASSERT_TRUE(k4test::WriteFile(dir + "/pump12.E", "x"));
+    EXPECT_EQ(CJXFileController::UniqueName(dir + "/pump.E"), dir + "/pump123.E");
+    ASSERT_TRUE(k4test::WriteFile(dir + "/pump", "x"));
+    EXPECT_EQ(CJXFileController::UniqueName(dir + "/pump"), dir + "/pump1.");
+
+    const struct {
+        qint64 size;
+        const char* text;
+    } sizes[] = { { 0, "0 B" }, { 1000, "1000 B" }, { 1023, "1023 B" }, { 1024, "1 kB" }, { 1536, "1 kB" },
+        { 1023000, "0.98 MB" }, { 999 * 1024 + 1, "0.98 MB" }, { 999 * 1024, "999 kB" },
+        { 1048576, "1.00 MB" }, { 5LL * 1024 * 1024 * 1024, "5.00 GB" },
+        { 2000LL * 1024 * 1024 * 1024, "2000.00 GB" } };
+    for (const auto& row : sizes)
+        EXPECT_EQ(CJXFileController::FileSizeToString(row.size), row.text) << row.size;
 }

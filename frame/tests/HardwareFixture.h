@@ -31,7 +31,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-// A frame buffer that records the blank levels handed to it.
+// A frame buffer that records the blank levels handed to it and keeps its
+// pixel memory in an RGB565 buffer of `lines` lines of `height` pixels.
 class HardwareFakeFrameBuffer : public CJXFrameBuffer {
 public:
     bool Blank(int level) override
@@ -39,13 +40,28 @@ public:
         levels.append(level);
         return true;
     }
-    bool Draw(int x, int y, const QImage& image) override
+    bool Hold() override
     {
-        draws.append({ QPoint(x, y), image });
+        if (!hasMemory || held)
+            return false;
+        if (pixels.size() != lines * height)
+            pixels.fill(0, lines * height);
+        held = true;
+        ++holds;
         return true;
     }
+    void Release() override { held = false; }
+    quint16* Memory() override { return held ? pixels.data() : nullptr; }
+    qint64 MemorySize() override { return held ? qint64(pixels.size()) * 2 : 0; }
+    int DisplayHeight() override { return height; }
+
     QList<int> levels;
-    QList<QPair<QPoint, QImage>> draws;
+    bool hasMemory = true;
+    int height = 240;
+    int lines = 320;
+    bool held = false;
+    int holds = 0;
+    QVector<quint16> pixels;
 };
 
 // A clock that moves only when the test moves it, and records every setting.

@@ -5,9 +5,15 @@
 #include "frame/settings/CJXMainConfiguration.h"
 #include "frame/tests/AppFixture.h"
 #include "frame/tests/WindowTestWindows.h"
+#include "frame/widgets/CDSDisplayScheme.h"
+#include "frame/widgets/CJXFBPixmap.h"
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QDir>
+#include <QSize>
+#include <QString>
 #include <QTimer>
 
 #include <sys/wait.h>
@@ -288,15 +294,41 @@ TEST_F(WindowManagerTest, NoKeyReachesWidgetsDuringASwitch)
 TEST_F(WindowManagerTest, WaitingCursorIsPaintedOnEditionOneOnly)
 {
     for (const char* edition : { "LUMOVEX Dezed Ex", "LUMOVEX Dezed" }) {
-        const int draws = WindowManagerTestInChild([&] {
+        const int holds = WindowManagerTestInChild([&] {
             qputenv("DodEziraz_TypeOfDevice", edition);
+            // A waiting picture of our own, red on the fake frame buffer.
+            CDSDisplayScheme::RemoveScheme();
+            const QString data = k4test::Sysroot() + "/cursor";
+            QDir().mkpath(data + "/images");
+            qputenv("DBDIR", data.toLocal8Bit());
+            if (!CDSDisplayScheme::InitScheme()
+                || !k4test::WriteImage(CDSDisplayScheme::ConvertPath(
+                                           CDSDisplayScheme::GetPixmapPath(0x5001000).toLatin1().constData()),
+                    QSize(12, 12), Qt::red))
+                return 95;
             if (!CJXWindowManager::SwitchTo(1, QVariant()))
                 return 99;
-            if (frameBuffer.draws.size() != 1)
-                return frameBuffer.draws.size();
-            // The empty picture is centred on the 320 x 240 screen.
-            return frameBuffer.draws[0].first == QPoint(160, 120) ? 1 : 98;
+            if (frameBuffer.held)
+                return 98;
+            const CJXFBPixmap cursor(CDSDisplayScheme::GetPixmap(0x5001000));
+            if (frameBuffer.holds == 0 || cursor.m_iRowCount == 0)
+                return frameBuffer.holds;
+            // The picture is centred on the 320 x 240 screen: nothing is
+            // written outside its lines and pixels.
+            const int left = (320 - cursor.m_iRowLength) / 2;
+            const int top = (240 - cursor.m_iRowCount) / 2;
+            bool written = false;
+            for (int line = 0; line < frameBuffer.lines; ++line)
+                for (int pixel = 0; pixel < frameBuffer.height; ++pixel) {
+                    if (!frameBuffer.pixels[line * frameBuffer.height + pixel])
+                        continue;
+                    if (line < left || line >= left + cursor.m_iRowCount || pixel < top
+                        || pixel >= top + cursor.m_iRowLength)
+                        return 97;
+                    written = true;
+                }
+            return written ? frameBuffer.holds : 96;
         });
-        EXPECT_EQ(draws, QByteArray(edition).endsWith("Ex") ? 1 : 0) << edition;
+        EXPECT_EQ(holds, QByteArray(edition).endsWith("Ex") ? 1 : 0) << edition;
     }
 }

@@ -1,21 +1,35 @@
 #pragma once
 
-#include <QImage>
+#include <QtGlobal>
 
 class QPixmap;
 
-// A picture kept ready for drawing straight into the frame buffer.
+// A picture converted once into turned rows of RGB565 pixels with run-coded
+// transparency, copied straight into the frame buffer past Qt's painting.
 class CJXFBPixmap {
 public:
+    CJXFBPixmap();
     explicit CJXFBPixmap(const QPixmap& pixmap);
     ~CJXFBPixmap();
+    CJXFBPixmap(const CJXFBPixmap&) = delete;
+    CJXFBPixmap& operator=(const CJXFBPixmap&) = delete;
 
-    // Copies the picture into the frame buffer with its top-left corner at (x, y).
+    // Codes the picture; a picture without pixels keeps the previous contents.
+    void Convert(const QPixmap& pixmap);
+    void Clear();
+    // Copies the picture into the frame buffer, row r into line x + r from
+    // pixel y on; what would lie outside the pixel memory is skipped.
     void Paint(int x, int y) const;
 
-    int m_iWidth;
-    int m_iHeight;
+    // Pixels of every row: the source picture's height.
+    int m_iRowLength;
+    // Rows: the source picture's width.
+    int m_iRowCount;
+    // Coded rows: a count n > 0 and n RGB565 words, or -n for n transparent pixels.
+    qint16** m_ppRows;
 
-private:
-    QImage m_Image;
+    static quint16 ToRgb565(quint32 argb)
+    {
+        return quint16(((argb >> 8) & 0xF800) | ((argb >> 5) & 0x07E0) | ((argb & 0xFF) >> 3));
+    }
 };
