@@ -35,7 +35,6 @@
 #include "devproto/CMDTelegram.h"
 
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QLinkedList>
 #include <QString>
 #include <QtDebug>
@@ -193,22 +192,7 @@ CMDStatusSet CMDBrixelDeviceController::ReinitializationMask(bool withPowerError
 
 bool CMDBrixelDeviceController::PostEventSensor(CJXEventSensor* event)
 {
-    if (!event) {
-        qWarning("BRIXEL CONTROLLER: null sensor event!");
-        return false;
-    }
-    if (GetAbort()) {
-        delete event;
-        return false;
-    }
-    QObject* receiver = m_Device.GetEventReceiver();
-    if (!receiver) {
-        delete event;
-        qWarning("BRIXEL CONTROLLER: null event receiver list!");
-        return false;
-    }
-    QCoreApplication::postEvent(receiver, event);
-    return true;
+    return PostSensorEvent(event, "BRIXEL CONTROLLER");
 }
 
 void CMDBrixelDeviceController::PostEvent(int deviceId, int taskId, const CJXValueSet& values)
@@ -444,6 +428,18 @@ int CMDBrixelDeviceController::Exchange(
     CMDTelegram& telegram, CMDActiveConnectionManager& connection, int timeout)
 {
     return TransmitTelegram(telegram, connection, CMDBrixelDevice::GetParams(), timeout, true);
+}
+
+int CMDBrixelDeviceController::ExchangeChecked(
+    CMDBrixelTelegram& telegram, CMDActiveConnectionManager& connection, int timeout, bool& addressChanged)
+{
+    if (Exchange(telegram, connection, timeout) != 0)
+        return CMDCommon::MDERROR_COMMUNICATION;
+    if (CheckTelegramAddressChange(telegram)) {
+        addressChanged = true;
+        return CMDCommon::MDERROR_SERIAL_NUMBER_CHANGED;
+    }
+    return CMDCommon::MDERROR_OK;
 }
 
 // --- Dispatch ----------------------------------------------------------------
@@ -1002,12 +998,8 @@ int CMDBrixelDeviceController::ExecuteTakePoint(
     CMDActiveConnectionManager& connection, CMDDeviceMeasurementData* data, bool& addressChanged)
 {
     CMDBrixelPointTelegram point;
-    if (Exchange(point, connection, point.GetAnswerTimeout()) != 0)
-        return CMDCommon::MDERROR_COMMUNICATION;
-    if (CheckTelegramAddressChange(point)) {
-        addressChanged = true;
-        return CMDCommon::MDERROR_SERIAL_NUMBER_CHANGED;
-    }
+    if (const int result = ExchangeChecked(point, connection, point.GetAnswerTimeout(), addressChanged))
+        return result;
     StorePoint(data, point, point.m_dX, point.m_dY, point.m_dAngle, MD_VALUE_POINT_X, MD_VALUE_POINT_Y);
     return CMDCommon::MDERROR_OK;
 }
@@ -1023,12 +1015,8 @@ int CMDBrixelDeviceController::ExecuteTakeAveragedPoint(
     const int level = GetAveragingLevel(averaging);
     CMDBrixelAveragePointTelegram point;
     point.SetAverageLevel(static_cast<unsigned int>(level));
-    if (Exchange(point, connection, GetTimeout(level)) != 0)
-        return CMDCommon::MDERROR_COMMUNICATION;
-    if (CheckTelegramAddressChange(point)) {
-        addressChanged = true;
-        return CMDCommon::MDERROR_SERIAL_NUMBER_CHANGED;
-    }
+    if (const int result = ExchangeChecked(point, connection, GetTimeout(level), addressChanged))
+        return result;
     StorePoint(data, point, point.m_dX, point.m_dY, point.m_dAngle, MD_VALUE_AVERAGED_POINT_X,
         MD_VALUE_AVERAGED_POINT_Y);
     return CMDCommon::MDERROR_OK;
@@ -1043,12 +1031,9 @@ int CMDBrixelDeviceController::ExecuteTakeStaticPoint(CMDActiveConnectionManager
     const int level = GetAveragingLevel(averaging);
     CMDBrixelStaticPointTelegram point;
     point.m_dStaticAngle = angle;
-    if (Exchange(point, connection, GetTimeout(level) + BRXCTL_STATIC_POINT_EXTRA_MS) != 0)
-        return CMDCommon::MDERROR_COMMUNICATION;
-    if (CheckTelegramAddressChange(point)) {
-        addressChanged = true;
-        return CMDCommon::MDERROR_SERIAL_NUMBER_CHANGED;
-    }
+    if (const int result = ExchangeChecked(
+            point, connection, GetTimeout(level) + BRXCTL_STATIC_POINT_EXTRA_MS, addressChanged))
+        return result;
     StorePoint(data, point, point.m_dX, point.m_dY, point.m_dAngle, MD_VALUE_AVERAGED_POINT_X,
         MD_VALUE_AVERAGED_POINT_Y);
     return CMDCommon::MDERROR_OK;
@@ -1062,12 +1047,9 @@ int CMDBrixelDeviceController::ExecuteTakeMultiPoint(
         averaging = GetAveragingTime(0);
     const int level = GetAveragingLevel(averaging);
     CMDBrixelMultiPointTelegram point;
-    if (Exchange(point, connection, GetTimeout(level) + BRXCTL_STATIC_POINT_EXTRA_MS) != 0)
-        return CMDCommon::MDERROR_COMMUNICATION;
-    if (CheckTelegramAddressChange(point)) {
-        addressChanged = true;
-        return CMDCommon::MDERROR_SERIAL_NUMBER_CHANGED;
-    }
+    if (const int result = ExchangeChecked(
+            point, connection, GetTimeout(level) + BRXCTL_STATIC_POINT_EXTRA_MS, addressChanged))
+        return result;
     StorePoint(data, point, point.m_dX, point.m_dY, point.m_dAngle, MD_VALUE_AVERAGED_POINT_X,
         MD_VALUE_AVERAGED_POINT_Y);
     return CMDCommon::MDERROR_OK;
@@ -1077,12 +1059,8 @@ int CMDBrixelDeviceController::ExecuteTakeAveragingTime(
     CMDActiveConnectionManager& connection, CMDDeviceMeasurementData* data, bool& addressChanged)
 {
     CMDBrixelAverageGetTelegram mean;
-    if (Exchange(mean, connection, mean.GetAnswerTimeout()) != 0)
-        return CMDCommon::MDERROR_COMMUNICATION;
-    if (CheckTelegramAddressChange(mean)) {
-        addressChanged = true;
-        return CMDCommon::MDERROR_SERIAL_NUMBER_CHANGED;
-    }
+    if (const int result = ExchangeChecked(mean, connection, mean.GetAnswerTimeout(), addressChanged))
+        return result;
     SetAndCompareValue(data, GetAveragingTime(mean.m_iAverageLevel), MD_VALUE_AVERAGING, 1, 0);
     return CMDCommon::MDERROR_OK;
 }
@@ -1091,12 +1069,8 @@ int CMDBrixelDeviceController::ExecuteTakeAngleDistribution(
     CMDActiveConnectionManager& connection, CMDDeviceMeasurementData* data, bool& addressChanged)
 {
     CMDBrixelAngsTelegram angs;
-    if (Exchange(angs, connection, angs.GetAnswerTimeout()) != 0)
-        return CMDCommon::MDERROR_COMMUNICATION;
-    if (CheckTelegramAddressChange(angs)) {
-        addressChanged = true;
-        return CMDCommon::MDERROR_SERIAL_NUMBER_CHANGED;
-    }
+    if (const int result = ExchangeChecked(angs, connection, angs.GetAnswerTimeout(), addressChanged))
+        return result;
     Q3ValueList<double> degrees;
     for (double degree : angs.CreateAnglesList())
         degrees.append(degree);
@@ -1140,12 +1114,8 @@ int CMDBrixelDeviceController::ExecuteTakeEllipseResult(
     CMDActiveConnectionManager& connection, CMDDeviceMeasurementData* data, bool& addressChanged)
 {
     CMDBrixelEllipseTelegram ellipse;
-    if (Exchange(ellipse, connection, ellipse.GetAnswerTimeout()) != 0)
-        return CMDCommon::MDERROR_COMMUNICATION;
-    if (CheckTelegramAddressChange(ellipse)) {
-        addressChanged = true;
-        return CMDCommon::MDERROR_SERIAL_NUMBER_CHANGED;
-    }
+    if (const int result = ExchangeChecked(ellipse, connection, ellipse.GetAnswerTimeout(), addressChanged))
+        return result;
     if (!ellipse.m_bResult)
         return CMDCommon::MDERROR_OK;
     const double values[8] = { ellipse.m_dARe, ellipse.m_dAIm, ellipse.m_dBRe, ellipse.m_dBIm, ellipse.m_dKRe,
@@ -1163,12 +1133,8 @@ int CMDBrixelDeviceController::ExecuteTakeCalculations(
     calc.m_dLaserPrismDistance = m_dLaserPrismDistance;
     calc.m_dCouplingPrismDistance = m_dCouplingPrismDistance;
     calc.m_dCouplingDiameter = m_dCouplingDiameter;
-    if (Exchange(calc, connection, calc.GetAnswerTimeout()) != 0)
-        return CMDCommon::MDERROR_COMMUNICATION;
-    if (CheckTelegramAddressChange(calc)) {
-        addressChanged = true;
-        return CMDCommon::MDERROR_SERIAL_NUMBER_CHANGED;
-    }
+    if (const int result = ExchangeChecked(calc, connection, calc.GetAnswerTimeout(), addressChanged))
+        return result;
     SetAndCompareValue(data, calc.m_dVerticalGap, MD_VALUE_GAP_VERTICAL, 1, 0);
     SetAndCompareValue(data, calc.m_dHorizontalGap, MD_VALUE_GAP_HORIZONTAL, 1, 0);
     SetAndCompareValue(data, calc.m_dVerticalOffset, MD_VALUE_OFFSET_VERTICAL, 1, 0);
@@ -1181,12 +1147,9 @@ int CMDBrixelDeviceController::ExecuteTakeSoftwareType(
     CMDActiveConnectionManager& connection, CMDDeviceMeasurementData* data, bool& addressChanged)
 {
     CMDBrixelCommandSoftwareTypeTelegram softwareType;
-    if (Exchange(softwareType, connection, softwareType.GetAnswerTimeout()) != 0)
-        return CMDCommon::MDERROR_COMMUNICATION;
-    if (CheckTelegramAddressChange(softwareType)) {
-        addressChanged = true;
-        return CMDCommon::MDERROR_SERIAL_NUMBER_CHANGED;
-    }
+    if (const int result
+        = ExchangeChecked(softwareType, connection, softwareType.GetAnswerTimeout(), addressChanged))
+        return result;
     SetAndCompareValue(data, softwareType.m_iSoftwareType, MD_VALUE_SOFTWARE_TYPE, 1, 0);
     return CMDCommon::MDERROR_OK;
 }
@@ -1195,12 +1158,8 @@ int CMDBrixelDeviceController::ExecuteTakeExtend(
     CMDActiveConnectionManager& connection, CMDDeviceMeasurementData* data, bool& addressChanged)
 {
     CMDBrixelExtendGetTelegram extend;
-    if (Exchange(extend, connection, extend.GetAnswerTimeout()) != 0)
-        return CMDCommon::MDERROR_COMMUNICATION;
-    if (CheckTelegramAddressChange(extend)) {
-        addressChanged = true;
-        return CMDCommon::MDERROR_SERIAL_NUMBER_CHANGED;
-    }
+    if (const int result = ExchangeChecked(extend, connection, extend.GetAnswerTimeout(), addressChanged))
+        return result;
     double x = 0.0;
     double y = 0.0;
     m_Linearization.LinearizeX(extend.m_iExtendX / 1000.0, x);
@@ -1214,12 +1173,8 @@ int CMDBrixelDeviceController::ExecuteTakeVersion(
     CMDActiveConnectionManager& connection, CMDDeviceMeasurementData* data, bool& addressChanged)
 {
     CMDBrixelVersionTelegram version;
-    if (Exchange(version, connection, version.GetAnswerTimeout()) != 0)
-        return CMDCommon::MDERROR_COMMUNICATION;
-    if (CheckTelegramAddressChange(version)) {
-        addressChanged = true;
-        return CMDCommon::MDERROR_SERIAL_NUMBER_CHANGED;
-    }
+    if (const int result = ExchangeChecked(version, connection, version.GetAnswerTimeout(), addressChanged))
+        return result;
     SetAndCompareValue(data, version.m_SerialNumber, MD_VALUE_SERIAL_NUMBER, 1, 0);
     SetAndCompareValue(data, version.m_MajorVersion + "." + version.m_MinorVersion, MD_VALUE_VERSION, 1, 0);
     return CMDCommon::MDERROR_OK;
@@ -1283,12 +1238,8 @@ int CMDBrixelDeviceController::ExecuteSetExtend(
     CMDBrixelExtendSetTelegram extend;
     extend.m_iExtendX = static_cast<int>(ux * 1000.0);
     extend.m_iExtendY = static_cast<int>(uy * 1000.0);
-    if (Exchange(extend, connection, extend.GetAnswerTimeout()) != 0)
-        return CMDCommon::MDERROR_COMMUNICATION;
-    if (CheckTelegramAddressChange(extend)) {
-        addressChanged = true;
-        return CMDCommon::MDERROR_SERIAL_NUMBER_CHANGED;
-    }
+    if (const int result = ExchangeChecked(extend, connection, extend.GetAnswerTimeout(), addressChanged))
+        return result;
     return CMDCommon::MDERROR_OK;
 }
 
@@ -1298,12 +1249,8 @@ int CMDBrixelDeviceController::ExecuteSetAverage(
     const int level = GetAveragingLevel(averaging);
     CMDBrixelAverageSetTelegram mean;
     mean.SetAverageLevel(static_cast<unsigned int>(level));
-    if (Exchange(mean, connection, GetTimeout(level)) != 0)
-        return CMDCommon::MDERROR_COMMUNICATION;
-    if (CheckTelegramAddressChange(mean)) {
-        addressChanged = true;
-        return CMDCommon::MDERROR_SERIAL_NUMBER_CHANGED;
-    }
+    if (const int result = ExchangeChecked(mean, connection, GetTimeout(level), addressChanged))
+        return result;
     return CMDCommon::MDERROR_OK;
 }
 

@@ -146,6 +146,10 @@ private:
         CMDActiveConnectionManager& connection, CMDDeviceMeasurementData* data, bool& addressChanged);
     // A Brixel exchange with the device's line parameters: 0 or the error.
     int Exchange(CMDTelegram& telegram, CMDActiveConnectionManager& connection, int timeout);
+    // An exchange of a take or set step: 0, the communication error, or the
+    // serial-number change (which sets addressChanged).
+    int ExchangeChecked(CMDBrixelTelegram& telegram, CMDActiveConnectionManager& connection, int timeout,
+        bool& addressChanged);
     // Stores the coordinates and statuses of a point answer.
     void StorePoint(CMDDeviceMeasurementData* data, const CMDBrixelTelegram& answer, double rawX, double rawY,
         double angle, JXCommonValues::EMDValue xId, JXCommonValues::EMDValue yId);

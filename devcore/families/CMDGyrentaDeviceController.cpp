@@ -22,7 +22,6 @@
 #include "devproto/CMDGyrentaTelegram.h"
 #include "devproto/CMDGyrentaVersionTelegram.h"
 
-#include <QCoreApplication>
 #include <QLinkedList>
 #include <QtDebug>
 
@@ -316,22 +315,7 @@ int CMDGyrentaDeviceController::GetDeviceMode()
 
 bool CMDGyrentaDeviceController::PostEventSensor(CJXEventSensor* event)
 {
-    if (!event) {
-        qWarning("GYRENTA CONTROLLER: null sensor event!");
-        return false;
-    }
-    if (GetAbort()) {
-        delete event;
-        return false;
-    }
-    QObject* receiver = m_Device.GetEventReceiver();
-    if (!receiver) {
-        delete event;
-        qWarning("GYRENTA CONTROLLER: null event receiver list!");
-        return false;
-    }
-    QCoreApplication::postEvent(receiver, event);
-    return true;
+    return PostSensorEvent(event, "GYRENTA CONTROLLER");
 }
 
 int CMDGyrentaDeviceController::GetAveragingLevel(double averaging) const
@@ -574,6 +558,29 @@ int CMDGyrentaDeviceController::Exchange(CMDGyrentaTelegram& telegram, CMDActive
                                                  : CMDCommon::MDERROR_COMMUNICATION;
 }
 
+int CMDGyrentaDeviceController::ExchangeSameSensor(
+    CMDGyrentaTelegram& request, int address, CMDActiveConnectionManager& connection, bool& sensorChanged)
+{
+    const int exchanged = Exchange(request, connection);
+    if (exchanged != CMDCommon::MDERROR_OK)
+        return exchanged;
+    if (!IsSameSensor(&request, address)) {
+        sensorChanged = true;
+        return CMDCommon::MDERROR_SERIAL_NUMBER_CHANGED;
+    }
+    return CMDCommon::MDERROR_OK;
+}
+
+void CMDGyrentaDeviceController::StoreMissingDeviceStatus(
+    CMDDeviceMeasurementData* data, const CMDGyrentaTelegram& answer)
+{
+    CMDStatusSet status(44);
+    if (data->GetValue(status, JXCommonValues::MD_VALUE_DEVICE_STATUS, 1, 0) != 0)
+        SetAndCompareValue(data,
+            m_StatusDecoder.DeviceStatus(answer, static_cast<CMDCommon::EDeviceStatus>(GetDeviceLifeCyle())),
+            JXCommonValues::MD_VALUE_DEVICE_STATUS, 1, 0);
+}
+
 bool CMDGyrentaDeviceController::IsSameSensor(const CMDGyrentaTelegram* answer, int requestAddress)
 {
     // An answer is taken only from the sensor that was addressed.
@@ -690,13 +697,8 @@ int CMDGyrentaDeviceController::ExchangePoint(
         return CMDCommon::MDERROR_UNKNOWN;
     if (GetAbort())
         return CMDCommon::MDERROR_ABORT;
-    const int exchanged = Exchange(request, connection);
-    if (exchanged != CMDCommon::MDERROR_OK)
-        return exchanged;
-    if (!IsSameSensor(&request, address)) {
-        sensorChanged = true;
-        return CMDCommon::MDERROR_SERIAL_NUMBER_CHANGED;
-    }
+    if (const int result = ExchangeSameSensor(request, address, connection, sensorChanged))
+        return result;
     return CMDCommon::MDERROR_OK;
 }
 
@@ -783,21 +785,12 @@ int CMDGyrentaDeviceController::ExecuteTakeVersion(
     CMDGyrentaVersionTelegram answer;
     const int address = GetRequestAddress();
     answer.SetAddress(address);
-    const int exchanged = Exchange(answer, connection);
-    if (exchanged != CMDCommon::MDERROR_OK)
-        return exchanged;
-    if (!IsSameSensor(&answer, address)) {
-        sensorChanged = true;
-        return CMDCommon::MDERROR_SERIAL_NUMBER_CHANGED;
-    }
+    if (const int result = ExchangeSameSensor(answer, address, connection, sensorChanged))
+        return result;
     const QString version
         = answer.m_TextA + answer.m_TextC + "|" + answer.m_TextB + answer.m_TextD + "|" + answer.m_TextE;
     SetAndCompareValue(data, version, JXCommonValues::MD_VALUE_VERSION, 1, 0);
-    CMDStatusSet status(44);
-    if (data->GetValue(status, JXCommonValues::MD_VALUE_DEVICE_STATUS, 1, 0) != 0)
-        SetAndCompareValue(data,
-            m_StatusDecoder.DeviceStatus(answer, static_cast<CMDCommon::EDeviceStatus>(GetDeviceLifeCyle())),
-            JXCommonValues::MD_VALUE_DEVICE_STATUS, 1, 0);
+    StoreMissingDeviceStatus(data, answer);
     return CMDCommon::MDERROR_OK;
 }
 
@@ -809,21 +802,12 @@ int CMDGyrentaDeviceController::ExecuteTakeInternalParameters(
     CMDGyrentaInternalParametersTelegram answer;
     const int address = GetRequestAddress();
     answer.SetAddress(address);
-    const int exchanged = Exchange(answer, connection);
-    if (exchanged != CMDCommon::MDERROR_OK)
-        return exchanged;
-    if (!IsSameSensor(&answer, address)) {
-        sensorChanged = true;
-        return CMDCommon::MDERROR_SERIAL_NUMBER_CHANGED;
-    }
+    if (const int result = ExchangeSameSensor(answer, address, connection, sensorChanged))
+        return result;
     SetAndCompareValue(data, answer.m_SerialNumber, JXCommonValues::MD_VALUE_SERIAL_NUMBER, 1, 0);
     SetAndCompareValue(data, answer.m_dPlainDistance, JXCommonValues::MD_VALUE_PLAIN_DISTANCE, 1, 0);
     m_Linearization.FetchInternalParameters(answer);
-    CMDStatusSet status(44);
-    if (data->GetValue(status, JXCommonValues::MD_VALUE_DEVICE_STATUS, 1, 0) != 0)
-        SetAndCompareValue(data,
-            m_StatusDecoder.DeviceStatus(answer, static_cast<CMDCommon::EDeviceStatus>(GetDeviceLifeCyle())),
-            JXCommonValues::MD_VALUE_DEVICE_STATUS, 1, 0);
+    StoreMissingDeviceStatus(data, answer);
     return CMDCommon::MDERROR_OK;
 }
 
@@ -1042,13 +1026,8 @@ int CMDGyrentaDeviceController::ExecuteSetSleepTime(
     request.SetAddress(address);
     const int seconds = static_cast<int>(milliseconds) / 1000;
     request.m_iSleepTime = seconds;
-    const int exchanged = Exchange(request, connection);
-    if (exchanged != CMDCommon::MDERROR_OK)
-        return exchanged;
-    if (!IsSameSensor(&request, address)) {
-        sensorChanged = true;
-        return CMDCommon::MDERROR_SERIAL_NUMBER_CHANGED;
-    }
+    if (const int result = ExchangeSameSensor(request, address, connection, sensorChanged))
+        return result;
     m_LatestData.SetValue(seconds * 1000.0, JXCommonValues::MD_VALUE_SLEEP_TIME, 1, 0);
     return CMDCommon::MDERROR_OK;
 }

@@ -139,6 +139,12 @@ private:
     // The answer (when given) came from the addressed sensor, and the
     // address it was sent to is the one the latest data was initialized with.
     bool IsSameSensor(const CMDGyrentaTelegram* answer, int requestAddress);
+    // An exchange of a request sent to address with the sensor check: 0,
+    // the exchange's failure, or the changed sensor (which sets sensorChanged).
+    int ExchangeSameSensor(CMDGyrentaTelegram& request, int address, CMDActiveConnectionManager& connection,
+        bool& sensorChanged);
+    // The answer's device status into data when data holds none yet.
+    void StoreMissingDeviceStatus(CMDDeviceMeasurementData* data, const CMDGyrentaTelegram& answer);
     // After a changed sensor: reported, and the sensor initialized again.
     int SensorChanged(const CMDTask& task, CMDActiveConnectionManager& connection);
     void PostValues(const CMDTask& task, const CJXValueSet& values);

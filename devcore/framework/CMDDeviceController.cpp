@@ -1,11 +1,13 @@
 #include "devcore/framework/CMDDeviceController.h"
 
+#include "common/CJXEventSensor.h"
 #include "devcore/framework/CMDDevice.h"
 #include "devcore/framework/CMDDeviceInterfaceLocker.h"
 #include "devcore/framework/CMDActiveConnectionManager.h"
 #include "devcore/framework/CMDDeviceMeasurementData.h"
 #include "devcore/framework/CMDKobbelDeviceController.h"
 
+#include <QCoreApplication>
 #include <QtGlobal>
 
 CMDDeviceController::CMDDeviceController()
@@ -218,4 +220,25 @@ void CMDDeviceController::ClearNonErrorStatuses(CMDStatusSet& status)
 {
     for (unsigned bit : { 0u, 1u, 2u, 3u, 36u, 37u, 38u, 39u, 40u })
         status.Clear(bit);
+}
+
+bool CMDDeviceController::PostSensorEvent(CJXEventSensor* event, const char* owner)
+{
+    if (!event) {
+        qWarning("%s: null sensor event!", owner);
+        return false;
+    }
+    if (GetAbort()) {
+        delete event;
+        return false;
+    }
+    CMDDevice* device = GetDevice();
+    QObject* receiver = device ? device->GetEventReceiver() : nullptr;
+    if (!receiver) {
+        delete event;
+        qWarning("%s: null event receiver list!", owner);
+        return false;
+    }
+    QCoreApplication::postEvent(receiver, event);
+    return true;
 }

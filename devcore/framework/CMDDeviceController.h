@@ -10,6 +10,7 @@
 
 #include <QString>
 
+class CJXEventSensor;
 class CMDCommunicationParameters;
 class CMDDevice;
 class CMDDeviceMeasurementData;
@@ -78,6 +79,9 @@ public:
     void DecreaseOrderedSetTask();
     // The device's turn-off time-out; 60000 ms without a device.
     int GetTurnOffTimeout();
+    // Posts the event to the device's receiver; after an abort or without a
+    // receiver it is deleted and false returned. owner starts the warnings.
+    bool PostSensorEvent(CJXEventSensor* event, const char* owner);
 
     static const int DEFAULT_TURN_OFF_TIMEOUT = 60000;
 

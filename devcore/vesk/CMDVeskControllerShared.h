@@ -123,21 +123,13 @@ public:
     void Extended(const CMDVeskTelegramGetDetectorAreasEx& t)
     {
         using namespace JXCommonValues;
-        const CMDCommon::EAxis p1 = CMDCommon::AXIS_PLANE_1;
-        const CMDCommon::EAxis p2 = CMDCommon::AXIS_PLANE_2;
-        Area(t.GetXCenterArea(p1), &TDevice::SetCenteredWidth, MD_VALUE_CENTERED_AREA_WIDTH, p1);
-        Area(t.GetXCenterArea(p2), &TDevice::SetCenteredWidth, MD_VALUE_CENTERED_AREA_WIDTH, p2);
-        Area(t.GetYCenterArea(p1), &TDevice::SetCenteredHeight, MD_VALUE_CENTERED_AREA_HEIGHT, p1);
-        Area(t.GetYCenterArea(p2), &TDevice::SetCenteredHeight, MD_VALUE_CENTERED_AREA_HEIGHT, p2);
+        CenteredAreas(t);
         Range(t.GetXDirCenterLaserAngleRange(),
             { &TDevice::SetCenteredLaserAngleRange, &TDevice::SetCenteredXDirLaserAngleRange },
             { MD_VALUE_CENTERED_LASER_ANGLE_RANGE, MD_VALUE_CENTERED_XDIR_LASER_ANGLE_RANGE });
         Range(t.GetYDirCenterLaserAngleRange(), { &TDevice::SetCenteredYDirLaserAngleRange },
             { MD_VALUE_CENTERED_YDIR_LASER_ANGLE_RANGE });
-        Area(t.GetXEndArea(p1), &TDevice::SetOkWidth, MD_VALUE_OK_AREA_WIDTH, p1);
-        Area(t.GetXEndArea(p2), &TDevice::SetOkWidth, MD_VALUE_OK_AREA_WIDTH, p2);
-        Area(t.GetYEndArea(p1), &TDevice::SetOkHeight, MD_VALUE_OK_AREA_HEIGHT, p1);
-        Area(t.GetYEndArea(p2), &TDevice::SetOkHeight, MD_VALUE_OK_AREA_HEIGHT, p2);
+        OkAreas(t);
         Range(t.GetXDirEndLaserAngleRange(),
             { &TDevice::SetOkLaserAngleRange, &TDevice::SetOkXDirLaserAngleRange },
             { MD_VALUE_OK_LASER_ANGLE_RANGE, MD_VALUE_OK_XDIR_LASER_ANGLE_RANGE });
@@ -149,21 +141,13 @@ public:
     void Basic(const CMDVeskTelegramGetAreas& t)
     {
         using namespace JXCommonValues;
-        const CMDCommon::EAxis p1 = CMDCommon::AXIS_PLANE_1;
-        const CMDCommon::EAxis p2 = CMDCommon::AXIS_PLANE_2;
-        Area(t.GetXCenterArea(p1), &TDevice::SetCenteredWidth, MD_VALUE_CENTERED_AREA_WIDTH, p1);
-        Area(t.GetXCenterArea(p2), &TDevice::SetCenteredWidth, MD_VALUE_CENTERED_AREA_WIDTH, p2);
-        Area(t.GetYCenterArea(p1), &TDevice::SetCenteredHeight, MD_VALUE_CENTERED_AREA_HEIGHT, p1);
-        Area(t.GetYCenterArea(p2), &TDevice::SetCenteredHeight, MD_VALUE_CENTERED_AREA_HEIGHT, p2);
+        CenteredAreas(t);
         Range(t.GetCenterLaserAngleRange(),
             { &TDevice::SetCenteredLaserAngleRange, &TDevice::SetCenteredXDirLaserAngleRange,
                 &TDevice::SetCenteredYDirLaserAngleRange },
             { MD_VALUE_CENTERED_LASER_ANGLE_RANGE, MD_VALUE_CENTERED_XDIR_LASER_ANGLE_RANGE,
                 MD_VALUE_CENTERED_YDIR_LASER_ANGLE_RANGE });
-        Area(t.GetXEndArea(p1), &TDevice::SetOkWidth, MD_VALUE_OK_AREA_WIDTH, p1);
-        Area(t.GetXEndArea(p2), &TDevice::SetOkWidth, MD_VALUE_OK_AREA_WIDTH, p2);
-        Area(t.GetYEndArea(p1), &TDevice::SetOkHeight, MD_VALUE_OK_AREA_HEIGHT, p1);
-        Area(t.GetYEndArea(p2), &TDevice::SetOkHeight, MD_VALUE_OK_AREA_HEIGHT, p2);
+        OkAreas(t);
         Range(t.GetEndLaserAngleRange(),
             { &TDevice::SetOkLaserAngleRange, &TDevice::SetOkXDirLaserAngleRange,
                 &TDevice::SetOkYDirLaserAngleRange },
@@ -172,6 +156,28 @@ public:
     }
 
 private:
+    // The centered and end (ok) area sizes of both planes, of either answer.
+    template <class Telegram> void CenteredAreas(const Telegram& t)
+    {
+        using namespace JXCommonValues;
+        const CMDCommon::EAxis p1 = CMDCommon::AXIS_PLANE_1;
+        const CMDCommon::EAxis p2 = CMDCommon::AXIS_PLANE_2;
+        Area(t.GetXCenterArea(p1), &TDevice::SetCenteredWidth, MD_VALUE_CENTERED_AREA_WIDTH, p1);
+        Area(t.GetXCenterArea(p2), &TDevice::SetCenteredWidth, MD_VALUE_CENTERED_AREA_WIDTH, p2);
+        Area(t.GetYCenterArea(p1), &TDevice::SetCenteredHeight, MD_VALUE_CENTERED_AREA_HEIGHT, p1);
+        Area(t.GetYCenterArea(p2), &TDevice::SetCenteredHeight, MD_VALUE_CENTERED_AREA_HEIGHT, p2);
+    }
+    template <class Telegram> void OkAreas(const Telegram& t)
+    {
+        using namespace JXCommonValues;
+        const CMDCommon::EAxis p1 = CMDCommon::AXIS_PLANE_1;
+        const CMDCommon::EAxis p2 = CMDCommon::AXIS_PLANE_2;
+        Area(t.GetXEndArea(p1), &TDevice::SetOkWidth, MD_VALUE_OK_AREA_WIDTH, p1);
+        Area(t.GetXEndArea(p2), &TDevice::SetOkWidth, MD_VALUE_OK_AREA_WIDTH, p2);
+        Area(t.GetYEndArea(p1), &TDevice::SetOkHeight, MD_VALUE_OK_AREA_HEIGHT, p1);
+        Area(t.GetYEndArea(p2), &TDevice::SetOkHeight, MD_VALUE_OK_AREA_HEIGHT, p2);
+    }
+
     TDevice& m_Device;
     CMDDeviceMeasurementData& m_Data;
 };

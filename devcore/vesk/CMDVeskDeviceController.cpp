@@ -8,6 +8,7 @@
 #include "devcore/framework/CMDSensorModel.h"
 #include "devcore/framework/CMDTask.h"
 #include "devcore/vesk/CMDUpdateStatus.h"
+#include "devcore/vesk/CMDVeskCommonTask.h"
 #include "devcore/vesk/CMDVeskControllerShared.h"
 #include "devcore/vesk/CMDVeskSetTask.h"
 #include "devcore/vesk/CMDVeskSweepTask.h"
@@ -22,9 +23,7 @@
 #include "devproto/CMDVeskTelegramReset.h"
 #include "devproto/CMDVeskTelegramResetPowerStatus.h"
 #include "devproto/CMDVeskTelegramResult0.h"
-#include "devproto/CMDVeskTelegramSetAreas.h"
 #include "devproto/CMDVeskTelegramSetBtMode.h"
-#include "devproto/CMDVeskTelegramSetDetectorAreasEx.h"
 #include "devproto/CMDVeskTelegramSetMeasMode0.h"
 #include "devproto/CMDVeskTelegramStartVibMeas.h"
 #include "devproto/CMDVeskTelegramStatus.h"
@@ -38,15 +37,11 @@ using namespace JXCommonValues;
 using VeskControllerShared::StatusOf;
 
 const int VESKCTL_BT_READ_EXTEND_MS = 1000;
-// The sensor gets this long to answer again after a failed device information.
-const int VESKCTL_DEVINFO_RETRY_WAIT_MS = 3000;
 // A reset sensor restarts within this time.
 const int VESKCTL_RESTART_WAIT_MS = 4000;
 // Firmware versions (major * 100 + minor) from which the requests exist.
 const int VESKCTL_BT_MODE_MIN_VERSION = 103;
 const int VESKCTL_EXT_AREAS_MIN_VERSION = 112;
-const double VESKCTL_DEFAULT_AVERAGING_S = 0.1;
-const int VESKCTL_AVERAGED_POLL_MS = 500;
 const int VESKCTL_VIBRATION_POLL_MS = 500;
 const unsigned char VESKCTL_VIBRATION_START = 0;
 const unsigned char VESKCTL_VIBRATION_CANCEL = 4;
@@ -185,72 +180,8 @@ bool CMDVeskDeviceController::InitializeDevice(
 bool CMDVeskDeviceController::InitializeDeviceInfo(const CMDTask& task, CMDActiveConnectionManager& conn,
     CMDDeviceMeasurementData* data, unsigned short& systemStatus)
 {
-    const CJXPort::EPort port = GetCommunicationPort();
-    bool announce = false;
-    bool hadCommError = false;
-    CMDStatusSet status(CMDCommon::DEVICE_STATUS_COUNT);
-    m_Device.Obtain();
-    if (VeskControllerShared::ReadStatus(m_Device.GetActualMeasurement(), status)) {
-        if (status.IsSet(CMDCommon::DEVICE_STATUS_DEVICE_OFF)
-            || status.IsSet(CMDCommon::DEVICE_STATUS_DEVICE_READY)) {
-            StoreStatus(StatusOf({ CMDCommon::DEVICE_STATUS_DEVICE_INITIALIZATION }), data);
-            announce = true;
-        } else {
-            hadCommError = status.IsSet(CMDCommon::DEVICE_STATUS_COMMUNICATION_ERROR);
-        }
-    }
-    m_Device.Release();
-    if (announce)
-        PostStatusEvent(task, CJXEventSensor::TASK_STATUS_INTERIM);
-    if (IsAbortOrCancel() != 0)
-        return false;
-
-    m_iAppVersion = 0;
-    CMDVeskTelegramDevInfo telegram(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
-    int result = TransmitVesk(telegram, conn);
-    if (IsAbortOrCancel() != 0)
-        return false;
-    if (result != 0 || telegram.IsAnswerNack()) {
-        if (CJXPort::IsRadioPort(port)) {
-            PostErrorComunicationEvent(task, CMDCommon::MDERROR_COMMUNICATION, data);
-            return false;
-        }
-        // Once more on the cable, with the same transaction number.
-        MSleep(VESKCTL_DEVINFO_RETRY_WAIT_MS);
-        result = TransmitVesk(telegram, conn);
-        if (IsAbortOrCancel() != 0)
-            return false;
-        if (result != 0 || telegram.IsAnswerNack()) {
-            PostErrorComunicationEvent(task, CMDCommon::MDERROR_COMMUNICATION, data);
-            return false;
-        }
-    }
-    m_iAppVersion = telegram.GetRawAppSoftwareVersion();
-    systemStatus = telegram.GetSystemStatus();
-
-    if (hadCommError) {
-        StoreStatus(StatusOf({ CMDCommon::DEVICE_STATUS_DEVICE_INITIALIZATION }), data);
-        PostStatusEvent(task, CJXEventSensor::TASK_STATUS_INTERIM);
-    }
-
-    const double plane1 = telegram.GetPlaneDistance(CMDCommon::AXIS_PLANE_1);
-    const double plane2 = telegram.GetPlaneDistance(CMDCommon::AXIS_PLANE_2);
-    m_Device.Obtain();
-    CMDDeviceMeasurementData* actual = m_Device.GetActualMeasurement();
-    actual->SetValue(telegram.GetSensorVersion(), MD_VALUE_VERSION, 1, 0);
-    actual->SetValue(telegram.GetHardwareVersion(), MD_VALUE_VERSION_HW, 1, 0);
-    actual->SetValue(telegram.GetAppSoftwareVersion(), MD_VALUE_VERSION_FW_APP, 1, 0);
-    actual->SetValue(telegram.GetBootSoftwareVersion(), MD_VALUE_VERSION_FW_BOOT, 1, 0);
-    actual->SetValue(telegram.GetSerialNumber(), MD_VALUE_SERIAL_NUMBER, 1, 0);
-    m_PlaneCalculator.SetPlane1Distance(plane1);
-    if (!CMDCommon::IsNan(plane1))
-        actual->SetValue(plane1, MD_VALUE_PLAIN_DISTANCE, CMDCommon::AXIS_PLANE_1, 0);
-    m_PlaneCalculator.SetPlane2Distance(plane2);
-    if (!CMDCommon::IsNan(plane2))
-        actual->SetValue(plane2, MD_VALUE_PLAIN_DISTANCE, CMDCommon::AXIS_PLANE_2, 0);
-    actual->SetValue(telegram.GetCalibarationDate(), MD_VALUE_CALIBRATION_DATE, 1, 0);
-    m_Device.Release();
-    return true;
+    return CMDVeskCommonTask<CMDVeskDeviceController>::InitializeDeviceInfo(
+        *this, task, conn, data, systemStatus);
 }
 
 bool CMDVeskDeviceController::InitializeBtMode(
@@ -289,103 +220,19 @@ bool CMDVeskDeviceController::InitializePowerBit(
 bool CMDVeskDeviceController::InitializePlaneAreas(
     const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
 {
-    const CMDCommon::ELaserPosition LASER_POSITION_CENTERED = CMDCommon::LASER_POSITION_CENTERED;
-    const CMDCommon::ELaserPosition LASER_POSITION_OK = CMDCommon::LASER_POSITION_OK;
-    const CMDCommon::ELaserPosition LASER_POSITION_END = CMDCommon::LASER_POSITION_END;
-    // The sensor takes half sizes; the ok area is its end area.
-    CMDVeskTelegramSetAreas areas(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
-    for (CMDCommon::EAxis axis : { CMDCommon::AXIS_PLANE_1, CMDCommon::AXIS_PLANE_2 }) {
-        areas.SetXCenterArea(m_Device.GetAreaWidth(LASER_POSITION_CENTERED) * 0.5, axis);
-        areas.SetYCenterArea(m_Device.GetAreaHeight(LASER_POSITION_CENTERED) * 0.5, axis);
-        areas.SetXEndArea(m_Device.GetAreaWidth(LASER_POSITION_OK) * 0.5, axis);
-        areas.SetYEndArea(m_Device.GetAreaHeight(LASER_POSITION_OK) * 0.5, axis);
-    }
-    areas.SetCenteredLaserAngleRange(m_Device.GetLaserAngleRange(LASER_POSITION_CENTERED));
-    areas.SetEndLaserAngleRange(m_Device.GetLaserAngleRange(LASER_POSITION_OK));
-    m_PlaneCalculator.SetAreas(m_Device.GetAreaWidth(LASER_POSITION_CENTERED),
-        m_Device.GetAreaHeight(LASER_POSITION_CENTERED), m_Device.GetAreaWidth(LASER_POSITION_OK),
-        m_Device.GetAreaHeight(LASER_POSITION_OK), m_Device.GetAreaWidth(LASER_POSITION_END),
-        m_Device.GetAreaHeight(LASER_POSITION_END));
-    if (!InitExchange(areas, task, conn, data))
-        return false;
-    if (m_iAppVersion < VESKCTL_EXT_AREAS_MIN_VERSION)
-        return true;
-
-    CMDVeskTelegramSetDetectorAreasEx extended(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
-    for (CMDCommon::EAxis axis : { CMDCommon::AXIS_PLANE_1, CMDCommon::AXIS_PLANE_2 }) {
-        extended.SetXCenterArea(m_Device.GetAreaWidth(LASER_POSITION_CENTERED, axis) * 0.5, axis);
-        extended.SetYCenterArea(m_Device.GetAreaHeight(LASER_POSITION_CENTERED, axis) * 0.5, axis);
-        extended.SetXEndArea(m_Device.GetAreaWidth(LASER_POSITION_OK, axis) * 0.5, axis);
-        extended.SetYEndArea(m_Device.GetAreaHeight(LASER_POSITION_OK, axis) * 0.5, axis);
-    }
-    extended.SetXDirCenterLaserAngleRange(m_Device.GetXDirLaserAngleRange(LASER_POSITION_CENTERED));
-    extended.SetYDirCenterLaserAngleRange(m_Device.GetYDirLaserAngleRange(LASER_POSITION_CENTERED));
-    extended.SetXDirEndLaserAngleRange(m_Device.GetXDirLaserAngleRange(LASER_POSITION_OK));
-    extended.SetYDirEndLaserAngleRange(m_Device.GetYDirLaserAngleRange(LASER_POSITION_OK));
-    extended.SetAllLedAction(static_cast<CMDCommon::EAreaSetting>(m_Device.GetGeometrySetting()));
-    return InitExchange(extended, task, conn, data);
+    return CMDVeskCommonTask<CMDVeskDeviceController>::InitializePlaneAreas(*this, task, conn, data);
 }
 
 bool CMDVeskDeviceController::InitializeAveraging(
     const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
 {
-    double averaging = -1.0;
-    m_Device.Obtain();
-    CMDDeviceMeasurementData* actual = m_Device.GetActualMeasurement();
-    if (actual->GetValue(averaging, MD_VALUE_AVERAGING, 1, 0) != CMDCommon::MDERROR_OK) {
-        averaging = VESKCTL_DEFAULT_AVERAGING_S;
-        actual->SetValue(averaging, MD_VALUE_AVERAGING, 1, 0);
-    }
-    m_Device.Release();
-    m_eAveragingMode
-        = averaging == 0.0 ? CMDCommon::AVERAGING_MODE_AUTOMATIC : CMDCommon::AVERAGING_MODE_BLOCK;
-    m_uiMode0Mask = 1;
-    m_dAveragingTime = averaging;
-
-    CMDVeskTelegramSetMeasMode0 mode(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
-    mode.SetAveragingMode(m_eAveragingMode);
-    mode.SetAveragingTime(m_dAveragingTime);
-    mode.SetResultRequestMask(m_uiMode0Mask);
-    return InitExchange(mode, task, conn, data);
+    return CMDVeskCommonTask<CMDVeskDeviceController>::InitializeAveraging(*this, task, conn, data);
 }
 
 CMDCommon::EError CMDVeskDeviceController::ExecuteReset(
     const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
 {
-    int result = IsAbortOrCancel();
-    if (result != 0)
-        return static_cast<CMDCommon::EError>(result);
-    if (!data) {
-        PostErrorComunicationEvent(task, CMDCommon::MDERROR_COMMUNICATION, nullptr);
-        return CMDCommon::MDERROR_COMMUNICATION;
-    }
-    result = EnsureInitialized(task, conn, data);
-    if (result != 0)
-        return static_cast<CMDCommon::EError>(result);
-
-    CMDVeskTelegramReset reset(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
-    result = TransmitVesk(reset, conn);
-    const int stop = IsAbortOrCancel();
-    if (stop != 0)
-        return static_cast<CMDCommon::EError>(stop);
-    if (result != 0) {
-        PostErrorComunicationEvent(task, static_cast<CMDCommon::EError>(result), data);
-        return static_cast<CMDCommon::EError>(result);
-    }
-    if (reset.IsAnswerNack()) {
-        PostErrorComunicationEvent(task, CMDCommon::MDERROR_COMMUNICATION, data);
-        return CMDCommon::MDERROR_COMMUNICATION;
-    }
-    conn.ClosePort();
-    MSleep(VESKCTL_RESTART_WAIT_MS);
-    if (!InitializeDevice(task, conn, data)) {
-        const int code = IsAbortOrCancel();
-        return static_cast<CMDCommon::EError>(code != 0 ? code : CMDCommon::MDERROR_COMMUNICATION);
-    }
-    PostEventSensor(new CJXEventSensor(
-        task.m_iDeviceId, task.m_iTaskId, data->m_aValueSetMask[0], CJXEventSensor::TASK_STATUS_DONE));
-    m_bEndEventPosted = true;
-    return CMDCommon::MDERROR_OK;
+    return CMDVeskCommonTask<CMDVeskDeviceController>::ExecuteReset(*this, task, conn, data);
 }
 
 CMDCommon::EError CMDVeskDeviceController::ExecuteClear(
@@ -694,199 +541,25 @@ CMDCommon::EError CMDVeskDeviceController::ExecuteTake(
 int CMDVeskDeviceController::ExecuteTakePoint(
     const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data, CJXValueSet sub)
 {
-    int result = IsAbortOrCancel();
-    if (result != 0)
-        return result;
-    if (!data)
-        return CMDCommon::MDERROR_COMMUNICATION;
-    const unsigned int mask = GetMode0Mask(sub);
-    if (mask != m_uiMode0Mask) {
-        m_uiMode0Mask = mask;
-        result = SendMode0(conn);
-        if (result != 0)
-            return result;
-    }
-    CMDVeskTelegramResult0 answer(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
-    result = ExchangeVesk(answer, conn, true);
-    if (result != 0)
-        return result;
-    CMDVeskTelegramStatus status(answer.GetSystemStatus(), answer.GetResultStatus());
-
-    if (status.IsResetBit()) {
-        // The sensor restarted: set it up again and ask once more.
-        if (!InitializeDevice(task, conn, data)) {
-            const int stop = IsAbortOrCancel();
-            return stop != 0 ? stop : CMDCommon::MDERROR_COMMUNICATION;
-        }
-        m_uiMode0Mask = GetMode0Mask(sub);
-        result = SendMode0(conn);
-        if (result != 0)
-            return result;
-        answer.SetRequestTcnNum(NextTcn());
-        result = TransmitVesk(answer, conn);
-        const int stop = IsAbortOrCancel();
-        if (stop != 0)
-            return stop;
-        if (result != 0)
-            return result;
-        status = CMDVeskTelegramStatus(answer.GetSystemStatus(), answer.GetResultStatus());
-        if (status.IsResetBit())
-            return CMDCommon::MDERROR_COMMUNICATION;
-    }
-
-    CMDStatusSet deviceStatus = StatusOf({ CMDCommon::DEVICE_STATUS_DEVICE_READY });
-    if (status.IsSensorError()) {
-        deviceStatus << CMDCommon::DEVICE_STATUS_SENSOR_ERROR;
-        StoreStatus(deviceStatus, data);
-        return CMDCommon::MDERROR_COMMUNICATION;
-    }
-    StoreStatus(deviceStatus, nullptr);
-    data->SetValue(status.GetSensorBattStatus(), MD_VALUE_BATTERY_LEVEL, 1, 0);
-    data->SetValue(status.GetLaserBattStatus(), MD_VALUE_LASER_BATTERY_LEVEL, 1, 0);
-    if (status.IsResultOk())
-        SetActualBlocks(answer, status, task.m_Parameters, data);
-    deviceStatus << status.GetDeviceStatus();
-    data->SetValue(deviceStatus, MD_VALUE_DEVICE_STATUS, 1, 0);
-    return CMDCommon::MDERROR_OK;
+    return CMDVeskCommonTask<CMDVeskDeviceController>::ExecuteTakePoint(*this, task, conn, data, sub);
 }
 
 int CMDVeskDeviceController::ExecuteTakeAveragedPoint(
     const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data, CJXValueSet sub)
 {
-    int result = IsAbortOrCancel();
-    if (result != 0)
-        return result;
-    if (!data)
-        return CMDCommon::MDERROR_COMMUNICATION;
-
-    double averaging = VESKCTL_DEFAULT_AVERAGING_S;
-    m_Device.Obtain();
-    if (m_Device.GetActualMeasurement()->GetValue(averaging, MD_VALUE_AVERAGING, 1, 0)
-        != CMDCommon::MDERROR_OK) {
-        qWarning(
-            "The averaging value must be set in initialization for VESK sensor. There must be an error.");
-        averaging = VESKCTL_DEFAULT_AVERAGING_S;
-        m_Device.GetActualMeasurement()->SetValue(averaging, MD_VALUE_AVERAGING, 1, 0);
-    }
-    m_Device.Release();
-    int mode = GetAveragingMode0(task);
-    const unsigned int mask = GetMode0Mask(sub);
-    if (averaging == 0.0)
-        mode = CMDCommon::AVERAGING_MODE_AUTOMATIC;
-    // Block and automatic averaging start anew with every request.
-    const bool restart
-        = mode == CMDCommon::AVERAGING_MODE_BLOCK || mode == CMDCommon::AVERAGING_MODE_AUTOMATIC;
-    if (restart || mode != m_eAveragingMode || mask != m_uiMode0Mask || averaging != m_dAveragingTime) {
-        m_eAveragingMode = static_cast<CMDCommon::EAveragingMode>(mode);
-        m_uiMode0Mask = mask;
-        m_dAveragingTime = averaging;
-        result = SendMode0(conn);
-        if (result != 0)
-            return result;
-    }
-
-    VeskControllerShared::SAveragedSchedule schedule(
-        VeskControllerShared::PollIntervalMs(task, VESKCTL_AVERAGED_POLL_MS), averaging, m_eAveragingMode);
-    CMDVeskTelegramStatus last(0, 0);
-    do {
-        CMDStatusSet deviceStatus(CMDCommon::DEVICE_STATUS_COUNT);
-        result = IsAbortOrCancel();
-        if (result != 0)
-            return result;
-        MSleep(schedule.pause);
-        CMDVeskTelegramResult0 answer(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
-        result = ExchangeVesk(answer, conn, true);
-        if (result != 0)
-            return result;
-        const CMDVeskTelegramStatus actual(answer.GetSystemStatus(), answer.GetResultStatus());
-        const CMDVeskTelegramStatus average(answer.GetSystemStatus(), answer.GetAvgResultStatus());
-        if (actual.IsSensorError()) {
-            data->Reset();
-            deviceStatus << CMDCommon::DEVICE_STATUS_SENSOR_ERROR;
-            data->SetValue(deviceStatus, MD_VALUE_DEVICE_STATUS, 1, 0);
-            return CMDCommon::MDERROR_COMMUNICATION;
-        }
-        data->SetValue(actual.GetSensorBattStatus(), MD_VALUE_BATTERY_LEVEL, 1, 0);
-        data->SetValue(actual.GetLaserBattStatus(), MD_VALUE_LASER_BATTERY_LEVEL, 1, 0);
-        if (average.IsResultOk()) {
-            deviceStatus << CMDCommon::DEVICE_STATUS_DEVICE_READY;
-            data->SetValue(average.GetSensorBattStatus(), MD_VALUE_AVERAGED_BATTERY_LEVEL, 1, 0);
-            data->SetValue(average.GetLaserBattStatus(), MD_VALUE_AVERAGED_LASER_BATTERY_LEVEL, 1, 0);
-            data->SetValue(static_cast<int>(answer.GetAvgTimestamp()), MD_VALUE_AVERAGED_TIMESTAMP, 1, 0);
-            SetAverageBlocks(answer, average, task.m_Parameters, data);
-            deviceStatus << average.GetDeviceStatus();
-            data->SetValue(deviceStatus, MD_VALUE_DEVICE_STATUS, 1, 0);
-            if (actual.IsResultOk())
-                SetActualBlocks(answer, actual, task.m_Parameters, data);
-            else
-                RemoveActualValues(*data);
-            return CMDCommon::MDERROR_OK;
-        }
-        if (actual.IsResultOk()) {
-            deviceStatus << CMDCommon::DEVICE_STATUS_DEVICE_READY;
-            SetActualBlocks(answer, actual, task.m_Parameters, data);
-            deviceStatus << actual.GetDeviceStatus();
-            data->SetValue(deviceStatus, MD_VALUE_DEVICE_STATUS, 1, 0);
-            PostEventSensor(new CJXEventSensor(task.m_iDeviceId, task.m_iTaskId, data->m_aValueSetMask[0],
-                CJXEventSensor::TASK_STATUS_INTERIM));
-        } else {
-            RemoveActualValues(*data);
-        }
-        result = IsAbortOrCancel();
-        if (result != 0)
-            return result;
-        last = average;
-    } while (schedule.Next());
-
-    qWarning("There is Invalid bit marked for too long - this situation should not happen");
-    CMDStatusSet deviceStatus = StatusOf({ CMDCommon::DEVICE_STATUS_DEVICE_READY });
-    data->SetValue(last.GetSensorBattStatus(), MD_VALUE_AVERAGED_BATTERY_LEVEL, 1, 0);
-    data->SetValue(last.GetLaserBattStatus(), MD_VALUE_AVERAGED_LASER_BATTERY_LEVEL, 1, 0);
-    deviceStatus << last.GetDeviceStatus();
-    data->SetValue(deviceStatus, MD_VALUE_DEVICE_STATUS, 1, 0);
-    return CMDCommon::MDERROR_OK;
+    return CMDVeskCommonTask<CMDVeskDeviceController>::ExecuteTakeAveragedPoint(*this, task, conn, data, sub);
 }
 
 int CMDVeskDeviceController::ExecuteTakeVersion(
     CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
 {
-    int result = IsAbortOrCancel();
-    if (result != 0)
-        return result;
-    if (!data)
-        return CMDCommon::MDERROR_COMMUNICATION;
-    CMDVeskTelegramDevInfo answer(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
-    CMDStatusSet status = VeskControllerShared::SubTakeStatus(data);
-    result = ExchangeVesk(answer, conn, true);
-    if (result != 0)
-        return result;
-    m_iAppVersion = answer.GetRawAppSoftwareVersion();
-    status << CMDCommon::DEVICE_STATUS_DEVICE_READY;
-    m_Device.Obtain();
-    VeskControllerShared::StoreVersion(answer, status, *data);
-    VeskControllerShared::StoreVersion(answer, status, *m_Device.GetActualMeasurement());
-    m_Device.Release();
-    return CMDCommon::MDERROR_OK;
+    return CMDVeskCommonTask<CMDVeskDeviceController>::ExecuteTakeVersion(*this, conn, data);
 }
 
 int CMDVeskDeviceController::ExecuteTakeLaserInfo(
     CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
 {
-    int result = IsAbortOrCancel();
-    if (result != 0)
-        return result;
-    if (!data)
-        return CMDCommon::MDERROR_COMMUNICATION;
-    CMDVeskTelegramLaserInfo answer(NextTcn(), m_AnswerBuffer, m_SecondBuffer);
-    CMDStatusSet status = VeskControllerShared::SubTakeStatus(data);
-    result = ExchangeVesk(answer, conn, true);
-    if (result != 0)
-        return result;
-    status << CMDCommon::DEVICE_STATUS_DEVICE_READY;
-    m_Device.Obtain();
-    VeskControllerShared::StoreLaserInfo(answer, status, *data);
-    m_Device.Release();
-    return CMDCommon::MDERROR_OK;
+    return CMDVeskCommonTask<CMDVeskDeviceController>::ExecuteTakeLaserInfo(*this, conn, data);
 }
 
 int CMDVeskDeviceController::ExecuteTakeAreas(

@@ -140,9 +140,12 @@ public:
     static const int m_aValuesCheckOrder[87];
 
 protected:
-    // The sweep and settings bodies, written once for both families.
+    // The sweep, settings and common task bodies, written once for both
+    // families.
     template <class> friend class CMDVeskSweepTask;
     template <class> friend class CMDVeskSetTask;
+    template <class> friend class CMDVeskCommonTask;
+    template <class> friend struct CMDVeskFamilyTraits;
 
     // The number of the next new request; the counter wraps from 255 to 0.
     unsigned char NextTcn() { return m_ucTcn++; }

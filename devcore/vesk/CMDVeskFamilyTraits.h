@@ -9,6 +9,9 @@
 #include "devproto/CMDCommon.h"
 #include "devproto/CMDStatusSet.h"
 #include "devproto/CMDVeskGyrTelegramDevInfo.h"
+#include "devproto/CMDVeskGyrTelegramLaserInfo.h"
+#include "devproto/CMDVeskGyrTelegramReset.h"
+#include "devproto/CMDVeskGyrTelegramResult0.h"
 #include "devproto/CMDVeskGyrTelegramSetAreas.h"
 #include "devproto/CMDVeskGyrTelegramSetDetectorAreasEx.h"
 #include "devproto/CMDVeskGyrTelegramSetMeasMode0.h"
@@ -16,6 +19,9 @@
 #include "devproto/CMDVeskGyrTelegramStopSweep.h"
 #include "devproto/CMDVeskGyrTelegramSweepResult.h"
 #include "devproto/CMDVeskTelegramDevInfo.h"
+#include "devproto/CMDVeskTelegramLaserInfo.h"
+#include "devproto/CMDVeskTelegramReset.h"
+#include "devproto/CMDVeskTelegramResult0.h"
 #include "devproto/CMDVeskTelegramSetAreas.h"
 #include "devproto/CMDVeskTelegramSetDetectorAreasEx.h"
 #include "devproto/CMDVeskTelegramSetMeasMode0.h"
@@ -47,7 +53,7 @@ inline CJXEventSensor* PresentValuesEvent(CMDDevice& device, const CMDTask& task
 
 } // namespace VeskTaskCommon
 
-// What the sweep and settings tasks of the two Vesk controllers do
+// What the sweep, settings and common tasks of the two Vesk controllers do
 // differently: their request classes, texts, criteria and the values they
 // clear. The task bodies themselves are written once.
 template <class Controller> struct CMDVeskFamilyTraits;
@@ -59,6 +65,10 @@ template <> struct CMDVeskFamilyTraits<CMDVeskDeviceController> {
     using SweepResult = CMDVeskTelegramSweepResult;
     using SetAreas = CMDVeskTelegramSetAreas;
     using SetDetectorAreasEx = CMDVeskTelegramSetDetectorAreasEx;
+    using Reset = CMDVeskTelegramReset;
+    using DevInfo = CMDVeskTelegramDevInfo;
+    using LaserInfo = CMDVeskTelegramLaserInfo;
+    using Result0 = CMDVeskTelegramResult0;
 
     // The angle-V and Z-acceleration criteria of a sweep.
     static constexpr bool HANDLES_V_AND_Z = true;
@@ -115,6 +125,18 @@ template <> struct CMDVeskFamilyTraits<CMDVeskDeviceController> {
     {
         c.SetSweepCoordData(answer, status, parameters, i, base, data);
     }
+    template <class C>
+    static void SetActualBlocks(C& c, Result0& answer, const CMDVeskTelegramStatus& status,
+        const CMDParameters& parameters, CMDDeviceMeasurementData* data)
+    {
+        c.SetActualBlocks(answer, status, parameters, data);
+    }
+    template <class C>
+    static void SetAverageBlocks(C& c, Result0& answer, const CMDVeskTelegramStatus& status,
+        const CMDParameters& parameters, CMDDeviceMeasurementData* data)
+    {
+        c.SetAverageBlocks(answer, status, parameters, data);
+    }
 };
 
 template <> struct CMDVeskFamilyTraits<CMDVeskGyrDeviceController> {
@@ -124,6 +146,10 @@ template <> struct CMDVeskFamilyTraits<CMDVeskGyrDeviceController> {
     using SweepResult = CMDVeskGyrTelegramSweepResult;
     using SetAreas = CMDVeskGyrTelegramSetAreas;
     using SetDetectorAreasEx = CMDVeskGyrTelegramSetDetectorAreasEx;
+    using Reset = CMDVeskGyrTelegramReset;
+    using DevInfo = CMDVeskGyrTelegramDevInfo;
+    using LaserInfo = CMDVeskGyrTelegramLaserInfo;
+    using Result0 = CMDVeskGyrTelegramResult0;
 
     static constexpr bool HANDLES_V_AND_Z = false;
     static bool SendsExtendedAreas(int) { return true; }
@@ -174,5 +200,17 @@ template <> struct CMDVeskFamilyTraits<CMDVeskGyrDeviceController> {
         const CMDParameters&, int i, int base, CMDDeviceMeasurementData* data)
     {
         c.SetSweepCoordData(answer, status, i, base, data);
+    }
+    template <class C>
+    static void SetActualBlocks(C& c, Result0& answer, const CMDVeskTelegramStatus& status,
+        const CMDParameters&, CMDDeviceMeasurementData* data)
+    {
+        c.SetActualBlocks(answer, status, data);
+    }
+    template <class C>
+    static void SetAverageBlocks(C& c, Result0& answer, const CMDVeskTelegramStatus& status,
+        const CMDParameters&, CMDDeviceMeasurementData* data)
+    {
+        c.SetAverageBlocks(answer, status, data);
     }
 };
