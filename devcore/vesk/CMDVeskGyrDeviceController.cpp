@@ -12,6 +12,7 @@
 #include "devcore/vesk/CMDUpdateStatus.h"
 #include "devcore/vesk/CMDVeskCommonTask.h"
 #include "devcore/vesk/CMDVeskControllerShared.h"
+#include "devcore/vesk/CMDVeskDevice.h"
 #include "devcore/vesk/CMDVeskGyrUpdateController.h"
 #include "devcore/vesk/CMDVeskSetTask.h"
 #include "devcore/vesk/CMDVeskSweepTask.h"
