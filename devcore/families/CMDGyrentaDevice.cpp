@@ -295,20 +295,5 @@ CMDDeviceMeasurementData* CMDGyrentaDevice::CreateMeasurementData(int measuremen
 
 Q3ValueList<int> CMDGyrentaDevice::GetMeasurementDataIds(CMDCommon::EMeaurementType type)
 {
-    Q3ValueList<int> ids;
-    if (type != CMDCommon::MEASUREMENT_TYPE_SYSTEM && type != CMDCommon::MEASUREMENT_TYPE_USER)
-        return ids;
-    Obtain();
-    // Id 0 names the actual measurement and never listed data, so it marks
-    // the end of the list.
-    for (int position = 0; position < MAX_MEASUREMENTS_IN_LIST; ++position) {
-        const int id = type == CMDCommon::MEASUREMENT_TYPE_USER ? GetUserMeasurementId(position)
-                                                                : GetSystemMeasurementId(position);
-        if (id == 0)
-            break;
-        if (GetMeasurementData(id, type))
-            ids.append(id);
-    }
-    Release();
-    return ids;
+    return ListedMeasurementIds(type);
 }

@@ -2,6 +2,7 @@
 
 #include "common/CJXBluetoothName.h"
 #include "common/CJXEventSensor.h"
+#include "common/CJXMath.h"
 #include "common/CJXPort.h"
 #include "common/CJXValueSet.h"
 #include "common/JXCommonValues.h"
@@ -25,7 +26,6 @@
 #include <QLinkedList>
 #include <QtDebug>
 
-#include <cmath>
 
 namespace {
 
@@ -876,16 +876,7 @@ double CMDGyrentaDeviceController::AngleDifference(double first, double second)
 {
     if (first == GYRENTA_UNDEFINED_ANGLE || second == GYRENTA_UNDEFINED_ANGLE)
         return 360.0;
-    double x = std::fmod(first, 360.0);
-    double y = std::fmod(second, 360.0);
-    if (x < 0.0)
-        x += 360.0;
-    if (y < 0.0)
-        y += 360.0;
-    double r = std::fmod(std::fabs(x - y), 360.0);
-    if (r > 180.0)
-        r = 360.0 - r;
-    return r;
+    return CJXMath::AngleDifference(first, second);
 }
 
 int CMDGyrentaDeviceController::ExecuteSet(

@@ -137,6 +137,11 @@ public:
 
     static const int MAX_MEASUREMENTS_IN_LIST = 15;
 
+protected:
+    // The ids of the system or user measurements in the device's lists, for
+    // the families' GetMeasurementDataIds.
+    Q3ValueList<int> ListedMeasurementIds(CMDCommon::EMeaurementType type);
+
 private:
     class DeviceLocker;
 

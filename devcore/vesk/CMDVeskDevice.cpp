@@ -351,7 +351,7 @@ int CMDVeskDevice::ResetDevice()
 
 Q3ValueList<int> CMDVeskDevice::GetMeasurementDataIds(CMDCommon::EMeaurementType type)
 {
-    return VeskDeviceRequests::GetMeasurementDataIds(*this, type);
+    return ListedMeasurementIds(type);
 }
 
 double CMDVeskDevice::GetAreaWidth(CMDCommon::ELaserPosition position) const

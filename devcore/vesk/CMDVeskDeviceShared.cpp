@@ -357,26 +357,6 @@ bool Abort(CMDDevice& device)
     return dispatcher->Abort(device.GetId(), device.GetCommunicationPort());
 }
 
-Q3ValueList<int> GetMeasurementDataIds(CMDDevice& device, CMDCommon::EMeaurementType type)
-{
-    Q3ValueList<int> ids;
-    if (type != CMDCommon::MEASUREMENT_TYPE_SYSTEM && type != CMDCommon::MEASUREMENT_TYPE_USER)
-        return ids;
-    device.Obtain();
-    // Id 0 names the actual measurement and never listed data, so it marks
-    // the end of the list.
-    for (int position = 0; position < CMDDevice::MAX_MEASUREMENTS_IN_LIST; ++position) {
-        const int id = type == CMDCommon::MEASUREMENT_TYPE_USER ? device.GetUserMeasurementId(position)
-                                                                : device.GetSystemMeasurementId(position);
-        if (id == 0)
-            break;
-        if (device.GetMeasurementData(id, type))
-            ids.append(id);
-    }
-    device.Release();
-    return ids;
-}
-
 Q3ValueList<CJXPort::EPort> GetCablePorts(const Q3ValueList<CJXPort::EPort>& hardwarePorts)
 {
     return CJXPort::Intersection(hardwarePorts, CJXPort::GetPortList(true, true));

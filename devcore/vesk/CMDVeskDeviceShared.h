@@ -127,8 +127,6 @@ int UpdateFirmware(CMDDevice& device, const QString& path, bool forceBoot, bool 
 int ResetDevice(CMDDevice& device);
 // The dispatcher's abort of the device's tasks on its port.
 bool Abort(CMDDevice& device);
-// The ids of the system (0) or user (1) list in list order.
-Q3ValueList<int> GetMeasurementDataIds(CMDDevice& device, CMDCommon::EMeaurementType type);
 // The ports of a hardware unit's list that a cable sensor can use, in that
 // list's order: the RS-232 and data-interface ports.
 Q3ValueList<CJXPort::EPort> GetCablePorts(const Q3ValueList<CJXPort::EPort>& hardwarePorts);

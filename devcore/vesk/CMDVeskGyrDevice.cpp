@@ -256,7 +256,7 @@ int CMDVeskGyrDevice::ResetDevice()
 
 Q3ValueList<int> CMDVeskGyrDevice::GetMeasurementDataIds(CMDCommon::EMeaurementType type)
 {
-    return VeskDeviceRequests::GetMeasurementDataIds(*this, type);
+    return ListedMeasurementIds(type);
 }
 
 double CMDVeskGyrDevice::GetAreaWidth(CMDCommon::ELaserPosition position) const
