@@ -4,13 +4,17 @@
 #include "basemodel/CBValue.h"
 #include "common/CJXUnit.h"
 #include "frame/app/CJXStatusBarWidget.h"
+#include "frame/widgets/CJXBDimensionsEditorPopup.h"
 #include "frame/widgets/CJXPainter.h"
+#include "frame/widgets/CJXWidgetInterface.h"
 
+#include <QApplication>
 #include <QBrush>
 #include <QColor>
 #include <QFocusEvent>
 #include <QPainter>
 #include <QPen>
+#include <QPointer>
 #include <QRegion>
 #include <QResizeEvent>
 #include <QTimer>
@@ -695,16 +699,106 @@ void CJXBDimensionsControl::DrawLabel(QPainter& painter, int a_iIndex)
     painter.setPen(savedPen);
 }
 
-void CJXBDimensionsControl::EditCurrentDimension(int)
+void CJXBDimensionsControl::EditCurrentDimension(int a_iKey)
 {
     const int index = m_iFocusedElement;
     if (!IsValidIndex(index) || m_bEditing)
         return;
     m_bEditing = true;
-    if (!m_Dimensions.at(index).GetBValue()) {
+    const CJXBDimensionsListItem item = m_Dimensions.at(index);
+    QPointer<CBValue> value = item.GetBValue();
+    if (!value) {
         m_bEditing = false;
         OnEmptyDimensionClicked(index);
         return;
     }
-    m_bEditing = false;
+    const int flags = item.GetDimensionFlags();
+    const bool external = flags & CJXBDimensionsListItem::DIMENSION_EXTERNAL_EDITOR;
+    QWidget* parent = this;
+    if (external) {
+        parent = QApplication::activeWindow();
+        if (parent && !parent->findChildren<CJXBDimensionsControl*>().contains(this)) {
+            m_bEditing = false;
+            return;
+        }
+    }
+
+    QPointer<CJXBDimensionsEditorPopup> popup = new CJXBDimensionsEditorPopup(parent, external);
+    if (external) {
+        popup->SetCalculatorMenuItemName(m_strCalculatorMenuItemName);
+        connect(popup.data(), &CJXBDimensionsEditorPopup::signalExternalEditorRequested, this,
+            &CJXBDimensionsControl::slotExternalEditorRequested);
+    }
+    bool allowClearing = true;
+    const QPoint editorCentre = item.GetEditorCenterPoint();
+    QPoint position = editorCentre;
+    if (editorCentre.x() <= 0 || editorCentre.y() <= 0) {
+        if (flags & CJXBDimensionsListItem::DIMENSION_REQUIRED)
+            allowClearing = false;
+        const QPoint centre = item.GetCenterPoint();
+        const QRect& focusRect = item.GetFocusRect();
+        const QPoint focusCentre(
+            (focusRect.left() + focusRect.right()) / 2, (focusRect.top() + focusRect.bottom()) / 2);
+        if (flags & CJXBDimensionsListItem::DIMENSION_EDITOR_AT_FOCUS_RECT) {
+            position = focusCentre;
+        } else if (flags & CJXBDimensionsListItem::DIMENSION_EDITOR_OFFSET) {
+            const int offset
+                = (flags & CJXBDimensionsListItem::DIMENSION_EDITOR_FAR) ? EDITOR_OFFSET_FAR : EDITOR_OFFSET;
+            bool above = centre.y() > EDITOR_OFFSET_LIMIT_Y;
+            if (flags & CJXBDimensionsListItem::DIMENSION_EDITOR_ABOVE)
+                above = true;
+            else if (flags & CJXBDimensionsListItem::DIMENSION_EDITOR_BELOW)
+                above = false;
+            position = QPoint(centre.x(), above ? centre.y() - offset : centre.y() + offset);
+        } else if (centre.x() > 0) {
+            position = centre;
+        } else if (flags & CJXBDimensionsListItem::DIMENSION_USE_FOCUS_RECT) {
+            position = focusCentre;
+        } else {
+            position = centre;
+        }
+    }
+    popup->SetCenterPoint(position);
+    if (a_iKey != 0)
+        CJXWidgetInterface::SendKeyEvent(popup.data(), a_iKey, 1);
+    // Unchanged entries are always taken here, whatever the control's flag.
+    popup->AllowTheNoTextChanging(true);
+    popup->ShowUnitsLabel(m_bShowUnitsLabel && !(flags & CJXBDimensionsListItem::DIMENSION_NO_UNITS_LABEL));
+    if (flags & CJXBDimensionsListItem::DIMENSION_COUPLING_ANGLE_UNIT)
+        popup->ShowAngleUnitsLabel(true);
+
+    const bool accepted = popup->EditValue(*value, item.GetEditorHintText(), allowClearing);
+
+    // The list may have changed while the editor ran.
+    if (IsValidIndex(index))
+        m_Dimensions[index].SetDimensionFlags(
+            m_Dimensions.at(index).GetDimensionFlags() & ~CJXBDimensionsListItem::DIMENSION_MARKED);
+    if (accepted) {
+        m_bEditing = false;
+        OnDimensionEditing(index);
+        update();
+        if (m_bAutoAdvance)
+            OnJoystick(DIMCTL_KEY_RIGHT);
+        if (m_bEditUndefined)
+            EditUndefinedDimension(true);
+    } else {
+        if (IsValidIndex(m_iFocusedElement)) {
+            const CJXBDimensionsListItem& focused = m_Dimensions.at(m_iFocusedElement);
+            CBValue* focusedValue = focused.GetBValue();
+            if (focusedValue && !focusedValue->IsDefined()
+                && !(focused.GetDimensionFlags() & CJXBDimensionsListItem::DIMENSION_REQUIRED)
+                && focused.GetDefaultValue() != CJXUnit::UNDEFINED_VALUE)
+                focusedValue->SetValueAndString(focused.GetDefaultValue(), QString());
+        }
+        m_bEditUndefined = false;
+        m_bEditing = false;
+    }
+    // Announces the value again and empties its entered text, so that the
+    // next edit starts from the formatted number.
+    if (value)
+        value->SetValue(value->GetValue());
+    if (popup) {
+        disconnect(popup.data(), nullptr, this, nullptr);
+        delete popup.data();
+    }
 }
