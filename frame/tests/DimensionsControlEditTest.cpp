@@ -208,6 +208,11 @@ TEST_F(DimensionsControlEditTest, DigitOpensTheEditorWithItTypedAndAcceptingMove
     QPointer<CJXBDimensionsEditorPopup> seen;
     DimEditWhenEditor(m_pControl, [&](CJXBDimensionsEditorPopup* popup) {
         seen = popup;
+        // While the editor runs the joystick stays and no second editor opens.
+        EXPECT_TRUE(m_pControl->OnJoystick(0x3001));
+        EXPECT_EQ(m_pControl->GetLastFocusedElement(), 0);
+        EXPECT_TRUE(m_pControl->OnHardKey(DIMEDIT_KEY_ENTER));
+        EXPECT_EQ(DimEditRunningEditor(), popup);
         DimEditPost(popup, { DimEditDigit(5), DIMEDIT_KEY_ENTER });
     });
     EXPECT_TRUE(m_pControl->OnNumericKey(DimEditDigit(7)));
