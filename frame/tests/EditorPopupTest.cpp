@@ -190,6 +190,24 @@ TEST_F(EditorPopupTest, KeypadTypesReplacingTheSelectedStartText)
     }
 }
 
+TEST_F(EditorPopupTest, KeysSentToTheFocusWidgetReachTheEditor)
+{
+    // The key input posts to whatever has the focus: the line editor.
+    QApplication::setActiveWindow(&screen);
+    CJXEditorPopup popup(&screen);
+    QString text = "abc";
+    QWidget* focus = nullptr;
+    EditorPopupTestWhenRunning(&popup, [&] {
+        focus = QApplication::focusWidget();
+        EditorPopupTestPost(nullptr, { 0x3013, 0x301A, 0x3014, 0x300B });
+    });
+    EXPECT_FALSE(popup.StartTextEditor(text, "m", "digits_short", false));
+    QApplication::processEvents();
+    EXPECT_EQ(focus, popup.GetLineEditor());
+    EXPECT_EQ(popup.GetLineEditor()->text(), "5.6");
+    EXPECT_EQ(screen.hardKeys, QList<int> { 0x300B });
+}
+
 TEST_F(EditorPopupTest, NotationIsCheckedAtTheStartAndAfterEachChangeByTheUser)
 {
     EditorPopupTestChecking popup(&screen);
