@@ -7,6 +7,7 @@
 #include "devcore/framework/CMDActiveConnectionManager.h"
 #include "devcore/framework/CMDDeviceMeasurementData.h"
 #include "devcore/framework/CMDTask.h"
+#include "devcore/vesk/CMDUpdateStatus.h"
 #include "devcore/vesk/CMDVeskControllerShared.h"
 #include "devcore/vesk/CMDVeskFamilyTraits.h"
 #include "devproto/CMDCommon.h"
@@ -15,9 +16,12 @@
 
 #include <QtGlobal>
 
-// The device information, the reset task, the take's point, averaged-point, version and laser-info
-// sub-takes and the area and averaging steps of the initialisation of both
-// Vesk controllers, written once: the controllers' members of the same
+#include <type_traits>
+
+// The device information, the reset and firmware-update tasks, the take's
+// point, averaged-point, version and laser-info sub-takes and the area and
+// averaging steps of the initialisation of both Vesk controllers, written
+// once: the controllers' members of the same
 // names call these with themselves. Controller is CMDVeskDeviceController
 // or CMDVeskGyrDeviceController, each a friend.
 template <class Controller> class CMDVeskCommonTask {
@@ -384,6 +388,77 @@ public:
             c, conn, data, [data](const typename Traits::LaserInfo& answer, const CMDStatusSet& status) {
                 VeskControllerShared::StoreLaserInfo(answer, status, *data);
             });
+    }
+
+    // The firmware update task; the update controller does the flashing.
+    static CMDCommon::EError ExecuteFwUpdate(
+        Controller& c, const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
+    {
+        using UpdateController = std::remove_pointer_t<decltype(c.m_pUpdateController)>;
+        // The dispatcher refuses every task while an update is requested or
+        // running: every way out leaves the update state at 3 or 0.
+        const auto endUpdateState = [](int state) {
+            if (CMDUpdateStatus* status = CMDUpdateStatus::GetInstance())
+                status->m_iUpdateState = state;
+        };
+        const int cancelled = c.IsAbortOrCancel();
+        if (cancelled != 0) {
+            endUpdateState(CMDUpdateStatus::UPDATE_STATE_IDLE);
+            return static_cast<CMDCommon::EError>(cancelled);
+        }
+        if (!data) {
+            endUpdateState(CMDUpdateStatus::UPDATE_STATE_IDLE);
+            c.PostErrorComunicationEvent(task, CMDCommon::MDERROR_COMMUNICATION, data);
+            return CMDCommon::MDERROR_COMMUNICATION;
+        }
+
+        CMDStatusSet current(CMDCommon::DEVICE_STATUS_COUNT);
+        c.m_Device.Obtain();
+        if (c.m_Device.GetActualMeasurement()->GetValue(current, JXCommonValues::MD_VALUE_DEVICE_STATUS, 1, 0)
+            != 0)
+            current = CMDStatusSet(CMDCommon::DEVICE_STATUS_COUNT);
+        data->SetValue(current, JXCommonValues::MD_VALUE_DEVICE_STATUS, 1, 0);
+        c.m_Device.Release();
+        if (current.IsSet(CMDCommon::DEVICE_STATUS_COMMUNICATION_ERROR)
+            || current.IsSet(CMDCommon::DEVICE_STATUS_POWER_ERROR)
+            || current.IsSet(CMDCommon::DEVICE_STATUS_DEVICE_OFF)
+            || current.IsSet(CMDCommon::DEVICE_STATUS_DEVICE_INITIALIZATION)) {
+            if (!c.InitializeDevice(task, conn, data)) {
+                endUpdateState(CMDUpdateStatus::UPDATE_STATE_IDLE);
+                const int stopped = c.IsAbortOrCancel();
+                return stopped != 0 ? static_cast<CMDCommon::EError>(stopped)
+                                    : CMDCommon::MDERROR_COMMUNICATION;
+            }
+        }
+
+        // Without the update record nothing can be flashed or followed: that
+        // is a failure, not a success.
+        CMDCommon::EError result = CMDCommon::MDERROR_OUT_OF_MEMORY;
+        if (CMDUpdateStatus* status = CMDUpdateStatus::GetInstance()) {
+            status->m_iUpdateState = CMDUpdateStatus::UPDATE_STATE_RUNNING;
+            if (!c.m_pUpdateController)
+                c.m_pUpdateController = new UpdateController(&c.m_Device);
+            c.m_pUpdateController->SetAbortSource(&c);
+            c.m_pUpdateController->SetTCNumber(c.m_ucTcn);
+            result = c.m_pUpdateController->ExecuteFwUpdate(task, conn, data);
+            c.m_ucTcn = c.m_pUpdateController->GetTCNumber();
+            status->m_iUpdateState = result == CMDCommon::MDERROR_OK ? CMDUpdateStatus::UPDATE_STATE_SUCCEEDED
+                                                                     : CMDUpdateStatus::UPDATE_STATE_IDLE;
+            delete c.m_pUpdateController;
+            c.m_pUpdateController = nullptr;
+        }
+
+        const int stopped = c.IsAbortOrCancel();
+        if (stopped != 0)
+            return static_cast<CMDCommon::EError>(stopped);
+        if (result != CMDCommon::MDERROR_OK) {
+            c.PostErrorComunicationEvent(task, result, data);
+            return result;
+        }
+        c.m_bEndEventPosted = true;
+        c.PostEventSensor(
+            VeskTaskCommon::PresentValuesEvent(c.m_Device, task, data, CJXEventSensor::TASK_STATUS_DONE));
+        return CMDCommon::MDERROR_OK;
     }
 
 private:

@@ -690,72 +690,7 @@ CMDCommon::EError CMDVeskGyrDeviceController::ExecuteSetAreas(
 CMDCommon::EError CMDVeskGyrDeviceController::ExecuteFwUpdate(
     const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
 {
-    // The dispatcher refuses every task while an update is requested or
-    // running: every way out leaves the update state at 3 or 0.
-    const auto endUpdateState = [](int state) {
-        if (CMDUpdateStatus* status = CMDUpdateStatus::GetInstance())
-            status->m_iUpdateState = state;
-    };
-    const int cancelled = IsAbortOrCancel();
-    if (cancelled != 0) {
-        endUpdateState(CMDUpdateStatus::UPDATE_STATE_IDLE);
-        return static_cast<CMDCommon::EError>(cancelled);
-    }
-    if (!data) {
-        endUpdateState(CMDUpdateStatus::UPDATE_STATE_IDLE);
-        PostErrorComunicationEvent(task, CMDCommon::MDERROR_COMMUNICATION, data);
-        return CMDCommon::MDERROR_COMMUNICATION;
-    }
-
-    CMDStatusSet current(CMDCommon::DEVICE_STATUS_COUNT);
-    m_Device.Obtain();
-    if (m_Device.GetActualMeasurement()->GetValue(current, JXCommonValues::MD_VALUE_DEVICE_STATUS, 1, 0) != 0)
-        current = CMDStatusSet(CMDCommon::DEVICE_STATUS_COUNT);
-    data->SetValue(current, JXCommonValues::MD_VALUE_DEVICE_STATUS, 1, 0);
-    m_Device.Release();
-    if (current.IsSet(CMDCommon::DEVICE_STATUS_COMMUNICATION_ERROR)
-        || current.IsSet(CMDCommon::DEVICE_STATUS_POWER_ERROR)
-        || current.IsSet(CMDCommon::DEVICE_STATUS_DEVICE_OFF)
-        || current.IsSet(CMDCommon::DEVICE_STATUS_DEVICE_INITIALIZATION)) {
-        if (!InitializeDevice(task, conn, data)) {
-            endUpdateState(CMDUpdateStatus::UPDATE_STATE_IDLE);
-            const int stopped = IsAbortOrCancel();
-            return stopped != 0 ? static_cast<CMDCommon::EError>(stopped) : CMDCommon::MDERROR_COMMUNICATION;
-        }
-    }
-
-    // Without the update record nothing can be flashed or followed: that
-    // is a failure, not a success.
-    CMDCommon::EError result = CMDCommon::MDERROR_OUT_OF_MEMORY;
-    if (CMDUpdateStatus* status = CMDUpdateStatus::GetInstance()) {
-        status->m_iUpdateState = CMDUpdateStatus::UPDATE_STATE_RUNNING;
-        if (!m_pUpdateController)
-            m_pUpdateController = new CMDVeskGyrUpdateController(&m_Device);
-        m_pUpdateController->SetAbortSource(this);
-        m_pUpdateController->SetTCNumber(m_ucTcn);
-        result = m_pUpdateController->ExecuteFwUpdate(task, conn, data);
-        m_ucTcn = m_pUpdateController->GetTCNumber();
-        status->m_iUpdateState = result == CMDCommon::MDERROR_OK ? CMDUpdateStatus::UPDATE_STATE_SUCCEEDED
-                                                                 : CMDUpdateStatus::UPDATE_STATE_IDLE;
-        delete m_pUpdateController;
-        m_pUpdateController = nullptr;
-    }
-
-    const int stopped = IsAbortOrCancel();
-    if (stopped != 0)
-        return static_cast<CMDCommon::EError>(stopped);
-    if (result != CMDCommon::MDERROR_OK) {
-        PostErrorComunicationEvent(task, result, data);
-        return result;
-    }
-    CJXValueSet present;
-    m_Device.Obtain();
-    present = data->m_aValueSetMask[0];
-    m_Device.Release();
-    m_bEndEventPosted = true;
-    PostEventSensor(
-        new CJXEventSensor(task.m_iDeviceId, task.m_iTaskId, present, CJXEventSensor::TASK_STATUS_DONE));
-    return CMDCommon::MDERROR_OK;
+    return CMDVeskCommonTask<CMDVeskGyrDeviceController>::ExecuteFwUpdate(*this, task, conn, data);
 }
 
 void CMDVeskGyrDeviceController::RestartChargeStateTimer()

@@ -15,12 +15,14 @@
 #include "pclink/CPCDateTimeServer.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileSystemWatcher>
+#include <QFont>
 #include <QSignalSpy>
 #include <QStringList>
 #include <QTimer>
@@ -104,6 +106,7 @@ protected:
         ASSERT_GE(keyWriter, 0);
         SetBattery(6000, 80, 0);
         std::memcpy(m_savedProfiles, CJXHardware::s_aPMProfiles, sizeof(m_savedProfiles));
+        m_savedFont = QApplication::font();
     }
     void TearDown() override
     {
@@ -130,6 +133,9 @@ protected:
         CJXWindowManager::EnableWindowSwitching(true);
         CPCDateTimeServer::SetTimeZoneToBeSet(CPCDateTimeServer::NO_TIME_ZONE);
         std::memcpy(CJXHardware::s_aPMProfiles, m_savedProfiles, sizeof(m_savedProfiles));
+        // The settings' fonts are application-wide; tests that draw text
+        // after this one expect the font they started with.
+        QApplication::setFont(m_savedFont);
         close(keyWriter);
         HardwareFixture::TearDown();
     }
@@ -179,4 +185,5 @@ protected:
 
 private:
     uint32_t m_savedProfiles[CJXHardware::s_iProfileCount][4];
+    QFont m_savedFont;
 };

@@ -1,0 +1,410 @@
+#include "common/CJXSingleton.h"
+#include "frame/app/CJXStatusBarWidget.h"
+#include "frame/editors/CJXEditorPopup.h"
+#include "frame/popups/CJXListWidget.h"
+#include "frame/popups/CJXMessageBox.h"
+#include "frame/tests/SkinFixture.h"
+#include "frame/widgets/CJXWidget.h"
+#include "frame/widgets/CJXWidgetInterface.h"
+#include "tests/support/EnglishTexts.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+namespace {
+
+// The screen behind the editor: records the hard keys that reach it.
+class EditorPopupTestScreen : public CJXWidget {
+public:
+    EditorPopupTestScreen() { resize(320, 240); }
+    void PaintWidget(QPainter&, const QRect&) override { }
+    bool OnHardKey(int key) override
+    {
+        hardKeys << key;
+        return true;
+    }
+    QList<int> hardKeys;
+};
+
+// Records the text each time the notation is checked.
+class EditorPopupTestChecking : public CJXEditorPopup {
+public:
+    using CJXEditorPopup::CJXEditorPopup;
+    void CheckNotation() override { checked << GetLineEditor()->text(); }
+    QStringList checked;
+};
+
+void EditorPopupTestPost(QWidget* target, const QList<int>& keys)
+{
+    for (int key : keys)
+        CJXWidgetInterface::SendKeyEvent(target, key, 0);
+}
+
+// Calls `act` once the popup runs (from the event loop); forgotten with the
+// popup.
+void EditorPopupTestWhenRunning(CJXEditorPopup* popup, const std::function<void()>& act)
+{
+    QTimer::singleShot(0, popup, [popup, act] {
+        if (popup->IsModalWindowActive())
+            act();
+        else
+            EditorPopupTestWhenRunning(popup, act);
+    });
+}
+
+CJXMessageBox* EditorPopupTestRunningBox()
+{
+    for (QWidget* widget : QApplication::allWidgets()) {
+        auto* box = qobject_cast<CJXMessageBox*>(widget);
+        if (box && box->IsModalWindowActive())
+            return box;
+    }
+    return nullptr;
+}
+
+// Calls `act` with the running message box once one runs, as long as
+// `context` lives.
+void EditorPopupTestWhenBox(QObject* context, const std::function<void(CJXMessageBox*)>& act)
+{
+    QTimer::singleShot(0, context, [context, act] {
+        if (CJXMessageBox* box = EditorPopupTestRunningBox())
+            act(box);
+        else
+            EditorPopupTestWhenBox(context, act);
+    });
+}
+
+// Answers the box with the key; Enter takes the selected option.
+void EditorPopupTestAnswer(CJXMessageBox* box, int key)
+{
+    CJXWidgetInterface::SendKeyEvent(key == 0x3008 ? static_cast<QWidget*>(box->m_pLWList) : box, key, 0);
+}
+
+class EditorPopupTest : public SkinFixture {
+protected:
+    void SetUp() override
+    {
+        SkinFixture::SetUp();
+        k4test::UseEnglishTexts({ { 3378, "Calculator" }, { 2679, "Empty name. Enter one?" },
+            { 1656, "A name may not hold %1" }, { 3050, "Answer %1" } });
+        screen.show();
+        CJXStatusBarWidget::ShowMessage("screen hint");
+    }
+    void TearDown() override
+    {
+        CJXSingleton<CJXStatusBarWidget>::DestroyInstance();
+        SkinFixture::TearDown();
+    }
+    static QString StatusText() { return CJXStatusBarWidget::GetInstance()->GetCurrentMessage(); }
+
+    EditorPopupTestScreen screen;
+};
+
+} // namespace
+
+TEST_F(EditorPopupTest, KeysThatEndTheRun)
+{
+    struct Case {
+        int key;
+        bool accepted;
+        int exitKey;
+        QList<int> below; // what reached the screen
+        QString status; // status text after the run
+    } cases[] = {
+        { 0x3008, true, 0, {}, "screen hint" },
+        // Back accepts as Enter does.
+        { 0x3009, true, 0, {}, "screen hint" },
+        // Function keys give the entry up and go on to the screen; the
+        // editor's message is dropped from the stack, not restored.
+        { 0x300A, false, 0x300A, { 0x300A }, "edit it" },
+        { 0x300B, false, 0x300B, { 0x300B }, "edit it" },
+        { 0x300C, false, 0x300C, { 0x300C }, "edit it" },
+        { 0x302A, false, 0x302A, { 0x302A }, "edit it" },
+    };
+    for (const Case& c : cases) {
+        screen.hardKeys.clear();
+        const int stack = CJXStatusBarWidget::GetInstance()->GetMessageStackSize();
+        CJXEditorPopup popup(&screen);
+        QString text = "abc";
+        QString statusWhileRunning;
+        EditorPopupTestWhenRunning(&popup, [&] {
+            statusWhileRunning = StatusText();
+            popup.GetLineEditor()->setText("xyz");
+            EditorPopupTestPost(&popup, { c.key });
+        });
+        EXPECT_EQ(popup.StartTextEditor(text, "edit it", "digits_short", false), c.accepted) << c.key;
+        QApplication::processEvents();
+        EXPECT_EQ(text, c.accepted ? "xyz" : "abc") << c.key;
+        EXPECT_EQ(popup.GetExitHardKey(), c.exitKey) << c.key;
+        EXPECT_EQ(screen.hardKeys, c.below) << c.key;
+        EXPECT_EQ(statusWhileRunning, "edit it");
+        EXPECT_EQ(StatusText(), c.status) << c.key;
+        EXPECT_EQ(CJXStatusBarWidget::GetInstance()->GetMessageStackSize(), stack) << c.key;
+        EXPECT_FALSE(popup.isVisible());
+        CJXStatusBarWidget::ShowMessage("screen hint");
+    }
+}
+
+TEST_F(EditorPopupTest, KeypadTypesReplacingTheSelectedStartText)
+{
+    struct Case {
+        QList<int> keys;
+        QString text;
+    } cases[] = {
+        // The first key replaces the whole start text.
+        { { 0x300F, 0x3010, 0x3011, 0x3012, 0x3013, 0x3014, 0x3015, 0x3016, 0x3017, 0x3018, 0x3019, 0x301A },
+            "1234567890-." },
+        // Clear deletes the last character; long Clear empties the entry.
+        { { 0x3010, 0x3011, 0x300E, 0x301A, 0x3018 }, "2.0" },
+        { { 0x3027 }, "" },
+        { { 0x3027, 0x3019, 0x300F }, "-1" },
+        // Keys without a meaning here change nothing and stay in the editor.
+        { { 0x300D, 0x3000, 0x3003, 0x3005, 0x301B, 0x3026 }, "abc" },
+    };
+    for (const Case& c : cases) {
+        screen.hardKeys.clear();
+        CJXEditorPopup popup(&screen);
+        QString text = "abc";
+        // Keys posted before the run are its first key presses.
+        EditorPopupTestPost(&popup, c.keys);
+        EditorPopupTestPost(&popup, { 0x3008 });
+        EXPECT_TRUE(popup.StartTextEditor(text, "type", "digits_calc", false));
+        QApplication::processEvents();
+        EXPECT_EQ(text, c.text) << c.text.toStdString();
+        EXPECT_TRUE(screen.hardKeys.isEmpty()) << c.text.toStdString();
+        EXPECT_EQ(popup.GetEditorLayout(), "digits_calc");
+    }
+}
+
+TEST_F(EditorPopupTest, KeysSentToTheFocusWidgetReachTheEditor)
+{
+    // The key input posts to whatever has the focus: the line editor.
+    QApplication::setActiveWindow(&screen);
+    CJXEditorPopup popup(&screen);
+    QString text = "abc";
+    QWidget* focus = nullptr;
+    EditorPopupTestWhenRunning(&popup, [&] {
+        focus = QApplication::focusWidget();
+        EditorPopupTestPost(nullptr, { 0x3013, 0x301A, 0x3014, 0x300B });
+    });
+    EXPECT_FALSE(popup.StartTextEditor(text, "m", "digits_short", false));
+    QApplication::processEvents();
+    EXPECT_EQ(focus, popup.GetLineEditor());
+    EXPECT_EQ(popup.GetLineEditor()->text(), "5.6");
+    EXPECT_EQ(screen.hardKeys, QList<int> { 0x300B });
+}
+
+TEST_F(EditorPopupTest, NotationIsCheckedAtTheStartAndAfterEachChangeByTheUser)
+{
+    EditorPopupTestChecking popup(&screen);
+    QString text = "7";
+    EditorPopupTestWhenRunning(&popup, [&] {
+        // Changes by the program are not the user's.
+        popup.SetDoubleValueFromEditor(2.5);
+        popup.GetLineEditor()->end(false);
+        EditorPopupTestPost(&popup, { 0x3010, 0x300E, 0x3027, 0x3008 });
+    });
+    EXPECT_TRUE(popup.StartTextEditor(text, "n", "digits_short", false));
+    // Long Clear empties the entry without a check of its own.
+    EXPECT_EQ(popup.checked, (QStringList { "7", "2.52", "2.5" }));
+    EXPECT_EQ(text, "");
+}
+
+TEST_F(EditorPopupTest, RunClosedFromOutsideKeepsTheText)
+{
+    CJXEditorPopup popup(&screen);
+    QString text = "keep";
+    EditorPopupTestWhenRunning(&popup, [&] {
+        popup.GetLineEditor()->setText("lost");
+        popup.ModalExit(CJXEditorPopup::RESULT_CLOSED);
+    });
+    EXPECT_FALSE(popup.StartTextEditor(text, "m", "digits_short", false));
+    EXPECT_EQ(text, "keep");
+    EXPECT_EQ(popup.GetExitHardKey(), 0);
+    EXPECT_EQ(StatusText(), "screen hint");
+}
+
+TEST_F(EditorPopupTest, RememberedExitKeyGoesToTheScreenAfterAnAcceptedRun)
+{
+    CJXEditorPopup popup(&screen);
+    popup.SetExitHardKey(0x300B);
+    QString text = "1";
+    EditorPopupTestPost(&popup, { 0x3008 });
+    EXPECT_TRUE(popup.StartTextEditor(text, "m", "digits_short", false));
+    EXPECT_TRUE(screen.hardKeys.isEmpty());
+    QApplication::processEvents();
+    EXPECT_EQ(screen.hardKeys, QList<int> { 0x300B });
+}
+
+TEST_F(EditorPopupTest, PopupIsSizedByItsLayoutAndKeptAboveTheBottomLimit)
+{
+    struct Case {
+        int neighbourTop;
+        int top; // -1: bottom edge on the limit
+    } cases[] = {
+        { 30, 30 },
+        { 200, -1 },
+    };
+    for (const Case& c : cases) {
+        CJXEditorPopup popup(&screen);
+        popup.SetNeighbourRect(QRect(10, c.neighbourTop, 40, 20));
+        QRect running;
+        QSize minimum;
+        EditorPopupTestWhenRunning(&popup, [&] {
+            running = popup.geometry();
+            minimum = popup.MinimumSize();
+            EditorPopupTestPost(&popup, { 0x3008 });
+        });
+        QString text = "12.5";
+        EXPECT_TRUE(popup.StartTextEditor(text, "m", "digits_short", false));
+        EXPECT_EQ(running.size(), minimum);
+        EXPECT_GE(running.width(), 100);
+        // Beside its neighbour.
+        EXPECT_EQ(running.left(), 50) << c.neighbourTop;
+        if (c.top < 0)
+            EXPECT_EQ(running.top() + running.height(), CJXEditorPopup::EDITOR_BOTTOM_LIMIT);
+        else
+            EXPECT_EQ(running.top(), c.top);
+    }
+}
+
+TEST_F(EditorPopupTest, FileNameWithRestrictedCharactersIsRefusedAndEditedAgain)
+{
+    CJXEditorPopup popup(&screen);
+    QString boxText;
+    QString secondStart;
+    EditorPopupTestWhenRunning(&popup, [&] {
+        popup.GetLineEditor()->setText("a/b");
+        EditorPopupTestPost(&popup, { 0x3008 });
+        EditorPopupTestWhenBox(&popup, [&](CJXMessageBox* box) {
+            boxText = box->GetText();
+            EditorPopupTestAnswer(box, 0x3008);
+            EditorPopupTestWhenRunning(&popup, [&] {
+                secondStart = popup.GetLineEditor()->text();
+                EditorPopupTestPost(&popup, { 0x300A });
+            });
+        });
+    });
+    QString name = "pump";
+    EXPECT_FALSE(popup.EditFileName(name, "name"));
+    EXPECT_EQ(boxText, "A name may not hold \\/:*?&lt;&gt;|");
+    EXPECT_EQ(secondStart, "a/b");
+    // Given up: the caller's name is not replaced by the refused one.
+    EXPECT_EQ(name, "pump");
+    EXPECT_EQ(popup.GetEditorLayout(), "capital_letters");
+}
+
+TEST_F(EditorPopupTest, EmptyFileNameAsksWhetherToGoOn)
+{
+    struct Case {
+        int answerKey; // key posted to the question
+        bool accepted;
+        QString name;
+    } cases[] = {
+        // OK: edit again; the second entry is taken.
+        { 0x3008, true, "N2" },
+        // Back closes the question without OK: given up.
+        { 0x3009, false, "old" },
+    };
+    for (const Case& c : cases) {
+        CJXEditorPopup popup(&screen);
+        QString boxText;
+        QString secondStart = "not run";
+        EditorPopupTestWhenRunning(&popup, [&] {
+            EditorPopupTestPost(&popup, { 0x3027, 0x3008 });
+            EditorPopupTestWhenBox(&popup, [&](CJXMessageBox* box) {
+                boxText = box->GetText();
+                EditorPopupTestAnswer(box, c.answerKey);
+                if (!c.accepted)
+                    return;
+                EditorPopupTestWhenRunning(&popup, [&] {
+                    secondStart = popup.GetLineEditor()->text();
+                    popup.GetLineEditor()->setText("N2");
+                    EditorPopupTestPost(&popup, { 0x3008 });
+                });
+            });
+        });
+        QString name = "old";
+        EXPECT_EQ(popup.EditFileName(name, "name"), c.accepted);
+        EXPECT_EQ(boxText, "Empty name. Enter one?");
+        EXPECT_EQ(name, c.name);
+        EXPECT_EQ(secondStart, c.accepted ? "" : "not run");
+    }
+}
+
+TEST_F(EditorPopupTest, ValidFileNameAndTextAreTakenOver)
+{
+    CJXEditorPopup popup(&screen);
+    QString name = "old";
+    EditorPopupTestWhenRunning(&popup, [&] {
+        // The double quote is allowed in names.
+        popup.GetLineEditor()->setText("PUMP \"7\"");
+        EditorPopupTestPost(&popup, { 0x3009 });
+    });
+    EXPECT_TRUE(popup.EditFileName(name, "name"));
+    EXPECT_EQ(name, "PUMP \"7\"");
+    EXPECT_EQ(EditorPopupTestRunningBox(), nullptr);
+
+    QString comment = "first";
+    EditorPopupTestWhenRunning(&popup, [&] {
+        popup.GetLineEditor()->setText("a/b: <c>");
+        EditorPopupTestPost(&popup, { 0x3008 });
+    });
+    EXPECT_TRUE(popup.EditText(comment, "comment"));
+    EXPECT_EQ(comment, "a/b: <c>");
+}
+
+TEST_F(EditorPopupTest, RestrictedCharactersOfFileNames)
+{
+    EXPECT_TRUE(CJXEditorPopup::ValidateFileName("pump \"a\" .E"));
+    EXPECT_TRUE(CJXEditorPopup::ValidateFileName(""));
+    for (const QChar c : QString("\\/:*?<>|"))
+        EXPECT_FALSE(CJXEditorPopup::ValidateFileName(QString("ab") + c + "cd")) << c.toLatin1();
+}
+
+TEST_F(EditorPopupTest, NumbersAreWrittenWithoutTrailingZeros)
+{
+    CJXEditorPopup popup(&screen);
+    struct Case {
+        double value;
+        QString text;
+    } cases[] = {
+        { 250.0, "250" },
+        { 2.5, "2.5" },
+        { 0.1 + 0.2, "0.3" },
+        { -12.125, "-12.125" },
+        { 1e-7, "0" },
+    };
+    for (const Case& c : cases) {
+        popup.SetDoubleValueFromEditor(c.value);
+        EXPECT_EQ(popup.GetLineEditor()->text(), c.text) << c.value;
+    }
+}
+
+TEST_F(EditorPopupTest, ChildrenAndCalculatorItemName)
+{
+    CJXEditorPopup popup(&screen);
+    ASSERT_NE(popup.GetLineEditor(), nullptr);
+    ASSERT_NE(popup.GetUnitsLabel(), nullptr);
+    EXPECT_EQ(popup.GetLineEditor()->parentWidget(), &popup);
+    EXPECT_EQ(popup.GetUnitsLabel()->parentWidget(), &popup);
+    EXPECT_TRUE(popup.GetUnitsLabel()->text().isEmpty());
+    EXPECT_EQ(popup.GetExitHardKey(), 0);
+    EXPECT_EQ(popup.GetCalculatorMenuItemName(), "Calculator");
+    popup.SetCalculatorMenuItemName("Sum");
+    EXPECT_EQ(popup.GetCalculatorMenuItemName(), "Sum");
+}
