@@ -1,6 +1,7 @@
 #include "frame/popups/CJXApplicationDetails.h"
 #include "frame/tests/AppFixture.h"
 #include "frame/tests/BytesFileController.h"
+#include "frame/tests/KeyRecordingScreen.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 #include "frame/widgets/CJXWidget.h"
 #include "tests/support/EnglishTexts.h"
@@ -22,19 +23,6 @@
 #include <unistd.h>
 
 namespace {
-
-// The window below the popup: records the hard keys that reach it.
-class DetailsTestScreen : public CJXWidget {
-public:
-    void PaintWidget(QPainter&, const QRect&) override { }
-    DetailsTestScreen() { resize(320, 240); }
-    bool OnHardKey(int key) override
-    {
-        hardKeys << key;
-        return true;
-    }
-    QList<int> hardKeys;
-};
 
 // A document store of a given limit and number of files.
 class DetailsTestFiles : public BytesFileController {
@@ -122,7 +110,8 @@ protected:
         details.Show();
     }
 
-    DetailsTestScreen screen;
+    // The window below the popup: records the hard keys that reach it.
+    KeyRecordingScreen screen { KeyRecordingScreen::HardKey };
 };
 
 TEST_F(ApplicationDetailsTest, PlaceAndTitle)

@@ -1,4 +1,5 @@
 #include "frame/app/CJXStatusBarWidget.h"
+#include "frame/tests/KeyRecordingScreen.h"
 #include "frame/tests/SkinFixture.h"
 #include "frame/widgets/CJXButton.h"
 #include "frame/widgets/CJXCheckBox.h"
@@ -23,23 +24,6 @@
 #include <QSize>
 
 namespace {
-
-// The window behind the buttons: records every key that reaches it.
-class ButtonTestScreen : public CJXWidget {
-public:
-    void PaintWidget(QPainter&, const QRect&) override { }
-    ButtonTestScreen() { resize(320, 240); }
-    bool OnJoystick(int key) override { return Record(key); }
-    bool OnJoystickLong(int key) override { return Record(key); }
-    bool OnHardKey(int key) override { return Record(key); }
-    bool OnNumericKey(int key) override { return Record(key); }
-    bool Record(int key)
-    {
-        keys << key;
-        return true;
-    }
-    QList<int> keys;
-};
 
 // The check box and radio button leave their paint hook to a subclass.
 class ButtonTestCheckBox : public CJXCheckBox {
@@ -80,7 +64,8 @@ protected:
         CJXWidgetInterface::SendKeyEvent(widget, key, 0);
         QCoreApplication::sendPostedEvents();
     }
-    ButtonTestScreen screen;
+    // The window behind the buttons: records every key that reaches it.
+    KeyRecordingScreen screen { KeyRecordingScreen::AllHooks };
 };
 
 TEST_F(ButtonTest, EachClassKeepsOrPassesTheKeys)

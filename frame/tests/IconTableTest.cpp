@@ -1,3 +1,4 @@
+#include "frame/tests/KeyRecordingScreen.h"
 #include "frame/tests/SkinFixture.h"
 #include "frame/widgets/CJXIconTable.h"
 #include "frame/widgets/CJXIconTableDelegate.h"
@@ -20,20 +21,6 @@
 #include <QStyleOptionViewItem>
 
 namespace {
-
-class IconTestScreen : public CJXWidget {
-public:
-    void PaintWidget(QPainter&, const QRect&) override { }
-    IconTestScreen() { resize(320, 240); }
-    bool OnJoystick(int key) override { return Record(key); }
-    bool OnHardKey(int key) override { return Record(key); }
-    bool Record(int key)
-    {
-        keys << key;
-        return true;
-    }
-    QList<int> keys;
-};
 
 QPixmap IconTestPixmap(const QColor& colour)
 {
@@ -76,7 +63,7 @@ protected:
         delegate.paint(&painter, option, model.index(row, column));
         return image;
     }
-    IconTestScreen screen;
+    KeyRecordingScreen screen { KeyRecordingScreen::Joystick | KeyRecordingScreen::HardKey };
     CJXIconTable* table = nullptr;
 };
 

@@ -5,6 +5,7 @@
 #include "frame/popups/CJXListWidget.h"
 #include "frame/popups/CJXPropertiesListPopup.h"
 #include "frame/popups/CJXSensorListPopup.h"
+#include "frame/tests/KeyRecordingScreen.h"
 #include "frame/tests/SkinFixture.h"
 #include "frame/widgets/CJXWidget.h"
 
@@ -23,24 +24,6 @@
 #include <functional>
 
 namespace {
-
-// The window (or table) behind a popup: records the keys that reach it.
-class ListPopupTestScreen : public CJXWidget {
-public:
-    void PaintWidget(QPainter&, const QRect&) override { }
-    ListPopupTestScreen() { resize(320, 240); }
-    bool OnHardKey(int key) override
-    {
-        keys << key;
-        return true;
-    }
-    bool OnJoystick(int key) override
-    {
-        keys << key;
-        return true;
-    }
-    QList<int> keys;
-};
 
 // Calls `act` once the popup runs.
 void ListPopupTestWhenRunning(CJXListPopup* popup, const std::function<void()>& act)
@@ -82,7 +65,8 @@ protected:
     }
     static QString Status() { return CJXStatusBarWidget::GetInstance()->GetCurrentMessage(); }
 
-    ListPopupTestScreen screen;
+    // The window (or table) behind a popup: records the keys that reach it.
+    KeyRecordingScreen screen { KeyRecordingScreen::Joystick | KeyRecordingScreen::HardKey };
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "frame/app/CJXStatusBarWidget.h"
 #include "frame/popups/CJXListWidget.h"
 #include "frame/popups/CJXOptionList.h"
+#include "frame/tests/KeyRecordingScreen.h"
 #include "frame/tests/SkinFixture.h"
 #include "frame/widgets/CJXPainter.h"
 #include "frame/widgets/CJXWidget.h"
@@ -20,24 +21,6 @@
 #include <QStringList>
 
 namespace {
-
-// The widget around a list: records the keys the list passes on.
-class ListTestParent : public CJXWidget {
-public:
-    void PaintWidget(QPainter&, const QRect&) override { }
-    ListTestParent() { resize(320, 240); }
-    bool OnJoystick(int key) override
-    {
-        keys << key;
-        return true;
-    }
-    bool OnNumericKey(int key) override
-    {
-        keys << key;
-        return true;
-    }
-    QList<int> keys;
-};
 
 class ListWidgetTest : public SkinFixture {
 protected:
@@ -76,7 +59,8 @@ protected:
     void Key(int key, int count = 0) { CJXWidgetInterface::SendKeyEvent(list, key, count); }
     void Deliver() { QCoreApplication::sendPostedEvents(); }
 
-    ListTestParent parent;
+    // The widget around a list: records the keys the list passes on.
+    KeyRecordingScreen parent { KeyRecordingScreen::Joystick | KeyRecordingScreen::NumericKey };
     CJXListWidget* list = nullptr;
 };
 

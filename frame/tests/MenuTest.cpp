@@ -7,6 +7,7 @@
 #include "frame/popups/CJXMenuPopup.h"
 #include "frame/popups/CJXOptionListItem.h"
 #include "frame/tests/BytesFileController.h"
+#include "frame/tests/KeyRecordingScreen.h"
 #include "frame/tests/SkinFixture.h"
 #include "frame/widgets/CJXWidget.h"
 
@@ -28,24 +29,6 @@
 #include <unistd.h>
 
 namespace {
-
-// The window behind the menu: records the keys that reach it.
-class MenuTestScreen : public CJXWidget {
-public:
-    void PaintWidget(QPainter&, const QRect&) override { }
-    MenuTestScreen() { resize(320, 240); }
-    bool OnJoystick(int key) override
-    {
-        keys << key;
-        return true;
-    }
-    bool OnHardKey(int key) override
-    {
-        keys << key;
-        return true;
-    }
-    QList<int> keys;
-};
 
 // Where the focus is and what each list selects.
 QString MenuTestState(CJXMenu* menu)
@@ -128,7 +111,8 @@ protected:
         return menu;
     }
 
-    MenuTestScreen screen;
+    // The window behind the menu: records the keys that reach it.
+    KeyRecordingScreen screen { KeyRecordingScreen::Joystick | KeyRecordingScreen::HardKey };
 };
 
 } // namespace

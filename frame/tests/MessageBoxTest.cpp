@@ -2,6 +2,7 @@
 #include "frame/app/CJXStatusBarWidget.h"
 #include "frame/popups/CJXListWidget.h"
 #include "frame/popups/CJXMessageBox.h"
+#include "frame/tests/KeyRecordingScreen.h"
 #include "frame/tests/SkinFixture.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 #include "frame/widgets/CJXWidget.h"
@@ -25,19 +26,6 @@
 #include <functional>
 
 namespace {
-
-// The window below a box: records the hard keys that reach it.
-class MessageBoxTestScreen : public CJXWidget {
-public:
-    void PaintWidget(QPainter&, const QRect&) override { }
-    MessageBoxTestScreen() { resize(320, 240); }
-    bool OnHardKey(int key) override
-    {
-        hardKeys << key;
-        return true;
-    }
-    QList<int> hardKeys;
-};
 
 CJXMessageBox* MessageBoxTestRunning()
 {
@@ -100,7 +88,8 @@ protected:
         watch.start();
     }
 
-    MessageBoxTestScreen screen;
+    // The window below a box: records the hard keys that reach it.
+    KeyRecordingScreen screen { KeyRecordingScreen::HardKey };
     QTimer watch;
     QList<QStringList> seen;
 };

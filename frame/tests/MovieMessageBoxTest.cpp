@@ -2,6 +2,7 @@
 #include "frame/app/CJXStatusBarWidget.h"
 #include "frame/popups/CJXListWidget.h"
 #include "frame/popups/CJXMovieMessageBox.h"
+#include "frame/tests/KeyRecordingScreen.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 #include "frame/widgets/CJXWidget.h"
 #include "tests/support/EnglishTexts.h"
@@ -23,19 +24,6 @@
 #include <memory>
 
 namespace {
-
-// The window below a box: records the hard keys that reach it.
-class MovieBoxTestScreen : public CJXWidget {
-public:
-    void PaintWidget(QPainter&, const QRect&) override { }
-    MovieBoxTestScreen() { resize(320, 240); }
-    bool OnHardKey(int key) override
-    {
-        hardKeys << key;
-        return true;
-    }
-    QList<int> hardKeys;
-};
 
 CJXMovieMessageBox* MovieBoxTestRunning()
 {
@@ -89,7 +77,8 @@ protected:
         CDSDisplayScheme::RemoveScheme();
     }
 
-    MovieBoxTestScreen screen;
+    // The window below a box: records the hard keys that reach it.
+    KeyRecordingScreen screen { KeyRecordingScreen::HardKey };
 };
 
 TEST_F(MovieMessageBoxTest, AnimationPlaysOnceAndKeepsItsLastFrame)

@@ -1,6 +1,7 @@
 #include "frame/popups/CJXAdjustedPopUp.h"
 #include "frame/popups/CJXPopUp.h"
 #include "frame/popups/CJXTitledPopup.h"
+#include "frame/tests/KeyRecordingScreen.h"
 #include "frame/tests/SkinFixture.h"
 #include "frame/widgets/CJXWidget.h"
 #include "tests/support/MessageLog.h"
@@ -21,25 +22,6 @@
 
 namespace {
 
-// The screen behind a popup: records the hard keys that reach it.
-class PopUpTestScreen : public CJXWidget {
-public:
-    void PaintWidget(QPainter&, const QRect&) override { }
-    PopUpTestScreen() { resize(320, 240); }
-    bool OnHardKey(int key) override
-    {
-        hardKeys << key;
-        return true;
-    }
-    bool OnJoystick(int key) override
-    {
-        joystickKeys << key;
-        return true;
-    }
-    QList<int> hardKeys;
-    QList<int> joystickKeys;
-};
-
 class PopUpTestTitled : public CJXTitledPopup {
 public:
     using CJXTitledPopup::CJXTitledPopup;
@@ -53,7 +35,8 @@ protected:
         SkinFixture::SetUp();
         screen.show();
     }
-    PopUpTestScreen screen;
+    // The screen behind a popup: records the hard keys that reach it.
+    KeyRecordingScreen screen { KeyRecordingScreen::Joystick | KeyRecordingScreen::HardKey };
 };
 
 } // namespace

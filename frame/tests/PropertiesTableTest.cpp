@@ -1,3 +1,4 @@
+#include "frame/tests/KeyRecordingScreen.h"
 #include "frame/tests/SkinFixture.h"
 #include "frame/widgets/CJXPropertiesTable.h"
 #include "frame/widgets/CJXPropertiesTableDelegate.h"
@@ -20,21 +21,6 @@
 #include <QStyleOptionViewItem>
 
 namespace {
-
-class PropertiesTestScreen : public CJXWidget {
-public:
-    void PaintWidget(QPainter&, const QRect&) override { }
-    PropertiesTestScreen() { resize(320, 240); }
-    bool OnJoystick(int key) override { return Record(key); }
-    bool OnJoystickLong(int key) override { return Record(key); }
-    bool OnHardKey(int key) override { return Record(key); }
-    bool Record(int key)
-    {
-        keys << key;
-        return true;
-    }
-    QList<int> keys;
-};
 
 class PropertiesTableTest : public SkinFixture {
 protected:
@@ -65,7 +51,8 @@ protected:
         CJXWidgetInterface::SendKeyEvent(table, key, count);
         QCoreApplication::sendPostedEvents();
     }
-    PropertiesTestScreen screen;
+    KeyRecordingScreen screen { KeyRecordingScreen::Joystick | KeyRecordingScreen::JoystickLong
+        | KeyRecordingScreen::HardKey };
     CJXPropertiesTable* table = nullptr;
 };
 

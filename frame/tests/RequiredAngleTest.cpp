@@ -1,4 +1,5 @@
 #include "frame/app/CJXStatusBarWidget.h"
+#include "frame/tests/KeyRecordingScreen.h"
 #include "frame/tests/SkinFixture.h"
 #include "frame/widgets/CJXRequiredAngleControl.h"
 #include "frame/widgets/CJXRequiredAnglePopup.h"
@@ -24,19 +25,6 @@
 #include <limits>
 
 namespace {
-
-// The screen behind the popup: records the hard keys that reach it.
-class RequiredAngleScreen : public CJXWidget {
-public:
-    void PaintWidget(QPainter&, const QRect&) override { }
-    RequiredAngleScreen() { resize(320, 240); }
-    bool OnHardKey(int key) override
-    {
-        hardKeys << key;
-        return true;
-    }
-    QList<int> hardKeys;
-};
 
 QPoint RequiredAnglePoint(const QPoint& centre, double d, double a)
 {
@@ -240,7 +228,7 @@ TEST_F(RequiredAngleTest, ControlWithoutRangesOrRoomPaintsSafely)
 
 TEST_F(RequiredAngleTest, ExecuteNeedsAVisibleParent)
 {
-    RequiredAngleScreen screen;
+    KeyRecordingScreen screen { KeyRecordingScreen::HardKey };
     CJXRequiredAnglePopup popup(&screen);
     EXPECT_EQ(popup.size(), QSize(200, 160));
     EXPECT_EQ(popup.GetControl().geometry(), QRect(7, 7, 186, 146)); // inside the skin's margins
@@ -252,7 +240,7 @@ TEST_F(RequiredAngleTest, ExecuteNeedsAVisibleParent)
 
 TEST_F(RequiredAngleTest, AutoHideEndsTheRunOnceTheSensorRestsInARange)
 {
-    RequiredAngleScreen screen;
+    KeyRecordingScreen screen { KeyRecordingScreen::HardKey };
     screen.show();
     CJXRequiredAnglePopup popup(&screen);
     EXPECT_EQ(popup.GetAutoHideTimer().interval(), 5000);
@@ -284,7 +272,7 @@ TEST_F(RequiredAngleTest, AutoHideEndsTheRunOnceTheSensorRestsInARange)
 
 TEST_F(RequiredAngleTest, LeavingTheRangeStopsTheAutoHide)
 {
-    RequiredAngleScreen screen;
+    KeyRecordingScreen screen { KeyRecordingScreen::HardKey };
     screen.show();
     CJXRequiredAnglePopup popup(&screen);
     popup.GetAutoHideTimer().setInterval(60000);
@@ -318,7 +306,7 @@ TEST_F(RequiredAngleTest, KeysEndTheRunWithTheirResults)
         { 0x302A, -1, { 0x302A } },
     };
     for (const Case& c : cases) {
-        RequiredAngleScreen screen;
+        KeyRecordingScreen screen { KeyRecordingScreen::HardKey };
         screen.show();
         CJXRequiredAnglePopup popup(&screen);
         const int result = Run(popup, false, [&] { CJXWidgetInterface::SendKeyEvent(&popup, c.key, 0); });
@@ -330,7 +318,7 @@ TEST_F(RequiredAngleTest, KeysEndTheRunWithTheirResults)
 
 TEST_F(RequiredAngleTest, ManualModeFreezesTheAngleAndStepsWithTheJoystick)
 {
-    RequiredAngleScreen screen;
+    KeyRecordingScreen screen { KeyRecordingScreen::HardKey };
     screen.show();
     CJXRequiredAnglePopup popup(&screen);
     popup.AddRequiredRange(30, 60);

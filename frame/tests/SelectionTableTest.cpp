@@ -1,3 +1,4 @@
+#include "frame/tests/KeyRecordingScreen.h"
 #include "frame/tests/SkinFixture.h"
 #include "frame/widgets/CJXSelectionTable.h"
 #include "frame/widgets/CJXSelectionTableDelegate.h"
@@ -21,20 +22,6 @@
 #include <QVariant>
 
 namespace {
-
-class SelectionTestScreen : public CJXWidget {
-public:
-    void PaintWidget(QPainter&, const QRect&) override { }
-    SelectionTestScreen() { resize(320, 240); }
-    bool OnJoystick(int key) override { return Record(key); }
-    bool OnHardKey(int key) override { return Record(key); }
-    bool Record(int key)
-    {
-        keys << key;
-        return true;
-    }
-    QList<int> keys;
-};
 
 QPixmap SelectionTestPixmap(int width, int height, const QColor& colour)
 {
@@ -94,7 +81,7 @@ protected:
         delegate.paint(&painter, option, model.index(0, column));
         return image;
     }
-    SelectionTestScreen screen;
+    KeyRecordingScreen screen { KeyRecordingScreen::Joystick | KeyRecordingScreen::HardKey };
     CJXSelectionTable* table = nullptr;
 };
 
