@@ -42,6 +42,7 @@
 #include <QTimer>
 #include <QVariant>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -478,9 +479,18 @@ TEST_F(FileWindowTest, RenameKeepsTheSuffixAndSelectsTheNewName)
     CJXFileTable* table = window->m_pTWFileTable;
     Key(table, FILE_WIN_KEY_DOWN);
     ASSERT_TRUE(WaitFor([&] { return Selected(table) == "pump"; }));
-    script.Answer({ FileWinType("zebra") });
+    // The editor covers the current row, centred, and stays above the status bar.
+    const int rowTop = table->mapTo(window, table->visualItemRect(table->item(1, 0)).topLeft()).y();
+    QRect placed;
+    script.Answer({ [&placed](CJXModalWindow* modal) {
+        placed = modal->geometry();
+        FileWinType("zebra")(modal);
+    } });
     window->OnMenuOption(2);
     ASSERT_TRUE(Seen(1));
+    EXPECT_EQ(placed.x(), (window->width() - 310) / 2);
+    EXPECT_EQ(placed.width(), 310);
+    EXPECT_EQ(placed.y(), std::min(rowTop, 221 - placed.height()));
     EXPECT_EQ(script.seen, QStringList({ "Editor pump" }));
     EXPECT_EQ(Files(), QStringList({ "fan.E", "zebra.E" }));
     EXPECT_EQ(Selected(table), "zebra");
@@ -634,11 +644,20 @@ TEST_F(FileWindowTest, SaveWindowProposesTheLoadedFileAndYesOverwrites)
     WriteDoc("fan", "fan", 100);
     ASSERT_TRUE(controller.Load(Doc("pump")));
     controller.document = "new pump";
-    script.Answer({ FileWinType("pump"), FILE_WIN_DEFAULT });
+    // The loaded file is selected when the editor opens.
+    QString selected;
+    script.Answer({ [&selected](CJXModalWindow* modal) {
+                       auto* window = dynamic_cast<CJXFileWindow*>(modal->parentWidget());
+                       ASSERT_NE(window, nullptr);
+                       selected = Selected(window->m_pTWFileTable);
+                       FileWinType("pump")(modal);
+                   },
+        FILE_WIN_DEFAULT });
     auto* window = Open<CJXFileSaveWindow>(30007);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->GetTitleLabel()->text(), "Save");
     ASSERT_TRUE(Seen(2));
+    EXPECT_EQ(selected, "pump");
     EXPECT_EQ(script.seen, QStringList({ "Editor pump", "Box Overwrite pump? default 2" }));
     EXPECT_EQ(ReadDoc("pump"), FILE_WIN_MARKER + "new pump");
     EXPECT_EQ(ReadDoc("fan"), FILE_WIN_MARKER + "fan");
@@ -792,4 +811,17 @@ TEST_F(FileWindowTest, InformationMenuLeavesWithOrWithoutStoring)
     EXPECT_EQ(manager.GetCurrentWindowId(), 1);
     EXPECT_EQ(manager.saves, 1);
     EXPECT_EQ(manager.header.value(0), "changed");
+}
+
+TEST_F(FileWindowTest, SavingBeforeGoingOnRunsTheSaveWindowUntilItIsLeft)
+{
+    controller.document = "unsaved work";
+    auto* start = manager.GetWindowCache().Take(1);
+    ASSERT_NE(start, nullptr);
+    script.Answer({ FILE_WIN_DEFAULT, FileWinType("motor") });
+    EXPECT_TRUE(start->AskAboutFileSaving("Save first?"));
+    EXPECT_EQ(script.seen, QStringList({ "Box Save first? default 0", "Editor " }));
+    EXPECT_EQ(ReadDoc("motor"), FILE_WIN_MARKER + "unsaved work");
+    EXPECT_EQ(manager.GetCurrentWindowId(), 1);
+    EXPECT_EQ(Hint(), "Saved motor");
 }
