@@ -32,6 +32,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -78,9 +79,9 @@ void ValueEditorTestWhenRunning(CJXBValueEditorPopup* popup, const std::function
     });
 }
 
-CBValue* ValueEditorTestValue(CBBaseValue::ERepresentation representation, double internal)
+std::unique_ptr<CBValue> ValueEditorTestValue(CBBaseValue::ERepresentation representation, double internal)
 {
-    auto* value = new CBValue;
+    auto value = std::make_unique<CBValue>();
     value->SetRepresenting(representation);
     if (internal != CJXUnit::UNDEFINED_VALUE)
         *value = internal;
@@ -160,7 +161,8 @@ TEST_F(ValueEditorPopupTest, TypedFractionsBecomeFractionCharacters)
         { "1.1.3", "1.1.3", CJXUnit::UNDEFINED_VALUE },
     };
     for (const Case& c : cases) {
-        CBValue* value = ValueEditorTestValue(CBBaseValue::REPRESENTATION_DISTANCE, 40.0);
+        const std::unique_ptr<CBValue> value
+            = ValueEditorTestValue(CBBaseValue::REPRESENTATION_DISTANCE, 40.0);
         CJXBValueEditorPopup popup(&screen);
         const bool stored = Edit(popup, *value, c.typed, false);
         EXPECT_EQ(popup.GetLineEditor()->text(), c.shown) << c.typed;
@@ -172,7 +174,6 @@ TEST_F(ValueEditorPopupTest, TypedFractionsBecomeFractionCharacters)
             EXPECT_FALSE(stored) << c.typed;
             EXPECT_EQ(value->GetValue(), 40.0) << c.typed;
         }
-        delete value;
     }
 }
 
@@ -191,9 +192,10 @@ TEST_F(ValueEditorPopupTest, UnchangedEntryCountsOnlyWhenAllowed)
         { "undefined ---, allowed", CJXUnit::UNDEFINED_VALUE, true, true, true },
     };
     for (const Case& c : cases) {
-        CBValue* value = ValueEditorTestValue(CBBaseValue::REPRESENTATION_DISTANCE, c.internal);
+        const std::unique_ptr<CBValue> value
+            = ValueEditorTestValue(CBBaseValue::REPRESENTATION_DISTANCE, c.internal);
         const QString entered = value->GetEnteredString();
-        QSignalSpy modified(value, &CBBaseValue::signalModified);
+        QSignalSpy modified(value.get(), &CBBaseValue::signalModified);
         CJXBValueEditorPopup popup(&screen);
         popup.AllowTheNoTextChanging(c.allow);
         QString start = "not run";
@@ -212,14 +214,13 @@ TEST_F(ValueEditorPopupTest, UnchangedEntryCountsOnlyWhenAllowed)
         EXPECT_EQ(modified.count(), 0) << c.name;
         EXPECT_EQ(value->GetEnteredString(), entered) << c.name;
         EXPECT_TRUE(boxTexts.isEmpty()) << c.name;
-        delete value;
     }
 }
 
 TEST_F(ValueEditorPopupTest, EntryIsTakenInTheDisplayUnit)
 {
     settings->distance = CJXUnit::SYSTEM_INCH_MILS;
-    CBValue* value = ValueEditorTestValue(CBBaseValue::REPRESENTATION_DISTANCE, 50.8);
+    const std::unique_ptr<CBValue> value = ValueEditorTestValue(CBBaseValue::REPRESENTATION_DISTANCE, 50.8);
     CJXBValueEditorPopup popup(&screen);
     QString start;
     EXPECT_TRUE(Edit(popup, *value, "1", false, [&] { start = popup.GetLineEditor()->text(); }));
@@ -250,7 +251,7 @@ TEST_F(ValueEditorPopupTest, UnitsLabelAndLayoutFollowTheValue)
     settings->angle = CJXUnit::ANGLE_MRAD;
     CJXUnit::SetCouplingDegreesThanMRad(true);
     for (const Case& c : cases) {
-        CBValue* value = ValueEditorTestValue(c.representation, 1.0);
+        const std::unique_ptr<CBValue> value = ValueEditorTestValue(c.representation, 1.0);
         CJXBValueEditorPopup popup(&screen);
         popup.ShowUnitsLabel(c.showUnits);
         popup.ShowAngleUnitsLabel(c.angleUnits);
@@ -263,7 +264,6 @@ TEST_F(ValueEditorPopupTest, UnitsLabelAndLayoutFollowTheValue)
         EXPECT_EQ(label, c.label) << c.name;
         EXPECT_EQ(popup.GetEditorLayout(), c.layout) << c.name;
         EXPECT_EQ(status, "hint") << c.name;
-        delete value;
     }
     CJXUnit::SetCouplingDegreesThanMRad(false);
 }
@@ -293,7 +293,8 @@ TEST_F(ValueEditorPopupTest, EntriesAreJudgedBeforeTheyAreStored)
     };
     for (const Case& c : cases) {
         boxTexts.clear();
-        CBValue* value = ValueEditorTestValue(CBBaseValue::REPRESENTATION_DISTANCE, c.internal);
+        const std::unique_ptr<CBValue> value
+            = ValueEditorTestValue(CBBaseValue::REPRESENTATION_DISTANCE, c.internal);
         value->SetValidateMethod(&ValueEditorTestValidate, nullptr);
         CJXBValueEditorPopup popup(&screen);
         EXPECT_EQ(Edit(popup, *value, "", c.allowClearing, [&] { popup.GetLineEditor()->setText(c.entry); }),
@@ -302,13 +303,12 @@ TEST_F(ValueEditorPopupTest, EntriesAreJudgedBeforeTheyAreStored)
         EXPECT_EQ(value->GetValue(), c.after) << c.name;
         EXPECT_EQ(value->GetEnteredString(), c.afterText) << c.name;
         EXPECT_EQ(boxTexts, c.boxes) << c.name;
-        delete value;
     }
 }
 
 TEST_F(ValueEditorPopupTest, ClearKeysEmptyOrResetTheEntry)
 {
-    CBValue* value = ValueEditorTestValue(CBBaseValue::REPRESENTATION_DISTANCE, 10.0);
+    const std::unique_ptr<CBValue> value = ValueEditorTestValue(CBBaseValue::REPRESENTATION_DISTANCE, 10.0);
     CJXBValueEditorPopup popup(&screen);
     // Clear on the selected start text empties it: clearing is allowed here.
     EXPECT_FALSE(Edit(popup, *value, "", true, [&] { CJXWidgetInterface::SendKeyEvent(&popup, 0x300E, 0); }));
@@ -321,12 +321,11 @@ TEST_F(ValueEditorPopupTest, ClearKeysEmptyOrResetTheEntry)
         CJXWidgetInterface::SendKeyEvent(&popup, 0x3011, 0);
     }));
     EXPECT_EQ(value->GetValue(), 3.0);
-    delete value;
 }
 
 TEST_F(ValueEditorPopupTest, CharacterMissingFromTheNumericalFontSwitchesTheFontOnce)
 {
-    CBValue* value = ValueEditorTestValue(CBBaseValue::REPRESENTATION_NONE, 1.0);
+    const std::unique_ptr<CBValue> value = ValueEditorTestValue(CBBaseValue::REPRESENTATION_NONE, 1.0);
     CJXBValueEditorPopup popup(&screen);
     QLineEdit* line = popup.GetLineEditor();
     EXPECT_EQ(QFontInfo(line->font()).family(), "DejaVu Sans Condensed");
@@ -347,5 +346,4 @@ TEST_F(ValueEditorPopupTest, CharacterMissingFromTheNumericalFontSwitchesTheFont
     line->setFont(CDSDisplayScheme::GetNumericalFont());
     Edit(popup, *value, "", false, [&] { line->insert(QString(QChar(0x4E2D))); });
     EXPECT_EQ(line->font().family(), "numerical");
-    delete value;
 }
