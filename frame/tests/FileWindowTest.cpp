@@ -714,6 +714,20 @@ TEST_F(FileWindowTest, NewDocumentIsSavedUnderANewNameInTheFilesFolder)
     EXPECT_EQ(Hint(), "Saved motor");
 }
 
+TEST_F(FileWindowTest, SaveItemWithoutASelectedFileSavesANewFile)
+{
+    controller.document = "fresh work";
+    auto* window = Open<CJXFileSaveWindow>(30007);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(Seen(1)); // the dialogue of the opening is given up
+    script.Answer({ FileWinType("motor") });
+    window->OnMenuOption(1);
+    ASSERT_TRUE(Seen(1));
+    EXPECT_EQ(script.seen, QStringList({ "Editor " }));
+    EXPECT_EQ(ReadDoc("motor"), FILE_WIN_MARKER + "fresh work");
+    EXPECT_EQ(manager.GetCurrentWindowId(), 1);
+}
+
 TEST_F(FileWindowTest, RefusedSaveWarnsAndTheWindowStays)
 {
     WriteDoc("pump", "old pump", 300);
