@@ -4,6 +4,8 @@
 #include "common/CJXUnit.h"
 #include "frame/app/CJXStatusBarWidget.h"
 #include "frame/popups/CJXMessageBox.h"
+#include "frame/tests/KeyRecordingScreen.h"
+#include "frame/tests/ModalTestSupport.h"
 #include "frame/tests/SkinFixture.h"
 #include "frame/widgets/CJXBDimensionsControl.h"
 #include "frame/widgets/CJXBDimensionsEditorPopup.h"
@@ -51,13 +53,6 @@ int DimEditDigit(int digit)
     return digit == 0 ? DIMEDIT_KEY_ZERO : DIMEDIT_KEY_ONE + digit - 1;
 }
 
-// The screen behind the control.
-class DimEditScreen : public CJXWidget {
-public:
-    DimEditScreen() { resize(320, 240); }
-    void PaintWidget(QPainter&, const QRect&) override { }
-};
-
 // A control whose owner answers the editor's calculator entry.
 class DimEditExternalControl : public CJXBDimensionsControl {
 public:
@@ -71,63 +66,6 @@ public:
     int asked = 0;
 };
 
-CJXBDimensionsEditorPopup* DimEditRunningEditor()
-{
-    for (QWidget* widget : QApplication::allWidgets()) {
-        auto* popup = qobject_cast<CJXBDimensionsEditorPopup*>(widget);
-        if (popup && popup->IsModalWindowActive())
-            return popup;
-    }
-    return nullptr;
-}
-
-CJXMessageBox* DimEditRunningBox()
-{
-    for (QWidget* widget : QApplication::allWidgets()) {
-        auto* box = qobject_cast<CJXMessageBox*>(widget);
-        if (box && box->IsModalWindowActive())
-            return box;
-    }
-    return nullptr;
-}
-
-// Calls `act` from the event loop once an editor runs, as long as `context`
-// lives.
-void DimEditWhenEditor(QObject* context, const std::function<void(CJXBDimensionsEditorPopup*)>& act)
-{
-    QTimer::singleShot(0, context, [context, act] {
-        if (CJXBDimensionsEditorPopup* popup = DimEditRunningEditor())
-            act(popup);
-        else
-            DimEditWhenEditor(context, act);
-    });
-}
-
-void DimEditWhenBox(QObject* context, const std::function<void(CJXMessageBox*)>& act)
-{
-    QTimer::singleShot(0, context, [context, act] {
-        if (CJXMessageBox* box = DimEditRunningBox())
-            act(box);
-        else
-            DimEditWhenBox(context, act);
-    });
-}
-
-void DimEditPost(QWidget* target, const QList<int>& keys)
-{
-    for (int key : keys)
-        CJXWidgetInterface::SendKeyEvent(target, key, 0);
-}
-
-bool DimEditWaitFor(const std::function<bool()>& done, int ms = 3000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
 } // namespace
 
 class DimensionsControlEditTest : public SkinFixture {
@@ -138,7 +76,7 @@ protected:
         k4test::UseEnglishTexts(
             { { 2650, "Enter a value" }, { 3050, "Answer %1" }, { 257, "deg" }, { 262, "mrad" } });
         m_settings = std::make_unique<k4test::UnitSettings>();
-        m_pScreen = new DimEditScreen;
+        m_pScreen = new KeyRecordingScreen(0);
         m_pControl = new DimEditExternalControl(m_pScreen);
         m_pControl->setGeometry(0, 0, 320, 240);
         m_pScreen->show();
@@ -146,9 +84,9 @@ protected:
         // A run that hangs is ended.
         m_guard.setInterval(5000);
         QObject::connect(&m_guard, &QTimer::timeout, [] {
-            if (CJXMessageBox* box = DimEditRunningBox())
+            if (CJXMessageBox* box = k4test::RunningModal<CJXMessageBox>())
                 box->ModalExit(-1);
-            if (CJXBDimensionsEditorPopup* popup = DimEditRunningEditor())
+            if (CJXBDimensionsEditorPopup* popup = k4test::RunningModal<CJXBDimensionsEditorPopup>())
                 popup->ModalExit(-1);
         });
         m_guard.start();
@@ -192,7 +130,7 @@ protected:
 
     std::unique_ptr<k4test::UnitSettings> m_settings;
     std::vector<std::unique_ptr<CBValue>> m_values;
-    DimEditScreen* m_pScreen = nullptr;
+    KeyRecordingScreen* m_pScreen = nullptr;
     DimEditExternalControl* m_pControl = nullptr;
     QTimer m_guard;
 };
@@ -206,14 +144,14 @@ TEST_F(DimensionsControlEditTest, DigitOpensTheEditorWithItTypedAndAcceptingMove
     QSignalSpy modified(m_pControl, &CJXBDimensionsControl::signalDimensionModified);
     QString typed;
     QPointer<CJXBDimensionsEditorPopup> seen;
-    DimEditWhenEditor(m_pControl, [&](CJXBDimensionsEditorPopup* popup) {
+    k4test::WhenModalRuns<CJXBDimensionsEditorPopup>(m_pControl, [&](CJXBDimensionsEditorPopup* popup) {
         seen = popup;
         // While the editor runs the joystick stays and no second editor opens.
         EXPECT_TRUE(m_pControl->OnJoystick(0x3001));
         EXPECT_EQ(m_pControl->GetLastFocusedElement(), 0);
         EXPECT_TRUE(m_pControl->OnHardKey(DIMEDIT_KEY_ENTER));
-        EXPECT_EQ(DimEditRunningEditor(), popup);
-        DimEditPost(popup, { DimEditDigit(5), DIMEDIT_KEY_ENTER });
+        EXPECT_EQ(k4test::RunningModal<CJXBDimensionsEditorPopup>(), popup);
+        k4test::PostKeys(popup, { DimEditDigit(5), DIMEDIT_KEY_ENTER });
     });
     EXPECT_TRUE(m_pControl->OnNumericKey(DimEditDigit(7)));
     // The 7 replaced the start text before the 5 followed.
@@ -229,9 +167,9 @@ TEST_F(DimensionsControlEditTest, DigitOpensTheEditorWithItTypedAndAcceptingMove
 
     // Enter opens with the value's entered text; Back gives the entry up.
     second->SetValueAndString(50, "50.0");
-    DimEditWhenEditor(m_pControl, [&](CJXBDimensionsEditorPopup* popup) {
+    k4test::WhenModalRuns<CJXBDimensionsEditorPopup>(m_pControl, [&](CJXBDimensionsEditorPopup* popup) {
         typed = popup->GetLineEditor()->text();
-        DimEditPost(popup, { DimEditDigit(9), DIMEDIT_KEY_BACK });
+        k4test::PostKeys(popup, { DimEditDigit(9), DIMEDIT_KEY_BACK });
     });
     EXPECT_TRUE(m_pControl->OnHardKey(DIMEDIT_KEY_ENTER));
     EXPECT_EQ(typed, "50.0");
@@ -248,8 +186,8 @@ TEST_F(DimensionsControlEditTest, UnchangedEntryIsAcceptedWhateverTheControlsFla
     m_pControl->AllowTheNoTextChanging(false);
     QSignalSpy modified(m_pControl, &CJXBDimensionsControl::signalDimensionModified);
     QSignalSpy announced(value, &CBBaseValue::signalModified);
-    DimEditWhenEditor(
-        m_pControl, [](CJXBDimensionsEditorPopup* popup) { DimEditPost(popup, { DIMEDIT_KEY_ENTER }); });
+    k4test::WhenModalRuns<CJXBDimensionsEditorPopup>(
+        m_pControl, [](CJXBDimensionsEditorPopup* popup) { k4test::PostKeys(popup, { DIMEDIT_KEY_ENTER }); });
     m_pControl->OnHardKey(DIMEDIT_KEY_ENTER);
     EXPECT_EQ(modified.count(), 1);
     EXPECT_DOUBLE_EQ(value->GetValue(), 40);
@@ -259,8 +197,8 @@ TEST_F(DimensionsControlEditTest, UnchangedEntryIsAcceptedWhateverTheControlsFla
 
     // Without auto advance the focus stays.
     m_pControl->SetAutoAdvance(false);
-    DimEditWhenEditor(
-        m_pControl, [](CJXBDimensionsEditorPopup* popup) { DimEditPost(popup, { DIMEDIT_KEY_ENTER }); });
+    k4test::WhenModalRuns<CJXBDimensionsEditorPopup>(
+        m_pControl, [](CJXBDimensionsEditorPopup* popup) { k4test::PostKeys(popup, { DIMEDIT_KEY_ENTER }); });
     m_pControl->OnHardKey(DIMEDIT_KEY_ENTER);
     EXPECT_EQ(modified.count(), 2);
     EXPECT_EQ(m_pControl->GetLastFocusedElement(), 1);
@@ -297,17 +235,17 @@ TEST_F(DimensionsControlEditTest, CancelledOrEmptiedEntriesFollowTheDefaultAndRe
         Add(value, c.flags | DimEditItem::DIMENSION_MARKED, c.defaultValue);
         QSignalSpy modified(m_pControl, &CJXBDimensionsControl::signalDimensionModified);
         QString shown;
-        DimEditWhenEditor(m_pControl, [&](CJXBDimensionsEditorPopup* popup) {
+        k4test::WhenModalRuns<CJXBDimensionsEditorPopup>(m_pControl, [&](CJXBDimensionsEditorPopup* popup) {
             if (!c.empty) {
-                DimEditPost(popup, { DimEditDigit(3), DIMEDIT_KEY_BACK });
+                k4test::PostKeys(popup, { DimEditDigit(3), DIMEDIT_KEY_BACK });
                 return;
             }
             popup->GetLineEditor()->clear();
-            DimEditWhenBox(popup, [&](CJXMessageBox* box) {
+            k4test::WhenModalRuns<CJXMessageBox>(popup, [&](CJXMessageBox* box) {
                 shown = box->GetText();
                 CJXWidgetInterface::SendKeyEvent(box->m_pLWList, DIMEDIT_KEY_ENTER, 0);
             });
-            DimEditPost(popup, { DIMEDIT_KEY_ENTER });
+            k4test::PostKeys(popup, { DIMEDIT_KEY_ENTER });
         });
         m_pControl->OnHardKey(DIMEDIT_KEY_ENTER);
         SCOPED_TRACE(c.name);
@@ -318,9 +256,9 @@ TEST_F(DimensionsControlEditTest, CancelledOrEmptiedEntriesFollowTheDefaultAndRe
         EXPECT_EQ(Flags(0) & DimEditItem::DIMENSION_MARKED, 0);
         // The edit is over: the next one opens.
         bool opened = false;
-        DimEditWhenEditor(m_pControl, [&](CJXBDimensionsEditorPopup* popup) {
+        k4test::WhenModalRuns<CJXBDimensionsEditorPopup>(m_pControl, [&](CJXBDimensionsEditorPopup* popup) {
             opened = true;
-            DimEditPost(popup, { DIMEDIT_KEY_BACK });
+            k4test::PostKeys(popup, { DIMEDIT_KEY_BACK });
         });
         m_pControl->OnHardKey(DIMEDIT_KEY_ENTER);
         EXPECT_TRUE(opened);
@@ -342,7 +280,7 @@ TEST_F(DimensionsControlEditTest, UndefinedWalkEntersEachMissingValueAndAnnounce
     QPointer<CJXBDimensionsEditorPopup> last;
     std::function<void(CJXBDimensionsEditorPopup*)> enter = [&](CJXBDimensionsEditorPopup* popup) {
         if (popup == last) { // still ending
-            DimEditWhenEditor(m_pControl, enter);
+            k4test::WhenModalRuns<CJXBDimensionsEditorPopup>(m_pControl, enter);
             return;
         }
         last = popup;
@@ -358,11 +296,12 @@ TEST_F(DimensionsControlEditTest, UndefinedWalkEntersEachMissingValueAndAnnounce
                 for (int x = text.left(); x <= text.right(); ++x)
                     redWhileWalking += image.pixelColor(x, y) == QColor(Qt::red);
         }
-        DimEditPost(popup, { DimEditDigit(edited.count() + 6), DIMEDIT_KEY_ENTER });
+        k4test::PostKeys(popup, { DimEditDigit(edited.count() + 6), DIMEDIT_KEY_ENTER });
         if (edited.count() < 2)
-            DimEditWhenEditor(m_pControl, enter);
+            k4test::WhenModalRuns<CJXBDimensionsEditorPopup>(m_pControl, enter);
     };
-    QTimer::singleShot(0, m_pControl, [&] { DimEditWhenEditor(m_pControl, enter); });
+    QTimer::singleShot(
+        0, m_pControl, [&] { k4test::WhenModalRuns<CJXBDimensionsEditorPopup>(m_pControl, enter); });
     m_pControl->EditUndefinedDimension(true);
     EXPECT_TRUE(done.wait(3000));
     EXPECT_EQ(edited, QList<int>({ 1, 2 }));
@@ -384,15 +323,15 @@ TEST_F(DimensionsControlEditTest, CancellingEndsTheWalkWithoutTheSignal)
     QPointer<CJXBDimensionsEditorPopup> last;
     std::function<void(CJXBDimensionsEditorPopup*)> cancel = [&](CJXBDimensionsEditorPopup* popup) {
         if (popup == last) { // still ending
-            DimEditWhenEditor(m_pControl, cancel);
+            k4test::WhenModalRuns<CJXBDimensionsEditorPopup>(m_pControl, cancel);
             return;
         }
         last = popup;
         ++editors;
-        DimEditPost(popup, { DIMEDIT_KEY_BACK });
-        DimEditWhenEditor(m_pControl, cancel);
+        k4test::PostKeys(popup, { DIMEDIT_KEY_BACK });
+        k4test::WhenModalRuns<CJXBDimensionsEditorPopup>(m_pControl, cancel);
     };
-    DimEditWhenEditor(m_pControl, cancel);
+    k4test::WhenModalRuns<CJXBDimensionsEditorPopup>(m_pControl, cancel);
     m_pControl->EditUndefinedDimension(true);
     EXPECT_FALSE(done.wait(500));
     EXPECT_EQ(editors, 1);
@@ -445,10 +384,10 @@ TEST_F(DimensionsControlEditTest, EditorIsPlacedByTheFlags)
         m_pControl->AddDimension(focus, c.centre, Distance(1), "", "", "", c.flags, QPixmap(),
             CJXUnit::UNDEFINED_VALUE, c.editorCentre);
         QPoint placed(-1, -1);
-        DimEditWhenEditor(m_pControl, [&](CJXBDimensionsEditorPopup* popup) {
+        k4test::WhenModalRuns<CJXBDimensionsEditorPopup>(m_pControl, [&](CJXBDimensionsEditorPopup* popup) {
             placed = popup->GetCenterPoint();
             EXPECT_EQ(popup->parentWidget(), m_pControl);
-            DimEditPost(popup, { DIMEDIT_KEY_BACK });
+            k4test::PostKeys(popup, { DIMEDIT_KEY_BACK });
         });
         m_pControl->OnHardKey(DIMEDIT_KEY_ENTER);
         EXPECT_EQ(placed, c.expected) << c.name;
@@ -481,10 +420,10 @@ TEST_F(DimensionsControlEditTest, UnitsLabelFollowsTheControlAndTheFlags)
         m_pControl->ShowUnitsLabel(c.controlShows);
         Add(c.value, c.flags);
         QString label = "not run";
-        DimEditWhenEditor(m_pControl, [&](CJXBDimensionsEditorPopup* popup) {
+        k4test::WhenModalRuns<CJXBDimensionsEditorPopup>(m_pControl, [&](CJXBDimensionsEditorPopup* popup) {
             QLabel* units = popup->GetUnitsLabel();
             label = units && units->isVisible() ? units->text() : QString();
-            DimEditPost(popup, { DIMEDIT_KEY_BACK });
+            k4test::PostKeys(popup, { DIMEDIT_KEY_BACK });
         });
         m_pControl->OnHardKey(DIMEDIT_KEY_ENTER);
         EXPECT_EQ(label, c.label) << c.name;
@@ -499,11 +438,11 @@ TEST_F(DimensionsControlEditTest, ExternalEditorAsksTheOwnerAndStandsOnTheActive
     m_pControl->answer = 42;
     QString name;
     QWidget* parent = nullptr;
-    DimEditWhenEditor(m_pControl, [&](CJXBDimensionsEditorPopup* popup) {
+    k4test::WhenModalRuns<CJXBDimensionsEditorPopup>(m_pControl, [&](CJXBDimensionsEditorPopup* popup) {
         name = popup->GetCalculatorMenuItemName();
         parent = popup->parentWidget();
         popup->GetNumberFromCalculator();
-        DimEditPost(popup, { DIMEDIT_KEY_ENTER });
+        k4test::PostKeys(popup, { DIMEDIT_KEY_ENTER });
     });
     m_pControl->OnHardKey(DIMEDIT_KEY_ENTER);
     EXPECT_EQ(m_pControl->asked, 1);
@@ -513,19 +452,19 @@ TEST_F(DimensionsControlEditTest, ExternalEditorAsksTheOwnerAndStandsOnTheActive
 
     // Another active window that does not hold the control: no editor, and
     // the control is free for the next edit.
-    DimEditScreen other;
+    KeyRecordingScreen other(0);
     other.show();
     QApplication::setActiveWindow(&other);
-    ASSERT_TRUE(DimEditWaitFor([&] { return QApplication::activeWindow() == &other; }));
+    ASSERT_TRUE(k4test::WaitFor([&] { return QApplication::activeWindow() == &other; }));
     bool opened = false;
     QTimer::singleShot(0, m_pControl, [&] {
-        if (CJXBDimensionsEditorPopup* popup = DimEditRunningEditor()) {
+        if (CJXBDimensionsEditorPopup* popup = k4test::RunningModal<CJXBDimensionsEditorPopup>()) {
             opened = true;
             popup->ModalExit(-1);
         }
     });
     m_pControl->OnHardKey(DIMEDIT_KEY_ENTER);
-    DimEditWaitFor([] { return false; }, 50);
+    k4test::WaitFor([] { return false; }, 50);
     EXPECT_FALSE(opened);
     m_pControl->RemoveDimensions();
     m_pControl->AddDimension(QRect(0, 0, 4, 4), QPoint(2, 2), nullptr);
@@ -539,13 +478,13 @@ TEST_F(DimensionsControlEditTest, ValueDeletedWhileEditingIsNotTouched)
     CBValue* value = Distance(10);
     Add(value);
     Add(Distance(2), 0, CJXUnit::UNDEFINED_VALUE, QPoint(200, 60));
-    DimEditWhenEditor(m_pControl, [&](CJXBDimensionsEditorPopup* popup) {
+    k4test::WhenModalRuns<CJXBDimensionsEditorPopup>(m_pControl, [&](CJXBDimensionsEditorPopup* popup) {
         // The model drops the value and the screen its dimensions meanwhile.
         m_pControl->RemoveDimensions();
         for (auto& owned : m_values)
             if (owned.get() == value)
                 owned.reset();
-        DimEditPost(popup, { DIMEDIT_KEY_BACK });
+        k4test::PostKeys(popup, { DIMEDIT_KEY_BACK });
     });
     QSignalSpy modified(m_pControl, &CJXBDimensionsControl::signalDimensionModified);
     m_pControl->OnHardKey(DIMEDIT_KEY_ENTER);

@@ -2,6 +2,7 @@
 #include "basemodel/CBValue.h"
 #include "common/CJXUnit.h"
 #include "frame/app/CJXStatusBarWidget.h"
+#include "frame/tests/ModalTestSupport.h"
 #include "frame/tests/SkinFixture.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 #include "frame/widgets/CJXBDimensionsControl.h"
@@ -86,16 +87,6 @@ int DimCtlCount(const QImage& image, const QRect& area, const QColor& colour)
 bool DimCtlIsDark(const QColor& c)
 {
     return c.red() < 90 && c.green() < 90 && c.blue() < 90;
-}
-
-// Spins the event loop until `done` holds or the time is up.
-bool DimCtlWaitFor(const std::function<bool()>& done, int ms = 3000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
 }
 
 } // namespace
@@ -282,11 +273,11 @@ TEST_F(DimensionsControlTest, WithoutTheLoopTheFocusLeavesAtTheEnds)
     window.show();
     QApplication::setActiveWindow(&window);
     control->setFocus();
-    ASSERT_TRUE(DimCtlWaitFor([&] { return control->hasFocus(); }));
+    ASSERT_TRUE(k4test::WaitFor([&] { return control->hasFocus(); }));
     EXPECT_EQ(control->GetFocusedElement(), 0);
 
     CJXWidgetInterface::SendKeyEvent(control, DIMCTL_TEST_LEFT, 1);
-    EXPECT_TRUE(DimCtlWaitFor([&] { return before->hasFocus(); }));
+    EXPECT_TRUE(k4test::WaitFor([&] { return before->hasFocus(); }));
     EXPECT_EQ(control->GetLastFocusedElement(), 0);
     // Without Qt focus and outside its loop the control shows no focus.
     EXPECT_EQ(control->GetFocusedElement(), -1);
@@ -294,7 +285,7 @@ TEST_F(DimensionsControlTest, WithoutTheLoopTheFocusLeavesAtTheEnds)
     control->setFocus();
     control->SetFocusedElement(1);
     CJXWidgetInterface::SendKeyEvent(control, DIMCTL_TEST_RIGHT, 1);
-    EXPECT_TRUE(DimCtlWaitFor([&] { return after->hasFocus(); }));
+    EXPECT_TRUE(k4test::WaitFor([&] { return after->hasFocus(); }));
 }
 
 TEST_F(DimensionsControlTest, HintOfTheFocusedDimensionGoesToTheStatusBar)
@@ -418,7 +409,7 @@ TEST_F(DimensionsControlTest, FocusedIndexOutOfRangeDoesNothingAndPaintingClamps
         EXPECT_TRUE(control.OnNumericKey(0x3010));
         control.EditDimension();
     }
-    DimCtlWaitFor([] { return false; }, 250); // the 100 ms timers would have run
+    k4test::WaitFor([] { return false; }, 250); // the 100 ms timers would have run
     EXPECT_EQ(modified.count(), 0);
     EXPECT_EQ(empty.count(), 0);
     EXPECT_DOUBLE_EQ(first->GetValue(), 10);

@@ -5,6 +5,7 @@
 #include "frame/app/CJXStatusBarWidget.h"
 #include "frame/popups/CJXListWidget.h"
 #include "frame/popups/CJXMessageBox.h"
+#include "frame/tests/ModalTestSupport.h"
 #include "frame/tests/SkinFixture.h"
 #include "frame/widgets/CJXBDimensionsEditorPopup.h"
 #include "frame/widgets/CJXWidget.h"
@@ -23,8 +24,6 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
-#include <QVariant>
 #include <QWidget>
 
 #include <functional>
@@ -60,17 +59,6 @@ bool DimensionsEditorTestValidate(void* number, void*, QString& message)
     return false;
 }
 
-// Calls `act` once the popup runs; forgotten with the popup.
-void DimensionsEditorTestWhenRunning(CJXEditorPopup* popup, const std::function<void()>& act)
-{
-    QTimer::singleShot(0, popup, [popup, act] {
-        if (popup->IsModalWindowActive())
-            act();
-        else
-            DimensionsEditorTestWhenRunning(popup, act);
-    });
-}
-
 class DimensionsEditorPopupTest : public SkinFixture {
 protected:
     void SetUp() override
@@ -84,22 +72,11 @@ protected:
         screen.show();
         QApplication::setActiveWindow(&screen);
         CJXStatusBarWidget::ShowMessage("screen");
-        boxWatch.setInterval(5);
-        QObject::connect(&boxWatch, &QTimer::timeout, [this] {
-            for (QWidget* widget : QApplication::allWidgets()) {
-                auto* box = qobject_cast<CJXMessageBox*>(widget);
-                if (!box || !box->IsModalWindowActive() || box->property("answered").toBool())
-                    continue;
-                box->setProperty("answered", true);
-                boxTexts << box->GetText();
-                CJXWidgetInterface::SendKeyEvent(box->m_pLWList, 0x3008, 0);
-            }
-        });
-        boxWatch.start();
+        boxes.Start();
     }
     void TearDown() override
     {
-        boxWatch.stop();
+        boxes.Stop();
         CJXSingleton<CJXStatusBarWidget>::DestroyInstance();
         SkinFixture::TearDown();
     }
@@ -107,7 +84,7 @@ protected:
     // Once the editor runs: types 250, then posts the keys.
     bool Edit(CJXBDimensionsEditorPopup& popup, const QList<int>& keys, const QString& typed = "250")
     {
-        DimensionsEditorTestWhenRunning(&popup, [&popup, keys, typed] {
+        k4test::WhenRunning<CJXEditorPopup>(&popup, [&popup, keys, typed] {
             popup.GetLineEditor()->setText(typed);
             for (int key : keys)
                 CJXWidgetInterface::SendKeyEvent(&popup, key, key >= 0x3004 && key <= 0x3007 ? 1 : 0);
@@ -118,8 +95,7 @@ protected:
     k4test::UnitSettings settings;
     CBValue value;
     DimensionsEditorTestScreen screen;
-    QTimer boxWatch;
-    QStringList boxTexts;
+    k4test::MessageBoxAnswerer boxes;
 };
 
 } // namespace
@@ -145,7 +121,7 @@ TEST_F(DimensionsEditorPopupTest, FunctionKeyWithARefusedEntryStoresNothing)
 {
     CJXBDimensionsEditorPopup popup(&screen, false);
     EXPECT_FALSE(Edit(popup, { 0x300B }, "6000"));
-    EXPECT_EQ(boxTexts, QStringList { "Value refused\n\nat most 5000" });
+    EXPECT_EQ(boxes.texts, QStringList { "Value refused\n\nat most 5000" });
     EXPECT_EQ(value.GetValue(), 100.0);
     EXPECT_EQ(screen.keys, (QList<QPair<int, double>> { { 0x300B, 100.0 } }));
 }
@@ -223,7 +199,7 @@ TEST_F(DimensionsEditorPopupTest, ExternalEditorAnswersTheCalculatorEntry)
             });
         QString text;
         bool focused = false;
-        DimensionsEditorTestWhenRunning(&popup, [&] {
+        k4test::WhenRunning<CJXEditorPopup>(&popup, [&] {
             popup.GetLineEditor()->setText("250");
             popup.GetNumberFromCalculator();
             text = popup.GetLineEditor()->text();

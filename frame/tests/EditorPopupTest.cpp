@@ -3,6 +3,8 @@
 #include "frame/editors/CJXEditorPopup.h"
 #include "frame/popups/CJXListWidget.h"
 #include "frame/popups/CJXMessageBox.h"
+#include "frame/tests/KeyRecordingScreen.h"
+#include "frame/tests/ModalTestSupport.h"
 #include "frame/tests/SkinFixture.h"
 #include "frame/widgets/CJXWidget.h"
 #include "frame/widgets/CJXWidgetInterface.h"
@@ -27,19 +29,6 @@
 
 namespace {
 
-// The screen behind the editor: records the hard keys that reach it.
-class EditorPopupTestScreen : public CJXWidget {
-public:
-    EditorPopupTestScreen() { resize(320, 240); }
-    void PaintWidget(QPainter&, const QRect&) override { }
-    bool OnHardKey(int key) override
-    {
-        hardKeys << key;
-        return true;
-    }
-    QList<int> hardKeys;
-};
-
 // Records the text each time the notation is checked.
 class EditorPopupTestChecking : public CJXEditorPopup {
 public:
@@ -47,46 +36,6 @@ public:
     void CheckNotation() override { checked << GetLineEditor()->text(); }
     QStringList checked;
 };
-
-void EditorPopupTestPost(QWidget* target, const QList<int>& keys)
-{
-    for (int key : keys)
-        CJXWidgetInterface::SendKeyEvent(target, key, 0);
-}
-
-// Calls `act` once the popup runs (from the event loop); forgotten with the
-// popup.
-void EditorPopupTestWhenRunning(CJXEditorPopup* popup, const std::function<void()>& act)
-{
-    QTimer::singleShot(0, popup, [popup, act] {
-        if (popup->IsModalWindowActive())
-            act();
-        else
-            EditorPopupTestWhenRunning(popup, act);
-    });
-}
-
-CJXMessageBox* EditorPopupTestRunningBox()
-{
-    for (QWidget* widget : QApplication::allWidgets()) {
-        auto* box = qobject_cast<CJXMessageBox*>(widget);
-        if (box && box->IsModalWindowActive())
-            return box;
-    }
-    return nullptr;
-}
-
-// Calls `act` with the running message box once one runs, as long as
-// `context` lives.
-void EditorPopupTestWhenBox(QObject* context, const std::function<void(CJXMessageBox*)>& act)
-{
-    QTimer::singleShot(0, context, [context, act] {
-        if (CJXMessageBox* box = EditorPopupTestRunningBox())
-            act(box);
-        else
-            EditorPopupTestWhenBox(context, act);
-    });
-}
 
 // Answers the box with the key; Enter takes the selected option.
 void EditorPopupTestAnswer(CJXMessageBox* box, int key)
@@ -111,7 +60,8 @@ protected:
     }
     static QString StatusText() { return CJXStatusBarWidget::GetInstance()->GetCurrentMessage(); }
 
-    EditorPopupTestScreen screen;
+    // The screen behind the editor: records the hard keys that reach it.
+    KeyRecordingScreen screen { KeyRecordingScreen::HardKey };
 };
 
 } // namespace
@@ -141,10 +91,10 @@ TEST_F(EditorPopupTest, KeysThatEndTheRun)
         CJXEditorPopup popup(&screen);
         QString text = "abc";
         QString statusWhileRunning;
-        EditorPopupTestWhenRunning(&popup, [&] {
+        k4test::WhenRunning<CJXEditorPopup>(&popup, [&] {
             statusWhileRunning = StatusText();
             popup.GetLineEditor()->setText("xyz");
-            EditorPopupTestPost(&popup, { c.key });
+            k4test::PostKeys(&popup, { c.key });
         });
         EXPECT_EQ(popup.StartTextEditor(text, "edit it", "digits_short", false), c.accepted) << c.key;
         QApplication::processEvents();
@@ -180,8 +130,8 @@ TEST_F(EditorPopupTest, KeypadTypesReplacingTheSelectedStartText)
         CJXEditorPopup popup(&screen);
         QString text = "abc";
         // Keys posted before the run are its first key presses.
-        EditorPopupTestPost(&popup, c.keys);
-        EditorPopupTestPost(&popup, { 0x3008 });
+        k4test::PostKeys(&popup, c.keys);
+        k4test::PostKeys(&popup, { 0x3008 });
         EXPECT_TRUE(popup.StartTextEditor(text, "type", "digits_calc", false));
         QApplication::processEvents();
         EXPECT_EQ(text, c.text) << c.text.toStdString();
@@ -197,9 +147,9 @@ TEST_F(EditorPopupTest, KeysSentToTheFocusWidgetReachTheEditor)
     CJXEditorPopup popup(&screen);
     QString text = "abc";
     QWidget* focus = nullptr;
-    EditorPopupTestWhenRunning(&popup, [&] {
+    k4test::WhenRunning<CJXEditorPopup>(&popup, [&] {
         focus = QApplication::focusWidget();
-        EditorPopupTestPost(nullptr, { 0x3013, 0x301A, 0x3014, 0x300B });
+        k4test::PostKeys(nullptr, { 0x3013, 0x301A, 0x3014, 0x300B });
     });
     EXPECT_FALSE(popup.StartTextEditor(text, "m", "digits_short", false));
     QApplication::processEvents();
@@ -212,11 +162,11 @@ TEST_F(EditorPopupTest, NotationIsCheckedAtTheStartAndAfterEachChangeByTheUser)
 {
     EditorPopupTestChecking popup(&screen);
     QString text = "7";
-    EditorPopupTestWhenRunning(&popup, [&] {
+    k4test::WhenRunning<CJXEditorPopup>(&popup, [&] {
         // Changes by the program are not the user's.
         popup.SetDoubleValueFromEditor(2.5);
         popup.GetLineEditor()->end(false);
-        EditorPopupTestPost(&popup, { 0x3010, 0x300E, 0x3027, 0x3008 });
+        k4test::PostKeys(&popup, { 0x3010, 0x300E, 0x3027, 0x3008 });
     });
     EXPECT_TRUE(popup.StartTextEditor(text, "n", "digits_short", false));
     // Long Clear empties the entry without a check of its own.
@@ -228,7 +178,7 @@ TEST_F(EditorPopupTest, RunClosedFromOutsideKeepsTheText)
 {
     CJXEditorPopup popup(&screen);
     QString text = "keep";
-    EditorPopupTestWhenRunning(&popup, [&] {
+    k4test::WhenRunning<CJXEditorPopup>(&popup, [&] {
         popup.GetLineEditor()->setText("lost");
         popup.ModalExit(CJXEditorPopup::RESULT_CLOSED);
     });
@@ -243,7 +193,7 @@ TEST_F(EditorPopupTest, RememberedExitKeyGoesToTheScreenAfterAnAcceptedRun)
     CJXEditorPopup popup(&screen);
     popup.SetExitHardKey(0x300B);
     QString text = "1";
-    EditorPopupTestPost(&popup, { 0x3008 });
+    k4test::PostKeys(&popup, { 0x3008 });
     EXPECT_TRUE(popup.StartTextEditor(text, "m", "digits_short", false));
     EXPECT_TRUE(screen.hardKeys.isEmpty());
     QApplication::processEvents();
@@ -264,10 +214,10 @@ TEST_F(EditorPopupTest, PopupIsSizedByItsLayoutAndKeptAboveTheBottomLimit)
         popup.SetNeighbourRect(QRect(10, c.neighbourTop, 40, 20));
         QRect running;
         QSize minimum;
-        EditorPopupTestWhenRunning(&popup, [&] {
+        k4test::WhenRunning<CJXEditorPopup>(&popup, [&] {
             running = popup.geometry();
             minimum = popup.MinimumSize();
-            EditorPopupTestPost(&popup, { 0x3008 });
+            k4test::PostKeys(&popup, { 0x3008 });
         });
         QString text = "12.5";
         EXPECT_TRUE(popup.StartTextEditor(text, "m", "digits_short", false));
@@ -287,15 +237,15 @@ TEST_F(EditorPopupTest, FileNameWithRestrictedCharactersIsRefusedAndEditedAgain)
     CJXEditorPopup popup(&screen);
     QString boxText;
     QString secondStart;
-    EditorPopupTestWhenRunning(&popup, [&] {
+    k4test::WhenRunning<CJXEditorPopup>(&popup, [&] {
         popup.GetLineEditor()->setText("a/b");
-        EditorPopupTestPost(&popup, { 0x3008 });
-        EditorPopupTestWhenBox(&popup, [&](CJXMessageBox* box) {
+        k4test::PostKeys(&popup, { 0x3008 });
+        k4test::WhenModalRuns<CJXMessageBox>(&popup, [&](CJXMessageBox* box) {
             boxText = box->GetText();
             EditorPopupTestAnswer(box, 0x3008);
-            EditorPopupTestWhenRunning(&popup, [&] {
+            k4test::WhenRunning<CJXEditorPopup>(&popup, [&] {
                 secondStart = popup.GetLineEditor()->text();
-                EditorPopupTestPost(&popup, { 0x300A });
+                k4test::PostKeys(&popup, { 0x300A });
             });
         });
     });
@@ -324,17 +274,17 @@ TEST_F(EditorPopupTest, EmptyFileNameAsksWhetherToGoOn)
         CJXEditorPopup popup(&screen);
         QString boxText;
         QString secondStart = "not run";
-        EditorPopupTestWhenRunning(&popup, [&] {
-            EditorPopupTestPost(&popup, { 0x3027, 0x3008 });
-            EditorPopupTestWhenBox(&popup, [&](CJXMessageBox* box) {
+        k4test::WhenRunning<CJXEditorPopup>(&popup, [&] {
+            k4test::PostKeys(&popup, { 0x3027, 0x3008 });
+            k4test::WhenModalRuns<CJXMessageBox>(&popup, [&](CJXMessageBox* box) {
                 boxText = box->GetText();
                 EditorPopupTestAnswer(box, c.answerKey);
                 if (!c.accepted)
                     return;
-                EditorPopupTestWhenRunning(&popup, [&] {
+                k4test::WhenRunning<CJXEditorPopup>(&popup, [&] {
                     secondStart = popup.GetLineEditor()->text();
                     popup.GetLineEditor()->setText("N2");
-                    EditorPopupTestPost(&popup, { 0x3008 });
+                    k4test::PostKeys(&popup, { 0x3008 });
                 });
             });
         });
@@ -350,19 +300,19 @@ TEST_F(EditorPopupTest, ValidFileNameAndTextAreTakenOver)
 {
     CJXEditorPopup popup(&screen);
     QString name = "old";
-    EditorPopupTestWhenRunning(&popup, [&] {
+    k4test::WhenRunning<CJXEditorPopup>(&popup, [&] {
         // The double quote is allowed in names.
         popup.GetLineEditor()->setText("PUMP \"7\"");
-        EditorPopupTestPost(&popup, { 0x3009 });
+        k4test::PostKeys(&popup, { 0x3009 });
     });
     EXPECT_TRUE(popup.EditFileName(name, "name"));
     EXPECT_EQ(name, "PUMP \"7\"");
-    EXPECT_EQ(EditorPopupTestRunningBox(), nullptr);
+    EXPECT_EQ(k4test::RunningModal<CJXMessageBox>(), nullptr);
 
     QString comment = "first";
-    EditorPopupTestWhenRunning(&popup, [&] {
+    k4test::WhenRunning<CJXEditorPopup>(&popup, [&] {
         popup.GetLineEditor()->setText("a/b: <c>");
-        EditorPopupTestPost(&popup, { 0x3008 });
+        k4test::PostKeys(&popup, { 0x3008 });
     });
     EXPECT_TRUE(popup.EditText(comment, "comment"));
     EXPECT_EQ(comment, "a/b: <c>");

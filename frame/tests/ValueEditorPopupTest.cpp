@@ -5,6 +5,8 @@
 #include "frame/app/CJXStatusBarWidget.h"
 #include "frame/popups/CJXListWidget.h"
 #include "frame/popups/CJXMessageBox.h"
+#include "frame/tests/KeyRecordingScreen.h"
+#include "frame/tests/ModalTestSupport.h"
 #include "frame/tests/SkinFixture.h"
 #include "frame/widgets/CJXBValueEditorPopup.h"
 #include "frame/widgets/CJXWidget.h"
@@ -27,37 +29,12 @@
 #include <QSignalSpy>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
-#include <QVariant>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 
 namespace {
-
-class ValueEditorTestScreen : public CJXWidget {
-public:
-    ValueEditorTestScreen() { resize(320, 240); }
-    void PaintWidget(QPainter&, const QRect&) override { }
-};
-
-// Keypad keys for a text of digits, minus and points.
-QList<int> ValueEditorTestKeys(const QString& typed)
-{
-    QList<int> keys;
-    for (const QChar c : typed) {
-        if (c == '0')
-            keys << 0x3018;
-        else if (c == '-')
-            keys << 0x3019;
-        else if (c == '.')
-            keys << 0x301A;
-        else
-            keys << 0x300F + (c.unicode() - '1');
-    }
-    return keys;
-}
 
 // Refuses numbers above 5000, naming the bound.
 bool ValueEditorTestValidate(void* number, void*, QString& message)
@@ -66,17 +43,6 @@ bool ValueEditorTestValidate(void* number, void*, QString& message)
         return true;
     message = "at most 5000";
     return false;
-}
-
-// Calls `act` once the popup runs; forgotten with the popup.
-void ValueEditorTestWhenRunning(CJXBValueEditorPopup* popup, const std::function<void()>& act)
-{
-    QTimer::singleShot(0, popup, [popup, act] {
-        if (popup->IsModalWindowActive())
-            act();
-        else
-            ValueEditorTestWhenRunning(popup, act);
-    });
 }
 
 std::unique_ptr<CBValue> ValueEditorTestValue(CBBaseValue::ERepresentation representation, double internal)
@@ -97,22 +63,11 @@ protected:
             { 1595, "Value refused" }, { 3050, "Answer %1" }, { 262, "mrad" }, { 257, "deg" } });
         screen.show();
         // Every message box is answered at once; its text is kept.
-        boxWatch.setInterval(5);
-        QObject::connect(&boxWatch, &QTimer::timeout, [this] {
-            for (QWidget* widget : QApplication::allWidgets()) {
-                auto* box = qobject_cast<CJXMessageBox*>(widget);
-                if (!box || !box->IsModalWindowActive() || box->property("answered").toBool())
-                    continue;
-                box->setProperty("answered", true);
-                boxTexts << box->GetText();
-                CJXWidgetInterface::SendKeyEvent(box->m_pLWList, 0x3008, 0);
-            }
-        });
-        boxWatch.start();
+        boxes.Start();
     }
     void TearDown() override
     {
-        boxWatch.stop();
+        boxes.Stop();
         CJXSingleton<CJXStatusBarWidget>::DestroyInstance();
         SkinFixture::TearDown();
     }
@@ -121,10 +76,10 @@ protected:
     bool Edit(CJXBValueEditorPopup& popup, CBValue& value, const QString& typed, bool allowClearing,
         const std::function<void()>& whileRunning = nullptr)
     {
-        ValueEditorTestWhenRunning(&popup, [&popup, typed, whileRunning] {
+        k4test::WhenRunning<CJXBValueEditorPopup>(&popup, [&popup, typed, whileRunning] {
             if (whileRunning)
                 whileRunning();
-            for (int key : ValueEditorTestKeys(typed))
+            for (int key : k4test::KeypadKeys(typed))
                 CJXWidgetInterface::SendKeyEvent(&popup, key, 0);
             CJXWidgetInterface::SendKeyEvent(&popup, 0x3008, 0);
         });
@@ -132,9 +87,8 @@ protected:
     }
 
     k4test::UnitSettings settings;
-    ValueEditorTestScreen screen;
-    QTimer boxWatch;
-    QStringList boxTexts;
+    KeyRecordingScreen screen { 0 };
+    k4test::MessageBoxAnswerer boxes;
 };
 
 } // namespace
@@ -213,7 +167,7 @@ TEST_F(ValueEditorPopupTest, UnchangedEntryCountsOnlyWhenAllowed)
         }
         EXPECT_EQ(modified.count(), 0) << c.name;
         EXPECT_EQ(value->GetEnteredString(), entered) << c.name;
-        EXPECT_TRUE(boxTexts.isEmpty()) << c.name;
+        EXPECT_TRUE(boxes.texts.isEmpty()) << c.name;
     }
 }
 
@@ -292,7 +246,7 @@ TEST_F(ValueEditorPopupTest, EntriesAreJudgedBeforeTheyAreStored)
         { "bound", CJXUnit::UNDEFINED_VALUE, "5000", false, true, 5000.0, "5000", {} },
     };
     for (const Case& c : cases) {
-        boxTexts.clear();
+        boxes.texts.clear();
         const std::unique_ptr<CBValue> value
             = ValueEditorTestValue(CBBaseValue::REPRESENTATION_DISTANCE, c.internal);
         value->SetValidateMethod(&ValueEditorTestValidate, nullptr);
@@ -302,7 +256,7 @@ TEST_F(ValueEditorPopupTest, EntriesAreJudgedBeforeTheyAreStored)
             << c.name;
         EXPECT_EQ(value->GetValue(), c.after) << c.name;
         EXPECT_EQ(value->GetEnteredString(), c.afterText) << c.name;
-        EXPECT_EQ(boxTexts, c.boxes) << c.name;
+        EXPECT_EQ(boxes.texts, c.boxes) << c.name;
     }
 }
 

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "frame/popups/CJXMessageBox.h"
+#include "frame/widgets/CJXWidgetInterface.h"
+
+#include <QApplication>
+#include <QChar>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QVariant>
+#include <QWidget>
+
+#include <functional>
+
+// Driving modal runs from a test: the test starts a run and the steps below
+// act from inside its event loop.
+namespace k4test {
+
+// The widget of class T that runs modally now, or null.
+template <class T> T* RunningModal()
+{
+    for (QWidget* widget : QApplication::allWidgets()) {
+        T* running = qobject_cast<T*>(widget);
+        if (running && running->IsModalWindowActive())
+            return running;
+    }
+    return nullptr;
+}
+
+// Calls `act` from the event loop once a T runs modally, as long as
+// `context` lives.
+template <class T> void WhenModalRuns(QObject* context, const std::function<void(T*)>& act)
+{
+    QTimer::singleShot(0, context, [context, act] {
+        if (T* running = RunningModal<T>())
+            act(running);
+        else
+            WhenModalRuns<T>(context, act);
+    });
+}
+
+// Calls `act` once `popup` itself runs modally; forgotten with the popup.
+template <class T> void WhenRunning(T* popup, const std::function<void()>& act)
+{
+    QTimer::singleShot(0, popup, [popup, act] {
+        if (popup->IsModalWindowActive())
+            act();
+        else
+            WhenRunning(popup, act);
+    });
+}
+
+// Spins the event loop until `done` holds or the time is up; whether it holds.
+inline bool WaitFor(const std::function<bool()>& done, int ms = 3000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+// Posts the keys to the widget, in order.
+inline void PostKeys(QWidget* target, const QList<int>& keys)
+{
+    for (int key : keys)
+        CJXWidgetInterface::SendKeyEvent(target, key, 0);
+}
+
+// The keypad keys that type a text of digits, minus signs and points.
+inline QList<int> KeypadKeys(const QString& typed)
+{
+    QList<int> keys;
+    for (const QChar c : typed) {
+        if (c == '0')
+            keys << 0x3018;
+        else if (c == '-')
+            keys << 0x3019;
+        else if (c == '.')
+            keys << 0x301A;
+        else
+            keys << 0x300F + (c.unicode() - '1');
+    }
+    return keys;
+}
+
+// Answers every message box that runs with Enter and keeps its text.
+class MessageBoxAnswerer {
+public:
+    MessageBoxAnswerer()
+    {
+        m_Timer.setInterval(5);
+        QObject::connect(&m_Timer, &QTimer::timeout, [this] {
+            for (QWidget* widget : QApplication::allWidgets()) {
+                auto* box = qobject_cast<CJXMessageBox*>(widget);
+                if (!box || !box->IsModalWindowActive() || box->property("answered").toBool())
+                    continue;
+                box->setProperty("answered", true);
+                texts << box->GetText();
+                CJXWidgetInterface::SendKeyEvent(box->m_pLWList, 0x3008, 0);
+            }
+        });
+    }
+    void Start() { m_Timer.start(); }
+    void Stop() { m_Timer.stop(); }
+
+    QStringList texts;
+
+private:
+    QTimer m_Timer;
+};
+
+} // namespace k4test
