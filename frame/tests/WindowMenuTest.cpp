@@ -24,6 +24,9 @@
 
 namespace {
 
+// Boxes left to their time-out count it in steps of this length.
+constexpr int MENU_TEST_TIMEOUT_STEP_MS = 10;
+
 // A window that records the commands its menu leads to.
 class MenuTestWindow : public CJXWindow {
 public:
@@ -91,7 +94,7 @@ protected:
                 { 2635, "Don't" }, { 1544, "Cancel" }, { 3030, "Resume %1?" }, { 3031, "Or" } });
         QDir().mkpath(CSAApplicationProfile::GetUserDirectory());
         QDir().mkpath(CSAApplicationProfile::GetAutosaveDirectory());
-        CJXMessageBox::s_iTimeoutStepMs = 2;
+        CJXMessageBox::s_iTimeoutStepMs = MENU_TEST_TIMEOUT_STEP_MS;
         CJXWindow::DisableExitApplicationQuestion(false);
         CJXApplication::DisableExitApplicationQuestion(false);
         CJXWindowManager::s_pWindowManagerInstance = &manager;
@@ -109,6 +112,10 @@ protected:
     void Answer(const QList<int>& answers, const std::function<void()>& body)
     {
         QList<int> left = answers;
+        // A box that is to be answered must not time out first, however late
+        // this timer runs on a loaded machine; one left to its time-out ends
+        // within a third of a second.
+        CJXMessageBox::s_iTimeoutStepMs = left.isEmpty() ? MENU_TEST_TIMEOUT_STEP_MS : 1000;
         QTimer timer;
         timer.setInterval(1);
         QObject::connect(&timer, &QTimer::timeout, [&] {
@@ -120,12 +127,15 @@ protected:
                 Record(modal);
                 if (!left.isEmpty())
                     modal->ModalExit(left.takeFirst());
+                if (left.isEmpty())
+                    CJXMessageBox::s_iTimeoutStepMs = MENU_TEST_TIMEOUT_STEP_MS;
                 return;
             }
         });
         timer.start();
         body();
         timer.stop();
+        CJXMessageBox::s_iTimeoutStepMs = MENU_TEST_TIMEOUT_STEP_MS;
     }
     void Record(CJXModalWindow* modal)
     {
