@@ -3,6 +3,7 @@
 #include "common/CJXSingleton.h"
 #include "common/CJXUnit.h"
 #include "frame/app/CJXStatusBarWidget.h"
+#include "frame/popups/CJXListWidget.h"
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/tests/KeyRecordingScreen.h"
 #include "frame/tests/ModalTestSupport.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/popups/CJXListWidget.h"
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/widgets/CJXWidgetInterface.h"
 

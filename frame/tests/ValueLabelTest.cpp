@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QList>
 #include <QPainter>
 #include <QPalette>
