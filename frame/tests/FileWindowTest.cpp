@@ -16,6 +16,7 @@
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/popups/CJXModalWindow.h"
 #include "frame/tests/AppFixture.h"
+#include "frame/tests/ModalTestSupport.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 #include "frame/widgets/CJXWidgetInterface.h"
 #include "tests/support/EnglishTexts.h"
@@ -219,16 +220,6 @@ const FileWinScript::Step FILE_WIN_YES_OVER_NO = FileWinBoxKeys({ FILE_WIN_KEY_U
 const FileWinScript::Step FILE_WIN_DEFAULT = FileWinBoxKeys({ FILE_WIN_KEY_ENTER });
 const FileWinScript::Step FILE_WIN_NO_OVER_YES = FileWinBoxKeys({ FILE_WIN_KEY_DOWN, FILE_WIN_KEY_ENTER });
 
-bool FileWinAnyModalRunning()
-{
-    for (QWidget* widget : QApplication::allWidgets()) {
-        auto* modal = qobject_cast<CJXModalWindow*>(widget);
-        if (modal && modal->IsModalWindowActive())
-            return true;
-    }
-    return false;
-}
-
 class FileWindowTest : public AppFixture {
 protected:
     void SetUp() override
@@ -300,8 +291,10 @@ protected:
     // Spins until `count` popups were seen and none runs any more.
     bool Seen(int count)
     {
-        return WaitFor(
-            [&] { return script.seen.size() >= count && script.pending == 0 && !FileWinAnyModalRunning(); });
+        return WaitFor([&] {
+            return script.seen.size() >= count && script.pending == 0
+                && !k4test::RunningModal<CJXModalWindow>();
+        });
     }
     static void Key(QWidget* target, int key) { CJXWidgetInterface::SendKeyEvent(target, key, 1); }
     static QString Status() { return CJXStatusBarWidget::GetInstance()->GetCurrentMessage(); }
@@ -391,7 +384,7 @@ TEST_F(FileWindowTest, EmptyFolderOffersOnlySortBackAndRestore)
     QTimer::singleShot(0, table, [&] { handled = true; });
     ASSERT_TRUE(WaitFor([&] { return handled; }));
     EXPECT_EQ(Status(), "No files");
-    EXPECT_FALSE(FileWinAnyModalRunning());
+    EXPECT_EQ(k4test::RunningModal<CJXModalWindow>(), nullptr);
     EXPECT_TRUE(script.seen.isEmpty()) << script.seen.join('|').toStdString();
     // Open without a file loads nothing.
     window->OnMenuOption(1);
