@@ -1,170 +1,115 @@
 #include "devcore/vesk/CMDVeskGyrMeasurementData.h"
 
-#include <array>
-#include <type_traits>
+#include "devproto/CMDCommon.h"
 
 namespace {
 
 using namespace JXCommonValues;
 
-// Planes 1 and 2 and the virtual plane are kept; the framework copies and
-// takes the two detector planes only.
-const int VESK_GYR_DATA_AXES = 3;
-const int VESK_GYR_DATA_AXIS_COUNT = 2;
-// Identifiers 0 to 197.
-const int VESK_GYR_DATA_VALUE_COUNT = 198;
+const CMDVeskSlotLayout::sRow VESK_GYR_SLOT_ROWS[] = {
+    { MD_VALUE_POINT_X, CMDVeskSlotLayout::SLOT_DOUBLE, 3, 0 },
+    { MD_VALUE_POINT_Y, CMDVeskSlotLayout::SLOT_DOUBLE, 3, 0 },
+    { MD_VALUE_ANGLE, CMDVeskSlotLayout::SLOT_DOUBLE, 1, 0 },
+    { MD_VALUE_LASER_ANGLE, CMDVeskSlotLayout::SLOT_DOUBLE, 1, 0 },
+    { MD_VALUE_PLAIN_DISTANCE, CMDVeskSlotLayout::SLOT_DOUBLE, 2, 0 },
+    { MD_VALUE_VIRTUAL_PLANE_1_DISTANCE, CMDVeskSlotLayout::SLOT_DOUBLE, 1, 0 },
+    { MD_VALUE_TEMPERATURE, CMDVeskSlotLayout::SLOT_DOUBLE, 1, 0 },
+    { MD_VALUE_LASER_TEMPEREATURE, CMDVeskSlotLayout::SLOT_DOUBLE, 1, 0 },
+    { MD_VALUE_AVERAGING, CMDVeskSlotLayout::SLOT_DOUBLE, 1, 0 },
+    { MD_VALUE_ACCELERATION_X, CMDVeskSlotLayout::SLOT_DOUBLE, 1, 0 },
+    { MD_VALUE_ACCELERATION_Y, CMDVeskSlotLayout::SLOT_DOUBLE, 1, 0 },
+    { MD_VALUE_LASER_ACCELERATION_X, CMDVeskSlotLayout::SLOT_DOUBLE, 1, 0 },
+    { MD_VALUE_LASER_ACCELERATION_Y, CMDVeskSlotLayout::SLOT_DOUBLE, 1, 0 },
+    { MD_VALUE_VARIANCE_X, CMDVeskSlotLayout::SLOT_DOUBLE, 2, 0 },
+    { MD_VALUE_VARIANCE_Y, CMDVeskSlotLayout::SLOT_DOUBLE, 2, 0 },
+    { MD_VALUE_CENTERED_AREA_WIDTH, CMDVeskSlotLayout::SLOT_DOUBLE, 2, 0 },
+    { MD_VALUE_CENTERED_AREA_HEIGHT, CMDVeskSlotLayout::SLOT_DOUBLE, 2, 0 },
+    { MD_VALUE_CENTERED_LASER_ANGLE_RANGE, CMDVeskSlotLayout::SLOT_DOUBLE, 1, 0 },
+    { MD_VALUE_CENTERED_XDIR_LASER_ANGLE_RANGE, CMDVeskSlotLayout::SLOT_DOUBLE, 1, 0 },
+    { MD_VALUE_CENTERED_YDIR_LASER_ANGLE_RANGE, CMDVeskSlotLayout::SLOT_DOUBLE, 1, 0 },
+    { MD_VALUE_OK_AREA_WIDTH, CMDVeskSlotLayout::SLOT_DOUBLE, 2, 0 },
+    { MD_VALUE_OK_AREA_HEIGHT, CMDVeskSlotLayout::SLOT_DOUBLE, 2, 0 },
+    { MD_VALUE_OK_LASER_ANGLE_RANGE, CMDVeskSlotLayout::SLOT_DOUBLE, 1, 0 },
+    { MD_VALUE_OK_XDIR_LASER_ANGLE_RANGE, CMDVeskSlotLayout::SLOT_DOUBLE, 1, 0 },
+    { MD_VALUE_OK_YDIR_LASER_ANGLE_RANGE, CMDVeskSlotLayout::SLOT_DOUBLE, 1, 0 },
+    { MD_VALUE_AVERAGED_POINT_X, CMDVeskSlotLayout::SLOT_DOUBLE, 3, 0 },
+    { MD_VALUE_AVERAGED_POINT_Y, CMDVeskSlotLayout::SLOT_DOUBLE, 3, 0 },
+    { MD_VALUE_AVERAGED_ANGLE, CMDVeskSlotLayout::SLOT_DOUBLE, 1, 0 },
+    { MD_VALUE_AVERAGED_LASER_ANGLE, CMDVeskSlotLayout::SLOT_DOUBLE, 1, 0 },
+    { MD_VALUE_AVERAGED_TEMPERATURE, CMDVeskSlotLayout::SLOT_DOUBLE, 1, 0 },
+    { MD_VALUE_AVERAGED_LASER_TEMPEREATURE, CMDVeskSlotLayout::SLOT_DOUBLE, 1, 0 },
+    { MD_VALUE_AVERAGED_MEAS_DURATION, CMDVeskSlotLayout::SLOT_DOUBLE, 1, 0 },
+    { MD_VALUE_AVERAGED_ACCELERATION_X, CMDVeskSlotLayout::SLOT_DOUBLE, 1, 0 },
+    { MD_VALUE_AVERAGED_ACCELERATION_Y, CMDVeskSlotLayout::SLOT_DOUBLE, 1, 0 },
+    { MD_VALUE_AVERAGED_LASER_ACCELERATION_X, CMDVeskSlotLayout::SLOT_DOUBLE, 1, 0 },
+    { MD_VALUE_AVERAGED_LASER_ACCELERATION_Y, CMDVeskSlotLayout::SLOT_DOUBLE, 1, 0 },
+    { MD_VALUE_AVERAGED_VARIANCE_X, CMDVeskSlotLayout::SLOT_DOUBLE, 2, 0 },
+    { MD_VALUE_AVERAGED_VARIANCE_Y, CMDVeskSlotLayout::SLOT_DOUBLE, 2, 0 },
+    { MD_VALUE_LASER_POWER, CMDVeskSlotLayout::SLOT_INT, 2, 0 },
+    { MD_VALUE_DISTRUST_ANGLE, CMDVeskSlotLayout::SLOT_INT, 1, 0 },
+    { MD_VALUE_DISTRUST_LASER_ANGLE, CMDVeskSlotLayout::SLOT_INT, 1, 0 },
+    { MD_VALUE_AVERAGED_TIMESTAMP, CMDVeskSlotLayout::SLOT_INT, 1, 0 },
+    { MD_VALUE_AVERAGED_LASER_POWER, CMDVeskSlotLayout::SLOT_INT, 2, 0 },
+    { MD_VALUE_AVERAGED_DISTRUST_ANGLE, CMDVeskSlotLayout::SLOT_INT, 1, 0 },
+    { MD_VALUE_AVERAGED_DISTRUST_LASER_ANGLE, CMDVeskSlotLayout::SLOT_INT, 1, 0 },
+    { MD_VALUE_LASER_POSITION_STATUS, CMDVeskSlotLayout::SLOT_INT, 1, 0 },
+    { MD_VALUE_LASER_POSITION_STATUS_PLANE, CMDVeskSlotLayout::SLOT_INT, 3, 0 },
+    { MD_VALUE_LASER_TYPE, CMDVeskSlotLayout::SLOT_INT, 1, 0 },
+    { MD_VALUE_AREA_SETTING, CMDVeskSlotLayout::SLOT_INT, 1, 0 },
+    { MD_VALUE_LASER_STATUS, CMDVeskSlotLayout::SLOT_STATUS, 1, 16 },
+    { MD_VALUE_DEVICE_STATUS, CMDVeskSlotLayout::SLOT_STATUS, 1, CMDCommon::DEVICE_STATUS_COUNT },
+    { MD_VALUE_ANGLE_STATUS, CMDVeskSlotLayout::SLOT_STATUS, 1, 5 },
+    { MD_VALUE_VERSION, CMDVeskSlotLayout::SLOT_TEXT, 1, 0 },
+    { MD_VALUE_VERSION_HW, CMDVeskSlotLayout::SLOT_TEXT, 1, 0 },
+    { MD_VALUE_VERSION_FW_APP, CMDVeskSlotLayout::SLOT_TEXT, 1, 0 },
+    { MD_VALUE_VERSION_FW_BOOT, CMDVeskSlotLayout::SLOT_TEXT, 1, 0 },
+    { MD_VALUE_SERIAL_NUMBER, CMDVeskSlotLayout::SLOT_TEXT, 1, 0 },
+    { MD_VALUE_CALIBRATION_DATE, CMDVeskSlotLayout::SLOT_TEXT, 1, 0 },
+    { MD_VALUE_LASER_SERIAL_NUMBER, CMDVeskSlotLayout::SLOT_TEXT, 1, 0 },
+    { MD_VALUE_LASER_CALIBRATION_DATE, CMDVeskSlotLayout::SLOT_TEXT, 1, 0 },
+    { MD_VALUE_LASER_VERSION, CMDVeskSlotLayout::SLOT_TEXT, 1, 0 },
+    { MD_VALUE_LASER_VERSION_HW, CMDVeskSlotLayout::SLOT_TEXT, 1, 0 },
+    { MD_VALUE_LASER_VERSION_FW_APP, CMDVeskSlotLayout::SLOT_TEXT, 1, 0 },
+    { MD_VALUE_LASER_VERSION_FW_BOOT, CMDVeskSlotLayout::SLOT_TEXT, 1, 0 },
+    { MD_VALUE_FIRMWARE_UPDATE_FILE_PATH, CMDVeskSlotLayout::SLOT_TEXT, 1, 0 },
+    { MD_VALUE_FIRMWARE_UPDATE_FORCE_BOOT, CMDVeskSlotLayout::SLOT_INT, 1, 0 },
+    { MD_VALUE_FIRMWARE_UPDATE_FORCE_APP, CMDVeskSlotLayout::SLOT_INT, 1, 0 },
+    { MD_VALUE_BATTERY_LEVEL, CMDVeskSlotLayout::SLOT_INT, 1, 0 },
+    { MD_VALUE_LASER_BATTERY_LEVEL, CMDVeskSlotLayout::SLOT_INT, 1, 0 },
+    { MD_VALUE_KOBBEL_BATTERY_LEVEL, CMDVeskSlotLayout::SLOT_INT, 1, 0 },
+    { MD_VALUE_AVERAGED_LASER_POSITION_STATUS, CMDVeskSlotLayout::SLOT_INT, 1, 0 },
+    { MD_VALUE_AVERAGED_LASER_POSITION_STATUS_PLANE, CMDVeskSlotLayout::SLOT_INT, 3, 0 },
+    { MD_VALUE_AVERAGED_LASER_TYPE, CMDVeskSlotLayout::SLOT_INT, 1, 0 },
+    { MD_VALUE_AVERAGED_LASER_STATUS, CMDVeskSlotLayout::SLOT_STATUS, 1, 16 },
+    { MD_VALUE_AVERAGED_ANGLE_STATUS, CMDVeskSlotLayout::SLOT_STATUS, 1, 5 },
+    { MD_VALUE_AVERAGED_BATTERY_LEVEL, CMDVeskSlotLayout::SLOT_INT, 1, 0 },
+    { MD_VALUE_AVERAGED_LASER_BATTERY_LEVEL, CMDVeskSlotLayout::SLOT_INT, 1, 0 },
+};
 
-bool VeskGyrInTable(int id)
+} // namespace
+
+template class CMDVeskMeasurementStore<CMDVeskGyrMeasurementTraits>;
+
+const CMDVeskSlotLayout& CMDVeskGyrMeasurementTraits::Layout()
 {
-    return id >= 0 && id < VESK_GYR_DATA_VALUE_COUNT;
-}
-
-enum EVeskGyrSlotKind {
-    VESK_GYR_SLOT_NONE,
-    VESK_GYR_SLOT_DOUBLE,
-    VESK_GYR_SLOT_INT,
-    VESK_GYR_SLOT_TEXT,
-    VESK_GYR_SLOT_STATUS
-};
-
-// A single value kept on axes 1 to axes; status sets start with statusBits.
-struct VeskGyrSlotRow {
-    EMDValue id;
-    EVeskGyrSlotKind kind;
-    int axes;
-    int statusBits;
-};
-
-const VeskGyrSlotRow VESK_GYR_SLOT_ROWS[] = {
-    { MD_VALUE_POINT_X, VESK_GYR_SLOT_DOUBLE, 3, 0 },
-    { MD_VALUE_POINT_Y, VESK_GYR_SLOT_DOUBLE, 3, 0 },
-    { MD_VALUE_ANGLE, VESK_GYR_SLOT_DOUBLE, 1, 0 },
-    { MD_VALUE_LASER_ANGLE, VESK_GYR_SLOT_DOUBLE, 1, 0 },
-    { MD_VALUE_PLAIN_DISTANCE, VESK_GYR_SLOT_DOUBLE, 2, 0 },
-    { MD_VALUE_VIRTUAL_PLANE_1_DISTANCE, VESK_GYR_SLOT_DOUBLE, 1, 0 },
-    { MD_VALUE_TEMPERATURE, VESK_GYR_SLOT_DOUBLE, 1, 0 },
-    { MD_VALUE_LASER_TEMPEREATURE, VESK_GYR_SLOT_DOUBLE, 1, 0 },
-    { MD_VALUE_AVERAGING, VESK_GYR_SLOT_DOUBLE, 1, 0 },
-    { MD_VALUE_ACCELERATION_X, VESK_GYR_SLOT_DOUBLE, 1, 0 },
-    { MD_VALUE_ACCELERATION_Y, VESK_GYR_SLOT_DOUBLE, 1, 0 },
-    { MD_VALUE_LASER_ACCELERATION_X, VESK_GYR_SLOT_DOUBLE, 1, 0 },
-    { MD_VALUE_LASER_ACCELERATION_Y, VESK_GYR_SLOT_DOUBLE, 1, 0 },
-    { MD_VALUE_VARIANCE_X, VESK_GYR_SLOT_DOUBLE, 2, 0 },
-    { MD_VALUE_VARIANCE_Y, VESK_GYR_SLOT_DOUBLE, 2, 0 },
-    { MD_VALUE_CENTERED_AREA_WIDTH, VESK_GYR_SLOT_DOUBLE, 2, 0 },
-    { MD_VALUE_CENTERED_AREA_HEIGHT, VESK_GYR_SLOT_DOUBLE, 2, 0 },
-    { MD_VALUE_CENTERED_LASER_ANGLE_RANGE, VESK_GYR_SLOT_DOUBLE, 1, 0 },
-    { MD_VALUE_CENTERED_XDIR_LASER_ANGLE_RANGE, VESK_GYR_SLOT_DOUBLE, 1, 0 },
-    { MD_VALUE_CENTERED_YDIR_LASER_ANGLE_RANGE, VESK_GYR_SLOT_DOUBLE, 1, 0 },
-    { MD_VALUE_OK_AREA_WIDTH, VESK_GYR_SLOT_DOUBLE, 2, 0 },
-    { MD_VALUE_OK_AREA_HEIGHT, VESK_GYR_SLOT_DOUBLE, 2, 0 },
-    { MD_VALUE_OK_LASER_ANGLE_RANGE, VESK_GYR_SLOT_DOUBLE, 1, 0 },
-    { MD_VALUE_OK_XDIR_LASER_ANGLE_RANGE, VESK_GYR_SLOT_DOUBLE, 1, 0 },
-    { MD_VALUE_OK_YDIR_LASER_ANGLE_RANGE, VESK_GYR_SLOT_DOUBLE, 1, 0 },
-    { MD_VALUE_AVERAGED_POINT_X, VESK_GYR_SLOT_DOUBLE, 3, 0 },
-    { MD_VALUE_AVERAGED_POINT_Y, VESK_GYR_SLOT_DOUBLE, 3, 0 },
-    { MD_VALUE_AVERAGED_ANGLE, VESK_GYR_SLOT_DOUBLE, 1, 0 },
-    { MD_VALUE_AVERAGED_LASER_ANGLE, VESK_GYR_SLOT_DOUBLE, 1, 0 },
-    { MD_VALUE_AVERAGED_TEMPERATURE, VESK_GYR_SLOT_DOUBLE, 1, 0 },
-    { MD_VALUE_AVERAGED_LASER_TEMPEREATURE, VESK_GYR_SLOT_DOUBLE, 1, 0 },
-    { MD_VALUE_AVERAGED_MEAS_DURATION, VESK_GYR_SLOT_DOUBLE, 1, 0 },
-    { MD_VALUE_AVERAGED_ACCELERATION_X, VESK_GYR_SLOT_DOUBLE, 1, 0 },
-    { MD_VALUE_AVERAGED_ACCELERATION_Y, VESK_GYR_SLOT_DOUBLE, 1, 0 },
-    { MD_VALUE_AVERAGED_LASER_ACCELERATION_X, VESK_GYR_SLOT_DOUBLE, 1, 0 },
-    { MD_VALUE_AVERAGED_LASER_ACCELERATION_Y, VESK_GYR_SLOT_DOUBLE, 1, 0 },
-    { MD_VALUE_AVERAGED_VARIANCE_X, VESK_GYR_SLOT_DOUBLE, 2, 0 },
-    { MD_VALUE_AVERAGED_VARIANCE_Y, VESK_GYR_SLOT_DOUBLE, 2, 0 },
-    { MD_VALUE_LASER_POWER, VESK_GYR_SLOT_INT, 2, 0 },
-    { MD_VALUE_DISTRUST_ANGLE, VESK_GYR_SLOT_INT, 1, 0 },
-    { MD_VALUE_DISTRUST_LASER_ANGLE, VESK_GYR_SLOT_INT, 1, 0 },
-    { MD_VALUE_AVERAGED_TIMESTAMP, VESK_GYR_SLOT_INT, 1, 0 },
-    { MD_VALUE_AVERAGED_LASER_POWER, VESK_GYR_SLOT_INT, 2, 0 },
-    { MD_VALUE_AVERAGED_DISTRUST_ANGLE, VESK_GYR_SLOT_INT, 1, 0 },
-    { MD_VALUE_AVERAGED_DISTRUST_LASER_ANGLE, VESK_GYR_SLOT_INT, 1, 0 },
-    { MD_VALUE_LASER_POSITION_STATUS, VESK_GYR_SLOT_INT, 1, 0 },
-    { MD_VALUE_LASER_POSITION_STATUS_PLANE, VESK_GYR_SLOT_INT, 3, 0 },
-    { MD_VALUE_LASER_TYPE, VESK_GYR_SLOT_INT, 1, 0 },
-    { MD_VALUE_AREA_SETTING, VESK_GYR_SLOT_INT, 1, 0 },
-    { MD_VALUE_LASER_STATUS, VESK_GYR_SLOT_STATUS, 1, 16 },
-    { MD_VALUE_DEVICE_STATUS, VESK_GYR_SLOT_STATUS, 1, CMDCommon::DEVICE_STATUS_COUNT },
-    { MD_VALUE_ANGLE_STATUS, VESK_GYR_SLOT_STATUS, 1, 5 },
-    { MD_VALUE_VERSION, VESK_GYR_SLOT_TEXT, 1, 0 },
-    { MD_VALUE_VERSION_HW, VESK_GYR_SLOT_TEXT, 1, 0 },
-    { MD_VALUE_VERSION_FW_APP, VESK_GYR_SLOT_TEXT, 1, 0 },
-    { MD_VALUE_VERSION_FW_BOOT, VESK_GYR_SLOT_TEXT, 1, 0 },
-    { MD_VALUE_SERIAL_NUMBER, VESK_GYR_SLOT_TEXT, 1, 0 },
-    { MD_VALUE_CALIBRATION_DATE, VESK_GYR_SLOT_TEXT, 1, 0 },
-    { MD_VALUE_LASER_SERIAL_NUMBER, VESK_GYR_SLOT_TEXT, 1, 0 },
-    { MD_VALUE_LASER_CALIBRATION_DATE, VESK_GYR_SLOT_TEXT, 1, 0 },
-    { MD_VALUE_LASER_VERSION, VESK_GYR_SLOT_TEXT, 1, 0 },
-    { MD_VALUE_LASER_VERSION_HW, VESK_GYR_SLOT_TEXT, 1, 0 },
-    { MD_VALUE_LASER_VERSION_FW_APP, VESK_GYR_SLOT_TEXT, 1, 0 },
-    { MD_VALUE_LASER_VERSION_FW_BOOT, VESK_GYR_SLOT_TEXT, 1, 0 },
-    { MD_VALUE_FIRMWARE_UPDATE_FILE_PATH, VESK_GYR_SLOT_TEXT, 1, 0 },
-    { MD_VALUE_FIRMWARE_UPDATE_FORCE_BOOT, VESK_GYR_SLOT_INT, 1, 0 },
-    { MD_VALUE_FIRMWARE_UPDATE_FORCE_APP, VESK_GYR_SLOT_INT, 1, 0 },
-    { MD_VALUE_BATTERY_LEVEL, VESK_GYR_SLOT_INT, 1, 0 },
-    { MD_VALUE_LASER_BATTERY_LEVEL, VESK_GYR_SLOT_INT, 1, 0 },
-    { MD_VALUE_KOBBEL_BATTERY_LEVEL, VESK_GYR_SLOT_INT, 1, 0 },
-    { MD_VALUE_AVERAGED_LASER_POSITION_STATUS, VESK_GYR_SLOT_INT, 1, 0 },
-    { MD_VALUE_AVERAGED_LASER_POSITION_STATUS_PLANE, VESK_GYR_SLOT_INT, 3, 0 },
-    { MD_VALUE_AVERAGED_LASER_TYPE, VESK_GYR_SLOT_INT, 1, 0 },
-    { MD_VALUE_AVERAGED_LASER_STATUS, VESK_GYR_SLOT_STATUS, 1, 16 },
-    { MD_VALUE_AVERAGED_ANGLE_STATUS, VESK_GYR_SLOT_STATUS, 1, 5 },
-    { MD_VALUE_AVERAGED_BATTERY_LEVEL, VESK_GYR_SLOT_INT, 1, 0 },
-    { MD_VALUE_AVERAGED_LASER_BATTERY_LEVEL, VESK_GYR_SLOT_INT, 1, 0 },
-};
-
-// Where each single value lives: the first of its slots in the store of its
-// kind, one slot per axis from axis 1 on.
-struct VeskGyrSlotLayout {
-    std::array<EVeskGyrSlotKind, VESK_GYR_DATA_VALUE_COUNT> kind {};
-    std::array<int, VESK_GYR_DATA_VALUE_COUNT> axes {};
-    std::array<int, VESK_GYR_DATA_VALUE_COUNT> first {};
-    std::array<int, VESK_GYR_SLOT_STATUS + 1> count {};
-};
-
-const VeskGyrSlotLayout& VeskGyrLayout()
-{
-    static const VeskGyrSlotLayout s_Layout = [] {
-        VeskGyrSlotLayout layout;
-        for (const VeskGyrSlotRow& row : VESK_GYR_SLOT_ROWS) {
-            layout.kind[row.id] = row.kind;
-            layout.axes[row.id] = row.axes;
-            layout.first[row.id] = layout.count[row.kind];
-            layout.count[row.kind] += row.axes;
-        }
-        return layout;
-    }();
+    static const CMDVeskSlotLayout s_Layout(VESK_GYR_SLOT_ROWS);
     return s_Layout;
 }
 
-// The slot index of a single value of the kind on the axis, or -1.
-int VeskGyrSlotIndex(EVeskGyrSlotKind kind, EMDValue id, int axis)
-{
-    if (!VeskGyrInTable(id) || axis < 1)
-        return -1;
-    const VeskGyrSlotLayout& layout = VeskGyrLayout();
-    if (layout.kind[id] != kind || axis > layout.axes[id])
-        return -1;
-    return layout.first[id] + axis - 1;
-}
-
-using VeskGyrSweep = CMDVeskGyrMeasurementData::sSweepData;
-
 // The member of a sweep point that keeps the value on the axis, or null.
-double VeskGyrSweep::*VeskGyrSweepMember(EMDValue id, int axis, double*)
+double CMDVeskGyrMeasurementTraits::Sweep::*CMDVeskGyrMeasurementTraits::SweepMember(
+    EMDValue id, int axis, double*)
 {
     if (axis == 2) {
         switch (id) {
         case MD_VALUE_SWEEP_POINT_X:
-            return &VeskGyrSweep::m_dPointX2;
+            return &CMDVeskGyrSweepData::m_dPointX2;
         case MD_VALUE_SWEEP_POINT_Y:
-            return &VeskGyrSweep::m_dPointY2;
+            return &CMDVeskGyrSweepData::m_dPointY2;
         case MD_VALUE_SWEEP_VARIANCE_X:
-            return &VeskGyrSweep::m_dVarianceX2;
+            return &CMDVeskGyrSweepData::m_dVarianceX2;
         case MD_VALUE_SWEEP_VARIANCE_Y:
-            return &VeskGyrSweep::m_dVarianceY2;
+            return &CMDVeskGyrSweepData::m_dVarianceY2;
         default:
             return nullptr;
         }
@@ -173,110 +118,80 @@ double VeskGyrSweep::*VeskGyrSweepMember(EMDValue id, int axis, double*)
         return nullptr;
     switch (id) {
     case MD_VALUE_SWEEP_POINT_X:
-        return &VeskGyrSweep::m_dPointX1;
+        return &CMDVeskGyrSweepData::m_dPointX1;
     case MD_VALUE_SWEEP_POINT_Y:
-        return &VeskGyrSweep::m_dPointY1;
+        return &CMDVeskGyrSweepData::m_dPointY1;
     case MD_VALUE_SWEEP_ANGLE:
-        return &VeskGyrSweep::m_dAngle;
+        return &CMDVeskGyrSweepData::m_dAngle;
     case MD_VALUE_SWEEP_LASER_ANGLE:
-        return &VeskGyrSweep::m_dLaserAngle;
+        return &CMDVeskGyrSweepData::m_dLaserAngle;
     case MD_VALUE_SWEEP_TEMPERATURE:
-        return &VeskGyrSweep::m_dTemperature;
+        return &CMDVeskGyrSweepData::m_dTemperature;
     case MD_VALUE_SWEEP_MEAS_DURATION:
-        return &VeskGyrSweep::m_dMeasDuration;
+        return &CMDVeskGyrSweepData::m_dMeasDuration;
     case MD_VALUE_SWEEP_ACCELERATION_X:
-        return &VeskGyrSweep::m_dAccelerationX;
+        return &CMDVeskGyrSweepData::m_dAccelerationX;
     case MD_VALUE_SWEEP_ACCELERATION_Y:
-        return &VeskGyrSweep::m_dAccelerationY;
+        return &CMDVeskGyrSweepData::m_dAccelerationY;
     case MD_VALUE_SWEEP_LASER_ACCELERATION_X:
-        return &VeskGyrSweep::m_dLaserAccelerationX;
+        return &CMDVeskGyrSweepData::m_dLaserAccelerationX;
     case MD_VALUE_SWEEP_LASER_ACCELERATION_Y:
-        return &VeskGyrSweep::m_dLaserAccelerationY;
+        return &CMDVeskGyrSweepData::m_dLaserAccelerationY;
     case MD_VALUE_SWEEP_VARIANCE_X:
-        return &VeskGyrSweep::m_dVarianceX1;
+        return &CMDVeskGyrSweepData::m_dVarianceX1;
     case MD_VALUE_SWEEP_VARIANCE_Y:
-        return &VeskGyrSweep::m_dVarianceY1;
+        return &CMDVeskGyrSweepData::m_dVarianceY1;
     default:
         return nullptr;
     }
 }
 
-int VeskGyrSweep::*VeskGyrSweepMember(EMDValue id, int axis, int*)
+int CMDVeskGyrMeasurementTraits::Sweep::*CMDVeskGyrMeasurementTraits::SweepMember(EMDValue id, int axis, int*)
 {
     if (axis == 2)
-        return id == MD_VALUE_SWEEP_LASER_POWER ? &VeskGyrSweep::m_iLaserPower2 : nullptr;
+        return id == MD_VALUE_SWEEP_LASER_POWER ? &CMDVeskGyrSweepData::m_iLaserPower2 : nullptr;
     if (axis != 1)
         return nullptr;
     switch (id) {
     case MD_VALUE_SWEEP_TIMESTAMP:
-        return &VeskGyrSweep::m_iTimestamp;
+        return &CMDVeskGyrSweepData::m_iTimestamp;
     case MD_VALUE_SWEEP_LASER_POWER:
-        return &VeskGyrSweep::m_iLaserPower1;
+        return &CMDVeskGyrSweepData::m_iLaserPower1;
     case MD_VALUE_SWEEP_DISTRUST_ANGLE:
-        return &VeskGyrSweep::m_iDistrustAngle;
+        return &CMDVeskGyrSweepData::m_iDistrustAngle;
     case MD_VALUE_SWEEP_DISTRUST_LASER_ANGLE:
-        return &VeskGyrSweep::m_iDistrustLaserAngle;
+        return &CMDVeskGyrSweepData::m_iDistrustLaserAngle;
     case MD_VALUE_SWEEP_LASER_POSITION_STATUS:
-        return &VeskGyrSweep::m_iLaserPositionStatus;
+        return &CMDVeskGyrSweepData::m_iLaserPositionStatus;
     case MD_VALUE_SWEEP_LASER_TYPE:
-        return &VeskGyrSweep::m_iLaserType;
+        return &CMDVeskGyrSweepData::m_iLaserType;
     case MD_VALUE_SWEEP_BATTERY_LEVEL:
-        return &VeskGyrSweep::m_iBatteryLevel;
+        return &CMDVeskGyrSweepData::m_iBatteryLevel;
     case MD_VALUE_SWEEP_LASER_BATTERY_LEVEL:
-        return &VeskGyrSweep::m_iLaserBatteryLevel;
+        return &CMDVeskGyrSweepData::m_iLaserBatteryLevel;
     default:
         return nullptr;
     }
 }
 
-CMDStatusSet VeskGyrSweep::*VeskGyrSweepMember(EMDValue id, int axis, CMDStatusSet*)
+CMDStatusSet CMDVeskGyrMeasurementTraits::Sweep::*CMDVeskGyrMeasurementTraits::SweepMember(
+    EMDValue id, int axis, CMDStatusSet*)
 {
     if (axis != 1)
         return nullptr;
     switch (id) {
     case MD_VALUE_SWEEP_LASER_STATUS:
-        return &VeskGyrSweep::m_LaserStatus;
+        return &CMDVeskGyrSweepData::m_LaserStatus;
     case MD_VALUE_SWEEP_DEVICE_STATUS:
-        return &VeskGyrSweep::m_DeviceStatus;
+        return &CMDVeskGyrSweepData::m_DeviceStatus;
     case MD_VALUE_SWEEP_ANGLE_STATUS:
-        return &VeskGyrSweep::m_AngleStatus;
+        return &CMDVeskGyrSweepData::m_AngleStatus;
     default:
         return nullptr;
     }
 }
 
-QString VeskGyrSweep::*VeskGyrSweepMember(EMDValue, int, QString*)
-{
-    return nullptr;
-}
-
-bool VeskGyrHasSweepMember(EMDValue id, int axis)
-{
-    return VeskGyrSweepMember(id, axis, static_cast<double*>(nullptr))
-        || VeskGyrSweepMember(id, axis, static_cast<int*>(nullptr))
-        || VeskGyrSweepMember(id, axis, static_cast<CMDStatusSet*>(nullptr));
-}
-
-EVeskGyrSlotKind VeskGyrKindOf(double*)
-{
-    return VESK_GYR_SLOT_DOUBLE;
-}
-EVeskGyrSlotKind VeskGyrKindOf(int*)
-{
-    return VESK_GYR_SLOT_INT;
-}
-EVeskGyrSlotKind VeskGyrKindOf(QString*)
-{
-    return VESK_GYR_SLOT_TEXT;
-}
-EVeskGyrSlotKind VeskGyrKindOf(CMDStatusSet*)
-{
-    return VESK_GYR_SLOT_STATUS;
-}
-
-} // namespace
-
-CMDVeskGyrMeasurementData::sSweepData::sSweepData()
+CMDVeskGyrSweepData::CMDVeskGyrSweepData()
     : m_dPointX1(0.0)
     , m_dPointY1(0.0)
     , m_dPointX2(0.0)
@@ -308,11 +223,9 @@ CMDVeskGyrMeasurementData::sSweepData::sSweepData()
 {
 }
 
-CMDVeskGyrMeasurementData::sSweepData::sSweepData(const sSweepData& other) = default;
+CMDVeskGyrSweepData::CMDVeskGyrSweepData(const CMDVeskGyrSweepData& other) = default;
 
-CMDVeskGyrMeasurementData::sSweepData& CMDVeskGyrMeasurementData::sSweepData::operator=(
-    const sSweepData& other)
-    = default;
+CMDVeskGyrSweepData& CMDVeskGyrSweepData::operator=(const CMDVeskGyrSweepData& other) = default;
 
 CMDVeskGyrMeasurementData::CMDVeskGyrMeasurementData()
     : CMDVeskGyrMeasurementData(0)
@@ -320,206 +233,8 @@ CMDVeskGyrMeasurementData::CMDVeskGyrMeasurementData()
 }
 
 CMDVeskGyrMeasurementData::CMDVeskGyrMeasurementData(int measurementId)
-    : CMDDeviceMeasurementData(measurementId)
-    , m_adDoubles(VeskGyrLayout().count[VESK_GYR_SLOT_DOUBLE], 0.0)
-    , m_aiInts(VeskGyrLayout().count[VESK_GYR_SLOT_INT], 0)
-    , m_astrTexts(VeskGyrLayout().count[VESK_GYR_SLOT_TEXT])
+    : CMDVeskMeasurementStore(measurementId)
 {
-    m_aStatusSets.reserve(VeskGyrLayout().count[VESK_GYR_SLOT_STATUS]);
-    for (const VeskGyrSlotRow& row : VESK_GYR_SLOT_ROWS) {
-        if (row.kind != VESK_GYR_SLOT_STATUS)
-            continue;
-        for (int axis = 1; axis <= row.axes; ++axis)
-            m_aStatusSets.emplace_back(unsigned(row.statusBits));
-    }
 }
 
 CMDVeskGyrMeasurementData::~CMDVeskGyrMeasurementData() = default;
-
-template <typename T>
-int CMDVeskGyrMeasurementData::GetValuePriv(EMDValue id, CMDCommon::EAxis axis, T& out, T stored) const
-{
-    if (!m_aValueSetMask[axis].IsSet(id))
-        return CMDCommon::MDERROR_NOT_SET;
-    out = stored;
-    return CMDCommon::MDERROR_OK;
-}
-
-template <typename T>
-int CMDVeskGyrMeasurementData::SetValuePriv(EMDValue id, CMDCommon::EAxis axis, T value, T& slot)
-{
-    slot = value;
-    m_aValueSetMask[axis].Set(id);
-    m_aValueSetMask[0].Set(id);
-    return CMDCommon::MDERROR_OK;
-}
-
-template <typename T> T* CMDVeskGyrMeasurementData::SingleSlot(EMDValue id, int axis)
-{
-    const int slot = VeskGyrSlotIndex(VeskGyrKindOf(static_cast<T*>(nullptr)), id, axis);
-    if (slot < 0)
-        return nullptr;
-    if constexpr (std::is_same_v<T, double>)
-        return &m_adDoubles[slot];
-    else if constexpr (std::is_same_v<T, int>)
-        return &m_aiInts[slot];
-    else if constexpr (std::is_same_v<T, QString>)
-        return &m_astrTexts[slot];
-    else
-        return &m_aStatusSets[slot];
-}
-
-template <typename T>
-int CMDVeskGyrMeasurementData::ReadValue(
-    const CJXValueSet& typeSet, int lastAxis, T& value, EMDValue id, int axis, int index) const
-{
-    if (!typeSet.IsSet(id))
-        return CMDCommon::MDERROR_DATA_FORMAT;
-    if (axis < 1 || axis > lastAxis)
-        return CMDCommon::MDERROR_NOT_SUPPORTED;
-    const CMDCommon::EAxis plane = static_cast<CMDCommon::EAxis>(axis);
-    if (const T* slot = const_cast<CMDVeskGyrMeasurementData*>(this)->SingleSlot<T>(id, axis))
-        return GetValuePriv(id, plane, value, *slot);
-    T VeskGyrSweep::*member = VeskGyrSweepMember(id, axis, static_cast<T*>(nullptr));
-    if (!member)
-        return CMDCommon::MDERROR_NOT_SUPPORTED;
-    if (index < 0 || index >= m_SweepData.size())
-        return CMDCommon::MDERROR_NOT_SET;
-    const sSweepData& point = m_SweepData.at(index);
-    const CJXValueSet& present = axis == 2 ? point.m_ValueSetPlane2 : point.m_ValueSetPlane1;
-    if (!present.IsSet(id))
-        return CMDCommon::MDERROR_NOT_SET;
-    value = point.*member;
-    return CMDCommon::MDERROR_OK;
-}
-
-template <typename T>
-int CMDVeskGyrMeasurementData::WriteValue(
-    const CJXValueSet& typeSet, int lastAxis, const T& value, EMDValue id, int axis, int index)
-{
-    if (!typeSet.IsSet(id))
-        return CMDCommon::MDERROR_DATA_FORMAT;
-    if (axis < 1 || axis > lastAxis)
-        return CMDCommon::MDERROR_NOT_SUPPORTED;
-    const CMDCommon::EAxis plane = static_cast<CMDCommon::EAxis>(axis);
-    if (T* slot = SingleSlot<T>(id, axis))
-        return SetValuePriv<T>(id, plane, value, *slot);
-    T VeskGyrSweep::*member = VeskGyrSweepMember(id, axis, static_cast<T*>(nullptr));
-    if (!member)
-        return CMDCommon::MDERROR_NOT_SUPPORTED;
-    if (!AdjustSweepData(index))
-        return CMDCommon::MDERROR_NOT_SET;
-    sSweepData& point = m_SweepData[index];
-    point.*member = value;
-    (axis == 2 ? point.m_ValueSetPlane2 : point.m_ValueSetPlane1).Set(id);
-    m_aValueSetMask[0].Set(id);
-    m_aValueSetMask[axis].Set(id);
-    return CMDCommon::MDERROR_OK;
-}
-
-bool CMDVeskGyrMeasurementData::AdjustSweepData(int index)
-{
-    const int count = m_SweepData.size();
-    if (index < 0 || index < count - 1 || index > count)
-        return false;
-    if (index == count)
-        m_SweepData.append(sSweepData());
-    return true;
-}
-
-int CMDVeskGyrMeasurementData::GetValue(double& value, EMDValue id, int axis, int index) const
-{
-    return ReadValue(GetDoubleValueSetMask(), VESK_GYR_DATA_AXES, value, id, axis, index);
-}
-
-int CMDVeskGyrMeasurementData::GetValue(int& value, EMDValue id, int axis, int index) const
-{
-    return ReadValue(GetIntValueSetMask(), VESK_GYR_DATA_AXES, value, id, axis, index);
-}
-
-int CMDVeskGyrMeasurementData::GetValue(QString& value, EMDValue id, int axis, int index) const
-{
-    return ReadValue(GetStringValueSetMask(), 1, value, id, axis, index);
-}
-
-int CMDVeskGyrMeasurementData::GetValue(CMDStatusSet& value, EMDValue id, int axis, int index) const
-{
-    return ReadValue(GetStatusValueSetMask(), 1, value, id, axis, index);
-}
-
-int CMDVeskGyrMeasurementData::SetValue(double value, EMDValue id, int axis, int index)
-{
-    return WriteValue(GetDoubleValueSetMask(), VESK_GYR_DATA_AXES, value, id, axis, index);
-}
-
-int CMDVeskGyrMeasurementData::SetValue(int value, EMDValue id, int axis, int index)
-{
-    return WriteValue(GetIntValueSetMask(), VESK_GYR_DATA_AXES, value, id, axis, index);
-}
-
-int CMDVeskGyrMeasurementData::SetValue(const QString& value, EMDValue id, int axis, int index)
-{
-    return WriteValue(GetStringValueSetMask(), 1, value, id, axis, index);
-}
-
-int CMDVeskGyrMeasurementData::SetValue(const CMDStatusSet& value, EMDValue id, int axis, int index)
-{
-    return WriteValue(GetStatusValueSetMask(), 1, value, id, axis, index);
-}
-
-int CMDVeskGyrMeasurementData::SetValue(Q3ValueList<double>, EMDValue, int, int)
-{
-    return CMDCommon::MDERROR_DATA_FORMAT;
-}
-
-int CMDVeskGyrMeasurementData::GetValueCount(EMDValue id, int axis) const
-{
-    if (!VeskGyrInTable(id) || axis < 1 || axis > VESK_GYR_DATA_AXES)
-        return 0;
-    if (VeskGyrHasSweepMember(id, axis))
-        return m_SweepData.size();
-    const VeskGyrSlotLayout& layout = VeskGyrLayout();
-    return layout.kind[id] != VESK_GYR_SLOT_NONE && axis <= layout.axes[id] ? 1 : 0;
-}
-
-void CMDVeskGyrMeasurementData::Reset()
-{
-    for (CJXValueSet& set : m_aValueSetMask)
-        set = CJXValueSet();
-    m_SweepData.clear();
-}
-
-void CMDVeskGyrMeasurementData::Reset(EMDValue id, int axis)
-{
-    switch (axis) {
-    case 0:
-        for (CJXValueSet& set : m_aValueSetMask)
-            set.Clear(id);
-        for (sSweepData& point : m_SweepData) {
-            point.m_ValueSetPlane1.Clear(id);
-            point.m_ValueSetPlane2.Clear(id);
-        }
-        return;
-    case 1:
-    case 2:
-    case 3: {
-        m_aValueSetMask[axis].Clear(id);
-        const int other1 = axis == 1 ? 2 : 1;
-        const int other2 = axis == 3 ? 2 : 3;
-        if (!m_aValueSetMask[other1].IsSet(id) && !m_aValueSetMask[other2].IsSet(id))
-            m_aValueSetMask[0].Clear(id);
-        if (axis == 3)
-            return;
-        for (sSweepData& point : m_SweepData)
-            (axis == 1 ? point.m_ValueSetPlane1 : point.m_ValueSetPlane2).Clear(id);
-        return;
-    }
-    default:
-        return;
-    }
-}
-
-int CMDVeskGyrMeasurementData::GetAxisCount() const
-{
-    return VESK_GYR_DATA_AXIS_COUNT;
-}
