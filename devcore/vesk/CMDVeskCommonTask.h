@@ -390,6 +390,86 @@ public:
             });
     }
 
+    // The take task: each requested group of values in the check order,
+    // with the step only one family has left to its traits.
+    static CMDCommon::EError ExecuteTake(
+        Controller& c, const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
+    {
+        using namespace VeskControllerShared;
+        int stop = c.IsAbortOrCancel();
+        if (stop != 0)
+            return static_cast<CMDCommon::EError>(stop);
+        // A system take serves the automatic events.
+        CJXValueSet request = task.m_eMeasurementType != CMDCommon::MEASUREMENT_TYPE_SYSTEM
+            ? task.m_ValueSet
+            : c.GetAutoMeasureMask();
+        const int ready = c.EnsureInitialized(task, conn, data);
+        if (ready != 0)
+            return static_cast<CMDCommon::EError>(ready);
+
+        int result = CMDCommon::MDERROR_OK;
+        for (int id : c.m_aValuesCheckOrder) {
+            stop = c.IsAbortOrCancel();
+            if (stop != 0)
+                return static_cast<CMDCommon::EError>(stop);
+            if (result != 0 || request.IsClear())
+                break;
+            const JXCommonValues::EMDValue value = static_cast<JXCommonValues::EMDValue>(id);
+            if (!request.IsSet(value))
+                continue;
+            const ETakeGroup group = TakeGroupOf(id);
+            switch (group) {
+            case TAKE_GROUP_POINT:
+            case TAKE_GROUP_AVERAGED_POINT: {
+                const CJXValueSet served = Traits::Result0::GetSupportedValuesSet();
+                const CJXValueSet sub = request * served;
+                request -= served;
+                result = group == TAKE_GROUP_POINT ? c.ExecuteTakePoint(task, conn, data, sub)
+                                                   : c.ExecuteTakeAveragedPoint(task, conn, data, sub);
+                break;
+            }
+            case TAKE_GROUP_VERSION:
+                request -= Traits::DevInfo::GetSupportedValuesSet();
+                result = c.ExecuteTakeVersion(conn, data);
+                break;
+            case TAKE_GROUP_LASER_INFO:
+                request -= Traits::LaserInfo::GetSupportedValuesSet();
+                result = c.ExecuteTakeLaserInfo(conn, data);
+                break;
+            case TAKE_GROUP_AREAS:
+                request -= Traits::GetAreas::GetSupportedValuesSet();
+                request -= Traits::GetDetectorAreasEx::GetSupportedValuesSet();
+                result = c.ExecuteTakeAreas(conn, data);
+                break;
+            default:
+                if (!Traits::TakeFamilyGroup(c, group, request, task, conn, data, result))
+                    qFatal("%s", Traits::TakeGroupUnsupportedText());
+                break;
+            }
+        }
+        if (result == CMDCommon::MDERROR_COMMUNICATION) {
+            c.PostErrorComunicationEvent(task, CMDCommon::MDERROR_COMMUNICATION, data);
+            return CMDCommon::MDERROR_COMMUNICATION;
+        }
+        stop = c.IsAbortOrCancel();
+        if (stop != 0)
+            return static_cast<CMDCommon::EError>(stop);
+        if (result != 0) {
+            c.PostErrorComunicationEvent(task, static_cast<CMDCommon::EError>(result), data);
+            return static_cast<CMDCommon::EError>(result);
+        }
+        if (!request.IsClear()) {
+            qDebug("typeSet %s", qPrintable(request.DebugGetNames()));
+            qFatal("%s", Traits::TakeValuesUnsupportedText());
+            return CMDCommon::MDERROR_NOT_SUPPORTED;
+        }
+        if (data)
+            c.PostEventSensor(new CJXEventSensor(task.m_iDeviceId, task.m_iTaskId, data->m_aValueSetMask[0],
+                CJXEventSensor::TASK_STATUS_DONE));
+        c.m_bEndEventPosted = true;
+        return CMDCommon::MDERROR_OK;
+    }
+
     // The firmware update task; the update controller does the flashing.
     static CMDCommon::EError ExecuteFwUpdate(
         Controller& c, const CMDTask& task, CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)

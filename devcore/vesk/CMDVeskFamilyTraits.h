@@ -6,9 +6,12 @@
 #include "devcore/framework/CMDDevice.h"
 #include "devcore/framework/CMDDeviceMeasurementData.h"
 #include "devcore/framework/CMDTask.h"
+#include "devcore/vesk/CMDVeskControllerShared.h"
 #include "devproto/CMDCommon.h"
 #include "devproto/CMDStatusSet.h"
 #include "devproto/CMDVeskGyrTelegramDevInfo.h"
+#include "devproto/CMDVeskGyrTelegramGetAreas.h"
+#include "devproto/CMDVeskGyrTelegramGetDetectorAreasEx.h"
 #include "devproto/CMDVeskGyrTelegramLaserInfo.h"
 #include "devproto/CMDVeskGyrTelegramReset.h"
 #include "devproto/CMDVeskGyrTelegramResult0.h"
@@ -19,6 +22,9 @@
 #include "devproto/CMDVeskGyrTelegramStopSweep.h"
 #include "devproto/CMDVeskGyrTelegramSweepResult.h"
 #include "devproto/CMDVeskTelegramDevInfo.h"
+#include "devproto/CMDVeskTelegramGetAreas.h"
+#include "devproto/CMDVeskTelegramGetDetectorAreasEx.h"
+#include "devproto/CMDVeskTelegramGetVibResult.h"
 #include "devproto/CMDVeskTelegramLaserInfo.h"
 #include "devproto/CMDVeskTelegramReset.h"
 #include "devproto/CMDVeskTelegramResult0.h"
@@ -32,6 +38,7 @@
 #include <QPair>
 #include <QVector>
 
+class CMDActiveConnectionManager;
 class CMDParameters;
 class CMDVeskDeviceController;
 class CMDVeskGyrDeviceController;
@@ -69,6 +76,25 @@ template <> struct CMDVeskFamilyTraits<CMDVeskDeviceController> {
     using DevInfo = CMDVeskTelegramDevInfo;
     using LaserInfo = CMDVeskTelegramLaserInfo;
     using Result0 = CMDVeskTelegramResult0;
+    using GetAreas = CMDVeskTelegramGetAreas;
+    using GetDetectorAreasEx = CMDVeskTelegramGetDetectorAreasEx;
+
+    static const char* TakeGroupUnsupportedText()
+    {
+        return "CMDVeskDeviceController::ExecuteTake - Take value that is not suported.";
+    }
+    static const char* TakeValuesUnsupportedText() { return "Not all of MD_VALUEs supported by VESK"; }
+    // The take step only this family has: the vibration measurement.
+    template <class C>
+    static bool TakeFamilyGroup(C& c, int group, CJXValueSet& request, const CMDTask& task,
+        CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data, int& result)
+    {
+        if (group != VeskControllerShared::TAKE_GROUP_VIBRATION)
+            return false;
+        request -= CMDVeskTelegramGetVibResult::GetSupportedValuesSet();
+        result = c.ExecuteTakeVibration(task, conn, data);
+        return true;
+    }
 
     // The angle-V and Z-acceleration criteria of a sweep.
     static constexpr bool HANDLES_V_AND_Z = true;
@@ -150,6 +176,25 @@ template <> struct CMDVeskFamilyTraits<CMDVeskGyrDeviceController> {
     using DevInfo = CMDVeskGyrTelegramDevInfo;
     using LaserInfo = CMDVeskGyrTelegramLaserInfo;
     using Result0 = CMDVeskGyrTelegramResult0;
+    using GetAreas = CMDVeskGyrTelegramGetAreas;
+    using GetDetectorAreasEx = CMDVeskGyrTelegramGetDetectorAreasEx;
+
+    static const char* TakeGroupUnsupportedText()
+    {
+        return "CMDVeskGyrDeviceController::ExecuteTake - Take value that is not supported.";
+    }
+    static const char* TakeValuesUnsupportedText() { return "Not all of MD_VALUEs supported by VeskGyr"; }
+    // The take step only this family has: the Kobbel module's battery.
+    template <class C>
+    static bool TakeFamilyGroup(C& c, int group, CJXValueSet& request, const CMDTask& task,
+        CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data, int& result)
+    {
+        if (group != VeskControllerShared::TAKE_GROUP_KOBBEL_POWER)
+            return false;
+        request.Clear(JXCommonValues::MD_VALUE_KOBBEL_BATTERY_LEVEL);
+        result = c.ExecuteTakeKobbelPower(task, conn, data);
+        return true;
+    }
 
     static constexpr bool HANDLES_V_AND_Z = false;
     static bool SendsExtendedAreas(int) { return true; }
