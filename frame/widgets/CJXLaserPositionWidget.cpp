@@ -250,13 +250,21 @@ void CJXLaserPositionWidget::PaintAxisAndCircle(QPainter& painter)
         : 0;
     const int left = centreX - r;
     const int top = centreY - r;
+    PaintCentredArea(painter, sensor, marker, left, top, r, 13, height() - 31);
+    painter.drawLine(10, centreY, width() - 10, centreY);
+    painter.drawLine(centreX, 13, centreX, height() - 28);
+}
+
+void CJXLaserPositionWidget::PaintCentredArea(QPainter& painter, CMDDeviceInterface* sensor, bool marker,
+    int left, int top, int r, int bandTop, int bandBottom)
+{
     painter.setBrush(QBrush(MIDDLECOLOR, Qt::SolidPattern));
     if (m_bBandMode) {
         QPen pen = painter.pen();
         if (marker) {
             pen.setStyle(Qt::DashLine);
             painter.setPen(pen);
-            painter.drawRect(QRect(QPoint(left, 13), QPoint(left + 2 * r - 1, height() - 31)));
+            painter.drawRect(QRect(QPoint(left, bandTop), QPoint(left + 2 * r - 1, bandBottom)));
         }
         pen.setStyle(Qt::SolidLine);
         painter.setPen(pen);
@@ -273,8 +281,6 @@ void CJXLaserPositionWidget::PaintAxisAndCircle(QPainter& painter)
             }
         }
     }
-    painter.drawLine(10, centreY, width() - 10, centreY);
-    painter.drawLine(centreX, 13, centreX, height() - 28);
 }
 
 void CJXLaserPositionWidget::PaintSensorName(QPainter& painter)

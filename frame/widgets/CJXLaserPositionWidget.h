@@ -41,6 +41,10 @@ public:
 
     void PaintLaserIndicator(QPainter& painter);
     void PaintTraceIndicator(QPainter& painter, const QColor& colour);
+    // The centred area's marker (dashed band or its rectangle or circle),
+    // drawn when `marker` holds; leaves the pen for the axes.
+    void PaintCentredArea(QPainter& painter, CMDDeviceInterface* sensor, bool marker, int left, int top,
+        int r, int bandTop, int bandBottom);
 
     const QString& GetSensorName() const { return m_sSensorName; }
     double GetScale() const { return m_dScale; }

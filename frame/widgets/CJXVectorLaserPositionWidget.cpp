@@ -119,29 +119,7 @@ void CJXVectorLaserPositionWidget::PaintAxisAndCircle(QPainter& painter)
     const bool marker = r > 0 && r < INT_MAX / 4;
     const int left = marker ? centreX - r : centreX;
     const int top = marker ? centreY - r : centreY;
-    painter.setBrush(QBrush(MIDDLECOLOR, Qt::SolidPattern));
-    if (m_bBandMode) {
-        QPen pen = painter.pen();
-        if (marker) {
-            pen.setStyle(Qt::DashLine);
-            painter.setPen(pen);
-            painter.drawRect(QRect(QPoint(left, 12), QPoint(left + 2 * r - 1, height() - 13)));
-        }
-        pen.setStyle(Qt::SolidLine);
-        painter.setPen(pen);
-    } else {
-        painter.setPen(Qt::black);
-        if (marker) {
-            const QRect area(QPoint(left, top), QPoint(left + 2 * r - 1, top + 2 * r - 1));
-            if (sensor->GetAreaShape(CMDCommon::LASER_POSITION_CENTERED) == CMDCommon::AREA_SHAPE_RECTANGLE) {
-                painter.drawRect(area);
-            } else {
-                painter.setRenderHint(QPainter::Antialiasing, true);
-                painter.drawEllipse(area);
-                painter.setRenderHint(QPainter::Antialiasing, false);
-            }
-        }
-    }
+    PaintCentredArea(painter, sensor, marker, left, top, r, 12, height() - 13);
     painter.drawLine(9, centreY, width() - 10, centreY);
     painter.drawLine(centreX, 12, centreX, height() - 13);
 }
