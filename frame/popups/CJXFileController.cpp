@@ -161,13 +161,7 @@ bool CJXFileController::RestoreAutosaveAccordingToResumePolicy()
     if (!CSAApplicationProfile::CheckInstance()
         || CSAApplicationProfile::GetInstance()->GetResumePolicy() != 4)
         return false;
-    const QString last = GetLastFileName();
-    if (!LoadBusinessObject(autosave))
-        return false;
-    m_bJustInitialised = false;
-    m_strCurrentFile = last;
-    emit signalLoadedBusinessObject();
-    return true;
+    return RestoreAutosave();
 }
 
 bool CJXFileController::IsAutosaveAvailable() const
