@@ -286,18 +286,23 @@ bool CJXMessageBox::OnHardKey(int key)
 {
     if (m_bOnlyTimeoutWorks)
         return true;
+    return ExitOnHardKey(*this, key, m_bConsumeFunctionKeys);
+}
+
+bool CJXMessageBox::ExitOnHardKey(CJXModalWindow& box, int key, bool consumeFunctionKeys)
+{
     switch (key) {
     case 0x300A:
     case 0x300B:
     case 0x300C:
-        ModalExit(-2);
-        return m_bConsumeFunctionKeys;
+        box.ModalExit(-2);
+        return consumeFunctionKeys;
     case 0x300D:
     case 0x302A:
-        ModalExit(-1);
-        return m_bConsumeFunctionKeys;
+        box.ModalExit(-1);
+        return consumeFunctionKeys;
     default:
-        ModalExit(-1);
+        box.ModalExit(-1);
         return true;
     }
 }

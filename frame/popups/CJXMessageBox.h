@@ -99,6 +99,10 @@ public:
     QSize MinimumSize() const override;
 
     static bool IsVisible() { return s_bVisible; }
+    // Ends `box` for a hard key: -2 for a function key, -1 for any other;
+    // whether the key is used up.
+    static bool ExitOnHardKey(CJXModalWindow& box, int key, bool consumeFunctionKeys);
+
     static QPixmap IconByType(EIcon type);
     static QPixmap IconByButton(EButton button);
     static QString TextByButton(EButton button);

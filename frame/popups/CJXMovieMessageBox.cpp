@@ -2,6 +2,7 @@
 
 #include "frame/app/CJXStatusBarWidget.h"
 #include "frame/popups/CJXListWidget.h"
+#include "frame/popups/CJXMessageBox.h"
 #include "frame/popups/CJXOptionListItem.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 #include "frame/widgets/CJXPixmapBar.h"
@@ -279,20 +280,7 @@ bool CJXMovieMessageBox::OnNumericKey(int)
 
 bool CJXMovieMessageBox::OnHardKey(int key)
 {
-    switch (key) {
-    case 0x300A:
-    case 0x300B:
-    case 0x300C:
-        ModalExit(-2);
-        return m_bConsumeFunctionKeys;
-    case 0x300D:
-    case 0x302A:
-        ModalExit(-1);
-        return m_bConsumeFunctionKeys;
-    default:
-        ModalExit(-1);
-        return true;
-    }
+    return CJXMessageBox::ExitOnHardKey(*this, key, m_bConsumeFunctionKeys);
 }
 
 void CJXMovieMessageBox::AddOkOption(CJXMovieMessageBox& box)
