@@ -1,6 +1,7 @@
 #include "frame/popups/CJXApplicationDetails.h"
 #include "frame/tests/AppFixture.h"
 #include "frame/tests/BytesFileController.h"
+#include "frame/tests/ChildRunSupport.h"
 #include "frame/tests/KeyRecordingScreen.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 #include "frame/widgets/CJXWidget.h"
@@ -19,8 +20,6 @@
 #include <QTimer>
 
 #include <sys/sysinfo.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -53,20 +52,6 @@ QByteArray DetailsTestWord(uint32_t value)
     for (int i = 0; i < 4; ++i)
         data[i] = char((value >> (8 * i)) & 0xFF);
     return data;
-}
-
-template <class Body> int DetailsTestInChild(Body body)
-{
-    fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        alarm(30);
-        _exit(body());
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 } // namespace
@@ -205,7 +190,7 @@ TEST_F(ApplicationDetailsTest, VersionByEditionAndReleaseState)
     };
     for (const auto& c : cases) {
         // The edition is read once per process.
-        const int code = DetailsTestInChild([&] {
+        const int code = k4test::RunInChild([&] {
             if (c.edition)
                 qputenv("DodEziraz_TypeOfDevice", c.edition);
             app->releaseState = c.state;

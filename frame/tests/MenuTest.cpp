@@ -7,6 +7,7 @@
 #include "frame/popups/CJXMenuPopup.h"
 #include "frame/popups/CJXOptionListItem.h"
 #include "frame/tests/BytesFileController.h"
+#include "frame/tests/ChildRunSupport.h"
 #include "frame/tests/KeyRecordingScreen.h"
 #include "frame/tests/SkinFixture.h"
 #include "frame/widgets/CJXWidget.h"
@@ -23,10 +24,6 @@
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
-
-#include <functional>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -68,20 +65,6 @@ void MenuTestPress(CJXMenu* menu, QList<int> keys, QStringList* states, bool sta
         CJXWidgetInterface::SendKeyEvent(target, keys.first(), 0);
         MenuTestPress(menu, keys.mid(1), states, true);
     });
-}
-
-int MenuTestInChild(const std::function<int()>& body)
-{
-    fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        alarm(30);
-        _exit(body());
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 class MenuTest : public SkinFixture {
@@ -243,7 +226,7 @@ TEST_F(MenuTest, MenuDimsTheScreenAboveTheStatusLine)
     EXPECT_EQ(images[1].pixelColor(5, 221), images[0].pixelColor(5, 221));
     EXPECT_NE(images[1].pixelColor(5, 220), images[0].pixelColor(5, 220));
     // Edition 1 keeps the screen as it is (the edition is cached per process).
-    const int code = MenuTestInChild([&] {
+    const int code = k4test::RunInChild([&] {
         qputenv("DodEziraz_TypeOfDevice", "LUMOVEX Dezed Ex");
         bool childOk = false;
         const QList<QImage> edition = grab(&childOk);

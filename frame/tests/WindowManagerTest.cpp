@@ -4,6 +4,7 @@
 #include "frame/popups/CJXListWidget.h"
 #include "frame/settings/CJXMainConfiguration.h"
 #include "frame/tests/AppFixture.h"
+#include "frame/tests/ChildRunSupport.h"
 #include "frame/tests/WindowTestWindows.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 #include "frame/widgets/CJXFBPixmap.h"
@@ -16,7 +17,6 @@
 #include <QString>
 #include <QTimer>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -46,22 +46,6 @@ public:
     QList<int> refused;
     std::function<void(WindowTestWindow*)> onCreate;
 };
-
-// Runs `body` in a child process and gives its exit code (-1 when it did
-// not end normally).
-template <class Body> int WindowManagerTestInChild(Body body)
-{
-    fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        alarm(30);
-        _exit(body());
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 } // namespace
 
@@ -294,7 +278,7 @@ TEST_F(WindowManagerTest, NoKeyReachesWidgetsDuringASwitch)
 TEST_F(WindowManagerTest, WaitingCursorIsPaintedOnEditionOneOnly)
 {
     for (const char* edition : { "LUMOVEX Dezed Ex", "LUMOVEX Dezed" }) {
-        const int holds = WindowManagerTestInChild([&] {
+        const int holds = k4test::RunInChild([&] {
             qputenv("DodEziraz_TypeOfDevice", edition);
             // A waiting picture of our own, red on the fake frame buffer.
             CDSDisplayScheme::RemoveScheme();

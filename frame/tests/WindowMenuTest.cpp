@@ -7,6 +7,7 @@
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/tests/AppFixture.h"
 #include "frame/tests/BytesFileController.h"
+#include "frame/tests/ChildRunSupport.h"
 #include "frame/widgets/CJXBatteryIcon.h"
 #include "frame/widgets/CJXBatteryLabel.h"
 #include "tests/support/EnglishTexts.h"
@@ -18,9 +19,6 @@
 #include <QTimer>
 
 #include <functional>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -173,20 +171,6 @@ protected:
         controller.m_bJustInitialised = false;
     }
 
-    template <class Body> static int InChild(Body body)
-    {
-        fflush(nullptr);
-        const pid_t pid = fork();
-        if (pid == 0) {
-            alarm(30);
-            _exit(body());
-        }
-        int status = 0;
-        if (pid < 0 || waitpid(pid, &status, 0) != pid)
-            return -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
     CJXWindowManager manager;
     MenuTestWindow window;
     MenuTestController controller;
@@ -279,7 +263,7 @@ TEST_F(WindowMenuTest, IconRowAndASecondMenuWhileOneIsShown)
 
 TEST_F(WindowMenuTest, OnEditionOneTheMenuKeepsTheDeviceAwakeAndRestoresThePermission)
 {
-    const int code = InChild([&] {
+    const int code = k4test::RunInChild([&] {
         qputenv("DodEziraz_TypeOfDevice", "LUMOVEX Dezed Ex");
         int result = 0;
         for (bool before : { false, true }) {
