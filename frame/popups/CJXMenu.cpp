@@ -420,22 +420,13 @@ bool CJXMenu::OnJoystick(int key)
             vertical->GrayNumericalShortcuts(false);
         }
         break;
-    case 0x3002:
-    case 0x3006:
-        if (focus == horizontal) {
-            horizontal->SetSelectedItem(-1);
-            vertical->SetSelectedItem(vertical->GetItemCount() - 1);
-            vertical->setFocus();
-        } else if (focus == vertical) {
-            vertical->SetSelectedItem(-1);
-            horizontal->SetSelectedItem(0);
-            horizontal->setFocus();
-        }
-        break;
     default:
+        // Up and down leave one list for the other: up enters the vertical
+        // list at its end, down at its start.
         if (focus == horizontal) {
+            const bool up = key == 0x3002 || key == 0x3006;
             horizontal->SetSelectedItem(-1);
-            vertical->SetSelectedItem(0);
+            vertical->SetSelectedItem(up ? vertical->GetItemCount() - 1 : 0);
             vertical->setFocus();
         } else if (focus == vertical) {
             vertical->SetSelectedItem(-1);
@@ -455,20 +446,21 @@ bool CJXMenu::OnJoystickLong(int key)
 bool CJXMenu::OnHardKey(int key)
 {
     switch (key) {
-    case 0x300D:
+    case 0x300D: {
         if (!m_pTWVerticalMenu) {
             ModalExit(-1);
             break;
         }
-        if (m_options.IndexById(ID_COMMON_ENTRY) < 0
-            || m_pTWVerticalMenu->GetSelectedItem() != m_options.IndexById(ID_COMMON_ENTRY)) {
-            m_pTWVerticalMenu->SetSelectedItem(qMax(0, m_options.IndexById(ID_COMMON_ENTRY)));
+        const int common = m_options.IndexById(ID_COMMON_ENTRY);
+        if (common < 0 || m_pTWVerticalMenu->GetSelectedItem() != common) {
+            m_pTWVerticalMenu->SetSelectedItem(qMax(0, common));
             m_pTWVerticalMenu->setFocus();
             OnJoystick(0x3000);
         } else {
             ModalExit(-1);
         }
         break;
+    }
     case 0x300A:
         ModalExit(ID_FIRST_FUNCTION_KEY);
         break;
