@@ -210,9 +210,10 @@ QString CJXApplicationDetails::GetFilesUsageText()
     if (!controller)
         return QString("");
     const int max = controller->GetMaxFiles();
-    const int count = controller->GetFiles().size();
     if (max == 0)
         return CITranslator::Str(APPLICATION_DETAILS_NO_LIMIT_TEXT);
+    // Listing the directory is only needed against a limit.
+    const int count = controller->GetFiles().size();
     const double percent = count * 100.0 / max;
     if (percent >= 0.0 && percent <= 100.0)
         return CITranslator::Str(APPLICATION_DETAILS_USAGE_TEXT)
