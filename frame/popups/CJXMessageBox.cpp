@@ -4,6 +4,7 @@
 #include "frame/popups/CJXListWidget.h"
 #include "frame/popups/CJXOptionListItem.h"
 #include "frame/widgets/CDSDisplayScheme.h"
+#include "frame/widgets/CJXWidgetInterface.h"
 #include "translate/CITranslator.h"
 
 #include <QFontMetrics>
@@ -292,13 +293,13 @@ bool CJXMessageBox::OnHardKey(int key)
 bool CJXMessageBox::ExitOnHardKey(CJXModalWindow& box, int key, bool consumeFunctionKeys)
 {
     switch (key) {
-    case 0x300A:
-    case 0x300B:
-    case 0x300C:
+    case CJXWidgetInterface::WIDGET_KEY_FIRST_SCREEN:
+    case CJXWidgetInterface::WIDGET_KEY_SECOND_SCREEN:
+    case CJXWidgetInterface::WIDGET_KEY_THIRD_SCREEN:
         box.ModalExit(-2);
         return consumeFunctionKeys;
-    case 0x300D:
-    case 0x302A:
+    case CJXWidgetInterface::WIDGET_KEY_MENU:
+    case CJXWidgetInterface::WIDGET_KEY_HARD_LONG_MENU:
         box.ModalExit(-1);
         return consumeFunctionKeys;
     default:
