@@ -183,10 +183,14 @@ QList<QFileInfo> CJXFileController::GetFiles()
     return ListFiles(QStringLiteral("*.") + GetDataFileExtension());
 }
 
+QList<QFileInfo> CJXFileController::RemovedFiles() const
+{
+    return ListFiles(QStringLiteral("*.") + GetDataFileExtension() + QLatin1String(DELETED_FILE_SUFFIX));
+}
+
 bool CJXFileController::RemoveFile(const QString& name)
 {
-    const QList<QFileInfo> removed
-        = ListFiles(QStringLiteral("*.") + GetDataFileExtension() + QLatin1String(DELETED_FILE_SUFFIX));
+    const QList<QFileInfo> removed = RemovedFiles();
     for (const QFileInfo& file : removed) {
         if (!QFile::remove(file.absoluteFilePath()))
             return false;
@@ -200,8 +204,7 @@ bool CJXFileController::RemoveFile(const QString& name)
 
 QString CJXFileController::FileToRestore() const
 {
-    const QList<QFileInfo> removed
-        = ListFiles(QStringLiteral("*.") + GetDataFileExtension() + QLatin1String(DELETED_FILE_SUFFIX));
+    const QList<QFileInfo> removed = RemovedFiles();
     if (removed.isEmpty())
         return QString("");
     return removed.first().completeBaseName();
@@ -209,8 +212,7 @@ QString CJXFileController::FileToRestore() const
 
 bool CJXFileController::RestoreFile()
 {
-    const QList<QFileInfo> removed
-        = ListFiles(QStringLiteral("*.") + GetDataFileExtension() + QLatin1String(DELETED_FILE_SUFFIX));
+    const QList<QFileInfo> removed = RemovedFiles();
     if (removed.isEmpty())
         return false;
     const QFileInfo file = removed.first();

@@ -75,4 +75,6 @@ protected:
 private:
     // Plain files of the files directory matching the pattern, in name order.
     QList<QFileInfo> ListFiles(const QString& pattern) const;
+    // Documents removed with RemoveFile and not yet deleted for good.
+    QList<QFileInfo> RemovedFiles() const;
 };
