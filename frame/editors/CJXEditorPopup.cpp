@@ -15,9 +15,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QPoint>
 #include <QResizeEvent>
 #include <QSize>
 #include <QSpacerItem>
+#include <QTableWidget>
+#include <QTableWidgetItem>
 #include <QWidget>
 
 const QString CJXEditorPopup::FILE_RESTRICTED_CHARS = QStringLiteral("\\/:*?<>|");
@@ -176,6 +179,16 @@ bool CJXEditorPopup::ValidateFileName(const QString& name)
             return false;
     }
     return true;
+}
+
+void CJXEditorPopup::PlaceOverItem(const QTableWidget& table, const QTableWidgetItem* item, int width)
+{
+    QWidget* window = parentWidget();
+    QPoint anchor = table.pos();
+    if (item && window)
+        anchor = table.mapTo(window, table.visualItemRect(item).topLeft());
+    setFixedWidth(width);
+    move(((window ? window->width() : 0) - width) / 2, anchor.y());
 }
 
 bool CJXEditorPopup::EditFileName(QString& name, const QString& message)

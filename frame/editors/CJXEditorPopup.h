@@ -8,6 +8,8 @@ class QGridLayout;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QTableWidget;
+class QTableWidgetItem;
 class QWidget;
 
 // The modal keypad editor in which texts, file names and numbers are typed.
@@ -48,6 +50,10 @@ public:
     bool EditText(QString& text, const QString& message);
 
     static bool ValidateFileName(const QString& name);
+
+    // Gives the popup `width` and centres it across its parent, at the
+    // height of the table's item (of the table's top without one).
+    void PlaceOverItem(const QTableWidget& table, const QTableWidgetItem* item, int width);
 
     bool OnHardKey(int key) override;
 

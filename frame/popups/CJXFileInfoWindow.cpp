@@ -116,14 +116,8 @@ void CJXFileInfoWindow::EditComment(int key)
     CJXEditorPopup popup(this);
     const int row = m_pEntryTable->currentRow();
     QTableWidgetItem* value = m_pEntryTable->item(row, 1);
-    QPoint anchor = m_pEntryTable->pos();
-    QString text;
-    if (value) {
-        anchor = m_pEntryTable->mapTo(this, m_pEntryTable->visualItemRect(value).topLeft());
-        text = value->text();
-    }
-    popup.setFixedWidth(EDITOR_WIDTH);
-    popup.move((width() - EDITOR_WIDTH) / 2, anchor.y());
+    QString text = value ? value->text() : QString();
+    popup.PlaceOverItem(*m_pEntryTable, value, EDITOR_WIDTH);
     if (key > 0)
         CJXWidgetInterface::SendKeyEvent(&popup, key, 1);
     popup.EditText(text, CITranslator::Str(TEXT_EDITOR_TITLE).arg(row + CJXFileInfoTable::FIRST_NUMBER));

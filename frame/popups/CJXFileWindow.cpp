@@ -249,11 +249,7 @@ void CJXFileWindow::RenameSelectedFile(int key)
 bool CJXFileWindow::EditFileName(QString& name, QString title, int key)
 {
     CJXEditorPopup popup(this);
-    QPoint anchor = m_pTWFileTable->pos();
-    if (QTableWidgetItem* current = m_pTWFileTable->currentItem())
-        anchor = m_pTWFileTable->mapTo(this, m_pTWFileTable->visualItemRect(current).topLeft());
-    popup.setFixedWidth(EDITOR_WIDTH);
-    popup.move((width() - EDITOR_WIDTH) / 2, anchor.y());
+    popup.PlaceOverItem(*m_pTWFileTable, m_pTWFileTable->currentItem(), EDITOR_WIDTH);
     if (key > 0)
         CJXWidgetInterface::SendKeyEvent(&popup, key, 1);
     return popup.EditFileName(name, title);
