@@ -92,12 +92,8 @@ QString CJXGyrentaAdjustDelegate::MessageText() const
 
 void CJXGyrentaAdjustDelegate::PaintEvent(QPaintEvent* event, QPainter& painter)
 {
-    const bool whole = !event || !m_pWidget
-        || event->rect().contains(QRect(0, 0, m_pWidget->width(), m_pWidget->height()));
-    if (!whole && m_iDirtyMask == 0) {
-        m_iDirtyMask = 0;
+    if (PaintSkipped(event))
         return;
-    }
     painter.save();
     painter.translate(PaintTranslation());
     painter.drawPixmap(0, 0, m_PrismPixmap);
