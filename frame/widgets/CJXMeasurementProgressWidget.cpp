@@ -405,15 +405,11 @@ void CJXMeasurementProgressWidget::DeleteWrongRange(double x, double y)
         const double e = m_aWrongRanges[2 * i + 1];
         if (y < s || x > e)
             continue;
-        if (s < x) {
-            m_aWrongRanges[2 * i + 1] = x;
-            if (y < e)
-                m_aWrongRanges << y << e;
-        } else {
-            m_aWrongRanges[2 * i + 1] = s;
-            if (y < e)
-                m_aWrongRanges << y << e;
-        }
+        // The part before the deleted one stays (empty when none), the part
+        // after it is kept as a pair of its own.
+        m_aWrongRanges[2 * i + 1] = std::max(s, x);
+        if (y < e)
+            m_aWrongRanges << y << e;
     }
 }
 
