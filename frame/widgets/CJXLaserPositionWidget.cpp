@@ -10,7 +10,6 @@
 
 #include <QBrush>
 #include <QFont>
-#include <QMutexLocker>
 #include <QPainter>
 #include <QPen>
 #include <QRect>
@@ -40,14 +39,9 @@ CJXLaserPositionWidget::~CJXLaserPositionWidget() = default;
 
 CMDDeviceInterface* CJXLaserPositionWidget::GetCurrentSensor()
 {
-    CMDSensorModel* model = nullptr;
-    {
-        QMutexLocker locker(&CMDSensorModel::s_LockPrivate);
-        if (!CMDSensorModel::s_pInstancePrivate)
-            CMDSensorModel::s_pInstancePrivate = new CMDSensorModel();
-        model = CMDSensorModel::s_pInstancePrivate;
-    }
-    return model->GetInterfaceFromChannel(CJXSensorApplication::GetCurrentMeasurementChannel());
+    CMDSensorModel* model = CMDSensorModel::GetInstance();
+    return model ? model->GetInterfaceFromChannel(CJXSensorApplication::GetCurrentMeasurementChannel())
+                 : nullptr;
 }
 
 int CJXLaserPositionWidget::TruncateToInt(double value)
