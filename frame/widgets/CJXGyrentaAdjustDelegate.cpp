@@ -41,11 +41,6 @@ QRect CJXGyrentaAdjustDelegate::MessageArea() const
     return MESSAGE_POSSITION;
 }
 
-void CJXGyrentaAdjustDelegate::SetAdjustmentValues(double x, double y)
-{
-    CJXPrismAdjustDelegate::SetAdjustmentValues(x, y);
-}
-
 void CJXGyrentaAdjustDelegate::SetVerticalArrow(double value)
 {
     if (value == m_dVerticalArrow)
