@@ -41,11 +41,6 @@ QRect CJXGyrentaAdjustDelegate::MessageArea() const
     return MESSAGE_POSSITION;
 }
 
-void CJXGyrentaAdjustDelegate::SetAdjustmentValues(double x, double y)
-{
-    CJXPrismAdjustDelegate::SetAdjustmentValues(x, y);
-}
-
 void CJXGyrentaAdjustDelegate::SetVerticalArrow(double value)
 {
     if (value == m_dVerticalArrow)
@@ -92,12 +87,8 @@ QString CJXGyrentaAdjustDelegate::MessageText() const
 
 void CJXGyrentaAdjustDelegate::PaintEvent(QPaintEvent* event, QPainter& painter)
 {
-    const bool whole = !event || !m_pWidget
-        || event->rect().contains(QRect(0, 0, m_pWidget->width(), m_pWidget->height()));
-    if (!whole && m_iDirtyMask == 0) {
-        m_iDirtyMask = 0;
+    if (PaintSkipped(event))
         return;
-    }
     painter.save();
     painter.translate(PaintTranslation());
     painter.drawPixmap(0, 0, m_PrismPixmap);

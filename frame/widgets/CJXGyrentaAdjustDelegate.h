@@ -25,7 +25,6 @@ public:
     explicit CJXGyrentaAdjustDelegate(QWidget* widget);
     ~CJXGyrentaAdjustDelegate() override;
 
-    void SetAdjustmentValues(double x, double y) override;
     void SetVerticalArrow(double value) override;
     void SetHorizontalArrow(double value) override;
     void PaintEvent(QPaintEvent* event, QPainter& painter) override;

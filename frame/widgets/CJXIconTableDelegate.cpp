@@ -1,6 +1,7 @@
 #include "frame/widgets/CJXIconTableDelegate.h"
 
 #include "frame/widgets/CDSDisplayScheme.h"
+#include "frame/widgets/CJXPainter.h"
 
 #include <QColor>
 #include <QModelIndex>
@@ -52,16 +53,9 @@ void CJXIconTableDelegate::paint(
     const int h = (y2 - y1 + 1) / 2;
     const QRect box(x1, y2 - h - 4, x2 - x1, h);
     const QString& name = m_aNames.at(static_cast<int>(i));
-    const int flags = Qt::AlignHCenter | Qt::AlignBottom;
-    painter->save();
-    painter->setPen(QColor(255, 255, 255));
-    painter->drawText(box.translated(1, 0), flags, name);
-    painter->drawText(box.translated(-1, 0), flags, name);
-    painter->drawText(box.translated(0, 1), flags, name);
-    painter->drawText(box.translated(0, -1), flags, name);
-    painter->setPen(QColor(0, 0, 0));
-    painter->drawText(box, flags, name);
-    painter->restore();
+    // The outline helper keeps a 5-pixel margin inside the box it is given.
+    CJXPainter::DrawOutlineText(*painter, box.adjusted(-5, -5, 5, 5), Qt::AlignHCenter | Qt::AlignBottom,
+        name, QColor(255, 255, 255), QColor(0, 0, 0));
 }
 
 void CJXIconTableDelegate::drawFocus(QPainter*, const QStyleOptionViewItem&, const QRect&) const { }

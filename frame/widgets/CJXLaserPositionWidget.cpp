@@ -10,7 +10,6 @@
 
 #include <QBrush>
 #include <QFont>
-#include <QMutexLocker>
 #include <QPainter>
 #include <QPen>
 #include <QRect>
@@ -40,14 +39,9 @@ CJXLaserPositionWidget::~CJXLaserPositionWidget() = default;
 
 CMDDeviceInterface* CJXLaserPositionWidget::GetCurrentSensor()
 {
-    CMDSensorModel* model = nullptr;
-    {
-        QMutexLocker locker(&CMDSensorModel::s_LockPrivate);
-        if (!CMDSensorModel::s_pInstancePrivate)
-            CMDSensorModel::s_pInstancePrivate = new CMDSensorModel();
-        model = CMDSensorModel::s_pInstancePrivate;
-    }
-    return model->GetInterfaceFromChannel(CJXSensorApplication::GetCurrentMeasurementChannel());
+    CMDSensorModel* model = CMDSensorModel::GetInstance();
+    return model ? model->GetInterfaceFromChannel(CJXSensorApplication::GetCurrentMeasurementChannel())
+                 : nullptr;
 }
 
 int CJXLaserPositionWidget::TruncateToInt(double value)
@@ -203,20 +197,23 @@ QPixmap CJXLaserPositionWidget::GetBackgroundPixmap()
 void CJXLaserPositionWidget::PaintWidget(QPainter& painter, const QRect& rect)
 {
     painter.drawPixmap(rect, m_BackgroundPixmap, rect);
-    if (m_bWarningShown) {
-        const QFont font = painter.font();
-        const QPen pen = painter.pen();
-        painter.setPen(Qt::red);
-        painter.setFont(CDSDisplayScheme::GetFont(0x109));
-        painter.drawText(QRect(QPoint(0, 8), QPoint(width() - 1, height() - 4)),
-            Qt::AlignHCenter | Qt::AlignTop, CITranslator::Str(1852).left(14));
-        painter.setFont(font);
-        painter.setPen(pen);
-    }
+    if (m_bWarningShown)
+        PaintWarning(painter, QRect(QPoint(0, 8), QPoint(width() - 1, height() - 4)), 14);
     PaintLaserIndicator(painter);
     if (!m_sCaption.isEmpty())
         painter.drawText(QRect(QPoint(0, 0), QPoint(width() - 1, height() - 4)),
             Qt::AlignHCenter | Qt::AlignBottom, m_sCaption);
+}
+
+void CJXLaserPositionWidget::PaintWarning(QPainter& painter, const QRect& rect, int maxChars)
+{
+    const QFont font = painter.font();
+    const QPen pen = painter.pen();
+    painter.setPen(Qt::red);
+    painter.setFont(CDSDisplayScheme::GetFont(0x109));
+    painter.drawText(rect, Qt::AlignHCenter | Qt::AlignTop, CITranslator::Str(1852).left(maxChars));
+    painter.setFont(font);
+    painter.setPen(pen);
 }
 
 void CJXLaserPositionWidget::PaintLaserIndicator(QPainter& painter)

@@ -76,6 +76,9 @@ protected:
     // A position that is not a finite number counts as undefined.
     static double FiniteOrUndefined(double value);
     void ReadAreaWidths();
+    // The warning text in red, at most `maxChars` long, at the top of `rect`;
+    // leaves the painter's pen and font as they were.
+    void PaintWarning(QPainter& painter, const QRect& rect, int maxChars);
 
     int m_iLaserX = 0;
     int m_iLaserY = 0;

@@ -158,15 +158,8 @@ void CJXLaserStatusWidget::SetCustomErrorStatus()
 
 void CJXLaserStatusWidget::SetLaserBrightError()
 {
-    m_bInitializing = false;
-    m_iLastLaserPosition = 0;
-    m_bAveragingIconShown = false;
-    m_bSteady = true;
-    StopAnimation();
-    PaintLamp(m_OrangeLamp);
     SetText(CITranslator::Str(1846), false);
-    RedrawAll();
-    update();
+    SetCustomErrorStatus();
 }
 
 void CJXLaserStatusWidget::StartAnimation()

@@ -317,11 +317,11 @@ void CJXMeasurementProgressWidget::DrawDirectionArrow(QPainter& painter)
     }
 }
 
-void CJXMeasurementProgressWidget::SetMeasuredRange(double start, double end, const QColor& colour)
+void CJXMeasurementProgressWidget::PaintRangeLayer(
+    const QColor& colour, const std::function<void(QPainter&)>& drawPies)
 {
     if (m_RangeLayer.isNull())
         return;
-    const double span = end < start ? end + 360.0 - start : end - start;
     m_RangeLayer.fill(TRANSPARENT_COLOR);
     QPainter painter(&m_RangeLayer);
     painter.setPen(Qt::NoPen);
@@ -329,47 +329,43 @@ void CJXMeasurementProgressWidget::SetMeasuredRange(double start, double end, co
     QColor fill(colour);
     fill.setAlpha(75);
     painter.setBrush(fill);
-    DrawPie(painter, start, span);
-    painter.setBrush(QColor(255, 255, 255, 70));
-    for (int i = 0; i + 1 < m_aWrongRanges.size(); i += 2) {
-        const double s = m_aWrongRanges[i];
-        const double e = m_aWrongRanges[i + 1];
-        if (s != e)
-            DrawPie(painter, s, e - s);
-    }
+    drawPies(painter);
     painter.setRenderHint(QPainter::Antialiasing, false);
     DrawDirectionArrow(painter);
     painter.end();
     RequestRepaint();
 }
 
+void CJXMeasurementProgressWidget::SetMeasuredRange(double start, double end, const QColor& colour)
+{
+    PaintRangeLayer(colour, [&](QPainter& painter) {
+        DrawPie(painter, start, end < start ? end + 360.0 - start : end - start);
+        painter.setBrush(QColor(255, 255, 255, 70));
+        for (int i = 0; i + 1 < m_aWrongRanges.size(); i += 2) {
+            const double s = m_aWrongRanges[i];
+            const double e = m_aWrongRanges[i + 1];
+            if (s != e)
+                DrawPie(painter, s, e - s);
+        }
+    });
+}
+
 void CJXMeasurementProgressWidget::SetPassModeMeasuredRange(double start, double end, const QColor& colour)
 {
-    if (m_RangeLayer.isNull())
-        return;
-    m_RangeLayer.fill(TRANSPARENT_COLOR);
-    QPainter painter(&m_RangeLayer);
-    painter.setPen(Qt::NoPen);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    QColor fill(colour);
-    fill.setAlpha(75);
-    painter.setBrush(fill);
-    std::sort(m_aWrongRanges.begin(), m_aWrongRanges.end());
-    auto pie = [&](double from, double to) {
-        if (std::fabs(std::fabs(from) - std::fabs(to)) <= 1.0)
-            return;
-        DrawPie(painter, from, to <= from ? to + 360.0 - from : to - from);
-    };
-    double p = start;
-    for (int i = 0; i + 1 < m_aWrongRanges.size(); i += 2) {
-        pie(p, m_aWrongRanges[i]);
-        p = m_aWrongRanges[i + 1];
-    }
-    pie(p, end);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    DrawDirectionArrow(painter);
-    painter.end();
-    RequestRepaint();
+    PaintRangeLayer(colour, [&](QPainter& painter) {
+        std::sort(m_aWrongRanges.begin(), m_aWrongRanges.end());
+        auto pie = [&](double from, double to) {
+            if (std::fabs(std::fabs(from) - std::fabs(to)) <= 1.0)
+                return;
+            DrawPie(painter, from, to <= from ? to + 360.0 - from : to - from);
+        };
+        double p = start;
+        for (int i = 0; i + 1 < m_aWrongRanges.size(); i += 2) {
+            pie(p, m_aWrongRanges[i]);
+            p = m_aWrongRanges[i + 1];
+        }
+        pie(p, end);
+    });
 }
 
 void CJXMeasurementProgressWidget::AddMeasuredRangeWrong(double a, double b)
@@ -405,15 +401,11 @@ void CJXMeasurementProgressWidget::DeleteWrongRange(double x, double y)
         const double e = m_aWrongRanges[2 * i + 1];
         if (y < s || x > e)
             continue;
-        if (s < x) {
-            m_aWrongRanges[2 * i + 1] = x;
-            if (y < e)
-                m_aWrongRanges << y << e;
-        } else {
-            m_aWrongRanges[2 * i + 1] = s;
-            if (y < e)
-                m_aWrongRanges << y << e;
-        }
+        // The part before the deleted one stays (empty when none), the part
+        // after it is kept as a pair of its own.
+        m_aWrongRanges[2 * i + 1] = std::max(s, x);
+        if (y < e)
+            m_aWrongRanges << y << e;
     }
 }
 

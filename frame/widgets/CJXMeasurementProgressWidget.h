@@ -8,6 +8,8 @@
 #include <QMap>
 #include <QPixmap>
 
+#include <functional>
+
 class QPainter;
 class QRect;
 class QResizeEvent;
@@ -72,6 +74,9 @@ private:
     int ModePixmapId() const;
     void DrawDirectionArrow(QPainter& painter);
     void DrawPie(QPainter& painter, double start, double span);
+    // Redraws the range layer: `drawPies` fills the pies with the brush set
+    // to `colour`, then the direction arrow goes on top.
+    void PaintRangeLayer(const QColor& colour, const std::function<void(QPainter&)>& drawPies);
     void RequestRepaint();
 
     double m_dSensorAngle;

@@ -132,14 +132,17 @@ void CJXPrismAdjustDelegate::DrawMessage(
     CJXPainter::DrawOutlineText(painter, rect, Qt::AlignCenter, text, Qt::black, colour);
 }
 
-void CJXPrismAdjustDelegate::PaintEvent(QPaintEvent* event, QPainter& painter)
+bool CJXPrismAdjustDelegate::PaintSkipped(const QPaintEvent* event) const
 {
     const bool whole = !event || !m_pWidget
         || event->rect().contains(QRect(0, 0, m_pWidget->width(), m_pWidget->height()));
-    if (!whole && m_iDirtyMask == 0) {
-        m_iDirtyMask = 0;
+    return !whole && m_iDirtyMask == 0;
+}
+
+void CJXPrismAdjustDelegate::PaintEvent(QPaintEvent* event, QPainter& painter)
+{
+    if (PaintSkipped(event))
         return;
-    }
     painter.save();
     painter.translate(PaintTranslation());
     painter.drawPixmap(0, 0, m_PrismPixmap);

@@ -79,6 +79,8 @@ protected:
     virtual QRect MessageArea() const;
     void PaintPolygonArrow(QPainter& painter, int x, int y, int length, bool flip, bool horizontal);
     void DrawMessage(QPainter& painter, const QRect& rect, const QString& text, const QColor& colour);
+    // A partial repaint with nothing marked dirty draws nothing.
+    bool PaintSkipped(const QPaintEvent* event) const;
 
     double m_dXAdjustment = 0.0;
     double m_dYAdjustment = 0.0;

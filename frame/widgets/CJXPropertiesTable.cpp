@@ -1,14 +1,12 @@
 #include "frame/widgets/CJXPropertiesTable.h"
 
 #include "frame/widgets/CDSDisplayScheme.h"
+#include "frame/widgets/CJXPlainTableLook.h"
 #include "frame/widgets/CJXPropertiesTableDelegate.h"
 
 #include <QColor>
-#include <QFrame>
-#include <QHeaderView>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QPalette>
 #include <QTableWidgetItem>
 
 namespace {
@@ -36,17 +34,7 @@ CJXPropertiesTable::~CJXPropertiesTable() = default;
 
 void CJXPropertiesTable::Init()
 {
-    setFrameShadow(QFrame::Plain);
-    setFrameShape(QFrame::NoFrame);
-    setLineWidth(0);
-    setMidLineWidth(0);
-    setShowGrid(false);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::All, QPalette::Base, Qt::transparent);
-    palette.setColor(QPalette::All, QPalette::HighlightedText, Qt::black);
-    setPalette(palette);
-    verticalHeader()->hide();
-    horizontalHeader()->hide();
+    CJXApplyPlainTableLook(*this);
     m_iFilledRows = 0;
     m_pDelegate = new CJXPropertiesTableDelegate(this, false);
     setItemDelegate(m_pDelegate);

@@ -1,13 +1,11 @@
 #include "frame/widgets/CJXSelectionTable.h"
 
 #include "frame/widgets/CDSDisplayScheme.h"
+#include "frame/widgets/CJXPlainTableLook.h"
 #include "frame/widgets/CJXSelectionTableDelegate.h"
 
-#include <QFrame>
-#include <QHeaderView>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QPalette>
 #include <QTableWidgetItem>
 
 CJXSelectionTable::CJXSelectionTable(QWidget* parent, Qt::WindowFlags)
@@ -20,17 +18,7 @@ CJXSelectionTable::~CJXSelectionTable() = default;
 
 void CJXSelectionTable::Init()
 {
-    setFrameShape(QFrame::NoFrame);
-    setFrameShadow(QFrame::Plain);
-    setLineWidth(0);
-    setMidLineWidth(0);
-    setShowGrid(false);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::All, QPalette::Base, Qt::transparent);
-    palette.setColor(QPalette::All, QPalette::HighlightedText, Qt::black);
-    setPalette(palette);
-    verticalHeader()->hide();
-    horizontalHeader()->hide();
+    CJXApplyPlainTableLook(*this);
     m_iRowCount = 0;
     setItemDelegate(new CJXSelectionTableDelegate(this, false));
     m_bHardKeysDisabled = false;

@@ -94,16 +94,8 @@ void CJXVectorLaserPositionWidget::resizeEvent(QResizeEvent* event)
 void CJXVectorLaserPositionWidget::PaintWidget(QPainter& painter, const QRect& rect)
 {
     painter.drawPixmap(rect, m_BackgroundPixmap, rect);
-    if (m_bWarningShown) {
-        const QFont font = painter.font();
-        const QPen pen = painter.pen();
-        painter.setPen(Qt::red);
-        painter.setFont(CDSDisplayScheme::GetFont(0x109));
-        painter.drawText(QRect(QPoint(0, 5), QPoint(width() - 1, height() - 1)),
-            Qt::AlignHCenter | Qt::AlignTop, CITranslator::Str(1852).left(16));
-        painter.setFont(font);
-        painter.setPen(pen);
-    }
+    if (m_bWarningShown)
+        PaintWarning(painter, QRect(QPoint(0, 5), QPoint(width() - 1, height() - 1)), 16);
     PaintLaserIndicator(painter);
 }
 
