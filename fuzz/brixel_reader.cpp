@@ -6,8 +6,6 @@
 // first byte chooses the request, the rest is what the sensor sends.
 
 #include "common/CJXBTResetManager.h"
-#include "common/CJXPlatform.h"
-#include "common/CJXSingleton.h"
 #include "devcore/families/CMDBrixelDevice.h"
 #include "devcore/families/CMDBrixelDeviceController.h"
 #include "devcore/framework/CMDActiveConnectionManager.h"
@@ -16,53 +14,16 @@
 #include "devproto/CMDBrixelEllipseTelegram.h"
 #include "devproto/CMDBrixelPointTelegram.h"
 #include "devproto/CMDBrixelVersionTelegram.h"
-#include "frame/hardware/CJXHardware.h"
+#include "fuzz/support/FuzzCableLine.h"
 #include "fuzz/support/FuzzSupport.h"
 #include "tests/sim/brixel/BrixelSimulator.h"
 
 #include <QByteArray>
-#include <QDir>
 
 #include <algorithm>
 #include <memory>
 
-#include <fcntl.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
-
 namespace {
-
-void BrixelReaderFuzzNoSleep(int) { }
-
-struct BrixelReaderFuzzLine {
-    int master = -1;
-    int slave = -1;
-};
-
-BrixelReaderFuzzLine& BrixelReaderFuzzSetUp()
-{
-    static BrixelReaderFuzzLine line = [] {
-        BrixelReaderFuzzLine made;
-        CMDBaseDeviceController::s_pfnSleepMs = BrixelReaderFuzzNoSleep;
-        QDir().mkpath(k4fuzz::Sysroot() + "/dev");
-        QDir().mkpath(k4fuzz::Sysroot() + "/tmp");
-        char name[256] = {};
-        if (::openpty(&made.master, &made.slave, name, nullptr, nullptr) != 0)
-            k4fuzz::CheckFailed("a pseudo-terminal opens", __FILE__, __LINE__);
-        termios raw {};
-        ::tcgetattr(made.slave, &raw);
-        ::cfmakeraw(&raw);
-        ::tcsetattr(made.slave, TCSANOW, &raw);
-        const QByteArray link = CJXPlatform::Path8("/dev/JXSerialPort0");
-        if (::symlink(name, link.constData()) != 0)
-            k4fuzz::CheckFailed("the device link is made", __FILE__, __LINE__);
-        ::fcntl(made.master, F_SETFL, ::fcntl(made.master, F_GETFL) | O_NONBLOCK);
-        CJXSingleton<CJXHardware>::GetInstance()->Initialize();
-        return made;
-    }();
-    return line;
-}
 
 std::unique_ptr<CMDBrixelTelegram> BrixelReaderFuzzRequest(unsigned char choice)
 {
@@ -99,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
-    BrixelReaderFuzzLine& line = BrixelReaderFuzzSetUp();
+    k4fuzz::CableLine& line = k4fuzz::CableLineSetUp();
     const QByteArray sent(reinterpret_cast<const char*>(data + 1), int(std::min<size_t>(size - 1, 3000)));
 
     CMDBrixelDeviceController controller;
@@ -109,12 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CMDActiveConnectionManager connection(CJXPort::PORT_RS232_1, resetManager);
     if (!connection.OpenPort(CJXPort::PORT_RS232_1, CMDBrixelDevice::GetParams(), 0, QString(), 0))
         k4fuzz::CheckFailed("the cable port opens", __FILE__, __LINE__);
-    // Each input starts on an empty line.
-    char drain[4096];
-    while (::read(line.master, drain, sizeof(drain)) > 0) { }
-    ::tcflush(line.slave, TCIOFLUSH);
-    if (!sent.isEmpty() && ::write(line.master, sent.constData(), size_t(sent.size())) != sent.size())
-        k4fuzz::CheckFailed("the sensor's bytes are on the line", __FILE__, __LINE__);
+    k4fuzz::CableLineSend(line, sent);
 
     std::unique_ptr<CMDBrixelTelegram> request = BrixelReaderFuzzRequest(data[0]);
     const int result = controller.ReadTelegram(*request, connection, 1);

@@ -6,25 +6,17 @@
 // verdict on a complete frame, the rest is what the peer sends.
 
 #include "common/CJXBTResetManager.h"
-#include "common/CJXPlatform.h"
-#include "common/CJXSingleton.h"
 #include "devcore/framework/CMDActiveConnectionManager.h"
 #include "devcore/framework/CMDBaseDeviceController.h"
 #include "devcore/framework/CMDCommunicationParameters.h"
 #include "devproto/CMDTelegram.h"
-#include "frame/hardware/CJXHardware.h"
+#include "fuzz/support/FuzzCableLine.h"
 #include "fuzz/support/FuzzSupport.h"
 
 #include <QByteArray>
-#include <QDir>
 #include <QFile>
 
 #include <algorithm>
-
-#include <fcntl.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
 
 namespace {
 
@@ -79,37 +71,6 @@ private:
     int m_iVerdict;
 };
 
-void TransportFuzzNoSleep(int) { }
-
-struct TransportFuzzLine {
-    int master = -1;
-    int slave = -1;
-};
-
-TransportFuzzLine& TransportFuzzSetUp()
-{
-    static TransportFuzzLine line = [] {
-        TransportFuzzLine made;
-        CMDBaseDeviceController::s_pfnSleepMs = TransportFuzzNoSleep;
-        QDir().mkpath(k4fuzz::Sysroot() + "/dev");
-        QDir().mkpath(k4fuzz::Sysroot() + "/tmp");
-        char name[256] = {};
-        if (::openpty(&made.master, &made.slave, name, nullptr, nullptr) != 0)
-            k4fuzz::CheckFailed("a pseudo-terminal opens", __FILE__, __LINE__);
-        termios raw {};
-        ::tcgetattr(made.slave, &raw);
-        ::cfmakeraw(&raw);
-        ::tcsetattr(made.slave, TCSANOW, &raw);
-        const QByteArray link = CJXPlatform::Path8("/dev/JXSerialPort0");
-        if (::symlink(name, link.constData()) != 0)
-            k4fuzz::CheckFailed("the device link is made", __FILE__, __LINE__);
-        ::fcntl(made.master, F_SETFL, ::fcntl(made.master, F_GETFL) | O_NONBLOCK);
-        CJXSingleton<CJXHardware>::GetInstance()->Initialize();
-        return made;
-    }();
-    return line;
-}
-
 } // namespace
 
 void K4FuzzSeeds(k4fuzz::Seeds& seeds)
@@ -125,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
-    TransportFuzzLine& line = TransportFuzzSetUp();
+    k4fuzz::CableLine& line = k4fuzz::CableLineSetUp();
     const bool bufferForm = (data[0] & 1) != 0;
     const int verdict = (data[0] >> 1) % 3;
     // What the line holds at once; a longer answer comes in later pieces.
@@ -137,13 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         9600, CMDCommunicationParameters::PARITY_NONE, 1, 8, false, false, false, false, false, 0, false);
     if (!connection.OpenPort(CJXPort::PORT_RS232_1, parameters, 0, QString(), 0))
         k4fuzz::CheckFailed("the cable port opens", __FILE__, __LINE__);
-    // Each input starts on an empty line: bytes an earlier input left unread
-    // would reach this one's reader.
-    char drain[4096];
-    while (::read(line.master, drain, sizeof(drain)) > 0) { }
-    ::tcflush(line.slave, TCIOFLUSH);
-    if (!sent.isEmpty() && ::write(line.master, sent.constData(), size_t(sent.size())) != sent.size())
-        k4fuzz::CheckFailed("the peer's bytes are on the line", __FILE__, __LINE__);
+    k4fuzz::CableLineSend(line, sent);
 
     CMDBaseDeviceController controller;
     TransportFuzzTelegram telegram(bufferForm, verdict);

@@ -44,27 +44,6 @@ using namespace JXCommonValues;
 
 namespace {
 
-CJXValueSet BrxCtlSet(std::initializer_list<EMDValue> ids)
-{
-    CJXValueSet set;
-    for (EMDValue id : ids)
-        set << id;
-    return set;
-}
-
-bool BrxCtlSameSet(const CJXValueSet& a, const CJXValueSet& b)
-{
-    return a.IsIncluded(b) && b.IsIncluded(a);
-}
-
-CMDStatusSet BrxCtlStatus(std::initializer_list<unsigned int> bits)
-{
-    CMDStatusSet set(44);
-    for (unsigned int bit : bits)
-        set << bit;
-    return set;
-}
-
 [[maybe_unused]] double BrxCtlLinearX(double raw)
 {
     CMDBrixelLinearization linearization;
@@ -178,7 +157,7 @@ protected:
         task.m_iDeviceId = 7;
         task.m_iTaskId = taskId;
         task.m_eMeasurementType = type;
-        task.m_ValueSet = BrxCtlSet(values);
+        task.m_ValueSet = ValueSetOf(values);
         return task;
     }
 
@@ -197,7 +176,7 @@ protected:
     void SetActualStatus(std::initializer_list<unsigned int> bits)
     {
         device->Obtain();
-        device->GetActualMeasurement()->SetValue(BrxCtlStatus(bits), MD_VALUE_DEVICE_STATUS, 1, 0);
+        device->GetActualMeasurement()->SetValue(StatusOf(bits), MD_VALUE_DEVICE_STATUS, 1, 0);
         device->Release();
     }
 
@@ -266,7 +245,7 @@ TEST_F(BrixelControllerTest, RadioReadsReportEveryEmptyReadAsDelay)
     // shows the reports without a Bluetooth link.
     ASSERT_TRUE(device->SetCommunicationPort(CJXPort::PORT_RADIO_FIRST));
     controller.GetLatestData()->SetValue(
-        BrxCtlStatus({ CMDCommon::DEVICE_STATUS_DEVICE_READY }), MD_VALUE_DEVICE_STATUS, 1, 0);
+        StatusOf({ CMDCommon::DEVICE_STATUS_DEVICE_READY }), MD_VALUE_DEVICE_STATUS, 1, 0);
     controller.GetLatestData()->SetValue(0.39, MD_VALUE_AVERAGING, 1, 0);
     controller.GetLatestData()->SetValue(2.5, MD_VALUE_POINT_X, 1, 0);
     ASSERT_TRUE(connection.OpenPort(CJXPort::PORT_RS232_1, CMDBrixelDevice::GetParams(), 0, QString(), 0));
@@ -280,7 +259,7 @@ TEST_F(BrixelControllerTest, RadioReadsReportEveryEmptyReadAsDelay)
     for (const SensorEventReceiver::Received& event : events) {
         EXPECT_EQ(event.deviceId, 7);
         EXPECT_EQ(event.taskId, 0);
-        EXPECT_TRUE(BrxCtlSameSet(event.values, BrxCtlSet({ MD_VALUE_DEVICE_STATUS })));
+        EXPECT_TRUE(SameValueSet(event.values, ValueSetOf({ MD_VALUE_DEVICE_STATUS })));
     }
     const std::vector<unsigned int> delayed { CMDCommon::DEVICE_STATUS_COMMUNICATION_DELAY,
         CMDCommon::DEVICE_STATUS_DEVICE_READY };
@@ -394,7 +373,7 @@ TEST_F(BrixelControllerTest, DispatchByKindAndDeviceMode)
     // Start events subscribe and report with an empty set; stop unsubscribes.
     const CMDTask start = Task(1, 30, { MD_VALUE_POINT_X, MD_VALUE_ANGLE });
     EXPECT_EQ(controller.ExecuteTask(start, connection), 0);
-    EXPECT_TRUE(BrxCtlSameSet(controller.GetAutoMeasureMask(), start.m_ValueSet));
+    EXPECT_TRUE(SameValueSet(controller.GetAutoMeasureMask(), start.m_ValueSet));
     EXPECT_EQ(controller.ExecuteTask(Task(2, 31), connection), 0);
     EXPECT_TRUE(controller.GetAutoMeasureMask().IsClear());
     const QList<SensorEventReceiver::Received> events = Posted();
@@ -408,7 +387,7 @@ TEST_F(BrixelControllerTest, FailedTaskKeepsOnlySettingsAndReportsNoCommunicatio
 {
     ASSERT_TRUE(MakeReady());
     controller.GetLatestData()->SetValue(
-        BrxCtlStatus({ CMDCommon::DEVICE_STATUS_DEVICE_READY, CMDCommon::DEVICE_STATUS_UNKNOWN_SENSOR,
+        StatusOf({ CMDCommon::DEVICE_STATUS_DEVICE_READY, CMDCommon::DEVICE_STATUS_UNKNOWN_SENSOR,
             CMDCommon::DEVICE_STATUS_BATTERY_LOW }),
         MD_VALUE_DEVICE_STATUS, 1, 0);
     controller.GetLatestData()->SetValue(3, MD_VALUE_ADDRESS, 1, 0);
@@ -440,7 +419,7 @@ TEST_F(BrixelControllerTest, FailedTaskKeepsOnlySettingsAndReportsNoCommunicatio
     const QList<SensorEventReceiver::Received> events = Posted();
     ASSERT_EQ(events.size(), 1);
     EXPECT_EQ(events[0].taskId, 40);
-    EXPECT_TRUE(BrxCtlSameSet(events[0].values, BrxCtlSet({ MD_VALUE_DEVICE_STATUS })));
+    EXPECT_TRUE(SameValueSet(events[0].values, ValueSetOf({ MD_VALUE_DEVICE_STATUS })));
     EXPECT_EQ(events[0].status, CJXEventSensor::TASK_STATUS_DONE);
 
     // The communication error makes the next take initialize first.
@@ -497,10 +476,10 @@ TEST_F(BrixelControllerTest, UnpoweredCablePortBootsThenEndsReady)
         EXPECT_EQ(event.deviceId, 7);
         EXPECT_EQ(event.taskId, 0);
     }
-    EXPECT_TRUE(BrxCtlSameSet(events[0].values, BrxCtlSet({ MD_VALUE_DEVICE_STATUS })));
+    EXPECT_TRUE(SameValueSet(events[0].values, ValueSetOf({ MD_VALUE_DEVICE_STATUS })));
     // The point mode counts too: a fresh device holds mode 0.
-    EXPECT_TRUE(BrxCtlSameSet(events[2].values,
-        BrxCtlSet({ MD_VALUE_DEVICE_STATUS, MD_VALUE_SERIAL_NUMBER, MD_VALUE_VERSION,
+    EXPECT_TRUE(SameValueSet(events[2].values,
+        ValueSetOf({ MD_VALUE_DEVICE_STATUS, MD_VALUE_SERIAL_NUMBER, MD_VALUE_VERSION,
             MD_VALUE_LASER_POSITION_STATUS, MD_VALUE_AVERAGING, MD_VALUE_MODE, MD_VALUE_DEVICE_MODE })))
         << events[2].values.DebugGetNames().toStdString();
 
@@ -779,7 +758,7 @@ TEST_F(BrixelControllerTest, SystemTakesReportWhatTheSubscriptionSees)
     EXPECT_EQ(controller.ExecuteTask(Task(3, 81, {}, system), connection), 0);
     QList<SensorEventReceiver::Received> events = Posted();
     ASSERT_EQ(events.size(), 1);
-    EXPECT_TRUE(BrxCtlSameSet(events[0].values, BrxCtlSet({ MD_VALUE_POINT_X, MD_VALUE_ANGLE })));
+    EXPECT_TRUE(SameValueSet(events[0].values, ValueSetOf({ MD_VALUE_POINT_X, MD_VALUE_ANGLE })));
     EXPECT_EQ(Commands(), QList<QByteArray>({ "point" }));
 
     // Nothing changed: nothing to report.
@@ -791,7 +770,7 @@ TEST_F(BrixelControllerTest, SystemTakesReportWhatTheSubscriptionSees)
     EXPECT_EQ(controller.ExecuteTask(Task(3, 83, {}, system), connection), 0);
     events = Posted();
     ASSERT_EQ(events.size(), 2);
-    EXPECT_TRUE(BrxCtlSameSet(events[1].values, BrxCtlSet({ MD_VALUE_ANGLE })));
+    EXPECT_TRUE(SameValueSet(events[1].values, ValueSetOf({ MD_VALUE_ANGLE })));
 }
 
 TEST_F(BrixelControllerTest, PowerErrorMakesTheTakeInitializeFirst)
@@ -839,7 +818,7 @@ TEST_F(BrixelControllerTest, AnotherSensorAnsweringEndsTheTake)
         const QList<SensorEventReceiver::Received> events = Posted();
         ASSERT_FALSE(events.isEmpty());
         EXPECT_EQ(events[0].taskId, id);
-        EXPECT_TRUE(BrxCtlSameSet(events[0].values, BrxCtlSet({ MD_VALUE_ADDRESS, MD_VALUE_SERIAL_NUMBER })));
+        EXPECT_TRUE(SameValueSet(events[0].values, ValueSetOf({ MD_VALUE_ADDRESS, MD_VALUE_SERIAL_NUMBER })));
         sensor.SetSoftwareType(-1024);
         SetActualStatus({ CMDCommon::DEVICE_STATUS_DEVICE_READY });
         // The next answer's address is the one remembered.
@@ -975,7 +954,7 @@ TEST_F(BrixelControllerTest, EllipseAnswersStoreAllValuesOrNone)
     EXPECT_EQ(controller.ExecuteTask(Task(3, 141, { MD_VALUE_ELLIPSE_A_RE }), connection), 0);
     const QList<SensorEventReceiver::Received> events = Posted();
     ASSERT_EQ(events.size(), 1);
-    EXPECT_TRUE(BrxCtlSameSet(events[0].values, BrxCtlSet({ MD_VALUE_ELLIPSE_A_RE })))
+    EXPECT_TRUE(SameValueSet(events[0].values, ValueSetOf({ MD_VALUE_ELLIPSE_A_RE })))
         << events[0].values.DebugGetNames().toStdString();
 }
 
@@ -1013,7 +992,7 @@ TEST_F(BrixelControllerTest, SetTaskSendsWhatChangesTheSensor)
     const QList<SensorEventReceiver::Received> events = Posted();
     ASSERT_EQ(events.size(), 1);
     EXPECT_EQ(events[0].taskId, 151);
-    EXPECT_TRUE(BrxCtlSameSet(events[0].values, set.m_ValueSet));
+    EXPECT_TRUE(SameValueSet(events[0].values, set.m_ValueSet));
 
     // The calculation take sends the distances of the set.
     Mark();
@@ -1060,7 +1039,7 @@ TEST_F(BrixelControllerTest, AnotherSensorAnsweringASetReinitializes)
     const QList<SensorEventReceiver::Received> events = Posted();
     ASSERT_FALSE(events.isEmpty());
     EXPECT_EQ(events[0].taskId, 171);
-    EXPECT_TRUE(BrxCtlSameSet(events[0].values, BrxCtlSet({ MD_VALUE_ADDRESS })));
+    EXPECT_TRUE(SameValueSet(events[0].values, ValueSetOf({ MD_VALUE_ADDRESS })));
 }
 
 TEST_F(BrixelControllerTest, SweepStartClearsAndResetsThePointMode)
@@ -1168,7 +1147,7 @@ TEST_F(BrixelControllerTest, FlatnessSetOnlySetsTheDeviceMode)
     for (const SensorEventReceiver::Received& event : events) {
         if (event.taskId == 211) {
             ++ofTask;
-            EXPECT_TRUE(BrxCtlSameSet(event.values, set.m_ValueSet));
+            EXPECT_TRUE(SameValueSet(event.values, set.m_ValueSet));
         }
     }
     EXPECT_EQ(ofTask, 1);
@@ -1206,7 +1185,7 @@ TEST_F(BrixelControllerTest, TakeQueuedThroughTheDeviceInterfaceIsAnsweredOnce)
     CMDDevice* queued = made->GetDevice();
     queued->SetEventReceiver(&receiver);
 
-    const int taskId = queued->TakeValue(BrxCtlSet({ MD_VALUE_POINT_X, MD_VALUE_ANGLE }), 1);
+    const int taskId = queued->TakeValue(ValueSetOf({ MD_VALUE_POINT_X, MD_VALUE_ANGLE }), 1);
     ASSERT_GT(taskId, 0);
     auto arrived = [&] {
         for (const SensorEventReceiver::Received& event : receiver.events) {

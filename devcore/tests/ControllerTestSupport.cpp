@@ -1,12 +1,14 @@
 #include "devcore/tests/ControllerTestSupport.h"
 
 #include "common/CJXPort.h"
+#include "common/CJXValueSet.h"
 #include "common/JXCommonValues.h"
 #include "devcore/framework/CMDActiveConnectionManager.h"
 #include "devcore/framework/CMDBaseDeviceController.h"
 #include "devcore/framework/CMDDevice.h"
 #include "devcore/framework/CMDDeviceMeasurementData.h"
 #include "devcore/framework/CMDKobbelDeviceController.h"
+#include "devproto/CMDCommon.h"
 #include "devproto/CMDStatusSet.h"
 #include "frame/hardware/CJXHardware.h"
 #include "frame/hardware/CJXHardwareBluetooth.h"
@@ -98,6 +100,27 @@ QList<std::vector<unsigned int>> SleepRecorder::StatusesAtSleeps() const
 {
     std::lock_guard<std::mutex> lock(g_ctlSupportMutex);
     return g_ctlSupportStatuses;
+}
+
+CJXValueSet ValueSetOf(std::initializer_list<JXCommonValues::EMDValue> ids)
+{
+    CJXValueSet set;
+    for (JXCommonValues::EMDValue id : ids)
+        set << id;
+    return set;
+}
+
+bool SameValueSet(const CJXValueSet& a, const CJXValueSet& b)
+{
+    return a.IsIncluded(b) && b.IsIncluded(a);
+}
+
+CMDStatusSet StatusOf(std::initializer_list<unsigned int> bits)
+{
+    CMDStatusSet set(CMDCommon::DEVICE_STATUS_COUNT);
+    for (unsigned int bit : bits)
+        set << bit;
+    return set;
 }
 
 std::vector<unsigned int> DeviceStatusBits(const CMDDeviceMeasurementData& data)

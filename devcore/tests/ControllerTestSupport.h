@@ -1,8 +1,13 @@
 #pragma once
 
+#include "common/CJXValueSet.h"
+#include "common/JXCommonValues.h"
+#include "devproto/CMDStatusSet.h"
+
 #include <QList>
 
 #include <atomic>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -36,6 +41,13 @@ private:
     static void Record(int ms);
     void (*m_saved)(int) = nullptr;
 };
+
+// The set of the given values.
+CJXValueSet ValueSetOf(std::initializer_list<JXCommonValues::EMDValue> ids);
+// Both sets hold the same values.
+bool SameValueSet(const CJXValueSet& a, const CJXValueSet& b);
+// A device status with the given bits set.
+CMDStatusSet StatusOf(std::initializer_list<unsigned int> bits);
 
 // The device-status bits stored in the data, ascending; empty without one.
 std::vector<unsigned int> DeviceStatusBits(const CMDDeviceMeasurementData& data);

@@ -45,27 +45,6 @@ using namespace devtest;
 
 namespace {
 
-CJXValueSet GyrCtlSet(std::initializer_list<EMDValue> ids)
-{
-    CJXValueSet set;
-    for (EMDValue id : ids)
-        set << id;
-    return set;
-}
-
-bool GyrCtlSameSet(const CJXValueSet& a, const CJXValueSet& b)
-{
-    return a.IsIncluded(b) && b.IsIncluded(a);
-}
-
-CMDStatusSet GyrCtlStatus(std::initializer_list<unsigned int> bits)
-{
-    CMDStatusSet set(44);
-    for (unsigned int bit : bits)
-        set << bit;
-    return set;
-}
-
 CMDTask GyrCtlTask(int kind, int taskId, CMDCommon::EMeaurementType type = CMDCommon::MEASUREMENT_TYPE_USER)
 {
     CMDTask task;
@@ -126,8 +105,7 @@ protected:
 
     void SetLatestStatus(std::initializer_list<unsigned int> bits)
     {
-        controller.GetLatestData()->SetValue(
-            GyrCtlStatus(bits), JXCommonValues::MD_VALUE_DEVICE_STATUS, 1, 0);
+        controller.GetLatestData()->SetValue(StatusOf(bits), JXCommonValues::MD_VALUE_DEVICE_STATUS, 1, 0);
     }
 
     SensorEventReceiver receiver;
@@ -171,7 +149,7 @@ TEST_F(GyrentaControllerTest, StartEventsOnASwitchedOffSensorShowItInitializing)
     controller.SetPowerOff();
     CMDTask start = GyrCtlTask(1, 21);
     start.m_ValueSet
-        = GyrCtlSet({ JXCommonValues::MD_VALUE_AVERAGED_POINT_X, JXCommonValues::MD_VALUE_ANGLE });
+        = ValueSetOf({ JXCommonValues::MD_VALUE_AVERAGED_POINT_X, JXCommonValues::MD_VALUE_ANGLE });
     ASSERT_EQ(controller.ExecuteTask(start, connection), 0);
 
     const std::vector<unsigned int> initializing { CMDCommon::DEVICE_STATUS_DEVICE_INITIALIZATION };
@@ -183,7 +161,7 @@ TEST_F(GyrentaControllerTest, StartEventsOnASwitchedOffSensorShowItInitializing)
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(DeviceStatusBits(*data), initializing);
     device->Release();
-    EXPECT_TRUE(GyrCtlSameSet(controller.GetAutoMeasureMask(), start.m_ValueSet));
+    EXPECT_TRUE(SameValueSet(controller.GetAutoMeasureMask(), start.m_ValueSet));
 
     QList<SensorEventReceiver::Received> events = Posted();
     ASSERT_EQ(events.size(), 1);
@@ -210,8 +188,8 @@ TEST_F(GyrentaControllerTest, StartEventsOnAReadySensorKeepItsStatus)
 {
     CMDDevice* device = controller.GetDevice();
     device->Obtain();
-    device->GetActualMeasurement()->SetValue(GyrCtlStatus({ CMDCommon::DEVICE_STATUS_DEVICE_READY }),
-        JXCommonValues::MD_VALUE_DEVICE_STATUS, 1, 0);
+    device->GetActualMeasurement()->SetValue(
+        StatusOf({ CMDCommon::DEVICE_STATUS_DEVICE_READY }), JXCommonValues::MD_VALUE_DEVICE_STATUS, 1, 0);
     device->GetActualMeasurement()->SetValue(4, JXCommonValues::MD_VALUE_DEVICE_MODE, 1, 0);
     device->Release();
     EXPECT_EQ(controller.GetDeviceMode(), 1);
@@ -315,7 +293,7 @@ TEST_F(GyrentaControllerTest, FailedTaskKeepsOnlySettingsAndReportsCommunication
         if (c.reported) {
             EXPECT_EQ(events[0].taskId, task.m_iTaskId);
             EXPECT_TRUE(
-                GyrCtlSameSet(events[0].values, GyrCtlSet({ JXCommonValues::MD_VALUE_DEVICE_STATUS })));
+                SameValueSet(events[0].values, ValueSetOf({ JXCommonValues::MD_VALUE_DEVICE_STATUS })));
         }
         EXPECT_EQ(log.Count("No valid GYRENTA error code"), c.warned ? 1 : 0);
 
@@ -341,7 +319,7 @@ TEST_F(GyrentaControllerTest, FailedInitializationReportsWithTaskIdZero)
     ASSERT_EQ(events.size(), 1);
     EXPECT_EQ(events[0].deviceId, 7);
     EXPECT_EQ(events[0].taskId, 0);
-    EXPECT_TRUE(GyrCtlSameSet(events[0].values, GyrCtlSet({ JXCommonValues::MD_VALUE_DEVICE_STATUS })));
+    EXPECT_TRUE(SameValueSet(events[0].values, ValueSetOf({ JXCommonValues::MD_VALUE_DEVICE_STATUS })));
 }
 
 TEST_F(GyrentaControllerTest, CommunicationDelayShowsOnlyOnAReadySensor)
@@ -369,7 +347,7 @@ TEST_F(GyrentaControllerTest, CommunicationDelayShowsOnlyOnAReadySensor)
     ASSERT_EQ(events.size(), 1);
     EXPECT_EQ(events[0].deviceId, 7);
     EXPECT_EQ(events[0].taskId, 0);
-    EXPECT_TRUE(GyrCtlSameSet(events[0].values, GyrCtlSet({ JXCommonValues::MD_VALUE_DEVICE_STATUS })));
+    EXPECT_TRUE(SameValueSet(events[0].values, ValueSetOf({ JXCommonValues::MD_VALUE_DEVICE_STATUS })));
 }
 
 TEST_F(GyrentaControllerTest, WaitSlicesWatchTheAbortFlag)
@@ -477,10 +455,10 @@ TEST_F(GyrentaInitTest, FreshSensorOnAnUnpoweredCablePort)
         EXPECT_EQ(event.deviceId, 7);
         EXPECT_EQ(event.taskId, 0);
     }
-    EXPECT_TRUE(GyrCtlSameSet(events[0].values, GyrCtlSet({ JXCommonValues::MD_VALUE_DEVICE_STATUS })));
-    EXPECT_TRUE(GyrCtlSameSet(events[1].values, GyrCtlSet({ JXCommonValues::MD_VALUE_DEVICE_STATUS })));
-    EXPECT_TRUE(GyrCtlSameSet(events[2].values,
-        GyrCtlSet({ JXCommonValues::MD_VALUE_DEVICE_MODE, JXCommonValues::MD_VALUE_AVERAGING,
+    EXPECT_TRUE(SameValueSet(events[0].values, ValueSetOf({ JXCommonValues::MD_VALUE_DEVICE_STATUS })));
+    EXPECT_TRUE(SameValueSet(events[1].values, ValueSetOf({ JXCommonValues::MD_VALUE_DEVICE_STATUS })));
+    EXPECT_TRUE(SameValueSet(events[2].values,
+        ValueSetOf({ JXCommonValues::MD_VALUE_DEVICE_MODE, JXCommonValues::MD_VALUE_AVERAGING,
             JXCommonValues::MD_VALUE_COORDINATE_MODE, JXCommonValues::MD_VALUE_DEVICE_STATUS })));
 
     CMDDeviceMeasurementData* latest = controller.GetLatestData();
@@ -507,7 +485,7 @@ TEST_F(GyrentaInitTest, FreshSensorOnAnUnpoweredCablePort)
     ASSERT_TRUE(controller.InitializeDevice(task, connection));
     const QList<SensorEventReceiver::Received> again = Posted();
     ASSERT_EQ(again.size(), 2);
-    EXPECT_TRUE(GyrCtlSameSet(again[1].values, GyrCtlSet({ JXCommonValues::MD_VALUE_DEVICE_STATUS })));
+    EXPECT_TRUE(SameValueSet(again[1].values, ValueSetOf({ JXCommonValues::MD_VALUE_DEVICE_STATUS })));
     EXPECT_EQ(recorder.Sleeps().first(), 3000);
 }
 
@@ -725,7 +703,7 @@ protected:
         CMDCommon::EMeaurementType type = CMDCommon::MEASUREMENT_TYPE_USER)
     {
         CMDTask task = GyrCtlTask(CMDTask::TASK_TAKE_VALUE, taskId, type);
-        task.m_ValueSet = GyrCtlSet(values);
+        task.m_ValueSet = ValueSetOf(values);
         return task;
     }
 
@@ -839,7 +817,7 @@ TEST_F(GyrentaTaskTest, SystemTakesReportTheSubscribedValues)
     Ready();
     CMDTask start = GyrCtlTask(CMDTask::TASK_START_EVENTS, 80);
     start.m_ValueSet
-        = GyrCtlSet({ JXCommonValues::MD_VALUE_AVERAGED_POINT_X, JXCommonValues::MD_VALUE_ANGLE });
+        = ValueSetOf({ JXCommonValues::MD_VALUE_AVERAGED_POINT_X, JXCommonValues::MD_VALUE_ANGLE });
     ASSERT_EQ(Run(start), 0);
     Posted();
     receiver.events.clear();
@@ -857,9 +835,9 @@ TEST_F(GyrentaTaskTest, SystemTakesReportTheSubscribedValues)
 
     const QList<SensorEventReceiver::Received> events = Posted();
     ASSERT_EQ(events.size(), 3);
-    EXPECT_TRUE(GyrCtlSameSet(events[0].values, start.m_ValueSet));
+    EXPECT_TRUE(SameValueSet(events[0].values, start.m_ValueSet));
     EXPECT_TRUE(events[1].values.IsClear());
-    EXPECT_TRUE(GyrCtlSameSet(events[2].values, GyrCtlSet({ JXCommonValues::MD_VALUE_AVERAGED_POINT_X })));
+    EXPECT_TRUE(SameValueSet(events[2].values, ValueSetOf({ JXCommonValues::MD_VALUE_AVERAGED_POINT_X })));
     EXPECT_EQ(events[2].taskId, 83);
 }
 
@@ -980,7 +958,7 @@ TEST_F(GyrentaTaskTest, FailedSystemTakesAreReportedFromTheSecondOn)
     Ready();
     CMDDeviceMeasurementData* latest = controller.GetLatestData();
     CMDTask start = GyrCtlTask(CMDTask::TASK_START_EVENTS, 110);
-    start.m_ValueSet = GyrCtlSet({ JXCommonValues::MD_VALUE_AVERAGED_POINT_X });
+    start.m_ValueSet = ValueSetOf({ JXCommonValues::MD_VALUE_AVERAGED_POINT_X });
     ASSERT_EQ(Run(start), 0);
     ASSERT_EQ(Run(Take(111, {}, CMDCommon::MEASUREMENT_TYPE_SYSTEM)), 0);
     Posted();
@@ -1007,7 +985,7 @@ TEST_F(GyrentaTaskTest, FailedSystemTakesAreReportedFromTheSecondOn)
     }
     ASSERT_EQ(events.size(), 1);
     EXPECT_EQ(events[0].taskId, 113);
-    EXPECT_TRUE(GyrCtlSameSet(events[0].values, GyrCtlSet({ JXCommonValues::MD_VALUE_DEVICE_STATUS })));
+    EXPECT_TRUE(SameValueSet(events[0].values, ValueSetOf({ JXCommonValues::MD_VALUE_DEVICE_STATUS })));
     const std::vector<unsigned int> failed { CMDCommon::DEVICE_STATUS_COMMUNICATION_ERROR };
     EXPECT_EQ(DeviceStatusBits(*latest), failed);
     EXPECT_EQ(DeviceStatusBits(*Data(second)), failed);
@@ -1048,7 +1026,7 @@ TEST_F(GyrentaTaskTest, AnotherSensorAddressEndsTheTakeWithANewInitialization)
     const QList<SensorEventReceiver::Received> events = Posted();
     ASSERT_FALSE(events.isEmpty());
     EXPECT_EQ(events[0].taskId, 120);
-    EXPECT_TRUE(GyrCtlSameSet(events[0].values, GyrCtlSet({ JXCommonValues::MD_VALUE_ADDRESS })));
+    EXPECT_TRUE(SameValueSet(events[0].values, ValueSetOf({ JXCommonValues::MD_VALUE_ADDRESS })));
     EXPECT_EQ(log.Count("No valid GYRENTA error code"), 1);
 }
 
@@ -1066,7 +1044,7 @@ TEST_F(GyrentaTaskTest, AnswerFromAnotherSensorThanTheAddressedIsRefused)
     EXPECT_FALSE(GyrCtlHas(Data(task), JXCommonValues::MD_VALUE_ANGLE));
     QList<SensorEventReceiver::Received> events = Posted();
     ASSERT_FALSE(events.isEmpty());
-    EXPECT_TRUE(GyrCtlSameSet(events[0].values, GyrCtlSet({ JXCommonValues::MD_VALUE_ADDRESS })));
+    EXPECT_TRUE(SameValueSet(events[0].values, ValueSetOf({ JXCommonValues::MD_VALUE_ADDRESS })));
 
     // The same during a sweep fetch: the records before it stay.
     receiver.events.clear();
@@ -1079,7 +1057,7 @@ TEST_F(GyrentaTaskTest, AnswerFromAnotherSensorThanTheAddressedIsRefused)
     events = Posted();
     ASSERT_FALSE(events.isEmpty());
     EXPECT_EQ(events[0].taskId, 126);
-    EXPECT_TRUE(GyrCtlSameSet(events[0].values, GyrCtlSet({ JXCommonValues::MD_VALUE_ADDRESS })));
+    EXPECT_TRUE(SameValueSet(events[0].values, ValueSetOf({ JXCommonValues::MD_VALUE_ADDRESS })));
 }
 
 TEST_F(GyrentaTaskTest, DamagedAnswersAndAbortsEndTheTake)
@@ -1091,7 +1069,7 @@ TEST_F(GyrentaTaskTest, DamagedAnswersAndAbortsEndTheTake)
     EXPECT_EQ(Run(damaged), CMDCommon::MDERROR_CHECKSUM);
     QList<SensorEventReceiver::Received> events = Posted();
     ASSERT_EQ(events.size(), 1);
-    EXPECT_TRUE(GyrCtlSameSet(events[0].values, GyrCtlSet({ JXCommonValues::MD_VALUE_DEVICE_STATUS })));
+    EXPECT_TRUE(SameValueSet(events[0].values, ValueSetOf({ JXCommonValues::MD_VALUE_DEVICE_STATUS })));
     EXPECT_EQ(ActualBits(), std::vector<unsigned int> { CMDCommon::DEVICE_STATUS_COMMUNICATION_ERROR });
     sensor.SetPermanentFault(k4test::GyrentaSimulator::Fault::NONE);
 
@@ -1118,7 +1096,7 @@ CMDTask GyrCtlSetTask(int taskId, std::initializer_list<EMDValue> values,
     CMDCommon::EMeaurementType type = CMDCommon::MEASUREMENT_TYPE_USER)
 {
     CMDTask task = GyrCtlTask(CMDTask::TASK_SET_VALUE, taskId, type);
-    task.m_ValueSet = GyrCtlSet(values);
+    task.m_ValueSet = ValueSetOf(values);
     return task;
 }
 
@@ -1151,7 +1129,7 @@ TEST_F(GyrentaTaskTest, DeviceModeAndAveragingGoInOneModeRequest)
     const QList<SensorEventReceiver::Received> events = Posted();
     ASSERT_EQ(events.size(), 1);
     EXPECT_EQ(events[0].taskId, 140);
-    EXPECT_TRUE(GyrCtlSameSet(events[0].values, task.m_ValueSet));
+    EXPECT_TRUE(SameValueSet(events[0].values, task.m_ValueSet));
 
     // The averaging alone leaves the measurement mode at the request's default.
     sensor.ClearRequests();
@@ -1195,7 +1173,7 @@ TEST_F(GyrentaTaskTest, NewAddressIsSetThenTheSensorInitializedUnderIt)
     const QList<SensorEventReceiver::Received> events = Posted();
     ASSERT_FALSE(events.isEmpty());
     EXPECT_EQ(events[0].taskId, 150);
-    EXPECT_TRUE(GyrCtlSameSet(events[0].values, GyrCtlSet({ JXCommonValues::MD_VALUE_ADDRESS })));
+    EXPECT_TRUE(SameValueSet(events[0].values, ValueSetOf({ JXCommonValues::MD_VALUE_ADDRESS })));
 }
 
 TEST_F(GyrentaTaskTest, AddressOfASensorToInitializeOnlySelectsIt)
@@ -1214,7 +1192,7 @@ TEST_F(GyrentaTaskTest, AddressOfASensorToInitializeOnlySelectsIt)
     const QList<SensorEventReceiver::Received> events = Posted();
     ASSERT_FALSE(events.isEmpty());
     EXPECT_EQ(events.last().taskId, 155);
-    EXPECT_TRUE(GyrCtlSameSet(events.last().values, task.m_ValueSet));
+    EXPECT_TRUE(SameValueSet(events.last().values, task.m_ValueSet));
 }
 
 TEST_F(GyrentaTaskTest, SleepTimeIsSentInWholeSeconds)
@@ -1408,7 +1386,7 @@ TEST_F(GyrentaTaskTest, TakeQueuedThroughTheDeviceInterfaceIsAnsweredOnce)
     device->SetEventReceiver(&receiver);
 
     const int taskId = device->TakeValue(
-        GyrCtlSet({ JXCommonValues::MD_VALUE_AVERAGED_POINT_X, JXCommonValues::MD_VALUE_ANGLE }), 1);
+        ValueSetOf({ JXCommonValues::MD_VALUE_AVERAGED_POINT_X, JXCommonValues::MD_VALUE_ANGLE }), 1);
     ASSERT_GT(taskId, 0);
     ASSERT_TRUE(GyrCtlWaitForTask(receiver, taskId));
     // The worker initialized the switched-off sensor first, then took the point.
@@ -1489,7 +1467,7 @@ protected:
 TEST_F(GyrentaRadioTest, SensorBehindTheAdapterBoxIsInitializedAndTaken)
 {
     CMDTask take = GyrCtlTask(CMDTask::TASK_TAKE_VALUE, 220);
-    take.m_ValueSet = GyrCtlSet({ JXCommonValues::MD_VALUE_AVERAGED_POINT_X });
+    take.m_ValueSet = ValueSetOf({ JXCommonValues::MD_VALUE_AVERAGED_POINT_X });
     ASSERT_EQ(Run(take), 0);
 
     // The box is put into the Gyrenta mode, then the sensor is reached

@@ -106,27 +106,6 @@ void VeskWaits::OnSleep(const std::function<void(qint64 now)>& hook)
     g_veskSleepHook = hook;
 }
 
-CJXValueSet VeskSet(std::initializer_list<JXCommonValues::EMDValue> ids)
-{
-    CJXValueSet set;
-    for (JXCommonValues::EMDValue id : ids)
-        set << id;
-    return set;
-}
-
-bool VeskSameSet(const CJXValueSet& a, const CJXValueSet& b)
-{
-    return a.IsIncluded(b) && b.IsIncluded(a);
-}
-
-CMDStatusSet VeskStatus(std::initializer_list<unsigned int> bits)
-{
-    CMDStatusSet set(CMDCommon::DEVICE_STATUS_COUNT);
-    for (unsigned int bit : bits)
-        set << bit;
-    return set;
-}
-
 std::vector<unsigned int> VeskBits(const CMDDeviceMeasurementData* data)
 {
     CMDStatusSet status(CMDCommon::DEVICE_STATUS_COUNT);

@@ -13,6 +13,7 @@
 #include "devcore/framework/CMDDevice.h"
 #include "devcore/framework/CMDDeviceMeasurementData.h"
 #include "devcore/framework/CMDTask.h"
+#include "devcore/tests/ControllerTestSupport.h"
 #include "devcore/tests/DeviceTestFamily.h"
 #include "devcore/vesk/CMDVeskGyrDeviceController.h"
 #include "devproto/CMDCommon.h"
@@ -51,9 +52,6 @@ public:
     static void OnSleep(const std::function<void(qint64 now)>& hook);
 };
 
-CJXValueSet VeskSet(std::initializer_list<JXCommonValues::EMDValue> ids);
-bool VeskSameSet(const CJXValueSet& a, const CJXValueSet& b);
-CMDStatusSet VeskStatus(std::initializer_list<unsigned int> bits);
 // The device status bits of the data; empty when it holds none.
 std::vector<unsigned int> VeskBits(const CMDDeviceMeasurementData* data);
 CMDTask VeskTask(int kind, int taskId, CMDCommon::EMeaurementType type = CMDCommon::MEASUREMENT_TYPE_USER);
@@ -108,7 +106,7 @@ protected:
         CMDDevice* device = controller.GetDevice();
         device->Obtain();
         device->GetActualMeasurement()->SetValue(
-            VeskStatus(bits), JXCommonValues::MD_VALUE_DEVICE_STATUS, 1, 0);
+            StatusOf(bits), JXCommonValues::MD_VALUE_DEVICE_STATUS, 1, 0);
         device->Release();
     }
     // The task's data in the device's list, made when missing.

@@ -96,7 +96,7 @@ TYPED_TEST(VeskInitTest, ReadySensorGetsItsSettingsInOrder)
         EXPECT_EQ(event.deviceId, 7);
         EXPECT_EQ(event.taskId, 40);
         EXPECT_EQ(event.status, CJXEventSensor::TASK_STATUS_INTERIM);
-        EXPECT_TRUE(VeskSameSet(event.values, VeskSet({ JXCommonValues::MD_VALUE_DEVICE_STATUS })));
+        EXPECT_TRUE(SameValueSet(event.values, ValueSetOf({ JXCommonValues::MD_VALUE_DEVICE_STATUS })));
     }
 
     // What the sensor reported is in the actual data.
@@ -288,7 +288,7 @@ TYPED_TEST(VeskInitTest, ResetTaskRestartsAndInitializesTheSensor)
     const QList<SensorEventReceiver::Received> events = this->Posted();
     ASSERT_FALSE(events.isEmpty());
     EXPECT_EQ(events.last().status, CJXEventSensor::TASK_STATUS_DONE);
-    EXPECT_TRUE(VeskSameSet(events.last().values, data->m_aValueSetMask[0]));
+    EXPECT_TRUE(SameValueSet(events.last().values, data->m_aValueSetMask[0]));
     EXPECT_TRUE(events.last().values.IsSet(JXCommonValues::MD_VALUE_DEVICE_STATUS));
 }
 
@@ -384,23 +384,23 @@ TEST(VeskControllerConstruction, ResultBlockMasks)
     const Case cases[] = {
         { CJXValueSet(), 1, 1 },
         { outside, 1, 1 },
-        { VeskSet({ JXCommonValues::MD_VALUE_LED_STATUS }), 64, 1 },
-        { VeskSet({ JXCommonValues::MD_VALUE_POINT_X, JXCommonValues::MD_VALUE_ACCELERATION_X }), 3, 3 },
-        { VeskSet({ JXCommonValues::MD_VALUE_ACCELERATION_Z }), 2, 1 },
-        { VeskSet({ JXCommonValues::MD_VALUE_AVERAGED_LASER_TEMPEREATURE }), 4, 4 },
-        { VeskSet({ JXCommonValues::MD_VALUE_POINT_VELOCITY, JXCommonValues::MD_VALUE_DISTRUST_ANGLE }), 24,
-            8 },
-        { VeskSet({ JXCommonValues::MD_VALUE_ANGLE_V }), 1, 1 },
+        { ValueSetOf({ JXCommonValues::MD_VALUE_LED_STATUS }), 64, 1 },
+        { ValueSetOf({ JXCommonValues::MD_VALUE_POINT_X, JXCommonValues::MD_VALUE_ACCELERATION_X }), 3, 3 },
+        { ValueSetOf({ JXCommonValues::MD_VALUE_ACCELERATION_Z }), 2, 1 },
+        { ValueSetOf({ JXCommonValues::MD_VALUE_AVERAGED_LASER_TEMPEREATURE }), 4, 4 },
+        { ValueSetOf({ JXCommonValues::MD_VALUE_POINT_VELOCITY, JXCommonValues::MD_VALUE_DISTRUST_ANGLE }),
+            24, 8 },
+        { ValueSetOf({ JXCommonValues::MD_VALUE_ANGLE_V }), 1, 1 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.values.DebugGetNames().toStdString());
         EXPECT_EQ(vesk.GetMode0Mask(c.values), c.vesk);
         EXPECT_EQ(gyr.GetMode0Mask(c.values), c.gyr);
     }
-    const CJXValueSet duration = VeskSet({ JXCommonValues::MD_VALUE_SWEEP_MEAS_DURATION });
+    const CJXValueSet duration = ValueSetOf({ JXCommonValues::MD_VALUE_SWEEP_MEAS_DURATION });
     EXPECT_EQ(vesk.GetSweepMode0Mask(duration), 8u);
     EXPECT_EQ(gyr.GetSweepMode0Mask(duration), 8u);
-    const CJXValueSet sweepZ = VeskSet({ JXCommonValues::MD_VALUE_SWEEP_ACCELERATION_Z,
+    const CJXValueSet sweepZ = ValueSetOf({ JXCommonValues::MD_VALUE_SWEEP_ACCELERATION_Z,
         JXCommonValues::MD_VALUE_SWEEP_LASER_ACCELERATION_X, JXCommonValues::MD_VALUE_SWEEP_POINT_X });
     EXPECT_EQ(vesk.GetSweepMode0Mask(sweepZ), 7u);
     EXPECT_EQ(gyr.GetSweepMode0Mask(sweepZ), 5u);

@@ -10,6 +10,7 @@
 #include "devcore/framework/CMDDeviceManager.h"
 #include "devcore/framework/CMDSensorModel.h"
 #include "devcore/framework/CMDTask.h"
+#include "devcore/tests/ControllerTestSupport.h"
 #include "devcore/tests/DeviceTestFamily.h"
 #include "devcore/vesk/CMDUpdateStatus.h"
 #include "devproto/CMDCommon.h"
@@ -40,14 +41,6 @@ const QString SWITCH_SERIAL = "4711042";
 // The measurement whose event the switch is given.
 const int SWITCH_EVENT_MEASUREMENT = 900;
 const int SWITCH_CABLE_LEVEL = 14;
-
-CMDStatusSet SwitchStatus(std::initializer_list<CMDCommon::EDeviceStatus> bits)
-{
-    CMDStatusSet status(CMDCommon::DEVICE_STATUS_COUNT);
-    for (CMDCommon::EDeviceStatus bit : bits)
-        status << bit;
-    return status;
-}
 
 // The data of a measurement of the device, created when missing.
 CMDDeviceMeasurementData* SwitchData(TestDeviceController* controller, int measurementId)
@@ -154,7 +147,7 @@ protected:
             return nullptr;
         SwitchWriteSerial(bluetooth, 0, SWITCH_SERIAL);
         SwitchWriteStatus(
-            bluetooth, SWITCH_EVENT_MEASUREMENT, SwitchStatus({ CMDCommon::DEVICE_STATUS_DEVICE_READY }));
+            bluetooth, SWITCH_EVENT_MEASUREMENT, StatusOf({ CMDCommon::DEVICE_STATUS_DEVICE_READY }));
         SwitchWriteLevel(bluetooth, SWITCH_EVENT_MEASUREMENT, level);
         return bluetooth;
     }
@@ -288,13 +281,12 @@ TEST_F(VeskPortSwitchTest, BluetoothSensorOnItsCableMovesToTheCableDevice)
     Process(bluetooth, bluetoothId);
     EXPECT_EQ(portSwitch.GetNewDeviceId(), bluetoothId);
     // Its status is not ready yet.
-    SwitchWriteStatus(
-        cable, take.m_iTaskId, SwitchStatus({ CMDCommon::DEVICE_STATUS_DEVICE_INITIALIZATION }));
+    SwitchWriteStatus(cable, take.m_iTaskId, StatusOf({ CMDCommon::DEVICE_STATUS_DEVICE_INITIALIZATION }));
     Process(bluetooth, bluetoothId);
     EXPECT_EQ(portSwitch.GetNewDeviceId(), bluetoothId);
     EXPECT_EQ(SwitchSerialTakes(cable), 1);
 
-    SwitchWriteStatus(cable, take.m_iTaskId, SwitchStatus({ CMDCommon::DEVICE_STATUS_DEVICE_READY }));
+    SwitchWriteStatus(cable, take.m_iTaskId, StatusOf({ CMDCommon::DEVICE_STATUS_DEVICE_READY }));
     SwitchWriteSerial(cable, take.m_iTaskId, SWITCH_SERIAL);
     Process(bluetooth, bluetoothId);
     EXPECT_EQ(portSwitch.GetNewDeviceId(), cable->Device().GetId());
@@ -323,7 +315,7 @@ TEST_F(VeskPortSwitchTest, AnotherSensorOnTheCableDropsTheTake)
 
     // The test family's take wrote its own data; the sensor answers 999.
     ASSERT_TRUE(cable->WaitFor([&] { return cable->Device().IsYourMeasurement(firstTake); }));
-    SwitchWriteStatus(cable, firstTake, SwitchStatus({ CMDCommon::DEVICE_STATUS_DEVICE_READY }));
+    SwitchWriteStatus(cable, firstTake, StatusOf({ CMDCommon::DEVICE_STATUS_DEVICE_READY }));
     SwitchWriteSerial(cable, firstTake, "999");
     Process(bluetooth, bluetoothId);
     EXPECT_EQ(portSwitch.GetNewDeviceId(), bluetoothId);
@@ -345,7 +337,7 @@ TEST_F(VeskPortSwitchTest, PendingTakeIsDroppedOrKept)
         const char* name;
         // The Bluetooth device's report, or the take's status on the cable.
         bool onCable;
-        std::initializer_list<CMDCommon::EDeviceStatus> status;
+        std::initializer_list<unsigned int> status;
         int level;
         bool dropped;
     };
@@ -372,7 +364,7 @@ TEST_F(VeskPortSwitchTest, PendingTakeIsDroppedOrKept)
             bluetoothId, SWITCH_EVENT_MEASUREMENT, CJXValueSet(), CJXEventSensor::TASK_STATUS_DONE);
         const auto reportCableLevel = [&] {
             SwitchWriteStatus(
-                bluetooth, SWITCH_EVENT_MEASUREMENT, SwitchStatus({ CMDCommon::DEVICE_STATUS_DEVICE_READY }));
+                bluetooth, SWITCH_EVENT_MEASUREMENT, StatusOf({ CMDCommon::DEVICE_STATUS_DEVICE_READY }));
             SwitchWriteLevel(bluetooth, SWITCH_EVENT_MEASUREMENT, SWITCH_CABLE_LEVEL);
         };
         reportCableLevel();
@@ -383,9 +375,9 @@ TEST_F(VeskPortSwitchTest, PendingTakeIsDroppedOrKept)
         const int take = LastTakeId(cable);
 
         if (c.onCable) {
-            SwitchWriteStatus(cable, take, SwitchStatus(c.status));
+            SwitchWriteStatus(cable, take, StatusOf(c.status));
         } else {
-            SwitchWriteStatus(bluetooth, SWITCH_EVENT_MEASUREMENT, SwitchStatus(c.status));
+            SwitchWriteStatus(bluetooth, SWITCH_EVENT_MEASUREMENT, StatusOf(c.status));
             SwitchWriteLevel(bluetooth, SWITCH_EVENT_MEASUREMENT, c.level);
         }
         local.ProcessEvent(&event, bluetoothId);
@@ -456,7 +448,7 @@ TEST_F(VeskPortSwitchTest, CableErrorReturnsToTheBluetoothDevice)
 
         // A ready cable event teaches the switch the serial number.
         SwitchWriteStatus(
-            cable, SWITCH_EVENT_MEASUREMENT, SwitchStatus({ CMDCommon::DEVICE_STATUS_DEVICE_READY }));
+            cable, SWITCH_EVENT_MEASUREMENT, StatusOf({ CMDCommon::DEVICE_STATUS_DEVICE_READY }));
         CJXEventSensor event(
             cableId, SWITCH_EVENT_MEASUREMENT, CJXValueSet(), CJXEventSensor::TASK_STATUS_DONE);
         local.ProcessEvent(&event, cableId);
@@ -464,7 +456,7 @@ TEST_F(VeskPortSwitchTest, CableErrorReturnsToTheBluetoothDevice)
         EXPECT_EQ(local.GetNewDeviceId(), cableId);
 
         SwitchWriteStatus(
-            cable, SWITCH_EVENT_MEASUREMENT, SwitchStatus({ CMDCommon::DEVICE_STATUS_COMMUNICATION_ERROR }));
+            cable, SWITCH_EVENT_MEASUREMENT, StatusOf({ CMDCommon::DEVICE_STATUS_COMMUNICATION_ERROR }));
         local.ProcessEvent(&event, cableId);
         EXPECT_EQ(local.GetNewDeviceId(), c.found ? bluetooth->Device().GetId() : cableId);
         EXPECT_EQ(local.FindBtDevice(SWITCH_SERIAL), c.found ? bluetooth->Device().GetId() : -1);
@@ -504,17 +496,6 @@ namespace {
 const uint32_t SWITCH_POWER_SET_REGISTER = REG_GPIO_BASE + 0x20;
 const uint32_t SWITCH_POWER_SUPPLY_BIT = 1u << 19;
 
-bool SwitchMakeRegisterDevice()
-{
-    QDir().mkpath(k4test::SysPath("/dev"));
-    const int fd
-        = open(QFile::encodeName(k4test::SysPath("/dev/mem")).constData(), O_RDWR | O_CREAT | O_TRUNC, 0600);
-    const bool made = fd >= 0 && ftruncate(fd, off_t(REG_CLOCK_BASE) + 4096) == 0;
-    if (fd >= 0)
-        close(fd);
-    return made;
-}
-
 bool SwitchPowerSwitchedOn()
 {
     uint32_t value = 0;
@@ -538,7 +519,7 @@ protected:
         QDir().mkpath(data);
         qputenv("DBDIR", data.toLocal8Bit());
         QDir().mkpath(k4test::SysPath("/tmp"));
-        ASSERT_TRUE(SwitchMakeRegisterDevice());
+        ASSERT_TRUE(MakeRegisterFile());
         ASSERT_TRUE(daemon.Start());
         CJXSingleton<CJXHardware>::GetInstance()->Initialize();
         unit = CJXHardware::GetHardwareUnit();
@@ -561,10 +542,9 @@ TEST_F(VeskPortSwitchPowerTest, BluetoothEventSuppliesTheCablePort)
     TestDeviceController* bluetooth = AddBluetooth(CMDCommon::DEVICE_TYPE_VESK, 0, "VESK");
     ASSERT_NE(bluetooth, nullptr);
     // Not even ready: the supply is switched on all the same.
-    SwitchWriteStatus(
-        bluetooth, SWITCH_EVENT_MEASUREMENT, SwitchStatus({ CMDCommon::DEVICE_STATUS_DEVICE_OFF }));
+    SwitchWriteStatus(bluetooth, SWITCH_EVENT_MEASUREMENT, StatusOf({ CMDCommon::DEVICE_STATUS_DEVICE_OFF }));
     ASSERT_TRUE(unit->SetPortPower(CJXPort::PORT_RS232_1, false));
-    ASSERT_TRUE(SwitchMakeRegisterDevice());
+    ASSERT_TRUE(MakeRegisterFile());
     Process(bluetooth, bluetooth->Device().GetId());
     bool on = false;
     EXPECT_TRUE(unit->GetPortPower(on, CJXPort::PORT_RS232_1));
@@ -572,7 +552,7 @@ TEST_F(VeskPortSwitchPowerTest, BluetoothEventSuppliesTheCablePort)
     EXPECT_TRUE(SwitchPowerSwitchedOn());
 
     // Already on: nothing is written.
-    ASSERT_TRUE(SwitchMakeRegisterDevice());
+    ASSERT_TRUE(MakeRegisterFile());
     Process(bluetooth, bluetooth->Device().GetId());
     EXPECT_FALSE(SwitchPowerSwitchedOn());
 }

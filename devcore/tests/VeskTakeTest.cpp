@@ -71,7 +71,7 @@ protected:
         CMDCommon::EMeaurementType type = CMDCommon::MEASUREMENT_TYPE_USER)
     {
         task = VeskTask(CMDTask::TASK_TAKE_VALUE, taskId, type);
-        task.m_ValueSet = VeskSet(ids);
+        task.m_ValueSet = ValueSetOf(ids);
         task.m_Parameters = parameters;
         const int result = this->controller.ExecuteTask(task, this->connection);
         data = this->DataOf(task);
@@ -129,7 +129,7 @@ TYPED_TEST(VeskTakeTest, WalkRunsOneSubTakePerGroup)
     EXPECT_EQ(this->sensor.Sensor().modeMask, 1u);
     QList<SensorEventReceiver::Received> finals = this->Finals();
     ASSERT_EQ(finals.size(), 1);
-    EXPECT_TRUE(VeskSameSet(finals[0].values, this->data->m_aValueSetMask[0]));
+    EXPECT_TRUE(SameValueSet(finals[0].values, this->data->m_aValueSetMask[0]));
 
     // The device status alone: the version take.
     this->Restart();
@@ -156,7 +156,7 @@ TYPED_TEST(VeskTakeTest, WalkRunsOneSubTakePerGroup)
 
 TYPED_TEST(VeskTakeTest, SystemTakeAsksForTheAutomaticMask)
 {
-    this->controller.GetAutoMeasureMask() = VeskSet({ MD_VALUE_SERIAL_NUMBER });
+    this->controller.GetAutoMeasureMask() = ValueSetOf({ MD_VALUE_SERIAL_NUMBER });
     ASSERT_EQ(
         this->Take({ MD_VALUE_LASER_VERSION }, 5, CMDParameters(), CMDCommon::MEASUREMENT_TYPE_SYSTEM), 0);
     EXPECT_EQ(this->sensor.RequestIds(), QList<quint16> { 0x300 });
@@ -359,7 +359,7 @@ TYPED_TEST(VeskTakeTest, VersionTakeKeepsWhatTheAnswerLacks)
     const CMDTask task = VeskTask(CMDTask::TASK_TAKE_VALUE, 60);
     CMDDeviceMeasurementData* data = this->DataOf(task);
     data->SetValue(QString("0.98"), MD_VALUE_VERSION_FW_BOOT, 1, 0);
-    data->SetValue(VeskStatus({ CMDCommon::DEVICE_STATUS_COMMUNICATION_DELAY, VESKTAKE_READY }),
+    data->SetValue(StatusOf({ CMDCommon::DEVICE_STATUS_COMMUNICATION_DELAY, VESKTAKE_READY }),
         MD_VALUE_DEVICE_STATUS, 1, 0);
     ASSERT_EQ(this->controller.ExecuteTakeVersion(this->connection, data), 0);
     QString boot;
@@ -612,7 +612,7 @@ TEST_F(VeskTakeEndToEndTest, TakeThroughTheDeviceAndTheDispatcher)
     device->SetEventReceiver(&receiver);
     sensor.Script([](VeskSensor& s) { s.serial = 815; });
 
-    const int taskId = device->TakeValue(VeskSet({ MD_VALUE_SERIAL_NUMBER }), 1);
+    const int taskId = device->TakeValue(ValueSetOf({ MD_VALUE_SERIAL_NUMBER }), 1);
     ASSERT_GT(taskId, 0);
     // The registry starts the sensor off: the take initialises it first and
     // announces that, then posts its one final event.

@@ -2,12 +2,15 @@
 
 #include "common/CJXEventSensor.h"
 #include "common/CJXValueSet.h"
+#include "devcore/framework/CMDActiveConnectionManager.h"
+#include "devcore/framework/CMDCommunicationParameters.h"
 #include "devcore/framework/CMDDevice.h"
 #include "devcore/framework/CMDDeviceMeasurementData.h"
 #include "devcore/framework/CMDTask.h"
 #include "devcore/vesk/CMDVeskDevice.h"
 #include "devcore/vesk/CMDVeskGyrDevice.h"
 #include "devproto/CMDStatusSet.h"
+#include "devproto/CMDVeskTelegram.h"
 
 #include <QCoreApplication>
 #include <QtGlobal>
@@ -315,4 +318,44 @@ int CMDVeskBaseDeviceController::IsAbortOrCancel()
     if (device && m_iCurrentTaskId >= 0 && device->CheckCancelledMeasurementId(m_iCurrentTaskId))
         return CMDCommon::MDERROR_MEAS_CANCEL;
     return CMDCommon::MDERROR_OK;
+}
+
+CMDCommunicationParameters CMDVeskBaseDeviceController::GetLineParams(const CMDActiveConnectionManager& conn)
+{
+    return CMDVeskDevice::GetParams(conn.GetCommunicationPort());
+}
+
+int CMDVeskBaseDeviceController::TransmitVesk(CMDVeskTelegram& telegram, CMDActiveConnectionManager& conn)
+{
+    return TransmitTelegram(telegram, conn, GetLineParams(conn), telegram.GetAnswerTimeout(), true);
+}
+
+bool CMDVeskBaseDeviceController::InitExchange(CMDVeskTelegram& telegram, const CMDTask& task,
+    CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
+{
+    const int result = TransmitVesk(telegram, conn);
+    if (IsAbortOrCancel() != 0)
+        return false;
+    if (result != 0 || telegram.IsAnswerNack()) {
+        PostErrorComunicationEvent(task, CMDCommon::MDERROR_COMMUNICATION, data);
+        return false;
+    }
+    return true;
+}
+
+int CMDVeskBaseDeviceController::ExchangeVesk(
+    CMDVeskTelegram& telegram, CMDActiveConnectionManager& conn, bool repeatOnNack)
+{
+    for (int attempt = 0;; ++attempt) {
+        const int result = TransmitVesk(telegram, conn);
+        const int stop = IsAbortOrCancel();
+        if (stop != 0)
+            return stop;
+        if (result != 0)
+            return result;
+        if (!telegram.IsAnswerNack())
+            return CMDCommon::MDERROR_OK;
+        if (!repeatOnNack || attempt > 0)
+            return CMDCommon::MDERROR_COMMUNICATION;
+    }
 }

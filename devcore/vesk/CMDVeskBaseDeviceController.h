@@ -5,9 +5,11 @@
 
 class CJXEventSensor;
 class CMDActiveConnectionManager;
+class CMDCommunicationParameters;
 class CMDDeviceMeasurementData;
 class CMDStatusSet;
 class CMDTask;
+class CMDVeskTelegram;
 
 // The common base of the Vesk and VeskGyr controllers: runs a task on the
 // port worker through the family operation of its kind, and reports what
@@ -74,6 +76,20 @@ public:
     virtual int IsAbortOrCancel();
 
 protected:
+    // The line parameters for the connection's port.
+    CMDCommunicationParameters GetLineParams(const CMDActiveConnectionManager& conn);
+    // One exchange of a request with the answer time-out of its own; the
+    // transmission result (a NACK answer is tested by the caller).
+    int TransmitVesk(CMDVeskTelegram& telegram, CMDActiveConnectionManager& conn);
+    // An exchange as the initialisation steps run it: false after an abort
+    // or cancel (nothing reported), a failed transmission or a NACK (both
+    // reported as -5).
+    bool InitExchange(CMDVeskTelegram& telegram, const CMDTask& task, CMDActiveConnectionManager& conn,
+        CMDDeviceMeasurementData* data);
+    // A take's exchange: the abort or cancel code, the transmission result,
+    // -5 for a NACK (the second one when a NACK is repeated), else 0.
+    int ExchangeVesk(CMDVeskTelegram& telegram, CMDActiveConnectionManager& conn, bool repeatOnNack);
+
     // The task that ExecuteTask runs; -1 outside a task.
     int m_iCurrentTaskId;
     // The running task's final event has been posted.

@@ -93,29 +93,6 @@ CMDDeviceMeasurementData* CMDVeskDeviceController::GetLatestData()
     return &m_LatestData;
 }
 
-CMDCommunicationParameters CMDVeskDeviceController::GetLineParams(const CMDActiveConnectionManager& conn)
-{
-    return CMDVeskDevice::GetParams(conn.GetCommunicationPort());
-}
-
-int CMDVeskDeviceController::TransmitVesk(CMDVeskTelegram& telegram, CMDActiveConnectionManager& conn)
-{
-    return TransmitTelegram(telegram, conn, GetLineParams(conn), telegram.GetAnswerTimeout(), true);
-}
-
-bool CMDVeskDeviceController::InitExchange(CMDVeskTelegram& telegram, const CMDTask& task,
-    CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
-{
-    const int result = TransmitVesk(telegram, conn);
-    if (IsAbortOrCancel() != 0)
-        return false;
-    if (result != 0 || telegram.IsAnswerNack()) {
-        PostErrorComunicationEvent(task, CMDCommon::MDERROR_COMMUNICATION, data);
-        return false;
-    }
-    return true;
-}
-
 void CMDVeskDeviceController::StoreStatus(const CMDStatusSet& status, CMDDeviceMeasurementData* data)
 {
     m_Device.Obtain();
@@ -400,23 +377,6 @@ const int CMDVeskDeviceController::m_aValuesCheckOrder[87] = { 139, 140, 141, 14
     166, 0, 1, 44, 45, 134, 35, 36, 37, 38, 39, 47, 97, 99, 100, 106, 107, 108, 109, 110, 111, 112, 113, 114,
     115, 116, 117, 119, 120, 118, 79, 80, 41, 55, 56, 57, 58, 62, 60, 101, 102, 103, 104, 105, 121, 122, 123,
     124, 125, 128, 129, 130, 126, 127, 131, 132, 40 };
-
-int CMDVeskDeviceController::ExchangeVesk(
-    CMDVeskTelegram& telegram, CMDActiveConnectionManager& conn, bool repeatOnNack)
-{
-    for (int attempt = 0;; ++attempt) {
-        const int result = TransmitVesk(telegram, conn);
-        const int stop = IsAbortOrCancel();
-        if (stop != 0)
-            return stop;
-        if (result != 0)
-            return result;
-        if (!telegram.IsAnswerNack())
-            return CMDCommon::MDERROR_OK;
-        if (!repeatOnNack || attempt > 0)
-            return CMDCommon::MDERROR_COMMUNICATION;
-    }
-}
 
 int CMDVeskDeviceController::SendMode0(CMDActiveConnectionManager& conn)
 {

@@ -149,19 +149,6 @@ protected:
 
     // The number of the next new request; the counter wraps from 255 to 0.
     unsigned char NextTcn() { return m_ucTcn++; }
-    // The line parameters for the connection's port.
-    CMDCommunicationParameters GetLineParams(const CMDActiveConnectionManager& conn);
-    // One exchange of a request with the answer time-out of its own; the
-    // transmission result (a NACK answer is tested by the caller).
-    int TransmitVesk(CMDVeskTelegram& telegram, CMDActiveConnectionManager& conn);
-    // An exchange as the initialisation steps run it: false after an abort
-    // or cancel (nothing reported), a failed transmission or a NACK (both
-    // reported as -5).
-    bool InitExchange(CMDVeskTelegram& telegram, const CMDTask& task, CMDActiveConnectionManager& conn,
-        CMDDeviceMeasurementData* data);
-    // A take's exchange: the abort or cancel code, the transmission result,
-    // -5 for a NACK (the second one when a NACK is repeated), else 0.
-    int ExchangeVesk(CMDVeskTelegram& telegram, CMDActiveConnectionManager& conn, bool repeatOnNack);
     // The measurement-mode-0 request with the members' mode, mask and time.
     int SendMode0(CMDActiveConnectionManager& conn);
     // The actual or average members of every block, in the take's order.

@@ -94,29 +94,6 @@ CMDDeviceMeasurementData* CMDVeskGyrDeviceController::GetLatestData()
     return &m_LatestData;
 }
 
-CMDCommunicationParameters CMDVeskGyrDeviceController::GetLineParams(const CMDActiveConnectionManager& conn)
-{
-    return CMDVeskDevice::GetParams(conn.GetCommunicationPort());
-}
-
-int CMDVeskGyrDeviceController::TransmitVesk(CMDVeskTelegram& telegram, CMDActiveConnectionManager& conn)
-{
-    return TransmitTelegram(telegram, conn, GetLineParams(conn), telegram.GetAnswerTimeout(), true);
-}
-
-bool CMDVeskGyrDeviceController::InitExchange(CMDVeskTelegram& telegram, const CMDTask& task,
-    CMDActiveConnectionManager& conn, CMDDeviceMeasurementData* data)
-{
-    const int result = TransmitVesk(telegram, conn);
-    if (IsAbortOrCancel() != 0)
-        return false;
-    if (result != 0 || telegram.IsAnswerNack()) {
-        PostErrorComunicationEvent(task, CMDCommon::MDERROR_COMMUNICATION, data);
-        return false;
-    }
-    return true;
-}
-
 void CMDVeskGyrDeviceController::StoreStatus(const CMDStatusSet& status, CMDDeviceMeasurementData* data)
 {
     m_Device.Obtain();
@@ -373,23 +350,6 @@ const int CMDVeskGyrDeviceController::m_aValuesCheckOrder[71] = { 139, 140, 141,
     149, 150, 151, 152, 153, 154, 155, 157, 158, 159, 160, 161, 162, 163, 165, 0, 1, 44, 134, 35, 36, 37, 38,
     47, 97, 99, 100, 106, 138, 107, 108, 110, 111, 112, 113, 114, 115, 117, 55, 56, 57, 58, 62, 60, 101, 102,
     103, 104, 105, 121, 122, 123, 124, 125, 126, 127, 128, 129, 131, 132, 130, 40 };
-
-int CMDVeskGyrDeviceController::ExchangeVesk(
-    CMDVeskTelegram& telegram, CMDActiveConnectionManager& conn, bool repeatOnNack)
-{
-    for (int attempt = 0;; ++attempt) {
-        const int result = TransmitVesk(telegram, conn);
-        const int stop = IsAbortOrCancel();
-        if (stop != 0)
-            return stop;
-        if (result != 0)
-            return result;
-        if (!telegram.IsAnswerNack())
-            return CMDCommon::MDERROR_OK;
-        if (!repeatOnNack || attempt > 0)
-            return CMDCommon::MDERROR_COMMUNICATION;
-    }
-}
 
 int CMDVeskGyrDeviceController::SendMode0(CMDActiveConnectionManager& conn)
 {
