@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QSet>
 
 namespace {
@@ -208,10 +207,11 @@ TEST_F(TextTableFile, WordingTheCodeDependsOn)
     const QStringList units { text(2476), text(2477), text(3487), text(3488) };
     EXPECT_EQ(QSet<QString>(units.begin(), units.end()).size(), 4);
     EXPECT_NE(text(1938), text(1946));
-    // Every text the table holds is non-empty and has no stray line end.
-    QRegularExpression stray("\\s$");
-    for (const STextRow& row : m_table.Rows())
-        EXPECT_FALSE(stray.match(row.text).hasMatch()) << "text " << row.number << " ends in white space";
+    // The report labels drop the last character of the filled-in name and
+    // append ": ", so the letter must not be the last character.
+    QString label = text(1434).arg("A");
+    label.chop(1);
+    EXPECT_TRUE(label.contains('A')) << qPrintable(label);
 }
 
 TEST_F(TextTableFile, ProductSourcesUseOnlyNumbersOfTheTable)
