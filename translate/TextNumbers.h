@@ -8,4 +8,6 @@ constexpr int K4_TEXT(int number)
 }
 
 // A whole table of text numbers: K4_TEXTS(280, 281) is {280, 281}.
+// clang-format off
 #define K4_TEXTS(...) { __VA_ARGS__ }
+// clang-format on

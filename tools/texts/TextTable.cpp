@@ -43,14 +43,16 @@ bool CTextTable::Parse(const QByteArray& bytes, const QString& fileName)
     m_rows.clear();
     m_strError.clear();
     QTextCodec::ConverterState state;
-    const QString content = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
+    const QString content
+        = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
     if (state.invalidChars > 0)
         return Fail(fileName, 1, "not UTF-8");
     QStringList lines = content.split('\n');
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     if (lines.isEmpty() || lines.first() != QLatin1String(HEADER))
-        return Fail(fileName, 1, QString("the header must be \"%1\"").arg(QString(HEADER).replace('\t', "<TAB>")));
+        return Fail(
+            fileName, 1, QString("the header must be \"%1\"").arg(QString(HEADER).replace('\t', "<TAB>")));
 
     static const QRegularExpression number("^[1-9][0-9]{0,8}$");
     static const QRegularExpression declared("^%([1-9][0-9]?)$");
@@ -72,15 +74,19 @@ bool CTextTable::Parse(const QByteArray& bytes, const QString& fileName)
         row.line = line;
         row.text = cells.at(2);
         if (!rows.isEmpty() && row.number == rows.last().number)
-            return Fail(fileName, line, QString("number %1 repeats line %2").arg(row.number).arg(rows.last().line));
+            return Fail(
+                fileName, line, QString("number %1 repeats line %2").arg(row.number).arg(rows.last().line));
         if (!rows.isEmpty() && row.number < rows.last().number)
             return Fail(fileName, line,
-                QString("number %1 breaks the ascending order after %2").arg(row.number).arg(rows.last().number));
+                QString("number %1 breaks the ascending order after %2")
+                    .arg(row.number)
+                    .arg(rows.last().number));
         const QStringList marks = cells.at(1).split(' ', Qt::SkipEmptyParts);
         for (int k = 0; k < marks.size(); ++k) {
             const QRegularExpressionMatch m = declared.match(marks.at(k));
             if (!m.hasMatch() || m.captured(1).toInt() != k + 1)
-                return Fail(fileName, line, "the placeholders must be %1 ... %n in order, not \"" + cells.at(1) + "\"");
+                return Fail(fileName, line,
+                    "the placeholders must be %1 ... %n in order, not \"" + cells.at(1) + "\"");
         }
         row.placeholders = marks.size();
         if (!CheckText(fileName, line, row.text, row.placeholders))
@@ -101,8 +107,9 @@ bool CTextTable::CheckText(const QString& fileName, int line, const QString& tex
         if (text.at(i) != '\\')
             continue;
         if (i + 1 >= text.size() || (text.at(i + 1) != 'n' && text.at(i + 1) != 't'))
-            return Fail(fileName, line, QString("a backslash followed by \"%1\"; only \\n and \\t are allowed")
-                                            .arg(i + 1 < text.size() ? QString(text.at(i + 1)) : QString()));
+            return Fail(fileName, line,
+                QString("a backslash followed by \"%1\"; only \\n and \\t are allowed")
+                    .arg(i + 1 < text.size() ? QString(text.at(i + 1)) : QString()));
         ++i;
     }
     // %-markers as QString::arg sees them: % and one or two digits.
@@ -117,7 +124,8 @@ bool CTextTable::CheckText(const QString& fileName, int line, const QString& tex
     }
     for (int n = 1; n <= declared; ++n) {
         if (!used.contains(n))
-            return Fail(fileName, line, "the declared placeholder %" + QString::number(n) + " is missing from the text");
+            return Fail(fileName, line,
+                "the declared placeholder %" + QString::number(n) + " is missing from the text");
     }
     static const QRegularExpression key("\\$([A-Z0-9_]+)");
     for (auto it = key.globalMatch(text); it.hasNext();) {
@@ -125,7 +133,8 @@ bool CTextTable::CheckText(const QString& fileName, int line, const QString& tex
         bool isNumber = false;
         name.toLongLong(&isNumber, 10);
         if (!isNumber && !KeyNames().contains(name))
-            return Fail(fileName, line, QString("\"$%1\" is neither a key name nor a picture number").arg(name));
+            return Fail(
+                fileName, line, QString("\"$%1\" is neither a key name nor a picture number").arg(name));
     }
     return true;
 }

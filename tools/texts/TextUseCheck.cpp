@@ -133,7 +133,8 @@ QStringList CTextUseCheck::CheckSource(const QString& source, const QString& nam
         const STextRow* row = m_table.Find(number);
         const int calls = ArgCalls(code, m.capturedEnd());
         if (row && calls > 0 && calls != row->placeholders)
-            faults << QString("%1:%2: Str(%3) is followed by %4 .arg() calls, but text %3 has %5 placeholders")
+            faults << QString(
+                "%1:%2: Str(%3) is followed by %4 .arg() calls, but text %3 has %5 placeholders")
                           .arg(name)
                           .arg(LineAt(code, m.capturedStart()))
                           .arg(number)
@@ -181,7 +182,8 @@ QStringList CTextUseCheck::CheckTree(const QString& root) const
     QStringList folders { root };
     while (!folders.isEmpty()) {
         const QDir dir(folders.takeFirst());
-        for (const QFileInfo& info : dir.entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
+        for (const QFileInfo& info :
+            dir.entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
             if (info.isDir()) {
                 if (!IsSkippedFolder(info.fileName()) && !info.isSymLink())
                     folders << info.filePath();

@@ -64,8 +64,7 @@ struct SRefusal {
     const char* says;
 };
 
-class GeneratorRefusal : public testing::TestWithParam<SRefusal> {
-};
+class GeneratorRefusal : public testing::TestWithParam<SRefusal> { };
 
 } // namespace
 
@@ -76,11 +75,13 @@ TEST_P(GeneratorRefusal, NamesFileAndLineAndWritesNothing)
     const QString output = k4test::Sysroot() + "/out/english/" + CILanguage::FileName("english");
     ASSERT_TRUE(k4test::WriteFile(table, QByteArray(TABLE_HEADER) + c.rows));
 
-    const k4test::ToolRun run = k4test::RunTool(K4_TEXTS_TOOL, { table.toLocal8Bit(), "english", output.toLocal8Bit() });
+    const k4test::ToolRun run
+        = k4test::RunTool(K4_TEXTS_TOOL, { table.toLocal8Bit(), "english", output.toLocal8Bit() });
 
     ASSERT_TRUE(run.exited);
     EXPECT_NE(run.status, 0);
-    EXPECT_TRUE(run.err.contains(QString("%1:%2:").arg(table).arg(c.line).toLocal8Bit())) << run.err.constData();
+    EXPECT_TRUE(run.err.contains(QString("%1:%2:").arg(table).arg(c.line).toLocal8Bit()))
+        << run.err.constData();
     EXPECT_TRUE(run.err.contains(c.says)) << run.err.constData();
     EXPECT_FALSE(QFileInfo::exists(output));
 }
@@ -111,8 +112,9 @@ TEST(TextsGenerator, WritesTheFileOnlyWhenItsBytesChange)
     const QByteArray first = k4test::ReadFile(output);
     EXPECT_TRUE(first.startsWith("\xFF\xFE"));
     EXPECT_EQ(first.mid(2),
-        k4test::Utf16Le("PESKARO_translation_english.lng\nenglish\ngenerated from translate/texts/fixture.tsv, do "
-                        "not edit\n\n3\n-\n°C\n#\n12\n-\nPress $KEY_ENTER for %1\\n\\tok $5000002\n#\n",
+        k4test::Utf16Le(
+            "PESKARO_translation_english.lng\nenglish\ngenerated from translate/texts/fixture.tsv, do "
+            "not edit\n\n3\n-\n°C\n#\n12\n-\nPress $KEY_ENTER for %1\\n\\tok $5000002\n#\n",
             false));
 
     const QDateTime written = QFileInfo(output).lastModified();
@@ -218,17 +220,19 @@ TEST_F(TextTableFile, ProductSourcesUseOnlyNumbersOfTheTable)
 {
     CTextUseCheck check(m_table);
     const QStringList faults = check.CheckTree(K4_SOURCE_DIR);
-    EXPECT_TRUE(faults.isEmpty()) << "Text numbers in the code that the table does not match (fix the code or "
-                                     "add the row to translate/texts/english.tsv):\n"
-                                  << qPrintable(faults.join('\n'));
+    EXPECT_TRUE(faults.isEmpty())
+        << "Text numbers in the code that the table does not match (fix the code or "
+           "add the row to translate/texts/english.tsv):\n"
+        << qPrintable(faults.join('\n'));
     EXPECT_GT(check.UsesSeen(), 100);
 }
 
 TEST(TextUseCheck, FindsMissingNumbersAndWrongArgumentCounts)
 {
     CTextTable table;
-    ASSERT_TRUE(table.Parse(QByteArray(TABLE_HEADER) + "61\t\tUniversal\n62\t%1 %2\t%1 for %2\n265\t%1\tAddress %1\n",
-        "fixture.tsv"));
+    ASSERT_TRUE(
+        table.Parse(QByteArray(TABLE_HEADER) + "61\t\tUniversal\n62\t%1 %2\t%1 for %2\n265\t%1\tAddress %1\n",
+            "fixture.tsv"));
     const QString root = k4test::Sysroot() + "/tree";
     ASSERT_TRUE(k4test::WriteFile(root + "/lib/Good.cpp",
         "// Str(999) in a comment\nconst char* s = \"Str(998)\";\n"
@@ -248,7 +252,8 @@ TEST(TextUseCheck, FindsMissingNumbersAndWrongArgumentCounts)
     ASSERT_EQ(faults.size(), 5) << qPrintable(faults.join('\n'));
     EXPECT_TRUE(faults.at(0).startsWith("lib/sub/Bad.h:2: Str(265) is followed by 2 .arg() calls"));
     EXPECT_TRUE(faults.at(1).startsWith("lib/sub/Bad.h:3: Str(62) is followed by 1 .arg() calls"));
-    EXPECT_TRUE(faults.at(2).startsWith("lib/sub/Bad.h:7: Str(66) names text 66")) << qPrintable(faults.at(2));
+    EXPECT_TRUE(faults.at(2).startsWith("lib/sub/Bad.h:7: Str(66) names text 66"))
+        << qPrintable(faults.at(2));
     EXPECT_TRUE(faults.at(3).startsWith("lib/sub/Bad.h:4: K4_TEXT(63) names text 63"));
     EXPECT_TRUE(faults.at(4).startsWith("lib/sub/Bad.h:6: K4_TEXTS names text 64"));
 }
