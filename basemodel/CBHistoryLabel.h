@@ -1,6 +1,7 @@
 #pragma once
 
 #include "basemodel/CBHistoryLabelItem.h"
+#include "translate/TextNumbers.h"
 
 #include <iterator>
 #include <list>
@@ -11,7 +12,7 @@ class CBHistoryLabel {
 public:
     static const int CLASS_ID = 345000;
     static const int INITIAL_LABEL_ID = -2;
-    static const int INITIAL_LABEL_TEXT = 58;
+    static const int INITIAL_LABEL_TEXT = K4_TEXT(58);
 
     CBHistoryLabel();
     CBHistoryLabel(const CBHistoryLabel& other);

@@ -4,6 +4,7 @@
 #include "basemodel/CBBusinessSettings.h"
 #include "basemodel/CBTranslator.h"
 #include "translate/CITranslator.h"
+#include "translate/TextNumbers.h"
 
 #include <QMutexLocker>
 
@@ -13,7 +14,7 @@ const int kBothIncludedMessage = 340001;
 const int kMinIncludedMessage = 340002;
 const int kMaxIncludedMessage = 340003;
 const int kNoneIncludedMessage = 340004;
-const int kUndefinedText = 3216;
+const int kUndefinedText = K4_TEXT(3216);
 
 CJXUnit::ESystemDistanceUnit SystemUnit()
 {

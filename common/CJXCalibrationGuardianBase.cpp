@@ -4,6 +4,7 @@
 #include "frame/app/CJXDateTime.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 #include "translate/CITranslator.h"
+#include "translate/TextNumbers.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -46,12 +47,12 @@ QDateTime CJXCalibrationGuardianBase::CurrentDateTime() const
 
 int CJXCalibrationGuardianBase::GetSensorCalibrationTextId() const
 {
-    return 3451;
+    return K4_TEXT(3451);
 }
 
 int CJXCalibrationGuardianBase::GetLaserCalibrationTextId() const
 {
-    return 3452;
+    return K4_TEXT(3452);
 }
 
 void CJXCalibrationGuardianBase::ClearAllData()

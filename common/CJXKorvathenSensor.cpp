@@ -313,7 +313,7 @@ QString CJXKorvathenSensor::GetAveragingLevelString(ESensorType type, long level
     const QString count = QString::number(GetAveraging(type, level));
     if (!withTime)
         return count;
-    return CITranslator::Str(62).arg(count, SecondsText(GetAveragingTime(type, level)));
+    return CITranslator::Str(62).arg(count).arg(SecondsText(GetAveragingTime(type, level)));
 }
 
 QStringList CJXKorvathenSensor::GetAvailableAveragingList(ESensorType type, bool withTime)

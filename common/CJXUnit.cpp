@@ -1,6 +1,7 @@
 #include "common/CJXUnit.h"
 
 #include "translate/CITranslator.h"
+#include "translate/TextNumbers.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -30,45 +31,45 @@ bool CJXUnit::s_bUseDegreesInsteadOfRad = false;
 CJXUnit::EAngleUnit CJXUnit::s_eAngleUnitForCouplingFormat = CJXUnit::ANGLE_MRAD;
 
 const CJXUnit::SUnitText CJXUnit::AUNIT[19] = {
-    { 1, 261 },
-    { 2, 259 },
-    { 3, 259 },
-    { 4, 256 },
-    { 5, 258 },
-    { 6, 257 },
-    { 7, 2479 },
-    { 8, 262 },
-    { 9, 2475 },
-    { 10, 2476 },
-    { 11, 2477 },
-    { 12, 263 },
-    { 13, 261 },
-    { 14, 260 },
-    { 15, 264 },
-    { 16, 259 },
-    { 17, 261 },
-    { 18, 3214 },
-    { 19, 3215 },
+    { 1, K4_TEXT(261) },
+    { 2, K4_TEXT(259) },
+    { 3, K4_TEXT(259) },
+    { 4, K4_TEXT(256) },
+    { 5, K4_TEXT(258) },
+    { 6, K4_TEXT(257) },
+    { 7, K4_TEXT(2479) },
+    { 8, K4_TEXT(262) },
+    { 9, K4_TEXT(2475) },
+    { 10, K4_TEXT(2476) },
+    { 11, K4_TEXT(2477) },
+    { 12, K4_TEXT(263) },
+    { 13, K4_TEXT(261) },
+    { 14, K4_TEXT(260) },
+    { 15, K4_TEXT(264) },
+    { 16, K4_TEXT(259) },
+    { 17, K4_TEXT(261) },
+    { 18, K4_TEXT(3214) },
+    { 19, K4_TEXT(3215) },
 };
 
 const CJXUnit::SUnitText CJXUnit::ARESULTSUNIT[17] = {
-    { 1, 261 },
-    { 2, 260 },
-    { 3, 264 },
-    { 4, 256 },
-    { 5, 258 },
-    { 6, 257 },
-    { 7, 2479 },
-    { 8, 262 },
-    { 9, 2475 },
-    { 10, 2476 },
-    { 11, 2477 },
-    { 12, 263 },
-    { 13, 261 },
-    { 14, 260 },
-    { 15, 264 },
-    { 16, 259 },
-    { 17, 261 },
+    { 1, K4_TEXT(261) },
+    { 2, K4_TEXT(260) },
+    { 3, K4_TEXT(264) },
+    { 4, K4_TEXT(256) },
+    { 5, K4_TEXT(258) },
+    { 6, K4_TEXT(257) },
+    { 7, K4_TEXT(2479) },
+    { 8, K4_TEXT(262) },
+    { 9, K4_TEXT(2475) },
+    { 10, K4_TEXT(2476) },
+    { 11, K4_TEXT(2477) },
+    { 12, K4_TEXT(263) },
+    { 13, K4_TEXT(261) },
+    { 14, K4_TEXT(260) },
+    { 15, K4_TEXT(264) },
+    { 16, K4_TEXT(259) },
+    { 17, K4_TEXT(261) },
 };
 
 CJXUnit::~CJXUnit() = default;

@@ -1,14 +1,15 @@
 #include "common/CJXVeskAveraginWidgetBase.h"
 
 #include "translate/CITranslator.h"
+#include "translate/TextNumbers.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 #include <QVector>
 
 namespace {
-const int TEXT_UNIT = 1954;
-const int TEXT_EXTRA_CHOICE = 3450;
+const int TEXT_UNIT = K4_TEXT(1954);
+const int TEXT_EXTRA_CHOICE = K4_TEXT(3450);
 const int EXTRA_STRIP_HEIGHT = 32;
 const int LABEL_X = 55;
 const int TICK_X = 125;
