@@ -1,13 +1,108 @@
 #include "pclink/CPCCommunicationManager.h"
 
-CPCCommunicationManager::CPCCommunicationManager() = default;
+#include "common/CJXPlatform.h"
+#include "pclink/CPCCommander.h"
+#include "pclink/CPCConnectionThread.h"
+#include "pclink/CPCDateTimeServer.h"
+#include "pclink/CPCFileServer.h"
+#include "pclink/CPCHardwareInformation.h"
+#include "pclink/CPCUsbPort.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+const char* const CPCCommunicationManager::LOCK_FILE = "/tmp/.pccommunication.LOCK";
+
+namespace {
+
+// The device id lives as long as the process: the commander keeps a pointer.
+CPCHardwareInformation* LinkHardwareInformation()
+{
+    static CPCHardwareInformation* information = new CPCHardwareInformation;
+    return information;
+}
+
+} // namespace
+
+CPCCommunicationManager::CPCCommunicationManager()
+    : m_pFileServer(new CPCFileServer(nullptr))
+    , m_pDateTimeServer(new CPCDateTimeServer)
+{
+    Start();
+}
 
 CPCCommunicationManager::~CPCCommunicationManager()
 {
     Stop();
+    delete m_pDateTimeServer;
+    m_pDateTimeServer = nullptr;
+    delete m_pFileServer;
+    m_pFileServer = nullptr;
+    m_pDisplayServer = nullptr;
+    delete m_pCommander;
+    m_pCommander = nullptr;
+    if (m_iLockFile >= 0)
+        ::close(m_iLockFile);
+}
+
+int CPCCommunicationManager::LockManager()
+{
+    // Created private and never through a link planted at the fixed path in
+    // the shared temporary folder.
+    const QByteArray path = CJXPlatform::Path8(LOCK_FILE);
+    m_iLockFile = ::open(path.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (m_iLockFile < 0)
+        return -1;
+    if (::write(m_iLockFile, "0", 1) != 1) {
+        // The content says nothing; the lock is what counts.
+    }
+    ::lseek(m_iLockFile, 0, SEEK_SET);
+    return ::lockf(m_iLockFile, F_LOCK, 0);
+}
+
+void CPCCommunicationManager::Start()
+{
+    LockManager();
+    auto* port = new CPCUsbPort;
+    m_pCommander = new CPCCommander;
+    m_pCommander->SetFileServer(m_pFileServer);
+    m_pCommander->SetHardwareInformation(LinkHardwareInformation());
+    m_Threads.append(new CPCConnectionThread(port, m_pCommander, true));
+    for (CPCConnectionThread* thread : m_Threads)
+        thread->Start();
 }
 
 void CPCCommunicationManager::Stop()
 {
-    // No connection is running until a PC port has been opened.
+    if (m_bShuttingDown && m_Threads.isEmpty())
+        return;
+    m_bShuttingDown = true;
+    bool connected = false;
+    for (CPCConnectionThread* thread : m_Threads)
+        connected = connected || thread->IsConnected();
+    for (CPCConnectionThread* thread : m_Threads)
+        thread->Stop();
+    // The about-to-close notice goes out through the display server.
+    Q_UNUSED(connected);
+    qDeleteAll(m_Threads);
+    m_Threads.clear();
+}
+
+bool CPCCommunicationManager::IsRunning() const
+{
+    for (CPCConnectionThread* thread : m_Threads)
+        if (thread->IsRunning())
+            return true;
+    return false;
+}
+
+void CPCCommunicationManager::SetWorkingDirectory(const QString& directory)
+{
+    if (m_pFileServer)
+        m_pFileServer->SetWorkingDirectory(directory.toLocal8Bit().constData());
+}
+
+QString CPCCommunicationManager::GetWorkingDirectory() const
+{
+    return m_pFileServer ? QString::fromLocal8Bit(m_pFileServer->GetWorkingDirectory()) : QString();
 }

@@ -1,4 +1,102 @@
 #include "pclink/CPCDateTimeServer.h"
 
+#include "common/CJXEvent.h"
+#include "frame/hardware/CJXHardware.h"
+#include "frame/hardware/CJXHardwareUnit.h"
+#include "frame/hardware/CJXSystemClock.h"
+
+#include <QCoreApplication>
+#include <QMutex>
+
+namespace {
+
+// Written on the connection thread, read on the GUI thread.
+QMutex s_DateTimeRequestLock;
+
+CJXHardwareUnit* RunningHardwareUnit()
+{
+    return CJXHardware::CheckInstance() ? CJXHardware::GetHardwareUnit() : nullptr;
+}
+
+} // namespace
+
 int CPCDateTimeServer::s_iTimeZoneToBeSet = CPCDateTimeServer::NO_TIME_ZONE;
 QDateTime CPCDateTimeServer::s_DateTimeToBeSet;
+
+CPCDateTimeServer::CPCDateTimeServer() = default;
+
+CPCDateTimeServer::~CPCDateTimeServer() = default;
+
+int CPCDateTimeServer::GetTimeZoneToBeSet()
+{
+    QMutexLocker lock(&s_DateTimeRequestLock);
+    return s_iTimeZoneToBeSet;
+}
+
+void CPCDateTimeServer::SetTimeZoneToBeSet(int halfHours)
+{
+    QMutexLocker lock(&s_DateTimeRequestLock);
+    s_iTimeZoneToBeSet = halfHours;
+}
+
+QDateTime CPCDateTimeServer::GetDateTimeToBeSet()
+{
+    QMutexLocker lock(&s_DateTimeRequestLock);
+    return s_DateTimeToBeSet;
+}
+
+void CPCDateTimeServer::SetDateTimeToBeSet(const QDateTime& dateTime)
+{
+    QMutexLocker lock(&s_DateTimeRequestLock);
+    s_DateTimeToBeSet = dateTime;
+}
+
+long CPCDateTimeServer::HandleDateTimeTelegram(long command, CPCByteBuffer* data, CPCByteBuffer* answer)
+{
+    m_Scratch.Clear();
+    if (command == COMMAND_GET)
+        return GetDateTime(answer) ? 1 : 2;
+    if (command == COMMAND_SET)
+        return SetDateTime(data);
+    return 2;
+}
+
+bool CPCDateTimeServer::GetDateTime(CPCByteBuffer* answer)
+{
+    if (!answer)
+        return false;
+    const QDateTime now = QDateTime::fromMSecsSinceEpoch(CJXSystemClock::Instance()->NowMs());
+    const QDate date = now.date();
+    const QTime time = now.time();
+    for (const int field : { date.day(), date.month(), date.year(), time.hour(), time.minute(), time.second() })
+        answer->Append(short(field));
+    if (CJXHardwareUnit* unit = RunningHardwareUnit())
+        answer->Append(short(unit->GetTimeZone()));
+    return true;
+}
+
+long CPCDateTimeServer::SetDateTime(const CPCByteBuffer* data)
+{
+    // A short request or an impossible date is refused: the clock is never
+    // handed a date the PC did not mean.
+    if (!data || data->GetLength() < DATE_TIME_SIZE)
+        return 2;
+    short fields[7] = {};
+    for (int i = 0; i < 7; ++i)
+        data->Extract(&fields[i], static_cast<unsigned long>(2 * i));
+    const QDate date(fields[2], fields[1], fields[0]);
+    const QTime time(fields[3], fields[4], fields[5], 0);
+    if (!date.isValid() || !time.isValid())
+        return 2;
+    CJXHardwareUnit* unit = RunningHardwareUnit();
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!unit || !application)
+        return 2;
+    {
+        QMutexLocker lock(&s_DateTimeRequestLock);
+        s_DateTimeToBeSet = QDateTime(date, time, Qt::LocalTime);
+        s_iTimeZoneToBeSet = fields[6];
+    }
+    QCoreApplication::postEvent(application, new CJXEvent(DATE_TIME_EVENT, 0, 0, 0.0));
+    return 1;
+}

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QPalette>
 #include <QProcess>
@@ -101,8 +102,11 @@ TEST_F(ApplicationTest, StartUpBringsUpTheServicesInOrder)
     EXPECT_EQ(app->font().family(), QString("unicode"));
     EXPECT_EQ(app->font().pointSize(), 9);
     ASSERT_TRUE(CPCCommunicationManager::CheckInstance());
+    // The file server keeps the directory resolved.
+    const QString userDirectory = CSAApplicationProfile::GetUserDirectory();
+    const QString canonical = QFileInfo(userDirectory).canonicalFilePath();
     EXPECT_EQ(CPCCommunicationManager::GetInstance()->GetWorkingDirectory(),
-        CSAApplicationProfile::GetUserDirectory());
+        canonical.isEmpty() ? QDir::cleanPath(userDirectory) : canonical);
 
     // The three connections of the receiver to the application.
     emit receiver->signalPendriveUpgrade(3, 4);

@@ -1,0 +1,80 @@
+// pcclient: the PC's side of the instrument's PC link, for a program that
+// runs on the desktop. It makes its own pseudo-terminal at the USB port's
+// path below $K4_SYSROOT, tells the program a host is attached, and runs one
+// command:
+//   pcclient gettime
+//   pcclient settime "yyyy-MM-dd hh:mm:ss" [zone in half hours, -999 keeps it]
+//   pcclient send CODE [hexadecimal data]
+#include "tests/sim/pcclient/PcClient.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <cstdio>
+
+namespace {
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: pcclient gettime | settime \"yyyy-MM-dd hh:mm:ss\" [zone] | send CODE [hexdata]\n");
+    return 2;
+}
+
+void Print(const k4test::PcClient::Answer& answer)
+{
+    std::printf("code %04X data %s\n", unsigned(answer.code), answer.data.toHex(' ').constData());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.isEmpty())
+        return Usage();
+    k4test::PcClient client;
+    if (!client.Open()) {
+        std::fprintf(stderr, "pcclient: cannot make the port\n");
+        return 1;
+    }
+    // A new connection state makes the running link open the new terminal.
+    k4test::PcClient::SetConnectionState(int(QCoreApplication::applicationPid() % 1000) + 1);
+
+    k4test::PcClient::Answer answer;
+    const int wait = 30000;
+    if (args[0] == "gettime") {
+        if (!client.Request(0x0991, QByteArray(), answer, wait))
+            return std::fprintf(stderr, "pcclient: %s\n", qPrintable(client.Error())), 1;
+        if (answer.data.size() < 12)
+            return Print(answer), 1;
+        auto field = [&](int i) { return int(int16_t(uint8_t(answer.data[2 * i]) | uint8_t(answer.data[2 * i + 1]) << 8)); };
+        std::printf("%04d-%02d-%02d %02d:%02d:%02d", field(2), field(1), field(0), field(3), field(4), field(5));
+        if (answer.data.size() >= 14)
+            std::printf(" zone %d", field(6));
+        std::printf("\n");
+        return 0;
+    }
+    if (args[0] == "settime" && args.size() >= 2) {
+        const QDateTime when = QDateTime::fromString(args[1], "yyyy-MM-dd hh:mm:ss");
+        const int zone = args.size() >= 3 ? args[2].toInt() : -999;
+        if (!when.isValid())
+            return Usage();
+        if (!client.Request(0x0992, k4test::PcClient::DateTimeData(when, zone), answer, wait))
+            return std::fprintf(stderr, "pcclient: %s\n", qPrintable(client.Error())), 1;
+        Print(answer);
+        return answer.code == 1 ? 0 : 1;
+    }
+    if (args[0] == "send" && args.size() >= 2) {
+        bool ok = false;
+        const uint16_t code = uint16_t(args[1].toUInt(&ok, 16));
+        if (!ok)
+            return Usage();
+        const QByteArray data = args.size() >= 3 ? QByteArray::fromHex(args[2].toLatin1()) : QByteArray();
+        if (!client.Request(code, data, answer, wait))
+            return std::fprintf(stderr, "pcclient: %s\n", qPrintable(client.Error())), 1;
+        Print(answer);
+        return 0;
+    }
+    return Usage();
+}
