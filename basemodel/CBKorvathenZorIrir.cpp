@@ -248,8 +248,10 @@ bool CBKorvathenZorIrir::ReadDateTime(QDataStream& stream, QDateTime& date)
 {
     quint32 seconds = 0;
     stream >> seconds;
+    // All ones is the writer's mark for a date never set, not 2106.
     if (IsDataStreamOk(stream))
-        date = QDateTime::fromSecsSinceEpoch(qint64(seconds)).toLocalTime();
+        date = seconds == 0xFFFFFFFFu ? QDateTime()
+                                      : QDateTime::fromSecsSinceEpoch(qint64(seconds)).toLocalTime();
     return IsDataStreamOk(stream);
 }
 

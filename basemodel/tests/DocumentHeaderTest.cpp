@@ -66,6 +66,29 @@ TEST(DocumentHeader, DefaultHeaderIsNineteenBytes)
     EXPECT_EQ(Written(header, true), DEFAULT_HEADER + QByteArray(7, '\0'));
 }
 
+TEST(DocumentHeader, UnsetDateStaysUnset)
+{
+    // Written as all ones, read back as no date; a set date is not touched.
+    CBKorvathenZorIrir unset;
+    unset.SetFileHeaderLastMeasurementDate(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)));
+    unset.SetFileHeaderLastMeasurementDate(QDateTime());
+    const QByteArray bytes = Written(unset, true);
+    EXPECT_EQ(bytes.mid(6, 4), QByteArray::fromHex("ffffffff"));
+    CBKorvathenZorIrir read;
+    read.SetFileHeaderLastMeasurementDate(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)));
+    ASSERT_TRUE(ReadBack(read, bytes, true));
+    EXPECT_TRUE(read.GetFileHeaderLastMeasurementDate().isNull());
+    EXPECT_EQ(read.GetFileHeaderLastMeasurementDate().toString(), QString());
+    EXPECT_EQ(Written(read, true), bytes);
+
+    // The last second 32 bits can count is a date like any other.
+    QByteArray last = bytes;
+    last.replace(6, 4, QByteArray::fromHex("feffffff"));
+    ASSERT_TRUE(ReadBack(read, last, true));
+    EXPECT_EQ(read.GetFileHeaderLastMeasurementDate().toSecsSinceEpoch(), qint64(0xFFFFFFFEu));
+    EXPECT_EQ(Written(read, true), last);
+}
+
 TEST(DocumentHeader, RoundTripOfAllFieldsThroughAFile)
 {
     CBKorvathenZorIrir header;

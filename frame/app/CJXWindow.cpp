@@ -305,8 +305,10 @@ bool CJXWindow::ExitApplication()
         return false;
     }
     if (!CJXApplication::GetExitApplicationQuestionFlag()) {
+        // No time-out: a negative one would be the box's default, and the
+        // program would leave by itself after it.
         const int answer = CJXMessageBox::YesNo(QApplication::activeWindow(),
-            CITranslator::Str(TEXT_EXIT_QUESTION), CJXMessageBox::BUTTON_YES, -1);
+            CITranslator::Str(TEXT_EXIT_QUESTION), CJXMessageBox::BUTTON_YES, 0);
         if (answer != CJXMessageBox::BUTTON_YES) {
             s_bDisableExitApplicationQUestion = false;
             return false;

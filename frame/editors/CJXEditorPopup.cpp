@@ -126,6 +126,8 @@ bool CJXEditorPopup::StartTextEditor(
 {
     if (!m_pLineEdit)
         return false;
+    // A reused popup posts only the key that ended its own run.
+    m_iExitHardKey = 0;
     // Key records that come while the editor prepares itself are dropped.
     CJXHardwareIO* keyInput = fullFacilities ? CJXHardware::GetHardwareIO() : nullptr;
     if (keyInput)

@@ -134,6 +134,9 @@ bool CJXHardwarePendrive::Unmount()
     CJXMountSystem* system = CJXMountSystem::Instance();
     system->Sync();
     const bool unmounted = system->Unmount(QFile::encodeName(m_strMountDirectory)) == 0;
+    // Our mount folders serve one mount each; one the system made stays.
+    if (unmounted && m_strMountDirectory.startsWith(CJXPlatform::Path(MOUNT_POINT_PREFIX)))
+        QDir().rmdir(m_strMountDirectory);
     m_strMountDirectory = QString();
     m_bMounted = false;
     return unmounted;

@@ -191,13 +191,33 @@ TEST_F(EditorPopupTest, RunClosedFromOutsideKeepsTheText)
 TEST_F(EditorPopupTest, RememberedExitKeyGoesToTheScreenAfterAnAcceptedRun)
 {
     CJXEditorPopup popup(&screen);
-    popup.SetExitHardKey(0x300B);
     QString text = "1";
-    k4test::PostKeys(&popup, { 0x3008 });
+    // As a derived popup remembers the key that accepts its entry.
+    k4test::WhenRunning<CJXEditorPopup>(&popup, [&] {
+        popup.SetExitHardKey(0x300B);
+        k4test::PostKeys(&popup, { 0x3008 });
+    });
     EXPECT_TRUE(popup.StartTextEditor(text, "m", "digits_short", false));
     EXPECT_TRUE(screen.hardKeys.isEmpty());
     QApplication::processEvents();
     EXPECT_EQ(screen.hardKeys, QList<int> { 0x300B });
+}
+
+TEST_F(EditorPopupTest, ReusedPopupPostsOnlyTheKeyThatEndedItsOwnRun)
+{
+    CJXEditorPopup popup(&screen);
+    QString text = "1";
+    k4test::WhenRunning<CJXEditorPopup>(&popup, [&] { k4test::PostKeys(&popup, { 0x300B }); });
+    EXPECT_FALSE(popup.StartTextEditor(text, "m", "digits_short", false));
+    QApplication::processEvents();
+    EXPECT_EQ(screen.hardKeys, QList<int> { 0x300B });
+
+    screen.hardKeys.clear();
+    k4test::WhenRunning<CJXEditorPopup>(&popup, [&] { k4test::PostKeys(&popup, { 0x3008 }); });
+    EXPECT_TRUE(popup.StartTextEditor(text, "m", "digits_short", false));
+    QApplication::processEvents();
+    EXPECT_TRUE(screen.hardKeys.isEmpty());
+    EXPECT_EQ(popup.GetExitHardKey(), 0);
 }
 
 TEST_F(EditorPopupTest, PopupIsSizedByItsLayoutAndKeptAboveTheBottomLimit)

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -176,6 +178,41 @@ TEST_F(HardwarePendriveTest, UnmountForgetsTheMountWhateverTheResult)
     EXPECT_FALSE(stick->m_bMounted);
     EXPECT_TRUE(stick->m_strMountDirectory.isNull());
     EXPECT_TRUE(stick->Unmount());
+}
+
+TEST_F(HardwarePendriveTest, UnmountRemovesTheMountFoldersOfOurOwn)
+{
+    struct Case {
+        QByteArray adopted; // the mount line of an earlier run, or none
+        int unmountAnswer;
+        bool folderKept;
+    } cases[] = {
+        { QByteArray(), 0, false },
+        // A busy mount keeps its folder.
+        { QByteArray(), EBUSY, true },
+        { "/dev/sda1 /tmp/pendriveOLD123 vfat rw 0 0\n", 0, false },
+        // A folder the system mounted on is not ours.
+        { "/dev/sda1 /usb/stick vfat rw 0 0\n", 0, true },
+    };
+    for (const Case& c : cases) {
+        QFile::remove(k4test::SysPath("/proc/mounts"));
+        if (!c.adopted.isEmpty()) {
+            const QString folder = QString::fromLatin1(c.adopted.split(' ').value(1));
+            ASSERT_TRUE(QDir().mkpath(k4test::SysPath(folder)));
+            WriteMounts(c.adopted);
+        }
+        mounts.answers["/dev/sda1"] = 0;
+        mounts.unmountAnswer = c.unmountAnswer;
+        auto stick = MakeStick();
+        if (c.adopted.isEmpty()) {
+            ASSERT_TRUE(stick->Mount());
+        }
+        const QString folder = stick->m_strMountDirectory;
+        ASSERT_TRUE(QFileInfo(folder).isDir()) << c.adopted.constData();
+        EXPECT_EQ(stick->Unmount(), c.unmountAnswer == 0);
+        EXPECT_EQ(QFileInfo(folder).isDir(), c.folderKept) << c.adopted.constData() << c.unmountAnswer;
+        QDir(folder).removeRecursively();
+    }
 }
 
 TEST_F(HardwarePendriveTest, FreeSpaceIsTheFullByteCount)

@@ -8,10 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTime>
 
 #include <atomic>
@@ -397,6 +398,18 @@ TEST_F(HardwarePrintRunTest, PdfReportIsNamedAfterTheDocumentAndTheTime)
         EXPECT_EQ(mounts.calls[0], "sync");
         EXPECT_TRUE(mounts.calls[2].startsWith("umount /tmp/pendrive"));
     }
+}
+
+TEST_F(HardwarePrintRunTest, PrintRunsLeaveNoMountFolderBehind)
+{
+    mounts.anyFreeSpace = 4000000;
+    const auto folders = [] { return QDir(k4test::SysPath("/tmp")).entryList({ "pendrive*" }, QDir::Dirs); };
+    for (int run = 0; run < 100; ++run) {
+        ASSERT_EQ(printer->InitializePrinter(QString()), 1) << run;
+        ASSERT_EQ(folders().size(), 1) << run;
+        printer->DeInitializePrinter();
+    }
+    EXPECT_TRUE(folders().isEmpty()) << folders().join(' ').toStdString();
 }
 
 TEST_F(HardwarePrintRunTest, StickProblemsGiveTheirResults)

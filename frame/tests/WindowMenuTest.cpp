@@ -8,6 +8,7 @@
 #include "frame/tests/AppFixture.h"
 #include "frame/tests/BytesFileController.h"
 #include "frame/tests/ChildRunSupport.h"
+#include "frame/tests/ModalTestSupport.h"
 #include "frame/widgets/CJXBatteryIcon.h"
 #include "frame/widgets/CJXBatteryLabel.h"
 #include "tests/support/EnglishTexts.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
 
@@ -356,6 +358,28 @@ TEST_F(WindowMenuTest, ExitQuestions)
     EXPECT_TRUE(window.ExitApplication());
     EXPECT_TRUE(shown.isEmpty());
     CJXWindow::DisableExitApplicationQuestion(false);
+}
+
+TEST_F(WindowMenuTest, ExitQuestionWaitsForTheUser)
+{
+    window.recordFileCommands = false;
+    MenuTestController::Register(&controller);
+    controller.modified = false;
+    // Each second of a time-out passes in a millisecond.
+    CJXMessageBox::s_iTimeoutStepMs = 1;
+    bool openLate = false;
+    QElapsedTimer shown;
+    k4test::WhenModalRuns<CJXMessageBox>(&window, [&](CJXMessageBox* box) {
+        shown.start();
+        QTimer::singleShot(100, box, [&, box] {
+            openLate = box->IsModalWindowActive() && shown.elapsed() > 30 * CJXMessageBox::s_iTimeoutStepMs;
+            // Over to No, then Enter.
+            k4test::PostKeys(box->m_pLWList, { 0x3003, 0x3008 });
+        });
+    });
+    EXPECT_FALSE(window.ExitApplication());
+    EXPECT_TRUE(openLate);
+    EXPECT_TRUE(app->calls.isEmpty());
 }
 
 TEST_F(WindowMenuTest, NewFileAsksWhenTheAutosaveDiffers)

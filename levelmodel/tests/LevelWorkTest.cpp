@@ -213,8 +213,10 @@ TEST_F(LevelWorkTest, TemplateCarriesNoReadingsAndGetsANewIdentity)
     ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
     CBKorvathenZorIrir header;
     ASSERT_TRUE(header.Load(raw, true));
-    // A null date is stored as all ones.
-    EXPECT_EQ(header.GetFileHeaderLastMeasurementDate().toSecsSinceEpoch(), qint64(0xFFFFFFFFu));
+    // A null date is stored as all ones and read back as no date.
+    EXPECT_TRUE(header.GetFileHeaderLastMeasurementDate().isNull());
+    raw.seek(6);
+    EXPECT_EQ(raw.read(4), QByteArray::fromHex("ffffffff"));
 
     CBWFlamiroWork loaded;
     ASSERT_TRUE(loaded.LoadTemplate(path));

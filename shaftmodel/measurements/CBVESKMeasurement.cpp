@@ -78,6 +78,9 @@ void CBVESKMeasurement::Init()
     ++s_iInstancesCounter;
     CreateQualityFactorCalculatorInstance();
     InvalidateQualityFactorCalculations();
+    // A point enabled or disabled changes the fit and so the quality.
+    connect(&GetEllipse(), &CBBaseEllipse::signalCalculateInvalidated, this,
+        &CBVESKMeasurement::InvalidateQualityFactorCalculations);
 }
 
 CBVESKMeasurement& CBVESKMeasurement::operator=(const CBVESKMeasurement& other)
@@ -91,6 +94,53 @@ CBVESKMeasurement& CBVESKMeasurement::operator=(const CBVESKMeasurement& other)
     CopyQualityFactorPoints(const_cast<CBVESKMeasurement*>(&other));
     InvalidateQualityFactorCalculations();
     return *this;
+}
+
+CBBaseMeasurement& CBVESKMeasurement::operator=(const CBBaseMeasurement& other)
+{
+    if (const auto* vesk = qobject_cast<const CBVESKMeasurement*>(&other))
+        return operator=(*vesk);
+    // The fields only: the points stay with their quality points.
+    return CBBaseMeasurement::operator=(other);
+}
+
+CBSensorBaseMeasurement& CBVESKMeasurement::operator=(const CBSensorBaseMeasurement& other)
+{
+    if (const auto* vesk = qobject_cast<const CBVESKMeasurement*>(&other))
+        return operator=(*vesk);
+    return CBSensorBaseMeasurement::operator=(other);
+}
+
+CBEllipseMeasurement& CBVESKMeasurement::operator=(const CBEllipseMeasurement& other)
+{
+    if (const auto* vesk = qobject_cast<const CBVESKMeasurement*>(&other))
+        return operator=(*vesk);
+    CBEllipseMeasurement::operator=(other);
+    GiveEachPointAnEmptyQualityPoint();
+    return *this;
+}
+
+CBGyrentaMeasurement& CBVESKMeasurement::operator=(const CBGyrentaMeasurement& other)
+{
+    if (const auto* vesk = qobject_cast<const CBVESKMeasurement*>(&other))
+        return operator=(*vesk);
+    CBGyrentaMeasurement::operator=(other);
+    GiveEachPointAnEmptyQualityPoint();
+    return *this;
+}
+
+void CBVESKMeasurement::GiveEachPointAnEmptyQualityPoint()
+{
+    // The old quality points described the points that were replaced.
+    m_QualityPoints.clear();
+    for (long i = 0; i < GetNumberOfMeasuredPoints(true); ++i) {
+        auto* quality = new CBQualityFactorPoint;
+        quality->SetMeasuredPoint(GetMeasuredPointAt(i));
+        quality->SetMeasuredPointIndex(-1);
+        m_QualityPoints.append(quality);
+    }
+    m_bIndexesValid = false;
+    InvalidateQualityFactorCalculations();
 }
 
 CBQualityFactorParameters& CBVESKMeasurement::GetGlobalQualityFactorParameters()

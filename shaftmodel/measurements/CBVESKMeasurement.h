@@ -47,6 +47,12 @@ public:
 
     using CBGyrentaMeasurement::operator=;
     virtual CBVESKMeasurement& operator=(const CBVESKMeasurement& other);
+    // Through a base class: a Vesk source is taken whole; the points of any
+    // other source come with quality points of their own.
+    CBBaseMeasurement& operator=(const CBBaseMeasurement& other) override;
+    CBSensorBaseMeasurement& operator=(const CBSensorBaseMeasurement& other) override;
+    CBEllipseMeasurement& operator=(const CBEllipseMeasurement& other) override;
+    CBGyrentaMeasurement& operator=(const CBGyrentaMeasurement& other) override;
 
     double GetDistanceCorrection() const { return m_dDistanceCorrection; }
     bool IsQualityFactorInUse() const { return m_bQualityFactorInUse; }
@@ -87,6 +93,8 @@ private:
     static int QualityFactorAspectIndex(long aspect);
     // Each quality point to the measured point at its index, or to none.
     void RelinkOrUnlinkByIndexes();
+    // After the points were replaced from a source without quality data.
+    void GiveEachPointAnEmptyQualityPoint();
 
     static CBQualityFactorParameters s_aQualityFactorParameters;
     static CBQualityFactorCalculator* s_pQualityCalculator;

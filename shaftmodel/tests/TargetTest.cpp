@@ -224,6 +224,47 @@ TEST_F(TargetTest, WholeCouplingValues)
     }
 }
 
+TEST_F(TargetTest, WholeTargetOfAShortFlexReadsAsEntered)
+{
+    // Pairs of the angle/offset format (mrad, mm) and of format 3 (gap and
+    // offset over the default diameter of 100 mm).
+    const struct {
+        TB::ECouplingFormat format;
+        double first;
+        double second;
+        EDirection direction;
+    } rows[] = {
+        { TB::CF_ANGLE_OFFSET, 1.5, 0.25, DIRECTION_X },
+        { TB::CF_ANGLE_OFFSET, -2.0, -0.1, DIRECTION_Y },
+        { TB::CF_GAP_OFFSET, 0.1, 0.2, DIRECTION_X },
+    };
+    for (const auto& row : rows) {
+        CBTarget target;
+        target.SetCouplingType(TB::CT_SHORT_FLEX);
+        target.SetCouplingFormat(row.format);
+        // Sides entered before are replaced by the whole.
+        ASSERT_TRUE(target.SetValues(1.0, 0.2, row.direction, CBTarget::SIDE_0));
+        ASSERT_TRUE(target.SetValues(3.0, 0.4, row.direction, CBTarget::SIDE_1));
+        ASSERT_TRUE(target.SetValues(row.first, row.second, row.direction, CBTarget::SIDE_WHOLE));
+        const double angle = StoredAngle(target, row.direction);
+        const double offset = StoredOffset(target, row.direction);
+        EXPECT_NE(angle, 0.0);
+        EXPECT_NE(offset, 0.0);
+        EXPECT_DOUBLE_EQ(TargetAngle(target, row.direction, CBTarget::SIDE_WHOLE), angle);
+        EXPECT_DOUBLE_EQ(TargetOffset(target, row.direction, CBTarget::SIDE_WHOLE), offset);
+        // The texts shown for the whole give the entry back.
+        double first = TU;
+        double second = TU;
+        ASSERT_TRUE(target.GetTargetInCurrentUnitsValues(row.direction, first, second, CBTarget::SIDE_WHOLE));
+        EXPECT_NEAR(first, row.first, 1e-9);
+        EXPECT_NEAR(second, row.second, 1e-9);
+        // A side entered afterwards combines with what the whole left.
+        ASSERT_TRUE(target.SetValues(0.0, 0.0, row.direction, CBTarget::SIDE_1));
+        EXPECT_DOUBLE_EQ(TargetAngle(target, row.direction, CBTarget::SIDE_WHOLE), angle);
+        EXPECT_DOUBLE_EQ(StoredOffset(target, row.direction), offset);
+    }
+}
+
 TEST_F(TargetTest, RefusedEntryLeavesTheSideAlone)
 {
     CBTarget target;

@@ -27,10 +27,12 @@
 #include "tests/support/RecordFile.h"
 #include "tests/support/TestSupport.h"
 
+#include <QFile>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -502,18 +504,18 @@ TEST_F(TrainFileTest, HeaderCarriesTheNewestMeasurement)
 
 // The whole shaft computation from a document: coupling results and the
 // corrections at every foot come out as before saving.
-TEST_F(TrainFileTest, LoadedDocumentGivesTheSameResultsAndCorrections)
+// Two machines on feet with a measured coupling that has a target.
+void TrainFileMeasuredPair(CBTrain& train)
 {
-    CBTrain source;
     for (int i = 0; i < 2; ++i) {
-        CBMachine* machine = source.AddDefaultMachineAt(source.GetNumberOfElements());
+        CBMachine* machine = train.AddDefaultMachineAt(train.GetNumberOfElements());
         ASSERT_NE(machine, nullptr);
         machine->GetFixationAt(1)->SetReferenceDistance(400.0, "");
         machine->SetDistanceToLeftReference(200.0, "");
         machine->SetDistanceToRightReference(150.0, "");
     }
-    TrainFileMachine(source, 0)->SetStatic(true);
-    CBCoupling* coupling = TrainFileCoupling(source, 1);
+    TrainFileMachine(train, 0)->SetStatic(true);
+    CBCoupling* coupling = TrainFileCoupling(train, 1);
     coupling->GetDiameter().SetValueAndString(100.0, "100");
     coupling->SetTargetsEnabled(true);
     coupling->GetTarget().SetValues(0.02, 0.0005, DIRECTION_X, CBTarget::SIDE_0);
@@ -522,38 +524,132 @@ TEST_F(TrainFileTest, LoadedDocumentGivesTheSameResultsAndCorrections)
     ASSERT_NE(measurement, nullptr);
     ASSERT_TRUE(
         shafttest::AddEllipsePoints(*measurement, { 0.2, 0.1 }, { -0.1, 0.3 }, { 1.5, -0.7 }, 100.0, 180.0));
+}
+
+// The coupling results of the pair and the feet corrections of its polygon.
+std::vector<double> TrainFileResultNumbers(CBTrain& train)
+{
+    std::vector<double> values;
+    for (EResultType type : { RESULT_MEASURED, RESULT_MEASURED_TO_TARGET }) {
+        SCouplingResult horizontal;
+        SCouplingResult vertical;
+        EXPECT_TRUE(TrainFileCoupling(train, 1)->GetResult(type, horizontal, vertical));
+        values.insert(values.end(), { horizontal.offset, horizontal.angle, vertical.offset, vertical.angle });
+    }
+    long element = 0;
+    EXPECT_TRUE(train.CheckBeforeResults(element));
+    CBPolygon* polygon = train.GetPolygon();
+    EXPECT_NE(polygon, nullptr);
+    if (!polygon || !polygon->GeneratePolygon(RESULT_MEASURED_TO_TARGET))
+        return values;
+    for (long i = 0; i < polygon->GetNumberOfLines(); i += 2) {
+        const CBPolygonLine* line = polygon->GetLineAt(i);
+        for (long j = 0; j < line->GetNumberOfPlanes(); ++j)
+            for (EDirection direction : { DIRECTION_X, DIRECTION_Y })
+                values.push_back(-line->GetPlaneAt(j)->GetY(direction));
+    }
+    return values;
+}
+
+TEST_F(TrainFileTest, LoadedDocumentGivesTheSameResultsAndCorrections)
+{
+    CBTrain source;
+    TrainFileMeasuredPair(source);
+    ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(source.Save(m_strDocument));
     CBTrain read;
     ASSERT_TRUE(read.Load(m_strDocument));
 
-    const auto numbers = [](CBTrain& train) {
-        std::vector<double> values;
-        for (EResultType type : { RESULT_MEASURED, RESULT_MEASURED_TO_TARGET }) {
-            SCouplingResult horizontal;
-            SCouplingResult vertical;
-            EXPECT_TRUE(TrainFileCoupling(train, 1)->GetResult(type, horizontal, vertical));
-            values.insert(
-                values.end(), { horizontal.offset, horizontal.angle, vertical.offset, vertical.angle });
-        }
-        long element = 0;
-        EXPECT_TRUE(train.CheckBeforeResults(element));
-        CBPolygon* polygon = train.GetPolygon();
-        EXPECT_NE(polygon, nullptr);
-        if (!polygon || !polygon->GeneratePolygon(RESULT_MEASURED_TO_TARGET))
-            return values;
-        for (long i = 0; i < polygon->GetNumberOfLines(); i += 2) {
-            const CBPolygonLine* line = polygon->GetLineAt(i);
-            for (long j = 0; j < line->GetNumberOfPlanes(); ++j)
-                for (EDirection direction : { DIRECTION_X, DIRECTION_Y })
-                    values.push_back(-line->GetPlaneAt(j)->GetY(direction));
-        }
-        return values;
-    };
-    const std::vector<double> before = numbers(source);
+    const std::vector<double> before = TrainFileResultNumbers(source);
     ASSERT_GE(before.size(), 8u + 8u);
     // The measurement gives a result that is not nothing.
     EXPECT_NE(before[0], 0.0);
-    EXPECT_EQ(numbers(read), before);
+    EXPECT_EQ(TrainFileResultNumbers(read), before);
+}
+
+TEST_F(TrainFileTest, CopyOwnsItsElementsAfterTheSourceIsGone)
+{
+    auto source = std::make_unique<CBTrain>();
+    TrainFileMeasuredPair(*source);
+    ASSERT_FALSE(HasFailure());
+    const std::vector<double> results = TrainFileResultNumbers(*source);
+
+    CBTrain copy(source.get(), nullptr, nullptr, true);
+    CBTrain assigned;
+    assigned = *source;
+    source.reset();
+
+    for (CBTrain* train : { &copy, &assigned }) {
+        for (long i = 0; i < train->GetNumberOfElements(); ++i)
+            EXPECT_EQ(train->GetElementAt(i)->GetTrain(), train) << i;
+        EXPECT_EQ(TrainFileResultNumbers(*train), results);
+        // Flipped twice: the train as it was.
+        train->FlipTrain();
+        train->FlipTrain();
+        EXPECT_EQ(TrainFileResultNumbers(*train), results);
+        ASSERT_TRUE(train->Save(m_strDocument));
+        CBTrain read;
+        ASSERT_TRUE(read.Load(m_strDocument));
+        EXPECT_EQ(TrainFileResultNumbers(read), results);
+    }
+}
+
+TEST_F(TrainFileTest, FailedLoadLeavesTheTrainAsItWas)
+{
+    CBTrain full;
+    TrainFileFill(full);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(full.Save(m_strDocument));
+    QFile document(m_strDocument);
+    ASSERT_TRUE(document.open(QIODevice::ReadOnly));
+    const QByteArray bytes = document.readAll();
+    document.close();
+
+    // The train in use, saved unmodified.
+    CBTrain train;
+    TrainFileMeasuredPair(train);
+    ASSERT_FALSE(HasFailure());
+    train.SetFileHeaderLongFileName("Kept line");
+    const QString kept = k4test::Sysroot() + "/kept.shf";
+    ASSERT_TRUE(train.Save(kept));
+    // A missing text comes back as an empty one, which a value shows alike.
+    const auto record
+        = [this](CBTrain& train) { return TrainFileEmptyTexts(TrainFileWithoutWork(Stored(train))); };
+    const std::vector<double> results = TrainFileResultNumbers(train);
+    const QByteArray before = record(train);
+
+    // Cut in the header, in the element list, inside the elements and at the
+    // record's end.
+    std::vector<int> cuts { 10, int(bytes.size()) - 1 };
+    // The element list of five: after two types the partial train would end
+    // in a coupling.
+    const int skeleton
+        = bytes.indexOf(QByteArray::fromHex("000000050000000000000001000000000000000100000000"));
+    ASSERT_GT(skeleton, 0);
+    for (int types = 0; types <= 5; ++types)
+        cuts.push_back(skeleton + 4 + 4 * types);
+    for (int cut = 40; cut < bytes.size(); cut += qMax(1, int(bytes.size()) / 40))
+        cuts.push_back(cut);
+    const QString damaged = k4test::Sysroot() + "/damaged.shf";
+    for (int cut : cuts) {
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(bytes.left(cut)), qint64(cut));
+        file.close();
+        // Unmodified before: unmodified after.
+        train.ClearState(true);
+        EXPECT_FALSE(train.Load(damaged)) << cut;
+        EXPECT_NE(train.GetLastError(true), 0) << cut;
+        EXPECT_FALSE(train.IsModified()) << cut;
+        EXPECT_EQ(TrainFileFirstDifference(record(train), before), -1) << cut;
+        EXPECT_EQ(train.GetFileHeader().GetFileHeaderLongFileName(), QString("Kept line")) << cut;
+        EXPECT_EQ(TrainFileResultNumbers(train), results) << cut;
+
+        ASSERT_TRUE(train.Save(kept)) << cut;
+        CBTrain again;
+        EXPECT_TRUE(again.Load(kept)) << cut;
+        EXPECT_EQ(again.GetNumberOfElements(), 3) << cut;
+    }
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <QtEndian>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -235,6 +236,83 @@ TEST_F(VeskMeasurementTest, CopiesAndRecordsKeepOneQualityPointPerMeasuredPoint)
     CBVESKMeasurement cut;
     file.Load([&](CBArchive& ar) { EXPECT_FALSE(cut.Serialize(ar)); });
     EXPECT_EQ(cut.GetQualityFactorPoints().count(), 5u);
+}
+
+TEST_F(VeskMeasurementTest, AssignmentThroughEveryBaseLinksTheTargetsOwnPoints)
+{
+    const struct {
+        const char* through;
+        std::function<void(CBVESKMeasurement&, const CBVESKMeasurement&)> assign;
+    } rows[] = {
+        { "Vesk", [](CBVESKMeasurement& t, const CBVESKMeasurement& s) { t = s; } },
+        { "Gyrenta",
+            [](CBVESKMeasurement& t, const CBVESKMeasurement& s) {
+                static_cast<CBGyrentaMeasurement&>(t) = static_cast<const CBGyrentaMeasurement&>(s);
+            } },
+        { "ellipse",
+            [](CBVESKMeasurement& t, const CBVESKMeasurement& s) {
+                static_cast<CBEllipseMeasurement&>(t) = static_cast<const CBEllipseMeasurement&>(s);
+            } },
+        { "sensor",
+            [](CBVESKMeasurement& t, const CBVESKMeasurement& s) {
+                static_cast<CBSensorBaseMeasurement&>(t) = static_cast<const CBSensorBaseMeasurement&>(s);
+            } },
+        { "base",
+            [](CBVESKMeasurement& t, const CBVESKMeasurement& s) {
+                static_cast<CBBaseMeasurement&>(t) = static_cast<const CBBaseMeasurement&>(s);
+            } },
+    };
+    for (const auto& row : rows) {
+        auto source = std::make_unique<CBVESKMeasurement>();
+        veskqtest::SetMode(*source, 1);
+        veskqtest::AddSweep(*source, 60, 90.0);
+        const double quality = source->GetQualityValue(0x1000);
+        CBVESKMeasurement target;
+        veskqtest::SetMode(target, 1);
+        veskqtest::AddSweep(target, 5, 30.0);
+        row.assign(target, *source);
+        source.reset();
+        VeskTestExpectLinked(target);
+        EXPECT_EQ(target.GetNumberOfMeasuredPoints(true), 60) << row.through;
+        EXPECT_NEAR(target.GetQualityValue(0x1000), quality, 1e-12) << row.through;
+    }
+
+    // A source without quality data: each new point gets an empty one.
+    CBGyrentaMeasurement gyrenta;
+    for (double angle : { 0.0, 40.0, 80.0 })
+        gyrenta.AddMeasuredPoint(0.0, 0.1, 0.0, 0.2, angle);
+    CBVESKMeasurement target;
+    veskqtest::AddSweep(target, 5, 30.0);
+    static_cast<CBGyrentaMeasurement&>(target) = gyrenta;
+    ASSERT_EQ(target.GetQualityFactorPoints().count(), 3u);
+    for (uint i = 0; i < 3; ++i)
+        EXPECT_EQ(target.GetQualityFactorPoints()[i]->GetMeasuredPoint(), target.GetMeasuredPointAt(long(i)));
+    target.GetQualityValue(0x1000);
+}
+
+TEST_F(VeskMeasurementTest, DisablingPointsRecomputesTheQuality)
+{
+    const auto toggle = [](CBVESKMeasurement& m) {
+        for (long i = 0; i < 40; ++i)
+            m.GetEllipse().ToggleMeasuredPoint(i);
+    };
+    CBVESKMeasurement m;
+    veskqtest::SetMode(m, 1);
+    veskqtest::AddSweep(m, 60, 90.0);
+    const double all = m.GetQualityValue(0x1000);
+    toggle(m);
+    const double fewer = m.GetQualityValue(0x1000);
+
+    CBVESKMeasurement fresh;
+    veskqtest::SetMode(fresh, 1);
+    veskqtest::AddSweep(fresh, 60, 90.0);
+    toggle(fresh);
+    EXPECT_NE(fresh.GetQualityValue(0x1000), all);
+    EXPECT_EQ(fewer, fresh.GetQualityValue(0x1000));
+
+    // Enabled again: the quality of all points.
+    toggle(m);
+    EXPECT_EQ(m.GetQualityValue(0x1000), all);
 }
 
 TEST_F(VeskMeasurementTest, CouplingCreatesAndCopiesVeskMeasurements)

@@ -527,7 +527,18 @@ bool CBTarget::SetValues(double first, double second, EDirection direction, ECou
     for (CBValue* value : { &m_aAngleSide0[direction], &m_aOffsetSide0[direction], &m_aAngleSide1[direction],
              &m_aOffsetSide1[direction] })
         value->SetValueAndString(0.0, QStringLiteral(""));
-    return CBBaseCoupling::SetValues(first, second, direction);
+    const bool stored = CBBaseCoupling::SetValues(first, second, direction);
+    // A short flexible coupling's whole target is read from its sides: side 0
+    // carries what was entered for the whole, so that reading gives it back.
+    if (stored && GetCouplingType() == CT_SHORT_FLEX) {
+        double angle = TARGET_U;
+        double offset = TARGET_U;
+        CBBaseCoupling::GetAngle(angle, direction, SIDE_WHOLE);
+        CBBaseCoupling::GetOffset(offset, direction, SIDE_WHOLE);
+        m_aAngleSide0[direction].SetValueAndString(angle, QStringLiteral(""));
+        m_aOffsetSide0[direction].SetValueAndString(offset, QStringLiteral(""));
+    }
+    return stored;
 }
 
 bool CBTarget::GetTargetInCurrentUnitsValues(EDirection direction, double& first, double& second, int side)

@@ -412,6 +412,8 @@ bool CBTrain::CopyListOfElements(const CBTrain& source, bool withMeasurements)
             RemoveAllTrainElements();
             return false;
         }
+        // A copied element names the source's train; it belongs to this one.
+        copy->SetTrain(this);
         m_Elements.append(copy);
         emit signalModified();
     }

@@ -94,6 +94,8 @@ public:
     // newest measurement are filled in before it is written. A header that
     // cannot be read does not stop the loading.
     bool SerializeHeader(QFile& file, bool loading) override;
+    // A document that cannot be read whole leaves the train as it was.
+    bool Load(const QString& fileName) override;
     // The train record with every element nested in it.
     bool Serialize(CBArchive& archive) override;
     // The element count and types (loading rebuilds the list from them)...

@@ -74,6 +74,25 @@ bool CBTrain::SerializeHeader(QFile& file, bool loading)
     return true;
 }
 
+bool CBTrain::Load(const QString& fileName)
+{
+    // Reading replaces the elements one by one, so a damaged file would
+    // leave a partial train (one that may even end in a coupling and save
+    // into a file no reader takes). The train as it was comes back instead.
+    CBTrain before;
+    before = *this;
+    const int state = m_iState;
+    const bool modifiedForAutosave = m_bModifiedForAutosave;
+    if (CBMeasurementWork::Load(fileName))
+        return true;
+    *this = before;
+    ClearState(true);
+    if (state != 0)
+        SetState(state, false);
+    m_bModifiedForAutosave = modifiedForAutosave;
+    return false;
+}
+
 bool CBTrain::Serialize(CBArchive& archive)
 {
     if (!Begin(archive, CLASS_ID) || !CBMeasurementWork::Serialize(archive))
