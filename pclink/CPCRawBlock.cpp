@@ -1,6 +1,7 @@
 #include "pclink/CPCRawBlock.h"
 
 #include "pclink/CPCDataPath.h"
+#include "pclink/CPCSplitRawBlock.h"
 #include "pclink/CPCSuperBlock.h"
 
 #include <QByteArray>
@@ -8,11 +9,8 @@
 #include <QDir>
 #include <QFile>
 
-#include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
 #include <new>
-#include <unistd.h>
 
 CPCRawBlock::CPCRawBlock() = default;
 
@@ -99,18 +97,6 @@ bool CPCRawBlock::RestoreFileFromBlock(CPCByteBuffer* payload)
     const int slash = path.lastIndexOf(QLatin1Char('/'));
     if (slash > 0)
         QDir().mkpath(path.left(slash));
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return false;
-    unsigned long written = 0;
-    while (written < length) {
-        const ssize_t n = ::write(fd, content + written, length - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        written += static_cast<unsigned long>(n);
-    }
-    const bool closed = ::close(fd) == 0;
-    return closed && written == length;
+    // In one step, so that a failed write keeps the older file.
+    return CPCSplitRawBlock::ReplaceFile(path, content, length);
 }

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
@@ -180,14 +181,19 @@ long CPCSplitRawBlock::WriteStreamToFile(const QString& path, long length, const
 
 bool CPCSplitRawBlock::ReplaceFile(const QString& path, const char* data, unsigned long length)
 {
-    QByteArray temporary = QFile::encodeName(path) + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
+    // A new file beside the old one, made with the mode any file of the
+    // process gets, then renamed over it.
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = QFile::encodeName(path) + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 16)
+            + ".part";
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return false;
+    }
     if (fd < 0)
         return false;
-    // As any file the process creates.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
     bool ok = SplitWriteAll(fd, data, length) && ::fsync(fd) == 0;
     if (::close(fd) != 0)
         ok = false;

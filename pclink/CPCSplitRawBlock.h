@@ -35,8 +35,6 @@ public:
     static long WriteStreamToFile(const QString& path, long length, const char* data);
     static char* Compress(const char* data, long length, unsigned long& outLength);
     static char* Uncompress(const char* data, long length, unsigned long& outLength, int units);
-
-private:
     // Replaces the file with data in one step; false leaves the old file.
     static bool ReplaceFile(const QString& path, const char* data, unsigned long length);
 };
