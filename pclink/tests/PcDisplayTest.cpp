@@ -255,6 +255,18 @@ TEST_F(PcDisplay, CombinedPollSendsLedsEveryEighthTime)
         EXPECT_EQ(Frame(Next(0x0823)), DisplayFrame(0x0823, QByteArray())) << poll;
     }
     EXPECT_TRUE(client.ReadFor(200).isEmpty());
+
+    // The client's view of polls 10 to 16: the screen as the instrument shows it.
+    for (int poll = 10; poll <= 16; ++poll) {
+        k4test::PcClient::Poll seen;
+        ASSERT_TRUE(client.CombinedPoll(seen)) << qPrintable(client.Error());
+        EXPECT_EQ(seen.version, QByteArray("3.06"));
+        EXPECT_EQ(seen.ledsSent, poll == 16) << poll;
+        EXPECT_EQ(seen.leds.size(), poll == 16 ? 5 : 0) << poll;
+        EXPECT_TRUE(seen.keys.isEmpty());
+        ASSERT_EQ(seen.image.size(), QSize(320, 240));
+        EXPECT_EQ(seen.image, k4test::PcClient::ScreenImage("HDRSCR" + frameBuffer.Bytes(), 320, 240));
+    }
 }
 
 TEST_F(PcDisplay, KeysPressedOnTheInstrumentReachThePc)

@@ -340,6 +340,40 @@ bool PcClient::Screen(QImage& image, int width, int height, int timeoutMs)
     return true;
 }
 
+bool PcClient::CombinedPoll(Poll& poll, int width, int height, int timeoutMs)
+{
+    poll = Poll();
+    SetScreenBytes(width * height * 2);
+    if (!Write(Frame(0x080E, QByteArray())))
+        return false;
+    bool keysRead = false;
+    for (;;) {
+        Answer answer;
+        if (!ReadAnswer(answer, timeoutMs))
+            return false;
+        if (!answer.display)
+            return Fail("not a display frame");
+        if (answer.code == 0x0820 && answer.data.startsWith("HDRSCR")) {
+            poll.image = ScreenImage(answer.data, width, height);
+        } else if (answer.code == 0x0823 && !keysRead) {
+            if (!ParseKeys(answer.data, poll.keys))
+                return Fail("not a last-key payload");
+            keysRead = true;
+        } else if (answer.code == 0x0823 && answer.data.isEmpty()) {
+            return true;
+        } else if (answer.code == 0x0824 && answer.data.startsWith("HDRLED")) {
+            poll.ledsSent = true;
+            for (int at = 6; at + 4 <= answer.data.size(); at += 4)
+                poll.leds.append({ uint8_t(answer.data[at]) | uint8_t(answer.data[at + 1]) << 8,
+                    uint8_t(answer.data[at + 2]) | uint8_t(answer.data[at + 3]) << 8 });
+        } else if (answer.code == 0x0825 && answer.data.startsWith("HDRVER")) {
+            poll.version = answer.data.mid(6);
+        } else {
+            return Fail(QStringLiteral("unexpected frame %1 in a poll").arg(answer.code, 4, 16));
+        }
+    }
+}
+
 QImage PcClient::ScreenImage(const QByteArray& payload, int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB32);

@@ -70,6 +70,17 @@ public:
     // 0x0801: the screen, turned into an image (the panel is mounted turned:
     // each line of the pixel memory is one column of the picture).
     bool Screen(QImage& image, int width = 320, int height = 240, int timeoutMs = 5000);
+    // 0x080E, the combined poll: screen, last keys, on every eighth poll the
+    // LEDs (ledsSent), version, up to the empty last-key frame that ends it.
+    // Without a frame buffer the image stays null.
+    struct Poll {
+        QImage image;
+        QList<QPair<int, int>> keys;
+        bool ledsSent = false;
+        QList<QPair<int, int>> leds;
+        QByteArray version;
+    };
+    bool CombinedPoll(Poll& poll, int width = 320, int height = 240, int timeoutMs = 5000);
     // 0x0803: the colour map's bytes.
     bool Palette(QByteArray& bytes, int timeoutMs = 5000);
     // 0x0805: (LED number, state) pairs; empty when the state could not be read.
