@@ -21,7 +21,8 @@ QByteArray BlocksBytes(CPCByteBuffer& buffer)
 void BlocksReadIni(CPCByteBuffer& payload, unsigned long limit)
 {
     const QString name = CPCIniBlock::GetFileNameFormBlock(&payload);
-    K4_FUZZ_CHECK(unsigned(name.toUtf8().size()) <= limit);
+    // One character at most for every byte of the payload.
+    K4_FUZZ_CHECK(unsigned(name.size()) <= limit);
     QStringList keys { "kept" };
     QStringList values { "kept" };
     const int pairs = CPCIniBlock::GetKeysAndValesFormBlock(&payload, keys, values);

@@ -65,6 +65,7 @@ QByteArray RestorePayload(const QByteArray& name, int units, uint32_t rest, cons
 
 void K4FuzzSeeds(k4fuzz::Seeds& seeds)
 {
+    const QString started = QDir::currentPath();
     RestoreSetUp();
     // Names relative to the current directory, so that the seeds hold in any run.
     const QString source = "source.txt";
@@ -87,13 +88,18 @@ void K4FuzzSeeds(k4fuzz::Seeds& seeds)
     seeds.Add("dangling", QByteArray(1, char(2)) + RestorePayload("../dangling", 0, 0, "abc"));
     seeds.Add("bad-zlib", QByteArray(1, char(2)) + RestorePayload("z.bin", 1, 0, "not zlib"));
     RestoreSetUp();
+    QDir::setCurrent(started);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // The fuzzer names its files relative to the directory it started in.
+    static const QString started = QDir::currentPath();
     RestoreSetUp();
-    if (size < 1)
+    if (size < 1) {
+        QDir::setCurrent(started);
         return 0;
+    }
     CPCByteBuffer payload;
     payload.Append(reinterpret_cast<const char*>(data + 1), static_cast<unsigned long>(size - 1));
     const int mode = data[0] % 3;
@@ -117,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QStringList top = QDir(k4fuzz::Sysroot()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
     for (const QString& entry : top)
         K4_FUZZ_CHECK(entry == "data" || entry == "outside" || entry == "input" || entry == "seed.txt");
-    QDir::setCurrent(k4fuzz::Sysroot());
+    QDir::setCurrent(started);
     Q_UNUSED(applied);
     return 0;
 }

@@ -13,6 +13,7 @@ public:
 
     void SetFileName(const QString& name) { m_strFileName = name; }
     QString GetFileName() const { return m_strFileName; }
+    using CPCByteBuffer::Append;
     void Append(const QString& key, const QString& value);
     short GetNumberOfPairs() const { return m_sPairCount; }
     void SaveToBlock(CPCByteBuffer* out);
@@ -24,8 +25,6 @@ public:
     static int GetKeysAndValesFormBlock(CPCByteBuffer* payload, QStringList& keys, QStringList& values);
 
 private:
-    using CPCByteBuffer::Append;
-
     QString m_strFileName;
     short m_sPairCount = 0;
 };
