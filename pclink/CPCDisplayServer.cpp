@@ -167,14 +167,16 @@ bool CPCDisplayServer::GetCurrentScreen(CPCByteBuffer* out)
     void* pixels = nullptr;
     unsigned long size = 0;
     DisplayScreen(pixels, size);
+    // Without a screen there is nothing to compress.
+    if (size == 0)
+        return false;
     // A copy first: the screen changes while zlib reads it.
-    std::unique_ptr<char[]> copy(new (std::nothrow) char[size ? size : 1]);
+    std::unique_ptr<char[]> copy(new (std::nothrow) char[size]);
     uLongf room = compressBound(size);
     std::unique_ptr<Bytef[]> compressed(new (std::nothrow) Bytef[room]);
     if (!copy || !compressed)
         return false;
-    if (size)
-        std::memcpy(copy.get(), pixels, size);
+    std::memcpy(copy.get(), pixels, size);
     if (compress2(compressed.get(), &room, reinterpret_cast<const Bytef*>(copy.get()), size, 1) != Z_OK)
         return false;
     out->Append(reinterpret_cast<const char*>(compressed.get()), room);

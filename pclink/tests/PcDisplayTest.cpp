@@ -347,4 +347,17 @@ TEST_F(PcDisplay, CompressedScreenInflatesToThePixels)
     EXPECT_EQ(inflated, frameBuffer.Bytes());
 }
 
+TEST_F(PcDisplay, NoCompressedScreenWithoutFrameBuffer)
+{
+    frameBuffer.hasMemory = false;
+    PcRecordingPort port;
+    CPCDisplayServer server(&port);
+    CPCByteBuffer out;
+    out.Append("x", 1);
+    EXPECT_FALSE(CPCDisplayServer::GetCurrentScreen(&out));
+    EXPECT_EQ(out.GetLength(), 1u);
+    EXPECT_EQ(server.HandleCommand(0x0801), nullptr);
+    EXPECT_TRUE(port.written.isEmpty());
+}
+
 } // namespace
