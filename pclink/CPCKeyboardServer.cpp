@@ -66,7 +66,9 @@ CPCByteBuffer* CPCKeyboardServer::BuildLastKeyAnswer()
 
 void CPCKeyboardServer::CheckRequestTime()
 {
-    if (m_Listener.IsRunning() && m_LastRequest.isValid()
-        && m_LastRequest.elapsed() > CPCLinkTiming::s_iKeyRequestTimeoutMs)
+    // Also a listener that ended at the end of the device lets it go.
+    if (m_LastRequest.isValid() && m_LastRequest.elapsed() > CPCLinkTiming::s_iKeyRequestTimeoutMs) {
         m_Listener.Stop();
+        m_LastRequest.invalidate();
+    }
 }

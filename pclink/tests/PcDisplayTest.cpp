@@ -9,7 +9,9 @@
 #include "tests/support/TestSupport.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QVector>
 
@@ -17,6 +19,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -289,6 +292,49 @@ TEST_F(PcDisplay, KeysPressedOnTheInstrumentReachThePc)
         all += keys;
     }
     EXPECT_EQ(all, (QList<QPair<int, int>> { { 0x1C, 1 }, { 0, 0 }, { 0x1C, 0 }, { 0, 0 } }));
+}
+
+// Whether the key listener has the key device open.
+bool PcKeyDeviceRead(const QString& device)
+{
+    const int fd = ::open(QFile::encodeName(device).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+TEST_F(PcDisplay, SilentPcStopsTheKeyListenerBetweenPolls)
+{
+    CPCLinkTiming::s_iKeyRequestTimeoutMs = 200;
+    CPCLinkTiming::s_iInputWaits = 2;
+    const QString device = k4test::SysPath("/dev/input/event0");
+    ASSERT_TRUE(QDir().mkpath(k4test::SysPath("/dev/input")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(device).constData(), 0600), 0);
+    StartLink();
+    EXPECT_FALSE(PcKeyDeviceRead(device));
+    QList<QPair<int, int>> keys;
+    ASSERT_TRUE(client.LastKeys(keys)) << qPrintable(client.Error());
+    // A writer held open, as the device is: the probes' own ends are no end
+    // of the device.
+    const int writer = ::open(QFile::encodeName(device).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    EXPECT_TRUE(PcKeyDeviceRead(device));
+    // The connection thread's checks between two waits for input stop it.
+    QElapsedTimer timer;
+    timer.start();
+    while (PcKeyDeviceRead(device) && timer.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(PcKeyDeviceRead(device));
+    EXPECT_GE(timer.elapsed(), 150);
+    // The next poll starts it again. (Silence also has the port opened
+    // again, which drops a request that arrives at that moment: ask again.)
+    bool answered = false;
+    for (int i = 0; i < 20 && !answered; ++i)
+        answered = client.LastKeys(keys, 250);
+    ASSERT_TRUE(answered) << qPrintable(client.Error());
+    EXPECT_TRUE(PcKeyDeviceRead(device));
+    ::close(writer);
 }
 
 TEST_F(PcDisplay, AboutToCloseNoticeOnlyWhenClosingWithAPc)
