@@ -171,11 +171,13 @@ CPCByteBuffer* CPCCommandParser::DecodeData(const CPCByteBuffer* source, unsigne
     bool escaped = false;
     for (unsigned long i = from; i < to; ++i) {
         const unsigned char c = in[i];
-        if (escaped) {
+        // An escape byte always only marks the next byte, even after an
+        // escape byte.
+        if (c == static_cast<unsigned char>(ESCAPE_BYTE)) {
+            escaped = true;
+        } else if (escaped) {
             out[written++] = char((c + 0x80) & 0xFF);
             escaped = false;
-        } else if (c == static_cast<unsigned char>(ESCAPE_BYTE)) {
-            escaped = true;
         } else {
             out[written++] = char((c - 0x40) & 0xFF);
         }
