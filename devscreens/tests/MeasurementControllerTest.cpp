@@ -502,3 +502,50 @@ TEST_F(MeasurementControllerTest, DataLoggingOfAVeskGyrSensorAsksTheSweepValues)
         }
     }
 }
+
+TEST_F(MeasurementControllerTest, ValueSetsOfAVeskGyrSensorCarryItsIdentity)
+{
+    const CJXValueSet identity = ValueSetOf({ MD_VALUE_CALIBRATION_DATE, MD_VALUE_SERIAL_NUMBER });
+    const CJXValueSet averaged = ValueSetOf({ MD_VALUE_AVERAGED_POINT_X, MD_VALUE_AVERAGED_POINT_Y,
+        MD_VALUE_AVERAGED_ANGLE, MD_VALUE_AVERAGED_ANGLE_STATUS, MD_VALUE_AVERAGED_TEMPERATURE,
+        MD_VALUE_AVERAGED_LASER_POSITION_STATUS, MD_VALUE_AVERAGED_LASER_POSITION_STATUS_PLANE,
+        MD_VALUE_AVERAGED_LASER_STATUS });
+    const CJXValueSet battery = ValueSetOf({ MD_VALUE_KOBBEL_BATTERY_LEVEL });
+    TestDeviceScript script = ScriptOf(CMDCommon::DEVICE_TYPE_VESKGYR);
+    script.defaultEventMask = ValueSetOf({ MD_VALUE_POINT_X });
+
+    PutCableSensor(script);
+    CJXValueSet automatic = controller->GetValueSetAutomatic();
+    EXPECT_TRUE(devtest::SameValueSet(automatic, ValueSetOf({ MD_VALUE_POINT_X }) << identity));
+    CJXValueSet take = controller->GetValueSetTakePoint();
+    EXPECT_TRUE(devtest::SameValueSet(take, CJXValueSet(automatic) << averaged));
+
+    devtest::DeleteDeviceLayer();
+    PutRadioSensor(script, "VESKGYR 12");
+    automatic = controller->GetValueSetAutomatic();
+    EXPECT_TRUE(devtest::SameValueSet(automatic, ValueSetOf({ MD_VALUE_POINT_X }) << identity << battery));
+    take = controller->GetValueSetTakePoint();
+    EXPECT_TRUE(devtest::SameValueSet(take, CJXValueSet(automatic) << averaged));
+
+    // Other families: the sensor controller's sets.
+    devtest::DeleteDeviceLayer();
+    script.reportedType = CMDCommon::DEVICE_TYPE_GYRENTA;
+    PutCableSensor(script);
+    EXPECT_TRUE(devtest::SameValueSet(controller->GetValueSetAutomatic(), ValueSetOf({ MD_VALUE_POINT_X })));
+    EXPECT_TRUE(devtest::SameValueSet(controller->GetValueSetTakePoint(), script.takeMask[0]));
+}
+
+TEST_F(MeasurementControllerTest, TheAveragingIsSentBackOnlyWhenItCanBeRead)
+{
+    controller->ReinitializeAveraging();
+    Sensor(CMDCommon::DEVICE_TYPE_GYRENTA);
+    // Nothing to read: nothing is set (a set would be the first task below).
+    controller->ReinitializeAveraging();
+    device->Device().Obtain();
+    device->Device().GetActualMeasurement()->SetValue(2.0, MD_VALUE_AVERAGING, 1, 0);
+    device->Device().Release();
+    controller->ReinitializeAveraging();
+    ASSERT_TRUE(WaitForTasks(CMDTask::TASK_SET_VALUE, 1));
+    EXPECT_EQ(TasksOfKind(CMDTask::TASK_SET_VALUE).size(), 1);
+    EXPECT_DOUBLE_EQ(TasksOfKind(CMDTask::TASK_SET_VALUE).first().m_Parameters.GetDouble(MD_VALUE_AVERAGING), 2.0);
+}
