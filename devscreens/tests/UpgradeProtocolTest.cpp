@@ -1,3 +1,6 @@
+#include "common/CJXBTResetManager.h"
+#include "common/CJXPort.h"
+#include "devcore/framework/CMDActiveConnectionManager.h"
 #include "devscreens/CMSSensorUpgradeController.h"
 #include "devscreens/tests/UpgradeFixture.h"
 #include "tests/sim/brixel/BrixelSimulator.h"
@@ -192,6 +195,11 @@ TEST_F(UpgradeProtocolTest, ResetAnswersAndApplicationMode)
         { "one byte", "\r", "" },
         { "zero inside", QByteArray("> APPL\0MODE", 11), " APPL" },
     };
+    // The cable port's supply is switched on for the question.
+    CJXBTResetManager resetManager;
+    CMDActiveConnectionManager cable(CJXPort::PORT_RS232_1, resetManager);
+    ASSERT_TRUE(cable.SetPortPower(false));
+    ASSERT_FALSE(cable.IsPortPowered());
     for (const Case& c : cases) {
         sensor().SetResetAnswers({ c.answer });
         QString answer = "before";
@@ -199,6 +207,7 @@ TEST_F(UpgradeProtocolTest, ResetAnswersAndApplicationMode)
         EXPECT_EQ(answer, c.text) << c.name;
     }
     EXPECT_EQ(sensor().Received(), reset + reset + reset + reset);
+    EXPECT_TRUE(cable.IsPortPowered());
     // Silence: the port still closes, the answer stays.
     Lower(Usc::s_iResetTimeoutMs, 50);
     sensor().SetResetAnswers({ QByteArray() });
