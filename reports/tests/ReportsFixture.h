@@ -6,6 +6,7 @@
 #include "frame/app/CSAApplicationProfile.h"
 #include "frame/hardware/CJXHardwarePrinter.h"
 #include "frame/widgets/CDSDisplayScheme.h"
+#include "frame/widgets/CJXPainter.h"
 #include "reports/CPSPainter.h"
 #include "reports/CRElement.h"
 #include "reports/CRSectionTabular.h"
@@ -89,8 +90,18 @@ public:
         : CRElement(parent, "probe", margin, spacing)
     {
     }
+    bool GetData() override
+    {
+        if (log)
+            *log << QStringLiteral("data ") + objectName();
+        if (data && !data(*this))
+            return false;
+        return CRElement::GetData();
+    }
     bool DrawBeforeChildren(CPSPainter& painter) override
     {
+        if (log)
+            *log << QStringLiteral("draw ") + objectName();
         startViewports << m_rectViewport;
         startPages << painter.GetPageNumber();
         return before ? before(*this, painter) : true;
@@ -105,6 +116,8 @@ public:
 
     Hook before;
     Hook after;
+    std::function<bool(ReportsProbe&)> data;
+    QStringList* log = nullptr;
     QList<QRect> startViewports;
     QList<int> startPages;
     int afterCalls = 0;
@@ -130,6 +143,10 @@ public:
     void DrawRow(CPSPainter& painter, ETableSection part, long row) override
     {
         records.append({ part, row, m_nCurrentY, painter.GetPageNumber() });
+        if (rowHook) {
+            rowHook(*this, painter, part, row);
+            return;
+        }
         QString text;
         if (part == TABLE_HEADER)
             text = QStringLiteral("Head %1").arg(row);
@@ -143,7 +160,7 @@ public:
     void GetTableLayout(long& columns, long& headerRows, long& footerRows, long& contentRows,
         long& rowHeight) override
     {
-        columns = 2;
+        columns = columnCount;
         headerRows = headerRowCount;
         footerRows = footerRowCount;
         contentRows = contentRowCount;
@@ -159,8 +176,12 @@ public:
         return rows;
     }
 
+    void SetY(int y) { m_nCurrentY = y; }
+
     long contentRowCount;
     long rowHeightAsked;
+    long columnCount = 2;
+    std::function<void(ReportsTable&, CPSPainter&, ETableSection, long)> rowHook;
     long headerRowCount = 1;
     long footerRowCount = 0;
     QList<RowRecord> records;
