@@ -127,6 +127,7 @@ public:
 // from 1), "Sum <row>"; records the y and page of every row drawn.
 class ReportsTable : public CRSectionTabular {
 public:
+    // Where a row was drawn.
     struct RowRecord {
         ETableSection part;
         long row;
@@ -142,11 +143,20 @@ public:
     }
     void DrawRow(CPSPainter& painter, ETableSection part, long row) override
     {
+        const int index = records.size();
         records.append({ part, row, m_nCurrentY, painter.GetPageNumber() });
         if (rowHook) {
             rowHook(*this, painter, part, row);
             return;
         }
+        DrawNamedRow(painter, part, row);
+        // A cell that did not fit moved the row to the next page (whose
+        // start drew the header rows meanwhile).
+        records[index].page = painter.GetPageNumber();
+        records[index].y = m_nCurrentY;
+    }
+    void DrawNamedRow(CPSPainter& painter, ETableSection part, long row)
+    {
         QString text;
         if (part == TABLE_HEADER)
             text = QStringLiteral("Head %1").arg(row);
