@@ -13,7 +13,7 @@ class CRHeader : public CRElement {
     Q_OBJECT
 public:
     // Distance from the page top to the header row.
-    static const int TOP_OFFSET = 50;
+    static constexpr int TOP_OFFSET = 50;
 
     CRHeader(CRElement* parent, const char* name);
 

@@ -27,7 +27,7 @@ public:
 
     // Space between two columns.
     static int COLUMN_SPACING;
-    static const long DEFAULT_TABLE_HEIGHT = 18;
+    static constexpr long DEFAULT_TABLE_HEIGHT = 18;
 
     CRSectionTabular(QFont font, QColor colour, int titleTextId, CRElement* parent, int margin, int spacing);
 

@@ -207,6 +207,27 @@ TEST_F(ReportTest, HeaderAndFooterRowsFrameEveryPage)
     }
 }
 
+TEST_F(ReportTest, RootHeaderAndFooterCarryTheirNames)
+{
+    CRReport report(nullptr, 15, 15);
+    EXPECT_STREQ(report.metaObject()->className(), "CRReport");
+    EXPECT_EQ(report.objectName(), "CReport");
+    EXPECT_STREQ(report.GetHeader()->metaObject()->className(), "CRHeader");
+    EXPECT_EQ(report.GetHeader()->objectName(), "ReportHeader");
+    EXPECT_STREQ(report.GetFooter()->metaObject()->className(), "CRFooter");
+    EXPECT_EQ(report.GetFooter()->objectName(), "ReportFooter");
+    // Header and footer are not among the sections.
+    EXPECT_TRUE(report.children().isEmpty());
+    EXPECT_EQ(report.GetHeader()->parent(), nullptr);
+    EXPECT_EQ(report.GetHeader()->GetMargin(), 10);
+    EXPECT_EQ(report.GetFooter()->GetSpacing(), 10);
+    EXPECT_EQ(report.GetHeader()->GetFont().family(), "unicode");
+    EXPECT_EQ(report.GetFooter()->GetFont().pointSize(), 14);
+    CRSection section(QFont(), Qt::red, 9001, nullptr, 0, 0);
+    EXPECT_STREQ(section.metaObject()->className(), "CRSection");
+    EXPECT_EQ(section.objectName(), "CRSection");
+}
+
 TEST_F(ReportTest, ColourIconHasTheHueAtFullSaturation)
 {
     struct Case {
