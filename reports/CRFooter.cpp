@@ -7,8 +7,10 @@
 #include "reports/CPSPainter.h"
 #include "translate/CITranslator.h"
 
+#include <QDateTime>
 #include <QRect>
 #include <QSize>
+#include <QString>
 
 namespace {
 
