@@ -658,7 +658,7 @@ int CJXHardwareUnit::GetTimeZone()
 
 // ---- Identity --------------------------------------------------------------
 
-QString CJXHardwareUnit::GetHardwareSerialNumber() const
+QString CJXHardwareUnit::GetHardwareSerialNumber()
 {
     if (!qEnvironmentVariableIsSet("KTROSERIALNUMBER"))
         return QString();

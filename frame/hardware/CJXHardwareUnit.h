@@ -106,7 +106,8 @@ public:
     int GetTimeZone();
 
     // Identity.
-    QString GetHardwareSerialNumber() const;
+    // The first eight characters of KTROSERIALNUMBER; empty when it is not set.
+    static QString GetHardwareSerialNumber();
     QString GetHardwareDefaultIPAddress() const;
     bool GetHousingTemperature(int& temperature);
     bool IsConnected() const { return false; }
