@@ -62,8 +62,8 @@ int CRFooter::GetHeight(CPSPainter& painter) const
 bool CRFooter::DrawBeforeChildren(CPSPainter& painter)
 {
     const QFont kept = painter.GetFont();
-    const QString pageText = CITranslator::Str(1769).arg(
-        QString::number(painter.GetPageNumber()), QString::number(painter.GetPageCount()));
+    const QString pageText
+        = CITranslator::Str(1769).arg(painter.GetPageNumber()).arg(painter.GetPageCount());
     const bool hasDevicePainter = painter.GetDevicePainter() != nullptr;
     if (hasDevicePainter)
         painter.SetFont(m_font);
