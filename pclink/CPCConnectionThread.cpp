@@ -9,7 +9,8 @@
 #include "pclink/CPCDataSender.h"
 #include "pclink/CPCLinkTiming.h"
 
-CPCConnectionThread::CPCConnectionThread(CPCCommunicationPort* port, CPCCommander* commander, bool withDisplay)
+CPCConnectionThread::CPCConnectionThread(
+    CPCCommunicationPort* port, CPCCommander* commander, bool withDisplay)
     : m_pPort(port)
     , m_pCommander(commander)
     , m_bWithDisplay(withDisplay)
