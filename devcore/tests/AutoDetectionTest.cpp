@@ -648,9 +648,10 @@ TEST_F(AutoDetectionTest, KnownBluetoothDevicesAreMatchedByAddressNameAndType)
     EXPECT_TRUE(Described(connected)->IsAvialable());
     EXPECT_TRUE(Described(connected)->GetScanTime().isValid());
     EXPECT_FALSE(Described(missing)->IsAvialable());
-    // B's old description was not seen under its name: not available.
-    // (The registry's merge marked it available; the run's end takes that back.)
-    EXPECT_FALSE(Described(renamed)->IsAvialable());
+    // B was found again under its new name: available, renamed.
+    EXPECT_TRUE(Described(renamed)->IsAvialable());
+    EXPECT_EQ(Described(renamed)->GetBluetoothName(), renamedName);
+    EXPECT_EQ(Described(renamed)->GetBluetoothAddress(), DETECT_ADDRESS_B);
     DeliverEvents();
     EXPECT_EQ(receiver.events.size(), 2);
 }
