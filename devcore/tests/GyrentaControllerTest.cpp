@@ -1005,7 +1005,8 @@ TEST_F(GyrentaTaskTest, FailedSystemTakesAreReportedFromTheSecondOn)
 TEST_F(GyrentaTaskTest, AnotherSensorAddressEndsTheTakeWithANewInitialization)
 {
     // The periodic take too: its first failure is forgiven, not this one.
-    for (CMDCommon::EMeaurementType type : { CMDCommon::MEASUREMENT_TYPE_USER, CMDCommon::MEASUREMENT_TYPE_SYSTEM }) {
+    // (Periodic first: a failed take before it would make it the second.)
+    for (CMDCommon::EMeaurementType type : { CMDCommon::MEASUREMENT_TYPE_SYSTEM, CMDCommon::MEASUREMENT_TYPE_USER }) {
         SCOPED_TRACE(int(type));
         // Set up with sensor 3; then the device addresses 11, and 11 answers.
         sensor.SetAddress('3');
