@@ -40,6 +40,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -153,6 +154,20 @@ private:
         QByteArray pending;
     };
     std::vector<Sensor> m_sensors;
+};
+
+// Runs when a test ends, before the sensors it lent to the line or the box
+// go: their threads must not answer through a destroyed simulator.
+class DetectDetach {
+public:
+    explicit DetectDetach(std::function<void()> detach)
+        : m_detach(std::move(detach))
+    {
+    }
+    ~DetectDetach() { m_detach(); }
+
+private:
+    std::function<void()> m_detach;
 };
 
 // A responder that lets the first requests go unanswered.
@@ -363,6 +378,7 @@ TEST_F(AutoDetectionTest, CableDetectionRegistersEverySensorOnce)
     auto seen = std::make_shared<std::atomic<int>>(0);
     line.Add(brixel);
     line.Add(gyrenta);
+    const DetectDetach detach([this] { line.Stop(); });
     // The VeskGyr sensor misses the first request: the probe tries again.
     line.Add(DetectIgnoreFirst(1, KobbelSimulator::VeskGyrDevInfo(4711), seen));
     ASSERT_TRUE(line.Start(k4test::SysPath("/dev/JXSerialPort0")));
@@ -413,6 +429,7 @@ TEST_F(AutoDetectionTest, CableProbesWaitForThePowerOnAndCloseThePort)
     k4test::GyrentaSimulator gyrenta;
     line.Add(brixel);
     line.Add(gyrenta);
+    const DetectDetach detach([this] { line.Stop(); });
     line.Add(KobbelSimulator::VeskGyrDevInfo(4711));
     ASSERT_TRUE(line.Start(k4test::SysPath("/dev/JXSerialPort0")));
     struct Case {
@@ -447,11 +464,13 @@ TEST_F(AutoDetectionTest, CableAnswersThatDoNotRecogniseASensor)
     k4test::BrixelSimulator brixel;
     k4test::GyrentaSimulator gyrenta;
     std::atomic<int> veskRequests { 0 };
-    KobbelSimulator::VeskGyrFault veskFault = KobbelSimulator::VeskGyrFault::NONE;
+    // Set here, read on the line's thread.
+    std::atomic<KobbelSimulator::VeskGyrFault> veskFault { KobbelSimulator::VeskGyrFault::NONE };
     line.Add(brixel);
     line.Add(gyrenta);
+    const DetectDetach detach([this] { line.Stop(); });
     line.Add([&](QByteArray& pending) {
-        return KobbelSimulator::VeskGyrDevInfo(1, veskFault, &veskRequests)(pending);
+        return KobbelSimulator::VeskGyrDevInfo(1, veskFault.load(), &veskRequests)(pending);
     });
     ASSERT_TRUE(line.Start(k4test::SysPath("/dev/JXSerialPort0")));
 
@@ -543,6 +562,7 @@ TEST_F(AutoDetectionTest, BluetoothProbesPutTheBoxIntoTheSensorsMode)
 {
     k4test::GyrentaSimulator gyrenta;
     box.SetSensor(&gyrenta);
+    const DetectDetach detach([this] { box.SetSensor(nullptr); });
     ASSERT_TRUE(StartBox());
     CJXHardwareBluetooth::SetBluetoothLedHandling(true);
     const QString name = DetectBoxName(" 7");
@@ -620,6 +640,7 @@ TEST_F(AutoDetectionTest, KnownBluetoothDevicesAreMatchedByAddressNameAndType)
 {
     k4test::GyrentaSimulator gyrenta;
     box.SetSensor(&gyrenta);
+    const DetectDetach detach([this] { box.SetSensor(nullptr); });
     ASSERT_TRUE(StartBox());
     const QString connectedName = DetectBoxName(" 1");
     const QString renamedName = DetectBoxName(" 2");
@@ -660,6 +681,7 @@ TEST_F(AutoDetectionTest, AKnownDeviceProbedAgainIsAvailableOnlyAsItsOwnType)
 {
     k4test::GyrentaSimulator gyrenta;
     box.SetSensor(&gyrenta);
+    const DetectDetach detach([this] { box.SetSensor(nullptr); });
     ASSERT_TRUE(StartBox());
     const QString name = DetectBoxName(" 1");
     const int known = RegisterKnown(CMDCommon::DEVICE_TYPE_GYRENTA, DETECT_ADDRESS_A, name);
@@ -743,6 +765,7 @@ TEST_F(AutoDetectionTest, BrokenBoxAnswersEndTheProbe)
 {
     k4test::GyrentaSimulator gyrenta;
     box.SetSensor(&gyrenta);
+    const DetectDetach detach([this] { box.SetSensor(nullptr); });
     ASSERT_TRUE(StartBox());
     const CJXBluetoothItem device(
         CJXPort::EPort(256), DETECT_ADDRESS_A, DetectBoxName(" 1"), QDateTime::currentDateTime());
