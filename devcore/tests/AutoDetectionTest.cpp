@@ -267,6 +267,10 @@ protected:
         CJXSingleton<CJXHardware>::GetInstance()->Initialize();
         unit = CJXHardware::GetHardwareUnit();
         ASSERT_NE(unit, nullptr);
+        // The cable's power is class-wide: another test may have left it on.
+        CJXHardwareUnit::SetBlockedPower(false);
+        unit->SetPortPower(CJXPort::PORT_RS232_1, false);
+        ASSERT_TRUE(DetectMakeRegisterDevice());
         ASSERT_NE(CJXHardware::GetHardwareBluetooth(), nullptr);
         m_savedPause = CMDBaseDeviceController::s_pfnSleepMs;
         CMDBaseDeviceController::s_pfnSleepMs = DetectRecordPause;
