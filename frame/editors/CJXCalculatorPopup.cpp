@@ -667,7 +667,10 @@ void CJXCalculatorPopup::UpdateLog()
     QString numbers;
     const int lines = qMin(m_lstOperatorLog.size(), m_lstNumberLog.size());
     for (int i = 0; i < lines; ++i) {
-        operators += m_lstOperatorLog.at(i) + "\n";
+        // The separator's U+0000 would show as a box: the line stays blank.
+        QString op = m_lstOperatorLog.at(i);
+        op.remove(QChar(ushort(0)));
+        operators += op + "\n";
         numbers += m_lstNumberLog.at(i) + "\n";
         if (m_lstOperatorLog.at(i) == QLatin1String("="))
             m_lstResultLines << i;

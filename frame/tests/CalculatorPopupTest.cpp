@@ -335,6 +335,9 @@ TEST_F(CalculatorPopupTest, LogTape)
     ASSERT_GE(operators.size(), 4);
     EXPECT_EQ(operators.mid(operators.size() - 4), QStringList({ QString(QChar(ushort(0))), " ", "+", "=" }));
     EXPECT_EQ(numbers.mid(numbers.size() - 4), QStringList({ "", "20", QString(QChar(0x221A)) + "2", "21.41421" }));
+    // The separator line shows blank.
+    EXPECT_TRUE(popup.m_pLOperatorLog->text().endsWith("\n \n+\n=\n"));
+    EXPECT_FALSE(popup.m_pLOperatorLog->text().contains(QChar(ushort(0))));
 
     // The tape keeps the newest lines that fit; all clear keeps the tape.
     for (int i = 0; i < 10; ++i)
