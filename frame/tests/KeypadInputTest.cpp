@@ -310,6 +310,19 @@ TEST_F(KeypadInputTest, BadFilesLoadAndLeaveTheBuiltInLayout)
     }
 }
 
+TEST_F(KeypadInputTest, LayoutsBeyondTheBoundAreNotRead)
+{
+    QByteArray file = "[Global]\nKeyboardLayouts=70\n";
+    for (int i = 60; i <= 70; ++i)
+        file += QString("[KeyboardLayout.%1]\nName=layout%1\nK2.1=%1\n").arg(i).toLatin1();
+    WriteKeymap("english", file);
+    CJXNumericalKeyboardMap map;
+    map.SetLayout("layout65");
+    EXPECT_EQ(map.GetLayout(), "default.default");
+    map.SetLayout(QString("layout%1").arg(CJXNumericalKeyboardMap::MAXIMUM_FILE_LAYOUTS));
+    EXPECT_EQ(map.GetLayout(), "layout64");
+}
+
 TEST_F(KeypadInputTest, ShippedLayouts)
 {
     const QString data = k4test::UseGeneratedData();
