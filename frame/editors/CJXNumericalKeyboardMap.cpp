@@ -161,7 +161,10 @@ bool CJXNumericalKeyboardMap::LoadMap()
     bool result = false;
     for (int i = 1; i <= layouts; ++i) {
         const QString group = QString("KeyboardLayout.%1/").arg(i);
-        const QString name = KeymapText(settings, group + "Name");
+        // A missing name is the empty one, never a null text.
+        QString name = KeymapText(settings, group + "Name");
+        if (name.isNull())
+            name = QString("");
         auto layout = std::make_shared<TLayout>(LIST_COUNT);
         for (int k = 1; k < LIST_COUNT; ++k) {
             QVector<TKeyAction>& list = (*layout)[k];
@@ -200,7 +203,8 @@ void CJXNumericalKeyboardMap::SetLayout(const QString& name)
         if (!layout)
             return;
     }
-    m_strLayout = name;
+    // The cached name: a null name asked for finds the empty one.
+    m_strLayout = m_LayoutCache.first().name;
     m_pCurrentLayout = layout;
 }
 

@@ -310,6 +310,17 @@ TEST_F(KeypadInputTest, BadFilesLoadAndLeaveTheBuiltInLayout)
     }
 }
 
+TEST_F(KeypadInputTest, LayoutWithoutANameHasTheEmptyName)
+{
+    WriteKeymap("english", "[Global]\nKeyboardLayouts=1\n[KeyboardLayout.1]\nK2.1=q\n");
+    CJXNumericalKeyboardMap map;
+    // Asked for by a null name too, the current name is the empty text.
+    map.SetLayout(QString());
+    EXPECT_FALSE(map.GetLayout().isNull());
+    EXPECT_TRUE(map.GetLayout().isEmpty());
+    Expect(map, { { KEYPAD_TEST_KEY_2, 1, true, "q", false } });
+}
+
 TEST_F(KeypadInputTest, LayoutsBeyondTheBoundAreNotRead)
 {
     QByteArray file = "[Global]\nKeyboardLayouts=70\n";
