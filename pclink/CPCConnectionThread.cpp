@@ -10,7 +10,8 @@
 #include "pclink/CPCDisplayServer.h"
 #include "pclink/CPCLinkTiming.h"
 
-CPCConnectionThread::CPCConnectionThread(CPCCommunicationPort* port, CPCCommander* commander, bool withDisplay)
+CPCConnectionThread::CPCConnectionThread(
+    CPCCommunicationPort* port, CPCCommander* commander, bool withDisplay)
     : m_pPort(port)
     , m_pCommander(commander)
     , m_bWithDisplay(withDisplay)

@@ -10,7 +10,7 @@
 class CPCDateTimeServer {
 public:
     // No time zone to set.
-    static const int NO_TIME_ZONE = -999;
+    static constexpr int NO_TIME_ZONE = -999;
     static constexpr long COMMAND_GET = 0x0991;
     static constexpr long COMMAND_SET = 0x0992;
     // The application event that applies a stored request.

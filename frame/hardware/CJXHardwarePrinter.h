@@ -84,11 +84,14 @@ public:
     int m_iUsbPowerWaitMs = 1000;
     int m_iMountRetryWaitMs = 10000;
 
-private:
+protected:
     static CJXHardwarePrinter* s_pInstancePrivate;
     static QMutex s_LockPrivate;
 
+    // Null when no printer is set up.
     CJXPrinter* m_pPrinter = nullptr;
+
+private:
     QSettings m_Settings;
     QChar m_cSeparator;
     QString m_strNoDefaultName;

@@ -124,9 +124,15 @@ protected:
         // The dimmed flag is class-wide: leave it as a fresh program has it.
         if (CJXHardwareUnit* unit = CJXHardware::GetHardwareUnit())
             unit->DimScreen(false);
+        // The PC link first: its thread reads the hardware services.
+        if (CJXSingleton<CPCCommunicationManager>::CheckInstance()) {
+            CPCCommunicationManager* link = CJXSingleton<CPCCommunicationManager>::GetInstance();
+            link->SetAppAboutToClose(true);
+            link->Stop();
+        }
+        CJXSingleton<CPCCommunicationManager>::DestroyInstance();
         CJXSingleton<CJXStatusBarWidget>::DestroyInstance();
         CJXSingleton<CJXHardware>::DestroyInstance();
-        CJXSingleton<CPCCommunicationManager>::DestroyInstance();
         CMDSensorModel::DeleteInstance();
         CJXStatusBarWidget::SetHintVisible(true);
         CJXListWidget::ShowNumericalShortcuts(true);

@@ -106,9 +106,10 @@ protected:
         CMDResourceFighter::DeleteInstance();
         CMDUpdateStatus::DeleteInstance();
         CMDSensorModel::DeleteInstance();
+        // The PC link first: its thread reads the hardware services.
+        CJXSingleton<CPCCommunicationManager>::DestroyInstance();
         CJXSingleton<CJXStatusBarWidget>::DestroyInstance();
         CJXSingleton<CJXHardware>::DestroyInstance();
-        CJXSingleton<CPCCommunicationManager>::DestroyInstance();
         CJXMessageBox::s_iTimeoutStepMs = 1000;
         if (m_keyWriter >= 0)
             close(m_keyWriter);

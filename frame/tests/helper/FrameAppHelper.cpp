@@ -43,6 +43,18 @@ public:
     bool powerDown = true;
 };
 
+// What a program does before it ends: the PC link's thread must not outlive
+// the application object.
+struct FrameAppHelperLinkStop {
+    ~FrameAppHelperLinkStop()
+    {
+        if (!CPCCommunicationManager::CheckInstance())
+            return;
+        CPCCommunicationManager::GetInstance()->Stop();
+        CJXSingleton<CPCCommunicationManager>::DestroyInstance();
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -58,6 +70,7 @@ int main(int argc, char** argv)
     }
     const bool raiseTerm = argc > 1 && std::strcmp(argv[argc - 1], "term") == 0;
     FrameAppHelperApplication app(argc, argv);
+    const FrameAppHelperLinkStop linkStop;
     if (!app.Initialize())
         return 2;
     if (raiseTerm)

@@ -6,7 +6,9 @@
 #include <QList>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <mutex>
 
 namespace k4test {
 
@@ -189,6 +191,13 @@ void BrixelSimulator::TakeRequests(QByteArray& unparsed)
     for (;;) {
         if (unparsed.isEmpty())
             return;
+        if (m_gyrentaFraming) {
+            bool needMore = false;
+            if (TakeBootLoaderRequest(unparsed, needMore))
+                continue;
+            if (needMore)
+                return;
+        }
         if (unparsed.at(0) == '\0' && m_gyrentaFraming) {
             GyrentaRequestBytes bytes;
             const GyrentaSplit split = GyrentaTakeRequest(unparsed, bytes);
@@ -290,6 +299,22 @@ void BrixelSimulator::AnswerGyrentaFramed(const QByteArray& data)
 {
     if (m_silentUntilSoftwareType)
         return;
+    if (data == "v")
+        ++m_versionQuestions;
+    if (data == "v" && !m_versionAnswers.isEmpty()) {
+        const QByteArray answer = m_versionAnswers.takeFirst();
+        if (!answer.isEmpty())
+            QueueAnswerLocked(answer);
+        return;
+    }
+    if (data == "\x02" "DOWNLOAD") {
+        ++m_downloads;
+        const QByteArray answer = Scripted(m_downloadAnswers, true, QByteArray(1, ACK));
+        m_lineMode = answer.startsWith(ACK);
+        if (!answer.isEmpty())
+            QueueAnswerLocked(answer);
+        return;
+    }
     const Fault fault = NextFault();
     if (fault == Fault::SILENT)
         return;
@@ -432,6 +457,179 @@ void BrixelSimulator::Answer(const QByteArray& command)
         m_holdTailBytes = 0;
     }
     QueueAnswerLocked(frame);
+}
+
+// ---- boot loader -------------------------------------------------------------
+
+namespace {
+
+const QByteArray BRXSIM_RESET = QByteArray("\0\0\0", 3) + "0005+ISAR+1F";
+
+unsigned int BrxSimCrcStep(unsigned int crc, char byte)
+{
+    unsigned int data = static_cast<unsigned char>(byte);
+    for (int bit = 0; bit < 8; ++bit) {
+        const bool top = ((data ^ (crc >> 8)) & 0x80) != 0;
+        crc = (crc << 1) & 0xFFFF;
+        if (top)
+            crc ^= 0x8005;
+        data <<= 1;
+    }
+    return crc;
+}
+
+QByteArray BrxSimCrcCharacters(unsigned int crc)
+{
+    QByteArray characters;
+    characters.append(char(0x40 | ((crc >> 10) & 0x3F)));
+    characters.append(char(0x40 | ((crc >> 5) & 0x1F)));
+    characters.append(char(0x40 | (crc & 0x1F)));
+    return characters;
+}
+
+} // namespace
+
+QByteArray BrixelSimulator::LineCrc(const QByteArray& bytes)
+{
+    unsigned int crc = 0;
+    for (char byte : bytes)
+        crc = BrxSimCrcStep(crc, byte);
+    return BrxSimCrcCharacters(crc);
+}
+
+QByteArray BrixelSimulator::BootAnswer()
+{
+    return "\r BOOT MODE  V1.02\r\n";
+}
+
+QByteArray BrixelSimulator::ApplicationAnswer()
+{
+    return "\r APPL MODE  V2.17\r\n";
+}
+
+QByteArray BrixelSimulator::Scripted(QList<QByteArray>& answers, bool repeatLast, const QByteArray& otherwise)
+{
+    if (answers.isEmpty())
+        return otherwise;
+    if (repeatLast && answers.size() == 1)
+        return answers.first();
+    return answers.takeFirst();
+}
+
+bool BrixelSimulator::TakeBootLoaderRequest(QByteArray& unparsed, bool& needMore)
+{
+    needMore = false;
+    if (unparsed.startsWith(BRXSIM_RESET)) {
+        unparsed.remove(0, BRXSIM_RESET.size());
+        ++m_resets;
+        m_lineMode = false;
+        Request request;
+        request.command = BRXSIM_RESET.mid(3);
+        request.crcOk = true;
+        m_requests.append(request);
+        const QByteArray answer = Scripted(m_resetAnswers, true, BootAnswer());
+        if (!answer.isEmpty())
+            QueueAnswerLocked(answer);
+        NotifyLocked();
+        return true;
+    }
+    if (BRXSIM_RESET.startsWith(unparsed)) {
+        needMore = true;
+        return false;
+    }
+    if (!m_lineMode)
+        return false;
+    // The line ends where three bytes are the CRC characters of those before.
+    unsigned int crc = 0;
+    for (int end = 0; end + 3 <= unparsed.size(); ++end) {
+        if (unparsed.mid(end, 3) == BrxSimCrcCharacters(crc)) {
+            const int index = m_lines.size();
+            m_lines.append(unparsed.left(end));
+            unparsed.remove(0, end + 3);
+            const QByteArray answer = index < m_lineAnswers.size() ? m_lineAnswers.at(index) : QByteArray(1, ACK);
+            if (index == m_holdLine)
+                m_heldAnswer = answer;
+            else if (!answer.isEmpty())
+                QueueAnswerLocked(answer);
+            NotifyLocked();
+            return true;
+        }
+        crc = BrxSimCrcStep(crc, unparsed.at(end));
+    }
+    needMore = true;
+    return false;
+}
+
+void BrixelSimulator::SetVersionAnswers(const QList<QByteArray>& answers)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_versionAnswers = answers;
+}
+
+void BrixelSimulator::SetResetAnswers(const QList<QByteArray>& answers)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_resetAnswers = answers;
+}
+
+void BrixelSimulator::SetDownloadAnswers(const QList<QByteArray>& answers)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_downloadAnswers = answers;
+}
+
+void BrixelSimulator::SetLineAnswers(const QList<QByteArray>& answers)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_lineAnswers = answers;
+}
+
+void BrixelSimulator::HoldLineAnswer(int index)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_holdLine = index;
+}
+
+void BrixelSimulator::ReleaseHeldAnswer()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_holdLine = -1;
+        if (!m_heldAnswer.isEmpty())
+            QueueAnswerLocked(m_heldAnswer);
+        m_heldAnswer.clear();
+    }
+    Wake();
+}
+
+QList<QByteArray> BrixelSimulator::ReceivedLines() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_lines;
+}
+
+bool BrixelSimulator::WaitForLines(int count, int timeoutMs) const
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_lines.size() >= count; });
+}
+
+int BrixelSimulator::ResetCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_resets;
+}
+
+int BrixelSimulator::DownloadCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_downloads;
+}
+
+int BrixelSimulator::VersionQuestions() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_versionQuestions;
 }
 
 } // namespace k4test

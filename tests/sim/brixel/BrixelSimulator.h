@@ -27,6 +27,13 @@ namespace k4test {
 // internal-parameters requests (CRC tail).
 // Told so, it stays silent to everything until "command #" arrives, as a
 // sensor does that is still starting.
+//
+// With the Gyrenta framing on it also plays its boot loader for a firmware
+// download: the reset "0005+ISAR+1F" behind three zero bytes, DOWNLOAD
+// (data 0x02 "DOWNLOAD", CRC tail) and then the file's lines, each followed
+// by three CRC characters and no line end; it finds a line's end where the
+// three characters match its own CRC of the bytes before them. Every answer
+// comes from a script; the version question can have scripted answers too.
 class BrixelSimulator : public SensorLine {
 public:
     struct Request {
@@ -87,6 +94,33 @@ public:
     // follow when "command #" arrives, which then gets no answer of its own.
     void HoldTailUntilSoftwareType(int bytes);
 
+    // The boot loader. Each list is taken in order, one entry per request;
+    // an empty entry is silence. Version answers replace the sensor-type
+    // answer while they last; the last reset and DOWNLOAD answers repeat
+    // (by default " BOOT M..." and ACK); lines beyond their list get ACK.
+    void SetVersionAnswers(const QList<QByteArray>& answers);
+    void SetResetAnswers(const QList<QByteArray>& answers);
+    void SetDownloadAnswers(const QList<QByteArray>& answers);
+    void SetLineAnswers(const QList<QByteArray>& answers);
+    // The answer to the received line of that index (counting repeats, from
+    // 0) waits until ReleaseHeldAnswer.
+    void HoldLineAnswer(int index);
+    void ReleaseHeldAnswer();
+    // A reset answer as the boot loader or the application gives it.
+    static QByteArray BootAnswer();
+    static QByteArray ApplicationAnswer();
+    static const char ACK = 0x06;
+    static const char NAK = 0x15;
+
+    // Every file line received (without its CRC characters), repeats included.
+    QList<QByteArray> ReceivedLines() const;
+    bool WaitForLines(int count, int timeoutMs) const;
+    int ResetCount() const;
+    int DownloadCount() const;
+    int VersionQuestions() const;
+    // The boot loader's CRC characters of bytes (CRC-16, polynomial 0x8005).
+    static QByteArray LineCrc(const QByteArray& bytes);
+
     int AverageLevel() const;
     // As the last mode request left them: 1 "L" to 5 "RC", and the planes level.
     int MeasurementMode() const;
@@ -105,6 +139,9 @@ private:
     QByteArray ModeText() const;
     QByteArray InternalParametersText() const;
     QByteArray ShortDataText() const;
+    // Takes a reset or a line at the front; false when none is whole yet.
+    bool TakeBootLoaderRequest(QByteArray& unparsed, bool& needMore);
+    static QByteArray Scripted(QList<QByteArray>& answers, bool repeatLast, const QByteArray& otherwise);
 
     Reading m_reading;
     Ellipse m_ellipse;
@@ -126,6 +163,17 @@ private:
     int m_holdTailBytes = 0;
     QByteArray m_heldTail;
     std::vector<Fault> m_faults;
+    QList<QByteArray> m_versionAnswers;
+    QList<QByteArray> m_resetAnswers;
+    QList<QByteArray> m_downloadAnswers;
+    QList<QByteArray> m_lineAnswers;
+    bool m_lineMode = false;
+    int m_holdLine = -1;
+    QByteArray m_heldAnswer;
+    QList<QByteArray> m_lines;
+    int m_resets = 0;
+    int m_downloads = 0;
+    int m_versionQuestions = 0;
     QList<Request> m_requests;
 };
 

@@ -77,11 +77,11 @@ QByteArray PcClient::Unescape(const QByteArray& escaped)
     QByteArray out;
     bool pending = false;
     for (const char c : escaped) {
-        if (pending) {
+        if (c == kEscape) {
+            pending = true;
+        } else if (pending) {
             out.append(char(uint8_t(c) + 0x80));
             pending = false;
-        } else if (c == kEscape) {
-            pending = true;
         } else {
             out.append(char(uint8_t(c) - 0x40));
         }

@@ -39,8 +39,8 @@ public:
     static QByteArray Escape(const QByteArray& data);
     static QByteArray Unescape(const QByteArray& escaped);
     // A request frame. checksum: -1 computes it, else the value sent.
-    static QByteArray Frame(uint16_t code, const QByteArray& data, int checksum = -1,
-        const QByteArray& deviceId = "00000000");
+    static QByteArray Frame(
+        uint16_t code, const QByteArray& data, int checksum = -1, const QByteArray& deviceId = "00000000");
     // Day, month, year, hour, minute, second and zone, 16 bits each.
     static QByteArray DateTimeData(const QDateTime& when, int zone);
 

@@ -56,8 +56,11 @@ int main(int argc, char** argv)
             return std::fprintf(stderr, "pcclient: %s\n", qPrintable(client.Error())), 1;
         if (answer.data.size() < 12)
             return Print(answer), 1;
-        auto field = [&](int i) { return int(int16_t(uint8_t(answer.data[2 * i]) | uint8_t(answer.data[2 * i + 1]) << 8)); };
-        std::printf("%04d-%02d-%02d %02d:%02d:%02d", field(2), field(1), field(0), field(3), field(4), field(5));
+        auto field = [&](int i) {
+            return int(int16_t(uint8_t(answer.data[2 * i]) | uint8_t(answer.data[2 * i + 1]) << 8));
+        };
+        std::printf(
+            "%04d-%02d-%02d %02d:%02d:%02d", field(2), field(1), field(0), field(3), field(4), field(5));
         if (answer.data.size() >= 14)
             std::printf(" zone %d", field(6));
         std::printf("\n");

@@ -1,0 +1,217 @@
+#include "common/CJXPlatform.h"
+#include "common/CJXSingleton.h"
+#include "pclink/CPCCommunicationManager.h"
+#include "pclink/tests/PcLinkFixture.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+class PcLinkConnectionTest : public PcLinkTest {
+protected:
+    void SetUp() override
+    {
+        PcLinkTest::SetUp();
+        ASSERT_TRUE(QDir().mkpath(k4test::SysPath("/tmp")));
+        ASSERT_TRUE(k4test::PcClient::SetConnectionState(1));
+    }
+    void TearDown() override
+    {
+        CJXSingleton<CPCCommunicationManager>::DestroyInstance();
+        PcLinkTest::TearDown();
+    }
+
+    static CPCCommunicationManager* StartLink()
+    {
+        return CJXSingleton<CPCCommunicationManager>::GetInstance();
+    }
+
+    // Sends the request until an answer comes (the link may still be
+    // opening its port, which discards what came before).
+    static bool Ask(
+        k4test::PcClient& pc, uint16_t code, k4test::PcClient::Answer& answer, int timeoutMs = 5000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < timeoutMs)
+            if (pc.Request(code, QByteArray(), answer, 200))
+                return true;
+        return false;
+    }
+};
+
+TEST_F(PcLinkConnectionTest, NothingIsAnsweredBeforeTheStartDelay)
+{
+    CPCLinkTiming::s_iStartDelayMs = 600;
+    k4test::PcClient pc;
+    ASSERT_TRUE(pc.Open());
+    QElapsedTimer timer;
+    timer.start();
+    StartLink();
+    ASSERT_TRUE(pc.Write(k4test::PcClient::Frame(0x1234, QByteArray())));
+    const QByteArray early = pc.ReadFor(400);
+    if (timer.elapsed() < 600) {
+        EXPECT_TRUE(early.isEmpty());
+    }
+    k4test::PcClient::Answer answer;
+    ASSERT_TRUE(Ask(pc, 0x1234, answer));
+    EXPECT_GE(timer.elapsed(), 600);
+    EXPECT_EQ(answer.code, 1u);
+}
+
+TEST_F(PcLinkConnectionTest, RequestInPiecesIsAnsweredOnceComplete)
+{
+    k4test::PcClient pc;
+    ASSERT_TRUE(pc.Open());
+    StartLink();
+    k4test::PcClient::Answer answer;
+    ASSERT_TRUE(Ask(pc, 0x1234, answer));
+
+    const QByteArray request = k4test::PcClient::Frame(0x4321, "pieces");
+    const int third = request.size() / 3;
+    for (const QByteArray& piece :
+        { request.left(third), request.mid(third, third), request.mid(2 * third) }) {
+        EXPECT_TRUE(pc.ReadFor(150).isEmpty());
+        ASSERT_TRUE(pc.Write(piece));
+    }
+    ASSERT_TRUE(pc.ReadAnswer(answer, 3000)) << qPrintable(pc.Error());
+    EXPECT_EQ(answer.code, 1u);
+    EXPECT_TRUE(pc.ReadFor(300).isEmpty());
+}
+
+TEST_F(PcLinkConnectionTest, TwoRequestsInOneWriteGetOneAnswerForTheSecond)
+{
+    k4test::PcClient pc;
+    ASSERT_TRUE(pc.Open());
+    StartLink();
+    k4test::PcClient::Answer answer;
+    ASSERT_TRUE(Ask(pc, 0x1234, answer));
+    ASSERT_TRUE(
+        pc.Write(k4test::PcClient::Frame(0x1234, QByteArray()) + k4test::PcClient::Frame(2, QByteArray())));
+    ASSERT_TRUE(pc.ReadAnswer(answer, 3000)) << qPrintable(pc.Error());
+    EXPECT_EQ(answer.code, 2u);
+    EXPECT_TRUE(pc.ReadFor(300).isEmpty());
+}
+
+TEST_F(PcLinkConnectionTest, SilenceReopensThePortAndANewStateTakesEffect)
+{
+    k4test::PcClient first;
+    ASSERT_TRUE(first.Open());
+    StartLink();
+    k4test::PcClient::Answer answer;
+    ASSERT_TRUE(Ask(first, 0x1234, answer));
+
+    // The cable goes to another host: a new terminal and a new state.
+    k4test::PcClient second;
+    ASSERT_TRUE(second.Open());
+    ASSERT_TRUE(k4test::PcClient::SetConnectionState(2));
+    // After the silent period the link opens the port again.
+    ASSERT_TRUE(Ask(second, 0x1234, answer, 10000));
+    EXPECT_EQ(answer.code, 1u);
+}
+
+TEST_F(PcLinkConnectionTest, BadInputLeavesTheLinkAnswering)
+{
+    k4test::PcClient pc;
+    ASSERT_TRUE(pc.Open());
+    StartLink();
+    k4test::PcClient::Answer answer;
+    ASSERT_TRUE(Ask(pc, 0x1234, answer));
+
+    QByteArray noise(1024 * 1024, '\0');
+    for (int i = 0; i < noise.size(); ++i)
+        noise[i] = char((qint64(i) * 7919) % 251) == '\x0A' ? 'n' : char((qint64(i) * 7919) % 251);
+    const QByteArray request = k4test::PcClient::Frame(0x0992, QByteArray(10, '\x01'));
+    for (const QByteArray& bad : { noise, request.left(request.size() - 3), QByteArray("\x10\x10\x10\x0A"),
+             k4test::PcClient::Frame(0x0991, QByteArray(), 0x2222) }) {
+        ASSERT_TRUE(pc.Write(bad));
+        pc.ReadFor(100);
+    }
+    ASSERT_TRUE(Ask(pc, 0x1234, answer));
+    EXPECT_EQ(answer.code, 1u);
+}
+
+TEST_F(PcLinkConnectionTest, StopEndsTheLinkWithinItsBound)
+{
+    CPCLinkTiming::s_iSecondMs = 1000;
+    k4test::PcClient pc;
+    ASSERT_TRUE(pc.Open());
+    CPCCommunicationManager* link = StartLink();
+    k4test::PcClient::Answer answer;
+    ASSERT_TRUE(Ask(pc, 0x1234, answer));
+    EXPECT_TRUE(link->IsRunning());
+    // The thread now waits for input.
+    QElapsedTimer timer;
+    timer.start();
+    link->SetAppAboutToClose(true);
+    link->Stop();
+    EXPECT_LT(timer.elapsed(), 2500);
+    EXPECT_FALSE(link->IsRunning());
+    EXPECT_TRUE(link->IsCommunicationShutingDown());
+    timer.restart();
+    link->Stop();
+    EXPECT_LT(timer.elapsed(), 100);
+}
+
+TEST_F(PcLinkConnectionTest, LockFileIsPrivateAndNeverFollowsALink)
+{
+    StartLink();
+    const QString path = k4test::SysPath(CPCCommunicationManager::LOCK_FILE);
+    struct stat info { };
+    ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    CJXSingleton<CPCCommunicationManager>::DestroyInstance();
+
+    // A link planted at the path: the target stays as it was, the link starts.
+    ASSERT_TRUE(QFile::remove(path));
+    const QString target = k4test::SysPath("/tmp/precious");
+    ASSERT_TRUE(k4test::WriteFile(target, "keep me"));
+    ASSERT_TRUE(QFile::link(target, path));
+    CPCCommunicationManager* link = StartLink();
+    EXPECT_TRUE(link->IsRunning());
+    EXPECT_EQ(k4test::ReadFile(target), QByteArray("keep me"));
+}
+
+TEST_F(PcLinkConnectionTest, SecondProcessWaitsForTheFirstToEnd)
+{
+    // This process holds the lock as the running program's link would.
+    const QByteArray path = QFile::encodeName(k4test::SysPath(CPCCommunicationManager::LOCK_FILE));
+    const int held = ::open(path.constData(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::lockf(held, F_LOCK, 0), 0);
+
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(report[0]);
+        ::alarm(20);
+        CPCCommunicationManager* link = CJXSingleton<CPCCommunicationManager>::GetInstance();
+        const char started = link ? 'S' : 'F';
+        if (::write(report[1], &started, 1) != 1)
+            _exit(2);
+        CJXSingleton<CPCCommunicationManager>::DestroyInstance();
+        _exit(0);
+    }
+    ::close(report[1]);
+    pollfd waiting { report[0], POLLIN, 0 };
+    EXPECT_EQ(::poll(&waiting, 1, 400), 0) << "the second link started while the first held the lock";
+    ::close(held);
+    char started = 0;
+    EXPECT_GT(::poll(&waiting, 1, 10000), 0);
+    EXPECT_EQ(::read(report[0], &started, 1), 1);
+    EXPECT_EQ(started, 'S');
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ::close(report[0]);
+}
