@@ -4,6 +4,7 @@
 #include "pclink/CPCCommunicationPort.h"
 #include "pclink/CPCDisplayServer.h"
 #include "pclink/CPCLinkTiming.h"
+#include "pclink/tests/PcLinkFixture.h"
 #include "tests/sim/mcudaemon/McuDaemonSimulator.h"
 #include "tests/sim/pcclient/PcClient.h"
 #include "tests/support/TestSupport.h"
@@ -97,13 +98,12 @@ QByteArray DisplayFrame(uint32_t code, const QByteArray& payload)
 
 // The link on the client's pseudo-terminal with its waits lowered, a fake
 // screen and the daemon simulator for the LEDs.
-class PcDisplay : public ::testing::Test {
+class PcDisplay : public PcLinkTest {
 protected:
     void SetUp() override
     {
-        CPCLinkTiming::s_iStartDelayMs = 0;
-        CPCLinkTiming::s_iOpenRetryMs = 20;
-        CPCLinkTiming::s_iDriverSleepMs = 0;
+        PcLinkTest::SetUp();
+        // A screen of 150 kB takes its time on a terminal.
         CPCLinkTiming::s_iSecondMs = 100;
         CPCLinkTiming::s_iIdleSleepMs = 10;
         CPCLinkTiming::s_iWriteStallMs = 2000;
@@ -121,7 +121,7 @@ protected:
         client.Close();
         daemon.Stop();
         msp_set_time_divisor(1);
-        CPCLinkTiming::Restore();
+        PcLinkTest::TearDown();
     }
     // Starts the link and waits until it has opened the port: a request
     // written before that is flushed with the port's input.
