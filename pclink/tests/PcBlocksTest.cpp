@@ -13,6 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 class PcBlocks : public PcDataDirectoryTest {
@@ -460,6 +466,37 @@ TEST_F(PcBlocks, FailedPiecesLeaveFileAndStateAlone)
     Fill(broken, SplitPayload(name, 1, 0, "garbage"));
     EXPECT_FALSE(CPCSplitRawBlock::RestoreSplitFileFromBlock(&broken));
     EXPECT_EQ(Content(path), QByteArray("0123456789") + QByteArray(10, 'z'));
+}
+
+TEST_F(PcBlocks, PieceThatDoesNotFitIsCutBack)
+{
+    const QString path = dataDir + "/full.bin";
+    const QByteArray name = path.toUtf8();
+    CPCByteBuffer first;
+    Fill(first, SplitPayload(name, 0, 10, "0123456789"));
+    ASSERT_TRUE(CPCSplitRawBlock::RestoreSplitFileFromBlock(&first));
+    // In a child: a file-size limit lets only part of the next piece in.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit { 15, 15 };
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        CPCByteBuffer next;
+        Fill(next, SplitPayload(name, 0, 0, "abcdefghij"));
+        const bool applied = CPCSplitRawBlock::RestoreSplitFileFromBlock(&next);
+        const bool unchanged = CPCSplitRawBlock::s_bFileSplit && CPCSplitRawBlock::s_iSplitBeginIndex == 10
+            && k4test::ReadFile(path) == "0123456789";
+        // A first piece over the older file keeps the older file.
+        CPCSplitRawBlock::s_bFileSplit = false;
+        Fill(next, SplitPayload(name, 0, 0, "a first piece longer than the limit"));
+        const bool replaced = CPCSplitRawBlock::RestoreSplitFileFromBlock(&next);
+        const bool kept = k4test::ReadFile(path) == "0123456789" && QDir(dataDir).entryList(QDir::Files).size() == 1;
+        std::_Exit(!applied && unchanged && !replaced && kept ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 TEST_F(PcBlocks, StreamsBecomeOnePieceBlocks)
