@@ -2,6 +2,7 @@
 
 #include "basemodel/CBErrorHandler.h"
 
+#include <QByteArray>
 #include <QDataStream>
 #include <QDate>
 #include <QDateTime>
@@ -17,6 +18,12 @@ class QFile;
 // 12-byte head (total length, class ID, archive version) followed by the
 // fields of one object and the records of the objects it contains. The
 // first error stops every later transfer; readers then get defaults.
+//
+// The archive works in memory: a loading archive reads the rest of the file
+// once and decodes from there, a storing one collects the bytes and writes
+// them when no record is open any more (the close of the document's record),
+// so neither pays a system call per field. Whenever no record is open, and
+// after an error, the file's position is where the archive stands.
 class CBArchive : public CBErrorHandler {
 public:
     enum EArchiveMode {
@@ -44,6 +51,7 @@ public:
     static constexpr long ERROR_BAD_END = 341004;
 
     // Continues at the file's current position; the file stays the caller's.
+    // A storing archive writes what is still unwritten when destroyed.
     CBArchive(QFile& file, EArchiveMode mode);
     ~CBArchive() override;
 
@@ -123,15 +131,36 @@ protected:
     void RecordError(long messageID, const QString& where);
     // Nothing is read when the archive has failed or the record is consumed.
     bool CanRead() const;
-    bool DeviceFailed() const { return GetIODeviceStatus(m_Stream) != 0; }
-    qint64 Position() const;
+    // A read ran past the end of the file or the file refused a write.
+    bool DeviceFailed() const { return m_bDeviceFailed; }
+    qint64 Position() const { return m_llPosition; }
+    qint64 FileSize() const { return m_llBase + m_Buffer.size(); }
+
+    // Room for the bytes at the end of the unwritten ones; null (and the
+    // device failed) when the file is not open for writing.
+    char* Append(int bytes);
+    // Copies the next bytes; a short read consumes what is left, fails the
+    // device and leaves `out` alone.
+    bool Take(char* out, int bytes);
+    // Writes the unwritten bytes to the file; false when it refuses them.
+    bool WriteOut(bool flush);
+    // After a field outside every record: written through, or the file
+    // placed where the reader stands.
+    void FieldDone(long messageID, const char* where);
+    void FollowFile();
 
     template <class Stored> CBArchive& WriteNumber(Stored value, const char* where);
     template <class Stored> Stored ReadNumber(const char* where);
+    void WriteWord(quint32 value);
+    quint32 ReadWord();
     void WriteText(const QString& value);
     bool ReadText(QString& value, bool limited, const char* where);
     void WriteDate(const QDate& value);
     QDate ReadDate();
+    // Local time and UTC through one state of the time zone, read once per
+    // archive.
+    QDateTime UtcToLocal(const QDate& date, quint32 msecs);
+    QDateTime ToUtc(const QDateTime& value);
 
     EArchiveMode m_eMode;
     QFile* m_pFile;
@@ -139,4 +168,12 @@ protected:
     int m_iArchiveVersion;
     QDateTime m_FileModificationDate;
     QList<SObjDescriptor> m_ObjStack; // innermost last
+
+    // Loading: the file from m_llBase on. Storing: the bytes not yet
+    // written, which belong at m_llBase.
+    QByteArray m_Buffer;
+    qint64 m_llBase;
+    qint64 m_llPosition;
+    bool m_bDeviceFailed;
+    bool m_bTimeZoneRead;
 };

@@ -1,13 +1,16 @@
 #include "DocumentTrain.h"
 #include "MeasurementTexts.h"
 #include "ShaftSettings.h"
+#include "basemodel/CBTranslator.h"
 #include "shaftmodel/train/CBTrain.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/SavedDocument.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 
 // The benchmark's six-machine train, saved by an earlier build, is read and
@@ -34,4 +37,33 @@ TEST(SavedTrainBytesTest, SixMachineTrainIsSavedAsBefore)
     EXPECT_EQ(k4test::TakeSaveStamps(expected, saved, before, after), 1);
     EXPECT_EQ(saved.size(), expected.size());
     EXPECT_EQ(k4test::FirstDifference(saved, expected), -1);
+}
+
+// A medium that fills up anywhere in the document: the save fails when the
+// document's record is closed and written, and the document saved before
+// stays as it was.
+TEST(SavedTrainBytesTest, RefusedWriteKeepsTheSavedTrain)
+{
+    UseMeasurementTexts();
+    shafttest::ShaftSettings settings;
+    const QString path = k4test::Sysroot() + "/six-machines.shf";
+    ASSERT_TRUE(k4test::WriteFile(path, k4test::ReadFile(k4test::SourceData(__FILE__, "six-machines.shf"))));
+    CBTrain train;
+    ASSERT_TRUE(train.Load(path)) << train.GetLastError(false);
+    ASSERT_TRUE(train.Save(path));
+    const QByteArray saved = k4test::ReadFile(path);
+
+    for (const rlim_t room : { rlim_t(200), rlim_t(300000), rlim_t(saved.size() - 1) }) {
+        train.SetLastError(0);
+        {
+            k4test::FileSizeLimit limit(room);
+            ASSERT_TRUE(limit.Active());
+            EXPECT_FALSE(train.Save(path)) << room;
+        }
+        EXPECT_EQ(train.GetLastError(false), CBArchive::ERROR_BAD_END) << room;
+        EXPECT_EQ(g_Translator.GetHistoryEntry(0).GetMethodName(), QString("CBArchive::EndOfObject()")) << room;
+        EXPECT_EQ(k4test::ReadFile(path), saved) << room;
+        EXPECT_EQ(QDir(k4test::Sysroot()).entryList(QDir::Files | QDir::Hidden), QStringList { "six-machines.shf" })
+            << room;
+    }
 }
