@@ -5,10 +5,12 @@
 
 #include <QFile>
 #include <QTime>
+#include <QtEndian>
 #include <QtDebug>
 
 #include <cstring>
 #include <ctime>
+#include <limits>
 
 namespace {
 
@@ -28,24 +30,39 @@ const char* const kWhereEnd = "CBArchive::EndOfObject()";
 
 quint32 ArchiveBigEndian32(const char* bytes)
 {
-    return (quint32(quint8(bytes[0])) << 24) | (quint32(quint8(bytes[1])) << 16)
-        | (quint32(quint8(bytes[2])) << 8) | quint32(quint8(bytes[3]));
+    return qFromBigEndian<quint32>(bytes);
 }
 
 void ArchivePutBigEndian(char* out, quint64 value, int bytes)
 {
-    for (int i = bytes - 1; i >= 0; --i) {
-        out[i] = char(value & 0xFF);
-        value >>= 8;
+    switch (bytes) {
+    case 1:
+        *out = char(value);
+        break;
+    case 2:
+        qToBigEndian(quint16(value), out);
+        break;
+    case 4:
+        qToBigEndian(quint32(value), out);
+        break;
+    default:
+        qToBigEndian(quint64(value), out);
+        break;
     }
 }
 
 quint64 ArchiveGetBigEndian(const char* in, int bytes)
 {
-    quint64 value = 0;
-    for (int i = 0; i < bytes; ++i)
-        value = (value << 8) | quint8(in[i]);
-    return value;
+    switch (bytes) {
+    case 1:
+        return quint8(*in);
+    case 2:
+        return qFromBigEndian<quint16>(in);
+    case 4:
+        return qFromBigEndian<quint32>(in);
+    default:
+        return qFromBigEndian<quint64>(in);
+    }
 }
 
 // The numbers as the stream format stores them: two's complement or IEEE 754
@@ -117,8 +134,11 @@ CBArchive::CBArchive(QFile& file, EArchiveMode mode)
     , m_pFile(&file)
     , m_Stream(&file)
     , m_iArchiveVersion(ARCHIVE_VERSION)
+    , m_iStored(0)
     , m_llBase(file.pos())
     , m_llPosition(m_llBase)
+    , m_llRecordEnd(std::numeric_limits<qint64>::max())
+    , m_bWritable(mode == STORE && file.isWritable())
     , m_bDeviceFailed(false)
     , m_bTimeZoneRead(false)
 {
@@ -135,7 +155,7 @@ CBArchive::CBArchive(QFile& file, EArchiveMode mode)
 
 CBArchive::~CBArchive()
 {
-    if (m_eMode == STORE && !m_Buffer.isEmpty() && m_pFile->isWritable())
+    if (m_eMode == STORE && m_iStored > 0 && m_pFile->isWritable())
         WriteOut(false);
 }
 
@@ -161,10 +181,20 @@ bool CBArchive::operator!() const
 
 bool CBArchive::IsLastObjectEnd() const
 {
-    if (m_ObjStack.isEmpty())
-        return false;
-    const SObjDescriptor& last = m_ObjStack.last();
-    return Position() >= qint64(last.start) + last.length;
+    return Position() >= m_llRecordEnd;
+}
+
+void CBArchive::PushRecord(const SObjDescriptor& descriptor)
+{
+    m_ObjStack.append(descriptor);
+    m_llRecordEnd = qint64(descriptor.start) + descriptor.length;
+}
+
+void CBArchive::PopRecord()
+{
+    m_ObjStack.removeLast();
+    m_llRecordEnd = m_ObjStack.isEmpty() ? std::numeric_limits<qint64>::max()
+                                         : qint64(m_ObjStack.last().start) + m_ObjStack.last().length;
 }
 
 qint64 CBArchive::GetLastObjectUnreadBytes() const
@@ -219,26 +249,31 @@ void CBArchive::RecordError(long messageID, const QString& where)
     FollowFile();
 }
 
-bool CBArchive::CanRead() const
-{
-    return m_lLastError == 0 && !IsLastObjectEnd();
-}
-
 // ---- the bytes ----
 
-char* CBArchive::Append(int bytes)
+inline char* CBArchive::Append(int bytes)
 {
-    if (m_bDeviceFailed || !m_pFile->isWritable()) {
+    if (m_bDeviceFailed || !m_bWritable) {
         m_bDeviceFailed = true;
         return nullptr;
     }
-    const int at = m_Buffer.size();
-    m_Buffer.resize(at + bytes);
+    const int at = m_iStored;
+    if (qint64(at) + bytes > m_Buffer.size()) {
+        // Grows by doubling, within what a byte array can hold.
+        const qint64 largest = std::numeric_limits<int>::max() - 4096;
+        const qint64 needed = qint64(at) + bytes;
+        if (needed > largest) {
+            m_bDeviceFailed = true;
+            return nullptr;
+        }
+        m_Buffer.resize(int(qMin(largest, qMax(qint64(2) * m_Buffer.size(), needed + 4096))));
+    }
+    m_iStored += bytes;
     m_llPosition += bytes;
     return m_Buffer.data() + at;
 }
 
-bool CBArchive::Take(char* out, int bytes)
+inline bool CBArchive::Take(char* out, int bytes)
 {
     const qint64 offset = m_llPosition - m_llBase;
     const qint64 left = qMax(qint64(0), qint64(m_Buffer.size()) - offset);
@@ -254,12 +289,12 @@ bool CBArchive::Take(char* out, int bytes)
 
 bool CBArchive::WriteOut(bool flush)
 {
-    const qint64 size = m_Buffer.size();
-    bool written = m_pFile->write(m_Buffer) == size;
+    const qint64 size = m_iStored;
+    bool written = m_pFile->write(m_Buffer.constData(), size) == size;
     if (written && flush)
         written = m_pFile->flush();
     m_llBase += size;
-    m_Buffer.clear();
+    m_iStored = 0;
     if (!written)
         m_bDeviceFailed = true;
     return written;
@@ -271,7 +306,7 @@ void CBArchive::FollowFile()
         m_pFile->seek(m_llPosition);
 }
 
-void CBArchive::FieldDone(long messageID, const char* where)
+void CBArchive::FieldDoneOutside(long messageID, const char* where)
 {
     if (m_bDeviceFailed) {
         RecordError(messageID, where);
@@ -281,17 +316,17 @@ void CBArchive::FieldDone(long messageID, const char* where)
         return;
     if (m_eMode == LOAD)
         FollowFile();
-    else if (!m_Buffer.isEmpty() && !WriteOut(false))
+    else if (m_iStored > 0 && !WriteOut(false))
         RecordError(messageID, where);
 }
 
-void CBArchive::WriteWord(quint32 value)
+inline void CBArchive::WriteWord(quint32 value)
 {
     if (char* out = Append(4))
         ArchivePutBigEndian(out, value, 4);
 }
 
-quint32 CBArchive::ReadWord()
+inline quint32 CBArchive::ReadWord()
 {
     char bytes[4];
     return Take(bytes, 4) ? ArchiveBigEndian32(bytes) : 0;
@@ -305,7 +340,7 @@ bool CBArchive::ReadObjectID(int classID)
     if (IsLastObjectEnd()) {
         // Written by an older version without this record: read nothing and
         // let every field inside yield its default.
-        m_ObjStack.append({ start, 0, classID, 0 });
+        PushRecord({ start, 0, classID, 0 });
         return true;
     }
     char head[kHeadSize];
@@ -316,7 +351,7 @@ bool CBArchive::ReadObjectID(int classID)
     const qint32 length = qint32(ArchiveBigEndian32(head));
     const qint32 storedClassID = qint32(ArchiveBigEndian32(head + 4));
     const qint32 version = qint32(ArchiveBigEndian32(head + 8));
-    m_ObjStack.append({ start, length, storedClassID, version });
+    PushRecord({ start, length, storedClassID, version });
     if (length <= 0) {
         RecordError(ERROR_BAD_LENGTH, kWhereRead);
         return false;
@@ -339,7 +374,7 @@ bool CBArchive::WriteObjectID(int classID)
     ArchivePutBigEndian(head, 0, 4); // the length, patched when the record is closed
     ArchivePutBigEndian(head + 4, quint32(classID), 4);
     ArchivePutBigEndian(head + 8, quint32(ARCHIVE_VERSION), 4);
-    m_ObjStack.append({ start, 0, classID, ARCHIVE_VERSION });
+    PushRecord({ start, 0, classID, ARCHIVE_VERSION });
     return true;
 }
 
@@ -355,7 +390,7 @@ bool CBArchive::EndOfObject(int classID)
     const bool closed = m_eMode == LOAD ? EndOfObjectRead(last) : EndOfObjectWrite(last);
     if (!closed)
         return false;
-    m_ObjStack.removeLast();
+    PopRecord();
     if (m_ObjStack.isEmpty())
         FollowFile();
     return true;
@@ -391,7 +426,7 @@ bool CBArchive::EndOfObjectWrite(SObjDescriptor& descriptor)
     }
     // Open records always lie in the unwritten bytes.
     const qint64 at = descriptor.start - m_llBase;
-    if (at < 0 || at + 4 > m_Buffer.size()) {
+    if (at < 0 || at + 4 > m_iStored) {
         RecordError(ERROR_BAD_END, kWhereEnd);
         return false;
     }

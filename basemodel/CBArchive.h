@@ -6,7 +6,7 @@
 #include <QDataStream>
 #include <QDate>
 #include <QDateTime>
-#include <QList>
+#include <QVector>
 #include <QString>
 #include <QVariant>
 
@@ -130,11 +130,13 @@ protected:
     // Records an archive error (kind 300007) whose text names the file.
     void RecordError(long messageID, const QString& where);
     // Nothing is read when the archive has failed or the record is consumed.
-    bool CanRead() const;
+    bool CanRead() const { return m_lLastError == 0 && m_llPosition < m_llRecordEnd; }
+    void PushRecord(const SObjDescriptor& descriptor);
+    void PopRecord();
     // A read ran past the end of the file or the file refused a write.
     bool DeviceFailed() const { return m_bDeviceFailed; }
     qint64 Position() const { return m_llPosition; }
-    qint64 FileSize() const { return m_llBase + m_Buffer.size(); }
+    qint64 FileSize() const { return m_llBase + (m_eMode == STORE ? m_iStored : m_Buffer.size()); }
 
     // Room for the bytes at the end of the unwritten ones; null (and the
     // device failed) when the file is not open for writing.
@@ -144,9 +146,14 @@ protected:
     bool Take(char* out, int bytes);
     // Writes the unwritten bytes to the file; false when it refuses them.
     bool WriteOut(bool flush);
-    // After a field outside every record: written through, or the file
-    // placed where the reader stands.
-    void FieldDone(long messageID, const char* where);
+    // After a field: records a device failure; outside every record the
+    // field is written through, or the file placed where the reader stands.
+    void FieldDone(long messageID, const char* where)
+    {
+        if (m_bDeviceFailed || m_ObjStack.isEmpty())
+            FieldDoneOutside(messageID, where);
+    }
+    void FieldDoneOutside(long messageID, const char* where);
     void FollowFile();
 
     template <class Stored> CBArchive& WriteNumber(Stored value, const char* where);
@@ -167,13 +174,16 @@ protected:
     QDataStream m_Stream;
     int m_iArchiveVersion;
     QDateTime m_FileModificationDate;
-    QList<SObjDescriptor> m_ObjStack; // innermost last
+    QVector<SObjDescriptor> m_ObjStack; // innermost last
 
-    // Loading: the file from m_llBase on. Storing: the bytes not yet
-    // written, which belong at m_llBase.
+    // Loading: the file from m_llBase on. Storing: its first m_iStored bytes
+    // are those not yet written, which belong at m_llBase.
     QByteArray m_Buffer;
+    int m_iStored;
     qint64 m_llBase;
     qint64 m_llPosition;
+    qint64 m_llRecordEnd; // of the innermost open record; none: the largest position
+    bool m_bWritable;
     bool m_bDeviceFailed;
     bool m_bTimeZoneRead;
 };
