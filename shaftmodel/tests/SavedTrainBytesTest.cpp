@@ -13,6 +13,30 @@
 #include <QDir>
 #include <QFile>
 
+#include <set>
+
+namespace {
+
+// Notes where each record of a load starts and ends.
+class SavedTrainRecordBounds : public CBArchive {
+public:
+    using CBArchive::CBArchive;
+    bool ReadObjectID(int classID) override
+    {
+        bounds.insert(Position());
+        return CBArchive::ReadObjectID(classID);
+    }
+    bool EndOfObject(int classID) override
+    {
+        const bool closed = CBArchive::EndOfObject(classID);
+        bounds.insert(Position());
+        return closed;
+    }
+    std::set<qint64> bounds;
+};
+
+} // namespace
+
 // The benchmark's six-machine train, saved by an earlier build, is read and
 // saved again: the file must come out byte for byte as it was, but for the
 // modification date the save stamps.
@@ -65,5 +89,41 @@ TEST(SavedTrainBytesTest, RefusedWriteKeepsTheSavedTrain)
         EXPECT_EQ(k4test::ReadFile(path), saved) << room;
         EXPECT_EQ(QDir(k4test::Sysroot()).entryList(QDir::Files | QDir::Hidden), QStringList { "six-machines.shf" })
             << room;
+    }
+}
+
+// A document cut short at any record's start or end fails to load, with the
+// archive's error.
+TEST(SavedTrainBytesTest, TrainCutAtARecordBoundaryFailsToLoad)
+{
+    UseMeasurementTexts();
+    shafttest::ShaftSettings settings;
+    const QString path = k4test::Sysroot() + "/cut.shf";
+    {
+        CBTrain source;
+        shafttest::BuildDocumentTrain(source, 2, 9);
+        ASSERT_TRUE(source.Save(path));
+    }
+    const QByteArray whole = k4test::ReadFile(path);
+    std::set<qint64> bounds;
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        CBTrain train;
+        ASSERT_TRUE(train.SerializeHeader(file, true));
+        SavedTrainRecordBounds archive(file, CBArchive::LOAD);
+        ASSERT_TRUE(train.Serialize(archive));
+        bounds = archive.bounds;
+    }
+    ASSERT_GT(bounds.size(), 100u);
+    ASSERT_EQ(*bounds.rbegin(), whole.size());
+    bounds.erase(whole.size());
+
+    for (const qint64 cut : bounds) {
+        ASSERT_TRUE(k4test::WriteFile(path, whole.left(int(cut))));
+        CBTrain train;
+        EXPECT_FALSE(train.Load(path)) << cut;
+        EXPECT_GE(train.GetLastError(false), CBArchive::ERROR_READ) << cut;
+        EXPECT_LE(train.GetLastError(false), CBArchive::ERROR_BAD_END) << cut;
     }
 }
