@@ -1,5 +1,6 @@
 #include "basemodel/CBArchive.h"
 
+#include "basemodel/CBLocalTime.h"
 #include "basemodel/CBObject.h"
 #include "basemodel/CBTranslator.h"
 
@@ -9,7 +10,6 @@
 #include <QtDebug>
 
 #include <cstring>
-#include <ctime>
 #include <limits>
 
 namespace {
@@ -86,45 +86,6 @@ template <> double ArchiveNumber<double>(quint64 bits)
     double value = 0.0;
     std::memcpy(&value, &bits, sizeof value);
     return value;
-}
-
-// Local time is converted here only where it is plainly one instant: from
-// 1970 to 2037 (the range the platform's own conversion covers), with the
-// same UTC offset half a day before and after, so that no change of summer
-// time makes a local time ambiguous or missing. Everything else goes the
-// platform's way.
-const qint64 kArchiveEpochDay = 2440588; // Julian day of 1970-01-01
-const qint64 kArchiveDayMs = 86400000;
-const qint64 kArchiveFirstPlainMs = 2 * kArchiveDayMs;
-const qint64 kArchiveLastPlainMs = 2145657600000LL; // 2037-12-29 00:00 UTC
-const qint64 kArchiveOffsetMargin = 43200; // seconds
-
-bool ArchiveUtcOffset(qint64 seconds, long& offset, tm* fields = nullptr)
-{
-    const time_t at = time_t(seconds);
-    tm local {};
-    // localtime_r keeps the state of the time zone; it reads it only once.
-    if (!localtime_r(&at, &local))
-        return false;
-    offset = local.tm_gmtoff;
-    if (fields)
-        *fields = local;
-    return true;
-}
-
-// True when the offset is the same half a day around the instant.
-bool ArchiveSteadyOffset(qint64 seconds, long offset)
-{
-    long before = 0;
-    long after = 0;
-    return ArchiveUtcOffset(seconds - kArchiveOffsetMargin, before) && before == offset
-        && ArchiveUtcOffset(seconds + kArchiveOffsetMargin, after) && after == offset;
-}
-
-qint64 ArchiveFloorDiv(qint64 value, qint64 divisor)
-{
-    const qint64 quotient = value / divisor;
-    return (value % divisor != 0 && value < 0) ? quotient - 1 : quotient;
 }
 
 } // namespace
@@ -566,40 +527,16 @@ CBArchive& CBArchive::operator<<(const QDate& value)
     return *this;
 }
 
-QDateTime CBArchive::ToUtc(const QDateTime& value)
-{
-    if (!value.isValid() || value.timeSpec() == Qt::UTC)
-        return value;
-    if (value.timeSpec() == Qt::LocalTime) {
-        if (!m_bTimeZoneRead) {
-            tzset();
-            m_bTimeZoneRead = true;
-        }
-        // The wall-clock time read as UTC, then moved by the offset in force.
-        const qint64 wallMs = (value.date().toJulianDay() - kArchiveEpochDay) * kArchiveDayMs
-            + value.time().msecsSinceStartOfDay();
-        if (wallMs >= kArchiveFirstPlainMs && wallMs <= kArchiveLastPlainMs) {
-            const qint64 wall = ArchiveFloorDiv(wallMs, 1000);
-            long offset = 0;
-            long settled = 0;
-            if (ArchiveUtcOffset(wall, offset) && ArchiveUtcOffset(wall - offset, settled)
-                && ArchiveSteadyOffset(wall - settled, settled) && settled == offset) {
-                const qint64 utcMs = wallMs - qint64(settled) * 1000;
-                return QDateTime(QDate::fromJulianDay(kArchiveEpochDay + ArchiveFloorDiv(utcMs, kArchiveDayMs)),
-                    QTime::fromMSecsSinceStartOfDay(int(utcMs - ArchiveFloorDiv(utcMs, kArchiveDayMs) * kArchiveDayMs)),
-                    Qt::UTC);
-            }
-        }
-    }
-    return value.toUTC();
-}
-
 CBArchive& CBArchive::operator<<(const QDateTime& value)
 {
     if (m_lLastError != 0)
         return *this;
     // Stored in UTC so that a document means the same moment everywhere.
-    const QDateTime utc = ToUtc(value);
+    if (!m_bTimeZoneRead) {
+        CBLocalTime::ReadTimeZone();
+        m_bTimeZoneRead = true;
+    }
+    const QDateTime utc = CBLocalTime::ToUtc(value);
     WriteDate(utc.date());
     WriteWord(quint32(utc.time().isValid() ? utc.time().msecsSinceStartOfDay() : 0));
     FieldDone(ERROR_WRITE, "CBArchive::operator<<( const QDateTime& )");
@@ -754,18 +691,11 @@ CBArchive& CBArchive::operator>>(QDate& value)
 QDateTime CBArchive::UtcToLocal(const QDate& date, quint32 msecs)
 {
     if (!m_bTimeZoneRead) {
-        tzset();
+        CBLocalTime::ReadTimeZone();
         m_bTimeZoneRead = true;
     }
-    const qint64 utcMs = (date.toJulianDay() - kArchiveEpochDay) * kArchiveDayMs + msecs;
-    if (msecs < quint32(kArchiveDayMs) && utcMs >= kArchiveFirstPlainMs && utcMs <= kArchiveLastPlainMs) {
-        const qint64 seconds = ArchiveFloorDiv(utcMs, 1000);
-        long offset = 0;
-        tm local {};
-        if (ArchiveUtcOffset(seconds, offset, &local) && local.tm_sec < 60 && ArchiveSteadyOffset(seconds, offset))
-            return QDateTime(QDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday),
-                QTime(local.tm_hour, local.tm_min, local.tm_sec, int(utcMs - seconds * 1000)), Qt::LocalTime);
-    }
+    if (msecs < 86400000u)
+        return CBLocalTime::FromUtc((date.toJulianDay() - 2440588) * 86400000 + msecs);
     return QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(msecs)), Qt::UTC).toLocalTime();
 }
 

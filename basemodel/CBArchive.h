@@ -164,10 +164,8 @@ protected:
     bool ReadText(QString& value, bool limited, const char* where);
     void WriteDate(const QDate& value);
     QDate ReadDate();
-    // Local time and UTC through one state of the time zone, read once per
-    // archive.
+    // Stored UTC as local time, the time zone looked up once per archive.
     QDateTime UtcToLocal(const QDate& date, quint32 msecs);
-    QDateTime ToUtc(const QDateTime& value);
 
     EArchiveMode m_eMode;
     QFile* m_pFile;
