@@ -22,8 +22,9 @@ class QFile;
 // The archive works in memory: a loading archive reads the rest of the file
 // once and decodes from there, a storing one collects the bytes and writes
 // them when no record is open any more (the close of the document's record),
-// so neither pays a system call per field. Whenever no record is open, and
-// after an error, the file's position is where the archive stands.
+// so neither pays a system call per field. While loading, the file's
+// position is where the archive stands whenever no record is open and after
+// an error.
 class CBArchive : public CBErrorHandler {
 public:
     enum EArchiveMode {
