@@ -246,6 +246,11 @@ protected:
         qputenv("DBDIR", data.toLocal8Bit());
         QDir().mkpath(k4test::SysPath("/tmp"));
         QDir().mkpath(CJXBluetoothPinManager::GetDefaultPinfileDirectory());
+        // The unit remembers the cable port's supply process-wide, and an
+        // earlier test may have left it on: off, before this test's register
+        // file exists, so that the switch-off writes nothing there.
+        if (CJXHardwareUnit* earlier = CJXHardware::GetHardwareUnit())
+            earlier->SetPortPower(CJXPort::PORT_RS232_1, false);
         ASSERT_TRUE(DetectMakeRegisterDevice());
         ASSERT_TRUE(daemon.Start());
         ASSERT_TRUE(service.Start());
