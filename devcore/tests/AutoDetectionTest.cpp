@@ -246,17 +246,17 @@ protected:
         qputenv("DBDIR", data.toLocal8Bit());
         QDir().mkpath(k4test::SysPath("/tmp"));
         QDir().mkpath(CJXBluetoothPinManager::GetDefaultPinfileDirectory());
-        // The unit remembers the cable port's supply process-wide, and an
-        // earlier test may have left it on: off, before this test's register
-        // file exists, so that the switch-off writes nothing there.
-        if (CJXHardwareUnit* earlier = CJXHardware::GetHardwareUnit())
-            earlier->SetPortPower(CJXPort::PORT_RS232_1, false);
         ASSERT_TRUE(DetectMakeRegisterDevice());
         ASSERT_TRUE(daemon.Start());
         ASSERT_TRUE(service.Start());
         CJXSingleton<CJXHardware>::GetInstance()->Initialize();
         unit = CJXHardware::GetHardwareUnit();
         ASSERT_NE(unit, nullptr);
+        // The unit remembers the cable port's supply process-wide, and an
+        // earlier test may have left it on: off, then a fresh register file,
+        // so that the tests see only the detection's own switching.
+        unit->SetPortPower(CJXPort::PORT_RS232_1, false);
+        ASSERT_TRUE(DetectMakeRegisterDevice());
         ASSERT_NE(CJXHardware::GetHardwareBluetooth(), nullptr);
         m_savedPause = CMDBaseDeviceController::s_pfnSleepMs;
         CMDBaseDeviceController::s_pfnSleepMs = DetectRecordPause;
