@@ -112,7 +112,7 @@ endfunction()
 # The compiler cache (ccache with base_dir, see the top-level CMakeLists.txt)
 # serves a clone of the tree in another folder only when the compiled text
 # names no folder of its own. A definition whose value is an absolute path
-# (NAME="/..." or NAME="$<TARGET_FILE:...>", as test programs use to find
+# (NAME="/..." or NAME="$<TARGET_FILE:...>" and the like, as test programs use to find
 # their tools) would put the folder into every source of its target. This
 # moves such definitions of every target into one small generated source in a
 # library of its own (<target>_paths, compiled without the target's forced
@@ -132,7 +132,7 @@ function(k4_move_path_definitions target)
   set(declarations "")
   set(values "")
   foreach(def IN LISTS defs)
-    if(def MATCHES "^([A-Za-z_][A-Za-z0-9_]*)=\"(/[^\"]*|\\$<TARGET_FILE:[^\"]*)\"$")
+    if(def MATCHES "^([A-Za-z_][A-Za-z0-9_]*)=\"(/[^\"]*|\\$<TARGET_[A-Z_]*:[^\"]*)\"$")
       set(symbol ${prefix}_${CMAKE_MATCH_1})
       list(APPEND kept "${CMAKE_MATCH_1}=${symbol}")
       string(APPEND declarations "extern const char ${symbol}[];\n")
