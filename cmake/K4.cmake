@@ -112,8 +112,9 @@ endfunction()
 # The compiler cache (ccache with base_dir, see the top-level CMakeLists.txt)
 # serves a clone of the tree in another folder only when the compiled text
 # names no folder of its own. A definition whose value is an absolute path
-# (NAME="/..." or NAME="$<TARGET_FILE:...>" and the like, as test programs use to find
-# their tools) would put the folder into every source of its target. This
+# (NAME="/..." or NAME="$<TARGET_FILE:...>" and the like, as test programs
+# use to find their tools) would put the folder into every source of its
+# target. This
 # moves such definitions of every target into one small generated source in a
 # library of its own (<target>_paths, compiled without the target's forced
 # includes): NAME then names a `const char[]` defined there, declared in a
