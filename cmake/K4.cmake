@@ -114,11 +114,10 @@ endfunction()
 # names no folder of its own. A definition whose value is an absolute path
 # (NAME="/..." or NAME="$<TARGET_FILE:...>" and the like, as test programs
 # use to find their tools) would put the folder into every source of its
-# target. This
-# moves such definitions of every target into one small generated source in a
-# library of its own (<target>_paths, compiled without the target's forced
-# includes): NAME then names a `const char[]` defined there, declared in a
-# header that every source of the target includes first.
+# target. This moves such definitions of every target into one small
+# generated source in a library of its own (<target>_paths, compiled without
+# the target's forced includes): NAME then names a `const char[]` defined
+# there, declared in a header that every source of the target includes first.
 function(k4_move_path_definitions target)
   get_target_property(type ${target} TYPE)
   if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
