@@ -61,7 +61,8 @@ function(k4_add_test name)
   add_executable(${name} ${srcs})
   target_compile_options(${name} PRIVATE ${K4_WARNINGS})
   target_link_libraries(${name} PRIVATE ${A_LIBS} k4testsupport)
-  target_compile_definitions(${name} PRIVATE K4_TEST_STUB_BIN="${PROJECT_SOURCE_DIR}/tests/stubs/bin")
+  target_compile_definitions(${name} PRIVATE K4_TEST_STUB_BIN="${PROJECT_SOURCE_DIR}/tests/stubs/bin"
+    K4_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   # Failures print Qt values readably in every test file.
   if(K4_USE_PCH)
     target_precompile_headers(${name} PRIVATE ${K4_PCH_HEADERS} <gtest/gtest.h>

@@ -11,9 +11,14 @@
 namespace k4test {
 
 // The test data folder beside a test source: SourceData(__FILE__, "x.shf").
+// The build names sources relative to the checkout (so that the compiled
+// text is the same in every folder); the test program knows the checkout.
 inline QString SourceData(const char* sourceFile, const QString& name)
 {
-    return QFileInfo(QString::fromUtf8(sourceFile)).absolutePath() + "/data/" + name;
+    QString source = QString::fromUtf8(sourceFile);
+    if (QFileInfo(source).isRelative())
+        source = QString::fromUtf8(K4_SOURCE_DIR) + "/" + source;
+    return QFileInfo(source).absolutePath() + "/data/" + name;
 }
 
 // Offset of the first byte in which the two differ; -1 when they are equal.
