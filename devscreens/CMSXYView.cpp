@@ -165,8 +165,9 @@ void CMSXYView::WindowOpen()
     m_bAbsoluteMode = false;
     m_dBeginPositionX = XYV_UNDEFINED;
     m_dBeginPositionY = XYV_UNDEFINED;
-    m_pLaserPosition->m_iBeginHidden = 1;
+    // Cleared first: a hidden marker ignores begin positions.
     m_pLaserPosition->SetBeginPosition(XYV_UNDEFINED, XYV_UNDEFINED);
+    m_pLaserPosition->m_iBeginHidden = 1;
     SelectCurrentController();
     setFixedWidth(WINDOW_WIDTH);
     m_pLaserStatus->move(5, 24);
@@ -382,8 +383,8 @@ void CMSXYView::SetAbsoluteMode(bool on)
     m_dBeginPositionX = XYV_UNDEFINED;
     m_dBeginPositionY = XYV_UNDEFINED;
     if (!on) {
-        m_pLaserPosition->m_iBeginHidden = 1;
         m_pLaserPosition->SetBeginPosition(XYV_UNDEFINED, XYV_UNDEFINED);
+        m_pLaserPosition->m_iBeginHidden = 1;
     }
     m_pLaserPosition->ResetLaser();
     m_pStatus->m_pLXPositionValue->setText(CBBaseValue::EMPTY_STRING);

@@ -24,6 +24,7 @@
 #include "frame/hardware/CJXHardwareBluetooth.h"
 #include "frame/hardware/CJXHardwareUnit.h"
 #include "frame/hardware/CJXSystemClock.h"
+#include "frame/popups/CJXMessageBox.h"
 #include "frame/tests/ModalTestSupport.h"
 #include "tests/support/EnglishTexts.h"
 
@@ -32,6 +33,8 @@
 #include <QApplication>
 #include <QMap>
 #include <QString>
+#include <QStringList>
+#include <QTimer>
 #include <QWidget>
 
 // Both readings move only when told.
@@ -47,6 +50,36 @@ public:
     // 2026-12-15 12:00 UTC: far from midnight in every time zone's day.
     qint64 wall = 1797336000000LL;
     qint64 monotonic = 7000000;
+};
+
+// Answers the message boxes as they run, each once, with the keys given
+// for it in turn (Enter when none are left), and keeps their texts.
+class MvBoxAnswerer {
+public:
+    explicit MvBoxAnswerer(const QList<QList<int>>& keys = {})
+        : m_keys(keys)
+    {
+        m_Timer.setInterval(5);
+        QObject::connect(&m_Timer, &QTimer::timeout, [this] {
+            for (QWidget* widget : QApplication::allWidgets()) {
+                auto* box = qobject_cast<CJXMessageBox*>(widget);
+                if (!box || !box->IsModalWindowActive() || box->property("answered").toBool())
+                    continue;
+                box->setProperty("answered", true);
+                texts << box->GetText();
+                viewBoxFlags << CMSMeasurementView::s_bActiveMessageBox;
+                k4test::PostKeys(box->m_pLWList, m_keys.isEmpty() ? QList<int> { 0x3008 } : m_keys.takeFirst());
+            }
+        });
+        m_Timer.start();
+    }
+    QStringList texts;
+    // The view's own-box flag while each box ran.
+    QList<bool> viewBoxFlags;
+
+private:
+    QList<QList<int>> m_keys;
+    QTimer m_Timer;
 };
 
 class MeasurementViewFixture : public UpgradeFixture {

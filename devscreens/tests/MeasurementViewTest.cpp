@@ -301,37 +301,33 @@ TEST_F(MeasurementViewTest, AdapterBatteryHintsAppearOnceEach)
 
 TEST_F(MeasurementViewTest, ABadBrixelApplicationOffersTheUpgrade)
 {
-    QStringList asked;
-    QObject context;
-    auto answer = [&](const QList<int>& keys) {
-        k4test::WhenModalRuns<CJXMessageBox>(&context, [&asked, keys](CJXMessageBox* box) {
-            asked << box->GetText();
-            EXPECT_TRUE(CMSMeasurementView::s_bActiveMessageBox);
-            k4test::PostKeys(box->m_pLWList, keys);
-        });
-    };
     Cable(CMDCommon::DEVICE_TYPE_BRIXEL);
-    // Yes is the default button.
-    answer({ 0x3008 });
-    screen->UpdateDeviceStatus(CMDCommon::DEVICE_STATUS_BAD_APPLICATION);
-    EXPECT_EQ(asked, QStringList { "Upgrade the sensor firmware?" });
-    EXPECT_EQ(manager.switchedTo, QList<int> { 40002 });
-    EXPECT_FALSE(CMSMeasurementView::s_bActiveMessageBox);
-    EXPECT_EQ(LedsBlinking() & 92, 4);
-
-    // No: nothing switches.
-    answer({ 0x3003, 0x3008 });
-    screen->UpdateDeviceStatus(CMDCommon::DEVICE_STATUS_BAD_APPLICATION);
-    EXPECT_EQ(asked.size(), 2);
-    EXPECT_EQ(manager.switchedTo.size(), 1);
-    EXPECT_FALSE(CMSMeasurementView::s_bActiveMessageBox);
+    {
+        // Yes is the default button.
+        MvBoxAnswerer boxes;
+        screen->UpdateDeviceStatus(CMDCommon::DEVICE_STATUS_BAD_APPLICATION);
+        EXPECT_EQ(boxes.texts, QStringList { "Upgrade the sensor firmware?" });
+        EXPECT_EQ(boxes.viewBoxFlags, QList<bool> { true });
+        EXPECT_EQ(manager.switchedTo, QList<int> { 40002 });
+        EXPECT_FALSE(CMSMeasurementView::s_bActiveMessageBox);
+        EXPECT_EQ(LedsBlinking() & 92, 4);
+    }
+    {
+        // No: nothing switches.
+        MvBoxAnswerer boxes({ { 0x3003, 0x3008 } });
+        screen->UpdateDeviceStatus(CMDCommon::DEVICE_STATUS_BAD_APPLICATION);
+        EXPECT_EQ(boxes.texts.size(), 1);
+        EXPECT_EQ(manager.switchedTo.size(), 1);
+        EXPECT_FALSE(CMSMeasurementView::s_bActiveMessageBox);
+    }
 
     // Any other sensor: no reaction at all.
+    MvBoxAnswerer boxes;
     Cable(CMDCommon::DEVICE_TYPE_GYRENTA);
     screen->SetLedsOn(16);
     screen->UpdateDeviceStatus(CMDCommon::DEVICE_STATUS_BAD_APPLICATION);
     QCoreApplication::processEvents();
-    EXPECT_EQ(asked.size(), 2);
+    EXPECT_TRUE(boxes.texts.isEmpty());
     EXPECT_EQ(LedsOn() & 92, 16);
 }
 
@@ -498,50 +494,44 @@ TEST_F(MeasurementViewTest, ClearDeletesARememberedSensorAfterAsking)
     const int namesake = Register(CMDCommon::DEVICE_TYPE_BRIXEL, CJXPort::EPort(260), "BT B", 0x999);
     CMDSensorModel* model = CMDSensorModel::GetInstance();
 
-    QStringList boxes;
-    QObject context;
-    auto answerBoxes = [&](const QList<int>& keys) {
-        k4test::WhenModalRuns<CJXMessageBox>(&context, [&boxes, keys](CJXMessageBox* box) {
-            boxes << box->GetText();
-            k4test::PostKeys(box->m_pLWList, keys);
-        });
-    };
-
     // The preselected entry: refused.
     MvPopupSeen seen;
-    AnswerPopup<CJXSensorListPopup>({ 0x300E }, seen);
-    answerBoxes({ 0x3008 });
-    EXPECT_EQ(screen->SensorSelection(true), -1);
-    EXPECT_EQ(boxes, QStringList { "Sensor in use" });
+    {
+        MvBoxAnswerer boxes;
+        AnswerPopup<CJXSensorListPopup>({ 0x300E }, seen);
+        EXPECT_EQ(screen->SensorSelection(true), -1);
+        EXPECT_EQ(boxes.texts, QStringList { "Sensor in use" });
+    }
 
     // The search entry is never deleted, and nothing is asked.
-    boxes.clear();
-    AnswerPopup<CJXSensorListPopup>({ 0x3002, 0x300E }, seen);
-    EXPECT_EQ(screen->SensorSelection(true), -1);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(boxes.isEmpty());
+    {
+        MvBoxAnswerer boxes;
+        AnswerPopup<CJXSensorListPopup>({ 0x3002, 0x300E }, seen);
+        EXPECT_EQ(screen->SensorSelection(true), -1);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(boxes.texts.isEmpty());
+    }
 
     // No is the default.
-    seen = MvPopupSeen();
-    AnswerPopup<CJXSensorListPopup>({ 0x3003, 0x3003, 0x300E }, seen);
-    answerBoxes({ 0x3008 });
-    EXPECT_EQ(screen->SensorSelection(true), -1);
-    ASSERT_EQ(seen.texts.size(), 4);
-    EXPECT_EQ(boxes, QStringList { "Delete " + seen.texts[3] + "?" });
-    EXPECT_NE(model->GetDeviceDescription(victim), nullptr);
+    {
+        MvBoxAnswerer boxes;
+        seen = MvPopupSeen();
+        AnswerPopup<CJXSensorListPopup>({ 0x3003, 0x3003, 0x300E }, seen);
+        EXPECT_EQ(screen->SensorSelection(true), -1);
+        ASSERT_EQ(seen.texts.size(), 4);
+        EXPECT_EQ(boxes.texts, QStringList { "Delete " + seen.texts[3] + "?" });
+        EXPECT_NE(model->GetDeviceDescription(victim), nullptr);
+    }
 
     // Yes removes every device of that name and address, saves and says so.
-    boxes.clear();
     const int saved = DevScreensTestApplication::s_iSavedDeviceLists;
-    AnswerPopup<CJXSensorListPopup>({ 0x3003, 0x3003, 0x300E }, seen);
-    k4test::WhenModalRuns<CJXMessageBox>(&context, [&](CJXMessageBox* box) {
-        boxes << box->GetText();
-        k4test::PostKeys(box->m_pLWList, { 0x3002, 0x3008 });
-        answerBoxes({ 0x3008 });
-    });
-    EXPECT_EQ(screen->SensorSelection(true), -1);
-    EXPECT_EQ(boxes.size(), 2);
-    EXPECT_EQ(boxes.value(1), QString("List saved"));
+    {
+        MvBoxAnswerer boxes({ { 0x3002, 0x3008 } });
+        AnswerPopup<CJXSensorListPopup>({ 0x3003, 0x3003, 0x300E }, seen);
+        EXPECT_EQ(screen->SensorSelection(true), -1);
+        EXPECT_EQ(boxes.texts.size(), 2);
+        EXPECT_EQ(boxes.texts.value(1), QString("List saved"));
+    }
     EXPECT_EQ(model->GetDeviceDescription(victim), nullptr);
     EXPECT_EQ(model->GetDeviceDescription(twin), nullptr);
     EXPECT_NE(model->GetDeviceDescription(namesake), nullptr);
