@@ -25,8 +25,10 @@
 #include "frame/hardware/CJXHardwareUnit.h"
 #include "frame/hardware/CJXSystemClock.h"
 #include "frame/popups/CJXMessageBox.h"
+#include "frame/widgets/CDSDisplayScheme.h"
 #include "frame/tests/ModalTestSupport.h"
 #include "tests/support/EnglishTexts.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +89,11 @@ protected:
     void SetUp() override
     {
         UpgradeFixture::SetUp();
+        // The generated pictures: the laser displays and popups take their
+        // sizes from them.
+        CDSDisplayScheme::RemoveScheme();
+        k4test::UseGeneratedData();
+        ASSERT_TRUE(CDSDisplayScheme::InitScheme());
         k4test::UseEnglishTexts(Texts());
         CJXWindowManager::s_pWindowManagerInstance = &manager;
         CJXSystemClock::SetInstance(&clock);
@@ -113,6 +120,7 @@ protected:
         CJXSensorApplication::s_iAveragingEventId = m_savedAveragingId;
         CJXSystemClock::SetInstance(nullptr);
         CJXWindowManager::s_pWindowManagerInstance = nullptr;
+        CDSDisplayScheme::RemoveScheme();
         UpgradeFixture::TearDown();
     }
 

@@ -14,6 +14,7 @@
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/popups/CJXOptionList.h"
 #include "frame/popups/CJXSensorListPopup.h"
+#include "frame/widgets/CDSDisplayScheme.h"
 #include "frame/widgets/CJXPixmapFrame.h"
 #include "tests/support/TestSupport.h"
 
@@ -21,9 +22,11 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QFile>
 #include <QImage>
 #include <QList>
 #include <QObject>
+#include <QSize>
 #include <QStringList>
 
 #include <memory>
@@ -622,6 +625,13 @@ TEST_F(MeasurementViewTest, TheAveragingPopupOffersTheDevicesValuesInRange)
     script.averagings << 0.05 << 0.1 << 0.2 << 0.4 << 0.8 << 1.6 << 3.2 << 6.4 << 12.81 << 25.6;
     PutCableSensor(script);
     CJXSensorApplication::s_dAveraging = 0.8;
+    // A see-through clock face over the pies, so that they show.
+    CDSDisplayScheme::RemoveScheme();
+    ASSERT_TRUE(QFile::remove(k4test::Sysroot() + "/data/images"));
+    ASSERT_TRUE(CDSDisplayScheme::InitScheme());
+    ASSERT_TRUE(k4test::WriteImage(
+        CDSDisplayScheme::ConvertPath(CDSDisplayScheme::GetPixmapPath(0x800901B).toLatin1().constData()),
+        QSize(18, 18), Qt::transparent));
     QList<QImage> icons;
     k4test::WhenModalRuns<CJXAveragingListPopup>(&m_context, [&icons](CJXAveragingListPopup* popup) {
         for (const CJXOptionListItem& item : popup->GetList()->GetContent().m_items)

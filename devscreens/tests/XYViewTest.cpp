@@ -58,15 +58,10 @@ protected:
         texts.insert(261, "millimetre");
         k4test::UseEnglishTexts(texts);
         CJXSensorApplication::s_dAveraging = 2.0;
-        // The generated pictures give the laser displays their sizes.
-        CDSDisplayScheme::RemoveScheme();
-        k4test::UseGeneratedData();
-        ASSERT_TRUE(CDSDisplayScheme::InitScheme());
     }
     void TearDown() override
     {
         view.reset();
-        CDSDisplayScheme::RemoveScheme();
         CJXSingleton<CSAApplicationProfile>::DestroyInstance();
         MeasurementViewFixture::TearDown();
     }
@@ -280,7 +275,6 @@ TEST_F(XYViewTest, TheLaserDotAndTheBeginMarkerAreDrawn)
     const QColor atDot(shot.pixel(dot));
     EXPECT_GT(atDot.red(), 200);
     EXPECT_LT(atDot.green(), 80);
-    shot.save(QDir::tempPath() + "/k4_xyview_normal.png");
 
     // In absolute mode the begin marker stays where the begin was taken.
     view->SetAbsoluteMode(true);
@@ -293,7 +287,6 @@ TEST_F(XYViewTest, TheLaserDotAndTheBeginMarkerAreDrawn)
     EXPECT_NE(before, after);
     // The old place of the dot is no longer the dot's colour but the marker's.
     EXPECT_NE(QColor(after.pixel(dotX, dotY)), QColor(before.pixel(dotX, dotY)));
-    view->grab().save(QDir::tempPath() + "/k4_xyview_absolute.png");
 }
 
 TEST_F(XYViewTest, OneMoreDecimalWithTheHighResultsResolution)
