@@ -20,6 +20,7 @@
 #include "frame/widgets/CJXLaserStatusWidget.h"
 #include "frame/widgets/CJXVectorLaserPositionWidget.h"
 #include "translate/CITranslator.h"
+#include "translate/TextNumbers.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -276,16 +277,16 @@ void CMSXYView::InitializeMenu(CJXMenu& menu)
         menu.AddItem(id, CITranslator::Str(text), CITranslator::Str(hint), QIcon(CDSDisplayScheme::GetPixmap(picture)),
             picture, id);
     };
-    add(MENU_LASER_ADJUSTMENT, 1826, 1827, 0x8009016);
+    add(MENU_LASER_ADJUSTMENT, K4_TEXT(1826), K4_TEXT(1827), 0x8009016);
     if (CMSXYViewController::IsAveragingChangeAllowed())
-        add(MENU_AVERAGING, 1832, 1833, 0x800901b);
-    add(MENU_SENSOR, 1834, 1835, 0x4005000);
+        add(MENU_AVERAGING, K4_TEXT(1832), K4_TEXT(1833), 0x800901b);
+    add(MENU_SENSOR, K4_TEXT(1834), K4_TEXT(1835), 0x4005000);
     if (m_bAbsoluteMode)
-        add(MENU_ABSOLUTE_MODE, 2418, 2419, 0x4007000);
+        add(MENU_ABSOLUTE_MODE, K4_TEXT(2418), K4_TEXT(2419), 0x4007000);
     else
-        add(MENU_ABSOLUTE_MODE, 2420, 2421, 0x4007001);
-    add(MENU_FIRMWARE_UPGRADE, 2583, 2584, 0x300100f);
-    add(MENU_SENSOR_CHECK, 3013, 3014, 0x3001018);
+        add(MENU_ABSOLUTE_MODE, K4_TEXT(2420), K4_TEXT(2421), 0x4007001);
+    add(MENU_FIRMWARE_UPGRADE, K4_TEXT(2583), K4_TEXT(2584), 0x300100f);
+    add(MENU_SENSOR_CHECK, K4_TEXT(3013), K4_TEXT(3014), 0x3001018);
 }
 
 void CMSXYView::OnMenu(int id)
@@ -572,7 +573,7 @@ void CMSXYView::UpdateLaserStatus(CMDCommon::ELaserStatus status)
     switch (status) {
     case CMDCommon::LASER_STATUS_LIGHT_ERROR:
         if (IsLaserOffState()) {
-            text = 183;
+            text = K4_TEXT(183);
         } else {
             m_pLaserStatus->SetLaserBrightError();
             m_pLaserPosition->ResetLaser();
@@ -580,14 +581,14 @@ void CMSXYView::UpdateLaserStatus(CMDCommon::ELaserStatus status)
         break;
     case CMDCommon::LASER_STATUS_ABMIENT_ERROR:
     case CMDCommon::LASER_STATUS_LASER_TOO_STRONG:
-        text = 1847;
+        text = K4_TEXT(1847);
         break;
     case CMDCommon::LASER_STATUS_TRANSMISSION_ERROR:
     case CMDCommon::LASER_STATUS_LASER_TOO_WEAK:
-        text = 2801;
+        text = K4_TEXT(2801);
         break;
     case CMDCommon::LASER_STATUS_BEAM_DEFORMATION_ERROR:
-        text = 1849;
+        text = K4_TEXT(1849);
         break;
     case CMDCommon::LASER_STATUS_FLASH_ERROR:
     case CMDCommon::LASER_STATUS_LASER_OFF_ERROR:
@@ -596,7 +597,7 @@ void CMSXYView::UpdateLaserStatus(CMDCommon::ELaserStatus status)
     case CMDCommon::LASER_STATUS_WARN_ERROR:
     case CMDCommon::LASER_STATUS_OFF_WARNING:
     case CMDCommon::LASER_STATUS_INTERUPTED:
-        text = 183;
+        text = K4_TEXT(183);
         break;
     default:
         return;
@@ -641,7 +642,7 @@ void CMSXYView::UpdateDeviceStatus(CMDCommon::EDeviceStatus status)
     case CMDCommon::DEVICE_STATUS_SENSOR_ERROR:
     case CMDCommon::DEVICE_STATUS_POWER_ERROR:
     case CMDCommon::DEVICE_STATUS_UNKNOWN_SENSOR:
-        showError(1853);
+        showError(K4_TEXT(1853));
         return;
     case CMDCommon::DEVICE_STATUS_INCLINOMETER_ERROR:
         m_pStatus->m_pLAngleValue->setText(CBBaseValue::EMPTY_STRING);
@@ -656,7 +657,7 @@ void CMSXYView::UpdateDeviceStatus(CMDCommon::EDeviceStatus status)
         m_pLaserStatus->SetStatus(CMDCommon::LASER_POSITION_END, false);
         break;
     case CMDCommon::DEVICE_STATUS_DEVICE_OFF:
-        showError(1855);
+        showError(K4_TEXT(1855));
         return;
     case CMDCommon::DEVICE_STATUS_DEVICE_BOOTING:
     case CMDCommon::DEVICE_STATUS_DEVICE_INITIALIZATION:
