@@ -557,6 +557,25 @@ TEST_F(MeasurementViewTest, BluetoothOffRefusesTheChoiceWithoutAPopup)
     EXPECT_FALSE(CMSMeasurementView::IsSensorSelectionPopupActive());
 }
 
+TEST_F(MeasurementViewTest, WithoutDevicesOnlyTheSearchIsOffered)
+{
+    MvPopupSeen seen;
+    AnswerPopup<CJXSensorListPopup>({ 0x3009 }, seen);
+    EXPECT_EQ(screen->SensorSelection(true), -1);
+    EXPECT_EQ(seen.texts, QStringList { "Search" });
+    EXPECT_EQ(seen.selected, 0);
+    // Clear on it deletes nothing and asks nothing.
+    MvBoxAnswerer boxes;
+    AnswerPopup<CJXSensorListPopup>({ 0x300E }, seen);
+    EXPECT_EQ(screen->SensorSelection(true), -1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(boxes.texts.isEmpty());
+    // An unknown device is not put on the channel.
+    screen->ChangeSensor(4711);
+    EXPECT_EQ(screen->GetCurrentDevice(), nullptr);
+    EXPECT_EQ(screen->AveragingSelection(false), -999.666);
+}
+
 TEST_F(MeasurementViewTest, TheSearchEntryStartsABluetoothScanUnlessOneRuns)
 {
     Cable(CMDCommon::DEVICE_TYPE_BRIXEL);
