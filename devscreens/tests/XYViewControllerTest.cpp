@@ -4,9 +4,11 @@
 #include "devscreens/CMSXYViewControl.h"
 #include "devscreens/CMSXYViewController.h"
 #include "devscreens/tests/MeasurementViewFixture.h"
+#include "frame/app/CJXWindow.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QList>
 #include <QString>
