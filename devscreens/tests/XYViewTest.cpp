@@ -5,6 +5,7 @@
 #include "devscreens/CMSXYViewControl.h"
 #include "devcore/tests/ControllerTestSupport.h"
 #include "devscreens/tests/MeasurementViewFixture.h"
+#include "frame/app/CJXDORVCalibrationGuardian.h"
 #include "frame/app/CSAApplicationProfile.h"
 #include "frame/popups/CJXAveragingListPopup.h"
 #include "frame/popups/CJXListWidget.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QDate>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -27,6 +29,7 @@
 #include <QPair>
 #include <QPixmap>
 #include <QSignalSpy>
+#include <QStringList>
 #include <QVariant>
 
 #include <cmath>
@@ -56,12 +59,14 @@ protected:
         MeasurementViewFixture::SetUp();
         QMap<int, QString> texts = Texts();
         texts.insert(261, "millimetre");
+        texts.insert(3564, "Calibrate %1");
         k4test::UseEnglishTexts(texts);
         CJXSensorApplication::s_dAveraging = 2.0;
     }
     void TearDown() override
     {
         view.reset();
+        CJXSingleton<CJXDORVCalibrationGuardian>::DestroyInstance();
         CJXSingleton<CSAApplicationProfile>::DestroyInstance();
         MeasurementViewFixture::TearDown();
     }
@@ -526,4 +531,18 @@ TEST_F(XYViewTest, SensorEventsReachTheHooksThroughTheController)
     view->OnSensor(view->GetCurrentDeviceId(), 3, devtest::ValueSetOf({ MD_VALUE_AVERAGED_POINT_X }), true);
     EXPECT_FALSE(view->m_pLaserStatus->IsAveragingIconShown());
     EXPECT_EQ(view->GetCurrentDeviceId(), CMDSensorModel::GetInstance()->GetChannelInterfaceId(0));
+}
+
+TEST_F(XYViewTest, ADueCalibrationIsAnnouncedOncePerDay)
+{
+    Open();
+    const QString soon = QDate::currentDate().addYears(-2).addDays(10).toString(Qt::ISODate);
+    const QString fresh = QDate::currentDate().addDays(-10).toString(Qt::ISODate);
+    MvBoxAnswerer boxes;
+    view->UpdateCalibrationDate("4711", fresh, QString(), QString());
+    view->UpdateCalibrationDate("4712", soon, QString(), QString());
+    EXPECT_EQ(boxes.texts, QStringList { "Calibrate 4712" });
+    // Not again today.
+    view->UpdateCalibrationDate("4712", soon, QString(), QString());
+    EXPECT_EQ(boxes.texts.size(), 1);
 }
