@@ -29,6 +29,7 @@
 #include <QSize>
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
 
 using namespace JXCommonValues;
@@ -74,6 +75,19 @@ public:
         return found.isEmpty() ? -1 : found.takeFirst();
     }
     QList<int> found;
+};
+
+// Notes the detection task it is given on the port's worker and runs none.
+class MvScanRecorder : public CMDAutoDetectionController {
+public:
+    int ExecuteTask(const CMDTask& task, CMDActiveConnectionManager&) override
+    {
+        mask = task.m_iArgument;
+        port = int(task.m_ePort);
+        return 0;
+    }
+    std::atomic<int> port { -1 };
+    std::atomic<int> mask { -1 };
 };
 
 // What a list popup showed and which entry was preselected.
@@ -599,18 +613,33 @@ TEST_F(MeasurementViewTest, TheSearchEntryStartsABluetoothScanUnlessOneRuns)
     CJXSensorApplication::s_iAutodetectionEventId = CJXSensorApplication::NO_AUTODETECTION;
     CJXSensorApplication::s_bAutodetectionInProgress = false;
 
-    // None queued: the scan is queued and the list saved.
+    // None queued: the scan of the allowed types is queued on the last
+    // radio port and the list saved.
     CMDAutoDetectionController::DeleteInstance();
+    auto* recorder = new MvScanRecorder;
+    CMDAutoDetectionController::s_pInstancePrivate = recorder;
     CJXHintWidget::HideMessage();
     AnswerPopup<CJXSensorListPopup>({ 0x3002, 0x3008 }, seen);
     EXPECT_EQ(screen->SensorSelection(true), -1);
     EXPECT_NE(CMDSensorModel::GetInstance()->GetAutodetectionStatus(), 0);
+    ASSERT_TRUE(k4test::WaitFor([recorder] { return recorder->port.load() != -1; }));
+    EXPECT_EQ(recorder->port.load(), 271);
+    EXPECT_EQ(recorder->mask.load(), (1 << 1) | (1 << 2) | (1 << 14));
     EXPECT_EQ(HintText(), QString("Searching..."));
     EXPECT_EQ(Hint()->GetTimeout(), 300);
     EXPECT_TRUE(CJXHardwareBluetooth::GetBluetoothLedHandling());
     EXPECT_GT(DevScreensTestApplication::s_iSavedDeviceLists, saved);
     EXPECT_FALSE(CMSMeasurementView::s_bBTScanAfterCableProbe);
-    CMDAutoDetectionController::GetInstance()->AbortAutoDetection();
+
+    // Only the Brixel sensors: only they are looked for.
+    DevScreensTestApplication::s_allowedTypes = { 1 };
+    CMDAutoDetectionController::DeleteInstance();
+    recorder = new MvScanRecorder;
+    CMDAutoDetectionController::s_pInstancePrivate = recorder;
+    AnswerPopup<CJXSensorListPopup>({ 0x3002, 0x3008 }, seen);
+    EXPECT_EQ(screen->SensorSelection(true), -1);
+    ASSERT_TRUE(k4test::WaitFor([recorder] { return recorder->port.load() != -1; }));
+    EXPECT_EQ(recorder->mask.load(), 1 << 1);
 }
 
 TEST_F(MeasurementViewTest, ChangingTheSensorRestartsTheControllerOnTheNewDevice)
@@ -780,6 +809,8 @@ TEST_F(MeasurementViewTest, AFinishedDetectionReportsItsResult)
 TEST_F(MeasurementViewTest, TheEndOfTheCableProbeStartsAWaitingScan)
 {
     Cable(CMDCommon::DEVICE_TYPE_BRIXEL);
+    auto* recorder = new MvScanRecorder;
+    CMDAutoDetectionController::s_pInstancePrivate = recorder;
     CJXSensorApplication::s_iAutodetectionEventId = 55;
     // Nothing waits: nothing happens.
     screen->UpdateAutodetectionStatusChanged(55);
@@ -792,18 +823,22 @@ TEST_F(MeasurementViewTest, TheEndOfTheCableProbeStartsAWaitingScan)
     EXPECT_EQ(HintText(), QString("Searching..."));
     EXPECT_EQ(Hint()->GetTimeout(), 300);
     EXPECT_NE(CMDSensorModel::GetInstance()->GetAutodetectionStatus(), 0);
+    ASSERT_TRUE(k4test::WaitFor([recorder] { return recorder->port.load() != -1; }));
+    EXPECT_EQ(recorder->port.load(), 271);
 
     // While a detection runs the hint shows the progress without time-out.
+    recorder->SetAutodectionStatusTaskInQueue();
     CJXSensorApplication::s_iAutodetectionEventId = CJXSensorApplication::NO_AUTODETECTION;
     screen->UpdateAutodetectionStatusChanged(77);
     EXPECT_EQ(HintText(), QString("Searching..."));
     EXPECT_EQ(Hint()->GetTimeout(), 0);
-    CMDAutoDetectionController::GetInstance()->AbortAutoDetection();
 }
 
 TEST_F(MeasurementViewTest, TheCableProbeWaitsForItsTurn)
 {
     Cable(CMDCommon::DEVICE_TYPE_BRIXEL);
+    auto* recorder = new MvScanRecorder;
+    CMDAutoDetectionController::s_pInstancePrivate = recorder;
     CJXSensorApplication::s_iAutodetectionEventId = 55;
     // Not allowed: nothing starts.
     CMSMeasurementView::AllowCableProbing(false);
@@ -817,7 +852,8 @@ TEST_F(MeasurementViewTest, TheCableProbeWaitsForItsTurn)
     screen->controller.SetState(CJXMeasurementController::SMS_READY);
     screen->ProbeCableDevice();
     EXPECT_NE(CMDSensorModel::GetInstance()->GetAutodetectionStatus(), 0);
-    CMDAutoDetectionController::GetInstance()->AbortAutoDetection();
+    ASSERT_TRUE(k4test::WaitFor([recorder] { return recorder->port.load() != -1; }));
+    EXPECT_EQ(recorder->port.load(), int(CJXPort::PORT_RS232_1));
 }
 
 TEST_F(MeasurementViewTest, ScanWarningOnlyWhileACableDetectionIsPending)
