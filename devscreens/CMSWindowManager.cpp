@@ -3,6 +3,7 @@
 #include "devcore/framework/CMDDeviceInterface.h"
 #include "devcore/framework/CMDSensorModel.h"
 #include "devproto/CMDCommon.h"
+#include "devscreens/CMSSensorFirmwareUpgrade.h"
 #include "devscreens/CMSXYView.h"
 #include "frame/app/CJXSensorApplication.h"
 #include "frame/app/CJXWindow.h"
@@ -23,6 +24,8 @@ CJXWindow* CMSWindowManager::CreateWindow(int id)
     switch (id) {
     case WINDOW_XY_VIEW:
         return new CMSXYView(nullptr, Qt::WindowFlags());
+    case WINDOW_SENSOR_FIRMWARE_UPGRADE:
+        return new CMSSensorFirmwareUpgrade(nullptr);
     default:
         return nullptr;
     }
