@@ -3,6 +3,7 @@
 #include "devcore/framework/CMDDeviceInterface.h"
 #include "devcore/framework/CMDSensorModel.h"
 #include "devproto/CMDCommon.h"
+#include "devscreens/CMSDORVSensorFirmwareUpgrade.h"
 #include "devscreens/CMSSensorFirmwareUpgrade.h"
 #include "devscreens/CMSXYView.h"
 #include "frame/app/CJXSensorApplication.h"
@@ -26,6 +27,8 @@ CJXWindow* CMSWindowManager::CreateWindow(int id)
         return new CMSXYView(nullptr, Qt::WindowFlags());
     case WINDOW_SENSOR_FIRMWARE_UPGRADE:
         return new CMSSensorFirmwareUpgrade(nullptr);
+    case WINDOW_DORV_SENSOR_FIRMWARE_UPGRADE:
+        return new CMSDORVSensorFirmwareUpgrade(nullptr);
     default:
         return nullptr;
     }
