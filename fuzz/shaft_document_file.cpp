@@ -103,8 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         K4_FUZZ_CHECK(element);
         if (auto* coupling = qobject_cast<CBCoupling*>(element)) {
             // The last coupling decided the sensor type of them all.
-            K4_FUZZ_CHECK(sensorType == -100 || coupling->GetSensorType() == sensorType);
-            sensorType = coupling->GetSensorType();
+            K4_FUZZ_CHECK(sensorType == -100 || int(coupling->GetCouplingSensorType()) == sensorType);
+            sensorType = int(coupling->GetCouplingSensorType());
             (void)coupling->GetDiameter().GetString(true);
         } else if (auto* machine = qobject_cast<CBMachine*>(element)) {
             (void)machine->GetName();

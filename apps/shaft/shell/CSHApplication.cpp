@@ -2,6 +2,7 @@
 
 #include "apps/shaft/shell/CSHBusinessSettingsModel.h"
 #include "apps/shaft/shell/CSHFileController.h"
+#include "apps/shaft/shell/CSHProfileValues.h"
 #include "apps/shaft/shell/CSHWindowManager.h"
 #include "apps/shaft/train/CSHTrainController.h"
 #include "basemodel/CBBusinessSettings.h"
@@ -109,14 +110,8 @@ bool CSHApplication::Initialize()
     GetWindowManager();
     CSHFileController::CreateInstance();
 
-    int toleranceTable = 50;
-    int cardanAngleUnit = 0;
-    if (CSAApplicationProfile* profile = ShaftAppProfile()) {
-        profile->GetParam(QStringLiteral("SH_DEFAULT_TOLERANCE_TABLE"), toleranceTable);
-        profile->GetParam(QStringLiteral("SYS_CARDAN_ANGLE_UNIT"), cardanAngleUnit);
-    }
-    CSHBusinessSettingsModel::SetIs60HzToleranceTableInUse(toleranceTable != 50);
-    CSHBusinessSettingsModel::SetDegreesUnitsForAngleFormatInUse(cardanAngleUnit == 1);
+    CSHBusinessSettingsModel::SetIs60HzToleranceTableInUse(CSHProfileInt("SH_DEFAULT_TOLERANCE_TABLE", 50) != 50);
+    CSHBusinessSettingsModel::SetDegreesUnitsForAngleFormatInUse(CSHProfileInt("SYS_CARDAN_ANGLE_UNIT", 0) == 1);
     CJXUnit::SetCouplingFormatMRadUnit(ShaftAppDistanceUnit());
 
     if (!CJXSensorApplication::Initialize())
@@ -161,9 +156,9 @@ bool CSHApplication::IsSensorAllowedForMeasurementMethod(int deviceType)
 
 void CSHApplication::ChangeBusinessSettings()
 {
-    if (CSAApplicationProfile* profile = ShaftAppProfile()) {
+    if (ShaftAppProfile()) {
         int cardanAngleUnit = 0;
-        if (profile->GetParam(QStringLiteral("SYS_CARDAN_ANGLE_UNIT"), cardanAngleUnit))
+        if (CSHReadProfileInt("SYS_CARDAN_ANGLE_UNIT", cardanAngleUnit))
             CSHBusinessSettingsModel::SetDegreesUnitsForAngleFormatInUse(cardanAngleUnit == 1);
         CJXUnit::SetCouplingFormatMRadUnit(ShaftAppDistanceUnit());
     }
@@ -232,9 +227,8 @@ CJXWindowManager* CSHApplication::GetWindowManager()
 
 bool CSHApplication::SetDefaultDeviceInDataSetAccordingToProfile()
 {
-    if (CSAApplicationProfile* profile = ShaftAppProfile()) {
-        int sensor = 0;
-        profile->GetParam(QStringLiteral("SYS_DETAILS_DEFAULT_SENSOR"), sensor);
+    if (ShaftAppProfile()) {
+        int sensor = CSHProfileInt("SYS_DETAILS_DEFAULT_SENSOR", 0);
         if (CJXHardware::GetDeviceType() == kShaftAppFirstEdition && sensor == 2)
             sensor = 1;
         int deviceType = kShaftAppBrixel;

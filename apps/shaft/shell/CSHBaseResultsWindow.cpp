@@ -1,11 +1,11 @@
 #include "apps/shaft/shell/CSHBaseResultsWindow.h"
 
+#include "apps/shaft/shell/CSHProfileValues.h"
 #include "apps/shaft/train/CSHTrainController.h"
 #include "basemodel/CBBaseMeasurement.h"
 #include "common/CJXSingleton.h"
 #include "frame/app/CJXHintWidget.h"
 #include "frame/app/CJXWindowManager.h"
-#include "frame/app/CSAApplicationProfile.h"
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/popups/CJXMovieMessageBox.h"
 #include "frame/widgets/CDSDisplayScheme.h"
@@ -47,14 +47,6 @@ CSHTrainController* ResultsWindowTrains()
 CBCoupling* ResultsWindowCoupling()
 {
     return CSHTrainController::GetCurrentCoupling(CSHTrainController::VIEW_DOCUMENT);
-}
-
-int ResultsWindowOverview()
-{
-    int overview = 0;
-    if (CSAApplicationProfile::CheckInstance())
-        CSAApplicationProfile::GetInstance()->GetParam(QStringLiteral("SH_DETAILS_RESULTS_OVERVIEW"), overview);
-    return overview;
 }
 
 } // namespace
@@ -167,7 +159,7 @@ bool CSHBaseResultsWindow::CheckCouplingResults()
     const int deviceType = CSHTrainController::GetCurrentDeviceType();
     if (deviceType == 2 || deviceType == 14)
         return false;
-    const int target = ResultsWindowOverview() == 0 ? WINDOW_RESULTS_REQUEST : WINDOW_ALL_IN_ONE_RESULTS;
+    const int target = CSHProfileInt("SH_DETAILS_RESULTS_OVERVIEW", 0) == 0 ? WINDOW_RESULTS_REQUEST : WINDOW_ALL_IN_ONE_RESULTS;
     if (CJXWindowManager::GetTopWindowId() == target)
         return false;
     SwitchTo(target, QVariant());

@@ -1,5 +1,6 @@
 #include "apps/shaft/shell/CSHBusinessSettingsModel.h"
 
+#include "apps/shaft/shell/CSHProfileValues.h"
 #include "frame/app/CSAApplicationProfile.h"
 
 bool CSHBusinessSettingsModel::s_bIs60HzToleranceTableInUse = false;
@@ -21,15 +22,6 @@ struct SShellSettingLimit {
 // coupling and per machine, (unused), bolts per flange.
 const SShellSettingLimit SH_SETTINGS_LIMITS[] = { { 6, 11 }, { 7, 10 }, { 8, 50 }, { 9, 50 }, { 10, 40 }, { 11, 36 } };
 
-// The profile integer of `key`, or `fallback` without a profile or key.
-int ShellSettingsProfileInt(const char* key, int fallback)
-{
-    int value = fallback;
-    if (CSAApplicationProfile::CheckInstance())
-        CSAApplicationProfile::GetInstance()->GetParam(QString::fromLatin1(key), value);
-    return value;
-}
-
 } // namespace
 
 CSHBusinessSettingsModel::CSHBusinessSettingsModel()
@@ -42,13 +34,13 @@ CSHBusinessSettingsModel::~CSHBusinessSettingsModel() = default;
 
 CJXUnit::ETemperatureUnit CSHBusinessSettingsModel::GetCurrentTemperatureUnit() const
 {
-    const int unit = ShellSettingsProfileInt("JX_CURRENT_TEMPERATURE_UNIT", CJXUnit::TEMPERATURE_CELSIUS);
+    const int unit = CSHProfileInt("JX_CURRENT_TEMPERATURE_UNIT", CJXUnit::TEMPERATURE_CELSIUS);
     return unit == CJXUnit::TEMPERATURE_FAHRENHEIT ? CJXUnit::TEMPERATURE_FAHRENHEIT : CJXUnit::TEMPERATURE_CELSIUS;
 }
 
 CJXUnit::ESystemDistanceUnit CSHBusinessSettingsModel::GetCurrentDistanceUnit() const
 {
-    const int unit = ShellSettingsProfileInt("JX_CURRENT_LENGTH_UNIT", CJXUnit::SYSTEM_METRIC);
+    const int unit = CSHProfileInt("JX_CURRENT_LENGTH_UNIT", CJXUnit::SYSTEM_METRIC);
     if (unit == CJXUnit::SYSTEM_INCH_MILS || unit == CJXUnit::SYSTEM_INCH_THOU)
         return CJXUnit::ESystemDistanceUnit(unit);
     return CJXUnit::SYSTEM_METRIC;

@@ -1,6 +1,7 @@
 #include "apps/shaft/shell/CSHFileController.h"
 
 #include "apps/shaft/shell/CSHBusinessSettingsModel.h"
+#include "apps/shaft/shell/CSHProfileValues.h"
 #include "apps/shaft/train/CSHTrainController.h"
 #include "basemodel/CBBaseValue.h"
 #include "basemodel/CBValue.h"
@@ -16,6 +17,7 @@
 #include "shaftmodel/train/CBTrainProperties.h"
 
 #include <QFileInfo>
+#include <QMap>
 #include <QMutexLocker>
 #include <QVariant>
 
@@ -51,14 +53,6 @@ CSAApplicationProfile* FileControllerProfile()
     return CSAApplicationProfile::CheckInstance() ? CSAApplicationProfile::GetInstance() : nullptr;
 }
 
-int FileControllerProfileInt(const char* key, int fallback)
-{
-    int value = fallback;
-    if (CSAApplicationProfile* profile = FileControllerProfile())
-        profile->GetParam(QString::fromLatin1(key), value);
-    return value;
-}
-
 // Sensor type of a coupling by "SYS_DETAILS_DEFAULT_SENSOR" for a new document.
 int FileControllerNewSensorType(int profileValue)
 {
@@ -83,7 +77,7 @@ int FileControllerLoadedSensorType(int deviceType)
     default:
         break;
     }
-    switch (FileControllerProfileInt("SYS_DETAILS_DEFAULT_SENSOR", 0)) {
+    switch (CSHProfileInt("SYS_DETAILS_DEFAULT_SENSOR", 0)) {
     case 1:
         return kFileControllerGyrenta;
     case 2:
@@ -157,7 +151,7 @@ void CSHFileController::ForgetDocumentState()
 void CSHFileController::ReloadToleranceTables()
 {
     CSHBusinessSettingsModel::SetIs60HzToleranceTableInUse(
-        FileControllerProfileInt("SH_DEFAULT_TOLERANCE_TABLE", 50) != 50);
+        CSHProfileInt("SH_DEFAULT_TOLERANCE_TABLE", 50) != 50);
     QMutexLocker lock(&CBToleranceTableList::s_LockPrivate);
     delete CBToleranceTableList::s_pInstancePrivate;
     CBToleranceTableList::s_pInstancePrivate = nullptr;
@@ -231,21 +225,22 @@ bool CSHFileController::SetNewFileDefaults()
         double diameter = coupling->GetTarget().GetDefaultDiameterInCurrentUnits();
         int sensorType = kFileControllerLumovex;
         int mode = 1;
-        if (CSAApplicationProfile* profile = FileControllerProfile()) {
-            profile->GetParam(QStringLiteral("SH_DEFAULT_RPM_VALUE"), speed);
+        if (FileControllerProfile()) {
+            CSHReadProfileInt("SH_DEFAULT_RPM_VALUE", speed);
             double millimetres = 0.0;
-            if (profile->GetParam(QStringLiteral("SH_DEFAULT_DIAMETER_VALUE"), millimetres)) {
+            if (CSHReadProfileDouble("SH_DEFAULT_DIAMETER_VALUE", millimetres)) {
                 CBValue value;
+                value.SetRepresenting(CBBaseValue::REPRESENTATION_NONE);
                 value.SetValueAndString(millimetres, QString());
                 value.SetRepresenting(CBBaseValue::REPRESENTATION_DISTANCE);
                 diameter = value.GetUnitValue();
             }
-            sensorType = FileControllerNewSensorType(FileControllerProfileInt("SYS_DETAILS_DEFAULT_SENSOR", 0));
+            sensorType = FileControllerNewSensorType(CSHProfileInt("SYS_DETAILS_DEFAULT_SENSOR", 0));
         }
         CSHTrainController::SetCouplingSensorType(coupling, sensorType);
         coupling->SetMeasurementMode(CBBaseMeasurement::EMeasurementMode(mode));
         if (FileControllerProfile()) {
-            mode = FileControllerMeasurementMode(FileControllerProfileInt("SH_DEFAULT_MEASUREMENT_MODE", 0));
+            mode = FileControllerMeasurementMode(CSHProfileInt("SH_DEFAULT_MEASUREMENT_MODE", 0));
             coupling->SetMeasurementMode(CBBaseMeasurement::EMeasurementMode(mode));
         }
         coupling->SetDiameter(diameter, QString());
@@ -279,6 +274,14 @@ bool CSHFileController::LoadBusinessObject(const QString& file)
             break;
     }
 
+    // Each coupling sets the sensor type of all: read every coupling's own
+    // family first, so that the last coupling decides, not the first.
+    QMap<long, int> deviceTypes;
+    for (long i = 1; i < train->GetNumberOfElements(); i += 2) {
+        if (auto* coupling = qobject_cast<CBCoupling*>(train->GetElementAt(i)))
+            deviceTypes.insert(i, CSHTrainController::GetCouplingSensorDeviceType(coupling));
+    }
+
     for (long i = 0; i < train->GetNumberOfElements(); ++i) {
         CBTrainElement* element = train->GetElementAt(i);
         if (!element)
@@ -292,8 +295,9 @@ bool CSHFileController::LoadBusinessObject(const QString& file)
             CSHTrainController::ApplyCouplingFormatDefaults(coupling);
             CSHTrainController::ApplyToleranceSymmetry(coupling);
             CSHTrainController::CopyDistancesToMeasurements(coupling);
-            CSHTrainController::SetCouplingsSensorType(
-                FileControllerLoadedSensorType(CSHTrainController::GetCouplingSensorDeviceType(coupling)));
+            const int deviceType = deviceTypes.contains(i) ? deviceTypes.value(i)
+                                                           : CSHTrainController::GetCouplingSensorDeviceType(coupling);
+            CSHTrainController::SetCouplingsSensorType(FileControllerLoadedSensorType(deviceType));
         } else if (auto* machine = qobject_cast<CBMachine*>(element)) {
             if (trains)
                 trains->RememberFixation(machine);

@@ -1,11 +1,11 @@
 #include "apps/shaft/shell/CSHWindowManager.h"
 
 #include "apps/shaft/shell/CSHMenu.h"
+#include "apps/shaft/shell/CSHProfileValues.h"
 #include "apps/shaft/train/CSHTrainController.h"
 #include "common/CJXSingleton.h"
 #include "frame/app/CJXSensorApplication.h"
 #include "frame/app/CJXWindow.h"
-#include "frame/app/CSAApplicationProfile.h"
 #include "frame/popups/CJXMessageBox.h"
 #include "shaftmodel/measurements/CBDialGaugeSetup.h"
 #include "shaftmodel/train/CBMachine.h"
@@ -152,9 +152,7 @@ bool CSHWindowManager::SwitchToResults(const QVariant& parameter, int leaving, i
             return true;
         return CJXWindowManager::SwitchToMethod(WINDOW_FLANGE_EDIT, QVariant(), -1);
     }
-    int overview = 0;
-    if (CSAApplicationProfile::CheckInstance())
-        CSAApplicationProfile::GetInstance()->GetParam(QStringLiteral("SH_DETAILS_RESULTS_OVERVIEW"), overview);
+    const int overview = CSHProfileInt("SH_DETAILS_RESULTS_OVERVIEW", 0);
     const int results = overview == 0 ? int(WINDOW_COUPLING_RESULTS) : int(WINDOW_ALL_IN_ONE_RESULTS);
 
     if (!CSHTrainController::AreSensorDistancesDefined()
