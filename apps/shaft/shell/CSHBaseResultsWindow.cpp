@@ -111,7 +111,9 @@ int CSHBaseResultsWindow::AskMeasureOrMove()
         QString());
     box.AddOption(
         MOVE_AGAIN, CDSDisplayScheme::GetPixmap(kResultsWindowMovePicture), CITranslator::Str(2735), QString());
-    box.SetDefaultOption(MEASURE_AGAIN);
+    // Measuring again is offered first, but a question nobody answered
+    // starts neither: the time-out gives no option of the list.
+    box.SetDefaultOption(NEITHER);
     box.SetTimeout(kResultsWindowTimeout);
     CJXHintWidget::ShowWarning(active, CITranslator::Str(2736), false, kResultsWindowTimeout, false);
     const int answer = box.Execute();

@@ -89,6 +89,7 @@ protected:
     void CompleteDistances()
     {
         for (long i = 1; i < Train()->GetNumberOfElements(); i += 2) {
+            CouplingAt(i)->SetDiameter(100.0, "100");
             CouplingAt(i)->SetDistFromSensorToCoupling(80.0, "80");
             CouplingAt(i)->SetDistFromSensorToLaser(300.0, "300");
         }
