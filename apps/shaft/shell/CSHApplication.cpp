@@ -18,6 +18,7 @@
 #include "translate/CITranslator.h"
 
 #include <QFile>
+#include <QWidget>
 #include <QMutexLocker>
 #include <QVariant>
 
@@ -53,6 +54,20 @@ CJXUnit::ESystemDistanceUnit ShaftAppDistanceUnit()
 {
     CBBusinessSettings* settings = ShaftAppSettings();
     return settings ? settings->GetCurrentDistanceUnit() : CJXUnit::SYSTEM_METRIC;
+}
+
+// Yes/No with Yes offered first; a question left to time out answers
+// neither, so nothing starts unattended.
+int ShaftAppAskYesNo(QWidget* parent, const QString& text)
+{
+    CJXMessageBox box(parent);
+    box.SetIcon(CJXMessageBox::IconByType(CJXMessageBox::ICON_QUESTION));
+    box.SetText(text);
+    for (CJXMessageBox::EButton button : { CJXMessageBox::BUTTON_YES, CJXMessageBox::BUTTON_NO })
+        box.AddOption(button, CJXMessageBox::IconByButton(button), CJXMessageBox::TextByButton(button), QString());
+    box.SetDefaultOption(CJXMessageBox::BUTTON_NONE);
+    box.SetTimeout(CJXMessageBox::DEFAULT_TIMEOUT);
+    return box.Execute();
 }
 
 } // namespace
@@ -200,9 +215,7 @@ void CSHApplication::DisplayDateTimeWarning()
 
 void CSHApplication::OfferSensorFirmwareUpdate()
 {
-    const int answer = CJXMessageBox::YesNo(
-        activeWindow(), CITranslator::Str(2754), CJXMessageBox::BUTTON_YES, kShaftAppDefaultTimeout);
-    if (answer == CJXMessageBox::BUTTON_YES)
+    if (ShaftAppAskYesNo(activeWindow(), CITranslator::Str(2754)) == CJXMessageBox::BUTTON_YES)
         CJXWindowManager::SwitchTo(kShaftAppSensorFirmwareScreen, QVariant());
 }
 
