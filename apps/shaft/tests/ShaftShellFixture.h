@@ -24,6 +24,7 @@
 #include "frame/app/CSAApplicationProfile.h"
 #include "frame/popups/CJXFileController.h"
 #include "frame/popups/CJXMessageBox.h"
+#include "frame/widgets/CDSDisplayScheme.h"
 #include "shaftmodel/measurements/CBToleranceTableList.h"
 #include "shaftmodel/train/CBCoupling.h"
 #include "shaftmodel/train/CBMachine.h"
@@ -61,7 +62,9 @@ protected:
     void SetUp() override
     {
         devtest::DeviceLayerTest::SetUp();
+        CDSDisplayScheme::RemoveScheme();
         m_dataDir = k4test::UseGeneratedData();
+        ASSERT_TRUE(CDSDisplayScheme::InitScheme());
         ASSERT_TRUE(QDir().mkpath(m_dataDir + "/userfiles/datafiles"));
         ASSERT_TRUE(QDir().mkpath(m_dataDir + "/userfiles/autosave"));
         k4test::UseEnglishTexts(Texts());
@@ -78,6 +81,7 @@ protected:
     {
         ResetProgramSingletons();
         CJXSingleton<CSAApplicationProfile>::DestroyInstance();
+        CDSDisplayScheme::RemoveScheme();
         CJXMessageBox::s_iTimeoutStepMs = m_savedStep;
         CJXSensorApplication::s_iDefaultDevicesWaitMs = m_savedDevicesWait;
         CJXWindowManager::EnableWindowSwitching(true);
