@@ -174,10 +174,9 @@ TEST_F(ShellNavigationTest, WindowsWithoutAScreenAreNotSwitchedTo)
     const QVector<int> stack = manager->GetWindowStack();
     for (int id : { 19, 30004, 40006, 30005, 4 }) {
         SCOPED_TRACE(id);
-        CSHWindowManager plain;
-        EXPECT_EQ(plain.CreateWindow(id), nullptr);
+        // The program's own factory (another manager would empty the cache).
+        EXPECT_EQ(manager->CSHWindowManager::CreateWindow(id), nullptr);
     }
-    manager->ids.removeAll(17);
     for (int id : { 30004, 40006 }) {
         EXPECT_FALSE(Switch(id));
         EXPECT_EQ(manager->GetWindowStack(), stack);
