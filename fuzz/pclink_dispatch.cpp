@@ -26,7 +26,9 @@ QByteArray PcLinkDispatchFuzzInput(uint16_t command, const QByteArray& data)
 void K4FuzzSeeds(k4fuzz::Seeds& seeds)
 {
     seeds.Add("get", PcLinkDispatchFuzzInput(0x0991, QByteArray()));
-    seeds.Add("set", PcLinkDispatchFuzzInput(0x0992, k4test::PcClient::DateTimeData(QDateTime(QDate(2015, 3, 13), QTime(7, 29, 50)), 4)));
+    seeds.Add("set",
+        PcLinkDispatchFuzzInput(
+            0x0992, k4test::PcClient::DateTimeData(QDateTime(QDate(2015, 3, 13), QTime(7, 29, 50)), 4)));
     seeds.Add("repeat", PcLinkDispatchFuzzInput(0x1802, QByteArray()));
     seeds.Add("file", PcLinkDispatchFuzzInput(0x0604, QByteArray("/data\0", 6)));
 }

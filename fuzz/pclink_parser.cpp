@@ -11,8 +11,11 @@
 void K4FuzzSeeds(k4fuzz::Seeds& seeds)
 {
     seeds.Add("one", k4test::PcClient::Frame(0x0991, QByteArray()));
-    seeds.Add("data", k4test::PcClient::Frame(0x0992, k4test::PcClient::DateTimeData(QDateTime(QDate(2015, 3, 13), QTime(7, 29, 50)), 4)));
-    seeds.Add("two", k4test::PcClient::Frame(0x1234, "abc") + k4test::PcClient::Frame(2, QByteArray(300, '\xD0')));
+    seeds.Add("data",
+        k4test::PcClient::Frame(
+            0x0992, k4test::PcClient::DateTimeData(QDateTime(QDate(2015, 3, 13), QTime(7, 29, 50)), 4)));
+    seeds.Add(
+        "two", k4test::PcClient::Frame(0x1234, "abc") + k4test::PcClient::Frame(2, QByteArray(300, '\xD0')));
     seeds.Add("unchecked", k4test::PcClient::Frame(0x0650, "x", 0));
 }
 

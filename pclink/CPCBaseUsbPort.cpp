@@ -14,7 +14,8 @@
 #include <sys/select.h>
 #include <unistd.h>
 
-const char* const CPCBaseUsbPort::CONNECTION_STATE_FILE = "/sys/devices/platform/pxa2xx-udc/gadget/connection";
+const char* const CPCBaseUsbPort::CONNECTION_STATE_FILE
+    = "/sys/devices/platform/pxa2xx-udc/gadget/connection";
 
 CPCBaseUsbPort::CPCBaseUsbPort() = default;
 
@@ -149,7 +150,8 @@ bool CPCBaseUsbPort::SendScreenTelegram(CPCByteBuffer* header, void* data, int l
 {
     bool ok = Write(header);
     if (ok)
-        ok = data && length >= 0 && WriteAll(static_cast<const char*>(data), static_cast<unsigned long>(length));
+        ok = data && length >= 0
+            && WriteAll(static_cast<const char*>(data), static_cast<unsigned long>(length));
     // The trailer goes out in any case: the PC waits for it.
     const bool trailerWritten = Write(trailer);
     return ok && trailerWritten;

@@ -99,7 +99,8 @@ int CPCByteBuffer::Append(short value)
 int CPCByteBuffer::Append(long value)
 {
     const unsigned long v = static_cast<unsigned long>(value);
-    const char bytes[4] = { char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char((v >> 24) & 0xFF) };
+    const char bytes[4]
+        = { char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char((v >> 24) & 0xFF) };
     return Append(bytes, 4) ? 4 : 0;
 }
 

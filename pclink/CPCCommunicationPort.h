@@ -15,5 +15,6 @@ public:
     virtual bool Write(CPCByteBuffer* buffer) = 0;
     virtual bool Wait(int seconds) = 0;
     virtual bool LateInitializationRoutine() = 0;
-    virtual bool SendScreenTelegram(CPCByteBuffer* header, void* data, int length, CPCByteBuffer* trailer) = 0;
+    virtual bool SendScreenTelegram(CPCByteBuffer* header, void* data, int length, CPCByteBuffer* trailer)
+        = 0;
 };

@@ -68,7 +68,8 @@ bool CPCDateTimeServer::GetDateTime(CPCByteBuffer* answer)
     const QDateTime now = QDateTime::fromMSecsSinceEpoch(CJXSystemClock::Instance()->NowMs());
     const QDate date = now.date();
     const QTime time = now.time();
-    for (const int field : { date.day(), date.month(), date.year(), time.hour(), time.minute(), time.second() })
+    for (const int field :
+        { date.day(), date.month(), date.year(), time.hour(), time.minute(), time.second() })
         answer->Append(short(field));
     if (CJXHardwareUnit* unit = RunningHardwareUnit())
         answer->Append(short(unit->GetTimeZone()));

@@ -1,9 +1,7 @@
 #include "devcore/families/CMDBrixelDevice.h"
 
-#include "common/CJXSingleton.h"
 #include "devcore/framework/CMDTaskThread.h"
 #include "devproto/CMDValueSetPool.h"
-#include "frame/hardware/CJXHardware.h"
 #include "frame/hardware/CJXHardwareUnit.h"
 
 #include <initializer_list>
@@ -160,10 +158,8 @@ bool CMDBrixelDevice::Abort()
 Q3ValueList<CJXPort::EPort> CMDBrixelDevice::GetAvailablePorts()
 {
     Q3ValueList<CJXPort::EPort> hardware;
-    if (CJXSingleton<CJXHardware>::GetInstance() && CJXHardware::GetHardwareUnit()) {
-        for (CJXPort::EPort port : CJXHardware::GetHardwareUnit()->GetAvailablePorts())
-            hardware.append(port);
-    }
+    for (CJXPort::EPort port : CJXHardwareUnit::GetAvailablePorts())
+        hardware.append(port);
     return CJXPort::Intersection(hardware, CJXPort::GetPortList(true, true));
 }
 

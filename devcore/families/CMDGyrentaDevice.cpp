@@ -1,9 +1,7 @@
 #include "devcore/families/CMDGyrentaDevice.h"
 
-#include "common/CJXSingleton.h"
 #include "devcore/framework/CMDTaskThread.h"
 #include "devproto/CMDValueSetPool.h"
-#include "frame/hardware/CJXHardware.h"
 #include "frame/hardware/CJXHardwareUnit.h"
 
 #include <initializer_list>
@@ -139,10 +137,8 @@ Q3ValueList<CJXPort::EPort> CMDGyrentaDevice::GetCablePorts(const Q3ValueList<CJ
 Q3ValueList<CJXPort::EPort> CMDGyrentaDevice::GetAvailablePorts()
 {
     Q3ValueList<CJXPort::EPort> hardware;
-    if (CJXSingleton<CJXHardware>::GetInstance() && CJXHardware::GetHardwareUnit()) {
-        for (CJXPort::EPort port : CJXHardware::GetHardwareUnit()->GetAvailablePorts())
-            hardware.append(port);
-    }
+    for (CJXPort::EPort port : CJXHardwareUnit::GetAvailablePorts())
+        hardware.append(port);
     return GetCablePorts(hardware);
 }
 

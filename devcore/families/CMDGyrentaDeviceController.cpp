@@ -657,8 +657,9 @@ int CMDGyrentaDeviceController::ExecuteTake(
         m_iAutomaticErrorCount = 0;
     } else {
         ++m_iAutomaticErrorCount;
-        // One bad answer among the periodic takes is not worth a report.
-        if (automatic && m_iAutomaticErrorCount == 1)
+        // One bad answer among the periodic takes is not worth a report; an
+        // answer from another sensor is.
+        if (automatic && m_iAutomaticErrorCount == 1 && !sensorChanged)
             return CMDCommon::MDERROR_OK;
         if (!sensorChanged)
             return error;
@@ -1038,6 +1039,8 @@ int CMDGyrentaDeviceController::ExecuteSetAddress(
     if (current != address)
         sensorChanged = true;
     m_LatestData.SetValue(address, JXCommonValues::MD_VALUE_ADDRESS, 1, 0);
+    // The sensor answers only under its new address from now on.
+    m_Device.SetAddress(address);
     return CMDCommon::MDERROR_OK;
 }
 

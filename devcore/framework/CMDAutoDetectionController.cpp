@@ -523,6 +523,15 @@ int CMDAutoDetectionController::RunRadioDetection(const CMDTask& task, CMDActive
             if (id < 0)
                 continue;
             AppendDetected(id);
+            // The registry merges a device of a known type and address into
+            // its entry: seen in this run, under the name it has now.
+            for (int k = 0; registry && k < int(known.count()); ++k) {
+                if (known[uint(k)] != id)
+                    continue;
+                seen[k] = true;
+                if (CMDDeviceDescription* description = registry->GetDeviceDescription(id))
+                    description->StoreBluetoothName(device.GetDeviceName());
+            }
             if (match < 0) {
                 PostDetectionEvent(task.m_iTaskId);
             } else if (type == matchType) {

@@ -69,6 +69,12 @@ CMDDevice::~CMDDevice()
 void CMDDevice::Init()
 {
     m_llOrderedSetTasks = 0;
+    // Called again, the box controller stays: others may hold it already.
+    if (m_pKobbelController) {
+        m_pKobbelController->SetBluetoothAddress(CMDDeviceDescription::GetBluetoothAddress());
+        m_pKobbelController->SetBluetoothName(CMDDeviceDescription::GetBluetoothName());
+        return;
+    }
     m_pKobbelController = new CMDKobbelDeviceController(
         CMDDeviceDescription::GetBluetoothAddress(), CMDDeviceDescription::GetBluetoothName());
 }

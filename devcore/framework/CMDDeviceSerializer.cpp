@@ -284,17 +284,24 @@ bool CMDDeviceSerializer::SaveDescriptions(const QString& fileName, bool limitRa
     if (!model || !registry)
         return false;
 
-    const QLinkedList<int> ids = GetListOfDevices(limitRadioDevices, limit);
+    QList<CMDDeviceDescription> described;
+    for (int id : GetListOfDevices(limitRadioDevices, limit)) {
+        if (const CMDDeviceDescription* found = registry->GetDeviceDescription(id))
+            described.append(*found);
+    }
+    // Writing the parameters looks every device up live, which makes the
+    // registry create controllers and drop a device it cannot make one for.
+    // Those look-ups run first, so the list names only what it still holds.
+    for (const CMDDeviceDescription& description : qAsConst(described))
+        model->GetInterfaceFromId(description.GetId());
     CJXStringSettings settings;
     SerializerWriteChannels(settings, *model);
     // Only ids with a description get a group, and the groups are counted
     // without gaps, so that a later load finds every one.
     int written = 0;
-    for (int id : ids) {
-        const CMDDeviceDescription* found = registry->GetDeviceDescription(id);
-        if (!found)
+    for (const CMDDeviceDescription& description : qAsConst(described)) {
+        if (!registry->GetDeviceDescription(description.GetId()))
             continue;
-        const CMDDeviceDescription description(*found);
         settings.BeginGroup(QStringLiteral("Device%1").arg(written++));
         settings.SetValue(QStringLiteral("DeviceId"), description.GetId());
         settings.SetValue(QStringLiteral("DeviceType"), int(description.m_eDeviceType));

@@ -10,6 +10,7 @@
 
 CMDTaskThread* CMDTaskThread::s_pInstancePrivate = nullptr;
 QMutex CMDTaskThread::s_LockPrivate;
+bool CMDTaskThread::s_bTearingDown = false;
 
 CMDTaskThread::CMDTaskThread()
 {
@@ -28,6 +29,9 @@ CMDTaskThread::~CMDTaskThread()
 CMDTaskThread* CMDTaskThread::GetInstance()
 {
     QMutexLocker locker(&s_LockPrivate);
+    // No new dispatcher while the old one still joins its workers.
+    if (s_bTearingDown)
+        return nullptr;
     if (!s_pInstancePrivate)
         s_pInstancePrivate = new (std::nothrow) CMDTaskThread;
     return s_pInstancePrivate;
@@ -35,9 +39,20 @@ CMDTaskThread* CMDTaskThread::GetInstance()
 
 void CMDTaskThread::DeleteInstance()
 {
+    CMDTaskThread* instance = nullptr;
+    {
+        QMutexLocker locker(&s_LockPrivate);
+        instance = s_pInstancePrivate;
+        if (!instance)
+            return;
+        s_pInstancePrivate = nullptr;
+        s_bTearingDown = true;
+    }
+    // Joins the workers outside the lock: a task that asks for the
+    // dispatcher meanwhile gets none instead of waiting for this thread.
+    delete instance;
     QMutexLocker locker(&s_LockPrivate);
-    delete s_pInstancePrivate;
-    s_pInstancePrivate = nullptr;
+    s_bTearingDown = false;
 }
 
 bool CMDTaskThread::IsUpdateInProgress()

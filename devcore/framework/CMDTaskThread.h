@@ -25,9 +25,11 @@ public:
     // under way, or one is asked for while any worker exists), -3.
     virtual int AddTask(CMDTask task);
 
-    // The instance, created on first use under s_LockPrivate.
+    // The instance, created on first use under s_LockPrivate; null while
+    // DeleteInstance runs.
     static CMDTaskThread* GetInstance();
-    // Deletes the instance under s_LockPrivate and clears the pointer.
+    // Clears the pointer under s_LockPrivate, then deletes the instance
+    // outside it.
     static void DeleteInstance();
 
     // Queues the task, whose id is already set, on the worker of its port:
@@ -51,6 +53,8 @@ private:
 
     // True while a firmware update is requested or running.
     static bool IsUpdateInProgress();
+    // Set under s_LockPrivate while DeleteInstance joins the workers.
+    static bool s_bTearingDown;
     CMDCpuTaskThread* FindThread(CJXPort::EPort port);
 
     // Workers are never removed before the destructor, so a worker found

@@ -40,6 +40,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -155,6 +156,20 @@ private:
     std::vector<Sensor> m_sensors;
 };
 
+// Runs when a test ends, before the sensors it lent to the line or the box
+// go: their threads must not answer through a destroyed simulator.
+class DetectDetach {
+public:
+    explicit DetectDetach(std::function<void()> detach)
+        : m_detach(std::move(detach))
+    {
+    }
+    ~DetectDetach() { m_detach(); }
+
+private:
+    std::function<void()> m_detach;
+};
+
 // A responder that lets the first requests go unanswered.
 KobbelSimulator::SensorResponder DetectIgnoreFirst(
     int count, KobbelSimulator::SensorResponder responder, std::shared_ptr<std::atomic<int>> seen)
@@ -252,6 +267,12 @@ protected:
         CJXSingleton<CJXHardware>::GetInstance()->Initialize();
         unit = CJXHardware::GetHardwareUnit();
         ASSERT_NE(unit, nullptr);
+        // The unit remembers the cable port's supply process-wide, and an
+        // earlier test may have left it on: off, then a fresh register file,
+        // so that the tests see only the detection's own switching.
+        CJXHardwareUnit::SetBlockedPower(false);
+        unit->SetPortPower(CJXPort::PORT_RS232_1, false);
+        ASSERT_TRUE(DetectMakeRegisterDevice());
         ASSERT_NE(CJXHardware::GetHardwareBluetooth(), nullptr);
         m_savedPause = CMDBaseDeviceController::s_pfnSleepMs;
         CMDBaseDeviceController::s_pfnSleepMs = DetectRecordPause;
@@ -363,6 +384,7 @@ TEST_F(AutoDetectionTest, CableDetectionRegistersEverySensorOnce)
     auto seen = std::make_shared<std::atomic<int>>(0);
     line.Add(brixel);
     line.Add(gyrenta);
+    const DetectDetach detach([this] { line.Stop(); });
     // The VeskGyr sensor misses the first request: the probe tries again.
     line.Add(DetectIgnoreFirst(1, KobbelSimulator::VeskGyrDevInfo(4711), seen));
     ASSERT_TRUE(line.Start(k4test::SysPath("/dev/JXSerialPort0")));
@@ -413,6 +435,7 @@ TEST_F(AutoDetectionTest, CableProbesWaitForThePowerOnAndCloseThePort)
     k4test::GyrentaSimulator gyrenta;
     line.Add(brixel);
     line.Add(gyrenta);
+    const DetectDetach detach([this] { line.Stop(); });
     line.Add(KobbelSimulator::VeskGyrDevInfo(4711));
     ASSERT_TRUE(line.Start(k4test::SysPath("/dev/JXSerialPort0")));
     struct Case {
@@ -447,11 +470,13 @@ TEST_F(AutoDetectionTest, CableAnswersThatDoNotRecogniseASensor)
     k4test::BrixelSimulator brixel;
     k4test::GyrentaSimulator gyrenta;
     std::atomic<int> veskRequests { 0 };
-    KobbelSimulator::VeskGyrFault veskFault = KobbelSimulator::VeskGyrFault::NONE;
+    // Set here, read on the line's thread.
+    std::atomic<KobbelSimulator::VeskGyrFault> veskFault { KobbelSimulator::VeskGyrFault::NONE };
     line.Add(brixel);
     line.Add(gyrenta);
+    const DetectDetach detach([this] { line.Stop(); });
     line.Add([&](QByteArray& pending) {
-        return KobbelSimulator::VeskGyrDevInfo(1, veskFault, &veskRequests)(pending);
+        return KobbelSimulator::VeskGyrDevInfo(1, veskFault.load(), &veskRequests)(pending);
     });
     ASSERT_TRUE(line.Start(k4test::SysPath("/dev/JXSerialPort0")));
 
@@ -543,6 +568,7 @@ TEST_F(AutoDetectionTest, BluetoothProbesPutTheBoxIntoTheSensorsMode)
 {
     k4test::GyrentaSimulator gyrenta;
     box.SetSensor(&gyrenta);
+    const DetectDetach detach([this] { box.SetSensor(nullptr); });
     ASSERT_TRUE(StartBox());
     CJXHardwareBluetooth::SetBluetoothLedHandling(true);
     const QString name = DetectBoxName(" 7");
@@ -620,6 +646,7 @@ TEST_F(AutoDetectionTest, KnownBluetoothDevicesAreMatchedByAddressNameAndType)
 {
     k4test::GyrentaSimulator gyrenta;
     box.SetSensor(&gyrenta);
+    const DetectDetach detach([this] { box.SetSensor(nullptr); });
     ASSERT_TRUE(StartBox());
     const QString connectedName = DetectBoxName(" 1");
     const QString renamedName = DetectBoxName(" 2");
@@ -648,9 +675,10 @@ TEST_F(AutoDetectionTest, KnownBluetoothDevicesAreMatchedByAddressNameAndType)
     EXPECT_TRUE(Described(connected)->IsAvialable());
     EXPECT_TRUE(Described(connected)->GetScanTime().isValid());
     EXPECT_FALSE(Described(missing)->IsAvialable());
-    // B's old description was not seen under its name: not available.
-    // (The registry's merge marked it available; the run's end takes that back.)
-    EXPECT_FALSE(Described(renamed)->IsAvialable());
+    // B was found again under its new name: available, renamed.
+    EXPECT_TRUE(Described(renamed)->IsAvialable());
+    EXPECT_EQ(Described(renamed)->GetBluetoothName(), renamedName);
+    EXPECT_EQ(Described(renamed)->GetBluetoothAddress(), DETECT_ADDRESS_B);
     DeliverEvents();
     EXPECT_EQ(receiver.events.size(), 2);
 }
@@ -659,6 +687,7 @@ TEST_F(AutoDetectionTest, AKnownDeviceProbedAgainIsAvailableOnlyAsItsOwnType)
 {
     k4test::GyrentaSimulator gyrenta;
     box.SetSensor(&gyrenta);
+    const DetectDetach detach([this] { box.SetSensor(nullptr); });
     ASSERT_TRUE(StartBox());
     const QString name = DetectBoxName(" 1");
     const int known = RegisterKnown(CMDCommon::DEVICE_TYPE_GYRENTA, DETECT_ADDRESS_A, name);
@@ -742,6 +771,7 @@ TEST_F(AutoDetectionTest, BrokenBoxAnswersEndTheProbe)
 {
     k4test::GyrentaSimulator gyrenta;
     box.SetSensor(&gyrenta);
+    const DetectDetach detach([this] { box.SetSensor(nullptr); });
     ASSERT_TRUE(StartBox());
     const CJXBluetoothItem device(
         CJXPort::EPort(256), DETECT_ADDRESS_A, DetectBoxName(" 1"), QDateTime::currentDateTime());

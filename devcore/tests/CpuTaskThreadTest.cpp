@@ -13,6 +13,14 @@
 #include <QThread>
 #include <QWaitCondition>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
 using namespace devtest;
 using namespace JXCommonValues;
 
@@ -420,6 +428,43 @@ TEST_F(CpuTaskThreadTest, DestroyingTheDispatcherAbortsAndJoinsEveryWorker)
     EXPECT_EQ(b->TaskCount(), 0);
     EXPECT_TRUE(cableWorker.isNull());
     EXPECT_TRUE(radioWorker.isNull());
+}
+
+TEST_F(CpuTaskThreadTest, TaskAskingForTheDispatcherDuringTeardownDoesNotBlockIt)
+{
+    a->BlockTasksOfKind(CMDTask::TASK_SLEEP);
+    std::atomic<int> asked { 0 };
+    std::atomic<bool> gotOne { false };
+    a->SetAfterBlocked([&] {
+        gotOne = CMDTaskThread::GetInstance() != nullptr;
+        ++asked;
+    });
+    ASSERT_GT(a->Device().SensorSleep(), 0);
+    ASSERT_TRUE(a->WaitUntilBlocked());
+
+    std::mutex doneLock;
+    std::condition_variable doneChanged;
+    bool done = false;
+    std::thread teardown([&] {
+        CMDTaskThread::DeleteInstance();
+        std::lock_guard<std::mutex> lock(doneLock);
+        done = true;
+        doneChanged.notify_all();
+    });
+    std::unique_lock<std::mutex> lock(doneLock);
+    if (!doneChanged.wait_for(lock, std::chrono::seconds(1), [&] { return done; })) {
+        // The teardown and the task wait for each other for good.
+        ADD_FAILURE() << "the dispatcher's teardown did not end within a second";
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
+    lock.unlock();
+    teardown.join();
+    a->SetAfterBlocked(nullptr);
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(gotOne);
+    // Afterwards the dispatcher comes back on demand.
+    EXPECT_NE(CMDTaskThread::GetInstance(), nullptr);
 }
 
 TEST_F(CpuTaskThreadTest, RepeatedCreateAndDestroyLeavesNoThread)

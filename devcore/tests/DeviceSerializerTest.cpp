@@ -534,3 +534,47 @@ TEST_F(DeviceSerializerTest, ParameterKeysComeFromTheLiveDeviceOrTheDescription)
     EXPECT_FALSE(read.IsValueSet(JXCommonValues::MD_VALUE_SLEEP_TIME)
         && read.GetDouble(JXCommonValues::MD_VALUE_SLEEP_TIME) != -1.0);
 }
+
+
+TEST_F(DeviceSerializerTest, SaveNamesOnlyDevicesTheRegistryStillHolds)
+{
+    // Looking up a live device makes the registry create its controller;
+    // a type without one (the manual device) is dropped on the way.
+    QList<int> added;
+    for (int type : { 1, 7, 12, 14 }) {
+        for (int port : { 1, 256 }) {
+            CMDDeviceDescription description(static_cast<CMDCommon::EDeviceType>(type));
+            description.StorePort(static_cast<CJXPort::EPort>(port));
+            description.StoreBluetoothName(QStringLiteral("Sensor %1").arg(type));
+            description.StoreBluetoothAddress(0x1000 + type);
+            description.StoreAvailable(true);
+            added << registry->AddDeviceDescription(description, false);
+        }
+    }
+    ASSERT_EQ(Registered(), added);
+    ASSERT_TRUE(CMDDeviceSerializer().SaveDescriptions(m_strFile, true, 10));
+
+    CJXStringSettings saved;
+    QFile file(m_strFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(saved.ReadFile(file));
+    saved.BeginGroup(QStringLiteral("MainGroup"));
+    const int count = saved.Value(QStringLiteral("NumberOfDevices")).toInt();
+    saved.EndGroup();
+    QList<int> named;
+    for (int group = 0; group < count; ++group) {
+        saved.BeginGroup(QStringLiteral("Device%1").arg(group));
+        named << saved.Value(QStringLiteral("DeviceId")).toInt();
+        saved.EndGroup();
+    }
+    const QList<int> held = Registered();
+    EXPECT_FALSE(held.isEmpty());
+    EXPECT_EQ(named, held);
+
+    // The round trip gives the same devices.
+    devtest::DeleteDeviceLayer();
+    model = CMDSensorModel::GetInstance();
+    registry = CMDDeviceManager::GetInstance();
+    ASSERT_TRUE(CMDDeviceSerializer().LoadDescriptions(m_strFile));
+    EXPECT_EQ(Registered(), held);
+}

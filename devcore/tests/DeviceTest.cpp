@@ -451,6 +451,19 @@ TEST_F(DeviceTest, DefaultsOfTheBaseDevice)
     EXPECT_EQ(device->GetDeviceType(), CMDCommon::DEVICE_TYPE_BRIXEL);
 }
 
+TEST_F(DeviceTest, SecondInitKeepsOneAdapterBoxController)
+{
+    CMDKobbelDeviceController* box = device->GetKobbelController();
+    ASSERT_NE(box, nullptr);
+    device->StoreBluetoothAddress(0x665544332211LL);
+    device->StoreBluetoothName(QStringLiteral("Box 2"));
+    device->Init();
+    // The same controller, no second one to leak, with the new identity.
+    EXPECT_EQ(device->GetKobbelController(), box);
+    EXPECT_EQ(box->GetBluetoothAddress(), 0x665544332211LL);
+    EXPECT_EQ(box->GetBluetoothName(), QStringLiteral("Box 2"));
+}
+
 TEST_F(DeviceTest, ParametersReachTheDescriptionAndTheActualData)
 {
     MessageLog log;

@@ -332,6 +332,7 @@ TestDeviceController::~TestDeviceController() = default;
 
 int TestDeviceController::ExecuteTask(const CMDTask& task, CMDActiveConnectionManager&)
 {
+    std::function<void()> afterBlocked;
     {
         std::unique_lock<std::recursive_mutex> lock(m_Mutex);
         m_Tasks << RecordedTask { task, QPointer<QThread>(QThread::currentThread()), ++g_FamilyTaskSequence };
@@ -343,8 +344,11 @@ int TestDeviceController::ExecuteTask(const CMDTask& task, CMDActiveConnectionMa
             m_bBlocked = false;
             ++m_iBlockedEnded;
             m_Changed.notify_all();
+            afterBlocked = m_AfterBlocked;
         }
     }
+    if (afterBlocked)
+        afterBlocked();
     if (task.m_iTaskType == CMDTask::TASK_TAKE_VALUE) {
         m_Device.Obtain();
         CMDDeviceMeasurementData* data = m_Device.AddMeasurementData(task.m_iTaskId, task.m_eMeasurementType);
@@ -355,6 +359,11 @@ int TestDeviceController::ExecuteTask(const CMDTask& task, CMDActiveConnectionMa
         m_Device.Release();
     } else if (task.m_iTaskType == CMDTask::TASK_SET_VALUE) {
         DecreaseOrderedSetTask();
+    }
+    {
+        // Waiters may look at what the task just wrote.
+        std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+        m_Changed.notify_all();
     }
     if (QObject* receiver = m_Device.GetEventReceiver()) {
         QCoreApplication::postEvent(receiver,
@@ -411,6 +420,12 @@ void TestDeviceController::Release()
     std::lock_guard<std::recursive_mutex> lock(m_Mutex);
     m_bReleased = true;
     m_Changed.notify_all();
+}
+
+void TestDeviceController::SetAfterBlocked(const std::function<void()>& hook)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    m_AfterBlocked = hook;
 }
 
 bool TestDeviceController::WaitUntilBlocked(int timeoutMs)

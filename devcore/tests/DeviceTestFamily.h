@@ -149,6 +149,8 @@ public:
     void Release();
     // Waits until a blocking task runs.
     bool WaitUntilBlocked(int timeoutMs = 5000);
+    // Runs on the worker after a blocked task was aborted or released.
+    void SetAfterBlocked(const std::function<void()>& hook);
 
     // Waits until the predicate holds, evaluated under the recorder's lock.
     bool WaitFor(const std::function<bool()>& predicate, int timeoutMs = 5000);
@@ -175,6 +177,7 @@ private:
     int m_iBlockedEnded;
     int m_iPowerOffs;
     int m_iTakeCounter;
+    std::function<void()> m_AfterBlocked;
 };
 
 // Installs test families in rows of the registry's table and restores the

@@ -363,13 +363,31 @@ TEST_F(FamilyDevicesTest, TheRegistryMakesTheFamiliesOfTheTable)
     EXPECT_EQ(registry->GetDevice(id)->GetDevice()->GetDeviceType(), CMDCommon::DEVICE_TYPE_VESK);
     for (int type : { 0, 7, 15, 16 })
         EXPECT_EQ(registry->CreateDevice(static_cast<CMDCommon::EDeviceType>(type)), nullptr) << type;
-    // The families offer the cable ports of the hardware unit, once it is up.
+    // The families offer the cable port of the board, whether or not this
+    // process has started the hardware object.
     Q3ValueList<CJXPort::EPort> ports;
-    EXPECT_EQ(registry->GetAvailableDevicePorts(CMDCommon::DEVICE_TYPE_GYRENTA, ports), 0);
-    EXPECT_TRUE(ports.isEmpty());
-    CJXSingleton<CJXHardware>::GetInstance()->Initialize();
-    for (int type : { 1, 2, 12, 14 }) {
-        EXPECT_EQ(registry->GetAvailableDevicePorts(static_cast<CMDCommon::EDeviceType>(type), ports), 0);
-        EXPECT_EQ(ports, Q3ValueList<CJXPort::EPort>({ CJXPort::PORT_RS232_1 })) << type;
+    struct HardwareState {
+        const char* what;
+        bool object;
+        bool unit;
+    };
+    const HardwareState states[]
+        = { { "no hardware object", false, false }, { "no unit", true, false }, { "unit", true, true } };
+    for (const HardwareState& state : states) {
+        SCOPED_TRACE(state.what);
+        CJXSingleton<CJXHardware>::DestroyInstance();
+        if (state.object) {
+            CJXHardware* hardware = CJXSingleton<CJXHardware>::GetInstance();
+            if (state.unit)
+                hardware->Initialize();
+        }
+        for (int type : { 1, 2, 12, 14 }) {
+            SCOPED_TRACE(type);
+            ports.clear();
+            EXPECT_EQ(registry->GetAvailableDevicePorts(static_cast<CMDCommon::EDeviceType>(type), ports), 0);
+            EXPECT_EQ(ports, Q3ValueList<CJXPort::EPort>({ CJXPort::PORT_RS232_1 }));
+        }
+        // Asking for ports never starts the hardware object.
+        EXPECT_EQ(CJXSingleton<CJXHardware>::CheckInstance(), state.object);
     }
 }

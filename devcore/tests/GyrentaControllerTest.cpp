@@ -1004,30 +1004,44 @@ TEST_F(GyrentaTaskTest, FailedSystemTakesAreReportedFromTheSecondOn)
 
 TEST_F(GyrentaTaskTest, AnotherSensorAddressEndsTheTakeWithANewInitialization)
 {
-    // Set up with sensor 3; then the device addresses 11, and 11 answers.
-    sensor.SetAddress('3');
-    CMDDevice* device = controller.GetDevice();
-    device->Obtain();
-    device->GetActualMeasurement()->SetValue(3, JXCommonValues::MD_VALUE_ADDRESS, 1, 0);
-    device->Release();
-    device->SetAddress(3);
-    Ready();
-    device->SetAddress(11);
-    sensor.SetAddress('B');
+    // The periodic take too: its first failure is forgiven, not this one.
+    // (Periodic first: a failed take before it would make it the second.)
+    for (CMDCommon::EMeaurementType type : { CMDCommon::MEASUREMENT_TYPE_SYSTEM, CMDCommon::MEASUREMENT_TYPE_USER }) {
+        SCOPED_TRACE(int(type));
+        // Set up with sensor 3; then the device addresses 11, and 11 answers.
+        sensor.SetAddress('3');
+        CMDDevice* device = controller.GetDevice();
+        device->Obtain();
+        device->GetActualMeasurement()->SetValue(3, JXCommonValues::MD_VALUE_ADDRESS, 1, 0);
+        device->Release();
+        device->SetAddress(3);
+        Ready();
+        if (type == CMDCommon::MEASUREMENT_TYPE_SYSTEM) {
+            CMDTask start = GyrCtlTask(CMDTask::TASK_START_EVENTS, 119);
+            start.m_ValueSet = ValueSetOf({ JXCommonValues::MD_VALUE_ANGLE });
+            ASSERT_EQ(Run(start), 0);
+            sensor.ClearRequests();
+            Posted();
+            receiver.events.clear();
+        }
+        device->SetAddress(11);
+        sensor.SetAddress('B');
 
-    MessageLog log;
-    EXPECT_EQ(Run(Take(120, { JXCommonValues::MD_VALUE_ANGLE })), CMDCommon::MDERROR_SERIAL_NUMBER_CHANGED);
-    const QList<k4test::GyrentaSimulator::Request> requests = sensor.Requests();
-    ASSERT_GE(requests.size(), 2);
-    EXPECT_EQ(requests[0].data, QByteArray("c"));
-    EXPECT_EQ(requests[0].address, 'B');
-    // Initialized again: the identification follows.
-    EXPECT_EQ(requests[1].data, QByteArray("v"));
-    const QList<SensorEventReceiver::Received> events = Posted();
-    ASSERT_FALSE(events.isEmpty());
-    EXPECT_EQ(events[0].taskId, 120);
-    EXPECT_TRUE(SameValueSet(events[0].values, ValueSetOf({ JXCommonValues::MD_VALUE_ADDRESS })));
-    EXPECT_EQ(log.Count("No valid GYRENTA error code"), 1);
+        MessageLog log;
+        EXPECT_EQ(Run(Take(120, { JXCommonValues::MD_VALUE_ANGLE }, type)),
+            CMDCommon::MDERROR_SERIAL_NUMBER_CHANGED);
+        const QList<k4test::GyrentaSimulator::Request> requests = sensor.Requests();
+        ASSERT_GE(requests.size(), 2);
+        EXPECT_EQ(requests[0].data, QByteArray("c"));
+        EXPECT_EQ(requests[0].address, 'B');
+        // Initialized again: the identification follows.
+        EXPECT_EQ(requests[1].data, QByteArray("v"));
+        const QList<SensorEventReceiver::Received> events = Posted();
+        ASSERT_FALSE(events.isEmpty());
+        EXPECT_EQ(events[0].taskId, 120);
+        EXPECT_TRUE(SameValueSet(events[0].values, ValueSetOf({ JXCommonValues::MD_VALUE_ADDRESS })));
+        EXPECT_EQ(log.Count("No valid GYRENTA error code"), 1);
+    }
 }
 
 TEST_F(GyrentaTaskTest, AnswerFromAnotherSensorThanTheAddressedIsRefused)
@@ -1174,6 +1188,39 @@ TEST_F(GyrentaTaskTest, NewAddressIsSetThenTheSensorInitializedUnderIt)
     ASSERT_FALSE(events.isEmpty());
     EXPECT_EQ(events[0].taskId, 150);
     EXPECT_TRUE(SameValueSet(events[0].values, ValueSetOf({ JXCommonValues::MD_VALUE_ADDRESS })));
+
+    // The device keeps the new address: the next take reaches the sensor.
+    EXPECT_EQ(device->GetAddress(), 12);
+    sensor.ClearRequests();
+    EXPECT_EQ(Run(Take(151, { JXCommonValues::MD_VALUE_ANGLE })), CMDCommon::MDERROR_OK);
+    ASSERT_FALSE(sensor.Requests().isEmpty());
+    EXPECT_EQ(sensor.Requests()[0].address, 'C');
+}
+
+TEST_F(GyrentaTaskTest, FailedSetAddressKeepsTheOldAddress)
+{
+    for (k4test::GyrentaSimulator::Fault fault :
+        { k4test::GyrentaSimulator::Fault::REFUSE, k4test::GyrentaSimulator::Fault::SILENT }) {
+        SCOPED_TRACE(int(fault));
+        sensor.SetAddress('3');
+        CMDDevice* device = controller.GetDevice();
+        device->SetAddress(3);
+        device->Obtain();
+        device->GetActualMeasurement()->SetValue(3, JXCommonValues::MD_VALUE_ADDRESS, 1, 0);
+        device->Release();
+        Ready();
+        sensor.QueueFaults({ fault });
+        CMDTask task = GyrCtlSetTask(152, { JXCommonValues::MD_VALUE_ADDRESS });
+        task.m_Parameters.SetInt(JXCommonValues::MD_VALUE_ADDRESS, 12);
+        EXPECT_EQ(Run(task), CMDCommon::MDERROR_COMMUNICATION);
+        EXPECT_EQ(sensor.Address(), '3');
+        EXPECT_EQ(device->GetAddress(), 3);
+        sensor.ClearRequests();
+        EXPECT_EQ(Run(Take(153, { JXCommonValues::MD_VALUE_ANGLE })), CMDCommon::MDERROR_OK);
+        // After the failure the sensor is identified again, then addressed.
+        ASSERT_FALSE(sensor.Requests().isEmpty());
+        EXPECT_EQ(sensor.Requests().last().address, '3');
+    }
 }
 
 TEST_F(GyrentaTaskTest, AddressOfASensorToInitializeOnlySelectsIt)

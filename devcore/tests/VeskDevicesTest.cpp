@@ -396,8 +396,8 @@ TEST_F(VeskDevicesTest, PortsLineParametersAndLists)
     for (const VeskDevFamily& family : VESK_DEV_FAMILIES) {
         SCOPED_TRACE(family.className);
         std::unique_ptr<CMDDevice> device = family.make();
-        // Without an initialised hardware unit nothing is offered.
-        EXPECT_TRUE(device->GetAvailablePorts().isEmpty());
+        // The board's cable port, with no hardware object in this process.
+        EXPECT_EQ(device->GetAvailablePorts(), Q3ValueList<CJXPort::EPort>({ CJXPort::PORT_RS232_1 }));
         VeskDevCalls calls = VeskDevCallsFor(*device);
         device->Obtain();
         for (int id : { 5, 7 })

@@ -712,6 +712,39 @@ TYPED_TEST(VeskSetTest, TimedOutAreaRequest)
         7.0);
 }
 
+// A refused area request (the basic one or the extended one) fails the task
+// as a communication error; no area value reaches the data.
+TYPED_TEST(VeskSetTest, RefusedAreaRequest)
+{
+    this->controller.m_iAppVersion = 112;
+    int taskId = 80;
+    for (quint16 refused : { quint16(0x313), quint16(0x31E) }) {
+        SCOPED_TRACE(refused);
+        this->sensor.ClearRequests();
+        // After the first refusal the sensor is initialised again; its
+        // firmware still takes the extended request.
+        this->sensor.Script([refused](VeskSensor& s) {
+            s.appVersion = 112;
+            s.handlers.clear();
+            s.handlers[refused] = [&s](const VeskWire::Header& request, const QByteArray&, QByteArray& answer) {
+                answer = s.Frame(request, VeskWire::ID_NACK, VeskWire::NackData(4, 0));
+                return true;
+            };
+        });
+        const CMDTask task
+            = this->SetTask(++taskId, [](CMDParameters& p) { p.SetDouble(MD_VALUE_OK_AREA_WIDTH, 9.0); });
+        this->Posted();
+        this->receiver.events.clear();
+        EXPECT_EQ(this->Run(task), CMDCommon::MDERROR_COMMUNICATION);
+        EXPECT_TRUE(this->sensor.RequestIds().contains(refused));
+        double value = 0.0;
+        EXPECT_FALSE(this->DataValue(task, MD_VALUE_OK_AREA_WIDTH, 1, value));
+        EXPECT_EQ(VeskBits(this->DataOf(task)), (std::vector<unsigned int> { SWEEPT_COMM }));
+        EXPECT_EQ(this->EventStatuses().count(CJXEventSensor::TASK_STATUS_DONE), 1);
+    }
+    this->sensor.Script([](VeskSensor& s) { s.handlers.clear(); });
+}
+
 // An abort after the set's own check and before the averaging's: nothing
 // stored, no event, -17.
 TYPED_TEST(VeskSetTest, AbortDuringAveragingAlone)

@@ -1,11 +1,9 @@
 #include "devcore/vesk/CMDVeskDeviceShared.h"
 
-#include "common/CJXSingleton.h"
 #include "common/CJXValueSet.h"
 #include "devcore/framework/CMDTask.h"
 #include "devcore/framework/CMDTaskThread.h"
 #include "devcore/vesk/CMDUpdateStatus.h"
-#include "frame/hardware/CJXHardware.h"
 #include "frame/hardware/CJXHardwareUnit.h"
 
 #include <QMutexLocker>
@@ -365,10 +363,8 @@ Q3ValueList<CJXPort::EPort> GetCablePorts(const Q3ValueList<CJXPort::EPort>& har
 Q3ValueList<CJXPort::EPort> GetAvailableCablePorts()
 {
     Q3ValueList<CJXPort::EPort> hardware;
-    if (CJXSingleton<CJXHardware>::GetInstance() && CJXHardware::GetHardwareUnit()) {
-        for (CJXPort::EPort port : CJXHardware::GetHardwareUnit()->GetAvailablePorts())
-            hardware.append(port);
-    }
+    for (CJXPort::EPort port : CJXHardwareUnit::GetAvailablePorts())
+        hardware.append(port);
     return GetCablePorts(hardware);
 }
 

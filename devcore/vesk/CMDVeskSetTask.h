@@ -257,9 +257,13 @@ private:
         c.m_bEndEventPosted = true;
     }
 
+    // A refused request fails like every other refused request.
     template <class Telegram>
     static int Transmit(Controller& c, Telegram& telegram, CMDActiveConnectionManager& connection)
     {
-        return c.TransmitVesk(telegram, connection);
+        const int result = c.TransmitVesk(telegram, connection);
+        if (result != CMDCommon::MDERROR_OK)
+            return result;
+        return telegram.IsAnswerNack() ? CMDCommon::MDERROR_COMMUNICATION : CMDCommon::MDERROR_OK;
     }
 };

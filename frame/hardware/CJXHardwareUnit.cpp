@@ -81,19 +81,19 @@ int HardwareUnitToInt(const QByteArray& text)
 const int CJXHardwareUnit::s_iBrightnessMinValue = 6;
 const int CJXHardwareUnit::s_iBrightnessMaxValue = 60;
 int CJXHardwareUnit::s_iBrightnessPMValue = 6;
-bool CJXHardwareUnit::s_bDimmedScreen = false;
+std::atomic<bool> CJXHardwareUnit::s_bDimmedScreen { false };
 int CJXHardwareUnit::s_iLastBeepLength = 100;
-bool CJXHardwareUnit::s_bGlobalKeyboardBeepEnabled = true;
+std::atomic<bool> CJXHardwareUnit::s_bGlobalKeyboardBeepEnabled { true };
 int CJXHardwareUnit::s_iSavedBrightness = 100;
 int CJXHardwareUnit::s_iErrorBeepPauseMs = 500;
 
 QMutex CJXHardwareUnit::s_PortLock;
 QMutex CJXHardwareUnit::s_CopyMutex;
-int CJXHardwareUnit::s_iPort1Lock = 0;
-int CJXHardwareUnit::s_iPort2Lock = 0;
-bool CJXHardwareUnit::s_bSensorPower = false;
-bool CJXHardwareUnit::s_bBlockPower = false;
-int CJXHardwareUnit::s_iLastBlockedPower = -1;
+std::atomic<int> CJXHardwareUnit::s_iPort1Lock { 0 };
+std::atomic<int> CJXHardwareUnit::s_iPort2Lock { 0 };
+std::atomic<bool> CJXHardwareUnit::s_bSensorPower { false };
+std::atomic<bool> CJXHardwareUnit::s_bBlockPower { false };
+std::atomic<int> CJXHardwareUnit::s_iLastBlockedPower { -1 };
 
 CJXHardwareUnit::CJXHardwareUnit() = default;
 
@@ -319,7 +319,7 @@ bool CJXHardwareUnit::SelectPort(CJXPort::EPort port)
     return SelectPortLocked(port);
 }
 
-QLinkedList<CJXPort::EPort> CJXHardwareUnit::GetAvailablePorts() const
+QLinkedList<CJXPort::EPort> CJXHardwareUnit::GetAvailablePorts()
 {
     QLinkedList<CJXPort::EPort> ports;
     ports.append(CJXPort::PORT_RS232_1);
@@ -356,7 +356,7 @@ bool CJXHardwareUnit::LockPort(CJXPort::EPort port)
         return false;
     if (!s_PortLock.tryLock())
         return false;
-    int& count = cable ? s_iPort1Lock : s_iPort2Lock;
+    std::atomic<int>& count = cable ? s_iPort1Lock : s_iPort2Lock;
     bool locked = false;
     if (count == 0) {
         count = 1;
@@ -377,7 +377,7 @@ bool CJXHardwareUnit::UnlockPort(CJXPort::EPort port)
         return false;
     if (!s_PortLock.tryLock())
         return false;
-    int& count = cable ? s_iPort1Lock : s_iPort2Lock;
+    std::atomic<int>& count = cable ? s_iPort1Lock : s_iPort2Lock;
     bool unlocked = false;
     if (count > 0) {
         --count;
@@ -427,16 +427,21 @@ bool CJXHardwareUnit::GetPortPower(bool& on, CJXPort::EPort port) const
 void CJXHardwareUnit::SetBlockedPower(bool block)
 {
     s_bBlockPower = block;
-    if (!block && s_iLastBlockedPower >= 0) {
-        SetDigOutPwr(s_iLastBlockedPower);
-        s_iLastBlockedPower = -1;
+    if (!block) {
+        const int last = s_iLastBlockedPower.exchange(-1);
+        if (last >= 0)
+            SetDigOutPwr(last);
     }
 }
 
 bool CJXHardwareUnit::SetUSBPower(bool on)
 {
     SetDigOutPwr(on ? 1 : 0);
-    return SetUsbOutPwr(on ? 1 : 0) != 0;
+    // 0 means switched; a board that cannot switch it answers the argument.
+    if (SetUsbOutPwr(on ? 1 : 0) != 0)
+        return false;
+    // Asked for off, such a board answers 0 as well, but its USB power stays on.
+    return on || GetUsbOutPwr() != 1;
 }
 
 bool CJXHardwareUnit::GetUSBPower()

@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
+
 class QDateTime;
 class QSocketNotifier;
 
@@ -74,7 +76,8 @@ public:
 
     // Ports.
     bool SelectPort(CJXPort::EPort port);
-    QLinkedList<CJXPort::EPort> GetAvailablePorts() const;
+    // The same on every board: no unit object is needed.
+    static QLinkedList<CJXPort::EPort> GetAvailablePorts();
     static QString GetPortName(CJXPort::EPort port);
     QString GetPortDeviceName(CJXPort::EPort port) const;
     bool LockPort(CJXPort::EPort port);
@@ -86,6 +89,8 @@ public:
     bool SetPortPower(CJXPort::EPort port, bool on);
     bool GetPortPower(bool& on, CJXPort::EPort port) const;
     static void SetBlockedPower(bool block);
+    // False when the power was not switched: no registers, or a board
+    // variant whose USB power cannot be switched.
     static bool SetUSBPower(bool on);
     static bool GetUSBPower();
     bool SetUsbSlaveState(bool state);
@@ -145,16 +150,20 @@ private:
     static const int s_iBrightnessMinValue;
     static const int s_iBrightnessMaxValue;
     static int s_iBrightnessPMValue;
-    static bool s_bDimmedScreen;
+    // Read by worker threads while the GUI thread writes them.
+    static std::atomic<bool> s_bDimmedScreen;
     static int s_iLastBeepLength;
-    static bool s_bGlobalKeyboardBeepEnabled;
+    static std::atomic<bool> s_bGlobalKeyboardBeepEnabled;
     static int s_iSavedBrightness;
 
     static QMutex s_PortLock;
     static QMutex s_CopyMutex;
-    static int s_iPort1Lock;
-    static int s_iPort2Lock;
-    static bool s_bSensorPower;
-    static bool s_bBlockPower;
-    static int s_iLastBlockedPower;
+    // Changed under s_PortLock, read without it.
+    static std::atomic<int> s_iPort1Lock;
+    static std::atomic<int> s_iPort2Lock;
+    // The port workers switch the sensor power while the GUI thread blocks
+    // and reads it.
+    static std::atomic<bool> s_bSensorPower;
+    static std::atomic<bool> s_bBlockPower;
+    static std::atomic<int> s_iLastBlockedPower;
 };

@@ -5,11 +5,15 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSignalSpy>
 #include <QSocketNotifier>
 
 #include <cstdlib>
 #include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using k4test::McuDaemonSimulator;
 
@@ -232,6 +236,44 @@ TEST_F(HardwareUnitTest, PowerRequestWhileBlockedIsAppliedOnUnblocking)
     on = false;
     EXPECT_FALSE(unit->GetPortPower(on, CJXPort::EPort(2)));
     EXPECT_FALSE(on);
+}
+
+TEST_F(HardwareUnitTest, UsbPowerReportsWhetherItWasSwitched)
+{
+    // GPIO 15 tells the board variant; only where it reads high is the USB
+    // output power switchable.
+    const auto setVariant = [](bool high) {
+        const uint32_t level = high ? 1u << 15 : 0u;
+        const int fd = open(QFile::encodeName(k4test::SysPath("/dev/mem")).constData(), O_WRONLY);
+        const bool written = pwrite(fd, &level, 4, off_t(REG_GPIO_BASE)) == 4;
+        close(fd);
+        return written;
+    };
+    struct Case {
+        const char* what;
+        bool registers;
+        bool switchable;
+        bool on;
+        bool result;
+    };
+    const Case cases[] = {
+        { "switchable, on", true, true, true, true },
+        { "switchable, off", true, true, false, true },
+        { "fixed, on", true, false, true, false },
+        { "fixed, off", true, false, false, false },
+        { "no registers", false, false, true, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.registers) {
+            ASSERT_TRUE(MakeRegisterDevice());
+            ASSERT_TRUE(setVariant(c.switchable));
+        } else {
+            QFile::remove(k4test::SysPath("/dev/mem"));
+        }
+        EXPECT_EQ(CJXHardwareUnit::SetUSBPower(c.on), c.result);
+    }
+    ASSERT_TRUE(MakeRegisterDevice());
 }
 
 TEST_F(HardwareUnitTest, BatteryReadingsGiveTheirEvents)

@@ -28,11 +28,15 @@ protected:
         PcLinkTest::TearDown();
     }
 
-    static CPCCommunicationManager* StartLink() { return CJXSingleton<CPCCommunicationManager>::GetInstance(); }
+    static CPCCommunicationManager* StartLink()
+    {
+        return CJXSingleton<CPCCommunicationManager>::GetInstance();
+    }
 
     // Sends the request until an answer comes (the link may still be
     // opening its port, which discards what came before).
-    static bool Ask(k4test::PcClient& pc, uint16_t code, k4test::PcClient::Answer& answer, int timeoutMs = 5000)
+    static bool Ask(
+        k4test::PcClient& pc, uint16_t code, k4test::PcClient::Answer& answer, int timeoutMs = 5000)
     {
         QElapsedTimer timer;
         timer.start();
@@ -72,7 +76,8 @@ TEST_F(PcLinkConnectionTest, RequestInPiecesIsAnsweredOnceComplete)
 
     const QByteArray request = k4test::PcClient::Frame(0x4321, "pieces");
     const int third = request.size() / 3;
-    for (const QByteArray& piece : { request.left(third), request.mid(third, third), request.mid(2 * third) }) {
+    for (const QByteArray& piece :
+        { request.left(third), request.mid(third, third), request.mid(2 * third) }) {
         EXPECT_TRUE(pc.ReadFor(150).isEmpty());
         ASSERT_TRUE(pc.Write(piece));
     }
@@ -88,7 +93,8 @@ TEST_F(PcLinkConnectionTest, TwoRequestsInOneWriteGetOneAnswerForTheSecond)
     StartLink();
     k4test::PcClient::Answer answer;
     ASSERT_TRUE(Ask(pc, 0x1234, answer));
-    ASSERT_TRUE(pc.Write(k4test::PcClient::Frame(0x1234, QByteArray()) + k4test::PcClient::Frame(2, QByteArray())));
+    ASSERT_TRUE(
+        pc.Write(k4test::PcClient::Frame(0x1234, QByteArray()) + k4test::PcClient::Frame(2, QByteArray())));
     ASSERT_TRUE(pc.ReadAnswer(answer, 3000)) << qPrintable(pc.Error());
     EXPECT_EQ(answer.code, 2u);
     EXPECT_TRUE(pc.ReadFor(300).isEmpty());
@@ -158,7 +164,7 @@ TEST_F(PcLinkConnectionTest, LockFileIsPrivateAndNeverFollowsALink)
 {
     StartLink();
     const QString path = k4test::SysPath(CPCCommunicationManager::LOCK_FILE);
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     EXPECT_TRUE(S_ISREG(info.st_mode));

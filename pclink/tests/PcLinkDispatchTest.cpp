@@ -43,11 +43,18 @@ TEST_F(PcLinkDispatchTest, CodesGoToTheirServerOrGetTheDispatchersAnswer)
         int command;
         uint32_t code;
     } cases[] = {
-        { 0x1234, 1 }, { 2, 2 }, { 0x0650, 0 }, { 0x0600, 0 }, { 3, 0 },
+        { 0x1234, 1 },
+        { 2, 2 },
+        { 0x0650, 0 },
+        { 0x0600, 0 },
+        { 3, 0 },
         // The date and time range without a link manager.
-        { 0x0999, 2 }, { 0x0990, 2 }, { 0x0991, 2 },
+        { 0x0999, 2 },
+        { 0x0990, 2 },
+        { 0x0991, 2 },
         // The block servers of the newer PC software are not served.
-        { 0x1601, 0 }, { 0x1820, 0 },
+        { 0x1601, 0 },
+        { 0x1820, 0 },
         // Without a display server the display codes fall through.
         { 0x0801, 1 },
     };
@@ -121,6 +128,7 @@ TEST_F(PcLinkDispatchTest, FileServerStartsInTheResolvedUserDirectory)
     EXPECT_EQ(QString::fromLocal8Bit(files.GetWorkingDirectory()), QDir(guest).canonicalPath());
     ASSERT_TRUE(QDir().mkpath(k4test::SysPath("/data/other")));
     files.SetWorkingDirectory(k4test::SysPath("/data/kantro/../other/./").toLocal8Bit().constData());
-    EXPECT_EQ(QString::fromLocal8Bit(files.GetWorkingDirectory()), QDir(k4test::SysPath("/data/other")).canonicalPath());
+    EXPECT_EQ(QString::fromLocal8Bit(files.GetWorkingDirectory()),
+        QDir(k4test::SysPath("/data/other")).canonicalPath());
     EXPECT_STREQ(files.GetDiscLabel(), "PESKARO_DISK");
 }

@@ -16,7 +16,9 @@ TEST_F(PcLinkFrameTest, CheckValuesOfTheCrcTypes)
     EXPECT_EQ(CPCCheckSum::GetInstance(CPCCheckSum::CRC_TYPE_0)->Generate(text, 9), 0x29B1);
     EXPECT_EQ(CPCCheckSum::GetInstance(CPCCheckSum::CRC_TYPE_3)->Generate(text, 9), 0x29B1);
     EXPECT_EQ(CPCCheckSum::GetInstance(CPCCheckSum::CRC_TYPE_0)->Generate(text, 0), 0xFFFF);
-    EXPECT_EQ(CPCCheckSum::GetInstance(CPCCheckSum::CRC_TYPE_2)->Generate(static_cast<const unsigned char*>(nullptr), 9), 0);
+    EXPECT_EQ(CPCCheckSum::GetInstance(CPCCheckSum::CRC_TYPE_2)
+                  ->Generate(static_cast<const unsigned char*>(nullptr), 9),
+        0);
     // The link's table gives what the PC side computes bit by bit.
     const QByteArray frame = k4test::PcClient::Frame(0x0991, QByteArray("\xD0\x00\xFF", 3)).left(16);
     EXPECT_EQ(CPCCheckSum::GetInstance(CPCCheckSum::CRC_TYPE_2)
@@ -32,8 +34,17 @@ TEST_F(PcLinkFrameTest, AnswersCarryTheDeviceIdAndTheirChecksum)
     CPCCommander commander;
     commander.SetHardwareInformation(&information);
     commander.SetFileServer(&files);
-    EXPECT_EQ(Bytes(commander.BuildAnswer(1, nullptr)), QByteArray("\x10" "00BC614E" "0001" "\x14" "15A2" "\x0A"));
-    EXPECT_EQ(Bytes(commander.BuildAnswer(2, nullptr)).right(6), QByteArray("\x14" "15A8" "\x0A"));
+    EXPECT_EQ(Bytes(commander.BuildAnswer(1, nullptr)),
+        QByteArray("\x10"
+                   "00BC614E"
+                   "0001"
+                   "\x14"
+                   "15A2"
+                   "\x0A"));
+    EXPECT_EQ(Bytes(commander.BuildAnswer(2, nullptr)).right(6),
+        QByteArray("\x14"
+                   "15A8"
+                   "\x0A"));
 
     CPCByteBuffer data;
     Put(data, QByteArray("\x00\xD0\xFF\x41", 4));

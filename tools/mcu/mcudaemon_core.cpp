@@ -9,11 +9,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <getopt.h>
+#include <initializer_list>
 #include <poll.h>
 #include <syslog.h>
 #include <unistd.h>
@@ -25,10 +27,32 @@ namespace {
 
 int s_mcuDaemonStopPipe[2] = { -1, -1 };
 
+void McuDaemonOnSignal(int)
+{
+    daemon_request_stop(); // an atomic store and a write: safe here
+}
+
+// SIGTERM and SIGINT end the daemon through its normal shutdown, which
+// removes the request FIFO.
+int McuDaemonCatchSignals()
+{
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = McuDaemonOnSignal;
+    sigemptyset(&action.sa_mask);
+    for (int number : { SIGTERM, SIGINT }) {
+        if (sigaction(number, &action, nullptr) != 0)
+            return -errno;
+    }
+    return 0;
+}
+
 int McuDaemonStart()
 {
     int result = daemon_stop_init();
     if (result < 0)
+        return result;
+    if ((result = McuDaemonCatchSignals()) < 0)
         return result;
     result = msp_register_handler("msp_debug", msp_debug_handler, 0);
     if (result < 0)

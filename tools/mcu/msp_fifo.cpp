@@ -16,6 +16,7 @@
 #include <mutex>
 #include <new>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <syslog.h>
 #include <system_error>
@@ -377,6 +378,28 @@ void FifoThreadMain(int serial_fd)
     }
 }
 
+// A request FIFO that a killed daemon left behind has no reader: it goes.
+// One that a daemon reads, or anything else standing there, stays.
+int FifoRemoveStale(int dirFd)
+{
+    struct stat st;
+    if (fstatat(dirFd, kFifoRequestName, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? 0 : -errno;
+    if (!S_ISFIFO(st.st_mode))
+        return -EEXIST;
+    const int probe = openat(dirFd, kFifoRequestName, O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (probe >= 0) {
+        close(probe);
+        return -EEXIST;
+    }
+    if (errno != ENXIO)
+        return -errno;
+    if (unlinkat(dirFd, kFifoRequestName, 0) != 0)
+        return -errno;
+    syslog(LOG_INFO, "removed the request FIFO of a daemon that is gone");
+    return 0;
+}
+
 } // namespace
 
 int msp_pid_add(int pid)
@@ -440,6 +463,17 @@ int fifo_server_start()
         return -EPERM;
     }
     s_fifoDirFd = dirFd;
+    // One daemon per run directory; the kernel drops the lock with the
+    // process, however it ends.
+    if (flock(dirFd, LOCK_EX | LOCK_NB) != 0) {
+        syslog(LOG_ERR, "another daemon runs in %s", dir.constData());
+        return -EBUSY;
+    }
+    if (const int stale = FifoRemoveStale(dirFd)) {
+        syslog(LOG_ERR, "FIFO %s/%s is in use or cannot be replaced: %s", dir.constData(), kFifoRequestName,
+            std::strerror(-stale));
+        return stale;
+    }
     // Only the daemon's own user may send requests.
     if (mkfifoat(dirFd, kFifoRequestName, 0600) != 0) {
         const int error = errno;

@@ -189,12 +189,14 @@ void MspFlasher::EraseFLASH(uint16_t mode, uint16_t address)
         HaltCPU();
         WriteHalted(ADDR_FCTL1, mode);
         WriteHalted(ADDR_FCTL2, 0xA540);
-        WriteHalted(ADDR_FCTL3, 0xA500);
+        WriteHalted(ADDR_FCTL3, FCTL3_UNLOCKED);
         WriteHalted(address, 0x55AA);
         IR_Shift(IR_CNTRL_SIG_16BIT);
         DR_Shift16(CNTRL_READ_HALTED);
         Strobes(strobes);
         WriteHalted(ADDR_FCTL1, 0xA500);
+        // Locked again, so a runaway firmware cannot change the flash.
+        WriteHalted(ADDR_FCTL3, FCTL3_LOCKED);
         ReleaseCPU();
     }
 }
@@ -204,7 +206,7 @@ void MspFlasher::WriteFLASH(uint16_t start, const uint16_t* words, long count)
     HaltCPU();
     WriteHalted(ADDR_FCTL1, 0xA540);
     WriteHalted(ADDR_FCTL2, 0xA540);
-    WriteHalted(ADDR_FCTL3, 0xA500);
+    WriteHalted(ADDR_FCTL3, FCTL3_UNLOCKED);
     for (long i = 0; i < count; ++i) {
         if (words[i] == 0xFFFF)
             continue;
@@ -214,6 +216,7 @@ void MspFlasher::WriteFLASH(uint16_t start, const uint16_t* words, long count)
         Strobes(FLASHER_WRITE_STROBES);
     }
     WriteHalted(ADDR_FCTL1, 0xA500);
+    WriteHalted(ADDR_FCTL3, FCTL3_LOCKED);
     ReleaseCPU();
 }
 
@@ -378,6 +381,12 @@ int MspFlasher::Program(const char* path)
     std::printf("StartAddress: 0x%04lX\n", m_image->start);
     std::printf("EndAddress: 0x%04lX\n", m_image->end);
     std::printf("Bytes to burn: %li\n", m_image->count);
+    // The flash is written in words: from an odd address every word would
+    // overwrite the byte next to it. Refused before anything is erased.
+    if (m_image->start % 2 != 0) {
+        std::printf("Odd start address 0x%04lX: firmware must start on a word\n", m_image->start);
+        return MSP_FLASH_BAD_FILE;
+    }
 
     if (!MapPages()) {
         UnmapPages();

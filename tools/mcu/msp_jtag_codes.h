@@ -33,4 +33,6 @@ constexpr uint16_t WDT_HOLD = 0x5A80;
 constexpr uint16_t ADDR_FCTL1 = 0x0128;
 constexpr uint16_t ADDR_FCTL2 = 0x012A;
 constexpr uint16_t ADDR_FCTL3 = 0x012C;
+constexpr uint16_t FCTL3_UNLOCKED = 0xA500; // password, LOCK clear
+constexpr uint16_t FCTL3_LOCKED = 0xA510; // password, LOCK set
 } // namespace MspJtag

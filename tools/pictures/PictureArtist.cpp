@@ -294,6 +294,36 @@ void DrawStatusKey(QPainter& p, const QSize& size, const QString& name)
     DrawArrowHead(p, QRectF(4, 3, size.width() - 8, size.height() - 6), ArtistDirection(name), ARTIST_LINE);
 }
 
+// A calculator key: its symbol, on orange while focused.
+void DrawCalculatorKey(QPainter& p, const QSize& size, const QString& name)
+{
+    static const struct {
+        const char* word;
+        const char16_t* symbol;
+    } symbols[] = { { "ac", u"AC" }, { "cos", u"cos" }, { "equal", u"=" }, { "ln", u"ln" }, { "log", u"log" },
+        { "divide", u"\u00F7" }, { "mc", u"MC" }, { "minus", u"\u2212" }, { "mplus", u"M+" }, { "mr", u"MR" },
+        { "multiply", u"\u00D7" }, { "pi", u"\u03C0" }, { "plus", u"+" }, { "precent", u"%" },
+        { "root", u"\u221A" }, { "sin", u"sin" }, { "tan", u"tan" }, { "x2", u"x\u00B2" } };
+    const QStringList words = name.split('_');
+    const QString word = words.size() > 2 ? words.at(2) : QString();
+    QString symbol = word;
+    for (const auto& entry : symbols)
+        if (word == QLatin1String(entry.word))
+            symbol = QString::fromUtf16(entry.symbol);
+    const bool focused = name.endsWith(QLatin1String("focused"));
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(focused ? QColor(160, 80, 0) : ARTIST_LINE);
+    p.setBrush(focused ? QColor(255, 154, 30) : QColor(96, 104, 116));
+    p.drawRoundedRect(QRectF(0.5, 0.5, size.width() - 2, size.height() - 2), 3, 3);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    int pixels = symbol.size() > 1 ? 9 : 13;
+    while (pixels > 6 && QFontMetrics(ArtistFont(pixels, true)).horizontalAdvance(symbol) > size.width() - 3)
+        --pixels;
+    p.setFont(ArtistFont(pixels, true));
+    p.setPen(focused ? Qt::black : Qt::white);
+    p.drawText(QRect(0, 0, size.width() - 1, size.height() - 1), Qt::AlignCenter, symbol);
+}
+
 void DrawWaiting(QPainter& p, const QSize& size, int phase)
 {
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -421,6 +451,9 @@ QImage DrawPicture(uint32_t id, const QString& name, const PictureSpec& spec)
         break;
     case PictureKind::Mode:
         DrawMode(p, spec.size, name);
+        break;
+    case PictureKind::CalculatorKey:
+        DrawCalculatorKey(p, spec.size, name);
         break;
     }
     return image;

@@ -61,6 +61,12 @@ const SizesNinePart SIZES_NINE_PARTS[] = {
     // titled popup
     { { 0x400106f, 0x400106d, 0x400106e, 0x4001073, 0x400106b, 0x4001072, 0x4001070, 0x4001071, 0x400106c },
         12, 28, 10, 9, QColor(255, 255, 255), false },
+    // keypad frame of the on-screen keyboard and the calculator
+    { { 0x400400d, 0x4004013, 0x4004010, 0x400400f, 0x4004012, 0x400400e, 0x4004014, 0x4004011, 0x4004015 },
+        4, 4, 4, 4, QColor(70, 78, 90), false },
+    // the calculator's log tape (its right edge is named "righborder")
+    { { 0x7000004, 0x7000002, 0x7000003, 0x7000008, 0x7000000, 0x7000007, 0x7000005, 0x7000006, 0x7000001 },
+        6, 6, 6, 6, QColor(250, 250, 236), false },
     // window menu, outer and inner frame
     { { 0x4000006, 0x4000004, 0x4000005, 0x400000A, 0x4000002, 0x4000009, 0x4000007, 0x4000008, 0x4000003 },
         4, 25, 4, 7, QColor(143, 163, 191), false },
@@ -139,6 +145,12 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x5000000, 0x5000000, PictureKind::StatusBar, 320, 19 },
     { 0x5000001, 0x5000008, PictureKind::StatusKey, 17, 15 },
     { 0x5001000, 0x5001000, PictureKind::Waiting, 32, 32 },
+    // the calculator's keys, as large as their buttons
+    { 0x7001000, 0x7001005, PictureKind::CalculatorKey, 21, 22 },
+    { 0x7001006, 0x7001009, PictureKind::CalculatorKey, 22, 22 },
+    { 0x700100a, 0x700101d, PictureKind::CalculatorKey, 21, 22 },
+    { 0x700101e, 0x7001021, PictureKind::CalculatorKey, 22, 22 },
+    { 0x7001022, 0x7001023, PictureKind::CalculatorKey, 21, 22 },
     { 0x7003000, 0x7003000, PictureKind::Icon, 16, 16 },
     { 0x8003000, 0x8003000, PictureKind::LaserDot, 13, 13 },
     { 0x8003001, 0x8003003, PictureKind::Sensor, 20, 12 },

@@ -28,6 +28,7 @@ enum class PictureKind {
     Waiting,
     Direction,
     Mode,
+    CalculatorKey,
 };
 
 // Outer sides of a frame or bar piece that carry the dark line.

@@ -51,9 +51,9 @@ protected:
 
     static QMap<int, QString> Texts()
     {
-        QMap<int, QString> texts { { 1434, "Machine %1" }, { 50, "Pump" }, { 53, "Machine" }, { 2476, "Vertical" },
-            { 2477, "Horizontal" }, { 3487, "Vertical offset" }, { 3488, "Horizontal offset" }, { 3531, "Hor." },
-            { 3532, "Vert." } };
+        QMap<int, QString> texts { { 1434, "Machine %1" }, { 50, "Pump" }, { 53, "Machine" },
+            { 2476, "Vertical" }, { 2477, "Horizontal" }, { 3487, "Vertical offset" },
+            { 3488, "Horizontal offset" }, { 3531, "Hor." }, { 3532, "Vert." } };
         const QString letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
         for (int k = 0; k < 26; ++k)
             texts.insert(CSHTrainController::s_aMachineNameLettersStringIds[k], letters.mid(k, 1));
@@ -72,7 +72,10 @@ protected:
         for (int i = 0; i < machines; ++i)
             ASSERT_NE(train->AddMachineAt(train->GetNumberOfElements()), nullptr);
     }
-    static CBMachine* MachineAt(long position) { return qobject_cast<CBMachine*>(Train()->GetElementAt(position)); }
+    static CBMachine* MachineAt(long position)
+    {
+        return qobject_cast<CBMachine*>(Train()->GetElementAt(position));
+    }
     static CBCoupling* CouplingAt(long position)
     {
         return qobject_cast<CBCoupling*>(Train()->GetElementAt(position));

@@ -14,7 +14,8 @@ TEST_F(TrainCouplingDefaultsTest, SpacerAndShortFlexFormatsComeFromTheProfile)
     Build(2);
     CBCoupling* coupling = CouplingAt(1);
     Profile();
-    const int spacer[][2] = { { 1, 5 }, { 2, 7 }, { 3, 8 }, { 4, 6 }, { 5, 9 }, { 6, 10 }, { 0, 4 }, { 7, 4 } };
+    const int spacer[][2]
+        = { { 1, 5 }, { 2, 7 }, { 3, 8 }, { 4, 6 }, { 5, 9 }, { 6, 10 }, { 0, 4 }, { 7, 4 } };
     for (const auto& c : spacer) {
         SetProfileInt("SH_DETAILS_SPACER_FORMAT", c[0]);
         CSHTrainController::SetCouplingTypeWithDefaults(coupling, CBBaseCoupling::CT_SPACER);
@@ -113,7 +114,8 @@ TEST_F(TrainCouplingDefaultsTest, DistancesReachBrixelMeasurementsOfAShortFlexCo
     coupling->SetCouplingType(CBBaseCoupling::CT_SHORT_FLEX);
     coupling->SetDistFromSensorToCoupling(80.0, "80");
     coupling->SetDistFromSensorToLaser(300.0, "300");
-    auto* brixel = static_cast<CBBrixelMeasurement*>(coupling->AddMeasurement(CBBaseMeasurement::MEASUREMENT_TYPE_BRIXEL, true));
+    auto* brixel = static_cast<CBBrixelMeasurement*>(
+        coupling->AddMeasurement(CBBaseMeasurement::MEASUREMENT_TYPE_BRIXEL, true));
     ASSERT_NE(brixel, nullptr);
     brixel->SetSpacerLength(150.0);
     ASSERT_EQ(brixel->GetMeasurementMode(), CBBaseMeasurement::MEASUREMENT_MODE_NONE);

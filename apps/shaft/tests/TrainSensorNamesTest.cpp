@@ -153,8 +153,8 @@ TEST_F(TrainSensorNamesTest, LettersFallBackToTheAlphabet)
 
 TEST_F(TrainSensorNamesTest, ShortLabelsReplaceTheLongDirectionLabels)
 {
-    const char* cases[][2] = { { "Horizontal", "Hor." }, { "Horizontal offset", "Hor." }, { "Vertical", "Vert." },
-        { "Vertical offset", "Vert." }, { "Angle", "Angle" }, { "", "" } };
+    const char* cases[][2] = { { "Horizontal", "Hor." }, { "Horizontal offset", "Hor." },
+        { "Vertical", "Vert." }, { "Vertical offset", "Vert." }, { "Angle", "Angle" }, { "", "" } };
     for (const auto& c : cases)
         EXPECT_EQ(CSHTrainController::GetShortLabel(c[0]), c[1]) << c[0];
 }

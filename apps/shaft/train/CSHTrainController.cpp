@@ -6,6 +6,7 @@
 #include "shaftmodel/train/CBMachine.h"
 #include "shaftmodel/train/CBTrain.h"
 #include "shaftmodel/train/CBTrainElement.h"
+#include "translate/TextNumbers.h"
 
 using namespace shtrain;
 
@@ -14,7 +15,8 @@ namespace {
 // The neighbour choice of the current machine and coupling: the current
 // element when it has the kind, else the remembered neighbour, else the
 // right neighbour, else the left one. Gives the index (possibly of nothing).
-int ChooseIndex(const CBTrain* train, int current, CBTrainElement::EElementType kind, const QObject* remembered)
+int ChooseIndex(
+    const CBTrain* train, int current, CBTrainElement::EElementType kind, const QObject* remembered)
 {
     if (ElementOfKind(train, current, kind))
         return current;
@@ -29,9 +31,12 @@ int ChooseIndex(const CBTrain* train, int current, CBTrainElement::EElementType 
 
 } // namespace
 
-const int CSHTrainController::s_aMachineNameLettersStringIds[27] = { 20035, 20031, 20032, 20033, 20034, 20036,
-    20037, 20038, 20039, 20040, 20038, 20042, 20043, 20044, 20045, 20046, 20047, 20048, 20049, 20050, 20051,
-    20053, 20052, 20054, 20055, 20056, 0 };
+// The letter texts by machine ordinal; the last entry ends the table.
+const int CSHTrainController::s_aMachineNameLettersStringIds[27] = { K4_TEXT(20035), K4_TEXT(20031),
+    K4_TEXT(20032), K4_TEXT(20033), K4_TEXT(20034), K4_TEXT(20036), K4_TEXT(20037), K4_TEXT(20038),
+    K4_TEXT(20039), K4_TEXT(20040), K4_TEXT(20038), K4_TEXT(20042), K4_TEXT(20043), K4_TEXT(20044),
+    K4_TEXT(20045), K4_TEXT(20046), K4_TEXT(20047), K4_TEXT(20048), K4_TEXT(20049), K4_TEXT(20050),
+    K4_TEXT(20051), K4_TEXT(20053), K4_TEXT(20052), K4_TEXT(20054), K4_TEXT(20055), K4_TEXT(20056), 0 };
 
 CSHTrainController::CSHTrainController()
     : QObject(nullptr)
@@ -91,7 +96,8 @@ CBMachine* CSHTrainController::GetCurrentMachine(int view)
     if (!self || !train)
         return nullptr;
     const int current = self->GetCurrentElementIndex(view);
-    const int index = ChooseIndex(train, current, CBTrainElement::ELEMENT_TYPE_MACHINE, self->m_pSelectedMachine.data());
+    const int index
+        = ChooseIndex(train, current, CBTrainElement::ELEMENT_TYPE_MACHINE, self->m_pSelectedMachine.data());
     return qobject_cast<CBMachine*>(ElementOfKind(train, index, CBTrainElement::ELEMENT_TYPE_MACHINE));
 }
 
@@ -102,10 +108,11 @@ CBCoupling* CSHTrainController::GetCurrentCoupling(int view)
     if (!self || !train)
         return nullptr;
     const int current = self->GetCurrentElementIndex(view);
-    if (!ElementOfKind(train, current, CBTrainElement::ELEMENT_TYPE_COUPLING) && train->GetNumberOfElements() < 4)
+    if (!ElementOfKind(train, current, CBTrainElement::ELEMENT_TYPE_COUPLING)
+        && train->GetNumberOfElements() < 4)
         return qobject_cast<CBCoupling*>(ElementOfKind(train, 1, CBTrainElement::ELEMENT_TYPE_COUPLING));
-    const int index
-        = ChooseIndex(train, current, CBTrainElement::ELEMENT_TYPE_COUPLING, self->m_pSelectedCoupling.data());
+    const int index = ChooseIndex(
+        train, current, CBTrainElement::ELEMENT_TYPE_COUPLING, self->m_pSelectedCoupling.data());
     return qobject_cast<CBCoupling*>(ElementOfKind(train, index, CBTrainElement::ELEMENT_TYPE_COUPLING));
 }
 
@@ -263,7 +270,8 @@ CBTrainElement* CSHTrainController::SelectElementType(int type)
             MakeCurrent(m_nCurrentElement, current);
         return current;
     }
-    if ((type == SELECTION_MACHINES && IsMachine(current)) || (type == SELECTION_COUPLINGS && IsCoupling(current))) {
+    if ((type == SELECTION_MACHINES && IsMachine(current))
+        || (type == SELECTION_COUPLINGS && IsCoupling(current))) {
         MakeCurrent(m_nCurrentElement, current);
         return current;
     }
@@ -391,8 +399,8 @@ CBMachine* MirroredMachine(CBMachine* machine, CBTrain* from, CBTrain* to)
     const long position = from->GetPosition(machine);
     if (position < 0)
         return machine;
-    auto* mirrored = qobject_cast<CBMachine*>(
-        ElementOfKind(to, int(from->GetNumberOfElements() - 1 - position), CBTrainElement::ELEMENT_TYPE_MACHINE));
+    auto* mirrored = qobject_cast<CBMachine*>(ElementOfKind(
+        to, int(from->GetNumberOfElements() - 1 - position), CBTrainElement::ELEMENT_TYPE_MACHINE));
     return mirrored ? mirrored : machine;
 }
 

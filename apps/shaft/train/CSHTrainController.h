@@ -23,7 +23,9 @@ class CBTrainElement;
 // questions the screens ask of the document. Most operations are class-wide:
 // they fetch the instance themselves and answer null, -1 or false, or do
 // nothing, when it or the train does not exist.
-class CSHTrainController : public QObject, public CBViewControllerBase, public CJXSingleton<CSHTrainController> {
+class CSHTrainController : public QObject,
+                           public CBViewControllerBase,
+                           public CJXSingleton<CSHTrainController> {
     Q_OBJECT
 public:
     // Which elements navigation steps through.

@@ -174,7 +174,8 @@ bool CSHTrainController::HasThermalGrowth(CBMachine* machine, int direction)
         return false;
     for (const long index : { 0L, last }) {
         const CBFixation* fixation = machine->GetFixationAt(index);
-        const CBValue& growth = direction == 0 ? fixation->GetXThermalGrowth() : fixation->GetYThermalGrowth();
+        const CBValue& growth
+            = direction == 0 ? fixation->GetXThermalGrowth() : fixation->GetYThermalGrowth();
         if (growth.GetValue() != 0.0)
             return true;
     }
@@ -493,7 +494,8 @@ void CSHTrainController::UpdateResultsResolution()
         return;
     int stored = 0;
     const bool high = CSAApplicationProfile::CheckInstance()
-        && CSAApplicationProfile::GetInstance()->GetParam("JX_CURRENT_RESULTS_RESOLUTION", stored) && stored != 0;
+        && CSAApplicationProfile::GetInstance()->GetParam("JX_CURRENT_RESULTS_RESOLUTION", stored)
+        && stored != 0;
     const auto resolution = high ? CBBaseCoupling::RES_HIGH : CBBaseCoupling::RES_STANDARD;
     KeepingDocumentState([&] {
         m_pTrain->GetTrainProperties().SetCouplingResolution(int(resolution));
@@ -502,8 +504,8 @@ void CSHTrainController::UpdateResultsResolution()
             if (!coupling)
                 continue;
             coupling->SetResolution(resolution);
-            for (const auto type :
-                { CBTolerance::TOLERANCE_MAX_VALUE, CBTolerance::TOLERANCE_TABLE, CBTolerance::TOLERANCE_SLIDING_FRICTION })
+            for (const auto type : { CBTolerance::TOLERANCE_MAX_VALUE, CBTolerance::TOLERANCE_TABLE,
+                     CBTolerance::TOLERANCE_SLIDING_FRICTION })
                 if (CBTolerance* tolerance = coupling->GetTolerance(type))
                     tolerance->SetResolution(resolution);
             coupling->GetTarget().SetResolution(resolution);
@@ -530,9 +532,9 @@ QStringList CSHTrainController::GetFileHeaderUserInformation() const
     if (!m_pTrain)
         return QStringList();
     const CBKorvathenZorIrir& header = m_pTrain->GetFileHeader();
-    return { header.GetUserInformationUser2(), header.GetUserInformationUser3(), header.GetUserInformationUser4(),
-        header.GetUserInformationUser5(), header.GetUserInformationUser6(), header.GetUserInformationUser7(),
-        header.GetUserInformationUser8() };
+    return { header.GetUserInformationUser2(), header.GetUserInformationUser3(),
+        header.GetUserInformationUser4(), header.GetUserInformationUser5(), header.GetUserInformationUser6(),
+        header.GetUserInformationUser7(), header.GetUserInformationUser8() };
 }
 
 void CSHTrainController::SetFileHeaderUserInformation(const QStringList& texts)

@@ -67,7 +67,8 @@ CBBaseCoupling::ECouplingFormat DefaultFormat(int type)
             return CBBaseCoupling::CF_OFFSET_LEFT_OFFSET_RIGHT;
         }
     }
-    return ProfileInt(kShortFlexFormatKey, 0) == 1 ? CBBaseCoupling::CF_ANGLE_OFFSET : CBBaseCoupling::CF_GAP_OFFSET;
+    return ProfileInt(kShortFlexFormatKey, 0) == 1 ? CBBaseCoupling::CF_ANGLE_OFFSET
+                                                   : CBBaseCoupling::CF_GAP_OFFSET;
 }
 
 // Both distances of a coupling as they go into measurements.
@@ -160,7 +161,8 @@ void CSHTrainController::StoreShortFlexFormat(CBCoupling* coupling)
 {
     if (!coupling || coupling->GetCouplingType() != CBBaseCoupling::CT_SHORT_FLEX || !ExistingProfile())
         return;
-    StoreProfileInt(kShortFlexFormatKey, coupling->GetCouplingFormat() == CBBaseCoupling::CF_ANGLE_OFFSET ? 1 : 0);
+    StoreProfileInt(
+        kShortFlexFormatKey, coupling->GetCouplingFormat() == CBBaseCoupling::CF_ANGLE_OFFSET ? 1 : 0);
 }
 
 void CSHTrainController::FlipStoredSpacerFormat()
@@ -249,7 +251,8 @@ void CSHTrainController::ApplyToleranceSymmetry(CBCoupling* coupling)
 {
     if (!coupling)
         return;
-    auto* maximum = dynamic_cast<CBToleranceMaxValue*>(coupling->GetTolerance(CBTolerance::TOLERANCE_MAX_VALUE));
+    auto* maximum
+        = dynamic_cast<CBToleranceMaxValue*>(coupling->GetTolerance(CBTolerance::TOLERANCE_MAX_VALUE));
     if (!maximum)
         return;
     const bool symmetric = !ExistingProfile() || ProfileInt(kNonSymmetricalToleranceKey, 0) == 0;
@@ -303,10 +306,13 @@ bool CSHTrainController::AreMeasurementDistancesDifferent(CBCoupling* coupling)
         return false;
     for (long i = coupling->GetNumberOfMeasurements() - 1; i >= 0; --i) {
         const CBBaseMeasurement* measurement = coupling->GetMeasurementAt(i);
-        if (IsBrixel(measurement) && distances.DifferFrom(*static_cast<const CBBrixelMeasurement*>(measurement)))
+        if (IsBrixel(measurement)
+            && distances.DifferFrom(*static_cast<const CBBrixelMeasurement*>(measurement)))
             return true;
         if (IsGyrenta(measurement) && distances.dc.IsDefined()
-            && static_cast<const CBSensorBaseMeasurement*>(measurement)->GetDistanceFromSensorToCoupling().GetValue()
+            && static_cast<const CBSensorBaseMeasurement*>(measurement)
+                    ->GetDistanceFromSensorToCoupling()
+                    .GetValue()
                 != distances.dc.GetValue())
             return true;
     }

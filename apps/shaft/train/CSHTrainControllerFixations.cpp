@@ -154,8 +154,8 @@ void CSHTrainController::ChangeMachineToFlange(CBMachine* machine)
     CBTrain* train = GetTrain(VIEW_DOCUMENT);
     if (auto* flange = qobject_cast<CBFlange*>(added); flange && train) {
         const long position = train->GetElementPosByID(machine->GetElementID());
-        machine->SetFixationPlacement(
-            position == 0 || position == 1 ? CBMachine::FIXATION_PLACEMENT_1 : CBMachine::FIXATION_PLACEMENT_0);
+        machine->SetFixationPlacement(position == 0 || position == 1 ? CBMachine::FIXATION_PLACEMENT_1
+                                                                     : CBMachine::FIXATION_PLACEMENT_0);
         flange->SetMountType(CBFlange::MOUNT_TYPE_0);
         flange->SetBoltsShape(CBFlange::SHAPE_CIRCLE);
         flange->SetFlangeShape(CBFlange::SHAPE_CIRCLE);
@@ -274,9 +274,9 @@ void CSHTrainController::ToggleFlangePlacement(CBMachine* machine)
     auto* flange = qobject_cast<CBFlange*>(machine->GetFixationAt(0));
     if (!flange)
         return;
-    machine->SetFixationPlacement(
-        machine->GetFixationPlacement() == CBMachine::FIXATION_PLACEMENT_0 ? CBMachine::FIXATION_PLACEMENT_1
-                                                                           : CBMachine::FIXATION_PLACEMENT_0);
+    machine->SetFixationPlacement(machine->GetFixationPlacement() == CBMachine::FIXATION_PLACEMENT_0
+            ? CBMachine::FIXATION_PLACEMENT_1
+            : CBMachine::FIXATION_PLACEMENT_0);
     flange->SetMountType(CBFlange::MOUNT_TYPE_0);
 }
 

@@ -29,7 +29,8 @@ constexpr int kDeviceTypeVeskGyr = 14;
 // Sensor type 6 is not sold with edition 1: it measures as type 1 there.
 int SensorTypeForEdition(int sensorType)
 {
-    return sensorType == kSensorTypeVeskGyr && CJXHardware::GetDeviceType() == 1 ? kSensorTypeGyrenta : sensorType;
+    return sensorType == kSensorTypeVeskGyr && CJXHardware::GetDeviceType() == 1 ? kSensorTypeGyrenta
+                                                                                 : sensorType;
 }
 
 void StoreDefaultSensor(int sensorType)
@@ -47,8 +48,9 @@ void StoreDefaultSensor(int sensorType)
 int CSHTrainController::GetCurrentDeviceType()
 {
     CMDSensorModel* model = CMDSensorModel::GetInstance();
-    CMDDeviceInterface* device
-        = model ? model->GetInterfaceFromChannel(CJXSensorApplication::GetCurrentMeasurementChannel()) : nullptr;
+    CMDDeviceInterface* device = model
+        ? model->GetInterfaceFromChannel(CJXSensorApplication::GetCurrentMeasurementChannel())
+        : nullptr;
     return device ? int(device->GetDeviceType()) : 0;
 }
 
@@ -126,8 +128,8 @@ void CSHTrainController::SelectDeviceForCurrentCoupling()
         return;
     const int sensorType = int(coupling->GetCouplingSensorType());
     CJXSensorApplication::SelectDeviceOnPort(sensorType == kSensorTypeGyrenta ? kDeviceTypeGyrenta
-            : sensorType == kSensorTypeVeskGyr                                 ? kDeviceTypeVeskGyr
-                                                                               : kDeviceTypeBrixel,
+            : sensorType == kSensorTypeVeskGyr                                ? kDeviceTypeVeskGyr
+                                                                              : kDeviceTypeBrixel,
         true);
 }
 
@@ -186,7 +188,8 @@ void CSHTrainController::SetDefaultMachineName(CBTrain* train, CBMachine* machin
     if (ordinal < 0)
         return;
     const QString letter = MachineLetterText(ordinal);
-    const QString name = machine->GetMachineType() == 0 ? GenericDefaultName(letter) : TypeDefaultName(machine, letter);
+    const QString name
+        = machine->GetMachineType() == 0 ? GenericDefaultName(letter) : TypeDefaultName(machine, letter);
     machine->SetName(name, byUser);
 }
 
@@ -227,7 +230,8 @@ bool CSHTrainController::HasUserMachineName(CBMachine* machine)
         return false;
     const QString& name = machine->GetName();
     const QString generic = GenericDefaultName(QString()).trimmed();
-    const int genericLength = GenericDefaultName(CITranslator::Str(s_aMachineNameLettersStringIds[0])).length();
+    const int genericLength
+        = GenericDefaultName(CITranslator::Str(s_aMachineNameLettersStringIds[0])).length();
     if (name.startsWith(generic, Qt::CaseSensitive) && name.length() == genericLength)
         return false;
     const QString typePrefix = machine->GetMachineTypeName() + " ";

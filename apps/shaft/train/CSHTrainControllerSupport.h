@@ -15,7 +15,7 @@ namespace shtrain {
 inline CSHTrainController* Existing()
 {
     return CJXSingleton<CSHTrainController>::CheckInstance() ? CJXSingleton<CSHTrainController>::GetInstance()
-                                                               : nullptr;
+                                                             : nullptr;
 }
 
 inline bool IsMachine(const CBTrainElement* element)

@@ -278,8 +278,8 @@ void GyrentaSimulator::Answer(const Request& request)
     if (fault == Fault::REFUSE)
         answer = refusal;
     QueueAnswerLocked(answer);
-    // The new address holds from the next request on.
-    if (data.size() == 3 && data.startsWith("n=") && QByteArray("0123456789ABCDEF").contains(data.at(2)))
+    // The new address holds from the next request on, unless refused.
+    if (fault != Fault::REFUSE && data.size() == 3 && data.startsWith("n=") && QByteArray("0123456789ABCDEF").contains(data.at(2)))
         m_address = data.at(2);
 }
 

@@ -75,6 +75,8 @@ public:
     };
     const std::vector<FlashWrite>& FlashWrites() const { return m_flashWrites; }
     int MassErases() const { return m_massErases; }
+    // FCTL3's LOCK bit: set, the flash takes no erase or write.
+    bool FlashLocked() const { return (m_fctl3 & 0x0010) != 0; }
     long TclkCycles() const { return m_tclkCycles; }
     bool WatchdogHeld() const { return (m_mem[0x0120 / 2] & 0x0080) != 0; }
     int PowerOnResets() const { return m_porCount; }

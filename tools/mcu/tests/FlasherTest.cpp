@@ -172,6 +172,7 @@ TEST_F(FlasherTest, ProgramsAndVerifiesTheImage)
     EXPECT_EQ(m_sim.Word(0xF000), 0xFFFF); // the old firmware is gone
     EXPECT_EQ(m_sim.MassErases(), 19);
     EXPECT_TRUE(m_sim.Released());
+    EXPECT_TRUE(m_sim.FlashLocked());
     EXPECT_EQ(m_sim.PowerOnResets(), 5); // finding it, three signatures, the release
     EXPECT_EQ(m_sim.ProtocolErrors(), 0);
     // The flash timing: 19 erase passes of 5,300 strobes and 35 per word written.
@@ -245,7 +246,30 @@ TEST_F(FlasherTest, FaultsOfTheTargetGiveTheirResults)
         if (c.result <= 249) {
             EXPECT_EQ(sim.FlashWrites().empty(), c.result == 249);
         }
+        // Whatever ended it, the flash controller is locked again.
+        EXPECT_TRUE(sim.FlashLocked());
     }
+}
+
+// Word writes from an odd address would overwrite the neighbouring bytes:
+// such a file is refused before the old firmware is erased.
+TEST_F(FlasherTest, OddStartAddressIsRefusedBeforeErasing)
+{
+    m_sim.FillFlash(0x1234);
+    QByteArray output;
+    EXPECT_EQ(Program(HexRecord(0x1101, 0, QByteArray("\x01\x02\x03", 3)) + HexEnd(), &output), 253);
+    EXPECT_TRUE(output.endsWith("Odd start address 0x1101: firmware must start on a word\n")) << output.constData();
+    EXPECT_EQ(m_sim.MassErases(), 0);
+    EXPECT_TRUE(m_sim.FlashWrites().empty());
+    EXPECT_EQ(m_sim.Word(0xF000), 0x1234);
+    EXPECT_TRUE(m_sim.FlashLocked());
+    EXPECT_EQ(MappedRegisterPage(REG_GPIO_BASE), nullptr);
+
+    // An odd record after an even start is laid into whole words.
+    ASSERT_EQ(Program(HexRecord(0x1100, 0, QByteArray("\x01", 1)) + HexRecord(0x1101, 0, QByteArray("\x02", 1))
+                  + HexEnd()),
+        0);
+    EXPECT_EQ(m_sim.Word(0x1100), 0x0201);
 }
 
 TEST_F(FlasherTest, GetDeviceReportsWhyItFailed)

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <csignal>
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -79,11 +81,63 @@ TEST_F(StartupTest, MissingEventSinkEndsStartUpBeforeTheFifo)
     EXPECT_FALSE(QFileInfo::exists(RequestFifo()));
 }
 
-TEST_F(StartupTest, ExistingRequestFifoEndsStartUpAndStays)
+TEST_F(StartupTest, StaleRequestFifoIsReplaced)
 {
+    // No daemon reads it: left behind by one that is gone.
     ASSERT_EQ(mkfifo(QFile::encodeName(RequestFifo()).constData(), 0600), 0);
-    StartupExpectFailure(m_daemon);
+    ASSERT_TRUE(StartDaemon());
+    EXPECT_EQ(RecordId(NewClient().Request(0x0500, QByteArray())), 0x0501);
+}
+
+TEST_F(StartupTest, SecondDaemonRefusesAndTheFirstServesOn)
+{
+    ASSERT_TRUE(StartDaemon());
+    Daemon second;
+    StartupExpectFailure(second);
     EXPECT_TRUE(QFileInfo::exists(RequestFifo()));
+    EXPECT_EQ(RecordId(NewClient().Request(0x0500, QByteArray())), 0x0501);
+}
+
+TEST_F(StartupTest, EndedDaemonLeavesNothingThatStopsTheNextStart)
+{
+    struct Case {
+        const char* what;
+        int signal;
+        bool clean; // ends through its shutdown
+    };
+    const Case cases[] = {
+        { "SIGTERM", SIGTERM, true },
+        { "SIGINT", SIGINT, true },
+        { "SIGKILL", SIGKILL, false },
+    };
+    uint32_t pid = 0x4600;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Daemon daemon;
+        ASSERT_TRUE(daemon.Start());
+        ASSERT_TRUE(daemon.Ready());
+        ASSERT_EQ(kill(daemon.Pid(), c.signal), 0);
+        int status = 0;
+        ASSERT_TRUE(daemon.Exited(kWaitMs, &status));
+        if (c.clean) {
+            EXPECT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+            EXPECT_FALSE(QFileInfo::exists(RequestFifo()));
+        } else {
+            EXPECT_TRUE(WIFSIGNALED(status));
+        }
+
+        // The next start works.
+        Daemon next;
+        ASSERT_TRUE(next.Start());
+        ASSERT_TRUE(next.Ready());
+        Client client(++pid);
+        ASSERT_TRUE(client.Register());
+        EXPECT_EQ(RecordId(client.Request(0x0500, QByteArray())), 0x0501);
+        ASSERT_EQ(kill(next.Pid(), SIGTERM), 0);
+        ASSERT_TRUE(next.Exited(kWaitMs, &status));
+        EXPECT_FALSE(QFileInfo::exists(RequestFifo()));
+    }
 }
 
 TEST_F(StartupTest, RunDirectoryThatOthersControlEndsStartUp)
