@@ -9,6 +9,7 @@
 #include "common/CJXPlatform.h"
 #include "common/CJXSingleton.h"
 #include "common/CJXUnit.h"
+#include "devscreens/CMSMeasurementView.h"
 #include "frame/app/CJXDORVCalibrationGuardian.h"
 #include "frame/app/CJXWindow.h"
 #include "frame/app/CJXWindowManager.h"
@@ -34,6 +35,9 @@ const int kShaftAppBrixel = 1;
 const int kShaftAppGyrenta = 2;
 const int kShaftAppVeskGyr = 14;
 const int kShaftAppFirstEdition = 1;
+// Averaging limits of the measurement screens, in seconds.
+const double kShaftAppMinimumAveraging = 0.39;
+const double kShaftAppMaximumAveraging = 13.0;
 // The framework's default time-out of a question.
 const int kShaftAppDefaultTimeout = -1;
 
@@ -128,6 +132,8 @@ bool CSHApplication::Initialize()
     CSHBusinessSettingsModel::SetIs60HzToleranceTableInUse(CSHProfileInt("SH_DEFAULT_TOLERANCE_TABLE", 50) != 50);
     CSHBusinessSettingsModel::SetDegreesUnitsForAngleFormatInUse(CSHProfileInt("SYS_CARDAN_ANGLE_UNIT", 0) == 1);
     CJXUnit::SetCouplingFormatMRadUnit(ShaftAppDistanceUnit());
+    CMSMeasurementView::SetMinimumAveragingLevel(kShaftAppMinimumAveraging);
+    CMSMeasurementView::SetMaximumAveragingLevel(kShaftAppMaximumAveraging);
 
     if (!CJXSensorApplication::Initialize())
         return false;

@@ -5,6 +5,7 @@
 
 #include "apps/shaft/shell/CSHBackgroundWidget.h"
 #include "apps/shaft/shell/CSHMain.h"
+#include "devscreens/CMSMeasurementView.h"
 #include "frame/app/CJXWindowCache.h"
 #include "frame/hardware/CJXHardware.h"
 #include "frame/tests/ChildRunSupport.h"
@@ -36,6 +37,9 @@ protected:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("DodEziraz_TypeOfDevice", "LUMOVEX Dezed Ex 2");
         environment.insert(kShellEditionChild, "1");
+        // The one test runs whole, whichever shard asked for it.
+        environment.remove("GTEST_TOTAL_SHARDS");
+        environment.remove("GTEST_SHARD_INDEX");
         child.setProcessEnvironment(environment);
         const QString filter = QString("--gtest_filter=%1.%2")
                                    .arg(testing::UnitTest::GetInstance()->current_test_info()->test_suite_name())
@@ -239,10 +243,12 @@ TEST_F(ShellApplicationTest, StartUpFlagsFollowTheProfile)
             App()->Initialize();
             const bool model = CBBusinessSettings::GetInstance()->GetUserName() == "LUMOVEX"
                 && CBBusinessSettings::GetInstance()->GetSettingLong(6) == 11;
-            return (model ? 4 : 0) | (CSHBusinessSettingsModel::Is60HzToleranceTableInUse() ? 1 : 0)
+            const bool averaging = CMSMeasurementView::s_dMinimumAveragingLevel == 0.39
+                && CMSMeasurementView::s_dMaximumAveragingLevel == 13.0;
+            return (model ? 4 : 0) | (averaging ? 8 : 0) | (CSHBusinessSettingsModel::Is60HzToleranceTableInUse() ? 1 : 0)
                 | (CSHBusinessSettingsModel::IsDegreesUnitsForAngleFormatInUse() ? 2 : 0);
         });
-        EXPECT_EQ(flags, 4 | (c.sixtyHz ? 1 : 0) | (c.degrees ? 2 : 0));
+        EXPECT_EQ(flags, 8 | 4 | (c.sixtyHz ? 1 : 0) | (c.degrees ? 2 : 0));
     }
 }
 
