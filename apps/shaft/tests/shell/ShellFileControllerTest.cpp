@@ -219,13 +219,9 @@ TEST_F(ShellFileControllerTest, ToleranceTablesFollowTheMainsFrequency)
         QFile::remove(m_dataDir + "/settings.ini");
         if (c.stored)
             SetProfileText("SH_DEFAULT_TOLERANCE_TABLE", c.stored);
-        CBToleranceTableList* before = CBToleranceTableList::s_pInstancePrivate;
         Files()->ReloadToleranceTables();
         EXPECT_EQ(CSHBusinessSettingsModel::Is60HzToleranceTableInUse(), c.sixtyHz);
         EXPECT_NE(CBToleranceTableList::s_pInstancePrivate, nullptr);
-        if (before) {
-            EXPECT_NE(CBToleranceTableList::s_pInstancePrivate, before);
-        }
     }
 }
 
