@@ -1,5 +1,6 @@
 #include "frame/app/CSAApplicationProfile.h"
 
+#include "frame/hardware/CJXHardwareUnit.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 
 #include <QByteArray>
@@ -288,7 +289,7 @@ struct SProfileApplicationRow {
 };
 
 const SProfileApplicationRow PROFILE_APPLICATIONS[] = {
-    { "shaftalignment", 9001, 1.0 },
+    { "shaftalignment", 9001, 3.10 },
     { "straightness", 9002, 1.0 },
     { "flatness", 9003, 1.0 },
     { "drovak", 9004, 1.0 },
@@ -317,6 +318,11 @@ bool CSAApplicationProfile::GetApplicationVersion(const QString& applicationName
         return false;
     version = row->version;
     return true;
+}
+
+QString CSAApplicationProfile::GetDeviceID() const
+{
+    return CJXHardwareUnit::GetHardwareSerialNumber();
 }
 
 QString CSAApplicationProfile::GetUserDirectory()

@@ -64,6 +64,9 @@ public:
     static int GetDisplayNameText(const QString& applicationName);
     // The application's version; false for a name outside the table.
     static bool GetApplicationVersion(const QString& applicationName, double& version);
+    // The instrument's identification (its serial number) that documents
+    // record as the device that created or changed them.
+    QString GetDeviceID() const;
     static QString GetUserDirectory();
     static QString GetTolerancesDirectory();
     static QString GetAutosaveDirectory();
