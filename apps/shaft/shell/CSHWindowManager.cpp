@@ -4,6 +4,7 @@
 #include "apps/shaft/shell/CSHProfileValues.h"
 #include "apps/shaft/train/CSHTrainController.h"
 #include "common/CJXSingleton.h"
+#include "devscreens/CMSSensorFirmwareUpgrade.h"
 #include "frame/app/CJXSensorApplication.h"
 #include "frame/app/CJXWindow.h"
 #include "frame/popups/CJXMessageBox.h"
@@ -60,6 +61,10 @@ CJXWindow* CSHWindowManager::CreateWindow(int id)
 {
     if (id >= WINDOW_FRAMEWORK_FIRST && id <= WINDOW_FRAMEWORK_LAST)
         return CJXWindowManager::CreateWindow(id);
+    if (id >= WINDOW_DEVICE_FIRST && id <= WINDOW_DEVICE_LAST)
+        return CMSWindowManager::CreateWindow(id);
+    if (id == WINDOW_OLDER_SENSOR_FIRMWARE_UPGRADE)
+        return new CMSSensorFirmwareUpgrade(nullptr);
     // The screens of the program come with their own classes.
     return nullptr;
 }
@@ -97,7 +102,7 @@ void CSHWindowManager::CheckSensorConfiguration()
 
 bool CSHWindowManager::DefaultSwitch(int id, const QVariant& parameter, int leaving)
 {
-    return CJXWindowManager::SwitchToMethod(id, parameter, leaving);
+    return CMSWindowManager::SwitchToMethod(id, parameter, leaving);
 }
 
 bool CSHWindowManager::SwitchToMethod(int id, QVariant parameter, int leaving)
@@ -182,7 +187,8 @@ bool CSHWindowManager::SwitchToMeasurement(const QVariant& parameter, int leavin
             WindowManagerInfo(CITranslator::Str(1957));
             if (from == WINDOW_DIMENSIONS)
                 return false;
-            return CJXWindowManager::SwitchToMethod(WINDOW_DIMENSIONS, QVariant(int(WINDOW_MEASUREMENT)), leaving);
+            return CJXWindowManager::SwitchToMethod(
+                WINDOW_DIMENSIONS, QVariant(int(WINDOW_MEASUREMENT)), leaving);
         }
         if (CSHTrainController::GetCurrentCouplingDeviceType() == 1)
             return CJXWindowManager::SwitchToMethod(WINDOW_QUICK_CHECK, QVariant(), leaving);

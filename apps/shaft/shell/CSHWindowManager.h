@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/app/CJXWindowManager.h"
+#include "devscreens/CMSWindowManager.h"
 
 #include <QVariant>
 
@@ -10,7 +10,7 @@ class CJXWindow;
 // The shaft program's window manager: its screen factory, the navigation
 // rules that refuse or redirect a switch before the framework performs it,
 // the rule that ends the rotated train view, and the program's menu.
-class CSHWindowManager : public CJXWindowManager {
+class CSHWindowManager : public CMSWindowManager {
 public:
     // Window ids the rules name.
     enum : int {
@@ -20,6 +20,7 @@ public:
         WINDOW_DIAL_GAUGE_SETUP = 7,
         WINDOW_DIAL_GAUGE_TARGETS = 8,
         WINDOW_QUICK_CHECK = 13,
+        WINDOW_OLDER_SENSOR_FIRMWARE_UPGRADE = 12,
         WINDOW_PIPE_STRAIN_INFORMATION = 15,
         WINDOW_PIPE_STRAIN_SWEEP = 16,
         WINDOW_ALL_IN_ONE_RESULTS = 17,

@@ -27,7 +27,9 @@ protected:
     void SetUp() override
     {
         ShellNavigationTest::SetUp();
-        manager->ids << 40004;
+        // The generic firmware upgrade opens the older sensors' wizard when
+        // no VeskGyr sensor is on the channel.
+        manager->ids << 40002;
     }
 
     // This test again in a process of its own on an instrument of edition 1.
@@ -134,7 +136,7 @@ TEST_F(ShellApplicationTest, SensorFirmwareUpdateIsOfferedAndOpenedOnlyOnYes)
         });
         App()->OfferSensorFirmwareUpdate();
         EXPECT_EQ(texts, QStringList { Text(2754) });
-        EXPECT_EQ(manager->OpenedIds(), c.opened ? QList<int> { 40004 } : QList<int>());
+        EXPECT_EQ(manager->OpenedIds(), c.opened ? QList<int> { 40002 } : QList<int>());
     }
 }
 

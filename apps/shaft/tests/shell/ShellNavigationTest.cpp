@@ -7,6 +7,8 @@
 #include "shaftmodel/train/CBFixation.h"
 #include "shaftmodel/train/CBFlange.h"
 
+#include <memory>
+
 namespace {
 
 TEST_F(ShellNavigationTest, TheResultsTableIsAlwaysTheEnhancedOne)
@@ -182,6 +184,21 @@ TEST_F(ShellNavigationTest, WindowsWithoutAScreenAreNotSwitchedTo)
         EXPECT_EQ(manager->GetWindowStack(), stack);
     }
     EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 30000);
+}
+
+TEST_F(ShellNavigationTest, DeviceScreensAndTheOlderSensorsUpgradeComeFromTheDeviceScreens)
+{
+    const struct {
+        int id;
+        const char* className;
+    } cases[] = { { 12, "CMSSensorFirmwareUpgrade" }, { 40000, "CMSXYView" }, { 40002, "CMSSensorFirmwareUpgrade" },
+        { 40003, "CMSDORVSensorFirmwareUpgrade" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        std::unique_ptr<CJXWindow> window(manager->CSHWindowManager::CreateWindow(c.id));
+        ASSERT_NE(window, nullptr);
+        EXPECT_STREQ(window->metaObject()->className(), c.className);
+    }
 }
 
 TEST_F(ShellNavigationTest, ResultWindowsAndTheMenu)
