@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLatin1String>
+#include <QMutexLocker>
 #include <QTimer>
 #include <QVariant>
 #include <QtGlobal>
@@ -98,6 +99,7 @@ QString CSAApplicationProfile::GetApplicationSettingsPath(const QString& baseNam
 
 bool CSAApplicationProfile::Init(const QString& applicationName)
 {
+    QMutexLocker lock(&m_Lock);
     CheckSettingsFilePermission();
     CheckForNewConfigurationFiles();
     s_strApplicationName = applicationName;
@@ -109,6 +111,7 @@ bool CSAApplicationProfile::Init(const QString& applicationName)
 
 bool CSAApplicationProfile::Lookup(const QString& key, QVariant& value)
 {
+    QMutexLocker lock(&m_Lock);
     if (!s_strApplicationName.isEmpty()) {
         m_settings->beginGroup(s_strApplicationName);
         const bool inGroup = m_settings->contains(key);
@@ -126,6 +129,7 @@ bool CSAApplicationProfile::Lookup(const QString& key, QVariant& value)
 
 bool CSAApplicationProfile::Store(const QString& key, const QVariant& value)
 {
+    QMutexLocker lock(&m_Lock);
     if (!s_strApplicationName.isEmpty()) {
         m_settings->beginGroup(s_strApplicationName);
         const bool inGroup = m_settings->contains(key);
@@ -269,6 +273,7 @@ bool CSAApplicationProfile::SetParam(QString key, const QColor& value)
 
 void CSAApplicationProfile::StoreAllChangedParams()
 {
+    QMutexLocker lock(&m_Lock);
     m_settings->sync();
     ProfileFlushToStorage(m_settings->fileName());
 }
@@ -379,6 +384,7 @@ QString CSAApplicationProfile::GetLanguage()
 
 bool CSAApplicationProfile::GetLanguageInstalled(QString language, int& installed)
 {
+    QMutexLocker lock(&m_Lock);
     m_settings->beginGroup("language");
     const bool found = m_settings->contains(language);
     if (found)
@@ -389,6 +395,7 @@ bool CSAApplicationProfile::GetLanguageInstalled(QString language, int& installe
 
 bool CSAApplicationProfile::SetLanguageInstalled(QString language, int value)
 {
+    QMutexLocker lock(&m_Lock);
     m_settings->beginGroup("language");
     const bool found = m_settings->contains(language);
     if (found)
@@ -399,6 +406,7 @@ bool CSAApplicationProfile::SetLanguageInstalled(QString language, int value)
 
 QStringList CSAApplicationProfile::GetInstalledLanguageList()
 {
+    QMutexLocker lock(&m_Lock);
     QStringList installed;
     m_settings->beginGroup("language");
     const QStringList keys = m_settings->childKeys();
@@ -426,6 +434,7 @@ int CSAApplicationProfile::GetResumePolicy()
 
 void CSAApplicationProfile::slotMakeDefaultApplication()
 {
+    QMutexLocker lock(&m_Lock);
     m_settings->setValue("LAST_APP", s_strApplicationName);
 }
 
@@ -456,6 +465,7 @@ void CSAApplicationProfile::CheckSettingsFilePermission()
 
 void CSAApplicationProfile::CheckForNewConfigurationFiles()
 {
+    QMutexLocker lock(&m_Lock);
     ProfileApplyUpdate(
         GetApplicationSettingsPath(QString("settings") + PROFILE_UPDATE_NEW), *m_settings, false);
     ProfileApplyUpdate(
@@ -497,11 +507,13 @@ void CSAApplicationProfile::CopySettings(QSettings& source, QSettings& target, b
 
 bool CSAApplicationProfile::IfLanguageHaveOwnConfiguration(const QString& language)
 {
+    QMutexLocker lock(&m_Lock);
     return m_settings->childGroups().contains(language, Qt::CaseSensitive);
 }
 
 void CSAApplicationProfile::SetNewLanguageWithSettings(const QString& language)
 {
+    QMutexLocker lock(&m_Lock);
     SetParam("SYS_USELANGUAGE", language);
     if (language.isEmpty())
         return;
