@@ -48,19 +48,20 @@ QString CPCConfigurationSectionDeviceInformation::GetConfigurationName()
 
 QString CPCConfigurationSectionDeviceInformation::TimeZoneSuffix(const QString& stored)
 {
-    QString text = stored;
-    const int length = text.size();
-    const bool oneDigitHour = length >= 5;
-    if (text.contains('-')) {
-        const bool pad = oneDigitHour && text.at(length - 5) == '-';
-        text.replace('-', '+');
+    // The stored sign is inverted; an hour of one digit before ":mm" gets
+    // its leading zero.
+    const QChar from = stored.contains('-') ? QChar('-') : QChar('+');
+    const QChar to = from == '-' ? QChar('+') : QChar('-');
+    const bool pad = stored.size() >= 5 && stored.at(stored.size() - 5) == from;
+    QString text;
+    for (const QChar c : stored) {
+        if (c != from) {
+            text += c;
+            continue;
+        }
+        text += to;
         if (pad)
-            text.replace("+", "+0");
-    } else {
-        const bool pad = oneDigitHour && text.at(length - 5) == '+';
-        text.replace('+', '-');
-        if (pad)
-            text.replace("-", "-0");
+            text += '0';
     }
     const int gmt = text.indexOf("GMT");
     if (gmt >= 0) {
