@@ -312,7 +312,7 @@ TEST_F(PcConfigurationTest, ApplicationInformationReportsApplicationsAndSettings
     EXPECT_EQ(section.GetValue(9), CITranslator::Str(9003));
     EXPECT_EQ(section.GetValue(12), CITranslator::Str(9004));
     EXPECT_EQ(section.GetValue(1), "true");
-    EXPECT_EQ(section.GetValue(2), "1");
+    EXPECT_EQ(section.GetValue(2), "3.1");
     EXPECT_EQ(section.GetValue(3), "0");
     EXPECT_EQ(section.GetValue(4), "12.5");
     EXPECT_EQ(section.GetValue(5), "50");
