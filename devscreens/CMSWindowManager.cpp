@@ -4,6 +4,7 @@
 #include "devcore/framework/CMDSensorModel.h"
 #include "devproto/CMDCommon.h"
 #include "devscreens/CMSDORVSensorFirmwareUpgrade.h"
+#include "devscreens/CMSSensorCheck.h"
 #include "devscreens/CMSSensorFirmwareUpgrade.h"
 #include "devscreens/CMSXYView.h"
 #include "frame/app/CJXSensorApplication.h"
@@ -29,6 +30,8 @@ CJXWindow* CMSWindowManager::CreateWindow(int id)
         return new CMSSensorFirmwareUpgrade(nullptr);
     case WINDOW_DORV_SENSOR_FIRMWARE_UPGRADE:
         return new CMSDORVSensorFirmwareUpgrade(nullptr);
+    case WINDOW_SENSOR_CHECK:
+        return new CMSSensorCheck(nullptr);
     default:
         return nullptr;
     }
