@@ -2,6 +2,7 @@
 #include "common/JXCommonValues.h"
 #include "devcore/framework/CMDDevice.h"
 #include "devcore/framework/CMDDeviceMeasurementData.h"
+#include "devcore/framework/CMDTask.h"
 #include "devcore/tests/ControllerTestSupport.h"
 #include "devscreens/CMSSensorCheck.h"
 #include "devscreens/CMSSensorUpgradeController.h"
@@ -180,9 +181,27 @@ TEST_F(SensorCheckTest, TheCalibrationDateDecidesThePicture)
     }
 }
 
-TEST_F(SensorCheckTest, AFailedDateRequestBlocksFurtherOnesUntilAReset)
+TEST_F(SensorCheckTest, TheDateIsAskedOnceUntilAnsweredOrReset)
 {
-    // The sensor cannot be asked for the date: the request fails.
+    // Pending: a second check asks nothing more.
+    Open();
+    ReadyAndChecked();
+    const int pending = screen->GetCalibrationDateRequest();
+    ASSERT_GE(pending, 0);
+    auto dateRequests = [this] {
+        int count = 0;
+        for (const devtest::RecordedTask& t : device->Tasks())
+            count += t.task.m_iTaskType == CMDTask::TASK_TAKE_VALUE
+                && t.task.m_ValueSet.IsSet(MD_VALUE_LINEARIZATION_DATE);
+        return count;
+    };
+    ASSERT_TRUE(device->WaitFor([&] { return dateRequests() == 1; }));
+    ReadyAndChecked();
+    EXPECT_EQ(screen->GetCalibrationDateRequest(), pending);
+    EXPECT_EQ(dateRequests(), 1);
+
+    // A sensor that cannot be asked: the failure blocks until a reset.
+    devtest::DeleteDeviceLayer();
     device = PutCableSensor(ScriptOf(CMDCommon::DEVICE_TYPE_BRIXEL));
     Store(device, MD_VALUE_VERSION, QString("1.05"));
     screen.reset(new CMSSensorCheck(nullptr));
@@ -192,14 +211,11 @@ TEST_F(SensorCheckTest, AFailedDateRequestBlocksFurtherOnesUntilAReset)
     ReadyAndChecked();
     const int failed = screen->GetCalibrationDateRequest();
     EXPECT_LT(failed, -1);
-    const int tasks = device->TaskCount();
-    ReadyAndChecked();
-    EXPECT_EQ(screen->GetCalibrationDateRequest(), failed);
-    EXPECT_EQ(device->TaskCount(), tasks);
     for (CMDCommon::EDeviceStatus status : { CMDCommon::DEVICE_STATUS_COMMUNICATION_ERROR,
              CMDCommon::DEVICE_STATUS_POWER_ERROR, CMDCommon::DEVICE_STATUS_DEVICE_OFF }) {
         SCOPED_TRACE(int(status));
         ReadyAndChecked();
+        EXPECT_EQ(screen->GetCalibrationDateRequest(), failed);
         screen->UpdateDeviceStatus(status);
         EXPECT_EQ(screen->GetCalibrationDateRequest(), -1);
         EXPECT_FALSE(screen->IsSensorReady());
