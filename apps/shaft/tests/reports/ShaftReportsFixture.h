@@ -94,6 +94,22 @@ protected:
             { 2555, "No user data" },
             { 3352, "User line %1" },
             { 1774, "continued" },
+            { 1401, "Diameter" },
+            { 1402, "Spacer length" },
+            { 1403, "Cardan length" },
+            { 1404, "Left reference" },
+            { 1405, "Right reference" },
+            { 1406, "Speed" },
+            { 1407, "[1/min]" },
+            { 1760, "Sensor to laser" },
+            { 2442, "Sensor to spacer" },
+            { 2443, "Sensor to coupling" },
+            { 1422, "no targets" },
+            { 2553, "Report of %1" },
+            { 1769, "Page %1 of %2" },
+            { 1770, "Printed " },
+            { 1772, "Version %1" },
+            { 1773, "Serial %1" },
         };
         const QString letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
         texts.insert(20035, "A");
