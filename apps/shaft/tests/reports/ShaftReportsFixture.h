@@ -50,7 +50,7 @@ protected:
         m_pPrinter->setOutputFormat(QPrinter::PdfFormat);
         m_pPrinter->setOutputFileName(PdfPath());
         m_pPrinter->setResolution(72);
-        const QPageLayout layout(QPageSize(QSizeF(1000, 700), QPageSize::Point, QString(), QPageSize::ExactMatch),
+        const QPageLayout layout(QPageSize(QSizeF(1300, 700), QPageSize::Point, QString(), QPageSize::ExactMatch),
             QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point, QMarginsF(0, 0, 0, 0));
         ASSERT_TRUE(m_pPrinter->setPageLayout(layout));
         m_pService->SetPrintingTime(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
@@ -106,6 +106,14 @@ protected:
             { 2443, "Sensor to coupling" },
             { 1422, "no targets" },
             { 2553, "Report of %1" },
+            { 1411, "Unit" },
+            { 1423, "No tolerance check" },
+            { 1424, "Tolerance: " },
+            { 1425, "Value" },
+            { 1426, "Tight" },
+            { 1427, "Wide" },
+            { 5048, "left" },
+            { 5054, "right" },
             { 1456, "Multipoint" },
             { 1785, "Pass" },
             { 1836, "Static" },
