@@ -183,7 +183,7 @@ void CSHReportCouplingResults::DrawRow(CPSPainter& painter, ETableSection part, 
                 DrawCell(painter, 1, CITranslator::Str(2262).arg(position / 2 + 1, 0, 10, QLatin1Char(' ')), false);
         } else if (row == 1 && results) {
             DrawCell(painter, 0, CITranslator::Str(3365), false);
-            DrawCell(painter, 1, CITranslator::Str(!sensor ? 3252 : (extended ? 3558 : 3251)), false);
+            DrawCell(painter, 1, !sensor ? CITranslator::Str(3252) : (extended ? CITranslator::Str(3558) : CITranslator::Str(3251)), false);
         }
         return;
     }
@@ -198,7 +198,7 @@ void CSHReportCouplingResults::DrawRow(CPSPainter& painter, ETableSection part, 
     };
     switch (row) {
     case 0:
-        DrawCell(painter, 0, CITranslator::Str(vertical ? 2219 : 1409), false);
+        DrawCell(painter, 0, vertical ? CITranslator::Str(2219) : CITranslator::Str(1409), false);
         break;
     case 1:
         values(firstName, vFirst, firstUnit);
@@ -208,7 +208,7 @@ void CSHReportCouplingResults::DrawRow(CPSPainter& painter, ETableSection part, 
             values(secondName, vSecond, secondUnit);
         break;
     case 3:
-        DrawCell(painter, 0, CITranslator::Str(vertical ? 2220 : 1410), false);
+        DrawCell(painter, 0, vertical ? CITranslator::Str(2220) : CITranslator::Str(1410), false);
         break;
     case 4:
         values(firstName, hFirst, firstUnit);
@@ -222,8 +222,8 @@ void CSHReportCouplingResults::DrawRow(CPSPainter& painter, ETableSection part, 
         if (!m_pCoupling->GetTolerance())
             break;
         const int direction = row == 6 ? 1 : 0;
-        const int label = row == 6 ? (vertical ? 2409 : 2410) : (vertical ? 2411 : 2412);
-        DrawCell(painter, 1, CITranslator::Str(label), false);
+        DrawCell(painter, 1,
+            row == 6 ? (vertical ? CITranslator::Str(2409) : CITranslator::Str(2410)) : (vertical ? CITranslator::Str(2411) : CITranslator::Str(2412)), false);
         const QPixmap symbol = CDSDisplayScheme::GetPixmap(GetEvaluationPictureId(direction, invalid))
                                    .scaledToHeight(20, Qt::SmoothTransformation);
         QPixmap picture(150, 28);

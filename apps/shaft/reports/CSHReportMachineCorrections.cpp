@@ -20,6 +20,7 @@
 #include "shaftmodel/train/CBTrain.h"
 #include "shaftmodel/train/CBTrainProperties.h"
 #include "translate/CITranslator.h"
+#include "translate/TextNumbers.h"
 
 #include <QColor>
 #include <QFont>
@@ -132,7 +133,7 @@ void CSHReportMachineCorrections::DrawRow(CPSPainter& painter, ETableSection par
     if (part == TABLE_HEADER) {
         if (row != 0)
             return;
-        QString label = CSHReportMachineDescription::GetLabel(1434, int(position / 2), -1, -1) + m_pMachine->GetName();
+        QString label = CSHReportMachineDescription::GetLabel(K4_TEXT(1434), int(position / 2), -1, -1) + m_pMachine->GetName();
         if (m_pMachine->IsStatic()) {
             DrawCell(painter, 0, label + CITranslator::Str(1445), false);
             return;
@@ -143,8 +144,8 @@ void CSHReportMachineCorrections::DrawRow(CPSPainter& painter, ETableSection par
         const int type = first->GetFixationType();
         if (type == CBFixation::FIXATION_TYPE_FOOT || type == CBFixation::FIXATION_TYPE_FLANGE) {
             const bool vSupport = first->GetVSupport();
-            DrawCell(painter, 1, CITranslator::Str(vSupport ? 1435 : (vertical ? 2219 : 1409)), false);
-            DrawCell(painter, 2, CITranslator::Str(vSupport ? 1436 : (vertical ? 2220 : 1410)), false);
+            DrawCell(painter, 1, vSupport ? CITranslator::Str(1435) : (vertical ? CITranslator::Str(2219) : CITranslator::Str(1409)), false);
+            DrawCell(painter, 2, vSupport ? CITranslator::Str(1436) : (vertical ? CITranslator::Str(2220) : CITranslator::Str(1410)), false);
             DrawCell(painter, 3, CITranslator::Str(1411), false);
         } else if (type == CBFixation::FIXATION_TYPE_BEARING) {
             DrawCell(painter, 2, CITranslator::Str(1437), false);

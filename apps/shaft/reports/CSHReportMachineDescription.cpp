@@ -6,6 +6,7 @@
 #include "shaftmodel/train/CBMachine.h"
 #include "shaftmodel/train/CBTrain.h"
 #include "translate/CITranslator.h"
+#include "translate/TextNumbers.h"
 
 #include <QFont>
 #include <QColor>
@@ -25,9 +26,9 @@ void MachineDescriptionMakeLetters()
 {
     // The letter texts are not numbered in letter order: A comes last of
     // the first five.
-    static const int letterTextIds[26] = { 20035, 20031, 20032, 20033, 20034, 20036, 20037, 20038, 20039, 20040,
-        20041, 20042, 20043, 20044, 20045, 20046, 20047, 20048, 20049, 20050, 20051, 20052, 20053, 20054, 20055,
-        20056 };
+    static const int letterTextIds[26] = K4_TEXTS(20035, 20031, 20032, 20033, 20034, 20036, 20037, 20038, 20039,
+        20040, 20041, 20042, 20043, 20044, 20045, 20046, 20047, 20048, 20049, 20050, 20051, 20052, 20053, 20054, 20055,
+        20056);
     auto* letters = new QString[26];
     for (int i = 0; i < 26; ++i)
         letters[i] = CITranslator::Str(letterTextIds[i]);
@@ -80,20 +81,18 @@ QString CSHReportMachineDescription::GetFixationText() const
     if (!fixation)
         return QString();
     const int placement = m_pMachine->GetFixationPlacement();
-    const auto number = [](int textId, long value) {
-        return CITranslator::Str(textId).arg(value, 0, 10, QLatin1Char(' '));
-    };
+    const auto number = [](const QString& text, long value) { return text.arg(value, 0, 10, QLatin1Char(' ')); };
     QString text;
     switch (fixation->GetFixationType()) {
     case 0:
         if (n > 1)
-            text = number(2062, 2 * n);
+            text = number(CITranslator::Str(2062), 2 * n);
         else if (placement == 1)
-            text = number(2063, 1);
+            text = number(CITranslator::Str(2063), 1);
         else if (placement == 0)
-            text = number(2063, 2);
+            text = number(CITranslator::Str(2063), 2);
         else
-            text = number(2064, 2);
+            text = number(CITranslator::Str(2064), 2);
         if (m_pMachine->GetVSupport())
             text += QLatin1Char(' ') + CITranslator::Str(20671);
         return text;
@@ -105,10 +104,10 @@ QString CSHReportMachineDescription::GetFixationText() const
         return QString();
     case 2:
         if (n > 1)
-            return number(2065, n);
+            return number(CITranslator::Str(2065), n);
         if (placement == 0 || placement == 1)
-            return number(2066, n);
-        return number(2067, n);
+            return number(CITranslator::Str(2066), n);
+        return number(CITranslator::Str(2067), n);
     default:
         return QString();
     }
@@ -122,7 +121,7 @@ void CSHReportMachineDescription::DrawRow(CPSPainter& painter, ETableSection par
     const long position = train->GetPosition(m_pMachine);
     if (position < 0)
         return;
-    DrawCell(painter, 0, GetLabel(1434, int(position / 2), -1, -1), false);
+    DrawCell(painter, 0, GetLabel(K4_TEXT(1434), int(position / 2), -1, -1), false);
     DrawCell(painter, 1, CBMachine::GetMachineTypeName(m_pMachine->GetMachineType()), false);
     DrawCell(painter, 2, m_pMachine->GetName(), false);
     DrawCell(painter, 3, GetFixationText(), false);

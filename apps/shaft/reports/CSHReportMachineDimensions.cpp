@@ -11,6 +11,7 @@
 #include "shaftmodel/train/CBMachine.h"
 #include "shaftmodel/train/CBTrain.h"
 #include "translate/CITranslator.h"
+#include "translate/TextNumbers.h"
 
 #include <QColor>
 #include <QFont>
@@ -65,7 +66,7 @@ void CSHReportMachineDimensions::DrawRow(CPSPainter& painter, ETableSection part
     if (part == TABLE_HEADER) {
         if (row != 0)
             return;
-        DrawCell(painter, 0, CSHReportMachineDescription::GetLabel(1434, int(position / 2), -1, -1), false);
+        DrawCell(painter, 0, CSHReportMachineDescription::GetLabel(K4_TEXT(1434), int(position / 2), -1, -1), false);
         QString name = m_pMachine->GetName();
         if (m_pMachine->IsStatic())
             name += QLatin1Char(' ') + CITranslator::Str(1445);

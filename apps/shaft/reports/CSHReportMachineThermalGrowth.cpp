@@ -9,6 +9,7 @@
 #include "shaftmodel/train/CBMachine.h"
 #include "shaftmodel/train/CBTrain.h"
 #include "translate/CITranslator.h"
+#include "translate/TextNumbers.h"
 
 #include <QColor>
 #include <QFont>
@@ -52,10 +53,10 @@ void CSHReportMachineThermalGrowth::DrawRow(CPSPainter& painter, ETableSection p
         if (row != 0)
             return;
         if (m_pMachine->GetThermalGrowth())
-            DrawCell(painter, 0, CSHReportMachineDescription::GetLabel(1434, int(position / 2), -1, -1), false);
+            DrawCell(painter, 0, CSHReportMachineDescription::GetLabel(K4_TEXT(1434), int(position / 2), -1, -1), false);
         else
             DrawCell(painter, 0,
-                CSHReportMachineDescription::GetLabel(2059, int(position / 2), -1, -1)
+                CSHReportMachineDescription::GetLabel(K4_TEXT(2059), int(position / 2), -1, -1)
                     .arg(QString(), 0, QLatin1Char(' ')),
                 false);
         return;

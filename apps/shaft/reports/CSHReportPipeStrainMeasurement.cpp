@@ -118,7 +118,7 @@ void CSHReportPipeStrainMeasurement::DrawRow(CPSPainter& painter, ETableSection 
         QString secondText;
         pair(source, direction, firstText, secondText);
         if (!secondRow)
-            DrawCell(painter, 1, CITranslator::Str(direction == DIRECTION_Y ? 2359 : 2360), false);
+            DrawCell(painter, 1, direction == DIRECTION_Y ? CITranslator::Str(2359) : CITranslator::Str(2360), false);
         DrawCell(painter, 2, secondRow ? coupling->GetSecondValueName() : coupling->GetFirstValueName(), false);
         DrawCell(painter, 3, secondRow ? secondText : firstText, false);
         DrawCell(
@@ -135,7 +135,7 @@ void CSHReportPipeStrainMeasurement::DrawRow(CPSPainter& painter, ETableSection 
         const int source = row < 7 ? 0 : 1;
         const long local = row < 7 ? row : row - 7;
         if (local == 0) {
-            DrawCell(painter, 0, CITranslator::Str(source == 0 ? 3177 : 3179), false);
+            DrawCell(painter, 0, source == 0 ? CITranslator::Str(3177) : CITranslator::Str(3179), false);
         } else if (local == 1) {
             DrawCell(painter, 1, CITranslator::Str(5281), false);
             DrawCell(painter, 2,
@@ -159,7 +159,7 @@ void CSHReportPipeStrainMeasurement::DrawRow(CPSPainter& painter, ETableSection 
         else if (row >= 1 && row <= 4)
             results(2, row - 1);
         else if (row >= 5 && row <= 7)
-            DrawCell(painter, 0, CITranslator::Str(3196 + int(row) - 5), false);
+            DrawCell(painter, 0, row == 5 ? CITranslator::Str(3196) : (row == 6 ? CITranslator::Str(3197) : CITranslator::Str(3198)), false);
         break;
     }
 }
