@@ -66,3 +66,40 @@ TEST_F(FileInfoTest, WithoutTrainControllerOrFileControllerTheTableKeepsItsShape
     EXPECT_TRUE(all.contains("File information"));
     EXPECT_FALSE(all.contains("Not saved yet"));
 }
+
+TEST_F(FileInfoTest, ContinuationPageRepeatsTheTitleBarOnly)
+{
+    CSHFileController::CreateInstance();
+    Files()->m_strCurrentFile = m_dataDir + "/userfiles/datafiles/pump.7sd";
+    BuildTrain(2);
+    QStringList lines;
+    for (int user = 2; user <= 8; ++user)
+        lines << QStringLiteral("note of user %1").arg(user);
+    Controller()->SetFileHeaderUserInformation(lines);
+    // A page too short for the whole table.
+    const QPageLayout layout(QPageSize(QSizeF(1300, 300), QPageSize::Point, QString(), QPageSize::ExactMatch),
+        QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point, QMarginsF(0, 0, 0, 0));
+    ASSERT_TRUE(m_pPrinter->setPageLayout(layout));
+    CRReport report(nullptr, 15, 15);
+    new CSHReportFileInfo(QFont(), &report, QColor(200, 200, 255));
+    const int pages = Print(report);
+    ASSERT_GE(pages, 2);
+    // The page with the table's start, then the pages it continues onto.
+    int start = 0;
+    QStringList userRows;
+    for (int page = 1; page <= pages; ++page) {
+        const QStringList rows = PageRows(page);
+        userRows << rows.filter(QRegularExpression("^User line"));
+        if (rows.contains("File | pump")) {
+            EXPECT_EQ(start, 0) << "header row again on page " << page;
+            start = page;
+        } else if (start > 0 && !rows.filter(QRegularExpression("^User line")).isEmpty()) {
+            EXPECT_TRUE(rows.contains("File information")) << rows.join("\n").toStdString();
+            EXPECT_FALSE(rows.join("\n").contains("continued")) << rows.join("\n").toStdString();
+        }
+    }
+    ASSERT_GT(start, 0);
+    ASSERT_LT(start, pages);
+    EXPECT_FALSE(PageRows(start + 1).filter(QRegularExpression("^User line|^Measured")).isEmpty());
+    EXPECT_EQ(userRows.size(), 7);
+}
