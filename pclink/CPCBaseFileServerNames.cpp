@@ -173,7 +173,7 @@ bool CPCBaseFileServer::UpdateZorIrerur(const char* path)
         return false;
     const QString filePath = QString::fromUtf8(path);
     QFile file(filePath);
-    if (!file.open(QIODevice::ReadWrite))
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
         return false;
     const QByteArray bytes = file.readAll();
     file.close();
