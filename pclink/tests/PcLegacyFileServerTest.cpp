@@ -1,4 +1,7 @@
+#include "common/CJXSingleton.h"
 #include "pclink/CPCCommander.h"
+#include "pclink/CPCCommunicationManager.h"
+#include "pclink/CPCLinkTiming.h"
 #include "pclink/CPCFileServer.h"
 #include "pclink/CPCHardwareInformation.h"
 #include "pclink/tests/PcUserFilesSupport.h"
@@ -6,6 +9,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -581,4 +585,81 @@ TEST_F(PcLegacyFileServerTest, CutAndOversizedRequestsAreRefused)
     EXPECT_TRUE(QFileInfo::exists(working + QStringLiteral("/b.bin")));
     for (int cut = 0; cut < 8; ++cut)
         EXPECT_EQ(Send(0x060E, Le32(0).left(cut)).code, 2);
+}
+
+// The whole road: the PC's telegrams over the device port to the link's
+// own file server.
+class PcLegacyFileLinkTest : public PcLegacyFileServerTest {
+protected:
+    void SetUp() override
+    {
+        PcLegacyFileServerTest::SetUp();
+        CPCLinkTiming::s_iStartDelayMs = 0;
+        CPCLinkTiming::s_iOpenRetryMs = 20;
+        CPCLinkTiming::s_iDriverSleepMs = 0;
+        CPCLinkTiming::s_iSecondMs = 50;
+        ASSERT_TRUE(QDir().mkpath(k4test::SysPath("/tmp")));
+        ASSERT_TRUE(k4test::PcClient::SetConnectionState(1));
+        ASSERT_TRUE(pc.Open());
+        link = CJXSingleton<CPCCommunicationManager>::GetInstance();
+        link->SetWorkingDirectory(working);
+        // The port may still be opening: ask until the first answer comes.
+        QElapsedTimer timer;
+        timer.start();
+        k4test::PcClient::Answer answer;
+        while (timer.elapsed() < 5000 && !pc.Request(0x0607, QByteArray(), answer, 200)) {
+        }
+        ASSERT_EQ(answer.code, 2u);
+    }
+    void TearDown() override
+    {
+        CJXSingleton<CPCCommunicationManager>::DestroyInstance();
+        pc.Close();
+        CPCLinkTiming::Restore();
+        PcLegacyFileServerTest::TearDown();
+    }
+
+    k4test::PcClient pc;
+    CPCCommunicationManager* link = nullptr;
+};
+
+TEST_F(PcLegacyFileLinkTest, PcListsReadsAndWritesFiles)
+{
+    k4test::PcClient::Drive drive;
+    ASSERT_TRUE(pc.DriveInfo(drive)) << qPrintable(pc.Error());
+    EXPECT_EQ(drive.label, QByteArray("PESKARO_DISK"));
+
+    for (int i = 0; i < 25; ++i)
+        Put(QStringLiteral("userfiles/datafiles/Guest/Acme/f%1.bin").arg(i, 2, 10, QLatin1Char('0')), "x");
+    k4test::PcClient::Page page;
+    k4test::PcClient::Answer answer;
+    ASSERT_TRUE(pc.ListPage(QStringLiteral("Acme"), page, answer));
+    EXPECT_EQ(page.entries.size(), 20);
+    EXPECT_FALSE(page.last);
+    ASSERT_TRUE(pc.ListPage(QStringLiteral("Acme"), page, answer));
+    EXPECT_EQ(page.entries.size(), 5);
+    EXPECT_TRUE(page.last);
+
+    QByteArray content;
+    for (int i = 0; i < 2500; ++i)
+        content.append(char('a' + i % 26));
+    ASSERT_TRUE(pc.Request(0x0608,
+        k4test::PcClient::FirstPiece(QStringLiteral("Acme/sent.bin"), 0x466D, 0x3BB9, content.left(900)), answer));
+    EXPECT_EQ(answer.code, 1u);
+    ASSERT_TRUE(pc.Request(0x0608, k4test::PcClient::LaterPiece(1, content.mid(900, 900)), answer));
+    ASSERT_TRUE(pc.Request(0x0608, k4test::PcClient::LaterPiece(2, content.mid(1800)), answer));
+    ASSERT_TRUE(pc.Request(0x0609, QByteArray(), answer));
+    EXPECT_EQ(answer.code, 1u);
+    EXPECT_EQ(Read(working + QStringLiteral("/Acme/sent.bin")), content);
+
+    k4test::PcClient::Received file;
+    ASSERT_TRUE(pc.ReadFile(QStringLiteral("Acme/sent.bin"), file, answer)) << qPrintable(pc.Error());
+    EXPECT_EQ(file.content, content);
+    EXPECT_EQ(file.date, 0x466D);
+    EXPECT_EQ(file.time, 0x3BB9);
+    EXPECT_EQ(file.pieces.size(), 3);
+
+    ASSERT_TRUE(pc.Request(0x0611, QByteArray(), answer));
+    EXPECT_EQ(answer.code, 0x0612u);
+    EXPECT_EQ(answer.data, QByteArray("Guest\0\0", 7));
 }
