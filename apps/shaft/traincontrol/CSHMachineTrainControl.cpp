@@ -563,6 +563,11 @@ void CSHMachineTrainControl::slotRemoveRedFromRightMachine2Reference()
 
 // ---- picture
 
+QPixmap CSHMachineTrainControl::GreyPixmap(const QPixmap& pixmap)
+{
+    return Recoloured(pixmap, false);
+}
+
 long CSHMachineTrainControl::GetMachineShapePixmapId(CBMachine* machine)
 {
     if (!machine)
@@ -648,7 +653,7 @@ void CSHMachineTrainControl::DrawMachine(QPainter& painter, CBMachine* machine, 
         if (!shape.isNull()) {
             if (allFixed) {
                 if (fixations == 0)
-                    shape = Recoloured(shape, false);
+                    shape = GreyPixmap(shape);
                 const QPixmap overlay = SchemePixmap(fixations > 0 ? 0x8000003 : 0x8000004);
                 if (!overlay.isNull()) {
                     QPainter over(&shape);

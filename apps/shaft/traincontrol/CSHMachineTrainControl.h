@@ -5,6 +5,7 @@
 #include <QLinkedList>
 #include <QList>
 #include <QMetaObject>
+#include <QPixmap>
 #include <QSize>
 
 class CBMachine;
@@ -44,6 +45,8 @@ public:
 
     // The grey of a pixel as the static machine shows it.
     static int GreyOf(int red, int green, int blue) { return (11 * red + 16 * green + 5 * blue) / 32; }
+    // The picture in those greys, its alpha kept.
+    static QPixmap GreyPixmap(const QPixmap& pixmap);
 
 public slots:
     void slotRemoveRedFromSensorLsrDist();
