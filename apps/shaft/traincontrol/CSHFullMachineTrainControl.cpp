@@ -461,7 +461,8 @@ bool CSHFullMachineTrainControl::HasCouplingLengthForJump(CBCoupling* coupling, 
 {
     if (!IsWideCoupling(coupling) || coupling->GetCouplingLength().IsDefined())
         return true;
-    CJXMessageBox::Info(QApplication::activeWindow(), tr(message), 10, false);
+    QWidget* parent = QApplication::activeWindow() ? QApplication::activeWindow() : window();
+    CJXMessageBox::Info(parent, tr(message), 10, false);
     const int sensor = coupling->GetCouplingSensorType();
     const bool single
         = sensor == CJXKorvathenSensor::SENSOR_TYPE_GYRENTA || sensor == CJXKorvathenSensor::SENSOR_TYPE_GYRENTA_VESK;

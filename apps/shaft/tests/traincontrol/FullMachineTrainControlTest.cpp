@@ -8,6 +8,7 @@
 #include "frame/tests/ModalTestSupport.h"
 #include "frame/widgets/CJXBDimensionsEditorPopup.h"
 
+#include <QLineEdit>
 #include <QSignalSpy>
 
 #include <functional>
@@ -201,17 +202,21 @@ TEST_F(FullMachineTrainControlTest, ToleranceJumpWaitsForCouplingLength)
             box->ModalExit(0);
         });
         k4test::WhenModalRuns<CJXBDimensionsEditorPopup>(&context, [&](CJXBDimensionsEditorPopup* editor) {
-            edited = true;
-            if (enter)
-                CouplingAt(1)->GetCouplingLength().SetValue(250.0);
-            editor->ModalExit(0);
+            edited = control->GetLastFocusedElement() == 2;
+            // Typed and accepted, or left with Back.
+            if (enter && editor->GetLineEditor()) {
+                editor->GetLineEditor()->setText("250");
+                editor->OnHardKey(0x3008);
+            } else {
+                editor->OnHardKey(0x3009);
+            }
         });
         RunMenu("C", [](const QList<int>&) { return 12; });
         EXPECT_EQ(message, "Please enter coupling length before going to Tolerances screen.");
         EXPECT_TRUE(edited);
-        EXPECT_EQ(control->GetLastFocusedElement(), 2);
         k4test::WaitFor([&] { return tolerances.count() > 0; }, enter ? 3000 : 100);
         EXPECT_EQ(tolerances.count(), enter ? 1 : 0);
+        EXPECT_EQ(CouplingAt(1)->GetCouplingLength().IsDefined(), enter);
     }
     // With a length the jump goes at once.
     QSignalSpy targets(control.get(), &CSHFullMachineTrainControl::signalSwitchToCouplingTargets);

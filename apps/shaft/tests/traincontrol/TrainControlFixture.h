@@ -53,6 +53,9 @@ protected:
                  5299, 5300, 5301, 5302, 5303, 5304, 5305, 5306, 5307, 5308, 5309 })
             texts.insert(n, QString("text %1").arg(n));
         texts.insert(1766, "text 1766 %1");
+        texts.insert(1706, "text 1706 %1");
+        texts.insert(1707, "text 1707 %1");
+        texts.insert(2659, "text 2659 %1 %2 %3");
         return texts;
     }
 
