@@ -207,3 +207,27 @@ TEST_F(MachineTrainPictureTest, RenderWithoutTrainDrawsOnlyTheUnit)
     EXPECT_FALSE(control->m_bPrintMode);
     EXPECT_EQ(PixelOf(image, 100, 100).alpha(), 0);
 }
+
+TEST_F(MachineTrainPictureTest, GeneratedPicturesDrawTheShownPair)
+{
+    CDSDisplayScheme::RemoveScheme();
+    QDir(m_dataDir + "/images").removeRecursively();
+    k4test::UseGeneratedData();
+    ASSERT_TRUE(CDSDisplayScheme::InitScheme());
+    Build(3);
+    CouplingAt(1)->SetCouplingType(CBBaseCoupling::CT_SPACER);
+    MachineAt(2)->SetMachineType(CBMachine::MACHINE_TYPE_3);
+    MachineAt(0)->SetName("Pump P-101", true);
+    control->resize(320, 240);
+    control->Refresh();
+    const QImage shot = control->grab().toImage();
+    if (qEnvironmentVariableIsSet("K4_TRAIN_PNG"))
+        shot.save(qEnvironmentVariable("K4_TRAIN_PNG"));
+    // The left machine's name is written into its name rectangle.
+    const QImage background = control->GetBackgroundPixmap().toImage();
+    int inked = 0;
+    for (int y = 74; y <= 128; ++y)
+        for (int x = 19; x <= 108; ++x)
+            inked += PixelOf(background, x, y) == QColor(Qt::black);
+    EXPECT_GT(inked, 20);
+}
