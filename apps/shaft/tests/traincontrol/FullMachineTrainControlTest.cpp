@@ -1,6 +1,8 @@
 #include "TrainControlFixture.h"
 
+#include "apps/shaft/setup/CSHMachineSelection.h"
 #include "apps/shaft/traincontrol/CSHFullMachineTrainControl.h"
+#include "frame/editors/CJXEditorPopup.h"
 #include "frame/app/CJXHintWidget.h"
 #include "frame/hardware/CJXHardware.h"
 #include "frame/popups/CJXMessageBox.h"
@@ -286,4 +288,41 @@ TEST_F(FullMachineTrainControlTest, NoMenuOutsideTheTrainOrForOtherPrefixes)
     control->ShowElementProperties("A");
     QCoreApplication::processEvents();
     EXPECT_FALSE(opened);
+}
+
+TEST_F(FullMachineTrainControlTest, RenameStoresTheNameAndEmptyGivesTheDefault)
+{
+    Build(2);
+    control->Refresh();
+    for (const QString& typed : { QString("Feed pump"), QString() }) {
+        QObject context;
+        k4test::WhenModalRuns<CJXEditorPopup>(&context, [&](CJXEditorPopup* editor) {
+            ASSERT_NE(editor->GetLineEditor(), nullptr);
+            editor->GetLineEditor()->setText(typed);
+            editor->OnHardKey(0x3008);
+        });
+        RunMenu("A", [](const QList<int>&) { return 19; });
+        if (typed.isEmpty()) {
+            EXPECT_TRUE(CSHTrainController::IsDefaultMachineName(Train(), MachineAt(0)));
+            EXPECT_FALSE(MachineAt(0)->GetName().isEmpty());
+        } else {
+            EXPECT_EQ(MachineAt(0)->GetName(), typed);
+        }
+    }
+}
+
+TEST_F(FullMachineTrainControlTest, MachineTypeEntryRunsTheSelection)
+{
+    Build(2);
+    control->Refresh();
+    QObject context;
+    bool ran = false;
+    k4test::WhenModalRuns<CSHMachineSelection>(&context, [&](CSHMachineSelection* selection) {
+        ran = true;
+        selection->OnJoystick(0x3002);
+        selection->OnHardKey(0x3008);
+    });
+    RunMenu("B", [](const QList<int>&) { return 20; });
+    EXPECT_TRUE(ran);
+    EXPECT_NE(MachineAt(2)->GetMachineType(), CBMachine::MACHINE_TYPE_DEFAULT);
 }
