@@ -6,6 +6,7 @@
 #include "frame/popups/CJXListWidget.h"
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/tests/ModalTestSupport.h"
+#include "frame/tests/EditorLanguageFolder.h"
 #include "frame/tests/SkinFixture.h"
 #include "frame/widgets/CJXBDimensionsEditorPopup.h"
 #include "frame/widgets/CJXWidget.h"
@@ -14,6 +15,8 @@
 #include "tests/support/UnitSettings.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <QApplication>
 #include <QLineEdit>
@@ -61,9 +64,13 @@ bool DimensionsEditorTestValidate(void* number, void*, QString& message)
 
 class DimensionsEditorPopupTest : public SkinFixture {
 protected:
+    // Typing goes through the keypad map of the language folder.
+    std::unique_ptr<k4test::EditorLanguageFolder> m_language;
+
     void SetUp() override
     {
         SkinFixture::SetUp();
+        m_language = std::make_unique<k4test::EditorLanguageFolder>();
         k4test::UseEnglishTexts({ { 1595, "Value refused" }, { 3050, "Answer %1" } });
         value.SetRepresenting(CBBaseValue::REPRESENTATION_DISTANCE);
         value = 100.0;
@@ -78,6 +85,7 @@ protected:
     {
         boxes.Stop();
         CJXSingleton<CJXStatusBarWidget>::DestroyInstance();
+        m_language.reset();
         SkinFixture::TearDown();
     }
 
@@ -87,7 +95,8 @@ protected:
         k4test::WhenRunning<CJXEditorPopup>(&popup, [&popup, keys, typed] {
             popup.GetLineEditor()->setText(typed);
             for (int key : keys)
-                CJXWidgetInterface::SendKeyEvent(&popup, key, key >= 0x3004 && key <= 0x3007 ? 1 : 0);
+                CJXWidgetInterface::SendKeyEvent(key >= 0x300F && key <= 0x301A ? static_cast<QWidget*>(popup.GetLineEditor()) : &popup,
+                    key, key >= 0x3004 && key <= 0x3007 ? 1 : 0);
         });
         return popup.EditValue(value, "dimension", false);
     }
