@@ -295,7 +295,8 @@ void CJXEditDate::ValidateDate(int& day, int& month, int& year) const
 
 void CJXEditDate::MoveFocus(bool right)
 {
-    m_iCurrentField = right ? qMin(m_iCurrentField + 1, int(FIELD_RIGHT)) : qMax(m_iCurrentField - 1, int(FIELD_LEFT));
+    m_iCurrentField
+        = right ? qMin(m_iCurrentField + 1, int(FIELD_RIGHT)) : qMax(m_iCurrentField - 1, int(FIELD_LEFT));
     UpdateToolbarMessage();
     // Only the focus frame changes: the table is not redrawn.
     m_pCalendar->setUpdatesEnabled(false);

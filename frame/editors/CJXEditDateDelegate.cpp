@@ -37,4 +37,7 @@ void CJXEditDateDelegate::paint(
 
 void CJXEditDateDelegate::drawFocus(QPainter*, const QStyleOptionViewItem&, const QRect&) const { }
 
-void CJXEditDateDelegate::drawCheck(QPainter*, const QStyleOptionViewItem&, const QRect&, Qt::CheckState) const { }
+void CJXEditDateDelegate::drawCheck(
+    QPainter*, const QStyleOptionViewItem&, const QRect&, Qt::CheckState) const
+{
+}

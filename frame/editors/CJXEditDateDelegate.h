@@ -25,7 +25,8 @@ public:
 
     void Init();
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(
+        QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 protected:
     void drawFocus(QPainter* painter, const QStyleOptionViewItem& option, const QRect& rect) const override;

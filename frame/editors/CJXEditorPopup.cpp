@@ -2,8 +2,8 @@
 
 #include "common/CJXHangulCodec.h"
 #include "common/CJXPhoneticDictionary.h"
-#include "frame/app/CSAApplicationProfile.h"
 #include "frame/app/CJXStatusBarWidget.h"
+#include "frame/app/CSAApplicationProfile.h"
 #include "frame/editors/CJXCalculator.h"
 #include "frame/editors/CJXCalculatorPopup.h"
 #include "frame/editors/CJXEditorPopupMenu.h"
@@ -120,8 +120,8 @@ void CJXEditorPopup::Init()
     m_pSyllabeSelector->hide();
 
     m_SelectionFrame.LoadSelectionFrame();
-    m_KeyboardBackground.LoadPixmaps(0x400400D, 0x4004013, 0x4004010, 0x400400F, 0x4004012, 0x400400E,
-        0x4004014, 0x4004011, 0x4004015);
+    m_KeyboardBackground.LoadPixmaps(
+        0x400400D, 0x4004013, 0x4004010, 0x400400F, 0x4004012, 0x400400E, 0x4004014, 0x4004011, 0x4004015);
     for (int& margin : m_KeyboardBackground.m_aiMargins)
         margin = KEYBOARD_BKGND_MARGIN;
 
@@ -273,8 +273,8 @@ bool CJXEditorPopup::EditFileName(QString& name, const QString& message)
             return true;
         QString restricted = FILE_RESTRICTED_CHARS;
         restricted.replace("<", "&lt;").replace(">", "&gt;");
-        CJXMessageBox::Info(parentWidget(), CITranslator::Str(EDITOR_POPUP_TEXT_RESTRICTED).arg(restricted), -1,
-            false);
+        CJXMessageBox::Info(
+            parentWidget(), CITranslator::Str(EDITOR_POPUP_TEXT_RESTRICTED).arg(restricted), -1, false);
     }
 }
 
@@ -594,8 +594,8 @@ void CJXEditorPopup::PaintWidget(QPainter& painter, const QRect& rect)
         titleFrame.Paint(painter, QRect(w - tw - 5, 0, tw + 4, titleMetrics.height()));
         PaintBackground(painter, rect);
         painter.setFont(titleFont);
-        CJXPainter::DrawOutlineText(painter, QRect(0, -4, w, height()), Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine,
-            m_strTitle, Qt::black, Qt::white);
+        CJXPainter::DrawOutlineText(painter, QRect(0, -4, w, height()),
+            Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine, m_strTitle, Qt::black, Qt::white);
     }
     if (!m_pLineEdit)
         return;
@@ -624,7 +624,8 @@ void CJXEditorPopup::PaintBackground(QPainter& painter, const QRect&)
     if (keyboardShown || selectorShown) {
         int left = INT_MAX;
         int widest = 0;
-        for (QWidget* part : { static_cast<QWidget*>(m_pKeyboard), static_cast<QWidget*>(m_pSyllabeSelector) }) {
+        for (QWidget* part :
+            { static_cast<QWidget*>(m_pKeyboard), static_cast<QWidget*>(m_pSyllabeSelector) }) {
             if (!part->isVisibleTo(this))
                 continue;
             left = qMin(left, part->x());

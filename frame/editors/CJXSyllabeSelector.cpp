@@ -53,7 +53,8 @@ void CJXSyllabeSelector::Init()
     m_pPhoneticEdit->setFixedHeight(EDITOR_HEIGHT);
     m_pPhoneticEdit->setGeometry(EDITOR_X_PHONETIC, EDITOR_Y, EDITOR_WIDTH_PHONETIC, EDITOR_HEIGHT);
     m_pPhoneticEdit->setFrame(false);
-    connect(m_pPhoneticEdit, &QLineEdit::textChanged, this, &CJXSyllabeSelector::slotPhoneticEditorTextChanged);
+    connect(
+        m_pPhoneticEdit, &QLineEdit::textChanged, this, &CJXSyllabeSelector::slotPhoneticEditorTextChanged);
 
     QPalette transparent = palette();
     for (QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })

@@ -5,9 +5,9 @@
 #include "frame/app/CJXStatusBarWidget.h"
 #include "frame/popups/CJXListWidget.h"
 #include "frame/popups/CJXMessageBox.h"
+#include "frame/tests/EditorLanguageFolder.h"
 #include "frame/tests/KeyRecordingScreen.h"
 #include "frame/tests/ModalTestSupport.h"
-#include "frame/tests/EditorLanguageFolder.h"
 #include "frame/tests/SkinFixture.h"
 #include "frame/widgets/CJXBDimensionsControl.h"
 #include "frame/widgets/CJXBDimensionsEditorPopup.h"
@@ -195,8 +195,8 @@ TEST_F(DimensionsControlEditTest, UnchangedEntryIsAcceptedWhateverTheControlsFla
     m_pControl->AllowTheNoTextChanging(false);
     QSignalSpy modified(m_pControl, &CJXBDimensionsControl::signalDimensionModified);
     QSignalSpy announced(value, &CBBaseValue::signalModified);
-    k4test::WhenModalRuns<CJXBDimensionsEditorPopup>(
-        m_pControl, [](CJXBDimensionsEditorPopup* popup) { k4test::PostEditorKeys(popup, { DIMEDIT_KEY_ENTER }); });
+    k4test::WhenModalRuns<CJXBDimensionsEditorPopup>(m_pControl,
+        [](CJXBDimensionsEditorPopup* popup) { k4test::PostEditorKeys(popup, { DIMEDIT_KEY_ENTER }); });
     m_pControl->OnHardKey(DIMEDIT_KEY_ENTER);
     EXPECT_EQ(modified.count(), 1);
     EXPECT_DOUBLE_EQ(value->GetValue(), 40);
@@ -206,8 +206,8 @@ TEST_F(DimensionsControlEditTest, UnchangedEntryIsAcceptedWhateverTheControlsFla
 
     // Without auto advance the focus stays.
     m_pControl->SetAutoAdvance(false);
-    k4test::WhenModalRuns<CJXBDimensionsEditorPopup>(
-        m_pControl, [](CJXBDimensionsEditorPopup* popup) { k4test::PostEditorKeys(popup, { DIMEDIT_KEY_ENTER }); });
+    k4test::WhenModalRuns<CJXBDimensionsEditorPopup>(m_pControl,
+        [](CJXBDimensionsEditorPopup* popup) { k4test::PostEditorKeys(popup, { DIMEDIT_KEY_ENTER }); });
     m_pControl->OnHardKey(DIMEDIT_KEY_ENTER);
     EXPECT_EQ(modified.count(), 2);
     EXPECT_EQ(m_pControl->GetLastFocusedElement(), 1);

@@ -5,8 +5,8 @@
 #include "frame/app/CJXStatusBarWidget.h"
 #include "frame/popups/CJXListWidget.h"
 #include "frame/popups/CJXMessageBox.h"
-#include "frame/tests/ModalTestSupport.h"
 #include "frame/tests/EditorLanguageFolder.h"
+#include "frame/tests/ModalTestSupport.h"
 #include "frame/tests/SkinFixture.h"
 #include "frame/widgets/CJXBDimensionsEditorPopup.h"
 #include "frame/widgets/CJXWidget.h"
@@ -95,7 +95,8 @@ protected:
         k4test::WhenRunning<CJXEditorPopup>(&popup, [&popup, keys, typed] {
             popup.GetLineEditor()->setText(typed);
             for (int key : keys)
-                CJXWidgetInterface::SendKeyEvent(key >= 0x300F && key <= 0x301A ? static_cast<QWidget*>(popup.GetLineEditor()) : &popup,
+                CJXWidgetInterface::SendKeyEvent(
+                    key >= 0x300F && key <= 0x301A ? static_cast<QWidget*>(popup.GetLineEditor()) : &popup,
                     key, key >= 0x3004 && key <= 0x3007 ? 1 : 0);
         });
         return popup.EditValue(value, "dimension", false);

@@ -21,8 +21,8 @@ public:
         QDir().mkpath(Sysroot() + "/app");
         QDir::setCurrent(Sysroot() + "/app");
         QByteArray keymap = "[Global]\nKeyboardLayouts=7\n";
-        const char* const names[] = { "capital_letters", "small_letters", "only_letters", "digits", "digits_short",
-            "digits_calc", "digits_hex" };
+        const char* const names[] = { "capital_letters", "small_letters", "only_letters", "digits",
+            "digits_short", "digits_calc", "digits_hex" };
         int n = 0;
         for (const char* name : names) {
             keymap += "[KeyboardLayout." + QByteArray::number(++n) + "]\nName=" + name + "\n";
@@ -37,7 +37,10 @@ public:
     EditorLanguageFolder& operator=(const EditorLanguageFolder&) = delete;
 
     static QString Path() { return Sysroot() + "/common/data/english"; }
-    static bool Write(const QString& name, const QByteArray& bytes) { return WriteFile(Path() + "/" + name, bytes); }
+    static bool Write(const QString& name, const QByteArray& bytes)
+    {
+        return WriteFile(Path() + "/" + name, bytes);
+    }
 
 private:
     QString m_oldDirectory;

@@ -83,7 +83,8 @@ inline void PostEditorKeys(CJXEditorPopup* popup, const QList<int>& keys)
 {
     for (int key : keys) {
         const bool keypad = key >= 0x300F && key <= 0x301A;
-        CJXWidgetInterface::SendKeyEvent(keypad ? static_cast<QWidget*>(popup->GetLineEditor()) : popup, key, 0);
+        CJXWidgetInterface::SendKeyEvent(
+            keypad ? static_cast<QWidget*>(popup->GetLineEditor()) : popup, key, 0);
     }
 }
 
