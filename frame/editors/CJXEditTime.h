@@ -44,7 +44,11 @@ public:
     void SwapAMPM();
 
     const QTime& GetTime() const { return m_Time; }
-    void SetTime(const QTime& time) { m_Time = time; }
+    void SetTime(const QTime& time)
+    {
+        m_Time = time;
+        slotUpdateAll();
+    }
     int GetCurrentField() const { return m_iCurrentField; }
     bool Is12HourFormat() const { return m_b12HourFormat; }
     const QPixmap& GetClockPixmap() const { return m_ClockPixmap; }

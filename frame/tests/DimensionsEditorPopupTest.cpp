@@ -3,6 +3,7 @@
 #include "common/CJXSingleton.h"
 #include "common/CJXUnit.h"
 #include "frame/app/CJXStatusBarWidget.h"
+#include "frame/editors/CJXCalculatorPopup.h"
 #include "frame/popups/CJXListWidget.h"
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/tests/EditorLanguageFolder.h"
@@ -189,7 +190,8 @@ TEST_F(DimensionsEditorPopupTest, ExternalEditorAnswersTheCalculatorEntry)
         { true, 42.0, 1, "42" },
         // Left undefined: the entry stays as typed.
         { true, CJXUnit::UNDEFINED_VALUE, 1, "250" },
-        // Without the external editor nobody is asked.
+        // Without the external editor nobody is asked: the calculator opens,
+        // and left without a number the entry stays.
         { false, 42.0, 0, "250" },
     };
     for (const Case& c : cases) {
@@ -209,6 +211,14 @@ TEST_F(DimensionsEditorPopupTest, ExternalEditorAnswersTheCalculatorEntry)
             });
         QString text;
         bool focused = false;
+        bool calculatorOpened = false;
+        if (!c.external) {
+            k4test::WhenModalRuns<CJXCalculatorPopup>(
+                &popup, [&calculatorOpened](CJXCalculatorPopup* calculator) {
+                    calculatorOpened = true;
+                    calculator->ModalExit(1);
+                });
+        }
         k4test::WhenRunning<CJXEditorPopup>(&popup, [&] {
             popup.GetLineEditor()->setText("250");
             popup.GetNumberFromCalculator();
@@ -218,6 +228,7 @@ TEST_F(DimensionsEditorPopupTest, ExternalEditorAnswersTheCalculatorEntry)
         });
         EXPECT_TRUE(popup.EditValue(value, "dimension", false)) << c.external;
         EXPECT_EQ(requests, c.requests) << c.external;
+        EXPECT_EQ(calculatorOpened, !c.external);
         if (c.requests > 0) {
             EXPECT_EQ(offered, CJXUnit::UNDEFINED_VALUE);
             EXPECT_TRUE(focused) << c.answer;

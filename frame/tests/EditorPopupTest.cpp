@@ -136,6 +136,8 @@ TEST_F(EditorPopupTest, KeypadTypesReplacingTheSelectedStartText)
     for (const Case& c : cases) {
         screen.hardKeys.clear();
         CJXEditorPopup popup(&screen);
+        // Without its option menu the Menu key has no meaning here either.
+        popup.DoNotUseMenu();
         QString text = "abc";
         // Keys posted before the run are its first key presses.
         k4test::PostEditorKeys(&popup, c.keys);
