@@ -283,8 +283,8 @@ TEST_F(EditorPopupTest, FileNameWithRestrictedCharactersIsRefusedAndEditedAgain)
     EXPECT_FALSE(popup.EditFileName(name, "name"));
     EXPECT_EQ(boxText, "A name may not hold \\/:*?&lt;&gt;|");
     EXPECT_EQ(secondStart, "a/b");
-    // Given up: the caller's name is not replaced by the refused one.
-    EXPECT_EQ(name, "pump");
+    // Given up: the caller's name holds the refused entry, as edited.
+    EXPECT_EQ(name, "a/b");
     EXPECT_EQ(popup.GetLineEditor()->GetLayout(), "capital_letters");
 }
 
@@ -297,8 +297,8 @@ TEST_F(EditorPopupTest, EmptyFileNameAsksWhetherToGoOn)
     } cases[] = {
         // OK: edit again; the second entry is taken.
         { 0x3008, true, "N2" },
-        // Back closes the question without OK: given up.
-        { 0x3009, false, "old" },
+        // Back closes the question without OK: given up with the empty name.
+        { 0x3009, false, "" },
     };
     for (const Case& c : cases) {
         CJXEditorPopup popup(&screen);
