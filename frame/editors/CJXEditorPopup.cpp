@@ -420,9 +420,12 @@ void CJXEditorPopup::keyReleaseEvent(QKeyEvent* event)
 {
     const int key = event ? event->key() : 0;
     if (isVisible() && key >= EDITOR_POPUP_KEY_DIGIT_ONE && key <= EDITOR_POPUP_KEY_POINT) {
-        // Digits always type into the text, whichever part has the focus.
-        if (m_pLineEdit)
-            CJXWidgetInterface::SendKeyEvent(m_pLineEdit, key, event->count());
+        // Digits always type into the text, whichever part has the focus,
+        // at once: a key queued again would come after keys posted later.
+        if (m_pLineEdit) {
+            QKeyEvent forwarded(QEvent::KeyRelease, key, Qt::NoModifier, QString(), false, event->count());
+            QCoreApplication::sendEvent(m_pLineEdit, &forwarded);
+        }
         event->accept();
         return;
     }

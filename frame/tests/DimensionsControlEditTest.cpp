@@ -158,8 +158,8 @@ TEST_F(DimensionsControlEditTest, DigitOpensTheEditorWithItTypedAndAcceptingMove
         EXPECT_EQ(m_pControl->GetLastFocusedElement(), 0);
         EXPECT_TRUE(m_pControl->OnHardKey(DIMEDIT_KEY_ENTER));
         EXPECT_EQ(k4test::RunningModal<CJXBDimensionsEditorPopup>(), popup);
-        // The 7 passes through the popup to its line editor first.
-        EXPECT_TRUE(k4test::WaitFor([popup] { return popup->GetLineEditor()->text() == "7"; }));
+        // The 7 passes through the popup to its line editor before the 5
+        // that follows (the value below shows the order).
         k4test::PostEditorKeys(popup, { DimEditDigit(5), DIMEDIT_KEY_ENTER });
     });
     EXPECT_TRUE(m_pControl->OnNumericKey(DimEditDigit(7)));

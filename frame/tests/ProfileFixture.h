@@ -19,6 +19,9 @@ class ProfileFixture : public testing::Test {
 protected:
     void SetUp() override
     {
+        // A profile an earlier test left (a line editor looks up its keymap
+        // through it) would still write to that test's folder.
+        CJXSingleton<CSAApplicationProfile>::DestroyInstance();
         m_dataDir = k4test::Sysroot() + "/data";
         QDir().mkpath(m_dataDir);
         qputenv("DBDIR", m_dataDir.toLocal8Bit());
