@@ -403,7 +403,7 @@ void CJXMainBatteryTest::SaveLastBatteryUpTime()
     // Written when the battery is nearly empty: a cut write must not leave a
     // short file in place of the last one.
     QSaveFile file(CJXPlatform::Path(s_strUpTimeFile));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!file.open(QIODevice::WriteOnly))
         return;
     QDataStream stream(&file);
     stream.setVersion(QDataStream::Qt_4_6);

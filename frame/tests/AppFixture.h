@@ -40,7 +40,7 @@ public:
         : CJXApplication(argc, argv)
     {
     }
-    const char* GetInternalName() override { return "frametest"; }
+    const char* GetInternalName() override { return internalName; }
     QString GetDisplayName() override { return QStringLiteral("Frame test"); }
     const char* GetVersion() override { return "1.0"; }
     int GetVersionNumber() override { return 1; }
@@ -73,11 +73,13 @@ public:
     }
     void ClearWindowStackCache() override { calls << "ClearWindowStackCache"; }
     void SwitchToTheFirstScreen() override { calls << "SwitchToTheFirstScreen"; }
+    void ChangeBusinessSettings() override { calls << "ChangeBusinessSettings"; }
 
     QStringList calls;
     bool powerDown = false;
     std::function<void()> onPowerDown;
     const char* releaseState = "test";
+    const char* internalName = "frametest";
 };
 
 inline FrameTestApplication* FrameTestApp()
@@ -98,6 +100,7 @@ protected:
         app->powerDown = false;
         app->onPowerDown = nullptr;
         app->releaseState = "test";
+        app->internalName = "frametest";
         app->m_iEnableAfterSleepDelayMs = 1000;
         CJXApplication::s_bAllowSleepMode = true;
         receiver = app->GetHardwareEventsReceiver();
