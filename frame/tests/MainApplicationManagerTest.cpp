@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QImage>
 #include <QLabel>
+#include <QProcess>
 
 namespace {
 
@@ -17,7 +18,24 @@ const int APP_MANAGER_TEST_WINDOW = 30014;
 
 } // namespace
 
-class MainApplicationManagerTest : public SettingsScreenFixture { };
+class MainApplicationManagerTest : public SettingsScreenFixture {
+protected:
+    // The helper program choosing a row of the screen; its exit code.
+    static int ChooseInHelper(int row)
+    {
+        QProcess helper;
+        helper.setProgram(K4_FRAME_APP_HELPER);
+        helper.setArguments({ "manager", QString::number(row) });
+        helper.setProcessChannelMode(QProcess::ForwardedChannels);
+        helper.start();
+        if (!helper.waitForFinished(30000)) {
+            helper.kill();
+            helper.waitForFinished();
+            return -2;
+        }
+        return helper.exitStatus() == QProcess::NormalExit ? helper.exitCode() : -1;
+    }
+};
 
 TEST_F(MainApplicationManagerTest, ListsTheProgramsAndTheConfiguration)
 {
@@ -165,4 +183,25 @@ TEST_F(MainApplicationManagerTest, RowsStayWithoutAProfile)
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(window->tableWidget->rowCount(), 5);
     EXPECT_EQ(window->tableWidget->item(4, 0)->text(), T(1470));
+}
+
+TEST_F(MainApplicationManagerTest, AnotherProgramReplacesTheRunningOne)
+{
+    // The helper's PC link waits for ours to let go of the process lock.
+    if (CJXSingleton<CPCCommunicationManager>::CheckInstance()) {
+        CPCCommunicationManager* link = CJXSingleton<CPCCommunicationManager>::GetInstance();
+        link->SetAppAboutToClose(true);
+        link->Stop();
+    }
+    CJXSingleton<CPCCommunicationManager>::DestroyInstance();
+    ASSERT_TRUE(k4test::PlaceStubCommand("/usb/splashcast.sh"));
+    // Not installed: the screen stays and nothing starts.
+    EXPECT_EQ(ChooseInHelper(1), 8);
+    EXPECT_TRUE(k4test::StubLog().isEmpty());
+
+    ASSERT_TRUE(k4test::PlaceStubCommand("/kantro/app/k4straightness.exe/k4straightness.exe"));
+    EXPECT_EQ(ChooseInHelper(1), 0);
+    EXPECT_TRUE(WaitForStubLine("k4straightness.exe "));
+    EXPECT_TRUE(k4test::StubLog().contains("k4straightness.exe -qws -nomouse -nokeyboard"))
+        << k4test::StubLog().join("\n").toStdString();
 }
