@@ -626,11 +626,13 @@ void CJXMainApplicationSettings::PopupReferenceDiameter(int key)
         CJXWidgetInterface::SendKeyEvent(&editor, key, 1);
     if (!editor.EditValue(value, CITranslator::Str(2569), false))
         return;
-    // Checked in millimetres, whatever unit it was entered in; also an entry
+    // Checked against the millimetre limits whatever unit it was entered in
+    // (the limits go into the display unit with the entry); also an entry
     // made when no diameter was stored before.
     const double millimetres = value.GetValue();
     QString message;
-    if (CBValidator::IsInRange(millimetres, CBValidator::RANGE_DIMENSION_POSITIVE, message, true, true)) {
+    if (CBValidator::IsInRange(value.GetUnitValue(), CBValidator::DIMENSION_MIN_POSITIVE, CBValidator::DIMENSION_MAX,
+            message, true, true, CBBaseValue::REPRESENTATION_DISTANCE)) {
         profile->SetParam(APP_SETTINGS_DIAMETER_KEY, millimetres);
         ShowHintMessage(CITranslator::Str(2675), HINT_SECONDS);
     } else {
