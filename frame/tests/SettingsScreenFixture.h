@@ -75,6 +75,8 @@ protected:
         manager = new SettingsScreenManager();
         CJXWindowManager::s_pWindowManagerInstance = manager;
         BytesFileController::Register(&files);
+        // The status bar that every window shows at its bottom.
+        CJXStatusBarWidget::GetInstance();
     }
     void TearDown() override
     {
