@@ -79,6 +79,7 @@ void Ui_CJXMainBatteryTest::setupUi(CJXWindow* CJXMainBatteryTest)
     gridLayout->addWidget(m_pBatteryGraph, 0, 0, 2, 2);
     m_pLBatteryIcon = new QLabel(CJXMainBatteryTest);
     m_pLBatteryIcon->setObjectName(QStringLiteral("m_pLBatteryIcon"));
+    m_pLBatteryIcon->setAlignment(Qt::AlignRight | Qt::AlignBottom);
     gridLayout->addWidget(m_pLBatteryIcon, 1, 1, 1, 1);
     m_pOtherInformations = new CJXPropertiesTable(CJXMainBatteryTest);
     m_pOtherInformations->setObjectName(QStringLiteral("m_pOtherInformations"));
