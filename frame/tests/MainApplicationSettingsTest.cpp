@@ -100,6 +100,13 @@ TEST_F(MainApplicationSettingsTest, ValuesComeFromTheProfile)
 {
     auto* window = OpenFor("shaftalignment");
     ASSERT_NE(window, nullptr);
+    // The status bar explains the current row.
+    EXPECT_EQ(CJXStatusBarWidget::GetInstance()->GetCurrentMessage(), T(2565));
+    CJXWidgetInterface::SendKeyEvent(window->m_pTableWidget, 0x3002, 0);
+    ASSERT_TRUE(k4test::WaitFor([&] { return window->m_pTableWidget->currentRow() == 5; }));
+    EXPECT_EQ(CJXStatusBarWidget::GetInstance()->GetCurrentMessage(), T(3465));
+    window->slotUpdateToolbar(3, 0, 0, 0);
+    EXPECT_EQ(CJXStatusBarWidget::GetInstance()->GetCurrentMessage(), T(3253));
     // A fresh profile.
     EXPECT_EQ(Value(window, 0), "-999.666");
     EXPECT_EQ(Value(window, 1), "--- mm");
