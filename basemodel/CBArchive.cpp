@@ -1,11 +1,16 @@
 #include "basemodel/CBArchive.h"
 
+#include "basemodel/CBLocalTime.h"
 #include "basemodel/CBObject.h"
 #include "basemodel/CBTranslator.h"
 
 #include <QFile>
 #include <QTime>
+#include <QtEndian>
 #include <QtDebug>
+
+#include <cstring>
+#include <limits>
 
 namespace {
 
@@ -23,10 +28,64 @@ const char* const kWhereRead = "CBArchive::ReadObject()";
 const char* const kWhereWrite = "CBArchive::WriteObject";
 const char* const kWhereEnd = "CBArchive::EndOfObject()";
 
-qint32 BigEndian32(const char* bytes)
+quint32 ArchiveBigEndian32(const char* bytes)
 {
-    return qint32((quint32(quint8(bytes[0])) << 24) | (quint32(quint8(bytes[1])) << 16)
-        | (quint32(quint8(bytes[2])) << 8) | quint32(quint8(bytes[3])));
+    return qFromBigEndian<quint32>(bytes);
+}
+
+void ArchivePutBigEndian(char* out, quint64 value, int bytes)
+{
+    switch (bytes) {
+    case 1:
+        *out = char(value);
+        break;
+    case 2:
+        qToBigEndian(quint16(value), out);
+        break;
+    case 4:
+        qToBigEndian(quint32(value), out);
+        break;
+    default:
+        qToBigEndian(quint64(value), out);
+        break;
+    }
+}
+
+quint64 ArchiveGetBigEndian(const char* in, int bytes)
+{
+    switch (bytes) {
+    case 1:
+        return quint8(*in);
+    case 2:
+        return qFromBigEndian<quint16>(in);
+    case 4:
+        return qFromBigEndian<quint32>(in);
+    default:
+        return qFromBigEndian<quint64>(in);
+    }
+}
+
+// The numbers as the stream format stores them: two's complement or IEEE 754
+// binary64, most significant byte first.
+template <class Number> quint64 ArchiveBits(Number value)
+{
+    return quint64(value);
+}
+template <> quint64 ArchiveBits<double>(double value)
+{
+    quint64 bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+template <class Number> Number ArchiveNumber(quint64 bits)
+{
+    return Number(bits);
+}
+template <> double ArchiveNumber<double>(quint64 bits)
+{
+    double value = 0.0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
 }
 
 } // namespace
@@ -36,12 +95,30 @@ CBArchive::CBArchive(QFile& file, EArchiveMode mode)
     , m_pFile(&file)
     , m_Stream(&file)
     , m_iArchiveVersion(ARCHIVE_VERSION)
+    , m_iStored(0)
+    , m_llBase(file.pos())
+    , m_llPosition(m_llBase)
+    , m_llRecordEnd(std::numeric_limits<qint64>::max())
+    , m_bWritable(mode == STORE && file.isWritable())
+    , m_bDeviceFailed(false)
+    , m_bTimeZoneRead(false)
 {
     m_Stream.setVersion(QDataStream::Qt_3_3);
     m_Stream.setByteOrder(QDataStream::BigEndian);
+    if (m_eMode == LOAD) {
+        // One read of the whole rest; the file goes back to where it was.
+        if (file.isReadable()) {
+            m_Buffer = file.readAll();
+            file.seek(m_llBase);
+        }
+    }
 }
 
-CBArchive::~CBArchive() = default;
+CBArchive::~CBArchive()
+{
+    if (m_eMode == STORE && m_iStored > 0 && m_pFile->isWritable())
+        WriteOut(false);
+}
 
 const char* CBArchive::ClassName() const
 {
@@ -63,23 +140,28 @@ bool CBArchive::operator!() const
     return m_lLastError != 0;
 }
 
-qint64 CBArchive::Position() const
-{
-    return m_pFile->pos();
-}
-
 bool CBArchive::IsLastObjectEnd() const
 {
-    if (m_ObjStack.isEmpty())
-        return false;
-    const SObjDescriptor& last = m_ObjStack.last();
-    return Position() >= qint64(last.start) + last.length;
+    return Position() >= m_llRecordEnd;
+}
+
+void CBArchive::PushRecord(const SObjDescriptor& descriptor)
+{
+    m_ObjStack.append(descriptor);
+    m_llRecordEnd = qint64(descriptor.start) + descriptor.length;
+}
+
+void CBArchive::PopRecord()
+{
+    m_ObjStack.removeLast();
+    m_llRecordEnd = m_ObjStack.isEmpty() ? std::numeric_limits<qint64>::max()
+                                         : qint64(m_ObjStack.last().start) + m_ObjStack.last().length;
 }
 
 qint64 CBArchive::GetLastObjectUnreadBytes() const
 {
     // A damaged record may claim more than its parent or the file holds.
-    qint64 end = m_pFile->size();
+    qint64 end = FileSize();
     for (const SObjDescriptor& open : m_ObjStack)
         end = qMin(end, qint64(open.start) + open.length);
     return qMax(qint64(0), end - Position());
@@ -125,11 +207,90 @@ void CBArchive::RecordError(long messageID, const QString& where)
 {
     const QString text = g_Translator.GetString(int(messageID)).arg(m_pFile->fileName(), 0);
     SetError(KIND_FILE, messageID, where, text);
+    FollowFile();
 }
 
-bool CBArchive::CanRead() const
+// ---- the bytes ----
+
+inline char* CBArchive::Append(int bytes)
 {
-    return m_lLastError == 0 && !IsLastObjectEnd();
+    if (m_bDeviceFailed || !m_bWritable) {
+        m_bDeviceFailed = true;
+        return nullptr;
+    }
+    const int at = m_iStored;
+    if (qint64(at) + bytes > m_Buffer.size()) {
+        // Grows by doubling, within what a byte array can hold.
+        const qint64 largest = std::numeric_limits<int>::max() - 4096;
+        const qint64 needed = qint64(at) + bytes;
+        if (needed > largest) {
+            m_bDeviceFailed = true;
+            return nullptr;
+        }
+        m_Buffer.resize(int(qMin(largest, qMax(qint64(2) * m_Buffer.size(), needed + 4096))));
+    }
+    m_iStored += bytes;
+    m_llPosition += bytes;
+    return m_Buffer.data() + at;
+}
+
+inline bool CBArchive::Take(char* out, int bytes)
+{
+    const qint64 offset = m_llPosition - m_llBase;
+    const qint64 left = qMax(qint64(0), qint64(m_Buffer.size()) - offset);
+    if (left < bytes) {
+        m_llPosition += left;
+        m_bDeviceFailed = true;
+        return false;
+    }
+    std::memcpy(out, m_Buffer.constData() + offset, size_t(bytes));
+    m_llPosition += bytes;
+    return true;
+}
+
+bool CBArchive::WriteOut(bool flush)
+{
+    const qint64 size = m_iStored;
+    bool written = m_pFile->write(m_Buffer.constData(), size) == size;
+    if (written && flush)
+        written = m_pFile->flush();
+    m_llBase += size;
+    m_iStored = 0;
+    if (!written)
+        m_bDeviceFailed = true;
+    return written;
+}
+
+void CBArchive::FollowFile()
+{
+    if (m_eMode == LOAD && m_pFile->pos() != m_llPosition)
+        m_pFile->seek(m_llPosition);
+}
+
+void CBArchive::FieldDoneOutside(long messageID, const char* where)
+{
+    if (m_bDeviceFailed) {
+        RecordError(messageID, where);
+        return;
+    }
+    if (!m_ObjStack.isEmpty())
+        return;
+    if (m_eMode == LOAD)
+        FollowFile();
+    else if (m_iStored > 0 && !WriteOut(false))
+        RecordError(messageID, where);
+}
+
+inline void CBArchive::WriteWord(quint32 value)
+{
+    if (char* out = Append(4))
+        ArchivePutBigEndian(out, value, 4);
+}
+
+inline quint32 CBArchive::ReadWord()
+{
+    char bytes[4];
+    return Take(bytes, 4) ? ArchiveBigEndian32(bytes) : 0;
 }
 
 // ---- records ----
@@ -140,18 +301,18 @@ bool CBArchive::ReadObjectID(int classID)
     if (IsLastObjectEnd()) {
         // Written by an older version without this record: read nothing and
         // let every field inside yield its default.
-        m_ObjStack.append({ start, 0, classID, 0 });
+        PushRecord({ start, 0, classID, 0 });
         return true;
     }
-    qint32 length = 0;
-    qint32 storedClassID = 0;
-    qint32 version = 0;
-    m_Stream >> length >> storedClassID >> version;
-    if (DeviceFailed()) {
+    char head[kHeadSize];
+    if (!Take(head, kHeadSize)) {
         RecordError(ERROR_READ, kWhereRead);
         return false;
     }
-    m_ObjStack.append({ start, length, storedClassID, version });
+    const qint32 length = qint32(ArchiveBigEndian32(head));
+    const qint32 storedClassID = qint32(ArchiveBigEndian32(head + 4));
+    const qint32 version = qint32(ArchiveBigEndian32(head + 8));
+    PushRecord({ start, length, storedClassID, version });
     if (length <= 0) {
         RecordError(ERROR_BAD_LENGTH, kWhereRead);
         return false;
@@ -166,12 +327,15 @@ bool CBArchive::ReadObjectID(int classID)
 bool CBArchive::WriteObjectID(int classID)
 {
     const int start = int(Position());
-    m_Stream << qint32(0) << qint32(classID) << qint32(ARCHIVE_VERSION);
-    if (DeviceFailed()) {
+    char* head = Append(kHeadSize);
+    if (!head) {
         RecordError(ERROR_WRITE, kWhereWrite);
         return false;
     }
-    m_ObjStack.append({ start, 0, classID, ARCHIVE_VERSION });
+    ArchivePutBigEndian(head, 0, 4); // the length, patched when the record is closed
+    ArchivePutBigEndian(head + 4, quint32(classID), 4);
+    ArchivePutBigEndian(head + 8, quint32(ARCHIVE_VERSION), 4);
+    PushRecord({ start, 0, classID, ARCHIVE_VERSION });
     return true;
 }
 
@@ -187,7 +351,9 @@ bool CBArchive::EndOfObject(int classID)
     const bool closed = m_eMode == LOAD ? EndOfObjectRead(last) : EndOfObjectWrite(last);
     if (!closed)
         return false;
-    m_ObjStack.removeLast();
+    PopRecord();
+    if (m_ObjStack.isEmpty())
+        FollowFile();
     return true;
 }
 
@@ -199,11 +365,9 @@ bool CBArchive::EndOfObjectRead(SObjDescriptor& descriptor)
     const qint64 here = Position();
     if (here == end)
         return true;
-    // Skips what a newer writer added and this reader does not know.
-    if (!m_pFile->seek(end)) {
-        RecordError(ERROR_BAD_END, kWhereEnd);
-        return false;
-    }
+    // Skips what a newer writer added and this reader does not know; a
+    // position past the end of the file only makes later reads fail.
+    m_llPosition = end;
     if (here > end) {
         RecordError(ERROR_BAD_END, kWhereEnd);
         return false;
@@ -221,20 +385,20 @@ bool CBArchive::EndOfObjectWrite(SObjDescriptor& descriptor)
         RecordError(ERROR_BAD_LENGTH, kWhereEnd);
         return false;
     }
-    if (!m_pFile->seek(descriptor.start)) {
+    // Open records always lie in the unwritten bytes.
+    const qint64 at = descriptor.start - m_llBase;
+    if (at < 0 || at + 4 > m_iStored) {
         RecordError(ERROR_BAD_END, kWhereEnd);
         return false;
     }
-    m_Stream << qint32(length);
-    if (DeviceFailed()) {
-        RecordError(ERROR_WRITE, kWhereWrite);
-        return false;
-    }
-    if (!m_pFile->seek(here)) {
-        RecordError(ERROR_BAD_END, kWhereEnd);
-        return false;
-    }
+    ArchivePutBigEndian(m_Buffer.data() + at, quint32(length), 4);
     descriptor.length = int(length);
+    // The outermost record goes to the file in one piece. A refused write
+    // shows at its close.
+    if (m_ObjStack.size() == 1 && !WriteOut(true)) {
+        RecordError(ERROR_BAD_END, kWhereEnd);
+        return false;
+    }
     return true;
 }
 
@@ -242,13 +406,12 @@ int CBArchive::PeekNextClassID()
 {
     if (IsLastObjectEnd())
         return -1;
-    char head[kHeadSize];
-    const qint64 got = m_pFile->peek(head, kHeadSize);
+    const qint64 got = qMax(qint64(0), FileSize() - Position());
     if (got < kHeadSize) {
-        qWarning("Peek unsuccessfull: only %d of %d readed", int(got < 0 ? 0 : got), kHeadSize);
+        qWarning("Peek unsuccessfull: only %d of %d readed", int(got), kHeadSize);
         return -1;
     }
-    return BigEndian32(head + 4);
+    return qint32(ArchiveBigEndian32(m_Buffer.constData() + (Position() - m_llBase) + 4));
 }
 
 // ---- writing fields ----
@@ -257,21 +420,22 @@ template <class Stored> CBArchive& CBArchive::WriteNumber(Stored value, const ch
 {
     if (m_lLastError != 0)
         return *this;
-    m_Stream << value;
-    if (DeviceFailed())
-        RecordError(ERROR_WRITE, where);
+    if (char* out = Append(int(sizeof(Stored))))
+        ArchivePutBigEndian(out, ArchiveBits(value), int(sizeof(Stored)));
+    FieldDone(ERROR_WRITE, where);
     return *this;
 }
 
-// Zero when nothing can be read; after a device error, what the stream gave.
+// Zero when nothing can be read or the file ends before the number.
 template <class Stored> Stored CBArchive::ReadNumber(const char* where)
 {
-    Stored value = 0;
     if (!CanRead())
         return 0;
-    m_Stream >> value;
-    if (DeviceFailed())
-        RecordError(ERROR_READ, where);
+    char bytes[sizeof(Stored)];
+    Stored value = 0;
+    if (Take(bytes, int(sizeof(Stored))))
+        value = ArchiveNumber<Stored>(ArchiveGetBigEndian(bytes, int(sizeof(Stored))));
+    FieldDone(ERROR_READ, where);
     return value;
 }
 
@@ -318,19 +482,21 @@ CBArchive& CBArchive::operator<<(const double& value)
 void CBArchive::WriteText(const QString& value)
 {
     if (value.isNull()) {
-        m_Stream << kNullText;
+        WriteWord(kNullText);
         return;
     }
     const int units = value.size();
-    QByteArray bytes(units * 2, Qt::Uninitialized);
+    char* out = Append(4 + units * 2);
+    if (!out)
+        return;
+    ArchivePutBigEndian(out, quint32(units * 2), 4);
+    out += 4;
     const QChar* text = value.constData();
     for (int i = 0; i < units; ++i) {
         const ushort unit = text[i].unicode();
-        bytes[2 * i] = char(unit >> 8);
-        bytes[2 * i + 1] = char(unit & 0xFF);
+        out[2 * i] = char(unit >> 8);
+        out[2 * i + 1] = char(unit & 0xFF);
     }
-    m_Stream << quint32(bytes.size());
-    m_Stream.writeRawData(bytes.constData(), bytes.size());
 }
 
 CBArchive& CBArchive::operator<<(const QString& value)
@@ -343,14 +509,13 @@ CBArchive& CBArchive::operator<<(const QString& value)
         return *this;
     }
     WriteText(value);
-    if (DeviceFailed())
-        RecordError(ERROR_WRITE, where);
+    FieldDone(ERROR_WRITE, where);
     return *this;
 }
 
 void CBArchive::WriteDate(const QDate& value)
 {
-    m_Stream << quint32(value.isValid() ? value.toJulianDay() : 0);
+    WriteWord(quint32(value.isValid() ? value.toJulianDay() : 0));
 }
 
 CBArchive& CBArchive::operator<<(const QDate& value)
@@ -358,8 +523,7 @@ CBArchive& CBArchive::operator<<(const QDate& value)
     if (m_lLastError != 0)
         return *this;
     WriteDate(value);
-    if (DeviceFailed())
-        RecordError(ERROR_WRITE, "CBArchive::operator<<( const QDate& )");
+    FieldDone(ERROR_WRITE, "CBArchive::operator<<( const QDate& )");
     return *this;
 }
 
@@ -368,11 +532,14 @@ CBArchive& CBArchive::operator<<(const QDateTime& value)
     if (m_lLastError != 0)
         return *this;
     // Stored in UTC so that a document means the same moment everywhere.
-    const QDateTime utc = (value.isValid() && value.timeSpec() != Qt::UTC) ? value.toUTC() : value;
+    if (!m_bTimeZoneRead) {
+        CBLocalTime::ReadTimeZone();
+        m_bTimeZoneRead = true;
+    }
+    const QDateTime utc = CBLocalTime::ToUtc(value);
     WriteDate(utc.date());
-    m_Stream << quint32(utc.time().isValid() ? utc.time().msecsSinceStartOfDay() : 0);
-    if (DeviceFailed())
-        RecordError(ERROR_WRITE, "CBArchive::operator<<( const QDateTime& )");
+    WriteWord(quint32(utc.time().isValid() ? utc.time().msecsSinceStartOfDay() : 0));
+    FieldDone(ERROR_WRITE, "CBArchive::operator<<( const QDateTime& )");
     return *this;
 }
 
@@ -383,33 +550,36 @@ CBArchive& CBArchive::operator<<(const QVariant& value)
         return *this;
     switch (value.type()) {
     case QVariant::Int:
-        m_Stream << kTagInt << qint32(value.toInt());
+        WriteWord(quint32(kTagInt));
+        WriteWord(quint32(qint32(value.toInt())));
         break;
-    case QVariant::Double:
-        m_Stream << kTagDouble << value.toDouble();
+    case QVariant::Double: {
+        WriteWord(quint32(kTagDouble));
+        if (char* out = Append(8))
+            ArchivePutBigEndian(out, ArchiveBits(value.toDouble()), 8);
         break;
+    }
     case QVariant::String:
-        m_Stream << kTagString;
+        WriteWord(quint32(kTagString));
         WriteText(value.toString());
         break;
     case QVariant::Date:
-        m_Stream << kTagDate;
+        WriteWord(quint32(kTagDate));
         WriteDate(value.toDate());
         break;
     case QVariant::DateTime: {
         // As the variant holds it, without conversion to UTC.
         const QDateTime dateTime = value.toDateTime();
-        m_Stream << kTagDateTime;
+        WriteWord(quint32(kTagDateTime));
         WriteDate(dateTime.date());
-        m_Stream << quint32(dateTime.time().isValid() ? dateTime.time().msecsSinceStartOfDay() : 0);
+        WriteWord(quint32(dateTime.time().isValid() ? dateTime.time().msecsSinceStartOfDay() : 0));
         break;
     }
     default:
         RecordError(ERROR_WRITE, where);
         return *this;
     }
-    if (DeviceFailed())
-        RecordError(ERROR_WRITE, where);
+    FieldDone(ERROR_WRITE, where);
     return *this;
 }
 
@@ -465,8 +635,7 @@ CBArchive& CBArchive::operator>>(double& value)
 
 bool CBArchive::ReadText(QString& value, bool limited, const char* where)
 {
-    quint32 count = 0;
-    m_Stream >> count;
+    const quint32 count = ReadWord();
     if (DeviceFailed()) {
         RecordError(ERROR_READ, where);
         return false;
@@ -476,16 +645,13 @@ bool CBArchive::ReadText(QString& value, bool limited, const char* where)
         return true;
     }
     // A corrupt count must neither allocate gigabytes nor run past the file.
-    if ((limited && count > quint32(STRING_MAXIMUM_SIZE)) || qint64(count) > m_pFile->size() - Position()) {
+    if ((limited && count > quint32(STRING_MAXIMUM_SIZE)) || qint64(count) > FileSize() - Position()) {
         RecordError(ERROR_READ, where);
         return false;
     }
-    const QByteArray bytes = m_pFile->read(count);
-    if (bytes.size() != int(count)) {
-        RecordError(ERROR_READ, where);
-        return false;
-    }
-    const int units = bytes.size() / 2;
+    const char* bytes = m_Buffer.constData() + (Position() - m_llBase);
+    m_llPosition += count;
+    const int units = int(count / 2);
     QString text(QLatin1String(""));
     text.resize(units);
     QChar* out = text.data();
@@ -501,15 +667,14 @@ CBArchive& CBArchive::operator>>(QString& value)
     value = QLatin1String("");
     if (!CanRead())
         return *this;
-    if (ReadText(value, true, where) && DeviceFailed())
-        RecordError(ERROR_READ, where);
+    if (ReadText(value, true, where))
+        FieldDone(ERROR_READ, where);
     return *this;
 }
 
 QDate CBArchive::ReadDate()
 {
-    quint32 julianDay = 0;
-    m_Stream >> julianDay;
+    const quint32 julianDay = ReadWord();
     return julianDay == 0 ? QDate() : QDate::fromJulianDay(julianDay);
 }
 
@@ -519,9 +684,19 @@ CBArchive& CBArchive::operator>>(QDate& value)
     if (!CanRead())
         return *this;
     value = ReadDate();
-    if (DeviceFailed())
-        RecordError(ERROR_WRITE, "CBArchive::operator( QDate& )");
+    FieldDone(ERROR_WRITE, "CBArchive::operator( QDate& )");
     return *this;
+}
+
+QDateTime CBArchive::UtcToLocal(const QDate& date, quint32 msecs)
+{
+    if (!m_bTimeZoneRead) {
+        CBLocalTime::ReadTimeZone();
+        m_bTimeZoneRead = true;
+    }
+    if (msecs < 86400000u)
+        return CBLocalTime::FromUtc((date.toJulianDay() - 2440588) * 86400000 + msecs);
+    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(msecs)), Qt::UTC).toLocalTime();
 }
 
 CBArchive& CBArchive::operator>>(QDateTime& value)
@@ -530,12 +705,10 @@ CBArchive& CBArchive::operator>>(QDateTime& value)
     if (!CanRead())
         return *this;
     const QDate date = ReadDate();
-    quint32 msecs = 0;
-    m_Stream >> msecs;
+    const quint32 msecs = ReadWord();
     if (date.isValid())
-        value = QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(msecs)), Qt::UTC).toLocalTime();
-    if (DeviceFailed())
-        RecordError(ERROR_WRITE, "CBArchive::operator( QDateTime& )");
+        value = UtcToLocal(date, msecs);
+    FieldDone(ERROR_WRITE, "CBArchive::operator( QDateTime& )");
     return *this;
 }
 
@@ -544,22 +717,20 @@ CBArchive& CBArchive::operator>>(QVariant& value)
     const char* where = "CBArchive::operator>>( QVariant& )";
     if (!CanRead())
         return *this;
-    qint32 tag = 0;
-    m_Stream >> tag;
+    const qint32 tag = qint32(ReadWord());
     if (DeviceFailed()) {
         RecordError(ERROR_READ, where);
         return *this;
     }
     switch (tag) {
-    case kTagInt: {
-        qint32 number = 0;
-        m_Stream >> number;
-        value = QVariant(int(number));
+    case kTagInt:
+        value = QVariant(int(qint32(ReadWord())));
         break;
-    }
     case kTagDouble: {
+        char bytes[8];
         double number = 0.0;
-        m_Stream >> number;
+        if (Take(bytes, 8))
+            number = ArchiveNumber<double>(ArchiveGetBigEndian(bytes, 8));
         value = QVariant(number);
         break;
     }
@@ -575,8 +746,7 @@ CBArchive& CBArchive::operator>>(QVariant& value)
         break;
     case kTagDateTime: {
         const QDate date = ReadDate();
-        quint32 msecs = 0;
-        m_Stream >> msecs;
+        const quint32 msecs = ReadWord();
         value = QVariant(
             date.isValid() ? QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(msecs))) : QDateTime());
         break;
@@ -585,8 +755,7 @@ CBArchive& CBArchive::operator>>(QVariant& value)
         RecordError(ERROR_WRITE, where);
         return *this;
     }
-    if (DeviceFailed())
-        RecordError(ERROR_READ, where);
+    FieldDone(ERROR_READ, where);
     return *this;
 }
 

@@ -2,10 +2,11 @@
 
 #include "basemodel/CBErrorHandler.h"
 
+#include <QByteArray>
 #include <QDataStream>
 #include <QDate>
 #include <QDateTime>
-#include <QList>
+#include <QVector>
 #include <QString>
 #include <QVariant>
 
@@ -17,6 +18,13 @@ class QFile;
 // 12-byte head (total length, class ID, archive version) followed by the
 // fields of one object and the records of the objects it contains. The
 // first error stops every later transfer; readers then get defaults.
+//
+// The archive works in memory: a loading archive reads the rest of the file
+// once and decodes from there, a storing one collects the bytes and writes
+// them when no record is open any more (the close of the document's record),
+// so neither pays a system call per field. While loading, the file's
+// position is where the archive stands whenever no record is open and after
+// an error.
 class CBArchive : public CBErrorHandler {
 public:
     enum EArchiveMode {
@@ -44,6 +52,7 @@ public:
     static constexpr long ERROR_BAD_END = 341004;
 
     // Continues at the file's current position; the file stays the caller's.
+    // A storing archive writes what is still unwritten when destroyed.
     CBArchive(QFile& file, EArchiveMode mode);
     ~CBArchive() override;
 
@@ -122,21 +131,58 @@ protected:
     // Records an archive error (kind 300007) whose text names the file.
     void RecordError(long messageID, const QString& where);
     // Nothing is read when the archive has failed or the record is consumed.
-    bool CanRead() const;
-    bool DeviceFailed() const { return GetIODeviceStatus(m_Stream) != 0; }
-    qint64 Position() const;
+    bool CanRead() const { return m_lLastError == 0 && m_llPosition < m_llRecordEnd; }
+    void PushRecord(const SObjDescriptor& descriptor);
+    void PopRecord();
+    // A read ran past the end of the file or the file refused a write.
+    bool DeviceFailed() const { return m_bDeviceFailed; }
+    qint64 Position() const { return m_llPosition; }
+    qint64 FileSize() const { return m_llBase + (m_eMode == STORE ? m_iStored : m_Buffer.size()); }
+
+    // Room for the bytes at the end of the unwritten ones; null (and the
+    // device failed) when the file is not open for writing.
+    char* Append(int bytes);
+    // Copies the next bytes; a short read consumes what is left, fails the
+    // device and leaves `out` alone.
+    bool Take(char* out, int bytes);
+    // Writes the unwritten bytes to the file; false when it refuses them.
+    bool WriteOut(bool flush);
+    // After a field: records a device failure; outside every record the
+    // field is written through, or the file placed where the reader stands.
+    void FieldDone(long messageID, const char* where)
+    {
+        if (m_bDeviceFailed || m_ObjStack.isEmpty())
+            FieldDoneOutside(messageID, where);
+    }
+    void FieldDoneOutside(long messageID, const char* where);
+    void FollowFile();
 
     template <class Stored> CBArchive& WriteNumber(Stored value, const char* where);
     template <class Stored> Stored ReadNumber(const char* where);
+    void WriteWord(quint32 value);
+    quint32 ReadWord();
     void WriteText(const QString& value);
     bool ReadText(QString& value, bool limited, const char* where);
     void WriteDate(const QDate& value);
     QDate ReadDate();
+    // Stored UTC as local time, the time zone looked up once per archive.
+    QDateTime UtcToLocal(const QDate& date, quint32 msecs);
 
     EArchiveMode m_eMode;
     QFile* m_pFile;
     QDataStream m_Stream;
     int m_iArchiveVersion;
     QDateTime m_FileModificationDate;
-    QList<SObjDescriptor> m_ObjStack; // innermost last
+    QVector<SObjDescriptor> m_ObjStack; // innermost last
+
+    // Loading: the file from m_llBase on. Storing: its first m_iStored bytes
+    // are those not yet written, which belong at m_llBase.
+    QByteArray m_Buffer;
+    int m_iStored;
+    qint64 m_llBase;
+    qint64 m_llPosition;
+    qint64 m_llRecordEnd; // of the innermost open record; none: the largest position
+    bool m_bWritable;
+    bool m_bDeviceFailed;
+    bool m_bTimeZoneRead;
 };

@@ -2,6 +2,7 @@
 
 #include "basemodel/CBArchive.h"
 #include "basemodel/CBBaseValue.h"
+#include "basemodel/CBLocalTime.h"
 #include "common/CJXDouble.h"
 #include "common/CJXUnit.h"
 
@@ -40,7 +41,9 @@ CBBaseMeasurement::~CBBaseMeasurement() = default;
 
 void CBBaseMeasurement::Init()
 {
-    m_Time = QDateTime::currentDateTime();
+    // Every measurement a document load makes is stamped; the time zone is
+    // not looked up for each.
+    m_Time = CBLocalTime::Now();
     m_eMeasurementMode = MEASUREMENT_MODE_NONE;
     m_eReferenceType = REFERENCE_TYPE_NONE;
     m_bUsedToAverage = false;

@@ -53,6 +53,12 @@ public:
                     seconds / reference->second.value);
                 against = text;
             }
+            const auto read = run.counters.find("read_s");
+            if (read != run.counters.end() && read->second.value > 0) {
+                std::snprintf(
+                    text, sizeof text, "%.2f x page-cache read of the same bytes", seconds / read->second.value);
+                against = text;
+            }
             const auto bytes = run.counters.find("bytes");
             std::string size = bytes == run.counters.end() ? "" : std::to_string(long(bytes->second.value));
             std::printf("%-44s %11.1f us %12s  %s\n", run.benchmark_name().c_str(), seconds * 1e6, size.c_str(),

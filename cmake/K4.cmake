@@ -46,12 +46,13 @@ function(k4_add_library name)
   endif()
 endfunction()
 
-# k4_add_test(name LIBS lib... [DIR folder])
-# One GoogleTest program from <dir>/tests/*.cpp (or <dir>/<folder>/*.cpp). Each test runs offscreen,
-# with the stub commands first on PATH and (set up by the test main) a fresh
+# k4_add_test(name LIBS lib... [DIR folder] [SHARDS n] [TIMEOUT seconds])
+# One GoogleTest program from <dir>/tests/*.cpp (or <dir>/<folder>/*.cpp),
+# run by CTest in shards (k4_add_test_shards). Each test runs offscreen, with
+# the stub commands first on PATH and (set up by the test main) a fresh
 # temporary K4_SYSROOT and K4_STUB_LOG of its own.
 function(k4_add_test name)
-  cmake_parse_arguments(A "" "DIR" "LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "DIR;SHARDS;TIMEOUT" "LIBS" ${ARGN})
   if(NOT A_DIR)
     set(A_DIR tests)
   endif()
@@ -60,7 +61,8 @@ function(k4_add_test name)
   add_executable(${name} ${srcs})
   target_compile_options(${name} PRIVATE ${K4_WARNINGS})
   target_link_libraries(${name} PRIVATE ${A_LIBS} k4testsupport)
-  target_compile_definitions(${name} PRIVATE K4_TEST_STUB_BIN="${PROJECT_SOURCE_DIR}/tests/stubs/bin")
+  target_compile_definitions(${name} PRIVATE K4_TEST_STUB_BIN="${PROJECT_SOURCE_DIR}/tests/stubs/bin"
+    K4_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   # Failures print Qt values readably in every test file.
   if(K4_USE_PCH)
     target_precompile_headers(${name} PRIVATE ${K4_PCH_HEADERS} <gtest/gtest.h>
@@ -69,11 +71,111 @@ function(k4_add_test name)
     target_compile_options(${name} PRIVATE
       "SHELL:-include ${PROJECT_SOURCE_DIR}/tests/support/QtPrinters.h")
   endif()
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+  k4_add_test_shards(${name} SHARDS ${A_SHARDS} TIMEOUT ${A_TIMEOUT})
+endfunction()
+
+# The test program's shards: K4_TEST_SHARDS by default, more for a program
+# whose tests take long.
+set(K4_TEST_SHARDS 3 CACHE STRING "GoogleTest shards per test program")
+
+# k4_add_test_shards(program [SHARDS n] [TIMEOUT seconds])
+# Registers a GoogleTest program with CTest as n tests <program>_shard<i>:
+# each runs one shard of the program's tests (GoogleTest's sharding) in one
+# process, in shuffled order. The program runs as one process on the
+# instrument too, so every test must leave the process as it found it; the
+# shuffle finds the tests that do not. GoogleTest prints the seed ("Randomizing
+# tests' orders with a seed of N"); GTEST_RANDOM_SEED=N in the environment of
+# ctest repeats an order. Each shard writes its results to
+# <build>/test-results/<program>_shard<i>.xml, which scripts/test adds up.
+function(k4_add_test_shards name)
+  cmake_parse_arguments(A "" "SHARDS;TIMEOUT" "" ${ARGN})
+  if(NOT A_SHARDS)
+    set(A_SHARDS ${K4_TEST_SHARDS})
+  endif()
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 300)
+  endif()
+  math(EXPR last "${A_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    set(test ${name}_shard${shard})
+    add_test(NAME ${test}
+      COMMAND ${name} --gtest_shuffle
+        --gtest_output=xml:${CMAKE_BINARY_DIR}/test-results/${test}.xml)
+    set_tests_properties(${test} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${A_SHARDS};GTEST_SHARD_INDEX=${shard}"
       ENVIRONMENT_MODIFICATION "PATH=path_list_prepend:${PROJECT_SOURCE_DIR}/tests/stubs/bin"
-      TIMEOUT 120)
+      LABELS ${name}
+      TIMEOUT ${A_TIMEOUT})
+  endforeach()
+endfunction()
+
+# Compiled text without absolute paths ----------------------------------------
+# The compiler cache (ccache with base_dir, see the top-level CMakeLists.txt)
+# serves a clone of the tree in another folder only when the compiled text
+# names no folder of its own. A definition whose value is an absolute path
+# (NAME="/..." or NAME="$<TARGET_FILE:...>" and the like, as test programs
+# use to find their tools) would put the folder into every source of its
+# target. This moves such definitions of every target into one small
+# generated source in a library of its own (<target>_paths, compiled without
+# the target's forced includes): NAME then names a `const char[]` defined
+# there, declared in a header that every source of the target includes first.
+function(k4_move_path_definitions target)
+  get_target_property(type ${target} TYPE)
+  if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
+    return()
+  endif()
+  get_target_property(defs ${target} COMPILE_DEFINITIONS)
+  if(NOT defs)
+    return()
+  endif()
+  string(MAKE_C_IDENTIFIER "k4path_${target}" prefix)
+  set(kept "")
+  set(declarations "")
+  set(values "")
+  foreach(def IN LISTS defs)
+    if(def MATCHES "^([A-Za-z_][A-Za-z0-9_]*)=\"(/[^\"]*|\\$<TARGET_[A-Z_]*:[^\"]*)\"$")
+      set(symbol ${prefix}_${CMAKE_MATCH_1})
+      list(APPEND kept "${CMAKE_MATCH_1}=${symbol}")
+      string(APPEND declarations "extern const char ${symbol}[];\n")
+      string(APPEND values "const char ${symbol}[] = \"${CMAKE_MATCH_2}\";\n")
+    else()
+      list(APPEND kept "${def}")
+    endif()
+  endforeach()
+  if(NOT declarations)
+    return()
+  endif()
+  set_property(TARGET ${target} PROPERTY COMPILE_DEFINITIONS "${kept}")
+  get_target_property(dir ${target} BINARY_DIR)
+  set(dir ${dir}/${target}_paths)
+  file(GENERATE OUTPUT ${dir}/k4paths.h
+    CONTENT "// Generated by CMake: the paths of target ${target} (k4paths.cpp).\n#pragma once\n${declarations}")
+  file(GENERATE OUTPUT ${dir}/k4paths.cpp
+    CONTENT "// Generated by CMake: the only compiled text of ${target} with its paths.\n#include \"k4paths.h\"\n${values}")
+  add_library(${target}_paths STATIC ${dir}/k4paths.cpp)
+  set_target_properties(${target}_paths PROPERTIES UNITY_BUILD OFF AUTOMOC OFF)
+  if(type STREQUAL "EXECUTABLE")
+    target_link_libraries(${target} PRIVATE ${target}_paths)
+  else()
+    target_link_libraries(${target} PUBLIC ${target}_paths)
+  endif()
+  # A precompiled header must come first: there the declarations join it.
+  get_target_property(pch ${target} PRECOMPILE_HEADERS)
+  if(pch)
+    target_precompile_headers(${target} PRIVATE ${dir}/k4paths.h)
+  else()
+    target_compile_options(${target} PRIVATE "SHELL:-include ${dir}/k4paths.h")
+  endif()
+endfunction()
+
+# Applies k4_move_path_definitions to every target below dir.
+function(k4_move_all_path_definitions dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    k4_move_path_definitions(${target})
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    k4_move_all_path_definitions(${subdir})
+  endforeach()
 endfunction()

@@ -1,5 +1,6 @@
 #include "devproto/CMDGyrentaTelegram.h"
 
+#include "common/CJXHexDigit.h"
 #include "devproto/CMDCrcChecksum.h"
 
 #include <cstring>
@@ -7,18 +8,6 @@
 namespace {
 
 const char GYRENTA_HEX_DIGITS[] = "0123456789ABCDEF";
-
-// The value of a hexadecimal digit of either case, or -1.
-int GyrentaHexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 } // namespace
 
@@ -228,8 +217,8 @@ int CMDGyrentaTelegram::GetAnswerDataLengthType1() const
 {
     if (m_AnswerHeader.size() < 5)
         return ANSWER_WRONG_SIZE;
-    const int high = GyrentaHexValue(m_AnswerHeader.at(1));
-    const int low = GyrentaHexValue(m_AnswerHeader.at(2));
+    const int high = JXHexDigitValue(m_AnswerHeader.at(1));
+    const int low = JXHexDigitValue(m_AnswerHeader.at(2));
     if (high < 0 || low < 0)
         return ANSWER_INVALID_HEADER;
     return high * 16 + low;
@@ -288,8 +277,8 @@ unsigned short CMDGyrentaTelegram::GetAnswerChecksum(bool* valid) const
             *valid = false;
         return 0xFFFF;
     }
-    const int high = GyrentaHexValue(m_AnswerTail.at(1));
-    const int low = GyrentaHexValue(m_AnswerTail.at(2));
+    const int high = JXHexDigitValue(m_AnswerTail.at(1));
+    const int low = JXHexDigitValue(m_AnswerTail.at(2));
     if (high < 0 || low < 0) {
         if (valid)
             *valid = false;

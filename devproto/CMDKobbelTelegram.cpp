@@ -1,5 +1,6 @@
 #include "devproto/CMDKobbelTelegram.h"
 
+#include "common/CJXHexDigit.h"
 #include "devproto/CMDCrcChecksum.h"
 
 #include <QtGlobal>
@@ -11,17 +12,6 @@ const int KOBBEL_TAIL_SIZE = 3;
 const int KOBBEL_ANSWER_HEADER_SIZE = 7;
 // Header and tail around the body of an answer.
 const int KOBBEL_ANSWER_FRAME_SIZE = KOBBEL_ANSWER_HEADER_SIZE + KOBBEL_TAIL_SIZE;
-
-int KobbelHexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 } // namespace
 
@@ -179,8 +169,8 @@ int CMDKobbelTelegram::ValidateChecksum(const QByteArray& received, int begin) c
     if (received.size() < begin + length + KOBBEL_ANSWER_FRAME_SIZE)
         return ANSWER_INCOMPLETE;
     const int digits = begin + KOBBEL_ANSWER_HEADER_SIZE + length + 1;
-    const int high = KobbelHexValue(received.at(digits));
-    const int low = KobbelHexValue(received.at(digits + 1));
+    const int high = JXHexDigitValue(received.at(digits));
+    const int low = JXHexDigitValue(received.at(digits + 1));
     if (high < 0 || low < 0)
         return ANSWER_INVALID_CHAR;
     const unsigned short sum = CMDCrcChecksum::ComputeChecksum(received, begin + 3, length + 4);

@@ -5,7 +5,6 @@
 #include "fuzz/support/FuzzSupport.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QSettings>
 #include <QString>
@@ -40,9 +39,7 @@ void KeymapFuzzType(CJXNumericalKeyboardMap& map)
 void K4FuzzSeeds(k4fuzz::Seeds& seeds)
 {
     // The file the instrument ships.
-    const QString shipped
-        = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + "/../data/english/keymap.ini";
-    seeds.Add("shipped", k4fuzz::ReadFile(shipped));
+    seeds.Add("shipped", k4fuzz::ReadFile(k4fuzz::SourcePath("data/english/keymap.ini")));
     seeds.Add("special",
         "[Global]\nKeyboardLayouts=2\n[KeyboardLayout.1]\nName=capital_letters\nK1.100.special=SWITCH_TO_SMALL\n"
         "K1.1=()\nK1.1.special=CURSOR_BACK\nK2.1=SPACE\nK2.2.unicode=0xC4\nK3.1=x\nK3.3=y\n"

@@ -1,6 +1,7 @@
 #include "levelmodel/CBWMeasurement.h"
 
 #include "basemodel/CBArchive.h"
+#include "basemodel/CBLocalTime.h"
 
 int CBWMeasurement::s_iNewMeasurementID = 0;
 
@@ -26,7 +27,7 @@ CBWMeasurement::~CBWMeasurement() = default;
 void CBWMeasurement::Init()
 {
     m_iID = s_iNewMeasurementID++;
-    m_Time = QDateTime::currentDateTime();
+    m_Time = CBLocalTime::Now();
     m_bUsedToAverage = true;
 }
 

@@ -1,21 +1,11 @@
 #include "pclink/CPCCommandParser.h"
 
+#include "common/CJXHexDigit.h"
 #include "pclink/CPCCheckSum.h"
 
 #include <algorithm>
 
 namespace {
-
-int HexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 // Data bytes that would stand as a framing byte after the shift by 0x40.
 bool NeedsEscape(unsigned char shifted)
@@ -212,7 +202,7 @@ bool CPCCommandParser::HexToShort(const char* text, unsigned short& value)
         return false;
     unsigned short result = 0;
     for (int i = 0; i < 4; ++i) {
-        const int digit = HexDigitValue(text[i]);
+        const int digit = JXHexDigitValue(text[i]);
         if (digit < 0)
             return false;
         result = static_cast<unsigned short>((result << 4) | digit);

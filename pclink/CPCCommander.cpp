@@ -6,6 +6,7 @@
 #include "pclink/CPCCommandParser.h"
 #include "pclink/CPCCommunicationManager.h"
 #include "pclink/CPCDateTimeServer.h"
+#include "pclink/CPCDisplayServer.h"
 #include "pclink/CPCHardwareInformation.h"
 
 CPCCommander::CPCCommander()
@@ -41,6 +42,9 @@ CPCByteBuffer* CPCCommander::HandleTelegram(int command, CPCByteBuffer* data)
     // Without a file server the device does not answer at all.
     if (!m_pFileServer)
         return nullptr;
+    // Display frames go back as the display server built them.
+    if (m_pDisplayServer && (command & 0xFF00) == 0x0800)
+        return m_pDisplayServer->HandleCommand(command);
     CPCByteBuffer answer;
     int code = 0;
     if ((command & 0xFF00) == 0x0600) {

@@ -4,6 +4,7 @@
 #include "pclink/CPCCommander.h"
 #include "pclink/CPCConnectionThread.h"
 #include "pclink/CPCDateTimeServer.h"
+#include "pclink/CPCDisplayServer.h"
 #include "pclink/CPCFileServer.h"
 #include "pclink/CPCHardwareInformation.h"
 #include "pclink/CPCUsbPort.h"
@@ -38,6 +39,7 @@ CPCCommunicationManager::~CPCCommunicationManager()
     m_pDateTimeServer = nullptr;
     delete m_pFileServer;
     m_pFileServer = nullptr;
+    delete m_pDisplayServer;
     m_pDisplayServer = nullptr;
     delete m_pCommander;
     m_pCommander = nullptr;
@@ -65,8 +67,10 @@ void CPCCommunicationManager::Start()
     LockManager();
     auto* port = new CPCUsbPort;
     m_pCommander = new CPCCommander;
+    m_pDisplayServer = new CPCDisplayServer(port);
     m_pCommander->SetFileServer(m_pFileServer);
     m_pCommander->SetHardwareInformation(LinkHardwareInformation());
+    m_pCommander->SetDisplayServer(m_pDisplayServer);
     m_Threads.append(new CPCConnectionThread(port, m_pCommander, true));
     for (CPCConnectionThread* thread : m_Threads)
         thread->Start();
@@ -82,8 +86,10 @@ void CPCCommunicationManager::Stop()
         connected = connected || thread->IsConnected();
     for (CPCConnectionThread* thread : m_Threads)
         thread->Stop();
-    // The about-to-close notice goes out through the display server.
-    Q_UNUSED(connected);
+    // The threads have ended and their ports are still there: the PC hears
+    // that the program closes.
+    if (m_bAppAboutToClose && connected && m_pDisplayServer)
+        m_pDisplayServer->SendAboutToCloseResponse();
     qDeleteAll(m_Threads);
     m_Threads.clear();
 }

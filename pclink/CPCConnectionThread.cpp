@@ -7,6 +7,7 @@
 #include "pclink/CPCCommunicationPort.h"
 #include "pclink/CPCDataReceiver.h"
 #include "pclink/CPCDataSender.h"
+#include "pclink/CPCDisplayServer.h"
 #include "pclink/CPCLinkTiming.h"
 
 CPCConnectionThread::CPCConnectionThread(
@@ -64,8 +65,7 @@ void CPCConnectionThread::run()
 {
     CPCDataReceiver receiver(m_pPort);
     CPCDataSender sender(m_pPort);
-    const bool display = m_pCommander && m_bWithDisplay && m_pCommander->GetDisplayServer();
-    Q_UNUSED(display);
+    CPCDisplayServer* display = m_pCommander && m_bWithDisplay ? m_pCommander->GetDisplayServer() : nullptr;
     CPCCommunicationManager* manager
         = CPCCommunicationManager::CheckInstance() ? CPCCommunicationManager::GetInstance() : nullptr;
 
@@ -86,6 +86,8 @@ void CPCConnectionThread::run()
                 m_iState = STATE_WAITING;
             else
                 CPCLinkTiming::Sleep(CPCLinkTiming::s_iOpenRetryMs, stopping);
+            if (display)
+                display->CheckTimeouts();
             break;
         case STATE_WAITING: {
             if (!m_pPort->IsConnected()) {
@@ -94,14 +96,20 @@ void CPCConnectionThread::run()
             }
             bool received = false;
             telegram = receiver.ReceiveCommand(&command, received, manager);
-            if (telegram)
+            if (telegram) {
                 m_iState = STATE_RECEIVED;
-            else if (!received)
+                break;
+            }
+            if (!received)
                 // A silent period: open the port again.
                 m_iState = STATE_CLOSED;
+            if (display)
+                display->CheckTimeouts();
             break;
         }
         case STATE_RECEIVED:
+            if (display)
+                display->SetPauseSendingScreen(manager->GetPauseSendingScreen());
             answer = m_pCommander ? m_pCommander->HandleTelegram(command, telegram) : nullptr;
             m_iState = answer ? STATE_ANSWER_READY : STATE_WAITING;
             break;

@@ -12,6 +12,7 @@ std::atomic<int> CPCLinkTiming::s_iInputWaits { 15 };
 std::atomic<int> CPCLinkTiming::s_iIdleSleepMs { 750 };
 std::atomic<int> CPCLinkTiming::s_iWriteStallMs { 5000 };
 std::atomic<int> CPCLinkTiming::s_iStopWaitMs { 5000 };
+std::atomic<int> CPCLinkTiming::s_iKeyRequestTimeoutMs { 3000 };
 
 namespace {
 
@@ -41,6 +42,7 @@ void CPCLinkTiming::Restore()
     s_iIdleSleepMs = 750;
     s_iWriteStallMs = 5000;
     s_iStopWaitMs = 5000;
+    s_iKeyRequestTimeoutMs = 3000;
 }
 
 bool CPCLinkTiming::Sleep(int ms, const std::function<bool()>& stopping)

@@ -18,6 +18,9 @@ public:
     // A write that makes no progress for this long fails.
     static std::atomic<int> s_iWriteStallMs;
     static std::atomic<int> s_iStopWaitMs;
+    // The PC's key polls keep the key listener running; a longer silence
+    // stops it.
+    static std::atomic<int> s_iKeyRequestTimeoutMs;
 
     // The product's values again.
     static void Restore();

@@ -409,6 +409,59 @@ TEST_F(ArchiveTest, LocalDateTimeTravelsInUtc)
     tzset();
 }
 
+TEST_F(ArchiveTest, LocalTimesKeepTheirInstantAroundSummerTimeChanges)
+{
+    const QByteArray previous = qgetenv("TZ");
+    qputenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3"); // summer time from the last Sunday of March to that of October
+    tzset();
+    const QDateTime moments[] = {
+        QDateTime(QDate(2021, 7, 15), QTime(10, 0, 0, 5), Qt::UTC),
+        QDateTime(QDate(2021, 1, 15), QTime(23, 59, 59, 999), Qt::UTC), // local: the next day
+        QDateTime(QDate(2021, 3, 28), QTime(0, 59, 59, 999), Qt::UTC), // 01:59:59.999, then summer time
+        QDateTime(QDate(2021, 3, 28), QTime(1, 0), Qt::UTC), // 03:00
+        QDateTime(QDate(2021, 10, 31), QTime(0, 30), Qt::UTC), // 02:30 summer time
+        QDateTime(QDate(2021, 10, 31), QTime(1, 30), Qt::UTC), // 02:30 again, standard time
+        QDateTime(QDate(2021, 10, 31), QTime(13, 0), Qt::UTC),
+        QDateTime(QDate(1969, 12, 31), QTime(12, 0), Qt::UTC),
+        QDateTime(QDate(1970, 1, 1), QTime(0, 0, 1), Qt::UTC),
+        QDateTime(QDate(2037, 12, 31), QTime(12, 0), Qt::UTC),
+        QDateTime(QDate(2050, 6, 1), QTime(8, 0), Qt::UTC),
+    };
+    QByteArray expected;
+    const QByteArray bytes = Store([&](CBArchive& ar) {
+        for (const QDateTime& utc : moments) {
+            ar << utc.toLocalTime() << utc;
+            const quint32 day = quint32(utc.date().toJulianDay());
+            const quint32 ms = quint32(utc.time().msecsSinceStartOfDay());
+            const QByteArray one = Bytes({ int(day >> 24), int((day >> 16) & 0xFF), int((day >> 8) & 0xFF),
+                int(day & 0xFF), int(ms >> 24), int((ms >> 16) & 0xFF), int((ms >> 8) & 0xFF), int(ms & 0xFF) });
+            expected += one + one;
+        }
+    });
+    EXPECT_EQ(m_lStoreError, 0);
+    EXPECT_EQ(bytes.toHex(), expected.toHex());
+
+    CBArchive& ar = Load(bytes);
+    for (const QDateTime& utc : moments) {
+        const QDateTime local = utc.toLocalTime();
+        for (int copy = 0; copy < 2; ++copy) {
+            QDateTime read;
+            ar >> read;
+            EXPECT_EQ(read.toMSecsSinceEpoch(), utc.toMSecsSinceEpoch()) << qPrintable(utc.toString(Qt::ISODateWithMs));
+            EXPECT_EQ(read.timeSpec(), Qt::LocalTime);
+            EXPECT_EQ(read.date(), local.date()) << qPrintable(utc.toString(Qt::ISODateWithMs));
+            EXPECT_EQ(read.time(), local.time()) << qPrintable(utc.toString(Qt::ISODateWithMs));
+        }
+    }
+    EXPECT_EQ(ar.GetLastError(false), 0);
+
+    if (previous.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", previous);
+    tzset();
+}
+
 TEST_F(ArchiveTest, Variants)
 {
     const QDateTime moment(QDate(2021, 3, 4), QTime(5, 6, 7));

@@ -1,6 +1,7 @@
 #include "ModelTexts.h"
 #include "basemodel/CBArchive.h"
 #include "basemodel/CBObject.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,14 @@ protected:
         EXPECT_EQ(newest.GetClassName(), QString("Document"));
         EXPECT_EQ(newest.GetMethodName(), where);
         EXPECT_EQ(newest.GetInfo(), g_Translator.GetString(int(id)).arg(fileName, folder));
+    }
+
+    static void ExpectArchiveFailure(long id, const QString& where)
+    {
+        const CJXError& newest = g_Translator.GetHistoryEntry(0);
+        EXPECT_EQ(newest.GetSubNumber(), id);
+        EXPECT_EQ(newest.GetClassName(), QString("CBArchive"));
+        EXPECT_EQ(newest.GetMethodName(), where);
     }
 
     QString m_dir;
@@ -178,6 +187,32 @@ TEST_F(DocumentTest, FailedSaveLeavesThePreviousDocument)
     EXPECT_FALSE(doc.Save(m_path));
     EXPECT_EQ(doc.GetLastError(false), 341004);
     EXPECT_EQ(g_Translator.GetHistoryEntry(0).GetClassName(), QString("CBArchive"));
+}
+
+TEST_F(DocumentTest, RefusedWriteLeavesThePreviousDocument)
+{
+    Document doc;
+    doc.name = QString(3000, QChar('n'));
+    ASSERT_TRUE(doc.Save(m_path));
+    const QByteArray before = k4test::ReadFile(m_path);
+
+    // A medium that takes the header, part of the record or all but its
+    // last byte.
+    for (const rlim_t room : { rlim_t(4), rlim_t(100), rlim_t(before.size() - 1) }) {
+        doc.number = 7;
+        doc.SetState(CBObject::STATE_MODIFIED, false);
+        doc.SetLastError(0);
+        {
+            k4test::FileSizeLimit limit(room);
+            ASSERT_TRUE(limit.Active());
+            EXPECT_FALSE(doc.Save(m_path)) << room;
+        }
+        EXPECT_EQ(doc.GetLastError(false), 341004) << room;
+        ExpectArchiveFailure(341004, "CBArchive::EndOfObject()");
+        EXPECT_EQ(k4test::ReadFile(m_path), before) << room;
+        EXPECT_EQ(FilesInFolder(), QStringList { "train.shf" }) << room;
+        EXPECT_EQ(doc.State(), 2) << room;
+    }
 }
 
 TEST_F(DocumentTest, LoadOfADamagedDocument)

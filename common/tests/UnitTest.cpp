@@ -27,6 +27,9 @@ void UseUnitTexts()
         body += QString("%1\n-\ntext %1\n#\n").arg(n);
     k4test::WriteFile(root + "/english/" + CILanguage::FileName("english"), k4test::Utf16Le(body));
     CITranslator::SetRootDataDirectory(root);
+    // An earlier test's texts may be loaded: read this test's file afresh.
+    delete CITranslator::s_pInstancePrivate;
+    CITranslator::s_pInstancePrivate = nullptr;
 }
 
 QString Text(int number)

@@ -267,7 +267,9 @@ protected:
         CJXSingleton<CJXHardware>::GetInstance()->Initialize();
         unit = CJXHardware::GetHardwareUnit();
         ASSERT_NE(unit, nullptr);
-        // The cable's power is class-wide: another test may have left it on.
+        // The unit remembers the cable port's supply process-wide, and an
+        // earlier test may have left it on: off, then a fresh register file,
+        // so that the tests see only the detection's own switching.
         CJXHardwareUnit::SetBlockedPower(false);
         unit->SetPortPower(CJXPort::PORT_RS232_1, false);
         ASSERT_TRUE(DetectMakeRegisterDevice());

@@ -360,6 +360,11 @@ int TestDeviceController::ExecuteTask(const CMDTask& task, CMDActiveConnectionMa
     } else if (task.m_iTaskType == CMDTask::TASK_SET_VALUE) {
         DecreaseOrderedSetTask();
     }
+    {
+        // Waiters may look at what the task just wrote.
+        std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+        m_Changed.notify_all();
+    }
     if (QObject* receiver = m_Device.GetEventReceiver()) {
         QCoreApplication::postEvent(receiver,
             new CJXEventSensor(

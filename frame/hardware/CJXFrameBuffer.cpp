@@ -21,6 +21,8 @@ CJXFrameBuffer::CJXFrameBuffer()
     , m_pMapped(nullptr)
     , m_iMappedSize(0)
     , m_iScreenHeight(0)
+    , m_iScreenWidth(0)
+    , m_iDepth(0)
 {
 }
 
@@ -64,6 +66,8 @@ bool CJXFrameBuffer::Hold()
     m_pMapped = mapped;
     m_iMappedSize = qint64(fix.smem_len);
     m_iScreenHeight = int(var.yres);
+    m_iScreenWidth = int(var.xres);
+    m_iDepth = int(var.bits_per_pixel);
     return true;
 }
 
@@ -96,6 +100,16 @@ int CJXFrameBuffer::DisplayHeight()
     return m_iScreenHeight;
 }
 
+int CJXFrameBuffer::DisplayWidth()
+{
+    return m_iScreenWidth;
+}
+
+int CJXFrameBuffer::Depth()
+{
+    return m_iDepth;
+}
+
 CJXFrameBuffer* CJXFrameBuffer::Instance()
 {
     static CJXFrameBuffer device;
@@ -105,4 +119,9 @@ CJXFrameBuffer* CJXFrameBuffer::Instance()
 void CJXFrameBuffer::SetInstance(CJXFrameBuffer* frameBuffer)
 {
     s_frameBufferInstalled = frameBuffer;
+}
+
+bool CJXFrameBuffer::IsInstalled()
+{
+    return s_frameBufferInstalled != nullptr;
 }

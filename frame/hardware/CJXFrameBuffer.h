@@ -26,14 +26,22 @@ public:
     // The height of the display as the program sees it, which is the length
     // of one line of the pixel memory (the panel is mounted turned).
     virtual int DisplayHeight();
+    // The visible width in pixels and the bits of one pixel, as the screen
+    // information of the last successful Hold gave them.
+    virtual int DisplayWidth();
+    virtual int Depth();
 
     // The one in use; `SetInstance(nullptr)` goes back to the device.
     static CJXFrameBuffer* Instance();
     static void SetInstance(CJXFrameBuffer* frameBuffer);
+    // Whether one was installed in place of the device.
+    static bool IsInstalled();
 
 private:
     int m_iFd;
     void* m_pMapped;
     qint64 m_iMappedSize;
     int m_iScreenHeight;
+    int m_iScreenWidth;
+    int m_iDepth;
 };

@@ -27,6 +27,10 @@
 
 namespace {
 
+// The boxes count their time-out down in steps of this many milliseconds
+// (a second on the instrument).
+const int MESSAGE_BOX_TEST_STEP_MS = 200;
+
 CJXMessageBox* MessageBoxTestRunning()
 {
     for (QWidget* widget : QApplication::allWidgets()) {
@@ -66,10 +70,12 @@ protected:
             texts.insert(n, QString("<text %1>").arg(n));
         texts.insert(3050, "<text 3050 %1>");
         k4test::UseEnglishTexts(texts);
+        CJXMessageBox::s_iTimeoutStepMs = MESSAGE_BOX_TEST_STEP_MS;
         screen.show();
     }
     void TearDown() override
     {
+        CJXMessageBox::s_iTimeoutStepMs = 1000;
         CJXSingleton<CJXStatusBarWidget>::DestroyInstance();
         SkinFixture::TearDown();
     }
@@ -109,7 +115,7 @@ TEST_F(MessageBoxTest, InfoCountsDownInTheOkCaptionAndAnswersOkWhenTimeRunsOut)
     QElapsedTimer clock;
     clock.start();
     EXPECT_EQ(CJXMessageBox::Info(&screen, "Done", 2, false), 0);
-    EXPECT_GE(clock.elapsed(), 1900);
+    EXPECT_GE(clock.elapsed(), 2 * MESSAGE_BOX_TEST_STEP_MS - MESSAGE_BOX_TEST_STEP_MS / 10);
     EXPECT_EQ(seen, (QList<QStringList> { { "<text 3052> (2)" }, { "<text 3052> (1)" } }));
     EXPECT_TRUE(visible);
     EXPECT_FALSE(CJXMessageBox::IsVisible());

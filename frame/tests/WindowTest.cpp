@@ -42,6 +42,13 @@ public:
 // The manager of the window tests: ids 30000 to 30002 are recording windows.
 class WindowTestManager : public CJXWindowManager {
 public:
+    // The window cache is process-wide and a later manager only forgets
+    // what it holds: this manager's windows go with it.
+    ~WindowTestManager() override
+    {
+        for (int id : GetWindowCache().GetKeysList())
+            GetWindowCache().Remove(id);
+    }
     CJXWindow* CreateWindow(int id) override
     {
         if (id >= 30000 && id <= 30002)

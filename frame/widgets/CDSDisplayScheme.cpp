@@ -13,7 +13,7 @@
 #include <QImageReader>
 #include <QMovie>
 #include <QPixmap>
-#include <QSet>
+#include <QMap>
 #include <QStringList>
 #include <QtGlobal>
 
@@ -26,8 +26,8 @@ namespace {
 // they live until the process ends (reachable from here, not leaked).
 std::vector<QMovie*>* s_pSchemeRetiredMovies = nullptr;
 
-// Font files already registered with the font database, by path.
-QSet<QString>* s_pSchemeRegisteredFonts = nullptr;
+// Font files the scheme registered with the font database: path -> id.
+QMap<QString, int>* s_pSchemeRegisteredFonts = nullptr;
 
 } // namespace
 
@@ -54,15 +54,16 @@ void CDSDisplayScheme::InstallFonts()
     // files shipped in the data directory, the same on every machine.
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         if (!s_pSchemeRegisteredFonts)
-            s_pSchemeRegisteredFonts = new QSet<QString>;
+            s_pSchemeRegisteredFonts = new QMap<QString, int>;
         const QDir fonts(ConvertPath(FONTS_DIRECTORY));
         const QStringList files = fonts.entryList(QDir::Files, QDir::Name);
         for (const QString& name : files) {
             const QString path = fonts.filePath(name);
             if (s_pSchemeRegisteredFonts->contains(path))
                 continue;
-            if (QFontDatabase::addApplicationFont(path) >= 0)
-                s_pSchemeRegisteredFonts->insert(path);
+            const int id = QFontDatabase::addApplicationFont(path);
+            if (id >= 0)
+                s_pSchemeRegisteredFonts->insert(path, id);
         }
     }
     QFont::insertSubstitutions(QString::fromLatin1(FONT_FAMILY),
@@ -73,6 +74,13 @@ void CDSDisplayScheme::InstallFonts()
 
 void CDSDisplayScheme::RemoveScheme()
 {
+    // The fonts go with the scheme: a scheme started later from another data
+    // directory must not find them.
+    if (s_pSchemeRegisteredFonts) {
+        for (const int id : qAsConst(*s_pSchemeRegisteredFonts))
+            QFontDatabase::removeApplicationFont(id);
+        s_pSchemeRegisteredFonts->clear();
+    }
     RetireAnimations();
     delete s_pPixmapCache;
     s_pPixmapCache = nullptr;

@@ -52,6 +52,11 @@ QString WriteFile(const QString& relativePath, const uint8_t* data, size_t size)
     return WriteFile(relativePath, QByteArray::fromRawData(reinterpret_cast<const char*>(data), int(size)));
 }
 
+QString SourcePath(const QString& relative)
+{
+    return QString::fromUtf8(K4_FUZZ_SOURCE_DIR) + "/" + relative;
+}
+
 QByteArray ReadFile(const QString& path)
 {
     QFile file(path);

@@ -59,6 +59,9 @@ QString WriteFile(const QString& relativePath, const uint8_t* data, size_t size)
 
 // The whole file, empty when it cannot be read.
 QByteArray ReadFile(const QString& path);
+// A file of the checkout by its path from the checkout's root, for seeds
+// made from what the instrument ships.
+QString SourcePath(const QString& relative);
 
 // Removes a folder below the sysroot with everything in it.
 void RemoveTree(const QString& relativePath);

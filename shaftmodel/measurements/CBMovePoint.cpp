@@ -1,6 +1,7 @@
 #include "shaftmodel/measurements/CBMovePoint.h"
 
 #include "basemodel/CBArchive.h"
+#include "basemodel/CBLocalTime.h"
 #include "basemodel/CBTranslator.h"
 #include "common/CJXUnit.h"
 
@@ -32,7 +33,7 @@ void CBMovePoint::Init()
 {
     m_dTemperature1 = kMovePointU;
     m_dTemperature2 = kMovePointU;
-    m_Time = QDateTime::currentDateTime();
+    m_Time = CBLocalTime::Now();
     m_bUsedForReplays = true;
     m_eStatus = STATUS_VALID;
     for (int i = 0; i < 2; ++i) {

@@ -1,6 +1,7 @@
 #include "shaftmodel/measurements/CBVVibroMeasurement.h"
 
 #include "basemodel/CBArchive.h"
+#include "basemodel/CBLocalTime.h"
 #include "common/CJXUnit.h"
 
 #include <new>
@@ -8,7 +9,7 @@
 CBVVibroMeasurement::CBVVibroMeasurement(CBObject* parent, const char* name)
     : CBObject(parent, name)
     , m_dValue(CJXUnit::UNDEFINED_VALUE)
-    , m_Time(QDateTime::currentDateTime())
+    , m_Time(CBLocalTime::Now())
 {
     ClearState(false);
 }

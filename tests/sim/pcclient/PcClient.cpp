@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <chrono>
+#include <initializer_list>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -214,15 +215,25 @@ bool PcClient::ReadAnswer(Answer& answer, int timeoutMs)
         if (start >= 0 && m_Pending.size() >= start + 13) {
             const QByteArray id = m_Pending.mid(start + 1, 8);
             if (id == "XXXXXXXX") {
-                // Display frame: binary code, payload, 14 FF FF FF FF 0A.
+                // Display frame: binary code, payload, 14 FF FF FF FF 0A. The
+                // payload is not escaped, so its length comes from the code.
                 static const QByteArray trailer("\x14\xFF\xFF\xFF\xFF\x0A", 6);
-                const int end = m_Pending.indexOf(trailer, start + 13);
-                if (end >= 0) {
+                int length = DisplayPayloadLength(start);
+                if (length == -2) {
+                    const int end = m_Pending.indexOf(trailer, start + 13);
+                    length = end >= 0 ? end - start - 13 : -1;
+                }
+                if (length >= 0 && m_Pending.size() >= start + 13 + length + 6) {
+                    const int end = start + 13 + length;
+                    if (m_Pending.mid(end, 6) != trailer) {
+                        m_Pending.remove(0, end);
+                        return Fail("display frame without its trailer");
+                    }
                     answer.display = true;
                     const auto* code = reinterpret_cast<const uint8_t*>(m_Pending.constData() + start + 9);
                     answer.code = uint32_t(code[0]) | uint32_t(code[1]) << 8 | uint32_t(code[2]) << 16
                         | uint32_t(code[3]) << 24;
-                    answer.data = m_Pending.mid(start + 13, end - start - 13);
+                    answer.data = m_Pending.mid(start + 13, length);
                     answer.raw = m_Pending.left(end + trailer.size());
                     m_Pending.remove(0, end + trailer.size());
                     return true;
@@ -255,6 +266,228 @@ bool PcClient::ReadAnswer(Answer& answer, int timeoutMs)
         if (left == 0 || !Fill(left))
             return Fail("no answer");
     }
+}
+
+int PcClient::DisplayPayloadLength(int start) const
+{
+    static const QByteArray trailer("\x14\xFF\xFF\xFF\xFF\x0A", 6);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(m_Pending.constData());
+    const uint32_t code = uint32_t(bytes[start + 9]) | uint32_t(bytes[start + 10]) << 8
+        | uint32_t(bytes[start + 11]) << 16 | uint32_t(bytes[start + 12]) << 24;
+    const int payload = start + 13;
+    const int have = m_Pending.size() - payload;
+    // The first of the lengths a frame of this code can have that is followed
+    // by the trailer.
+    auto firstOf = [&](std::initializer_list<int> lengths) {
+        for (const int length : lengths) {
+            if (have < length + 6)
+                return -1;
+            if (m_Pending.mid(payload + length, 6) == trailer)
+                return length;
+        }
+        return -2;
+    };
+    switch (code) {
+    case 0x0820:
+        return 6 + m_iScreenBytes;
+    case 0x0823: {
+        // "HDRKEY" FF FF FF FF alone, or "HDRKEY" and two bytes per event.
+        int at = 0;
+        for (;;) {
+            if (have < at + 6)
+                return -1;
+            if (m_Pending.mid(payload + at, 6) == trailer)
+                return at;
+            if (m_Pending.mid(payload + at, 6) != "HDRKEY")
+                return -2;
+            if (at == 0 && have >= 10 + 6 && m_Pending.mid(payload + 6, 4) == QByteArray(4, char(0xFF))
+                && m_Pending.mid(payload + 10, 6) == trailer)
+                return 10;
+            at += 8;
+        }
+    }
+    case 0x0824:
+        return firstOf({ 6, 6 + 5 * 4 });
+    case 0x0825:
+        return firstOf({ 10, 12 });
+    case 0x0826:
+        return firstOf({ 7 });
+    case 0:
+        return firstOf({ 0 });
+    default:
+        return -2;
+    }
+}
+
+bool PcClient::ReadDisplay(uint32_t code, Answer& answer, int timeoutMs)
+{
+    if (!ReadAnswer(answer, timeoutMs))
+        return false;
+    if (!answer.display || answer.code != code)
+        return Fail(QStringLiteral("answer %1 where %2 was expected").arg(answer.code, 4, 16).arg(code, 4, 16));
+    return true;
+}
+
+bool PcClient::Screen(QImage& image, int width, int height, int timeoutMs)
+{
+    SetScreenBytes(width * height * 2);
+    Answer answer;
+    if (!Write(Frame(0x0801, QByteArray())) || !ReadDisplay(0x0820, answer, timeoutMs))
+        return false;
+    if (!answer.data.startsWith("HDRSCR"))
+        return Fail("screen frame without its header");
+    image = ScreenImage(answer.data, width, height);
+    return true;
+}
+
+bool PcClient::CombinedPoll(Poll& poll, int width, int height, int timeoutMs)
+{
+    poll = Poll();
+    SetScreenBytes(width * height * 2);
+    if (!Write(Frame(0x080E, QByteArray())))
+        return false;
+    bool keysRead = false;
+    for (;;) {
+        Answer answer;
+        if (!ReadAnswer(answer, timeoutMs))
+            return false;
+        if (!answer.display)
+            return Fail("not a display frame");
+        if (answer.code == 0x0820 && answer.data.startsWith("HDRSCR")) {
+            poll.image = ScreenImage(answer.data, width, height);
+        } else if (answer.code == 0x0823 && !keysRead) {
+            if (!ParseKeys(answer.data, poll.keys))
+                return Fail("not a last-key payload");
+            keysRead = true;
+        } else if (answer.code == 0x0823 && answer.data.isEmpty()) {
+            return true;
+        } else if (answer.code == 0x0824 && answer.data.startsWith("HDRLED")) {
+            poll.ledsSent = true;
+            for (int at = 6; at + 4 <= answer.data.size(); at += 4)
+                poll.leds.append({ uint8_t(answer.data[at]) | uint8_t(answer.data[at + 1]) << 8,
+                    uint8_t(answer.data[at + 2]) | uint8_t(answer.data[at + 3]) << 8 });
+        } else if (answer.code == 0x0825 && answer.data.startsWith("HDRVER")) {
+            poll.version = answer.data.mid(6);
+        } else {
+            return Fail(QStringLiteral("unexpected frame %1 in a poll").arg(answer.code, 4, 16));
+        }
+    }
+}
+
+QImage PcClient::ScreenImage(const QByteArray& payload, int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    const QByteArray pixels = payload.mid(6);
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < height; ++y) {
+            const int at = 2 * (x * height + y);
+            const uint16_t word = at + 1 < pixels.size()
+                ? uint16_t(uint8_t(pixels[at]) | uint8_t(pixels[at + 1]) << 8)
+                : 0;
+            const int red = (word >> 11) & 0x1F;
+            const int green = (word >> 5) & 0x3F;
+            const int blue = word & 0x1F;
+            image.setPixel(x, y, qRgb(red << 3 | red >> 2, green << 2 | green >> 4, blue << 3 | blue >> 2));
+        }
+    }
+    return image;
+}
+
+bool PcClient::Palette(QByteArray& bytes, int timeoutMs)
+{
+    Answer answer;
+    if (!Write(Frame(0x0803, QByteArray())) || !ReadDisplay(0x0822, answer, timeoutMs))
+        return false;
+    if (!answer.data.startsWith("HDRCPL"))
+        return Fail("palette frame without its header");
+    bytes = answer.data.mid(6);
+    Answer done;
+    return ReadDisplay(0, done, timeoutMs);
+}
+
+bool PcClient::Leds(QList<QPair<int, int>>& leds, int timeoutMs)
+{
+    leds.clear();
+    Answer answer;
+    if (!Write(Frame(0x0805, QByteArray())) || !ReadDisplay(0x0824, answer, timeoutMs))
+        return false;
+    if (!answer.data.startsWith("HDRLED"))
+        return Fail("LED frame without its header");
+    for (int at = 6; at + 4 <= answer.data.size(); at += 4) {
+        auto word = [&](int i) { return int(uint8_t(answer.data[i]) | uint8_t(answer.data[i + 1]) << 8); };
+        leds.append({ word(at), word(at + 2) });
+    }
+    Answer done;
+    return ReadDisplay(0, done, timeoutMs);
+}
+
+bool PcClient::Version(QByteArray& version, int timeoutMs)
+{
+    Answer answer;
+    if (!Write(Frame(0x0806, QByteArray())) || !ReadDisplay(0x0825, answer, timeoutMs))
+        return false;
+    if (!answer.data.startsWith("HDRVER"))
+        return Fail("version frame without its header");
+    version = answer.data.mid(6);
+    Answer done;
+    return ReadDisplay(0, done, timeoutMs);
+}
+
+bool PcClient::ParseKeys(const QByteArray& payload, QList<QPair<int, int>>& keys)
+{
+    keys.clear();
+    if (payload == QByteArray("HDRKEY") + QByteArray(4, char(0xFF)))
+        return true;
+    if (payload.isEmpty() || payload.size() % 8 != 0)
+        return false;
+    for (int at = 0; at < payload.size(); at += 8) {
+        if (payload.mid(at, 6) != "HDRKEY")
+            return false;
+        keys.append({ uint8_t(payload[at + 6]), uint8_t(payload[at + 7]) });
+    }
+    return true;
+}
+
+bool PcClient::LastKeys(QList<QPair<int, int>>& keys, int timeoutMs)
+{
+    Answer answer;
+    if (!Write(Frame(0x0804, QByteArray())) || !ReadDisplay(0x0823, answer, timeoutMs))
+        return false;
+    return ParseKeys(answer.data, keys) || Fail("not a last-key payload");
+}
+
+QByteArray PcClient::InputRecord(uint16_t type, uint16_t code, int32_t value)
+{
+    QByteArray record(16, '\0');
+    auto put = [&record](int at, uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            record[at + i] = char((v >> (8 * i)) & 0xFF);
+    };
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    put(0, uint32_t(now / 1000), 4);
+    put(4, uint32_t(now % 1000 * 1000), 4);
+    put(8, type, 2);
+    put(10, code, 2);
+    put(12, uint32_t(value), 4);
+    return record;
+}
+
+QByteArray PcClient::KeyPress(uint16_t code)
+{
+    const uint16_t keyType = 1;
+    return InputRecord(keyType, code, 1) + InputRecord(0, 0, 0) + InputRecord(keyType, code, 0)
+        + InputRecord(0, 0, 0);
+}
+
+bool PcClient::WriteKeyRecords(const QByteArray& records, const QString& devicePath)
+{
+    // Non-blocking: a key device that nobody reads takes no keys.
+    const int fd = ::open(QFile::encodeName(CJXPlatform::Path(devicePath)).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, records.constData(), size_t(records.size())) == records.size();
+    ::close(fd);
+    return written;
 }
 
 bool PcClient::Request(uint16_t code, const QByteArray& data, Answer& answer, int timeoutMs)

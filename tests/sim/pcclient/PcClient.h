@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QImage>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include <cstdint>
@@ -58,6 +61,46 @@ public:
     // Stops taking bytes off the line (a PC that stopped reading).
     void StopReading(bool stop) { m_bNotReading = stop; }
 
+    // The pixel bytes of a screen frame (the frame buffer's size; the frame
+    // carries no length). 320 x 240 pixels of 16 bits by default.
+    void SetScreenBytes(int bytes) { m_iScreenBytes = bytes; }
+
+    // Display services. Each sends its command and reads what belongs to it;
+    // false on time-out, a damaged or unexpected frame.
+    // 0x0801: the screen, turned into an image (the panel is mounted turned:
+    // each line of the pixel memory is one column of the picture).
+    bool Screen(QImage& image, int width = 320, int height = 240, int timeoutMs = 5000);
+    // 0x080E, the combined poll: screen, last keys, on every eighth poll the
+    // LEDs (ledsSent), version, up to the empty last-key frame that ends it.
+    // Without a frame buffer the image stays null.
+    struct Poll {
+        QImage image;
+        QList<QPair<int, int>> keys;
+        bool ledsSent = false;
+        QList<QPair<int, int>> leds;
+        QByteArray version;
+    };
+    bool CombinedPoll(Poll& poll, int width = 320, int height = 240, int timeoutMs = 5000);
+    // 0x0803: the colour map's bytes.
+    bool Palette(QByteArray& bytes, int timeoutMs = 5000);
+    // 0x0805: (LED number, state) pairs; empty when the state could not be read.
+    bool Leds(QList<QPair<int, int>>& leds, int timeoutMs = 5000);
+    // 0x0806: the version text after "HDRVER".
+    bool Version(QByteArray& version, int timeoutMs = 5000);
+    // 0x0804: (low byte of the key code, low byte of the status), oldest first.
+    bool LastKeys(QList<QPair<int, int>>& keys, int timeoutMs = 5000);
+    // The pixels of a screen payload ("HDRSCR" and RGB565 words) as an image.
+    static QImage ScreenImage(const QByteArray& payload, int width, int height);
+    // The key records of a last-key payload; false when it is not one.
+    static bool ParseKeys(const QByteArray& payload, QList<QPair<int, int>>& keys);
+
+    // Keys as the instrument's key device gives them: 16-byte input records
+    // (time, type, code, value) written into the device below the sysroot.
+    static QByteArray InputRecord(uint16_t type, uint16_t code, int32_t value);
+    // Press and release of one key, each followed by a synchronisation record.
+    static QByteArray KeyPress(uint16_t code);
+    static bool WriteKeyRecords(const QByteArray& records, const QString& devicePath = QStringLiteral("/dev/input/event0"));
+
     QString Error() const { return m_Error; }
     // The device id answers must carry; -1 accepts any.
     void ExpectDeviceId(int64_t id) { m_iExpectedId = id; }
@@ -66,6 +109,11 @@ private:
     // Reads more bytes into the pending buffer; false on time-out.
     bool Fill(int timeoutMs);
     bool Fail(const QString& error);
+    // The payload length of the display frame at start: -1 when more bytes
+    // are needed, -2 when it can only be found by its trailer.
+    int DisplayPayloadLength(int start) const;
+    // The next display answer with the given code.
+    bool ReadDisplay(uint32_t code, Answer& answer, int timeoutMs);
 
     int m_iMaster = -1;
     int m_iSlave = -1;
@@ -74,6 +122,7 @@ private:
     QString m_Error;
     int64_t m_iExpectedId = -1;
     bool m_bNotReading = false;
+    int m_iScreenBytes = 320 * 240 * 2;
 };
 
 } // namespace k4test

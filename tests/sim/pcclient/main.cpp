@@ -5,9 +5,15 @@
 //   pcclient gettime
 //   pcclient settime "yyyy-MM-dd hh:mm:ss" [zone in half hours, -999 keeps it]
 //   pcclient send CODE [hexadecimal data]
+//   pcclient screen FILE.png          the instrument's screen as a picture
+//   pcclient keys [CODE...]           presses the keys (Linux key codes) on the
+//                                     instrument's key device and prints the
+//                                     keys the instrument reports for 3 s
 #include "tests/sim/pcclient/PcClient.h"
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QThread>
 #include <QStringList>
 
 #include <cstdio>
@@ -16,8 +22,9 @@ namespace {
 
 int Usage()
 {
-    std::fprintf(
-        stderr, "usage: pcclient gettime | settime \"yyyy-MM-dd hh:mm:ss\" [zone] | send CODE [hexdata]\n");
+    std::fprintf(stderr,
+        "usage: pcclient gettime | settime \"yyyy-MM-dd hh:mm:ss\" [zone] | send CODE [hexdata] | screen FILE.png"
+        " | keys [CODE...]\n");
     return 2;
 }
 
@@ -78,6 +85,34 @@ int main(int argc, char** argv)
         if (!client.Request(code, data, answer, wait))
             return std::fprintf(stderr, "pcclient: %s\n", qPrintable(client.Error())), 1;
         Print(answer);
+        return 0;
+    }
+    if (args[0] == "screen" && args.size() >= 2) {
+        QImage image;
+        if (!client.Screen(image, 320, 240, wait))
+            return std::fprintf(stderr, "pcclient: %s\n", qPrintable(client.Error())), 1;
+        if (!image.save(args[1], "PNG"))
+            return std::fprintf(stderr, "pcclient: cannot write %s\n", qPrintable(args[1])), 1;
+        return 0;
+    }
+    if (args[0] == "keys") {
+        // The first poll starts the instrument's key listener.
+        QList<QPair<int, int>> keys;
+        if (!client.LastKeys(keys, wait))
+            return std::fprintf(stderr, "pcclient: %s\n", qPrintable(client.Error())), 1;
+        for (int i = 1; i < args.size(); ++i) {
+            bool ok = false;
+            const uint16_t code = uint16_t(args[i].toUInt(&ok, 0));
+            if (!ok || !k4test::PcClient::WriteKeyRecords(k4test::PcClient::KeyPress(code)))
+                return std::fprintf(stderr, "pcclient: cannot press %s\n", qPrintable(args[i])), 1;
+        }
+        for (int poll = 0; poll < 6; ++poll) {
+            QThread::msleep(500);
+            if (!client.LastKeys(keys, wait))
+                return std::fprintf(stderr, "pcclient: %s\n", qPrintable(client.Error())), 1;
+            for (const auto& key : keys)
+                std::printf("key %02X status %d\n", unsigned(key.first), key.second);
+        }
         return 0;
     }
     return Usage();

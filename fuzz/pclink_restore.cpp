@@ -1,0 +1,129 @@
+// Received raw and split raw block payloads written to the instrument, into
+// a data directory of the run's own: the first byte chooses the raw restore,
+// a first split piece or a piece of a transfer under way; the rest is the
+// payload. Nothing may be written outside the data directory, which holds
+// a link that leads out.
+
+#include "fuzz/support/FuzzSupport.h"
+#include "pclink/CPCNewPcCommunicationServer.h"
+#include "pclink/CPCRawBlock.h"
+#include "pclink/CPCSplitRawBlock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QString RestoreData()
+{
+    return k4fuzz::Sysroot() + "/data";
+}
+
+QString RestoreOutside()
+{
+    return k4fuzz::Sysroot() + "/outside";
+}
+
+// A fresh data directory with a folder, a link out and a current directory inside.
+void RestoreSetUp()
+{
+    k4fuzz::RemoveTree("data");
+    k4fuzz::RemoveTree("outside");
+    QDir().mkpath(RestoreData() + "/projects");
+    QDir().mkpath(RestoreOutside());
+    QFile::link(RestoreOutside(), RestoreData() + "/escape");
+    QFile::link(RestoreOutside() + "/new", RestoreData() + "/dangling");
+    qputenv("DBDIR", RestoreData().toLocal8Bit());
+    CPCNewPcCommunicationServer::s_strDBDir.clear();
+    QDir::setCurrent(RestoreData() + "/projects");
+    CPCSplitRawBlock::s_bFileSplit = false;
+    CPCSplitRawBlock::s_iSplitBeginIndex = -1;
+    CPCSplitRawBlock::s_strFileName.clear();
+}
+
+QByteArray RestoreLe16(int value)
+{
+    return QByteArray(1, char(value & 0xFF)) + char((value >> 8) & 0xFF);
+}
+
+QByteArray RestoreLe32(uint32_t value)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 4; ++i)
+        bytes.append(char((value >> (8 * i)) & 0xFF));
+    return bytes;
+}
+
+QByteArray RestorePayload(const QByteArray& name, int units, uint32_t rest, const QByteArray& data)
+{
+    return RestoreLe16(name.size()) + name + QByteArray("\x01\x02\xD9\x07\x03\x04", 6) + QByteArray(6, '\0')
+        + RestoreLe16(units) + RestoreLe32(rest) + RestoreLe32(uint32_t(data.size())) + data;
+}
+
+} // namespace
+
+void K4FuzzSeeds(k4fuzz::Seeds& seeds)
+{
+    const QString started = QDir::currentPath();
+    RestoreSetUp();
+    // Names relative to the current directory, so that the seeds hold in any run.
+    const QString source = "source.txt";
+    k4fuzz::WriteFile("data/projects/source.txt", QByteArray(2500, 'k') + "end");
+    CPCRawBlock raw;
+    raw.Create(source);
+    seeds.Add("raw", QByteArray(1, char(0)) + QByteArray(raw.GetBuffer(), int(raw.GetLength())));
+    for (;;) {
+        CPCSplitRawBlock piece;
+        if (piece.CreateSplit(source, 1000, false) < 0)
+            break;
+        const QByteArray bytes(piece.GetBuffer(), int(piece.GetLength()));
+        seeds.Add(QString("split-%1").arg(seeds.All().size()), QByteArray(1, char(seeds.All().size() == 1 ? 1 : 2)) + bytes);
+        if (!CPCSplitRawBlock::s_bFileSplit)
+            break;
+    }
+    seeds.Add("relative", QByteArray(1, char(1)) + RestorePayload("sub/file.txt", 0, 0, "abc"));
+    seeds.Add("climbing", QByteArray(1, char(0)) + RestorePayload("../../outside/x", 0, 0, "abc"));
+    seeds.Add("through-link", QByteArray(1, char(1)) + RestorePayload("../escape/x", 0, 0, "abc"));
+    seeds.Add("dangling", QByteArray(1, char(2)) + RestorePayload("../dangling", 0, 0, "abc"));
+    seeds.Add("bad-zlib", QByteArray(1, char(2)) + RestorePayload("z.bin", 1, 0, "not zlib"));
+    RestoreSetUp();
+    QDir::setCurrent(started);
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    // The fuzzer names its files relative to the directory it started in.
+    static const QString started = QDir::currentPath();
+    RestoreSetUp();
+    if (size < 1) {
+        QDir::setCurrent(started);
+        return 0;
+    }
+    CPCByteBuffer payload;
+    payload.Append(reinterpret_cast<const char*>(data + 1), static_cast<unsigned long>(size - 1));
+    const int mode = data[0] % 3;
+    bool applied = false;
+    if (mode == 0) {
+        applied = CPCRawBlock::RestoreFileFromBlock(&payload);
+    } else {
+        if (mode == 2) {
+            CPCSplitRawBlock::s_bFileSplit = true;
+            CPCSplitRawBlock::s_iSplitBeginIndex = 10;
+        }
+        applied = CPCSplitRawBlock::RestoreSplitFileFromBlock(&payload);
+        // A piece that was not applied leaves the state as it was.
+        if (!applied)
+            K4_FUZZ_CHECK(CPCSplitRawBlock::s_bFileSplit == (mode == 2)
+                && CPCSplitRawBlock::s_iSplitBeginIndex == (mode == 2 ? 10 : -1));
+    }
+    // Nothing leaves the data directory: the folder beside it stays empty
+    // and the sysroot holds nothing new.
+    K4_FUZZ_CHECK(QDir(RestoreOutside()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).isEmpty());
+    const QStringList top = QDir(k4fuzz::Sysroot()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    for (const QString& entry : top)
+        K4_FUZZ_CHECK(entry == "data" || entry == "outside" || entry == "input" || entry == "seed.txt");
+    QDir::setCurrent(started);
+    Q_UNUSED(applied);
+    return 0;
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// The instrument's key input device.
+class CPCKeyboard {
+public:
+    CPCKeyboard();
+    virtual ~CPCKeyboard();
+
+    static QString GetDeviceName();
+};

@@ -1,0 +1,294 @@
+#include "pclink/CPCSplitRawBlock.h"
+
+#include "pclink/CPCDataPath.h"
+#include "pclink/CPCSuperBlock.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <memory>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+bool CPCSplitRawBlock::s_bFileSplit = false;
+int CPCSplitRawBlock::s_iSplitBeginIndex = -1;
+QString CPCSplitRawBlock::s_strFileName;
+
+namespace {
+
+// Units of 1,000 bytes a compressed piece may announce.
+const long SPLIT_MAX_UNITS = 32767;
+
+bool SplitWriteAll(int fd, const char* data, unsigned long length)
+{
+    unsigned long written = 0;
+    while (written < length) {
+        const ssize_t n = ::write(fd, data + written, length - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        written += static_cast<unsigned long>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+CPCSplitRawBlock::CPCSplitRawBlock() = default;
+
+int CPCSplitRawBlock::CreateSplit(const QString& name, int pieceSize, bool noCompression)
+{
+    if (pieceSize < 1)
+        return -1;
+    const QString file = s_bFileSplit ? s_strFileName : name;
+    const QFileInfo info(file);
+    if (!info.exists())
+        return -1;
+    Clear();
+    if (!CPCBlockText::Append(*this, name))
+        return -1;
+    CPCBlockText::AppendTime(*this, info.lastModified());
+    for (int i = 0; i < 3; ++i)
+        Append(short(0));
+
+    const long size = long(info.size());
+    long read = 0;
+    long rest = 0;
+    std::unique_ptr<char[]> data;
+    if (!s_bFileSplit) {
+        const long piece = size > pieceSize ? pieceSize : size;
+        data.reset(ReadFileToStream(file, 0, piece, read));
+        if (!data || read < piece)
+            return -1;
+        if (piece < size) {
+            s_bFileSplit = true;
+            s_iSplitBeginIndex = pieceSize;
+            s_strFileName = info.filePath();
+        }
+        rest = size - piece;
+    } else {
+        const long begin = s_iSplitBeginIndex;
+        const long end = size - begin >= pieceSize ? begin + pieceSize : size;
+        data.reset(ReadFileToStream(file, begin, pieceSize, read));
+        if (!data)
+            return -1;
+        rest = size - end;
+        if (end == size) {
+            s_bFileSplit = false;
+            s_iSplitBeginIndex = -1;
+            s_strFileName.clear();
+        } else {
+            s_iSplitBeginIndex = int(end);
+        }
+    }
+
+    unsigned long compressedLength = 0;
+    std::unique_ptr<char[]> compressed;
+    if (!noCompression && read > 0 && (read - 1) / 1000 + 1 <= SPLIT_MAX_UNITS)
+        compressed.reset(Compress(data.get(), read, compressedLength));
+    if (compressed && compressedLength < static_cast<unsigned long>(read)) {
+        Append(short((read - 1) / 1000 + 1));
+        Append(rest);
+        Append(long(compressedLength));
+        Append(compressed.get(), compressedLength);
+    } else {
+        Append(short(0));
+        Append(rest);
+        Append(read);
+        Append(data.get(), static_cast<unsigned long>(read));
+    }
+    return int(rest);
+}
+
+void CPCSplitRawBlock::CreateFromStream(const QString& text, const QFileInfo& info, const QString& name)
+{
+    if (!info.isFile())
+        return;
+    Clear();
+    Create(400);
+    const QByteArray bytes = text.toUtf8();
+    if (!CPCBlockText::Append(*this, name))
+        return;
+    CPCBlockText::AppendTime(*this, info.lastModified());
+    for (int i = 0; i < 3; ++i)
+        Append(short(0));
+    Append(short(0));
+    Append(long(0));
+    Append(long(bytes.size()));
+    Append(bytes.constData(), static_cast<unsigned long>(bytes.size()));
+}
+
+void CPCSplitRawBlock::SaveToBlock(CPCByteBuffer* out)
+{
+    if (!out)
+        return;
+    out->Append(CPCSuperBlock::TYPE_RAW);
+    out->Append(long(GetLength()));
+    out->Append(static_cast<const CPCByteBuffer*>(this));
+}
+
+char* CPCSplitRawBlock::ReadFileToStream(const QString& path, long offset, long count, long& read)
+{
+    if (offset < 0 || count < 0)
+        return nullptr;
+    std::FILE* file = std::fopen(QFile::encodeName(path).constData(), "rb");
+    if (!file)
+        return nullptr;
+    char* data = new (std::nothrow) char[static_cast<unsigned long>(count) + 1];
+    if (!data || std::fseek(file, offset, SEEK_SET) != 0) {
+        delete[] data;
+        std::fclose(file);
+        return nullptr;
+    }
+    read = long(std::fread(data, 1, static_cast<size_t>(count), file));
+    data[read] = 0;
+    std::fclose(file);
+    return data;
+}
+
+long CPCSplitRawBlock::WriteStreamToFile(const QString& path, long length, const char* data)
+{
+    if (!data || length < 0)
+        return 0;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return 0;
+    struct stat before {};
+    if (::fstat(fd, &before) != 0) {
+        ::close(fd);
+        return 0;
+    }
+    bool ok = SplitWriteAll(fd, data, static_cast<unsigned long>(length));
+    if (!ok) {
+        // The file must not keep half a piece: the next piece would land at
+        // the wrong place.
+        if (::ftruncate(fd, before.st_size) != 0) {
+        }
+    }
+    if (::close(fd) != 0)
+        ok = false;
+    return ok ? length : 0;
+}
+
+bool CPCSplitRawBlock::ReplaceFile(const QString& path, const char* data, unsigned long length)
+{
+    // A new file beside the old one, made with the mode any file of the
+    // process gets, then renamed over it.
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = QFile::encodeName(path) + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 16)
+            + ".part";
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return false;
+    }
+    if (fd < 0)
+        return false;
+    bool ok = SplitWriteAll(fd, data, length) && ::fsync(fd) == 0;
+    if (::close(fd) != 0)
+        ok = false;
+    if (ok)
+        ok = ::rename(temporary.constData(), QFile::encodeName(path).constData()) == 0;
+    if (!ok)
+        ::unlink(temporary.constData());
+    return ok;
+}
+
+char* CPCSplitRawBlock::Compress(const char* data, long length, unsigned long& outLength)
+{
+    if (!data || length < 0)
+        return nullptr;
+    uLongf room = static_cast<uLongf>(static_cast<unsigned long>(static_cast<float>(length) * 1.001f + 12) + 1);
+    char* out = new (std::nothrow) char[room];
+    if (!out)
+        return nullptr;
+    const int result = compress2(reinterpret_cast<Bytef*>(out), &room, reinterpret_cast<const Bytef*>(data),
+        static_cast<uLong>(length), 1);
+    if (result < 0) {
+        delete[] out;
+        return nullptr;
+    }
+    outLength = room;
+    return out;
+}
+
+char* CPCSplitRawBlock::Uncompress(const char* data, long length, unsigned long& outLength, int units)
+{
+    if (!data || length < 0 || units < 1)
+        return nullptr;
+    uLongf room = static_cast<uLongf>(units) * 1000;
+    char* out = new (std::nothrow) char[room];
+    if (!out)
+        return nullptr;
+    if (uncompress(reinterpret_cast<Bytef*>(out), &room, reinterpret_cast<const Bytef*>(data),
+            static_cast<uLong>(length))
+        != Z_OK) {
+        delete[] out;
+        return nullptr;
+    }
+    outLength = room;
+    return out;
+}
+
+bool CPCSplitRawBlock::RestoreSplitFileFromBlock(CPCByteBuffer* payload)
+{
+    if (!payload)
+        return false;
+    unsigned long offset = 0;
+    QString name;
+    if (!CPCBlockText::Read(*payload, offset, name) || name.isEmpty())
+        return false;
+    // Time and three reserved words.
+    offset += 6 + 6;
+    short units = 0;
+    long rest = 0;
+    unsigned long length = 0;
+    if (!payload->Extract(&units, offset) || !payload->Extract(&rest, offset + 2)
+        || !CPCBlockText::ReadLength(*payload, offset + 6, length) || units < 0)
+        return false;
+    const char* data = payload->GetBuffer() + offset + 10;
+    std::unique_ptr<char[]> inflated;
+    if (units != 0) {
+        inflated.reset(Uncompress(data, long(length), length, units));
+        if (!inflated)
+            return false;
+        data = inflated.get();
+    }
+    QString path;
+    if (!CPCDataPath::Resolve(name, path))
+        return false;
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash > 0)
+        QDir().mkpath(path.left(slash));
+
+    if (!s_bFileSplit) {
+        // A first or only piece replaces an older file of that name.
+        if (!ReplaceFile(path, data, length))
+            return false;
+        if (rest > 0) {
+            s_bFileSplit = true;
+            s_iSplitBeginIndex = int(length);
+        }
+        return true;
+    }
+    if (length > 0 && WriteStreamToFile(path, long(length), data) != long(length))
+        return false;
+    if (rest > 0) {
+        s_iSplitBeginIndex += int(length);
+    } else {
+        s_bFileSplit = false;
+        s_iSplitBeginIndex = 0;
+        s_strFileName.clear();
+    }
+    return true;
+}
