@@ -401,36 +401,50 @@ void CJXMainBatteryTest::ReadSettings()
 void CJXMainBatteryTest::SaveLastBatteryUpTime()
 {
     const double minutes = m_dtStart.msecsTo(QDateTime::fromMSecsSinceEpoch(BatteryTestNowMs())) / 60.0 / 1000.0;
+    WriteUpTimeFile(CJXPlatform::Path(s_strUpTimeFile), minutes);
+}
+
+void CJXMainBatteryTest::LoadLastBatteryUpTime()
+{
+    double minutes = UNDEFINED_UP_TIME;
+    if (ReadUpTimeFile(CJXPlatform::Path(s_strUpTimeFile), minutes))
+        m_dLastUpTime = minutes;
+    else
+        m_dLastUpTime = UNDEFINED_UP_TIME;
+}
+
+bool CJXMainBatteryTest::WriteUpTimeFile(const QString& path, double minutes)
+{
     // Written when the battery is nearly empty: a cut write must not leave a
     // short file in place of the last one.
-    QSaveFile file(CJXPlatform::Path(s_strUpTimeFile));
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return;
+        return false;
     QDataStream stream(&file);
     stream.setVersion(QDataStream::Qt_4_6);
     stream.setByteOrder(QDataStream::BigEndian);
     stream.setFloatingPointPrecision(QDataStream::DoublePrecision);
     stream << minutes;
-    if (stream.status() == QDataStream::Ok)
-        file.commit();
+    return stream.status() == QDataStream::Ok && file.commit();
 }
 
-void CJXMainBatteryTest::LoadLastBatteryUpTime()
+bool CJXMainBatteryTest::ReadUpTimeFile(const QString& path, double& minutes)
 {
-    QFile file(CJXPlatform::Path(s_strUpTimeFile));
-    if (!file.exists()) {
-        m_dLastUpTime = UNDEFINED_UP_TIME;
-        return;
-    }
+    QFile file(path);
+    if (!file.exists())
+        return false;
+    minutes = 0.0;
     if (!file.open(QIODevice::ReadOnly))
-        return;
+        return true;
     QDataStream stream(&file);
     stream.setVersion(QDataStream::Qt_4_6);
     stream.setByteOrder(QDataStream::BigEndian);
     stream.setFloatingPointPrecision(QDataStream::DoublePrecision);
-    double minutes = 0.0;
-    stream >> minutes;
-    m_dLastUpTime = stream.status() == QDataStream::Ok ? minutes : 0.0;
+    double read = 0.0;
+    stream >> read;
+    if (stream.status() == QDataStream::Ok)
+        minutes = read;
+    return true;
 }
 
 bool CJXMainBatteryTest::OnHardKey(int key)

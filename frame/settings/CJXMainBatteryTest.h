@@ -56,6 +56,12 @@ public:
     void SaveLastBatteryUpTime();
     void LoadLastBatteryUpTime();
 
+    // The up-time file: one big-endian double of minutes. Reading gives false
+    // for a missing file; a file too short for the number reads as 0.
+    static bool ReadUpTimeFile(const QString& path, double& minutes);
+    // Replaces the file whole, or leaves the old one when writing fails.
+    static bool WriteUpTimeFile(const QString& path, double minutes);
+
     bool IsTestRunning() const { return m_timerMeasure.isActive(); }
     CJXGraphModel* GetModel() const { return m_pModel; }
     double GetLastUpTime() const { return m_dLastUpTime; }

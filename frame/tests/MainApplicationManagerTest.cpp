@@ -2,6 +2,7 @@
 #include "frame/settings/CJXMainApplicationManager.h"
 #include "frame/tests/SettingsScreenFixture.h"
 #include "frame/widgets/CJXSelectionTable.h"
+#include "frame/widgets/CJXSelectionTableDelegate.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,9 @@ TEST_F(MainApplicationManagerTest, ListsTheProgramsAndTheConfiguration)
         ASSERT_NE(table->item(row, 0), nullptr) << row;
         EXPECT_EQ(table->item(row, 0)->text(), expected.at(row)) << row;
         EXPECT_FALSE(table->item(row, 0)->icon().isNull()) << row;
+        EXPECT_EQ(table->item(row, 0)->data(CJXSelectionTableDelegate::COLOUR_ROLE).value<QColor>(),
+            QColor(0, 0, 0, 255))
+            << row;
     }
     EXPECT_TRUE(window->m_pLArrowUp->isHidden());
     EXPECT_TRUE(window->m_pLArrowDown->isHidden());

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 #include <QTableWidgetItem>

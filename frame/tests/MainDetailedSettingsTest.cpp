@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QRect>
+#include <QSize>
 #include <QTableWidgetItem>
 
 namespace {
