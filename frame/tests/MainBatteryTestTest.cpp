@@ -292,3 +292,26 @@ TEST_F(MainBatteryTestTest, ClearAsksWhenIdleAndRefusesDuringATest)
     EXPECT_EQ(boxes.texts, QStringList({ T(2495) }));
     EXPECT_EQ(Points(window), 0);
 }
+
+TEST_F(MainBatteryTestTest, CommonMenuCommandsAskDuringATest)
+{
+    auto* window = OpenScreen();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(Reading(window, 80, 0));
+    Start(window);
+    boxes.Stop();
+    {
+        QObject context;
+        k4test::WhenModalRuns<CJXMessageBox>(
+            &context, [](CJXMessageBox* box) { box->ModalExit(CJXMessageBox::BUTTON_NO); });
+        window->OnMenu(CJXWindow::MENU_FIRST_SCREEN);
+    }
+    EXPECT_TRUE(window->IsTestRunning());
+    EXPECT_EQ(manager->GetCurrentWindowId(), BATTERY_SCREEN_TEST_WINDOW);
+    boxes.texts.clear();
+    boxes.Start();
+    window->OnMenu(CJXWindow::MENU_FIRST_SCREEN);
+    EXPECT_EQ(boxes.texts, QStringList({ T(2490) }));
+    EXPECT_FALSE(window->IsTestRunning());
+    EXPECT_EQ(manager->GetCurrentWindowId(), 30000);
+}
