@@ -39,17 +39,39 @@ public:
     void RestartAfterFlashing() override { }
     void FirmwareUpgradeHandler(int, int) override { }
     CJXWindowManager* GetWindowManager() override { return CJXWindowManager::s_pWindowManagerInstance; }
+    // Empty: the sensor application's own answer (Brixel sensors only).
+    bool IsSensorAllowedForMeasurementMethod(int deviceType) override
+    {
+        return s_allowedTypes.isEmpty() ? CJXSensorApplication::IsSensorAllowedForMeasurementMethod(deviceType)
+                                        : s_allowedTypes.contains(deviceType);
+    }
+    bool SaveDeviceList() override
+    {
+        ++s_iSavedDeviceLists;
+        return CJXSensorApplication::SaveDeviceList();
+    }
+
+    static inline QList<int> s_allowedTypes;
+    static inline int s_iSavedDeviceLists = 0;
 };
 
 // Records the ids it is asked to switch to and switches nothing.
 class DevScreensWindowManager : public CJXWindowManager {
 public:
-    bool SwitchToMethod(int id, QVariant, int) override
+    bool SwitchToMethod(int id, QVariant parameter, int) override
     {
         switchedTo << id;
+        parameters << parameter;
+        return true;
+    }
+    bool SwitchToPreviousMethod(QVariant) override
+    {
+        ++previousSwitches;
         return true;
     }
     QList<int> switchedTo;
+    QList<QVariant> parameters;
+    int previousSwitches = 0;
 };
 
 class DevScreensTest : public devtest::DeviceLayerTest {

@@ -95,6 +95,7 @@ protected:
 
     // Made afresh for each set-up: a test may start over within itself.
     k4test::BrixelSimulator& sensor() { return *m_sensor; }
+    k4test::McuDaemonSimulator& daemon() { return *m_daemon; }
 
 private:
     std::unique_ptr<k4test::McuDaemonSimulator> m_daemon;

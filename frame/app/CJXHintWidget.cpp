@@ -66,6 +66,7 @@ void CJXHintWidget::ShowHint(EHintType type, QWidget* parent, const QString& tex
     hint->SetupSkin(type);
     hint->ShowInfoMessage(text, corner, rect, barForm);
     hint->StopTimer();
+    hint->m_iTimeout = timeout > 0 ? timeout : 0;
     if (timeout > 0)
         hint->m_iTimerId = hint->startTimer(timeout * 1000);
     hint->show();

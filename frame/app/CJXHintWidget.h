@@ -45,6 +45,8 @@ public:
     void ShowInfoMessage(const QString& text, Qt::Corner corner, QRect rect, bool barForm);
 
     const QString& GetText() const { return m_strText; }
+    // Seconds until it closes by itself; 0 when it stays.
+    int GetTimeout() const { return m_iTimeout; }
     const CJXPixmapFrame& GetFrame() const { return m_Frame; }
 
     static CJXHintWidget* s_pCurrentHintWidget;
@@ -64,5 +66,6 @@ private:
 
     QString m_strText;
     int m_iTimerId = 0;
+    int m_iTimeout = 0;
     CJXPixmapFrame m_Frame;
 };

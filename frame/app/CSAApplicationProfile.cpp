@@ -1,5 +1,6 @@
 #include "frame/app/CSAApplicationProfile.h"
 
+#include "frame/hardware/CJXHardwareUnit.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 
 #include <QByteArray>
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLatin1String>
+#include <QMutexLocker>
 #include <QTimer>
 #include <QVariant>
 #include <QtGlobal>
@@ -98,6 +100,7 @@ QString CSAApplicationProfile::GetApplicationSettingsPath(const QString& baseNam
 
 bool CSAApplicationProfile::Init(const QString& applicationName)
 {
+    QMutexLocker lock(&m_Lock);
     CheckSettingsFilePermission();
     CheckForNewConfigurationFiles();
     s_strApplicationName = applicationName;
@@ -109,6 +112,7 @@ bool CSAApplicationProfile::Init(const QString& applicationName)
 
 bool CSAApplicationProfile::Lookup(const QString& key, QVariant& value)
 {
+    QMutexLocker lock(&m_Lock);
     if (!s_strApplicationName.isEmpty()) {
         m_settings->beginGroup(s_strApplicationName);
         const bool inGroup = m_settings->contains(key);
@@ -126,6 +130,7 @@ bool CSAApplicationProfile::Lookup(const QString& key, QVariant& value)
 
 bool CSAApplicationProfile::Store(const QString& key, const QVariant& value)
 {
+    QMutexLocker lock(&m_Lock);
     if (!s_strApplicationName.isEmpty()) {
         m_settings->beginGroup(s_strApplicationName);
         const bool inGroup = m_settings->contains(key);
@@ -269,6 +274,7 @@ bool CSAApplicationProfile::SetParam(QString key, const QColor& value)
 
 void CSAApplicationProfile::StoreAllChangedParams()
 {
+    QMutexLocker lock(&m_Lock);
     m_settings->sync();
     ProfileFlushToStorage(m_settings->fileName());
 }
@@ -288,7 +294,7 @@ struct SProfileApplicationRow {
 };
 
 const SProfileApplicationRow PROFILE_APPLICATIONS[] = {
-    { "shaftalignment", 9001, 1.0 },
+    { "shaftalignment", 9001, 3.10 },
     { "straightness", 9002, 1.0 },
     { "flatness", 9003, 1.0 },
     { "drovak", 9004, 1.0 },
@@ -317,6 +323,11 @@ bool CSAApplicationProfile::GetApplicationVersion(const QString& applicationName
         return false;
     version = row->version;
     return true;
+}
+
+QString CSAApplicationProfile::GetDeviceID() const
+{
+    return CJXHardwareUnit::GetHardwareSerialNumber();
 }
 
 QString CSAApplicationProfile::GetUserDirectory()
@@ -379,6 +390,7 @@ QString CSAApplicationProfile::GetLanguage()
 
 bool CSAApplicationProfile::GetLanguageInstalled(QString language, int& installed)
 {
+    QMutexLocker lock(&m_Lock);
     m_settings->beginGroup("language");
     const bool found = m_settings->contains(language);
     if (found)
@@ -389,6 +401,7 @@ bool CSAApplicationProfile::GetLanguageInstalled(QString language, int& installe
 
 bool CSAApplicationProfile::SetLanguageInstalled(QString language, int value)
 {
+    QMutexLocker lock(&m_Lock);
     m_settings->beginGroup("language");
     const bool found = m_settings->contains(language);
     if (found)
@@ -399,6 +412,7 @@ bool CSAApplicationProfile::SetLanguageInstalled(QString language, int value)
 
 QStringList CSAApplicationProfile::GetInstalledLanguageList()
 {
+    QMutexLocker lock(&m_Lock);
     QStringList installed;
     m_settings->beginGroup("language");
     const QStringList keys = m_settings->childKeys();
@@ -426,6 +440,7 @@ int CSAApplicationProfile::GetResumePolicy()
 
 void CSAApplicationProfile::slotMakeDefaultApplication()
 {
+    QMutexLocker lock(&m_Lock);
     m_settings->setValue("LAST_APP", s_strApplicationName);
 }
 
@@ -456,6 +471,7 @@ void CSAApplicationProfile::CheckSettingsFilePermission()
 
 void CSAApplicationProfile::CheckForNewConfigurationFiles()
 {
+    QMutexLocker lock(&m_Lock);
     ProfileApplyUpdate(
         GetApplicationSettingsPath(QString("settings") + PROFILE_UPDATE_NEW), *m_settings, false);
     ProfileApplyUpdate(
@@ -497,11 +513,13 @@ void CSAApplicationProfile::CopySettings(QSettings& source, QSettings& target, b
 
 bool CSAApplicationProfile::IfLanguageHaveOwnConfiguration(const QString& language)
 {
+    QMutexLocker lock(&m_Lock);
     return m_settings->childGroups().contains(language, Qt::CaseSensitive);
 }
 
 void CSAApplicationProfile::SetNewLanguageWithSettings(const QString& language)
 {
+    QMutexLocker lock(&m_Lock);
     SetParam("SYS_USELANGUAGE", language);
     if (language.isEmpty())
         return;

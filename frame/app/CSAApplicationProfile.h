@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QDate>
+#include <QMutex>
 #include <QObject>
 #include <QPoint>
 #include <QRect>
@@ -17,6 +18,8 @@
 // The settings of the running program and of every library in it: one INI
 // file, "settings.ini" in the data directory ($DBDIR). Every lookup tries the
 // program's group first, then the top level; new keys are written at top level.
+// Every access to the file is serialised, so other threads (the PC link's)
+// may read and write settings while the GUI thread does.
 class CSAApplicationProfile : public QObject, public CJXSingleton<CSAApplicationProfile> {
     Q_OBJECT
 public:
@@ -64,6 +67,9 @@ public:
     static int GetDisplayNameText(const QString& applicationName);
     // The application's version; false for a name outside the table.
     static bool GetApplicationVersion(const QString& applicationName, double& version);
+    // The instrument's identification (its serial number) that documents
+    // record as the device that created or changed them.
+    QString GetDeviceID() const;
     static QString GetUserDirectory();
     static QString GetTolerancesDirectory();
     static QString GetAutosaveDirectory();
@@ -96,5 +102,8 @@ private:
     bool Store(const QString& key, const QVariant& value);
 
     std::unique_ptr<QSettings> m_settings;
+    // Groups are entered and left on the one settings object: a lookup must
+    // not see another thread's group.
+    QRecursiveMutex m_Lock;
     static QString s_strApplicationName;
 };

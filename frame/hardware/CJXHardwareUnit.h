@@ -20,7 +20,7 @@ class CJXHardwareUnit : public QObject, public CJXHardwareDevice {
     Q_OBJECT
 public:
     // LED bits.
-    enum : int {
+    enum EJXLeds : int {
         LED_BLUETOOTH = 0x20,
         LED_APPLICATION = 0x5C,
         LED_ALL = 0x7C,

@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include <sys/time.h>
+#include <time.h>
 
 namespace {
 std::atomic<CJXSystemClock*> s_systemClockInstalled { nullptr };
@@ -15,6 +16,13 @@ CJXSystemClock::~CJXSystemClock() = default;
 qint64 CJXSystemClock::NowMs()
 {
     return QDateTime::currentMSecsSinceEpoch();
+}
+
+qint64 CJXSystemClock::MonotonicMs()
+{
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 bool CJXSystemClock::SetTime(qint64 seconds, qint64 microseconds)

@@ -11,6 +11,9 @@ public:
 
     // Milliseconds since 1970.
     virtual qint64 NowMs();
+    // Milliseconds on a clock that never jumps (not the time of day), for
+    // measuring intervals.
+    virtual qint64 MonotonicMs();
     // settimeofday; false when it fails.
     virtual bool SetTime(qint64 seconds, qint64 microseconds);
 

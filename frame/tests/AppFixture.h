@@ -24,7 +24,10 @@
 #include <QFileSystemWatcher>
 #include <QFont>
 #include <QSignalSpy>
+#include <QList>
+#include <QPair>
 #include <QStringList>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
@@ -73,9 +76,20 @@ public:
     }
     void ClearWindowStackCache() override { calls << "ClearWindowStackCache"; }
     void SwitchToTheFirstScreen() override { calls << "SwitchToTheFirstScreen"; }
-    void ChangeBusinessSettings() override { calls << "ChangeBusinessSettings"; }
+    // Changes handed to the application by other threads, with the thread
+    // they ran on.
+    void OnLanguageChange() override
+    {
+        handedOver.append({ QStringLiteral("OnLanguageChange"), QThread::currentThread() });
+        CJXApplication::OnLanguageChange();
+    }
+    void ChangeBusinessSettings() override
+    {
+        handedOver.append({ QStringLiteral("ChangeBusinessSettings"), QThread::currentThread() });
+    }
 
     QStringList calls;
+    QList<QPair<QString, QThread*>> handedOver;
     bool powerDown = false;
     std::function<void()> onPowerDown;
     const char* releaseState = "test";
@@ -97,6 +111,7 @@ protected:
         ASSERT_NE(FrameTestApp(), nullptr);
         app = FrameTestApp();
         app->calls.clear();
+        app->handedOver.clear();
         app->powerDown = false;
         app->onPowerDown = nullptr;
         app->releaseState = "test";

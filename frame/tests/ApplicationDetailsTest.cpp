@@ -149,7 +149,7 @@ TEST_F(ApplicationDetailsTest, LinesOfTheProfileApplicationAndDevice)
     details.SetApplication(name);
     EXPECT_EQ(details.m_pLAppNameEdit->text(), QString("Shaft alignment"));
     // No edition in this process: neither 0 nor 1.
-    EXPECT_EQ(details.m_pLAppVerEdit->text(), QString("1.00 !"));
+    EXPECT_EQ(details.m_pLAppVerEdit->text(), QString("3.10 !"));
     EXPECT_EQ(details.m_pLAppBuildEdit->text(), QString("1"));
     EXPECT_EQ(details.m_pLAppDateEdit->text(), QString("2026-12-14"));
     EXPECT_EQ(details.m_pLAppSNEdit->text(), QString("K4ABCDEF"));

@@ -152,11 +152,11 @@ TEST_F(MainApplicationSettingsTest, ListPopupsWriteOnlyAChangedChoice)
     EXPECT_EQ(shown.hints, QStringList({ T(1478), T(1478) }));
     EXPECT_EQ(shown.position, QPoint(120, 30));
     EXPECT_EQ(Stored("JX_CURRENT_RESULTS_RESOLUTION"), "<missing>");
-    EXPECT_EQ(app->calls.count("ChangeBusinessSettings"), 1);
+    EXPECT_EQ(BusinessSettingsChanges(), 1);
     Choose(window, 2, 1);
     EXPECT_EQ(Stored("JX_CURRENT_RESULTS_RESOLUTION"), "1");
     EXPECT_EQ(Value(window, 2), T(2433));
-    EXPECT_EQ(app->calls.count("ChangeBusinessSettings"), 2);
+    EXPECT_EQ(BusinessSettingsChanges(), 2);
     // Closed without a choice.
     Choose(window, 2, -1);
     EXPECT_EQ(Stored("JX_CURRENT_RESULTS_RESOLUTION"), "1");

@@ -109,14 +109,14 @@ TEST_F(MainDetailedSettingsTest, CardanAndToleranceTypeApplyTheSettingsOnAChange
     EXPECT_EQ(shown.texts, QStringList({ T(2757), T(2758) }));
     EXPECT_EQ(shown.marked, QList<int>({ 1 }));
     EXPECT_EQ(Stored("SYS_CARDAN_ANGLE_UNIT"), "<missing>");
-    EXPECT_FALSE(app->calls.contains("ChangeBusinessSettings"));
+    EXPECT_EQ(BusinessSettingsChanges(), 0);
     Choose(window, 2, 0);
     EXPECT_EQ(Stored("SYS_CARDAN_ANGLE_UNIT"), "1");
     EXPECT_EQ(Value(window, 2), T(2757));
-    EXPECT_EQ(app->calls.count("ChangeBusinessSettings"), 1);
+    EXPECT_EQ(BusinessSettingsChanges(), 1);
     Choose(window, 2, 1);
     EXPECT_EQ(Stored("SYS_CARDAN_ANGLE_UNIT"), "0");
-    EXPECT_EQ(app->calls.count("ChangeBusinessSettings"), 2);
+    EXPECT_EQ(BusinessSettingsChanges(), 2);
 
     // Any value but 1 counts as the symmetrical tolerance.
     Profile()->SetParam("SH_USER_TOLERANCE_NONSYMMETRICAL", 5);
@@ -126,7 +126,7 @@ TEST_F(MainDetailedSettingsTest, CardanAndToleranceTypeApplyTheSettingsOnAChange
     EXPECT_EQ(Stored("SH_USER_TOLERANCE_NONSYMMETRICAL"), "5");
     Choose(window, 6, 1);
     EXPECT_EQ(Stored("SH_USER_TOLERANCE_NONSYMMETRICAL"), "1");
-    EXPECT_EQ(app->calls.count("ChangeBusinessSettings"), 3);
+    EXPECT_EQ(BusinessSettingsChanges(), 3);
 }
 
 TEST_F(MainDetailedSettingsTest, ChoicesAreStoredAsTheirOptionIds)
@@ -162,7 +162,7 @@ TEST_F(MainDetailedSettingsTest, ChoicesAreStoredAsTheirOptionIds)
         EXPECT_EQ(Value(window, c.row), c.shown) << c.key;
         EXPECT_EQ(Choose(window, c.row, -1).marked, QList<int>({ c.option })) << c.key;
     }
-    EXPECT_FALSE(app->calls.contains("ChangeBusinessSettings"));
+    EXPECT_EQ(BusinessSettingsChanges(), 0);
 
     // A short-flex value outside the options marks option 0, highlights none.
     Profile()->SetParam("SH_DETAILS_SHORTFLEX_FORMAT", 4);

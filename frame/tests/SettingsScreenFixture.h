@@ -128,6 +128,17 @@ protected:
 
     static QString T(int number) { return QString("t%1").arg(number); }
 
+    // How often the screens asked the application to apply its business
+    // settings again.
+    int BusinessSettingsChanges() const
+    {
+        int count = 0;
+        for (const auto& change : app->handedOver)
+            if (change.first == QLatin1String("ChangeBusinessSettings"))
+                ++count;
+        return count;
+    }
+
     SettingsScreenManager* manager = nullptr;
     BytesFileController files { "doc" };
 

@@ -2,6 +2,8 @@
 // fresh temporary sysroot per test so no test sees another's files.
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -37,6 +39,11 @@ public:
     }
     void OnTestEnd(const testing::TestInfo&) override
     {
+        // A key a test posted and never delivered must not reach the next.
+        if (QCoreApplication::instance()) {
+            QCoreApplication::removePostedEvents(nullptr, QEvent::KeyPress);
+            QCoreApplication::removePostedEvents(nullptr, QEvent::KeyRelease);
+        }
         qunsetenv("K4_SYSROOT");
         qunsetenv("K4_STUB_LOG");
         // The set outlives the process unless removed.

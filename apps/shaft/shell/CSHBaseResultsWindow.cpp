@@ -1,0 +1,212 @@
+#include "apps/shaft/shell/CSHBaseResultsWindow.h"
+
+#include "apps/shaft/shell/CSHProfileValues.h"
+#include "apps/shaft/train/CSHTrainController.h"
+#include "basemodel/CBBaseMeasurement.h"
+#include "common/CJXSingleton.h"
+#include "frame/app/CJXHintWidget.h"
+#include "frame/app/CJXWindowManager.h"
+#include "frame/popups/CJXMessageBox.h"
+#include "frame/popups/CJXMovieMessageBox.h"
+#include "frame/widgets/CDSDisplayScheme.h"
+#include "shaftmodel/train/CBCoupling.h"
+#include "translate/CITranslator.h"
+
+#include <QApplication>
+#include <QMovie>
+#include <QTimer>
+#include <QVariant>
+
+int CSHBaseResultsWindow::s_iAskAfterMoveDelayMs = 250;
+
+namespace {
+
+// Seconds of the question, the information box and the hints.
+const int kResultsWindowTimeout = 10;
+const int kResultsWindowShortHint = 5;
+// Pictures of the two answers after a move.
+const long kResultsWindowMeasurePicture = 0x08009000;
+const long kResultsWindowMovePicture = 0x08009024;
+// The rotation animations and their still pictures, unrotated and rotated.
+const int kResultsWindowRotateAnim = 0x3000;
+const int kResultsWindowRotateBackAnim = 0x3001;
+const long kResultsWindowTrainPicture = 0x0800003D;
+const long kResultsWindowRotatedPicture = 0x0800003E;
+const long kResultsWindowTrainEndPicture = 0x0800003F;
+const long kResultsWindowRotatedEndPicture = 0x08000040;
+// Delay between the two still pictures and before the box closes.
+const int kResultsWindowStillDelay = 2;
+// A move measurement.
+const int kResultsWindowMoveType = 3;
+
+CSHTrainController* ResultsWindowTrains()
+{
+    return CJXSingleton<CSHTrainController>::GetInstance();
+}
+
+CBCoupling* ResultsWindowCoupling()
+{
+    return CSHTrainController::GetCurrentCoupling(CSHTrainController::VIEW_DOCUMENT);
+}
+
+} // namespace
+
+CSHBaseResultsWindow::CSHBaseResultsWindow(QWidget* parent, Qt::WindowFlags flags)
+    : CSHWindow(parent, flags)
+{
+}
+
+CSHBaseResultsWindow::~CSHBaseResultsWindow() = default;
+
+void CSHBaseResultsWindow::RequestMeasurementAfterMove()
+{
+    ShowMeasureAfterMoveHint();
+    QTimer::singleShot(s_iAskAfterMoveDelayMs, this, &CSHBaseResultsWindow::slotAskForMeasurementAfterMove);
+}
+
+bool CSHBaseResultsWindow::IsMeasurementAfterMoveRequired()
+{
+    return false;
+}
+
+bool CSHBaseResultsWindow::IsLastMeasurementMove()
+{
+    return IsLastMeasurementMove(ResultsWindowCoupling());
+}
+
+bool CSHBaseResultsWindow::IsLastMeasurementMove(CBCoupling* coupling)
+{
+    if (!coupling || coupling->GetNumberOfMeasurements() < 1)
+        return false;
+    CBBaseMeasurement* newest = coupling->GetMeasurementAt(coupling->GetNumberOfMeasurements() - 1);
+    return newest && newest->GetMeasurementType() == kResultsWindowMoveType;
+}
+
+bool CSHBaseResultsWindow::HasMeasurements()
+{
+    CBCoupling* coupling = ResultsWindowCoupling();
+    return coupling && coupling->GetNumberOfMeasurements() > 0;
+}
+
+bool CSHBaseResultsWindow::HasMeasurementUsedToAverage()
+{
+    CBCoupling* coupling = ResultsWindowCoupling();
+    if (!coupling)
+        return false;
+    for (long i = 0; i < coupling->GetNumberOfMeasurements(); ++i) {
+        CBBaseMeasurement* measurement = coupling->GetMeasurementAt(i);
+        if (measurement && measurement->GetUsedToAverage())
+            return true;
+    }
+    return false;
+}
+
+int CSHBaseResultsWindow::AskMeasureOrMove()
+{
+    QWidget* active = QApplication::activeWindow();
+    CJXMessageBox box(active);
+    box.SetIcon(CJXMessageBox::IconByType(CJXMessageBox::EIcon(0)));
+    box.SetText(CITranslator::Str(2733));
+    box.AddOption(MEASURE_AGAIN, CDSDisplayScheme::GetPixmap(kResultsWindowMeasurePicture), CITranslator::Str(2734),
+        QString());
+    box.AddOption(
+        MOVE_AGAIN, CDSDisplayScheme::GetPixmap(kResultsWindowMovePicture), CITranslator::Str(2735), QString());
+    // Measuring again is offered first, but a question nobody answered
+    // starts neither: the time-out gives no option of the list.
+    box.SetDefaultOption(NEITHER);
+    box.SetTimeout(kResultsWindowTimeout);
+    CJXHintWidget::ShowWarning(active, CITranslator::Str(2736), false, kResultsWindowTimeout, false);
+    const int answer = box.Execute();
+    return answer == MEASURE_AGAIN || answer == MOVE_AGAIN ? answer : NEITHER;
+}
+
+void CSHBaseResultsWindow::ShowMeasureAfterMoveHint()
+{
+    CJXHintWidget::ShowWarning(
+        QApplication::activeWindow(), CITranslator::Str(2694), false, kResultsWindowTimeout, false);
+}
+
+void CSHBaseResultsWindow::slotAskForMeasurementAfterMove()
+{
+    if (IsMenuShown())
+        return;
+    switch (AskMeasureOrMove()) {
+    case MEASURE_AGAIN:
+        QTimer::singleShot(0, this, &CSHBaseResultsWindow::slotJumpToMeasurementScreen);
+        break;
+    case MOVE_AGAIN:
+        QTimer::singleShot(0, this, &CSHBaseResultsWindow::slotJumpToMoveScreen);
+        break;
+    default:
+        ShowMeasureAfterMoveHint();
+        break;
+    }
+}
+
+void CSHBaseResultsWindow::slotJumpToMeasurementScreen()
+{
+    SwitchTo(WINDOW_MEASUREMENT, QVariant());
+}
+
+void CSHBaseResultsWindow::slotJumpToMoveScreen()
+{
+    SwitchTo(WINDOW_MOVE, QVariant(2));
+}
+
+bool CSHBaseResultsWindow::CheckCouplingResults()
+{
+    if (!CSHTrainController::AreMeasurementDimensionsMissing(ResultsWindowCoupling()))
+        return false;
+    CJXMessageBox::Info(QApplication::activeWindow(), CITranslator::Str(2769), kResultsWindowTimeout, false);
+    const int deviceType = CSHTrainController::GetCurrentDeviceType();
+    if (deviceType == 2 || deviceType == 14)
+        return false;
+    const int target = CSHProfileInt("SH_DETAILS_RESULTS_OVERVIEW", 0) == 0 ? WINDOW_RESULTS_REQUEST : WINDOW_ALL_IN_ONE_RESULTS;
+    if (CJXWindowManager::GetTopWindowId() == target)
+        return false;
+    SwitchTo(target, QVariant());
+    return true;
+}
+
+void CSHBaseResultsWindow::SwitchToCoupling(int index)
+{
+    CSHTrainController* trains = ResultsWindowTrains();
+    if (!trains || index == trains->GetCurrentElementIndex(CSHTrainController::VIEW_DOCUMENT))
+        return;
+    trains->SetCurrentElementIndex(index);
+    if (CheckCouplingResults())
+        return;
+    UpdateResults();
+    if (!HasMeasurements())
+        CJXHintWidget::ShowWarning(this, CITranslator::Str(2783), false, kResultsWindowShortHint, false);
+    else if (!HasMeasurementUsedToAverage())
+        CJXHintWidget::ShowWarning(this, CITranslator::Str(3433), false, kResultsWindowShortHint, false);
+    else if (CSHTrainController::AreMeasurementDimensionsMissing(ResultsWindowCoupling()))
+        CJXHintWidget::ShowWarning(this, CITranslator::Str(3074), false, kResultsWindowTimeout, false);
+}
+
+void CSHBaseResultsWindow::RotateView()
+{
+    CSHTrainController* trains = ResultsWindowTrains();
+    if (!trains || trains->IsVerticalTrain())
+        return;
+    const bool rotated = trains->IsViewRotated();
+    CDSDisplayScheme::ClearAnimCache();
+    QMovie* animation
+        = CDSDisplayScheme::GetAnim(rotated ? kResultsWindowRotateBackAnim : kResultsWindowRotateAnim, false);
+    const QPixmap start
+        = CDSDisplayScheme::GetPixmap(rotated ? kResultsWindowRotatedPicture : kResultsWindowTrainPicture);
+    if (animation) {
+        CJXMovieMessageBox::Show(this, animation, start, CITranslator::Str(3546), true);
+        delete animation;
+    } else {
+        const QPixmap end
+            = CDSDisplayScheme::GetPixmap(rotated ? kResultsWindowRotatedEndPicture : kResultsWindowTrainEndPicture);
+        CJXMovieMessageBox::Show(
+            this, start, kResultsWindowStillDelay, end, kResultsWindowStillDelay, CITranslator::Str(3546), true);
+    }
+    CDSDisplayScheme::ClearAnimCache();
+    trains->SetViewRotated(!trains->IsViewRotated());
+    UpdateResults();
+    ShowRotatedViewHint();
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "apps/shaft/shell/CSHWindow.h"
+
+#include <Qt>
+
+class CBCoupling;
+class QWidget;
+
+// Base of the result screens: stepping from coupling to coupling with the
+// warnings for couplings without usable measurements, the question after a
+// move whether to measure or move again, and the mirrored train view.
+class CSHBaseResultsWindow : public CSHWindow {
+    Q_OBJECT
+public:
+    // Answers of AskMeasureOrMove.
+    enum EMeasureOrMove : int { MEASURE_AGAIN = 1, MOVE_AGAIN = 2, NEITHER = 3 };
+    // Where a switch asked for results leads.
+    enum : int { WINDOW_RESULTS_REQUEST = 19, WINDOW_ALL_IN_ONE_RESULTS = 17, WINDOW_MOVE = 5 };
+
+    explicit CSHBaseResultsWindow(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~CSHBaseResultsWindow() override;
+
+    virtual void RequestMeasurementAfterMove();
+    // Recomputes and redraws the screen's results.
+    virtual void UpdateResults() = 0;
+    virtual void SwitchToCoupling(int index);
+    virtual bool IsMeasurementAfterMoveRequired();
+    virtual bool IsLastMeasurementMove();
+    virtual bool HasMeasurements();
+    virtual bool HasMeasurementUsedToAverage();
+    virtual void RotateView();
+
+    int AskMeasureOrMove();
+    void ShowMeasureAfterMoveHint();
+    static bool IsLastMeasurementMove(CBCoupling* coupling);
+    // True when it switched to another screen: the caller must not refresh.
+    bool CheckCouplingResults();
+
+    // Delay before the question after a move; tests shorten it.
+    static int s_iAskAfterMoveDelayMs;
+
+public slots:
+    void slotAskForMeasurementAfterMove();
+    void slotJumpToMeasurementScreen();
+    void slotJumpToMoveScreen();
+};

@@ -1,0 +1,42 @@
+#include "apps/shaft/shell/CSHMenu.h"
+
+#include "apps/shaft/shell/CSHWindow.h"
+#include "frame/popups/CJXOptionList.h"
+#include "frame/popups/CJXOptionListItem.h"
+#include "frame/widgets/CDSDisplayScheme.h"
+#include "frame/widgets/CJXWidgetInterface.h"
+#include "translate/CITranslator.h"
+
+#include <QIcon>
+
+namespace {
+
+// The soft-foot icon of the menu's top row; the item has no shortcut digit.
+const long kShellMenuSoftFootPicture = 0x04000023;
+const int kShellMenuNoShortcut = -101;
+// The keypad's decimal-point key.
+const int kShellMenuPointKey = 0x301A;
+
+} // namespace
+
+CSHMenu::CSHMenu(QWidget* parent)
+    : CJXMenu(parent)
+{
+}
+
+CSHMenu::~CSHMenu() = default;
+
+bool CSHMenu::OnNumericKey(int key)
+{
+    if (key == kShellMenuPointKey)
+        ModalExit(CSHWindow::MENU_SOFT_FOOT);
+    return true;
+}
+
+void CSHMenu::InitializeHorizontalMenuItems(CJXOptionList& items)
+{
+    CJXMenu::InitializeHorizontalMenuItems(items);
+    CJXOptionListItem& softFoot = items.AddItem(CSHWindow::MENU_SOFT_FOOT, QString(),
+        QIcon(CDSDisplayScheme::GetPixmap(kShellMenuSoftFootPicture)), nullptr, 0, kShellMenuNoShortcut);
+    softFoot.m_strHint = CITranslator::Str(1600);
+}

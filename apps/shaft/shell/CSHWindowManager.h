@@ -1,0 +1,61 @@
+#pragma once
+
+#include "devscreens/CMSWindowManager.h"
+
+#include <QVariant>
+
+class CJXMenu;
+class CJXWindow;
+
+// The shaft program's window manager: its screen factory, the navigation
+// rules that refuse or redirect a switch before the framework performs it,
+// the rule that ends the rotated train view, and the program's menu.
+class CSHWindowManager : public CMSWindowManager {
+public:
+    // Window ids the rules name.
+    enum : int {
+        WINDOW_RESULTS_TABLE = 2,
+        WINDOW_FLANGE_EDIT = 3,
+        WINDOW_MOVE = 5,
+        WINDOW_DIAL_GAUGE_SETUP = 7,
+        WINDOW_DIAL_GAUGE_TARGETS = 8,
+        WINDOW_QUICK_CHECK = 13,
+        WINDOW_OLDER_SENSOR_FIRMWARE_UPGRADE = 12,
+        WINDOW_PIPE_STRAIN_INFORMATION = 15,
+        WINDOW_PIPE_STRAIN_SWEEP = 16,
+        WINDOW_ALL_IN_ONE_RESULTS = 17,
+        WINDOW_ENHANCED_RESULTS_TABLE = 18,
+        WINDOW_RESULTS_REQUEST = 19,
+        WINDOW_DIMENSIONS = 30000,
+        WINDOW_MEASUREMENT = 30001,
+        WINDOW_COUPLING_RESULTS = 30002,
+        WINDOW_SOFT_FOOT = 30003,
+        WINDOW_FRAMEWORK_FIRST = 30006,
+        WINDOW_FRAMEWORK_LAST = 30017,
+        WINDOW_DEVICE_FIRST = 40000,
+        WINDOW_DEVICE_LAST = 40005,
+    };
+
+    CSHWindowManager();
+    ~CSHWindowManager() override;
+
+    CJXWindow* CreateWindow(int id) override;
+    bool SwitchToMethod(int id, QVariant parameter, int leaving) override;
+    CJXMenu* CreateMenuMethod(CJXWindow* window) override;
+    void WindowHasBeenClosed(int id) override;
+    bool IsResultsWindow(int id) override;
+
+    // Re-creates the default sensors, with a warning, when the current
+    // measurement channel has no interface.
+    void CheckSensorConfiguration();
+
+    // The warning of an unreadable sensor list.
+    static const char* const SENSOR_CONFIGURATION_WARNING;
+
+private:
+    bool SwitchToResults(const QVariant& parameter, int leaving, int from);
+    bool SwitchToMeasurement(const QVariant& parameter, int leaving, int from);
+    bool SwitchToSoftFoot(const QVariant& parameter, int leaving, int from);
+    // The switch of every screen without a rule of its own.
+    bool DefaultSwitch(int id, const QVariant& parameter, int leaving);
+};

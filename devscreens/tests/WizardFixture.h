@@ -1,0 +1,67 @@
+#pragma once
+
+// The firmware upgrade wizards' tests: the measurement screens' fixture with
+// the command service simulator (which records "poweroff" and never runs it),
+// a frame buffer that records blanking, and texts that name their number.
+
+#include "devscreens/tests/MeasurementViewFixture.h"
+#include "frame/hardware/CJXFrameBuffer.h"
+#include "tests/sim/cmdservice/CommandServiceSimulator.h"
+#include "tests/support/EnglishTexts.h"
+
+#include <gtest/gtest.h>
+
+#include <QList>
+#include <QMap>
+#include <QString>
+
+class WizardFrameBuffer : public CJXFrameBuffer {
+public:
+    bool Blank(int level) override
+    {
+        levels.append(level);
+        return true;
+    }
+    QList<int> levels;
+};
+
+class WizardFixture : public MeasurementViewFixture {
+protected:
+    void SetUp() override
+    {
+        MeasurementViewFixture::SetUp();
+        ASSERT_TRUE(service.Start());
+        CJXFrameBuffer::SetInstance(&frameBuffer);
+        QMap<int, QString> texts;
+        for (int text : WizardTexts())
+            texts.insert(text, QString("T%1").arg(text));
+        texts.insert(2598, "T2598 %1 %2");
+        texts.insert(2614, "T2614 %1");
+        k4test::UseEnglishTexts(texts);
+    }
+    void TearDown() override
+    {
+        CJXFrameBuffer::SetInstance(nullptr);
+        service.Stop();
+        MeasurementViewFixture::TearDown();
+    }
+
+    static QList<int> WizardTexts()
+    {
+        QList<int> texts { 1544, 2221, 2507, 2633, 2649, 2749, 2750, 3447 };
+        for (int text = 2589; text <= 2619; ++text)
+            texts << text;
+        for (int text = 2639; text <= 2643; ++text)
+            texts << text;
+        for (int text = 3550; text <= 3557; ++text)
+            texts << text;
+        for (int text = 3565; text <= 3568; ++text)
+            texts << text;
+        return texts;
+    }
+
+    int PowerOffs() const { return service.Count("poweroff"); }
+
+    k4test::CommandServiceSimulator service;
+    WizardFrameBuffer frameBuffer;
+};
