@@ -8,6 +8,7 @@
 #include "frame/app/CJXApplication.h"
 #include "frame/app/CJXSensorApplication.h"
 #include "frame/app/CSAApplicationProfile.h"
+#include "frame/editors/CJXEditorPopup.h"
 #include "frame/hardware/CJXHardware.h"
 #include "frame/popups/CJXListPopup.h"
 #include "frame/popups/CJXMenu.h"
@@ -25,6 +26,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QIcon>
+#include <QLineEdit>
 #include <QPoint>
 #include <QSizePolicy>
 #include <QSpacerItem>
@@ -608,8 +610,26 @@ void CJXMainApplicationSettings::PopupDefaultRPM(int key)
     if (!std::isfinite(stored))
         stored = APP_SETTINGS_UNDEFINED;
     int number = int(std::trunc(qBound(-2147483647.0, stored, 2147483647.0)));
-    (void)number;
-    (void)key;
+    CJXEditorPopup editor(this);
+    editor.move(166, 46);
+    if (key != -1)
+        CJXWidgetInterface::SendKeyEvent(&editor, key, 1);
+    if (!editor.EditNumber(number, CITranslator::Str(2568)))
+        return;
+    // The editor keeps the number for an entry that is no decimal integer:
+    // such an entry stores nothing.
+    bool integer = false;
+    editor.GetLineEditor()->text().toInt(&integer, 10);
+    if (!integer)
+        return;
+    QString message;
+    if (CBValidator::IsInRange(double(number), 0.0, CBValidator::DIMENSION_MAX, message, false, false,
+            CBBaseValue::REPRESENTATION_NONE)) {
+        profile->SetParam(APP_SETTINGS_RPM_KEY, number);
+        ShowHintMessage(CITranslator::Str(2675), HINT_SECONDS);
+    } else {
+        CJXMessageBox::Warn(this, message, -1, false);
+    }
 }
 
 void CJXMainApplicationSettings::PopupReferenceDiameter(int key)

@@ -417,3 +417,72 @@ TEST_F(MainApplicationSettingsTest, WithoutAProfileOnlyTheMeasurementModeOpens)
     EXPECT_TRUE(shown.marked.isEmpty());
     EXPECT_FALSE(CJXSingleton<CSAApplicationProfile>::CheckInstance());
 }
+
+TEST_F(MainApplicationSettingsTest, RpmEntriesAreStoredAsIntegers)
+{
+    auto* window = OpenFor("shaftalignment");
+    ASSERT_NE(window, nullptr);
+    k4test::MessageBoxAnswerer boxes;
+    boxes.Start();
+    window->m_pTableWidget->setCurrentCell(0, 1);
+    const struct {
+        const char* typed;
+        const char* stored;
+        int boxes;
+    } cases[] = { { "1", "1", 0 }, { "99999", "99999", 0 }, { "0", nullptr, 1 }, { "100000", nullptr, 1 },
+        { "-5", nullptr, 1 }, { "12.5", nullptr, 0 } };
+    for (const auto& c : cases) {
+        Profile()->SetParam("SH_DEFAULT_RPM_VALUE", 12.5);
+        boxes.texts.clear();
+        CJXHintWidget::HideMessage();
+        QString start;
+        QObject context;
+        k4test::WhenModalRuns<CJXEditorPopup>(&context, [&](CJXEditorPopup* editor) {
+            start = editor->GetLineEditor()->text();
+            editor->GetLineEditor()->setText(c.typed);
+            CJXWidgetInterface::SendKeyEvent(editor, 0x3008, 0);
+        });
+        window->slotUserChoose(0);
+        // A stored 12.5 starts the editor with 12.
+        EXPECT_EQ(start, "12") << c.typed;
+        EXPECT_EQ(Stored("SH_DEFAULT_RPM_VALUE"), c.stored ? QString(c.stored) : QString("12.5")) << c.typed;
+        EXPECT_EQ(boxes.texts.size(), c.boxes) << c.typed;
+        if (c.stored) {
+            ASSERT_NE(CJXHintWidget::s_pCurrentHintWidget, nullptr) << c.typed;
+            EXPECT_EQ(CJXHintWidget::s_pCurrentHintWidget->GetText(), T(2675));
+        }
+    }
+}
+
+TEST_F(MainApplicationSettingsTest, RpmEditorStartsFromTheStoredNumberOrTheDigit)
+{
+    auto* window = OpenFor("shaftalignment");
+    ASSERT_NE(window, nullptr);
+    window->m_pTableWidget->setCurrentCell(0, 1);
+    for (int key : { -1, 0x3011 }) {
+        QString start;
+        QString typed;
+        int tries = 0;
+        std::function<void(CJXEditorPopup*)> step;
+        step = [&](CJXEditorPopup* editor) {
+            if (key != -1 && editor->GetLineEditor()->text() == start && ++tries < 400) {
+                QTimer::singleShot(5, editor, [&step, editor] { step(editor); });
+                return;
+            }
+            typed = editor->GetLineEditor()->text();
+            editor->ModalExit(-1);
+        };
+        QObject context;
+        k4test::WhenModalRuns<CJXEditorPopup>(&context, [&](CJXEditorPopup* editor) {
+            start = editor->GetLineEditor()->text();
+            step(editor);
+        });
+        if (key == -1)
+            window->slotUserChoose(0);
+        else
+            EXPECT_TRUE(window->OnNumericKey(key));
+        // A missing key: the undefined value cut to an integer.
+        EXPECT_EQ(key == -1 ? start : typed, key == -1 ? "-999" : "3") << key;
+        EXPECT_EQ(Stored("SH_DEFAULT_RPM_VALUE"), "<missing>") << key;
+    }
+}
