@@ -43,7 +43,7 @@ public:
         : CJXApplication(argc, argv)
     {
     }
-    const char* GetInternalName() override { return "frametest"; }
+    const char* GetInternalName() override { return internalName; }
     QString GetDisplayName() override { return QStringLiteral("Frame test"); }
     const char* GetVersion() override { return "1.0"; }
     int GetVersionNumber() override { return 1; }
@@ -93,6 +93,7 @@ public:
     bool powerDown = false;
     std::function<void()> onPowerDown;
     const char* releaseState = "test";
+    const char* internalName = "frametest";
 };
 
 inline FrameTestApplication* FrameTestApp()
@@ -114,6 +115,7 @@ protected:
         app->powerDown = false;
         app->onPowerDown = nullptr;
         app->releaseState = "test";
+        app->internalName = "frametest";
         app->m_iEnableAfterSleepDelayMs = 1000;
         CJXApplication::s_bAllowSleepMode = true;
         receiver = app->GetHardwareEventsReceiver();

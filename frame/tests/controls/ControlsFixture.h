@@ -61,6 +61,11 @@ public:
         calls << "PowerDown";
         return false;
     }
+    bool SetDefaultDeviceInDataSetAccordingToProfile() override
+    {
+        calls << "SetDefaultDevice";
+        return CJXControlsApplication::SetDefaultDeviceInDataSetAccordingToProfile();
+    }
 
     QStringList calls;
     QSet<int> allowed { 1 };

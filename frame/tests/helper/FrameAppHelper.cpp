@@ -5,12 +5,17 @@
 // "switch <name>" switches to that program (4 when it returned);
 // "noapp" asks the sensor layer before any application object exists (0 when
 // only the Brixel is allowed);
+// "manager <row>" chooses that row of the application manager without a
+// modified document (8 when the screen stayed);
 // "exit <0|1>" exits with PowerDown() answering as given (5 when it returned
 // with the hardware disabled, 6 otherwise).
 
 #include "frame/app/CJXApplication.h"
 #include "frame/app/CJXSensorApplication.h"
 #include "frame/hardware/CJXHardware.h"
+#include "frame/popups/CJXFileController.h"
+#include "frame/settings/CJXMainApplicationManager.h"
+#include "frame/widgets/CJXSelectionTable.h"
 #include "pclink/CPCCommunicationManager.h"
 
 #include <QString>
@@ -41,6 +46,21 @@ public:
     bool PowerDown() override { return powerDown; }
 
     bool powerDown = true;
+};
+
+// A document controller whose document has no unsaved changes.
+class FrameAppHelperFiles : public CJXFileController {
+public:
+    FrameAppHelperFiles() { s_pInstance = this; }
+    ~FrameAppHelperFiles() override { s_pInstance = nullptr; }
+    bool CanOpenSave() override { return true; }
+    int GetMaxFiles() override { return 1; }
+    QString GetDataFileExtension() const override { return QStringLiteral("doc"); }
+    bool IsModified() override { return false; }
+    bool LoadBusinessObject(const QString&) override { return false; }
+    bool SaveBusinessObject(const QString&) override { return false; }
+    bool LoadSampleBusinessObject() override { return false; }
+    void SetCretionDateToNow() override { }
 };
 
 // What a program does before it ends: the PC link's thread must not outlive
@@ -80,6 +100,16 @@ int main(int argc, char** argv)
         app.SwitchApplication(args.at(2));
         // Still here: the PC link and the hardware must be as they were.
         return CPCCommunicationManager::CheckInstance() ? 4 : 7;
+    }
+    if (args.size() >= 3 && args.at(1) == QLatin1String("manager")) {
+        const FrameAppHelperFiles files;
+        CJXMainApplicationManager window(nullptr);
+        window.WindowCreated();
+        window.WindowOpen();
+        const int row = args.at(2).toInt();
+        window.tableWidget->setCurrentCell(row, 0);
+        window.slotUserChoose(row);
+        return 8;
     }
     if (args.size() >= 3 && args.at(1) == QLatin1String("exit")) {
         app.powerDown = args.at(2) == QLatin1String("1");
