@@ -52,9 +52,9 @@ TEST_F(PcLinkDispatchTest, CodesGoToTheirServerOrGetTheDispatchersAnswer)
         { 0x0999, 2 },
         { 0x0990, 2 },
         { 0x0991, 2 },
-        // The block servers of the newer PC software are not served.
-        { 0x1601, 0 },
-        { 0x1820, 0 },
+        // Codes of the block servers that no handler takes come back.
+        { 0x1650, 0x1650 },
+        { 0x1840, 0x1840 },
         // Without a display server the display codes fall through.
         { 0x0801, 1 },
     };

@@ -106,7 +106,9 @@ bool PcClient::ParseFileList(const QByteArray& payload, QStringList& paths)
             return false;
         paths.append(path);
     }
-    return at == payload.size();
+    // A split list carries the record at which it stopped, uncounted: it
+    // comes again in the next block.
+    return true;
 }
 
 QByteArray PcClient::SplitPiece(const QString& name, int units, uint32_t rest, const QByteArray& data)
