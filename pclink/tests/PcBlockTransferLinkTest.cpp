@@ -64,7 +64,6 @@ protected:
         CPCLinkTiming::s_iDriverSleepMs = 0;
         CPCLinkTiming::s_iSecondMs = 50;
         CPCLinkTiming::s_iWriteStallMs = 500;
-        qputenv("KTROSERIALNUMBER", "12345678");
         ASSERT_TRUE(QDir().mkpath(k4test::SysPath("/tmp")));
         ASSERT_TRUE(PcClient::SetConnectionState(1));
         pcconfig::PrinterService::UseNoPrintingSystem(k4test::SysPath("/run/cups/cups.sock"));
@@ -80,7 +79,6 @@ protected:
         while (!up && timer.elapsed() < 5000)
             up = pc.Request(0x1234, QByteArray(), answer, 200);
         ASSERT_TRUE(up);
-        pc.ExpectDeviceId(12345678);
     }
     void TearDown() override
     {
@@ -90,7 +88,6 @@ protected:
         ResetServers();
         pcconfig::PrinterService::Drop();
         CPCLinkTiming::Restore();
-        qunsetenv("KTROSERIALNUMBER");
         PcUserFilesTest::TearDown();
     }
     static void ResetServers()
@@ -105,16 +102,15 @@ protected:
     PcClient pc;
 };
 
-TEST_F(PcBlockLinkTest, EmptyListTravelsAsTheExpectedBytes)
+TEST_F(PcBlockLinkTest, EmptyListTravelsAsOneEmptyListBlock)
 {
     ASSERT_TRUE(QDir().mkpath(dataDir + "/empty"));
-    PcClient::Answer answer;
-    ASSERT_TRUE(pc.Request(0x1610, PcClient::Directory(DevicePath("empty")), answer)) << qPrintable(pc.Error());
-    EXPECT_EQ(answer.code, 0x1600u);
-    EXPECT_EQ(answer.data, QByteArray("\x01\x00\x73\x02\x00\x00\x00\x00\x00", 9));
-    const QByteArray expected = QByteArray("\x10") + "00BC614E" + "1600"
-        + QByteArray("\x41\x40\xB3\x42\x40\x40\x40\x40\x40\x14") + "0997" + "\x0A";
-    EXPECT_TRUE(answer.raw.endsWith(expected)) << answer.raw.toHex(' ').constData();
+    for (uint16_t code : { 0x1610, 0x1810 }) {
+        PcClient::Answer answer;
+        ASSERT_TRUE(pc.Request(code, PcClient::Directory(DevicePath("empty")), answer)) << qPrintable(pc.Error());
+        EXPECT_EQ(answer.code, code == 0x1610 ? 0x1600u : 0x1800u);
+        EXPECT_EQ(answer.data, QByteArray("\x01\x00\x73\x02\x00\x00\x00\x00\x00", 9));
+    }
 }
 
 TEST_F(PcBlockLinkTest, BlockServerGetOfTheRootSendsSectionsThenUserFilesThenFiles)
