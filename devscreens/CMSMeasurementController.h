@@ -84,6 +84,10 @@ public:
     static constexpr double DEFAULT_VESKGYR_FIRST_PLANE_DISTANCE = 16.078;
     static constexpr double DEFAULT_VESKGYR_SECOND_PLANE_DISTANCE = 160.873;
 
+    // The screens that own a controller hand their flag over at opening.
+    void SetGeometricalApplication(bool on) { m_bGeometricalApplication = on; }
+    bool IsGeometricalApplication() const { return m_bGeometricalApplication; }
+
 protected:
     // VeskGyr sensors are set up for flatness and straightness work.
     bool m_bGeometricalApplication;

@@ -4,8 +4,10 @@
 #include "devcore/framework/CMDSensorModel.h"
 #include "devproto/CMDCommon.h"
 #include "devscreens/CMSDORVSensorFirmwareUpgrade.h"
+#include "devscreens/CMSSensorCheck.h"
 #include "devscreens/CMSSensorFirmwareUpgrade.h"
 #include "devscreens/CMSXYView.h"
+#include "devscreens/CMSXYViewGyrenta.h"
 #include "frame/app/CJXSensorApplication.h"
 #include "frame/app/CJXWindow.h"
 
@@ -25,10 +27,14 @@ CJXWindow* CMSWindowManager::CreateWindow(int id)
     switch (id) {
     case WINDOW_XY_VIEW:
         return new CMSXYView(nullptr, Qt::WindowFlags());
+    case WINDOW_XY_VIEW_GYRENTA:
+        return new CMSXYViewGyrenta(nullptr, Qt::WindowFlags());
     case WINDOW_SENSOR_FIRMWARE_UPGRADE:
         return new CMSSensorFirmwareUpgrade(nullptr);
     case WINDOW_DORV_SENSOR_FIRMWARE_UPGRADE:
         return new CMSDORVSensorFirmwareUpgrade(nullptr);
+    case WINDOW_SENSOR_CHECK:
+        return new CMSSensorCheck(nullptr);
     default:
         return nullptr;
     }

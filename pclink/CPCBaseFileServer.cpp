@@ -1,14 +1,48 @@
 #include "pclink/CPCBaseFileServer.h"
 
 #include "common/CJXPlatform.h"
+#include "pclink/CPCDataPath.h"
+#include "pclink/CPCNewPcCommunicationServer.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QTemporaryFile>
+#include <QTextCodec>
+
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <unistd.h>
+#include <utime.h>
+
+namespace {
+
+constexpr int kFileServerFailed = 2;
+constexpr int kListingPageSize = 20;
+constexpr int kLegacyPieceRoom = 992;
+const char kLegacyDevicePrefix[] = "/data/kantro/db2";
+
+} // namespace
+
+struct CPCBaseFileServer::SListing {
+    int first = 0;
+    int counted = 0;
+    int taken = 0;
+    CPCByteBuffer entries;
+    bool Full() const { return taken >= kListingPageSize; }
+};
 
 CPCBaseFileServer::CPCBaseFileServer(const char* directory)
+    : m_pTextCodec(QTextCodec::codecForName("utf8"))
 {
-    SetWorkingDirectory(directory);
+    if (directory && *directory)
+        SetWorkingDirectory(directory);
+    else
+        m_WorkingDirectory = Resolve(Place(GetUserFilesDirectory()).constData());
 }
 
 CPCBaseFileServer::~CPCBaseFileServer() = default;
@@ -38,6 +72,15 @@ const char* CPCBaseFileServer::GetTolerancesDirectory() const
     return "/data/kantro/db2/userfiles/tolerances";
 }
 
+QByteArray CPCBaseFileServer::Place(const char* devicePath)
+{
+    const QString dbDir = CPCNewPcCommunicationServer::GetDBDIRDirectoryPath();
+    const QByteArray path(devicePath);
+    if (!dbDir.isEmpty() && path.startsWith(kLegacyDevicePrefix))
+        return dbDir.toLocal8Bit() + path.mid(int(sizeof(kLegacyDevicePrefix)) - 1);
+    return CJXPlatform::Path8(devicePath);
+}
+
 QByteArray CPCBaseFileServer::Resolve(const char* directory)
 {
     const QString path = QString::fromLocal8Bit(directory);
@@ -49,6 +92,602 @@ void CPCBaseFileServer::SetWorkingDirectory(const char* directory)
 {
     if (directory && *directory)
         m_WorkingDirectory = Resolve(directory);
-    else
-        m_WorkingDirectory = Resolve(CJXPlatform::Path8(GetUserFilesDirectory()).constData());
+}
+
+int CPCBaseFileServer::Fail(CPCByteBuffer* answer, short kind, short detail)
+{
+    if (answer) {
+        answer->Clear();
+        answer->Append(kind);
+        answer->Append(detail);
+    }
+    return kFileServerFailed;
+}
+
+bool CPCBaseFileServer::NameAt(const CPCByteBuffer* request, unsigned long offset, unsigned long end, QByteArray& name)
+{
+    name.clear();
+    if (!request || offset >= end || end > request->GetLength())
+        return false;
+    const char* start = request->GetBuffer() + offset;
+    const unsigned long length = qstrnlen(start, uint(end - offset));
+    name = QByteArray(start, int(length));
+    return !name.isEmpty();
+}
+
+bool CPCBaseFileServer::Confine(const QByteArray& path, bool followLeaf, QByteArray& confined)
+{
+    confined.clear();
+    const QString cleaned = QDir::cleanPath(QString::fromUtf8(path));
+    QString resolved;
+    if (followLeaf) {
+        if (!CPCDataPath::Resolve(cleaned, resolved))
+            return false;
+        confined = resolved.toUtf8();
+        return true;
+    }
+    // The entry itself is acted on: only its folder is resolved.
+    const int slash = cleaned.lastIndexOf(QLatin1Char('/'));
+    const QString leaf = cleaned.mid(slash + 1);
+    if (slash < 0 || leaf.isEmpty() || leaf == QLatin1String("..") || leaf == QLatin1String("."))
+        return false;
+    const QString folder = slash == 0 ? QStringLiteral("/") : cleaned.left(slash);
+    if (!CPCDataPath::Resolve(folder, resolved))
+        return false;
+    const QString result = resolved + QLatin1Char('/') + leaf;
+    // The data directory itself is never the entry.
+    if (!CPCDataPath::IsInside(QFileInfo(result).isSymLink() ? resolved : result))
+        return false;
+    confined = result.toUtf8();
+    return true;
+}
+
+bool CPCBaseFileServer::RequestPath(const QByteArray& pcName, bool followLeaf, QByteArray& path) const
+{
+    path.clear();
+    if (pcName.isEmpty())
+        return false;
+    char decoded[NAME_SIZE];
+    if (!DecodeFileName(decoded, NAME_SIZE, pcName.constData()))
+        return false;
+    return Confine(QByteArray(decoded), followLeaf, path);
+}
+
+// ---------------------------------------------------------------- drive
+
+int CPCBaseFileServer::GetDriveInfo(CPCByteBuffer* answer)
+{
+    struct statfs info {};
+    if (::statfs(m_WorkingDirectory.constData(), &info) != 0)
+        return Fail(answer, 17, 0);
+    // Sizes beyond 32 bits are given as the largest value, not wrapped.
+    const auto clamp = [](unsigned long long value) {
+        return long(value > 0xFFFFFFFFull ? 0xFFFFFFFFul : (unsigned long)value);
+    };
+    const unsigned long long block = (unsigned long long)info.f_bsize;
+    answer->Append(clamp(block * (unsigned long long)info.f_blocks));
+    answer->Append(clamp(block * (unsigned long long)info.f_bavail));
+    answer->Append(clamp(block));
+    char label[14] = {};
+    std::strncpy(label, GetDiscLabel(), sizeof(label));
+    answer->Append(label, sizeof(label));
+    return 0x0601;
+}
+
+// ---------------------------------------------------------------- remove
+
+int CPCBaseFileServer::RemoveFile(CPCByteBuffer* request, CPCByteBuffer* answer)
+{
+    QByteArray name;
+    QByteArray path;
+    if (!NameAt(request, 0, request ? request->GetLength() : 0, name) || !RequestPath(name, false, path))
+        return Fail(answer, 18, EACCES);
+    if (::remove(path.constData()) != 0)
+        return Fail(answer, 18, short(errno));
+    return 1;
+}
+
+bool CPCBaseFileServer::DeleteAllSubdirectories(const char* path)
+{
+    DIR* dir = ::opendir(path);
+    if (!dir)
+        return false;
+    bool ok = true;
+    while (struct dirent* entry = ::readdir(dir)) {
+        if (!std::strcmp(entry->d_name, ".") || !std::strcmp(entry->d_name, ".."))
+            continue;
+        const QByteArray child = QByteArray(path) + '/' + QByteArray(entry->d_name);
+        struct stat info {};
+        if (::lstat(child.constData(), &info) != 0) {
+            ok = false;
+            break;
+        }
+        if (S_ISLNK(info.st_mode)) {
+            // A link goes as a link; nothing is changed through it.
+            if (::unlink(child.constData()) != 0) {
+                ok = false;
+                break;
+            }
+            continue;
+        }
+        if (S_ISDIR(info.st_mode) && !DeleteAllSubdirectories(child.constData())) {
+            ok = false;
+            break;
+        }
+        ::chmod(child.constData(), S_IWUSR);
+        if (::remove(child.constData()) != 0) {
+            ok = false;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return ok;
+}
+
+int CPCBaseFileServer::DeleteTree(CPCByteBuffer* request, CPCByteBuffer* answer)
+{
+    QByteArray name;
+    QByteArray path;
+    if (!NameAt(request, 0, request ? request->GetLength() : 0, name) || !RequestPath(name, false, path))
+        return Fail(answer, 19, 0);
+    struct stat info {};
+    if (::lstat(path.constData(), &info) != 0)
+        return Fail(answer, 19, 0);
+    if (S_ISDIR(info.st_mode)) {
+        if (!DeleteAllSubdirectories(path.constData()) || ::rmdir(path.constData()) != 0)
+            return Fail(answer, 19, 0);
+    } else if (::unlink(path.constData()) != 0) {
+        return Fail(answer, 19, 0);
+    }
+    return 1;
+}
+
+int CPCBaseFileServer::MakeDirectory(CPCByteBuffer* request, CPCByteBuffer* answer)
+{
+    QByteArray name;
+    QByteArray path;
+    if (!NameAt(request, 0, request ? request->GetLength() : 0, name) || !RequestPath(name, false, path))
+        return Fail(answer, 21, 28);
+    if (::mkdir(path.constData(), 0774) != 0) {
+        const int error = errno;
+        return Fail(answer, 21, error == EEXIST ? 17 : error == EFAULT ? 2 : 28);
+    }
+    return 1;
+}
+
+int CPCBaseFileServer::Format(CPCByteBuffer* answer)
+{
+    return Fail(answer, 22, 0);
+}
+
+// ---------------------------------------------------------------- listing
+
+void CPCBaseFileServer::SearchDirectory(const QByteArray& top, const QByteArray& directory, SListing& listing)
+{
+    DIR* dir = ::opendir(directory.constData());
+    if (!dir)
+        return;
+    while (!listing.Full()) {
+        struct dirent* entry = ::readdir(dir);
+        if (!entry)
+            break;
+        if (!std::strcmp(entry->d_name, ".") || !std::strcmp(entry->d_name, ".."))
+            continue;
+        const QByteArray child = directory + '/' + QByteArray(entry->d_name);
+        struct stat info {};
+        if (::lstat(child.constData(), &info) != 0)
+            continue;
+        if (S_ISLNK(info.st_mode)) {
+            // Links are listed only when they stay in the data area, and
+            // never walked into.
+            if (!CPCDataPath::IsInside(QString::fromUtf8(child)) || ::stat(child.constData(), &info) != 0
+                || !S_ISREG(info.st_mode))
+                continue;
+        } else if (S_ISDIR(info.st_mode)) {
+            SearchDirectory(top, child, listing);
+            continue;
+        }
+        if (!S_ISREG(info.st_mode))
+            continue;
+        const int number = listing.counted++;
+        if (number < listing.first)
+            continue;
+        const QByteArray relative = child.mid(top.size() + 1);
+        char pcName[NAME_SIZE];
+        if (!EncodeFileName(pcName, NAME_SIZE, relative.constData()))
+            continue;
+        const QByteArray encoded(pcName);
+        const int dot = encoded.lastIndexOf('.');
+        const QByteArray base = dot < 0 ? encoded : encoded.left(dot);
+        const QByteArray extension = dot < 0 ? QByteArray() : encoded.mid(dot + 1);
+        listing.entries.Append(base.constData(), (unsigned long)base.size() + 1);
+        listing.entries.Append(extension.constData(), (unsigned long)extension.size() + 1);
+        listing.entries.Append(char(0));
+        listing.entries.Append(short(0));
+        listing.entries.Append(long(DatetimeUnixToDOS(info.st_mtime)));
+        listing.entries.Append(long(info.st_size > 0x7FFFFFFF ? -1 : long(info.st_size)));
+        ++listing.taken;
+    }
+    ::closedir(dir);
+}
+
+bool CPCBaseFileServer::WalkListing(const QByteArray& top, SListing& listing)
+{
+    if (!listing.Full())
+        SearchDirectory(top, top, listing);
+    return listing.Full();
+}
+
+int CPCBaseFileServer::GetDirectory(CPCByteBuffer* request, CPCByteBuffer* answer, long seconds)
+{
+    if (seconds > MAX_FILE_TRANSFER_TIMOUT)
+        m_bListing = false;
+    if (!m_bListing)
+        m_nListingPage = 0;
+    m_bListing = true;
+
+    QByteArray name;
+    QByteArray path;
+    if (!NameAt(request, 0, request ? request->GetLength() : 0, name) || !RequestPath(name, true, path))
+        return Fail(answer, 20, -1);
+
+    SListing listing;
+    listing.first = int(m_nListingPage) * kListingPageSize;
+    WalkListing(path, listing);
+    if (path == m_WorkingDirectory) {
+        for (const char* folder : { GetTolerancesDirectory(), GetTemplatesDirectory() }) {
+            QByteArray extra;
+            if (!listing.Full() && Confine(Resolve(Place(folder).constData()), true, extra))
+                WalkListing(extra, listing);
+        }
+    }
+    if (listing.taken == 0)
+        return Fail(answer, 20, -1);
+    const bool last = !listing.Full();
+    answer->Clear();
+    answer->Append(char(listing.taken));
+    answer->Append(char(last ? 1 : 0));
+    answer->Append(short(m_nListingPage));
+    answer->Append(&listing.entries);
+    ++m_nListingPage;
+    if (last)
+        m_bListing = false;
+    m_LastAnswer.Clear();
+    m_LastAnswer.Append(answer);
+    return 0x0605;
+}
+
+// ---------------------------------------------------------------- write
+
+void CPCBaseFileServer::CloseTransferFile()
+{
+    if (m_pOpenFile)
+        m_pOpenFile->close();
+    m_pOpenFile.reset();
+}
+
+int CPCBaseFileServer::SetFile(CPCByteBuffer* request, CPCByteBuffer* answer)
+{
+    const unsigned long length = request ? request->GetLength() : 0;
+    long headerLength = 0;
+    if (!request || request->Extract(&headerLength, 0) != 4)
+        return Fail(answer, 23, -3);
+    const bool hasHeader = headerLength > 4;
+    if (!m_bReceiving && !hasHeader)
+        return Fail(answer, 23, -3);
+    unsigned long at = 4;
+    QByteArray path;
+    short date = 0;
+    short time = 0;
+    if (hasHeader) {
+        if (headerLength < 16 || (unsigned long)headerLength > length)
+            return Fail(answer, 23, -3);
+        request->Extract(&date, 8);
+        request->Extract(&time, 10);
+        QByteArray name;
+        if (!NameAt(request, 16, (unsigned long)headerLength, name) || !RequestPath(name, true, path))
+            return Fail(answer, 23, -2);
+        at = (unsigned long)headerLength;
+    }
+    short pieceLength = 0;
+    short pieceNumber = 0;
+    if (request->Extract(&pieceLength, at) != 2 || request->Extract(&pieceNumber, at + 2) != 2 || pieceLength < 0
+        || (unsigned long)pieceLength > length - at - 4)
+        return Fail(answer, 23, -3);
+
+    if (!m_bReceiving) {
+        // A new transfer ends whatever the other direction left open.
+        m_bSending = false;
+        CloseTransferFile();
+        auto temporary = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/pclinkXXXXXX"));
+        if (!temporary->open())
+            return Fail(answer, 23, -1);
+        m_pOpenFile = std::move(temporary);
+        m_nPieceNumber = 0;
+        pieceNumber = 0;
+        m_bReceiving = true;
+    }
+    if (pieceNumber != m_nPieceNumber)
+        return Fail(answer, 23, -3);
+    if (hasHeader) {
+        m_CurrentFileName = path;
+        m_ReceivedFileTime = std::tm {};
+        m_ReceivedFileTime.tm_year = ((date >> 9) & 0x7F) + 80;
+        m_ReceivedFileTime.tm_mon = ((date >> 5) & 0x0F) - 1;
+        m_ReceivedFileTime.tm_mday = date & 0x1F;
+        m_ReceivedFileTime.tm_hour = (time >> 11) & 0x1F;
+        m_ReceivedFileTime.tm_min = (time >> 5) & 0x3F;
+        m_ReceivedFileTime.tm_sec = (time & 0x1F) * 2;
+        m_ReceivedFileTime.tm_isdst = -1;
+    }
+    if (pieceLength > 0
+        && m_pOpenFile->write(request->GetBuffer() + at + 4, pieceLength) != pieceLength)
+        return Fail(answer, 23, -2);
+    ++m_nPieceNumber;
+    return 1;
+}
+
+int CPCBaseFileServer::SetFileEnd(CPCByteBuffer* answer)
+{
+    if (!m_bReceiving || !m_pOpenFile)
+        return 1;
+    if (!m_pOpenFile->flush() || !m_pOpenFile->seek(0))
+        return Fail(answer, 23, -2);
+    char name[NAME_SIZE] = {};
+    qstrncpy(name, m_CurrentFileName.constData(), NAME_SIZE);
+    GetFileNameFromZorIrerur(name, NAME_SIZE, m_pOpenFile.get());
+    QByteArray target;
+    if (!Confine(QByteArray(name), true, target) || QFileInfo(QString::fromUtf8(target)).isDir())
+        return Fail(answer, 23, -2);
+    // The folders above the document are made where missing.
+    const QString folder = QFileInfo(QString::fromUtf8(target)).path();
+    if (!QDir().mkpath(folder))
+        return Fail(answer, 23, -2);
+    QByteArray partial = target + ".XXXXXX";
+    const int fd = ::mkstemp(partial.data());
+    if (fd < 0)
+        return Fail(answer, 23, -2);
+    ::close(fd);
+    QFile out(QString::fromUtf8(partial));
+    bool ok = out.open(QIODevice::WriteOnly | QIODevice::Truncate) && m_pOpenFile->seek(0);
+    char run[4096];
+    while (ok) {
+        const qint64 n = m_pOpenFile->read(run, sizeof(run));
+        if (n < 0)
+            ok = false;
+        if (n <= 0)
+            break;
+        ok = out.write(run, n) == n;
+    }
+    ok = ok && out.flush() && ::fsync(out.handle()) == 0;
+    out.close();
+    ::chmod(partial.constData(), 0664);
+    // The received document replaces the old one whole or not at all.
+    if (!ok || ::rename(partial.constData(), target.constData()) != 0) {
+        ::unlink(partial.constData());
+        return Fail(answer, 23, -2);
+    }
+    std::tm local = m_ReceivedFileTime;
+    const std::time_t when = std::mktime(&local);
+    if (when != std::time_t(-1)) {
+        struct utimbuf times {};
+        times.actime = when;
+        times.modtime = when;
+        ::utime(target.constData(), &times);
+    }
+    CloseTransferFile();
+    m_bReceiving = false;
+    return 1;
+}
+
+// ---------------------------------------------------------------- read
+
+int CPCBaseFileServer::GetFile(CPCByteBuffer* request, CPCByteBuffer* answer, long seconds)
+{
+    const bool empty = !request || request->IsEmpty();
+    if (empty && !m_bSending)
+        return Fail(answer, 24, -1);
+    if (seconds > MAX_FILE_TRANSFER_TIMOUT && m_bSending) {
+        m_bSending = false;
+        CloseTransferFile();
+    }
+    const bool first = !m_bSending;
+    qint64 pieceLength = 0;
+    unsigned short date = 0;
+    unsigned short time = 0;
+    if (first) {
+        QByteArray name;
+        QByteArray path;
+        if (!NameAt(request, 0, request->GetLength(), name) || !RequestPath(name, true, path))
+            return Fail(answer, 24, -1);
+        // A new transfer ends whatever the other direction left open.
+        m_bReceiving = false;
+        CloseTransferFile();
+        m_CurrentFileName = path;
+        m_nPieceNumber = 0;
+        m_nBytesSent = 0;
+        struct stat info {};
+        if (::stat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+            return Fail(answer, 24, -1);
+        date = DateUnixToDOS(info.st_mtime);
+        time = TimeUnixToDOS(info.st_mtime);
+        if (!UpdateZorIrerur(path.constData())) {
+            answer->Clear();
+            return 0;
+        }
+        auto file = std::make_unique<QFile>(QString::fromUtf8(path));
+        if (!file->open(QIODevice::ReadOnly))
+            return Fail(answer, 24, -1);
+        m_nSendSize = file->size();
+        m_pOpenFile = std::move(file);
+        pieceLength = qMin<qint64>(m_nSendSize, kLegacyPieceRoom - m_CurrentFileName.size());
+    } else {
+        if (!m_pOpenFile)
+            return Fail(answer, 24, -1);
+        m_nSendSize = m_pOpenFile->size();
+        pieceLength = kLegacyPieceRoom - m_CurrentFileName.size();
+    }
+    QByteArray piece;
+    if (pieceLength > 0)
+        piece = m_pOpenFile->read(pieceLength);
+    if (piece.isEmpty()) {
+        m_bSending = false;
+        CloseTransferFile();
+        return Fail(answer, 24, -1);
+    }
+    answer->Clear();
+    if (first) {
+        answer->Append(long(16));
+        answer->Append(long(m_nSendSize));
+        answer->Append(short(date));
+        answer->Append(short(time));
+        answer->Append(long(0));
+    } else {
+        answer->Append(long(4));
+    }
+    answer->Append(short(piece.size()));
+    answer->Append(short(m_nPieceNumber));
+    answer->Append(piece.constData(), (unsigned long)piece.size());
+    ++m_nPieceNumber;
+    m_nBytesSent += piece.size();
+    if (m_nBytesSent >= m_nSendSize) {
+        m_bSending = false;
+        CloseTransferFile();
+    } else {
+        m_bSending = true;
+    }
+    m_LastAnswer.Clear();
+    m_LastAnswer.Append(answer);
+    return 0x060B;
+}
+
+int CPCBaseFileServer::RenameFile(CPCByteBuffer* request, CPCByteBuffer* answer)
+{
+    short newLength = 0;
+    if (!request || request->Extract(&newLength, 0) != 2 || newLength <= 0
+        || 4ul + (unsigned long)newLength >= request->GetLength())
+        return Fail(answer, 25, 0);
+    QByteArray newName;
+    QByteArray oldName;
+    QByteArray newPath;
+    QByteArray oldPath;
+    if (!NameAt(request, 4, 4ul + (unsigned long)newLength, newName)
+        || !NameAt(request, 4ul + (unsigned long)newLength, request->GetLength(), oldName)
+        || !RequestPath(newName, false, newPath) || !RequestPath(oldName, false, oldPath))
+        return Fail(answer, 25, 0);
+    if (::rename(oldPath.constData(), newPath.constData()) != 0 || !UpdateZorIrerur(newPath.constData()))
+        return Fail(answer, 25, 0);
+    return 1;
+}
+
+int CPCBaseFileServer::ResendLastTelegram(CPCByteBuffer* answer)
+{
+    answer->Clear();
+    answer->Append(&m_LastAnswer);
+    if (m_bListing)
+        return 0x0605;
+    if (m_bSending)
+        return 0x060B;
+    return Fail(answer, 0, 0);
+}
+
+int CPCBaseFileServer::GetFileSniff(CPCByteBuffer* request, CPCByteBuffer* answer)
+{
+    long offset = 0;
+    long length = 0;
+    QByteArray name;
+    QByteArray path;
+    if (!request || request->Extract(&offset, 0) != 4 || request->Extract(&length, 4) != 4
+        || !NameAt(request, 8, request->GetLength(), name) || !RequestPath(name, true, path))
+        return Fail(answer, 1, EACCES);
+    if (!UpdateZorIrerur(path.constData()))
+        return Fail(answer, 1, short(errno ? errno : EIO));
+    QFile file(QString::fromUtf8(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return Fail(answer, 1, short(errno ? errno : EIO));
+    const qint64 start = qint64(quint32(offset));
+    if (length <= 0 || !file.seek(start))
+        return Fail(answer, 1, EINVAL);
+    const QByteArray bytes = file.read(qMin<qint64>(length, qMax<qint64>(0, file.size() - start)));
+    if (bytes.isEmpty())
+        return Fail(answer, 1, EINVAL);
+    answer->Clear();
+    answer->Append(offset);
+    answer->Append(long(bytes.size()));
+    answer->Append(bytes.constData(), (unsigned long)bytes.size());
+    return 0x060F;
+}
+
+// ---------------------------------------------------------------- users
+
+int CPCBaseFileServer::SelectUser(CPCByteBuffer* request)
+{
+    QByteArray raw;
+    if (!NameAt(request, 0, request ? request->GetLength() : 0, raw))
+        return kFileServerFailed;
+    QString name = QString::fromUtf8(raw);
+    while (name.endsWith(QLatin1Char(' ')))
+        name.chop(1);
+    const QString dataDirectory = QString::fromLocal8Bit(Resolve(Place(GetDataDirectory()).constData()));
+    QString resolved;
+    // Only a folder below the data directory of the users is a user.
+    if (name.isEmpty() || !CPCDataPath::Resolve(dataDirectory + QLatin1Char('/') + name, resolved)
+        || !resolved.startsWith(dataDirectory + QLatin1Char('/')) || !QFileInfo(resolved).isDir())
+        return kFileServerFailed;
+    m_WorkingDirectory = resolved.toLocal8Bit();
+    return 1;
+}
+
+int CPCBaseFileServer::GetUsersList(CPCByteBuffer* answer)
+{
+    const QByteArray dataDirectory = Place(GetDataDirectory());
+    answer->Clear();
+    if (DIR* dir = ::opendir(dataDirectory.constData())) {
+        while (struct dirent* entry = ::readdir(dir)) {
+            if (!std::strcmp(entry->d_name, ".") || !std::strcmp(entry->d_name, ".."))
+                continue;
+            struct stat info {};
+            if (::stat((dataDirectory + '/' + QByteArray(entry->d_name)).constData(), &info) != 0)
+                break;
+            char pcName[NAME_SIZE];
+            if (!S_ISDIR(info.st_mode) || !EncodeFileName(pcName, NAME_SIZE, entry->d_name))
+                continue;
+            answer->Append(pcName, (unsigned long)std::strlen(pcName) + 1);
+        }
+        ::closedir(dir);
+    }
+    answer->Append(char(0));
+    return 0x0612;
+}
+
+int CPCBaseFileServer::Break()
+{
+    m_bListing = false;
+    m_bSending = false;
+    m_bReceiving = false;
+    CloseTransferFile();
+    return 1;
+}
+
+// ---------------------------------------------------------------- times
+
+unsigned long CPCBaseFileServer::DatetimeUnixToDOS(std::time_t when)
+{
+    return (unsigned long)DateUnixToDOS(when) << 16 | TimeUnixToDOS(when);
+}
+
+unsigned short CPCBaseFileServer::DateUnixToDOS(std::time_t when)
+{
+    std::tm local {};
+    if (!::localtime_r(&when, &local) || local.tm_year < 80)
+        return 0;
+    return (unsigned short)(((local.tm_year - 80) & 0x7F) << 9 | (local.tm_mon + 1) << 5 | local.tm_mday);
+}
+
+unsigned short CPCBaseFileServer::TimeUnixToDOS(std::time_t when)
+{
+    std::tm local {};
+    if (!::localtime_r(&when, &local))
+        return 0;
+    return (unsigned short)(local.tm_hour << 11 | local.tm_min << 5 | local.tm_sec / 2);
 }

@@ -80,14 +80,29 @@ CPCByteBuffer* CPCCommander::HandleTelegram(int command, CPCByteBuffer* data)
 
 int CPCCommander::HandleFileTransferTelegram(long command, CPCByteBuffer* data, CPCByteBuffer* answer)
 {
-    Q_UNUSED(data);
-    Q_UNUSED(answer);
     if (!m_pFileServer)
         return 0;
-    // No file operation is served yet: every code gives 0, which counts as
-    // a command that did not fail.
-    Q_UNUSED(command);
-    const int code = 0;
+    const long seconds = long(std::time(nullptr) - m_LastFileServerCommand);
+    CPCBaseFileServer* server = m_pFileServer;
+    int code = 0;
+    switch (command) {
+    case COMMAND_BREAK: code = server->Break(); break;
+    case 0x0600: code = server->GetDriveInfo(answer); break;
+    case 0x0602: code = server->RemoveFile(data, answer); break;
+    case 0x0603: code = server->DeleteTree(data, answer); break;
+    case 0x0604: code = server->GetDirectory(data, answer, seconds); break;
+    case 0x0606: code = server->MakeDirectory(data, answer); break;
+    case 0x0607: code = server->Format(answer); break;
+    case 0x0608: code = server->SetFile(data, answer); break;
+    case 0x0609: code = server->SetFileEnd(answer); break;
+    case 0x060A: code = server->GetFile(data, answer, seconds); break;
+    case 0x060C: code = server->RenameFile(data, answer); break;
+    case 0x060D: code = server->ResendLastTelegram(answer); break;
+    case 0x060E: code = server->GetFileSniff(data, answer); break;
+    case 0x0610: code = server->SelectUser(data); break;
+    case 0x0611: code = server->GetUsersList(answer); break;
+    default: break;
+    }
     if (code != ANSWER_FAILED)
         m_LastFileServerCommand = std::time(nullptr);
     return code;

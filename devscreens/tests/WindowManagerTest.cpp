@@ -1,6 +1,6 @@
 #include "devproto/CMDCommon.h"
 #include "devscreens/CMSWindowManager.h"
-#include "devscreens/CMSXYView.h"
+#include "devscreens/CMSSensorUpgradeController.h"
 #include "devscreens/tests/DevScreensFixture.h"
 #include "frame/app/CJXWindow.h"
 #include "frame/app/CJXWindowManager.h"
@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QList>
+#include <QMetaObject>
 #include <QVariant>
 #include <memory>
 
@@ -31,6 +32,7 @@ protected:
     }
     void TearDown() override
     {
+        CMSSensorUpgradeController::DeleteInstance();
         CJXWindowManager::s_pWindowManagerInstance = nullptr;
         DevScreensTest::TearDown();
     }
@@ -86,9 +88,18 @@ TEST_F(WindowManagerTest, CreatesOnlyTheDeviceScreens)
         std::unique_ptr<CJXWindow> window(plain.CreateWindow(id));
         EXPECT_EQ(window, nullptr);
     }
-    std::unique_ptr<CJXWindow> xy(plain.CreateWindow(40000));
-    EXPECT_NE(dynamic_cast<CMSXYView*>(xy.get()), nullptr);
-    EXPECT_EQ(xy->parentWidget(), nullptr);
+    for (int id : { 40000, 40001, 40002, 40003, 40005 }) {
+        SCOPED_TRACE(id);
+        std::unique_ptr<CJXWindow> window(plain.CreateWindow(id));
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->parentWidget(), nullptr);
+        const char* expected = id == 40000 ? "CMSXYView"
+            : id == 40001                  ? "CMSXYViewGyrenta"
+            : id == 40002                  ? "CMSSensorFirmwareUpgrade"
+            : id == 40003                  ? "CMSDORVSensorFirmwareUpgrade"
+                                           : "CMSSensorCheck";
+        EXPECT_STREQ(window->metaObject()->className(), expected);
+    }
 }
 
 TEST_F(WindowManagerTest, GetInstanceKeepsTheProgramsManager)

@@ -1,59 +1,81 @@
 #include "frame/editors/CJXEditorPopup.h"
 
+#include "common/CJXHangulCodec.h"
+#include "common/CJXPhoneticDictionary.h"
 #include "frame/app/CJXStatusBarWidget.h"
+#include "frame/app/CSAApplicationProfile.h"
+#include "frame/editors/CJXCalculator.h"
+#include "frame/editors/CJXCalculatorPopup.h"
+#include "frame/editors/CJXEditorPopupMenu.h"
+#include "frame/editors/CJXKeyboardWidget.h"
+#include "frame/editors/CJXLineEdit.h"
+#include "frame/editors/CJXSyllabeSelector.h"
 #include "frame/hardware/CJXHardware.h"
 #include "frame/hardware/CJXHardwareIO.h"
 #include "frame/popups/CJXMessageBox.h"
+#include "frame/popups/CJXOptionList.h"
 #include "frame/widgets/CDSDisplayScheme.h"
+#include "frame/widgets/CJXPainter.h"
 #include "frame/widgets/CJXWidgetInterface.h"
 #include "translate/CITranslator.h"
 
 #include <QColor>
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QFontMetrics>
 #include <QGridLayout>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
+#include <QPainter>
 #include <QPalette>
+#include <QPixmap>
 #include <QPoint>
+#include <QRect>
 #include <QResizeEvent>
 #include <QSize>
 #include <QSpacerItem>
 #include <QTableWidget>
 #include <QTableWidgetItem>
+#include <QTimerEvent>
 #include <QWidget>
 
+#include <climits>
+
 const QString CJXEditorPopup::FILE_RESTRICTED_CHARS = QStringLiteral("\\/:*?<>|");
+const char* const CJXEditorPopup::FILENAME_KEYBOARD_LAYOUT = "keyboard.ini";
+const char* const CJXEditorPopup::FILENAME_PHONETIC_DICTIONARY = "phonetic.utf8";
 
 namespace {
 
+constexpr int EDITOR_POPUP_KEY_LEFT = 0x3000;
+constexpr int EDITOR_POPUP_KEY_RIGHT = 0x3001;
+constexpr int EDITOR_POPUP_KEY_UP = 0x3002;
+constexpr int EDITOR_POPUP_KEY_DOWN = 0x3003;
 constexpr int EDITOR_POPUP_KEY_ENTER = 0x3008;
 constexpr int EDITOR_POPUP_KEY_BACK = 0x3009;
 constexpr int EDITOR_POPUP_KEY_CLEAR = 0x300E;
 constexpr int EDITOR_POPUP_KEY_DIGIT_ONE = 0x300F;
-constexpr int EDITOR_POPUP_KEY_DIGIT_ZERO = 0x3018;
-constexpr int EDITOR_POPUP_KEY_MINUS = 0x3019;
 constexpr int EDITOR_POPUP_KEY_POINT = 0x301A;
 
 constexpr int EDITOR_POPUP_TEXT_CALCULATOR = 3378;
 constexpr int EDITOR_POPUP_TEXT_EMPTY_NAME = 2679;
 constexpr int EDITOR_POPUP_TEXT_RESTRICTED = 1656;
 
+constexpr int EDITOR_POPUP_FONT_TITLE = 9;
+constexpr int EDITOR_POPUP_FONT_HINT = 265;
 constexpr int EDITOR_POPUP_FONT_LINE = 14;
 constexpr int EDITOR_POPUP_FONT_UNITS = 266;
 constexpr int EDITOR_POPUP_UNITS_HEIGHT = 26;
 constexpr int EDITOR_POPUP_LINE_MIN_WIDTH = 100;
+constexpr int EDITOR_POPUP_TITLE_OPACITY = 160;
+constexpr int EDITOR_POPUP_ICON_X = 13;
+constexpr int EDITOR_POPUP_ICON_Y = 9;
 
-// "2.500000" -> "2.5", "3.000000" -> "3"; a text without a point stays.
-void EditorPopupRemoveTrailingZeros(QString& text)
-{
-    if (!text.contains('.'))
-        return;
-    while (text.endsWith('0'))
-        text.chop(1);
-    if (text.endsWith('.'))
-        text.remove('.');
-}
+constexpr long EDITOR_POPUP_PICTURE_CALCULATOR = 0x7002000;
+constexpr long EDITOR_POPUP_PICTURE_ACCEPT = 0x4003004;
+constexpr long EDITOR_POPUP_PICTURE_CLEAR = 0x4003005;
+constexpr long EDITOR_POPUP_PICTURE_CANCEL = 0x4003006;
 
 } // namespace
 
@@ -63,23 +85,57 @@ CJXEditorPopup::CJXEditorPopup(QWidget* parent)
     Init();
 }
 
-CJXEditorPopup::~CJXEditorPopup() = default;
+CJXEditorPopup::~CJXEditorPopup()
+{
+    if (m_iHintTimerId != 0)
+        killTimer(m_iHintTimerId);
+    m_iHintTimerId = 0;
+    if (m_pLineEdit && !m_pLineEdit->parent())
+        delete m_pLineEdit;
+    if (m_pUnitsLabel && !m_pUnitsLabel->parent())
+        delete m_pUnitsLabel;
+    if (m_pKeyboard && !m_pKeyboard->parent())
+        delete m_pKeyboard;
+    if (m_pSyllabeSelector && !m_pSyllabeSelector->parent())
+        delete m_pSyllabeSelector;
+    if (m_pLayout && !m_pLayout->parent())
+        delete m_pLayout;
+}
 
 void CJXEditorPopup::Init()
 {
-    m_iExitHardKey = 0;
-    m_strCalculatorMenuItemName = CITranslator::Str(EDITOR_POPUP_TEXT_CALCULATOR);
-    m_pLineEdit = new QLineEdit(this);
+    m_pLineEdit = new CJXLineEdit(this);
     m_pUnitsLabel = new QLabel(this);
+    m_pKeyboard = new CJXKeyboardWidget(this);
+    m_pSyllabeSelector = new CJXSyllabeSelector(this);
     m_pLayout = new QGridLayout(this);
+    m_strHint = QString();
+    m_iHintTimerId = 0;
+    m_iExitHardKey = 0;
+    m_iLayoutIconId = 0;
+    m_strTitle.clear();
+    m_strCalculatorMenuItemName = CITranslator::Str(EDITOR_POPUP_TEXT_CALCULATOR);
+    m_bUseMenu = true;
+    m_pKeyboard->hide();
+    m_pSyllabeSelector->hide();
+
+    m_SelectionFrame.LoadSelectionFrame();
+    m_KeyboardBackground.LoadPixmaps(
+        0x400400D, 0x4004013, 0x4004010, 0x400400F, 0x4004012, 0x400400E, 0x4004014, 0x4004011, 0x4004015);
+    for (int& margin : m_KeyboardBackground.m_aiMargins)
+        margin = KEYBOARD_BKGND_MARGIN;
 
     m_bSkinLoaded = SetupSkin();
 
-    m_pLayout->addWidget(m_pLineEdit, 0, 0);
-    m_pLayout->addWidget(m_pUnitsLabel, 0, 1);
-    m_pLayout->addItem(new QSpacerItem(1, EDITOR_KEYBOARD_SPACING), 1, 0, 1, 2);
-    m_pLayout->setContentsMargins(0, 0, 0, 0);
-    m_pLayout->setSpacing(3);
+    if (m_pLayout && m_pUnitsLabel && m_pLineEdit) {
+        m_pLayout->addWidget(m_pLineEdit, 0, 0);
+        m_pLayout->addWidget(m_pUnitsLabel, 0, 1);
+        m_pLayout->addItem(new QSpacerItem(1, EDITOR_KEYBOARD_SPACING), 1, 0, 1, 2);
+        m_pLayout->addWidget(m_pSyllabeSelector, 2, 0, 1, 2, Qt::AlignHCenter);
+        m_pLayout->addWidget(m_pKeyboard, 3, 0, 1, 2, Qt::AlignHCenter);
+        m_pLayout->setContentsMargins(0, 0, 0, 0);
+        m_pLayout->setSpacing(3);
+    }
 
     m_pLineEdit->setFrame(false);
     QPalette palette = m_pLineEdit->palette();
@@ -88,7 +144,17 @@ void CJXEditorPopup::Init()
     m_pLineEdit->setPalette(palette);
     m_pLineEdit->setFont(CDSDisplayScheme::GetFont(EDITOR_POPUP_FONT_LINE));
     m_pLineEdit->setMinimumWidth(EDITOR_POPUP_LINE_MIN_WIDTH);
+
+    connect(m_pLineEdit, &CJXLineEdit::signalEditorHint, this, &CJXEditorPopup::slotShowEditorHint);
+    connect(m_pLineEdit, &CJXLineEdit::signalLayoutChanged, this, &CJXEditorPopup::slotKeyMapLayoutChanged);
     connect(m_pLineEdit, &QLineEdit::textEdited, this, &CJXEditorPopup::slotTextEdited);
+    connect(m_pKeyboard, &CJXKeyboardWidget::signalKeyPressed, this, &CJXEditorPopup::slotKeyboardKeyPressed);
+    connect(m_pKeyboard, &CJXKeyboardWidget::signalLayoutChanged, this,
+        &CJXEditorPopup::slotKeyboardLayoutChanged);
+    connect(m_pKeyboard, &CJXKeyboardWidget::signalPhoneticPressed, m_pSyllabeSelector,
+        &CJXSyllabeSelector::slotAddCharacter);
+    connect(m_pSyllabeSelector, &CJXSyllabeSelector::signalSymbolSelected, this,
+        &CJXEditorPopup::slotKeyboardKeyPressed);
 
     m_pUnitsLabel->setFont(CDSDisplayScheme::GetFont(EDITOR_POPUP_FONT_UNITS));
     m_pUnitsLabel->clear();
@@ -109,10 +175,6 @@ void CJXEditorPopup::ClearEditor()
     if (m_pLineEdit)
         m_pLineEdit->clear();
 }
-
-void CJXEditorPopup::GetNumberFromCalculator() { }
-
-void CJXEditorPopup::ShowEditorMenu() { }
 
 void CJXEditorPopup::CheckNotation() { }
 
@@ -139,8 +201,10 @@ bool CJXEditorPopup::StartTextEditor(
     CheckNotation();
     m_pLineEdit->selectAll();
     m_pLineEdit->show();
-    m_strEditorLayout = QString::fromLatin1(layout ? layout : "");
-    setFocusProxy(m_pLineEdit);
+    m_pLineEdit->SetLayout(QString::fromLatin1(layout ? layout : ""));
+
+    ShowCapitalOrSmallLettersIcon();
+    ConfigureFacilities(fullFacilities);
 
     // Size now and place now: a popup that is still hidden would otherwise
     // only be placed beside its neighbour when it shows, after the bottom
@@ -195,27 +259,22 @@ void CJXEditorPopup::PlaceOverItem(const QTableWidget& table, const QTableWidget
 
 bool CJXEditorPopup::EditFileName(QString& name, const QString& message)
 {
-    // The caller's name changes only when a valid one was accepted.
-    QString edited = name;
     for (;;) {
-        if (!StartTextEditor(edited, message, "capital_letters", true))
+        if (!StartTextEditor(name, message, "capital_letters", true))
             return false;
-        if (edited.isEmpty()) {
+        if (name.isEmpty()) {
             const int answer = CJXMessageBox::OkCancel(parentWidget(),
                 CITranslator::Str(EDITOR_POPUP_TEXT_EMPTY_NAME), CJXMessageBox::BUTTON_OK, -1);
             if (answer != CJXMessageBox::BUTTON_OK)
                 return false;
             continue;
         }
-        if (ValidateFileName(edited)) {
-            name = edited;
+        if (ValidateFileName(name))
             return true;
-        }
         QString restricted = FILE_RESTRICTED_CHARS;
         restricted.replace("<", "&lt;").replace(">", "&gt;");
-        QString info = CITranslator::Str(EDITOR_POPUP_TEXT_RESTRICTED);
-        info.replace("%1", restricted);
-        CJXMessageBox::Info(parentWidget(), info, -1, false);
+        CJXMessageBox::Info(
+            parentWidget(), CITranslator::Str(EDITOR_POPUP_TEXT_RESTRICTED).arg(restricted), -1, false);
     }
 }
 
@@ -224,12 +283,46 @@ bool CJXEditorPopup::EditText(QString& text, const QString& message)
     return StartTextEditor(text, message, "capital_letters", true);
 }
 
+bool CJXEditorPopup::EditAlpha(QString& text, const QString& message)
+{
+    return StartTextEditor(text, message, "only_letters", false);
+}
+
+bool CJXEditorPopup::EditHex(QString& text, const QString& message)
+{
+    return StartTextEditor(text, message, "digits_hex", false);
+}
+
+bool CJXEditorPopup::EditNumber(int& value, const QString& message)
+{
+    QString text = QString("%1").arg(value, 0, 10);
+    if (!StartTextEditor(text, message, "digits_short", false))
+        return false;
+    bool ok = false;
+    const int typed = text.toInt(&ok, 10);
+    if (ok)
+        value = typed;
+    return true;
+}
+
+bool CJXEditorPopup::EditNumber(double& value, const QString& message)
+{
+    QString text = QString("%1").arg(value, 0, 'g', 6);
+    if (!StartTextEditor(text, message, "digits_calc", false))
+        return false;
+    CJXCalculator calculator;
+    calculator.Evaluate(text);
+    if (calculator.IsParsedOK() && calculator.GetResult() != -999.666)
+        value = calculator.GetResult();
+    return true;
+}
+
 void CJXEditorPopup::SetDoubleValueFromEditor(double value)
 {
     if (!m_pLineEdit)
         return;
-    QString text = QString::number(value, 'f', 6);
-    EditorPopupRemoveTrailingZeros(text);
+    QString text = QString("%1").arg(value, 0, 'f', 6);
+    CJXCalculatorPopup::RemoveTrailingZeros(text);
     m_pLineEdit->setText(text);
 }
 
@@ -249,45 +342,304 @@ bool CJXEditorPopup::OnHardKey(int key)
         ModalExit(RESULT_EXIT_KEY);
         return false;
     case CJXWidgetInterface::WIDGET_KEY_MENU:
-        ShowEditorMenu();
+        if (m_bUseMenu)
+            ShowEditorMenu();
         return true;
     case EDITOR_POPUP_KEY_CLEAR:
-        if (m_pLineEdit)
+        if (IsInPhoneticMode())
+            m_pSyllabeSelector->Backspace();
+        else if (m_pLineEdit)
             m_pLineEdit->backspace();
         return true;
     case CJXWidgetInterface::WIDGET_KEY_HARD_LONG_CLEAR:
-        ClearEditor();
+        if (!IsInPhoneticMode())
+            ClearEditor();
         return true;
     default:
         return true;
     }
 }
 
+void CJXEditorPopup::FocusPart(QWidget* part)
+{
+    setFocusProxy(part);
+    setFocus(Qt::OtherFocusReason);
+}
+
+bool CJXEditorPopup::OnJoystick(int key)
+{
+    QWidget* proxy = focusProxy();
+    const bool keyboardShown = m_pKeyboard && m_pKeyboard->isVisibleTo(this);
+    const bool selectorShown = m_pSyllabeSelector && m_pSyllabeSelector->isVisibleTo(this);
+    const bool selectorUsable = selectorShown && m_pSyllabeSelector->isEnabled();
+    QWidget* next = proxy;
+    if (key == EDITOR_POPUP_KEY_UP) {
+        if (proxy == m_pKeyboard) {
+            next = selectorUsable ? static_cast<QWidget*>(m_pSyllabeSelector) : m_pLineEdit;
+        } else if (proxy == m_pSyllabeSelector) {
+            next = m_pLineEdit;
+        } else if (keyboardShown) {
+            next = m_pKeyboard;
+            m_pKeyboard->SelectLastRow();
+        } else if (selectorShown) {
+            next = m_pSyllabeSelector;
+        }
+    } else if (key == EDITOR_POPUP_KEY_DOWN) {
+        if (proxy == m_pKeyboard) {
+            next = m_pLineEdit;
+        } else if (proxy == m_pSyllabeSelector) {
+            if (keyboardShown) {
+                next = m_pKeyboard;
+                m_pKeyboard->SelectFirstRow();
+            } else {
+                next = m_pLineEdit;
+            }
+        } else if (selectorUsable) {
+            next = m_pSyllabeSelector;
+        } else if (keyboardShown) {
+            next = m_pKeyboard;
+            m_pKeyboard->SelectFirstRow();
+        }
+    } else if (key != EDITOR_POPUP_KEY_LEFT && key != EDITOR_POPUP_KEY_RIGHT) {
+        return true;
+    }
+    if (next)
+        FocusPart(next);
+    return true;
+}
+
+bool CJXEditorPopup::IsInPhoneticMode() const
+{
+    if (focusProxy() == m_pLineEdit || !m_pSyllabeSelector || !m_pSyllabeSelector->isVisibleTo(this))
+        return false;
+    const bool keyboardShown = m_pKeyboard && m_pKeyboard->isVisibleTo(this);
+    return !keyboardShown || m_pKeyboard->IsCurrentLayoutPhonetic();
+}
+
 void CJXEditorPopup::keyReleaseEvent(QKeyEvent* event)
 {
     const int key = event ? event->key() : 0;
     if (isVisible() && key >= EDITOR_POPUP_KEY_DIGIT_ONE && key <= EDITOR_POPUP_KEY_POINT) {
-        TypeKeypadKey(key);
+        // Digits always type into the text, whichever part has the focus.
+        if (m_pLineEdit)
+            CJXWidgetInterface::SendKeyEvent(m_pLineEdit, key, event->count());
         event->accept();
         return;
     }
     CJXAdjustedPopUp::keyReleaseEvent(event);
 }
 
-void CJXEditorPopup::TypeKeypadKey(int key)
+void CJXEditorPopup::ShowEditorMenu()
+{
+    QWidget* parent = parentWidget();
+    if (!parent)
+        return;
+    CJXEditorPopupMenu menu(parent);
+    const struct {
+        int id;
+        QString text;
+        long picture;
+        int shortcut;
+        int hint;
+    } items[] = {
+        { MENU_CALCULATOR, m_strCalculatorMenuItemName, EDITOR_POPUP_PICTURE_CALCULATOR, 1, 3432 },
+        { MENU_ACCEPT, CITranslator::Str(1649), EDITOR_POPUP_PICTURE_ACCEPT, 2, 1650 },
+        { MENU_CLEAR, CITranslator::Str(1651), EDITOR_POPUP_PICTURE_CLEAR, 3, 1652 },
+        { MENU_CANCEL, CITranslator::Str(1653), EDITOR_POPUP_PICTURE_CANCEL, 4, 1654 },
+    };
+    CJXOptionList list;
+    for (const auto& item : items) {
+        CJXOptionListItem& added = list.AddItem(item.id, item.text,
+            QIcon(CDSDisplayScheme::GetPixmap(item.picture)), nullptr, item.picture, item.shortcut);
+        added.m_strHint = CITranslator::Str(item.hint);
+    }
+    menu.SetNeighbourRect(geometry());
+    switch (menu.SelectOption(list, 0)) {
+    case MENU_CALCULATOR:
+        GetNumberFromCalculator();
+        break;
+    case MENU_ACCEPT:
+        ModalExit(RESULT_ACCEPTED);
+        break;
+    case MENU_CLEAR:
+        ClearEditor();
+        break;
+    case MENU_CANCEL:
+        ModalExit(RESULT_CLOSED);
+        break;
+    default:
+        break;
+    }
+    // A screen key that closed the menu acts as if pressed in the editor.
+    const int closingKey = menu.GetExitHardKey();
+    if (closingKey >= CJXWidgetInterface::WIDGET_KEY_FIRST_SCREEN
+        && closingKey <= CJXWidgetInterface::WIDGET_KEY_THIRD_SCREEN) {
+        ModalExit(RESULT_ACCEPTED);
+        OnHardKey(closingKey);
+    }
+}
+
+void CJXEditorPopup::GetNumberFromCalculator()
+{
+    if (QWidget* parent = parentWidget()) {
+        CJXCalculatorPopup calculator(parent);
+        calculator.SetNeighbourRect(QRect(0, 0, parent->width(), parent->height()));
+        double number = 0.0;
+        if (calculator.GetNumber(number))
+            SetDoubleValueFromEditor(number);
+    }
+    setFocus(Qt::OtherFocusReason);
+}
+
+void CJXEditorPopup::ConfigureFacilities(bool fullFacilities)
+{
+    setFocusProxy(m_pLineEdit);
+    m_pKeyboard->hide();
+    m_pSyllabeSelector->hide();
+    if (!fullFacilities)
+        return;
+    const QString directory = CSAApplicationProfile::GetLanguageDirectory();
+    const QFileInfo keyboardFile(directory + "/" + FILENAME_KEYBOARD_LAYOUT);
+    const QFileInfo dictionaryFile(directory + "/" + FILENAME_PHONETIC_DICTIONARY);
+    bool keyboardShown = false;
+    if (keyboardFile.isFile() && keyboardFile.isReadable()) {
+        m_pKeyboard->show();
+        m_pKeyboard->LoadFromFile(keyboardFile.absoluteFilePath());
+        keyboardShown = true;
+    }
+    if (dictionaryFile.isFile() && dictionaryFile.isReadable()) {
+        auto* dictionary = new CJXPhoneticDictionary(this);
+        dictionary->LoadDictionary(dictionaryFile.absoluteFilePath());
+        m_pSyllabeSelector->show();
+        m_pSyllabeSelector->setEnabled(!keyboardShown || m_pKeyboard->IsCurrentLayoutPhonetic());
+        m_pSyllabeSelector->SetDictionary(dictionary);
+    }
+}
+
+void CJXEditorPopup::slotKeyboardLayoutChanged()
+{
+    m_pSyllabeSelector->setEnabled(m_pKeyboard->isVisibleTo(this) && m_pKeyboard->IsCurrentLayoutPhonetic());
+    m_pSyllabeSelector->Clear();
+}
+
+void CJXEditorPopup::slotKeyboardKeyPressed(QChar character)
 {
     if (!m_pLineEdit)
         return;
-    QChar c;
-    if (key == EDITOR_POPUP_KEY_DIGIT_ZERO)
-        c = '0';
-    else if (key == EDITOR_POPUP_KEY_MINUS)
-        c = '-';
-    else if (key == EDITOR_POPUP_KEY_POINT)
-        c = '.';
-    else
-        c = QChar('1' + (key - EDITOR_POPUP_KEY_DIGIT_ONE));
-    // Typing replaces a selection, as the start text is selected; the line
-    // editor reports the change as the user's, which checks the notation.
-    m_pLineEdit->insert(QString(c));
+    m_pLineEdit->insert(QString(character));
+    int cursor = m_pLineEdit->cursorPosition();
+    const QString composed = CJXHangulCodec::Compose(m_pLineEdit->text(), &cursor);
+    m_pLineEdit->setText(composed);
+    m_pLineEdit->setCursorPosition(cursor);
+}
+
+void CJXEditorPopup::ShowCapitalOrSmallLettersIcon()
+{
+    m_iLayoutIconId = 0;
+    if (!m_pLineEdit)
+        return;
+    const QString layout = m_pLineEdit->GetLayout();
+    if (layout == "capital_letters")
+        m_iLayoutIconId = PICTURE_CAPITAL_LETTERS;
+    else if (layout == "small_letters")
+        m_iLayoutIconId = PICTURE_SMALL_LETTERS;
+    else if (layout == "digits" || layout == "digits_calc" || layout == "digits_short")
+        m_iLayoutIconId = PICTURE_DIGITS;
+}
+
+void CJXEditorPopup::slotKeyMapLayoutChanged()
+{
+    ShowCapitalOrSmallLettersIcon();
+    repaint();
+}
+
+void CJXEditorPopup::slotShowEditorHint(QString hint)
+{
+    if (hint.length() <= 1) {
+        m_strHint = QString();
+        repaint();
+        return;
+    }
+    m_strHint = hint;
+    repaint();
+    if (m_iHintTimerId != 0)
+        killTimer(m_iHintTimerId);
+    m_iHintTimerId = startTimer(HINT_HIDE_TIMEOUT);
+}
+
+void CJXEditorPopup::timerEvent(QTimerEvent* event)
+{
+    if (!event || event->timerId() != m_iHintTimerId || m_iHintTimerId == 0) {
+        CJXAdjustedPopUp::timerEvent(event);
+        return;
+    }
+    killTimer(m_iHintTimerId);
+    m_iHintTimerId = 0;
+    m_strHint = QString();
+    repaint();
+}
+
+void CJXEditorPopup::PaintWidget(QPainter& painter, const QRect& rect)
+{
+    const int w = width();
+    const QFont titleFont = CDSDisplayScheme::GetFont(EDITOR_POPUP_FONT_TITLE);
+    const QFontMetrics titleMetrics(titleFont);
+    const int tw = titleMetrics.horizontalAdvance(m_strTitle);
+    if (m_strTitle.isEmpty() || tw + 5 >= w) {
+        PaintBackground(painter, rect);
+    } else {
+        CJXPixmapFrame titleFrame;
+        titleFrame.LoadSelectionFrame();
+        titleFrame.SetOpacity(EDITOR_POPUP_TITLE_OPACITY);
+        titleFrame.Paint(painter, QRect(w - tw - 5, 0, tw + 4, titleMetrics.height()));
+        PaintBackground(painter, rect);
+        painter.setFont(titleFont);
+        CJXPainter::DrawOutlineText(painter, QRect(0, -4, w, height()),
+            Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine, m_strTitle, Qt::black, Qt::white);
+    }
+    if (!m_pLineEdit)
+        return;
+    if (!m_strHint.isEmpty()) {
+        const QFont hintFont = CDSDisplayScheme::GetFont(EDITOR_POPUP_FONT_HINT);
+        const QFontMetrics hintMetrics(hintFont);
+        const int hw = hintMetrics.horizontalAdvance(m_strHint);
+        const QRect hintRect(w - hw - 12, 1, hw + 10, hintMetrics.height() + 2);
+        m_SelectionFrame.Paint(painter, hintRect);
+        painter.setFont(hintFont);
+        painter.setPen(Qt::black);
+        painter.drawText(hintRect, Qt::AlignCenter | Qt::TextSingleLine, m_strHint);
+    }
+    if (m_iLayoutIconId > 0) {
+        QPixmap icon;
+        if (CDSDisplayScheme::GetPixmap(m_iLayoutIconId, icon))
+            painter.drawPixmap(EDITOR_POPUP_ICON_X, EDITOR_POPUP_ICON_Y, icon);
+    }
+}
+
+void CJXEditorPopup::PaintBackground(QPainter& painter, const QRect&)
+{
+    const bool keyboardShown = m_pKeyboard && m_pKeyboard->isVisibleTo(this);
+    const bool selectorShown = m_pSyllabeSelector && m_pSyllabeSelector->isVisibleTo(this);
+    const int lineY = m_pLineEdit ? m_pLineEdit->y() : 0;
+    if (keyboardShown || selectorShown) {
+        int left = INT_MAX;
+        int widest = 0;
+        for (QWidget* part :
+            { static_cast<QWidget*>(m_pKeyboard), static_cast<QWidget*>(m_pSyllabeSelector) }) {
+            if (!part->isVisibleTo(this))
+                continue;
+            left = qMin(left, part->x());
+            widest = qMax(widest, part->width());
+        }
+        const int x = left - m_KeyboardBackground.GetLeftMargin();
+        m_KeyboardBackground.Paint(painter,
+            QRect(x, lineY,
+                widest + m_KeyboardBackground.GetLeftMargin() + m_KeyboardBackground.GetRightMargin(),
+                height() - lineY));
+    }
+    if (!m_pLineEdit)
+        return;
+    m_frame.Paint(painter,
+        QRect(m_pLineEdit->x() - m_frame.GetLeftMargin(), lineY - m_frame.GetTopMargin(), width(),
+            m_pLineEdit->height() + m_frame.GetTopMargin() + m_frame.GetBottomMargin()));
 }

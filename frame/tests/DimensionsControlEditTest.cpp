@@ -5,6 +5,7 @@
 #include "frame/app/CJXStatusBarWidget.h"
 #include "frame/popups/CJXListWidget.h"
 #include "frame/popups/CJXMessageBox.h"
+#include "frame/tests/EditorLanguageFolder.h"
 #include "frame/tests/KeyRecordingScreen.h"
 #include "frame/tests/ModalTestSupport.h"
 #include "frame/tests/SkinFixture.h"
@@ -71,9 +72,13 @@ public:
 
 class DimensionsControlEditTest : public SkinFixture {
 protected:
+    // Typing goes through the keypad map of the language folder.
+    std::unique_ptr<k4test::EditorLanguageFolder> m_language;
+
     void SetUp() override
     {
         SkinFixture::SetUp();
+        m_language = std::make_unique<k4test::EditorLanguageFolder>();
         k4test::UseEnglishTexts(
             { { 2650, "Enter a value" }, { 3050, "Answer %1" }, { 257, "deg" }, { 262, "mrad" } });
         m_settings = std::make_unique<k4test::UnitSettings>();
@@ -99,6 +104,7 @@ protected:
         CJXSingleton<CJXStatusBarWidget>::DestroyInstance();
         CJXUnit::SetCouplingDegreesThanMRad(false);
         m_settings.reset();
+        m_language.reset();
         SkinFixture::TearDown();
     }
 
@@ -152,7 +158,9 @@ TEST_F(DimensionsControlEditTest, DigitOpensTheEditorWithItTypedAndAcceptingMove
         EXPECT_EQ(m_pControl->GetLastFocusedElement(), 0);
         EXPECT_TRUE(m_pControl->OnHardKey(DIMEDIT_KEY_ENTER));
         EXPECT_EQ(k4test::RunningModal<CJXBDimensionsEditorPopup>(), popup);
-        k4test::PostKeys(popup, { DimEditDigit(5), DIMEDIT_KEY_ENTER });
+        // The 7 passes through the popup to its line editor first.
+        EXPECT_TRUE(k4test::WaitFor([popup] { return popup->GetLineEditor()->text() == "7"; }));
+        k4test::PostEditorKeys(popup, { DimEditDigit(5), DIMEDIT_KEY_ENTER });
     });
     EXPECT_TRUE(m_pControl->OnNumericKey(DimEditDigit(7)));
     // The 7 replaced the start text before the 5 followed.
@@ -170,7 +178,7 @@ TEST_F(DimensionsControlEditTest, DigitOpensTheEditorWithItTypedAndAcceptingMove
     second->SetValueAndString(50, "50.0");
     k4test::WhenModalRuns<CJXBDimensionsEditorPopup>(m_pControl, [&](CJXBDimensionsEditorPopup* popup) {
         typed = popup->GetLineEditor()->text();
-        k4test::PostKeys(popup, { DimEditDigit(9), DIMEDIT_KEY_BACK });
+        k4test::PostEditorKeys(popup, { DimEditDigit(9), DIMEDIT_KEY_BACK });
     });
     EXPECT_TRUE(m_pControl->OnHardKey(DIMEDIT_KEY_ENTER));
     EXPECT_EQ(typed, "50.0");
@@ -187,8 +195,8 @@ TEST_F(DimensionsControlEditTest, UnchangedEntryIsAcceptedWhateverTheControlsFla
     m_pControl->AllowTheNoTextChanging(false);
     QSignalSpy modified(m_pControl, &CJXBDimensionsControl::signalDimensionModified);
     QSignalSpy announced(value, &CBBaseValue::signalModified);
-    k4test::WhenModalRuns<CJXBDimensionsEditorPopup>(
-        m_pControl, [](CJXBDimensionsEditorPopup* popup) { k4test::PostKeys(popup, { DIMEDIT_KEY_ENTER }); });
+    k4test::WhenModalRuns<CJXBDimensionsEditorPopup>(m_pControl,
+        [](CJXBDimensionsEditorPopup* popup) { k4test::PostEditorKeys(popup, { DIMEDIT_KEY_ENTER }); });
     m_pControl->OnHardKey(DIMEDIT_KEY_ENTER);
     EXPECT_EQ(modified.count(), 1);
     EXPECT_DOUBLE_EQ(value->GetValue(), 40);
@@ -198,8 +206,8 @@ TEST_F(DimensionsControlEditTest, UnchangedEntryIsAcceptedWhateverTheControlsFla
 
     // Without auto advance the focus stays.
     m_pControl->SetAutoAdvance(false);
-    k4test::WhenModalRuns<CJXBDimensionsEditorPopup>(
-        m_pControl, [](CJXBDimensionsEditorPopup* popup) { k4test::PostKeys(popup, { DIMEDIT_KEY_ENTER }); });
+    k4test::WhenModalRuns<CJXBDimensionsEditorPopup>(m_pControl,
+        [](CJXBDimensionsEditorPopup* popup) { k4test::PostEditorKeys(popup, { DIMEDIT_KEY_ENTER }); });
     m_pControl->OnHardKey(DIMEDIT_KEY_ENTER);
     EXPECT_EQ(modified.count(), 2);
     EXPECT_EQ(m_pControl->GetLastFocusedElement(), 1);
@@ -238,7 +246,7 @@ TEST_F(DimensionsControlEditTest, CancelledOrEmptiedEntriesFollowTheDefaultAndRe
         QString shown;
         k4test::WhenModalRuns<CJXBDimensionsEditorPopup>(m_pControl, [&](CJXBDimensionsEditorPopup* popup) {
             if (!c.empty) {
-                k4test::PostKeys(popup, { DimEditDigit(3), DIMEDIT_KEY_BACK });
+                k4test::PostEditorKeys(popup, { DimEditDigit(3), DIMEDIT_KEY_BACK });
                 return;
             }
             popup->GetLineEditor()->clear();
@@ -246,7 +254,7 @@ TEST_F(DimensionsControlEditTest, CancelledOrEmptiedEntriesFollowTheDefaultAndRe
                 shown = box->GetText();
                 CJXWidgetInterface::SendKeyEvent(box->m_pLWList, DIMEDIT_KEY_ENTER, 0);
             });
-            k4test::PostKeys(popup, { DIMEDIT_KEY_ENTER });
+            k4test::PostEditorKeys(popup, { DIMEDIT_KEY_ENTER });
         });
         m_pControl->OnHardKey(DIMEDIT_KEY_ENTER);
         SCOPED_TRACE(c.name);
@@ -259,7 +267,7 @@ TEST_F(DimensionsControlEditTest, CancelledOrEmptiedEntriesFollowTheDefaultAndRe
         bool opened = false;
         k4test::WhenModalRuns<CJXBDimensionsEditorPopup>(m_pControl, [&](CJXBDimensionsEditorPopup* popup) {
             opened = true;
-            k4test::PostKeys(popup, { DIMEDIT_KEY_BACK });
+            k4test::PostEditorKeys(popup, { DIMEDIT_KEY_BACK });
         });
         m_pControl->OnHardKey(DIMEDIT_KEY_ENTER);
         EXPECT_TRUE(opened);
@@ -297,7 +305,7 @@ TEST_F(DimensionsControlEditTest, UndefinedWalkEntersEachMissingValueAndAnnounce
                 for (int x = text.left(); x <= text.right(); ++x)
                     redWhileWalking += image.pixelColor(x, y) == QColor(Qt::red);
         }
-        k4test::PostKeys(popup, { DimEditDigit(edited.count() + 6), DIMEDIT_KEY_ENTER });
+        k4test::PostEditorKeys(popup, { DimEditDigit(edited.count() + 6), DIMEDIT_KEY_ENTER });
         if (edited.count() < 2)
             k4test::WhenModalRuns<CJXBDimensionsEditorPopup>(m_pControl, enter);
     };
@@ -329,7 +337,7 @@ TEST_F(DimensionsControlEditTest, CancellingEndsTheWalkWithoutTheSignal)
         }
         last = popup;
         ++editors;
-        k4test::PostKeys(popup, { DIMEDIT_KEY_BACK });
+        k4test::PostEditorKeys(popup, { DIMEDIT_KEY_BACK });
         k4test::WhenModalRuns<CJXBDimensionsEditorPopup>(m_pControl, cancel);
     };
     k4test::WhenModalRuns<CJXBDimensionsEditorPopup>(m_pControl, cancel);
@@ -388,7 +396,7 @@ TEST_F(DimensionsControlEditTest, EditorIsPlacedByTheFlags)
         k4test::WhenModalRuns<CJXBDimensionsEditorPopup>(m_pControl, [&](CJXBDimensionsEditorPopup* popup) {
             placed = popup->GetCenterPoint();
             EXPECT_EQ(popup->parentWidget(), m_pControl);
-            k4test::PostKeys(popup, { DIMEDIT_KEY_BACK });
+            k4test::PostEditorKeys(popup, { DIMEDIT_KEY_BACK });
         });
         m_pControl->OnHardKey(DIMEDIT_KEY_ENTER);
         EXPECT_EQ(placed, c.expected) << c.name;
@@ -424,7 +432,7 @@ TEST_F(DimensionsControlEditTest, UnitsLabelFollowsTheControlAndTheFlags)
         k4test::WhenModalRuns<CJXBDimensionsEditorPopup>(m_pControl, [&](CJXBDimensionsEditorPopup* popup) {
             QLabel* units = popup->GetUnitsLabel();
             label = units && units->isVisible() ? units->text() : QString();
-            k4test::PostKeys(popup, { DIMEDIT_KEY_BACK });
+            k4test::PostEditorKeys(popup, { DIMEDIT_KEY_BACK });
         });
         m_pControl->OnHardKey(DIMEDIT_KEY_ENTER);
         EXPECT_EQ(label, c.label) << c.name;
@@ -443,7 +451,7 @@ TEST_F(DimensionsControlEditTest, ExternalEditorAsksTheOwnerAndStandsOnTheActive
         name = popup->GetCalculatorMenuItemName();
         parent = popup->parentWidget();
         popup->GetNumberFromCalculator();
-        k4test::PostKeys(popup, { DIMEDIT_KEY_ENTER });
+        k4test::PostEditorKeys(popup, { DIMEDIT_KEY_ENTER });
     });
     m_pControl->OnHardKey(DIMEDIT_KEY_ENTER);
     EXPECT_EQ(m_pControl->asked, 1);
@@ -485,7 +493,7 @@ TEST_F(DimensionsControlEditTest, ValueDeletedWhileEditingIsNotTouched)
         for (auto& owned : m_values)
             if (owned.get() == value)
                 owned.reset();
-        k4test::PostKeys(popup, { DIMEDIT_KEY_BACK });
+        k4test::PostEditorKeys(popup, { DIMEDIT_KEY_BACK });
     });
     QSignalSpy modified(m_pControl, &CJXBDimensionsControl::signalDimensionModified);
     m_pControl->OnHardKey(DIMEDIT_KEY_ENTER);

@@ -3,8 +3,10 @@
 #include "common/CJXSingleton.h"
 #include "common/CJXUnit.h"
 #include "frame/app/CJXStatusBarWidget.h"
+#include "frame/editors/CJXCalculatorPopup.h"
 #include "frame/popups/CJXListWidget.h"
 #include "frame/popups/CJXMessageBox.h"
+#include "frame/tests/EditorLanguageFolder.h"
 #include "frame/tests/ModalTestSupport.h"
 #include "frame/tests/SkinFixture.h"
 #include "frame/widgets/CJXBDimensionsEditorPopup.h"
@@ -14,6 +16,8 @@
 #include "tests/support/UnitSettings.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <QApplication>
 #include <QLineEdit>
@@ -61,9 +65,13 @@ bool DimensionsEditorTestValidate(void* number, void*, QString& message)
 
 class DimensionsEditorPopupTest : public SkinFixture {
 protected:
+    // Typing goes through the keypad map of the language folder.
+    std::unique_ptr<k4test::EditorLanguageFolder> m_language;
+
     void SetUp() override
     {
         SkinFixture::SetUp();
+        m_language = std::make_unique<k4test::EditorLanguageFolder>();
         k4test::UseEnglishTexts({ { 1595, "Value refused" }, { 3050, "Answer %1" } });
         value.SetRepresenting(CBBaseValue::REPRESENTATION_DISTANCE);
         value = 100.0;
@@ -78,6 +86,7 @@ protected:
     {
         boxes.Stop();
         CJXSingleton<CJXStatusBarWidget>::DestroyInstance();
+        m_language.reset();
         SkinFixture::TearDown();
     }
 
@@ -87,7 +96,9 @@ protected:
         k4test::WhenRunning<CJXEditorPopup>(&popup, [&popup, keys, typed] {
             popup.GetLineEditor()->setText(typed);
             for (int key : keys)
-                CJXWidgetInterface::SendKeyEvent(&popup, key, key >= 0x3004 && key <= 0x3007 ? 1 : 0);
+                CJXWidgetInterface::SendKeyEvent(
+                    key >= 0x300F && key <= 0x301A ? static_cast<QWidget*>(popup.GetLineEditor()) : &popup,
+                    key, key >= 0x3004 && key <= 0x3007 ? 1 : 0);
         });
         return popup.EditValue(value, "dimension", false);
     }
@@ -179,7 +190,8 @@ TEST_F(DimensionsEditorPopupTest, ExternalEditorAnswersTheCalculatorEntry)
         { true, 42.0, 1, "42" },
         // Left undefined: the entry stays as typed.
         { true, CJXUnit::UNDEFINED_VALUE, 1, "250" },
-        // Without the external editor nobody is asked.
+        // Without the external editor nobody is asked: the calculator opens,
+        // and left without a number the entry stays.
         { false, 42.0, 0, "250" },
     };
     for (const Case& c : cases) {
@@ -199,6 +211,14 @@ TEST_F(DimensionsEditorPopupTest, ExternalEditorAnswersTheCalculatorEntry)
             });
         QString text;
         bool focused = false;
+        bool calculatorOpened = false;
+        if (!c.external) {
+            k4test::WhenModalRuns<CJXCalculatorPopup>(
+                &popup, [&calculatorOpened](CJXCalculatorPopup* calculator) {
+                    calculatorOpened = true;
+                    calculator->ModalExit(1);
+                });
+        }
         k4test::WhenRunning<CJXEditorPopup>(&popup, [&] {
             popup.GetLineEditor()->setText("250");
             popup.GetNumberFromCalculator();
@@ -208,6 +228,7 @@ TEST_F(DimensionsEditorPopupTest, ExternalEditorAnswersTheCalculatorEntry)
         });
         EXPECT_TRUE(popup.EditValue(value, "dimension", false)) << c.external;
         EXPECT_EQ(requests, c.requests) << c.external;
+        EXPECT_EQ(calculatorOpened, !c.external);
         if (c.requests > 0) {
             EXPECT_EQ(offered, CJXUnit::UNDEFINED_VALUE);
             EXPECT_TRUE(focused) << c.answer;

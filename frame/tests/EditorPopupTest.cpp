@@ -5,12 +5,15 @@
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/tests/KeyRecordingScreen.h"
 #include "frame/tests/ModalTestSupport.h"
+#include "frame/tests/EditorLanguageFolder.h"
 #include "frame/tests/SkinFixture.h"
 #include "frame/widgets/CJXWidget.h"
 #include "frame/widgets/CJXWidgetInterface.h"
 #include "tests/support/EnglishTexts.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <QApplication>
 #include <QLabel>
@@ -45,9 +48,13 @@ void EditorPopupTestAnswer(CJXMessageBox* box, int key)
 
 class EditorPopupTest : public SkinFixture {
 protected:
+    // Typing goes through the keypad map of the language folder.
+    std::unique_ptr<k4test::EditorLanguageFolder> m_language;
+
     void SetUp() override
     {
         SkinFixture::SetUp();
+        m_language = std::make_unique<k4test::EditorLanguageFolder>();
         k4test::UseEnglishTexts({ { 3378, "Calculator" }, { 2679, "Empty name. Enter one?" },
             { 1656, "A name may not hold %1" }, { 3050, "Answer %1" } });
         screen.show();
@@ -56,6 +63,7 @@ protected:
     void TearDown() override
     {
         CJXSingleton<CJXStatusBarWidget>::DestroyInstance();
+        m_language.reset();
         SkinFixture::TearDown();
     }
     static QString StatusText() { return CJXStatusBarWidget::GetInstance()->GetCurrentMessage(); }
@@ -94,7 +102,7 @@ TEST_F(EditorPopupTest, KeysThatEndTheRun)
         k4test::WhenRunning<CJXEditorPopup>(&popup, [&] {
             statusWhileRunning = StatusText();
             popup.GetLineEditor()->setText("xyz");
-            k4test::PostKeys(&popup, { c.key });
+            k4test::PostEditorKeys(&popup, { c.key });
         });
         EXPECT_EQ(popup.StartTextEditor(text, "edit it", "digits_short", false), c.accepted) << c.key;
         QApplication::processEvents();
@@ -128,15 +136,17 @@ TEST_F(EditorPopupTest, KeypadTypesReplacingTheSelectedStartText)
     for (const Case& c : cases) {
         screen.hardKeys.clear();
         CJXEditorPopup popup(&screen);
+        // Without its option menu the Menu key has no meaning here either.
+        popup.DoNotUseMenu();
         QString text = "abc";
         // Keys posted before the run are its first key presses.
-        k4test::PostKeys(&popup, c.keys);
-        k4test::PostKeys(&popup, { 0x3008 });
+        k4test::PostEditorKeys(&popup, c.keys);
+        k4test::PostEditorKeys(&popup, { 0x3008 });
         EXPECT_TRUE(popup.StartTextEditor(text, "type", "digits_calc", false));
         QApplication::processEvents();
         EXPECT_EQ(text, c.text) << c.text.toStdString();
         EXPECT_TRUE(screen.hardKeys.isEmpty()) << c.text.toStdString();
-        EXPECT_EQ(popup.GetEditorLayout(), "digits_calc");
+        EXPECT_EQ(popup.GetLineEditor()->GetLayout(), "digits_calc");
     }
 }
 
@@ -166,7 +176,7 @@ TEST_F(EditorPopupTest, NotationIsCheckedAtTheStartAndAfterEachChangeByTheUser)
         // Changes by the program are not the user's.
         popup.SetDoubleValueFromEditor(2.5);
         popup.GetLineEditor()->end(false);
-        k4test::PostKeys(&popup, { 0x3010, 0x300E, 0x3027, 0x3008 });
+        k4test::PostEditorKeys(&popup, { 0x3010, 0x300E, 0x3027, 0x3008 });
     });
     EXPECT_TRUE(popup.StartTextEditor(text, "n", "digits_short", false));
     // Long Clear empties the entry without a check of its own.
@@ -195,7 +205,7 @@ TEST_F(EditorPopupTest, RememberedExitKeyGoesToTheScreenAfterAnAcceptedRun)
     // As a derived popup remembers the key that accepts its entry.
     k4test::WhenRunning<CJXEditorPopup>(&popup, [&] {
         popup.SetExitHardKey(0x300B);
-        k4test::PostKeys(&popup, { 0x3008 });
+        k4test::PostEditorKeys(&popup, { 0x3008 });
     });
     EXPECT_TRUE(popup.StartTextEditor(text, "m", "digits_short", false));
     EXPECT_TRUE(screen.hardKeys.isEmpty());
@@ -207,13 +217,13 @@ TEST_F(EditorPopupTest, ReusedPopupPostsOnlyTheKeyThatEndedItsOwnRun)
 {
     CJXEditorPopup popup(&screen);
     QString text = "1";
-    k4test::WhenRunning<CJXEditorPopup>(&popup, [&] { k4test::PostKeys(&popup, { 0x300B }); });
+    k4test::WhenRunning<CJXEditorPopup>(&popup, [&] { k4test::PostEditorKeys(&popup, { 0x300B }); });
     EXPECT_FALSE(popup.StartTextEditor(text, "m", "digits_short", false));
     QApplication::processEvents();
     EXPECT_EQ(screen.hardKeys, QList<int> { 0x300B });
 
     screen.hardKeys.clear();
-    k4test::WhenRunning<CJXEditorPopup>(&popup, [&] { k4test::PostKeys(&popup, { 0x3008 }); });
+    k4test::WhenRunning<CJXEditorPopup>(&popup, [&] { k4test::PostEditorKeys(&popup, { 0x3008 }); });
     EXPECT_TRUE(popup.StartTextEditor(text, "m", "digits_short", false));
     QApplication::processEvents();
     EXPECT_TRUE(screen.hardKeys.isEmpty());
@@ -237,7 +247,7 @@ TEST_F(EditorPopupTest, PopupIsSizedByItsLayoutAndKeptAboveTheBottomLimit)
         k4test::WhenRunning<CJXEditorPopup>(&popup, [&] {
             running = popup.geometry();
             minimum = popup.MinimumSize();
-            k4test::PostKeys(&popup, { 0x3008 });
+            k4test::PostEditorKeys(&popup, { 0x3008 });
         });
         QString text = "12.5";
         EXPECT_TRUE(popup.StartTextEditor(text, "m", "digits_short", false));
@@ -259,13 +269,13 @@ TEST_F(EditorPopupTest, FileNameWithRestrictedCharactersIsRefusedAndEditedAgain)
     QString secondStart;
     k4test::WhenRunning<CJXEditorPopup>(&popup, [&] {
         popup.GetLineEditor()->setText("a/b");
-        k4test::PostKeys(&popup, { 0x3008 });
+        k4test::PostEditorKeys(&popup, { 0x3008 });
         k4test::WhenModalRuns<CJXMessageBox>(&popup, [&](CJXMessageBox* box) {
             boxText = box->GetText();
             EditorPopupTestAnswer(box, 0x3008);
             k4test::WhenRunning<CJXEditorPopup>(&popup, [&] {
                 secondStart = popup.GetLineEditor()->text();
-                k4test::PostKeys(&popup, { 0x300A });
+                k4test::PostEditorKeys(&popup, { 0x300A });
             });
         });
     });
@@ -273,9 +283,9 @@ TEST_F(EditorPopupTest, FileNameWithRestrictedCharactersIsRefusedAndEditedAgain)
     EXPECT_FALSE(popup.EditFileName(name, "name"));
     EXPECT_EQ(boxText, "A name may not hold \\/:*?&lt;&gt;|");
     EXPECT_EQ(secondStart, "a/b");
-    // Given up: the caller's name is not replaced by the refused one.
-    EXPECT_EQ(name, "pump");
-    EXPECT_EQ(popup.GetEditorLayout(), "capital_letters");
+    // Given up: the caller's name holds the refused entry, as edited.
+    EXPECT_EQ(name, "a/b");
+    EXPECT_EQ(popup.GetLineEditor()->GetLayout(), "capital_letters");
 }
 
 TEST_F(EditorPopupTest, EmptyFileNameAsksWhetherToGoOn)
@@ -287,15 +297,15 @@ TEST_F(EditorPopupTest, EmptyFileNameAsksWhetherToGoOn)
     } cases[] = {
         // OK: edit again; the second entry is taken.
         { 0x3008, true, "N2" },
-        // Back closes the question without OK: given up.
-        { 0x3009, false, "old" },
+        // Back closes the question without OK: given up with the empty name.
+        { 0x3009, false, "" },
     };
     for (const Case& c : cases) {
         CJXEditorPopup popup(&screen);
         QString boxText;
         QString secondStart = "not run";
         k4test::WhenRunning<CJXEditorPopup>(&popup, [&] {
-            k4test::PostKeys(&popup, { 0x3027, 0x3008 });
+            k4test::PostEditorKeys(&popup, { 0x3027, 0x3008 });
             k4test::WhenModalRuns<CJXMessageBox>(&popup, [&](CJXMessageBox* box) {
                 boxText = box->GetText();
                 EditorPopupTestAnswer(box, c.answerKey);
@@ -304,7 +314,7 @@ TEST_F(EditorPopupTest, EmptyFileNameAsksWhetherToGoOn)
                 k4test::WhenRunning<CJXEditorPopup>(&popup, [&] {
                     secondStart = popup.GetLineEditor()->text();
                     popup.GetLineEditor()->setText("N2");
-                    k4test::PostKeys(&popup, { 0x3008 });
+                    k4test::PostEditorKeys(&popup, { 0x3008 });
                 });
             });
         });
@@ -323,7 +333,7 @@ TEST_F(EditorPopupTest, ValidFileNameAndTextAreTakenOver)
     k4test::WhenRunning<CJXEditorPopup>(&popup, [&] {
         // The double quote is allowed in names.
         popup.GetLineEditor()->setText("PUMP \"7\"");
-        k4test::PostKeys(&popup, { 0x3009 });
+        k4test::PostEditorKeys(&popup, { 0x3009 });
     });
     EXPECT_TRUE(popup.EditFileName(name, "name"));
     EXPECT_EQ(name, "PUMP \"7\"");
@@ -332,7 +342,7 @@ TEST_F(EditorPopupTest, ValidFileNameAndTextAreTakenOver)
     QString comment = "first";
     k4test::WhenRunning<CJXEditorPopup>(&popup, [&] {
         popup.GetLineEditor()->setText("a/b: <c>");
-        k4test::PostKeys(&popup, { 0x3008 });
+        k4test::PostEditorKeys(&popup, { 0x3008 });
     });
     EXPECT_TRUE(popup.EditText(comment, "comment"));
     EXPECT_EQ(comment, "a/b: <c>");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/editors/CJXEditorPopup.h"
 #include "frame/popups/CJXListWidget.h"
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/widgets/CJXWidgetInterface.h"
@@ -72,6 +73,19 @@ inline void PostKeys(QWidget* target, const QList<int>& keys)
 {
     for (int key : keys)
         CJXWidgetInterface::SendKeyEvent(target, key, 0);
+}
+
+// Keys as the hardware posts them while an editor popup runs: keypad keys
+// to its line editor, which has the focus (the popup would only pass them on
+// there, one posting later), the other keys to the popup; so every typed
+// key arrives before a key that ends the run.
+inline void PostEditorKeys(CJXEditorPopup* popup, const QList<int>& keys)
+{
+    for (int key : keys) {
+        const bool keypad = key >= 0x300F && key <= 0x301A;
+        CJXWidgetInterface::SendKeyEvent(
+            keypad ? static_cast<QWidget*>(popup->GetLineEditor()) : popup, key, 0);
+    }
 }
 
 // The keypad keys that type a text of digits, minus signs and points.

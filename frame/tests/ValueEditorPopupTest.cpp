@@ -7,6 +7,7 @@
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/tests/KeyRecordingScreen.h"
 #include "frame/tests/ModalTestSupport.h"
+#include "frame/tests/EditorLanguageFolder.h"
 #include "frame/tests/SkinFixture.h"
 #include "frame/widgets/CJXBValueEditorPopup.h"
 #include "frame/widgets/CJXWidget.h"
@@ -56,9 +57,13 @@ std::unique_ptr<CBValue> ValueEditorTestValue(CBBaseValue::ERepresentation repre
 
 class ValueEditorPopupTest : public SkinFixture {
 protected:
+    // Typing goes through the keypad map of the language folder.
+    std::unique_ptr<k4test::EditorLanguageFolder> m_language;
+
     void SetUp() override
     {
         SkinFixture::SetUp();
+        m_language = std::make_unique<k4test::EditorLanguageFolder>();
         k4test::UseEnglishTexts({ { 2650, "Enter a value" }, { 1596, "Not a number" },
             { 1595, "Value refused" }, { 3050, "Answer %1" }, { 262, "mrad" }, { 257, "deg" } });
         screen.show();
@@ -69,6 +74,7 @@ protected:
     {
         boxes.Stop();
         CJXSingleton<CJXStatusBarWidget>::DestroyInstance();
+        m_language.reset();
         SkinFixture::TearDown();
     }
 
@@ -79,8 +85,7 @@ protected:
         k4test::WhenRunning<CJXBValueEditorPopup>(&popup, [&popup, typed, whileRunning] {
             if (whileRunning)
                 whileRunning();
-            for (int key : k4test::KeypadKeys(typed))
-                CJXWidgetInterface::SendKeyEvent(&popup, key, 0);
+            k4test::PostEditorKeys(&popup, k4test::KeypadKeys(typed));
             CJXWidgetInterface::SendKeyEvent(&popup, 0x3008, 0);
         });
         return popup.EditValue(value, "hint", allowClearing);
@@ -182,7 +187,7 @@ TEST_F(ValueEditorPopupTest, EntryIsTakenInTheDisplayUnit)
     EXPECT_DOUBLE_EQ(value->GetValue(), 25.4);
     EXPECT_EQ(value->GetEnteredString(), "1");
     EXPECT_EQ(popup.GetUnitsLabel()->text(), "inch");
-    EXPECT_EQ(popup.GetEditorLayout(), "digits_calc");
+    EXPECT_EQ(popup.GetLineEditor()->GetLayout(), "digits_calc");
 }
 
 TEST_F(ValueEditorPopupTest, UnitsLabelAndLayoutFollowTheValue)
@@ -216,7 +221,7 @@ TEST_F(ValueEditorPopupTest, UnitsLabelAndLayoutFollowTheValue)
             status = CJXStatusBarWidget::GetInstance()->GetCurrentMessage();
         });
         EXPECT_EQ(label, c.label) << c.name;
-        EXPECT_EQ(popup.GetEditorLayout(), c.layout) << c.name;
+        EXPECT_EQ(popup.GetLineEditor()->GetLayout(), c.layout) << c.name;
         EXPECT_EQ(status, "hint") << c.name;
     }
     CJXUnit::SetCouplingDegreesThanMRad(false);
@@ -271,8 +276,7 @@ TEST_F(ValueEditorPopupTest, ClearKeysEmptyOrResetTheEntry)
     // Long Clear puts "---" in, all selected: the next digit replaces it.
     *value = 10.0;
     EXPECT_TRUE(Edit(popup, *value, "", false, [&] {
-        CJXWidgetInterface::SendKeyEvent(&popup, 0x3027, 0);
-        CJXWidgetInterface::SendKeyEvent(&popup, 0x3011, 0);
+        k4test::PostEditorKeys(&popup, { 0x3027, 0x3011 });
     }));
     EXPECT_EQ(value->GetValue(), 3.0);
 }

@@ -2,6 +2,7 @@
 #include "basemodel/CBValue.h"
 #include "frame/app/CJXStatusBarWidget.h"
 #include "frame/popups/CJXMessageBox.h"
+#include "frame/tests/EditorLanguageFolder.h"
 #include "frame/tests/KeyRecordingScreen.h"
 #include "frame/tests/SkinFixture.h"
 #include "frame/widgets/CJXBValueEditorPopup.h"
@@ -11,6 +12,8 @@
 #include "tests/support/UnitSettings.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <QApplication>
 #include <QColor>
@@ -83,9 +86,13 @@ int ValueLabelTestRedPixels(const QImage& image, const QRect& area)
 
 class ValueLabelTest : public SkinFixture {
 protected:
+    // Typing goes through the keypad map of the language folder.
+    std::unique_ptr<k4test::EditorLanguageFolder> m_language;
+
     void SetUp() override
     {
         SkinFixture::SetUp();
+        m_language = std::make_unique<k4test::EditorLanguageFolder>();
         screen.show();
         QApplication::setActiveWindow(&screen);
         label = new ValueLabelTestLabel(&screen);
@@ -102,6 +109,7 @@ protected:
     {
         delete label;
         CJXSingleton<CJXStatusBarWidget>::DestroyInstance();
+        m_language.reset();
         SkinFixture::TearDown();
     }
 
@@ -303,6 +311,8 @@ TEST_F(ValueLabelTest, DigitOpensTheEditorBesideTheLabelWithTheDigitTyped)
     QString typed, status;
     QRect editor;
     ValueLabelTestWhenRunning<CJXBValueEditorPopup>([&](CJXBValueEditorPopup* popup) {
+        // The digit goes through the popup to its line editor.
+        QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents();
         typed = popup->GetLineEditor()->text();
         status = CJXStatusBarWidget::GetInstance()->GetCurrentMessage();
@@ -385,7 +395,7 @@ TEST_F(ValueLabelTest, LabelDeletedDuringTheEditLeavesTheEditorToFinish)
     ValueLabelTestWhenRunning<CJXBValueEditorPopup>([&](CJXBValueEditorPopup* popup) {
         delete label;
         label = nullptr;
-        CJXWidgetInterface::SendKeyEvent(popup, 0x3010, 1);
+        CJXWidgetInterface::SendKeyEvent(popup->GetLineEditor(), 0x3010, 1);
         CJXWidgetInterface::SendKeyEvent(popup, 0x3008, 1);
     });
     Press(0x3008);

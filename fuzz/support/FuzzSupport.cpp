@@ -1,6 +1,6 @@
 #include "fuzz/support/FuzzSupport.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -78,11 +78,12 @@ void Start(char* program)
 {
     static int appArgc = 1;
     static char* appArgv[] = { program, nullptr };
-    // A GUI application, as the programs are: readers such as QSettings
-    // build images and other GUI values from "@Variant" entries and need one.
+    // A widget application, as the programs are: readers such as QSettings
+    // build images and other GUI values from "@Variant" entries, and some
+    // readers are widgets.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    new QGuiApplication(appArgc, appArgv); // lives as long as the process
+    new QApplication(appArgc, appArgv); // lives as long as the process
 
     if (qEnvironmentVariableIntValue("K4_FUZZ_VERBOSE") == 0)
         qInstallMessageHandler(FuzzQuietHandler);

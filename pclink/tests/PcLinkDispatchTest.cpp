@@ -48,8 +48,10 @@ TEST_F(PcLinkDispatchTest, CodesGoToTheirServerOrGetTheDispatchersAnswer)
         { 0x1234, 1 },
         { 2, 2 },
         { 0x0650, 0 },
-        { 0x0600, 0 },
-        { 3, 0 },
+        // Answer codes of the file server are no requests.
+        { 0x0601, 0 },
+        { 0x0612, 0 },
+        { 3, 1 },
         // The date and time range without a link manager.
         { 0x0999, 2 },
         { 0x0990, 2 },

@@ -141,6 +141,11 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x4002009, 0x4002009, PictureKind::Background, 320, 240 },
     { 0x4003000, 0x4003003, PictureKind::MessageIcon, 32, 32 },
     { 0x4003004, 0x4003006, PictureKind::SoftKey, 16, 16 },
+    // the on-screen keyboard's key cells, the syllable selector's strip and
+    // its arrows, drawn beside the strip's two fields
+    { 0x4004003, 0x4004004, PictureKind::CalculatorKey, 20, 21 },
+    { 0x4004006, 0x4004006, PictureKind::Background, 275, 25 },
+    { 0x4004007, 0x400400c, PictureKind::Arrow, 8, 21 },
     { 0x4006000, 0x4006000, PictureKind::Background, 140, 140 },
     { 0x5000000, 0x5000000, PictureKind::StatusBar, 320, 19 },
     { 0x5000001, 0x5000008, PictureKind::StatusKey, 17, 15 },

@@ -495,4 +495,141 @@ bool PcClient::Request(uint16_t code, const QByteArray& data, Answer& answer, in
     return Write(Frame(code, data)) && ReadAnswer(answer, timeoutMs);
 }
 
+QByteArray PcClient::LegacyName(const QString& relative)
+{
+    QByteArray name = relative.toUtf8();
+    name.replace("/", "#%");
+    name.append('\0');
+    return name;
+}
+
+int PcClient::Field16(const QByteArray& data, int at)
+{
+    if (at < 0 || at + 2 > data.size())
+        return 0;
+    return int16_t(uint16_t(uint8_t(data[at]) | uint8_t(data[at + 1]) << 8));
+}
+
+uint32_t PcClient::Field32(const QByteArray& data, int at)
+{
+    if (at < 0 || at + 4 > data.size())
+        return 0;
+    uint32_t value = 0;
+    for (int i = 0; i < 4; ++i)
+        value |= uint32_t(uint8_t(data[at + i])) << (8 * i);
+    return value;
+}
+
+static QByteArray PcClientLe16(int value)
+{
+    return QByteArray(1, char(value & 0xFF)) + char((value >> 8) & 0xFF);
+}
+
+static QByteArray PcClientLe32(uint32_t value)
+{
+    return PcClientLe16(int(value & 0xFFFF)) + PcClientLe16(int(value >> 16));
+}
+
+bool PcClient::DriveInfo(Drive& drive, int timeoutMs)
+{
+    Answer answer;
+    if (!Request(0x0600, QByteArray(), answer, timeoutMs))
+        return false;
+    if (answer.code != 0x0601 || answer.data.size() != 26)
+        return Fail(QStringLiteral("no drive answer"));
+    drive.total = Field32(answer.data, 0);
+    drive.free = Field32(answer.data, 4);
+    drive.blockSize = Field32(answer.data, 8);
+    drive.label = answer.data.mid(12, 14);
+    const int zero = drive.label.indexOf('\0');
+    if (zero >= 0)
+        drive.label.truncate(zero);
+    return true;
+}
+
+bool PcClient::ParsePage(const QByteArray& data, Page& page)
+{
+    page = Page();
+    if (data.size() < 4)
+        return false;
+    const int count = uint8_t(data[0]);
+    page.last = data[1] == 1;
+    page.index = Field16(data, 2);
+    int at = 4;
+    for (int i = 0; i < count; ++i) {
+        Entry entry;
+        const int nameEnd = data.indexOf('\0', at);
+        if (nameEnd < 0)
+            return false;
+        entry.name = data.mid(at, nameEnd - at);
+        const int extensionEnd = data.indexOf('\0', nameEnd + 1);
+        if (extensionEnd < 0 || extensionEnd + 12 > data.size())
+            return false;
+        entry.extension = data.mid(nameEnd + 1, extensionEnd - nameEnd - 1);
+        at = extensionEnd + 1 + 3;
+        entry.dosTime = Field32(data, at);
+        entry.size = Field32(data, at + 4);
+        at += 8;
+        page.entries.append(entry);
+    }
+    return at == data.size();
+}
+
+bool PcClient::ListPage(const QString& directory, Page& page, Answer& answer, int timeoutMs)
+{
+    if (!Request(0x0604, LegacyName(directory), answer, timeoutMs))
+        return false;
+    return answer.code == 0x0605 && ParsePage(answer.data, page);
+}
+
+bool PcClient::ReadFile(const QString& name, Received& file, Answer& last, int timeoutMs)
+{
+    file = Received();
+    QByteArray request = LegacyName(name);
+    uint32_t total = 0;
+    for (int piece = 0;; ++piece) {
+        if (!Request(0x060A, request, last, timeoutMs))
+            return false;
+        if (last.code != 0x060B)
+            return Fail(QStringLiteral("read answered %1").arg(last.code));
+        const uint32_t header = Field32(last.data, 0);
+        const int at = piece == 0 ? 16 : 4;
+        if ((piece == 0 && header != 16) || (piece > 0 && header != 4) || Field16(last.data, at + 2) != piece)
+            return Fail(QStringLiteral("piece %1 out of order").arg(piece));
+        const int length = Field16(last.data, at);
+        if (at + 4 + length != last.data.size())
+            return Fail(QStringLiteral("piece length"));
+        if (piece == 0) {
+            file.date = uint16_t(Field16(last.data, 8));
+            file.time = uint16_t(Field16(last.data, 10));
+        }
+        file.pieces.append(length);
+        file.content += last.data.mid(at + 4, length);
+        if (piece == 0)
+            total = Field32(last.data, 4);
+        if (uint32_t(file.content.size()) >= total)
+            return true;
+        // Later pieces carry no name.
+        request = QByteArray(1, '\0');
+    }
+}
+
+QByteArray PcClient::FirstPiece(const QString& name, uint16_t date, uint16_t time, const QByteArray& data)
+{
+    const QByteArray encoded = LegacyName(name);
+    return PcClientLe32(uint32_t(16 + encoded.size())) + PcClientLe32(uint32_t(data.size())) + PcClientLe16(date)
+        + PcClientLe16(time) + PcClientLe32(0) + encoded + PcClientLe16(data.size()) + PcClientLe16(0) + data;
+}
+
+QByteArray PcClient::LaterPiece(int number, const QByteArray& data)
+{
+    return PcClientLe32(4) + PcClientLe16(data.size()) + PcClientLe16(number) + data;
+}
+
+QByteArray PcClient::RenameData(const QString& from, const QString& to)
+{
+    const QByteArray target = LegacyName(to);
+    return PcClientLe16(target.size()) + PcClientLe16(0) + target + LegacyName(from);
+}
+
 } // namespace k4test

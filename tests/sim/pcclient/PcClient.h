@@ -142,6 +142,50 @@ public:
     // The request body of a list or get.
     static QByteArray Directory(const QString& directory);
 
+    // Legacy file commands (0x06xx). Names are relative paths, sent with
+    // "#%" for '/' and a closing zero byte.
+    static QByteArray LegacyName(const QString& relative);
+    // 0x0600: total and free bytes, block size and the disc label.
+    struct Drive {
+        uint32_t total = 0;
+        uint32_t free = 0;
+        uint32_t blockSize = 0;
+        QByteArray label;
+    };
+    bool DriveInfo(Drive& drive, int timeoutMs = 5000);
+    // 0x0604: one page of a listing; false when the answer is not a page
+    // (then answer holds what came).
+    struct Entry {
+        QByteArray name;
+        QByteArray extension;
+        uint32_t dosTime = 0;
+        uint32_t size = 0;
+    };
+    struct Page {
+        bool last = false;
+        int index = -1;
+        QList<Entry> entries;
+    };
+    static bool ParsePage(const QByteArray& data, Page& page);
+    bool ListPage(const QString& directory, Page& page, Answer& answer, int timeoutMs = 5000);
+    // 0x060A pieces until the file is complete: content, the first piece's
+    // date and time, the length of every piece.
+    struct Received {
+        QByteArray content;
+        uint16_t date = 0;
+        uint16_t time = 0;
+        QList<int> pieces;
+    };
+    bool ReadFile(const QString& name, Received& file, Answer& last, int timeoutMs = 5000);
+    // 0x0608 request data: a first piece with its header, a later one.
+    static QByteArray FirstPiece(const QString& name, uint16_t date, uint16_t time, const QByteArray& data);
+    static QByteArray LaterPiece(int number, const QByteArray& data);
+    // 0x060C request data.
+    static QByteArray RenameData(const QString& from, const QString& to);
+    // Little-endian fields of an answer.
+    static int Field16(const QByteArray& data, int at);
+    static uint32_t Field32(const QByteArray& data, int at);
+
     QString Error() const { return m_Error; }
     // The device id answers must carry; -1 accepts any.
     void ExpectDeviceId(int64_t id) { m_iExpectedId = id; }
