@@ -8,6 +8,8 @@
 #include "pclink/CPCDateTimeServer.h"
 #include "pclink/CPCDisplayServer.h"
 #include "pclink/CPCHardwareInformation.h"
+#include "pclink/CPCNewPcCommunicationServer.h"
+#include "pclink/CPCNewPcCommunicationSplitServer.h"
 
 CPCCommander::CPCCommander()
     : m_pAnswer(new CPCByteBuffer)
@@ -59,12 +61,15 @@ CPCByteBuffer* CPCCommander::HandleTelegram(int command, CPCByteBuffer* data)
                 code = server->HandleDateTimeTelegram(command, data, &answer);
         }
     } else if ((command & 0xFF00) == 0x1600) {
-        // The block server of the newer PC software is not part of this link yet.
         code = 0;
+        if (CPCNewPcCommunicationServer* server = CPCNewPcCommunicationServer::GetInstance())
+            code = server->HandleTelegram(command, data, &answer);
     } else if (command == COMMAND_REPEAT) {
         return m_pAnswer;
     } else if ((command & 0xFF00) == 0x1800) {
         code = 0;
+        if (CPCNewPcCommunicationSplitServer* server = CPCNewPcCommunicationSplitServer::GetInstance())
+            code = server->HandleTelegram(command, data, &answer);
     } else if (command == COMMAND_FAILED_CHECK) {
         code = ANSWER_FAILED;
     } else {

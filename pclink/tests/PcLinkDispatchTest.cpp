@@ -2,9 +2,11 @@
 #include "pclink/CPCCommander.h"
 #include "pclink/CPCFileServer.h"
 #include "pclink/CPCHardwareInformation.h"
+#include "pclink/CPCNewPcCommunicationServer.h"
 #include "pclink/tests/PcLinkFixture.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 class PcLinkDispatchTest : public PcLinkTest {
 protected:
@@ -54,9 +56,9 @@ TEST_F(PcLinkDispatchTest, CodesGoToTheirServerOrGetTheDispatchersAnswer)
         { 0x0999, 2 },
         { 0x0990, 2 },
         { 0x0991, 2 },
-        // The block servers of the newer PC software are not served.
-        { 0x1601, 0 },
-        { 0x1820, 0 },
+        // Codes of the block servers that no handler takes come back.
+        { 0x1650, 0x1650 },
+        { 0x1840, 0x1840 },
         // Without a display server the display codes fall through.
         { 0x0801, 1 },
     };
@@ -133,4 +135,33 @@ TEST_F(PcLinkDispatchTest, FileServerStartsInTheResolvedUserDirectory)
     EXPECT_EQ(QString::fromLocal8Bit(files.GetWorkingDirectory()),
         QDir(k4test::SysPath("/data/other")).canonicalPath());
     EXPECT_STREQ(files.GetDiscLabel(), "PESKARO_DISK");
+}
+
+TEST_F(PcLinkDispatchTest, EmptyBlockListTravelsForTheDeviceAsItsBytes)
+{
+    const QString dataDir = k4test::SysPath("/data/kantro/db2/dispatch-empty");
+    ASSERT_TRUE(QDir().mkpath(dataDir));
+    const bool hadDbDir = qEnvironmentVariableIsSet("DBDIR");
+    const QByteArray savedDbDir = qgetenv("DBDIR");
+    qputenv("DBDIR", QFileInfo(dataDir).absolutePath().toLocal8Bit());
+    CPCNewPcCommunicationServer::s_strDBDir.clear();
+    qputenv("KTROSERIALNUMBER", "12345678");
+    CPCHardwareInformation information;
+    m_Commander.SetHardwareInformation(&information);
+
+    const QByteArray path = "/data/kantro/db2/dispatch-empty";
+    const QByteArray request = QByteArray(1, char(path.size())) + '\0' + path;
+    const k4test::PcClient::Answer answer = Handle(0x1610, request);
+    const QByteArray expected = QByteArray("\x10") + "00BC614E" + "1600"
+        + QByteArray("\x41\x40\xB3\x42\x40\x40\x40\x40\x40\x14") + "0997" + "\x0A";
+    EXPECT_EQ(answer.raw, expected) << answer.raw.toHex(' ').constData();
+
+    m_Commander.SetHardwareInformation(&m_Information);
+    QDir(dataDir).removeRecursively();
+    if (hadDbDir)
+        qputenv("DBDIR", savedDbDir);
+    else
+        qunsetenv("DBDIR");
+    CPCNewPcCommunicationServer::s_strDBDir.clear();
+    CPCNewPcCommunicationServer::DestroyInstance();
 }

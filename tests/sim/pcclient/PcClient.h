@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -100,6 +101,46 @@ public:
     // Press and release of one key, each followed by a synchronisation record.
     static QByteArray KeyPress(uint16_t code);
     static bool WriteKeyRecords(const QByteArray& records, const QString& devicePath = QStringLiteral("/dev/input/event0"));
+
+    // Block transfer. A block of a super block: type and payload.
+    struct Block {
+        int type = 0;
+        QByteArray payload;
+    };
+    // A file as the instrument sent it: raw blocks whole, split pieces
+    // joined and inflated, companion texts and screen snapshots alike.
+    struct File {
+        QString name;
+        QByteArray content;
+    };
+    static QByteArray SuperBlock(const QList<Block>& blocks);
+    // false when the count or a length does not fit the bytes.
+    static bool ParseSuperBlock(const QByteArray& data, QList<Block>& blocks);
+    // The paths of a file list block's payload.
+    static bool ParseFileList(const QByteArray& payload, QStringList& paths);
+    // A split raw block's payload: name, time, units of 1,000 bytes that the
+    // inflated data take at most (0: not compressed), bytes left after it.
+    static QByteArray SplitPiece(const QString& name, int units, uint32_t rest, const QByteArray& data);
+    // Name, units, rest and data of a split payload; false when damaged.
+    static bool ParseSplitPiece(const QByteArray& payload, QString& name, int& units, uint32_t& rest, QByteArray& data);
+    static bool ParseRawBlock(const QByteArray& payload, QString& name, QByteArray& content);
+    static QByteArray Deflate(const QByteArray& data);
+    static bool Inflate(const QByteArray& data, int units, QByteArray& out);
+    // A command block's payload.
+    static QByteArray Command(int code, const QByteArray& argument);
+
+    // 0x1610 (split: 0x1810 and continues): every path the instrument offers.
+    bool List(const QString& directory, QStringList& paths, bool split, int timeoutMs = 5000);
+    // 0x1620 (split: 0x1820) and continues until the last answer: the files,
+    // pieces joined; answers holds every answer's code and data size.
+    bool Get(const QString& directory, QList<File>& files, bool split, int timeoutMs = 5000,
+        QList<Answer>* answers = nullptr);
+    // Pushes a file in pieces of at most pieceSize bytes: 0x1830 first, 0x1801
+    // in between, 0x1800 for the last; codes gets every answer code.
+    bool Put(const QString& name, const QByteArray& content, int pieceSize, bool compress,
+        QList<uint32_t>* codes = nullptr, int timeoutMs = 5000);
+    // The request body of a list or get.
+    static QByteArray Directory(const QString& directory);
 
     // Legacy file commands (0x06xx). Names are relative paths, sent with
     // "#%" for '/' and a closing zero byte.

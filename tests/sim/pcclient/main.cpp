@@ -9,9 +9,15 @@
 //   pcclient keys [CODE...]           presses the keys (Linux key codes) on the
 //                                     instrument's key device and prints the
 //                                     keys the instrument reports for 3 s
+//   pcclient ls DIR                   the paths the instrument offers (split list)
+//   pcclient get DIR TARGET           fetches DIR (split get) into the folder TARGET
+//   pcclient put FILE DEVICEPATH      sends FILE in compressed pieces
 #include "tests/sim/pcclient/PcClient.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QThread>
 #include <QStringList>
@@ -24,7 +30,7 @@ int Usage()
 {
     std::fprintf(stderr,
         "usage: pcclient gettime | settime \"yyyy-MM-dd hh:mm:ss\" [zone] | send CODE [hexdata] | screen FILE.png"
-        " | keys [CODE...]\n");
+        " | keys [CODE...] | ls DIR | get DIR TARGET | put FILE DEVICEPATH\n");
     return 2;
 }
 
@@ -114,6 +120,44 @@ int main(int argc, char** argv)
                 std::printf("key %02X status %d\n", unsigned(key.first), key.second);
         }
         return 0;
+    }
+    if (args[0] == "ls" && args.size() >= 2) {
+        QStringList paths;
+        if (!client.List(args[1], paths, true, wait))
+            return std::fprintf(stderr, "pcclient: %s\n", qPrintable(client.Error())), 1;
+        for (const QString& path : paths)
+            std::printf("%s\n", qPrintable(path));
+        return 0;
+    }
+    if (args[0] == "get" && args.size() >= 3) {
+        QList<k4test::PcClient::File> files;
+        if (!client.Get(args[1], files, true, wait))
+            return std::fprintf(stderr, "pcclient: %s\n", qPrintable(client.Error())), 1;
+        for (const k4test::PcClient::File& file : files) {
+            // Every name lands below the target, whatever it says.
+            const QString target = QDir::cleanPath(args[2] + QLatin1Char('/') + file.name);
+            if (!target.startsWith(QDir::cleanPath(args[2]) + QLatin1Char('/'))) {
+                std::fprintf(stderr, "pcclient: skipped %s\n", qPrintable(file.name));
+                continue;
+            }
+            QDir().mkpath(QFileInfo(target).absolutePath());
+            QFile out(target);
+            if (!out.open(QIODevice::WriteOnly) || out.write(file.content) != file.content.size())
+                return std::fprintf(stderr, "pcclient: cannot write %s\n", qPrintable(target)), 1;
+            std::printf("%s %d\n", qPrintable(file.name), int(file.content.size()));
+        }
+        return 0;
+    }
+    if (args[0] == "put" && args.size() >= 3) {
+        QFile in(args[1]);
+        if (!in.open(QIODevice::ReadOnly))
+            return std::fprintf(stderr, "pcclient: cannot read %s\n", qPrintable(args[1])), 1;
+        QList<uint32_t> codes;
+        if (!client.Put(args[2], in.readAll(), 8000, true, &codes, wait))
+            return std::fprintf(stderr, "pcclient: %s\n", qPrintable(client.Error())), 1;
+        const bool stored = !codes.isEmpty() && codes.last() != 2;
+        std::printf("%s\n", stored ? "stored" : "refused");
+        return stored ? 0 : 1;
     }
     return Usage();
 }

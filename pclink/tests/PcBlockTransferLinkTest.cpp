@@ -1,0 +1,223 @@
+// The block transfer end to end: the PC side of the tests lists, fetches and
+// sends files over the pseudo-terminal through a running link.
+
+#include "common/CJXSingleton.h"
+#include "frame/hardware/CJXFrameBuffer.h"
+#include "pclink/CPCCommunicationManager.h"
+#include "pclink/CPCLinkTiming.h"
+#include "pclink/CPCNewPcCommunicationServer.h"
+#include "pclink/CPCNewPcCommunicationSplitServer.h"
+#include "pclink/tests/PcConfigurationSupport.h"
+#include "pclink/tests/PcUserFilesSupport.h"
+#include "tests/sim/pcclient/PcClient.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QVector>
+
+#include <gtest/gtest.h>
+
+using k4test::PcClient;
+
+namespace {
+
+QByteArray PcLinkTransferRandom(int size, quint32 seed)
+{
+    QRandomGenerator generator(seed);
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char(generator.bounded(256));
+    return bytes;
+}
+
+class PcLinkTransferFrameBuffer : public CJXFrameBuffer {
+public:
+    PcLinkTransferFrameBuffer()
+        : pixels(32 * 24)
+    {
+        QRandomGenerator random(119);
+        for (quint16& pixel : pixels)
+            pixel = quint16(random.generate());
+    }
+    bool Hold() override { return true; }
+    void Release() override { }
+    quint16* Memory() override { return pixels.data(); }
+    qint64 MemorySize() override { return qint64(pixels.size()) * 2; }
+    int DisplayHeight() override { return 24; }
+    int DisplayWidth() override { return 32; }
+    int Depth() override { return 16; }
+
+    QVector<quint16> pixels;
+};
+
+} // namespace
+
+class PcBlockLinkTest : public PcUserFilesTest {
+protected:
+    void SetUp() override
+    {
+        PcUserFilesTest::SetUp();
+        CPCLinkTiming::s_iStartDelayMs = 0;
+        CPCLinkTiming::s_iOpenRetryMs = 20;
+        CPCLinkTiming::s_iDriverSleepMs = 0;
+        CPCLinkTiming::s_iSecondMs = 50;
+        CPCLinkTiming::s_iWriteStallMs = 500;
+        ASSERT_TRUE(QDir().mkpath(k4test::SysPath("/tmp")));
+        ASSERT_TRUE(PcClient::SetConnectionState(1));
+        pcconfig::PrinterService::UseNoPrintingSystem(k4test::SysPath("/run/cups/cups.sock"));
+        CJXFrameBuffer::SetInstance(&frameBuffer);
+        ResetServers();
+        ASSERT_TRUE(pc.Open());
+        CJXSingleton<CPCCommunicationManager>::GetInstance();
+        // The link may still be opening its port, which drops what came before.
+        QElapsedTimer timer;
+        timer.start();
+        PcClient::Answer answer;
+        bool up = false;
+        while (!up && timer.elapsed() < 5000)
+            up = pc.Request(0x1234, QByteArray(), answer, 200);
+        ASSERT_TRUE(up);
+    }
+    void TearDown() override
+    {
+        CJXSingleton<CPCCommunicationManager>::DestroyInstance();
+        pc.Close();
+        CJXFrameBuffer::SetInstance(nullptr);
+        ResetServers();
+        pcconfig::PrinterService::Drop();
+        CPCLinkTiming::Restore();
+        PcUserFilesTest::TearDown();
+    }
+    static void ResetServers()
+    {
+        CPCNewPcCommunicationServer::DestroyInstance();
+        CPCNewPcCommunicationSplitServer::DestroyInstance();
+        CPCNewPcCommunicationSplitServer::ResetTransferState();
+    }
+    QString DevicePath(const QString& relative) const { return QStringLiteral("/data/kantro/db2/") + relative; }
+
+    PcLinkTransferFrameBuffer frameBuffer;
+    PcClient pc;
+};
+
+TEST_F(PcBlockLinkTest, EmptyListTravelsAsOneEmptyListBlock)
+{
+    ASSERT_TRUE(QDir().mkpath(dataDir + "/empty"));
+    for (uint16_t code : { 0x1610, 0x1810 }) {
+        PcClient::Answer answer;
+        ASSERT_TRUE(pc.Request(code, PcClient::Directory(DevicePath("empty")), answer)) << qPrintable(pc.Error());
+        EXPECT_EQ(answer.code, code == 0x1610 ? 0x1600u : 0x1800u);
+        EXPECT_EQ(answer.data, QByteArray("\x01\x00\x73\x02\x00\x00\x00\x00\x00", 9));
+    }
+}
+
+TEST_F(PcBlockLinkTest, BlockServerGetOfTheRootSendsSectionsThenUserFilesThenFiles)
+{
+    const QString document = PutDocument("userfiles/a.6sd");
+    const QString plain = Put("projects/p.bin", PcLinkTransferRandom(3000, 1));
+    QList<PcClient::File> files;
+    QList<PcClient::Answer> answers;
+    ASSERT_TRUE(pc.Get("/", files, false, 30000, &answers)) << qPrintable(pc.Error());
+    ASSERT_GE(files.size(), 6 + 1 + 2);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_TRUE(files[i].name.startsWith("/configuration/")) << qPrintable(files[i].name);
+    EXPECT_EQ(files[6].name, "/companion/a.6sd");
+    QMap<QString, QByteArray> rest;
+    for (int i = 7; i < files.size(); ++i)
+        rest.insert(files[i].name, files[i].content);
+    EXPECT_EQ(rest.value(document), Read(document));
+    EXPECT_EQ(rest.value(plain), Read(plain));
+    EXPECT_EQ(answers.last().code, 0x1600u);
+
+    QStringList paths;
+    ASSERT_TRUE(pc.List("/", paths, false)) << qPrintable(pc.Error());
+    EXPECT_TRUE(paths.contains("/companion/a.6sd"));
+    EXPECT_TRUE(paths.contains(plain));
+}
+
+TEST_F(PcBlockLinkTest, SplitGetOfTheRootRebuildsAMegabyteByteForByte)
+{
+    const QByteArray big = PcLinkTransferRandom(1 << 20, 2);
+    const QString bigPath = Put("projects/big.bin", big);
+    const QString document = PutDocument("userfiles/b.6sd");
+    QList<PcClient::File> files;
+    QList<PcClient::Answer> answers;
+    ASSERT_TRUE(pc.Get("/", files, true, 30000, &answers)) << qPrintable(pc.Error());
+    ASSERT_GE(files.size(), 1 + 1 + 6 + 2);
+    // The sources in their order: the screen, the sections, then the
+    // companion texts ahead of the file content.
+    EXPECT_EQ(files[0].name, "/device/fb0");
+    for (int i = 1; i < 7; ++i)
+        EXPECT_TRUE(files[i].name.startsWith("/configuration/")) << qPrintable(files[i].name);
+    EXPECT_EQ(files[7].name, "/companion/b.6sd");
+    QMap<QString, QByteArray> rest;
+    for (int i = 8; i < files.size(); ++i)
+        rest.insert(files[i].name, files[i].content);
+    EXPECT_EQ(rest.value(bigPath), big);
+    EXPECT_EQ(rest.value(document), Read(document));
+    EXPECT_GT(answers.size(), 100);
+    for (const PcClient::Answer& answer : answers)
+        EXPECT_LE(answer.data.size(), 10000 + 100);
+
+    // A continue after the end, and the repeat of it.
+    PcClient::Answer after;
+    ASSERT_TRUE(pc.Request(0x1801, QByteArray(), after));
+    EXPECT_EQ(after.code, 0x1800u);
+    EXPECT_EQ(after.data, QByteArray(2, '\0'));
+    PcClient::Answer repeat;
+    ASSERT_TRUE(pc.Request(0x1802, QByteArray(), repeat));
+    EXPECT_EQ(repeat.raw, after.raw);
+}
+
+TEST_F(PcBlockLinkTest, RepeatDoesNotMoveTheTransfer)
+{
+    Put("r/file.bin", PcLinkTransferRandom(40000, 3));
+    PcClient::Answer first;
+    ASSERT_TRUE(pc.Request(0x1820, PcClient::Directory(DevicePath("r")), first));
+    ASSERT_EQ(first.code, 0x1801u);
+    PcClient::Answer repeat;
+    ASSERT_TRUE(pc.Request(0x1802, QByteArray(), repeat));
+    EXPECT_EQ(repeat.raw, first.raw);
+    PcClient::Answer next;
+    ASSERT_TRUE(pc.Request(0x1801, QByteArray(), next));
+    EXPECT_NE(next.data, first.data);
+    // The second piece follows the first: its remaining count is smaller.
+    QList<PcClient::Block> a;
+    QList<PcClient::Block> b;
+    ASSERT_TRUE(PcClient::ParseSuperBlock(first.data, a));
+    ASSERT_TRUE(PcClient::ParseSuperBlock(next.data, b));
+    QString name;
+    int units = 0;
+    uint32_t restA = 0;
+    uint32_t restB = 0;
+    QByteArray data;
+    ASSERT_TRUE(PcClient::ParseSplitPiece(a.last().payload, name, units, restA, data));
+    ASSERT_TRUE(PcClient::ParseSplitPiece(b.first().payload, name, units, restB, data));
+    EXPECT_LT(restB, restA);
+}
+
+TEST_F(PcBlockLinkTest, SplitPutStoresAMegabyteCompressedAndNot)
+{
+    const QByteArray big = PcLinkTransferRandom(1 << 20, 4);
+    for (bool compress : { false, true }) {
+        const QString name = dataDir + (compress ? "/put-z.bin" : "/put.bin");
+        QList<uint32_t> codes;
+        ASSERT_TRUE(pc.Put(name, big, 8000, compress, &codes, 10000)) << qPrintable(pc.Error());
+        ASSERT_GT(codes.size(), 2);
+        for (int i = 0; i + 1 < codes.size(); ++i)
+            ASSERT_EQ(codes[i], 0x1801u) << i;
+        EXPECT_EQ(codes.last(), 0x1800u);
+        EXPECT_EQ(Read(name), big) << compress;
+    }
+    // Outside the data directory: refused, nothing written.
+    QList<uint32_t> codes;
+    ASSERT_TRUE(pc.Put(outsideDir + "/x", "outside", 8000, false, &codes));
+    EXPECT_EQ(codes, QList<uint32_t>({ 2u }));
+    EXPECT_FALSE(QFile::exists(outsideDir + "/x"));
+    // The link still answers.
+    QStringList paths;
+    EXPECT_TRUE(pc.List(DevicePath(""), paths, true));
+    EXPECT_TRUE(paths.contains(dataDir + "/put.bin"));
+}
