@@ -14,14 +14,16 @@
 #include "frame/app/CJXWindow.h"
 #include "frame/app/CJXWindowManager.h"
 #include "frame/app/CSAApplicationProfile.h"
+#include "frame/editors/CJXEditDate.h"
+#include "frame/editors/CJXEditTime.h"
 #include "frame/hardware/CJXHardware.h"
 #include "frame/popups/CJXMessageBox.h"
 #include "translate/CITranslator.h"
 
 #include <QFile>
-#include <QWidget>
 #include <QMutexLocker>
 #include <QVariant>
+#include <QWidget>
 
 const char* const CSHApplication::RELEASE_STAMP_FILE = "/ReleaseStampFile.txt";
 
@@ -68,7 +70,8 @@ int ShaftAppAskYesNo(QWidget* parent, const QString& text)
     box.SetIcon(CJXMessageBox::IconByType(CJXMessageBox::ICON_QUESTION));
     box.SetText(text);
     for (CJXMessageBox::EButton button : { CJXMessageBox::BUTTON_YES, CJXMessageBox::BUTTON_NO })
-        box.AddOption(button, CJXMessageBox::IconByButton(button), CJXMessageBox::TextByButton(button), QString());
+        box.AddOption(
+            button, CJXMessageBox::IconByButton(button), CJXMessageBox::TextByButton(button), QString());
     box.SetDefaultOption(CJXMessageBox::BUTTON_NONE);
     box.SetTimeout(CJXMessageBox::DEFAULT_TIMEOUT);
     return box.Execute();
@@ -129,8 +132,10 @@ bool CSHApplication::Initialize()
     GetWindowManager();
     CSHFileController::CreateInstance();
 
-    CSHBusinessSettingsModel::SetIs60HzToleranceTableInUse(CSHProfileInt("SH_DEFAULT_TOLERANCE_TABLE", 50) != 50);
-    CSHBusinessSettingsModel::SetDegreesUnitsForAngleFormatInUse(CSHProfileInt("SYS_CARDAN_ANGLE_UNIT", 0) == 1);
+    CSHBusinessSettingsModel::SetIs60HzToleranceTableInUse(
+        CSHProfileInt("SH_DEFAULT_TOLERANCE_TABLE", 50) != 50);
+    CSHBusinessSettingsModel::SetDegreesUnitsForAngleFormatInUse(
+        CSHProfileInt("SYS_CARDAN_ANGLE_UNIT", 0) == 1);
     CJXUnit::SetCouplingFormatMRadUnit(ShaftAppDistanceUnit());
     CMSMeasurementView::SetMinimumAveragingLevel(kShaftAppMinimumAveraging);
     CMSMeasurementView::SetMaximumAveragingLevel(kShaftAppMaximumAveraging);
@@ -213,6 +218,16 @@ void CSHApplication::DisplayDateTimeWarning()
     const int answer = CJXMessageBox::YesNo(
         activeWindow(), CITranslator::Str(2441), CJXMessageBox::BUTTON_YES, kShaftAppDefaultTimeout);
     if (answer == CJXMessageBox::BUTTON_YES) {
+        QWidget* parent = activeWindow();
+        {
+            CJXEditDate date(parent);
+            date.move(70, 25);
+            date.Show();
+        }
+        {
+            CJXEditTime time(parent);
+            time.Show();
+        }
         if (CJXDORVCalibrationGuardian* guardian = CJXSingleton<CJXDORVCalibrationGuardian>::GetInstance())
             guardian->ClearAllData();
     }

@@ -7,13 +7,18 @@
 #include "apps/shaft/shell/CSHMain.h"
 #include "devscreens/CMSMeasurementView.h"
 #include "frame/app/CJXWindowCache.h"
+#include "frame/editors/CJXEditDate.h"
+#include "frame/editors/CJXEditTime.h"
 #include "frame/hardware/CJXHardware.h"
+#include "frame/hardware/CJXSystemClock.h"
 #include "frame/tests/ChildRunSupport.h"
 #include "tests/sim/mcudaemon/McuDaemonSimulator.h"
 #include "tests/support/MessageLog.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QImage>
+#include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSettings>
@@ -43,9 +48,10 @@ protected:
         environment.remove("GTEST_TOTAL_SHARDS");
         environment.remove("GTEST_SHARD_INDEX");
         child.setProcessEnvironment(environment);
-        const QString filter = QString("--gtest_filter=%1.%2")
-                                   .arg(testing::UnitTest::GetInstance()->current_test_info()->test_suite_name())
-                                   .arg(testing::UnitTest::GetInstance()->current_test_info()->name());
+        const QString filter
+            = QString("--gtest_filter=%1.%2")
+                  .arg(testing::UnitTest::GetInstance()->current_test_info()->test_suite_name())
+                  .arg(testing::UnitTest::GetInstance()->current_test_info()->name());
         child.start(QCoreApplication::applicationFilePath(), { filter });
         ASSERT_TRUE(child.waitForFinished(60000));
         const QByteArray output = child.readAllStandardOutput();
@@ -205,6 +211,37 @@ TEST_F(ShellApplicationTest, DateWarningEnablesSwitchingAgain)
     EXPECT_TRUE(CJXWindowManager::IsWindowSwitchingEnabled());
 }
 
+// A clock that only records, so that no editor can set this machine's.
+class ShellRecordingClock : public CJXSystemClock {
+public:
+    qint64 NowMs() override { return QDateTime(QDate(2026, 12, 15), QTime(9, 0)).toMSecsSinceEpoch(); }
+    bool SetTime(qint64, qint64) override { return true; }
+};
+
+TEST_F(ShellApplicationTest, DateWarningAnsweredYesOpensTheDateThenTheTimeEditor)
+{
+    ShellRecordingClock clock;
+    CJXSystemClock::SetInstance(&clock);
+    QStringList opened;
+    QPoint datePosition;
+    k4test::WhenModalRuns<CJXMessageBox>(
+        App(), [&](CJXMessageBox* box) { box->ModalExit(CJXMessageBox::BUTTON_YES); });
+    k4test::WhenModalRuns<CJXEditDate>(App(), [&](CJXEditDate* editor) {
+        opened << "date";
+        datePosition = editor->pos();
+        k4test::PostKeys(editor, { 0x300E });
+    });
+    k4test::WhenModalRuns<CJXEditTime>(App(), [&](CJXEditTime* editor) {
+        opened << "time";
+        k4test::PostKeys(editor, { 0x300E });
+    });
+    App()->DisplayDateTimeWarning();
+    CJXSystemClock::SetInstance(nullptr);
+    EXPECT_EQ(opened, QStringList({ "date", "time" }));
+    EXPECT_EQ(datePosition, QPoint(70, 25));
+    EXPECT_TRUE(CJXWindowManager::IsWindowSwitchingEnabled());
+}
+
 TEST_F(ShellApplicationTest, AfterFlashingThePanelStaysForGood)
 {
     StartOn(30000);
@@ -228,8 +265,8 @@ TEST_F(ShellApplicationTest, StartUpFlagsFollowTheProfile)
         bool sixtyHz;
         bool degrees;
     };
-    const Case cases[] = { { nullptr, nullptr, false, false }, { "60", "1", true, true }, { "50", "0", false, false },
-        { "55", "2", true, false } };
+    const Case cases[] = { { nullptr, nullptr, false, false }, { "60", "1", true, true },
+        { "50", "0", false, false }, { "55", "2", true, false } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table ? c.table : "absent");
         CJXSingleton<CSAApplicationProfile>::DestroyInstance();
@@ -247,7 +284,8 @@ TEST_F(ShellApplicationTest, StartUpFlagsFollowTheProfile)
                 && CBBusinessSettings::GetInstance()->GetSettingLong(6) == 11;
             const bool averaging = CMSMeasurementView::s_dMinimumAveragingLevel == 0.39
                 && CMSMeasurementView::s_dMaximumAveragingLevel == 13.0;
-            return (model ? 4 : 0) | (averaging ? 8 : 0) | (CSHBusinessSettingsModel::Is60HzToleranceTableInUse() ? 1 : 0)
+            return (model ? 4 : 0) | (averaging ? 8 : 0)
+                | (CSHBusinessSettingsModel::Is60HzToleranceTableInUse() ? 1 : 0)
                 | (CSHBusinessSettingsModel::IsDegreesUnitsForAngleFormatInUse() ? 2 : 0);
         });
         EXPECT_EQ(flags, 8 | 4 | (c.sixtyHz ? 1 : 0) | (c.degrees ? 2 : 0));
@@ -286,7 +324,8 @@ TEST_F(ShellApplicationTest, BackgroundShowsTheSplashPictureOrGrey)
         grey.resize(40, 30);
         EXPECT_EQ(grey.grab().toImage().pixelColor(20, 15), QColor(128, 128, 128));
     }
-    ASSERT_TRUE(k4test::WriteImage(k4test::Sysroot() + "/data/splash.png", QSize(16, 16), QColor(20, 160, 90)));
+    ASSERT_TRUE(
+        k4test::WriteImage(k4test::Sysroot() + "/data/splash.png", QSize(16, 16), QColor(20, 160, 90)));
     {
         CSHBackgroundWidget splash;
         splash.resize(40, 30);
