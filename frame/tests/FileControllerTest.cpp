@@ -1,6 +1,7 @@
 #include "frame/tests/ProfileFixture.h"
 
 #include "frame/popups/CJXFileController.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestSupport.h"
 
 #include <QByteArray>
@@ -11,39 +12,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <csignal>
-
-#include <sys/resource.h>
-
 namespace {
-
-// Limits the size of files this process writes, as a nearly full medium
-// would; writes past it fail instead of raising SIGXFSZ.
-class FileCtlSizeLimit {
-public:
-    explicit FileCtlSizeLimit(rlim_t bytes)
-    {
-        m_savedHandler = signal(SIGXFSZ, SIG_IGN);
-        m_active = getrlimit(RLIMIT_FSIZE, &m_saved) == 0;
-        if (m_active) {
-            rlimit limit = m_saved;
-            limit.rlim_cur = bytes;
-            m_active = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-        }
-    }
-    ~FileCtlSizeLimit()
-    {
-        if (m_active)
-            setrlimit(RLIMIT_FSIZE, &m_saved);
-        signal(SIGXFSZ, m_savedHandler);
-    }
-    bool Active() const { return m_active; }
-
-private:
-    rlimit m_saved {};
-    bool m_active = false;
-    void (*m_savedHandler)(int) = nullptr;
-};
 
 // A program's controller on a document that is plain bytes: files that do
 // not start with "DOC" are damaged.
@@ -279,7 +248,7 @@ TEST_F(FileControllerTest, CopyFileCopiesEveryByteAndReportsFailures)
     // target stays whole and no temporary file is left beside it.
     ASSERT_TRUE(k4test::WriteFile(target, "old backup"));
     {
-        FileCtlSizeLimit limit(4096);
+        k4test::FileSizeLimit limit(4096);
         ASSERT_TRUE(limit.Active());
         EXPECT_FALSE(CJXFileController::CopyFile(source, target));
     }
