@@ -126,6 +126,8 @@ TEST_F(PcLinkDispatchTest, RefusedPcGetsKindFortyEight)
 
 TEST_F(PcLinkDispatchTest, FileServerStartsInTheResolvedUserDirectory)
 {
+    // Without a data directory set the server's folders are the instrument's.
+    qunsetenv("DBDIR");
     const QString guest = k4test::SysPath("/data/kantro/db2/userfiles/datafiles/Guest");
     ASSERT_TRUE(QDir().mkpath(guest));
     CPCFileServer files;
