@@ -15,6 +15,7 @@
 #include "frame/app/CJXDORVCalibrationGuardian.h"
 #include "frame/app/CJXHintWidget.h"
 #include "frame/app/CJXSensorApplication.h"
+#include "frame/app/CJXWindow.h"
 #include "frame/app/CJXWindowManager.h"
 #include "frame/hardware/CJXHardware.h"
 #include "frame/hardware/CJXHardwareBluetooth.h"
@@ -141,7 +142,8 @@ void CMSMeasurementView::InitializeMeasurementView()
 CMDDeviceInterface* CMSMeasurementView::GetCurrentDevice() const
 {
     CMDSensorModel* model = CMDSensorModel::GetInstance();
-    return model ? model->GetInterfaceFromChannel(CJXSensorApplication::GetCurrentMeasurementChannel()) : nullptr;
+    return model ? model->GetInterfaceFromChannel(CJXSensorApplication::GetCurrentMeasurementChannel())
+                 : nullptr;
 }
 
 CMDDeviceInterface* CMSMeasurementView::GetDeviceWithId(int id) const
@@ -281,7 +283,8 @@ void CMSMeasurementView::UpdateDeviceStatus(CMDCommon::EDeviceStatus status)
         SetLedsBlinking(LED_1);
         if (!s_bActiveMessageBox) {
             s_bActiveMessageBox = true;
-            CJXHintWidget::ShowWarning(MsvActiveWindow(), CITranslator::Str(2649), false, MSV_SHORT_HINT, false);
+            CJXHintWidget::ShowWarning(
+                MsvActiveWindow(), CITranslator::Str(2649), false, MSV_SHORT_HINT, false);
             s_bActiveMessageBox = false;
         }
         break;
@@ -291,7 +294,8 @@ void CMSMeasurementView::UpdateDeviceStatus(CMDCommon::EDeviceStatus status)
     case CMDCommon::DEVICE_STATUS_UNKNOWN_SENSOR:
         SetLedsBlinking(LED_1);
         if (!s_bActiveMessageBox)
-            CJXHintWidget::ShowWarning(MsvActiveWindow(), CITranslator::Str(2649), false, MSV_SHORT_HINT, false);
+            CJXHintWidget::ShowWarning(
+                MsvActiveWindow(), CITranslator::Str(2649), false, MSV_SHORT_HINT, false);
         break;
     case CMDCommon::DEVICE_STATUS_BAD_APPLICATION:
         if (GetCurrentDeviceType() != CMDCommon::DEVICE_TYPE_BRIXEL)
@@ -299,8 +303,8 @@ void CMSMeasurementView::UpdateDeviceStatus(CMDCommon::EDeviceStatus status)
         SetLedsBlinking(LED_1);
         if (!s_bActiveMessageBox) {
             s_bActiveMessageBox = true;
-            const int answer
-                = CJXMessageBox::YesNo(MsvActiveWindow(), CITranslator::Str(2638), CJXMessageBox::BUTTON_YES, -1);
+            const int answer = CJXMessageBox::YesNo(
+                MsvActiveWindow(), CITranslator::Str(2638), CJXMessageBox::BUTTON_YES, -1);
             s_bActiveMessageBox = false;
             if (answer == CJXMessageBox::BUTTON_YES)
                 CJXWindowManager::SwitchTo(MSV_UPGRADE_WINDOW, QVariant());
@@ -473,7 +477,8 @@ bool CMSMeasurementView::IsAutodetectionInProgress()
 
 void CMSMeasurementView::ProbeCableDevice()
 {
-    if (!s_bAllowCableProbe || CJXSensorApplication::CableAutodetectionInProgress() || CJXMessageBox::IsVisible())
+    if (!s_bAllowCableProbe || CJXSensorApplication::CableAutodetectionInProgress()
+        || CJXMessageBox::IsVisible())
         return;
     CMSMeasurementController* controller = GetCurrentController();
     if (controller && controller->IsMeasurementInProgress())
@@ -490,7 +495,8 @@ void CMSMeasurementView::StartBluetoothScan(bool saveDeviceList)
         }
     }
     CMDSensorModel* model = CMDSensorModel::GetInstance();
-    const int result = model ? model->AutoDetectDevices(CJXPort::EPort(BLUETOOTH_SCAN_PORT), MsvScanTypes()) : -1;
+    const int result
+        = model ? model->AutoDetectDevices(CJXPort::EPort(BLUETOOTH_SCAN_PORT), MsvScanTypes()) : -1;
     QWidget* active = MsvActiveWindow();
     if (result >= 0) {
         if (active)
@@ -508,7 +514,8 @@ int CMSMeasurementView::SensorSelection(bool withSearchEntry)
 {
     if (!CJXSensorApplication::IsBluetoothAllowed()) {
         CJXMessageBox::Show(MsvActiveWindow(), CJXMessageBox::ICON_WARNING, CITranslator::Str(3457),
-            CJXMessageBox::BUTTON_OK, CJXMessageBox::BUTTON_NONE, CJXMessageBox::BUTTON_NONE, -1, false, false);
+            CJXMessageBox::BUTTON_OK, CJXMessageBox::BUTTON_NONE, CJXMessageBox::BUTTON_NONE, -1, false,
+            false);
         return -1;
     }
     CMDSensorModel* model = CMDSensorModel::GetInstance();
@@ -777,7 +784,8 @@ void CMSMeasurementView::UpdateAutodetectionStatusChanged(long eventId)
     if (model->GetAutodetectionStatus() == 3) {
         const int found = model->GetNumberOfDetectedDevices();
         const QString result = CITranslator::Str(1956).arg(found);
-        const int currentId = model->GetChannelInterfaceId(CJXSensorApplication::GetCurrentMeasurementChannel());
+        const int currentId
+            = model->GetChannelInterfaceId(CJXSensorApplication::GetCurrentMeasurementChannel());
         const CMDDeviceDescription* current = model->GetDeviceDescription(currentId);
         FollowBluetoothLed(current);
         if (found == 0) {
@@ -800,7 +808,8 @@ void CMSMeasurementView::UpdateAutodetectionStatusChanged(long eventId)
                 CJXHintWidget::ShowMessage(active, result, false, MSV_HINT, false);
             } else {
                 CJXHintWidget::ShowMessage(active,
-                    CITranslator::Str(2588).arg(GetCommunicationPortName(description, true)), false, MSV_HINT, false);
+                    CITranslator::Str(2588).arg(GetCommunicationPortName(description, true)), false, MSV_HINT,
+                    false);
                 ChangeSensor(id);
             }
         } else {
@@ -816,4 +825,32 @@ void CMSMeasurementView::UpdateAutodetectionStatusChanged(long eventId)
             text += QLatin1Char('\n') + CITranslator::Str(1956).arg(found);
         CJXHintWidget::ShowMessage(active, text, false, 0, false);
     }
+}
+
+bool CMSMeasurementView::GetBackTarget(const CJXWindow& window, int& id)
+{
+    const QVariant parameter = window.GetParameter();
+    if (!parameter.isValid() || parameter.isNull())
+        return false;
+    bool ok = false;
+    id = parameter.toInt(&ok);
+    return ok;
+}
+
+void CMSMeasurementView::SwitchBack(CJXWindow& window)
+{
+    int target = 0;
+    if (GetBackTarget(window, target))
+        window.SwitchTo(target, QVariant());
+    else
+        window.SwitchToPrevious(QVariant());
+}
+
+void CMSMeasurementView::ShowSensorFirmwareVersion(CJXWindow& window, int seconds)
+{
+    int major = -1;
+    int minor = -1;
+    if (CMSSensorUpgradeController::GetSensorFirmwareFromSensor(major, minor))
+        window.ShowHintMessage(
+            CITranslator::Str(2245) + QString(" %1.%2").arg(major).arg(minor), Qt::TopLeftCorner, seconds);
 }

@@ -18,6 +18,8 @@ class CMSMeasurementController;
 // and the sensor and averaging choices and the auto-detection results are
 // handled here. All state is class-wide: it is shared by every measurement
 // screen of a program.
+class CJXWindow;
+
 class CMSMeasurementView : public CMDSensorView, public CJXMeasurementView, public CJXSensorCommon {
 public:
     // The user LEDs and the Bluetooth LED.
@@ -25,6 +27,13 @@ public:
 
     CMSMeasurementView();
     ~CMSMeasurementView() override;
+
+    // What the device screens share: the window id handed over as the
+    // screen's parameter, to which Back returns; Back itself (that window,
+    // else the previous one); and the sensor's firmware version as a hint.
+    static bool GetBackTarget(const CJXWindow& window, int& id);
+    static void SwitchBack(CJXWindow& window);
+    static void ShowSensorFirmwareVersion(CJXWindow& window, int seconds);
 
     void UpdateLaserPosition(CMDCommon::ELaserPosition position) override;
     void UpdateLaserStatus(CMDCommon::ELaserStatus status) override;
@@ -61,7 +70,8 @@ public:
     void CheckPossibleUnknownSensorOnBluetooth();
     void MarkPossibleUnknownSensorWhenBluetoothUsed();
     void CheckCalibrationDate(const QString& objectName, const QString& serialNumber,
-        const QString& calibrationDate, const QString& laserSerialNumber, const QString& laserCalibrationDate);
+        const QString& calibrationDate, const QString& laserSerialNumber,
+        const QString& laserCalibrationDate);
     long GetSensorSelectionPixmapId();
     void ProbeCableDevice();
 

@@ -138,16 +138,6 @@ void CMSXYView::SetDisplayRangeFrom(CMDDeviceInterface* device)
         device->GetAreaHeight(CMDCommon::LASER_POSITION_END) / 2.0);
 }
 
-bool CMSXYView::BackTarget(int& id) const
-{
-    const QVariant parameter = GetParameter();
-    if (!parameter.isValid() || parameter.isNull())
-        return false;
-    bool ok = false;
-    id = parameter.toInt(&ok);
-    return ok;
-}
-
 // ---- window life ----------------------------------------------------------------
 
 void CMSXYView::WindowCreated()
@@ -243,14 +233,9 @@ bool CMSXYView::OnHardKey(int key)
     case 0x3008: // Enter
         SetAbsoluteMode(!m_bAbsoluteMode);
         return true;
-    case 0x3009: { // Back
-        int target = 0;
-        if (BackTarget(target))
-            SwitchTo(target, QVariant());
-        else
-            SwitchToPrevious(QVariant());
+    case 0x3009: // Back
+        SwitchBack(*this);
         return true;
-    }
     case 0x300E: // Clear
         SetAbsoluteMode(false);
         return true;
@@ -263,19 +248,15 @@ bool CMSXYView::OnNumericKey(int key)
 {
     if (key != XYV_VERSION_KEY)
         return CJXWindow::OnHardKey(key);
-    int major = -1;
-    int minor = -1;
-    if (CMSSensorUpgradeController::GetSensorFirmwareFromSensor(major, minor))
-        ShowHintMessage(CITranslator::Str(2245) + QString(" %1.%2").arg(major).arg(minor), Qt::TopLeftCorner,
-            XYV_MODE_HINT_SECONDS);
+    ShowSensorFirmwareVersion(*this, XYV_MODE_HINT_SECONDS);
     return true;
 }
 
 void CMSXYView::InitializeMenu(CJXMenu& menu)
 {
     auto add = [&menu](int id, int text, int hint, long picture) {
-        menu.AddItem(id, CITranslator::Str(text), CITranslator::Str(hint), QIcon(CDSDisplayScheme::GetPixmap(picture)),
-            picture, id);
+        menu.AddItem(id, CITranslator::Str(text), CITranslator::Str(hint),
+            QIcon(CDSDisplayScheme::GetPixmap(picture)), picture, id);
     };
     add(MENU_LASER_ADJUSTMENT, K4_TEXT(1826), K4_TEXT(1827), 0x8009016);
     if (CMSXYViewController::IsAveragingChangeAllowed())
@@ -346,11 +327,13 @@ void CMSXYView::ShowLaserAdjustment()
         CJXPrismAdjustPopUp* popup = new CJXPrismAdjustPopUp(this);
         popup->m_dXHalfRange = device->GetAreaWidth(CMDCommon::LASER_POSITION_END) / 2.0;
         popup->m_dYHalfRange = device->GetAreaHeight(CMDCommon::LASER_POSITION_END) / 2.0;
-        connect(this, SIGNAL(signalValueChanged(double, double)), popup, SLOT(slotPositionChanged(double, double)));
+        connect(this, SIGNAL(signalValueChanged(double, double)), popup,
+            SLOT(slotPositionChanged(double, double)));
         popup->setGeometry(QRect(135, 22, width() - 135, height() - 22 - 22));
         ShowStatusBarMessage();
         popup->Show(false);
-        disconnect(this, SIGNAL(signalValueChanged(double, double)), popup, SLOT(slotPositionChanged(double, double)));
+        disconnect(this, SIGNAL(signalValueChanged(double, double)), popup,
+            SLOT(slotPositionChanged(double, double)));
         delete popup;
     }
     m_Controller.ForceSensorStateRefreshing();
@@ -403,7 +386,7 @@ void CMSXYView::ChangeSensor(int id)
     if (type == CMDCommon::DEVICE_TYPE_GYRENTA || type == CMDCommon::DEVICE_TYPE_VESKGYR) {
         CMSMeasurementView::ChangeSensor(id);
         int target = 0;
-        if (!BackTarget(target))
+        if (!GetBackTarget(*this, target))
             target = CJXWindowManager::GetPreviousWindowId();
         SwitchTo(GYRENTA_WINDOW_ID, QVariant(target));
         return;
@@ -500,7 +483,8 @@ void CMSXYView::UpdatePointCoordinates(CMDSensorPointData point)
         }
     }
 
-    const double shownAveraging = CMSXYViewController::IsAveragingChangeAllowed() ? averaging : FIXED_AVERAGING;
+    const double shownAveraging
+        = CMSXYViewController::IsAveragingChangeAllowed() ? averaging : FIXED_AVERAGING;
     m_pStatus->m_pLAveragingValue->setText(
         QString("%1%2").arg(GetFormattedAveraging(shownAveraging), CITranslator::Str(1954)));
 
@@ -683,5 +667,6 @@ void CMSXYView::UpdateSensorChanged(QString)
 void CMSXYView::UpdateCalibrationDate(const QString& serialNumber, const QString& calibrationDate,
     const QString& laserSerialNumber, const QString& laserCalibrationDate)
 {
-    CheckCalibrationDate(objectName(), serialNumber, calibrationDate, laserSerialNumber, laserCalibrationDate);
+    CheckCalibrationDate(
+        objectName(), serialNumber, calibrationDate, laserSerialNumber, laserCalibrationDate);
 }

@@ -117,7 +117,5 @@ private:
     // The application's averaging to the status bar, once.
     void ShowAveragingOnce();
     void ClearAverages();
-    // The window to go back to, when the parameter names one.
-    bool BackTarget(int& id) const;
     void SetDisplayRangeFrom(CMDDeviceInterface* device);
 };

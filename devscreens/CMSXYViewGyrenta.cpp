@@ -99,7 +99,8 @@ CMSXYViewGyrenta::CMSXYViewGyrenta(QWidget* parent, Qt::WindowFlags flags)
     const QRect view1 = m_pLaserPosition1->geometry();
     const QRect view2 = m_pLaserPosition2->geometry();
     m_pLBlendLine = new QLabel(this);
-    m_pLBlendLine->setGeometry(QRect(QPoint(view1.left(), view2.top()), QPoint(view2.right(), view1.bottom())));
+    m_pLBlendLine->setGeometry(
+        QRect(QPoint(view1.left(), view2.top()), QPoint(view2.right(), view1.bottom())));
     m_pLBlendLine->setScaledContents(false);
     m_pLBlendLine->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_BlendPixmap = QPixmap(m_pLBlendLine->width(), m_pLBlendLine->height());
@@ -155,16 +156,6 @@ void CMSXYViewGyrenta::ClearPositions()
     const QString empty = EmptyDistance();
     for (QLabel* label : { m_pLX1Value, m_pLY1Value, m_pLX2Value, m_pLY2Value })
         label->setText(empty);
-}
-
-bool CMSXYViewGyrenta::BackTarget(int& id) const
-{
-    const QVariant parameter = GetParameter();
-    if (!parameter.isValid() || parameter.isNull())
-        return false;
-    bool ok = false;
-    id = parameter.toInt(&ok);
-    return ok;
 }
 
 // ---- window life ----------------------------------------------------------------
@@ -265,14 +256,9 @@ bool CMSXYViewGyrenta::OnHardKey(int key)
     case 0x3008: // Enter
         SetAbsoluteMode(!m_bAbsoluteMode);
         return true;
-    case 0x3009: { // Back
-        int target = 0;
-        if (BackTarget(target))
-            SwitchTo(target, QVariant());
-        else
-            SwitchToPrevious(QVariant());
+    case 0x3009: // Back
+        SwitchBack(*this);
         return true;
-    }
     case 0x300E: // Clear
         SetAbsoluteMode(false);
         return true;
@@ -285,19 +271,15 @@ bool CMSXYViewGyrenta::OnNumericKey(int key)
 {
     if (key != XYG_VERSION_KEY)
         return CJXWindow::OnHardKey(key);
-    int major = -1;
-    int minor = -1;
-    if (CMSSensorUpgradeController::GetSensorFirmwareFromSensor(major, minor))
-        ShowHintMessage(CITranslator::Str(2245) + QString(" %1.%2").arg(major).arg(minor), Qt::TopLeftCorner,
-            XYG_VERSION_HINT_SECONDS);
+    ShowSensorFirmwareVersion(*this, XYG_VERSION_HINT_SECONDS);
     return true;
 }
 
 void CMSXYViewGyrenta::InitializeMenu(CJXMenu& menu)
 {
     auto add = [&menu](int id, int text, int hint, long picture) {
-        menu.AddItem(id, CITranslator::Str(text), CITranslator::Str(hint), QIcon(CDSDisplayScheme::GetPixmap(picture)),
-            picture, id + 1);
+        menu.AddItem(id, CITranslator::Str(text), CITranslator::Str(hint),
+            QIcon(CDSDisplayScheme::GetPixmap(picture)), picture, id + 1);
     };
     if (CMSXYViewController::IsAveragingChangeAllowed())
         add(MENU_AVERAGING, K4_TEXT(1832), K4_TEXT(1833), 0x800901b);
@@ -359,7 +341,8 @@ void CMSXYViewGyrenta::OnSensor(long deviceId, long requestId, CJXValueSet value
         CJXSensorApplication::AveragingEventId(CJXSensorApplication::AVERAGING_REFUSED);
         const double averaging = CJXSensorApplication::CheckAveraging();
         if (averaging != XYG_UNDEFINED) {
-            ShowHintMessage(CITranslator::Str(3394).arg(GetFormattedAveraging(averaging)), Qt::BottomRightCorner, 1);
+            ShowHintMessage(
+                CITranslator::Str(3394).arg(GetFormattedAveraging(averaging)), Qt::BottomRightCorner, 1);
             m_pLaserStatus->StopAnimation();
             m_pLaserStatus->SetAveraging(averaging);
             m_pLaserStatus->StartAnimation();
@@ -387,7 +370,8 @@ void CMSXYViewGyrenta::UpdateBlendLine()
         const QRect view2 = m_pLaserPosition2->geometry();
         QPainter painter(&m_BlendPixmap);
         painter.setPen(QPen(QColor(Qt::red), 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-        painter.drawLine(QPoint(x1, y1 + view1.top() - view2.top()), QPoint(x2 + view2.left() - view1.left(), y2));
+        painter.drawLine(
+            QPoint(x1, y1 + view1.top() - view2.top()), QPoint(x2 + view2.left() - view1.left(), y2));
     }
     m_pLBlendLine->setPixmap(m_BlendPixmap);
 }
@@ -443,7 +427,7 @@ void CMSXYViewGyrenta::ChangeSensor(int id)
     if (GetDeviceTypeWithId(id) == CMDCommon::DEVICE_TYPE_BRIXEL) {
         CMSMeasurementView::ChangeSensor(id);
         int target = 0;
-        if (!BackTarget(target))
+        if (!GetBackTarget(*this, target))
             target = CJXWindowManager::GetPreviousWindowId();
         SwitchTo(BRIXEL_WINDOW_ID, QVariant(target));
         return;

@@ -109,5 +109,4 @@ private:
     QString EmptyDistance() const;
     QString EmptyTemperature() const;
     QString EmptyAngle() const;
-    bool BackTarget(int& id) const;
 };
