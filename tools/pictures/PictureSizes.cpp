@@ -174,9 +174,10 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x800a002, 0x800a002, PictureKind::Background, 118, 96 },
     { 0x800a003, 0x800a003, PictureKind::LaserDot, 9, 9 },
     // the straightness wizard's buttons fill its 20-pixel bar; its cards
-    // leave room for the label below y 138 and share a 320 x 240 row
+    // leave room for the label below y 138, and three side by side fit the
+    // row of a 320 x 240 screen
     { 0x9001003, 0x9001006, PictureKind::SoftKey, 90, 20 },
-    { 0x9001009, 0x9001011, PictureKind::Icon, 140, 160 },
+    { 0x9001009, 0x9001011, PictureKind::Icon, 100, 160 },
 };
 
 QColor SizesFrameFill(const QString& name)

@@ -142,7 +142,12 @@ void CSTResultsWindow::UpdateToleranceLeds()
         return;
     const double horizontal = calculator->GetExtremeResultValue(DIRECTION_X, true);
     const double vertical = calculator->GetExtremeResultValue(DIRECTION_Y, true);
-    switch (int(calculator->CheckToleranceRange(horizontal, vertical))) {
+    ShowToleranceRange(calculator->CheckToleranceRange(horizontal, vertical));
+}
+
+void CSTResultsWindow::ShowToleranceRange(int range)
+{
+    switch (range) {
     case CBWTolerance::RANGE_BAD:
     case CBWTolerance::RANGE_BAD | CBWTolerance::RANGE_NEGATIVE:
         SetOnlyTheseLedsOn(LED_RED);

@@ -32,6 +32,9 @@ public:
 
     // One LED for the worse of the line's extreme results, or none.
     void UpdateToleranceLeds();
+    // The LED of a tolerance range (0x100 added for a negative result);
+    // none for -1 and every other value.
+    static void ShowToleranceRange(int range);
     // Saves under the current name, or opens the save window; true when saved.
     bool SaveFile();
 
