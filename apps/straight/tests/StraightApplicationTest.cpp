@@ -313,12 +313,15 @@ TEST_F(StraightApplicationTest, StartUpInitialisesThenOpensTheWizardFirst)
 
 TEST_F(StraightApplicationTest, TheProgramStartsAndWritesTheDefaultSensor)
 {
+    // A settings file of the user's without the default sensor.
+    const QByteArray settingsWithoutSensor = "[General]\nJX_CURRENT_LENGTH_UNIT=1\n";
+    ASSERT_TRUE(k4test::WriteFile(m_dataDir + "/settings.ini", settingsWithoutSensor));
     ASSERT_EQ(RunProgram(), 0) << m_programErrors.constData();
     QSettings settings(m_dataDir + "/settings.ini", QSettings::IniFormat);
     EXPECT_EQ(settings.value(CSTApplication::DEFAULT_SENSOR_KEY).toInt(), 2);
     EXPECT_EQ(settings.value("LAST_APP"), QVariant("straightness"));
 
-    QFile::remove(m_dataDir + "/settings.ini");
+    ASSERT_TRUE(k4test::WriteFile(m_dataDir + "/settings.ini", settingsWithoutSensor));
     ASSERT_EQ(RunProgram(QStringList(), kStraightEditionOne), 0) << m_programErrors.constData();
     QSettings editionOne(m_dataDir + "/settings.ini", QSettings::IniFormat);
     EXPECT_EQ(editionOne.value(CSTApplication::DEFAULT_SENSOR_KEY).toInt(), 0);

@@ -233,6 +233,32 @@ TEST_F(StraightWizardTest, CancelExistsOnlyWithALineAndDefaultsToNo)
     EXPECT_EQ(Grid()->GetPointCount(), 3u);
 }
 
+TEST_F(StraightWizardTest, TheJoystickMovesBetweenCardsAndButtons)
+{
+    CSTNewLineWizard* wizard = OpenWizard();
+    wizard->m_pWizardView->setFocus();
+    // Past the last card: the bar, on its only button while values are missing.
+    wizard->m_pWizardView->SetCurrentCard(CSTNewLineWizard::CARD_POINTS);
+    Press(wizard->m_pWizardView, 0x3001);
+    EXPECT_TRUE(wizard->m_pButtonBar->hasFocus());
+    EXPECT_EQ(wizard->m_pButtonBar->GetCurrentPosition(), 0);
+    // Left from the bar: the last card.
+    Press(wizard->m_pButtonBar, 0x3000);
+    EXPECT_TRUE(wizard->m_pWizardView->hasFocus());
+    EXPECT_EQ(wizard->m_pWizardView->GetCurrentPosition(), CSTNewLineWizard::CARD_POINTS);
+    // Down to the bar and up again keeps the card.
+    Press(wizard->m_pWizardView, 0x3003);
+    EXPECT_TRUE(wizard->m_pButtonBar->hasFocus());
+    Press(wizard->m_pButtonBar, 0x3002);
+    EXPECT_TRUE(wizard->m_pWizardView->hasFocus());
+    EXPECT_EQ(wizard->m_pWizardView->GetCurrentPosition(), CSTNewLineWizard::CARD_POINTS);
+    // Right from the bar: the first card.
+    Press(wizard->m_pWizardView, 0x3002);
+    Press(wizard->m_pButtonBar, 0x3001);
+    EXPECT_EQ(wizard->m_pWizardView->GetCurrentPosition(), CSTNewLineWizard::CARD_LENGTH);
+    EXPECT_EQ(wizard->m_pWizardView->GetCard(0)->GetState(), 2);
+}
+
 TEST_F(StraightWizardTest, WithoutGridControllerProceedCreatesNothing)
 {
     CSTNewLineWizard* wizard = OpenWizard();
