@@ -230,6 +230,36 @@ TEST_F(StraightApplicationTest, DateWarningDisablesSwitchingWhileItAsks)
     EXPECT_TRUE(CJXWindowManager::IsWindowSwitchingEnabled());
 }
 
+TEST_F(StraightApplicationTest, AfterFlashingTheMessageStaysForGood)
+{
+    StraightTestWindowManager* manager = UseTestManager();
+    StartOn(manager, 1);
+    const int code = k4test::RunInChild([] {
+        QTimer::singleShot(200, [] {
+            const bool held = CJXMessageBox::IsVisible() && !CJXWindowManager::IsWindowSwitchingEnabled()
+                && !CJXApplication::s_bAllowSleepMode && CJXApplication::GetExitApplicationQuestionFlag();
+            _exit(held ? 7 : 8);
+        });
+        App()->RestartAfterFlashing();
+        return 9;
+    });
+    EXPECT_EQ(code, 7);
+}
+
+TEST_F(StraightApplicationTest, SavingAllFilesAutosavesAModifiedLine)
+{
+    CWEFileController::CreateInstance();
+    CJXFileController* files = CJXFileController::GetInstance();
+    QFile::remove(files->GetAutosaveFileName());
+    EXPECT_TRUE(App()->SaveAllFiles());
+    EXPECT_FALSE(QFile::exists(files->GetAutosaveFileName()));
+    MakeLine(5, 800.0);
+    Grid()->SetModified();
+    ASSERT_TRUE(files->IsModified());
+    EXPECT_TRUE(App()->SaveAllFiles());
+    EXPECT_TRUE(QFile::exists(files->GetAutosaveFileName()));
+}
+
 class StraightFailingApplication : public CSTApplication {
 public:
     using CSTApplication::CSTApplication;

@@ -285,7 +285,7 @@ TEST_F(StraightWizardTest, TheScreenShowsTitleCardsAndProceedButton)
     const QRect bar(wizard->m_pButtonBar->mapTo(wizard, QPoint(0, 0)), wizard->m_pButtonBar->size());
     EXPECT_EQ(bar.height(), 20);
     ASSERT_EQ(wizard->m_pButtonBar->GetCardCount(), 1);
-    EXPECT_EQ(wizard->m_pButtonBar->GetCard(0)->width(), wizard->m_pButtonBar->width());
+    EXPECT_EQ(wizard->m_pButtonBar->GetCard(0)->geometry(), QRect(QPoint(0, 0), wizard->m_pButtonBar->size()));
     EXPECT_GE(bar.top(), wizard->m_pWizardView->geometry().bottom());
     EXPECT_LE(bar.bottom(), 220);
 }
