@@ -273,18 +273,19 @@ CJXWindowManager* CSTApplication::GetWindowManager()
 
 bool CSTApplication::SetDefaultDeviceInDataSetAccordingToProfile()
 {
+    // Without a profile the default stands.
+    int sensor = kStraightAppProfileVeskGyr;
     if (CSAApplicationProfile* profile = StraightAppProfile()) {
-        int sensor = kStraightAppProfileVeskGyr;
         profile->GetParam(QString::fromLatin1(DEFAULT_SENSOR_KEY), sensor);
         if (sensor == -1 || sensor == 1)
             sensor = kStraightAppProfileVeskGyr;
-        if (CJXHardware::GetDeviceType() == kStraightAppFirstEdition && sensor == kStraightAppProfileVeskGyr)
-            sensor = kStraightAppProfileBrixel;
-        if (sensor == kStraightAppProfileVeskGyr)
-            SelectVeskGyrSensor();
-        else
-            SelectBrixelSensor();
     }
+    if (CJXHardware::GetDeviceType() == kStraightAppFirstEdition && sensor == kStraightAppProfileVeskGyr)
+        sensor = kStraightAppProfileBrixel;
+    if (sensor == kStraightAppProfileVeskGyr)
+        SelectVeskGyrSensor();
+    else
+        SelectBrixelSensor();
     return CJXSensorApplication::SetDefaultDeviceInDataSetAccordingToProfile();
 }
 

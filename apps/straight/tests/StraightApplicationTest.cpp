@@ -131,6 +131,13 @@ TEST_F(StraightApplicationTest, DefaultSensorOfTheProfileIsPutOnTheChannel)
         EXPECT_EQ(ChannelDeviceType(), expected);
         EXPECT_EQ(CMDSensorModel::GetInstance()->GetInterfaceFromChannel(0)->GetCommunicationPort(), CJXPort::PORT_RS232_1);
     }
+    // Without a profile the default sensor.
+    devtest::DeleteDeviceLayer();
+    PutSensorOnChannel(OnEditionOne() ? 14 : 1);
+    InstallFamily(OnEditionOne() ? 1 : 14);
+    CJXSingleton<CSAApplicationProfile>::DestroyInstance();
+    EXPECT_TRUE(App()->SetDefaultDeviceInDataSetAccordingToProfile());
+    EXPECT_EQ(ChannelDeviceType(), OnEditionOne() ? 1 : 14);
     if (!OnEditionOne())
         RunOnEditionOne();
 }
