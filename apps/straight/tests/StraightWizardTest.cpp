@@ -15,6 +15,7 @@
 #include "levelviews/CWEViewSingleLine.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 
 #include <cmath>
