@@ -128,6 +128,16 @@ TEST_F(StraightWizardTest, TooManyPointsAreRefused)
     EXPECT_DOUBLE_EQ(Value(wizard->GetNumberOfPoints()), 100);
     EXPECT_DOUBLE_EQ(Value(wizard->GetPointsInterval()), 10);
     EXPECT_DOUBLE_EQ(Value(wizard->GetLength()), 990);
+
+    // A count far beyond any integer is refused the same way.
+    wizard->OnMenu(CSTNewLineWizard::MENU_CLEAR);
+    boxes.clear();
+    Enter(wizard, 1, "0.0001");
+    Enter(wizard, 0, "1000000");
+    ASSERT_EQ(boxes.size(), 1) << boxes.join('|').toStdString();
+    EXPECT_TRUE(boxes[0].contains("text 10017 100"));
+    EXPECT_DOUBLE_EQ(Value(wizard->GetNumberOfPoints()), 100);
+    EXPECT_NEAR(Value(wizard->GetLength()), 0.0099, 1e-9);
 }
 
 TEST_F(StraightWizardTest, ATypedDigitStartsTheEditor)
