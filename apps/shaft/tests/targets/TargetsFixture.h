@@ -83,7 +83,8 @@ protected:
             for (long id = range[0]; id <= range[1]; ++id) {
                 if (CDSDisplayScheme::GetPixmapPath(id).isEmpty())
                     continue;
-                const QColor colour = QColor::fromRgb(40 + (k * 37) % 200, 40 + (k * 71) % 200, 40 + (k * 13) % 200);
+                // Four steps apart, so that a dimmed copy's rounding still tells.
+                const QColor colour = QColor::fromRgb(20 + 4 * (k % 50), 20 + 4 * (k / 50), 120);
                 ++k;
                 WritePicture(id, SizeOf(id), colour);
                 m_colours.insert(id, colour.rgb());
@@ -119,7 +120,13 @@ protected:
         const QColor colour = image.pixelColor(x, y);
         if (colour.alpha() == 0)
             return -1;
-        return m_ids.value(QColor(colour.red(), colour.green(), colour.blue()).rgb(), -1);
+        for (auto it = m_ids.constBegin(); it != m_ids.constEnd(); ++it) {
+            const QColor known(it.key());
+            if (qAbs(known.red() - colour.red()) <= 1 && qAbs(known.green() - colour.green()) <= 1
+                && qAbs(known.blue() - colour.blue()) <= 1)
+                return it.value();
+        }
+        return -1;
     }
     // The id of a label's picture (its centre), -1 when it shows none.
     long PictureOf(const QLabel* label) const
@@ -129,12 +136,18 @@ protected:
         const QImage image = label->pixmap()->toImage();
         return PictureAt(image, image.width() / 2, image.height() / 2);
     }
+    // The highest alpha of a label's picture, -1 without one.
     static int AlphaOf(const QLabel* label)
     {
         if (!label || !label->pixmap() || label->pixmap()->isNull())
             return -1;
         const QImage image = label->pixmap()->toImage();
-        return image.pixelColor(image.width() / 2, image.height() / 2).alpha();
+        int alpha = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                alpha = qMax(alpha, image.pixelColor(x, y).alpha());
+        }
+        return alpha;
     }
 
     // Opens a real screen of the program as the window the user is on.
