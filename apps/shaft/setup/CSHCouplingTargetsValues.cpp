@@ -40,8 +40,8 @@ struct STargetHintRow {
 };
 
 const STargetHintRow kTargetHints[11] = {
-    { K4_TEXTS(2010, 2009), K4_TEXTS(0, 0) },
-    { K4_TEXTS(2002, 2001), K4_TEXTS(0, 0) },
+    { K4_TEXTS(2010, 2009), { 0, 0 } },
+    { K4_TEXTS(2002, 2001), { 0, 0 } },
     { K4_TEXTS(2010, 2009), K4_TEXTS(2004, 2003) },
     { K4_TEXTS(2002, 2001), K4_TEXTS(2004, 2003) },
     { K4_TEXTS(2006, 2005), K4_TEXTS(2008, 2007) },
@@ -53,8 +53,8 @@ const STargetHintRow kTargetHints[11] = {
     { K4_TEXTS(3512, 3511), K4_TEXTS(3514, 3513) },
 };
 const STargetHintRow kTargetHintsVerticalTrain[11] = {
-    { K4_TEXTS(2281, 2280), K4_TEXTS(0, 0) },
-    { K4_TEXTS(2272, 2271), K4_TEXTS(0, 0) },
+    { K4_TEXTS(2281, 2280), { 0, 0 } },
+    { K4_TEXTS(2272, 2271), { 0, 0 } },
     { K4_TEXTS(2281, 2280), K4_TEXTS(2275, 2274) },
     { K4_TEXTS(2272, 2271), K4_TEXTS(2275, 2274) },
     { K4_TEXTS(2277, 2276), K4_TEXTS(2279, 2278) },
@@ -66,8 +66,8 @@ const STargetHintRow kTargetHintsVerticalTrain[11] = {
     { K4_TEXTS(3496, 3495), K4_TEXTS(3498, 3497) },
 };
 const STargetHintRow kTargetEditorHints[11] = {
-    { K4_TEXTS(2024, 2023), K4_TEXTS(0, 0) },
-    { K4_TEXTS(2016, 2015), K4_TEXTS(0, 0) },
+    { K4_TEXTS(2024, 2023), { 0, 0 } },
+    { K4_TEXTS(2016, 2015), { 0, 0 } },
     { K4_TEXTS(2024, 2023), K4_TEXTS(2018, 2017) },
     { K4_TEXTS(2016, 2015), K4_TEXTS(2018, 2017) },
     { K4_TEXTS(2020, 2019), K4_TEXTS(2022, 2021) },
@@ -79,8 +79,8 @@ const STargetHintRow kTargetEditorHints[11] = {
     { K4_TEXTS(2024, 2023), K4_TEXTS(2018, 2017) },
 };
 const STargetHintRow kTargetEditorHintsVerticalTrain[11] = {
-    { K4_TEXTS(2297, 2296), K4_TEXTS(0, 0) },
-    { K4_TEXTS(2289, 2288), K4_TEXTS(0, 0) },
+    { K4_TEXTS(2297, 2296), { 0, 0 } },
+    { K4_TEXTS(2289, 2288), { 0, 0 } },
     { K4_TEXTS(2297, 2296), K4_TEXTS(2291, 2290) },
     { K4_TEXTS(2289, 2288), K4_TEXTS(2291, 2290) },
     { K4_TEXTS(2293, 2292), K4_TEXTS(2295, 2294) },
