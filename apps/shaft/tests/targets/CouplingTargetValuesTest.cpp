@@ -6,7 +6,10 @@
 #include "apps/shaft/shell/CSHBusinessSettingsModel.h"
 #include "basemodel/CBBusinessSettings.h"
 #include "common/CJXUnit.h"
+#include "frame/tests/EditorLanguageFolder.h"
+#include "frame/tests/ModalTestSupport.h"
 #include "frame/widgets/CJXBDimensionsControl.h"
+#include "frame/widgets/CJXBDimensionsEditorPopup.h"
 #include "shaftmodel/train/CBTrainProperties.h"
 
 #include <QSignalSpy>
@@ -243,6 +246,43 @@ TEST_F(CouplingTargetValuesTest, EntryWritesAllFourValuesAndAnOutOfRangeEntryNot
     EXPECT_EQ(modified.count(), 0);
     ASSERT_TRUE(target.GetTargetInCurrentUnitsValues(DIRECTION_X, first, second, target.GetSide()));
     EXPECT_NEAR(first, -0.3, 1e-9);
+}
+
+TEST_F(CouplingTargetValuesTest, TheFieldEditorTakesAnEntryAndRefusesOneOutsideTheLimits)
+{
+    k4test::EditorLanguageFolder language;
+    QMap<int, QString> texts = TargetsTexts();
+    texts.insert(1595, Text(1595));
+    k4test::UseEnglishTexts(texts);
+    Coupling()->SetDiameter(100.0, "100");
+    SetFormat(Coupling(), CBBaseCoupling::CF_GAP_OFFSET);
+    CBTarget& target = Coupling()->GetTarget();
+    ASSERT_TRUE(target.SetValues(0.1, 0.2, DIRECTION_X, target.GetSide()));
+    CSHCouplingTargets* screen = Open<CSHCouplingTargets>(6);
+    ASSERT_NE(screen, nullptr);
+    CJXBDimensionsControl* control = screen->m_pTargetsDimensions;
+    Coupling()->SetTargetsEnabled(false);
+    const auto type = [control](const QString& typed) {
+        control->SetFocusedElement(2);
+        k4test::WhenModalRuns<CJXBDimensionsEditorPopup>(control, [typed](CJXBDimensionsEditorPopup* popup) {
+            k4test::PostEditorKeys(popup, k4test::KeypadKeys(typed) << 0x3008);
+        });
+        control->OnHardKey(0x3008);
+    };
+    Answering([&] { type("60"); });
+    EXPECT_EQ(boxes, QStringList { Text(1595) + "\n\n" + "text 286 -50 50" });
+    EXPECT_FALSE(Coupling()->IsTargetEnabled());
+    double first = 0.0;
+    double second = 0.0;
+    ASSERT_TRUE(target.GetTargetInCurrentUnitsValues(DIRECTION_X, first, second, target.GetSide()));
+    EXPECT_NEAR(first, 0.1, 1e-9);
+
+    Answering([&] { type("0.3"); });
+    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_TRUE(Coupling()->IsTargetEnabled());
+    ASSERT_TRUE(target.GetTargetInCurrentUnitsValues(DIRECTION_X, first, second, target.GetSide()));
+    EXPECT_NEAR(first, 0.3, 1e-9);
+    EXPECT_NEAR(second, 0.2, 1e-9);
 }
 
 TEST_F(CouplingTargetValuesTest, OneValueFormatsShowTwoFieldsAndWriteTheSecondValuesBackAsLoaded)
