@@ -199,6 +199,14 @@ TEST_F(CouplingTargetsScreenTest, TheSideShowsInTheTitleAndTheSideCommandOnlyWhe
             const CJXOptionListItem* side = menu.GetOptions().ItemById(CSHCouplingTargets::MENU_TARGETS_SIDE);
             EXPECT_EQ(side->m_strText,
                 c.side == CBTarget::SIDE_1 ? "Set targets side at right" : "Set targets side at left");
+            EXPECT_EQ(side->m_strHint,
+                c.side == CBTarget::SIDE_1 ? "Changes targets side at right" : "Changes targets side at left");
+            // The command moves the stored side to the other one.
+            SetProfileInt("SH_DETAILS_TARGETS_SIDE", 1);
+            screen->OnMenu(CSHCouplingTargets::MENU_TARGETS_SIDE);
+            int stored = -1;
+            Profile()->GetParam("SH_DETAILS_TARGETS_SIDE", stored);
+            EXPECT_EQ(stored, 0);
         }
         Press(screen, 0x3009);
     }
