@@ -307,6 +307,25 @@ TEST_F(CouplingTargetValuesTest, OneValueFormatsShowTwoFieldsAndWriteTheSecondVa
     }
 }
 
+TEST_F(CouplingTargetValuesTest, ADirectionWithoutValuesShowsDashesInBothFields)
+{
+    SetFormat(Coupling(), CBBaseCoupling::CF_ANGLE_OFFSET);
+    CBTarget& target = Coupling()->GetTarget();
+    ASSERT_TRUE(target.SetValues(CJXUnit::UNDEFINED_VALUE, CJXUnit::UNDEFINED_VALUE, DIRECTION_Y, target.GetSide()));
+    ASSERT_TRUE(target.SetValues(0.5, 0.1, DIRECTION_X, target.GetSide()));
+    double first = 0.0;
+    double second = 0.0;
+    ASSERT_FALSE(target.GetTargetInCurrentUnitsValues(DIRECTION_Y, first, second, target.GetSide()));
+    CSHCouplingTargets* screen = Open<CSHCouplingTargets>(6);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->GetTargetValue(CSHCouplingTargets::VERTICAL_FIRST).GetString(true), CBBaseValue::EMPTY_STRING);
+    EXPECT_EQ(screen->GetTargetValue(CSHCouplingTargets::VERTICAL_SECOND).GetString(true), CBBaseValue::EMPTY_STRING);
+    EXPECT_EQ(screen->GetTargetValue(CSHCouplingTargets::HORIZONTAL_FIRST).GetString(true), "0.5");
+    // The sign pictures of that direction are left as they were: none yet.
+    EXPECT_EQ(PictureOf(screen->m_pLVAngleIcon), -1);
+    EXPECT_EQ(PictureOf(screen->m_pLHAngleIcon), 0x0800400D);
+}
+
 TEST_F(CouplingTargetValuesTest, FieldHintsComeFromTheTablesOfFormatDirectionAndTrain)
 {
     CSHCouplingTargets* screen = OpenTargets(CBBaseCoupling::CF_GAP_OFFSET);
