@@ -92,8 +92,8 @@ void CSHTargetsAsDialGaugeControl::UpdateControl()
         CBValue* value = field.axial ? &m_Measurement.GetReadingAxial(field.position)
                                      : &m_Measurement.GetReadingRadial(field.position);
         AddDimension(QRect(), field.text, value, CITranslator::Str(texts[0]), CITranslator::Str(texts[1]),
-            CITranslator::Str(texts[2]), kDialGaugeControlFlags, CDSDisplayScheme::GetPixmap(kDialGaugeControlFocus),
-            0.0, QPoint(0, 0));
+            CITranslator::Str(texts[2]), kDialGaugeControlFlags,
+            CDSDisplayScheme::GetPixmap(kDialGaugeControlFocus), 0.0, QPoint(0, 0));
     }
     update();
     ShowFocusedLabelHint();

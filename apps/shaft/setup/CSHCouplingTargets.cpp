@@ -63,7 +63,8 @@ CSHTrainController* TargetsTrains()
 
 CBCoupling* TargetsCurrentCoupling()
 {
-    return TargetsTrains() ? CSHTrainController::GetCurrentCoupling(CSHTrainController::VIEW_DOCUMENT) : nullptr;
+    return TargetsTrains() ? CSHTrainController::GetCurrentCoupling(CSHTrainController::VIEW_DOCUMENT)
+                           : nullptr;
 }
 
 bool TargetsSelectionAvailable()
@@ -119,8 +120,9 @@ void Ui_CSHCouplingTargets::setupUi(CJXWindow* CSHCouplingTargets)
 void Ui_CSHCouplingTargets::retranslateUi(CJXWindow* CSHCouplingTargets)
 {
     CSHCouplingTargets->setWindowTitle(QApplication::translate("CSHCouplingTargets", "Form"));
-    for (QLabel* label : { m_pLVerticalIcon, m_pLVerticalTarget, m_pLHorizontalIcon, m_pLHorizontalTarget,
-             m_pLVCouplings, m_pLHCouplings, m_pLVAngleIcon, m_pLVOffsetIcon, m_pLHAngleIcon, m_pLHOffsetIcon })
+    for (QLabel* label :
+        { m_pLVerticalIcon, m_pLVerticalTarget, m_pLHorizontalIcon, m_pLHorizontalTarget, m_pLVCouplings,
+            m_pLHCouplings, m_pLVAngleIcon, m_pLVOffsetIcon, m_pLHAngleIcon, m_pLHOffsetIcon })
         label->setText(QStringLiteral("TextLabel"));
 }
 
@@ -158,8 +160,9 @@ void CSHCouplingTargets::Init()
     m_pLVerticalTarget->setFixedWidth(kTargetsCaptionWidth);
     m_pLHorizontalTarget->setFixedWidth(kTargetsCaptionWidth);
     // The placeholder texts never show.
-    for (QLabel* label : { m_pLVerticalIcon, m_pLVerticalTarget, m_pLHorizontalIcon, m_pLHorizontalTarget,
-             m_pLVCouplings, m_pLHCouplings, m_pLVAngleIcon, m_pLVOffsetIcon, m_pLHAngleIcon, m_pLHOffsetIcon })
+    for (QLabel* label :
+        { m_pLVerticalIcon, m_pLVerticalTarget, m_pLHorizontalIcon, m_pLHorizontalTarget, m_pLVCouplings,
+            m_pLHCouplings, m_pLVAngleIcon, m_pLVOffsetIcon, m_pLHAngleIcon, m_pLHOffsetIcon })
         label->clear();
 
     for (CBValue& value : m_aTargetValues) {
@@ -209,11 +212,13 @@ void CSHCouplingTargets::WindowOpen()
     if (m_pPBEnableButton) {
         m_pPBEnableButton->move(3, 97);
         m_pPBEnableButton->SetEnableDisablePixmaps(CDSDisplayScheme::GetPixmap(kTargetsButtonEnabled),
-            CDSDisplayScheme::GetPixmap(kTargetsButtonDisabled), CDSDisplayScheme::GetPixmap(kTargetsButtonFocus));
+            CDSDisplayScheme::GetPixmap(kTargetsButtonDisabled),
+            CDSDisplayScheme::GetPixmap(kTargetsButtonFocus));
         m_pPBEnableButton->SetTextRect(QRect(QPoint(33, 0), QPoint(232, 43)));
         connect(m_pPBEnableButton, &CJXButton::signalFocusedNextPrevChild, this,
             &CSHCouplingTargets::slotFocusedNextPrevChild);
-        connect(m_pPBEnableButton, &QAbstractButton::clicked, this, &CSHCouplingTargets::slotEnableButtonClicked);
+        connect(
+            m_pPBEnableButton, &QAbstractButton::clicked, this, &CSHCouplingTargets::slotEnableButtonClicked);
     }
     if (m_pTargetsDimensions) {
         connect(m_pTargetsDimensions, &CJXBDimensionsControl::signalDimensionModified, this,
@@ -250,8 +255,9 @@ void CSHCouplingTargets::OnLanguageChange()
         else if (targetSide == CBTarget::SIDE_1)
             side = QStringLiteral(" ") + CITranslator::Str(3541);
     }
-    const int index = TargetsTrains() ? CSHTrainController::GetCurrentCouplingIndex(CSHTrainController::VIEW_DOCUMENT)
-                                      : -1;
+    const int index = TargetsTrains()
+        ? CSHTrainController::GetCurrentCouplingIndex(CSHTrainController::VIEW_DOCUMENT)
+        : -1;
     if (TargetsSelectionAvailable() && index > 0)
         SetTitle(CITranslator::Str(1962).arg(QChar('1' + index / 2), 0, QChar(' ')) + side);
     else
@@ -280,8 +286,8 @@ void CSHCouplingTargets::LimitWidgetSizes()
 void CSHCouplingTargets::InitializeMenu(CJXMenu& menu)
 {
     const bool on = IsTargetsEnabled();
-    menu.AddItem(MENU_TARGETS, CITranslator::Str(1346), CITranslator::Str(1989), TargetsIcon(kTargetsMenuTargets),
-        0, -1);
+    menu.AddItem(MENU_TARGETS, CITranslator::Str(1346), CITranslator::Str(1989),
+        TargetsIcon(kTargetsMenuTargets), 0, -1);
     menu.AddCheckableSubItem(MENU_TARGETS_ON, MENU_TARGETS, CITranslator::Str(1981), CITranslator::Str(1990),
         TargetsIcon(kTargetsMenuYes), on ? Qt::Checked : Qt::Unchecked, kTargetsMenuYes, 1);
     menu.AddCheckableSubItem(MENU_TARGETS_OFF, MENU_TARGETS, CITranslator::Str(1983), CITranslator::Str(1991),
@@ -292,11 +298,13 @@ void CSHCouplingTargets::InitializeMenu(CJXMenu& menu)
         TargetsIcon(kTargetsMenuDimensions), kTargetsMenuDimensions, -1);
     if (m_bSideEntryOffered) {
         if (IsTargetsSideOne(false))
-            menu.AddItem(MENU_TARGETS_SIDE, tr("Set targets side at right"), tr("Changes targets side at right"),
-                TargetsIcon(kTargetsMenuSideRight), kTargetsMenuSideRight, -1);
+            menu.AddItem(MENU_TARGETS_SIDE, tr("Set targets side at right"),
+                tr("Changes targets side at right"), TargetsIcon(kTargetsMenuSideRight),
+                kTargetsMenuSideRight, -1);
         else
-            menu.AddItem(MENU_TARGETS_SIDE, tr("Set targets side at left"), tr("Changes targets side at left"),
-                TargetsIcon(kTargetsMenuSideLeft), kTargetsMenuSideLeft, -1);
+            menu.AddItem(MENU_TARGETS_SIDE, tr("Set targets side at left"),
+                tr("Changes targets side at left"), TargetsIcon(kTargetsMenuSideLeft), kTargetsMenuSideLeft,
+                -1);
     }
     if (TargetsSelectionAvailable())
         menu.AddItem(MENU_NEXT_COUPLING, CITranslator::Str(1824), CITranslator::Str(1825),
@@ -361,7 +369,8 @@ bool CSHCouplingTargets::CheckCouplingLength()
     if ((type == CBBaseCoupling::CT_SPACER || type == CBBaseCoupling::CT_CARDAN)
         && !coupling->GetCouplingLength().IsDefined()) {
         CJXMessageBox::Info(QApplication::activeWindow(),
-            tr("Please enter coupling length before switching to another coupling."), kTargetsInfoSeconds, false);
+            tr("Please enter coupling length before switching to another coupling."), kTargetsInfoSeconds,
+            false);
         SwitchTo(WINDOW_DIMENSIONS, QVariant(kTargetsAskCouplingLength));
         return true;
     }
@@ -437,7 +446,8 @@ void CSHCouplingTargets::SetTargetsEnabledState(bool on)
         m_pPBEnableButton->update();
         if (m_pTargetsDimensions) {
             m_pTargetsDimensions->SetDimMode(!on);
-            m_pTargetsDimensions->SetBackgroundPixmap(on ? QPixmap() : CDSDisplayScheme::GetPixmap(kTargetsVeil));
+            m_pTargetsDimensions->SetBackgroundPixmap(
+                on ? QPixmap() : CDSDisplayScheme::GetPixmap(kTargetsVeil));
             m_pTargetsDimensions->update();
         }
     }

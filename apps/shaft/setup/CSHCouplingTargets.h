@@ -98,7 +98,8 @@ public:
     QString GetDimensionHintText(CBTarget* target, bool horizontal, bool first) const;
     QString GetDimensionEditorHintText(CBTarget* target, bool horizontal, bool first) const;
     static bool ValidateTargetValue(void* candidate, void* value, QString& message);
-    static bool ValidateTargetValue(void* candidate, void* value, QString& message, double& lower, double& upper);
+    static bool ValidateTargetValue(
+        void* candidate, void* value, QString& message, double& lower, double& upper);
 
     // Pictures.
     void UpdateResultIcons(CBCoupling* coupling);

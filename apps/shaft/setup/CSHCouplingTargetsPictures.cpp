@@ -133,8 +133,8 @@ void CSHCouplingTargets::UpdateResultIcons(CBCoupling* coupling)
         labels.first->setPixmap(
             CDSDisplayScheme::GetPixmap(first >= 0.0 ? pictures.firstPositive : pictures.firstNegative));
         if (pictures.secondPositive)
-            labels.second->setPixmap(
-                CDSDisplayScheme::GetPixmap(second >= 0.0 ? pictures.secondPositive : pictures.secondNegative));
+            labels.second->setPixmap(CDSDisplayScheme::GetPixmap(
+                second >= 0.0 ? pictures.secondPositive : pictures.secondNegative));
     }
     if (!pictures.secondPositive) {
         m_pLHOffsetIcon->setPixmap(QPixmap());
@@ -167,7 +167,8 @@ QPixmap CSHCouplingTargets::CreateCouplingPicture(CBCoupling* coupling, EDirecti
     CBTarget& target = coupling->GetTarget();
     double first = CJXUnit::UNDEFINED_VALUE;
     double second = CJXUnit::UNDEFINED_VALUE;
-    const bool readable = target.GetTargetInCurrentUnitsValues(direction, first, second, int(target.GetSide()));
+    const bool readable
+        = target.GetTargetInCurrentUnitsValues(direction, first, second, int(target.GetSide()));
 
     switch (coupling->GetCouplingType()) {
     case CBBaseCoupling::CT_CARDAN: {

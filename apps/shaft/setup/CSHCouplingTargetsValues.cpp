@@ -197,8 +197,9 @@ QString CSHCouplingTargets::GetDimensionHintText(CBTarget* target, bool horizont
 
 QString CSHCouplingTargets::GetDimensionEditorHintText(CBTarget* target, bool horizontal, bool first) const
 {
-    return TargetValuesHint(TargetValuesVerticalTrain() ? kTargetEditorHintsVerticalTrain : kTargetEditorHints,
-        target, horizontal, first);
+    return TargetValuesHint(
+        TargetValuesVerticalTrain() ? kTargetEditorHintsVerticalTrain : kTargetEditorHints, target,
+        horizontal, first);
 }
 
 void CSHCouplingTargets::AddTargetFields(CBTarget* target)
@@ -222,8 +223,9 @@ void CSHCouplingTargets::AddTargetFields(CBTarget* target)
             continue;
         m_pTargetsDimensions->AddDimension(QRect(), field.centre, &m_aTargetValues[field.value],
             GetDimensionHintText(target, field.horizontal, field.first),
-            GetDimensionEditorHintText(target, field.horizontal, field.first), QString(), kTargetValuesFieldFlags,
-            CDSDisplayScheme::GetPixmap(kTargetValuesFocusPicture), 0.0, QPoint(0, 0));
+            GetDimensionEditorHintText(target, field.horizontal, field.first), QString(),
+            kTargetValuesFieldFlags, CDSDisplayScheme::GetPixmap(kTargetValuesFocusPicture), 0.0,
+            QPoint(0, 0));
     }
 }
 
@@ -276,7 +278,8 @@ bool CSHCouplingTargets::ValidateTargetValue(
     if (low < number && number < high)
         return true;
     const bool offset = target && target->objectName() == QLatin1String("o");
-    message = TargetValuesLimitMessage(offset ? kTargetValuesOffsetMessage : kTargetValuesDistanceMessage, low, high);
+    message = TargetValuesLimitMessage(
+        offset ? kTargetValuesOffsetMessage : kTargetValuesDistanceMessage, low, high);
     lower = low;
     upper = high;
     return false;

@@ -73,7 +73,8 @@ bool DialGaugeScreenAllReadingsEntered(CBDialGaugeMeasurement& measurement)
 {
     for (int k = 0; k < CBDialGaugeBase::NUMBER_OF_READINGS; ++k) {
         const CBDialGaugeBase::EReadingPosition position = CBDialGaugeBase::EReadingPosition(k);
-        if (!measurement.GetReadingAxial(position).IsDefined() || !measurement.GetReadingRadial(position).IsDefined())
+        if (!measurement.GetReadingAxial(position).IsDefined()
+            || !measurement.GetReadingRadial(position).IsDefined())
             return false;
     }
     return true;
@@ -173,7 +174,8 @@ void CSHTargetsAsDialGauge::LoadReadings(bool fromTargets)
         if (type == CBBaseCoupling::CT_SHORT_FLEX && (side == CBTarget::SIDE_0 || side == CBTarget::SIDE_1)) {
             // The readings show this side's target alone.
             CBTarget copy(&target, nullptr, nullptr);
-            const CBTarget::ECouplingSide other = side == CBTarget::SIDE_0 ? CBTarget::SIDE_1 : CBTarget::SIDE_0;
+            const CBTarget::ECouplingSide other
+                = side == CBTarget::SIDE_0 ? CBTarget::SIDE_1 : CBTarget::SIDE_0;
             copy.SetValues(0.0, 0.0, DIRECTION_X, other);
             copy.SetValues(0.0, 0.0, DIRECTION_Y, other);
             DialGaugeScreenRead(copy, DIRECTION_X, angleX, offsetX);
@@ -186,7 +188,8 @@ void CSHTargetsAsDialGauge::LoadReadings(bool fromTargets)
             offsetX = 0.0;
             offsetY = 0.0;
         }
-        if (CSHTrainController::GetTrain(CSHTrainController::VIEW_DOCUMENT) && m_WorkingSetup.IsDialGaugeSetupDefined()
+        if (CSHTrainController::GetTrain(CSHTrainController::VIEW_DOCUMENT)
+            && m_WorkingSetup.IsDialGaugeSetupDefined()
             && !measurement->CalculateValuesFromCouplingResults(angleX, angleY, offsetX, offsetY))
             return;
     }
@@ -213,7 +216,8 @@ void CSHTargetsAsDialGauge::WindowOpen()
         m_pPBEnableButton->ShowTextAlways(true);
         connect(m_pPBEnableButton, &CJXButton::signalFocusedNextPrevChild, this,
             &CSHTargetsAsDialGauge::slotFocusedNextPrevChild);
-        connect(m_pPBEnableButton, &QAbstractButton::clicked, this, &CSHTargetsAsDialGauge::slotEnableButtonClicked);
+        connect(m_pPBEnableButton, &QAbstractButton::clicked, this,
+            &CSHTargetsAsDialGauge::slotEnableButtonClicked);
         m_pPBEnableButton->setFocus(Qt::OtherFocusReason);
     }
     if (m_pTargetsAsDialGaugeControl) {
@@ -228,8 +232,8 @@ void CSHTargetsAsDialGauge::WindowClose()
     if (m_pPBEnableButton) {
         disconnect(m_pPBEnableButton, &CJXButton::signalFocusedNextPrevChild, this,
             &CSHTargetsAsDialGauge::slotFocusedNextPrevChild);
-        disconnect(
-            m_pPBEnableButton, &QAbstractButton::clicked, this, &CSHTargetsAsDialGauge::slotEnableButtonClicked);
+        disconnect(m_pPBEnableButton, &QAbstractButton::clicked, this,
+            &CSHTargetsAsDialGauge::slotEnableButtonClicked);
     }
     if (!m_bCancelled && m_pTarget && m_pTargetsAsDialGaugeControl) {
         PrepareWorkingSetup(DialGaugeScreenCoupling());
@@ -277,7 +281,8 @@ void CSHTargetsAsDialGauge::InitializeMenu(CJXMenu& menu)
         QIcon(CDSDisplayScheme::GetPixmap(kDialGaugeScreenCancel)), kDialGaugeScreenCancel, -1);
     if (DialGaugeScreenSelectionAvailable())
         menu.AddItem(MENU_NEXT_COUPLING, CITranslator::Str(1824), CITranslator::Str(1825),
-            QIcon(CDSDisplayScheme::GetPixmap(kDialGaugeScreenNextCoupling)), kDialGaugeScreenNextCoupling, -1);
+            QIcon(CDSDisplayScheme::GetPixmap(kDialGaugeScreenNextCoupling)), kDialGaugeScreenNextCoupling,
+            -1);
     menu.SetDefaultItem(MENU_SETUP);
 }
 

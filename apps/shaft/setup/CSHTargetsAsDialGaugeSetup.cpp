@@ -76,7 +76,8 @@ void Ui_CSHTargetsAsDialGaugeSetup::setupUi(CJXWindow* CSHTargetsAsDialGaugeSetu
 
 void Ui_CSHTargetsAsDialGaugeSetup::retranslateUi(CJXWindow* CSHTargetsAsDialGaugeSetup)
 {
-    CSHTargetsAsDialGaugeSetup->setWindowTitle(QApplication::translate("CSHTargetsAsDialGaugeSetup", "MyWindow"));
+    CSHTargetsAsDialGaugeSetup->setWindowTitle(
+        QApplication::translate("CSHTargetsAsDialGaugeSetup", "MyWindow"));
 }
 
 CSHTargetsAsDialGaugeSetup::CSHTargetsAsDialGaugeSetup(QWidget* parent, Qt::WindowFlags flags)

@@ -96,11 +96,12 @@ TEST_F(CouplingTargetPicturesTest, SignPicturesPerFormat)
         long firstPicture;
         long secondPicture;
     };
-    for (const Case& c : { Case { CBBaseCoupling::CF_OFFSET_LEFT_OFFSET_RIGHT, 0.1, -0.1, 0x08004029, 0x08004028 },
-             Case { CBBaseCoupling::CF_GAP_LEFT_GAP_RIGHT, -0.1, 0.1, 0x0800402C, 0x0800402D },
-             Case { CBBaseCoupling::CF_ANGLE_LEFT_ANGLE_RIGHT, 0.1, -0.1, 0x08004088, 0x0800408B },
-             Case { CBBaseCoupling::CF_ANGLE_OFFSET_RIGHT, -0.1, 0.1, 0x0800400E, 0x0800400B },
-             Case { CBBaseCoupling::CF_GAP, -0.1, 0.0, 0x0800400E, -1 } }) {
+    for (const Case& c :
+        { Case { CBBaseCoupling::CF_OFFSET_LEFT_OFFSET_RIGHT, 0.1, -0.1, 0x08004029, 0x08004028 },
+            Case { CBBaseCoupling::CF_GAP_LEFT_GAP_RIGHT, -0.1, 0.1, 0x0800402C, 0x0800402D },
+            Case { CBBaseCoupling::CF_ANGLE_LEFT_ANGLE_RIGHT, 0.1, -0.1, 0x08004088, 0x0800408B },
+            Case { CBBaseCoupling::CF_ANGLE_OFFSET_RIGHT, -0.1, 0.1, 0x0800400E, 0x0800400B },
+            Case { CBBaseCoupling::CF_GAP, -0.1, 0.0, 0x0800400E, -1 } }) {
         SCOPED_TRACE(c.format);
         SetFormat(Coupling(), c.format);
         SetTargets(Coupling(), DIRECTION_X, c.first, c.second);

@@ -195,9 +195,9 @@ TEST_F(CouplingTargetValuesTest, PrecisionFollowsUnitAndResolution)
         int angle;
         int distance;
     };
-    for (const Case& c : { Case { false, 1, false, 1, 2 }, Case { false, 1, true, 2, 3 },
-             Case { true, 1, false, 2, 2 }, Case { true, 1, true, 3, 3 }, Case { false, 2, false, 1, 2 },
-             Case { false, 2, true, 2, 2 } }) {
+    for (const Case& c :
+        { Case { false, 1, false, 1, 2 }, Case { false, 1, true, 2, 3 }, Case { true, 1, false, 2, 2 },
+            Case { true, 1, true, 3, 3 }, Case { false, 2, false, 1, 2 }, Case { false, 2, true, 2, 2 } }) {
         SCOPED_TRACE(testing::Message() << c.degrees << " " << c.unit << " " << c.high);
         CSHBusinessSettingsModel::SetDegreesUnitsForAngleFormatInUse(c.degrees);
         SetProfileInt("JX_CURRENT_LENGTH_UNIT", c.unit);
@@ -311,15 +311,18 @@ TEST_F(CouplingTargetValuesTest, ADirectionWithoutValuesShowsDashesInBothFields)
 {
     SetFormat(Coupling(), CBBaseCoupling::CF_ANGLE_OFFSET);
     CBTarget& target = Coupling()->GetTarget();
-    ASSERT_TRUE(target.SetValues(CJXUnit::UNDEFINED_VALUE, CJXUnit::UNDEFINED_VALUE, DIRECTION_Y, target.GetSide()));
+    ASSERT_TRUE(
+        target.SetValues(CJXUnit::UNDEFINED_VALUE, CJXUnit::UNDEFINED_VALUE, DIRECTION_Y, target.GetSide()));
     ASSERT_TRUE(target.SetValues(0.5, 0.1, DIRECTION_X, target.GetSide()));
     double first = 0.0;
     double second = 0.0;
     ASSERT_FALSE(target.GetTargetInCurrentUnitsValues(DIRECTION_Y, first, second, target.GetSide()));
     CSHCouplingTargets* screen = Open<CSHCouplingTargets>(6);
     ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(screen->GetTargetValue(CSHCouplingTargets::VERTICAL_FIRST).GetString(true), CBBaseValue::EMPTY_STRING);
-    EXPECT_EQ(screen->GetTargetValue(CSHCouplingTargets::VERTICAL_SECOND).GetString(true), CBBaseValue::EMPTY_STRING);
+    EXPECT_EQ(screen->GetTargetValue(CSHCouplingTargets::VERTICAL_FIRST).GetString(true),
+        CBBaseValue::EMPTY_STRING);
+    EXPECT_EQ(screen->GetTargetValue(CSHCouplingTargets::VERTICAL_SECOND).GetString(true),
+        CBBaseValue::EMPTY_STRING);
     EXPECT_EQ(screen->GetTargetValue(CSHCouplingTargets::HORIZONTAL_FIRST).GetString(true), "0.5");
     // The sign pictures of that direction are left as they were: none yet.
     EXPECT_EQ(PictureOf(screen->m_pLVAngleIcon), -1);

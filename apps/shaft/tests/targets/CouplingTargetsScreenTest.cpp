@@ -31,8 +31,9 @@ protected:
     // Every picture of the screen that depends on the on/off state.
     static QList<QLabel*> DimmedLabels(CSHCouplingTargets* screen)
     {
-        return { screen->m_pLVerticalIcon, screen->m_pLHorizontalIcon, screen->m_pLVCouplings, screen->m_pLHCouplings,
-            screen->m_pLVAngleIcon, screen->m_pLVOffsetIcon, screen->m_pLHAngleIcon, screen->m_pLHOffsetIcon };
+        return { screen->m_pLVerticalIcon, screen->m_pLHorizontalIcon, screen->m_pLVCouplings,
+            screen->m_pLHCouplings, screen->m_pLVAngleIcon, screen->m_pLVOffsetIcon, screen->m_pLHAngleIcon,
+            screen->m_pLHOffsetIcon };
     }
     static void SetTargets(CBCoupling* coupling)
     {
@@ -106,8 +107,10 @@ TEST_F(CouplingTargetsScreenTest, TheButtonSwitchesTargetsOffDimmingEveryPicture
     const CJXOptionListItem* targets = menu.GetOptions().ItemById(CSHCouplingTargets::MENU_TARGETS);
     ASSERT_NE(targets, nullptr);
     ASSERT_NE(targets->GetSubItems(), nullptr);
-    EXPECT_EQ(targets->GetSubItems()->ItemById(CSHCouplingTargets::MENU_TARGETS_OFF)->m_eCheckState, Qt::Checked);
-    EXPECT_EQ(targets->GetSubItems()->ItemById(CSHCouplingTargets::MENU_TARGETS_ON)->m_eCheckState, Qt::Unchecked);
+    EXPECT_EQ(
+        targets->GetSubItems()->ItemById(CSHCouplingTargets::MENU_TARGETS_OFF)->m_eCheckState, Qt::Checked);
+    EXPECT_EQ(
+        targets->GetSubItems()->ItemById(CSHCouplingTargets::MENU_TARGETS_ON)->m_eCheckState, Qt::Unchecked);
     screen->OnMenu(CSHCouplingTargets::MENU_TARGETS_ON);
     EXPECT_TRUE(CouplingAt(1)->IsTargetEnabled());
 }
@@ -118,7 +121,8 @@ TEST_F(CouplingTargetsScreenTest, LongLeftAndRightStepThroughCouplingsWrappingLo
     CouplingAt(3)->SetTargetsEnabled(false);
     CSHCouplingTargets* screen = OpenOn(1);
     ASSERT_NE(screen, nullptr);
-    const auto current = [] { return CSHTrainController::GetCurrentCouplingIndex(CSHTrainController::VIEW_DOCUMENT); };
+    const auto current
+        = [] { return CSHTrainController::GetCurrentCouplingIndex(CSHTrainController::VIEW_DOCUMENT); };
     EXPECT_TRUE(Title(screen).startsWith("text 1962 1")) << Title(screen).toStdString();
     for (int key : { 0x3006, 0x3007 }) {
         EXPECT_TRUE(screen->OnJoystickLong(key));
@@ -200,7 +204,8 @@ TEST_F(CouplingTargetsScreenTest, TheSideShowsInTheTitleAndTheSideCommandOnlyWhe
             EXPECT_EQ(side->m_strText,
                 c.side == CBTarget::SIDE_1 ? "Set targets side at right" : "Set targets side at left");
             EXPECT_EQ(side->m_strHint,
-                c.side == CBTarget::SIDE_1 ? "Changes targets side at right" : "Changes targets side at left");
+                c.side == CBTarget::SIDE_1 ? "Changes targets side at right"
+                                           : "Changes targets side at left");
             // The command moves the stored side to the other one.
             SetProfileInt("SH_DETAILS_TARGETS_SIDE", 1);
             screen->OnMenu(CSHCouplingTargets::MENU_TARGETS_SIDE);

@@ -63,9 +63,10 @@ TEST_F(DialGaugeControlsTest, SetupFieldsFollowTheTypeAndTheSagFlag)
         QList<CBValue*> withSags;
         QList<CBValue*> withoutSags;
     };
-    for (const Case& c : { Case { 1, { s0, d1, d0, s1 }, { d1, d0 } }, Case { 2, { s0, d1, s1, d0 }, { d1, d0 } },
-             Case { 3, { s0, d1, d0, s1 }, { d1, d0 } }, Case { 4, { s0, d1, d0, s1 }, { d1, d0 } },
-             Case { 5, { s0, d0, s1, d2 }, { d0, d2 } }, Case { 0, {}, {} } }) {
+    for (const Case& c :
+        { Case { 1, { s0, d1, d0, s1 }, { d1, d0 } }, Case { 2, { s0, d1, s1, d0 }, { d1, d0 } },
+            Case { 3, { s0, d1, d0, s1 }, { d1, d0 } }, Case { 4, { s0, d1, d0, s1 }, { d1, d0 } },
+            Case { 5, { s0, d0, s1, d2 }, { d0, d2 } }, Case { 0, {}, {} } }) {
         SCOPED_TRACE(c.type);
         setup.SetGaugeSetupType(CBDialGaugeSetup::EDialGaugeSetupType(c.type));
         control.SetShowSag(true);

@@ -49,18 +49,21 @@ protected:
         GaugeSetup().SetDimension(CBDialGaugeSetup::DIMENSION_FACE_RADIUS, 50.0, "50");
         ASSERT_TRUE(GaugeSetup().IsDialGaugeSetupDefined());
     }
-    static void EnterReadings(CBDialGaugeMeasurement& measurement, int leaveOutRadial = -1, int leaveOutAxial = -1)
+    static void EnterReadings(
+        CBDialGaugeMeasurement& measurement, int leaveOutRadial = -1, int leaveOutAxial = -1)
     {
         for (int k = 0; k < 4; ++k) {
             const auto position = CBDialGaugeBase::EReadingPosition(k);
             if (k == leaveOutAxial)
                 measurement.GetReadingAxial(position).SetUndefined();
             else
-                measurement.SetReadingAxial(position, kDialGaugeAxial[k], QString::number(kDialGaugeAxial[k]));
+                measurement.SetReadingAxial(
+                    position, kDialGaugeAxial[k], QString::number(kDialGaugeAxial[k]));
             if (k == leaveOutRadial)
                 measurement.GetReadingRadial(position).SetUndefined();
             else
-                measurement.SetReadingRadial(position, kDialGaugeRadial[k], QString::number(kDialGaugeRadial[k]));
+                measurement.SetReadingRadial(
+                    position, kDialGaugeRadial[k], QString::number(kDialGaugeRadial[k]));
         }
     }
     // A measurement of the train's set-up without sags on the coupling.
@@ -134,7 +137,8 @@ TEST_F(DialGaugeTargetsTest, TheSetupButtonStepsThroughTheFiveTypes)
     EXPECT_EQ(screen->m_pPBEnableButton->text(), Text(2038));
     CJXMenu menu(screen);
     screen->InitializeMenu(menu);
-    const CJXOptionList* types = menu.GetOptions().ItemById(CSHTargetsAsDialGaugeSetup::MENU_SETUP)->GetSubItems();
+    const CJXOptionList* types
+        = menu.GetOptions().ItemById(CSHTargetsAsDialGaugeSetup::MENU_SETUP)->GetSubItems();
     ASSERT_NE(types, nullptr);
     for (int k = 0; k < 5; ++k)
         EXPECT_EQ(types->m_items.at(k).m_eCheckState, k == 3 ? Qt::Checked : Qt::Unchecked) << k;

@@ -49,9 +49,10 @@ protected:
     static QMap<int, QString> TargetsTexts()
     {
         QMap<int, QString> texts = Texts();
-        const int ranges[][2] = { { 1346, 1346 }, { 1777, 1778 }, { 1824, 1825 }, { 1962, 1965 }, { 1981, 1995 },
-            { 2001, 2040 }, { 2071, 2091 }, { 2125, 2173 }, { 2188, 2188 }, { 2213, 2216 }, { 2227, 2228 },
-            { 2249, 2249 }, { 2271, 2301 }, { 2620, 2620 }, { 3398, 3429 }, { 3491, 3514 }, { 3541, 3542 } };
+        const int ranges[][2] = { { 1346, 1346 }, { 1777, 1778 }, { 1824, 1825 }, { 1962, 1965 },
+            { 1981, 1995 }, { 2001, 2040 }, { 2071, 2091 }, { 2125, 2173 }, { 2188, 2188 }, { 2213, 2216 },
+            { 2227, 2228 }, { 2249, 2249 }, { 2271, 2301 }, { 2620, 2620 }, { 3398, 3429 }, { 3491, 3514 },
+            { 3541, 3542 } };
         for (const auto& range : ranges) {
             for (int n = range[0]; n <= range[1]; ++n)
                 texts.insert(n, Text(n));
@@ -75,9 +76,9 @@ protected:
         ASSERT_TRUE(CDSDisplayScheme::InitScheme());
         m_colours.clear();
         m_ids.clear();
-        const long ranges[][2] = { { 0x08004002, 0x0800408B }, { 0x08008000, 0x08008009 },
-            { 0x0800B000, 0x0800B011 }, { 0x0800C000, 0x0800C001 }, { 0x08009000, 0x0800903F },
-            { 0x04003004, 0x04003006 } };
+        const long ranges[][2]
+            = { { 0x08004002, 0x0800408B }, { 0x08008000, 0x08008009 }, { 0x0800B000, 0x0800B011 },
+                  { 0x0800C000, 0x0800C001 }, { 0x08009000, 0x0800903F }, { 0x04003004, 0x04003006 } };
         int k = 1;
         for (const auto& range : ranges) {
             for (long id = range[0]; id <= range[1]; ++id) {
@@ -190,7 +191,7 @@ protected:
         CBBaseCoupling::ECouplingType type = CBBaseCoupling::CT_SHORT_FLEX;
         if (format == CBBaseCoupling::CF_ANGLE || format == CBBaseCoupling::CF_GAP)
             type = coupling->GetCouplingType() == CBBaseCoupling::CT_CARDAN ? CBBaseCoupling::CT_CARDAN
-                                                                             : CBBaseCoupling::CT_SINGLE_PLAIN;
+                                                                            : CBBaseCoupling::CT_SINGLE_PLAIN;
         else if (format >= CBBaseCoupling::CF_OFFSET_LEFT_OFFSET_RIGHT)
             type = CBBaseCoupling::CT_SPACER;
         coupling->SetCouplingType(type);
