@@ -15,6 +15,7 @@
 #include "shaftmodel/train/CBPolygonPlane.h"
 #include "shaftmodel/train/CBTrain.h"
 #include "translate/CITranslator.h"
+#include "translate/TextNumbers.h"
 
 #include <QBrush>
 #include <QImage>
@@ -435,7 +436,8 @@ void CSHFeetResultsControl::DrawMachine(
     bool letter = true;
     if (m_iViewMode <= 3) {
         bool generic = CSHTrainController::IsDefaultMachineName(train, machine);
-        for (int text : { 20035, 20031, 20032, 20033, 20034, 20036 })
+        static const int genericLetters[6] = K4_TEXTS(20035, 20031, 20032, 20033, 20034, 20036);
+        for (int text : genericLetters)
             generic = generic
                 || name == CITranslator::Str(1434).arg(CITranslator::Str(text), 0, QLatin1Char(' ')).trimmed();
         letter = generic || !CSHTrainController::IsMachineTypeDefaultName(machine) || name.isEmpty();
