@@ -113,9 +113,12 @@ void CSHMachineResultsGr::DrawFeetGraph(CPSPainter& painter, bool vertical, int 
         iconPainter.drawPixmap(5, 20, GetDirectionIcon(vertical));
     }
     const int x = (viewport.width() - scaled.width()) / 2;
-    DrawTextWithBackground(x, m_nCurrentY, scaled.width(), kResultsGrCaptionHeight, painter,
-        GetGraphTitle(vertical), 1, kResultsGrCaptionColour, true);
-    painter.drawRect(x, m_nCurrentY - kResultsGrCaptionHeight, scaled.width(), kResultsGrCaptionHeight);
+    const QString title = GetGraphTitle(vertical);
+    DrawTextWithBackground(
+        x, m_nCurrentY, scaled.width(), kResultsGrCaptionHeight, painter, title, 1, kResultsGrCaptionColour, true);
+    // The frame goes where the bar went, on a new page when it broke.
+    if (!title.isEmpty())
+        painter.drawRect(x, m_nCurrentY - kResultsGrCaptionHeight, scaled.width(), kResultsGrCaptionHeight);
     DrawPixmap(painter, scaled, 0x1484);
     delete graph;
 }
