@@ -135,16 +135,28 @@ protected:
     }
     // The smallest rectangle holding every pixel of the colour (a few
     // levels off for smooth scaling); null when there is none.
-    static QRect ColourBounds(const QImage& image, const QColor& colour, int tolerance = 12)
+    static QRect ColourBounds(const QImage& image, const QColor& colour, int tolerance = 12, int* count = nullptr)
     {
         QRect bounds;
+        int found = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {
                 const QColor pixel = image.pixelColor(x, y);
                 if (qAbs(pixel.red() - colour.red()) <= tolerance && qAbs(pixel.green() - colour.green()) <= tolerance
-                    && qAbs(pixel.blue() - colour.blue()) <= tolerance)
+                    && qAbs(pixel.blue() - colour.blue()) <= tolerance) {
                     bounds |= QRect(x, y, 1, 1);
+                    ++found;
+                }
             }
+        if (count)
+            *count = found;
         return bounds;
+    }
+    // More than `least` pixels of the colour: a picture, not the edge of a text.
+    static bool HasColourArea(const QImage& image, const QColor& colour, int least = 1000)
+    {
+        int count = 0;
+        ColourBounds(image, colour, 6, &count);
+        return count > least;
     }
 };
