@@ -234,3 +234,28 @@ TEST_F(FeetResultsControlTest, MachineShapePicturesByKeyAndType)
     EXPECT_EQ(CSHPixmapTable::GetPixmapId(machine, false, false), 0x8005001);
     EXPECT_EQ(CSHPixmapTable::GetPixmapId(nullptr, false, false), 0);
 }
+
+TEST_F(FeetResultsControlTest, TypeDefaultNamesAreTheTypeNameAndOneCharacter)
+{
+    BuildMeasuredTrain(2);
+    CBMachine* machine = MachineAt(2);
+    machine->SetMachineType(CBMachine::MACHINE_TYPE_1);
+    // The type name as the model's message table has it (empty without one).
+    const QString type = machine->GetMachineTypeName();
+    struct SCase {
+        QString name;
+        bool typeDefault;
+    } const cases[] = {
+        { type + " C", true },
+        { type + " 7", true },
+        { type + " CD", false },
+        { type + "C", false },
+        { "Main " + type, false },
+        { QString(), false },
+    };
+    for (const SCase& c : cases) {
+        machine->SetName(c.name, true);
+        EXPECT_EQ(CSHTrainController::IsMachineTypeDefaultName(machine), c.typeDefault) << c.name.toStdString();
+    }
+    EXPECT_FALSE(CSHTrainController::IsMachineTypeDefaultName(nullptr));
+}
