@@ -259,3 +259,49 @@ TEST_F(FeetResultsControlTest, TypeDefaultNamesAreTheTypeNameAndOneCharacter)
     }
     EXPECT_FALSE(CSHTrainController::IsMachineTypeDefaultName(nullptr));
 }
+
+TEST_F(FeetResultsControlTest, ToleranceEnvelopeOnlyInTheTwoMachineViewWhenSwitchedOn)
+{
+    UseOwnPictures();
+    BuildMeasuredTrain(3, false);
+    CBCoupling* coupling = CouplingAt(1);
+    AddManualMeasurement(coupling, 0.0, 0.0);
+    coupling->SetToleranceEnabled(true, CBTolerance::TOLERANCE_MAX_VALUE);
+    ASSERT_EQ(coupling->IsInTolerances(DIRECTION_Y, RESULT_MEASURED_TO_TARGET), 0);
+    Controller()->SetCurrentElementIndex(1);
+    FeetControlProbe control;
+    control.resize(340, 200);
+    const auto blue = [&control]() {
+        const QImage graph = control.Graph();
+        int count = 0;
+        for (int y = 0; y < graph.height(); ++y)
+            for (int x = 0; x < graph.width(); ++x) {
+                const QColor c = graph.pixelColor(x, y);
+                count += c.alpha() > 100 && c.blue() > 150 && c.red() < 80 && c.green() < 80 ? 1 : 0;
+            }
+        return count;
+    };
+    control.UpdateGraph();
+    EXPECT_TRUE(control.AreToleranceEnvelopesShown());
+    EXPECT_GT(blue(), 20);
+    // Within the tighter limit the envelope is blue.
+    QColor colour;
+    control.GetToleranceColor(colour);
+    EXPECT_EQ(colour, QColor(Qt::blue));
+
+    SetProfileInt("SH_DETAILS_TOLERANCE_ENVELOPES", 0);
+    control.UpdateGraph();
+    EXPECT_FALSE(control.AreToleranceEnvelopesShown());
+    EXPECT_EQ(blue(), 0);
+    SetProfileInt("SH_DETAILS_TOLERANCE_ENVELOPES", 1);
+    control.SetViewMode(3);
+    EXPECT_FALSE(control.AreToleranceEnvelopesShown());
+    EXPECT_EQ(blue(), 0);
+    control.SetViewMode(2);
+    coupling->SetToleranceEnabled(false);
+    EXPECT_FALSE(control.AreToleranceEnvelopesShown());
+    // A coupling without measurement shows none either.
+    coupling->SetToleranceEnabled(true, CBTolerance::TOLERANCE_MAX_VALUE);
+    Controller()->SetCurrentElementIndex(3);
+    EXPECT_FALSE(control.AreToleranceEnvelopesShown());
+}
