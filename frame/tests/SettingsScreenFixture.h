@@ -114,6 +114,7 @@ protected:
         return shown;
     }
 
+public:
     static void Record(CJXListPopup* popup, SettingsShownList& shown)
     {
         const CJXOptionList& list = popup->GetList()->GetContent();
@@ -129,6 +130,7 @@ protected:
         shown.ran = true;
     }
 
+protected:
     static QString T(int number) { return QString("t%1").arg(number); }
 
     // How often the screens asked the application to apply its business
