@@ -110,7 +110,8 @@ CJXMainConfiguration::CJXMainConfiguration(QWidget* parent)
 CJXMainConfiguration::~CJXMainConfiguration()
 {
     if (CJXApplication* app = CJXApplication::GetApp())
-        disconnect(app, &CJXApplication::signalLanguageChanged, this, &CJXMainConfiguration::slotCheckLanguage);
+        disconnect(
+            app, &CJXApplication::signalLanguageChanged, this, &CJXMainConfiguration::slotCheckLanguage);
 }
 
 void CJXMainConfiguration::WindowCreated()
@@ -136,7 +137,8 @@ void CJXMainConfiguration::SetupAllIcons()
     tableWidget->RemoveAllPixmaps();
     for (int entry = 1; entry <= ENTRY_COUNT; ++entry) {
         const SConfigurationEntry& info = ConfigurationEntry(entry);
-        tableWidget->AddPixmapWithName(CDSDisplayScheme::GetPixmap(info.gridPicture), GetLabel(info.caption, entry));
+        tableWidget->AddPixmapWithName(
+            CDSDisplayScheme::GetPixmap(info.gridPicture), GetLabel(info.caption, entry));
     }
     tableWidget->SetNumberOfColumns(COLUMN_COUNT);
     tableWidget->setCurrentCell(0, 0);

@@ -221,8 +221,10 @@ void CJXMainDeviceSettings::WindowClose()
 {
     m_UpdateTimer.stop();
     CJXWindow::WindowClose();
-    disconnect(tableWidget, &CJXPropertiesTable::signalReturnRow, this, &CJXMainDeviceSettings::slotUserChoose);
-    disconnect(tableWidget, &QTableWidget::currentCellChanged, this, &CJXMainDeviceSettings::slotUpdateToolbar);
+    disconnect(
+        tableWidget, &CJXPropertiesTable::signalReturnRow, this, &CJXMainDeviceSettings::slotUserChoose);
+    disconnect(
+        tableWidget, &QTableWidget::currentCellChanged, this, &CJXMainDeviceSettings::slotUpdateToolbar);
     disconnect(&m_UpdateTimer, &QTimer::timeout, this, &CJXMainDeviceSettings::slotUpdateSlot);
 }
 
@@ -260,8 +262,8 @@ void CJXMainDeviceSettings::ReadSettings()
     }
     CSAApplicationProfile* profile = DeviceProfile();
     const int policy = profile ? profile->GetResumePolicy() : 0;
-    tableWidget->UpdateRow(ROW_RESUME, QPixmap(), CITranslator::Str(policy == 0 ? K4_TEXT(2803) : K4_TEXT(2807)),
-        CITranslator::Str(2802));
+    tableWidget->UpdateRow(ROW_RESUME, QPixmap(),
+        CITranslator::Str(policy == 0 ? K4_TEXT(2803) : K4_TEXT(2807)), CITranslator::Str(2802));
     tableWidget->UpdateRow(ROW_BLUETOOTH, QPixmap(),
         CITranslator::Str(CJXSensorApplication::s_bIsBluetoothAllowed ? K4_TEXT(1506) : K4_TEXT(1507)),
         CITranslator::Str(3458));
@@ -326,8 +328,8 @@ void CJXMainDeviceSettings::ShowBrightnessValue()
             = int((m_iBrightness - m_iBrightnessMin) * 100.0 / (m_iBrightnessMax - m_iBrightnessMin));
         value = QString::number(percent) + "%";
     }
-    tableWidget->UpdateRow(ROW_BRIGHTNESS, CDSDisplayScheme::GetPixmap(DEVICE_ROWS[ROW_BRIGHTNESS].picture), value,
-        CITranslator::Str(1503));
+    tableWidget->UpdateRow(ROW_BRIGHTNESS, CDSDisplayScheme::GetPixmap(DEVICE_ROWS[ROW_BRIGHTNESS].picture),
+        value, CITranslator::Str(1503));
 }
 
 QString CJXMainDeviceSettings::GetBatteryLabel()
@@ -389,8 +391,8 @@ void CJXMainDeviceSettings::DisplayPowerSchemePopup()
             current = item;
     CJXOptionList list;
     for (int item = 0; item < 4; ++item)
-        DeviceAddRadio(list, item, CITranslator::Str(DEVICE_POWER_ITEMS[item].text), DEVICE_POWER_ITEMS[item].hint,
-            item == current);
+        DeviceAddRadio(list, item, CITranslator::Str(DEVICE_POWER_ITEMS[item].text),
+            DEVICE_POWER_ITEMS[item].hint, item == current);
     CJXListPopup popup(this);
     popup.setFont(CDSDisplayScheme::GetFont(DEVICE_POPUP_FONT));
     popup.SetPosition(175, 105);
@@ -411,8 +413,8 @@ void CJXMainDeviceSettings::DisplayResumeSchemePopup()
     const int current = policy > 0 ? DEVICE_RESUME_WITH_BACKUP : 0;
     CJXOptionList list;
     DeviceAddRadio(list, 0, CITranslator::Str(2803), K4_TEXT(2809), current == 0);
-    DeviceAddRadio(
-        list, DEVICE_RESUME_WITH_BACKUP, CITranslator::Str(2816), K4_TEXT(2817), current == DEVICE_RESUME_WITH_BACKUP);
+    DeviceAddRadio(list, DEVICE_RESUME_WITH_BACKUP, CITranslator::Str(2816), K4_TEXT(2817),
+        current == DEVICE_RESUME_WITH_BACKUP);
     CJXListPopup popup(this);
     popup.SetPosition(115, 115);
     const int answer = popup.SelectOption(list, current == DEVICE_RESUME_WITH_BACKUP ? 1 : 0);
@@ -596,8 +598,8 @@ void CJXMainDeviceSettings::SelectNewBootupScreen()
                 QString output;
                 QString errors;
                 int exitCode = 0;
-                CJXSystemCall().Execute(
-                    BootupScreenCommand().toLocal8Bit().constData(), DEVICE_COMMAND_TIMEOUT, output, errors, &exitCode);
+                CJXSystemCall().Execute(BootupScreenCommand().toLocal8Bit().constData(),
+                    DEVICE_COMMAND_TIMEOUT, output, errors, &exitCode);
             }
             SetBackgroundPixmap(m_BackgroundPixmap);
             SetTitle(CITranslator::Str(DEVICE_TITLE));

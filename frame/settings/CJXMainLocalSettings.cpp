@@ -160,7 +160,8 @@ QString LocalZoneSuffix(int offset)
 {
     if (offset == 0)
         return QStringLiteral("00");
-    QString suffix = QString(offset > 0 ? "+" : "-") + QString::number(std::abs(offset) / 2).rightJustified(2, '0');
+    QString suffix
+        = QString(offset > 0 ? "+" : "-") + QString::number(std::abs(offset) / 2).rightJustified(2, '0');
     if (offset % 2 != 0)
         suffix += ":30";
     return suffix;
@@ -235,8 +236,10 @@ CJXMainLocalSettings::CJXMainLocalSettings(QWidget* parent)
 
 CJXMainLocalSettings::~CJXMainLocalSettings()
 {
-    disconnect(tableWidget, &CJXPropertiesTable::signalReturnRow, this, &CJXMainLocalSettings::slotUserChoose);
-    disconnect(tableWidget, &QTableWidget::currentCellChanged, this, &CJXMainLocalSettings::slotUpdateToolbar);
+    disconnect(
+        tableWidget, &CJXPropertiesTable::signalReturnRow, this, &CJXMainLocalSettings::slotUserChoose);
+    disconnect(
+        tableWidget, &QTableWidget::currentCellChanged, this, &CJXMainLocalSettings::slotUpdateToolbar);
     delete m_pUpdateTimer;
 }
 
@@ -544,11 +547,11 @@ void CJXMainLocalSettings::DisplayDateTimeFormat()
     if (!profile)
         return;
     CJXOptionList list;
-    CJXOptionListItem& date
-        = list.AddItem(0, CITranslator::Str(2574), QIcon(CDSDisplayScheme::GetPixmap(LOCAL_DATE_PICTURE)), nullptr, 0, -1);
+    CJXOptionListItem& date = list.AddItem(
+        0, CITranslator::Str(2574), QIcon(CDSDisplayScheme::GetPixmap(LOCAL_DATE_PICTURE)), nullptr, 0, -1);
     date.m_strHint = CITranslator::Str(2575);
-    CJXOptionListItem& time
-        = list.AddItem(1, CITranslator::Str(2576), QIcon(CDSDisplayScheme::GetPixmap(LOCAL_TIME_PICTURE)), nullptr, 0, -1);
+    CJXOptionListItem& time = list.AddItem(
+        1, CITranslator::Str(2576), QIcon(CDSDisplayScheme::GetPixmap(LOCAL_TIME_PICTURE)), nullptr, 0, -1);
     time.m_strHint = CITranslator::Str(2577);
     int kind = -1;
     {
@@ -703,7 +706,8 @@ void CJXMainLocalSettings::DisplayTimeZonePopup()
     const int current = CurrentTimeZone();
     int preselect = m_TimeZoneOffsets.indexOf(current);
     StopUpdateTimer();
-    connect(&popup, &CJXListPopup::signalActiveElementChanged, this, &CJXMainLocalSettings::slotUpdateTimeZoneHint);
+    connect(&popup, &CJXListPopup::signalActiveElementChanged, this,
+        &CJXMainLocalSettings::slotUpdateTimeZoneHint);
     for (int i = 0; i < m_TimeZoneOffsets.size(); ++i)
         LocalAddRadio(list, i, FormatTimeZoneFromInt(m_TimeZoneOffsets.at(i), false), i == preselect);
     if (preselect == -1)
@@ -711,8 +715,8 @@ void CJXMainLocalSettings::DisplayTimeZonePopup()
     popup.SetPosition(190, 12);
     popup.setFont(CDSDisplayScheme::GetFont(LOCAL_POPUP_FONT));
     const int answer = popup.SelectOption(list, preselect);
-    disconnect(
-        &popup, &CJXListPopup::signalActiveElementChanged, this, &CJXMainLocalSettings::slotUpdateTimeZoneHint);
+    disconnect(&popup, &CJXListPopup::signalActiveElementChanged, this,
+        &CJXMainLocalSettings::slotUpdateTimeZoneHint);
 
     // Compared with the zone stored, not with where the list opened: without
     // a zone of the list the opening entry is a choice like any other.

@@ -44,7 +44,8 @@ const SPrinterRow PRINTER_ROWS[CJXMainPrinterSettings::ROW_COUNT] = {
 enum : int { PRINTER_PAPER = 0, PRINTER_ORIENTATION = 1, PRINTER_COLOUR = 2 };
 
 const int PRINTER_PAPER_TEXTS[4] = K4_TEXTS(1495, 1496, 1497, 1498);
-const QPageSize::PageSizeId PRINTER_PAPER_SIZES[4] = { QPageSize::A3, QPageSize::A4, QPageSize::Letter, QPageSize::A5 };
+const QPageSize::PageSizeId PRINTER_PAPER_SIZES[4]
+    = { QPageSize::A3, QPageSize::A4, QPageSize::Letter, QPageSize::A5 };
 const int PRINTER_ORIENTATION_TEXTS[2] = K4_TEXTS(1499, 1500);
 const int PRINTER_COLOUR_TEXTS[2] = K4_TEXTS(1501, 1502);
 const QPoint PRINTER_VALUE_POSITIONS[3] = { QPoint(190, 40), QPoint(190, 120), QPoint(190, 120) };
@@ -136,7 +137,8 @@ void CJXMainPrinterSettings::WindowCreated()
     m_pTTableWidget->setFixedSize(PRINTER_TABLE_WIDTH, PRINTER_TABLE_HEIGHT);
     m_pTTableWidget->setColumnCount(2);
     for (const SPrinterRow& row : PRINTER_ROWS)
-        m_pTTableWidget->AddRow(CITranslator::Str(row.name), CDSDisplayScheme::GetPixmap(row.picture), QString());
+        m_pTTableWidget->AddRow(
+            CITranslator::Str(row.name), CDSDisplayScheme::GetPixmap(row.picture), QString());
     m_pTTableWidget->SetFirstColumnWidth(PRINTER_FIRST_COLUMN);
     CJXWindow::WindowCreated();
 }
@@ -145,8 +147,10 @@ void CJXMainPrinterSettings::WindowOpen()
 {
     CJXWindow::WindowOpen();
     m_pTTableWidget->setFocus();
-    connect(m_pTTableWidget, &CJXPropertiesTable::signalReturnRow, this, &CJXMainPrinterSettings::slotUserChoose);
-    connect(m_pTTableWidget, &QTableWidget::currentCellChanged, this, &CJXMainPrinterSettings::slotUpdateToolbar);
+    connect(
+        m_pTTableWidget, &CJXPropertiesTable::signalReturnRow, this, &CJXMainPrinterSettings::slotUserChoose);
+    connect(
+        m_pTTableWidget, &QTableWidget::currentCellChanged, this, &CJXMainPrinterSettings::slotUpdateToolbar);
     m_pTTableWidget->show();
     SetTitle(CITranslator::Str(PRINTER_TITLE));
     ReadSettings();
@@ -156,7 +160,8 @@ void CJXMainPrinterSettings::WindowOpen()
 void CJXMainPrinterSettings::WindowClose()
 {
     CJXHardwarePrinter* service = CJXHardwarePrinter::GetInstance();
-    disconnect(m_pTTableWidget, &CJXPropertiesTable::signalReturnRow, this, &CJXMainPrinterSettings::slotUserChoose);
+    disconnect(
+        m_pTTableWidget, &CJXPropertiesTable::signalReturnRow, this, &CJXMainPrinterSettings::slotUserChoose);
     disconnect(
         m_pTTableWidget, &QTableWidget::currentCellChanged, this, &CJXMainPrinterSettings::slotUpdateToolbar);
     service->Save();
@@ -203,8 +208,8 @@ void CJXMainPrinterSettings::ReadSettings()
         const QStringList available = service->GetAvaliablePrinters();
         printer = available.isEmpty() ? QString() : available.first();
     }
-    const QString values[ROW_COUNT]
-        = { printer, GetCurrentPaperSizeString(), GetCurrentOrientationString(), GetCurrentColorModeString() };
+    const QString values[ROW_COUNT] = { printer, GetCurrentPaperSizeString(), GetCurrentOrientationString(),
+        GetCurrentColorModeString() };
     for (int row = 0; row < ROW_COUNT; ++row)
         m_pTTableWidget->UpdateRow(row, QPixmap(), values[row], CITranslator::Str(PRINTER_ROWS[row].name));
     slotUpdateToolbar(m_pTTableWidget->currentRow(), 0, 0, 0);
@@ -235,7 +240,8 @@ QString CJXMainPrinterSettings::GetCurrentOrientationString()
     CJXPrinter* printer = PrinterCurrent();
     if (!printer)
         return QString();
-    return CITranslator::Str(printer->pageLayout().orientation() == QPageLayout::Portrait ? K4_TEXT(1499) : K4_TEXT(1500));
+    return CITranslator::Str(
+        printer->pageLayout().orientation() == QPageLayout::Portrait ? K4_TEXT(1499) : K4_TEXT(1500));
 }
 
 QString CJXMainPrinterSettings::GetCurrentColorModeString()

@@ -116,7 +116,8 @@ TEST_F(MainConfigurationTest, DigitsOneToFiveOpenTheirScreens)
     const struct {
         int key;
         int window;
-    } cases[] = { { 0x300F, 30009 }, { 0x3010, 30012 }, { 0x3011, 30016 }, { 0x3012, 30010 }, { 0x3013, 30017 } };
+    } cases[]
+        = { { 0x300F, 30009 }, { 0x3010, 30012 }, { 0x3011, 30016 }, { 0x3012, 30010 }, { 0x3013, 30017 } };
     for (const auto& c : cases) {
         auto* window = OpenFor("shaftalignment");
         ASSERT_NE(window, nullptr);

@@ -82,7 +82,8 @@ public:
     static void Copy(const QString& from, const QString& to)
     {
         QDir().mkpath(to);
-        for (const QFileInfo& entry : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        for (const QFileInfo& entry :
+            QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
             if (entry.isDir())
                 Copy(entry.filePath(), to + "/" + entry.fileName());
             else
@@ -446,7 +447,10 @@ TEST_F(MainDeviceSettingsTest, WithoutHardwareTheRowsStayEmpty)
     // No range known: no percentage.
     EXPECT_EQ(Value(window, 0), QString());
     EXPECT_EQ(Value(window, 3), QString());
-    EXPECT_FALSE(window->OnJoystick(0x3001) && window->GetBrightness() != 0);
+    window->tableWidget->setCurrentCell(0, 1);
+    window->OnJoystick(0x3001);
+    EXPECT_EQ(window->GetBrightness(), 0);
+    EXPECT_EQ(Value(window, 0), QString());
     EXPECT_FALSE(Choose(window, 1, 0).ran);
     EXPECT_FALSE(Choose(window, 2, 0).ran);
     CJXMainDeviceSettings plain;
@@ -600,7 +604,8 @@ TEST_F(MainDeviceSettingsTest, EditionOneSwitchesTheUsbPowerForTheImport)
         QObject context;
         QString hintAtList;
         k4test::WhenModalRuns<CJXListPopup>(&context, [&](CJXListPopup* popup) {
-            hintAtList = CJXHintWidget::s_pCurrentHintWidget ? CJXHintWidget::s_pCurrentHintWidget->GetText() : "";
+            hintAtList
+                = CJXHintWidget::s_pCurrentHintWidget ? CJXHintWidget::s_pCurrentHintWidget->GetText() : "";
             Record(popup, shown);
             popup->ModalExit(0);
         });
@@ -613,7 +618,8 @@ TEST_F(MainDeviceSettingsTest, EditionOneSwitchesTheUsbPowerForTheImport)
         if (mounts.usbPowerAtMount.size() != 3 || mounts.usbPowerAtMount.contains(false)
             || mounts.hintAtMount.value(0) != T(3136))
             return 94;
-        if (!(DeviceTestRegister(DEVICE_TEST_CLEAR) & DEVICE_TEST_USB_PIN) || boxes.texts != QStringList({ T(2460) }))
+        if (!(DeviceTestRegister(DEVICE_TEST_CLEAR) & DEVICE_TEST_USB_PIN)
+            || boxes.texts != QStringList({ T(2460) }))
             return 95;
         // Power on: no hint, and it stays on.
         if (!powerLevel(true))

@@ -104,10 +104,14 @@ protected:
         return RunListPopup([window, row] { window->slotUserChoose(row); }, answer);
     }
     static QString Tz() { return QString::fromLocal8Bit(qgetenv("TZ")); }
-    static QString ZoneVariable(const QString& file) { return ":" + k4test::SysPath("/kantro/zoneinfo/" + file); }
+    static QString ZoneVariable(const QString& file)
+    {
+        return ":" + k4test::SysPath("/kantro/zoneinfo/" + file);
+    }
     static QString Hint()
     {
-        return CJXHintWidget::s_pCurrentHintWidget ? CJXHintWidget::s_pCurrentHintWidget->GetText() : QString();
+        return CJXHintWidget::s_pCurrentHintWidget ? CJXHintWidget::s_pCurrentHintWidget->GetText()
+                                                   : QString();
     }
     // A language folder the translator can load.
     static void InstallLanguage(const QString& name)
@@ -120,9 +124,8 @@ protected:
 
 TEST_F(MainLocalSettingsTest, RowsShowTheProfile)
 {
-    UseSettings(
-        "[General]\nJX_CURRENT_LENGTH_UNIT=3\nSYS_USELANGUAGE=ENGLISH\nSYS_TIME_ZONE=GMT-5:00\n"
-        "SYS_SHORTDATEFORMAT=dd.MM.yyyy\nSYS_TIMEFORMAT=hh:mm:ss\n");
+    UseSettings("[General]\nJX_CURRENT_LENGTH_UNIT=3\nSYS_USELANGUAGE=ENGLISH\nSYS_TIME_ZONE=GMT-5:00\n"
+                "SYS_SHORTDATEFORMAT=dd.MM.yyyy\nSYS_TIMEFORMAT=hh:mm:ss\n");
     auto* window = OpenScreen();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->objectName(), "CJXMainLocalSettings");
@@ -213,9 +216,9 @@ TEST_F(MainLocalSettingsTest, TheListShowsEveryZoneInItsOwnSign)
     SettingsShownList shown = Choose(window, 2, -1);
     EXPECT_EQ(shown.texts,
         QStringList({ "GMT-12:00", "GMT-11:00", "GMT-10:00", "GMT-9:00", "GMT-8:00", "GMT-7:00", "GMT-6:00",
-            "GMT-5:00", "GMT-4:00", "GMT-3:30", "GMT-3:00", "GMT-2:00", "GMT-1:00", "GMT00", "GMT+1:00", "GMT+2:00",
-            "GMT+3:00", "GMT+3:30", "GMT+4:00", "GMT+5:00", "GMT+5:30", "GMT+6:00", "GMT+7:00", "GMT+8:00",
-            "GMT+9:00", "GMT+9:30", "GMT+10:00", "GMT+11:00", "GMT+12:00" }));
+            "GMT-5:00", "GMT-4:00", "GMT-3:30", "GMT-3:00", "GMT-2:00", "GMT-1:00", "GMT00", "GMT+1:00",
+            "GMT+2:00", "GMT+3:00", "GMT+3:30", "GMT+4:00", "GMT+5:00", "GMT+5:30", "GMT+6:00", "GMT+7:00",
+            "GMT+8:00", "GMT+9:00", "GMT+9:30", "GMT+10:00", "GMT+11:00", "GMT+12:00" }));
     EXPECT_EQ(shown.hints.value(5), T(1478));
     EXPECT_EQ(shown.position, QPoint(190, 12));
 }
@@ -318,9 +321,9 @@ TEST_F(MainLocalSettingsTest, UnitSystemAndTheShaftDefaults)
         QByteArray ini = "[General]\n";
         if (c.start)
             ini += QByteArray("JX_CURRENT_LENGTH_UNIT=") + c.start + "\n";
-        ini += "SH_DEFAULT_RPM_VALUE=" + QByteArray::number(c.rpm, 'g', 10) + "\nSH_DEFAULT_DIAMETER_VALUE="
-            + QByteArray::number(c.diameter, 'g', 10) + "\nSH_DEFAULT_TOLERANCE_TABLE="
-            + QByteArray::number(c.table) + "\n";
+        ini += "SH_DEFAULT_RPM_VALUE=" + QByteArray::number(c.rpm, 'g', 10)
+            + "\nSH_DEFAULT_DIAMETER_VALUE=" + QByteArray::number(c.diameter, 'g', 10)
+            + "\nSH_DEFAULT_TOLERANCE_TABLE=" + QByteArray::number(c.table) + "\n";
         UseSettings(ini);
         auto* window = OpenScreen();
         ASSERT_NE(window, nullptr);

@@ -187,7 +187,8 @@ TEST_F(MainPrinterSettingsTest, TypeListSortsByCharacterCode)
     // Ten entries and more: the printers' first letters, one digit a run.
     WriteEtc("printcap", "max:\nken:\njon:\nhal:\ngus:\neve:\ndan:\nbob:\nann:\n");
     shown = Choose(window, 0, -1);
-    EXPECT_EQ(shown.texts, QStringList({ "PDF file", "ann", "bob", "dan", "eve", "gus", "hal", "jon", "ken", "max" }));
+    EXPECT_EQ(shown.texts,
+        QStringList({ "PDF file", "ann", "bob", "dan", "eve", "gus", "hal", "jon", "ken", "max" }));
     EXPECT_EQ(shown.shortcuts, QList<int>({ 0, 2, -1, 3, -1, 4, -1, 5, -1, 6 }));
 
     // A damaged printcap file leaves "PDF file" alone.
@@ -234,7 +235,8 @@ TEST_F(MainPrinterSettingsTest, ChoosingPdfOrAPrinter)
 
 TEST_F(MainPrinterSettingsTest, PaperOrientationAndColour)
 {
-    WriteIni("printer", QByteArray("[General]\nPAPER_SIZE=") + QByteArray::number(int(QPageSize::Legal)) + "\n");
+    WriteIni(
+        "printer", QByteArray("[General]\nPAPER_SIZE=") + QByteArray::number(int(QPageSize::Legal)) + "\n");
     auto* window = OpenScreen();
     ASSERT_NE(window, nullptr);
     CJXPrinter* printer = Service()->GetCurrentPrinter();
@@ -251,8 +253,8 @@ TEST_F(MainPrinterSettingsTest, PaperOrientationAndColour)
         int row;
         int answer;
         QString shownAfter;
-    } cases[] = { { 1, 0, T(1495) }, { 1, 2, T(1497) }, { 1, 3, T(1498) }, { 1, 1, T(1496) }, { 2, 1, T(1500) },
-        { 2, 0, T(1499) }, { 3, 0, T(1501) }, { 3, -1, T(1501) }, { 3, 1, T(1502) } };
+    } cases[] = { { 1, 0, T(1495) }, { 1, 2, T(1497) }, { 1, 3, T(1498) }, { 1, 1, T(1496) },
+        { 2, 1, T(1500) }, { 2, 0, T(1499) }, { 3, 0, T(1501) }, { 3, -1, T(1501) }, { 3, 1, T(1502) } };
     for (const auto& c : cases) {
         Choose(window, c.row, c.answer);
         EXPECT_EQ(Value(window, c.row), c.shownAfter) << c.row << " " << c.answer;
