@@ -303,10 +303,10 @@ void CJXMainLocalSettings::ReadSettings()
         profile->GetParam(LOCAL_KEY_LANGUAGE, language);
         CITranslator* translator = LocalTranslator();
         const QString current = translator->GetCurrentLanguageName();
-        if (language.compare(current, Qt::CaseInsensitive) != 0) {
+        // A translator without a language has nothing to repair the key with.
+        if (!current.isEmpty() && language.compare(current, Qt::CaseInsensitive) != 0) {
             language = current;
-            if (!language.isEmpty())
-                language[0] = language.at(0).toUpper();
+            language[0] = language.at(0).toUpper();
             profile->SetParam(LOCAL_KEY_LANGUAGE, language);
         }
     }

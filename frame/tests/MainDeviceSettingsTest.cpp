@@ -188,8 +188,6 @@ protected:
                     QImage shot(window->size(), QImage::Format_RGB32);
                     shot.fill(Qt::black);
                     window->render(&shot, QPoint(), QRegion(), QWidget::DrawWindowBackground);
-                    if (!qEnvironmentVariableIsEmpty("K4_SHOT_DIR"))
-                        shot.save(qEnvironmentVariable("K4_SHOT_DIR") + "/bootup-" + box->GetText() + ".png");
                     seen.preview = shot.pixelColor(160, 120);
                     seen.tableHidden = window->tableWidget->isHidden();
                     seen.title = window->GetTitleLabel()->text();

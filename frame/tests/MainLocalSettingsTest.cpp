@@ -535,3 +535,20 @@ TEST_F(MainLocalSettingsTest, WithoutAProfileNothingIsOffered)
     EXPECT_EQ(window->CurrentTimeZone(), -1);
     EXPECT_FALSE(CJXSingleton<CSAApplicationProfile>::CheckInstance());
 }
+
+TEST_F(MainLocalSettingsTest, WithoutLoadedTextsTheLanguageKeyIsKept)
+{
+    UseSettings("[General]\nSYS_USELANGUAGE=Deutsch\n");
+    auto* window = OpenScreen();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Stored("SYS_USELANGUAGE"), "English");
+    Profile()->SetParam("SYS_USELANGUAGE", "Deutsch");
+    // A translator that could load no language at all.
+    ASSERT_TRUE(QFile::remove(k4test::Sysroot() + "/data/english/" + CILanguage::FileName("english")));
+    delete CITranslator::s_pInstancePrivate;
+    CITranslator::s_pInstancePrivate = nullptr;
+    window->ReadSettings();
+    ASSERT_TRUE(CITranslator::s_pInstancePrivate->GetCurrentLanguageName().isEmpty());
+    EXPECT_EQ(Stored("SYS_USELANGUAGE"), "Deutsch");
+    EXPECT_EQ(Value(window, 1), "Deutsch");
+}
