@@ -168,6 +168,8 @@ protected:
     struct Import {
         QStringList boxes;
         QColor preview;
+        // Both far corners: the picture fills the window.
+        QColor corners[2];
         bool tableHidden = false;
         QString title;
         bool hintsOn = true;
@@ -189,6 +191,8 @@ protected:
                     shot.fill(Qt::black);
                     window->render(&shot, QPoint(), QRegion(), QWidget::DrawWindowBackground);
                     seen.preview = shot.pixelColor(160, 120);
+                    seen.corners[0] = shot.pixelColor(1, 1);
+                    seen.corners[1] = shot.pixelColor(318, 238);
                     seen.tableHidden = window->tableWidget->isHidden();
                     seen.title = window->GetTitleLabel()->text();
                     seen.hintsOn = CJXStatusBarWidget::IsHintVisible();
@@ -499,6 +503,8 @@ TEST_F(MainDeviceSettingsTest, ImportedPictureBecomesTheBootupScreen)
     Import seen = RunImport(window, true);
     EXPECT_EQ(seen.boxes, QStringList({ T(2458) }));
     EXPECT_EQ(seen.preview, QColor(Qt::red));
+    EXPECT_EQ(seen.corners[0], QColor(Qt::red));
+    EXPECT_EQ(seen.corners[1], QColor(Qt::red));
     EXPECT_TRUE(seen.tableHidden);
     EXPECT_EQ(seen.title, QString());
     EXPECT_FALSE(seen.hintsOn);
@@ -521,6 +527,8 @@ TEST_F(MainDeviceSettingsTest, ImportedPictureBecomesTheBootupScreen)
     seen = RunImport(window, false);
     EXPECT_EQ(seen.boxes, QStringList({ T(2458) }));
     EXPECT_EQ(seen.preview, QColor(Qt::blue));
+    EXPECT_EQ(seen.corners[0], QColor(Qt::blue));
+    EXPECT_EQ(seen.corners[1], QColor(Qt::blue));
     EXPECT_EQ(service.Commands().size(), 1);
     EXPECT_FALSE(window->tableWidget->isHidden());
 
