@@ -325,6 +325,16 @@ TEST_F(MainDeviceSettingsTest, KeyBeepPowerAndResumeLists)
     Profile()->SetParam("SYS_RESUME_POLICY", "x");
     window->ReadSettings();
     EXPECT_EQ(Value(window, 4), T(2803));
+
+    // The rows behind a list keep being refreshed.
+    bool refreshing = false;
+    QObject context;
+    k4test::WhenModalRuns<CJXListPopup>(&context, [&](CJXListPopup* popup) {
+        refreshing = window->GetUpdateTimer().isActive();
+        popup->ModalExit(-1);
+    });
+    window->slotUserChoose(CJXMainDeviceSettings::ROW_KEY_BEEP);
+    EXPECT_TRUE(refreshing);
 }
 
 TEST_F(MainDeviceSettingsTest, BluetoothSwitch)
