@@ -109,6 +109,10 @@ TEST_F(MainConfigurationTest, OtherProgramsOfferTheApplicationDetails)
     EXPECT_EQ(DetailsShownBy([window] { window->OnMenuOption(5); }), "straightness");
     EXPECT_EQ(manager->GetCurrentWindowId(), CONFIGURATION_TEST_WINDOW);
     EXPECT_TRUE(manager->log.isEmpty()) << qPrintable(manager->log.join(", "));
+
+    // A program without a name has no details to show.
+    Profile()->Init(QString());
+    EXPECT_EQ(DetailsShownBy([window] { window->OnMenuOption(5); }), "<none>");
 }
 
 TEST_F(MainConfigurationTest, DigitsOneToFiveOpenTheirScreens)
