@@ -18,13 +18,16 @@
 #include <QDateTime>
 #include <QString>
 
+#include <cmath>
+
 namespace {
 
 constexpr double kOvalModelUndefined = -999.666;
 
+// A value that is not a number is no value either: it must never reach the document.
 bool OvalModelUndefined(double value)
 {
-    return value == kOvalModelUndefined;
+    return value == kOvalModelUndefined || !std::isfinite(value);
 }
 
 } // namespace
