@@ -1045,12 +1045,15 @@ void CSHMeasurement::ShowMeasurementResult()
         controller->SetState(CJXMeasurementController::SMS_FINISHED);
         return;
     }
+    // The finished state comes before the outcome's texts: its change
+    // refreshes the status bar, which would otherwise hide the outcome.
     if (!model->ModelStop() && IsSweepOrPass()) {
+        controller->SetState(CJXMeasurementController::SMS_FINISHED);
         ShowHintWarning(CITranslator::Str(1926), kMeasurementHintSeconds);
         CJXStatusBarWidget::ShowMessage(CITranslator::Str(1927));
-        controller->SetState(CJXMeasurementController::SMS_FINISHED);
         return;
     }
+    controller->SetState(CJXMeasurementController::SMS_FINISHED);
     if (model->IsEvaluationFailed()) {
         const CBBrixelMeasurement& m = model->GetMeasurement();
         const bool undefinedEllipse = MeasurementUndefined(m.GetARealPart())
@@ -1064,7 +1067,6 @@ void CSHMeasurement::ShowMeasurementResult()
     } else {
         CJXStatusBarWidget::ShowMessage(CITranslator::Str(1856));
     }
-    controller->SetState(CJXMeasurementController::SMS_FINISHED);
 }
 
 // ---- laser adjustment -------------------------------------------------------------
