@@ -5,11 +5,16 @@
 #include "apps/shaft/measure/CSHMeasurement.h"
 #include "apps/shaft/measure/CSHMeasurementOvalModel.h"
 #include "apps/shaft/tests/measure/MeasureFixture.h"
+#include "common/CJXBTResetManager.h"
+#include "common/CJXPort.h"
 #include "common/CJXValueSet.h"
+#include "devcore/framework/CMDActiveConnectionManager.h"
+#include "devcore/framework/CMDAutoDetectionController.h"
 #include "devcore/framework/CMDDeviceDescription.h"
 #include "devcore/framework/CMDDeviceManager.h"
 #include "devcore/framework/CMDSensorEllipseData.h"
 #include "devcore/framework/CMDSensorPointData.h"
+#include "devcore/framework/CMDTask.h"
 #include "frame/popups/CJXPrismAdjustPopUp.h"
 #include "frame/widgets/CJXLaserPositionWidget.h"
 #include "frame/widgets/CJXLaserStatusWidget.h"
@@ -53,6 +58,16 @@ CMDSensorPointData DisplayReading(double x1, double y1, double x2 = 0.0, double 
 }
 
 constexpr double kDisplayUndefined = -999.666;
+
+// Finds the given devices on the cable, one per probe.
+class DisplayDetector : public CMDAutoDetectionController {
+public:
+    int DetectCableDevice(CMDActiveConnectionManager&, int, int) override
+    {
+        return found.isEmpty() ? -1 : found.takeFirst();
+    }
+    QList<int> found;
+};
 
 } // namespace
 
@@ -329,6 +344,39 @@ TEST_F(MeasurementDisplayTest, AnotherSensorFamilySendsTheUserToTheDimensions)
         QVariant(QVariantList { int(CSHWindow::WINDOW_MEASUREMENT), QString("sensorchanged") }));
     EXPECT_EQ(manager->GetCurrentWindowId(), int(CSHWindow::WINDOW_DIMENSIONS));
 
+}
+
+TEST_F(MeasurementDisplayTest, ASensorOfAnotherFamilyFoundOnTheCableSendsTheUserToTheDimensions)
+{
+    k4test::MessageBoxAnswerer boxes;
+    boxes.Start();
+    ASSERT_NE(Open(1, 3), nullptr);
+    Train()->AddMachineAt(Train()->GetNumberOfElements());
+    const int gyrenta = Register(CMDCommon::EDeviceType(2));
+    // A detection run on the cable that finds the Gyrenta sensor.
+    auto* detector = new DisplayDetector;
+    detector->found = { gyrenta };
+    CMDAutoDetectionController::DeleteInstance();
+    CMDAutoDetectionController::s_pInstancePrivate = detector;
+    CMDTask task;
+    task.m_iTaskType = CMDTask::TASK_AUTODETECTION;
+    task.m_ePort = CJXPort::PORT_RS232_1;
+    task.m_iArgument = 1 << 2;
+    task.m_iTaskId = 4242;
+    CJXBTResetManager resetManager;
+    CMDActiveConnectionManager connection(CJXPort::PORT_RS232_1, resetManager);
+    ASSERT_EQ(detector->ExecuteTask(task, connection), 0);
+
+    CJXSensorApplication::AutodetectionEventId(4242);
+    screen->OnSensor(0, 4242, CJXValueSet(), true);
+    EXPECT_EQ(boxes.texts, QStringList { QString("text 3376 %1").arg(Text(3251)) });
+    for (long i = 1; i < Train()->GetNumberOfElements(); i += 2)
+        EXPECT_EQ(int(CouplingAt(i)->GetCouplingSensorType()), 1) << i;
+    EXPECT_EQ(CMDSensorModel::GetInstance()->GetChannelInterfaceId(0), gyrenta);
+    ASSERT_FALSE(manager->switches.isEmpty());
+    EXPECT_EQ(manager->switches.last(), int(CSHWindow::WINDOW_DIMENSIONS));
+    EXPECT_EQ(manager->parameters.last(),
+        QVariant(QVariantList { int(CSHWindow::WINDOW_MEASUREMENT), QString("sensorchanged") }));
 }
 
 TEST_F(MeasurementDisplayTest, ADetectionThatFoundNothingNewLeavesTheUserHere)
