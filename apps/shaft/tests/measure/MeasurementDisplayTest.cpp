@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QList>
 #include <QSignalSpy>
 #include <QTimer>
@@ -292,6 +293,27 @@ TEST_F(MeasurementDisplayTest, TheSecondPlaneMarkClosesThePopupAndStillDrawsTheS
     EXPECT_EQ(HintText(), Text(3395));
     EXPECT_FALSE(screen->IsSkippingNextLaserPosition());
     EXPECT_EQ(Spot(), Expected(0.501, -0.5));
+}
+
+TEST_F(MeasurementDisplayTest, AStaticRangeOfExactly315DegreesIsDrawnAsAFullCircle)
+{
+    for (double last : { 315.0, 314.0 }) {
+        SCOPED_TRACE(last);
+        delete screen;
+        screen = nullptr;
+        ASSERT_NE(Open(1, 2), nullptr);
+        CSHMeasurementOvalController* controller = Current();
+        controller->SetState(CJXMeasurementController::SMS_MEASURING);
+        for (double angle : { 0.0, 90.0, 180.0, 270.0, last })
+            screen->OnMeasurementPoint(DisplayReading(1.0, 1.0, 0.0, 0.0, angle));
+        ASSERT_DOUBLE_EQ(controller->GetAngleRange(), last);
+        CJXMeasurementProgressWidget* dial = screen->m_pMeasurementStatus;
+        const QImage drawn = dial->grab().toImage();
+        // The range layer is drawn afresh each time: a full circle drawn
+        // again changes nothing only when it was a full circle already.
+        dial->SetMeasuredRange(0.0, 360.0, controller->GetQualityColor());
+        EXPECT_EQ(dial->grab().toImage() == drawn, last == 315.0);
+    }
 }
 
 TEST_F(MeasurementDisplayTest, SensorFailuresAbandonARunningMeasurement)
