@@ -316,6 +316,61 @@ TEST_F(MeasurementDisplayTest, AStaticRangeOfExactly315DegreesIsDrawnAsAFullCirc
     }
 }
 
+TEST_F(MeasurementDisplayTest, LaserAndDeviceStatesShowTheirTexts)
+{
+    ASSERT_NE(Open(1, 3), nullptr);
+    CJXLaserStatusWidget* bar = screen->m_pLaserStatus;
+    // An automatic adjustment popup, closed at once, takes the permission away.
+    k4test::WhenModalRuns<CJXPrismAdjustPopUp>(screen, [](CJXPrismAdjustPopUp* popup) { popup->ModalExit(0); });
+    ASSERT_TRUE(QMetaObject::invokeMethod(screen, "slotShowLaserAdjustmentPopup"));
+    ASSERT_FALSE(screen->IsLaserAdjustmentAllowed());
+    struct Position {
+        int position;
+        int text;
+        bool allowsAdjustment;
+    };
+    for (const Position& c : { Position { 1, 183, false }, Position { 2, 270, false }, Position { 3, 270, false },
+             Position { 6, 3201, false }, Position { 4, 271, true }, Position { 5, 269, true } }) {
+        SCOPED_TRACE(c.position);
+        bar->SetText(QString(), false);
+        screen->UpdateLaserPosition(CMDCommon::ELaserPosition(c.position));
+        // A popup posted now finds the permission gone.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(bar->GetText(), Text(c.text));
+        EXPECT_EQ(screen->IsLaserAdjustmentAllowed(), c.allowsAdjustment);
+    }
+    screen->UpdateLaserPosition(CMDCommon::ELaserPosition(0));
+    EXPECT_TRUE(bar->IsInitializing());
+
+    struct Status {
+        int status;
+        bool measuring;
+        QString text;
+    };
+    for (const Status& c : { Status { 1, false, Text(1847) }, Status { 11, true, Text(1847) },
+             Status { 9, true, Text(183) }, Status { 12, false, Text(2801) }, Status { 12, true, QString() },
+             Status { 5, true, QString() }, Status { 5, false, Text(183) }, Status { 14, false, QString() } }) {
+        SCOPED_TRACE(testing::Message() << c.status << (c.measuring ? " measuring" : ""));
+        Current()->SetState(c.measuring ? CJXMeasurementController::SMS_MEASURING
+                                        : CJXMeasurementController::SMS_READY);
+        bar->SetText(QString(), false);
+        screen->UpdateLaserStatus(CMDCommon::ELaserStatus(c.status));
+        EXPECT_EQ(bar->GetText(), c.text);
+    }
+
+    // An unknown sensor counts as a communication error and says so for a
+    // while (the cable probe it starts is not this test's).
+    CMSMeasurementView::AllowCableProbing(false);
+    Current()->SetState(CJXMeasurementController::SMS_READY);
+    screen->UpdateDeviceStatus(CMDCommon::EDeviceStatus(31));
+    EXPECT_EQ(bar->GetText(), Text(1853));
+    EXPECT_EQ(HintText(), Text(2649));
+    EXPECT_EQ(CJXHintWidget::s_pCurrentHintWidget->GetTimeout(), 5);
+    screen->UpdateDeviceStatus(CMDCommon::EDeviceStatus(5));
+    EXPECT_TRUE(bar->IsTemperatureWarningShown());
+    EXPECT_TRUE(screen->m_pLaserPosition->m_bWarningShown);
+}
+
 TEST_F(MeasurementDisplayTest, SensorFailuresAbandonARunningMeasurement)
 {
     ASSERT_NE(Open(1, 3), nullptr);
