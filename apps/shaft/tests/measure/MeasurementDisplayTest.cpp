@@ -379,7 +379,8 @@ TEST_F(MeasurementDisplayTest, SensorFailuresAbandonARunningMeasurement)
         screen->UpdatePointCoordinates(DisplayReading(1.0, 1.0));
         ASSERT_TRUE(screen->IsSensorAngleValid());
         Current()->SetState(CJXMeasurementController::SMS_MEASURING);
-        screen->UpdateDeviceStatus(CMDCommon::EDeviceStatus(status));
+        // As the sensor controller reports it to its views.
+        Current()->PropagateUpdateDeviceStatus(CMDCommon::EDeviceStatus(status));
         EXPECT_EQ(Current()->GetState(), CJXMeasurementController::SMS_NOT_READY);
         EXPECT_TRUE(Current()->IsCancelledByUser());
         EXPECT_FALSE(screen->m_pMeasurementStatus->IsSensorConnected());

@@ -96,6 +96,47 @@ TEST_F(OvalControllerTest, KeysThatAreNotTheControllersPassOn)
     EXPECT_FALSE(controller->OnSoftKey(1));
 }
 
+TEST_F(OvalControllerTest, LeavingAndCancellingWhileMeasuringAskFirst)
+{
+    k4test::MessageBoxAnswerer boxes;
+    boxes.Start();
+    struct Case {
+        bool menu;
+        long code;
+        int question;
+        bool consumed;
+        bool ending;
+    };
+    // Every question is answered Yes, the preselected answer.
+    const QList<Case> cases = {
+        { false, 0x3009, 1862, true, true },
+        { false, 0x300A, 1862, false, true },
+        { false, 0x300B, 1863, false, false },
+        { true, 1345, 1862, false, true },
+        { true, 1346, 1863, false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.menu ? "command " : "key ") << c.code);
+        boxes.texts.clear();
+        CJXHintWidget::HideMessage();
+        model->ModelRestart();
+        controller->SetState(CJXMeasurementController::SMS_MEASURING);
+        EXPECT_EQ(c.menu ? controller->OnSoftKey(c.code) : controller->OnHardKey(c.code), c.consumed);
+        EXPECT_EQ(boxes.texts, QStringList { Text(c.question) });
+        // Ending without points is refused; cancelling is not.
+        EXPECT_EQ(controller->GetState(), CJXMeasurementController::SMS_FINISHED);
+        EXPECT_TRUE(controller->IsCancelledByUser());
+        EXPECT_EQ(controller->IsEndedByError(), c.ending);
+        EXPECT_EQ(HintText(), c.ending ? Text(1935) : QString());
+    }
+    // Ending from the menu asks nothing.
+    boxes.texts.clear();
+    controller->SetState(CJXMeasurementController::SMS_MEASURING);
+    EXPECT_TRUE(controller->OnSoftKey(3));
+    EXPECT_TRUE(boxes.texts.isEmpty());
+    EXPECT_EQ(HintText(), Text(1935));
+}
+
 TEST_F(OvalControllerTest, LongAveragingDelaysThePointRequest)
 {
     PutTakingSensor();
