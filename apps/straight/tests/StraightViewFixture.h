@@ -88,6 +88,14 @@ protected:
             WritePicture(id, QSize(4, 20), kRowFocused);
         WritePicture(0x9005000, QSize(12, 8), kBalloonArrow);
         CWEFileController::CreateInstance();
+        QMap<int, QString> texts = Texts();
+        for (int n : { 5086, 5214, 5215, 5240, 5271, 5373 })
+            texts.insert(n, Text(n));
+        for (int n = 5150; n <= 5173; ++n)
+            texts.insert(n, n == 5160 || (n >= 5169 && n <= 5171) ? Text(n) + " %1" : Text(n));
+        for (int n : { 5230, 5231, 5232, 5233, 5236, 5277, 5278, 5279, 5397, 5398, 5399 })
+            texts.insert(n, Text(n));
+        k4test::UseEnglishTexts(texts);
     }
     void TearDown() override
     {
