@@ -52,7 +52,14 @@ protected:
         ASSERT_TRUE(k4test::WaitFor([&] { return balloon->hasFocus(); }));
     }
     static CJXStatusBarWidget* Bar() { return CJXStatusBarWidget::GetInstance(); }
-    QImage Image() { return balloon->grab().toImage(); }
+    // The balloon painted; the hint it shows reaches the status bar from
+    // the event loop.
+    QImage Image()
+    {
+        const QImage image = balloon->grab().toImage();
+        QCoreApplication::processEvents();
+        return image;
+    }
 
     QWidget* window = nullptr;
     QWidget* before = nullptr;

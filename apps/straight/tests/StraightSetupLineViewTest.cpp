@@ -18,38 +18,6 @@ namespace {
 
 using namespace straightview;
 
-// Leaves an editor without taking its text (Back would take it).
-const int kLeaveEditor = 0x300A;
-
-// Answers every message box that runs: the option at `choose` (its list
-// index), else the default; keeps the texts.
-class SetupLineBoxAnswerer {
-public:
-    explicit SetupLineBoxAnswerer(int choose)
-        : m_iChoose(choose)
-    {
-        m_Timer.setInterval(5);
-        QObject::connect(&m_Timer, &QTimer::timeout, [this] {
-            for (QWidget* widget : QApplication::allWidgets()) {
-                auto* box = qobject_cast<CJXMessageBox*>(widget);
-                if (!box || !box->IsModalWindowActive() || box->property("answered").toBool())
-                    continue;
-                box->setProperty("answered", true);
-                texts << box->GetText();
-                if (m_iChoose >= 0 && box->GetOptionIds().size() > 1)
-                    box->m_pLWList->SetSelectedItem(m_iChoose);
-                CJXWidgetInterface::SendKeyEvent(box->m_pLWList, 0x3008, 0);
-            }
-        });
-        m_Timer.start();
-    }
-    QStringList texts;
-
-private:
-    int m_iChoose;
-    QTimer m_Timer;
-};
-
 class StraightSetupLineViewTest : public StraightViewTest {
 protected:
     void SetUp() override
@@ -74,13 +42,14 @@ protected:
         StraightViewTest::TearDown();
     }
     // Starts the edit with the key; the editor gets `typed` and Enter, or
-    // Back when `typed` is null. Boxes are answered with option `choose`.
+    // leaves it when `typed` is null. Boxes are answered with option id
+    // `choose` (-1: the default).
     QStringList Edit(int key, const char* typed, int choose = -1)
     {
-        SetupLineBoxAnswerer boxes(choose);
+        StraightBoxAnswerer boxes(choose);
         k4test::WhenModalRuns<CJXBValueEditorPopup>(line, [typed](CJXBValueEditorPopup* editor) {
             if (!typed) {
-                k4test::PostKeys(editor, { kLeaveEditor });
+                editor->ModalExit(CJXEditorPopup::RESULT_CLOSED);
                 return;
             }
             editor->GetLineEditor()->setText(typed);
@@ -119,7 +88,7 @@ TEST_F(StraightSetupLineViewTest, ADigitOpensTheEditorWithItAboveTheDimensionTex
         }
         typed = editor->GetLineEditor()->text();
         centre = editor->GetCenterPoint();
-        k4test::PostKeys(editor, { kLeaveEditor });
+        editor->ModalExit(CJXEditorPopup::RESULT_CLOSED);
     };
     k4test::WhenModalRuns<CJXBValueEditorPopup>(line, look);
     QSignalSpy moved(line, &CSTLineSetupWidget::signalPointRepositioned);
@@ -151,16 +120,16 @@ TEST_F(StraightSetupLineViewTest, EnteredPositionsMoveOnePointOrTheWholeLine)
         { "another point's position", { 0, 100, 200, 300 }, 2, "100", -1, { 0, 100, 200, 300 }, 2,
             { "text 5215" }, 0 },
         { "inner point past its neighbour", { 0, 100, 200, 300 }, 1, "250", -1, { 0, 200, 250, 300 }, 2, {}, 1 },
-        { "first point with the line toward the end", { 0, 100, 200, 300 }, 0, "150", 0, { 150, 250, 350, 450 }, 0,
+        { "first point with the line toward the end", { 0, 100, 200, 300 }, 0, "150", 1, { 150, 250, 350, 450 }, 0,
             { "text 5086" }, 0 },
         { "first point alone", { 0, 100, 200, 300 }, 0, "50", -1, { 50, 100, 200, 300 }, 0, { "text 5086" }, 1 },
-        { "first point past its neighbour alone", { 0, 100, 200 }, 0, "150", 1, { 100, 150, 200 }, 1,
+        { "first point past its neighbour alone", { 0, 100, 200 }, 0, "150", 2, { 100, 150, 200 }, 1,
             { "text 5086" }, 1 },
-        { "first point with the line toward the start", { 100, 200, 300 }, 0, "20", 0, { 20, 120, 220 }, 0,
+        { "first point with the line toward the start", { 100, 200, 300 }, 0, "20", 1, { 20, 120, 220 }, 0,
             { "text 5086" }, 0 },
         // The model then moves the line's origin to the new first point.
-        { "negative first point never asks", { 0, 100, 200 }, 0, "-50", 0, { 0, 150, 250 }, 0, {}, 1 },
-        { "a one-point line never asks", { 0 }, 0, "40", 0, { 40 }, 0, {}, 1 },
+        { "negative first point never asks", { 0, 100, 200 }, 0, "-50", 1, { 0, 150, 250 }, 0, {}, 1 },
+        { "a one-point line never asks", { 0 }, 0, "40", 1, { 40 }, 0, {}, 1 },
     };
     for (const Case& c : cases) {
         MakeLineAt(c.line);
@@ -179,7 +148,7 @@ TEST_F(StraightSetupLineViewTest, AShiftBeyondTheModelsRangeMovesNothing)
     MakeLineAt({ 0, 100, 200 });
     SetView(0.8f, 0.0f, 0);
     QSignalSpy moved(line, &CSTLineSetupWidget::signalPointRepositioned);
-    const QStringList boxes = Edit(0, "999900", 0);
+    const QStringList boxes = Edit(0, "999900", 1);
     ASSERT_EQ(boxes.size(), 2);
     EXPECT_EQ(boxes[0], "text 5086");
     EXPECT_TRUE(boxes[1].startsWith("text 10014")) << boxes[1].toStdString();
@@ -187,7 +156,7 @@ TEST_F(StraightSetupLineViewTest, AShiftBeyondTheModelsRangeMovesNothing)
     EXPECT_EQ(moved.size(), 0);
 
     // An entry the validator refuses never reaches the model.
-    const QStringList refused = Edit(0, "2000000", 0);
+    const QStringList refused = Edit(0, "2000000", 1);
     EXPECT_EQ(Positions(), QList<double>({ 0, 100, 200 }));
     EXPECT_FALSE(refused.contains("text 5086"));
 }
@@ -205,7 +174,7 @@ TEST_F(StraightSetupLineViewTest, ANestedCallOnlyEndsTheGuard)
         editingAfterNested = line->IsEditing();
         for (QWidget* widget : QApplication::allWidgets())
             editors += qobject_cast<CJXBValueEditorPopup*>(widget) ? 1 : 0;
-        k4test::PostKeys(editor, { kLeaveEditor });
+        editor->ModalExit(CJXEditorPopup::RESULT_CLOSED);
     });
     line->EditFocusedPointPosition(0);
     EXPECT_TRUE(editingInside);
@@ -244,7 +213,7 @@ TEST_F(StraightSetupLineViewTest, WithoutViewOrPointsTheNumberKeysOpenNothing)
     QObject::connect(&spy, &QTimer::timeout, [&] {
         if (k4test::RunningModal<CJXBValueEditorPopup>()) {
             ++editors;
-            k4test::PostKeys(k4test::RunningModal<CJXBValueEditorPopup>(), { kLeaveEditor });
+            k4test::RunningModal<CJXBValueEditorPopup>()->ModalExit(CJXEditorPopup::RESULT_CLOSED);
         }
     });
     spy.start(5);

@@ -8,12 +8,14 @@
 
 #include "apps/straight/views/CSTLineWidget.h"
 #include "frame/app/CJXStatusBarWidget.h"
+#include "frame/popups/CJXListWidget.h"
 #include "levelviews/CWEViewSingleLine.h"
 
 #include <QColor>
 #include <QImage>
 #include <QPainter>
 #include <QSize>
+#include <QTimer>
 
 #include <cmath>
 
@@ -48,6 +50,36 @@ const int kLineTop = kHalf + 10; // 17
 const int kDimensionY = kLineTop + kEnd / 2 + 20; // 40
 
 } // namespace straightview
+
+// Answers every message box that runs with the option of id `choose`, else
+// with its default; keeps the texts.
+class StraightBoxAnswerer {
+public:
+    explicit StraightBoxAnswerer(int choose)
+        : m_iChoose(choose)
+    {
+        m_Timer.setInterval(5);
+        QObject::connect(&m_Timer, &QTimer::timeout, [this] {
+            for (QWidget* widget : QApplication::allWidgets()) {
+                auto* box = qobject_cast<CJXMessageBox*>(widget);
+                if (!box || !box->IsModalWindowActive() || box->property("answered").toBool())
+                    continue;
+                box->setProperty("answered", true);
+                texts << box->GetText();
+                const int index = box->GetOptionIds().indexOf(m_iChoose);
+                if (index >= 0)
+                    box->m_pLWList->SetSelectedItem(index);
+                CJXWidgetInterface::SendKeyEvent(box->m_pLWList, 0x3008, 0);
+            }
+        });
+        m_Timer.start();
+    }
+    QStringList texts;
+
+private:
+    int m_iChoose;
+    QTimer m_Timer;
+};
 
 class StraightViewTest : public StraightTest {
 protected:

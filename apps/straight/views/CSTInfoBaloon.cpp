@@ -9,6 +9,7 @@
 
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QMetaObject>
 #include <QPainter>
 #include <QPair>
 #include <QRect>
@@ -227,11 +228,20 @@ void CSTInfoBaloon::PaintWidget(QPainter& painter, const QRect&)
         BaloonDrawCellText(painter, metrics, value, m_Items.at(i)->GetValueText());
     }
 
-    if (focused) {
-        const CSTInfoBaloonItem* item = GetItem(m_iFocusedItem);
-        CJXStatusBarWidget::RestoreMessage();
-        CJXStatusBarWidget::AddMessage(item ? item->GetHint() : QStringLiteral(""));
-    }
+    // The status bar repaints at once: swapping its message while this
+    // paint runs would nest one paint in another, so it waits for the loop.
+    if (focused)
+        QMetaObject::invokeMethod(this, &CSTInfoBaloon::ShowFocusedHint, Qt::QueuedConnection);
+}
+
+void CSTInfoBaloon::ShowFocusedHint()
+{
+    // The focus may have gone (and the balloon's message with it) meanwhile.
+    if (!hasFocus())
+        return;
+    const CSTInfoBaloonItem* item = GetItem(m_iFocusedItem);
+    CJXStatusBarWidget::RestoreMessage();
+    CJXStatusBarWidget::AddMessage(item ? item->GetHint() : QStringLiteral(""));
 }
 
 void CSTInfoBaloon::focusInEvent(QFocusEvent* event)

@@ -59,6 +59,8 @@ protected:
 
 private:
     void LoadPictures();
+    // The highlighted row's hint (or "") in place of the balloon's message.
+    void ShowFocusedHint();
 
     CJXPixmapFrame m_Frame;
     CJXPixmapBar m_RowBar;
