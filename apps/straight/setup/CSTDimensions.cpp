@@ -73,8 +73,8 @@ int DimensionsPointState(const CBWPoint& point)
 // A menu entry whose icon is the picture and whose value is its id.
 void DimensionsAddItem(CJXMenu& menu, int id, int text, int hint, long picture, long value, int shortcut)
 {
-    menu.AddItem(id, CITranslator::Str(text), CITranslator::Str(hint), QIcon(CDSDisplayScheme::GetPixmap(picture)),
-        value, shortcut);
+    menu.AddItem(id, CITranslator::Str(text), CITranslator::Str(hint),
+        QIcon(CDSDisplayScheme::GetPixmap(picture)), value, shortcut);
 }
 
 void DimensionsAddSubItem(CJXMenu& menu, int id, int parent, int text, int hint, long picture, int shortcut)
@@ -177,15 +177,15 @@ void CSTDimensions::FillInfoBaloon()
                 new CSTInfoBaloonItem(CITranslator::Str(5162), point->GetName(), CITranslator::Str(5373)));
             m_pInfoBaloon->AddItem(
                 new CSTInfoBaloonItem(CITranslator::Str(5163), point->GetLength(), CITranslator::Str(5397)));
-            m_pInfoBaloon->AddItem(new CSTInfoBaloonItem(CITranslator::Str(5164), CITranslator::Str(stateText),
-                CITranslator::Str(point->IsVisible() ? 5398 : 5397)));
+            m_pInfoBaloon->AddItem(new CSTInfoBaloonItem(CITranslator::Str(5164),
+                CITranslator::Str(stateText), CITranslator::Str(point->IsVisible() ? 5398 : 5397)));
             m_pInfoBaloon->AddItem(
                 new CSTInfoBaloonItem(CITranslator::Str(5168), point->GetOffset(), CITranslator::Str(5399)));
             m_pInfoBaloon->setEnabled(true);
         } else {
             for (int caption : { 5162, 5163, 5164, 5168 })
-                m_pInfoBaloon->AddItem(
-                    new CSTInfoBaloonItem(CITranslator::Str(caption), QStringLiteral("---"), QStringLiteral("")));
+                m_pInfoBaloon->AddItem(new CSTInfoBaloonItem(
+                    CITranslator::Str(caption), QStringLiteral("---"), QStringLiteral("")));
             m_pInfoBaloon->setEnabled(false);
         }
     }
@@ -213,8 +213,8 @@ void CSTDimensions::WindowOpen()
 
     if (CWEViewSingleLine* view = CWEViewSingleLine::GetInstance()) {
         view->m_bZoomOutLimited = true;
-        const float limit
-            = CWEViewController::s_fMinimumPixelPerMm * CWEViewController::s_fZoomStep * CWEViewController::s_fZoomStep;
+        const float limit = CWEViewController::s_fMinimumPixelPerMm * CWEViewController::s_fZoomStep
+            * CWEViewController::s_fZoomStep;
         if (CWEViewController::s_fPixelPerMm < limit)
             CWEViewController::s_fPixelPerMm = limit;
         disconnect(view, SIGNAL(signalPointChanged()), this, SLOT(slotPointSelectionChanged()));
@@ -240,7 +240,8 @@ void CSTDimensions::WindowOpen()
         CJXFileController::SetJustInitialised(false);
     }
     if (m_pLineControl) {
-        disconnect(m_pLineControl, SIGNAL(signalPointRepositioned()), this, SLOT(slotPointSelectionChanged()));
+        disconnect(
+            m_pLineControl, SIGNAL(signalPointRepositioned()), this, SLOT(slotPointSelectionChanged()));
         connect(m_pLineControl, SIGNAL(signalPointRepositioned()), this, SLOT(slotPointSelectionChanged()));
     }
     if (m_pInfoBaloon) {
@@ -263,7 +264,8 @@ void CSTDimensions::WindowClose()
     if (m_pInfoBaloon)
         disconnect(m_pInfoBaloon, SIGNAL(signalEdit(int, int)), this, SLOT(slotEditRequest(int, int)));
     if (m_pLineControl)
-        disconnect(m_pLineControl, SIGNAL(signalPointRepositioned()), this, SLOT(slotPointSelectionChanged()));
+        disconnect(
+            m_pLineControl, SIGNAL(signalPointRepositioned()), this, SLOT(slotPointSelectionChanged()));
     CSTSetupWindow::WindowClose();
 }
 
@@ -437,11 +439,12 @@ void CSTDimensions::EditPointState(int)
     struct StateOption {
         int id, text, hint;
     };
-    const StateOption options[] = { { STATE_NORMAL, 5167, 5277 }, { STATE_FIXED, 5166, 5278 },
-        { STATE_HIDDEN, 5165, 5279 } };
+    const StateOption options[]
+        = { { STATE_NORMAL, 5167, 5277 }, { STATE_FIXED, 5166, 5278 }, { STATE_HIDDEN, 5165, 5279 } };
     CJXOptionList list;
     for (const StateOption& option : options) {
-        CJXOptionListItem& item = list.AddItem(option.id, CITranslator::Str(option.text), QIcon(), nullptr, 0, -1);
+        CJXOptionListItem& item
+            = list.AddItem(option.id, CITranslator::Str(option.text), QIcon(), nullptr, 0, -1);
         item.m_strHint = CITranslator::Str(option.hint);
         item.m_eCheckState = option.id == current ? Qt::Checked : Qt::Unchecked;
         item.m_bCheckable = true;

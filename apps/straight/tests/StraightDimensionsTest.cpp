@@ -132,7 +132,10 @@ TEST_F(StraightDimensionsTest, OpeningFocusesTheLineViewAndLimitsTheZoom)
     Press(screen->m_pLineControl, 0x3001);
     EXPECT_EQ(view->GetFocusedPosition().first, 2);
     EXPECT_EQ(Values(screen).value(0), Point(2)->GetName());
-    const int arrowX = screen->m_pInfoBaloon->mapFromGlobal(QPoint(screen->m_pLineControl->GetFocusedPointGlobalX(), 0)).x() - 6;
+    const int arrowX
+        = screen->m_pInfoBaloon->mapFromGlobal(QPoint(screen->m_pLineControl->GetFocusedPointGlobalX(), 0))
+              .x()
+        - 6;
     EXPECT_EQ(screen->m_pInfoBaloon->GetArrowX(), arrowX);
 }
 
@@ -206,13 +209,20 @@ TEST_F(StraightDimensionsTest, TheClearKeyAsksAndResetsTheRow)
         std::function<bool()> done;
     };
     const Case cases[] = {
-        { 0, 1, 2, "text 5169", [] { return !Point(1)->IsUserNamed() && Point(1)->GetName() == Grid()->GetColumnName(1); } },
+        { 0, 1, 2, "text 5169",
+            [] { return !Point(1)->IsUserNamed() && Point(1)->GetName() == Grid()->GetColumnName(1); } },
         { 0, 1, 3, "text 5169", [] { return Point(1)->IsUserNamed(); } },
         { 1, 1, 2, "text 5160",
-            [] { return Grid()->GetPointCount() == 3 && CWEViewSingleLine::GetInstance()->GetFocusedPosition().first == 1; } },
+            [] {
+                return Grid()->GetPointCount() == 3
+                    && CWEViewSingleLine::GetInstance()->GetFocusedPosition().first == 1;
+            } },
         // The last point removed: the new last point is focused.
         { 1, 3, 2, "text 5160",
-            [] { return Grid()->GetPointCount() == 3 && CWEViewSingleLine::GetInstance()->GetFocusedPosition().first == 2; } },
+            [] {
+                return Grid()->GetPointCount() == 3
+                    && CWEViewSingleLine::GetInstance()->GetFocusedPosition().first == 2;
+            } },
         { 1, 1, 3, "text 5160", [] { return Grid()->GetPointCount() == 4; } },
         { 2, 1, 2, "text 5170", [] { return Point(1)->IsVisible() && !Point(1)->IsFixed(); } },
         { 3, 1, 2, "text 5171", [] { return Point(1)->GetOffset().GetValue() == 0.0; } },

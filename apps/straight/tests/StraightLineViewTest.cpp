@@ -33,7 +33,8 @@ TEST_F(StraightLineViewTest, PointsStandAtTheTruncatedScaledPositions)
     struct Case {
         float s, v;
     };
-    for (const Case& c : { Case { 1.0f, 0.0f }, Case { 1.37f, 0.0f }, Case { 2.3f, 41.9f }, Case { 0.9f, 7.5f } }) {
+    for (const Case& c :
+        { Case { 1.0f, 0.0f }, Case { 1.37f, 0.0f }, Case { 2.3f, 41.9f }, Case { 0.9f, 7.5f } }) {
         SetView(c.s, c.v, 4);
         const QImage image = Paint(*widget);
         CWEViewSingleLine* view = CWEViewSingleLine::GetInstance();

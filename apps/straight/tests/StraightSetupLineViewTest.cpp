@@ -4,15 +4,15 @@
 #include "apps/straight/tests/StraightViewFixture.h"
 
 #include "apps/straight/views/CSTLineSetupWidget.h"
+#include "frame/editors/CJXLineEdit.h"
 #include "frame/popups/CJXListWidget.h"
 #include "frame/widgets/CJXBValueEditorPopup.h"
-#include "frame/editors/CJXLineEdit.h"
 
 #include <QSignalSpy>
 
-#include <functional>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace {
 
@@ -94,7 +94,8 @@ TEST_F(StraightSetupLineViewTest, ADigitOpensTheEditorWithItAboveTheDimensionTex
     QSignalSpy moved(line, &CSTLineSetupWidget::signalPointRepositioned);
     EXPECT_TRUE(line->OnNumericKey(0x3013));
     EXPECT_EQ(typed, "5");
-    const QPoint textCentre = line->mapTo(window, QPoint((text.left() + text.right()) / 2, (text.top() + text.bottom()) / 2));
+    const QPoint textCentre
+        = line->mapTo(window, QPoint((text.left() + text.right()) / 2, (text.top() + text.bottom()) / 2));
     EXPECT_EQ(centre.x(), textCentre.x());
     EXPECT_LT(centre.y(), textCentre.y());
     EXPECT_EQ(Positions(), QList<double>({ 0, 100, 200, 300 }));
@@ -119,10 +120,12 @@ TEST_F(StraightSetupLineViewTest, EnteredPositionsMoveOnePointOrTheWholeLine)
         { "own position", { 0, 100, 200, 300 }, 2, "200", -1, { 0, 100, 200, 300 }, 2, {}, 0 },
         { "another point's position", { 0, 100, 200, 300 }, 2, "100", -1, { 0, 100, 200, 300 }, 2,
             { "text 5215" }, 0 },
-        { "inner point past its neighbour", { 0, 100, 200, 300 }, 1, "250", -1, { 0, 200, 250, 300 }, 2, {}, 1 },
-        { "first point with the line toward the end", { 0, 100, 200, 300 }, 0, "150", 1, { 150, 250, 350, 450 }, 0,
-            { "text 5086" }, 0 },
-        { "first point alone", { 0, 100, 200, 300 }, 0, "50", -1, { 50, 100, 200, 300 }, 0, { "text 5086" }, 1 },
+        { "inner point past its neighbour", { 0, 100, 200, 300 }, 1, "250", -1, { 0, 200, 250, 300 }, 2, {},
+            1 },
+        { "first point with the line toward the end", { 0, 100, 200, 300 }, 0, "150", 1,
+            { 150, 250, 350, 450 }, 0, { "text 5086" }, 0 },
+        { "first point alone", { 0, 100, 200, 300 }, 0, "50", -1, { 50, 100, 200, 300 }, 0, { "text 5086" },
+            1 },
         { "first point past its neighbour alone", { 0, 100, 200 }, 0, "150", 2, { 100, 150, 200 }, 1,
             { "text 5086" }, 1 },
         { "first point with the line toward the start", { 100, 200, 300 }, 0, "20", 1, { 20, 120, 220 }, 0,

@@ -37,10 +37,12 @@ CWEGridController* BaloonGrid()
 }
 
 // Centred, or left-aligned when the text does not fit the cell.
-void BaloonDrawCellText(QPainter& painter, const QFontMetrics& metrics, const QRect& cell, const QString& text)
+void BaloonDrawCellText(
+    QPainter& painter, const QFontMetrics& metrics, const QRect& cell, const QString& text)
 {
-    const int alignment = metrics.horizontalAdvance(text) > cell.width() ? int(Qt::AlignLeft | Qt::AlignVCenter)
-                                                                         : int(Qt::AlignCenter);
+    const int alignment = metrics.horizontalAdvance(text) > cell.width()
+        ? int(Qt::AlignLeft | Qt::AlignVCenter)
+        : int(Qt::AlignCenter);
     painter.drawText(cell, alignment, text);
 }
 

@@ -246,7 +246,8 @@ void CSTLineWidget::PaintWidget(QPainter& painter, const QRect&)
         length = width() - 2 * LINE_MARGIN;
     }
     if (count > 1)
-        painter.drawPixmap(QPoint(LINE_MARGIN, yLine), m_pixLineCenter, QRect(0, 0, length, m_pixLineCenter.height()));
+        painter.drawPixmap(
+            QPoint(LINE_MARGIN, yLine), m_pixLineCenter, QRect(0, 0, length, m_pixLineCenter.height()));
     const QPixmap& leftEnd = first == 0 ? m_pixLineLeftClosed : m_pixLineLeftOpen;
     painter.drawPixmap(LINE_MARGIN - leftEnd.width(), yLine, leftEnd);
     const QPixmap& rightEnd
@@ -259,7 +260,8 @@ void CSTLineWidget::PaintWidget(QPainter& painter, const QRect&)
         DrawPoint(painter, grid->GetPoint(i, 0), PointX(PointPosition(i)), POINT_CENTRE_Y, false);
     }
     DrawDimension(painter, focused, yLine + m_pixLineLeftOpen.height() / 2, DIMENSION_TICK);
-    DrawPoint(painter, grid->GetPoint(focused, 0), PointX(PointPosition(focused)), POINT_CENTRE_Y, hasFocus());
+    DrawPoint(
+        painter, grid->GetPoint(focused, 0), PointX(PointPosition(focused)), POINT_CENTRE_Y, hasFocus());
 }
 
 void CSTLineWidget::DrawPoint(QPainter& painter, CBWPoint* point, int x, int y, bool focused)
@@ -308,8 +310,8 @@ void CSTLineWidget::DrawDimension(QPainter& painter, int focused, int centreY, i
 
     painter.drawLine(xF, yDim, xF, yDim - tick);
     if (view->FindFirstPointInViewport() > 0) {
-        DrawDimensionLine(painter, QPoint(LINE_MARGIN, yDim), QPoint(xF, yDim),
-            DIMENSION_ARROW_END | DIMENSION_OPEN_START);
+        DrawDimensionLine(
+            painter, QPoint(LINE_MARGIN, yDim), QPoint(xF, yDim), DIMENSION_ARROW_END | DIMENSION_OPEN_START);
     } else {
         const int xs = p0 == 0.0f ? x0 : x0 - m_pixLineLeftClosed.width();
         painter.drawLine(xs, yDim, xs, yDim - tick);
