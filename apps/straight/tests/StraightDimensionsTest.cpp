@@ -74,6 +74,13 @@ protected:
             values << screen->m_pInfoBaloon->GetItem(i)->GetValueText();
         return values;
     }
+    static QStringList Hints(CSTDimensions* screen)
+    {
+        QStringList hints;
+        for (int i = 0; i < screen->m_pInfoBaloon->GetItemCount(); ++i)
+            hints << screen->m_pInfoBaloon->GetItem(i)->GetHint();
+        return hints;
+    }
     // Ids of a menu's entries, and of the entry's sub-entries.
     static QList<int> Ids(const CJXOptionList& list)
     {
@@ -191,6 +198,7 @@ TEST_F(StraightDimensionsTest, EnterFixesAndReleasesTheFocusedPoint)
     CSTDimensions* screen = Open({ 0, 100, 200 }, 1);
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(Values(screen).value(2), "text 5167");
+    EXPECT_EQ(Hints(screen), QStringList({ "text 5373", "text 5397", "text 5398", "text 5399" }));
     Press(screen->m_pLineControl, 0x3008);
     EXPECT_TRUE(Point(1)->IsFixed());
     EXPECT_EQ(Values(screen).value(2), "text 5166");
@@ -284,6 +292,7 @@ TEST_F(StraightDimensionsTest, TheStateListShowsTheCurrentStateAndSetsTheChosenO
     Point(1)->SetVisible(false);
     screen->FillInfoBaloon();
     EXPECT_EQ(Values(screen).value(2), "text 5165");
+    EXPECT_EQ(Hints(screen).value(2), "text 5397");
 
     // Choose the id in the state list; keep the checked ids and the texts.
     auto choose = [&](int id, QList<int>* checked, QStringList* texts) {
