@@ -1,5 +1,6 @@
 #include "apps/shaft/shell/CSHWindowManager.h"
 
+#include "apps/shaft/setup/CSHDimensions.h"
 #include "apps/shaft/shell/CSHMenu.h"
 #include "apps/shaft/shell/CSHProfileValues.h"
 #include "apps/shaft/train/CSHTrainController.h"
@@ -65,6 +66,8 @@ CJXWindow* CSHWindowManager::CreateWindow(int id)
         return CMSWindowManager::CreateWindow(id);
     if (id == WINDOW_OLDER_SENSOR_FIRMWARE_UPGRADE)
         return new CMSSensorFirmwareUpgrade(nullptr);
+    if (id == WINDOW_DIMENSIONS)
+        return new CSHDimensions(nullptr);
     // The screens of the program come with their own classes.
     return nullptr;
 }
