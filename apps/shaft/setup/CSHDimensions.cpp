@@ -778,6 +778,11 @@ void CSHDimensions::InitializeMenu(CJXMenu& menu)
 
 void CSHDimensions::OnMenu(int command)
 {
+    // Without its control the screen is inert; the common commands remain.
+    const bool own = (command >= MENU_RESUME && command <= MENU_SENSOR_LIST) || command == MENU_RESUME_FILE
+        || command == MENU_NEW_FILE || command == MENU_SOFT_FOOT || command == MENU_THIRD_SCREEN;
+    if (own && !m_pTrainControl)
+        return;
     switch (command) {
     case MENU_RESUME:
     case MENU_RESUME_FILE:
