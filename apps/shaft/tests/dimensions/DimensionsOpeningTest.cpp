@@ -4,6 +4,7 @@
 
 #include "DimensionsFixture.h"
 
+#include "frame/app/CJXStatusBarWidget.h"
 #include "frame/popups/CJXMenu.h"
 #include "shaftmodel/train/CBBaseCoupling.h"
 #include "shaftmodel/train/CBFoot.h"
@@ -271,6 +272,8 @@ TEST_F(DimensionsOpeningTest, TheTitleNamesTheShownMachines)
 // K4_SCREENSHOT_DIR when that is set.
 TEST_F(DimensionsOpeningTest, TheFirstScreenShowsTheTrainAboveTheStatusBar)
 {
+    CJXStatusBarWidget* bar = CJXSingleton<CJXStatusBarWidget>::GetInstance();
+    ASSERT_NE(bar, nullptr);
     DimTestScreen* screen = Open();
     QCoreApplication::processEvents();
     const QImage shown = screen->grab().toImage();
@@ -283,6 +286,10 @@ TEST_F(DimensionsOpeningTest, TheFirstScreenShowsTheTrainAboveTheStatusBar)
     EXPECT_GE(area.top(), CJXWindow::TITLE_HEIGHT);
     EXPECT_LE(area.bottom(), int(CJXWindow::STATUS_BAR_TOP));
     EXPECT_GT(area.width(), 300);
+    EXPECT_EQ(bar->parentWidget(), screen);
+    EXPECT_EQ(bar->geometry().top(), int(CJXWindow::STATUS_BAR_TOP));
+    ResetProgramSingletons();
+    CJXSingleton<CJXStatusBarWidget>::DestroyInstance();
 }
 
 } // namespace
