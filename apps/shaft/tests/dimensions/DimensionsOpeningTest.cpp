@@ -209,6 +209,37 @@ TEST_F(DimensionsOpeningTest, ResultsKeyWithMissingDimensionsLeadsThroughThemToT
     EXPECT_EQ(manager->OpenedIds(), QList<int> { 30002 });
 }
 
+TEST_F(DimensionsOpeningTest, TheEditingHintOfANewDocumentFollowsTheFirmwareQuestionKey)
+{
+    struct Case {
+        const char* key;
+        bool hint;
+    };
+    // The first case runs before the key exists.
+    for (const Case& c : { Case { nullptr, true }, Case { "1", true }, Case { "0", false }, Case { "2", false } }) {
+        SCOPED_TRACE(c.key ? c.key : "none");
+        if (c.key)
+            SetProfileText("SYS_ASKSENSORFIRMWARE", c.key);
+        CJXHintWidget::HideMessage();
+        CJXFileController::SetJustInitialised(true);
+        DimTestScreen* screen = Open();
+        k4test::WaitFor([] { return !Hint().isEmpty(); }, c.hint ? 3000 : 300);
+        EXPECT_EQ(Hint(), c.hint ? "text 1885" : "");
+        if (c.hint) {
+            EXPECT_EQ(HintTimeout(), 180);
+        }
+        EXPECT_TRUE(screen->m_bAnnounceCompletion);
+        ASSERT_TRUE(manager->SwitchToMethod(1, QVariant(), 30000));
+    }
+    // A document that is not new gets no hint.
+    CJXHintWidget::HideMessage();
+    CJXFileController::SetJustInitialised(false);
+    SetProfileText("SYS_ASKSENSORFIRMWARE", "1");
+    Open();
+    k4test::WaitFor([] { return !Hint().isEmpty(); }, 300);
+    EXPECT_EQ(Hint(), "");
+}
+
 TEST_F(DimensionsOpeningTest, BackAndFirstFunctionKeyDoNothing)
 {
     DimTestScreen* screen = Open();
