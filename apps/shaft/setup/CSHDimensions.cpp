@@ -87,7 +87,7 @@ constexpr int kDimFontCode = 12;
 CSHTrainController* DimTrains()
 {
     return CJXSingleton<CSHTrainController>::CheckInstance() ? CJXSingleton<CSHTrainController>::GetInstance()
-                                                               : nullptr;
+                                                             : nullptr;
 }
 
 CBTrain* DimTrain()
@@ -420,8 +420,8 @@ void CSHDimensions::ConnectControl()
     CSHFullMachineTrainControl* control = m_pTrainControl;
     m_Connections << connect(control, &CJXBDimensionsControl::signalAllDimensionsDefined, this,
         &CSHDimensions::slotAllDimensionsDefined);
-    m_Connections << connect(
-        control, &CJXBDimensionsControl::signalDimensionModified, this, &CSHDimensions::slotDimensionModified);
+    m_Connections << connect(control, &CJXBDimensionsControl::signalDimensionModified, this,
+        &CSHDimensions::slotDimensionModified);
     m_Connections << connect(control, &CSHFullMachineTrainControl::signalSwitchToFlangeEdit, this,
         &CSHDimensions::slotSwitchToFlangeEdit);
     m_Connections << connect(control, &CSHFullMachineTrainControl::signalSwitchToThermalGrowth, this,
@@ -608,7 +608,8 @@ void CSHDimensions::ApplyMachineSpanChanges()
 {
     CBCoupling* coupling = DimCurrentCoupling();
     CBTrain* train = DimTrain();
-    if (!coupling || !train || !m_pTrainControl || int(coupling->GetCouplingSensorType()) != kDimSensorLumovex)
+    if (!coupling || !train || !m_pTrainControl
+        || int(coupling->GetCouplingSensorType()) != kDimSensorLumovex)
         return;
     const int first = m_pTrainControl->m_nFirstShownElement;
     double* recorded[2] = { &m_dLeftMachineSpan, &m_dRightMachineSpan };
@@ -722,36 +723,40 @@ void CSHDimensions::InitializeMenu(CJXMenu& menu)
 
     const bool resumable = justInitialised || (files && files->IsModified());
     if (resumable && files && files->IsAutosaveAvailable())
-        menu.AddItem(MENU_RESUME, CITranslator::Str(1879), CITranslator::Str(1880), DimIcon(0x8009010), 0x8009010, 1);
-    if (!justInitialised)
-        menu.AddItem(MENU_NEW, CITranslator::Str(2189), CITranslator::Str(2190), DimIcon(0x400200A), 0x400200A, 2);
-    menu.AddItem(MENU_SOFT_FOOT_OF_MACHINE, CITranslator::Str(2041), CITranslator::Str(2042), DimIcon(0x4000023),
-        3, 3);
-    if (CSHTrainController::IsLastMeasurementNotMove())
         menu.AddItem(
-            MENU_PIPE_STRAIN, CITranslator::Str(3139), CITranslator::Str(3140), DimIcon(0x8013009), 0x8013009, 4);
+            MENU_RESUME, CITranslator::Str(1879), CITranslator::Str(1880), DimIcon(0x8009010), 0x8009010, 1);
+    if (!justInitialised)
+        menu.AddItem(
+            MENU_NEW, CITranslator::Str(2189), CITranslator::Str(2190), DimIcon(0x400200A), 0x400200A, 2);
+    menu.AddItem(MENU_SOFT_FOOT_OF_MACHINE, CITranslator::Str(2041), CITranslator::Str(2042),
+        DimIcon(0x4000023), 3, 3);
+    if (CSHTrainController::IsLastMeasurementNotMove())
+        menu.AddItem(MENU_PIPE_STRAIN, CITranslator::Str(3139), CITranslator::Str(3140), DimIcon(0x8013009),
+            0x8013009, 4);
     if (n < kDimMostElementsToAdd)
         menu.AddItem(MENU_ADD_MACHINE,
             n < kDimElementsForShortText ? CITranslator::Str(3440) : CITranslator::Str(1904),
             CITranslator::Str(1905), DimIcon(0x8009004), 0x8009004, 5);
     const QString prefix = FocusedPrefix();
     if (n > 3 && (prefix == QLatin1String("A") || prefix == QLatin1String("B")))
-        menu.AddItem(MENU_DELETE_MACHINE, CITranslator::Str(3281), CITranslator::Str(3282), DimIcon(0x8009005),
-            0x8009005, 6);
+        menu.AddItem(MENU_DELETE_MACHINE, CITranslator::Str(3281), CITranslator::Str(3282),
+            DimIcon(0x8009005), 0x8009005, 6);
     if (train) {
-        menu.AddItem(
-            MENU_ORIENTATION, CITranslator::Str(1908), CITranslator::Str(1909), DimIcon(0x8009008), 0x8009008, 7);
+        menu.AddItem(MENU_ORIENTATION, CITranslator::Str(1908), CITranslator::Str(1909), DimIcon(0x8009008),
+            0x8009008, 7);
         int shortcut = 1;
         if (train->GetNumberOfElements(CBTrainElement::ELEMENT_TYPE_MACHINE) > 1
-            && !train->GetLastMeasurementDate().isValid() && train->GetTrainType() == CBTrain::TRAIN_TYPE_HORIZONTAL)
+            && !train->GetLastMeasurementDate().isValid()
+            && train->GetTrainType() == CBTrain::TRAIN_TYPE_HORIZONTAL)
             menu.AddSubItem(MENU_FLIP, MENU_ORIENTATION, CITranslator::Str(3536), CITranslator::Str(3537),
                 DimIcon(0x8009001), 0x8009001, shortcut++);
         const bool vertical = train->GetTrainType() == CBTrain::TRAIN_TYPE_VERTICAL;
         menu.AddCheckableSubItem(MENU_HORIZONTAL, MENU_ORIENTATION, CITranslator::Str(1910),
             CITranslator::Str(1911), DimIcon(0x8009009), vertical ? Qt::Unchecked : Qt::Checked, 0x8009009,
             shortcut++);
-        menu.AddCheckableSubItem(MENU_VERTICAL, MENU_ORIENTATION, CITranslator::Str(1912), CITranslator::Str(1913),
-            DimIcon(0x800900A), vertical ? Qt::Checked : Qt::Unchecked, 0x800900A, shortcut++);
+        menu.AddCheckableSubItem(MENU_VERTICAL, MENU_ORIENTATION, CITranslator::Str(1912),
+            CITranslator::Str(1913), DimIcon(0x800900A), vertical ? Qt::Checked : Qt::Unchecked, 0x800900A,
+            shortcut++);
     }
     if (menu.GetItemCount() <= 5 && n > 3)
         menu.AddItem(MENU_NEXT_COUPLING, CITranslator::Str(1795), CITranslator::Str(1796), DimIcon(0x8009007),
@@ -768,8 +773,8 @@ void CSHDimensions::InitializeMenu(CJXMenu& menu)
                         DimIcon(0x4005000), 0x4005000, 9);
             }
         } else {
-            menu.AddItem(MENU_SENSOR_LIST, CITranslator::Str(3569), CITranslator::Str(3570), DimIcon(0x4005009),
-                0x4005009, 9);
+            menu.AddItem(MENU_SENSOR_LIST, CITranslator::Str(3569), CITranslator::Str(3570),
+                DimIcon(0x4005009), 0x4005009, 9);
         }
     }
     if (resumable)
@@ -936,7 +941,9 @@ void CSHDimensions::AddMachine()
         coupling->SetDiameter(diameter, QString());
         coupling->SetLeftDiameter(diameter, QString());
         coupling->SetRPM(speed, QString());
-        const int sensorType = choice == 1 ? kDimSensorGyrenta : choice == 2 ? kDimSensorNewGyrenta : kDimSensorLumovex;
+        const int sensorType = choice == 1 ? kDimSensorGyrenta
+            : choice == 2                  ? kDimSensorNewGyrenta
+                                           : kDimSensorLumovex;
         CSHTrainController::SetCouplingSensorType(coupling, sensorType);
         CSHTrainController::ApplyCouplingFormatDefaults(coupling);
         CSHTrainController::ApplyStoredTargetsSide(train);
@@ -1073,9 +1080,6 @@ void CSHDimensions::StartPipeStrainMeasurement()
 
 void CSHDimensions::SelectSensorType()
 {
-    CSAApplicationProfile* profile = DimProfile();
-    if (!profile)
-        return;
     const int current = CSHProfileInt("SYS_DETAILS_DEFAULT_SENSOR", 0);
     CJXOptionList list;
     struct SDimOption {
@@ -1089,7 +1093,8 @@ void CSHDimensions::SelectSensorType()
     if (CJXHardware::GetDeviceType() != 1)
         options.append({ 2, K4_TEXT(3558), K4_TEXT(3559), current == 2 });
     for (const SDimOption& option : options) {
-        CJXOptionListItem& item = list.AddItem(option.id, CITranslator::Str(option.text), QIcon(), nullptr, -1, -101);
+        CJXOptionListItem& item
+            = list.AddItem(option.id, CITranslator::Str(option.text), QIcon(), nullptr, -1, -101);
         item.m_strHint = CITranslator::Str(option.hint);
         item.m_bCheckable = true;
         item.m_eCheckState = option.marked ? Qt::Checked : Qt::Unchecked;
@@ -1151,7 +1156,9 @@ void CSHDimensions::SwitchSensorFamily(int sensorType)
 void CSHDimensions::OnSensor(long interfaceId, long taskId, CJXValueSet values, bool done)
 {
     CSHWindow::OnSensor(interfaceId, taskId, values, done);
-    if (taskId != CJXSensorApplication::AutodetectionEventId())
+    // Only the pending detection's own event, once.
+    if (taskId != CJXSensorApplication::AutodetectionEventId()
+        || taskId == CJXSensorApplication::NO_AUTODETECTION)
         return;
     CMDSensorModel* model = DimSensorModel();
     if (!model || model->GetAutodetectionStatus() != kDimDetectionFinished)
@@ -1212,7 +1219,7 @@ void CSHDimensions::AskAboutDetectedSensor()
     if (CSHReadProfileInt("SYS_DETAILS_DEFAULT_SENSOR", stored) && stored == -1) {
         if (CSAApplicationProfile* profile = DimProfile()) {
             profile->SetParam(QStringLiteral("SYS_DETAILS_DEFAULT_SENSOR"),
-                newType == kDimSensorGyrenta         ? 1
+                newType == kDimSensorGyrenta          ? 1
                     : newType == kDimSensorNewGyrenta ? 2
                                                       : 0);
             profile->StoreAllChangedParams();

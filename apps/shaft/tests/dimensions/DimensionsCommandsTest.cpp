@@ -129,7 +129,8 @@ TEST_F(DimensionsCommandsTest, SensorListSwitchesEveryCoupling)
     EXPECT_EQ(int(CouplingAt(1)->GetCouplingSensorType()), 1);
     EXPECT_EQ(int(CouplingAt(3)->GetCouplingSensorType()), 1);
     EXPECT_EQ(Hint(), "text 3430");
-    EXPECT_TRUE(FlagsOf(Control(), &CouplingAt(Control()->m_nFirstShownElement + 1)->GetDistFromSensorToLaser())
+    EXPECT_TRUE(
+        FlagsOf(Control(), &CouplingAt(Control()->m_nFirstShownElement + 1)->GetDistFromSensorToLaser())
         & 0x4000);
     EXPECT_EQ(Control()->GetFocusedElementPrefix(), "C");
 
@@ -152,8 +153,8 @@ TEST_F(DimensionsCommandsTest, AddedMachineTakesTheProfilesDefaults)
     };
     // Without "SH_DEFAULT_DIAMETER_VALUE" the model's own default: 100 mm
     // or 10 inch, never 100 of the display unit.
-    const Case cases[] = { { nullptr, 1, 1, 100.0 }, { "2", 3, 1, 100.0 }, { "3", 2, 1, 100.0 }, { "4", 4, 1, 100.0 },
-        { "9", 1, 2, 10.0 } };
+    const Case cases[] = { { nullptr, 1, 1, 100.0 }, { "2", 3, 1, 100.0 }, { "3", 2, 1, 100.0 },
+        { "4", 4, 1, 100.0 }, { "9", 1, 2, 10.0 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode ? c.mode : "none");
         // The first case runs before the key exists.

@@ -74,7 +74,8 @@ public:
                 if (control) {
                     QRect frame, text;
                     QString prefix;
-                    edited << control->GetBoundingRects(control->GetLastFocusedElement(), frame, text, prefix);
+                    edited << control->GetBoundingRects(
+                        control->GetLastFocusedElement(), frame, text, prefix);
                     firstShown << control->m_nFirstShownElement;
                 }
                 if (m_typed.isEmpty()) {
@@ -180,14 +181,14 @@ protected:
     static QMap<int, QString> DimTexts()
     {
         QMap<int, QString> texts = Texts();
-        for (int n : { 1795, 1796, 1879, 1880, 1884, 1885, 1904, 1905, 1908, 1909, 1910, 1911, 1912, 1913, 1914,
-                 1915, 2041, 2042, 2189, 2190, 2507, 2623, 2690, 2691, 2692, 2746, 3139, 3140, 3251, 3252, 3254,
-                 3255, 3281, 3282, 3283, 3284, 3354, 3355, 3356, 3357, 3430, 3440, 3444, 3536, 3537, 3538, 3558,
-                 3559, 3569, 3570 })
+        for (int n : { 1795, 1796, 1879, 1880, 1884, 1885, 1904, 1905, 1908, 1909, 1910, 1911, 1912, 1913,
+                 1914, 1915, 2041, 2042, 2189, 2190, 2507, 2623, 2690, 2691, 2692, 2746, 3139, 3140, 3251,
+                 3252, 3254, 3255, 3281, 3282, 3283, 3284, 3354, 3355, 3356, 3357, 3430, 3440, 3444, 3536,
+                 3537, 3538, 3558, 3559, 3569, 3570 })
             texts.insert(n, QString("text %1").arg(n));
         // The control's own texts.
-        for (int n : { 259, 261, 1738, 1739, 1740, 1741, 1742, 1743, 1746, 1750, 1764, 1765, 2371, 2428, 2429, 2430,
-                 2431, 2461, 2462, 2463, 2464, 2465, 2466, 2467, 2468, 2469, 2470 })
+        for (int n : { 259, 261, 1738, 1739, 1740, 1741, 1742, 1743, 1746, 1750, 1764, 1765, 2371, 2428, 2429,
+                 2430, 2431, 2461, 2462, 2463, 2464, 2465, 2466, 2467, 2468, 2469, 2470 })
             texts.insert(n, QString("text %1").arg(n));
         texts.insert(1766, "text 1766 %1");
         texts.insert(1706, "text 1706 %1");
@@ -212,7 +213,8 @@ protected:
 
     static QString Hint()
     {
-        return CJXHintWidget::s_pCurrentHintWidget ? CJXHintWidget::s_pCurrentHintWidget->GetText() : QString();
+        return CJXHintWidget::s_pCurrentHintWidget ? CJXHintWidget::s_pCurrentHintWidget->GetText()
+                                                   : QString();
     }
     static int HintTimeout()
     {

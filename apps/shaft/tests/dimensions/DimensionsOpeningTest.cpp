@@ -12,13 +12,13 @@
 #include "softfoot/CBSFFoot.h"
 
 #include <QCoreApplication>
-#include <iterator>
-#include <memory>
 #include <QDir>
 #include <QGridLayout>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
+#include <iterator>
+#include <memory>
 
 namespace {
 
@@ -85,7 +85,8 @@ TEST_F(DimensionsOpeningTest, AskingToChangeTheSensorMarksTheDistancesRedWithout
     manager->SwitchToMethod(30001, QVariant(), 30000);
     Open(QVariant(QVariantList { 30001, QString("sensorchanged") }));
     EXPECT_EQ(Hint(), "text 3430");
-    EXPECT_TRUE(FlagsOf(Control(), &CouplingAt(Control()->m_nFirstShownElement + 1)->GetDistFromSensorToLaser())
+    EXPECT_TRUE(
+        FlagsOf(Control(), &CouplingAt(Control()->m_nFirstShownElement + 1)->GetDistFromSensorToLaser())
         & 0x4000);
 }
 
@@ -93,9 +94,10 @@ TEST_F(DimensionsOpeningTest, ParametersOfOtherFormsCountAsNone)
 {
     ThreeCompleteMachines();
     CouplingAt(3)->GetDistFromSensorToLaser().SetUndefined();
-    const QVariant parameters[] = { QVariant(), QVariant(QString("30002")), QVariant(30002.0),
-        QVariant(QVariantList { 30002 }), QVariant(QVariantList { 30002, QString("other") }),
-        QVariant(QVariantList { 30002, 5 }), QVariant(-3), QVariant(QStringList { "30002", "changesensor" }) };
+    const QVariant parameters[]
+        = { QVariant(), QVariant(QString("30002")), QVariant(30002.0), QVariant(QVariantList { 30002 }),
+              QVariant(QVariantList { 30002, QString("other") }), QVariant(QVariantList { 30002, 5 }),
+              QVariant(-3), QVariant(QStringList { "30002", "changesensor" }) };
     for (const QVariant& parameter : parameters) {
         SCOPED_TRACE(testing::Message() << &parameter - parameters);
         Controller()->SetCurrentElementIndex(0);
@@ -216,7 +218,8 @@ TEST_F(DimensionsOpeningTest, TheEditingHintOfANewDocumentFollowsTheFirmwareQues
         bool hint;
     };
     // The first case runs before the key exists.
-    for (const Case& c : { Case { nullptr, true }, Case { "1", true }, Case { "0", false }, Case { "2", false } }) {
+    for (const Case& c :
+        { Case { nullptr, true }, Case { "1", true }, Case { "0", false }, Case { "2", false } }) {
         SCOPED_TRACE(c.key ? c.key : "none");
         if (c.key)
             SetProfileText("SYS_ASKSENSORFIRMWARE", c.key);

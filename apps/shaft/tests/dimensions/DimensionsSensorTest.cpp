@@ -140,6 +140,10 @@ TEST_F(DimensionsSensorTest, DecliningStopsTheProbingUntilTheTrainChanges)
     EXPECT_EQ(boxes.texts, QStringList { "text 3431 text 3251" });
     EXPECT_EQ(int(CouplingAt(1)->GetCouplingSensorType()), 3);
     EXPECT_FALSE(Screen()->m_bCableProbing);
+    // Handled once: an event that carries the reset id asks no more.
+    EXPECT_EQ(CJXSensorApplication::AutodetectionEventId(), CJXSensorApplication::NO_AUTODETECTION);
+    Screen()->OnSensor(-100, CJXSensorApplication::NO_AUTODETECTION, CJXValueSet(), true);
+    EXPECT_EQ(boxes.texts.size(), 1);
     for (int command : { CSHDimensions::MENU_ADD_MACHINE, CSHDimensions::MENU_DELETE_MACHINE,
              CSHDimensions::MENU_NEXT_COUPLING }) {
         SCOPED_TRACE(command);
@@ -164,7 +168,8 @@ TEST_F(DimensionsSensorTest, DetectionsThatDoNotFitAskNothing)
     // The sensor found on a radio port.
     const Q3ValueList<CMDDeviceDescription> found = CMDSensorModel::GetInstance()->GetAutodetectedDevices();
     ASSERT_FALSE(found.isEmpty());
-    CMDDeviceDescription* description = CMDSensorModel::GetInstance()->GetDeviceDescription(found.first().GetId());
+    CMDDeviceDescription* description
+        = CMDSensorModel::GetInstance()->GetDeviceDescription(found.first().GetId());
     ASSERT_NE(description, nullptr);
     description->StorePort(CJXPort::EPort(256));
     RepeatDetectionEvent();
@@ -202,8 +207,8 @@ TEST_F(DimensionsSensorTest, ProbesKeepTheirSpacingAcrossMidnight)
     };
     // Ticks probe only 29 s after the last probe, whatever the time of day
     // does: it passes midnight, and later it is set back an hour.
-    const Step steps[] = { { 3000, 3000, false }, { 26000, 26000, false }, { 1, 1, true }, { 3000, 3000, false },
-        { 29001, -3600000, true }, { 10000, -3600000, false } };
+    const Step steps[] = { { 3000, 3000, false }, { 26000, 26000, false }, { 1, 1, true },
+        { 3000, 3000, false }, { 29001, -3600000, true }, { 10000, -3600000, false } };
     qint64 last = first;
     for (const Step& step : steps) {
         clock.monotonic += step.forwardMs;
