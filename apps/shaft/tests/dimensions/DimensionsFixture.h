@@ -156,6 +156,9 @@ protected:
         // a child process (k4test::RunInChild).
         qunsetenv("DodEziraz_TypeOfDevice");
         BlockProbes();
+        // Every box of these tests is answered: real seconds, so that a slow
+        // run never meets a box's default answer at its time-out.
+        CJXMessageBox::s_iTimeoutStepMs = 1000;
         manager = new DimTestWindowManager;
         CJXWindowManager::s_pWindowManagerInstance = manager;
         ASSERT_TRUE(Files()->SetNewFileDefaults());
