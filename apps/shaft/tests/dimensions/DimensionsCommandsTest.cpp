@@ -113,6 +113,9 @@ TEST_F(DimensionsCommandsTest, EditionOneOffersTheOtherOlderFamilyAndTwoSensors)
             return 3;
         if (RunSensorList(-1) != QList<int> { 0, 1 })
             return 4;
+        // Nor is the cable probed on this edition.
+        if (!manager->SwitchToMethod(1, QVariant(), 30000) || !Open() || Screen()->m_nProbeTimerId != 0)
+            return 5;
         return 0;
     });
     EXPECT_EQ(code, 0);

@@ -57,6 +57,19 @@ TEST_F(DimensionsOpeningTest, ResultsRequestWalksToTheMissingCouplingAndGoesOnOn
     EXPECT_EQ(manager->OpenedIds(), QList<int> { 30002 });
 }
 
+TEST_F(DimensionsOpeningTest, SoftFootRequestGoesOnToTheSoftFootOfTheMachineInView)
+{
+    ThreeCompleteMachines();
+    CouplingAt(3)->GetDistFromSensorToCoupling().SetUndefined();
+    DimEditorAnswerer editors("90");
+    DimTestScreen* screen = Open(QVariant(30003));
+    ASSERT_TRUE(k4test::WaitFor([&] { return manager->OpenedIds().contains(30003); }));
+    EXPECT_EQ(editors.edited, QList<CBValue*> { &CouplingAt(3)->GetDistFromSensorToCoupling() });
+    EXPECT_EQ(manager->OpenedIds(), QList<int> { 30003 });
+    // The soft-foot request outlives the switch.
+    EXPECT_EQ(screen->m_nNextWindow, 30003);
+}
+
 TEST_F(DimensionsOpeningTest, AskingToChangeTheSensorMarksTheDistancesRedWithoutTheEditingHint)
 {
     AddMachines(1);
