@@ -512,21 +512,7 @@ void CSHFeetResultsControl::UpdateGraph()
             if (isStatic || std::fabs(correction) <= kFeetTiny || !m_bShowCorrectionArrows
                 || !(m_MarkedMachines.isEmpty() || IsMachineMarked(i)))
                 continue;
-            double d = y0 - position.y();
-            if (correction * d < 0)
-                d = -d;
-            QPointF start;
-            double length;
-            if (m_eDirection == DIRECTION_Y) {
-                start = d > 0 ? QPointF(position.x(), position.y() + 15) : position;
-                length = d > 0 ? d - 15 : d;
-            } else {
-                start = QPointF(position.x(), d > 0 ? position.y() + 7.5 : position.y() - 7.5);
-                length = d > 0 ? d - 7.5 : d + 7.5;
-            }
-            if ((d > 0 && length < 0) || (d < 0 && length > 0))
-                length = d * kFeetTiny;
-            DrawArrow(painter, start, 2 * length);
+            DrawCorrectionArrow(painter, position, correction);
         }
     }
 
@@ -663,6 +649,27 @@ void CSHFeetResultsControl::DrawFoot(
         }
     }
     painter.restore();
+}
+
+void CSHFeetResultsControl::DrawCorrectionArrow(QPainter& painter, const QPointF& marker, double correction)
+{
+    // The arrow points from the marker towards the zero line, or away from
+    // it when the correction says so; it starts clear of the marker.
+    double d = height() / 2 - marker.y();
+    if (correction * d < 0)
+        d = -d;
+    QPointF start;
+    double length;
+    if (m_eDirection == DIRECTION_Y) {
+        start = d > 0 ? QPointF(marker.x(), marker.y() + 15) : marker;
+        length = d > 0 ? d - 15 : d;
+    } else {
+        start = QPointF(marker.x(), d > 0 ? marker.y() + 7.5 : marker.y() - 7.5);
+        length = d > 0 ? d - 7.5 : d + 7.5;
+    }
+    if ((d > 0 && length < 0) || (d < 0 && length > 0))
+        length = d * kFeetTiny;
+    DrawArrow(painter, start, 2 * length);
 }
 
 QPolygonF CSHFeetResultsControl::CreateArrowPolygon(double length, bool down)

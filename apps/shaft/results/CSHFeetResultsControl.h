@@ -118,6 +118,8 @@ protected:
     void PlaceFootAlongPlanes(int slot, int foot, double x, double width, double& footX) const;
     void DrawMachine(QPainter& painter, QPointF& left, QPointF& right, const QPixmap& picture, int slot);
     void DrawFoot(QPainter& painter, const QPointF& position, bool isStatic, bool selected, bool single);
+    // The arrow of a moveable foot's correction at its marker.
+    void DrawCorrectionArrow(QPainter& painter, const QPointF& marker, double correction);
     void DrawArrow(QPainter& painter, const QPointF& start, double length);
     static QPolygonF CreateArrowPolygon(double length, bool down);
     bool GetToleranceValues(double& first, double& second) const;
