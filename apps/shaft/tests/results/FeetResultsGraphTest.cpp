@@ -621,3 +621,77 @@ TEST_F(FeetResultsGraphTest, RotatedViewVisitsTheLastMachineFirstAtTheLeft)
     // (Drawn with the heights of the leftmost slot's own machine, the static
     // one, the cone would start on the zero line.)
 }
+
+TEST_F(FeetResultsGraphTest, MachinePicturesAreMirroredAndShowThermalGrowth)
+{
+    const QColor first(100, 150, 200);
+    const QColor second(200, 50, 50);
+    const QColor growth(0, 200, 0);
+    BuildMeasuredTrain(2, false);
+    QImage picture(40, 20, QImage::Format_ARGB32);
+    picture.fill(second);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            picture.setPixelColor(x, y, first);
+    WritePicture(CSHPixmapTable::GetPixmapId(MachineAt(2), false, false), picture);
+    WritePicture(0x80050C5, QSize(4, 4), growth);
+    Controller()->SetCurrentElementIndex(1);
+    struct SCase {
+        long mirror;
+        double verticalGrowth;
+        double horizontalGrowth;
+        QColor left;
+        bool growthShown;
+    } const cases[] = {
+        { 0, 0.0, 0.0, first, false },
+        { 1, 0.0, 0.0, second, false },
+        { 0, 0.2, 0.0, first, true },
+        { 1, 0.2, 0.0, second, true },
+        // Growth in the other direction only is not shown in this one.
+        { 0, 0.0, 0.2, first, false },
+    };
+    for (const SCase& c : cases) {
+        CBMachine* machine = MachineAt(2);
+        machine->SetMirrorViewOption(c.mirror);
+        machine->SetThermalGrowth(c.verticalGrowth != 0.0 || c.horizontalGrowth != 0.0);
+        for (long k : { 0L, 1L }) {
+            machine->GetFixationAt(k)->SetYThermalGrowth(c.verticalGrowth, QString::number(c.verticalGrowth));
+            machine->GetFixationAt(k)->SetXThermalGrowth(c.horizontalGrowth, QString::number(c.horizontalGrowth));
+        }
+        FeetGraphProbe control;
+        control.resize(kGraphWidth, kGraphHeight);
+        control.UpdateGraph();
+        const QImage shown = control.GetMachinePicture(1).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(shown.size(), QSize(40, 20));
+        EXPECT_EQ(shown.pixelColor(2, 2), c.left) << c.mirror << " " << c.verticalGrowth;
+        EXPECT_EQ(shown.pixelColor(37, 17), c.left == first ? second : first) << c.mirror;
+        // The growth picture sits in the middle: columns 18 to 21, rows 8 to 11.
+        EXPECT_EQ(shown.pixelColor(18, 8) == growth && shown.pixelColor(21, 11) == growth, c.growthShown)
+            << c.mirror << " " << c.verticalGrowth << " " << c.horizontalGrowth;
+        EXPECT_NE(shown.pixelColor(17, 7), growth);
+    }
+}
+
+TEST_F(FeetResultsGraphTest, TemperatureWarningWhileTheMoveScreenAsksForIt)
+{
+    const QColor icon(20, 120, 220);
+    WritePicture(0x800301B, QSize(8, 8), icon);
+    BuildMeasuredTrain(2, false);
+    Controller()->SetCurrentElementIndex(1);
+    FeetGraphProbe control;
+    control.resize(kGraphWidth, kGraphHeight);
+    const auto red = [](const QColor& p) { return p.alpha() > 150 && p.red() > 200 && p.green() < 60 && p.blue() < 60; };
+    for (bool warning : { false, true, false }) {
+        control.m_bShowTemperatureWarning = warning;
+        control.UpdateGraph();
+        const QImage graph = control.Graph();
+        EXPECT_EQ(graph.pixelColor(26, 1) == icon && graph.pixelColor(33, 8) == icon, warning);
+        // The text from its base point (37, 13) on, in red.
+        const QRect text = Bounds(graph.copy(30, 0, 150, 20), red);
+        EXPECT_EQ(!text.isNull(), warning);
+        if (warning) {
+            EXPECT_NEAR(text.left() + 30, 37, 2);
+            EXPECT_LE(text.bottom(), 14);
+        }
+    }
+}
