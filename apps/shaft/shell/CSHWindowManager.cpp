@@ -1,5 +1,6 @@
 #include "apps/shaft/shell/CSHWindowManager.h"
 
+#include "apps/shaft/reports/CSHReport.h"
 #include "apps/shaft/setup/CSHCouplingTargets.h"
 #include "apps/shaft/setup/CSHTargetsAsDialGauge.h"
 #include "apps/shaft/setup/CSHTargetsAsDialGaugeSetup.h"
@@ -74,6 +75,8 @@ CJXWindow* CSHWindowManager::CreateWindow(int id)
         return new CSHTargetsAsDialGaugeSetup(nullptr);
     if (id == WINDOW_DIAL_GAUGE_TARGETS)
         return new CSHTargetsAsDialGauge(nullptr);
+    if (id == WINDOW_REPORT)
+        return new CSHReport(nullptr);
     // The screens of the program come with their own classes.
     return nullptr;
 }
