@@ -468,6 +468,11 @@ void CSHReport::PrintReport()
             ReportProcessEvents();
 
             report->GetData();
+            // The PDF engine would turn every colour grey on a printer set to
+            // grey scale; the report colours are meant for PDF files.
+            const QPrinter::ColorMode keptColourMode = printer->colorMode();
+            if (pdf)
+                printer->setColorMode(QPrinter::Color);
             auto* painter = new CPSPainter(printer, false);
             // A file that cannot be opened leaves the painter inactive:
             // nothing is written and nothing is reported as finished.
@@ -481,6 +486,7 @@ void CSHReport::PrintReport()
             }
             delete painter;
             delete report;
+            printer->setColorMode(keptColourMode);
         }
         service->DeInitializePrinter();
         if (printed) {

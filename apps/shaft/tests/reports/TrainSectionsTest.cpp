@@ -75,10 +75,7 @@ protected:
     void SetUp() override
     {
         ReportPicturesTest::SetUp();
-        QMap<int, QString> texts = ShaftShellTest::Texts();
-        const QMap<int, QString> report = ReportTexts();
-        for (auto it = report.begin(); it != report.end(); ++it)
-            texts.insert(it.key(), it.value());
+        QMap<int, QString> texts = PictureTexts();
         const QMap<int, QString> own { { 1243, "Train information" }, { 1244, "Train dimensions" },
             { 1245, "Train results" }, { 1247, "Column B" }, { 1248, "Column C" }, { 1249, "Column D" },
             { 1250, "Coupling column" }, { 1252, "Results unit" }, { 1346, "Train targets" },
