@@ -12,6 +12,7 @@
 #include "frame/app/CJXHintWidget.h"
 #include "frame/app/CJXStatusBarWidget.h"
 #include "frame/hardware/CJXHardware.h"
+#include "frame/hardware/CJXHardwareUnit.h"
 #include "frame/hardware/CJXMountSystem.h"
 #include "frame/popups/CJXListWidget.h"
 #include "frame/popups/CJXMessageBox.h"

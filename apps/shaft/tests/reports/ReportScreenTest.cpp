@@ -398,3 +398,45 @@ TEST_F(ReportScreenTest, OddDocumentsPrintWithoutCrashing)
         }
     }
 }
+
+TEST_F(ReportScreenTest, OnEditionOneUsbPowerIsSwitchedOnForPrintingAndStaysOn)
+{
+    BuildMeasuredTrain(2);
+    CSHReport* screen = OpenScreen();
+    ASSERT_NE(screen, nullptr);
+    const uint32_t digitalOutput = 1u << 19;
+    const int code = k4test::RunInChild([this, screen, digitalOutput] {
+        qputenv("DodEziraz_TypeOfDevice", "LUMOVEX Dezed Ex");
+        if (CJXHardware::GetDeviceType() != 1 || !MakeRegisters(true) || CJXHardwareUnit::GetUSBPower())
+            return 20;
+        int failures = 0;
+        // PDF output: the hint to insert the stick.
+        hints.texts.clear();
+        Choose(screen, CSHReport::ROW_TEXT);
+        if (!WaitUntilIdle(screen) || !hints.texts.contains(Text(3136)) || PdfFiles(mounts.stickDirectory).isEmpty())
+            failures |= 1;
+        const bool switchedOn = (RegisterAt(REG_GPIO_BASE + 0x20) & digitalOutput) != 0;
+        const bool switchedOff = (RegisterAt(REG_GPIO_BASE + 0x2C) & digitalOutput) != 0;
+        if (!switchedOn || switchedOff)
+            failures |= 2;
+        // Paper: the hint to switch the printer on.
+        m_pService->m_bPdfOutput = false;
+        hints.texts.clear();
+        Choose(screen, CSHReport::ROW_TEXT);
+        WaitUntilIdle(screen);
+        if (!hints.texts.contains(Text(3137)) || hints.texts.contains(Text(3136)))
+            failures |= 4;
+        if ((RegisterAt(REG_GPIO_BASE + 0x2C) & digitalOutput) != 0)
+            failures |= 8;
+        // Choosing PDF output here warns about the stick.
+        k4test::PostKeys(screen, { 0x3009 });
+        k4test::WaitFor([] { return CJXWindowManager::GetTopWindowId() == 30000; });
+        CSHReport* again = OpenScreen();
+        hints.texts.clear();
+        Choose(again, CSHReport::ROW_PDF);
+        if (!hints.texts.contains(Text(3135)) || !m_pService->m_bPdfOutput)
+            failures |= 16;
+        return failures;
+    });
+    EXPECT_EQ(code, 0);
+}
