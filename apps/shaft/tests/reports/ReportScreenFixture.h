@@ -85,6 +85,13 @@ public:
     std::function<QString(const QString&)> blockFileName;
 };
 
+// The pending print jobs the printing system reports, as a test sets them.
+inline int s_iReportScreenJobs = 0;
+inline int ReportScreenJobs(const char*)
+{
+    return s_iReportScreenJobs;
+}
+
 // Every hint as it shows.
 class ReportScreenHints : public QObject {
 public:
@@ -166,6 +173,13 @@ protected:
         m_pPrinter->setPrinterName("lp2");
         m_pService->m_bPdfOutput = true;
 
+        s_iReportScreenJobs = 0;
+        CJXHardwarePrinter::s_pfnActiveJobs = &ReportScreenJobs;
+
+        // The status bar that moves from screen to screen, as the program makes it.
+        m_bOwnStatusBar = !CJXStatusBarWidget::CheckInstance();
+        CJXStatusBarWidget::GetInstance()->ShowMessage(QString());
+
         manager = new ShellTestWindowManager;
         manager->ids = { 30000, WINDOW_PRINTER_SETTINGS };
         CJXWindowManager::s_pWindowManagerInstance = manager;
@@ -179,11 +193,14 @@ protected:
         CJXHintWidget::HideMessage();
         ResetProgramSingletons();
         manager = nullptr;
+        if (m_bOwnStatusBar)
+            CJXSingleton<CJXStatusBarWidget>::DestroyInstance();
         CJXSingleton<CJXHardware>::DestroyInstance();
         CJXMountSystem::SetInstance(nullptr);
         daemon.Stop();
         if (m_iKeyWriter >= 0)
             close(m_iKeyWriter);
+        CJXHardwarePrinter::s_pfnActiveJobs = &CJXHardwarePrinter::CountActiveJobs;
         m_pService->m_bPdfOutput = false;
         m_pService->m_iUsbPowerWaitMs = 1000;
         m_pService->m_iMountRetryWaitMs = 10000;
@@ -302,6 +319,7 @@ protected:
 
 private:
     int m_iKeyWriter = -1;
+    bool m_bOwnStatusBar = false;
     int m_savedUsbWait = 8000;
     int m_savedFinishedWait = 3000;
 };

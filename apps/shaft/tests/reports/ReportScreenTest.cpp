@@ -359,8 +359,17 @@ TEST_F(ReportScreenTest, HintsFollowTheRowsAndTheMenuItsCommands)
     EXPECT_EQ(StatusText(), Text(2535));
 
     screen->tableWidget->setCurrentCell(0, 0);
-    // No jobs pending (no printing system): no cancel entry.
+    // The cancel entry only while jobs are pending, with their number.
     EXPECT_EQ(ScreenMenuIds(screen), QList<int>({ 1, 2, 3 }));
+    s_iReportScreenJobs = 2;
+    {
+        CJXMenu menu(nullptr);
+        screen->InitializeMenu(menu);
+        ASSERT_EQ(menu.GetOptions().m_items.size(), 4);
+        EXPECT_EQ(menu.GetOptions().m_items.last().m_iId, CSHReport::MENU_CANCEL_JOBS);
+        EXPECT_EQ(menu.GetOptions().m_items.last().m_strHint, "text 2032 2");
+    }
+    s_iReportScreenJobs = 0;
     screen->OnMenuOption(CSHReport::MENU_PRINTER_SETTINGS);
     EXPECT_EQ(manager->OpenedIds(), QList<int> { WINDOW_PRINTER_SETTINGS });
     manager->openings.clear();
@@ -439,4 +448,37 @@ TEST_F(ReportScreenTest, OnEditionOneUsbPowerIsSwitchedOnForPrintingAndStaysOn)
         return failures;
     });
     EXPECT_EQ(code, 0);
+}
+
+TEST_F(ReportScreenTest, PendingJobsAreHintedAtOpeningAndMoreThanThreeRefuseAReport)
+{
+    BuildMeasuredTrain(2);
+    s_iReportScreenJobs = 1;
+    hints.texts.clear();
+    CSHReport* screen = OpenScreen();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(k4test::WaitFor([this] { return !hints.texts.isEmpty(); }));
+    EXPECT_EQ(hints.texts.first(), Text(1567));
+    // Once only: the next row shows its own hint.
+    hints.texts.clear();
+    screen->tableWidget->setCurrentCell(1, 0);
+    ASSERT_TRUE(k4test::WaitFor([this] { return !hints.texts.isEmpty(); }));
+    EXPECT_EQ(hints.texts, QStringList { Text(5050) });
+
+    struct SCase {
+        int jobs;
+        bool prints;
+    };
+    for (const SCase& c : { SCase { 3, true }, SCase { 4, false } }) {
+        s_iReportScreenJobs = c.jobs;
+        mounts.stickDirectory.clear();
+        mounts.mounts = 0;
+        ReportScreenAnswerer answerer;
+        answerer.answers = { 0 };
+        Choose(screen, CSHReport::ROW_PIPE_STRAIN);
+        ASSERT_TRUE(WaitUntilIdle(screen));
+        EXPECT_EQ(answerer.texts, c.prints ? QStringList() : QStringList { Text(2394) }) << c.jobs;
+        EXPECT_EQ(mounts.mounts > 0, c.prints) << c.jobs;
+        EXPECT_EQ(PdfFiles(mounts.stickDirectory).size(), c.prints ? 1 : 0) << c.jobs;
+    }
 }
