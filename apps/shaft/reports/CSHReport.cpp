@@ -6,6 +6,7 @@
 #include "frame/hardware/CJXHardwarePrinter.h"
 #include "frame/hardware/CJXHardwareUnit.h"
 #include "frame/hardware/CJXMountSystem.h"
+#include "frame/hardware/CJXSystemClock.h"
 #include "frame/popups/CJXFileController.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXMessageBox.h"
@@ -374,7 +375,7 @@ void CSHReport::PrintReport()
     CSHTrainController::SaveModifiedState();
     CJXHardwarePrinter* service = ReportPrinterService();
     if (service) {
-        service->SetPrintingTime(QDateTime::currentDateTime());
+        service->SetPrintingTime(QDateTime::fromMSecsSinceEpoch(CJXSystemClock::Instance()->NowMs()));
         if (service->GetPrinterJobs() > MAX_PENDING_JOBS) {
             CJXMessageBox::Info(this, CITranslator::Str(2394), -1, false);
             return;

@@ -14,6 +14,7 @@
 #include "frame/hardware/CJXHardware.h"
 #include "frame/hardware/CJXHardwareUnit.h"
 #include "frame/hardware/CJXMountSystem.h"
+#include "frame/hardware/CJXSystemClock.h"
 #include "frame/popups/CJXListWidget.h"
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/tests/ModalTestSupport.h"
@@ -22,6 +23,8 @@
 #include "hwaccess/hwaccess.h"
 #include "tests/sim/mcudaemon/McuDaemonSimulator.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QLabel>
 #include <QEvent>
@@ -29,6 +32,7 @@
 #include <QList>
 #include <QObject>
 #include <QStringList>
+#include <QTime>
 #include <QTimer>
 
 #include <cerrno>
@@ -91,6 +95,13 @@ inline int ReportScreenJobs(const char*)
 {
     return s_iReportScreenJobs;
 }
+
+// The time of day as the test sets it.
+class ReportScreenClock : public CJXSystemClock {
+public:
+    qint64 NowMs() override { return now; }
+    qint64 now = QDateTime(QDate(2026, 7, 8), QTime(9, 10, 11)).toMSecsSinceEpoch();
+};
 
 // Every hint as it shows.
 class ReportScreenHints : public QObject {
@@ -160,6 +171,7 @@ protected:
         m_iKeyWriter = MakeKeyFifo();
         ASSERT_GE(m_iKeyWriter, 0);
         CJXMountSystem::SetInstance(&mounts);
+        CJXSystemClock::SetInstance(&clock);
         ASSERT_TRUE(CJXHardware::GetInstance()->Initialize());
         m_savedUsbWait = CSHReport::s_iUsbPowerWaitMs;
         m_savedFinishedWait = CSHReport::s_iFinishedWaitMs;
@@ -197,6 +209,7 @@ protected:
             CJXSingleton<CJXStatusBarWidget>::DestroyInstance();
         CJXSingleton<CJXHardware>::DestroyInstance();
         CJXMountSystem::SetInstance(nullptr);
+        CJXSystemClock::SetInstance(nullptr);
         daemon.Stop();
         if (m_iKeyWriter >= 0)
             close(m_iKeyWriter);
@@ -314,6 +327,7 @@ protected:
 
     ShellTestWindowManager* manager = nullptr;
     ReportScreenMounts mounts;
+    ReportScreenClock clock;
     ReportScreenHints hints;
     k4test::McuDaemonSimulator daemon;
 

@@ -50,9 +50,7 @@ TEST_F(ReportScreenTest, FullReportOnTheStickIsNamedAfterTheDocumentAndShowsTheD
     ReportScreenAnswerer answerer;
     hints.texts.clear();
 
-    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     Choose(screen, CSHReport::ROW_FULL);
-    const QDateTime after = QDateTime::currentDateTime().addSecs(1);
     EXPECT_TRUE(answerer.texts.isEmpty()) << answerer.texts.join("; ").toStdString();
 
     // Written, and busy until the finished slot: every key is ignored.
@@ -68,18 +66,18 @@ TEST_F(ReportScreenTest, FullReportOnTheStickIsNamedAfterTheDocumentAndShowsTheD
     EXPECT_EQ(hints.texts.last(), Text(2511));
     EXPECT_EQ(CJXWindowManager::GetTopWindowId(), CSHWindowManager::WINDOW_REPORT);
 
-    const QDateTime time = m_pService->GetPrintingTime();
-    EXPECT_GE(time, before);
-    EXPECT_LE(time, after);
+    // Named with the time printing started.
+    EXPECT_EQ(m_pService->GetPrintingTime(), QDateTime::fromMSecsSinceEpoch(clock.now));
     ASSERT_FALSE(mounts.stickDirectory.isEmpty());
     const QStringList files = PdfFiles(mounts.stickDirectory);
-    ASSERT_EQ(files, QStringList { ScreenStickName("Pump 3 a ", time) });
+    ASSERT_EQ(files, QStringList { "Report Pump 3 a 2026-07-08 09-10-11.pdf" });
     const QString pdf = mounts.stickDirectory + "/" + files.first();
     EXPECT_GT(PagesOf(pdf), 1);
     const QString first = TextOf(pdf, 1);
     for (const char* title : { "File information", "text 1243", "text 1244" })
         EXPECT_TRUE(first.contains(title)) << title << "\n" << first.toStdString();
     EXPECT_TRUE(first.contains("Pump 3-a")) << first.toStdString();
+    EXPECT_TRUE(first.contains("Printed 2026-07-08")) << first.toStdString();
     // The header row in the report's colour.
     const QImage page = PictureOf(pdf, 1);
     ASSERT_FALSE(page.isNull());
@@ -179,7 +177,7 @@ TEST_F(ReportScreenTest, WithoutAUsableStickTheQuestionRetriesCancelsOrWritesInt
         EXPECT_TRUE(hints.texts.contains(Text(3311))) << c.name;
         ASSERT_TRUE(WaitUntilIdle(screen)) << c.name;
         EXPECT_EQ(hints.texts.last(), Text(3335)) << c.name;
-        const QString name = c.prefix + m_pService->GetPrintingTime().toString("yyyy-MM-dd hh-mm-ss") + ".pdf";
+        const QString name = c.prefix + "2026-07-08 09-10-11.pdf";
         ASSERT_EQ(files, QStringList { name }) << c.name;
         EXPECT_GE(PagesOf(UserDirectory() + name), 1) << c.name;
         QFile::remove(UserDirectory() + name);
