@@ -53,7 +53,8 @@ const int kReportRowCount = 5;
 const int kReportFontCode = 14;
 const int kReportFontPoints = 18;
 
-const long kReportCreatedPictures[kReportRowCount] = { 0x3000033, 0x9010000, 0x9010001, 0x3000035, 0x300000c };
+const long kReportCreatedPictures[kReportRowCount]
+    = { 0x3000033, 0x9010000, 0x9010001, 0x3000035, 0x300000c };
 const long kReportPdfRowAddedPicture = 0x300000c;
 
 struct SReportRow {
@@ -176,9 +177,11 @@ void CSHReport::WindowCreated()
     m_iCurrentRow = 0;
     tableWidget->setFixedWidth(kReportTableWidth);
     tableWidget->setFixedHeight(kReportTableHeight);
-    const QColor colours[4] = { m_colorFullReport, m_colorGraphicReport, m_colorTextReport, m_colorPipeStrainReport };
+    const QColor colours[4]
+        = { m_colorFullReport, m_colorGraphicReport, m_colorTextReport, m_colorPipeStrainReport };
     for (int row = 0; row < 4; ++row)
-        tableWidget->AddRow(RowText(row), CDSDisplayScheme::GetPixmap(kReportCreatedPictures[row]), colours[row]);
+        tableWidget->AddRow(
+            RowText(row), CDSDisplayScheme::GetPixmap(kReportCreatedPictures[row]), colours[row]);
     tableWidget->AddRow(
         QString(), CDSDisplayScheme::GetPixmap(kReportCreatedPictures[ROW_PDF]), QColor(255, 255, 255, 0));
     tableWidget->SetColumnWidth(kReportColumnWidth);
@@ -192,7 +195,8 @@ void CSHReport::WindowOpen()
     m_bPdfChosenHere = false;
     m_bCheckJobsOnHint = true;
     if (!pdfAlreadyOn && tableWidget->GetRowCount() == 4)
-        tableWidget->AddRow(QString(), CDSDisplayScheme::GetPixmap(kReportPdfRowAddedPicture), QColor(0, 0, 0, 255));
+        tableWidget->AddRow(
+            QString(), CDSDisplayScheme::GetPixmap(kReportPdfRowAddedPicture), QColor(0, 0, 0, 255));
     else if (pdfAlreadyOn && tableWidget->GetRowCount() > 4)
         tableWidget->RemoveLastRow();
     CJXWindow::WindowOpen();

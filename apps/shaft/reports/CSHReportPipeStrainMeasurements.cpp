@@ -17,7 +17,7 @@ bool CSHReportPipeStrainMeasurements::GetData()
 {
     DestroyChildren();
     return SHReportWalkTrain(
-        CSHTrainController::GetTrain(CSHTrainController::VIEW_DOCUMENT), [](CBMachine*) { },
+        CSHTrainController::GetTrain(CSHTrainController::VIEW_DOCUMENT), [](CBMachine*) {},
         [this](CBCoupling* coupling) {
             (new CSHReportCouplingPipeStrainMeasurements(coupling, this, "pCouplingMeasurementPipeStrain"))
                 ->GetData();

@@ -32,7 +32,7 @@ bool CSHReportTrainCorrections::GetData()
         [this](CBMachine* machine) {
             (new CSHReportMachineCorrections(machine, this, "CSHReportMachineCorrections"))->GetData();
         },
-        [](CBCoupling*) { });
+        [](CBCoupling*) {});
 }
 
 bool CSHReportTrainCorrections::DrawBeforeChildren(CPSPainter& painter)

@@ -19,7 +19,8 @@ CSHReportTrainDimensions::~CSHReportTrainDimensions() = default;
 bool CSHReportTrainDimensions::GetData()
 {
     DestroyChildren();
-    return SHReportWalkTrain(CSHTrainController::GetTrain(CSHTrainController::VIEW_DOCUMENT),
+    return SHReportWalkTrain(
+        CSHTrainController::GetTrain(CSHTrainController::VIEW_DOCUMENT),
         [this](CBMachine* machine) { (new CSHReportMachineDimensions(machine, this))->GetData(); },
         [this](CBCoupling* coupling) { (new CSHReportCouplingDimensions(coupling, this))->GetData(); });
 }

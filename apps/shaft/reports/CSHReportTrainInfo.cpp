@@ -19,7 +19,8 @@ CSHReportTrainInfo::~CSHReportTrainInfo() = default;
 bool CSHReportTrainInfo::GetData()
 {
     DestroyChildren();
-    return SHReportWalkTrain(CSHTrainController::GetTrain(CSHTrainController::VIEW_DOCUMENT),
+    return SHReportWalkTrain(
+        CSHTrainController::GetTrain(CSHTrainController::VIEW_DOCUMENT),
         [this](CBMachine* machine) { new CSHReportMachineDescription(machine, this); },
         [this](CBCoupling* coupling) { new CSHReportCouplingDescription(coupling, this); });
 }

@@ -18,8 +18,8 @@ CSHReportTrainResults::~CSHReportTrainResults() = default;
 bool CSHReportTrainResults::GetData()
 {
     DestroyChildren();
-    return SHReportWalkTrain(CSHTrainController::GetTrain(CSHTrainController::VIEW_DOCUMENT),
-        [](CBMachine*) { },
+    return SHReportWalkTrain(
+        CSHTrainController::GetTrain(CSHTrainController::VIEW_DOCUMENT), [](CBMachine*) {},
         [this](CBCoupling* coupling) { (new CSHReportCouplingResults(coupling, this))->GetData(); });
 }
 

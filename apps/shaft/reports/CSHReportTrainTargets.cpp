@@ -19,8 +19,8 @@ CSHReportTrainTargets::~CSHReportTrainTargets() = default;
 bool CSHReportTrainTargets::GetData()
 {
     DestroyChildren();
-    return SHReportWalkTrain(CSHTrainController::GetTrain(CSHTrainController::VIEW_DOCUMENT),
-        [](CBMachine*) { },
+    return SHReportWalkTrain(
+        CSHTrainController::GetTrain(CSHTrainController::VIEW_DOCUMENT), [](CBMachine*) {},
         [this](CBCoupling* coupling) { (new CSHReportCouplingTargets(coupling, this))->GetData(); });
 }
 
@@ -30,8 +30,10 @@ bool CSHReportTrainTargets::DrawBeforeChildren(CPSPainter& painter)
     const bool vertical = CJXSingleton<CSHTrainController>::CheckInstance()
         && CJXSingleton<CSHTrainController>::GetInstance()->IsVerticalTrain();
     const int left = 2 * m_nMargin;
-    DrawText(left + 550, m_nCurrentY, painter, CITranslator::Str(vertical ? 2219 : 1409), Qt::AlignLeft, false);
-    DrawText(left + 680, m_nCurrentY, painter, CITranslator::Str(vertical ? 2220 : 1410), Qt::AlignLeft, false);
+    DrawText(
+        left + 550, m_nCurrentY, painter, CITranslator::Str(vertical ? 2219 : 1409), Qt::AlignLeft, false);
+    DrawText(
+        left + 680, m_nCurrentY, painter, CITranslator::Str(vertical ? 2220 : 1410), Qt::AlignLeft, false);
     DrawText(left + 840, m_nCurrentY, painter, CITranslator::Str(1411), Qt::AlignLeft, true);
     return result;
 }

@@ -19,9 +19,10 @@ CSHReportTrainThermalGrowth::~CSHReportTrainThermalGrowth() = default;
 bool CSHReportTrainThermalGrowth::GetData()
 {
     DestroyChildren();
-    return SHReportWalkTrain(CSHTrainController::GetTrain(CSHTrainController::VIEW_DOCUMENT),
+    return SHReportWalkTrain(
+        CSHTrainController::GetTrain(CSHTrainController::VIEW_DOCUMENT),
         [this](CBMachine* machine) { (new CSHReportMachineThermalGrowth(machine, this))->GetData(); },
-        [](CBCoupling*) { });
+        [](CBCoupling*) {});
 }
 
 bool CSHReportTrainThermalGrowth::DrawBeforeChildren(CPSPainter& painter)
@@ -30,8 +31,10 @@ bool CSHReportTrainThermalGrowth::DrawBeforeChildren(CPSPainter& painter)
     const bool vertical = CJXSingleton<CSHTrainController>::CheckInstance()
         && CJXSingleton<CSHTrainController>::GetInstance()->IsVerticalTrain();
     const int left = 2 * m_nMargin;
-    DrawText(left + 550, m_nCurrentY, painter, CITranslator::Str(vertical ? 2219 : 1409), Qt::AlignLeft, false);
-    DrawText(left + 680, m_nCurrentY, painter, CITranslator::Str(vertical ? 2220 : 1410), Qt::AlignLeft, false);
+    DrawText(
+        left + 550, m_nCurrentY, painter, CITranslator::Str(vertical ? 2219 : 1409), Qt::AlignLeft, false);
+    DrawText(
+        left + 680, m_nCurrentY, painter, CITranslator::Str(vertical ? 2220 : 1410), Qt::AlignLeft, false);
     DrawText(left + 840, m_nCurrentY, painter, CITranslator::Str(1411), Qt::AlignLeft, true);
     return result;
 }

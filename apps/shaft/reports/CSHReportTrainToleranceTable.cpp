@@ -19,7 +19,7 @@ bool CSHReportTrainToleranceTable::GetData()
 {
     DestroyChildren();
     return SHReportWalkTrain(
-        CSHTrainController::GetTrain(CSHTrainController::VIEW_DOCUMENT), [](CBMachine*) { },
+        CSHTrainController::GetTrain(CSHTrainController::VIEW_DOCUMENT), [](CBMachine*) {},
         [this](CBCoupling* coupling) {
             const CBTolerance* tolerance = coupling->GetTolerance();
             CRElement* child = nullptr;

@@ -16,7 +16,9 @@ CSHReportTrainTolerances::~CSHReportTrainTolerances() = default;
 bool CSHReportTrainTolerances::GetData()
 {
     DestroyChildren();
-    return SHReportWalkTrain(CSHTrainController::GetTrain(CSHTrainController::VIEW_DOCUMENT),
-        [](CBMachine*) { },
-        [this](CBCoupling* coupling) { (new CSHReportCouplingTolerances(coupling, this, "CSHReportCouplingTolerances"))->GetData(); });
+    return SHReportWalkTrain(
+        CSHTrainController::GetTrain(CSHTrainController::VIEW_DOCUMENT), [](CBMachine*) {},
+        [this](CBCoupling* coupling) {
+            (new CSHReportCouplingTolerances(coupling, this, "CSHReportCouplingTolerances"))->GetData();
+        });
 }

@@ -188,7 +188,8 @@ TEST_F(ReportKindsTest, IncompleteMeasurementsAreBrixelOnesInModeZeroOrWithoutPo
         if (c.type == CBBaseMeasurement::MEASUREMENT_TYPE_BRIXEL) {
             KindsAddBrixel(coupling, c.mode, c.points, c.used);
         } else {
-            CBBaseMeasurement* measurement = coupling->AddMeasurement(CBBaseMeasurement::EMeasurementType(c.type), true);
+            CBBaseMeasurement* measurement
+                = coupling->AddMeasurement(CBBaseMeasurement::EMeasurementType(c.type), true);
             ASSERT_NE(measurement, nullptr);
             measurement->SetUsedToAverage(c.used);
         }
@@ -232,8 +233,9 @@ TEST_F(ReportKindsTest, SoftFootJoinsTheFullReportOnlyForAMovableMachineOnTwoMea
             ASSERT_NE(machine->AddFixation(i, CBFixation::FIXATION_TYPE_FOOT, false), nullptr);
         machine->SetStatic(c.isStatic);
         MachineAt(0)->SetStatic(!c.isStatic);
-        AddSoftFoot(machine, c.measured ? std::initializer_list<double> { 0.1, 0.2, 0.3, 0.4 }
-                                        : std::initializer_list<double> { -1, -1, -1, -1 });
+        AddSoftFoot(machine,
+            c.measured ? std::initializer_list<double> { 0.1, 0.2, 0.3, 0.4 }
+                       : std::initializer_list<double> { -1, -1, -1, -1 });
         EXPECT_EQ(CSHReport::HasMeasuredSoftFoot(), c.joins) << c.name;
         const QStringList full = Build(&CSHReport::BuildFullReport);
         EXPECT_EQ(full.contains(kKindsSoftFoot), c.joins) << c.name;

@@ -26,9 +26,9 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
-#include <QLabel>
 #include <QEvent>
 #include <QFileInfo>
+#include <QLabel>
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -47,7 +47,8 @@
 // for the stick's folder and for the user directory.
 class ReportScreenMounts : public CJXMountSystem {
 public:
-    int Mount(const QByteArray& device, const QByteArray& directory, const char*, unsigned long flags) override
+    int Mount(
+        const QByteArray& device, const QByteArray& directory, const char*, unsigned long flags) override
     {
         ++mounts;
         if (!QFile::decodeName(device).endsWith("/dev/sda1"))
@@ -154,10 +155,11 @@ protected:
     {
         ReportPicturesTest::SetUp();
         QMap<int, QString> texts = PictureTexts();
-        for (int number : { 464, 465, 1243, 1244, 1245, 1247, 1248, 1249, 1250, 1252, 1253, 1346, 1467, 1468, 1552,
-                 1553, 1554, 1555, 1556, 1557, 1558, 1563, 1564, 1565, 1567, 2031, 2157, 2254, 2394, 2509, 2510,
-                 2511, 2527, 2530, 2532, 2534, 2535, 2537, 2549, 3067, 3068, 3069, 3135, 3136, 3137, 3176, 3209,
-                 3210, 3211, 3212, 3311, 3333, 3334, 3335, 3455, 5050, 5161, 5258, 5259, 5260, 5261, 5348 })
+        for (int number : { 464, 465, 1243, 1244, 1245, 1247, 1248, 1249, 1250, 1252, 1253, 1346, 1467, 1468,
+                 1552, 1553, 1554, 1555, 1556, 1557, 1558, 1563, 1564, 1565, 1567, 2031, 2157, 2254, 2394,
+                 2509, 2510, 2511, 2527, 2530, 2532, 2534, 2535, 2537, 2549, 3067, 3068, 3069, 3135, 3136,
+                 3137, 3176, 3209, 3210, 3211, 3212, 3311, 3333, 3334, 3335, 3455, 5050, 5161, 5258, 5259,
+                 5260, 5261, 5348 })
             texts.insert(number, Text(number));
         texts.insert(2529, "text 2529 %1");
         texts.insert(2032, "text 2032 %1");
@@ -276,8 +278,9 @@ protected:
     static QImage PictureOf(const QString& pdf, int page)
     {
         const QString prefix = k4test::Sysroot() + QStringLiteral("/reportscreen%1").arg(page);
-        RunTool("pdftoppm", { "-f", QString::number(page), "-l", QString::number(page), "-r", "50", "-png",
-                                "-singlefile", pdf, prefix });
+        RunTool("pdftoppm",
+            { "-f", QString::number(page), "-l", QString::number(page), "-r", "50", "-png", "-singlefile",
+                pdf, prefix });
         return QImage(prefix + ".png");
     }
     // The PDF files in a folder.

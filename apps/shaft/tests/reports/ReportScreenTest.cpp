@@ -95,9 +95,10 @@ TEST_F(ReportScreenTest, EachRowPrintsItsKindAndKeepsTheDocumentState)
         bool modified;
     };
     const SCase cases[] = {
-        { CSHReport::ROW_GRAPHIC, { "File information", "text 5161" }, "text 1244", QColor(255, 127, 127), true },
-        { CSHReport::ROW_TEXT, { "File information", "text 1243", "text 1244" }, "text 5161", QColor(127, 255, 127),
-            false },
+        { CSHReport::ROW_GRAPHIC, { "File information", "text 5161" }, "text 1244", QColor(255, 127, 127),
+            true },
+        { CSHReport::ROW_TEXT, { "File information", "text 1243", "text 1244" }, "text 5161",
+            QColor(127, 255, 127), false },
         { CSHReport::ROW_PIPE_STRAIN, { "File information", "text 3176" }, "text 1244", QColor(127, 255, 255),
             true },
     };
@@ -420,7 +421,8 @@ TEST_F(ReportScreenTest, OnEditionOneUsbPowerIsSwitchedOnForPrintingAndStaysOn)
         // PDF output: the hint to insert the stick.
         hints.texts.clear();
         Choose(screen, CSHReport::ROW_TEXT);
-        if (!WaitUntilIdle(screen) || !hints.texts.contains(Text(3136)) || PdfFiles(mounts.stickDirectory).isEmpty())
+        if (!WaitUntilIdle(screen) || !hints.texts.contains(Text(3136))
+            || PdfFiles(mounts.stickDirectory).isEmpty())
             failures |= 1;
         const bool switchedOn = (RegisterAt(REG_GPIO_BASE + 0x20) & digitalOutput) != 0;
         const bool switchedOff = (RegisterAt(REG_GPIO_BASE + 0x2C) & digitalOutput) != 0;

@@ -101,7 +101,8 @@ TEST_F(TrainSectionsTest, EverySectionMakesOneChildPerElementOfItsKindInTrainOrd
     };
     const SCase cases[] = {
         { "info", TrainSectionOf<CSHReportTrainInfo>(),
-            { M + "Description", C + "Description", M + "Description", C + "Description", M + "Description" } },
+            { M + "Description", C + "Description", M + "Description", C + "Description",
+                M + "Description" } },
         { "dimensions", TrainSectionOf<CSHReportTrainDimensions>(),
             { M + "Dimensions", C + "Dimensions", M + "Dimensions", C + "Dimensions", M + "Dimensions" } },
         { "results", TrainSectionOf<CSHReportTrainResults>(), { C + "Results", C + "Results" } },
@@ -111,7 +112,8 @@ TEST_F(TrainSectionsTest, EverySectionMakesOneChildPerElementOfItsKindInTrainOrd
         { "tolerances", TrainSectionOf<CSHReportTrainTolerances>(), { C + "Tolerances", C + "Tolerances" } },
         { "corrections", TrainSectionOf<CSHReportTrainCorrections>(),
             { M + "Corrections", M + "Corrections", M + "Corrections" } },
-        { "soft foot", TrainSectionOf<CSHReportTrainSoftFoot>(), { M + "SoftFoot", M + "SoftFoot", M + "SoftFoot" } },
+        { "soft foot", TrainSectionOf<CSHReportTrainSoftFoot>(),
+            { M + "SoftFoot", M + "SoftFoot", M + "SoftFoot" } },
         { "pipe strain", TrainSectionOf<CSHReportPipeStrainMeasurements>(),
             { C + "PipeStrainMeasurements", C + "PipeStrainMeasurements" } },
         { "dimensions picture", TrainSectionOf<CSHReportTrainDimensionsGr>(), { "CSHMachineDimensionGr" } },
@@ -198,10 +200,10 @@ TEST_F(TrainSectionsTest, CaptionsFollowTheSectionAndTheTrainDirection)
     const SCase cases[] = {
         { "info", TrainSectionOf<CSHReportTrainInfo>(), false, { "Column B", "Column C", "Column D" }, {} },
         { "dimensions", TrainSectionOf<CSHReportTrainDimensions>(), false, { "Value", "Unit" }, {} },
-        { "results", TrainSectionOf<CSHReportTrainResults>(), false, { "Coupling column", "Value", "Results unit" },
-            {} },
-        { "targets", TrainSectionOf<CSHReportTrainTargets>(), false, { "Vertical results", "Horizontal results" },
-            { "Along 0-6" } },
+        { "results", TrainSectionOf<CSHReportTrainResults>(), false,
+            { "Coupling column", "Value", "Results unit" }, {} },
+        { "targets", TrainSectionOf<CSHReportTrainTargets>(), false,
+            { "Vertical results", "Horizontal results" }, { "Along 0-6" } },
         { "targets vertical", TrainSectionOf<CSHReportTrainTargets>(), true, { "Along 0-6", "Along 9-3" },
             { "Vertical results" } },
         { "thermal growth", TrainSectionOf<CSHReportTrainThermalGrowth>(), false,
@@ -210,7 +212,8 @@ TEST_F(TrainSectionsTest, CaptionsFollowTheSectionAndTheTrainDirection)
             { "Along 0-6", "Along 9-3", "Unit" }, { "Vertical results" } },
     };
     for (const SCase& c : cases) {
-        Train()->SetTrainType(c.verticalTrain ? CBTrain::TRAIN_TYPE_VERTICAL : CBTrain::TRAIN_TYPE_HORIZONTAL);
+        Train()->SetTrainType(
+            c.verticalTrain ? CBTrain::TRAIN_TYPE_VERTICAL : CBTrain::TRAIN_TYPE_HORIZONTAL);
         CRReport report(nullptr, 15, 15);
         c.make(&report);
         ASSERT_GE(Print(report), 1) << c.name;
