@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QProcess>
@@ -89,6 +90,23 @@ int RunPixelsOtherThan(const QImage& image, const QRect& region, QRgb colour)
         for (int x = region.left(); x <= region.right(); ++x)
             count += (image.pixel(x, y) & 0xFFFFFF) != (colour & 0xFFFFFF);
     return count;
+}
+
+// The colour most pixels of a region have.
+QRgb RunCommonestColour(const QImage& image, const QRect& region)
+{
+    QHash<QRgb, int> counts;
+    for (int y = region.top(); y <= region.bottom(); ++y)
+        for (int x = region.left(); x <= region.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb commonest = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            commonest = it.key();
+        }
+    return commonest;
 }
 
 // The program's background before any screen: plain grey.
@@ -385,12 +403,17 @@ TEST_F(RunScriptTest, AGyrentaSensorOnANewDocumentMakesTheProgramAsk)
     StartVncRun({ "shaft", "--sensor", "gyrenta", "--fresh" });
     QImage screen;
     ASSERT_TRUE(RunScreenUntil(m_port, RunShowsAScreen, kRunScreenMs, &screen));
-    // The question comes over the screen's middle.
-    const QRect middle(60, 60, 200, 100);
+    // The question's box covers the screen's middle with its one colour.
+    const QRect middle(60, 40, 200, 140);
     QImage asked;
     EXPECT_TRUE(RunScreenUntil(
-        m_port, [&](const QImage& image) { return image.copy(middle) != screen.copy(middle); }, kRunScreenMs,
-        &asked));
+        m_port,
+        [&](const QImage& image) {
+            const QRgb box = RunCommonestColour(image, middle);
+            return RunPixelsOtherThan(image, middle, box) < middle.width() * middle.height() * 4 / 10
+                && RunPixelsOtherThan(screen, middle, box) > middle.width() * middle.height() * 9 / 10;
+        },
+        kRunScreenMs, &asked));
     asked.save(k4test::Sysroot() + "/question.png");
     EXPECT_TRUE(k4test::ReadFile(m_run.RunFile("sensor.log")).contains("gyrenta"));
     m_run.Send("enter");
