@@ -144,7 +144,12 @@ public:
         }
     }
 
-    void Send(const QByteArray& line) { m_process.write(line + '\n'); }
+    // Writes the line now (QProcess writes only while it waits).
+    bool Send(const QByteArray& line)
+    {
+        m_process.write(line + '\n');
+        return m_process.waitForBytesWritten(kRunQuitMs);
+    }
 
     // Waits for the script's end; its exit status or -1.
     int WaitForExit(int timeoutMs)
@@ -267,7 +272,7 @@ protected:
     void QuitAndExpectAllEnded()
     {
         const QList<QPair<qint64, QByteArray>> pids = m_run.Pids();
-        m_run.Send("quit");
+        ASSERT_TRUE(m_run.Send("quit"));
         EXPECT_EQ(m_run.WaitForExit(kRunQuitMs), 0) << m_run.Err().constData();
         for (const auto& entry : pids)
             EXPECT_FALSE(RunProcessAlive(entry.first)) << entry.second.constData();
@@ -320,7 +325,7 @@ TEST_F(RunScriptTest, TheShaftProgramRunsOnVncWithKeysAndEndsOnQuit)
     EXPECT_EQ(QImage(shot).size(), QSize(320, 240));
 
     // An unknown key name is reported and the run goes on.
-    m_run.Send("bogus");
+    ASSERT_TRUE(m_run.Send("bogus"));
     EXPECT_TRUE(m_run.WaitForOutput("Unknown key \"bogus\"", kRunQuitMs));
 
     if (RunProgramHasScreens()) {
@@ -331,13 +336,13 @@ TEST_F(RunScriptTest, TheShaftProgramRunsOnVncWithKeysAndEndsOnQuit)
         const QRect left(0, 0, 60, 221);
         const double before = RunBrightness(screen, left);
         QImage menu;
-        m_run.Send("menu");
+        ASSERT_TRUE(m_run.Send("menu"));
         EXPECT_TRUE(RunScreenUntil(
             m_port, [&](const QImage& image) { return RunBrightness(image, left) < before * 0.8; }, kRunScreenMs,
             &menu));
         menu.save(k4test::Sysroot() + "/menu.png");
         QImage back;
-        m_run.Send("back");
+        ASSERT_TRUE(m_run.Send("back"));
         EXPECT_TRUE(RunScreenUntil(
             m_port, [&](const QImage& image) { return RunBrightness(image, left) > before * 0.95; }, kRunScreenMs,
             &back));
@@ -416,7 +421,7 @@ TEST_F(RunScriptTest, AGyrentaSensorOnANewDocumentMakesTheProgramAsk)
         kRunScreenMs, &asked));
     asked.save(k4test::Sysroot() + "/question.png");
     EXPECT_TRUE(k4test::ReadFile(m_run.RunFile("sensor.log")).contains("gyrenta"));
-    m_run.Send("enter");
+    ASSERT_TRUE(m_run.Send("enter"));
     QuitAndExpectAllEnded();
 }
 
