@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by scripts/test and scripts/run: the Debian packages the build
 # needs, and the one function that installs those that are missing.
 
