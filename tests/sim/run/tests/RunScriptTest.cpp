@@ -281,6 +281,11 @@ protected:
                  "/dev/ttyS2", "/dev/JXSerialPort0", "/tmp/runit.sock" })
             EXPECT_FALSE(QFileInfo(root + path).exists() || QFileInfo(root + path).isSymLink()) << path;
         EXPECT_FALSE(QFileInfo::exists(m_run.RunFile("keys")));
+        // What a sanitizer build of the processes reports.
+        for (const char* log : { "mcusim.log", "mcudaemon.log", "k4runsim.log", "program.log" }) {
+            const QByteArray text = k4test::ReadFile(m_run.RunFile(log));
+            EXPECT_FALSE(text.contains("Sanitizer") || text.contains("runtime error")) << log << text.constData();
+        }
         // Nothing but the stand-ins ran.
         QSet<QByteArray> stubs = { "splashcast.sh", "k3cups.sh" };
         for (const QString& name : QDir(QString(K4_SOURCE_DIR) + "/tests/stubs/bin").entryList(QDir::System | QDir::Files))
