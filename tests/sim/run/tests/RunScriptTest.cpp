@@ -426,7 +426,16 @@ TEST_F(RunScriptTest, AGyrentaSensorOnANewDocumentMakesTheProgramAsk)
         kRunScreenMs, &asked));
     asked.save(k4test::Sysroot() + "/question.png");
     EXPECT_TRUE(k4test::ReadFile(m_run.RunFile("sensor.log")).contains("gyrenta"));
+    // Enter answers it: the box goes.
+    const QRgb box = RunCommonestColour(asked, middle);
     ASSERT_TRUE(m_run.Send("enter"));
+    QImage answered;
+    EXPECT_TRUE(RunScreenUntil(
+        m_port,
+        [&](const QImage& image) {
+            return RunPixelsOtherThan(image, middle, box) > middle.width() * middle.height() * 9 / 10;
+        },
+        kRunScreenMs, &answered));
     QuitAndExpectAllEnded();
 }
 
