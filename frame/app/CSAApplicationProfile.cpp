@@ -295,7 +295,7 @@ struct SProfileApplicationRow {
 
 const SProfileApplicationRow PROFILE_APPLICATIONS[] = {
     { "shaftalignment", 9001, 3.10 },
-    { "straightness", 9002, 1.0 },
+    { "straightness", 9002, 3.10 },
     { "flatness", 9003, 1.0 },
     { "drovak", 9004, 1.0 },
 };

@@ -173,8 +173,31 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x8003017, 0x8003018, PictureKind::Direction, 246, 176 },
     { 0x8003019, 0x800301a, PictureKind::Background, 160, 120 },
     { 0x800301b, 0x800301b, PictureKind::Icon, 16, 16 },
+    // the coupling targets screen: direction pictures, the two shaft halves
+    // composed on an 86 x 60 canvas, the cardan and spacer pictures of that
+    // size, a target field's focus box, the on/off button's pictures with
+    // room for its text
+    { 0x8004002, 0x8004003, PictureKind::Icon, 20, 18 },
+    { 0x8004010, 0x8004013, PictureKind::Icon, 30, 16 },
+    { 0x800401d, 0x800401e, PictureKind::Icon, 20, 18 },
+    { 0x8004024, 0x800404f, PictureKind::Background, 86, 60 },
+    { 0x8008002, 0x8008002, PictureKind::Background, 100, 26 },
+    { 0x8008003, 0x8008003, PictureKind::Background, 320, 200 },
+    { 0x8008004, 0x8008006, PictureKind::Background, 120, 43 },
+    // the dial-gauge screens: set-up button pictures with room for the type's
+    // name, the set-up drawings, the readings' picture and a reading's focus
+    // box
+    { 0x800b001, 0x800b006, PictureKind::Background, 305, 43 },
+    { 0x800b007, 0x800b00c, PictureKind::Background, 200, 130 },
+    { 0x800c000, 0x800c000, PictureKind::Background, 300, 200 },
+    { 0x800c001, 0x800c001, PictureKind::Background, 64, 20 },
     { 0x800a002, 0x800a002, PictureKind::Background, 118, 96 },
     { 0x800a003, 0x800a003, PictureKind::LaserDot, 9, 9 },
+    // the straightness wizard's buttons fill its 20-pixel bar; its cards
+    // leave room for the label below y 138, and three side by side fit the
+    // row of a 320 x 240 screen
+    { 0x9001003, 0x9001006, PictureKind::SoftKey, 90, 20 },
+    { 0x9001009, 0x9001011, PictureKind::Icon, 100, 160 },
 };
 
 QColor SizesFrameFill(const QString& name)

@@ -20,6 +20,11 @@ public:
     // Makes the readings of the newest control undefined; nothing without one.
     static void ClearMeasurement();
 
+    // The eight reading fields, clockwise from the top left; none without a
+    // train.
+    void UpdateControl();
+    void CreateBackgroundPixmap() override;
+
 private:
     CBDialGaugeMeasurement m_Measurement;
 

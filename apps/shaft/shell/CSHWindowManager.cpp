@@ -1,5 +1,9 @@
 #include "apps/shaft/shell/CSHWindowManager.h"
 
+#include "apps/shaft/setup/CSHCouplingTargets.h"
+#include "apps/shaft/setup/CSHTargetsAsDialGauge.h"
+#include "apps/shaft/setup/CSHTargetsAsDialGaugeSetup.h"
+#include "apps/shaft/measure/CSHMeasurement.h"
 #include "apps/shaft/shell/CSHMenu.h"
 #include "apps/shaft/shell/CSHProfileValues.h"
 #include "apps/shaft/train/CSHTrainController.h"
@@ -65,6 +69,14 @@ CJXWindow* CSHWindowManager::CreateWindow(int id)
         return CMSWindowManager::CreateWindow(id);
     if (id == WINDOW_OLDER_SENSOR_FIRMWARE_UPGRADE)
         return new CMSSensorFirmwareUpgrade(nullptr);
+    if (id == WINDOW_COUPLING_TARGETS)
+        return new CSHCouplingTargets(nullptr);
+    if (id == WINDOW_DIAL_GAUGE_SETUP)
+        return new CSHTargetsAsDialGaugeSetup(nullptr);
+    if (id == WINDOW_DIAL_GAUGE_TARGETS)
+        return new CSHTargetsAsDialGauge(nullptr);
+    if (id == WINDOW_MEASUREMENT)
+        return new CSHMeasurement(nullptr);
     // The screens of the program come with their own classes.
     return nullptr;
 }

@@ -1,0 +1,28 @@
+#include "apps/straight/app/CSTBackgroundWidget.h"
+
+#include <QColor>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+
+const char* const CSTBackgroundWidget::SPLASH_PICTURE = "data/splash.png";
+
+CSTBackgroundWidget::CSTBackgroundWidget(const QString& picture)
+    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint)
+{
+    const QImage splash(picture);
+    m_Brush = splash.isNull() ? QBrush(QColor(128, 128, 128, 255)) : QBrush(splash);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->geometry());
+}
+
+CSTBackgroundWidget::~CSTBackgroundWidget() = default;
+
+void CSTBackgroundWidget::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.fillRect(event->rect(), m_Brush);
+}

@@ -1,0 +1,50 @@
+#include "apps/straight/app/CSTWindowManager.h"
+
+#include "apps/straight/app/CSTMenu.h"
+#include "apps/straight/setup/CSTNewLineWizard.h"
+#include "common/CJXSingleton.h"
+#include "devscreens/CMSXYView.h"
+#include "devscreens/CMSXYViewGyrenta.h"
+#include "frame/settings/CJXMainApplicationSettings.h"
+#include "levelviews/CWEGridController.h"
+
+CSTWindowManager::CSTWindowManager()
+{
+    // The application settings hide their shaft-alignment rows here.
+    CJXMainApplicationSettings::SetShaftAlignmentMode(false);
+}
+
+CSTWindowManager::~CSTWindowManager() = default;
+
+CJXWindow* CSTWindowManager::CreateWindow(int id)
+{
+    if (id >= WINDOW_FRAMEWORK_FIRST && id <= WINDOW_FRAMEWORK_LAST)
+        return CJXWindowManager::CreateWindow(id);
+    if (id >= WINDOW_DEVICE_FIRST && id <= WINDOW_DEVICE_LAST)
+        return CMSWindowManager::CreateWindow(id);
+    switch (id) {
+    case WINDOW_NEW_LINE_WIZARD:
+        return new CSTNewLineWizard(nullptr);
+    case WINDOW_XY_VIEW:
+        return new CMSXYView(nullptr, Qt::WindowFlags());
+    case WINDOW_XY_VIEW_GYRENTA:
+        return new CMSXYViewGyrenta(nullptr, Qt::WindowFlags());
+    default:
+        return CMSWindowManager::CreateWindow(id);
+    }
+}
+
+bool CSTWindowManager::SwitchToMethod(int id, QVariant parameter, int leaving)
+{
+    // Dimensions, measurement and results need a line.
+    const bool needsLine = id == WINDOW_DIMENSIONS || id == WINDOW_MEASUREMENT || id == WINDOW_RESULTS;
+    if (needsLine && CJXSingleton<CWEGridController>::CheckInstance()
+        && CJXSingleton<CWEGridController>::GetInstance()->GetGridCount() == 0)
+        return CMSWindowManager::SwitchToMethod(WINDOW_NEW_LINE_WIZARD, parameter, leaving);
+    return CMSWindowManager::SwitchToMethod(id, parameter, leaving);
+}
+
+CJXMenu* CSTWindowManager::CreateMenuMethod(CJXWindow* window)
+{
+    return new CSTMenu(window);
+}

@@ -1,0 +1,672 @@
+#include "apps/straight/setup/CSTNewLineWizard.h"
+
+#include "apps/straight/app/CSTResultsWindow.h"
+#include "apps/straight/app/CSTSetupWindow.h"
+#include "apps/straight/app/CSTWindowManager.h"
+#include "apps/straight/setup/CSTButtonBar.h"
+#include "apps/straight/setup/CSTCardButton.h"
+#include "apps/straight/setup/CSTCardWidget.h"
+#include "basemodel/CBBusinessSettings.h"
+#include "common/CJXSingleton.h"
+#include "common/CJXUnit.h"
+#include "frame/app/CJXApplication.h"
+#include "frame/app/CJXStatusBarWidget.h"
+#include "frame/popups/CJXFileController.h"
+#include "frame/popups/CJXMenu.h"
+#include "frame/popups/CJXMessageBox.h"
+#include "frame/widgets/CDSDisplayScheme.h"
+#include "frame/widgets/CJXBValueEditorPopup.h"
+#include "frame/widgets/CJXWidgetInterface.h"
+#include "levelmodel/CBWFlamiroWork.h"
+#include "levelmodel/CBWResultsParameters.h"
+#include "levelmodel/CBWSingleLineGrid.h"
+#include "levelmodel/CBWTolerance.h"
+#include "levelviews/CWEFileController.h"
+#include "levelviews/CWEGridController.h"
+#include "levelviews/CWEViewController.h"
+#include "levelviews/CWEViewSingleLine.h"
+#include "translate/CITranslator.h"
+
+#include <QIcon>
+#include <QMetaObject>
+#include <QSizePolicy>
+#include <QVBoxLayout>
+#include <QVariant>
+
+#include <climits>
+#include <cmath>
+
+namespace {
+
+const int kWizardDefaultTimeout = -1;
+// The business setting of the largest number of points of a line.
+const long kWizardMaximumPointsSetting = 9;
+
+CWEGridController* WizardGrid()
+{
+    return CJXSingleton<CWEGridController>::CheckInstance() ? CJXSingleton<CWEGridController>::GetInstance()
+                                                            : nullptr;
+}
+
+// Stores a number in the display unit with no entered text.
+void WizardSet(CBValue& value, double number)
+{
+    value.SetValueAndString(number, QString());
+}
+
+// round(x) of the derivations, as a count that stays within int.
+unsigned WizardPointCount(double intervals)
+{
+    const double count = std::floor(intervals + 0.5) + 1.0;
+    if (!(count >= 0.0))
+        return 0;
+    return count >= double(INT_MAX) ? unsigned(INT_MAX) : unsigned(count);
+}
+
+bool WizardPointsValid(unsigned count, QString& message)
+{
+    int n = int(count);
+    return CBWSingleLineGrid::ValidatePointsOnCreation(&n, nullptr, message);
+}
+
+} // namespace
+
+void Ui_CSTNewLineWizard::setupUi(CSTWindow* CSTNewLineWizard)
+{
+    if (CSTNewLineWizard->objectName().isEmpty())
+        CSTNewLineWizard->setObjectName(QStringLiteral("CSTNewLineWizard"));
+    vboxLayout = new QVBoxLayout(CSTNewLineWizard);
+    vboxLayout->setSpacing(0);
+    vboxLayout->setContentsMargins(9, 9, 9, 9);
+    vboxLayout->setObjectName(QStringLiteral("vboxLayout"));
+
+    QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+    policy.setHorizontalStretch(0);
+    policy.setVerticalStretch(0);
+
+    m_pWizardView = new CSTCardWidget(CSTNewLineWizard);
+    m_pWizardView->setObjectName(QStringLiteral("m_pWizardView"));
+    policy.setHeightForWidth(m_pWizardView->sizePolicy().hasHeightForWidth());
+    m_pWizardView->setSizePolicy(policy);
+    m_pWizardView->setMinimumSize(QSize(16, 150));
+    m_pWizardView->setMaximumSize(QSize(16777215, 16777215));
+    m_pWizardView->setFocusPolicy(Qt::StrongFocus);
+    vboxLayout->addWidget(m_pWizardView);
+
+    m_pButtonBar = new CSTButtonBar(CSTNewLineWizard);
+    m_pButtonBar->setObjectName(QStringLiteral("m_pButtonBar"));
+    policy.setHeightForWidth(m_pButtonBar->sizePolicy().hasHeightForWidth());
+    m_pButtonBar->setSizePolicy(policy);
+    m_pButtonBar->setMinimumSize(QSize(16, 8));
+    m_pButtonBar->setMaximumSize(QSize(16777215, 20));
+    m_pButtonBar->setFocusPolicy(Qt::StrongFocus);
+    vboxLayout->addWidget(m_pButtonBar);
+
+    retranslateUi(CSTNewLineWizard);
+    QMetaObject::connectSlotsByName(CSTNewLineWizard);
+}
+
+void Ui_CSTNewLineWizard::retranslateUi(CSTWindow*) { }
+
+CSTNewLineWizard::CSTNewLineWizard(QWidget* pParent)
+    : CSTWindow(pParent, Qt::WindowFlags())
+{
+    Init();
+}
+
+CSTNewLineWizard::~CSTNewLineWizard() = default;
+
+void CSTNewLineWizard::Init()
+{
+    setupUi(this);
+    m_NumberOfPoints.SetRepresenting(CBBaseValue::REPRESENTATION_NONE);
+    m_Length.SetValidateMethod(&CBWSingleLineGrid::ValidateLength, this);
+    m_PointsInterval.SetValidateMethod(&CSTNewLineWizard::ValidatorOfPointsInterval, this);
+    m_NumberOfPoints.SetValidateMethod(&CSTNewLineWizard::ValidatorOfNumberOfPoints, this);
+    m_pWizardView->AddCard(
+        CARD_LENGTH, 0x09001010, 0x0900100F, 0x09001011, FormatValue(m_Length), CITranslator::Str(5195));
+    m_pWizardView->AddCard(CARD_INTERVAL, 0x0900100A, 0x09001009, 0x0900100B, FormatValue(m_PointsInterval),
+        CITranslator::Str(5196));
+    m_pWizardView->AddCard(CARD_POINTS, 0x0900100D, 0x0900100C, 0x0900100E, FormatValue(m_NumberOfPoints),
+        CITranslator::Str(5197));
+    SetAllUndefined();
+}
+
+QString CSTNewLineWizard::FormatValue(const CBValue& value)
+{
+    QString text = value.GetString(true);
+    if (value.GetRepresenting() != CBBaseValue::REPRESENTATION_NONE)
+        text += QLatin1Char(' ') + CJXUnit::GetEnglishUnit(value.SelectUnit());
+    return text;
+}
+
+void CSTNewLineWizard::SetAllUndefined()
+{
+    m_Length.SetUndefined();
+    m_NumberOfPoints.SetUndefined();
+    m_PointsInterval.SetUndefined();
+}
+
+void CSTNewLineWizard::UpdateCardLabels()
+{
+    m_pWizardView->SetCardText(CARD_LENGTH, FormatValue(m_Length));
+    m_pWizardView->SetCardText(CARD_INTERVAL, FormatValue(m_PointsInterval));
+    m_pWizardView->SetCardText(CARD_POINTS, FormatValue(m_NumberOfPoints));
+}
+
+bool CSTNewLineWizard::HasLine()
+{
+    CWEGridController* grid = WizardGrid();
+    return grid && grid->GetGridCount() > 0;
+}
+
+bool CSTNewLineWizard::AreAllValuesDefined() const
+{
+    return m_Length.IsDefined() && m_NumberOfPoints.IsDefined() && m_PointsInterval.IsDefined();
+}
+
+bool CSTNewLineWizard::ValidatorOfNumberOfPoints(void* value, void* context, QString& message)
+{
+    message.clear();
+    if (!value || !context)
+        return false;
+    CSTNewLineWizard* wizard = static_cast<CSTNewLineWizard*>(context);
+    const double candidate = *static_cast<double*>(value);
+    if (candidate == CJXUnit::UNDEFINED_VALUE)
+        return true;
+    const double truncated = std::trunc(candidate);
+    int n = truncated >= double(INT_MAX) ? INT_MAX : truncated <= double(INT_MIN) ? INT_MIN : int(truncated);
+    if (!CBWSingleLineGrid::ValidatePointsOnCreation(&n, nullptr, message))
+        return false;
+    if (!wizard->m_Length.IsDefined() && wizard->m_PointsInterval.IsDefined()) {
+        QString lengthMessage;
+        if (!wizard->m_Length.Validate(lengthMessage, (n - 1) * wizard->m_PointsInterval.GetUnitValue())) {
+            message = CITranslator::Str(5203);
+            return false;
+        }
+    }
+    if (wizard->m_Length.IsDefined() && wizard->m_Length.GetUnitValue() == 0.0 && n > 1) {
+        message = CITranslator::Str(5407);
+        return false;
+    }
+    return true;
+}
+
+bool CSTNewLineWizard::ValidatorOfPointsInterval(void* value, void* context, QString& message)
+{
+    message.clear();
+    if (!value || !context)
+        return false;
+    CSTNewLineWizard* wizard = static_cast<CSTNewLineWizard*>(context);
+    if (!CBWSingleLineGrid::ValidateLength(value, nullptr, message))
+        return false;
+    const double candidate = *static_cast<double*>(value);
+    if (!wizard->m_Length.IsDefined() && wizard->m_NumberOfPoints.IsDefined()) {
+        const double n = std::trunc(wizard->m_NumberOfPoints.GetUnitValue());
+        QString lengthMessage;
+        if (!wizard->m_Length.Validate(lengthMessage, candidate * (n - 1))) {
+            message = CITranslator::Str(5204);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CSTNewLineWizard::OnLengthEdited()
+{
+    if (!m_Length.IsDefined())
+        return true;
+    const double length = m_Length.GetUnitValue();
+    if (length == 0.0) {
+        WizardSet(m_PointsInterval, 0.0);
+        WizardSet(m_NumberOfPoints, 1.0);
+        return true;
+    }
+    if (!m_PointsInterval.IsDefined()) {
+        if (!m_NumberOfPoints.IsDefined())
+            return true;
+        if (m_NumberOfPoints.GetUnitValue() == 1.0)
+            WizardSet(m_NumberOfPoints, 2.0);
+        WizardSet(m_PointsInterval, length / (m_NumberOfPoints.GetUnitValue() - 1.0));
+        return true;
+    }
+    const double interval = m_PointsInterval.GetUnitValue();
+    if (m_NumberOfPoints.IsDefined()) {
+        if (m_NumberOfPoints.GetUnitValue() == 1.0 || interval > length) {
+            WizardSet(m_NumberOfPoints, 2.0);
+            WizardSet(m_PointsInterval, length);
+        } else {
+            WizardSet(m_PointsInterval, length / (m_NumberOfPoints.GetUnitValue() - 1.0));
+        }
+        return true;
+    }
+    if (interval > length) {
+        WizardSet(m_NumberOfPoints, 2.0);
+        WizardSet(m_PointsInterval, length);
+        return true;
+    }
+    unsigned n = WizardPointCount(length / (interval == 0.0 ? length : interval));
+    QString message;
+    double newLength = length;
+    if (!WizardPointsValid(n, message)) {
+        CJXMessageBox::Info(this, message, kWizardDefaultTimeout, false);
+        long maximum = -1;
+        CBBusinessSettings::GetInstance()->GetSetting(kWizardMaximumPointsSetting, maximum);
+        n = unsigned(maximum > 1 ? maximum : CBWSingleLineGrid::MAXIMUM_POINTS);
+        newLength = interval * (n - 1);
+        WizardSet(m_Length, newLength);
+    }
+    WizardSet(m_NumberOfPoints, n);
+    WizardSet(m_PointsInterval, newLength / (n - 1));
+    return true;
+}
+
+bool CSTNewLineWizard::OnPointsIntervalEdited()
+{
+    if (!m_PointsInterval.IsDefined())
+        return true;
+    const double interval = m_PointsInterval.GetUnitValue();
+    if (interval == 0.0) {
+        WizardSet(m_NumberOfPoints, 1.0);
+        WizardSet(m_Length, 0.0);
+        return true;
+    }
+    const bool pointsDefined = m_NumberOfPoints.IsDefined();
+    const double points = m_NumberOfPoints.GetUnitValue();
+    if (!pointsDefined) {
+        if (!m_Length.IsDefined())
+            return true;
+        if (m_Length.GetUnitValue() == 0.0) {
+            WizardSet(m_NumberOfPoints, 2.0);
+            WizardSet(m_Length, interval);
+            return true;
+        }
+    }
+    if (pointsDefined && points == 1.0) {
+        WizardSet(m_NumberOfPoints, 2.0);
+        WizardSet(m_Length, interval);
+        return true;
+    }
+    const double length = m_Length.GetUnitValue();
+    // A line of zero length with several points gets its length from the
+    // interval: dividing it into no intervals has no result.
+    if (pointsDefined && (!m_Length.IsDefined() || length == 0.0)) {
+        WizardSet(m_Length, interval * (points - 1.0));
+        return true;
+    }
+    if (interval > length) {
+        WizardSet(m_NumberOfPoints, 2.0);
+        WizardSet(m_PointsInterval, length);
+        return true;
+    }
+    const unsigned n = WizardPointCount(length / interval);
+    QString message;
+    if (WizardPointsValid(n, message)) {
+        WizardSet(m_NumberOfPoints, n);
+        WizardSet(m_PointsInterval, length / (n - 1));
+        return true;
+    }
+    CJXMessageBox::Info(this, message, kWizardDefaultTimeout, false);
+    if (pointsDefined)
+        WizardSet(m_PointsInterval, length / (points - 1.0));
+    else
+        m_PointsInterval.SetUndefined();
+    return false;
+}
+
+bool CSTNewLineWizard::OnNumberOfPointsEdited()
+{
+    if (!m_NumberOfPoints.IsDefined())
+        return true;
+    const double points = m_NumberOfPoints.GetUnitValue();
+    if (points == 1.0) {
+        WizardSet(m_NumberOfPoints, 1.0);
+        WizardSet(m_Length, 0.0);
+        WizardSet(m_PointsInterval, 0.0);
+        return true;
+    }
+    if (!m_PointsInterval.IsDefined()) {
+        if (!m_Length.IsDefined())
+            return true;
+        WizardSet(m_PointsInterval, m_Length.GetUnitValue() / (points - 1.0));
+        if (m_PointsInterval.GetUnitValue() == 0.0)
+            WizardSet(m_NumberOfPoints, 1.0);
+        return true;
+    }
+    const double interval = m_PointsInterval.GetUnitValue();
+    if (!m_Length.IsDefined()) {
+        const double length = (points - 1.0) * interval;
+        QString message;
+        if (!m_Length.Validate(message, length))
+            return false;
+        WizardSet(m_Length, length);
+        if (m_Length.GetUnitValue() == 0.0)
+            WizardSet(m_NumberOfPoints, 1.0);
+        return true;
+    }
+    const double length = m_Length.GetUnitValue();
+    if (interval != 0.0 && length == 0.0) {
+        WizardSet(m_Length, interval * (points - 1.0));
+        return true;
+    }
+    if (interval == 0.0 && length == 0.0) {
+        WizardSet(m_NumberOfPoints, 1.0);
+        return false;
+    }
+    WizardSet(m_PointsInterval, length / (points - 1.0));
+    return true;
+}
+
+void CSTNewLineWizard::EditCard(int card, int key, const QPoint& position)
+{
+    CBValue* value = nullptr;
+    int title = 0;
+    switch (card) {
+    case CARD_LENGTH:
+        value = &m_Length;
+        title = 5201;
+        break;
+    case CARD_INTERVAL:
+        value = &m_PointsInterval;
+        title = 5202;
+        break;
+    case CARD_POINTS:
+        value = &m_NumberOfPoints;
+        title = 5200;
+        break;
+    default:
+        return;
+    }
+    CJXBValueEditorPopup editor(this);
+    editor.adjustSize();
+    editor.SetPosition(position.x() - editor.width() / 2, position.y() - editor.height() / 2);
+    if (key != 0)
+        CJXWidgetInterface::SendKeyEvent(&editor, key, 1);
+    if (!editor.EditValue(*value, CITranslator::Str(title), false))
+        return;
+    bool advance = true;
+    switch (card) {
+    case CARD_LENGTH:
+        advance = OnLengthEdited();
+        break;
+    case CARD_INTERVAL:
+        advance = OnPointsIntervalEdited();
+        break;
+    default: {
+        const double whole = std::trunc(m_NumberOfPoints.GetUnitValue());
+        m_NumberOfPoints.SetValueAndString(whole, QString::number(whole, 'f', 0));
+        advance = OnNumberOfPointsEdited();
+        break;
+    }
+    }
+    if (advance)
+        m_pWizardView->SelectNextCard();
+}
+
+void CSTNewLineWizard::slotEditRequest(int iCard, int iKey)
+{
+    const QPoint position = mapFromGlobal(m_pWizardView->GetCardLabelPosition(iCard));
+    if (iKey == KEY_CLEAR) {
+        switch (iCard) {
+        case CARD_LENGTH:
+            m_Length.SetUndefined();
+            break;
+        case CARD_INTERVAL:
+            m_PointsInterval.SetUndefined();
+            break;
+        case CARD_POINTS:
+            m_NumberOfPoints.SetUndefined();
+            break;
+        default:
+            break;
+        }
+    } else if (iCard == BUTTON_CANCEL) {
+        if (HasLine())
+            CancelWizard(CSTWindowManager::WINDOW_DIMENSIONS);
+    } else if (iCard == BUTTON_PROCEED) {
+        focusNextPrevChild(true);
+        CreateLine(CSTWindowManager::WINDOW_DIMENSIONS);
+    } else {
+        EditCard(iCard, iKey, position);
+    }
+    UpdateCardLabels();
+}
+
+void CSTNewLineWizard::slotTabChange(QWidget* m_pSender)
+{
+    if (m_pSender == m_pWizardView)
+        CJXStatusBarWidget::ShowMessage(m_pWizardView->GetCurrentCardHint());
+    else if (m_pSender == m_pButtonBar)
+        CJXStatusBarWidget::ShowMessage(m_pButtonBar->GetCurrentCardHint());
+}
+
+void CSTNewLineWizard::CreateLine(int targetWindow)
+{
+    struct SMissing {
+        const CBValue* value;
+        int text;
+        int card;
+    };
+    const SMissing missing[] = { { &m_Length, 5210, CARD_LENGTH }, { &m_PointsInterval, 5211, CARD_INTERVAL },
+        { &m_NumberOfPoints, 5212, CARD_POINTS } };
+    for (const SMissing& m : missing) {
+        if (!m.value->IsDefined()) {
+            CJXMessageBox::Info(this, CITranslator::Str(m.text), kWizardDefaultTimeout, false);
+            m_pWizardView->SetCurrentCard(m.card);
+            m_pWizardView->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    CWEGridController* grid = WizardGrid();
+    if (!grid)
+        return;
+    CWEFileController* files = CWEFileController::GetInstance();
+    if (files && CJXApplication::GetApp() && !files->m_strCurrentFile.isNull())
+        files->m_strCurrentFile = QString();
+    const double points = std::trunc(m_NumberOfPoints.GetUnitValue());
+    CBValue start;
+    start = 0.0;
+    if (points < 0.0 || !grid->CreateSingleLineGrid(unsigned(points), m_Length, start))
+        return;
+    if (CBWFlamiroWork* work = grid->GetWork()) {
+        CBWResultsParameters& parameters = work->GetParameters().m_ResultsParameters;
+        if (parameters.GetToleranceAxis() != CBWTolerance::AXIS_SECOND)
+            parameters.SetToleranceAxis(CBWTolerance::AXIS_SECOND);
+    }
+    CWEViewController::DeleteInstance();
+    if (CWEViewSingleLine* view = CWEViewSingleLine::GetInstance())
+        view->ResetViewport(true);
+
+    switch (targetWindow) {
+    case -1:
+        SwitchToPrevious(QVariant());
+        break;
+    case CSTWindowManager::WINDOW_RESULTS:
+        CSTResultsWindow::SwitchToScreen(CSTResultsWindow::s_eCurrentScreen);
+        break;
+    default:
+        SwitchTo(targetWindow, QVariant());
+        break;
+    }
+}
+
+void CSTNewLineWizard::CancelWizard(int targetWindow)
+{
+    if (!HasLine())
+        return;
+    const int answer
+        = CJXMessageBox::YesNo(this, CITranslator::Str(5213), CJXMessageBox::BUTTON_NO, kWizardDefaultTimeout);
+    if (answer != CJXMessageBox::BUTTON_YES)
+        return;
+    SetAllUndefined();
+    CJXFileController::SetJustInitialised(false);
+    switch (targetWindow) {
+    case CSTWindowManager::WINDOW_RESULTS:
+        CSTResultsWindow::SwitchToScreen(CSTResultsWindow::s_eCurrentScreen);
+        break;
+    case CSTWindowManager::WINDOW_DIMENSIONS:
+        CSTSetupWindow::SwitchToScreen(CSTSetupWindow::s_eCurrentScreen);
+        break;
+    default:
+        SwitchTo(targetWindow, QVariant());
+        break;
+    }
+}
+
+void CSTNewLineWizard::FocusButtonBar()
+{
+    m_pButtonBar->SetCurrentCard(AreAllValuesDefined() ? BUTTON_PROCEED : BUTTON_CANCEL);
+    m_pButtonBar->setFocus(Qt::OtherFocusReason);
+}
+
+void CSTNewLineWizard::FocusCards()
+{
+    m_pWizardView->setFocus(Qt::OtherFocusReason);
+}
+
+bool CSTNewLineWizard::OnJoystick(int key)
+{
+    const bool onBar = m_pButtonBar->hasFocus();
+    switch (key) {
+    case KEY_LEFT:
+    case KEY_RIGHT:
+        if (onBar) {
+            m_pWizardView->SetCurrentPosition(key == KEY_LEFT ? CARD_POINTS : CARD_LENGTH);
+            FocusCards();
+        } else {
+            FocusButtonBar();
+        }
+        return true;
+    case KEY_UP:
+    case KEY_DOWN:
+        if (onBar)
+            FocusCards();
+        else
+            FocusButtonBar();
+        return true;
+    default:
+        return CSTWindow::OnJoystick(key);
+    }
+}
+
+bool CSTNewLineWizard::OnHardKey(int key)
+{
+    int target = 0;
+    switch (key) {
+    case KEY_BACK:
+    case KEY_SETUP:
+        target = CSTWindowManager::WINDOW_DIMENSIONS;
+        break;
+    case KEY_MEASURE:
+        target = CSTWindowManager::WINDOW_MEASUREMENT;
+        break;
+    case KEY_RESULTS:
+        target = CSTWindowManager::WINDOW_RESULTS;
+        break;
+    default:
+        return CSTWindow::OnHardKey(key);
+    }
+    if (AreAllValuesDefined()) {
+        if (key == KEY_BACK)
+            CJXMessageBox::Info(this, CITranslator::Str(5408), BACK_MESSAGE_SECONDS, false);
+        CreateLine(target);
+    } else if (HasLine()) {
+        CancelWizard(target);
+    }
+    return true;
+}
+
+void CSTNewLineWizard::WindowOpen()
+{
+    SetAllUndefined();
+    m_pButtonBar->hide();
+    m_pButtonBar->RemoveCard(BUTTON_CANCEL);
+    m_pButtonBar->RemoveCard(BUTTON_PROCEED);
+    if (HasLine())
+        m_pButtonBar->AddCardWidget(new CSTCardButton(BUTTON_CANCEL, 0x09001003, 0x09001003, 0x09001004,
+            CITranslator::Str(5002), Qt::AlignLeft | Qt::AlignVCenter, CITranslator::Str(5198)));
+    m_pButtonBar->AddCardWidget(new CSTCardButton(BUTTON_PROCEED, 0x09001005, 0x09001005, 0x09001006,
+        CITranslator::Str(3052), Qt::AlignRight | Qt::AlignVCenter, CITranslator::Str(5199)));
+    m_pButtonBar->show();
+    CSTWindow::WindowOpen();
+    m_pWizardView->SetCurrentCard(CARD_LENGTH);
+    m_pButtonBar->SetCurrentCard(BUTTON_CANCEL);
+    OnLanguageChange();
+    show();
+    for (CSTCardWidget* cards : { m_pWizardView, static_cast<CSTCardWidget*>(m_pButtonBar) }) {
+        disconnect(cards, &CSTCardWidget::signalEditRequest, this, &CSTNewLineWizard::slotEditRequest);
+        disconnect(cards, &CSTCardWidget::signalTabChanged, this, &CSTNewLineWizard::slotTabChange);
+        connect(cards, &CSTCardWidget::signalEditRequest, this, &CSTNewLineWizard::slotEditRequest);
+        connect(cards, &CSTCardWidget::signalTabChanged, this, &CSTNewLineWizard::slotTabChange);
+    }
+    CJXStatusBarWidget::ShowMessage(m_pWizardView->GetCurrentCardHint());
+    if (CWEGridController* grid = WizardGrid())
+        grid->SetModified();
+}
+
+void CSTNewLineWizard::WindowClose()
+{
+    for (CSTCardWidget* cards : { m_pWizardView, static_cast<CSTCardWidget*>(m_pButtonBar) }) {
+        disconnect(cards, &CSTCardWidget::signalEditRequest, this, &CSTNewLineWizard::slotEditRequest);
+        disconnect(cards, &CSTCardWidget::signalTabChanged, this, &CSTNewLineWizard::slotTabChange);
+    }
+    CSTWindow::WindowClose();
+}
+
+bool CSTNewLineWizard::CanOpen()
+{
+    return true;
+}
+
+void CSTNewLineWizard::OnLanguageChange()
+{
+    SetTitle(CITranslator::Str(5209));
+    UpdateCardLabels();
+    CSTWindow::OnLanguageChange();
+}
+
+void CSTNewLineWizard::LimitWidgetSizes()
+{
+    CSTWindow::LimitWidgetSizes();
+    if (QLayout* layout = this->layout())
+        layout->setSpacing(0);
+}
+
+void CSTNewLineWizard::InitializeMenu(CJXMenu& menu)
+{
+    auto add = [&menu](int id, int text, int hint, long picture, int shortcut) {
+        menu.AddItem(id, CITranslator::Str(text), CITranslator::Str(hint),
+            QIcon(CDSDisplayScheme::GetPixmap(picture)), picture, shortcut);
+    };
+    add(MENU_PROCEED, 3052, 5051, 0x04003004, 1);
+    if (HasLine())
+        add(MENU_CANCEL, 5002, 5053, 0x04003006, 2);
+    add(MENU_CLEAR, 5207, 5208, 0x0900E006, 3);
+    CJXFileController* files = CJXFileController::GetInstance();
+    if (files && files->IsAutosaveAvailable())
+        add(MENU_RESTORE_AUTOSAVE, 1879, 1880, 0x08009010, -1);
+}
+
+void CSTNewLineWizard::OnMenu(int id)
+{
+    switch (id) {
+    case MENU_PROCEED:
+        CreateLine(CSTWindowManager::WINDOW_DIMENSIONS);
+        break;
+    case MENU_CANCEL:
+        if (HasLine())
+            CancelWizard(CSTWindowManager::WINDOW_DIMENSIONS);
+        break;
+    case MENU_CLEAR:
+        SetAllUndefined();
+        UpdateCardLabels();
+        break;
+    case MENU_RESTORE_AUTOSAVE:
+        if (CJXFileController* files = CJXFileController::GetInstance())
+            files->RestoreAutosave();
+        break;
+    default:
+        CSTWindow::OnMenu(id);
+        break;
+    }
+}

@@ -1,0 +1,367 @@
+// The straightness program's application object, its start-up steps and the
+// program itself.
+
+#include "apps/straight/tests/StraightFixture.h"
+
+#include "apps/straight/app/CSTBackgroundWidget.h"
+#include "apps/straight/app/CSTMain.h"
+#include "devscreens/CMSMeasurementView.h"
+#include "frame/hardware/CJXHardware.h"
+#include "frame/tests/ChildRunSupport.h"
+#include "tests/sim/mcudaemon/McuDaemonSimulator.h"
+#include "tests/support/MessageLog.h"
+
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSettings>
+#include <QTimer>
+
+#include <unistd.h>
+
+namespace {
+
+const char* const kStraightEditionChild = "K4_STRAIGHT_EDITION_ONE_CHILD";
+const char* const kStraightEditionOne = "LUMOVEX Dezed Ex 2";
+
+class StraightApplicationTest : public StraightTest {
+protected:
+    // This test again in a process of its own on an instrument of edition 1.
+    static void RunOnEditionOne()
+    {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DodEziraz_TypeOfDevice", kStraightEditionOne);
+        environment.insert(kStraightEditionChild, "1");
+        environment.remove("GTEST_TOTAL_SHARDS");
+        environment.remove("GTEST_SHARD_INDEX");
+        child.setProcessEnvironment(environment);
+        const QString filter
+            = QString("--gtest_filter=%1.%2")
+                  .arg(testing::UnitTest::GetInstance()->current_test_info()->test_suite_name())
+                  .arg(testing::UnitTest::GetInstance()->current_test_info()->name());
+        child.start(QCoreApplication::applicationFilePath(), { filter });
+        ASSERT_TRUE(child.waitForFinished(60000));
+        const QByteArray output = child.readAllStandardOutput();
+        EXPECT_EQ(child.exitCode(), 0) << output.constData();
+        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.constData();
+    }
+    static bool OnEditionOne() { return qEnvironmentVariableIsSet(kStraightEditionChild); }
+
+    // Runs the built program with "-quit" on this test's data directory;
+    // its exit code, -1 when it crashed or hung.
+    int RunProgram(const QStringList& extra = QStringList(), const QByteArray& edition = QByteArray())
+    {
+        k4test::McuDaemonSimulator daemon;
+        if (!QDir().mkpath(k4test::SysPath("/tmp")) || !daemon.Start())
+            return -1;
+        QProcess program;
+        program.setWorkingDirectory(k4test::Sysroot());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (!edition.isEmpty())
+            environment.insert("DodEziraz_TypeOfDevice", edition);
+        program.setProcessEnvironment(environment);
+        program.start(K4_STRAIGHT_PROGRAM, QStringList { "-qws", "-nomouse", "-nokeyboard", "-quit" } + extra);
+        const bool finished = program.waitForFinished(60000);
+        daemon.Stop();
+        m_programErrors = program.readAllStandardError();
+        if (!finished || program.exitStatus() != QProcess::NormalExit)
+            return -1;
+        return program.exitCode();
+    }
+
+    QByteArray m_programErrors;
+};
+
+TEST_F(StraightApplicationTest, IdentityOfTheProgram)
+{
+    CSTApplication* app = App();
+    ASSERT_NE(app, nullptr);
+    EXPECT_STREQ(app->GetInternalName(), "straightness");
+    EXPECT_EQ(app->GetDisplayName(), Text(5194));
+    EXPECT_STREQ(app->GetVersion(), "3.10");
+    EXPECT_EQ(app->GetVersionNumber(), 6648);
+    EXPECT_STREQ(app->GetBuildDate(), "Mar 13 2015 07:29:49");
+    double version = 0.0;
+    ASSERT_TRUE(CSAApplicationProfile::GetApplicationVersion("straightness", version));
+    EXPECT_DOUBLE_EQ(version, 3.10);
+
+    EXPECT_STREQ(app->GetReleaseState(), "BETA VERSION");
+    ASSERT_TRUE(k4test::WriteFile(k4test::SysPath("/ReleaseStampFile.txt"), "release\n"));
+    EXPECT_STREQ(app->GetReleaseState(), "");
+}
+
+TEST_F(StraightApplicationTest, SensorTypesTheProgramMeasuresWith)
+{
+    const bool editionOne = OnEditionOne();
+    ASSERT_EQ(CJXHardware::GetDeviceType() == 1, editionOne);
+    for (int type = 0; type <= 20; ++type) {
+        const bool allowed = type == 1 || (type == 14 && !editionOne);
+        EXPECT_EQ(App()->IsSensorAllowedForMeasurementMethod(type), allowed) << type;
+    }
+    if (!editionOne)
+        RunOnEditionOne();
+}
+
+TEST_F(StraightApplicationTest, DefaultSensorOfTheProfileIsPutOnTheChannel)
+{
+    struct Case {
+        const char* stored;
+        int type;
+        int typeOnEditionOne;
+    };
+    const Case cases[] = { { nullptr, 14, 1 }, { "-1", 14, 1 }, { "1", 14, 1 }, { "2", 14, 1 }, { "0", 1, 1 },
+        { "7", 1, 1 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "absent");
+        devtest::DeleteDeviceLayer();
+        // A sensor of the other kind waits on the channel.
+        const int expected = OnEditionOne() ? c.typeOnEditionOne : c.type;
+        PutSensorOnChannel(expected == 1 ? 14 : 1);
+        InstallFamily(expected);
+        QMap<QString, QString> keys;
+        if (c.stored)
+            keys.insert(CSTApplication::DEFAULT_SENSOR_KEY, c.stored);
+        UseSettings(keys);
+        EXPECT_TRUE(App()->SetDefaultDeviceInDataSetAccordingToProfile());
+        EXPECT_EQ(ChannelDeviceType(), expected);
+        EXPECT_EQ(CMDSensorModel::GetInstance()->GetInterfaceFromChannel(0)->GetCommunicationPort(), CJXPort::PORT_RS232_1);
+    }
+    // Without a profile the default sensor.
+    devtest::DeleteDeviceLayer();
+    PutSensorOnChannel(OnEditionOne() ? 14 : 1);
+    InstallFamily(OnEditionOne() ? 1 : 14);
+    CJXSingleton<CSAApplicationProfile>::DestroyInstance();
+    EXPECT_TRUE(App()->SetDefaultDeviceInDataSetAccordingToProfile());
+    EXPECT_EQ(ChannelDeviceType(), OnEditionOne() ? 1 : 14);
+    if (!OnEditionOne())
+        RunOnEditionOne();
+}
+
+TEST_F(StraightApplicationTest, SelectingTheSensorAlreadyThereWritesOnlyTheProfile)
+{
+    PutSensorOnChannel(1);
+    UseSettings({ { CSTApplication::DEFAULT_SENSOR_KEY, "2" } });
+    EXPECT_FALSE(CSTApplication::SelectBrixelSensor());
+    EXPECT_EQ(ChannelDeviceType(), 1);
+    QSettings settings(m_dataDir + "/settings.ini", QSettings::IniFormat);
+    EXPECT_EQ(settings.value(CSTApplication::DEFAULT_SENSOR_KEY).toInt(), 0);
+    EXPECT_FALSE(CSTApplication::IsVeskGyrSensor());
+
+    // The other sensor comes, and is reported.
+    InstallFamily(14);
+    EXPECT_TRUE(CSTApplication::SelectVeskGyrSensor());
+    EXPECT_TRUE(CSTApplication::IsVeskGyrSensor());
+    EXPECT_EQ(QSettings(m_dataDir + "/settings.ini", QSettings::IniFormat)
+                  .value(CSTApplication::DEFAULT_SENSOR_KEY)
+                  .toInt(),
+        2);
+}
+
+TEST_F(StraightApplicationTest, SelectionWithoutASensorOnTheChannelChangesNothing)
+{
+    CJXSingleton<CSAApplicationProfile>::DestroyInstance();
+    ASSERT_EQ(ChannelDeviceType(), -1);
+    EXPECT_FALSE(CSTApplication::SelectVeskGyrSensor());
+    EXPECT_FALSE(CSTApplication::IsVeskGyrSensor());
+    EXPECT_EQ(ChannelDeviceType(), -1);
+}
+
+TEST_F(StraightApplicationTest, FirstScreenDependsOnTheLineAndTheTopWindow)
+{
+    StraightTestWindowManager* manager = UseTestManager();
+    // No line: the wizard.
+    App()->SwitchToTheFirstScreen();
+    EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 0);
+    // A line: the dimensions screen, and from there the wizard.
+    MakeLine(3, 1000.0);
+    App()->SwitchToTheFirstScreen();
+    EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 30000);
+    App()->SwitchToTheFirstScreen();
+    EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 0);
+    EXPECT_EQ(manager->openings, QList<int> { 30000 });
+}
+
+TEST_F(StraightApplicationTest, InitialStateWithoutAutosaveRemovesTheLine)
+{
+    CWEFileController::CreateInstance();
+    MakeLine(4, 900.0);
+    EXPECT_TRUE(App()->LoadApplicationInitialState(true));
+    EXPECT_EQ(Grid()->GetGridCount(), 0);
+}
+
+TEST_F(StraightApplicationTest, TheWindowManagerIsMadeOnceAndHidesTheShaftRows)
+{
+    CJXMainApplicationSettings::SetShaftAlignmentMode(true);
+    CJXWindowManager* made = App()->GetWindowManager();
+    EXPECT_NE(dynamic_cast<CSTWindowManager*>(made), nullptr);
+    EXPECT_EQ(App()->GetWindowManager(), made);
+    EXPECT_FALSE(CJXMainApplicationSettings::IsShaftAlignmentMode());
+}
+
+TEST_F(StraightApplicationTest, SensorFirmwareUpdateIsOpenedOnlyOnYes)
+{
+    StraightTestWindowManager* manager = UseTestManager();
+    // Without a VeskGyr sensor the generic upgrade is the older sensors' one.
+    manager->screens << 40002;
+    StartOn(manager, 1);
+    for (int answer : { int(CJXMessageBox::BUTTON_NO), int(CJXMessageBox::BUTTON_YES) }) {
+        SCOPED_TRACE(answer);
+        QStringList texts;
+        k4test::WhenModalRuns<CJXMessageBox>(App(), [&texts, answer](CJXMessageBox* box) {
+            texts << box->GetText();
+            box->ModalExit(answer);
+        });
+        App()->OfferSensorFirmwareUpdate();
+        EXPECT_EQ(texts, QStringList { Text(2754) });
+        EXPECT_EQ(CJXWindowManager::GetTopWindowId() == 40002, answer == CJXMessageBox::BUTTON_YES);
+    }
+}
+
+TEST_F(StraightApplicationTest, DateWarningDisablesSwitchingWhileItAsks)
+{
+    bool switchingDuringQuestion = true;
+    QStringList texts;
+    k4test::WhenModalRuns<CJXMessageBox>(App(), [&](CJXMessageBox* box) {
+        texts << box->GetText();
+        switchingDuringQuestion = CJXWindowManager::IsWindowSwitchingEnabled();
+        box->ModalExit(CJXMessageBox::BUTTON_NO);
+    });
+    App()->DisplayDateTimeWarning();
+    EXPECT_EQ(texts, QStringList { Text(2441) });
+    EXPECT_FALSE(switchingDuringQuestion);
+    EXPECT_TRUE(CJXWindowManager::IsWindowSwitchingEnabled());
+}
+
+TEST_F(StraightApplicationTest, AfterFlashingTheMessageStaysForGood)
+{
+    StraightTestWindowManager* manager = UseTestManager();
+    StartOn(manager, 1);
+    const int code = k4test::RunInChild([] {
+        QTimer::singleShot(200, [] {
+            const bool held = CJXMessageBox::IsVisible() && !CJXWindowManager::IsWindowSwitchingEnabled()
+                && !CJXApplication::s_bAllowSleepMode && CJXApplication::GetExitApplicationQuestionFlag();
+            _exit(held ? 7 : 8);
+        });
+        App()->RestartAfterFlashing();
+        return 9;
+    });
+    EXPECT_EQ(code, 7);
+}
+
+TEST_F(StraightApplicationTest, SavingAllFilesAutosavesAModifiedLine)
+{
+    CWEFileController::CreateInstance();
+    CJXFileController* files = CJXFileController::GetInstance();
+    QFile::remove(files->GetAutosaveFileName());
+    EXPECT_TRUE(App()->SaveAllFiles());
+    EXPECT_FALSE(QFile::exists(files->GetAutosaveFileName()));
+    MakeLine(5, 800.0);
+    Grid()->SetModified();
+    ASSERT_TRUE(files->IsModified());
+    EXPECT_TRUE(App()->SaveAllFiles());
+    EXPECT_TRUE(QFile::exists(files->GetAutosaveFileName()));
+}
+
+class StraightFailingApplication : public CSTApplication {
+public:
+    using CSTApplication::CSTApplication;
+    bool Initialize() override { return false; }
+};
+
+TEST_F(StraightApplicationTest, MainStepsReportWhatFailed)
+{
+    EXPECT_EQ(CSTMain(nullptr), -2);
+    const int code = k4test::RunInChild([] {
+        // One application object per process: the test's goes first.
+        ResetProgramSingletons();
+        delete QCoreApplication::instance();
+        static int argc = 1;
+        static char name[] = "k4straightness";
+        static char* argv[] = { name, nullptr };
+        k4test::MessageLog log;
+        const int result = CSTMain(new StraightFailingApplication(argc, argv));
+        return result == -3 && log.Contains("ERROR: cannot initialize application") ? 3 : 4;
+    });
+    EXPECT_EQ(code, 3);
+}
+
+TEST_F(StraightApplicationTest, BackgroundShowsTheSplashPictureOrGrey)
+{
+    const QString saved = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(k4test::Sysroot()));
+    {
+        CSTBackgroundWidget grey;
+        grey.resize(40, 30);
+        EXPECT_EQ(grey.grab().toImage().pixelColor(20, 15), QColor(128, 128, 128));
+    }
+    ASSERT_TRUE(k4test::WriteImage(k4test::Sysroot() + "/data/splash.png", QSize(16, 16), QColor(20, 160, 90)));
+    {
+        CSTBackgroundWidget splash;
+        splash.resize(40, 30);
+        const QImage shown = splash.grab().toImage();
+        EXPECT_EQ(shown.pixelColor(3, 3), QColor(20, 160, 90));
+        EXPECT_EQ(shown.pixelColor(35, 25), QColor(20, 160, 90));
+    }
+    QDir::setCurrent(saved);
+}
+
+TEST_F(StraightApplicationTest, StartUpInitialisesThenOpensTheWizardFirst)
+{
+    k4test::McuDaemonSimulator daemon;
+    ASSERT_TRUE(QDir().mkpath(k4test::SysPath("/tmp")));
+    ASSERT_TRUE(daemon.Start());
+    const QString shot = k4test::Sysroot() + "/first-screen.png";
+    const int code = k4test::RunInChild([shot] {
+        CBBusinessSettings::GetInstance()->DeleteModel();
+        CJXWindowManager::s_pWindowManagerInstance = nullptr;
+        if (!App()->Initialize())
+            return 2;
+        const bool model = CBBusinessSettings::GetInstance()->GetUserName() == "LUMOVEX"
+            && CBBusinessSettings::GetInstance()->GetSettingLong(10) == 2;
+        const bool averaging = CMSMeasurementView::s_dMinimumAveragingLevel == 0.39
+            && CMSMeasurementView::s_dMaximumAveragingLevel == 1.7;
+        const bool files = CWEFileController::GetInstance() != nullptr;
+        if (!model || !averaging || !files)
+            return 3;
+        QTimer::singleShot(0, [shot] {
+            CJXWindow* top = CJXWindowManager::s_pWindowManagerInstance->GetWindowCache().Take(0);
+            const bool wizard = CJXWindowManager::GetTopWindowId() == 0 && top && top->isVisible()
+                && top->GetTitleLabel()->text() == CITranslator::Str(5209);
+            if (qEnvironmentVariableIsSet("K4_KEEP_SHOT"))
+                top->grab().save(qgetenv("K4_KEEP_SHOT"));
+            if (top)
+                top->grab().save(shot);
+            _exit(wizard ? 7 : 8);
+        });
+        return App()->Run() == 0 ? 9 : 10;
+    });
+    daemon.Stop();
+    EXPECT_EQ(code, 7);
+    // The screen a user sees first: the wizard's title on the scheme's title bar.
+    const QImage first(shot);
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(first.size(), QSize(320, 240));
+}
+
+TEST_F(StraightApplicationTest, TheProgramStartsAndWritesTheDefaultSensor)
+{
+    // A settings file of the user's without the default sensor.
+    const QByteArray settingsWithoutSensor = "[General]\nJX_CURRENT_LENGTH_UNIT=1\n";
+    ASSERT_TRUE(k4test::WriteFile(m_dataDir + "/settings.ini", settingsWithoutSensor));
+    ASSERT_EQ(RunProgram(), 0) << m_programErrors.constData();
+    QSettings settings(m_dataDir + "/settings.ini", QSettings::IniFormat);
+    EXPECT_EQ(settings.value(CSTApplication::DEFAULT_SENSOR_KEY).toInt(), 2);
+    EXPECT_EQ(settings.value("LAST_APP"), QVariant("straightness"));
+
+    ASSERT_TRUE(k4test::WriteFile(m_dataDir + "/settings.ini", settingsWithoutSensor));
+    ASSERT_EQ(RunProgram(QStringList(), kStraightEditionOne), 0) << m_programErrors.constData();
+    QSettings editionOne(m_dataDir + "/settings.ini", QSettings::IniFormat);
+    EXPECT_EQ(editionOne.value(CSTApplication::DEFAULT_SENSOR_KEY).toInt(), 0);
+}
+
+} // namespace

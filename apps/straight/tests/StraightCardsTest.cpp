@@ -1,0 +1,131 @@
+// The card row and the button bar of the new line wizard.
+
+#include "apps/straight/tests/StraightFixture.h"
+
+#include "apps/straight/setup/CSTButtonBar.h"
+#include "apps/straight/setup/CSTCard.h"
+#include "apps/straight/setup/CSTCardButton.h"
+#include "apps/straight/setup/CSTCardWidget.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QSignalSpy>
+
+namespace {
+
+class StraightCardsTest : public StraightTest {
+protected:
+    void SetUp() override
+    {
+        StraightTest::SetUp();
+        row.resize(310, 170);
+        // Identifiers differ from the positions.
+        for (int id : { 10, 11, 12 })
+            row.AddCard(id, 0x09001010, 0x0900100F, 0x09001011, QString::number(id), QString("hint %1").arg(id));
+    }
+    CSTCardWidget row;
+};
+
+TEST_F(StraightCardsTest, KeysAskForEditsByIdentifierOrPosition)
+{
+    QSignalSpy edits(&row, &CSTCardWidget::signalEditRequest);
+    row.SetCurrentCard(11);
+    EXPECT_TRUE(row.OnHardKey(0x3008));
+    EXPECT_TRUE(row.IsEditRequested());
+    EXPECT_TRUE(row.OnHardKey(0x300E));
+    EXPECT_TRUE(row.OnNumericKey(0x3013));
+    EXPECT_FALSE(row.OnHardKey(0x300A));
+    ASSERT_EQ(edits.size(), 3);
+    EXPECT_EQ(edits[0], QList<QVariant>({ 11, 0 }));
+    EXPECT_EQ(edits[1], QList<QVariant>({ 11, 0x300E }));
+    EXPECT_EQ(edits[2], QList<QVariant>({ 1, 0x3013 }));
+    EXPECT_EQ(row.GetCurrentCardHint(), "hint 11");
+}
+
+TEST_F(StraightCardsTest, TheJoystickLeavesTheRowAtItsEnds)
+{
+    row.SetCurrentCard(12);
+    EXPECT_FALSE(row.OnJoystick(0x3001));
+    EXPECT_EQ(row.GetCurrentPosition(), 3);
+    EXPECT_EQ(row.GetCurrentCardHint(), "");
+    EXPECT_TRUE(row.OnJoystick(0x3000));
+    EXPECT_EQ(row.GetCurrentPosition(), 1);
+    EXPECT_TRUE(row.OnJoystick(0x3000));
+    EXPECT_FALSE(row.OnJoystick(0x3000));
+    EXPECT_EQ(row.GetCurrentPosition(), -1);
+    EXPECT_TRUE(row.OnJoystick(0x3001));
+    EXPECT_EQ(row.GetCurrentPosition(), 1);
+    EXPECT_FALSE(row.OnJoystick(0x3002));
+
+    // Enter after leaving the row clamps back to the last card.
+    row.SetCurrentPosition(3);
+    QSignalSpy edits(&row, &CSTCardWidget::signalEditRequest);
+    EXPECT_TRUE(row.OnHardKey(0x3008));
+    ASSERT_EQ(edits.size(), 1);
+    EXPECT_EQ(edits[0][0].toInt(), 12);
+}
+
+TEST_F(StraightCardsTest, RemovingCardsKeepsTheCurrentPositionOnARowCard)
+{
+    row.SetCurrentCard(12);
+    row.RemoveCard(12);
+    EXPECT_EQ(row.GetCurrentPosition(), 1);
+    row.RemoveCard(10);
+    row.RemoveCard(11);
+    row.RemoveCard(99);
+    EXPECT_EQ(row.GetCardCount(), 0);
+    QSignalSpy edits(&row, &CSTCardWidget::signalEditRequest);
+    EXPECT_TRUE(row.OnHardKey(0x3008));
+    EXPECT_TRUE(edits.isEmpty());
+}
+
+TEST_F(StraightCardsTest, CardsSpanTheRowAndTheCurrentOneLiesOnTop)
+{
+    row.SetCurrentCard(11);
+    const int w = row.GetCard(0)->width();
+    EXPECT_EQ(row.GetCard(0)->x(), 0);
+    EXPECT_EQ(row.GetCard(2)->x() + w, row.width());
+    EXPECT_EQ(row.GetCard(1)->GetState(), 1);
+    EXPECT_EQ(row.GetCard(0)->GetState(), 0);
+    // The current card is the last child, drawn above its neighbours.
+    EXPECT_EQ(row.children().last(), row.GetCard(1));
+}
+
+TEST_F(StraightCardsTest, ABarWithOneButtonGivesItTheWholeWidth)
+{
+    CSTButtonBar bar;
+    bar.resize(300, 20);
+    bar.AddCardWidget(new CSTCardButton(4, 0x09001005, 0x09001005, 0x09001006, "go", 0x82, "hint"));
+    ASSERT_EQ(bar.GetCardCount(), 1);
+    EXPECT_EQ(bar.GetCard(0)->geometry(), QRect(0, 0, 300, 20));
+    QSignalSpy edits(&bar, &CSTCardWidget::signalEditRequest);
+    EXPECT_TRUE(bar.OnNumericKey(0x3013));
+    EXPECT_TRUE(edits.isEmpty());
+
+    bar.AddCardWidget(new CSTCardButton(3, 0x09001003, 0x09001003, 0x09001004, "back", 0x81, "hint"));
+    EXPECT_EQ(bar.GetCard(0)->geometry(), QRect(0, 0, 150, 20));
+    EXPECT_EQ(bar.GetCard(1)->geometry(), QRect(150, 0, 150, 20));
+}
+
+TEST_F(StraightCardsTest, ALabelShrinksDownToEightPixels)
+{
+    CSTCard* card = row.GetCard(0);
+    const QString tooWide(60, QChar('W'));
+    card->SetText(tooWide);
+    row.show();
+    card->grab();
+    QFont smallest = card->font();
+    smallest.setPixelSize(8);
+    const QRect expected = QFontMetrics(smallest).boundingRect(tooWide);
+    EXPECT_EQ(card->GetTextRect().size(), expected.size());
+    EXPECT_GT(card->GetTextRect().width(), card->width());
+    // A short label keeps the largest size.
+    card->SetText("1 mm");
+    card->grab();
+    QFont largest = card->font();
+    largest.setPixelSize(12);
+    EXPECT_EQ(card->GetTextRect().size(), QFontMetrics(largest).boundingRect("1 mm").size());
+    EXPECT_EQ(card->GetTextRect().center().y(), (138 + card->height() - 1) / 2);
+}
+
+} // namespace

@@ -1,0 +1,324 @@
+// The straightness window manager, the screen base and its menu, and the
+// setup and results screen switching with the tolerance LEDs.
+
+#include "apps/straight/tests/StraightFixture.h"
+
+#include "apps/straight/app/CSTMenu.h"
+#include "devscreens/CMSXYView.h"
+#include "frame/hardware/CJXHardware.h"
+#include "frame/hardware/CJXHardwareUnit.h"
+#include "frame/popups/CJXOptionList.h"
+#include "frame/popups/CJXOptionListItem.h"
+#include "levelmodel/CBWPoint.h"
+#include "levelviews/CWEViewSingleLine.h"
+#include "tests/sim/mcudaemon/McuDaemonSimulator.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+class StraightWindowsTest : public StraightTest {
+protected:
+    void SetUp() override
+    {
+        StraightTest::SetUp();
+        manager = UseTestManager();
+        Grid();
+    }
+    template <class T> T* Window(int id) { return static_cast<T*>(manager->Cached(id)); }
+    // The common submenu's ids and shortcuts.
+    static QList<QPair<int, int>> CommonEntries()
+    {
+        CSTMenu menu(nullptr);
+        QList<QPair<int, int>> entries;
+        for (const CJXOptionListItem& item : menu.GetCommonSubmenuItem().m_items)
+            entries << qMakePair(item.m_iId, item.m_iShortcut);
+        return entries;
+    }
+
+    StraightTestWindowManager* manager = nullptr;
+};
+
+TEST_F(StraightWindowsTest, WithoutALineTheMainScreensOpenTheWizard)
+{
+    StartOn(manager, 1);
+    for (int id : { 30000, 30001, 30002 }) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(manager->SwitchToMethod(id, QVariant(), CJXWindowManager::GetTopWindowId()));
+        EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 0);
+        StartOn(manager, 1);
+    }
+    // Not redirected: the report and the setup table.
+    for (int id : { 30005, 6 }) {
+        ASSERT_TRUE(manager->SwitchToMethod(id, QVariant(), CJXWindowManager::GetTopWindowId()));
+        EXPECT_EQ(CJXWindowManager::GetTopWindowId(), id);
+    }
+    // An id without a screen leaves the current one.
+    EXPECT_FALSE(manager->SwitchToMethod(30003, QVariant(), 6));
+    EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 6);
+    // With a line the dimensions open.
+    MakeLine(3, 100.0);
+    ASSERT_TRUE(manager->SwitchToMethod(30000, QVariant(), 6));
+    EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 30000);
+}
+
+TEST_F(StraightWindowsTest, TheFactoryHandsRangesToTheFrameworkAndTheDeviceScreens)
+{
+    CSTWindowManager factory;
+    for (int id : { 30006, 30018, 40005, 30003, 30004, 12345 }) {
+        CJXWindowManager plain;
+        CMSWindowManager device;
+        CJXWindow* ours = factory.CreateWindow(id);
+        CJXWindow* theirs = id < 40000 ? plain.CreateWindow(id) : device.CreateWindow(id);
+        EXPECT_EQ(ours == nullptr, theirs == nullptr) << id;
+        if (ours && theirs) {
+            EXPECT_STREQ(ours->metaObject()->className(), theirs->metaObject()->className()) << id;
+        }
+        delete ours;
+        delete theirs;
+    }
+    CJXWindow* wizard = factory.CreateWindow(0);
+    EXPECT_STREQ(wizard ? wizard->metaObject()->className() : "", "CSTNewLineWizard");
+    delete wizard;
+    CJXWindow* xy = factory.CreateWindow(8);
+    EXPECT_NE(dynamic_cast<CMSXYView*>(xy), nullptr);
+    delete xy;
+    CJXWindow* menuOwner = factory.CreateWindow(0);
+    CJXMenu* menu = factory.CreateMenuMethod(menuOwner);
+    EXPECT_STREQ(menu->metaObject()->className(), "CSTMenu");
+    delete menu;
+    delete menuOwner;
+}
+
+TEST_F(StraightWindowsTest, BackIsGuardedAndApplicationKeysComeFromTheMenu)
+{
+    StartOn(manager, 4);
+    StartOn(manager, 5);
+    auto* window = Window<StraightTestScreen<CSTWindow>>(5);
+    window->canClose = false;
+    EXPECT_TRUE(window->OnHardKey(0x3009));
+    EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 5);
+    window->canClose = true;
+    EXPECT_TRUE(window->OnHardKey(0x3009));
+    EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 4);
+
+    auto* other = Window<StraightTestScreen<CSTWindow>>(4);
+    other->keys.clear();
+    other->OnMenu(1347);
+    EXPECT_EQ(other->keys, QList<int> { 0x300C });
+    // Without a line the results key leads to the wizard.
+    EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 0);
+    for (int key : { 0x3004, 0x3005, 0x3006, 0x3007 })
+        EXPECT_FALSE(other->OnJoystickLong(key)) << key;
+}
+
+TEST_F(StraightWindowsTest, CommonFileCommandsOfTheProgram)
+{
+    using Entries = QList<QPair<int, int>>;
+    // No file controller: no open and save.
+    CJXFileController::SetJustInitialised(false);
+    EXPECT_EQ(CommonEntries(), (Entries { { 1356, 3 }, { 1353, 5 }, { 1354, 6 }, { 1358, 7 }, { 1355, 8 }, { 1350, 0 } }));
+    CWEFileController::CreateInstance();
+    CJXFileController::SetJustInitialised(false);
+    MakeLine(3, 100.0);
+    Grid()->SetModified();
+    EXPECT_EQ(CommonEntries(), (Entries { { 1352, 1 }, { 1351, 2 }, { 1356, 3 }, { 1357, 4 }, { 1353, 5 },
+                                   { 1354, 6 }, { 1358, 7 }, { 1355, 8 }, { 1350, 0 } }));
+    CJXFileController::SetJustInitialised(true);
+    const Entries justInitialised = CommonEntries();
+    EXPECT_FALSE(justInitialised.contains(qMakePair(1356, 3)));
+    EXPECT_TRUE(justInitialised.contains(qMakePair(1357, 4)));
+}
+
+TEST_F(StraightWindowsTest, SetupAndResultsKeysCycleThroughTheirPairs)
+{
+    MakeLine(3, 100.0);
+    StartOn(manager, 1);
+    auto* tolerances = Window<CSTWindow>(1);
+    tolerances->OnHardKey(0x300A);
+    EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 30000);
+    Window<CSTWindow>(30000)->OnHardKey(0x300A);
+    EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 6);
+    EXPECT_EQ(CSTSetupWindow::s_eCurrentScreen, 1);
+    Window<CSTWindow>(6)->OnHardKey(0x300A);
+    EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 30000);
+    EXPECT_EQ(CSTSetupWindow::s_eCurrentScreen, 0);
+
+    // The results key returns to the results screen shown last.
+    EXPECT_TRUE(CSTResultsWindow::SwitchToScreen(1));
+    Window<CSTWindow>(3)->OnHardKey(0x300A);
+    EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 30000);
+    Window<CSTWindow>(30000)->OnHardKey(0x300C);
+    EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 3);
+    Window<CSTWindow>(3)->OnHardKey(0x300C);
+    EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 30002);
+
+    // Out of range: nothing switches and the memory stays.
+    EXPECT_FALSE(CSTSetupWindow::SwitchToScreen(5));
+    EXPECT_FALSE(CSTResultsWindow::SwitchToScreen(-1));
+    EXPECT_EQ(CSTSetupWindow::s_eCurrentScreen, 0);
+    EXPECT_EQ(CSTResultsWindow::s_eCurrentScreen, 0);
+    EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 30002);
+}
+
+TEST_F(StraightWindowsTest, SetupMenuUnknownIdsAndRemovingTheLastPoint)
+{
+    MakeLine(3, 100.0);
+    StartOn(manager, 30000);
+    auto* setup = Window<StraightTestSetupScreen>(30000);
+    setup->OnMenuOption(777);
+    setup->OnMenu(777);
+    EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 30000);
+
+    CWEViewSingleLine::GetInstance()->SetFocusedPosition(QPair<int, int>(2, 0));
+    QStringList texts;
+    k4test::WhenModalRuns<CJXMessageBox>(setup, [&texts](CJXMessageBox* box) {
+        texts << box->GetText();
+        box->ModalExit(CJXMessageBox::BUTTON_YES);
+    });
+    EXPECT_TRUE(setup->OnHardKey(0x300E));
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_EQ(Grid()->GetPointCount(), 2u);
+    EXPECT_EQ(CWEViewController::GetInstance()->GetFocusedPosition().first, 1);
+    EXPECT_EQ(setup->updates, 1);
+    // Back stays on a setup screen.
+    EXPECT_TRUE(setup->OnHardKey(0x3009));
+    EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 30000);
+}
+
+TEST_F(StraightWindowsTest, MoveWithThePlaneReferenceNeedsTwoFixedPoints)
+{
+    MakeLine(4, 300.0);
+    StartOn(manager, 30002);
+    auto* results = Window<StraightTestResultsScreen>(30002);
+    results->OnMenuOption(CSTResultsWindow::MENU_REFERENCE_TWO);
+    EXPECT_EQ(results->updates, 1);
+    ASSERT_FALSE(CSTResultsWindow::IsResultReferenceOne());
+    ASSERT_TRUE(Grid()->GetPoint(0, 0)->SetFixed(true));
+    QStringList texts;
+    k4test::WhenModalRuns<CJXMessageBox>(results, [&texts](CJXMessageBox* box) {
+        texts << box->GetText();
+        box->ModalExit(CJXMessageBox::BUTTON_OK);
+    });
+    results->OnMenuOption(CSTResultsWindow::MENU_MOVE);
+    EXPECT_EQ(texts, QStringList { Text(5272) });
+    EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 30002);
+    ASSERT_TRUE(Grid()->GetPoint(3, 0)->SetFixed(true));
+    results->OnMenuOption(CSTResultsWindow::MENU_MOVE);
+    EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 7);
+}
+
+TEST_F(StraightWindowsTest, SaveWithoutANameOpensTheSaveWindow)
+{
+    MakeLine(3, 100.0);
+    StartOn(manager, 30002);
+    auto* results = Window<StraightTestResultsScreen>(30002);
+    EXPECT_FALSE(results->SaveFile());
+    EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 30002);
+    CWEFileController::CreateInstance();
+    EXPECT_FALSE(results->SaveFile());
+    EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 30007);
+}
+
+// The LEDs as the microcontroller daemon receives them.
+class StraightLedsTest : public StraightWindowsTest {
+protected:
+    void SetUp() override
+    {
+        StraightWindowsTest::SetUp();
+        ASSERT_TRUE(QDir().mkpath(k4test::SysPath("/tmp")));
+        ASSERT_TRUE(QDir().mkpath(k4test::SysPath("/dev")));
+        const int fd = open(QFile::encodeName(k4test::SysPath("/dev/mem")).constData(), O_RDWR | O_CREAT, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(ftruncate(fd, 0x2000000), 0);
+        close(fd);
+        ASSERT_TRUE(daemon.Start());
+        ASSERT_TRUE(CJXHardware::GetInstance()->Initialize());
+        unit = CJXHardware::GetHardwareUnit();
+        ASSERT_NE(unit, nullptr);
+    }
+    void TearDown() override
+    {
+        CJXSingleton<CJXHardware>::DestroyInstance();
+        daemon.Stop();
+        StraightWindowsTest::TearDown();
+    }
+    // (mask, on time) of the LED requests since `from`.
+    QList<QPair<int, int>> LedRequests(int from) const
+    {
+        QList<QPair<int, int>> requests;
+        const QList<QByteArray> records = daemon.Records();
+        for (int i = from; i < records.size(); ++i) {
+            if (k4test::McuDaemonSimulator::Id(records[i]) != 0x0300)
+                continue;
+            const QByteArray data = k4test::McuDaemonSimulator::Data(records[i]);
+            auto le32 = [&data](int at) {
+                uint32_t v = 0;
+                for (int k = 0; k < 4; ++k)
+                    v |= uint32_t(uint8_t(data[at + k])) << (8 * k);
+                return int(v);
+            };
+            requests << qMakePair(le32(0), le32(4));
+        }
+        return requests;
+    }
+
+    k4test::McuDaemonSimulator daemon;
+    CJXHardwareUnit* unit = nullptr;
+};
+
+TEST_F(StraightLedsTest, ToleranceRangesLightOneLed)
+{
+    struct Case {
+        int range;
+        int led;
+    };
+    const Case cases[] = { { 0, 4 }, { 256, 4 }, { 1, 8 }, { 257, 8 }, { 2, 16 }, { 258, 16 }, { 3, 64 }, { 4, 64 },
+        { 259, 64 }, { -1, 0 }, { 260, 0 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.range);
+        ASSERT_TRUE(unit->SetLedsOn(92));
+        CSTResultsWindow::ShowToleranceRange(c.range);
+        EXPECT_EQ(unit->GetLedsOnMask() & 92, c.led);
+    }
+    // On the wire: the others off, then the one on.
+    ASSERT_TRUE(unit->SetLedsOn(4));
+    const int from = daemon.Records().size();
+    CSTResultsWindow::ShowToleranceRange(1);
+    EXPECT_EQ(LedRequests(from), (QList<QPair<int, int>> { { 92 & ~8, 0 }, { 8, -1 } }));
+}
+
+TEST_F(StraightLedsTest, ResultsScreensSwitchTheLedsOffWhenTheyClose)
+{
+    MakeLine(3, 100.0);
+    CWEViewSingleLine::GetInstance();
+    StartOn(manager, 30002);
+    // No results yet: no LED.
+    EXPECT_EQ(unit->GetLedsOnMask() & 92, 0);
+    ASSERT_TRUE(unit->SetLedsOn(16));
+    const int from = daemon.Records().size();
+    ASSERT_TRUE(CJXWindowManager::SwitchTo(1, QVariant()));
+    EXPECT_EQ(LedRequests(from), (QList<QPair<int, int>> { { 92, 0 } }));
+    EXPECT_EQ(unit->GetLedsOnMask() & 92, 0);
+}
+
+TEST_F(StraightLedsTest, BlinkingNeverReachesTheBluetoothLed)
+{
+    ASSERT_TRUE(unit->SetLedsOn(0x58));
+    const int from = daemon.Records().size();
+    EXPECT_TRUE(CSTWindow::SetLedsBlinking(0x24));
+    const QList<QPair<int, int>> sent = LedRequests(from);
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent[0], qMakePair(0x58, 0));
+    EXPECT_EQ(sent[1], qMakePair(0x04, 400));
+    EXPECT_EQ(unit->GetLedsBlinkingMask(), 0x04);
+
+    CJXSingleton<CJXHardware>::DestroyInstance();
+    EXPECT_FALSE(CSTWindow::SetLedsOff(92));
+    EXPECT_FALSE(CSTWindow::SetOnlyTheseLedsOn(4));
+}
+
+} // namespace
