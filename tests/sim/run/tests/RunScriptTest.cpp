@@ -29,8 +29,12 @@
 #include <csignal>
 #include <functional>
 
+#include <cerrno>
+
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -69,6 +73,18 @@ bool RunProcessAlive(qint64 pid)
     const QByteArray stat = k4test::ReadFile(QString("/proc/%1/stat").arg(pid));
     const int end = stat.lastIndexOf(')');
     return end > 0 && stat.size() > end + 2 && stat.at(end + 2) != 'Z';
+}
+
+// Waits for a process's end (a zombie has ended) on its pid descriptor.
+bool RunWaitForProcessEnd(qint64 pid, int timeoutMs)
+{
+    const int fd = int(syscall(SYS_pidfd_open, pid_t(pid), 0));
+    if (fd < 0)
+        return errno == ESRCH;
+    pollfd ended = { fd, POLLIN, 0 };
+    const bool done = poll(&ended, 1, timeoutMs) == 1;
+    close(fd);
+    return done;
 }
 
 // The average brightness of a region (0 to 255).
@@ -161,6 +177,7 @@ public:
         return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
     }
 
+    bool Running() const { return m_process.state() == QProcess::Running; }
     QByteArray Out() const { return m_out; }
     QByteArray Err() const { return m_err; }
     QString RunFile(const QString& name) const { return m_runDir + "/" + name; }
@@ -357,6 +374,31 @@ TEST_F(RunScriptTest, TheShaftProgramRunsOnVncWithKeysAndEndsOnQuit)
             << k4test::ReadFile(m_run.RunFile("sensor.log")).constData();
     }
 
+    QuitAndExpectAllEnded();
+}
+
+TEST_F(RunScriptTest, AProgramStartedByTheProgramManagerIsFollowedAndEnded)
+{
+    if (!RunProgramHasScreens())
+        GTEST_SKIP() << "the shaft program has no first screen yet";
+    if (!QFileInfo(QString(K4_BUILD_DIR) + "/apps/straight/k4straightness").isExecutable())
+        GTEST_SKIP() << "no straightness program to switch to";
+    StartVncRun({ "shaft", "--sensor", "none" });
+    QImage screen;
+    ASSERT_TRUE(RunScreenUntil(m_port, RunShowsAScreen, kRunScreenMs, &screen));
+    // The window menu's common part, "Programs", the second program.
+    for (const QByteArray key : { "long-menu", "9", "down", "enter" })
+        ASSERT_TRUE(m_run.Send(key));
+    ASSERT_TRUE(RunWaitForFileText(m_run.RunFile("pids"), "k4straightness", kRunScreenMs));
+    ASSERT_TRUE(RunWaitForFileText(m_run.RunFile("stub.log"), "k4straightness.exe/data/splash", kRunScreenMs));
+    // The first program ends; the run goes on with the new one and ends it
+    // with the others.
+    const QList<QPair<qint64, QByteArray>> pids = m_run.Pids();
+    ASSERT_EQ(pids.size(), 5);
+    EXPECT_EQ(pids[3].second, "k4shaftalignment");
+    EXPECT_TRUE(RunWaitForProcessEnd(pids[3].first, kRunScreenMs));
+    EXPECT_TRUE(RunProcessAlive(pids[4].first));
+    EXPECT_TRUE(m_run.Running());
     QuitAndExpectAllEnded();
 }
 
