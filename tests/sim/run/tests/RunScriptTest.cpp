@@ -108,6 +108,18 @@ int RunPixelsOtherThan(const QImage& image, const QRect& region, QRgb colour)
     return count;
 }
 
+// How many pixels of two pictures of one size differ.
+int RunPixelsDiffering(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return a.width() * a.height();
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            count += a.pixel(x, y) != b.pixel(x, y);
+    return count;
+}
+
 // The colour most pixels of a region have.
 QRgb RunCommonestColour(const QImage& image, const QRect& region)
 {
@@ -386,9 +398,18 @@ TEST_F(RunScriptTest, AProgramStartedByTheProgramManagerIsFollowedAndEnded)
     StartVncRun({ "shaft", "--sensor", "none" });
     QImage screen;
     ASSERT_TRUE(RunScreenUntil(m_port, RunShowsAScreen, kRunScreenMs, &screen));
-    // The window menu's common part, "Programs", the second program.
-    for (const QByteArray key : { "long-menu", "9", "down", "enter" })
+    // The window menu's common part, "Programs", the second program: each
+    // key once the screen showed what the one before did.
+    for (const QByteArray key : { "long-menu", "9", "down", "enter" }) {
+        SCOPED_TRACE(key.constData());
         ASSERT_TRUE(m_run.Send(key));
+        if (key == "enter")
+            break;
+        const QImage before = screen;
+        ASSERT_TRUE(RunScreenUntil(
+            m_port, [&](const QImage& image) { return RunPixelsDiffering(image, before) > 500; }, kRunScreenMs,
+            &screen));
+    }
     ASSERT_TRUE(RunWaitForFileText(m_run.RunFile("pids"), "k4straightness", kRunScreenMs));
     ASSERT_TRUE(RunWaitForFileText(m_run.RunFile("stub.log"), "k4straightness.exe/data/splash", kRunScreenMs));
     // The first program ends; the run goes on with the new one and ends it
