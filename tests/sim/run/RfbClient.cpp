@@ -25,8 +25,8 @@ const uint32_t RFB_MAX_TEXT = 1 << 20;
 
 int RfbRemainingMs(std::chrono::steady_clock::time_point deadline)
 {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
+    const auto left
+        = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     return int(std::max<long long>(0, left.count()));
 }
 
@@ -197,7 +197,8 @@ bool RfbClient::Handshake(Deadline deadline)
         return false;
     const int width = RfbGet16(init), height = RfbGet16(init + 2);
     const uint32_t nameLength = RfbGet32(init + 20);
-    if (width <= 0 || height <= 0 || width > RFB_MAX_SIDE || height > RFB_MAX_SIDE || nameLength > RFB_MAX_TEXT)
+    if (width <= 0 || height <= 0 || width > RFB_MAX_SIDE || height > RFB_MAX_SIDE
+        || nameLength > RFB_MAX_TEXT)
         return Fail("the server's desktop is out of range");
     m_name.resize(int(nameLength));
     if (!Read(m_name.data(), nameLength, deadline))

@@ -92,7 +92,8 @@ void RunSimFollow(const RunSimSource& source, RunSimLog& log, const std::atomic<
 }
 
 template <typename T>
-QList<QByteArray> RunSimFrom(const QList<T>& entries, int from, const std::function<QByteArray(const T&)>& line)
+QList<QByteArray> RunSimFrom(
+    const QList<T>& entries, int from, const std::function<QByteArray(const T&)>& line)
 {
     QList<QByteArray> lines;
     for (int i = from; i < entries.size(); ++i)
@@ -117,8 +118,8 @@ RunSimSensor RunSimMakeSensor(const QByteArray& family)
         sensor.line.reset(brixel);
         sensor.source.wait = [brixel](int n) { return brixel->WaitForRequests(n, RUNSIM_LOG_WAIT_MS); };
         sensor.source.lines = [brixel](int from) {
-            return RunSimFrom<k4test::BrixelSimulator::Request>(brixel->Requests(), from,
-                [](const k4test::BrixelSimulator::Request& r) {
+            return RunSimFrom<k4test::BrixelSimulator::Request>(
+                brixel->Requests(), from, [](const k4test::BrixelSimulator::Request& r) {
                     return QByteArray(r.gyrentaFramed ? "brixel gyrenta-framed " : "brixel ")
                         + RunSimPrintable(r.command);
                 });
@@ -128,8 +129,8 @@ RunSimSensor RunSimMakeSensor(const QByteArray& family)
         sensor.line.reset(gyrenta);
         sensor.source.wait = [gyrenta](int n) { return gyrenta->WaitForRequests(n, RUNSIM_LOG_WAIT_MS); };
         sensor.source.lines = [gyrenta](int from) {
-            return RunSimFrom<k4test::GyrentaSimulator::Request>(gyrenta->Requests(), from,
-                [](const k4test::GyrentaSimulator::Request& r) {
+            return RunSimFrom<k4test::GyrentaSimulator::Request>(
+                gyrenta->Requests(), from, [](const k4test::GyrentaSimulator::Request& r) {
                     return "gyrenta address " + RunSimPrintable(QByteArray(1, r.address)) + " "
                         + RunSimPrintable(r.data);
                 });
@@ -139,8 +140,8 @@ RunSimSensor RunSimMakeSensor(const QByteArray& family)
         sensor.line.reset(vesk);
         sensor.source.wait = [vesk](int n) { return vesk->WaitForRequests(n, RUNSIM_LOG_WAIT_MS); };
         sensor.source.lines = [vesk](int from) {
-            return RunSimFrom<k4test::VeskSensor::Request>(vesk->Requests(), from,
-                [](const k4test::VeskSensor::Request& r) {
+            return RunSimFrom<k4test::VeskSensor::Request>(
+                vesk->Requests(), from, [](const k4test::VeskSensor::Request& r) {
                     return "veskgyr telegram 0x" + QByteArray::number(r.telegramId, 16).rightJustified(4, '0')
                         + " " + r.data.toHex();
                 });
@@ -207,7 +208,8 @@ int main(int argc, char** argv)
         unlink(CJXPlatform::Path8(CJXSystemCall::SOCKET_PATH).constData());
         return 1;
     }
-    std::printf("k4runsim: command service on %s", CJXPlatform::Path8(CJXSystemCall::SOCKET_PATH).constData());
+    std::printf(
+        "k4runsim: command service on %s", CJXPlatform::Path8(CJXSystemCall::SOCKET_PATH).constData());
     if (sensor.line)
         std::printf(", %s sensor on %s -> %s", family.constData(), qPrintable(port),
             qPrintable(sensor.line->SlaveName()));
@@ -215,7 +217,8 @@ int main(int argc, char** argv)
     std::fflush(stdout);
 
     std::atomic<bool> stop { false };
-    const RunSimSource commands { [&service](int n) { return service.WaitForCommands(n, RUNSIM_LOG_WAIT_MS); },
+    const RunSimSource commands { [&service](
+                                      int n) { return service.WaitForCommands(n, RUNSIM_LOG_WAIT_MS); },
         [&service](int from) {
             QList<QByteArray> lines;
             const QStringList all = service.Commands();

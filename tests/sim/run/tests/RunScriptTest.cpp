@@ -251,8 +251,8 @@ bool RunWaitForFileText(const QString& path, const QByteArray& text, int timeout
 
 // Reads the screen over VNC until it satisfies the condition (the whole
 // frame first, then every change the server reports).
-bool RunScreenUntil(quint16 port, const std::function<bool(const QImage&)>& condition, int timeoutMs,
-    QImage* shown)
+bool RunScreenUntil(
+    quint16 port, const std::function<bool(const QImage&)>& condition, int timeoutMs, QImage* shown)
 {
     const RunClock::time_point deadline = RunClock::now() + std::chrono::milliseconds(timeoutMs);
     k4test::RfbClient client;
@@ -270,7 +270,8 @@ bool RunScreenUntil(quint16 port, const std::function<bool(const QImage&)>& cond
 // rows and the machine train above it, both drawn over the background.
 bool RunShowsAScreen(const QImage& image)
 {
-    return image.size() == QSize(320, 240) && RunPixelsOtherThan(image, QRect(0, 221, 320, 19), kRunBackground) > 1000
+    return image.size() == QSize(320, 240)
+        && RunPixelsOtherThan(image, QRect(0, 221, 320, 19), kRunBackground) > 1000
         && RunPixelsOtherThan(image, QRect(0, 0, 320, 221), kRunBackground) > 20000;
 }
 
@@ -292,7 +293,8 @@ protected:
 
     void StartVncRun(const QStringList& args)
     {
-        m_run.Start(args + QStringList { "--platform", "vnc", "--vnc-port", QString::number(m_port) }, m_runDir);
+        m_run.Start(
+            args + QStringList { "--platform", "vnc", "--vnc-port", QString::number(m_port) }, m_runDir);
         ASSERT_TRUE(m_run.WaitForOutput("quit ends the run", kRunStartMs))
             << m_run.Out().constData() << m_run.Err().constData();
     }
@@ -306,18 +308,20 @@ protected:
         for (const auto& entry : pids)
             EXPECT_FALSE(RunProcessAlive(entry.first)) << entry.second.constData();
         const QString root = m_runDir + "/root";
-        for (const char* path : { "/dev/input/krelay0", "/dev/input/krelay1", "/dev/JXHardKeys", "/dev/input/event1",
-                 "/dev/ttyS2", "/dev/JXSerialPort0", "/tmp/runit.sock" })
+        for (const char* path : { "/dev/input/krelay0", "/dev/input/krelay1", "/dev/JXHardKeys",
+                 "/dev/input/event1", "/dev/ttyS2", "/dev/JXSerialPort0", "/tmp/runit.sock" })
             EXPECT_FALSE(QFileInfo(root + path).exists() || QFileInfo(root + path).isSymLink()) << path;
         EXPECT_FALSE(QFileInfo::exists(m_run.RunFile("keys")));
         // What a sanitizer build of the processes reports.
         for (const char* log : { "mcusim.log", "mcudaemon.log", "k4runsim.log", "program.log" }) {
             const QByteArray text = k4test::ReadFile(m_run.RunFile(log));
-            EXPECT_FALSE(text.contains("Sanitizer") || text.contains("runtime error")) << log << text.constData();
+            EXPECT_FALSE(text.contains("Sanitizer") || text.contains("runtime error"))
+                << log << text.constData();
         }
         // Nothing but the stand-ins ran.
         QSet<QByteArray> stubs = { "splashcast.sh", "k3cups.sh" };
-        for (const QString& name : QDir(QString(K4_SOURCE_DIR) + "/tests/stubs/bin").entryList(QDir::System | QDir::Files))
+        for (const QString& name :
+            QDir(QString(K4_SOURCE_DIR) + "/tests/stubs/bin").entryList(QDir::System | QDir::Files))
             stubs << name.toUtf8();
         const QByteArray log = k4test::ReadFile(m_run.RunFile("stub.log"));
         for (const QByteArray& line : log.split('\n')) {
@@ -372,14 +376,14 @@ TEST_F(RunScriptTest, TheShaftProgramRunsOnVncWithKeysAndEndsOnQuit)
         QImage menu;
         ASSERT_TRUE(m_run.Send("menu"));
         EXPECT_TRUE(RunScreenUntil(
-            m_port, [&](const QImage& image) { return RunBrightness(image, left) < before * 0.8; }, kRunScreenMs,
-            &menu));
+            m_port, [&](const QImage& image) { return RunBrightness(image, left) < before * 0.8; },
+            kRunScreenMs, &menu));
         menu.save(k4test::Sysroot() + "/menu.png");
         QImage back;
         ASSERT_TRUE(m_run.Send("back"));
         EXPECT_TRUE(RunScreenUntil(
-            m_port, [&](const QImage& image) { return RunBrightness(image, left) > before * 0.95; }, kRunScreenMs,
-            &back));
+            m_port, [&](const QImage& image) { return RunBrightness(image, left) > before * 0.95; },
+            kRunScreenMs, &back));
 
         // The cable probe of the screen found the Brixel sensor.
         EXPECT_TRUE(RunWaitForFileText(m_run.RunFile("sensor.log"), "brixel command #", kRunScreenMs))
@@ -398,20 +402,41 @@ TEST_F(RunScriptTest, AProgramStartedByTheProgramManagerIsFollowedAndEnded)
     StartVncRun({ "shaft", "--sensor", "none" });
     QImage screen;
     ASSERT_TRUE(RunScreenUntil(m_port, RunShowsAScreen, kRunScreenMs, &screen));
-    // The window menu's common part, "Programs", the second program: each
-    // key once the screen showed what the one before did.
-    for (const QByteArray key : { "long-menu", "9", "down", "enter" }) {
-        SCOPED_TRACE(key.constData());
-        ASSERT_TRUE(m_run.Send(key));
-        if (key == "enter")
-            break;
-        const QImage before = screen;
-        ASSERT_TRUE(RunScreenUntil(
-            m_port, [&](const QImage& image) { return RunPixelsDiffering(image, before) > 500; }, kRunScreenMs,
-            &screen));
-    }
+    // The window menu with its common submenu, "Programs" there, the second
+    // program in the program manager: each key once the screen shows what
+    // the one before opened.
+    const QRect submenu(62, 22, 88, 190);
+    const QRect left(0, 0, 55, 221);
+    const QRect firstProgram(100, 68, 210, 30);
+    const QImage first = screen;
+    auto changed = [](const QImage& a, const QImage& b, const QRect& region) {
+        return RunPixelsDiffering(a.copy(region), b.copy(region)) > region.width() * region.height() / 2;
+    };
+    ASSERT_TRUE(m_run.Send("long-menu"));
+    QImage menu;
+    ASSERT_TRUE(RunScreenUntil(
+        m_port, [&](const QImage& image) { return changed(image, first, submenu); }, kRunScreenMs, &menu));
+    ASSERT_TRUE(m_run.Send("9"));
+    QImage manager;
+    ASSERT_TRUE(RunScreenUntil(
+        m_port,
+        [&](const QImage& image) {
+            return RunBrightness(image, left) > RunBrightness(first, left) * 0.95
+                && changed(image, menu, submenu);
+        },
+        kRunScreenMs, &manager));
+    ASSERT_TRUE(m_run.Send("down"));
+    QImage chosen;
+    ASSERT_TRUE(RunScreenUntil(
+        m_port,
+        [&](const QImage& image) {
+            return RunPixelsDiffering(image.copy(firstProgram), manager.copy(firstProgram)) > 500;
+        },
+        kRunScreenMs, &chosen));
+    ASSERT_TRUE(m_run.Send("enter"));
     ASSERT_TRUE(RunWaitForFileText(m_run.RunFile("pids"), "k4straightness", kRunScreenMs));
-    ASSERT_TRUE(RunWaitForFileText(m_run.RunFile("stub.log"), "k4straightness.exe/data/splash", kRunScreenMs));
+    ASSERT_TRUE(
+        RunWaitForFileText(m_run.RunFile("stub.log"), "k4straightness.exe/data/splash", kRunScreenMs));
     // The first program ends; the run goes on with the new one and ends it
     // with the others.
     const QList<QPair<qint64, QByteArray>> pids = m_run.Pids();
