@@ -92,6 +92,16 @@ bool RfbClient::Connect(uint16_t port, int timeoutMs)
     return Handshake(deadline);
 }
 
+bool RfbClient::Attach(int fd, int timeoutMs)
+{
+    Close();
+    m_error.clear();
+    m_fd = fd;
+    if (fcntl(m_fd, F_SETFL, fcntl(m_fd, F_GETFL) | O_NONBLOCK) != 0)
+        return Fail(QString("fcntl: %1").arg(strerror(errno)));
+    return Handshake(std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs));
+}
+
 bool RfbClient::Read(void* buffer, size_t size, Deadline deadline)
 {
     auto* out = static_cast<char*>(buffer);

@@ -24,6 +24,8 @@ public:
     // Connects to the port on this machine (127.0.0.1) and completes the
     // handshake; false with Error() set when that fails.
     bool Connect(uint16_t port, int timeoutMs);
+    // The same on a connected stream socket, which the client then owns.
+    bool Attach(int fd, int timeoutMs);
     void Close();
 
     // Asks for the whole frame and waits for it.
