@@ -116,6 +116,8 @@ const int SIZES_BAR_MIDDLE_WIDTH = 8;
 const int SIZES_BAR_HEIGHT = 24;
 const int SIZES_GENERIC_MARGIN = 6;
 const int SIZES_PIECE_LENGTH = 8;
+const int SIZES_FRAME_TITLE_WIDTH = 100;
+const int SIZES_FRAME_TITLE_HEIGHT = 20;
 
 struct SizesFixed {
     uint32_t first, last;
@@ -385,6 +387,15 @@ PictureSpec PictureSpecFor(uint32_t id, const QString& name, const QSet<QString>
         spec.size = QSize(barPart == 1 ? SIZES_BAR_MIDDLE_WIDTH : SIZES_BAR_END_WIDTH, SIZES_BAR_HEIGHT);
         spec.colour = SizesFrameFill(name);
         spec.edges = EDGE_TOP | EDGE_BOTTOM | (barPart == 0 ? EDGE_LEFT : barPart == 2 ? EDGE_RIGHT : 0);
+        return spec;
+    }
+    // A frame's title piece: drawn on the frame's top edge, left of its
+    // top-right corner, over whatever lies below (not a whole background).
+    if (name.endsWith("frametitle")) {
+        spec.kind = PictureKind::BarPiece;
+        spec.size = QSize(SIZES_FRAME_TITLE_WIDTH, SIZES_FRAME_TITLE_HEIGHT);
+        spec.colour = SizesFrameFill(name);
+        spec.edges = EDGE_TOP | EDGE_LEFT | EDGE_BOTTOM;
         return spec;
     }
     if (SizesIsBackground(name)) {
