@@ -275,13 +275,6 @@ bool RunShowsAScreen(const QImage& image)
         && RunPixelsOtherThan(image, QRect(0, 0, 320, 221), kRunBackground) > 20000;
 }
 
-// The program's screens exist once the shaft program has its first screen;
-// until then it shows its background only.
-bool RunProgramHasScreens()
-{
-    return QFile::exists(QString(K4_SOURCE_DIR) + "/apps/shaft/setup/CSHDimensions.cpp");
-}
-
 class RunScriptTest : public testing::Test {
 protected:
     void SetUp() override
@@ -366,39 +359,33 @@ TEST_F(RunScriptTest, TheShaftProgramRunsOnVncWithKeysAndEndsOnQuit)
     ASSERT_TRUE(m_run.Send("bogus"));
     EXPECT_TRUE(m_run.WaitForOutput("Unknown key \"bogus\"", kRunQuitMs));
 
-    if (RunProgramHasScreens()) {
-        QImage screen;
-        ASSERT_TRUE(RunScreenUntil(m_port, RunShowsAScreen, kRunScreenMs, &screen));
-        screen.save(k4test::Sysroot() + "/first.png");
-        // The menu dims what lies left of its column; Back takes it away.
-        const QRect left(0, 0, 60, 221);
-        const double before = RunBrightness(screen, left);
-        QImage menu;
-        ASSERT_TRUE(m_run.Send("menu"));
-        EXPECT_TRUE(RunScreenUntil(
-            m_port, [&](const QImage& image) { return RunBrightness(image, left) < before * 0.8; },
-            kRunScreenMs, &menu));
-        menu.save(k4test::Sysroot() + "/menu.png");
-        QImage back;
-        ASSERT_TRUE(m_run.Send("back"));
-        EXPECT_TRUE(RunScreenUntil(
-            m_port, [&](const QImage& image) { return RunBrightness(image, left) > before * 0.95; },
-            kRunScreenMs, &back));
+    QImage screen;
+    ASSERT_TRUE(RunScreenUntil(m_port, RunShowsAScreen, kRunScreenMs, &screen));
+    screen.save(k4test::Sysroot() + "/first.png");
+    // The menu dims what lies left of its column; Back takes it away.
+    const QRect left(0, 0, 60, 221);
+    const double before = RunBrightness(screen, left);
+    QImage menu;
+    ASSERT_TRUE(m_run.Send("menu"));
+    EXPECT_TRUE(RunScreenUntil(
+        m_port, [&](const QImage& image) { return RunBrightness(image, left) < before * 0.8; },
+        kRunScreenMs, &menu));
+    menu.save(k4test::Sysroot() + "/menu.png");
+    QImage back;
+    ASSERT_TRUE(m_run.Send("back"));
+    EXPECT_TRUE(RunScreenUntil(
+        m_port, [&](const QImage& image) { return RunBrightness(image, left) > before * 0.95; },
+        kRunScreenMs, &back));
 
-        // The cable probe of the screen found the Brixel sensor.
-        EXPECT_TRUE(RunWaitForFileText(m_run.RunFile("sensor.log"), "brixel command #", kRunScreenMs))
-            << k4test::ReadFile(m_run.RunFile("sensor.log")).constData();
-    }
+    // The cable probe of the screen found the Brixel sensor.
+    EXPECT_TRUE(RunWaitForFileText(m_run.RunFile("sensor.log"), "brixel command #", kRunScreenMs))
+        << k4test::ReadFile(m_run.RunFile("sensor.log")).constData();
 
     QuitAndExpectAllEnded();
 }
 
 TEST_F(RunScriptTest, AProgramStartedByTheProgramManagerIsFollowedAndEnded)
 {
-    if (!RunProgramHasScreens())
-        GTEST_SKIP() << "the shaft program has no first screen yet";
-    if (!QFileInfo(QString(K4_BUILD_DIR) + "/apps/straight/k4straightness").isExecutable())
-        GTEST_SKIP() << "no straightness program to switch to";
     StartVncRun({ "shaft", "--sensor", "none" });
     QImage screen;
     ASSERT_TRUE(RunScreenUntil(m_port, RunShowsAScreen, kRunScreenMs, &screen));
@@ -496,8 +483,6 @@ TEST_F(RunScriptTest, MissingProgramsAndWrongOptionsStartNothing)
 
 TEST_F(RunScriptTest, AGyrentaSensorOnANewDocumentMakesTheProgramAsk)
 {
-    if (!RunProgramHasScreens())
-        GTEST_SKIP() << "the shaft program has no first screen yet";
     StartVncRun({ "shaft", "--sensor", "gyrenta", "--fresh" });
     QImage screen;
     ASSERT_TRUE(RunScreenUntil(m_port, RunShowsAScreen, kRunScreenMs, &screen));
