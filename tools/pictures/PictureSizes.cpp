@@ -196,6 +196,20 @@ const SizesFixed SIZES_FIXED[] = {
     // row of a 320 x 240 screen
     { 0x9001003, 0x9001006, PictureKind::SoftKey, 90, 20 },
     { 0x9001009, 0x9001011, PictureKind::Icon, 100, 160 },
+    // the flatness wizard's cards: the caption below y 60, below y 102 on
+    // the active card; six fit the 3 x 2 grid of its card row
+    { 0x9014000, 0x9014001, PictureKind::Icon, 100, 75 },
+    { 0x9014002, 0x9014002, PictureKind::Icon, 100, 117 },
+    { 0x9014003, 0x9014004, PictureKind::Icon, 100, 75 },
+    { 0x9014005, 0x9014005, PictureKind::Icon, 100, 117 },
+    { 0x9014006, 0x9014007, PictureKind::Icon, 100, 75 },
+    { 0x9014008, 0x9014008, PictureKind::Icon, 100, 117 },
+    { 0x9014009, 0x901400a, PictureKind::Icon, 100, 75 },
+    { 0x901400b, 0x901400b, PictureKind::Icon, 100, 117 },
+    { 0x901400c, 0x901400d, PictureKind::Icon, 100, 75 },
+    { 0x901400e, 0x901400e, PictureKind::Icon, 100, 117 },
+    { 0x901400f, 0x9014010, PictureKind::Icon, 100, 75 },
+    { 0x9014011, 0x9014011, PictureKind::Icon, 100, 117 },
 };
 
 QColor SizesFrameFill(const QString& name)
