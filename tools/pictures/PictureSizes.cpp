@@ -195,6 +195,8 @@ const SizesFixed SIZES_FIXED[] = {
     // leave room for the label below y 138, and three side by side fit the
     // row of a 320 x 240 screen
     { 0x9001003, 0x9001006, PictureKind::SoftKey, 90, 20 },
+    // the same files under the sensor upgrade wizard's ids: one size for both
+    { 0x3001003, 0x3001006, PictureKind::SoftKey, 90, 20 },
     { 0x9001009, 0x9001011, PictureKind::Icon, 100, 160 },
     // the flatness wizard's cards: the caption below y 60, below y 102 on
     // the active card; six fit the 3 x 2 grid of its card row

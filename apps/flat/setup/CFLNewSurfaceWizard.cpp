@@ -31,6 +31,7 @@
 #include <QLayout>
 #include <QMetaObject>
 #include <QSizePolicy>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QVariant>
 
@@ -679,7 +680,10 @@ bool CFLNewSurfaceWizard::CanOpen()
     CJXFileController* files = CJXFileController::GetInstance();
     if (!files || files->m_strCurrentFile.isEmpty())
         return true;
-    CreateSurface(m_iPendingWindow, true);
+    // After the switch that asked: a switch from inside it would leave the
+    // window stack to the save window.
+    const int window = m_iPendingWindow;
+    QTimer::singleShot(0, this, [this, window] { CreateSurface(window, true); });
     return false;
 }
 
