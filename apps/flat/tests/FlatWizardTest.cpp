@@ -538,6 +538,12 @@ TEST_F(FlatWizardTest, WithoutGridControllerNothingIsCreated)
     EXPECT_FALSE(CJXSingleton<CWEGridController>::CheckInstance());
     EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 0);
     EXPECT_EQ(MenuIds(wizard), QList<int>({ 1, 3 }));
+    // With values missing, back and the function keys do nothing.
+    Request(wizard, 1, 0x300E);
+    for (int key : { 0x3009, 0x300A, 0x300B, 0x300C })
+        EXPECT_TRUE(wizard->OnHardKey(key)) << key;
+    EXPECT_TRUE(answers.texts.isEmpty());
+    EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 0);
 }
 
 TEST_F(FlatWizardTest, TheJoystickMovesBetweenCardsAndButtons)
