@@ -136,10 +136,12 @@ TEST_F(FlatCardsTest, OneRowOrOneColumnIsLaidOutWithoutSteps)
             EXPECT_TRUE(QRect(0, 0, 302, 192).contains(placed)) << i;
         }
         // The single column or row keeps its cards on one line.
-        if (c.columns == 1)
+        if (c.columns == 1) {
             EXPECT_EQ(widget.GetCard(0)->x(), widget.GetCard(2)->x());
-        if (c.rows == 1)
+        }
+        if (c.rows == 1) {
             EXPECT_EQ(widget.GetCard(0)->y(), widget.GetCard(2)->y());
+        }
         // Counts are fixed once cards exist.
         EXPECT_FALSE(widget.SetColumns(3));
         EXPECT_FALSE(widget.SetRows(2));
