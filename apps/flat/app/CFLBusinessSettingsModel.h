@@ -5,7 +5,8 @@
 #include <QString>
 
 // The flatness program's settings model: units and results resolution from
-// the settings file, and the program's limits of a surface.
+// the settings file, and the program's limits of a surface. The
+// straightness program keeps a twin of its own: programs share no library.
 class CFLBusinessSettingsModel : public CBWBusinessSettingsModel {
 public:
     CFLBusinessSettingsModel();

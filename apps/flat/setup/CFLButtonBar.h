@@ -3,7 +3,8 @@
 #include "apps/flat/setup/CFLCardWidget.h"
 
 // A row of card buttons side by side, each of the same width, like soft
-// keys; the joystick moves between them as in a row of cards.
+// keys; the joystick moves between them as in a row of cards. The
+// straightness program keeps a twin of its own: programs share no library.
 class CFLButtonBar : public CFLCardWidget {
     Q_OBJECT
 public:

@@ -3,7 +3,8 @@
 #include "apps/flat/setup/CFLCard.h"
 
 // A soft-key card of a button bar: its picture and caption placed by a Qt
-// alignment, the caption over the picture.
+// alignment, the caption over the picture. The straightness program keeps a
+// twin of its own: programs share no library.
 class CFLCardButton : public CFLCard {
     Q_OBJECT
 public:

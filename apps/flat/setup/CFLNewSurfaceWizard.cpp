@@ -319,7 +319,7 @@ void CFLNewSurfaceWizard::Inform(const QString& message)
 bool CFLNewSurfaceWizard::CheckPointsCount(double count, double otherCount)
 {
     const double product = std::trunc(count) * std::trunc(otherCount);
-    int total = product >= double(INT_MAX) ? INT_MAX : product <= 0.0 ? 0 : int(product);
+    int total = product >= double(INT_MAX) ? INT_MAX : product > 0.0 ? int(product) : 0;
     QString message;
     if (CBWRectangularGrid::ValidatePointsCount(&total, nullptr, message))
         return true;
