@@ -209,5 +209,6 @@ void CFLApplication::RestartAfterFlashing()
 
 CJXWindowManager* CFLApplication::GetWindowManager()
 {
-    return CFLWindowManager::GetInstance();
+    CFLWindowManager::GetInstance();
+    return CJXWindowManager::s_pWindowManagerInstance;
 }

@@ -27,7 +27,7 @@ CFLWindowManager* CFLWindowManager::GetInstance()
 {
     if (!s_pWindowManagerInstance)
         s_pWindowManagerInstance = new CFLWindowManager;
-    return static_cast<CFLWindowManager*>(s_pWindowManagerInstance);
+    return dynamic_cast<CFLWindowManager*>(s_pWindowManagerInstance);
 }
 
 bool CFLWindowManager::IsFrameworkWindow(int id)

@@ -32,7 +32,8 @@ public:
     CFLWindowManager();
     ~CFLWindowManager() override;
 
-    // The program's manager, made on first use.
+    // The program's manager, made on first use; null when another kind of
+    // manager was installed.
     static CFLWindowManager* GetInstance();
 
     CJXWindow* CreateWindow(int id) override;
