@@ -21,6 +21,7 @@
 
 CJXHardwarePrinter* CJXHardwarePrinter::s_pInstancePrivate = nullptr;
 QMutex CJXHardwarePrinter::s_LockPrivate;
+CJXHardwarePrinter::JobCounter CJXHardwarePrinter::s_pfnActiveJobs = &CJXHardwarePrinter::CountActiveJobs;
 
 namespace {
 
@@ -345,9 +346,13 @@ int CJXHardwarePrinter::GetPrinterJobs()
     if (!found)
         return 0;
     const QByteArray destination = name.toUtf8();
+    return s_pfnActiveJobs(name.isNull() ? nullptr : destination.constData());
+}
+
+int CJXHardwarePrinter::CountActiveJobs(const char* destination)
+{
     cups_job_t* jobs = nullptr;
-    const int count
-        = cupsGetJobs(&jobs, name.isNull() ? nullptr : destination.constData(), 0, CUPS_WHICHJOBS_ACTIVE);
+    const int count = cupsGetJobs(&jobs, destination, 0, CUPS_WHICHJOBS_ACTIVE);
     cupsFreeJobs(count, jobs);
     return count;
 }

@@ -77,6 +77,12 @@ public:
     void CancelAllJobs();
     int GetPrinterJobs();
 
+    // Counts the active jobs of a destination (null: of every destination).
+    // The printing system's client library unless a test puts its own.
+    using JobCounter = int (*)(const char* destination);
+    static JobCounter s_pfnActiveJobs;
+    static int CountActiveJobs(const char* destination);
+
     // Output goes to a PDF file on the memory stick; users set it directly.
     bool m_bPdfOutput = false;
 

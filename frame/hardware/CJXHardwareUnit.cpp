@@ -630,10 +630,22 @@ void CJXHardwareUnit::SetTimeZone(int halfHours)
         if (minutes != 0)
             zone += ":" + minuteText;
     }
-    QString tz = ":" + CJXPlatform::Path("/kantro/zoneinfo/") + "GMT" + zone;
-    tz.remove(' ');
-    if (setenv("TZ", tz.toLocal8Bit().constData(), 1) == 0)
-        tzset();
+    ApplyTimeZoneFile(zone);
+}
+
+QString CJXHardwareUnit::TimeZoneVariable(const QString& suffix)
+{
+    QString file = "/kantro/zoneinfo/GMT" + suffix;
+    file.remove(' ');
+    return ":" + CJXPlatform::Path(file);
+}
+
+bool CJXHardwareUnit::ApplyTimeZoneFile(const QString& suffix)
+{
+    if (setenv("TZ", TimeZoneVariable(suffix).toLocal8Bit().constData(), 1) != 0)
+        return false;
+    tzset();
+    return true;
 }
 
 int CJXHardwareUnit::GetTimeZone()

@@ -109,6 +109,11 @@ public:
     bool SetSystemDate(const QDateTime& date);
     void SetTimeZone(int halfHours);
     int GetTimeZone();
+    // What TZ gets for a zone file "GMT<suffix>" of the device's zone folder:
+    // ":" and the file's path, without blanks.
+    static QString TimeZoneVariable(const QString& suffix);
+    // Makes that zone the process's own; false when TZ could not be set.
+    static bool ApplyTimeZoneFile(const QString& suffix);
 
     // Identity.
     // The first eight characters of KTROSERIALNUMBER; empty when it is not set.

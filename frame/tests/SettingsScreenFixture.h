@@ -32,7 +32,7 @@ public:
     CJXWindow* CreateWindow(int id) override
     {
         CJXWindow* window = nullptr;
-        if (id >= WINDOW_APPLICATION_MANAGER && id <= WINDOW_DETAILED_SETTINGS)
+        if (frameworkIds.contains(id))
             window = CJXWindowManager::CreateWindow(id);
         else
             window = new WindowTestWindow(id, &log);
@@ -42,6 +42,9 @@ public:
     }
     QStringList log;
     std::function<void(CJXWindow*)> onCreate;
+    // The ids the framework's own factory creates.
+    QList<int> frameworkIds { WINDOW_APPLICATION_MANAGER, WINDOW_BATTERY_TEST, WINDOW_APPLICATION_SETTINGS,
+        WINDOW_DETAILED_SETTINGS };
 };
 
 // What a list popup showed while it ran.
@@ -111,6 +114,7 @@ protected:
         return shown;
     }
 
+public:
     static void Record(CJXListPopup* popup, SettingsShownList& shown)
     {
         const CJXOptionList& list = popup->GetList()->GetContent();
@@ -126,6 +130,7 @@ protected:
         shown.ran = true;
     }
 
+protected:
     static QString T(int number) { return QString("t%1").arg(number); }
 
     // How often the screens asked the application to apply its business

@@ -22,6 +22,7 @@ public:
     void SetNumberOfColumns(unsigned int columns) { m_uiColumns = columns; }
     unsigned int GetNumberOfColumns() const { return m_uiColumns; }
     int GetNumberOfPixmaps() const { return m_aPixmaps.size(); }
+    const QList<QString>& GetNames() const { return m_aNames; }
 
     void paint(
         QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;

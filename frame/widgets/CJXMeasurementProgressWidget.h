@@ -54,6 +54,7 @@ public:
     double GetSensorAngle() const { return m_dSensorAngle; }
     bool IsSensorConnected() const { return m_bSensorConnected; }
     int GetNumberOfPoints() const { return m_iNumberOfPoints; }
+    int GetMeasurementType() const { return m_iMeasurementMode; }
     const QList<double>& GetWrongRanges() const { return m_aWrongRanges; }
 
     void PaintWidget(QPainter& painter, const QRect& rect) override;

@@ -3,6 +3,8 @@
 #include "apps/shaft/setup/CSHCouplingTargets.h"
 #include "apps/shaft/setup/CSHTargetsAsDialGauge.h"
 #include "apps/shaft/setup/CSHTargetsAsDialGaugeSetup.h"
+#include "apps/shaft/measure/CSHMeasurement.h"
+#include "apps/shaft/setup/CSHDimensions.h"
 #include "apps/shaft/shell/CSHMenu.h"
 #include "apps/shaft/shell/CSHProfileValues.h"
 #include "apps/shaft/train/CSHTrainController.h"
@@ -74,6 +76,10 @@ CJXWindow* CSHWindowManager::CreateWindow(int id)
         return new CSHTargetsAsDialGaugeSetup(nullptr);
     if (id == WINDOW_DIAL_GAUGE_TARGETS)
         return new CSHTargetsAsDialGauge(nullptr);
+    if (id == WINDOW_MEASUREMENT)
+        return new CSHMeasurement(nullptr);
+    if (id == WINDOW_DIMENSIONS)
+        return new CSHDimensions(nullptr);
     // The screens of the program come with their own classes.
     return nullptr;
 }

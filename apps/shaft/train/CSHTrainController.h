@@ -188,6 +188,8 @@ public:
     static bool IsDefaultMachineName(CBTrain* train, CBMachine* machine);
     static void RenameMachinesWithDefaultNames(CBTrain* train, bool byUser);
     static bool HasUserMachineName(CBMachine* machine);
+    // The name is the machine's type name, a blank and one more character.
+    static bool IsMachineTypeDefaultName(CBMachine* machine);
     static QString GetShortLabel(const QString& text);
 
     // User-text numbers of the machine letters by machine ordinal; 0 ends it.

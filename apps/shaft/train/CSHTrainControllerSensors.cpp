@@ -240,6 +240,17 @@ bool CSHTrainController::HasUserMachineName(CBMachine* machine)
     return true;
 }
 
+bool CSHTrainController::IsMachineTypeDefaultName(CBMachine* machine)
+{
+    if (!machine || machine->GetName().isEmpty())
+        return false;
+    const QString& name = machine->GetName();
+    const QString typePrefix = machine->GetMachineTypeName() + " ";
+    if (!name.startsWith(typePrefix, Qt::CaseSensitive) || name.length() != typePrefix.length() + 1)
+        return false;
+    return name != GenericDefaultName(name.right(1));
+}
+
 QString CSHTrainController::GetShortLabel(const QString& text)
 {
     if (text == CITranslator::Str(2477) || text == CITranslator::Str(3488))

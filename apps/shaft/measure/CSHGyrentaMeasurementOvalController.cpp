@@ -1,0 +1,8 @@
+#include "apps/shaft/measure/CSHGyrentaMeasurementOvalController.h"
+
+CSHGyrentaMeasurementOvalController::CSHGyrentaMeasurementOvalController(QObject* parent)
+    : CSHMeasurementOvalController(parent)
+{
+}
+
+CSHGyrentaMeasurementOvalController::~CSHGyrentaMeasurementOvalController() = default;

@@ -1,0 +1,10 @@
+#include "apps/shaft/measure/CSHGyrentaMeasurementOvalModel.h"
+
+#include "basemodel/CBBaseMeasurement.h"
+
+CSHGyrentaMeasurementOvalModel::CSHGyrentaMeasurementOvalModel()
+{
+    SetMeasurementMode(CBBaseMeasurement::EMeasurementMode(3));
+}
+
+CSHGyrentaMeasurementOvalModel::~CSHGyrentaMeasurementOvalModel() = default;

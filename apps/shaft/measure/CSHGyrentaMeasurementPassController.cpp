@@ -1,0 +1,8 @@
+#include "apps/shaft/measure/CSHGyrentaMeasurementPassController.h"
+
+CSHGyrentaMeasurementPassController::CSHGyrentaMeasurementPassController(QObject* parent)
+    : CSHGyrentaMeasurementOvalController(parent)
+{
+}
+
+CSHGyrentaMeasurementPassController::~CSHGyrentaMeasurementPassController() = default;

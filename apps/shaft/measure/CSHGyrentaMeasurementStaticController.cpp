@@ -1,0 +1,8 @@
+#include "apps/shaft/measure/CSHGyrentaMeasurementStaticController.h"
+
+CSHGyrentaMeasurementStaticController::CSHGyrentaMeasurementStaticController(QObject* parent)
+    : CSHGyrentaMeasurementOvalController(parent)
+{
+}
+
+CSHGyrentaMeasurementStaticController::~CSHGyrentaMeasurementStaticController() = default;

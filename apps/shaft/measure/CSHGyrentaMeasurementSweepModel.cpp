@@ -1,0 +1,10 @@
+#include "apps/shaft/measure/CSHGyrentaMeasurementSweepModel.h"
+
+#include "basemodel/CBBaseMeasurement.h"
+
+CSHGyrentaMeasurementSweepModel::CSHGyrentaMeasurementSweepModel()
+{
+    SetMeasurementMode(CBBaseMeasurement::EMeasurementMode(1));
+}
+
+CSHGyrentaMeasurementSweepModel::~CSHGyrentaMeasurementSweepModel() = default;

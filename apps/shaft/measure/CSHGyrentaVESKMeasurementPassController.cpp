@@ -1,0 +1,8 @@
+#include "apps/shaft/measure/CSHGyrentaVESKMeasurementPassController.h"
+
+CSHGyrentaVESKMeasurementPassController::CSHGyrentaVESKMeasurementPassController(QObject* parent)
+    : CSHGyrentaVESKMeasurementOvalController(parent)
+{
+}
+
+CSHGyrentaVESKMeasurementPassController::~CSHGyrentaVESKMeasurementPassController() = default;

@@ -1,0 +1,8 @@
+#include "apps/shaft/measure/CSHMeasurementSweepController.h"
+
+CSHMeasurementSweepController::CSHMeasurementSweepController(QObject* parent)
+    : CSHMeasurementOvalController(parent)
+{
+}
+
+CSHMeasurementSweepController::~CSHMeasurementSweepController() = default;

@@ -1,0 +1,975 @@
+#include "apps/shaft/results/CSHFeetResultsControl.h"
+
+#include "apps/shaft/results/CSHPixmapTable.h"
+#include "apps/shaft/shell/CSHProfileValues.h"
+#include "apps/shaft/train/CSHTrainController.h"
+#include "common/CJXSingleton.h"
+#include "frame/widgets/CDSDisplayScheme.h"
+#include "frame/widgets/CJXPainter.h"
+#include "shaftmodel/measurements/CBTolerance.h"
+#include "shaftmodel/train/CBCoupling.h"
+#include "shaftmodel/train/CBFixation.h"
+#include "shaftmodel/train/CBMachine.h"
+#include "shaftmodel/train/CBPolygon.h"
+#include "shaftmodel/train/CBPolygonLine.h"
+#include "shaftmodel/train/CBPolygonPlane.h"
+#include "shaftmodel/train/CBTrain.h"
+#include "translate/CITranslator.h"
+#include "translate/TextNumbers.h"
+
+#include <QBrush>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPen>
+#include <QPoint>
+#include <QRect>
+#include <QResizeEvent>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const long kFeetTemperatureWarning = 0x800301B;
+const long kFeetThermalGrowth = 0x80050C5;
+const int kFeetFontLabel = 256;
+const int kFeetFontWarning = 265;
+const double kFeetTiny = 1e-6;
+const double kFeetNoResult = 9e-05;
+
+CSHTrainController* FeetController()
+{
+    return CJXSingleton<CSHTrainController>::CheckInstance() ? CJXSingleton<CSHTrainController>::GetInstance()
+                                                               : nullptr;
+}
+
+bool FeetMachineStatic(const CBMachine* machine)
+{
+    return machine && CSHTrainController::AreAllFeetFixed(const_cast<CBMachine*>(machine));
+}
+
+} // namespace
+
+CSHFeetResultsControl::CSHFeetResultsControl(QWidget* parent, Qt::WindowFlags flags)
+    : CJXWidget(parent, flags)
+    , m_bReportRendering(false)
+    , m_iSelectedFoot(0)
+    , m_iSelectedMachine(0)
+    , m_bSelectionVisible(false)
+    , m_eDirection(DIRECTION_Y)
+    , m_iViewMode(2)
+    , m_iFirstMachine(0)
+    , m_bShowCorrectionArrows(true)
+    , m_bOverviewMode(false)
+    , m_eResultType(RESULT_MEASURED_TO_TARGET)
+    , m_dCouplingEndOffset(0.0)
+    , m_dRise(0.0)
+    , m_bMachinePixmapsValid(false)
+    , m_iViewIndex(0)
+    , m_bLastRotation(false)
+    , m_bShowTemperatureWarning(false)
+{
+    Init();
+}
+
+CSHFeetResultsControl::~CSHFeetResultsControl() = default;
+
+void CSHFeetResultsControl::Init()
+{
+    m_bReportRendering = false;
+    m_iSelectedFoot = 0;
+    m_iSelectedMachine = 0;
+    m_bSelectionVisible = false;
+    m_eDirection = DIRECTION_Y;
+    m_iViewMode = 2;
+    m_iFirstMachine = 0;
+    m_bShowCorrectionArrows = true;
+    m_bOverviewMode = false;
+    m_eResultType = RESULT_MEASURED_TO_TARGET;
+    m_dCouplingEndOffset = 0.0;
+    m_dRise = 0.0;
+    m_bMachinePixmapsValid = false;
+    m_iViewIndex = 0;
+    m_bLastRotation = false;
+    m_bShowTemperatureWarning = false;
+    m_SelectionFrame.LoadSelectionFrame();
+}
+
+bool CSHFeetResultsControl::OnJoystick(int key)
+{
+    return CJXWidget::OnJoystick(key);
+}
+
+bool CSHFeetResultsControl::OnHardKey(int key)
+{
+    return CJXWidget::OnHardKey(key);
+}
+
+bool CSHFeetResultsControl::OnNumericKey(int key)
+{
+    return CJXWidget::OnNumericKey(key);
+}
+
+void CSHFeetResultsControl::resizeEvent(QResizeEvent*)
+{
+    UpdateGraph();
+}
+
+void CSHFeetResultsControl::PaintWidget(QPainter& painter, const QRect& rect)
+{
+    painter.drawPixmap(rect, m_GraphPixmap, rect);
+}
+
+void CSHFeetResultsControl::SetViewMode(int mode)
+{
+    if (mode >= 2 && mode <= 6)
+        m_iViewMode = mode;
+    UpdateGraph();
+}
+
+void CSHFeetResultsControl::SetShowCorrectionArrows(bool show)
+{
+    if (show == m_bShowCorrectionArrows)
+        return;
+    m_bShowCorrectionArrows = show;
+    UpdateGraph();
+}
+
+bool CSHFeetResultsControl::IsViewRotated() const
+{
+    CSHTrainController* controller = FeetController();
+    return controller && controller->IsViewRotated();
+}
+
+CBMachine* CSHFeetResultsControl::GetMachine(int slot) const
+{
+    CBTrain* document = CSHTrainController::GetTrain(CSHTrainController::VIEW_DOCUMENT);
+    if (slot < 0 || !document || slot >= document->GetNumberOfElements())
+        return nullptr;
+    CBTrain* train = CSHTrainController::GetTrain(m_iViewIndex);
+    CBCoupling* coupling = CSHTrainController::GetCurrentCoupling(m_iViewIndex);
+    if (!train || !coupling)
+        return nullptr;
+    const long position
+        = m_iViewMode == 2 ? train->GetPosition(coupling) + 2 * slot - 1 : 2 * (slot + m_iFirstMachine);
+    if (position < 0 || position >= train->GetNumberOfElements())
+        return nullptr;
+    return qobject_cast<CBMachine*>(train->GetElementAt(position));
+}
+
+int CSHFeetResultsControl::GetNumberOfFeet(int slot) const
+{
+    CBMachine* machine = GetMachine(slot);
+    if (machine && machine->GetNumberOfFixations() == 1) {
+        CBFixation* fixation = machine->GetFixationAt(0);
+        if (fixation && fixation->GetFixationType() == CBFixation::FIXATION_TYPE_FLANGE)
+            return 1;
+    }
+    return 2;
+}
+
+bool CSHFeetResultsControl::IsFootStatic(int slot, int foot) const
+{
+    CBMachine* machine = GetMachine(slot);
+    if (!machine) {
+        qWarning("SHFeetResultsControl::IsFootStatic: machine index invalid");
+        return false;
+    }
+    if (machine->IsStatic() || machine->GetNumberOfFixations() == 0)
+        return true;
+    CBFixation* fixation = foot >= 0 ? machine->GetFixationAt(foot) : nullptr;
+    if (!fixation) {
+        qWarning("SHFeetResultsControl::IsFootStatic: fixation index invalid");
+        return false;
+    }
+    return fixation->GetFixed();
+}
+
+int CSHFeetResultsControl::GetTotalNumberOfFeet() const
+{
+    int total = 0;
+    for (int slot = 0; slot < m_iViewMode; ++slot)
+        total += GetNumberOfFeet(slot);
+    return total;
+}
+
+QPointF CSHFeetResultsControl::GetFootPosition(CBFixation* fixation) const
+{
+    return fixation ? m_FootPositions.value(fixation, QPointF(0, 0)) : QPointF(0, 0);
+}
+
+QPixmap CSHFeetResultsControl::GetMachinePicture(int slot) const
+{
+    return slot >= 0 && slot < m_MachinePixmaps.size() ? m_MachinePixmaps.at(slot) : QPixmap();
+}
+
+int CSHFeetResultsControl::GetNumberOfElements() const
+{
+    CBTrain* train = CSHTrainController::GetTrain(CSHTrainController::VIEW_DOCUMENT);
+    return train ? int(train->GetNumberOfElements()) : 0;
+}
+
+double CSHFeetResultsControl::GetMachineScale() const
+{
+    return m_iViewMode == 0 ? 1.0 : 2.0 / m_iViewMode;
+}
+
+void CSHFeetResultsControl::RegeneratePolygon()
+{
+    CBTrain* train = CSHTrainController::GetTrain(m_iViewIndex);
+    CBPolygon* polygon = train ? train->GetPolygon() : nullptr;
+    if (polygon && CSHTrainController::HasAnyMeasurement())
+        polygon->GeneratePolygon(m_eResultType);
+}
+
+void CSHFeetResultsControl::UpdateMachinePictures()
+{
+    if (m_bMachinePixmapsValid && !m_MarkedMachines.isEmpty())
+        return;
+    const int count = GetNumberOfElements();
+    m_MachinePixmaps.resize(count);
+    for (int i = 0; i < count; ++i) {
+        CBMachine* machine = GetMachine(i);
+        if (!machine) {
+            m_MachinePixmaps[i] = QPixmap();
+            continue;
+        }
+        QPixmap picture;
+        CDSDisplayScheme::GetPixmap(CSHPixmapTable::GetPixmapId(machine, m_eDirection != DIRECTION_Y, false), picture);
+        if (m_MarkedMachines.contains(machine) && !picture.isNull()) {
+            QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+            for (int y = 0; y < image.height(); ++y) {
+                QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+                for (int x = 0; x < image.width(); ++x) {
+                    const int grey = (11 * qRed(line[x]) + 16 * qGreen(line[x]) + 5 * qBlue(line[x])) / 32;
+                    const int dark = int(0.8 * grey);
+                    line[x] = qRgba(std::min(255, int(1.4 * grey)), dark, dark, qAlpha(line[x]));
+                }
+            }
+            picture = QPixmap::fromImage(image);
+        }
+        if (CSHTrainController::HasThermalGrowth(machine, m_eDirection) && !picture.isNull()) {
+            QPixmap growth;
+            CDSDisplayScheme::GetPixmap(kFeetThermalGrowth, growth);
+            QPainter painter(&picture);
+            painter.drawPixmap(
+                (picture.width() - growth.width()) / 2, (picture.height() - growth.height()) / 2, growth);
+        }
+        if ((machine->GetMirrorViewOption() & 1) && !picture.isNull())
+            picture = picture.transformed(QTransform().scale(-1, 1));
+        m_MachinePixmaps[i] = picture;
+    }
+    m_bMachinePixmapsValid = true;
+}
+
+void CSHFeetResultsControl::UpdateGraph()
+{
+    m_GraphPixmap = QPixmap(size().expandedTo(QSize(1, 1)));
+    m_GraphPixmap.fill(Qt::transparent);
+    m_FootPositions.clear();
+    QPainter painter(&m_GraphPixmap);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+
+    RegeneratePolygon();
+    UpdateMachinePictures();
+
+    if (m_bShowTemperatureWarning) {
+        painter.drawPixmap(26, 1, CDSDisplayScheme::GetPixmap(kFeetTemperatureWarning));
+        painter.save();
+        painter.setPen(Qt::red);
+        painter.setFont(CDSDisplayScheme::GetFont(kFeetFontWarning));
+        painter.drawText(37, 13, CITranslator::Str(1852));
+        painter.restore();
+    }
+
+    const int width = this->width();
+    const int height = this->height();
+    const int slotCount = m_iViewMode;
+    const double slotWidth = double(width - 20) / slotCount;
+    const double y0 = height / 2;
+
+    QVector<double> left(slotCount, 0.0);
+    QVector<double> right(slotCount, 0.0);
+    QVector<bool> danger(slotCount, false);
+    CalculateLineCoordinates(left, right, danger);
+
+    // Marker positions per slot, also for a second marker without fixation.
+    QVector<QVector<QPointF>> feet(slotCount);
+    bool staticFeetOnZero = true;
+    for (int i = 0; i < slotCount; ++i) {
+        CBMachine* machine = GetMachine(i);
+        if (!machine)
+            continue;
+        const double x = 10 + i * slotWidth;
+        const QPointF first(x, y0 - left[i]);
+        const QPointF second(x + slotWidth, y0 - right[i]);
+        const int count = GetNumberOfFeet(i);
+        for (int k = 0; k < count; ++k) {
+            double xk;
+            if (count == 1)
+                xk = x + slotWidth * (machine->GetFixationPlacement() == 0 ? 0.15 : 0.85);
+            else
+                xk = x + (k + 1) * slotWidth / (count + 1);
+            double yk = first.y() + (second.y() - first.y()) * (xk - x) / slotWidth;
+            if (IsFootStatic(i, k) && yk != y0) {
+                if (second.y() != first.y()) {
+                    const double xc = first.x() + (y0 - first.y()) * slotWidth / (second.y() - first.y());
+                    if (std::fabs(xc - xk) < slotWidth / 3) {
+                        xk = xc;
+                        yk = y0;
+                    }
+                }
+                if (yk != y0)
+                    staticFeetOnZero = false;
+            }
+            feet[i] << QPointF(xk, yk);
+            if (CBFixation* fixation = machine->GetFixationAt(k))
+                m_FootPositions.insert(fixation, QPointF(xk, yk));
+        }
+    }
+
+    if (staticFeetOnZero) {
+        painter.save();
+        painter.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        painter.drawLine(10, int(y0), int(10 + width - 20), int(y0));
+        painter.restore();
+    }
+
+    for (int i = 0; i < slotCount; ++i) {
+        const double x = 10 + i * slotWidth;
+        QPointF first(x, y0 - left[i]);
+        QPointF second(x + slotWidth, y0 - right[i]);
+        DrawMachine(painter, first, second, GetMachinePicture(i), i);
+        CBMachine* machine = GetMachine(i);
+        if (!machine)
+            continue;
+        const int count = feet[i].size();
+        double start = 0.0;
+        double end = 0.0;
+        QVector<double> corrections(count, 0.0);
+        GetMachineLineValues(i, start, end, corrections);
+        for (int k = 0; k < count; ++k) {
+            const QPointF position = feet[i].at(k);
+            const bool isStatic = IsFootStatic(i, k);
+            DrawFoot(painter, position, isStatic,
+                m_bSelectionVisible && m_iSelectedMachine == i && m_iSelectedFoot == k, count == 1);
+            const double correction = corrections.at(k);
+            if (isStatic || std::fabs(correction) <= kFeetTiny || !m_bShowCorrectionArrows
+                || !(m_MarkedMachines.isEmpty() || m_MarkedMachines.contains(machine)))
+                continue;
+            double d = y0 - position.y();
+            if (correction * d < 0)
+                d = -d;
+            QPointF start;
+            double length;
+            if (m_eDirection == DIRECTION_Y) {
+                start = d > 0 ? QPointF(position.x(), position.y() + 15) : position;
+                length = d > 0 ? d - 15 : d;
+            } else {
+                start = QPointF(position.x(), d > 0 ? position.y() + 7.5 : position.y() - 7.5);
+                length = d > 0 ? d - 7.5 : d + 7.5;
+            }
+            if ((d > 0 && length < 0) || (d < 0 && length > 0))
+                length = d * kFeetTiny;
+            DrawArrow(painter, start, 2 * length);
+        }
+    }
+
+    const bool rotated = IsViewRotated();
+    for (int v = 0; v < slotCount; ++v) {
+        const double x = 10 + v * slotWidth;
+        const QPointF first(x, y0 - left[v]);
+        const QPointF second(x + slotWidth, y0 - right[v]);
+        DrawToleranceEnvelope(painter, first, second, rotated ? slotCount - 1 - v : v);
+    }
+    painter.end();
+    update();
+}
+
+void CSHFeetResultsControl::DrawMachine(
+    QPainter& painter, QPointF& left, QPointF& right, const QPixmap& picture, int slot)
+{
+    const double scale = GetMachineScale();
+    int shapes = 1;
+    CSHReadProfileInt("SH_DETAILS_MACHINE_SHAPES", shapes);
+    if (shapes != 0 && !picture.isNull()) {
+        const double angle = std::atan2(right.y() - left.y(), right.x() - left.x()) * 180.0 / M_PI;
+        const QPixmap turned
+            = picture.transformed(QTransform().rotate(angle).scale(scale, scale), Qt::SmoothTransformation);
+        painter.drawPixmap((int(left.x()) + int(right.x()) - turned.width()) / 2,
+            (int(left.y()) + int(right.y()) - turned.height()) / 2, turned);
+    }
+
+    CBMachine* machine = GetMachine(slot);
+    CBTrain* train = CSHTrainController::GetTrain(m_iViewIndex);
+    const long position = machine && train ? train->GetPosition(machine) : -1;
+    painter.save();
+    painter.setPen(QPen(Qt::black, 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    const double dx = right.x() - left.x();
+    const double dy = right.y() - left.y();
+    if (dx != 0.0) {
+        const QPointF tick(-dy * 10 * scale / dx, 10 * scale);
+        CBCoupling* coupling = CSHTrainController::GetCurrentCoupling(m_iViewIndex);
+        const double inset = coupling && coupling->GetCouplingFormat() == 4 && AreToleranceEnvelopesShown() ? 4 : 2;
+        QPointF start = left;
+        QPointF end = right;
+        if (position >= 0 && train && position < train->GetNumberOfElements() - 1) {
+            end = QPointF(right.x() - inset, right.y() - inset * dy / dx);
+            painter.drawLine(end - tick, end + tick);
+        }
+        if (position > 0) {
+            start = QPointF(left.x() + inset, left.y() + inset * dy / dx);
+            painter.drawLine(start - tick, start + tick);
+        }
+        painter.drawLine(start, end);
+    }
+    painter.restore();
+
+    if (!m_bOverviewMode || !train || !machine)
+        return;
+    const QPoint a = left.toPoint();
+    const QPoint b = right.toPoint();
+    const QPoint centre((a.x() + b.x()) / 2, (a.y() + b.y()) / 2);
+    const QString name = machine->GetName().trimmed();
+    bool letter = true;
+    if (m_iViewMode <= 3) {
+        bool generic = CSHTrainController::IsDefaultMachineName(train, machine);
+        static const int genericLetters[6] = K4_TEXTS(20035, 20031, 20032, 20033, 20034, 20036);
+        for (int text : genericLetters)
+            generic = generic
+                || name == CITranslator::Str(1434).arg(CITranslator::Str(text), 0, QLatin1Char(' ')).trimmed();
+        letter = generic || !CSHTrainController::IsMachineTypeDefaultName(machine) || name.isEmpty();
+    }
+    painter.save();
+    painter.setFont(CDSDisplayScheme::GetFont(kFeetFontLabel));
+    if (letter) {
+        CSHTrainController* controller = FeetController();
+        const int index = controller ? controller->GetViewElementIndex(int(position), m_iViewIndex) / 2
+                                     : int(position / 2);
+        CJXPainter::DrawOutlineText(painter, QRect(QPoint(centre.x() - 10, centre.y() - 24), centre - QPoint(-9, 0)),
+            Qt::AlignCenter, CSHTrainController::GetMachineNameLetter(index), Qt::white, Qt::black);
+    } else {
+        const QRect box(QPoint(centre.x() - 50, centre.y() - 24), QPoint(centre.x() + 49, centre.y()));
+        const int textWidth
+            = painter.boundingRect(QRect(0, 0, 999, 49), Qt::TextSingleLine | Qt::AlignCenter, name).width();
+        const int flags = textWidth > 93 ? (Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine)
+                                         : (Qt::AlignCenter | Qt::TextSingleLine);
+        CJXPainter::DrawOutlineText(painter, box, flags, name, Qt::white, Qt::black);
+    }
+    painter.restore();
+}
+
+void CSHFeetResultsControl::DrawFoot(
+    QPainter& painter, const QPointF& position, bool isStatic, bool selected, bool single)
+{
+    painter.save();
+    painter.setBrush(isStatic ? Qt::black : Qt::white);
+    painter.setPen(Qt::black);
+    const bool vertical = m_eDirection == DIRECTION_Y;
+    if (selected) {
+        const QPoint p = position.toPoint();
+        m_SelectionFrame.Paint(painter,
+            vertical ? QRect(QPoint(p.x() - 10, p.y() - 5), QPoint(p.x() + 9, p.y() + 19))
+                     : QRect(QPoint(p.x() - 10, p.y() - 12), QPoint(p.x() + 9, p.y() + 12)));
+    }
+    if (single) {
+        painter.drawRect(QRectF(position.x() - 5, vertical ? position.y() : position.y() - 7.5, 10, 15));
+    } else {
+        const double h = vertical ? 15 : 7.5;
+        QPolygonF triangle;
+        triangle << position << QPointF(position.x() + 5, position.y() + h)
+                 << QPointF(position.x() - 5, position.y() + h);
+        painter.drawPolygon(triangle);
+        if (!vertical) {
+            QPolygonF upper;
+            upper << position << QPointF(position.x() + 5, position.y() - 7.5)
+                  << QPointF(position.x() - 5, position.y() - 7.5);
+            painter.drawPolygon(upper);
+        }
+    }
+    painter.restore();
+}
+
+QPolygonF CSHFeetResultsControl::CreateArrowPolygon(double length, bool down)
+{
+    const double s = down ? 1.0 : -1.0;
+    QPolygonF polygon;
+    polygon << QPointF(0, 6.5 * s) << QPointF(-6.5, 0) << QPointF(-6.5, s * length) << QPointF(-13, s * length)
+            << QPointF(0, s * (length + 13)) << QPointF(13, s * length) << QPointF(6.5, s * length)
+            << QPointF(6.5, 0) << QPointF(0, 6.5 * s);
+    return polygon;
+}
+
+void CSHFeetResultsControl::DrawArrow(QPainter& painter, const QPointF& start, double length)
+{
+    if (std::fabs(length) < 11)
+        length = length > 0 ? 11 : -11;
+    const QPolygonF polygon = CreateArrowPolygon(std::fabs(length), length > 0).translated(start);
+    QLinearGradient gradient(start, start + QPointF(0, length));
+    gradient.setColorAt(0, QColor::fromRgba(0x40FFFF00));
+    gradient.setColorAt(1, QColor::fromRgba(0xFFFFFF00));
+    painter.save();
+    painter.setBrush(gradient);
+    painter.setPen(Qt::black);
+    painter.drawPolygon(polygon, Qt::OddEvenFill);
+    painter.restore();
+}
+
+double CSHFeetResultsControl::CompressValue(double value)
+{
+    if (std::fabs(value) < kFeetTiny)
+        return 0.0;
+    const double compressed = 50.0 * (1.0 - std::exp(-std::fabs(value) / 2.5));
+    return value < 0 ? -compressed : compressed;
+}
+
+void CSHFeetResultsControl::CalculateLineCoordinates(
+    QVector<double>& left, QVector<double>& right, QVector<bool>& danger)
+{
+    const int slotCount = m_iViewMode;
+    if (left.size() < slotCount || right.size() < slotCount) {
+        qWarning("CSHFeetResultsControl::CalculateLineCoordinates: output buffers too small");
+        return;
+    }
+    if (danger.size() < slotCount)
+        danger.resize(slotCount);
+    CBTrain* train = CSHTrainController::GetTrain(m_iViewIndex);
+    if (!train) {
+        qWarning("CSHFeetResultsControl::CalculateLineCoordinates: null train");
+        return;
+    }
+    if (!CSHTrainController::HasAnyMeasurement())
+        return;
+    CBPolygon* polygon = train->GetPolygon();
+    CBMachine* firstMachine = GetMachine(0);
+    const long base = firstMachine ? train->GetPosition(firstMachine) : -1;
+    if (!polygon || base < 0)
+        return;
+    QVector<double> starts(slotCount, 0.0);
+    QVector<double> ends(slotCount, 0.0);
+    double largest = 0.0;
+    for (int i = 0; i < slotCount; ++i) {
+        CBPolygonLine* line = polygon->GetLineAt(base + 2 * i);
+        if (!line)
+            continue;
+        QList<QPointF> points;
+        const long planes = line->GetNumberOfPlanes();
+        for (long j = 0; j < planes; ++j) {
+            CBPolygonPlane* plane = line->GetPlaneAt(j);
+            if (!plane) {
+                qWarning("CSHFeetResultsControl::CalculateLineCoordinates: could not get polygon plane");
+                return;
+            }
+            points << QPointF(float(plane->GetX(m_eDirection)), float(plane->GetY(m_eDirection)));
+        }
+        if (points.isEmpty())
+            continue;
+        int largestX = 0;
+        for (int j = 1; j < points.size(); ++j)
+            if (points.at(j).x() > points.at(largestX).x())
+                largestX = j;
+        if (largestX != 0 && largestX != points.size() - 1) {
+            const QPointF& farPoint = points.at(largestX);
+            const QPointF& first = points.first();
+            points.last() = QPointF(farPoint.x() + 10, farPoint.y() + 10 * (farPoint.y() - first.y()) / (farPoint.x() - first.x()));
+        }
+        starts[i] = points.first().y();
+        ends[i] = points.last().y();
+        largest = std::max({ largest, std::fabs(starts[i]), std::fabs(ends[i]) });
+        danger[i] = false;
+        if (starts[i] * ends[i] <= 0 && !(starts[i] == 0 && ends[i] == 0)
+            && (points.size() == 3 || points.size() == 4)) {
+            CBMachine* machine = GetMachine(i);
+            const double t = FindZeroPoint(points, machine);
+            if (t >= kFeetTiny && t <= 1 - kFeetTiny) {
+                if (i == 0)
+                    starts[0] = -t * ends[0] / (1 - t);
+                else if (i == slotCount - 1)
+                    ends[i] = -starts[i] * (1 - t) / t;
+                else if (DetectDanger(line, t, machine) && m_iViewMode <= 2)
+                    danger[i] = true;
+            }
+        }
+    }
+    const double factor = largest > 0 ? CompressValue(largest) / largest : 1.0;
+    for (int i = 0; i < slotCount; ++i) {
+        left[i] = starts[i] * factor;
+        right[i] = ends[i] * factor;
+    }
+}
+
+double CSHFeetResultsControl::FindZeroPoint(const QList<QPointF>& points, CBMachine* machine) const
+{
+    if (!machine) {
+        qWarning("CSHFeetResultsControl::FindZeroPoint: null machine");
+        return -1.0;
+    }
+    if (points.size() != 3 && points.size() != 4) {
+        qWarning("CSHFeetResultsControl::FindZeroPoint: null or invalid line");
+        return -1.0;
+    }
+    const QPointF& first = points.first();
+    const QPointF& last = points.last();
+    if (first.y() * last.y() > 0 || first.y() == last.y()) {
+        qWarning("CSHFeetResultsControl::FindZeroPoint: line does not intersects zero");
+        return -1.0;
+    }
+    if (last.x() - first.x() < kFeetTiny) {
+        qWarning("CSHFeetResultsControl::FindZeroPoint: line has zero length");
+        return -1.0;
+    }
+    const double xz = first.x() - first.y() * (last.x() - first.x()) / (last.y() - first.y());
+    if (points.size() == 3) {
+        const double p = machine->GetFixationPlacement() == 0 ? 0.15 : 0.85;
+        const double foot = points.at(1).x();
+        if (std::fabs(xz - foot) < kFeetTiny)
+            return p;
+        if (xz < foot)
+            return p * (xz - first.x()) / (foot - first.x());
+        return p + (1 - p) * (xz - foot) / (last.x() - foot);
+    }
+    const double foot1 = points.at(1).x();
+    const double foot2 = points.at(2).x();
+    if (xz < foot1)
+        return (1.0 / 3) * (xz - first.x()) / (foot1 - first.x());
+    if (xz < foot2)
+        return 1.0 / 3 + (1.0 / 3) * (xz - foot1) / (foot2 - foot1);
+    return 2.0 / 3 + (1.0 / 3) * (xz - foot2) / (last.x() - foot2);
+}
+
+bool CSHFeetResultsControl::DetectDanger(CBPolygonLine* line, double t, CBMachine* machine) const
+{
+    if (!line || !machine) {
+        qWarning("CSHFeetResultsControl::DetectDanger: invalid pointers passed");
+        return false;
+    }
+    const long planes = line->GetNumberOfPlanes();
+    CBPolygonPlane* first = line->GetPlaneAt(0);
+    CBPolygonPlane* last = line->GetPlaneAt(planes - 1);
+    if (!first || !last) {
+        qWarning("CSHFeetResultsControl::CalculateLineCoordinates: could not get polygon planes");
+        return false;
+    }
+    const double yFirst = first->GetY(m_eDirection);
+    const double yLast = last->GetY(m_eDirection);
+    if (yFirst * yLast > 0) {
+        qWarning("CSHFeetResultsControl::DetectDanger: line does not intersects zero");
+        return false;
+    }
+    if (std::fabs(yFirst) < 0.4 || std::fabs(yLast) < 0.4)
+        return false;
+    const double straight = yFirst / (yFirst - yLast);
+    if (planes == 3) {
+        const double p = machine->GetFixationPlacement() == 0 ? 0.15 : 0.85;
+        return !((t < p && straight < p) || (t > p && straight > p) || (t == p && straight == p));
+    }
+    if (planes == 4) {
+        const double third = 1.0 / 3;
+        const double twoThirds = 2.0 / 3;
+        const bool same = (t < third && straight < third) || (t > twoThirds && straight > twoThirds)
+            || (t > third && t < twoThirds && straight > third && straight < twoThirds)
+            || (std::fabs(t - third) < kFeetTiny && std::fabs(straight - third) < kFeetTiny)
+            || (std::fabs(t - twoThirds) < kFeetTiny && std::fabs(straight - twoThirds) < kFeetTiny);
+        return !same;
+    }
+    return true;
+}
+
+void CSHFeetResultsControl::GetMachineLineValues(int slot, double& start, double& end, QVector<double>& feet) const
+{
+    start = 0.0;
+    end = 0.0;
+    CBTrain* train = CSHTrainController::GetTrain(m_iViewIndex);
+    CBCoupling* coupling = CSHTrainController::GetCurrentCoupling(m_iViewIndex);
+    CBPolygon* polygon = train ? train->GetPolygon() : nullptr;
+    if (!train || !coupling || !polygon || !CSHTrainController::HasAnyMeasurement())
+        return;
+    const long index
+        = m_iViewMode == 2 ? train->GetPosition(coupling) + 2 * slot - 1 : 2 * (slot + m_iFirstMachine);
+    CBPolygonLine* line = polygon->GetLineAt(index);
+    if (!line || line->GetNumberOfPlanes() < 1)
+        return;
+    const long planes = line->GetNumberOfPlanes();
+    CBPolygonPlane* first = line->GetPlaneAt(0);
+    CBPolygonPlane* last = line->GetPlaneAt(planes - 1);
+    if (first && last) {
+        start = first->GetY(m_eDirection);
+        end = last->GetY(m_eDirection);
+    }
+    for (long j = 1; j <= planes - 2 && j - 1 < feet.size(); ++j)
+        if (CBPolygonPlane* plane = line->GetPlaneAt(j))
+            feet[int(j - 1)] = plane->GetY(m_eDirection);
+}
+
+bool CSHFeetResultsControl::AreToleranceEnvelopesShown() const
+{
+    if (m_iViewMode != 2)
+        return false;
+    CBCoupling* coupling = CSHTrainController::GetCurrentCoupling(CSHTrainController::VIEW_DOCUMENT);
+    if (coupling && coupling->GetNumberOfMeasurements() < 1)
+        return false;
+    int shown = 1;
+    CSHReadProfileInt("SH_DETAILS_TOLERANCE_ENVELOPES", shown);
+    if (shown != 1)
+        return false;
+    CSHTrainController* controller = FeetController();
+    return !controller
+        || controller->IsToleranceEnabled(CSHTrainController::GetCurrentCouplingIndex(CSHTrainController::VIEW_DOCUMENT));
+}
+
+void CSHFeetResultsControl::GetToleranceColor(QColor& colour) const
+{
+    CBCoupling* coupling = CSHTrainController::GetCurrentCoupling(CSHTrainController::VIEW_DOCUMENT);
+    if (!coupling || !coupling->IsToleranceEnabled() || !coupling->GetTolerance())
+        return;
+    const int level = coupling->IsInTolerances(m_eDirection, m_eResultType);
+    colour = level == 0 ? QColor(Qt::blue) : level == 1 ? QColor(Qt::green) : QColor(Qt::red);
+}
+
+int CSHFeetResultsControl::GetActiveMachineSlot() const
+{
+    if (m_MarkedMachines.isEmpty())
+        return m_iSelectedMachine;
+    if (!FeetController())
+        return 0;
+    return CSHTrainController::GetCurrentCouplingIndex(CSHTrainController::VIEW_DOCUMENT)
+            <= CSHTrainController::GetCurrentMachineIndex(CSHTrainController::VIEW_DOCUMENT)
+        ? 1
+        : 0;
+}
+
+bool CSHFeetResultsControl::GetToleranceValues(double& first, double& second) const
+{
+    CBCoupling* coupling = CSHTrainController::GetCurrentCoupling(m_iViewIndex);
+    CBTolerance* tolerance = coupling ? coupling->GetTolerance() : nullptr;
+    if (!tolerance)
+        return false;
+    CBBaseCoupling* values = tolerance;
+    const bool firstFound = values->GetFirstValue(first, m_eDirection, 1);
+    const bool secondFound = values->GetSecondValue(second, m_eDirection, 1);
+    return firstFound && secondFound;
+}
+
+bool CSHFeetResultsControl::GetCouplingResults(double& first, double& second) const
+{
+    CBCoupling* coupling = CSHTrainController::GetCurrentCoupling(m_iViewIndex);
+    if (!coupling)
+        return false;
+    QString firstText;
+    QString secondText;
+    return coupling->GetResultInCurrentUnits(m_eDirection, firstText, secondText, first, second, m_eResultType);
+}
+
+void CSHFeetResultsControl::DrawToleranceCone(QPainter& painter, const QPointF& apex, QPointF& first, QPointF& second)
+{
+    QColor colour;
+    GetToleranceColor(colour);
+    painter.save();
+    painter.setPen(colour);
+    const double width = this->width();
+    const double height = this->height();
+    if (std::fabs(first.y() - second.y()) < 1) {
+        first.ry() -= 5;
+        second.ry() += 5;
+    }
+    if (std::fabs(first.y()) > height && apex.x() != first.x()) {
+        const double k = (apex.y() - first.y()) / (apex.x() - first.x());
+        const double b = apex.y() - k * apex.x();
+        const double xH = k != 0 ? (height - b) / k : apex.x() + 20;
+        if (std::fabs(apex.x() - xH) < 20) {
+            const double x = apex.x() < width / 2 ? width / 2 - 50 : width / 2 + 50;
+            first = QPointF(x, height);
+            second = QPointF(x, 0);
+        }
+    }
+    painter.drawLine(apex, first);
+    painter.drawLine(apex, second);
+    painter.restore();
+}
+
+void CSHFeetResultsControl::DrawToleranceBracket(QPainter& painter, QPointF& first, QPointF& second, bool ticksRight)
+{
+    QColor colour;
+    GetToleranceColor(colour);
+    painter.save();
+    painter.setPen(colour);
+    const double bottom = height() - 2;
+    for (QPointF* point : { &first, &second }) {
+        if (point->y() < 10)
+            point->setY(10);
+        if (point->y() > bottom)
+            point->setY(bottom);
+    }
+    const QPointF tick(ticksRight ? 4 : -4, 0);
+    painter.drawLine(first, second);
+    painter.drawLine(first, first + tick);
+    painter.drawLine(second, second + tick);
+    painter.restore();
+}
+
+void CSHFeetResultsControl::DrawToleranceEnvelope(
+    QPainter& painter, const QPointF& left, const QPointF& right, int machine)
+{
+    if (!AreToleranceEnvelopesShown())
+        return;
+    const bool rotated = IsViewRotated();
+    const double y0 = height() / 2;
+    const double scale = GetMachineScale();
+    const int firstVisited = rotated ? m_iViewMode - 1 : 0;
+    const bool firstVisit = machine == firstVisited;
+    const int otherIndex = machine == 0 ? 1 : machine - 1;
+    CBMachine* visited = GetMachine(machine);
+    CBMachine* other = GetMachine(otherIndex);
+    const bool visitedStatic = FeetMachineStatic(visited);
+    const bool otherMoveable = other && !FeetMachineStatic(other);
+    if (firstVisit) {
+        m_dCouplingEndOffset = visitedStatic ? 0.0 : (rotated ? left.y() : right.y()) - y0;
+        m_dRise = visitedStatic ? 0.0 : right.y() - left.y();
+    }
+    const double offset = m_dCouplingEndOffset;
+    const double rise = m_dRise;
+    CBCoupling* coupling = CSHTrainController::GetCurrentCoupling(m_iViewIndex);
+    if (!coupling)
+        return;
+    double t1 = 0.0, t2 = 0.0, r1 = 0.0, r2 = 0.0;
+    GetToleranceValues(t1, t2);
+    GetCouplingResults(r1, r2);
+    int format = int(coupling->GetCouplingFormat());
+    if (format > 10)
+        format = 2;
+    const int active = GetActiveMachineSlot();
+    const double x1 = left.x(), y1 = left.y(), x2 = right.x(), y2 = right.y();
+
+    const auto half = [](double r, double t, double d) { return std::fabs(r) >= kFeetNoResult ? std::fabs(t * std::fabs(d) / r) : 5.0; };
+    const auto guarded = [](double divisor, double value) { return std::fabs(divisor) < kFeetNoResult ? 5.0 : value; };
+    const auto cone = [&](const QPointF& apex, double farX, double centre, double size) {
+        QPointF first(farX, centre + size);
+        QPointF second(farX, centre - size);
+        DrawToleranceCone(painter, apex, first, second);
+    };
+    const auto bracket = [&](double x, double centre, double size, bool ticksRight) {
+        QPointF first(x, centre + size);
+        QPointF second(x, centre - size);
+        DrawToleranceBracket(painter, first, second, ticksRight);
+    };
+
+    if (format == 4) {
+        if (firstVisit)
+            return;
+        const double firstHalf = CompressValue(std::fabs(t1)) + 10 * scale;
+        const double secondHalf = CompressValue(std::fabs(t2)) + 10 * scale;
+        const bool shifted = offset != 0 && !visitedStatic;
+        if (!rotated) {
+            bracket(x1 - 2, offset == 0 ? y0 : y1, firstHalf, false);
+            bracket(x1 + 2, shifted ? y1 : y0, secondHalf, true);
+        } else {
+            bracket(x1 + 2, offset == 0 ? y0 : y2, firstHalf, true);
+            bracket(x1 - 2, shifted ? y2 : y0, secondHalf, false);
+        }
+        return;
+    }
+    if (format == 5 || format == 6) {
+        if (firstVisit)
+            return;
+        const double d = y1 - y2;
+        if (!rotated) {
+            const QPointF apex(x1 - 2, y0 + offset);
+            if (offset == 0) {
+                const bool none = std::fabs(r2) < kFeetNoResult;
+                cone(apex, 2 * x1 - x2, none ? apex.y() : apex.y() + r1 * d / r2, none ? 5.0 : std::fabs(t1) * d / r2);
+                cone(QPointF(x1 + 2, y1), x2, y1, guarded(r2, std::fabs(t2 * d) / r2));
+            } else {
+                cone(apex, 2 * x1 - x2, apex.y(), guarded(r1, std::fabs(t1) * rise / r1));
+                cone(QPointF(x1 + 2, y1), x2, y2 + rise, guarded(r2, std::fabs(t2 * rise) / r2));
+            }
+        } else {
+            const QPointF apex(x1 + 2, y0 + offset);
+            if (offset == 0) {
+                const bool none = std::fabs(r1) < kFeetNoResult;
+                cone(apex, x2, none ? apex.y() : apex.y() - r2 * d / r1, none ? 5.0 : std::fabs(t1) * d / r1);
+                cone(QPointF(x1 - 2, y2), 2 * x1 - x2, y2, guarded(r1, std::fabs(t2 * d) / r1));
+            } else {
+                cone(apex, x2, apex.y(), guarded(r2, std::fabs(t1) * rise / r2));
+                cone(QPointF(x1 - 2, y2), 2 * x1 - x2, y1 - rise, guarded(r1, std::fabs(t2 * rise) / r1));
+            }
+        }
+        return;
+    }
+
+    const bool bracketFormat = format == 2 || format == 3 || (format >= 7 && format <= 10);
+    if (bracketFormat && !firstVisit) {
+        double x;
+        double centre;
+        double d;
+        bool ticksRight;
+        if (!rotated) {
+            if (visitedStatic) {
+                x = x1 + 2, centre = y1, ticksRight = false, d = offset;
+            } else if (offset == 0) {
+                x = x1 - 2, centre = y0, ticksRight = true, d = y1 - y0;
+            } else if (active == 1) {
+                x = x1 - 2, centre = y0 + offset, ticksRight = true, d = y1 - y0 - offset;
+            } else {
+                x = x1 + 2, centre = y1, ticksRight = false, d = y1 - y0 - offset;
+            }
+        } else {
+            if (visitedStatic) {
+                x = x1 - 2, centre = y1, ticksRight = true, d = offset;
+            } else if (offset == 0) {
+                x = x1 + 2, centre = y0, ticksRight = false, d = y2 - y0;
+            } else if (active == 0) {
+                x = x1 + 2, centre = y0 + offset, ticksRight = false, d = y2 - y0 - offset;
+            } else {
+                x = x1 - 2, centre = y2, ticksRight = true, d = y2 - y0 - offset;
+            }
+        }
+        const double size = (format == 2 || format == 3) ? CompressValue(std::fabs(t2)) + 10 * scale
+                                                         : std::fabs(d * t2 / r2) + 10 * scale;
+        bracket(x, centre, size, ticksRight);
+    }
+
+    // The cone rule of formats 0 to 3 and 7 to 10.
+    if (visitedStatic)
+        return;
+    if (!rotated) {
+        if (machine == 0) {
+            if (otherMoveable)
+                return;
+            const QPointF apex(x2 - 2, y2);
+            cone(apex, x1, apex.y(), half(r1, t1, y1 - apex.y()));
+        } else if (!otherMoveable) {
+            const QPointF apex(x1 + 2, y1);
+            cone(apex, x2, apex.y(), half(r1, t1, y2 - apex.y()));
+        } else if (active == 0) {
+            const QPointF apex(x1 - 2, y0 + offset);
+            const QPointF farPoint(2 * x1 - x2, y2 - rise);
+            cone(apex, farPoint.x(), apex.y() - (y2 - y1), half(r1, t1, farPoint.y() - apex.y()));
+        } else {
+            const QPointF apex(x1 + 2, y1);
+            const QPointF farPoint(x2, y2 - offset);
+            cone(apex, farPoint.x(), apex.y() + offset, half(r1, t1, farPoint.y() - apex.y()));
+        }
+        return;
+    }
+    if (machine != 0) {
+        if (otherMoveable)
+            return;
+        const QPointF apex(x2 + 2, y1);
+        const QPointF farPoint(2 * x2 - x1, y2);
+        cone(apex, farPoint.x(), apex.y(), half(r1, t1, farPoint.y() - apex.y()));
+    } else if (!otherMoveable) {
+        const QPointF apex(x1 - 2, y2);
+        const QPointF farPoint(2 * x1 - x2, y1);
+        cone(apex, farPoint.x(), apex.y(), half(r1, t1, farPoint.y() - apex.y()));
+    } else if (active == 1) {
+        const QPointF apex(x1 + 2, y0 + offset);
+        const QPointF farPoint(x2, y1 + rise);
+        cone(apex, farPoint.x(), apex.y() + (y2 - y1), half(r1, t1, farPoint.y() - apex.y()));
+    } else {
+        const QPointF apex(x1 - 2, y2);
+        const QPointF farPoint(2 * x1 - x2, y1 - offset);
+        cone(apex, farPoint.x(), apex.y() + offset, half(r1, t1, farPoint.y() - apex.y()));
+    }
+}

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "basemodel/SCouplingResult.h"
+#include "frame/widgets/CJXPixmapFrame.h"
+#include "frame/widgets/CJXWidget.h"
+#include "shaftmodel/train/CBBaseCoupling.h"
+
+#include <QColor>
+#include <QList>
+#include <QMap>
+#include <QPixmap>
+#include <QPointF>
+#include <QPolygonF>
+#include <QVector>
+
+class CBFixation;
+class CBMachine;
+class CBPolygonLine;
+class QPainter;
+class QRect;
+class QResizeEvent;
+
+// The graphic of the feet corrections: a row of machine slots, each with the
+// machine's picture on a line between the heights of its computed ends, its
+// feet as markers on that line, yellow arrows for the way each moveable
+// foot has to go, the zero line and, for two machines, the tolerance
+// envelope of the current coupling. Everything is drawn into an off-screen
+// picture by UpdateGraph; painting only copies that picture.
+class CSHFeetResultsControl : public CJXWidget {
+    Q_OBJECT
+public:
+    explicit CSHFeetResultsControl(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~CSHFeetResultsControl() override;
+
+    bool OnJoystick(int key) override;
+    bool OnHardKey(int key) override;
+    bool OnNumericKey(int key) override;
+    // The machine of a slot; null outside the train or without current coupling.
+    virtual CBMachine* GetMachine(int slot) const;
+    void PaintWidget(QPainter& painter, const QRect& rect) override;
+
+    void Init();
+    void UpdateGraph();
+
+    // 2 to 6 slots; other values keep the mode, the graph is redrawn anyway.
+    void SetViewMode(int mode);
+    int GetViewMode() const { return m_iViewMode; }
+    // The caller redraws.
+    void SetDirection(EDirection direction) { m_eDirection = direction; }
+    EDirection GetDirection() const { return m_eDirection; }
+    void SetShowCorrectionArrows(bool show);
+    void SetOverviewMode(bool overview) { m_bOverviewMode = overview; }
+
+    int GetNumberOfFeet(int slot) const;
+    bool IsFootStatic(int slot, int foot) const;
+    int GetTotalNumberOfFeet() const;
+    QPointF GetFootPosition(CBFixation* fixation) const;
+    QPixmap GetMachinePicture(int slot) const;
+    int GetNumberOfElements() const;
+
+    // Geometry of the graph from the alignment polygon.
+    void CalculateLineCoordinates(QVector<double>& left, QVector<double>& right, QVector<bool>& danger);
+    double FindZeroPoint(const QList<QPointF>& points, CBMachine* machine) const;
+    bool DetectDanger(CBPolygonLine* line, double t, CBMachine* machine) const;
+    // Pixels above the zero line for a model value: at most 50.
+    static double CompressValue(double value);
+    void GetMachineLineValues(int slot, double& start, double& end, QVector<double>& feet) const;
+
+    // The tolerance envelope of the current coupling.
+    bool AreToleranceEnvelopesShown() const;
+    void DrawToleranceEnvelope(QPainter& painter, const QPointF& left, const QPointF& right, int machine);
+    void DrawToleranceCone(QPainter& painter, const QPointF& apex, QPointF& first, QPointF& second);
+    void DrawToleranceBracket(QPainter& painter, QPointF& first, QPointF& second, bool ticksRight);
+    void GetToleranceColor(QColor& colour) const;
+    int GetActiveMachineSlot() const;
+
+    // Set by the report graph while it renders the widget into a report.
+    bool m_bReportRendering;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+    void RegeneratePolygon();
+    void UpdateMachinePictures();
+    void DrawMachine(QPainter& painter, QPointF& left, QPointF& right, const QPixmap& picture, int slot);
+    void DrawFoot(QPainter& painter, const QPointF& position, bool isStatic, bool selected, bool single);
+    void DrawArrow(QPainter& painter, const QPointF& start, double length);
+    static QPolygonF CreateArrowPolygon(double length, bool down);
+    bool GetToleranceValues(double& first, double& second) const;
+    bool GetCouplingResults(double& first, double& second) const;
+    double GetMachineScale() const;
+    bool IsViewRotated() const;
+
+    int m_iSelectedFoot;
+    int m_iSelectedMachine;
+    bool m_bSelectionVisible;
+    QVector<QPixmap> m_MachinePixmaps;
+    QPixmap m_GraphPixmap;
+    CJXPixmapFrame m_SelectionFrame;
+
+public:
+    // The result direction shown: vertical (machines from the side) or horizontal.
+    EDirection m_eDirection;
+
+protected:
+    QList<const CBMachine*> m_MarkedMachines;
+    QMap<CBFixation*, QPointF> m_FootPositions;
+    int m_iViewMode;
+
+public:
+    // Machine index of slot 0 outside the two-machine view.
+    int m_iFirstMachine;
+
+protected:
+    bool m_bShowCorrectionArrows;
+    bool m_bOverviewMode;
+
+public:
+    EResultType m_eResultType;
+
+protected:
+    // What the first envelope visit of a redraw leaves for the second.
+    double m_dCouplingEndOffset;
+    double m_dRise;
+    bool m_bMachinePixmapsValid;
+
+public:
+    // The view of every train-controller lookup.
+    int m_iViewIndex;
+
+protected:
+    bool m_bLastRotation;
+
+public:
+    bool m_bShowTemperatureWarning;
+};
