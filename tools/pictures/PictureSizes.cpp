@@ -211,7 +211,23 @@ const SizesFixed SIZES_FIXED[] = {
     // leave room for the label below y 138, and three side by side fit the
     // row of a 320 x 240 screen
     { 0x9001003, 0x9001006, PictureKind::SoftKey, 90, 20 },
+    // the same files under the sensor upgrade wizard's ids: one size for both
+    { 0x3001003, 0x3001006, PictureKind::SoftKey, 90, 20 },
     { 0x9001009, 0x9001011, PictureKind::Icon, 100, 160 },
+    // the flatness wizard's cards: the caption below y 60, below y 102 on
+    // the active card; six fit the 3 x 2 grid of its card row
+    { 0x9014000, 0x9014001, PictureKind::Icon, 100, 75 },
+    { 0x9014002, 0x9014002, PictureKind::Icon, 100, 117 },
+    { 0x9014003, 0x9014004, PictureKind::Icon, 100, 75 },
+    { 0x9014005, 0x9014005, PictureKind::Icon, 100, 117 },
+    { 0x9014006, 0x9014007, PictureKind::Icon, 100, 75 },
+    { 0x9014008, 0x9014008, PictureKind::Icon, 100, 117 },
+    { 0x9014009, 0x901400a, PictureKind::Icon, 100, 75 },
+    { 0x901400b, 0x901400b, PictureKind::Icon, 100, 117 },
+    { 0x901400c, 0x901400d, PictureKind::Icon, 100, 75 },
+    { 0x901400e, 0x901400e, PictureKind::Icon, 100, 117 },
+    { 0x901400f, 0x9014010, PictureKind::Icon, 100, 75 },
+    { 0x9014011, 0x9014011, PictureKind::Icon, 100, 117 },
     // The straightness line views are 70 pixels high and centre their points
     // at y 10: points at most 20 wide, line ends and body of one height, the
     // body at least as long as the widest line.
