@@ -96,7 +96,8 @@ void CSTResultWidget::resizeEvent(QResizeEvent* event)
 
 QPixmap CSTResultWidget::MakeValuePixmap(const QRect& rect) const
 {
-    const QString text = m_Value.GetString(true);
+    // The model writes "---" for an undefined value; here it shows as its unit only.
+    const QString text = m_Value.IsDefined() ? m_Value.GetString(true) : QString();
     const QString unit = CJXUnit::GetEnglishUnit(m_Value.SelectUnit());
     const QFont base = font();
     int size = base.pixelSize();
