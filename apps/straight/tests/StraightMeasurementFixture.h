@@ -97,6 +97,8 @@ protected:
         CWEFileController::CreateInstance();
         ResetMeasurementState();
         CSTMeasurementController::s_iRouteDelayMs = 1;
+        // The status bar that shows the controllers' messages.
+        CJXSingleton<CJXStatusBarWidget>::GetInstance();
     }
     void TearDown() override
     {
@@ -108,6 +110,7 @@ protected:
         }
         ResetMeasurementState();
         CSTMeasurementController::s_iRouteDelayMs = 2000;
+        CJXSingleton<CJXStatusBarWidget>::DestroyInstance();
         StraightTest::TearDown();
     }
     static void ResetMeasurementState()
