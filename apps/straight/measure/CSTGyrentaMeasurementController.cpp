@@ -152,6 +152,6 @@ void CSTGyrentaMeasurementController::FillTemplate(const CMDSensorPointData& poi
     const double y = point.GetY(plane0);
     // An undefined Y stays undefined rather than becoming +999.666.
     m_Measurement.SetMeasuredPointAvg(point.GetX(plane0), y != kGyrentaUndefined ? -y : kGyrentaUndefined,
-        point.GetAngle(plane0), kGyrentaUndefined, point.GetTemperature(plane0), m_dAveraging, kGyrentaUndefined,
-        kGyrentaUndefined, kGyrentaUndefined);
+        point.GetAngle(plane0), kGyrentaUndefined, point.GetTemperature(plane0), m_dAveraging,
+        kGyrentaUndefined, kGyrentaUndefined, kGyrentaUndefined);
 }

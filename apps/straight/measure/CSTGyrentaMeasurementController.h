@@ -21,10 +21,13 @@ public:
     bool RequestMultipointStart() override;
     bool RequestMultipointEnd() override;
     int TakePointMethod(CMDDeviceInterface* device, const CJXValueSet& values) override;
-    int TakePointMethod(CMDDeviceInterface* device, const CJXValueSet& values, CMDParameters& parameters) override;
+    int TakePointMethod(
+        CMDDeviceInterface* device, const CJXValueSet& values, CMDParameters& parameters) override;
     CJXValueSet GetValueSetAutomatic() const override;
-    bool TranslateSinglePoint(CMDDeviceInterface& device, long measurementId, CMDSensorPointData& point) override;
-    bool TranslateAutomaticPoint(CMDDeviceInterface& device, long measurementId, CMDSensorPointData& point) override;
+    bool TranslateSinglePoint(
+        CMDDeviceInterface& device, long measurementId, CMDSensorPointData& point) override;
+    bool TranslateAutomaticPoint(
+        CMDDeviceInterface& device, long measurementId, CMDSensorPointData& point) override;
 
 protected:
     void FillTemplate(const CMDSensorPointData& point) override;

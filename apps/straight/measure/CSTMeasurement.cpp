@@ -75,7 +75,8 @@ CWEGridController* MeasurementGrid()
 CMDDeviceInterface* MeasurementChannelDevice()
 {
     CMDSensorModel* model = CMDSensorModel::GetInstance();
-    return model ? model->GetInterfaceFromChannel(CJXSensorApplication::GetCurrentMeasurementChannel()) : nullptr;
+    return model ? model->GetInterfaceFromChannel(CJXSensorApplication::GetCurrentMeasurementChannel())
+                 : nullptr;
 }
 
 int MeasurementDeviceType()
@@ -86,8 +87,8 @@ int MeasurementDeviceType()
 
 void MeasurementAddItem(CJXMenu& menu, int id, int text, int hint, long picture, long value, int shortcut)
 {
-    menu.AddItem(id, CITranslator::Str(text), CITranslator::Str(hint), QIcon(CDSDisplayScheme::GetPixmap(picture)),
-        value, shortcut);
+    menu.AddItem(id, CITranslator::Str(text), CITranslator::Str(hint),
+        QIcon(CDSDisplayScheme::GetPixmap(picture)), value, shortcut);
 }
 
 void MeasurementAddSubItem(CJXMenu& menu, int id, int parent, int text, int hint, long picture, int shortcut)
@@ -162,8 +163,8 @@ void Ui_CSTMeasurement::setupUi(QWidget* CSTMeasurement)
     m_pAutoOffsetIndicator->setObjectName(QStringLiteral("m_pAutoOffsetIndicator"));
     m_pExtendIndicator = new CSTValueIndicator(CSTMeasurement);
     m_pExtendIndicator->setObjectName(QStringLiteral("m_pExtendIndicator"));
-    for (QWidget* indicator : { static_cast<QWidget*>(m_pRouteControl), static_cast<QWidget*>(m_pAutoOffsetIndicator),
-             static_cast<QWidget*>(m_pExtendIndicator) }) {
+    for (QWidget* indicator : { static_cast<QWidget*>(m_pRouteControl),
+             static_cast<QWidget*>(m_pAutoOffsetIndicator), static_cast<QWidget*>(m_pExtendIndicator) }) {
         indicator->setMinimumSize(QSize(0, 36));
         indicator->setMaximumSize(QSize(kMeasurementSizeMax, 30));
         hboxLayout->addWidget(indicator);
@@ -348,7 +349,7 @@ void CSTMeasurement::OnMenu(int id)
             break;
         case MENU_LASER_VIEW:
             SwitchTo(MeasurementDeviceType() == kMeasurementDeviceVeskGyr ? kMeasurementWindowLaserViewGyrenta
-                                                                           : kMeasurementWindowLaserView,
+                                                                          : kMeasurementWindowLaserView,
                 QVariant());
             break;
         case MENU_SENSOR_SELECTION:
@@ -725,7 +726,8 @@ void CSTMeasurement::UpdateSensorChanged(QString)
 void CSTMeasurement::UpdateCalibrationDate(const QString& serialNumber, const QString& calibrationDate,
     const QString& laserSerialNumber, const QString& laserCalibrationDate)
 {
-    CheckCalibrationDate(objectName(), serialNumber, calibrationDate, laserSerialNumber, laserCalibrationDate);
+    CheckCalibrationDate(
+        objectName(), serialNumber, calibrationDate, laserSerialNumber, laserCalibrationDate);
 }
 
 void CSTMeasurement::OnMeasurementPoint(const CMDSensorPointData& point)
@@ -838,8 +840,9 @@ void CSTMeasurement::ShowLaserAdjustmentPopup(bool automatic)
     controller->m_bLaserAdjustmentShown = true;
     if (CMDDeviceInterface* device = controller->GetDeviceInterface()) {
         std::unique_ptr<CJXPrismAdjustPopUp> popup(new CJXPrismAdjustPopUp(this,
-            int(device->GetDeviceType()) == kMeasurementDeviceVeskGyr ? CJXPrismAdjustPopUp::VIEW_MODE_DORV
-                                                                       : CJXPrismAdjustPopUp::VIEW_MODE_PRISM));
+            int(device->GetDeviceType()) == kMeasurementDeviceVeskGyr
+                ? CJXPrismAdjustPopUp::VIEW_MODE_DORV
+                : CJXPrismAdjustPopUp::VIEW_MODE_PRISM));
         connect(this, SIGNAL(signalValueChanged(double, double)), popup.get(),
             SLOT(slotPositionChanged(double, double)));
         connect(this, SIGNAL(signalValueChanged(double, double, double, double)), popup.get(),

@@ -140,7 +140,8 @@ bool CSTMeasurementController::ControllerStart()
     return started;
 }
 
-bool CSTMeasurementController::OnSensorEvent(long deviceId, long measurementId, CJXValueSet values, bool completed)
+bool CSTMeasurementController::OnSensorEvent(
+    long deviceId, long measurementId, CJXValueSet values, bool completed)
 {
     return CMSMeasurementController::OnSensorEvent(deviceId, measurementId, values, completed);
 }
@@ -160,8 +161,8 @@ void CSTMeasurementController::OnTaskNotHandled()
 {
     if (!IsMeasurementState(SMS_MEASURING_WAIT))
         return;
-    CJXHintWidget::ShowError(QApplication::activeWindow(), CITranslator::Str(1940), false, kControllerWarningSeconds,
-        false);
+    CJXHintWidget::ShowError(
+        QApplication::activeWindow(), CITranslator::Str(1940), false, kControllerWarningSeconds, false);
     CJXStatusBarWidget::ShowMessage(CITranslator::Str(1810));
 }
 
@@ -183,7 +184,8 @@ void CSTMeasurementController::ProcessDeviceStatus(CMDCommon::EDeviceStatus stat
 
 void CSTMeasurementController::ShowInfoHint(int text, int seconds, bool keepOnKeys)
 {
-    CJXHintWidget::ShowMessage(QApplication::activeWindow(), CITranslator::Str(text), false, seconds, keepOnKeys);
+    CJXHintWidget::ShowMessage(
+        QApplication::activeWindow(), CITranslator::Str(text), false, seconds, keepOnKeys);
 }
 
 void CSTMeasurementController::ShowWarningHint(int text, int seconds)
@@ -207,8 +209,9 @@ bool CSTMeasurementController::MeasurementTakePoint()
     if (IsMeasurementInProgress())
         return true;
     if (!IsSensorStateOk()) {
-        CJXMessageBox::Show(QApplication::activeWindow(), CJXMessageBox::ICON_WARNING, CITranslator::Str(1950),
-            CJXMessageBox::BUTTON_OK, CJXMessageBox::BUTTON_NONE, CJXMessageBox::BUTTON_NONE, -1, false, false);
+        CJXMessageBox::Show(QApplication::activeWindow(), CJXMessageBox::ICON_WARNING,
+            CITranslator::Str(1950), CJXMessageBox::BUTTON_OK, CJXMessageBox::BUTTON_NONE,
+            CJXMessageBox::BUTTON_NONE, -1, false, false);
         return false;
     }
     if (!MeasurementStart())
@@ -226,9 +229,10 @@ void CSTMeasurementController::FillTemplate(const CMDSensorPointData& point)
 {
     const auto plane0 = CMDSensorPointData::PLANE_NUMBER_0;
     const double y = point.GetY(plane0);
-    m_Measurement.SetMeasuredPointAvg(kControllerUndefined, ControllerDefined(y) ? 0.5 * y : kControllerUndefined,
-        point.GetAngle(plane0), kControllerUndefined, point.GetTemperature(plane0), m_dAveraging,
-        kControllerUndefined, kControllerUndefined, kControllerUndefined);
+    m_Measurement.SetMeasuredPointAvg(kControllerUndefined,
+        ControllerDefined(y) ? 0.5 * y : kControllerUndefined, point.GetAngle(plane0), kControllerUndefined,
+        point.GetTemperature(plane0), m_dAveraging, kControllerUndefined, kControllerUndefined,
+        kControllerUndefined);
 }
 
 void CSTMeasurementController::ProcessMeasuredPoint(const CMDSensorPointData& point)

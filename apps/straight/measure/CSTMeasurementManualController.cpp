@@ -157,8 +157,9 @@ bool CSTMeasurementManualController::EnterManualValues()
 
 void CSTMeasurementManualController::slotMoveByAutoRouting()
 {
-    CWEGridController* grid
-        = CJXSingleton<CWEGridController>::CheckInstance() ? CJXSingleton<CWEGridController>::GetInstance() : nullptr;
+    CWEGridController* grid = CJXSingleton<CWEGridController>::CheckInstance()
+        ? CJXSingleton<CWEGridController>::GetInstance()
+        : nullptr;
     if (m_bAutoRouting && grid && grid->GetPointCount() > 1)
         CSTMeasurementController::slotMoveByAutoRouting();
     else

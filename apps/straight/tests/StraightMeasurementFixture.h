@@ -85,9 +85,10 @@ protected:
     {
         StraightTest::SetUp();
         QMap<int, QString> texts = Texts();
-        for (int n : { 183, 269, 270, 271, 272, 1810, 1820, 1821, 1832, 1833, 1834, 1835, 1847, 1850, 1851, 1852,
-                 1853, 1854, 1855, 1861, 1934, 1938, 1939, 1940, 1950, 1955, 2344, 2801, 3557, 5002, 5068, 5070,
-                 5072, 5162, 5174, 5175, 5254, 5255, 5275, 5276, 5280, 5281, 5282, 5283, 5310, 5311, 5312 })
+        for (int n :
+            { 183, 269, 270, 271, 272, 1810, 1820, 1821, 1832, 1833, 1834, 1835, 1847, 1850, 1851, 1852, 1853,
+                1854, 1855, 1861, 1934, 1938, 1939, 1940, 1950, 1955, 2344, 2801, 3557, 5002, 5068, 5070,
+                5072, 5162, 5174, 5175, 5254, 5255, 5275, 5276, 5280, 5281, 5282, 5283, 5310, 5311, 5312 })
             texts.insert(n, Text(n));
         for (int n = 5150; n <= 5193; ++n)
             texts.insert(n, Text(n));
@@ -133,7 +134,8 @@ protected:
             script.takeMask[axis] << coordinates << MD_VALUE_VERSION << MD_VALUE_SERIAL_NUMBER;
         script.specificMask[CMDCommon::SPECIFIC_MASK_COORDINATES] = coordinates;
         families.Install(CMDCommon::EDeviceType(type), script);
-        const int id = CMDSensorModel::GetInstance()->AddDevice(CMDCommon::EDeviceType(type), CJXPort::PORT_RS232_1);
+        const int id
+            = CMDSensorModel::GetInstance()->AddDevice(CMDCommon::EDeviceType(type), CJXPort::PORT_RS232_1);
         EXPECT_GE(id, 0);
         EXPECT_TRUE(CMDSensorModel::GetInstance()->AssignChannelToInterface(0, id));
         device = devtest::TestControllerOf(id);
@@ -208,7 +210,8 @@ protected:
         const CMDTask task = PointRequests().last();
         CMDDevice& d = device->Device();
         d.Obtain();
-        CMDDeviceMeasurementData* data = d.AddMeasurementData(task.m_iTaskId, CMDCommon::MEASUREMENT_TYPE_USER);
+        CMDDeviceMeasurementData* data
+            = d.AddMeasurementData(task.m_iTaskId, CMDCommon::MEASUREMENT_TYPE_USER);
         ASSERT_NE(data, nullptr);
         // What a real device files with its answer: the values it was asked for.
         data->m_aValueSetMask[0] = task.m_ValueSet;
@@ -230,11 +233,12 @@ protected:
     static QString StatusText()
     {
         return CJXStatusBarWidget::CheckInstance() ? CJXStatusBarWidget::GetInstance()->GetCurrentMessage()
-                                                    : QString();
+                                                   : QString();
     }
     static QString HintText()
     {
-        return CJXHintWidget::s_pCurrentHintWidget ? CJXHintWidget::s_pCurrentHintWidget->GetText() : QString();
+        return CJXHintWidget::s_pCurrentHintWidget ? CJXHintWidget::s_pCurrentHintWidget->GetText()
+                                                   : QString();
     }
     static CBWSensorMeasurement* Reading(int point, int index)
     {

@@ -7,8 +7,8 @@
 #include "frame/editors/CJXLineEdit.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXPrismAdjustPopUp.h"
-#include "frame/widgets/CJXLaserPositionWidget.h"
 #include "frame/widgets/CJXBValueEditorPopup.h"
+#include "frame/widgets/CJXLaserPositionWidget.h"
 #include "levelmodel/CBWExtend.h"
 #include "levelmodel/CBWManualMeasurement.h"
 
@@ -42,9 +42,8 @@ protected:
     void AnswerEditors(const QList<const char*>& typed)
     {
         m_Typed = typed;
-        k4test::WhenModalRuns<CJXBValueEditorPopup>(screen, [this](CJXBValueEditorPopup* editor) {
-            AnswerEditor(editor);
-        });
+        k4test::WhenModalRuns<CJXBValueEditorPopup>(
+            screen, [this](CJXBValueEditorPopup* editor) { AnswerEditor(editor); });
     }
     void AnswerEditor(CJXBValueEditorPopup* editor)
     {
@@ -252,8 +251,8 @@ TEST_F(StraightMeasurementModesTest, TheMenuFollowsTheModeAndTheSensorState)
         SCOPED_TRACE(c.what);
         CSTMeasurement::s_bManualMeasurement = c.manual;
         Controller()->SetSensorStateOk(c.sensorOk);
-        Controller()->SetState(c.measuring ? CJXMeasurementController::SMS_MEASURING_WAIT
-                                           : CJXMeasurementController::SMS_READY);
+        Controller()->SetState(
+            c.measuring ? CJXMeasurementController::SMS_MEASURING_WAIT : CJXMeasurementController::SMS_READY);
         CJXMenu menu(screen);
         screen->InitializeMenu(menu);
         EXPECT_EQ(MeasureMenuIds(menu.GetOptions()), c.top);

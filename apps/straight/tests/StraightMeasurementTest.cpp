@@ -9,6 +9,7 @@
 #include "apps/straight/views/CSTResultWidget.h"
 #include "common/JXCommonValues.h"
 #include "frame/hardware/CJXHardware.h"
+#include "frame/widgets/CJXLaserStatusWidget.h"
 
 namespace {
 
@@ -49,9 +50,8 @@ TEST_F(StraightMeasurementTest, EnterTakesOnePointAndStoresHalfTheSensorY)
     EXPECT_EQ(HintText(), Text(5192));
     EXPECT_FALSE(screen->m_pLineControl->m_bNavigationLocked);
     // The autosave file holds the work.
-    EXPECT_TRUE(k4test::WaitFor([this] {
-        return !QDir(m_dataDir + "/userfiles/autosave").entryList(QDir::Files).isEmpty();
-    }));
+    EXPECT_TRUE(k4test::WaitFor(
+        [this] { return !QDir(m_dataDir + "/userfiles/autosave").entryList(QDir::Files).isEmpty(); }));
 }
 
 TEST_F(StraightMeasurementTest, AFullPointLosesItsOldestReadingAndGetsOffsetAndTubes)
@@ -102,9 +102,8 @@ TEST_F(StraightMeasurementTest, TheRouteSkipsHiddenPointsAndTellsWhenAllAreMeasu
         ASSERT_TRUE(Measure());
         AnswerLastRequest({ kNone, 0.2, kNone, kNone, {} });
         ASSERT_TRUE(k4test::WaitFor([&] { return Focused() == expected[i]; }));
-        EXPECT_TRUE(k4test::WaitFor([this] {
-            return Controller()->GetState() == CJXMeasurementController::SMS_READY;
-        }));
+        EXPECT_TRUE(k4test::WaitFor(
+            [this] { return Controller()->GetState() == CJXMeasurementController::SMS_READY; }));
         EXPECT_EQ(HintText(), Text(i < 2 ? 5193 : 5312));
     }
     EXPECT_EQ(Point(2)->GetMeasurementCount(), 0);
@@ -242,6 +241,7 @@ TEST_F(StraightMeasurementTest, BackNeverLeavesAndDeviceStatusesCancel)
 
     for (int status : { 9, 10, 11, 14, 36 }) {
         SCOPED_TRACE(status);
+        Controller()->SetSensorStateOk(true);
         Controller()->SetState(CJXMeasurementController::SMS_READY);
         ASSERT_TRUE(Measure());
         ASSERT_TRUE(Controller()->IsMeasurementInProgress());
@@ -275,5 +275,95 @@ TEST_F(StraightMeasurementTest, ThePointInfoAndResultsFollowTheFocus)
     ASSERT_TRUE(Measure());
     AnswerLastRequest({ kNone, 0.6, kNone, kNone, {} });
     EXPECT_TRUE(k4test::WaitFor([this] { return screen->m_pResult->m_Value.GetValue() != kNone; }));
-    EXPECT_DOUBLE_EQ(screen->m_pResult->m_Value.GetValue(), Point(2)->GetMeasuredResult(CBWResultsParameters::EResultType(2), true).GetY());
+    EXPECT_DOUBLE_EQ(screen->m_pResult->m_Value.GetValue(),
+        Point(2)->GetMeasuredResult(CBWResultsParameters::EResultType(2), true).GetY());
+}
+
+TEST(StraightAutoRouteNavigatorTest, StepsByRouteModeAndWrapsAtTheEnds)
+{
+    struct Case {
+        int mode;
+        int from;
+        int next;
+    };
+    // A line of five points.
+    const Case cases[] = {
+        { 0, 1, 2 },
+        { 0, 4, 0 },
+        { 1, 0, 4 },
+        { 1, 3, 2 },
+        { 2, 4, 0 },
+        { 3, 0, 4 },
+        { 10, 2, 1 },
+        { 11, 2, 3 },
+        { 12, 0, 4 },
+        { 13, 4, 0 },
+        { 14, 3, 3 },
+        { 15, 4, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        CSTAutoRouteNavigator navigator;
+        EXPECT_EQ(navigator.m_Last, qMakePair(-1, -1));
+        navigator.SetRouteMode(c.mode);
+        navigator.SetCoordCounts(5, 1);
+        const QPair<int, int> next = navigator.GetNextPosition(qMakePair(c.from, 0));
+        EXPECT_EQ(next, qMakePair(c.next, 0));
+        EXPECT_EQ(navigator.m_Last, next);
+    }
+}
+
+TEST_F(StraightMeasurementTest, ARefusedRequestRunsUntilTheUserCancels)
+{
+    // No sensor on the channel: every request is refused.
+    Line(3, 0);
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(Controller(), &screen->m_SensorController);
+    Press(screen->m_pLineControl, 0x3008);
+    EXPECT_TRUE(Controller()->IsMeasurementInProgress());
+    EXPECT_NE(HintText(), Text(1934));
+    for (int key : { 0x300B, 0x3009, 0x300E }) {
+        SCOPED_TRACE(key);
+        Controller()->SetState(CJXMeasurementController::SMS_MEASURING_WAIT);
+        StraightMeasureBoxes boxes(CJXMessageBox::BUTTON_YES);
+        EXPECT_TRUE(screen->OnHardKey(key));
+        EXPECT_EQ(boxes.texts, QStringList { Text(5072) });
+        EXPECT_FALSE(Controller()->IsMeasurementInProgress());
+    }
+}
+
+TEST_F(StraightMeasurementTest, TheResultsKeyDuringAMeasurementOpensTheLastResultsScreenAfterThePoint)
+{
+    PutPointSensor(1);
+    Line(3, 0);
+    CSTResultsWindow::s_eCurrentScreen = CSTResultsWindow::RESULTS_TABLE;
+    ASSERT_NE(Open(), nullptr);
+    ASSERT_TRUE(Measure());
+    manager->switches.clear();
+    Press(screen->m_pLineControl, 0x300C);
+    EXPECT_EQ(HintText(), Text(5190));
+    EXPECT_TRUE(manager->switches.isEmpty());
+    AnswerLastRequest({ kNone, 0.4, kNone, kNone, {} });
+    EXPECT_EQ(Point(0)->GetMeasurementCount(), 1);
+    EXPECT_EQ(manager->switches, QList<int> { 3 });
+}
+
+TEST_F(StraightMeasurementTest, StartingStatusesRestartTheController)
+{
+    PutPointSensor(1);
+    Line(3, 0);
+    ASSERT_NE(Open(), nullptr);
+    for (int status : { 37, 38, 39 }) {
+        SCOPED_TRACE(status);
+        Controller()->SetSensorStateOk(true);
+        Controller()->SetState(CJXMeasurementController::SMS_READY);
+        ASSERT_TRUE(Measure());
+        const int before = device->TaskCount();
+        screen->UpdateDeviceStatus(CMDCommon::EDeviceStatus(status));
+        EXPECT_FALSE(Controller()->IsMeasurementInProgress());
+        EXPECT_EQ(Controller()->GetState(), CJXMeasurementController::SMS_NOT_READY);
+        EXPECT_TRUE(screen->m_pLaserStatus->IsInitializing());
+        // The restart asks the sensor again.
+        EXPECT_TRUE(device->WaitFor([&] { return device->TaskCount() > before; }));
+    }
 }

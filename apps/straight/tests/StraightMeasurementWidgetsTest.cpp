@@ -27,7 +27,8 @@ const QColor kMeasureBackground(250, 250, 250);
 const QColor kIcons[6] = { QColor(10, 0, 0), QColor(20, 0, 0), QColor(30, 0, 0), QColor(40, 0, 0),
     QColor(50, 0, 0), QColor(60, 0, 0) };
 const QColor kRouteColours[3] = { QColor(0, 10, 0), QColor(0, 20, 0), QColor(0, 30, 0) };
-const QColor kIndicatorColours[4] = { QColor(0, 0, 10), QColor(0, 0, 20), QColor(0, 0, 30), QColor(0, 0, 40) };
+const QColor kIndicatorColours[4]
+    = { QColor(0, 0, 10), QColor(0, 0, 20), QColor(0, 0, 30), QColor(0, 0, 40) };
 const QColor kMeasured(200, 0, 200);
 const QColor kUnmeasured(100, 50, 0);
 const QColor kMeasuredFixed(0, 50, 100);
@@ -35,7 +36,8 @@ const QColor kUnmeasuredFixed(50, 100, 0);
 
 // The first and last column in the rows with a pixel other than the
 // background, within [from, to]; (-1, -1) when none.
-QPair<int, int> MeasureInkColumns(const QImage& image, int from, int to, int top, int bottom, const QColor& background)
+QPair<int, int> MeasureInkColumns(
+    const QImage& image, int from, int to, int top, int bottom, const QColor& background)
 {
     QPair<int, int> columns(-1, -1);
     for (int x = from; x <= to; ++x)
@@ -221,7 +223,13 @@ TEST_F(StraightMeasurementWidgetsTest, ResultTypeIconsRunFromTheRightEdge)
         painter.end();
         int right = 99;
         for (int icon : c.icons) {
-            const int width = 10 + (icon == 0 ? 0 : icon == 1 ? 1 : icon == 2 ? 2 : icon == 3 ? 3 : icon == 4 ? 4 : 5);
+            const int width = 10
+                + (icon == 0        ? 0
+                        : icon == 1 ? 1
+                        : icon == 2 ? 2
+                        : icon == 3 ? 3
+                        : icon == 4 ? 4
+                                    : 5);
             EXPECT_EQ(image.pixelColor(right - width, 0), kIcons[icon]) << icon;
             EXPECT_EQ(image.pixelColor(right - 1, 19), kIcons[icon]) << icon;
             right -= width;
@@ -315,7 +323,8 @@ TEST_F(StraightMeasurementWidgetsTest, MeasuredPointsGetTheirOwnPicturesAndZoomK
     const QImage image = Paint(widget);
     EXPECT_EQ(At(image, ExpectedX(0), 10), kPoint);
     EXPECT_EQ(At(image, ExpectedX(100), 10), Grid()->GetPoint(1, 0)->IsMeasured() ? kMeasured : kUnmeasured);
-    EXPECT_EQ(At(image, ExpectedX(200), 10), Grid()->GetPoint(2, 0)->IsMeasured() ? kMeasuredFixed : kUnmeasuredFixed);
+    EXPECT_EQ(At(image, ExpectedX(200), 10),
+        Grid()->GetPoint(2, 0)->IsMeasured() ? kMeasuredFixed : kUnmeasuredFixed);
     // A hidden point with readings is drawn as the base draws it.
     EXPECT_EQ(At(image, ExpectedX(300), 10), kPointHidden);
 

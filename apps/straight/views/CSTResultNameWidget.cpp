@@ -44,7 +44,8 @@ void CSTResultNameWidget::resizeEvent(QResizeEvent* event)
     const int wb = m_pixBackground.width();
     m_rectValue = QRect(QPoint(wb - 104, LABEL_TOP_POSITION), QPoint(wb - 5, LABEL_BOTTOM_POSITION));
     m_rectCaption = QRect(QPoint(wb - 159, LABEL_TOP_POSITION), QPoint(wb - 130, LABEL_BOTTOM_POSITION));
-    m_rectName = QRect(QPoint(kResultNameLeft, LABEL_TOP_POSITION), QPoint(kResultNameRight, LABEL_BOTTOM_POSITION));
+    m_rectName
+        = QRect(QPoint(kResultNameLeft, LABEL_TOP_POSITION), QPoint(kResultNameRight, LABEL_BOTTOM_POSITION));
 }
 
 void CSTResultNameWidget::PaintWidget(QPainter& painter, const QRect&)

@@ -136,11 +136,12 @@ void CSTResultWidget::PaintBase(QPainter& painter)
     painter.drawPixmap(0, 0, m_pixBackground);
     const QPixmap value = MakeValuePixmap(m_rectValue);
     QRect placed(0, 0, value.width(), value.height());
-    placed.moveCenter(QPoint((m_rectValue.left() + m_rectValue.right()) / 2,
-        (m_rectValue.top() + m_rectValue.bottom()) / 2));
+    placed.moveCenter(QPoint(
+        (m_rectValue.left() + m_rectValue.right()) / 2, (m_rectValue.top() + m_rectValue.bottom()) / 2));
     placed.moveRight(m_rectValue.right() - kResultRightInset);
     painter.drawPixmap(placed.topLeft(), value);
-    painter.drawText(QRectF(m_rectCaption.left(), m_rectCaption.top(), m_rectCaption.width(), m_rectCaption.height()),
+    painter.drawText(
+        QRectF(m_rectCaption.left(), m_rectCaption.top(), m_rectCaption.width(), m_rectCaption.height()),
         Qt::AlignRight | Qt::AlignVCenter, m_strCaption);
 }
 

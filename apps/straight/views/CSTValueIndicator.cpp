@@ -103,9 +103,10 @@ void CSTValueIndicator::PaintWidget(QPainter& painter, const QRect&)
         return;
     const QString text = m_Value.GetString(true);
     const QSize size = CJXPainter::GetTinyNumberSize(text);
-    const QPoint bottomRight(px + picture.width() - kIndicatorValueInset, py + picture.height() - kIndicatorValueInset);
-    const QRect textRect(bottomRight.x() - size.width() + 1, bottomRight.y() - size.height() + 1, size.width(),
-        size.height());
+    const QPoint bottomRight(
+        px + picture.width() - kIndicatorValueInset, py + picture.height() - kIndicatorValueInset);
+    const QRect textRect(
+        bottomRight.x() - size.width() + 1, bottomRight.y() - size.height() + 1, size.width(), size.height());
     painter.fillRect(textRect, QBrush(Qt::white));
     CJXPainter::DrawTinyNumber(painter, textRect.topLeft(), text);
 }
