@@ -229,11 +229,9 @@ const SizesFixed SIZES_FIXED[] = {
     // dimension arrowheads point left; the views mirror them for the right
     { 0x900001E, 0x900001F, PictureKind::Arrow, 7, 7, QColor(), 0, false, 2 },
     { 0x9000020, 0x9000020, PictureKind::BarPiece, 6, 6, SIZES_LINE_GREY, EDGE_TOP | EDGE_BOTTOM },
-    { 0x9000021, 0x9000021, PictureKind::BarPiece, 6, 6, SIZES_LINE_GREY,
-        EDGE_TOP | EDGE_BOTTOM | EDGE_LEFT },
+    { 0x9000021, 0x9000021, PictureKind::BarPiece, 6, 6, SIZES_LINE_GREY, EDGE_TOP | EDGE_BOTTOM | EDGE_LEFT },
     { 0x9000022, 0x9000022, PictureKind::BarPiece, 6, 6, SIZES_LINE_GREY, EDGE_TOP | EDGE_BOTTOM },
-    { 0x9000023, 0x9000023, PictureKind::BarPiece, 6, 6, SIZES_LINE_GREY,
-        EDGE_TOP | EDGE_BOTTOM | EDGE_RIGHT },
+    { 0x9000023, 0x9000023, PictureKind::BarPiece, 6, 6, SIZES_LINE_GREY, EDGE_TOP | EDGE_BOTTOM | EDGE_RIGHT },
     { 0x9000024, 0x9000024, PictureKind::BarPiece, 320, 6, SIZES_LINE_GREY, EDGE_TOP | EDGE_BOTTOM },
     { 0x9000028, 0x9000028, PictureKind::Lamp, 15, 15, SIZES_HIDDEN_POINT },
     { 0x9000029, 0x900002A, PictureKind::Lamp, 15, 15, SIZES_FIXED_POINT },
