@@ -12,6 +12,7 @@
 #include "levelmodel/CBWExtend.h"
 #include "levelmodel/CBWManualMeasurement.h"
 
+#include <QLabel>
 #include <QSignalSpy>
 
 namespace {
