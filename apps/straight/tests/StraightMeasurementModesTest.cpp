@@ -276,3 +276,37 @@ TEST_F(StraightMeasurementModesTest, TheLongDigitOneAsksForTheFirmwareWindow)
         EXPECT_EQ(manager->switches.contains(40004), yes);
     }
 }
+
+TEST_F(StraightMeasurementModesTest, ANestedPopupRequestOnlyClearsTheGuard)
+{
+    // No sensor: the pop-up itself never opens, the flag is set and cleared.
+    Line(3, 0);
+    ASSERT_NE(Open(), nullptr);
+    int opened = 0;
+    k4test::WhenModalRuns<CJXPrismAdjustPopUp>(screen, [&](CJXPrismAdjustPopUp* popup) {
+        ++opened;
+        popup->ModalExit(0);
+    });
+    screen->ShowLaserAdjustmentPopup(false);
+    EXPECT_FALSE(Controller()->m_bLaserAdjustmentShown);
+    EXPECT_FALSE(screen->m_bPopupGuard);
+
+    screen->m_bPopupGuard = true;
+    screen->ShowLaserAdjustmentPopup(false);
+    EXPECT_FALSE(screen->m_bPopupGuard);
+    EXPECT_FALSE(Controller()->m_bLaserAdjustmentShown);
+    k4test::WaitFor([&] { return opened > 0; }, 50);
+    EXPECT_EQ(opened, 0);
+}
+
+TEST_F(StraightMeasurementModesTest, BackIsSwallowedInManualModeToo)
+{
+    PutPointSensor(1);
+    Line(3, 0);
+    ASSERT_NE(Open(), nullptr);
+    screen->OnMenu(CSTMeasurement::MENU_MODE_MANUAL);
+    manager->switches.clear();
+    EXPECT_TRUE(screen->OnHardKey(0x3009));
+    EXPECT_TRUE(manager->switches.isEmpty());
+    EXPECT_EQ(Point(0)->GetMeasurementCount(), 0);
+}
