@@ -135,6 +135,13 @@ TEST_F(StraightMeasurementWidgetsTest, ResultValueShrinksOnlyWhenItDoesNotFit)
     unit.setPixelSize(7);
     picture = widget.MakeValuePixmap(widget.m_rectValue);
     EXPECT_LE(picture.width(), 5 + QFontMetrics(unit).horizontalAdvance("mm") + 1);
+    EXPECT_EQ(picture.height(), QFontMetrics(font).height());
+    const QImage drawn = picture.toImage();
+    bool ink = false;
+    for (int y = 0; y < drawn.height() && !ink; ++y)
+        for (int x = 0; x < drawn.width() && !ink; ++x)
+            ink = qAlpha(drawn.pixel(x, y)) != 0;
+    EXPECT_TRUE(ink);
 }
 
 TEST_F(StraightMeasurementWidgetsTest, TheValueEndsFivePixelsInsideItsRectangle)

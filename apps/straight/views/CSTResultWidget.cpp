@@ -113,6 +113,9 @@ QPixmap CSTResultWidget::MakeValuePixmap(const QRect& rect) const
         unitFont.setPixelSize(size / 2);
         const QFontMetrics valueMetrics(valueFont);
         bounds = valueMetrics.boundingRect(text);
+        // Without a number the unit still needs the line's height.
+        if (text.isEmpty())
+            bounds = QRect(0, -valueMetrics.ascent(), 0, valueMetrics.height());
         unitX = bounds.right() + kResultUnitGap;
         ascent = valueMetrics.ascent();
         const int unitWidth = qMin(QFontMetrics(unitFont).horizontalAdvance(unit), rect.width() / 2);
