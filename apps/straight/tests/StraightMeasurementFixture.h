@@ -159,7 +159,7 @@ protected:
     CSTMeasurement* Open(bool ready = true)
     {
         EXPECT_TRUE(manager->CJXWindowManager::SwitchToMethod(30001, QVariant(), -1));
-        screen = static_cast<CSTMeasurement*>(manager->Cached(30001));
+        screen = dynamic_cast<CSTMeasurement*>(manager->Cached(30001));
         if (!screen)
             return nullptr;
         QApplication::setActiveWindow(screen);
