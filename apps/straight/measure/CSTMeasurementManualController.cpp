@@ -118,6 +118,8 @@ bool CSTMeasurementManualController::EnterManualValues()
 
     std::unique_ptr<CBWManualMeasurement> reading(new CBWManualMeasurement);
     CJXBValueEditorPopup popup(m_pParentWindow);
+    // The editor sizes itself to its contents when it runs.
+    popup.setFixedWidth(30);
     CBValue vertical(nullptr, nullptr);
     CBValue horizontal(nullptr, nullptr);
     for (CBValue* value : { &vertical, &horizontal }) {
