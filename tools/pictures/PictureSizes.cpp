@@ -262,6 +262,17 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x9000031, 0x9000031, PictureKind::FramePiece, 9, 9, SIZES_OFFSET_MARK, SIZES_ALL_EDGES, true },
     { 0x9000032, 0x9000033, PictureKind::Lamp, 9, 9, SIZES_MEASURED_POINT },
     { 0x9000034, 0x9000045, PictureKind::Lamp, 9, 9 },
+    // the measurement screen: route and option indicators no higher than
+    // their 30-pixel row, the manual-entry picture in the 90-pixel left
+    // column, the result value's background (value from Wb - 124, caption
+    // from Wb - 169), the results name widget's (name from x 40 to 139) and
+    // the result-type icons
+    { 0x9003000, 0x9003002, PictureKind::Icon, 40, 24 },
+    { 0x9004000, 0x9004003, PictureKind::Icon, 48, 28 },
+    { 0x9012000, 0x9012000, PictureKind::Background, 90, 120 },
+    { 0x900A000, 0x900A000, PictureKind::Background, 180, 30 },
+    { 0x900A001, 0x900A001, PictureKind::Background, 300, 30 },
+    { 0x900B000, 0x900B005, PictureKind::Icon, 24, 20 },
     // the info balloon's arrow, pointing down at the focused point
     { 0x9005000, 0x9005000, PictureKind::Arrow, 12, 8, QColor(), 0, false, 1 },
 };
