@@ -142,11 +142,6 @@ bool CBArchive::operator!() const
     return m_lLastError != 0;
 }
 
-bool CBArchive::IsLastObjectEnd() const
-{
-    return Position() >= m_llRecordEnd;
-}
-
 qint64 CBArchive::GetLastObjectUnreadBytes() const
 {
     // A damaged record may claim more than its parent or the file holds.
@@ -271,6 +266,19 @@ inline void CBArchive::WriteWord(quint32 value)
 bool CBArchive::ReadObjectID(int classID)
 {
     const int start = int(Position());
+    // Inside an open record with the whole head in it: the head is taken
+    // straight from the loaded bytes.
+    if (m_llPosition <= m_llPlainEnd - kHeadSize) {
+        const char* head = m_Buffer.constData() + (m_llPosition - m_llBase);
+        m_llPosition += kHeadSize;
+        const qint32 length = qint32(ArchiveBigEndian32(head));
+        const qint32 storedClassID = qint32(ArchiveBigEndian32(head + 4));
+        PushRecord({ start, length, storedClassID, qint32(ArchiveBigEndian32(head + 8)) });
+        if (Q_LIKELY(length > 0 && storedClassID == classID))
+            return true;
+        RecordError(length <= 0 ? ERROR_BAD_LENGTH : ERROR_WRONG_CLASS, kWhereRead);
+        return false;
+    }
     if (IsLastObjectEnd()) {
         // Written by an older version without this record: read nothing and
         // let every field inside yield its default.

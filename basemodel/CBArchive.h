@@ -71,7 +71,7 @@ public:
     bool operator!() const;
 
     // True when the innermost open record has been read or skipped to its end.
-    bool IsLastObjectEnd() const;
+    bool IsLastObjectEnd() const { return m_llPosition >= m_llRecordEnd; }
     // While loading: the bytes a reader can still take from the innermost
     // open record, up to the nearest end of the open records and of the
     // file. Readers check a stored count against it before they allocate or
