@@ -52,10 +52,11 @@ public:
         if (!block)
             return;
         Stack& stack = Blocks();
-        if (stack.count >= KEPT) {
+        if (stack.closed || stack.count >= KEPT) {
             ::operator delete(block);
             return;
         }
+        ArmCloser();
         Node* node = static_cast<Node*>(block);
         node->next = stack.top;
         stack.top = node;
@@ -71,24 +72,38 @@ private:
     };
     static_assert(Size >= sizeof(Node), "a cached block holds the link to the next one");
 
+    // Plain data without a destructor, so that a block freed late in the
+    // thread's end (by an object destroyed after the closer) still finds it.
     struct Stack {
-        Node* top = nullptr;
-        std::size_t count = 0;
-        Stack() = default;
-        Stack(const Stack&) = delete;
-        Stack& operator=(const Stack&) = delete;
-        ~Stack()
-        {
-            while (Node* node = top) {
-                top = node->next;
-                ::operator delete(node);
-            }
-        }
+        Node* top;
+        std::size_t count;
+        bool closed;
     };
 
     static Stack& Blocks() noexcept
     {
-        thread_local Stack stack;
+        thread_local Stack stack { nullptr, 0, false };
         return stack;
+    }
+
+    // Gives the cached blocks back as the thread ends; blocks freed after
+    // that go back at once.
+    struct Closer {
+        ~Closer()
+        {
+            Stack& stack = Blocks();
+            stack.closed = true;
+            while (Node* node = stack.top) {
+                stack.top = node->next;
+                ::operator delete(node);
+            }
+            stack.count = 0;
+        }
+    };
+
+    static void ArmCloser() noexcept
+    {
+        thread_local Closer closer;
+        (void)closer;
     }
 };
