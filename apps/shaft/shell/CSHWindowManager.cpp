@@ -4,6 +4,7 @@
 #include "apps/shaft/setup/CSHTargetsAsDialGauge.h"
 #include "apps/shaft/setup/CSHTargetsAsDialGaugeSetup.h"
 #include "apps/shaft/measure/CSHMeasurement.h"
+#include "apps/shaft/measure/CSHQuickCheckMeasurement.h"
 #include "apps/shaft/shell/CSHMenu.h"
 #include "apps/shaft/shell/CSHProfileValues.h"
 #include "apps/shaft/train/CSHTrainController.h"
@@ -77,6 +78,8 @@ CJXWindow* CSHWindowManager::CreateWindow(int id)
         return new CSHTargetsAsDialGauge(nullptr);
     if (id == WINDOW_MEASUREMENT)
         return new CSHMeasurement(nullptr);
+    if (id == WINDOW_QUICK_CHECK)
+        return new CSHQuickCheckMeasurement(nullptr);
     // The screens of the program come with their own classes.
     return nullptr;
 }
