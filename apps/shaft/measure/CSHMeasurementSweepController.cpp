@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QString>
+#include <QWidget>
 
 #include <cmath>
 
@@ -28,6 +29,16 @@ constexpr double CSHMeasurementSweepController::MINIMUM_SWEEP_ROTATION;
 constexpr long CSHMeasurementSweepController::KEEP_ALIVE_SECONDS;
 
 namespace {
+
+// The window a box goes over. A hint may be the active window; a box made its
+// child would be deleted with the hint while the box still runs.
+QWidget* SweepBoxParent()
+{
+    QWidget* window = QApplication::activeWindow();
+    if (dynamic_cast<CJXHintWidget*>(window))
+        return window->parentWidget();
+    return window;
+}
 
 const char* const kSweepAutoStartKey = "SH_DETAILS_SWEEP_AUTO_START";
 
@@ -243,7 +254,7 @@ bool CSHMeasurementSweepController::MeasurementStart()
 {
     m_dWrongStretchAngle = UNDEFINED_ANGLE;
     if (!IsSensorStateOk()) {
-        CJXMessageBox::Info(QApplication::activeWindow(), CITranslator::Str(1932) + PreparedMessage(1938), -1, false);
+        CJXMessageBox::Info(SweepBoxParent(), CITranslator::Str(1932) + PreparedMessage(1938), -1, false);
         return false;
     }
     if (CJXSingleton<CJXHardware>::CheckInstance())
@@ -338,7 +349,7 @@ bool CSHMeasurementSweepController::OnHardKey(long key)
     }
     if ((key == KEY_F2 || key == KEY_C) && measuring) {
         const int answer = CJXMessageBox::YesNo(
-            QApplication::activeWindow(), CITranslator::Str(1924), CJXMessageBox::BUTTON_YES, -1);
+            SweepBoxParent(), CITranslator::Str(1924), CJXMessageBox::BUTTON_YES, -1);
         if (answer == CJXMessageBox::BUTTON_YES) {
             m_bAutoStart = false;
             if (m_bDataLoggingStarted) {
