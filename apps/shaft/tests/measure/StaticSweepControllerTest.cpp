@@ -10,6 +10,7 @@
 #include "basemodel/CBMeasuredPoint.h"
 #include "common/JXCommonValues.h"
 #include "frame/app/CSAApplicationProfile.h"
+#include "frame/widgets/CJXMeasurementProgressWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include <QMetaObject>
 #include <QObject>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -500,4 +502,47 @@ TEST_F(SweepControllerTest, StopQuestionCancelsWhenAnsweredYes)
     boxes.texts.clear();
     EXPECT_TRUE(controller->OnHardKey(0x300E));
     EXPECT_TRUE(boxes.texts.isEmpty());
+}
+
+class SweepOnScreenTest : public StaticSweepTest {
+protected:
+    // Degrees of the dial marked wrong (deleted marks stay as empty pairs).
+    static double WrongDegrees(const CJXMeasurementProgressWidget* dial)
+    {
+        double total = 0.0;
+        const QList<double>& pairs = dial->GetWrongRanges();
+        for (int i = 0; i + 1 < pairs.size(); i += 2)
+            total += std::max(0.0, pairs.at(i + 1) - pairs.at(i));
+        return total;
+    }
+};
+
+TEST_F(SweepOnScreenTest, TurningWhileTheSensorIsNotOkMarksTheStretchUntilItIsCoveredAgain)
+{
+    UseStaticSweepTexts();
+    Coupling()->SetMeasurementMode(CBBaseMeasurement::EMeasurementMode(1));
+    PutSensorOnChannel(CMDCommon::EDeviceType(1));
+    ASSERT_NE(OpenScreen(), nullptr);
+    auto* sweep = dynamic_cast<CSHMeasurementSweepController*>(screen->GetCurrentOvalController());
+    ASSERT_NE(sweep, nullptr);
+    CJXMeasurementProgressWidget* dial = screen->m_pMeasurementStatus;
+
+    sweep->SetSensorStateOk(true);
+    sweep->SetState(CJXMeasurementController::SMS_MEASURING);
+    sweep->SetAngleRange(0.0, 20.0);
+    sweep->KeepAngleRange();
+    // Sensor not ok: the range grows from 20 to 40 and that stretch is wrong.
+    sweep->SetState(CJXMeasurementController::SMS_MEASURING_NOT_READY);
+    for (double angle : { 25.0, 30.0, 40.0 })
+        sweep->ProcessAngle(angle);
+    EXPECT_TRUE(sweep->IsWrongStretchOpen());
+    EXPECT_GT(WrongDegrees(dial), 10.0);
+
+    // Back to ok: turning back over the stretch removes its marks.
+    sweep->SetState(CJXMeasurementController::SMS_MEASURING);
+    sweep->SetSensorStateOk(true);
+    for (double angle : { 38.0, 26.0, 24.0 })
+        sweep->ProcessAngle(angle);
+    EXPECT_DOUBLE_EQ(WrongDegrees(dial), 0.0);
+    EXPECT_DOUBLE_EQ(sweep->GetAngleRange(), 40.0);
 }
