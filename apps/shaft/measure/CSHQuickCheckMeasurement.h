@@ -37,12 +37,14 @@ public:
     void ShowQuickCheckResults();
     bool IsQuickCheckMode() const { return m_bQuickCheckMode; }
 
-public slots:
-    void slotShowQuickCheckQuestion();
-
 protected:
     void ApplySensorAveraging() override;
     bool OffersMenuEntry(int id) const override;
+
+private slots:
+    // Hands over to the measurement screen once the distances exist, else
+    // turns the screen into the quick check.
+    void slotShowQuickCheckQuestion();
 
 private:
     bool m_bQuickCheckMode;

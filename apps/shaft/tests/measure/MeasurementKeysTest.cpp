@@ -19,6 +19,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QList>
+#include <QMetaMethod>
 #include <QMetaObject>
 #include <QObject>
 
@@ -457,6 +458,7 @@ TEST_F(QuickCheckTest, MetaObjectHasItsOneSlot)
     EXPECT_STREQ(meta.className(), "CSHQuickCheckMeasurement");
     ASSERT_EQ(meta.methodCount() - meta.methodOffset(), 1);
     EXPECT_EQ(meta.indexOfSlot("slotShowQuickCheckQuestion()"), meta.methodOffset());
+    EXPECT_EQ(meta.method(meta.methodOffset()).access(), QMetaMethod::Private);
     // Its own index 0 runs the slot (the distances are there: on to 30001).
     EXPECT_EQ(quick->qt_metacall(QMetaObject::InvokeMetaMethod, meta.methodOffset(), nullptr), -1);
     EXPECT_TRUE(manager->switches.contains(CSHWindow::WINDOW_MEASUREMENT));

@@ -8,6 +8,7 @@
 #include "apps/shaft/measure/CSHMeasurementSweepModel.h"
 #include "apps/shaft/tests/measure/MeasureFixture.h"
 #include "basemodel/CBMeasuredPoint.h"
+#include "common/CJXUnit.h"
 #include "common/JXCommonValues.h"
 #include "frame/app/CSAApplicationProfile.h"
 #include "frame/widgets/CJXMeasurementProgressWidget.h"
@@ -545,4 +546,51 @@ TEST_F(SweepOnScreenTest, TurningWhileTheSensorIsNotOkMarksTheStretchUntilItIsCo
         sweep->ProcessAngle(angle);
     EXPECT_DOUBLE_EQ(WrongDegrees(dial), 0.0);
     EXPECT_DOUBLE_EQ(sweep->GetAngleRange(), 40.0);
+}
+
+TEST_F(StaticControllerTest, WithoutAModelKeysGoToTheBaseAndNothingIsRequested)
+{
+    controller->SetMeasurementModel(nullptr);
+    delete model;
+    model = nullptr;
+    controller->SetState(CJXMeasurementController::SMS_READY);
+    // A digit is no position without a model; the base leaves it.
+    EXPECT_FALSE(controller->OnHardKey(0x3010));
+    EXPECT_EQ(controller->GetQualityColor(false), QColor(Qt::red));
+    controller->ProcessAngle(123.0);
+    controller->ProcessRequestedData(CMDSensorPointData());
+    controller->SetState(CJXMeasurementController::SMS_MEASURING);
+    EXPECT_FALSE(controller->MeasurementTakePoint());
+    EXPECT_TRUE(controller->pointAngles.isEmpty());
+}
+
+TEST_F(SweepControllerTest, WithoutAScreenTheRangeStillGrowsAndUnknownCommandsPassOn)
+{
+    controller->SetState(CJXMeasurementController::SMS_MEASURING);
+    controller->SetAngleRange(0.0, 10.0);
+    controller->KeepAngleRange();
+    controller->ProcessAngle(20.0);
+    EXPECT_DOUBLE_EQ(controller->GetAngleRange(), 20.0);
+    EXPECT_FALSE(controller->OnSoftKey(12));
+    EXPECT_FALSE(controller->OnHardKey(0x3020));
+    // A sweep takes no single points.
+    EXPECT_FALSE(controller->MeasurementTakePoint());
+    // Not ok: the start is refused with the reason.
+    k4test::MessageBoxAnswerer boxes;
+    boxes.Start();
+    controller->SetState(CJXMeasurementController::SMS_READY);
+    controller->SetSensorStateOk(false);
+    EXPECT_FALSE(controller->MeasurementStart());
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts.first().startsWith(Text(1932)));
+    EXPECT_EQ(controller->starts, 0);
+}
+
+TEST_F(SweepControllerTest, ProgressTextShowsTheWholeDegreesOfTheRange)
+{
+    controller->SetAngleRange(10.0, 75.9);
+    controller->KeepAngleRange();
+    EXPECT_EQ(controller->GetPointsText(), QString("text 1930 0 %1").arg(CJXUnit::GetEnglishUnit(6)));
+    controller->SetState(CJXMeasurementController::SMS_MEASURING);
+    EXPECT_EQ(controller->GetPointsText(), QString("text 1930 65 %1").arg(CJXUnit::GetEnglishUnit(6)));
 }
