@@ -118,6 +118,13 @@ void CMDAutoDetectionController::SetAutodectionStatusTaskInQueue()
         m_iStatus = STATUS_QUEUED;
 }
 
+void CMDAutoDetectionController::RestoreAutodetectionStatus(int previous)
+{
+    QMutexLocker locker(&m_Lock);
+    if (m_iStatus == STATUS_QUEUED)
+        m_iStatus = previous;
+}
+
 QObject* CMDAutoDetectionController::GetAutodetectEventReceiver() const
 {
     QMutexLocker locker(&m_Lock);

@@ -34,6 +34,8 @@ public:
     int GetAutodetectionStatus() const;
     // Queued, unless a detection runs.
     void SetAutodectionStatusTaskInQueue();
+    // Takes back a queued mark whose task could not be queued.
+    void RestoreAutodetectionStatus(int previous);
     QObject* GetAutodetectEventReceiver() const;
     void SetAutodetectEventReceiver(QObject* receiver);
     int GetNumberOfAutodetectedDevices() const;

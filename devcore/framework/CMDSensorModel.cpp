@@ -269,9 +269,12 @@ int CMDSensorModel::AutoDetectDevices(CJXPort::EPort port, const Q3ValueList<CMD
     const int status = detector->GetAutodetectionStatus();
     if (status == CMDAutoDetectionController::STATUS_QUEUED || status == CMDAutoDetectionController::STATUS_RUNNING)
         return CMDCommon::MDERROR_BUSY;
+    // Marked before the worker gets the task: a run that ends at once must
+    // not be marked queued again after it finished.
+    detector->SetAutodectionStatusTaskInQueue();
     const int result = dispatcher->AutoDetectDevices(port, types);
-    if (result > 0)
-        detector->SetAutodectionStatusTaskInQueue();
+    if (result <= 0)
+        detector->RestoreAutodetectionStatus(status);
     return result;
 }
 

@@ -564,6 +564,22 @@ TEST_F(AutoDetectionTest, SilentCableSensorsThroughTheWorker)
     EXPECT_FALSE(receiver.WaitForEvents(2, 50));
 }
 
+TEST_F(AutoDetectionTest, ARunEndingAtOnceStaysFinished)
+{
+    // With no type to probe the worker ends the run as soon as it has the
+    // task, often before the model's call returns: the model's queued mark
+    // must never overwrite the finished status that follows.
+    CMDSensorModel* model = CMDSensorModel::GetInstance();
+    ASSERT_NE(model, nullptr);
+    model->SetAutodetectEventReceiver(&receiver);
+    for (int run = 1; run <= 20; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_GT(model->AutoDetectDevices(CJXPort::PORT_RS232_1, Q3ValueList<CMDCommon::EDeviceType>()), 0);
+        ASSERT_TRUE(receiver.WaitForEvents(run));
+        EXPECT_EQ(model->GetAutodetectionStatus(), CMDAutoDetectionController::STATUS_FINISHED);
+    }
+}
+
 TEST_F(AutoDetectionTest, BluetoothProbesPutTheBoxIntoTheSensorsMode)
 {
     k4test::GyrentaSimulator gyrenta;

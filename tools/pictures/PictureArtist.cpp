@@ -168,12 +168,12 @@ int ArtistDirection(const QString& name)
     return best < 0 ? 3 : best;
 }
 
-void DrawArrow(QPainter& p, const QSize& size, const QString& name)
+void DrawArrow(QPainter& p, const QSize& size, const QString& name, int direction)
 {
     const QColor colour
         = name.contains("selected") || name.contains("focus") ? QColor(255, 140, 20) : ARTIST_LINE;
     const QRectF r(1, 1, size.width() - 2, size.height() - 2);
-    DrawArrowHead(p, r, ArtistDirection(name), colour);
+    DrawArrowHead(p, r, direction >= 0 ? direction : ArtistDirection(name), colour);
 }
 
 void DrawBattery(QPainter& p, const QSize& size, const QString& name)
@@ -415,7 +415,7 @@ QImage DrawPicture(uint32_t id, const QString& name, const PictureSpec& spec)
         DrawBox(p, spec.size, name, ArtistGroupColour(id, false));
         break;
     case PictureKind::Arrow:
-        DrawArrow(p, spec.size, name);
+        DrawArrow(p, spec.size, name, spec.direction);
         break;
     case PictureKind::Battery:
         DrawBattery(p, spec.size, name);
@@ -430,7 +430,7 @@ QImage DrawPicture(uint32_t id, const QString& name, const PictureSpec& spec)
         DrawDisc(p, spec.size, QColor(230, 20, 20));
         break;
     case PictureKind::Lamp:
-        DrawDisc(p, spec.size, ArtistNamedColour(name, QColor(150, 150, 150)));
+        DrawDisc(p, spec.size, spec.colour.isValid() ? spec.colour : ArtistNamedColour(name, QColor(150, 150, 150)));
         break;
     case PictureKind::Sensor:
         p.setPen(Qt::black);

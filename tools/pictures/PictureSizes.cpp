@@ -121,7 +121,21 @@ struct SizesFixed {
     uint32_t first, last;
     PictureKind kind;
     int width, height;
+    // Optional: fill colour, outer edges (frame and bar pieces, where
+    // outline-only draws the edges alone) and arrow direction.
+    QColor colour = QColor();
+    int edges = 0;
+    bool outlineOnly = false;
+    int direction = -1;
 };
+
+const QColor SIZES_LINE_GREY(150, 150, 150);
+const QColor SIZES_FIXED_POINT(40, 70, 160);
+const QColor SIZES_HIDDEN_POINT(215, 215, 215);
+const QColor SIZES_OPEN_POINT(150, 150, 150);
+const QColor SIZES_MEASURED_POINT(70, 70, 70);
+const QColor SIZES_OFFSET_MARK(40, 110, 220);
+const int SIZES_ALL_EDGES = EDGE_TOP | EDGE_LEFT | EDGE_BOTTOM | EDGE_RIGHT;
 
 const SizesFixed SIZES_FIXED[] = {
     { 0x0, 0x0, PictureKind::Null, 8, 8 },
@@ -196,6 +210,42 @@ const SizesFixed SIZES_FIXED[] = {
     // row of a 320 x 240 screen
     { 0x9001003, 0x9001006, PictureKind::SoftKey, 90, 20 },
     { 0x9001009, 0x9001011, PictureKind::Icon, 100, 160 },
+    // The straightness line views are 70 pixels high and centre their points
+    // at y 10: points at most 20 wide, line ends and body of one height, the
+    // body at least as long as the widest line.
+    // Colours by role: names such as "notmeasured" would read as red.
+    { 0x9000000, 0x9000000, PictureKind::Lamp, 15, 15, SIZES_FIXED_POINT },
+    { 0x9000001, 0x9000001, PictureKind::Lamp, 15, 15, SIZES_HIDDEN_POINT },
+    { 0x9000002, 0x9000002, PictureKind::Lamp, 15, 15, SIZES_OPEN_POINT },
+    // the user-name mark stands on the point's top-left corner
+    { 0x9000003, 0x9000003, PictureKind::Arrow, 6, 6, QColor(), 0, false, 1 },
+    // the offset mark is drawn under the point: an outline around it
+    { 0x9000004, 0x9000004, PictureKind::FramePiece, 15, 15, SIZES_OFFSET_MARK, SIZES_ALL_EDGES, true },
+    { 0x9000005, 0x9000006, PictureKind::Lamp, 15, 15, SIZES_MEASURED_POINT },
+    { 0x9000007, 0x9000008, PictureKind::Lamp, 15, 15, SIZES_FIXED_POINT },
+    { 0x9000009, 0x900001B, PictureKind::Lamp, 15, 15 },
+    { 0x900001C, 0x900001C, PictureKind::FramePiece, 15, 15, SIZES_DARK_ORANGE, SIZES_ALL_EDGES },
+    { 0x900001D, 0x900001D, PictureKind::FramePiece, 15, 15, QColor(220, 40, 40), SIZES_ALL_EDGES },
+    // dimension arrowheads point left; the views mirror them for the right
+    { 0x900001E, 0x900001F, PictureKind::Arrow, 7, 7, QColor(), 0, false, 2 },
+    { 0x9000020, 0x9000020, PictureKind::BarPiece, 6, 6, SIZES_LINE_GREY, EDGE_TOP | EDGE_BOTTOM },
+    { 0x9000021, 0x9000021, PictureKind::BarPiece, 6, 6, SIZES_LINE_GREY, EDGE_TOP | EDGE_BOTTOM | EDGE_LEFT },
+    { 0x9000022, 0x9000022, PictureKind::BarPiece, 6, 6, SIZES_LINE_GREY, EDGE_TOP | EDGE_BOTTOM },
+    { 0x9000023, 0x9000023, PictureKind::BarPiece, 6, 6, SIZES_LINE_GREY, EDGE_TOP | EDGE_BOTTOM | EDGE_RIGHT },
+    { 0x9000024, 0x9000024, PictureKind::BarPiece, 320, 6, SIZES_LINE_GREY, EDGE_TOP | EDGE_BOTTOM },
+    { 0x9000028, 0x9000028, PictureKind::Lamp, 15, 15, SIZES_HIDDEN_POINT },
+    { 0x9000029, 0x900002A, PictureKind::Lamp, 15, 15, SIZES_FIXED_POINT },
+    { 0x900002B, 0x900002C, PictureKind::Lamp, 15, 15, SIZES_OPEN_POINT },
+    // the small points of the move view
+    { 0x900002D, 0x900002D, PictureKind::Lamp, 9, 9, SIZES_FIXED_POINT },
+    { 0x900002E, 0x900002E, PictureKind::Lamp, 9, 9, SIZES_HIDDEN_POINT },
+    { 0x900002F, 0x900002F, PictureKind::Lamp, 9, 9, SIZES_OPEN_POINT },
+    { 0x9000030, 0x9000030, PictureKind::Arrow, 4, 4, QColor(), 0, false, 1 },
+    { 0x9000031, 0x9000031, PictureKind::FramePiece, 9, 9, SIZES_OFFSET_MARK, SIZES_ALL_EDGES, true },
+    { 0x9000032, 0x9000033, PictureKind::Lamp, 9, 9, SIZES_MEASURED_POINT },
+    { 0x9000034, 0x9000045, PictureKind::Lamp, 9, 9 },
+    // the info balloon's arrow, pointing down at the focused point
+    { 0x9005000, 0x9005000, PictureKind::Arrow, 12, 8, QColor(), 0, false, 1 },
 };
 
 QColor SizesFrameFill(const QString& name)
@@ -272,6 +322,10 @@ PictureSpec PictureSpecFor(uint32_t id, const QString& name, const QSet<QString>
         if (id >= fixed.first && id <= fixed.last) {
             spec.kind = fixed.kind;
             spec.size = QSize(fixed.width, fixed.height);
+            spec.colour = fixed.colour;
+            spec.edges = fixed.edges;
+            spec.outlineOnly = fixed.outlineOnly;
+            spec.direction = fixed.direction;
             return spec;
         }
     }

@@ -40,6 +40,8 @@ struct PictureSpec {
     QColor colour;
     int edges = 0;
     bool outlineOnly = false;
+    // Arrows: 0 up, 1 down, 2 left, 3 right; -1 from the name.
+    int direction = -1;
 };
 
 // The one table that fixes the size (and the role) of every generated

@@ -54,6 +54,8 @@ bool FeetMachineStatic(const CBMachine* machine)
 
 CSHFeetResultsControl::CSHFeetResultsControl(QWidget* parent, Qt::WindowFlags flags)
     : CJXWidget(parent, flags)
+    , m_iViewIndex(0)
+    , m_bShowTemperatureWarning(false)
     , m_bReportRendering(false)
     , m_iSelectedFoot(0)
     , m_iSelectedMachine(0)
@@ -67,9 +69,7 @@ CSHFeetResultsControl::CSHFeetResultsControl(QWidget* parent, Qt::WindowFlags fl
     , m_dCouplingEndOffset(0.0)
     , m_dRise(0.0)
     , m_bMachinePixmapsValid(false)
-    , m_iViewIndex(0)
     , m_bLastRotation(false)
-    , m_bShowTemperatureWarning(false)
 {
     Init();
 }
@@ -137,6 +137,135 @@ void CSHFeetResultsControl::SetShowCorrectionArrows(bool show)
     UpdateGraph();
 }
 
+void CSHFeetResultsControl::SetSelectionVisible(bool visible)
+{
+    if (visible == m_bSelectionVisible)
+        return;
+    m_bSelectionVisible = visible;
+    UpdateGraph();
+}
+
+void CSHFeetResultsControl::AddMarkedMachine(const CBMachine* machine)
+{
+    // Marks are kept in the train as drawn.
+    const CBMachine* shown = CSHTrainController::GetViewMachine(const_cast<CBMachine*>(machine));
+    if (!shown || m_MarkedMachines.contains(shown))
+        return;
+    m_MarkedMachines.append(shown);
+    // The pictures kept while machines are marked lack the new one's tint.
+    m_bMachinePixmapsValid = false;
+    UpdateGraph();
+}
+
+void CSHFeetResultsControl::ClearMarkedMachines()
+{
+    m_bMachinePixmapsValid = false;
+    if (m_MarkedMachines.isEmpty())
+        return;
+    m_MarkedMachines.clear();
+    UpdateGraph();
+}
+
+bool CSHFeetResultsControl::IsMachineMarked(int slot) const
+{
+    const CBMachine* machine = GetMachine(slot);
+    return machine && m_MarkedMachines.contains(machine);
+}
+
+void CSHFeetResultsControl::SelectFoot(int slot, int foot)
+{
+    m_iSelectedMachine = slot;
+    m_iSelectedFoot = foot;
+    UpdateGraph();
+}
+
+void CSHFeetResultsControl::SelectFirstFoot()
+{
+    SelectFoot(0, 0);
+}
+
+void CSHFeetResultsControl::SelectLastFoot()
+{
+    const int slot = m_iViewMode - 1;
+    SelectFoot(slot, GetNumberOfFeet(slot) - 1);
+}
+
+void CSHFeetResultsControl::SelectNextFoot()
+{
+    if (m_iSelectedFoot + 1 < GetNumberOfFeet(m_iSelectedMachine))
+        SelectFoot(m_iSelectedMachine, m_iSelectedFoot + 1);
+    else
+        SelectFoot((m_iSelectedMachine + 1) % m_iViewMode, 0);
+}
+
+void CSHFeetResultsControl::SelectPreviousFoot()
+{
+    if (m_iSelectedFoot > 0) {
+        SelectFoot(m_iSelectedMachine, m_iSelectedFoot - 1);
+        return;
+    }
+    const int slot = (m_iSelectedMachine + m_iViewMode - 1) % m_iViewMode;
+    SelectFoot(slot, GetNumberOfFeet(slot) - 1);
+}
+
+bool CSHFeetResultsControl::IsFirstFootSelected() const
+{
+    return m_iSelectedMachine == 0 && m_iSelectedFoot == 0;
+}
+
+bool CSHFeetResultsControl::IsLastFootSelected() const
+{
+    const int slot = m_iViewMode - 1;
+    return m_iSelectedMachine == slot && m_iSelectedFoot == GetNumberOfFeet(slot) - 1;
+}
+
+CBMachine* CSHFeetResultsControl::GetSelectedMachine() const
+{
+    return m_bSelectionVisible ? GetMachine(m_iSelectedMachine) : nullptr;
+}
+
+CBMachine* CSHFeetResultsControl::GetSelectedMachineInView() const
+{
+    return m_bSelectionVisible ? GetMachineInView(m_iSelectedMachine) : nullptr;
+}
+
+CBFixation* CSHFeetResultsControl::GetSelectedFoot() const
+{
+    CBMachine* machine = GetMachineInView(m_iSelectedMachine);
+    if (!machine) {
+        qWarning("CSHFeetResultsControl::GetSelectedFoot: null selected machine!");
+        return nullptr;
+    }
+    const long index
+        = IsViewRotated() ? machine->GetNumberOfFixations() - m_iSelectedFoot - 1 : long(m_iSelectedFoot);
+    return machine->GetFixationAt(index);
+}
+
+CBFixation* CSHFeetResultsControl::GetSelectedFixation() const
+{
+    CBMachine* machine = GetMachine(m_iSelectedMachine);
+    return machine ? machine->GetFixationAt(m_iSelectedFoot) : nullptr;
+}
+
+void CSHFeetResultsControl::UpdateSelectionForRotation()
+{
+    if (CSHTrainController* controller = FeetController()) {
+        const bool rotated = controller->IsViewRotated();
+        if (rotated != m_bLastRotation) {
+            const int slot = std::max(m_iSelectedMachine, 0);
+            const int foot = std::max(m_iSelectedFoot, 0);
+            const int feet = GetNumberOfFeet(slot);
+            m_bLastRotation = rotated;
+            SelectFoot(m_iViewMode - 1 - slot, feet - 1 - foot);
+        }
+    }
+    if (!m_bSelectionVisible)
+        return;
+    CBMachine* machine = GetSelectedMachineInView();
+    if (machine && machine->GetNumberOfFixations() == 1 && m_iSelectedFoot > 0)
+        SelectFoot(m_iSelectedMachine, 0);
+}
+
 bool CSHFeetResultsControl::IsViewRotated() const
 {
     CSHTrainController* controller = FeetController();
@@ -154,6 +283,28 @@ CBMachine* CSHFeetResultsControl::GetMachine(int slot) const
         return nullptr;
     const long position
         = m_iViewMode == 2 ? train->GetPosition(coupling) + 2 * slot - 1 : 2 * (slot + m_iFirstMachine);
+    if (position < 0 || position >= train->GetNumberOfElements())
+        return nullptr;
+    return qobject_cast<CBMachine*>(train->GetElementAt(position));
+}
+
+CBMachine* CSHFeetResultsControl::GetMachineInView(int slot) const
+{
+    CBTrain* train = CSHTrainController::GetTrain(CSHTrainController::VIEW_DOCUMENT);
+    CBCoupling* coupling = CSHTrainController::GetCurrentCoupling(CSHTrainController::VIEW_DOCUMENT);
+    if (slot < 0 || !train || !coupling || slot >= train->GetNumberOfElements())
+        return nullptr;
+    CSHTrainController* controller = FeetController();
+    const bool rotated = controller && controller->IsViewRotated();
+    long position;
+    if (m_iViewMode == 2) {
+        const long couplingPosition = train->GetPosition(coupling);
+        position = rotated ? couplingPosition - 2 * slot + 1 : couplingPosition + 2 * slot - 1;
+    } else {
+        position = 2 * (slot + m_iFirstMachine);
+        if (rotated)
+            position = controller->GetViewElementIndex(int(position), CSHTrainController::VIEW_DRAWN);
+    }
     if (position < 0 || position >= train->GetNumberOfElements())
         return nullptr;
     return qobject_cast<CBMachine*>(train->GetElementAt(position));
@@ -312,6 +463,8 @@ void CSHFeetResultsControl::UpdateGraph()
                 xk = x + slotWidth * (machine->GetFixationPlacement() == 0 ? 0.15 : 0.85);
             else
                 xk = x + (k + 1) * slotWidth / (count + 1);
+            if (danger.at(i))
+                PlaceFootAlongPlanes(i, k, x, slotWidth, xk);
             double yk = first.y() + (second.y() - first.y()) * (xk - x) / slotWidth;
             if (IsFootStatic(i, k) && yk != y0) {
                 if (second.y() != first.y()) {
@@ -357,35 +510,41 @@ void CSHFeetResultsControl::UpdateGraph()
                 m_bSelectionVisible && m_iSelectedMachine == i && m_iSelectedFoot == k, count == 1);
             const double correction = corrections.at(k);
             if (isStatic || std::fabs(correction) <= kFeetTiny || !m_bShowCorrectionArrows
-                || !(m_MarkedMachines.isEmpty() || m_MarkedMachines.contains(machine)))
+                || !(m_MarkedMachines.isEmpty() || IsMachineMarked(i)))
                 continue;
-            double d = y0 - position.y();
-            if (correction * d < 0)
-                d = -d;
-            QPointF start;
-            double length;
-            if (m_eDirection == DIRECTION_Y) {
-                start = d > 0 ? QPointF(position.x(), position.y() + 15) : position;
-                length = d > 0 ? d - 15 : d;
-            } else {
-                start = QPointF(position.x(), d > 0 ? position.y() + 7.5 : position.y() - 7.5);
-                length = d > 0 ? d - 7.5 : d + 7.5;
-            }
-            if ((d > 0 && length < 0) || (d < 0 && length > 0))
-                length = d * kFeetTiny;
-            DrawArrow(painter, start, 2 * length);
+            DrawCorrectionArrow(painter, position, correction);
         }
     }
 
+    // While rotated the last machine's line is visited first, at the left.
     const bool rotated = IsViewRotated();
     for (int v = 0; v < slotCount; ++v) {
+        const int machine = rotated ? slotCount - 1 - v : v;
         const double x = 10 + v * slotWidth;
-        const QPointF first(x, y0 - left[v]);
-        const QPointF second(x + slotWidth, y0 - right[v]);
-        DrawToleranceEnvelope(painter, first, second, rotated ? slotCount - 1 - v : v);
+        const QPointF first(x, y0 - left[machine]);
+        const QPointF second(x + slotWidth, y0 - right[machine]);
+        DrawToleranceEnvelope(painter, first, second, machine);
     }
     painter.end();
     update();
+}
+
+void CSHFeetResultsControl::PlaceFootAlongPlanes(int slot, int foot, double x, double width, double& footX) const
+{
+    CBTrain* train = CSHTrainController::GetTrain(m_iViewIndex);
+    CBPolygon* polygon = train ? train->GetPolygon() : nullptr;
+    CBPolygonLine* line = polygon ? polygon->GetLineAt(2 * slot) : nullptr;
+    if (!line)
+        return;
+    CBPolygonPlane* first = line->GetPlaneAt(0);
+    CBPolygonPlane* last = line->GetPlaneAt(line->GetNumberOfPlanes() - 1);
+    CBPolygonPlane* plane = line->GetPlaneAt(foot + 1);
+    if (!first || !last || !plane)
+        return;
+    const double length = last->GetX(m_eDirection) - first->GetX(m_eDirection);
+    if (std::fabs(length) < kFeetTiny)
+        return;
+    footX = x + (plane->GetX(m_eDirection) - first->GetX(m_eDirection)) * width / length;
 }
 
 void CSHFeetResultsControl::DrawMachine(
@@ -490,6 +649,27 @@ void CSHFeetResultsControl::DrawFoot(
         }
     }
     painter.restore();
+}
+
+void CSHFeetResultsControl::DrawCorrectionArrow(QPainter& painter, const QPointF& marker, double correction)
+{
+    // The arrow points from the marker towards the zero line, or away from
+    // it when the correction says so; it starts clear of the marker.
+    double d = height() / 2 - marker.y();
+    if (correction * d < 0)
+        d = -d;
+    QPointF start;
+    double length;
+    if (m_eDirection == DIRECTION_Y) {
+        start = d > 0 ? QPointF(marker.x(), marker.y() + 15) : marker;
+        length = d > 0 ? d - 15 : d;
+    } else {
+        start = QPointF(marker.x(), d > 0 ? marker.y() + 7.5 : marker.y() - 7.5);
+        length = d > 0 ? d - 7.5 : d + 7.5;
+    }
+    if ((d > 0 && length < 0) || (d < 0 && length > 0))
+        length = d * kFeetTiny;
+    DrawArrow(painter, start, 2 * length);
 }
 
 QPolygonF CSHFeetResultsControl::CreateArrowPolygon(double length, bool down)

@@ -49,8 +49,36 @@ public:
     void SetDirection(EDirection direction) { m_eDirection = direction; }
     EDirection GetDirection() const { return m_eDirection; }
     void SetShowCorrectionArrows(bool show);
+    void SetSelectionVisible(bool visible);
     void SetOverviewMode(bool overview) { m_bOverviewMode = overview; }
 
+    // Machines drawn red (the move screen's machines being moved); only
+    // they get correction arrows.
+    void AddMarkedMachine(const CBMachine* machine);
+    void ClearMarkedMachines();
+    void InvalidateMachinePictures() { m_bMachinePixmapsValid = false; }
+    bool IsMachineMarked(int slot) const;
+    bool HasMarkedMachines() const { return !m_MarkedMachines.isEmpty(); }
+
+    // The selection frame over one foot: slots and feet wrap around.
+    void SelectFoot(int slot, int foot);
+    void SelectFirstFoot();
+    void SelectLastFoot();
+    void SelectNextFoot();
+    void SelectPreviousFoot();
+    bool IsFirstFootSelected() const;
+    bool IsLastFootSelected() const;
+    // Null while the selection frame is hidden.
+    CBMachine* GetSelectedMachine() const;
+    CBMachine* GetSelectedMachineInView() const;
+    // The document's fixation under the frame, mirrored while the view is rotated.
+    CBFixation* GetSelectedFoot() const;
+    CBFixation* GetSelectedFixation() const;
+    // Mirrors the selection when the train view was rotated since the last call.
+    void UpdateSelectionForRotation();
+
+    // The document's machine of a slot as the rotated view shows it.
+    CBMachine* GetMachineInView(int slot) const;
     int GetNumberOfFeet(int slot) const;
     bool IsFootStatic(int slot, int foot) const;
     int GetTotalNumberOfFeet() const;
@@ -74,16 +102,24 @@ public:
     void GetToleranceColor(QColor& colour) const;
     int GetActiveMachineSlot() const;
 
-    // Set by the report graph while it renders the widget into a report.
-    bool m_bReportRendering;
+    // Written directly by the screens that embed the graph: the view of
+    // every train-controller lookup (the enhanced overview shows view 1) and
+    // the move screen's temperature warning.
+    int m_iViewIndex;
+    bool m_bShowTemperatureWarning;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
     void RegeneratePolygon();
     void UpdateMachinePictures();
+    // A foot of a slot whose drawn zero crossing falls between other feet
+    // than the true one stands at its true place along the line.
+    void PlaceFootAlongPlanes(int slot, int foot, double x, double width, double& footX) const;
     void DrawMachine(QPainter& painter, QPointF& left, QPointF& right, const QPixmap& picture, int slot);
     void DrawFoot(QPainter& painter, const QPointF& position, bool isStatic, bool selected, bool single);
+    // The arrow of a moveable foot's correction at its marker.
+    void DrawCorrectionArrow(QPainter& painter, const QPointF& marker, double correction);
     void DrawArrow(QPainter& painter, const QPointF& start, double length);
     static QPolygonF CreateArrowPolygon(double length, bool down);
     bool GetToleranceValues(double& first, double& second) const;
@@ -91,6 +127,10 @@ protected:
     double GetMachineScale() const;
     bool IsViewRotated() const;
 
+    // The report graph writes the rendering flag (set while it renders the
+    // widget into a report), the first machine, the direction and the
+    // result type directly.
+    bool m_bReportRendering;
     int m_iSelectedFoot;
     int m_iSelectedMachine;
     bool m_bSelectionVisible;
@@ -98,39 +138,20 @@ protected:
     QPixmap m_GraphPixmap;
     CJXPixmapFrame m_SelectionFrame;
 
-public:
     // The result direction shown: vertical (machines from the side) or horizontal.
     EDirection m_eDirection;
-
-protected:
     QList<const CBMachine*> m_MarkedMachines;
     QMap<CBFixation*, QPointF> m_FootPositions;
     int m_iViewMode;
-
-public:
     // Machine index of slot 0 outside the two-machine view.
     int m_iFirstMachine;
-
-protected:
     bool m_bShowCorrectionArrows;
     bool m_bOverviewMode;
-
-public:
     EResultType m_eResultType;
-
-protected:
     // What the first envelope visit of a redraw leaves for the second.
     double m_dCouplingEndOffset;
     double m_dRise;
     bool m_bMachinePixmapsValid;
-
-public:
-    // The view of every train-controller lookup.
-    int m_iViewIndex;
-
-protected:
+    // The train controller's rotation at the last UpdateSelectionForRotation.
     bool m_bLastRotation;
-
-public:
-    bool m_bShowTemperatureWarning;
 };

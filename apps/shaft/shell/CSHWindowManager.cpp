@@ -1,10 +1,12 @@
 #include "apps/shaft/shell/CSHWindowManager.h"
 
+#include "apps/shaft/reports/CSHReport.h"
 #include "apps/shaft/setup/CSHCouplingTargets.h"
 #include "apps/shaft/setup/CSHTargetsAsDialGauge.h"
 #include "apps/shaft/setup/CSHTargetsAsDialGaugeSetup.h"
 #include "apps/shaft/measure/CSHMeasurement.h"
 #include "apps/shaft/measure/CSHQuickCheckMeasurement.h"
+#include "apps/shaft/setup/CSHDimensions.h"
 #include "apps/shaft/shell/CSHMenu.h"
 #include "apps/shaft/shell/CSHProfileValues.h"
 #include "apps/shaft/train/CSHTrainController.h"
@@ -80,6 +82,10 @@ CJXWindow* CSHWindowManager::CreateWindow(int id)
         return new CSHMeasurement(nullptr);
     if (id == WINDOW_QUICK_CHECK)
         return new CSHQuickCheckMeasurement(nullptr);
+    if (id == WINDOW_DIMENSIONS)
+        return new CSHDimensions(nullptr);
+    if (id == WINDOW_REPORT)
+        return new CSHReport(nullptr);
     // The screens of the program come with their own classes.
     return nullptr;
 }

@@ -28,6 +28,8 @@ public:
     void FocusFirstDimension();
     void MarkSensorDistancesRed(bool on);
     void MarkMachineReferencesRed();
+    // While an editing chain walks the undefined dimensions.
+    bool IsEditingUndefinedDimensions() const { return m_bEditUndefined; }
 
     void CreateBackgroundPixmap() override;
     void OnDimensionEditing(int a_iIndex) override;

@@ -15,6 +15,7 @@ namespace {
 class FeetControlProbe : public CSHFeetResultsControl {
 public:
     QImage Graph() const { return m_GraphPixmap.toImage().convertToFormat(QImage::Format_ARGB32); }
+    void SetFirstMachine(int index) { m_iFirstMachine = index; }
 };
 
 bool FeetControlHasArrowColour(const QImage& image)
@@ -157,12 +158,12 @@ TEST_F(FeetResultsControlTest, MeasuredTrainPlacesFeetOnTheLinesAndDrawsArrows)
 TEST_F(FeetResultsControlTest, SlotsFollowTheCurrentCouplingOrTheFirstMachine)
 {
     BuildMeasuredTrain(4);
-    CSHFeetResultsControl control;
+    FeetControlProbe control;
     Controller()->SetCurrentElementIndex(3);
     EXPECT_EQ(control.GetMachine(0), MachineAt(2));
     EXPECT_EQ(control.GetMachine(1), MachineAt(4));
     control.SetViewMode(3);
-    control.m_iFirstMachine = 1;
+    control.SetFirstMachine(1);
     EXPECT_EQ(control.GetMachine(0), MachineAt(2));
     EXPECT_EQ(control.GetMachine(2), MachineAt(6));
     EXPECT_EQ(control.GetMachine(3), nullptr);

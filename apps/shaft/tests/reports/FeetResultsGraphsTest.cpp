@@ -32,6 +32,8 @@ public:
         area = rect;
         painter.fillRect(rect, kFeetGraphFill);
     }
+    bool IsRendering() const { return m_bReportRendering; }
+    int FirstMachine() const { return m_iFirstMachine; }
     int paints = 0;
     bool rendering = false;
     int firstMachine = -1;
@@ -136,7 +138,7 @@ TEST_F(FeetResultsGraphsTest, TwoMachinesDrawOneScaledGraphWithoutGroupCaption)
     graph.RenderToPixmap(picture, 0);
     EXPECT_EQ(graph.paints, 1);
     EXPECT_TRUE(graph.rendering);
-    EXPECT_FALSE(graph.m_bReportRendering);
+    EXPECT_FALSE(graph.IsRendering());
     EXPECT_EQ(graph.firstMachine, 0);
     EXPECT_EQ(graph.viewMode, 2);
     EXPECT_EQ(graph.area, QRect(0, 0, 340, 200));
@@ -151,7 +153,7 @@ TEST_F(FeetResultsGraphsTest, TwoMachinesDrawOneScaledGraphWithoutGroupCaption)
     const QImage plain = FeetGraphExpectedCaption(picture.size(), QString());
     EXPECT_EQ(image.copy(band), plain.copy(band));
     EXPECT_EQ(Controller()->GetCurrentElementIndex(CSHTrainController::VIEW_DOCUMENT), 2);
-    EXPECT_EQ(graph.m_iFirstMachine, 0);
+    EXPECT_EQ(graph.FirstMachine(), 0);
 }
 
 TEST_F(FeetResultsGraphsTest, WideGroupHasASecondPartForTheNextCoupling)
