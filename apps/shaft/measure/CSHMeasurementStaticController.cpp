@@ -158,6 +158,9 @@ bool CSHMeasurementStaticController::MeasurementTakePoint()
 
 void CSHMeasurementStaticController::slotSendDealyedRequest()
 {
+    // Cancelled or left meanwhile: no point is awaited any more.
+    if (GetState() != SMS_MEASURING_WAIT)
+        return;
     CSHMeasurementStaticModel* model = GetStaticModel();
     if (IsSensorStateOk() && model && RequestSinglePointMeasurement(model->GetSensorAngle()))
         return;

@@ -218,6 +218,18 @@ TEST_F(StaticControllerTest, LongAveragingOfTheDefaultSensorWaitsOnItsOwnTimer)
     ASSERT_TRUE(QMetaObject::invokeMethod(controller.get(), "slotSendDealyedRequest"));
     EXPECT_EQ(controller->pointAngles, (QList<double> { 0.0, 90.0 }));
     EXPECT_EQ(controller->GetState(), CJXMeasurementController::SMS_MEASURING_WAIT);
+    // A delayed request whose wait was cancelled asks the sensor nothing.
+    k4test::MessageBoxAnswerer boxes;
+    boxes.Start();
+    controller->SetState(CJXMeasurementController::SMS_MEASURING);
+    EXPECT_TRUE(controller->MeasurementTakePoint());
+    ASSERT_TRUE(controller->IsStaticRequestPending());
+    controller->MeasurementCancel();
+    ASSERT_TRUE(QMetaObject::invokeMethod(controller.get(), "slotSendDealyedRequest"));
+    EXPECT_EQ(controller->pointAngles.size(), 2);
+    EXPECT_TRUE(boxes.texts.isEmpty());
+    EXPECT_EQ(controller->GetState(), CJXMeasurementController::SMS_FINISHED);
+
     const QMetaObject& meta = CSHMeasurementStaticController::staticMetaObject;
     EXPECT_EQ(meta.methodCount() - meta.methodOffset(), 1);
     EXPECT_EQ(meta.indexOfSlot("slotSendDealyedRequest()"), meta.methodOffset());
