@@ -1,8 +1,11 @@
 #include "common/CJXPlatform.h"
+#include "devproto/CMDBrixelAngsTelegram.h"
 #include "devproto/CMDBrixelAveragePointTelegram.h"
 #include "devproto/CMDBrixelAverageSetTelegram.h"
+#include "devproto/CMDBrixelClearTelegram.h"
 #include "devproto/CMDBrixelEllipseTelegram.h"
 #include "devproto/CMDBrixelPointTelegram.h"
+#include "devproto/CMDBrixelSweepTelegram.h"
 #include "devproto/CMDBrixelVersionTelegram.h"
 #include "devproto/CMDGyrentaSingleDataTelegram.h"
 #include "devproto/CMDGyrentaSweepPacketTelegram.h"
@@ -18,8 +21,10 @@
 #include <QByteArray>
 #include <QFile>
 #include <QLinkedList>
+#include <QList>
 
 #include <chrono>
+#include <cmath>
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
@@ -337,4 +342,101 @@ TEST(BrixelSimulatorLine, RefusalsAndDamagedAnswers)
     EXPECT_EQ(point.GetAnswerAddress(), 0);
     CMDBrixelAveragePointTelegram average;
     EXPECT_EQ(port.Exchange(average), CMDTelegram::ANSWER_INVALID_HEADER);
+}
+
+namespace {
+
+// One request answered by the simulator without a line; the parser's status.
+int TurningExchange(k4test::BrixelSimulator& sensor, CMDTelegram& telegram)
+{
+    return telegram.ParseAnswer(sensor.Respond(*telegram.CreateRequest()));
+}
+
+} // namespace
+
+TEST(BrixelSimulatorTurning, AngleFollowsTheClockAndTheSpotGoesRoundTheOffset)
+{
+    k4test::BrixelSimulator sensor;
+    k4test::BrixelSimulator::TurningShaft shaft;
+    shaft.offsetX = 200;
+    shaft.offsetY = -100;
+    shaft.angularity = 500;
+    shaft.startAngle = 350.0;
+    sensor.StartTurning(shaft);
+
+    struct Case {
+        qint64 advanceMs;
+        double angle;
+        double x;
+        double y;
+    };
+    // 10 degrees a second from 350: through 0 after one second.
+    const QList<Case> cases = {
+        { 0, 350.0, 0.2 + 0.5 * std::cos(350.0 * M_PI / 180.0), -0.1 + 0.5 * std::sin(350.0 * M_PI / 180.0) },
+        { 1000, 0.0, 0.7, -0.1 },
+        { 9000, 90.0, 0.2, 0.4 },
+    };
+    for (const Case& c : cases) {
+        sensor.AdvanceTurningClock(c.advanceMs);
+        EXPECT_NEAR(sensor.ShaftAngle(), c.angle, 1e-9);
+        CMDBrixelPointTelegram point;
+        ASSERT_GT(TurningExchange(sensor, point), 0) << c.angle;
+        EXPECT_NEAR(point.m_dAngle, c.angle, 0.05);
+        EXPECT_NEAR(point.m_dX, c.x, 0.0011);
+        EXPECT_NEAR(point.m_dY, c.y, 0.0011);
+    }
+    // Not logging yet: the readings before "sweep" count for nothing.
+    EXPECT_EQ(sensor.LoggedReadings(), 0);
+}
+
+TEST(BrixelSimulatorTurning, SweepLogsTheReadingsAndAnswersFromThem)
+{
+    k4test::BrixelSimulator sensor;
+    k4test::BrixelSimulator::TurningShaft shaft;
+    shaft.offsetX = 300;
+    shaft.offsetY = 50;
+    shaft.angularity = 1000;
+    sensor.StartTurning(shaft);
+
+    // Too few readings: no ellipse.
+    CMDBrixelSweepTelegram sweep;
+    ASSERT_GT(TurningExchange(sensor, sweep), 0);
+    EXPECT_TRUE(sensor.IsLogging());
+    CMDBrixelPointTelegram point;
+    ASSERT_GT(TurningExchange(sensor, point), 0);
+    CMDBrixelEllipseTelegram elli;
+    ASSERT_GT(TurningExchange(sensor, elli), 0);
+    EXPECT_FALSE(elli.m_bResult);
+    EXPECT_FALSE(sensor.IsLogging());
+
+    // A new sweep over 120 degrees, one reading a second.
+    CMDBrixelClearTelegram clear;
+    ASSERT_GT(TurningExchange(sensor, clear), 0);
+    ASSERT_GT(TurningExchange(sensor, sweep), 0);
+    EXPECT_EQ(sensor.LoggedReadings(), 0);
+    for (int second = 0; second <= 12; ++second) {
+        ASSERT_GT(TurningExchange(sensor, point), 0);
+        sensor.AdvanceTurningClock(1000);
+    }
+    EXPECT_EQ(sensor.LoggedReadings(), 13);
+    CMDBrixelAngsTelegram angs;
+    ASSERT_GT(TurningExchange(sensor, angs), 0);
+    const QLinkedList<double> angles = angs.CreateAnglesList();
+    ASSERT_EQ(angles.size(), 13);
+    EXPECT_DOUBLE_EQ(angles.first(), 0.0);
+    EXPECT_DOUBLE_EQ(angles.last(), 120.0);
+
+    ASSERT_GT(TurningExchange(sensor, elli), 0);
+    ASSERT_TRUE(elli.m_bResult);
+    EXPECT_EQ(elli.m_iPointCount, 13);
+    EXPECT_NEAR(elli.m_dKRe, 0.3, 0.002);
+    EXPECT_NEAR(elli.m_dKIm, 0.05, 0.002);
+    EXPECT_NEAR(elli.m_dARe, 1.0, 0.002);
+    // The ellipse ends the logging: later readings are not counted.
+    ASSERT_GT(TurningExchange(sensor, point), 0);
+    EXPECT_EQ(sensor.LoggedReadings(), 13);
+
+    const QList<k4test::BrixelSimulator::Request> requests = sensor.Requests();
+    ASSERT_GE(requests.size(), 2);
+    EXPECT_EQ(requests.first().command, QByteArray("sweep"));
 }

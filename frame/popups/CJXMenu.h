@@ -75,6 +75,7 @@ public:
     CJXOptionListItem* AddCheckableSubItem(int id, int parent, const QString& text, const QString& hint,
         const QIcon& icon, Qt::CheckState state, long value = 0, int shortcut = -1);
     void SetDefaultItem(int id) { m_iDefaultItem = id; }
+    int GetDefaultItem() const { return m_iDefaultItem; }
     // Vertical entries.
     int GetItemCount() const { return m_options.m_items.size(); }
     // Widgets of the status icon row.

@@ -7,6 +7,9 @@
 #include "apps/shaft/measure/CSHMeasurementOvalModel.h"
 #include "apps/shaft/measure/CSHMeasurementStaticModel.h"
 #include "apps/shaft/measure/CSHMeasurementSweepModel.h"
+#include "apps/shaft/measure/CSHMeasurementDetailsPopUp.h"
+#include "apps/shaft/measure/CSHWideroamGyrentaPopUp.h"
+#include "apps/shaft/measure/CSHWideroamPopUp.h"
 #include "apps/shaft/train/CSHTrainController.h"
 #include "basemodel/CBBaseEllipse.h"
 #include "basemodel/CBBaseMeasurement.h"
@@ -24,6 +27,7 @@
 #include "frame/hardware/CJXHardware.h"
 #include "frame/hardware/CJXHardwareUnit.h"
 #include "frame/hardware/CJXSystemClock.h"
+#include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/popups/CJXModalWindow.h"
 #include "frame/popups/CJXPrismAdjustPopUp.h"
@@ -36,7 +40,9 @@
 #include "shaftmodel/train/CBTrain.h"
 #include "translate/CITranslator.h"
 
+#include <QChar>
 #include <QColor>
+#include <QIcon>
 #include <QCoreApplication>
 #include <QList>
 #include <QPixmap>
@@ -1185,7 +1191,7 @@ void CSHMeasurement::ChangeSensor(int id)
 {
     const int before = CSHTrainController::GetCurrentDeviceType();
     CMSMeasurementView::ChangeSensor(id);
-    slotSetStartingAveraging();
+    ApplySensorAveraging();
     const int after = CSHTrainController::GetCurrentDeviceType();
     if (after == before) {
         m_pLaserPosition->SetAutoSensorName();
@@ -1198,4 +1204,498 @@ void CSHMeasurement::ChangeSensor(int id)
         CJXMessageBox::Info(
             this, CITranslator::Str(3396).arg(CITranslator::Str(SensorNameText(after))), kSensorBoxSeconds, false);
     SwitchTo(WINDOW_DIMENSIONS, QVariantList { WINDOW_MEASUREMENT, QString::fromLatin1("sensorchanged") });
+}
+
+void CSHMeasurement::ApplySensorAveraging()
+{
+    slotSetStartingAveraging();
+}
+
+// ---- keys, menu and navigation ------------------------------------------------------
+
+namespace {
+
+constexpr int kKeyLongLeft = 0x3004;
+constexpr int kKeyLongRight = 0x3005;
+constexpr int kKeyEnter = 0x3008;
+constexpr int kKeyF3 = 0x300C;
+constexpr int kKeyMenu = 0x300D;
+constexpr int kKeyLongOne = 0x301B;
+constexpr long kPictureYes = 0x04003004;
+constexpr long kPictureNo = 0x04003005;
+
+CSHTrainController* MeasurementTrains()
+{
+    return CJXSingleton<CSHTrainController>::CheckInstance() ? CJXSingleton<CSHTrainController>::GetInstance()
+                                                             : nullptr;
+}
+
+CBCoupling* MeasurementCoupling()
+{
+    return CSHTrainController::GetCurrentCoupling(CSHTrainController::VIEW_DOCUMENT);
+}
+
+bool MeasurementVerticalTrain(CBTrain* train)
+{
+    return train && int(train->GetTrainType()) == 1;
+}
+
+QIcon MeasurementIcon(long id)
+{
+    return QIcon(CDSDisplayScheme::GetPixmap(id));
+}
+
+// The coupling's number as the user counts them: couplings sit at the odd element indexes.
+QString MeasurementCouplingNumber()
+{
+    CSHTrainController* trains = MeasurementTrains();
+    const int index = trains ? trains->GetCurrentElementIndex(CSHTrainController::VIEW_DOCUMENT) : 1;
+    return QString(QChar(char('1' + index / 2)));
+}
+
+} // namespace
+
+bool CSHMeasurement::OnHardKey(int key)
+{
+    if (key == kKeyMenu || m_bDetailsShown) {
+        if (m_bPopupRunning) {
+            // Handled once when the popup has closed.
+            m_iHeldKey = key;
+            return true;
+        }
+        return CSHWindow::OnHardKey(key);
+    }
+    CSHMeasurementOvalController* controller = GetCurrentOvalController();
+    bool leaving = false;
+    if (controller->IsMeasurementInProgress()) {
+        if (key == kKeyF3 || (key == kKeyEnter && m_eMeasurementMode == MODE_SWEEP)) {
+            m_bLaserAdjustmentAllowed = false;
+            leaving = true;
+        }
+    } else if (key == kKeyEnter && controller->GetState() == CJXMeasurementController::SMS_NOT_READY
+        && IsPossiblyUnknownSensorOnBluetooth()) {
+        const QString question = CITranslator::Str(1861) + QStringLiteral("\n\n") + CITranslator::Str(3442);
+        if (CJXMessageBox::YesNo(this, question, CJXMessageBox::BUTTON_YES, -1) == CJXMessageBox::BUTTON_YES)
+            SwitchTo(WINDOW_DIMENSIONS, QVariantList { WINDOW_MEASUREMENT, QString::fromLatin1("changesensor") });
+        return true;
+    }
+
+    if (controller->OnHardKey(key)) {
+        if (key == kKeyF3) {
+            m_bLaserAdjustmentAllowed = false;
+            if (controller->IsMeasurementInProgress()
+                || controller->GetState() == CJXMeasurementController::SMS_MEASURING_WAIT)
+                return CSHWindow::OnHardKey(kKeyF3);
+        }
+        return true;
+    }
+    if (leaving) {
+        if (!CSHTrainController::AreSensorDistancesDefined()
+            || CSHTrainController::AreMeasurementDimensionsMissing(MeasurementCoupling())) {
+            SwitchTo(WINDOW_DIMENSIONS, QVariant(int(WINDOW_COUPLING_RESULTS)));
+            return true;
+        }
+        return CSHWindow::OnHardKey(key);
+    }
+    if (key == kKeyF3) {
+        CSHMeasurementOvalModel* model = controller->GetModel();
+        if (model && model->IsEvaluationFailed()) {
+            const int answer = CJXMessageBox::QuestionYesNo(this, CITranslator::Str(3389), int(kPictureYes),
+                CITranslator::Str(3390), int(kPictureNo), CITranslator::Str(3391), CJXMessageBox::BUTTON_YES, 30);
+            if (answer == CJXMessageBox::BUTTON_YES) {
+                m_pMeasurementStatus->ClearMeasuredRanges();
+                m_pMeasurementStatus->RepaintEmptyWidget(true);
+                ShowHintMessage(CITranslator::Str(3392), kMeasurementHintSeconds);
+                return true;
+            }
+            if (answer == CJXMessageBox::BUTTON_NO)
+                return CSHWindow::OnHardKey(kKeyF3);
+            return true;
+        }
+    }
+    return CSHWindow::OnHardKey(key);
+}
+
+bool CSHMeasurement::OnNumericKey(int key)
+{
+    if (m_eMeasurementMode == MODE_OVAL && key == kKeyLongOne) {
+        if (CJXMessageBox::YesNo(QApplication::activeWindow(), CITranslator::Str(3557), CJXMessageBox::BUTTON_YES,
+                -1)
+            == CJXMessageBox::BUTTON_YES)
+            SwitchTo(WINDOW_FIRMWARE_UPDATE, QVariant());
+        return true;
+    }
+    if (GetCurrentOvalController()->OnHardKey(key))
+        return true;
+    return CSHWindow::OnHardKey(key);
+}
+
+bool CSHMeasurement::OnJoystick(int key)
+{
+    if (GetCurrentOvalController()->OnHardKey(key))
+        return true;
+    return CJXWindow::OnJoystick(key);
+}
+
+bool CSHMeasurement::OnJoystickLong(int key)
+{
+    if (GetCurrentOvalController()->IsMeasurementInProgress()) {
+        ShowHintWarning(CITranslator::Str(2346), kMeasurementHintSeconds);
+        return true;
+    }
+    CSHTrainController* trains = MeasurementTrains();
+    if (!trains || !trains->IsSelectionTypeAvailable())
+        return true;
+    StepToCoupling(key);
+    return true;
+}
+
+bool CSHMeasurement::OnJoystickLongRepeat(int)
+{
+    return true;
+}
+
+void CSHMeasurement::SwitchToNextElement()
+{
+    CSHTrainController* trains = MeasurementTrains();
+    if (!trains || !trains->IsSelectionTypeAvailable())
+        return;
+    if (GetCurrentOvalController()->IsMeasurementInProgress()) {
+        ShowHintWarning(CITranslator::Str(2346), kMeasurementHintSeconds);
+        return;
+    }
+    StepToCoupling(0);
+}
+
+void CSHMeasurement::StepToCoupling(int key)
+{
+    CSHTrainController* trains = MeasurementTrains();
+    if (!trains)
+        return;
+    CSHMeasurementOvalController* controller = GetCurrentOvalController();
+    CBCoupling* before = MeasurementCoupling();
+    const int typeBefore = CSHTrainController::GetCouplingDeviceType(before);
+    if (key == kKeyLongLeft) {
+        trains->SelectPreviousElementCyclic();
+    } else if (key == kKeyLongRight) {
+        trains->SelectNextElementCyclic();
+    } else if (key == 0) {
+        trains->GoToNextElement();
+        if (MeasurementCoupling() == before)
+            return;
+    } else {
+        return;
+    }
+
+    const bool typeChanged = CSHTrainController::GetCouplingDeviceType(MeasurementCoupling()) != typeBefore;
+    if (typeChanged) {
+        controller->ControllerStop();
+        if (CMDDeviceInterface* device = controller->GetDeviceInterface()) {
+            if (!CheckBTScanningAndWarnIfInProgress())
+                CJXHintWidget::ShowWarning(QApplication::activeWindow(), CITranslator::Str(2507), false,
+                    kMeasurementHintSeconds, false);
+            device->Abort();
+        }
+        m_pLaserStatus->SetInitializing();
+        m_pLaserPosition->SetInitializing();
+    }
+    CSHTrainController::SelectDeviceForCurrentCoupling();
+    if (!CSHTrainController::AreCurrentCouplingDistancesDefined()) {
+        CJXMessageBox::Info(QApplication::activeWindow(), CITranslator::Str(1957), kMeasurementHintSeconds, false);
+        SwitchTo(WINDOW_DIMENSIONS, QVariant(int(WINDOW_MEASUREMENT)));
+        return;
+    }
+    ShowHintMessage(CITranslator::Str(1814).arg(MeasurementCouplingNumber()), kMeasurementHintSeconds);
+    if (typeChanged) {
+        GetCurrentOvalController()->ControllerStart();
+        UpdateSensorChanged(QString());
+    }
+    SetupMeasurementMode(false);
+    OnLanguageChange();
+}
+
+bool CSHMeasurement::OffersMenuEntry(int) const
+{
+    return true;
+}
+
+void CSHMeasurement::InitializeMenu(CJXMenu& menu)
+{
+    CSHMeasurementOvalController* controller = GetCurrentOvalController();
+    const CJXMeasurementController::ESampleMeasurementState state = controller->GetState();
+    const bool measuring = controller->IsMeasurementInProgress();
+    const bool waiting = state == CJXMeasurementController::SMS_MEASURING_WAIT;
+    const bool twoPlane = IsTwoPlaneSensor();
+    CBTrain* train = CSHTrainController::GetTrain(CSHTrainController::VIEW_DOCUMENT);
+    CBCoupling* coupling = MeasurementCoupling();
+    bool startAdded = false;
+    bool endAdded = false;
+
+    if (measuring) {
+        if (IsStaticOrOval() && !waiting) {
+            menu.AddItem(MENU_TAKE_POINT, CITranslator::Str(1820), CITranslator::Str(1821),
+                MeasurementIcon(0x08009014), 0x08009014, 1);
+            if (OffersMenuEntry(MENU_EXTENDED_RANGE))
+                menu.AddItem(MENU_EXTENDED_RANGE, CITranslator::Str(2175), CITranslator::Str(2176),
+                    MeasurementIcon(0x08009028), 0x08009028, 2);
+        }
+        if (IsStaticOrOval() && twoPlane)
+            menu.AddItem(MENU_AVERAGING, CITranslator::Str(1832), CITranslator::Str(1833),
+                MeasurementIcon(0x0800901B), 0x0800901B, 6);
+        if (!waiting) {
+            menu.AddItem(MENU_END_MEASUREMENT, CITranslator::Str(1822), CITranslator::Str(1823),
+                MeasurementIcon(0x08009018), 0x08009018, 3);
+            endAdded = true;
+        }
+    } else {
+        if (train && train->GetNumberOfElements(CBTrainElement::ELEMENT_TYPE_COUPLING) > 1
+            && OffersMenuEntry(MENU_NEXT_COUPLING))
+            menu.AddItem(MENU_NEXT_COUPLING, CITranslator::Str(1824), CITranslator::Str(1825),
+                MeasurementIcon(0x0800901A), 0x0800901A, 1);
+        if (twoPlane)
+            menu.AddItem(MENU_LASER_ADJUSTMENT, CITranslator::Str(3275), CITranslator::Str(3276),
+                MeasurementIcon(0x08009016), 0x08009016, 2);
+        else
+            menu.AddItem(MENU_LASER_ADJUSTMENT, CITranslator::Str(1826), CITranslator::Str(1827),
+                MeasurementIcon(0x08009016), 0x08009016, 2);
+        if (train && !MeasurementVerticalTrain(train))
+            menu.AddItem(MENU_MODES, CITranslator::Str(1828), CITranslator::Str(1829), MeasurementIcon(0x04000031),
+                0x04000031, 3);
+        if (state == CJXMeasurementController::SMS_READY || state == CJXMeasurementController::SMS_FINISHED
+            || (m_eMeasurementMode == MODE_PASS && state == CJXMeasurementController::SMS_NOT_READY
+                && m_bSensorAngleValid)) {
+            startAdded = OffersMenuEntry(MENU_START_MEASUREMENT);
+        }
+        if (startAdded) {
+            menu.AddItem(MENU_START_MEASUREMENT, CITranslator::Str(1830), CITranslator::Str(1831),
+                MeasurementIcon(0x08009017), 0x08009017, 4);
+            startAdded = true;
+        }
+        menu.AddItem(MENU_LASER_VIEW, CITranslator::Str(2344), CITranslator::Str(2345), MeasurementIcon(0x08009021),
+            0x08009021, 5);
+        if (IsStaticOrOval())
+            menu.AddItem(MENU_AVERAGING, CITranslator::Str(1832), CITranslator::Str(1833),
+                MeasurementIcon(0x0800901B), 0x0800901B, 6);
+        const long selection = GetSensorSelectionPixmapId();
+        menu.AddItem(MENU_SENSOR_SELECTION, CITranslator::Str(1834), CITranslator::Str(1835),
+            MeasurementIcon(selection), selection, 7);
+        if (train && coupling) {
+            const bool horizontal = !MeasurementVerticalTrain(train);
+            const auto ticked = [this](int mode) { return m_eMeasurementMode == mode ? Qt::Checked : Qt::Unchecked; };
+            // Without entry 6 (a vertical train) the sub-entries are not added.
+            if (horizontal) {
+                menu.AddCheckableSubItem(MENU_MODE_SWEEP, MENU_MODES, CITranslator::Str(1840),
+                    CITranslator::Str(1841), MeasurementIcon(0x08009013), ticked(MODE_SWEEP), 0x08009013, 1);
+                menu.AddCheckableSubItem(MENU_MODE_OVAL, MENU_MODES, CITranslator::Str(1838),
+                    CITranslator::Str(1839), MeasurementIcon(0x08009011), ticked(MODE_OVAL), 0x08009011, 2);
+            }
+            menu.AddCheckableSubItem(MENU_MODE_STATIC, MENU_MODES, CITranslator::Str(1836), CITranslator::Str(1837),
+                MeasurementIcon(0x08009012), ticked(MODE_STATIC), 0x08009012, 3);
+            if (horizontal && twoPlane && OffersMenuEntry(MENU_MODE_PASS))
+                menu.AddCheckableSubItem(MENU_MODE_PASS, MENU_MODES, CITranslator::Str(3322),
+                    CITranslator::Str(3323), MeasurementIcon(0x08009015), ticked(MODE_PASS), 0x08009015, 4);
+        }
+    }
+    CSHMeasurementOvalModel* model = controller->GetModel();
+    if (model && model->IsStored() && menu.GetItemCount() <= 7 && OffersMenuEntry(MENU_DETAILS))
+        menu.AddItem(MENU_DETAILS, CITranslator::Str(1886), CITranslator::Str(1887), MeasurementIcon(0x0800902C),
+            0x0800902C, 8);
+    if (!measuring && CSHTrainController::IsLastMeasurementNotMove() && menu.GetItemCount() <= 6
+        && OffersMenuEntry(MENU_PIPE_STRAIN))
+        menu.AddItem(MENU_PIPE_STRAIN, CITranslator::Str(3139), CITranslator::Str(3140),
+            MeasurementIcon(0x08013009), 0x08013009, 9);
+    if (startAdded)
+        menu.SetDefaultItem(MENU_START_MEASUREMENT);
+    else if (endAdded)
+        menu.SetDefaultItem(MENU_END_MEASUREMENT);
+}
+
+void CSHMeasurement::OnMenu(int id)
+{
+    CSHMeasurementOvalController* controller = GetCurrentOvalController();
+    if (controller->OnSoftKey(id))
+        return;
+    const bool waiting = controller->GetState() == CJXMeasurementController::SMS_MEASURING_WAIT;
+    const bool twoPlane = IsTwoPlaneSensor();
+    switch (id) {
+    case MENU_EXTENDED_RANGE:
+        if (!waiting)
+            ShowWideroamPopup();
+        return;
+    case MENU_NEXT_COUPLING:
+        SwitchToNextElement();
+        return;
+    case MENU_LASER_ADJUSTMENT:
+        ShowLaserAdjustmentPopup(false);
+        return;
+    case MENU_LASER_VIEW:
+        CMSXYViewController::AllowAveragingChange(IsStaticOrOval());
+        SwitchTo(twoPlane ? 40001 : 40000, QVariant());
+        return;
+    case MENU_AVERAGING:
+        if (IsStaticOrOval()) {
+            const double averaging = AveragingSelection(false);
+            if (!MeasurementUndefined(averaging)) {
+                ApplyAveraging(averaging);
+                ShowHintMessage(CITranslator::Str(3393).arg(GetFormattedAveraging(averaging)), Qt::BottomRightCorner, 1);
+                StoreAveragingLevel(averaging);
+            }
+            UpdateStatusMessage();
+        }
+        return;
+    case MENU_SENSOR_SELECTION:
+        m_bSensorSelectionShown = true;
+        ShowSensorSelection();
+        m_bSensorSelectionShown = false;
+        return;
+    case MENU_DETAILS:
+        ShowMeasurementDetails();
+        return;
+    case MENU_PIPE_STRAIN:
+        StartPipeStrainMeasurement();
+        return;
+    case MENU_MODE_STATIC:
+        ShowHintMessage(CITranslator::Str(1811), kMeasurementHintSeconds);
+        ChangeMeasurementMode(MODE_STATIC);
+        return;
+    case MENU_MODE_OVAL:
+        ShowHintMessage(CITranslator::Str(1812), kMeasurementHintSeconds);
+        ChangeMeasurementMode(MODE_OVAL);
+        return;
+    case MENU_MODE_SWEEP:
+        ShowHintMessage(CITranslator::Str(1813), kMeasurementHintSeconds);
+        ChangeMeasurementMode(MODE_SWEEP);
+        return;
+    case MENU_MODE_PASS:
+        if (twoPlane) {
+            ShowHintMessage(CITranslator::Str(3315), kMeasurementHintSeconds);
+            ChangeMeasurementMode(MODE_PASS);
+        }
+        return;
+    default:
+        CSHWindow::OnMenu(id);
+        return;
+    }
+}
+
+void CSHMeasurement::ShowSensorSelection()
+{
+    CMSMeasurementView::ShowSensorSelection();
+    UpdateStatusMessage();
+}
+
+void CSHMeasurement::ReplayHeldKey()
+{
+    if (!m_iHeldKey)
+        return;
+    const int key = m_iHeldKey;
+    m_iHeldKey = 0;
+    CJXWidgetInterface::SendKeyEvent(this, key, 1);
+}
+
+void CSHMeasurement::ShowWideroamPopup()
+{
+    CSHMeasurementOvalController* controller = GetCurrentOvalController();
+    CSHMeasurementOvalModel* model = controller->GetModel();
+    if (CMSSensorUpgradeController::CheckingFirmwareVersionInProgress() || !model || m_bPopupRunning
+        || controller->GetState() == CJXMeasurementController::SMS_MEASURING_WAIT)
+        return;
+    m_bPopupRunning = true;
+    const QRect area(QPoint(0, 0), QPoint(width() - 1, height() - 1));
+    const int type = CSHTrainController::GetCurrentDeviceType();
+    if (type == DEVICE_GYRENTA || type == DEVICE_VESK_GYR) {
+        CSHWideroamGyrentaPopUp popup(this, model, type == DEVICE_VESK_GYR, false);
+        popup.setGeometry(area);
+        popup.Exec();
+    } else {
+        CSHWideroamPopUp popup(this, model, false);
+        popup.setGeometry(area);
+        popup.Exec();
+    }
+    m_bPopupRunning = false;
+    UpdateStatusMessage();
+    ReplayHeldKey();
+}
+
+void CSHMeasurement::ShowMeasurementDetails()
+{
+    CSHMeasurementOvalModel* model = GetCurrentModel();
+    if (!model || CSHMeasurementOvalController::IsLaserAdjustment() || !model->IsStored())
+        return;
+    CBCoupling* coupling = MeasurementCoupling();
+    if (!coupling || coupling->GetNumberOfMeasurements() <= 0)
+        return;
+    CBBaseMeasurement* newest = coupling->GetMeasurementAt(coupling->GetNumberOfMeasurements() - 1);
+    if (!newest || int(newest->GetMeasurementType()) == 3)
+        return;
+    m_bDetailsShown = true;
+    CSHMeasurementDetailsPopUp popup(this);
+    popup.Exec(newest);
+    m_bDetailsShown = false;
+}
+
+void CSHMeasurement::StartPipeStrainMeasurement()
+{
+    if (!CSHTrainController::IsLastMeasurementNotMove())
+        return;
+    if (CSHTrainController::AreCurrentCouplingDistancesDefined()) {
+        SwitchTo(WINDOW_PIPE_STRAIN, QVariant());
+        return;
+    }
+    CJXMessageBox::Warn(this, CITranslator::Str(2623), -1, false);
+    SwitchTo(WINDOW_DIMENSIONS, QVariant(int(WINDOW_PIPE_STRAIN)));
+}
+
+void CSHMeasurement::OnQuitApplication(bool force)
+{
+    CSHMeasurementOvalController* controller = GetCurrentOvalController();
+    if (!force && controller->IsMeasurementInProgress()) {
+        if (CJXMessageBox::YesNo(this, CITranslator::Str(1863), CJXMessageBox::BUTTON_YES, -1)
+            == CJXMessageBox::BUTTON_YES) {
+            controller->MeasurementCancel();
+            CJXWindow::OnQuitApplication(false);
+        } else {
+            UpdateStatusMessage();
+        }
+        return;
+    }
+    CJXWindow::OnQuitApplication(force);
+}
+
+void CSHMeasurement::ShowPointsCaption()
+{
+    m_pLaserPosition->m_sCaption = GetCurrentOvalController()->GetPointsText();
+    m_pLaserPosition->Repaint();
+}
+
+void CSHMeasurement::OnLanguageChange()
+{
+    SetTitle(CITranslator::Str(1815));
+    CJXWindow::OnLanguageChange();
+    CSHTrainController* trains = MeasurementTrains();
+    if (trains && MeasurementCoupling()) {
+        const bool missing = IsTwoPlaneSensor() && !CSHTrainController::AreCurrentCouplingDistancesDefined();
+        const QString number = MeasurementCouplingNumber();
+        if (trains->IsSelectionTypeAvailable()) {
+            SetTitle(missing ? CITranslator::Str(3316).arg(number) : CITranslator::Str(1816).arg(number));
+        } else {
+            switch (m_eMeasurementMode) {
+            case MODE_SWEEP:
+                SetTitle(missing ? CITranslator::Str(3319) : CITranslator::Str(1819));
+                break;
+            case MODE_STATIC:
+                SetTitle(missing ? CITranslator::Str(3318) : CITranslator::Str(1818));
+                break;
+            case MODE_OVAL:
+                SetTitle(missing ? CITranslator::Str(3317) : CITranslator::Str(1817));
+                break;
+            case MODE_PASS:
+                SetTitle(missing ? CITranslator::Str(3320) : CITranslator::Str(3321));
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    ShowPointsCaption();
 }

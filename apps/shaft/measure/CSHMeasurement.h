@@ -24,6 +24,7 @@
 #include <QString>
 #include <Qt>
 
+class CJXMenu;
 class CMSMeasurementController;
 class CSHGyrentaMeasurementOvalModel;
 class CSHGyrentaMeasurementPassModel;
@@ -85,6 +86,43 @@ public:
     virtual void UpdateStatusMessage();
     void ChangeSensor(int id) override;
 
+    // Keys, menu, coupling stepping, quitting and the title.
+    bool OnHardKey(int key) override;
+    bool OnNumericKey(int key) override;
+    bool OnJoystick(int key) override;
+    bool OnJoystickLong(int key) override;
+    bool OnJoystickLongRepeat(int key) override;
+    void SwitchToNextElement() override;
+    void OnMenu(int id) override;
+    void InitializeMenu(CJXMenu& menu) override;
+    void OnQuitApplication(bool force) override;
+    void OnLanguageChange() override;
+    void ShowSensorSelection() override;
+    virtual void ShowWideroamPopup();
+    virtual void ShowMeasurementDetails();
+    virtual void StartPipeStrainMeasurement();
+
+    // Menu entries of the screen.
+    enum : int {
+        MENU_TAKE_POINT = 1,
+        MENU_EXTENDED_RANGE = 2,
+        MENU_END_MEASUREMENT = 3,
+        MENU_NEXT_COUPLING = 4,
+        MENU_LASER_ADJUSTMENT = 5,
+        MENU_MODES = 6,
+        MENU_START_MEASUREMENT = 7,
+        MENU_LASER_VIEW = 8,
+        MENU_AVERAGING = 9,
+        MENU_SENSOR_SELECTION = 10,
+        MENU_DETAILS = 11,
+        MENU_PIPE_STRAIN = 12,
+        MENU_MODE_STATIC = 13,
+        MENU_MODE_OVAL = 14,
+        MENU_MODE_SWEEP = 15,
+        MENU_MODE_PASS = 16,
+    };
+    enum : int { WINDOW_PIPE_STRAIN = 15, WINDOW_FIRMWARE_UPDATE = 40004 };
+
     // The current controller as the shaft controllers' base.
     CSHMeasurementOvalController* GetCurrentOvalController();
     CSHMeasurementOvalModel* GetCurrentModel();
@@ -137,6 +175,17 @@ protected:
     bool RefuseFailedEvaluation();
     // Pending events are processed until the state leaves 5 or the limit passes.
     void WaitWhileWaitingForData(qint64 since, int limitMs);
+    // Steps to the coupling that `step` selects; false when it did not change.
+    void StepToCoupling(int key);
+    // A menu key that reached the screen while the extended-range popup ran
+    // is kept and handled once after it.
+    void ReplayHeldKey();
+    // The averaging a newly selected sensor starts with.
+    virtual void ApplySensorAveraging();
+    // Whether the menu may hold the entry where its own conditions allow it.
+    virtual bool OffersMenuEntry(int id) const;
+    // Title and caption of the laser position view.
+    void ShowPointsCaption();
 
     CSHMeasurementOvalController m_OvalController;
     CSHMeasurementStaticController m_StaticController;
@@ -169,4 +218,5 @@ protected:
     bool m_bLaserAdjustmentAllowed;
     bool m_bSensorSelectionShown;
     bool m_bSensorAngleValid;
+    int m_iHeldKey = 0;
 };

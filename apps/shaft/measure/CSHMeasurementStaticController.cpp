@@ -1,8 +1,200 @@
 #include "apps/shaft/measure/CSHMeasurementStaticController.h"
 
-CSHMeasurementStaticController::CSHMeasurementStaticController(QObject* parent)
-    : CSHMeasurementOvalController(parent)
+#include "apps/shaft/measure/CSHMeasurementStaticModel.h"
+#include "apps/shaft/train/CSHTrainController.h"
+#include "devcore/framework/CMDSensorController.h"
+#include "frame/app/CJXHintWidget.h"
+#include "frame/app/CJXStatusBarWidget.h"
+#include "frame/popups/CJXMessageBox.h"
+#include "translate/CITranslator.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+namespace {
+
+// The window a box goes over. A hint may be the active window; a box made its
+// child would be deleted with the hint while the box still runs.
+QWidget* StaticBoxParent()
 {
+    QWidget* window = QApplication::activeWindow();
+    if (dynamic_cast<CJXHintWidget*>(window))
+        return window->parentWidget();
+    return window;
 }
 
-CSHMeasurementStaticController::~CSHMeasurementStaticController() = default;
+void StaticStatus(int text)
+{
+    CJXStatusBarWidget::ShowMessage(CITranslator::Str(text));
+}
+
+} // namespace
+
+CSHMeasurementStaticController::CSHMeasurementStaticController(QObject* parent)
+    : CSHMeasurementOvalController(parent)
+    , m_StaticDelayTimer(this)
+{
+    m_StaticDelayTimer.setSingleShot(true);
+    // By signature: the slot of this class, not the base's of the same name.
+    connect(&m_StaticDelayTimer, SIGNAL(timeout()), this, SLOT(slotSendDealyedRequest()));
+}
+
+CSHMeasurementStaticController::~CSHMeasurementStaticController()
+{
+    m_StaticDelayTimer.stop();
+    disconnect(&m_StaticDelayTimer, SIGNAL(timeout()), this, SLOT(slotSendDealyedRequest()));
+}
+
+CSHMeasurementStaticModel* CSHMeasurementStaticController::GetStaticModel() const
+{
+    return dynamic_cast<CSHMeasurementStaticModel*>(GetMeasurementModel());
+}
+
+QString CSHMeasurementStaticController::GetMessage() const
+{
+    if (IsSensorStateOk() && !IsLaserAdjustment() && IsMeasurementInProgress())
+        return CITranslator::Str(1938);
+    return CSHMeasurementOvalController::GetMessage();
+}
+
+void CSHMeasurementStaticController::ProcessRequestedData(CMDSensorPointData point)
+{
+    CSHMeasurementOvalController::ProcessRequestedData(point);
+    if (CSHMeasurementStaticModel* model = GetStaticModel())
+        model->NextPosition();
+}
+
+void CSHMeasurementStaticController::ProcessAngle(double)
+{
+    if (CSHMeasurementStaticModel* model = GetStaticModel())
+        PropagateUpdateSensorAngle(model->GetSensorAngle());
+}
+
+double CSHMeasurementStaticController::PositionOfDigitKey(long key)
+{
+    switch (key) {
+    case 0x300F: return 315.0;
+    case 0x3010: return 0.0;
+    case 0x3011: return 45.0;
+    case 0x3012: return 270.0;
+    case 0x3014: return 90.0;
+    case 0x3015: return 225.0;
+    case 0x3016: return 180.0;
+    case 0x3017: return 135.0;
+    case 0x3018: return 180.0;
+    default: return -1.0;
+    }
+}
+
+bool CSHMeasurementStaticController::OnHardKey(long key)
+{
+    if (GetState() == SMS_MEASURING_WAIT) {
+        StaticStatus(1808);
+        return true;
+    }
+    CSHMeasurementStaticModel* model = GetStaticModel();
+    if (model) {
+        bool position = true;
+        if (key == KEY_LEFT || key == KEY_UP)
+            model->PreviousPosition();
+        else if (key == KEY_RIGHT || key == KEY_DOWN)
+            model->NextPosition();
+        else if (PositionOfDigitKey(key) >= 0.0)
+            model->SetSensorAngle(PositionOfDigitKey(key));
+        else
+            position = false;
+        if (position) {
+            PropagateUpdateSensorAngle(model->GetSensorAngle());
+            return true;
+        }
+    }
+    return CSHMeasurementOvalController::OnHardKey(key);
+}
+
+bool CSHMeasurementStaticController::MeasurementStart()
+{
+    if (!CJXMeasurementController::MeasurementStart())
+        return false;
+    ResetScreenProgress(false);
+    RequestStaticStart();
+    ResetAngleRange();
+    MeasurementTakePoint();
+    return true;
+}
+
+void CSHMeasurementStaticController::WarnPointNotRequested()
+{
+    SetState(SMS_MEASURING);
+    CJXMessageBox::Show(StaticBoxParent(), CJXMessageBox::ICON_WARNING, CITranslator::Str(1950),
+        CJXMessageBox::BUTTON_OK, CJXMessageBox::BUTTON_NONE, CJXMessageBox::BUTTON_NONE, -1, false, false);
+}
+
+bool CSHMeasurementStaticController::MeasurementTakePoint()
+{
+    if (!IsMeasurementInProgress())
+        return MeasurementStart();
+    CSHMeasurementStaticModel* model = GetStaticModel();
+    if (!model || !MeasurementCanTakePoint())
+        return false;
+    const double averaging = CMDSensorController::GetAveragingLevel();
+    if (CSHTrainController::GetCurrentDeviceType() == 1 && averaging > DELAYED_REQUEST_AVERAGING) {
+        CJXHintWidget::ShowMessage(QApplication::activeWindow(), CITranslator::Str(1934), false, 5, false);
+        SetState(SMS_MEASURING_WAIT);
+        StaticStatus(1934);
+        m_StaticDelayTimer.start(int(averaging * 1000.0));
+        return true;
+    }
+    if (!RequestSinglePointMeasurement(model->GetSensorAngle())) {
+        WarnPointNotRequested();
+        return false;
+    }
+    CJXHintWidget::ShowMessage(QApplication::activeWindow(), CITranslator::Str(1934), false, 2, false);
+    SetState(SMS_MEASURING_WAIT);
+    StaticStatus(1934);
+    return true;
+}
+
+void CSHMeasurementStaticController::slotSendDealyedRequest()
+{
+    // Cancelled or left meanwhile: no point is awaited any more.
+    if (GetState() != SMS_MEASURING_WAIT)
+        return;
+    CSHMeasurementStaticModel* model = GetStaticModel();
+    if (IsSensorStateOk() && model && RequestSinglePointMeasurement(model->GetSensorAngle()))
+        return;
+    WarnPointNotRequested();
+}
+
+bool CSHMeasurementStaticController::EndMeasurement()
+{
+    if (!IsMeasurementInProgress() || GetState() == SMS_MEASURING_WAIT)
+        return true;
+    CSHMeasurementStaticModel* model = GetStaticModel();
+    if (model && model->GetNumberOfPoints() <= 2)
+        return Reject(1935, false);
+    if (GetAngleRange() < MINIMUM_END_ROTATION)
+        return Reject(1936, false);
+    if (!RequestStaticEnd())
+        return Reject(1937, true);
+    SetState(SMS_MEASURING_WAIT);
+    CJXHintWidget::ShowMessage(QApplication::activeWindow(), CITranslator::Str(1808), false, 10, false);
+    SetMessage(CITranslator::Str(1808));
+    StaticStatus(1808);
+    return true;
+}
+
+QColor CSHMeasurementStaticController::GetQualityColor(bool) const
+{
+    const CSHMeasurementOvalModel* model = GetModel();
+    if (!model)
+        return QColor(Qt::red);
+    const int points = model->GetNumberOfPoints();
+    const double range = GetAngleRange();
+    if (range >= 70.0 && points > 3)
+        return QColor(Qt::green);
+    if (range >= 60.0 && points > 2)
+        return QColor(Qt::yellow);
+    return QColor(Qt::red);
+}

@@ -1,8 +1,450 @@
 #include "apps/shaft/measure/CSHMeasurementSweepController.h"
 
+#include "apps/shaft/measure/CSHMeasurement.h"
+#include "apps/shaft/measure/CSHMeasurementOvalModel.h"
+#include "common/CJXMath.h"
+#include "common/CJXSingleton.h"
+#include "common/CJXUnit.h"
+#include "devcore/framework/CMDDeviceInterface.h"
+#include "devcore/framework/CMDSensorController.h"
+#include "frame/app/CJXHintWidget.h"
+#include "frame/app/CJXStatusBarWidget.h"
+#include "frame/app/CSAApplicationProfile.h"
+#include "frame/hardware/CJXHardware.h"
+#include "frame/hardware/CJXSystemClock.h"
+#include "frame/popups/CJXMessageBox.h"
+#include "frame/widgets/CJXMeasurementProgressWidget.h"
+#include "translate/CITranslator.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+#include <cmath>
+
+constexpr double CSHMeasurementSweepController::UNDEFINED_ANGLE;
+constexpr double CSHMeasurementSweepController::START_ROTATION;
+constexpr double CSHMeasurementSweepController::MINIMUM_SWEEP_ROTATION;
+constexpr long CSHMeasurementSweepController::KEEP_ALIVE_SECONDS;
+
+namespace {
+
+// The window a box goes over. A hint may be the active window; a box made its
+// child would be deleted with the hint while the box still runs.
+QWidget* SweepBoxParent()
+{
+    QWidget* window = QApplication::activeWindow();
+    if (dynamic_cast<CJXHintWidget*>(window))
+        return window->parentWidget();
+    return window;
+}
+
+const char* const kSweepAutoStartKey = "SH_DETAILS_SWEEP_AUTO_START";
+
+// True when the profile holds the automatic-start key; its value in `value`.
+bool SweepAutoStartKey(int& value)
+{
+    if (!CSAApplicationProfile::CheckInstance())
+        return false;
+    return CSAApplicationProfile::GetInstance()->GetParam(QString::fromLatin1(kSweepAutoStartKey), value);
+}
+
+void SweepStatus(int text)
+{
+    CJXStatusBarWidget::ShowMessage(CITranslator::Str(text));
+}
+
+void SweepHint(int text)
+{
+    CJXHintWidget::ShowMessage(QApplication::activeWindow(), CITranslator::Str(text), false, 10, false);
+}
+
+void SweepWarning(int text)
+{
+    CJXHintWidget::ShowWarning(QApplication::activeWindow(), CITranslator::Str(text), false, 10, false);
+}
+
+bool SweepAngleUndefined(double angle)
+{
+    return std::isnan(angle) || angle == CSHMeasurementSweepController::UNDEFINED_ANGLE;
+}
+
+} // namespace
+
 CSHMeasurementSweepController::CSHMeasurementSweepController(QObject* parent)
     : CSHMeasurementOvalController(parent)
+    , m_bAutoStart(true)
+    , m_bDataLoggingStarted(false)
+    , m_bWrongStretchOpen(false)
+    , m_dWrongStretchAngle(UNDEFINED_ANGLE)
+    , m_bDataLoggingConfirmed(false)
+    , m_lDataLoggingRequestId(-1)
+    , m_tLastDataLoggingRequest(-1)
 {
+    InitSweepState();
 }
 
 CSHMeasurementSweepController::~CSHMeasurementSweepController() = default;
+
+void CSHMeasurementSweepController::InitSweepState()
+{
+    m_bAutoStart = true;
+    int value = 1;
+    if (SweepAutoStartKey(value) && value == 0)
+        m_bAutoStart = false;
+    m_lDataLoggingRequestId = -1;
+    m_tLastDataLoggingRequest = -1;
+    m_bDataLoggingStarted = false;
+    m_bWrongStretchOpen = false;
+    m_bDataLoggingConfirmed = false;
+}
+
+bool CSHMeasurementSweepController::ControllerStart()
+{
+    InitSweepState();
+    return CSHMeasurementOvalController::ControllerStart();
+}
+
+long CSHMeasurementSweepController::NowSeconds()
+{
+    return long(CJXSystemClock::Instance()->MonotonicMs() / 1000);
+}
+
+int CSHMeasurementSweepController::StartDataLogging()
+{
+    CMDDeviceInterface* device = GetDeviceInterface();
+    if (!device)
+        return -1;
+    return SensorStartDataLogging(device, DATA_LOGGING_MODE_0);
+}
+
+bool CSHMeasurementSweepController::OnSensorEvent(
+    long deviceId, long measurementId, CJXValueSet values, bool completed)
+{
+    if (m_lDataLoggingRequestId != -1) {
+        if (measurementId == m_lDataLoggingRequestId || measurementId == m_lDataLoggingRequestId + 1)
+            m_bDataLoggingConfirmed = true;
+        m_lDataLoggingRequestId = -1;
+    }
+    return CMSMeasurementController::OnSensorEvent(deviceId, measurementId, values, completed);
+}
+
+QString CSHMeasurementSweepController::GetMessage() const
+{
+    if (IsSensorStateOk() && !IsLaserAdjustment()) {
+        if (IsMeasurementInProgress())
+            return CITranslator::Str(1928);
+        return CITranslator::Str(m_bAutoStart ? 1929 : 1946);
+    }
+    QString message = CSHMeasurementOvalController::GetMessage();
+    if (IsMeasurementInProgress() && message == CITranslator::Str(1665))
+        message = CITranslator::Str(2761);
+    return message;
+}
+
+void CSHMeasurementSweepController::KeepSensorArmed()
+{
+    const long now = NowSeconds();
+    if (m_tLastDataLoggingRequest != -1 && now - m_tLastDataLoggingRequest <= KEEP_ALIVE_SECONDS)
+        return;
+    m_tLastDataLoggingRequest = now;
+    RequestSweepCancel();
+    const int id = StartDataLogging();
+    if (id > 0) {
+        m_lDataLoggingRequestId = id;
+        m_bDataLoggingConfirmed = false;
+    }
+    m_bDataLoggingStarted = true;
+}
+
+void CSHMeasurementSweepController::RedrawRange()
+{
+    if (CSHMeasurement* screen = qobject_cast<CSHMeasurement*>(parent()))
+        screen->m_pMeasurementStatus->SetMeasuredRange(GetStartAngle(), GetEndAngle(), GetQualityColor(true));
+}
+
+void CSHMeasurementSweepController::ProcessAngle(double angle)
+{
+    CMDSensorController::ProcessAngle(angle);
+    if (SweepAngleUndefined(angle))
+        return;
+
+    if (!IsMeasurementInProgress()) {
+        if (!m_bAutoStart)
+            return;
+        const ESampleMeasurementState state = GetState();
+        if (state == SMS_FINISHED) {
+            SetState(SMS_READY);
+            SetAngleRange(angle, angle);
+            ResetAngleRange();
+        } else if (IsLaserAdjustment()) {
+            ResetAngleRange();
+            SetAngleRange(-1.0, -1.0);
+            return;
+        } else if (state == SMS_NONE || state == SMS_NOT_READY) {
+            SetAngleRange(angle, angle);
+            ResetAngleRange();
+            KeepSensorArmed();
+            return;
+        }
+        if (GetState() != SMS_READY)
+            return;
+        const double before = GetAngleRange();
+        UpdateAngleRange(angle);
+        const double after = GetAngleRange();
+        if (before < 3.0 && after > 90.0) {
+            // A jump of the reading, not a turn of the shaft.
+            SetAngleRange(angle, angle);
+            ResetAngleRange();
+            return;
+        }
+        if (after < START_ROTATION) {
+            KeepSensorArmed();
+            return;
+        }
+        if (m_bDataLoggingConfirmed) {
+            m_bDataLoggingConfirmed = false;
+            SetAngleRange(angle, angle);
+        }
+        MeasurementStart();
+        KeepAngleRange();
+        return;
+    }
+
+    const bool grew = UpdateAngleRange(angle);
+    CSHMeasurement* screen = qobject_cast<CSHMeasurement*>(parent());
+    if (!screen)
+        return;
+    CJXMeasurementProgressWidget* dial = screen->m_pMeasurementStatus;
+    const ESampleMeasurementState state = GetState();
+    if (grew) {
+        if (state == SMS_MEASURING_NOT_READY) {
+            if (!m_bWrongStretchOpen)
+                m_bWrongStretchOpen = true;
+            else if (m_dWrongStretchAngle != UNDEFINED_ANGLE)
+                dial->AddMeasuredRangeWrong(m_dWrongStretchAngle, angle);
+            m_dWrongStretchAngle = angle;
+        } else if (m_bWrongStretchOpen) {
+            m_dWrongStretchAngle = UNDEFINED_ANGLE;
+            m_bWrongStretchOpen = false;
+        }
+        RedrawRange();
+        return;
+    }
+    if (state == SMS_MEASURING_NOT_READY) {
+        m_dWrongStretchAngle = UNDEFINED_ANGLE;
+    } else if (state == SMS_MEASURING) {
+        if (m_dWrongStretchAngle == UNDEFINED_ANGLE) {
+            m_dWrongStretchAngle = angle;
+        } else {
+            dial->DeleteWrongRanges(m_dWrongStretchAngle, angle);
+            RedrawRange();
+            m_dWrongStretchAngle = angle;
+        }
+    }
+}
+
+bool CSHMeasurementSweepController::MeasurementTakePoint()
+{
+    return false;
+}
+
+bool CSHMeasurementSweepController::MeasurementStart()
+{
+    m_dWrongStretchAngle = UNDEFINED_ANGLE;
+    if (!IsSensorStateOk()) {
+        CJXMessageBox::Info(SweepBoxParent(), CITranslator::Str(1932) + PreparedMessage(1938), -1, false);
+        return false;
+    }
+    if (CJXSingleton<CJXHardware>::CheckInstance())
+        CJXSingleton<CJXHardware>::GetInstance()->BacklitScreen();
+    m_lDataLoggingRequestId = -1;
+    m_tLastDataLoggingRequest = -1;
+    m_bDataLoggingConfirmed = false;
+    if (!CJXMeasurementController::MeasurementStart())
+        return false;
+    ResetScreenProgress(false);
+    if (!m_bDataLoggingStarted) {
+        m_bDataLoggingStarted = true;
+        RequestSweepStart();
+    }
+    ResetAngleRange();
+    SweepHint(1925);
+    SetMessage(GetMessage());
+    CJXStatusBarWidget::ShowMessage(GetMessage());
+    return true;
+}
+
+bool CSHMeasurementSweepController::EndMeasurement()
+{
+    if (!IsMeasurementInProgress())
+        return true;
+    // The stop has been asked for already; a second one would abort the result on its way.
+    if (GetState() == SMS_MEASURING_WAIT)
+        return true;
+    m_bDataLoggingStarted = false;
+    m_bAutoStart = false;
+    m_bDataLoggingConfirmed = false;
+    m_lDataLoggingRequestId = -1;
+    if (GetAngleRange() < MINIMUM_SWEEP_ROTATION) {
+        MarkEvaluationFailed();
+        CancelAfterError();
+        SweepWarning(1936);
+        SweepStatus(1927);
+        // Here only an explicit 1 turns automatic start back on.
+        int value = 0;
+        m_bAutoStart = SweepAutoStartKey(value) && value == 1;
+        return false;
+    }
+    if (RequestSweepStop()) {
+        SetState(SMS_MEASURING_WAIT);
+        SweepHint(1808);
+        SetMessage(CITranslator::Str(1808));
+        SweepStatus(1808);
+        return true;
+    }
+    MarkEvaluationFailed();
+    CancelAfterError();
+    SweepWarning(1926);
+    SweepStatus(1927);
+    return false;
+}
+
+bool CSHMeasurementSweepController::CancelAfterError()
+{
+    m_lDataLoggingRequestId = -1;
+    m_bDataLoggingConfirmed = false;
+    m_bAutoStart = false;
+    return CSHMeasurementOvalController::CancelAfterError();
+}
+
+bool CSHMeasurementSweepController::OnHardKey(long key)
+{
+    const ESampleMeasurementState state = GetState();
+    if (state == SMS_MEASURING_WAIT) {
+        SweepStatus(1808);
+        return true;
+    }
+    const bool measuring = state == SMS_MEASURING || state == SMS_MEASURING_NOT_READY;
+    if (key == KEY_ENTER) {
+        switch (state) {
+        case SMS_READY:
+            MeasurementStart();
+            return true;
+        case SMS_MEASURING:
+        case SMS_MEASURING_NOT_READY:
+            if (CSHMeasurementOvalModel* model = GetModel())
+                model->SetFinishedByLeaving();
+            EndMeasurement();
+            return true;
+        case SMS_FINISHED:
+            ResetScreenProgress(false);
+            SetState(SMS_READY);
+            MeasurementStart();
+            return true;
+        default:
+            return CSHMeasurementOvalController::OnHardKey(key);
+        }
+    }
+    if ((key == KEY_F2 || key == KEY_C) && measuring) {
+        const int answer = CJXMessageBox::YesNo(
+            SweepBoxParent(), CITranslator::Str(1924), CJXMessageBox::BUTTON_YES, -1);
+        if (answer == CJXMessageBox::BUTTON_YES) {
+            m_bAutoStart = false;
+            if (m_bDataLoggingStarted) {
+                m_bDataLoggingStarted = false;
+                m_tLastDataLoggingRequest = -1;
+                m_lDataLoggingRequestId = -1;
+                RequestSweepCancel();
+            }
+            MeasurementCancel();
+            int value = 1;
+            m_bAutoStart = !(SweepAutoStartKey(value) && value == 0);
+        }
+        return true;
+    }
+    if (key == KEY_C)
+        return true;
+    return CSHMeasurementOvalController::OnHardKey(key);
+}
+
+bool CSHMeasurementSweepController::OnSoftKey(long option)
+{
+    const ESampleMeasurementState state = GetState();
+    if (state == SMS_MEASURING_WAIT) {
+        SweepStatus(1808);
+        return true;
+    }
+    if (option == MENU_END_MEASUREMENT) {
+        if (IsMeasurementInProgress() && state != SMS_FINISHED) {
+            if (CSHMeasurementOvalModel* model = GetModel())
+                model->SetFinishedByLeaving();
+            EndMeasurement();
+        }
+        return true;
+    }
+    if (option == MENU_START_MEASUREMENT) {
+        ResetScreenProgress(false);
+        if (state == SMS_FINISHED)
+            SetState(SMS_READY);
+        MeasurementStart();
+        return true;
+    }
+    return CSHMeasurementOvalController::OnSoftKey(option);
+}
+
+QColor CSHMeasurementSweepController::GetQualityColor(bool live) const
+{
+    if (!IsSensorStateOk() && live)
+        return GetColor();
+    const double range = GetAngleRange();
+    QColor colour(Qt::red);
+    if (live) {
+        if (range >= 90.0)
+            colour = QColor(Qt::green);
+        else if (range >= 70.0)
+            colour = QColor(Qt::yellow);
+    } else {
+        if (range >= 70.0)
+            colour = QColor(Qt::green);
+        else if (range >= 60.0)
+            colour = QColor(Qt::yellow);
+    }
+    // The live colour is kept for the moments the sensor cannot tell.
+    const_cast<CSHMeasurementSweepController*>(this)->SetColor(colour);
+    return colour;
+}
+
+QString CSHMeasurementSweepController::GetPointsText() const
+{
+    int span = 0;
+    if (IsMeasurementInProgress() || GetState() == SMS_FINISHED)
+        span = int(GetAngleRange());
+    return CITranslator::Str(1930).arg(span, 0, 10, QLatin1Char(' ')).arg(CJXUnit::GetEnglishUnit(6));
+}
+
+void CSHMeasurementSweepController::ProcessRequestedData(const Q3ValueList<double>& angles)
+{
+    const double start = GetStartAngle();
+    const double end = GetEndAngle();
+    Q3ValueList<double> kept;
+    if (start == end) {
+        kept = angles;
+    } else if (start < end) {
+        for (double angle : angles)
+            if (CJXMath::IsAngleBetweenRange(start, end, angle))
+                kept.append(angle);
+    } else {
+        // The range runs through 0: from its start up to 0, then from 0 to its end.
+        for (double angle : angles)
+            if (CJXMath::IsAngleBetweenRange(start, 360.0, angle))
+                kept.append(angle);
+        for (double angle : angles)
+            if (CJXMath::IsAngleBetweenRange(0.0, end, angle))
+                kept.append(angle);
+    }
+    CMDSensorController::ProcessRequestedData(kept);
+    if (kept.size() > 128)
+        SweepWarning(2686);
+}

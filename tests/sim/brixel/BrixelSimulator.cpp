@@ -4,8 +4,10 @@
 #include "tests/sim/gyrenta/GyrentaFrames.h"
 
 #include <QList>
+#include <QSet>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
@@ -54,6 +56,97 @@ void BrixelSimulator::SetReading(const Reading& reading)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_reading = reading;
+}
+
+void BrixelSimulator::StartTurning(const TurningShaft& shaft)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_turning = true;
+    m_shaft = shaft;
+    m_turningMs = 0;
+    m_logging = false;
+    m_logged.clear();
+}
+
+void BrixelSimulator::StopTurning()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_turning = false;
+    m_logging = false;
+}
+
+void BrixelSimulator::AdvanceTurningClock(qint64 ms)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_turningMs += ms;
+}
+
+double BrixelSimulator::ShaftAngleLocked() const
+{
+    double angle = std::fmod(m_shaft.startAngle + m_shaft.degreesPerSecond * double(m_turningMs) / 1000.0, 360.0);
+    if (angle < 0.0)
+        angle += 360.0;
+    return angle;
+}
+
+double BrixelSimulator::ShaftAngle() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return ShaftAngleLocked();
+}
+
+int BrixelSimulator::LoggedReadings() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_logged.size();
+}
+
+bool BrixelSimulator::IsLogging() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_logging;
+}
+
+BrixelSimulator::Reading BrixelSimulator::CurrentReading() const
+{
+    if (!m_turning)
+        return m_reading;
+    Reading r = m_reading;
+    const double angle = ShaftAngleLocked();
+    const double radians = angle * M_PI / 180.0;
+    r.x = m_shaft.offsetX + int(std::lround(m_shaft.angularity * std::cos(radians)));
+    r.y = m_shaft.offsetY + int(std::lround(m_shaft.angularity * std::sin(radians)));
+    r.angle = int(std::lround(angle * 10.0)) % 3600;
+    return r;
+}
+
+BrixelSimulator::Ellipse BrixelSimulator::LoggedEllipse() const
+{
+    Ellipse e;
+    e.present = false;
+    const int n = m_logged.size();
+    if (n < 3)
+        return e;
+    // The circle through the first, middle and last logged readings.
+    const double x1 = m_logged.first().x, y1 = m_logged.first().y;
+    const double x2 = m_logged.at(n / 2).x, y2 = m_logged.at(n / 2).y;
+    const double x3 = m_logged.last().x, y3 = m_logged.last().y;
+    const double d = 2.0 * (x1 * (y2 - y3) + x2 * (y3 - y1) + x3 * (y1 - y2));
+    if (std::fabs(d) < 1e-9)
+        return e;
+    const double s1 = x1 * x1 + y1 * y1, s2 = x2 * x2 + y2 * y2, s3 = x3 * x3 + y3 * y3;
+    const double cx = (s1 * (y2 - y3) + s2 * (y3 - y1) + s3 * (y1 - y2)) / d;
+    const double cy = (s1 * (x3 - x2) + s2 * (x1 - x3) + s3 * (x2 - x1)) / d;
+    const double radius = std::hypot(x1 - cx, y1 - cy);
+    e.present = true;
+    e.aRe = int(std::lround(radius * 1000.0));
+    e.bIm = e.aRe;
+    e.kRe = int(std::lround(cx * 1000.0));
+    e.kIm = int(std::lround(cy * 1000.0));
+    e.constant = 1000;
+    e.points = n;
+    e.deviation = 0;
+    return e;
 }
 
 void BrixelSimulator::SetEllipse(const Ellipse& ellipse)
@@ -287,7 +380,7 @@ QByteArray BrixelSimulator::ShortDataText() const
     // Five-column fields: E, temperature, transmission, x1, y1 (thousandths),
     // transmission, x2, y2, F, both inclinometers; the status words; the
     // angle in tenths of a degree.
-    const Reading& r = m_reading;
+    const Reading r = CurrentReading();
     QByteArray text;
     for (int v : { 0, 215, 800, r.x, r.y, 780, r.x, r.y, 0, 0, 0 })
         text += QByteArray::number(v).rightJustified(5, ' ').right(5);
@@ -391,7 +484,11 @@ void BrixelSimulator::Answer(const QByteArray& command)
         QueueAnswerLocked("\x15");
         return;
     }
-    const Reading& r = m_reading;
+    const Reading r = CurrentReading();
+    const bool reading = command == "point" || command.startsWith("apoint ") || command.startsWith("spoint")
+        || command == "mpoint";
+    if (m_turning && m_logging && reading)
+        m_logged.append(r);
     const QByteArray words = BrxSimHex4(r.firstWord) + ' ' + BrxSimHex4(r.secondWord);
     const QByteArray joinedWords = BrxSimHex4(r.firstWord) + BrxSimHex4(r.secondWord);
     QByteArray data;
@@ -402,7 +499,9 @@ void BrixelSimulator::Answer(const QByteArray& command)
         data = command.left(6) + ' ' + BrxSimColumn(r.x) + ' ' + BrxSimColumn(r.y) + ' '
             + BrxSimColumn(r.angle) + ' ' + words;
     } else if (command == "elli") {
-        const Ellipse& e = m_ellipse;
+        const Ellipse e = m_turning ? LoggedEllipse() : m_ellipse;
+        // The sensor's sweep ends with its ellipse.
+        m_logging = false;
         data = "elli";
         if (e.present) {
             for (int v : { e.aRe, e.aIm, e.bRe, e.bIm, e.kRe, e.kIm, e.constant, e.points, e.deviation })
@@ -411,15 +510,30 @@ void BrixelSimulator::Answer(const QByteArray& command)
         }
     } else if (command.startsWith("calc ")) {
         data = "calc";
-        for (int v : m_calc)
+        int calc[4] = { m_calc[0], m_calc[1], m_calc[2], m_calc[3] };
+        if (m_turning && !m_logged.isEmpty()) {
+            // The centre of the logged circle as the offsets, no gaps.
+            const Ellipse e = LoggedEllipse();
+            calc[0] = 0;
+            calc[1] = e.present ? e.kIm / 1000 : 0;
+            calc[2] = 0;
+            calc[3] = e.present ? e.kRe / 1000 : 0;
+        }
+        for (int v : calc)
             data += ' ' + QByteArray::number(v);
         data += ' ' + joinedWords;
     } else if (command == "angs") {
         data = "angs ";
+        QSet<int> degrees = m_degrees;
+        if (m_turning) {
+            degrees.clear();
+            for (const Reading& logged : m_logged)
+                degrees.insert((logged.angle / 10) % 360);
+        }
         for (int byte = 0; byte < 45; ++byte) {
             int bits = 0;
             for (int bit = 0; bit < 8; ++bit) {
-                if (m_degrees.contains(byte * 8 + bit))
+                if (degrees.contains(byte * 8 + bit))
                     bits |= 1 << bit;
             }
             data += QByteArray::number(bits, 16).toUpper().rightJustified(2, '0');
@@ -442,8 +556,12 @@ void BrixelSimulator::Answer(const QByteArray& command)
     } else if (command == "ver") {
         data = m_version;
     } else if (command.startsWith("clear")) {
+        m_logging = false;
         data = "clear\n";
     } else if (command == "sweep") {
+        // A new sweep logs afresh.
+        m_logging = m_turning;
+        m_logged.clear();
         data = "sweep\n";
     } else {
         QueueAnswerLocked("\x15");

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QtGlobal>
 
 #include <vector>
 
@@ -64,8 +65,30 @@ public:
         int constant = 0, points = 0, deviation = 0; // thousandths, count
     };
 
+    // A turning shaft: the inclinometer angle advances with a clock that the
+    // user drives, and the spot goes round a circle about the offset whose
+    // radius is the angularity. Between "sweep" and the next "clear" or
+    // "elli" every reading the sensor gives is logged; the ellipse, the
+    // calculated point and the angle distribution then answer from the
+    // logged readings (no ellipse from fewer than three).
+    struct TurningShaft {
+        int offsetX = 0, offsetY = 0; // thousandths, the circle's centre
+        int angularity = 0; // thousandths, the circle's radius
+        double startAngle = 0.0; // degrees
+        double degreesPerSecond = 10.0;
+    };
+
     BrixelSimulator();
     ~BrixelSimulator() override;
+
+    void StartTurning(const TurningShaft& shaft);
+    void StopTurning();
+    // Moves the shaft's clock on; the angle follows.
+    void AdvanceTurningClock(qint64 ms);
+    // Degrees, 0 to below 360.
+    double ShaftAngle() const;
+    int LoggedReadings() const;
+    bool IsLogging() const;
 
     void SetReading(const Reading& reading);
     void SetEllipse(const Ellipse& ellipse);
@@ -139,6 +162,11 @@ private:
     QByteArray ModeText() const;
     QByteArray InternalParametersText() const;
     QByteArray ShortDataText() const;
+    // Under m_mutex: the scripted reading, or the turning shaft's.
+    Reading CurrentReading() const;
+    double ShaftAngleLocked() const;
+    // Under m_mutex: the ellipse, calc values and degrees of the logged readings.
+    Ellipse LoggedEllipse() const;
     // Takes a reset or a line at the front; false when none is whole yet.
     bool TakeBootLoaderRequest(QByteArray& unparsed, bool& needMore);
     static QByteArray Scripted(QList<QByteArray>& answers, bool repeatLast, const QByteArray& otherwise);
@@ -175,6 +203,11 @@ private:
     int m_downloads = 0;
     int m_versionQuestions = 0;
     QList<Request> m_requests;
+    bool m_turning = false;
+    TurningShaft m_shaft;
+    qint64 m_turningMs = 0;
+    bool m_logging = false;
+    QList<Reading> m_logged;
 };
 
 } // namespace k4test
