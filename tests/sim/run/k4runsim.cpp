@@ -5,8 +5,9 @@
 //
 // Below K4_SYSROOT it serves the command service's socket "/tmp/runit.sock",
 // answering every command with no output and exit status 0 and appending
-// its text to the commands log, and puts the chosen sensor at rest on a
-// pseudo-terminal linked at "/dev/JXSerialPort0" (cable port 1), appending
+// its text to the commands log, and puts the chosen sensor on a
+// pseudo-terminal linked at "/dev/JXSerialPort0" (cable port 1; the Brixel
+// sensor on a shaft turning at 10 degrees a second, the others at rest), appending
 // every request it answered to the requests log. Nothing is ever run. It ends
 // on SIGINT or SIGTERM, removing the socket and the link.
 #include "common/CJXPlatform.h"
@@ -19,17 +20,21 @@
 #include "tests/sim/vesk/VeskWire.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include <sys/signalfd.h>
@@ -104,6 +109,9 @@ QList<QByteArray> RunSimFrom(
 struct RunSimSensor {
     std::unique_ptr<k4test::SensorLine> line;
     RunSimSource source;
+    // Moves a turning sensor's clock on by so many milliseconds; empty for a
+    // sensor at rest.
+    std::function<void(qint64)> advance;
 };
 
 RunSimSensor RunSimMakeSensor(const QByteArray& family)
@@ -115,6 +123,15 @@ RunSimSensor RunSimMakeSensor(const QByteArray& family)
         // answers the requests in the Gyrenta framing.
         brixel->SetSoftwareType(-9136);
         brixel->SetGyrentaFraming(true);
+        // A shaft turning at 10 degrees a second with a small offset and
+        // angularity, so that a sweep or static measurement can be finished.
+        k4test::BrixelSimulator::TurningShaft shaft;
+        shaft.offsetX = 120;
+        shaft.offsetY = -80;
+        shaft.angularity = 300;
+        shaft.degreesPerSecond = 10.0;
+        brixel->StartTurning(shaft);
+        sensor.advance = [brixel](qint64 ms) { brixel->AdvanceTurningClock(ms); };
         sensor.line.reset(brixel);
         sensor.source.wait = [brixel](int n) { return brixel->WaitForRequests(n, RUNSIM_LOG_WAIT_MS); };
         sensor.source.lines = [brixel](int from) {
@@ -230,11 +247,34 @@ int main(int argc, char** argv)
     std::thread sensorFollower;
     if (sensor.line)
         sensorFollower = std::thread([&] { RunSimFollow(sensor.source, requestsLog, stop); });
+    // The turning sensor follows the wall clock, ten steps a second.
+    std::mutex turnLock;
+    std::condition_variable turnWake;
+    std::thread turner;
+    if (sensor.advance) {
+        turner = std::thread([&] {
+            QElapsedTimer clock;
+            clock.start();
+            qint64 last = 0;
+            std::unique_lock<std::mutex> lock(turnLock);
+            while (!turnWake.wait_for(lock, std::chrono::milliseconds(100), [&] { return stop.load(); })) {
+                const qint64 now = clock.elapsed();
+                sensor.advance(now - last);
+                last = now;
+            }
+        });
+    }
 
     signalfd_siginfo info;
     while (read(stopSignalFd, &info, sizeof info) < 0 && errno == EINTR) { }
 
-    stop.store(true);
+    {
+        std::lock_guard<std::mutex> lock(turnLock);
+        stop.store(true);
+    }
+    turnWake.notify_all();
+    if (turner.joinable())
+        turner.join();
     commandFollower.join();
     if (sensorFollower.joinable())
         sensorFollower.join();
