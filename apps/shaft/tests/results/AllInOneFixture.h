@@ -18,6 +18,7 @@
 #include "frame/app/CJXHintWidget.h"
 #include "frame/hardware/CJXHardware.h"
 #include "frame/hardware/CJXHardwareUnit.h"
+#include "frame/popups/CJXMovieMessageBox.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 #include "frame/widgets/CJXWidgetInterface.h"
 #include "shaftmodel/measurements/CBManualMeasurement.h"
@@ -104,7 +105,8 @@ protected:
         delete manager;
         manager = new AllInOneWindowManager;
         CJXWindowManager::s_pWindowManagerInstance = manager;
-        manager->ids = { 1, 2, 5, 9, 11, 14, 15, 30000, 30001, 30003 };
+        // Window 2 is shown as the enhanced results table, window 18.
+        manager->ids = { 1, 5, 9, 11, 14, 15, 18, 30000, 30001, 30003 };
         k4test::UseEnglishTexts(AllInOneTexts());
         UsePictures();
     }
@@ -130,6 +132,9 @@ protected:
         texts.insert(3278, "text 3278 %1 %2 %3");
         texts.insert(1948, "text 1948 %1");
         texts.insert(1949, "text 1949 %1");
+        // Short unit names, so that a value's label length is easy to tell.
+        texts.insert(261, "mm");
+        texts.insert(262, "u");
         return texts;
     }
 
@@ -290,12 +295,22 @@ protected:
         manager->openings.clear();
         return static_cast<AllInOneScreenProbe*>(manager->GetWindowCache().Take(17));
     }
-    // Runs `act`, answering every message box it shows with its default.
+    // Runs `act`, answering every message box it shows with its default
+    // and closing the rotation's picture box at once.
     template <class F> void Answering(F act)
     {
         k4test::MessageBoxAnswerer answerer;
+        QTimer pictures;
+        pictures.setInterval(5);
+        QObject::connect(&pictures, &QTimer::timeout, [] {
+            CJXMovieMessageBox* box = CJXMovieMessageBox::s_pImStillStanding.data();
+            if (box && box->IsModalWindowActive())
+                CJXWidgetInterface::SendKeyEvent(box, 0x3009, 0);
+        });
         answerer.Start();
+        pictures.start();
         act();
+        pictures.stop();
         answerer.Stop();
         boxes = answerer.texts;
     }
