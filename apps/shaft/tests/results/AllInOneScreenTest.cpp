@@ -126,6 +126,46 @@ TEST_F(AllInOneScreenTest, TitlesAndHintsFollowTheCouplingAndTheTrain)
     EXPECT_EQ(StatusText(), Text(1788));
 }
 
+TEST_F(AllInOneScreenTest, TitleTellsMissingDimensionsAndAMoveBeforeTheMachineLetters)
+{
+    struct Case {
+        int machines;
+        const char* newest; // "measured", "move" or "dimensions missing"
+        QString title;
+    } const cases[] = {
+        { 2, "measured", Text(3280) },
+        { 2, "move", Text(3279) },
+        { 2, "dimensions missing", Text(2737) },
+        { 4, "measured", "text 3278 1 A B" },
+        { 4, "move", "text 3277 1" },
+        { 4, "dimensions missing", "text 3316 1" },
+    };
+    AllInOneScreenProbe* screen = nullptr;
+    for (const Case& c : cases) {
+        BuildTrain(c.machines);
+        CBCoupling* coupling = CouplingAt(1);
+        const QString newest = QString::fromLatin1(c.newest);
+        if (newest == "move") {
+            ASSERT_NE(coupling->AddMeasurement(CBBaseMeasurement::MEASUREMENT_TYPE_MOVE, true), nullptr);
+            ASSERT_TRUE(CSHBaseResultsWindow::IsLastMeasurementMove(coupling));
+        } else if (newest == "dimensions missing") {
+            coupling->GetMeasurementAt(0)->SetMeasurementMode(CBBaseMeasurement::MEASUREMENT_MODE_NONE);
+            ASSERT_TRUE(CSHTrainController::AreMeasurementDimensionsMissing(coupling));
+        }
+        if (!screen)
+            screen = OpenScreen();
+        screen->UpdateResults();
+        EXPECT_EQ(screen->GetTitleLabel()->text(), c.title) << c.machines << " " << c.newest;
+    }
+    // Missing dimensions read as dashes and Enter leads to the dimensions.
+    EXPECT_TRUE(screen->m_pLVAngle->text().startsWith("---"));
+    manager->openings.clear();
+    Press(screen, 0x3008);
+    ASSERT_EQ(Openings().size(), 1);
+    EXPECT_EQ(Openings()[0].id, 30000);
+    EXPECT_EQ(Openings()[0].parameter, QVariant(19));
+}
+
 TEST_F(AllInOneScreenTest, ValuesCarryTheirUnitAndLongTextsSwitchAllLabelsToTheSmallFont)
 {
     BuildTrain(2, false);
