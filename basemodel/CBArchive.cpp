@@ -99,12 +99,14 @@ CBArchive::CBArchive(QFile& file, EArchiveMode mode)
     , m_llBase(file.pos())
     , m_llPosition(m_llBase)
     , m_llRecordEnd(std::numeric_limits<qint64>::max())
+    , m_llPlainEnd(-1)
     , m_bWritable(mode == STORE && file.isWritable())
     , m_bDeviceFailed(false)
     , m_bTimeZoneRead(false)
 {
     m_Stream.setVersion(QDataStream::Qt_3_3);
     m_Stream.setByteOrder(QDataStream::BigEndian);
+    m_ObjStack.reserve(16);
     if (m_eMode == LOAD) {
         // One read of the whole rest; the file goes back to where it was.
         if (file.isReadable()) {
@@ -140,24 +142,6 @@ bool CBArchive::operator!() const
     return m_lLastError != 0;
 }
 
-bool CBArchive::IsLastObjectEnd() const
-{
-    return Position() >= m_llRecordEnd;
-}
-
-void CBArchive::PushRecord(const SObjDescriptor& descriptor)
-{
-    m_ObjStack.append(descriptor);
-    m_llRecordEnd = qint64(descriptor.start) + descriptor.length;
-}
-
-void CBArchive::PopRecord()
-{
-    m_ObjStack.removeLast();
-    m_llRecordEnd = m_ObjStack.isEmpty() ? std::numeric_limits<qint64>::max()
-                                         : qint64(m_ObjStack.last().start) + m_ObjStack.last().length;
-}
-
 qint64 CBArchive::GetLastObjectUnreadBytes() const
 {
     // A damaged record may claim more than its parent or the file holds.
@@ -169,7 +153,7 @@ qint64 CBArchive::GetLastObjectUnreadBytes() const
 
 int CBArchive::GetLastObjectVersion() const
 {
-    return m_ObjStack.isEmpty() ? -1 : m_ObjStack.last().version;
+    return m_ObjStack.empty() ? -1 : m_ObjStack.back().version;
 }
 
 const QDateTime& CBArchive::GetFileModificationDate() const
@@ -216,6 +200,7 @@ inline char* CBArchive::Append(int bytes)
 {
     if (m_bDeviceFailed || !m_bWritable) {
         m_bDeviceFailed = true;
+        UpdatePlainEnd();
         return nullptr;
     }
     const int at = m_iStored;
@@ -225,6 +210,7 @@ inline char* CBArchive::Append(int bytes)
         const qint64 needed = qint64(at) + bytes;
         if (needed > largest) {
             m_bDeviceFailed = true;
+            UpdatePlainEnd();
             return nullptr;
         }
         m_Buffer.resize(int(qMin(largest, qMax(qint64(2) * m_Buffer.size(), needed + 4096))));
@@ -232,20 +218,6 @@ inline char* CBArchive::Append(int bytes)
     m_iStored += bytes;
     m_llPosition += bytes;
     return m_Buffer.data() + at;
-}
-
-inline bool CBArchive::Take(char* out, int bytes)
-{
-    const qint64 offset = m_llPosition - m_llBase;
-    const qint64 left = qMax(qint64(0), qint64(m_Buffer.size()) - offset);
-    if (left < bytes) {
-        m_llPosition += left;
-        m_bDeviceFailed = true;
-        return false;
-    }
-    std::memcpy(out, m_Buffer.constData() + offset, size_t(bytes));
-    m_llPosition += bytes;
-    return true;
 }
 
 bool CBArchive::WriteOut(bool flush)
@@ -256,8 +228,10 @@ bool CBArchive::WriteOut(bool flush)
         written = m_pFile->flush();
     m_llBase += size;
     m_iStored = 0;
-    if (!written)
+    if (!written) {
         m_bDeviceFailed = true;
+        UpdatePlainEnd();
+    }
     return written;
 }
 
@@ -273,7 +247,7 @@ void CBArchive::FieldDoneOutside(long messageID, const char* where)
         RecordError(messageID, where);
         return;
     }
-    if (!m_ObjStack.isEmpty())
+    if (!m_ObjStack.empty())
         return;
     if (m_eMode == LOAD)
         FollowFile();
@@ -287,17 +261,24 @@ inline void CBArchive::WriteWord(quint32 value)
         ArchivePutBigEndian(out, value, 4);
 }
 
-inline quint32 CBArchive::ReadWord()
-{
-    char bytes[4];
-    return Take(bytes, 4) ? ArchiveBigEndian32(bytes) : 0;
-}
-
 // ---- records ----
 
 bool CBArchive::ReadObjectID(int classID)
 {
     const int start = int(Position());
+    // Inside an open record with the whole head in it: the head is taken
+    // straight from the loaded bytes.
+    if (m_llPosition <= m_llPlainEnd - kHeadSize) {
+        const char* head = m_Buffer.constData() + (m_llPosition - m_llBase);
+        m_llPosition += kHeadSize;
+        const qint32 length = qint32(ArchiveBigEndian32(head));
+        const qint32 storedClassID = qint32(ArchiveBigEndian32(head + 4));
+        PushRecord({ start, length, storedClassID, qint32(ArchiveBigEndian32(head + 8)) });
+        if (Q_LIKELY(length > 0 && storedClassID == classID))
+            return true;
+        RecordError(length <= 0 ? ERROR_BAD_LENGTH : ERROR_WRONG_CLASS, kWhereRead);
+        return false;
+    }
     if (IsLastObjectEnd()) {
         // Written by an older version without this record: read nothing and
         // let every field inside yield its default.
@@ -343,16 +324,16 @@ bool CBArchive::EndOfObject(int classID)
 {
     if (m_lLastError != 0)
         return false;
-    if (m_ObjStack.isEmpty() || m_ObjStack.last().classID != classID) {
+    if (m_ObjStack.empty() || m_ObjStack.back().classID != classID) {
         RecordError(ERROR_BAD_END, kWhereEnd);
         return false;
     }
-    SObjDescriptor& last = m_ObjStack.last();
+    SObjDescriptor& last = m_ObjStack.back();
     const bool closed = m_eMode == LOAD ? EndOfObjectRead(last) : EndOfObjectWrite(last);
     if (!closed)
         return false;
     PopRecord();
-    if (m_ObjStack.isEmpty())
+    if (m_ObjStack.empty())
         FollowFile();
     return true;
 }
@@ -424,19 +405,6 @@ template <class Stored> CBArchive& CBArchive::WriteNumber(Stored value, const ch
         ArchivePutBigEndian(out, ArchiveBits(value), int(sizeof(Stored)));
     FieldDone(ERROR_WRITE, where);
     return *this;
-}
-
-// Zero when nothing can be read or the file ends before the number.
-template <class Stored> Stored CBArchive::ReadNumber(const char* where)
-{
-    if (!CanRead())
-        return 0;
-    char bytes[sizeof(Stored)];
-    Stored value = 0;
-    if (Take(bytes, int(sizeof(Stored))))
-        value = ArchiveNumber<Stored>(ArchiveGetBigEndian(bytes, int(sizeof(Stored))));
-    FieldDone(ERROR_READ, where);
-    return value;
 }
 
 CBArchive& CBArchive::operator<<(const bool& value)
@@ -585,51 +553,9 @@ CBArchive& CBArchive::operator<<(const QVariant& value)
 
 // ---- reading fields ----
 
-CBArchive& CBArchive::operator>>(bool& value)
-{
-    value = ReadNumber<quint8>("CBArchive::operator>>( int& )") == 1;
-    return *this;
-}
-
-CBArchive& CBArchive::operator>>(short& value)
-{
-    value = ReadNumber<qint16>("CBArchive::operator>>( int& )");
-    return *this;
-}
-
 CBArchive& CBArchive::operator>>(int& value)
 {
     value = ReadNumber<qint32>("CBArchive::operator>>( int& )");
-    return *this;
-}
-
-CBArchive& CBArchive::operator>>(unsigned int& value)
-{
-    value = ReadNumber<quint32>("CBArchive::operator>>( unsigned int& )");
-    return *this;
-}
-
-CBArchive& CBArchive::operator>>(long& value)
-{
-    value = ReadNumber<qint32>("CBArchive::operator>>( long& )");
-    return *this;
-}
-
-CBArchive& CBArchive::operator>>(unsigned long& value)
-{
-    value = ReadNumber<quint32>("CBArchive::operator>>( unsigned long& )");
-    return *this;
-}
-
-CBArchive& CBArchive::operator>>(long long& value)
-{
-    value = ReadNumber<qint64>("CBArchive::operator>>( Q_INT64& )");
-    return *this;
-}
-
-CBArchive& CBArchive::operator>>(double& value)
-{
-    value = ReadNumber<double>("CBArchive::operator>>( DOUBLE& )");
     return *this;
 }
 

@@ -6,9 +6,14 @@
 #include <QDataStream>
 #include <QDate>
 #include <QDateTime>
-#include <QVector>
 #include <QString>
 #include <QVariant>
+#include <QVector>
+#include <QtEndian>
+
+#include <cstring>
+#include <limits>
+#include <vector>
 
 class CBObject;
 class CBValue;
@@ -67,7 +72,7 @@ public:
     bool operator!() const;
 
     // True when the innermost open record has been read or skipped to its end.
-    bool IsLastObjectEnd() const;
+    bool IsLastObjectEnd() const { return m_llPosition >= m_llRecordEnd; }
     // While loading: the bytes a reader can still take from the innermost
     // open record, up to the nearest end of the open records and of the
     // file. Readers check a stored count against it before they allocate or
@@ -99,14 +104,42 @@ public:
     CBArchive& operator<<(const QDateTime& value);
     CBArchive& operator<<(const QVariant& value);
 
-    CBArchive& operator>>(bool& value);
-    CBArchive& operator>>(short& value);
+    CBArchive& operator>>(bool& value)
+    {
+        value = ReadNumber<quint8>("CBArchive::operator>>( int& )") == 1;
+        return *this;
+    }
+    CBArchive& operator>>(short& value)
+    {
+        value = ReadNumber<qint16>("CBArchive::operator>>( int& )");
+        return *this;
+    }
     virtual CBArchive& operator>>(int& value);
-    CBArchive& operator>>(unsigned int& value);
-    CBArchive& operator>>(long& value);
-    CBArchive& operator>>(unsigned long& value);
-    CBArchive& operator>>(long long& value);
-    CBArchive& operator>>(double& value);
+    CBArchive& operator>>(unsigned int& value)
+    {
+        value = ReadNumber<quint32>("CBArchive::operator>>( unsigned int& )");
+        return *this;
+    }
+    CBArchive& operator>>(long& value)
+    {
+        value = ReadNumber<qint32>("CBArchive::operator>>( long& )");
+        return *this;
+    }
+    CBArchive& operator>>(unsigned long& value)
+    {
+        value = ReadNumber<quint32>("CBArchive::operator>>( unsigned long& )");
+        return *this;
+    }
+    CBArchive& operator>>(long long& value)
+    {
+        value = ReadNumber<qint64>("CBArchive::operator>>( Q_INT64& )");
+        return *this;
+    }
+    CBArchive& operator>>(double& value)
+    {
+        value = ReadNumber<double>("CBArchive::operator>>( DOUBLE& )");
+        return *this;
+    }
     CBArchive& operator>>(QString& value);
     CBArchive& operator>>(QDate& value);
     CBArchive& operator>>(QDateTime& value);
@@ -132,8 +165,29 @@ protected:
     void RecordError(long messageID, const QString& where);
     // Nothing is read when the archive has failed or the record is consumed.
     bool CanRead() const { return m_lLastError == 0 && m_llPosition < m_llRecordEnd; }
-    void PushRecord(const SObjDescriptor& descriptor);
-    void PopRecord();
+    void PushRecord(const SObjDescriptor& descriptor)
+    {
+        m_ObjStack.push_back(descriptor);
+        m_llRecordEnd = qint64(descriptor.start) + descriptor.length;
+        UpdatePlainEnd();
+    }
+    void PopRecord()
+    {
+        m_ObjStack.pop_back();
+        m_llRecordEnd = m_ObjStack.empty() ? std::numeric_limits<qint64>::max()
+                                           : qint64(m_ObjStack.back().start) + m_ObjStack.back().length;
+        UpdatePlainEnd();
+    }
+    // While loading inside a record, with the device sound: the nearer of
+    // the record's end and the file's end. A number that ends there at the
+    // latest is read without any further check; elsewhere -1, before every
+    // position, so that every read takes the checked way.
+    void UpdatePlainEnd()
+    {
+        m_llPlainEnd = (m_eMode == LOAD && !m_bDeviceFailed && !m_ObjStack.empty())
+            ? qMin(m_llRecordEnd, m_llBase + qint64(m_Buffer.size()))
+            : -1;
+    }
     // A read ran past the end of the file or the file refused a write.
     bool DeviceFailed() const { return m_bDeviceFailed; }
     qint64 Position() const { return m_llPosition; }
@@ -144,23 +198,79 @@ protected:
     char* Append(int bytes);
     // Copies the next bytes; a short read consumes what is left, fails the
     // device and leaves `out` alone.
-    bool Take(char* out, int bytes);
+    bool Take(char* out, int bytes)
+    {
+        const qint64 offset = m_llPosition - m_llBase;
+        const qint64 left = qMax(qint64(0), qint64(m_Buffer.size()) - offset);
+        if (left < bytes) {
+            m_llPosition += left;
+            m_bDeviceFailed = true;
+            UpdatePlainEnd();
+            return false;
+        }
+        std::memcpy(out, m_Buffer.constData() + offset, size_t(bytes));
+        m_llPosition += bytes;
+        return true;
+    }
     // Writes the unwritten bytes to the file; false when it refuses them.
     bool WriteOut(bool flush);
     // After a field: records a device failure; outside every record the
     // field is written through, or the file placed where the reader stands.
     void FieldDone(long messageID, const char* where)
     {
-        if (m_bDeviceFailed || m_ObjStack.isEmpty())
+        if (m_bDeviceFailed || m_ObjStack.empty())
             FieldDoneOutside(messageID, where);
     }
     void FieldDoneOutside(long messageID, const char* where);
     void FollowFile();
 
     template <class Stored> CBArchive& WriteNumber(Stored value, const char* where);
-    template <class Stored> Stored ReadNumber(const char* where);
+    // Zero when nothing can be read or the file ends before the number. The
+    // readers of numbers are inline: a document holds thousands of them.
+    template <class Stored> Stored ReadNumber(const char* where)
+    {
+        if (Q_LIKELY(m_lLastError == 0 && m_llPosition <= m_llPlainEnd - qint64(sizeof(Stored)))) {
+            const Stored value = DecodeNumber<Stored>(m_Buffer.constData() + (m_llPosition - m_llBase));
+            m_llPosition += qint64(sizeof(Stored));
+            return value;
+        }
+        return ReadNumberChecked<Stored>(where);
+    }
+    template <class Stored> Q_NEVER_INLINE Stored ReadNumberChecked(const char* where)
+    {
+        if (!CanRead())
+            return 0;
+        char bytes[sizeof(Stored)];
+        Stored value = 0;
+        if (Take(bytes, int(sizeof(Stored))))
+            value = DecodeNumber<Stored>(bytes);
+        FieldDone(ERROR_READ, where);
+        return value;
+    }
+    // A number as the stream format stores it: two's complement or IEEE 754
+    // binary64, most significant byte first.
+    template <class Stored> static Stored DecodeNumber(const char* bytes)
+    {
+        if constexpr (sizeof(Stored) == 1) {
+            return Stored(quint8(*bytes));
+        } else if constexpr (sizeof(Stored) == 2) {
+            return Stored(qFromBigEndian<quint16>(bytes));
+        } else if constexpr (sizeof(Stored) == 4) {
+            return Stored(qFromBigEndian<quint32>(bytes));
+        } else {
+            const quint64 bits = qFromBigEndian<quint64>(bytes);
+            Stored value;
+            static_assert(sizeof value == sizeof bits, "numbers of the stream are at most 8 bytes");
+            std::memcpy(&value, &bits, sizeof value);
+            return value;
+        }
+    }
     void WriteWord(quint32 value);
-    quint32 ReadWord();
+    quint32 ReadWord()
+    {
+        char bytes[4];
+        return Take(bytes, 4) ? qFromBigEndian<quint32>(bytes) : 0;
+    }
     void WriteText(const QString& value);
     bool ReadText(QString& value, bool limited, const char* where);
     void WriteDate(const QDate& value);
@@ -173,7 +283,7 @@ protected:
     QDataStream m_Stream;
     int m_iArchiveVersion;
     QDateTime m_FileModificationDate;
-    QVector<SObjDescriptor> m_ObjStack; // innermost last
+    std::vector<SObjDescriptor> m_ObjStack; // innermost last
 
     // Loading: the file from m_llBase on. Storing: its first m_iStored bytes
     // are those not yet written, which belong at m_llBase.
@@ -182,6 +292,7 @@ protected:
     qint64 m_llBase;
     qint64 m_llPosition;
     qint64 m_llRecordEnd; // of the innermost open record; none: the largest position
+    qint64 m_llPlainEnd; // see UpdatePlainEnd
     bool m_bWritable;
     bool m_bDeviceFailed;
     bool m_bTimeZoneRead;

@@ -15,6 +15,8 @@ const long kMessageCreatePoint = 332000;
 const long kMessageInsertPoint = 332001;
 const long kMessageNoAngle = 332002;
 const long kMessageMissingPoint = 332003;
+// A stored measured point: record head, four coordinates, the angle, the flag.
+const qint64 kEllipsePointRecord = 12 + 5 * 8 + 1;
 
 struct STestRow {
     double x1, y1, x2, y2, angle;
@@ -354,6 +356,12 @@ bool CBBaseEllipse::SerializeEllipsePoint(CBArchive& archive)
     if (archive.IsLoading()) {
         RemoveAllMeasuredPoints();
         archive >> count;
+        // Room for the points the record can hold at most, so that the list
+        // does not grow point by point; a damaged count reserves no more.
+        if (count > 0) {
+            const qint64 fits = archive.GetLastObjectUnreadBytes() / kEllipsePointRecord;
+            m_MeasuredPoints.reserve(uint(qMin(qint64(count), fits)));
+        }
     } else {
         count = long(m_MeasuredPoints.count());
         archive << count;

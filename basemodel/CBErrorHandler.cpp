@@ -9,14 +9,6 @@ CBErrorHandler::CBErrorHandler()
 
 CBErrorHandler::~CBErrorHandler() = default;
 
-long CBErrorHandler::GetLastError(bool clear)
-{
-    const long error = m_lLastError;
-    if (clear)
-        m_lLastError = 0;
-    return error;
-}
-
 void CBErrorHandler::SetLastError(long messageID)
 {
     m_lLastError = messageID;

@@ -19,7 +19,13 @@ public:
     virtual ~CBErrorHandler();
 
     // The last error (0 = none); with clear true it is reset after reading.
-    long GetLastError(bool clear);
+    long GetLastError(bool clear)
+    {
+        const long error = m_lLastError;
+        if (clear)
+            m_lLastError = 0;
+        return error;
+    }
     // Sets the last error without recording anything.
     void SetLastError(long messageID);
 

@@ -1,6 +1,7 @@
 #include "basemodel/CBHistoryLabel.h"
 
 #include "basemodel/CBArchive.h"
+#include "basemodel/CBLocalTime.h"
 #include "translate/CITranslator.h"
 
 CBHistoryLabel::CBHistoryLabel()
@@ -28,7 +29,7 @@ void CBHistoryLabel::Init()
 CBHistoryLabelItem CBHistoryLabel::InitialLabel()
 {
     return CBHistoryLabelItem(
-        CITranslator::Str(INITIAL_LABEL_TEXT), QDateTime::currentDateTime(), INITIAL_LABEL_ID);
+        CITranslator::Str(INITIAL_LABEL_TEXT), CBLocalTime::Now(), INITIAL_LABEL_ID);
 }
 
 void CBHistoryLabel::RepairLoadedList()
@@ -84,7 +85,7 @@ int CBHistoryLabel::AddLabel(const QString& text)
 {
     // The counter only grows, so a deleted label's ID never comes back.
     ++m_iLabelCounter;
-    m_Labels.push_back(CBHistoryLabelItem(text, QDateTime::currentDateTime(), m_iLabelCounter));
+    m_Labels.push_back(CBHistoryLabelItem(text, CBLocalTime::Now(), m_iLabelCounter));
     return m_iLabelCounter;
 }
 
@@ -136,7 +137,7 @@ bool CBHistoryLabel::SerializeLabelItems(CBArchive& archive)
         m_Labels.clear();
         // A record that cannot be read leaves the previous label's values; a
         // damaged count stops at the end of our record.
-        CBHistoryLabelItem item(QString(), QDateTime::currentDateTime(), -1);
+        CBHistoryLabelItem item(QString(), CBLocalTime::Now(), -1);
         for (int i = 0; i < count; ++i) {
             if (archive.GetLastError(false) != 0 || archive.IsLastObjectEnd())
                 break;

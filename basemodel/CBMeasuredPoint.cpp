@@ -2,6 +2,7 @@
 
 #include "basemodel/CBArchive.h"
 #include "basemodel/CBBaseValue.h"
+#include "basemodel/CBBlockCache.h"
 #include "basemodel/CBBusinessSettings.h"
 #include "common/CJXDouble.h"
 #include "common/CJXUnit.h"
@@ -9,6 +10,30 @@
 #include <QMutexLocker>
 
 #include <cmath>
+
+namespace {
+
+using MeasuredPointBlocks = CBBlockCache<sizeof(CBMeasuredPoint)>;
+
+} // namespace
+
+void* CBMeasuredPoint::operator new(std::size_t size)
+{
+    return size == sizeof(CBMeasuredPoint) ? MeasuredPointBlocks::Take() : ::operator new(size);
+}
+
+void* CBMeasuredPoint::operator new(std::size_t size, const std::nothrow_t& tag) noexcept
+{
+    return size == sizeof(CBMeasuredPoint) ? MeasuredPointBlocks::Take(tag) : ::operator new(size, tag);
+}
+
+void CBMeasuredPoint::operator delete(void* block, std::size_t size) noexcept
+{
+    if (size == sizeof(CBMeasuredPoint))
+        MeasuredPointBlocks::Give(block);
+    else
+        ::operator delete(block);
+}
 
 namespace {
 

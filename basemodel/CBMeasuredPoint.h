@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <cstddef>
+#include <new>
+
 class CBArchive;
 
 // One raw sample of a laser/detector sensor: the beam position on both
@@ -25,6 +28,14 @@ public:
     CBMeasuredPoint(double x1, double y1, double x2, double y2, double angle);
     CBMeasuredPoint(const CBMeasuredPoint& other);
     virtual ~CBMeasuredPoint();
+
+    // A document holds points by the thousand: their blocks are kept for
+    // the next load (CBBlockCache).
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, const std::nothrow_t& tag) noexcept;
+    static void* operator new(std::size_t, void* place) noexcept { return place; }
+    static void operator delete(void* block, std::size_t size) noexcept;
+    static void operator delete(void*, void*) noexcept { }
 
     virtual CBMeasuredPoint& operator=(const CBMeasuredPoint& other);
     virtual int GetClassID() const { return CLASS_ID; }

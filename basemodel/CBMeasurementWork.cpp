@@ -2,6 +2,7 @@
 
 #include "basemodel/CBArchive.h"
 #include "basemodel/CBBusinessSettings.h"
+#include "basemodel/CBLocalTime.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ void CBMeasurementWork::Init()
         m_eTemperatureUnit = CJXUnit::TEMPERATURE_CELSIUS;
     }
     m_iReserved = 0;
-    m_CreationDate = QDateTime::currentDateTime();
+    m_CreationDate = CBLocalTime::Now();
     m_ModificationDate = m_CreationDate;
 
     // Exactly one connection each, however often Init runs.
@@ -178,7 +179,7 @@ bool CBMeasurementWork::Serialize(CBArchive& archive)
                     m_strCreator = m_strModifier;
             }
         } else {
-            m_ModificationDate = QDateTime::currentDateTime();
+            m_ModificationDate = CBLocalTime::Now();
             archive << m_strID << m_strModifier << m_strCreator << m_strCreatingDeviceId
                     << m_strModifyingDeviceId << m_CreationDate << m_ModificationDate << qint32(m_iReserved)
                     << qint32(m_eDistanceUnit) << qint32(m_eTemperatureUnit);
@@ -196,7 +197,9 @@ void CBMeasurementWork::LoadFinished(CBArchive& archive)
 
 void CBMeasurementWork::slotWorkModified()
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    // Every change a load makes comes here: the stamp is the cached one of
+    // the millisecond, not a fresh look-up of the time zone each time.
+    const QDateTime now = CBLocalTime::Now();
     // A date in the future (after a clock change) is kept.
     if (m_ModificationDate < now)
         m_ModificationDate = now;

@@ -80,10 +80,7 @@ bool CWEFileController::LoadBusinessObject(const QString& path)
     CWEGridController* grids = CJXSingleton<CWEGridController>::GetInstance();
     if (!grids || !grids->Load(path))
         return false;
-    // A new work gets a view controller of its own.
-    CWEViewController::DeleteInstance();
-    if (CWEViewSingleLine* view = CWEViewSingleLine::GetInstance())
-        view->ResetViewport(true);
+    RenewViewController();
     if (CBWFlamiroWork* work = grids->GetWork()) {
         CBWResultsParameters& results = work->GetParameters().m_ResultsParameters;
         if (results.GetToleranceAxis() != CBWTolerance::AXIS_SECOND)
@@ -92,6 +89,13 @@ bool CWEFileController::LoadBusinessObject(const QString& path)
     SetJustInitialised(true);
     CJXWindowManager::SwitchTo(kFileControllerGridScreen, QVariant());
     return true;
+}
+
+void CWEFileController::RenewViewController()
+{
+    CWEViewController::DeleteInstance();
+    if (CWEViewSingleLine* view = CWEViewSingleLine::GetInstance())
+        view->ResetViewport(true);
 }
 
 bool CWEFileController::SaveBusinessObject(const QString& path)

@@ -32,6 +32,11 @@ public:
     bool LoadSampleBusinessObject() override;
     void SetCretionDateToNow() override;
 
+protected:
+    // A fresh view controller of the program's kind for a loaded work, at
+    // its default viewport: a single line's here.
+    virtual void RenewViewController();
+
 private:
     void Init() { }
 };

@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -554,4 +555,51 @@ TEST_F(ArchiveTest, DeviceFailuresAreRecorded)
     EXPECT_EQ(ar.GetArchiveVersion(), 476);
     EXPECT_EQ(ar.GetFile(), &file);
     EXPECT_STREQ(ar.ClassName(), "CBArchive");
+}
+
+TEST_F(ArchiveTest, NumbersAtTheEndOfTheFileInsideALongerRecord)
+{
+    // The record claims room for the number; the file holds all of it or one
+    // byte less. Every width, read whole or failing as a read error.
+    struct Case {
+        int width;
+        std::function<qint64(CBArchive&)> read;
+        qint64 whole; // of the bytes first, first + 1, ...
+        int first = 0x81;
+    };
+    const Case cases[] = {
+        { 1, [](CBArchive& ar) { bool v = false; ar >> v; return qint64(v); }, 1, 0x01 },
+        { 2, [](CBArchive& ar) { short v = 1; ar >> v; return qint64(v); }, qint16(0x8182) },
+        { 4, [](CBArchive& ar) { int v = 1; ar >> v; return qint64(v); }, qint32(0x81828384) },
+        { 4, [](CBArchive& ar) { unsigned int v = 1; ar >> v; return qint64(v); }, qint64(0x81828384) },
+        { 8, [](CBArchive& ar) { long long v = 1; ar >> v; return v; }, qint64(0x8182838485868788ULL) },
+        { 8,
+            [](CBArchive& ar) {
+                double v = 1.0;
+                ar >> v;
+                qint64 bits = 0;
+                std::memcpy(&bits, &v, sizeof bits);
+                return bits;
+            },
+            qint64(0x8182838485868788ULL) },
+    };
+    for (const Case& c : cases) {
+        for (const int present : { c.width, c.width - 1 }) {
+            QByteArray bytes = Bytes({ 0, 0, 0, 12 + c.width, 0, 0x04, 0xCE, 0x78, 0, 0, 1, 0xDC });
+            for (int i = 0; i < present; ++i)
+                bytes.append(char(c.first + i));
+            CBArchive& ar = Load(bytes);
+            ASSERT_TRUE(ar.ReadObjectID(315000));
+            const qint64 value = c.read(ar);
+            if (present == c.width) {
+                EXPECT_EQ(value, c.whole) << c.width;
+                EXPECT_EQ(ar.GetLastError(false), 0) << c.width;
+                EXPECT_TRUE(ar.EndOfObject(315000)) << c.width;
+            } else {
+                EXPECT_EQ(value, 0) << c.width << " " << present;
+                EXPECT_EQ(ar.GetLastError(false), 341000) << c.width << " " << present;
+                EXPECT_EQ(m_file->pos(), bytes.size()) << c.width << " " << present;
+            }
+        }
+    }
 }

@@ -30,6 +30,8 @@ public:
 
     uint count() const { return uint(m_items.size()); }
     bool isEmpty() const { return m_items.isEmpty(); }
+    // Room for that many items without growing on the way.
+    void reserve(uint items) { m_items.reserve(int(items)); }
 
     // Insertion makes the new item current.
     void append(const T* item) { insert(count(), item); }

@@ -296,7 +296,7 @@ struct SProfileApplicationRow {
 const SProfileApplicationRow PROFILE_APPLICATIONS[] = {
     { "shaftalignment", 9001, 3.10 },
     { "straightness", 9002, 3.10 },
-    { "flatness", 9003, 1.0 },
+    { "flatness", 9003, 0.95 },
     { "drovak", 9004, 1.0 },
 };
 

@@ -1,5 +1,7 @@
 #include "frame/hardware/CJXSystemClock.h"
 
+#include "common/CJXPlatform.h"
+
 #include <QDateTime>
 
 #include <atomic>
@@ -15,7 +17,7 @@ CJXSystemClock::~CJXSystemClock() = default;
 
 qint64 CJXSystemClock::NowMs()
 {
-    return QDateTime::currentMSecsSinceEpoch();
+    return QDateTime::currentMSecsSinceEpoch() + m_offsetMs.load();
 }
 
 qint64 CJXSystemClock::MonotonicMs()
@@ -27,6 +29,10 @@ qint64 CJXSystemClock::MonotonicMs()
 
 bool CJXSystemClock::SetTime(qint64 seconds, qint64 microseconds)
 {
+    if (!CJXPlatform::Sysroot().isEmpty()) {
+        m_offsetMs.store(seconds * 1000 + microseconds / 1000 - QDateTime::currentMSecsSinceEpoch());
+        return true;
+    }
     struct timeval value;
     value.tv_sec = static_cast<time_t>(seconds);
     value.tv_usec = static_cast<suseconds_t>(microseconds);

@@ -484,7 +484,9 @@ void CJXMenu::PaintWidget(QPainter& painter, const QRect& rect)
         m_background.fill(Qt::transparent);
         m_bBackgroundValid = true;
         QPainter p(&m_background);
-        const QRect dimmed = rect.intersected(QRect(0, 0, width(), height() - STATUS_LINE_HEIGHT));
+        // The whole screen above the status line, whatever part this paint
+        // asks for: the cache serves every later paint.
+        const QRect dimmed(0, 0, width(), height() - STATUS_LINE_HEIGHT);
         p.setCompositionMode(QPainter::CompositionMode_Source);
         p.fillRect(dimmed, CJXHardware::GetDeviceType() == 1 ? QColor(Qt::transparent) : QColor(0, 0, 0, 63));
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);

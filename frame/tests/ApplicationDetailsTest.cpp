@@ -181,12 +181,12 @@ TEST_F(ApplicationDetailsTest, VersionByEditionAndReleaseState)
         const char* state;
         const char* version;
     } cases[] = {
-        { "LUMOVEX Dezed", "release", "1.00" },
-        { "LUMOVEX Dezed Ex", "release", "1.00 EX" },
-        { nullptr, "release", "1.00 !" },
-        { "LUMOVEX Dezed", "BETA PROTOTYPE", "1.00 BETA" },
-        { "LUMOVEX Dezed Ex", "PROTOTYPE 2", "1.00 EX PROTOTYPE" },
-        { "LUMOVEX Dezed", "beta", "1.00" },
+        { "LUMOVEX Dezed", "release", "0.95" },
+        { "LUMOVEX Dezed Ex", "release", "0.95 EX" },
+        { nullptr, "release", "0.95 !" },
+        { "LUMOVEX Dezed", "BETA PROTOTYPE", "0.95 BETA" },
+        { "LUMOVEX Dezed Ex", "PROTOTYPE 2", "0.95 EX PROTOTYPE" },
+        { "LUMOVEX Dezed", "beta", "0.95" },
     };
     for (const auto& c : cases) {
         // The edition is read once per process.

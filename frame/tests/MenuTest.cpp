@@ -16,10 +16,14 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QList>
 #include <QListWidget>
+#include <QPoint>
 #include <QRect>
+#include <QScreen>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -233,6 +237,33 @@ TEST_F(MenuTest, MenuDimsTheScreenAboveTheStatusLine)
         return childOk && edition[1].pixelColor(5, 5) == edition[0].pixelColor(5, 5) ? 0 : 1;
     });
     EXPECT_EQ(code, 0);
+}
+
+TEST_F(MenuTest, DimmingReachesTheWindowWhateverPartPaintsFirst)
+{
+    // What the platform shows: the window's backing store.
+    auto shown = [this] { return QGuiApplication::primaryScreen()->grabWindow(screen.winId()).toImage(); };
+    QCoreApplication::processEvents();
+    const QImage before = shown();
+    CJXMenu* menu = Menu();
+    QImage during;
+    QTimer::singleShot(0, [&] {
+        // The first paint covers the menu's column only, then the whole.
+        menu->repaint(QRect(250, 40, 60, 60));
+        menu->repaint();
+        during = shown();
+        menu->ModalExit(-1);
+    });
+    menu->Show(false);
+    delete menu;
+    ASSERT_FALSE(during.isNull());
+    for (const QPoint& point : { QPoint(5, 5), QPoint(5, 150), QPoint(150, 200) }) {
+        SCOPED_TRACE(testing::Message() << point.x() << "," << point.y());
+        const QColor plain = before.pixelColor(point);
+        const QColor dimmed = during.pixelColor(point);
+        EXPECT_NEAR(dimmed.red(), plain.red() * 192 / 255, 2);
+        EXPECT_NEAR(dimmed.green(), plain.green() * 192 / 255, 2);
+    }
 }
 
 TEST_F(MenuTest, MenuWithoutFormEndsOnAnyHardKey)

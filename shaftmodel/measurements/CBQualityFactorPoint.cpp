@@ -1,6 +1,31 @@
 #include "shaftmodel/measurements/CBQualityFactorPoint.h"
 
 #include "basemodel/CBArchive.h"
+#include "basemodel/CBBlockCache.h"
+
+namespace {
+
+using QualityFactorPointBlocks = CBBlockCache<sizeof(CBQualityFactorPoint)>;
+
+} // namespace
+
+void* CBQualityFactorPoint::operator new(std::size_t size)
+{
+    return size == sizeof(CBQualityFactorPoint) ? QualityFactorPointBlocks::Take() : ::operator new(size);
+}
+
+void* CBQualityFactorPoint::operator new(std::size_t size, const std::nothrow_t& tag) noexcept
+{
+    return size == sizeof(CBQualityFactorPoint) ? QualityFactorPointBlocks::Take(tag) : ::operator new(size, tag);
+}
+
+void CBQualityFactorPoint::operator delete(void* block, std::size_t size) noexcept
+{
+    if (size == sizeof(CBQualityFactorPoint))
+        QualityFactorPointBlocks::Give(block);
+    else
+        ::operator delete(block);
+}
 
 CBQualityFactorPoint::CBQualityFactorPoint()
 {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <new>
+
 class CBArchive;
 class CBMeasuredPoint;
 
@@ -13,6 +16,14 @@ public:
     CBQualityFactorPoint(const CBQualityFactorPoint& other);
     explicit CBQualityFactorPoint(const CBQualityFactorPoint* other);
     virtual ~CBQualityFactorPoint();
+
+    // One per measured point of a Vesk measurement: their blocks are kept
+    // for the next load (CBBlockCache).
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, const std::nothrow_t& tag) noexcept;
+    static void* operator new(std::size_t, void* place) noexcept { return place; }
+    static void operator delete(void* block, std::size_t size) noexcept;
+    static void operator delete(void*, void*) noexcept { }
 
     virtual int GetClassID() const { return CLASS_ID; }
     // The measured point is not stored: the measurement relinks it by index.

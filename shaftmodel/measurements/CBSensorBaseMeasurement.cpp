@@ -20,7 +20,11 @@ const long kSensorBaseMessageType1 = 316002;
 const long kSensorBaseMessageType4 = 316004;
 const long kSensorBaseMessageOtherType = 316005;
 
-const char* const kSensorBaseUndefinedSerial = "undefined";
+// Shared static text: every new measurement takes it without an allocation.
+QString SensorBaseUndefinedSerial()
+{
+    return QStringLiteral("undefined");
+}
 const int kSensorBaseStoredEntries = 2;
 // A mode the screens use only while measuring; it is kept as mode 0.
 const int kSensorBaseTransientMode = 5;
@@ -59,7 +63,7 @@ void CBSensorBaseMeasurement::Init()
     m_iSensorAveragingIndex = DEFAULT_AVERAGING_LEVEL;
     m_eMeasurementDirection = MEASUREMENT_DIRECTION_UNDEFINED;
     for (int i = 0; i < kSensorBaseStoredEntries; ++i) {
-        m_aSensorSerialNumber[i] = QString::fromLatin1(kSensorBaseUndefinedSerial);
+        m_aSensorSerialNumber[i] = SensorBaseUndefinedSerial();
         m_aCalibrationDate[i] = QDate();
     }
     SetReferenceType(EReferenceType(2));
@@ -151,7 +155,7 @@ bool CBSensorBaseMeasurement::IsValidPosition(ESensorPositionType position)
 QString CBSensorBaseMeasurement::GetSensorSerialNumber(ESensorPositionType position) const
 {
     if (!IsValidPosition(position))
-        return QString::fromLatin1(kSensorBaseUndefinedSerial);
+        return SensorBaseUndefinedSerial();
     return m_aSensorSerialNumber[position];
 }
 
@@ -204,7 +208,7 @@ void CBSensorBaseMeasurement::ClearMeasurementData()
     m_iSensorAveragingIndex = DEFAULT_AVERAGING_LEVEL;
     m_eLaserPosition = LASER_POSITION_NORMAL;
     for (int i = 0; i < kSensorBaseStoredEntries; ++i) {
-        m_aSensorSerialNumber[i] = QString::fromLatin1(kSensorBaseUndefinedSerial);
+        m_aSensorSerialNumber[i] = SensorBaseUndefinedSerial();
         m_aCalibrationDate[i] = QDate();
     }
     m_DistanceFromSensorToCoupling.SetValueAndString(CJXUnit::UNDEFINED_VALUE, QString());

@@ -546,6 +546,7 @@ bool CBVESKMeasurement::Serialize(CBArchive& archive)
     // A count the record cannot hold is not believed.
     if (count < 0 || qint64(count) > archive.GetLastObjectUnreadBytes() / kVeskQualityPointRecord)
         count = 0;
+    m_QualityPoints.reserve(m_QualityPoints.count() + uint(count));
     bool ok = true;
     for (int i = 0; i < count; ++i) {
         auto* point = new (std::nothrow) CBQualityFactorPoint;

@@ -116,6 +116,8 @@ const int SIZES_BAR_MIDDLE_WIDTH = 8;
 const int SIZES_BAR_HEIGHT = 24;
 const int SIZES_GENERIC_MARGIN = 6;
 const int SIZES_PIECE_LENGTH = 8;
+const int SIZES_FRAME_TITLE_WIDTH = 100;
+const int SIZES_FRAME_TITLE_HEIGHT = 20;
 
 struct SizesFixed {
     uint32_t first, last;
@@ -209,7 +211,23 @@ const SizesFixed SIZES_FIXED[] = {
     // leave room for the label below y 138, and three side by side fit the
     // row of a 320 x 240 screen
     { 0x9001003, 0x9001006, PictureKind::SoftKey, 90, 20 },
+    // the same files under the sensor upgrade wizard's ids: one size for both
+    { 0x3001003, 0x3001006, PictureKind::SoftKey, 90, 20 },
     { 0x9001009, 0x9001011, PictureKind::Icon, 100, 160 },
+    // the flatness wizard's cards: the caption below y 60, below y 102 on
+    // the active card; six fit the 3 x 2 grid of its card row
+    { 0x9014000, 0x9014001, PictureKind::Icon, 100, 75 },
+    { 0x9014002, 0x9014002, PictureKind::Icon, 100, 117 },
+    { 0x9014003, 0x9014004, PictureKind::Icon, 100, 75 },
+    { 0x9014005, 0x9014005, PictureKind::Icon, 100, 117 },
+    { 0x9014006, 0x9014007, PictureKind::Icon, 100, 75 },
+    { 0x9014008, 0x9014008, PictureKind::Icon, 100, 117 },
+    { 0x9014009, 0x901400a, PictureKind::Icon, 100, 75 },
+    { 0x901400b, 0x901400b, PictureKind::Icon, 100, 117 },
+    { 0x901400c, 0x901400d, PictureKind::Icon, 100, 75 },
+    { 0x901400e, 0x901400e, PictureKind::Icon, 100, 117 },
+    { 0x901400f, 0x9014010, PictureKind::Icon, 100, 75 },
+    { 0x9014011, 0x9014011, PictureKind::Icon, 100, 117 },
     // The straightness line views are 70 pixels high and centre their points
     // at y 10: points at most 20 wide, line ends and body of one height, the
     // body at least as long as the widest line.
@@ -244,6 +262,17 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x9000031, 0x9000031, PictureKind::FramePiece, 9, 9, SIZES_OFFSET_MARK, SIZES_ALL_EDGES, true },
     { 0x9000032, 0x9000033, PictureKind::Lamp, 9, 9, SIZES_MEASURED_POINT },
     { 0x9000034, 0x9000045, PictureKind::Lamp, 9, 9 },
+    // the measurement screen: route and option indicators no higher than
+    // their 30-pixel row, the manual-entry picture in the 90-pixel left
+    // column, the result value's background (value from Wb - 124, caption
+    // from Wb - 169), the results name widget's (name from x 40 to 139) and
+    // the result-type icons
+    { 0x9003000, 0x9003002, PictureKind::Icon, 40, 24 },
+    { 0x9004000, 0x9004003, PictureKind::Icon, 48, 28 },
+    { 0x9012000, 0x9012000, PictureKind::Background, 90, 120 },
+    { 0x900A000, 0x900A000, PictureKind::Background, 180, 30 },
+    { 0x900A001, 0x900A001, PictureKind::Background, 300, 30 },
+    { 0x900B000, 0x900B005, PictureKind::Icon, 24, 20 },
     // the info balloon's arrow, pointing down at the focused point
     { 0x9005000, 0x9005000, PictureKind::Arrow, 12, 8, QColor(), 0, false, 1 },
 };
@@ -385,6 +414,15 @@ PictureSpec PictureSpecFor(uint32_t id, const QString& name, const QSet<QString>
         spec.size = QSize(barPart == 1 ? SIZES_BAR_MIDDLE_WIDTH : SIZES_BAR_END_WIDTH, SIZES_BAR_HEIGHT);
         spec.colour = SizesFrameFill(name);
         spec.edges = EDGE_TOP | EDGE_BOTTOM | (barPart == 0 ? EDGE_LEFT : barPart == 2 ? EDGE_RIGHT : 0);
+        return spec;
+    }
+    // A frame's title piece: drawn on the frame's top edge, left of its
+    // top-right corner, over whatever lies below (not a whole background).
+    if (name.endsWith("frametitle")) {
+        spec.kind = PictureKind::BarPiece;
+        spec.size = QSize(SIZES_FRAME_TITLE_WIDTH, SIZES_FRAME_TITLE_HEIGHT);
+        spec.colour = SizesFrameFill(name);
+        spec.edges = EDGE_TOP | EDGE_LEFT | EDGE_BOTTOM;
         return spec;
     }
     if (SizesIsBackground(name)) {

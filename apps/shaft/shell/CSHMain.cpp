@@ -1,8 +1,8 @@
 #include "apps/shaft/shell/CSHMain.h"
 
 #include "apps/shaft/shell/CSHApplication.h"
-#include "apps/shaft/shell/CSHBackgroundWidget.h"
 #include "common/CJXSingleton.h"
+#include "frame/app/CJXBackgroundWidget.h"
 #include "pclink/CPCCommunicationManager.h"
 
 #include <QtGlobal>
@@ -16,7 +16,7 @@ int CSHMain(CSHApplication* application)
     int result = -3;
     {
         // Gone before the application object.
-        std::unique_ptr<CSHBackgroundWidget> background(new CSHBackgroundWidget);
+        std::unique_ptr<CJXBackgroundWidget> background(new CJXBackgroundWidget);
         background->show();
         if (application->Initialize())
             result = application->Run();

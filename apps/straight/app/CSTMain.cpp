@@ -1,8 +1,8 @@
 #include "apps/straight/app/CSTMain.h"
 
 #include "apps/straight/app/CSTApplication.h"
-#include "apps/straight/app/CSTBackgroundWidget.h"
 #include "common/CJXSingleton.h"
+#include "frame/app/CJXBackgroundWidget.h"
 #include "pclink/CPCCommunicationManager.h"
 
 #include <QtGlobal>
@@ -16,7 +16,7 @@ int CSTMain(CSTApplication* application)
     int result = -3;
     {
         // Gone before the application object.
-        std::unique_ptr<CSTBackgroundWidget> background(new CSTBackgroundWidget);
+        std::unique_ptr<CJXBackgroundWidget> background(new CJXBackgroundWidget);
         background->show();
         if (application->Initialize())
             result = application->Run();

@@ -1,6 +1,7 @@
 #include "apps/straight/app/CSTWindowManager.h"
 
 #include "apps/straight/app/CSTMenu.h"
+#include "apps/straight/measure/CSTMeasurement.h"
 #include "apps/straight/setup/CSTDimensions.h"
 #include "apps/straight/setup/CSTNewLineWizard.h"
 #include "common/CJXSingleton.h"
@@ -28,6 +29,8 @@ CJXWindow* CSTWindowManager::CreateWindow(int id)
         return new CSTNewLineWizard(nullptr);
     case WINDOW_DIMENSIONS:
         return new CSTDimensions(nullptr, Qt::WindowFlags());
+    case WINDOW_MEASUREMENT:
+        return new CSTMeasurement(nullptr, Qt::WindowFlags());
     case WINDOW_XY_VIEW:
         return new CMSXYView(nullptr, Qt::WindowFlags());
     case WINDOW_XY_VIEW_GYRENTA:

@@ -1,10 +1,880 @@
 #include "apps/straight/measure/CSTMeasurement.h"
 
+#include "apps/straight/app/CSTApplication.h"
+#include "apps/straight/views/CSTInfoBaloon.h"
+#include "apps/straight/views/CSTInfoBaloonItem.h"
+#include "apps/straight/views/CSTLineMeasurementWidget.h"
+#include "apps/straight/views/CSTResultWidget.h"
+#include "apps/straight/views/CSTRouteControl.h"
+#include "apps/straight/views/CSTValueIndicator.h"
+#include "common/CJXSingleton.h"
+#include "devcore/framework/CMDDeviceInterface.h"
+#include "devcore/framework/CMDSensorModel.h"
+#include "frame/app/CJXApplication.h"
+#include "frame/app/CJXHintWidget.h"
+#include "frame/app/CJXSensorApplication.h"
+#include "frame/hardware/CJXHardware.h"
+#include "frame/hardware/CJXHardwareUnit.h"
+#include "frame/popups/CJXMenu.h"
+#include "frame/popups/CJXMessageBox.h"
+#include "frame/popups/CJXPrismAdjustPopUp.h"
+#include "frame/widgets/CDSDisplayScheme.h"
+#include "frame/widgets/CJXLaserPositionWidget.h"
+#include "frame/widgets/CJXLaserStatusWidget.h"
+#include "levelmodel/CBWMeasurementParameters.h"
+#include "levelmodel/CBWPoint.h"
+#include "levelmodel/CBWResultXy.h"
+#include "levelviews/CWEGridController.h"
+#include "levelviews/CWEViewSingleLine.h"
+#include "translate/CITranslator.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QMetaObject>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QSizePolicy>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QVariant>
+
+#include <memory>
+
 bool CSTMeasurement::s_bManualMeasurement = false;
+
+constexpr double CSTMeasurement::UNDEFINED;
+constexpr double CSTMeasurement::OUT_OF_RANGE;
+
+namespace {
+
+const int kMeasurementKeyBack = 0x3009;
+const int kMeasurementKeyLongDigit1 = 0x301B;
+const int kMeasurementWindowTable = 4;
+const int kMeasurementWindowOptions = 5;
+const int kMeasurementWindowLaserView = 8;
+const int kMeasurementWindowLaserViewGyrenta = 9;
+const int kMeasurementWindowFirmware = 40004;
+const int kMeasurementDeviceVeskGyr = 14;
+const int kMeasurementDeviceGyrenta = 2;
+const int kMeasurementDimensionOffset = 30;
+const int kMeasurementAveragingHintSeconds = 10;
+const int kMeasurementBluetoothLed = 32;
+const int kMeasurementSizeMax = 16777215;
+
+CWEGridController* MeasurementGrid()
+{
+    return CJXSingleton<CWEGridController>::CheckInstance() ? CJXSingleton<CWEGridController>::GetInstance()
+                                                            : nullptr;
+}
+
+CMDDeviceInterface* MeasurementChannelDevice()
+{
+    CMDSensorModel* model = CMDSensorModel::GetInstance();
+    return model ? model->GetInterfaceFromChannel(CJXSensorApplication::GetCurrentMeasurementChannel())
+                 : nullptr;
+}
+
+int MeasurementDeviceType()
+{
+    CMDDeviceInterface* device = MeasurementChannelDevice();
+    return device ? int(device->GetDeviceType()) : -1;
+}
+
+void MeasurementAddItem(CJXMenu& menu, int id, int text, int hint, long picture, long value, int shortcut)
+{
+    menu.AddItem(id, CITranslator::Str(text), CITranslator::Str(hint),
+        QIcon(CDSDisplayScheme::GetPixmap(picture)), value, shortcut);
+}
+
+void MeasurementAddSubItem(CJXMenu& menu, int id, int parent, int text, int hint, long picture, int shortcut)
+{
+    menu.AddSubItem(id, parent, CITranslator::Str(text), CITranslator::Str(hint),
+        QIcon(CDSDisplayScheme::GetPixmap(picture)), picture, shortcut);
+}
+
+// The result rows: preferred size, 30 high at most.
+void MeasurementResultRow(QWidget* widget)
+{
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(widget->sizePolicy().hasHeightForWidth());
+    widget->setSizePolicy(policy);
+    widget->setMinimumSize(QSize(0, 32));
+    widget->setMaximumSize(QSize(kMeasurementSizeMax, 30));
+}
+
+} // namespace
+
+void Ui_CSTMeasurement::setupUi(QWidget* CSTMeasurement)
+{
+    if (CSTMeasurement->objectName().isEmpty())
+        CSTMeasurement->setObjectName(QStringLiteral("CSTMeasurement"));
+    gridLayout = new QGridLayout(CSTMeasurement);
+    gridLayout->setSpacing(0);
+    gridLayout->setContentsMargins(9, 9, 9, 9);
+    gridLayout->setObjectName(QStringLiteral("gridLayout"));
+
+    vboxLayout1 = new QVBoxLayout();
+    vboxLayout1->setSpacing(0);
+    vboxLayout1->setContentsMargins(0, 0, 0, 0);
+    vboxLayout1->setObjectName(QStringLiteral("vboxLayout1"));
+    m_pLaserStatus = new CJXLaserStatusWidget(CSTMeasurement);
+    m_pLaserStatus->setObjectName(QStringLiteral("m_pLaserStatus"));
+    vboxLayout1->addWidget(m_pLaserStatus);
+    m_pLaserPosition = new CJXLaserPositionWidget(CSTMeasurement);
+    m_pLaserPosition->setObjectName(QStringLiteral("m_pLaserPosition"));
+    QSizePolicy positionPolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    positionPolicy.setHeightForWidth(m_pLaserPosition->sizePolicy().hasHeightForWidth());
+    m_pLaserPosition->setSizePolicy(positionPolicy);
+    m_pLaserPosition->setMinimumSize(QSize(90, 0));
+    vboxLayout1->addWidget(m_pLaserPosition);
+    m_pManualPixmap = new QLabel(CSTMeasurement);
+    m_pManualPixmap->setObjectName(QStringLiteral("m_pManualPixmap"));
+    m_pManualPixmap->setEnabled(true);
+    vboxLayout1->addWidget(m_pManualPixmap);
+    gridLayout->addLayout(vboxLayout1, 0, 0, 1, 1);
+
+    vboxLayout = new QVBoxLayout();
+    vboxLayout->setSpacing(0);
+    vboxLayout->setContentsMargins(0, 0, 0, 0);
+    vboxLayout->setObjectName(QStringLiteral("vboxLayout"));
+    m_pPointInfo = new CSTInfoBaloon(CSTMeasurement);
+    m_pPointInfo->setObjectName(QStringLiteral("m_pPointInfo"));
+    m_pPointInfo->setMinimumSize(QSize(0, 50));
+    m_pPointInfo->setMaximumSize(QSize(kMeasurementSizeMax, 30));
+    vboxLayout->addWidget(m_pPointInfo);
+    m_pLineControl = new CSTLineMeasurementWidget(CSTMeasurement);
+    m_pLineControl->setObjectName(QStringLiteral("m_pLineControl"));
+    m_pLineControl->setMaximumSize(QSize(kMeasurementSizeMax, kMeasurementSizeMax));
+    m_pLineControl->setFocusPolicy(Qt::StrongFocus);
+    vboxLayout->addWidget(m_pLineControl);
+
+    hboxLayout = new QHBoxLayout();
+    hboxLayout->setSpacing(0);
+    hboxLayout->setContentsMargins(0, 0, 0, 0);
+    hboxLayout->setObjectName(QStringLiteral("hboxLayout"));
+    m_pRouteControl = new CSTRouteControl(CSTMeasurement);
+    m_pRouteControl->setObjectName(QStringLiteral("m_pRouteControl"));
+    m_pAutoOffsetIndicator = new CSTValueIndicator(CSTMeasurement);
+    m_pAutoOffsetIndicator->setObjectName(QStringLiteral("m_pAutoOffsetIndicator"));
+    m_pExtendIndicator = new CSTValueIndicator(CSTMeasurement);
+    m_pExtendIndicator->setObjectName(QStringLiteral("m_pExtendIndicator"));
+    for (QWidget* indicator : { static_cast<QWidget*>(m_pRouteControl),
+             static_cast<QWidget*>(m_pAutoOffsetIndicator), static_cast<QWidget*>(m_pExtendIndicator) }) {
+        indicator->setMinimumSize(QSize(0, 36));
+        indicator->setMaximumSize(QSize(kMeasurementSizeMax, 30));
+        hboxLayout->addWidget(indicator);
+    }
+    vboxLayout->addLayout(hboxLayout);
+
+    m_pResultH = new CSTResultWidget(CSTMeasurement);
+    m_pResultH->setObjectName(QStringLiteral("m_pResultH"));
+    MeasurementResultRow(m_pResultH);
+    vboxLayout->addWidget(m_pResultH);
+    m_pResult = new CSTResultWidget(CSTMeasurement);
+    m_pResult->setObjectName(QStringLiteral("m_pResult"));
+    MeasurementResultRow(m_pResult);
+    vboxLayout->addWidget(m_pResult);
+    gridLayout->addLayout(vboxLayout, 0, 1, 1, 1);
+
+    retranslateUi(CSTMeasurement);
+    CSTMeasurement->resize(QSize(578, 703).expandedTo(CSTMeasurement->minimumSizeHint()));
+    QMetaObject::connectSlotsByName(CSTMeasurement);
+}
+
+void Ui_CSTMeasurement::retranslateUi(QWidget* CSTMeasurement)
+{
+    CSTMeasurement->setWindowTitle(QCoreApplication::translate("CSTMeasurement", "MyWindow"));
+}
 
 CSTMeasurement::CSTMeasurement(QWidget* parent, Qt::WindowFlags flags)
     : CSTWindow(parent, flags)
+    , CMSMeasurementView()
+    , m_SensorController(this)
+    , m_GyrentaController(this)
+    , m_ManualController(this)
+    , m_bExtendWasEnabled(false)
+    , m_bSelectionOpen(false)
+    , m_bClosing(false)
+    , m_bPopupGuard(false)
 {
+    Init();
 }
 
-CSTMeasurement::~CSTMeasurement() = default;
+CSTMeasurement::~CSTMeasurement()
+{
+    m_SensorController.ViewDisconnect(this);
+    m_GyrentaController.ViewDisconnect(this);
+}
+
+void CSTMeasurement::Init()
+{
+    setupUi(this);
+    s_bManualMeasurement = false;
+    m_bExtendWasEnabled = false;
+    m_bSelectionOpen = false;
+    m_bClosing = false;
+    m_bPopupGuard = false;
+    m_ManualPixmap = CDSDisplayScheme::GetPixmap(0x9012000);
+    m_pManualPixmap->setPixmap(m_ManualPixmap);
+    m_pManualPixmap->hide();
+}
+
+CMSMeasurementController* CSTMeasurement::GetCurrentController()
+{
+    return GetCurrentMeasurementController();
+}
+
+CSTMeasurementController* CSTMeasurement::GetCurrentMeasurementController()
+{
+    if (s_bManualMeasurement)
+        return &m_ManualController;
+    if (MeasurementDeviceType() == kMeasurementDeviceVeskGyr)
+        return &m_GyrentaController;
+    return &m_SensorController;
+}
+
+void CSTMeasurement::UpdateNavigationLock()
+{
+    m_pLineControl->m_bNavigationLocked = GetCurrentMeasurementController()->IsMeasurementInProgress();
+}
+
+// ---- keys and menu --------------------------------------------------------------
+
+bool CSTMeasurement::OnJoystick(int key)
+{
+    if (GetCurrentMeasurementController()->OnHardKey(key)) {
+        UpdateNavigationLock();
+        return true;
+    }
+    return CJXWindow::OnJoystick(key);
+}
+
+bool CSTMeasurement::OnHardKey(int key)
+{
+    if (GetCurrentMeasurementController()->OnHardKey(key) && !s_bManualMeasurement) {
+        UpdateNavigationLock();
+        return true;
+    }
+    // Back never leaves this screen.
+    if (key == kMeasurementKeyBack)
+        return true;
+    return CSTWindow::OnHardKey(key);
+}
+
+bool CSTMeasurement::OnNumericKey(int key)
+{
+    if (key == kMeasurementKeyLongDigit1) {
+        const int answer = CJXMessageBox::YesNo(
+            QApplication::activeWindow(), CITranslator::Str(3557), CJXMessageBox::BUTTON_YES, -1);
+        if (answer == CJXMessageBox::BUTTON_YES)
+            SwitchTo(kMeasurementWindowFirmware, QVariant());
+        return true;
+    }
+    if (GetCurrentMeasurementController()->OnHardKey(key)) {
+        UpdateNavigationLock();
+        return true;
+    }
+    return CSTWindow::OnHardKey(key);
+}
+
+void CSTMeasurement::InitializeMenu(CJXMenu& menu)
+{
+    CSTMeasurementController* controller = GetCurrentMeasurementController();
+    if (controller->IsMeasurementInProgress()) {
+        MeasurementAddItem(menu, MENU_CANCEL, 5002, 5176, 0x8009014, MENU_CANCEL, -1);
+        return;
+    }
+    const bool point = CSTMeasurementController::GetCurrentPoint() != nullptr;
+    if (point && (controller->IsSensorStateOk() || s_bManualMeasurement))
+        MeasurementAddItem(menu, MENU_TAKE_POINT, 1820, 1821, 0x8009017, 0x8009017, 1);
+    if (point) {
+        MeasurementAddItem(menu, MENU_TABLE, 5177, 5178, 0x900e02d, 0x900e02d, 3);
+        MeasurementAddItem(menu, MENU_MODE, 5281, 5282, 0x900e035, -1, 4);
+        MeasurementAddSubItem(menu, MENU_MODE_SENSOR, MENU_MODE, 5101, 5283, 0x900e036, 1);
+        MeasurementAddSubItem(menu, MENU_MODE_MANUAL, MENU_MODE, 5122, 5123, 0x900e037, 2);
+    }
+    MeasurementAddItem(menu, MENU_OPTIONS, 5179, 5180, 0x900e025, 0x900e025, 5);
+    if (!s_bManualMeasurement) {
+        const long selection = GetSensorSelectionPixmapId();
+        MeasurementAddItem(menu, MENU_SENSOR, 5181, 5068, selection, -1, 6);
+        MeasurementAddSubItem(menu, MENU_AVERAGING, MENU_SENSOR, 1832, 1833, 0x900e02f, 1);
+        MeasurementAddSubItem(menu, MENU_LASER_VIEW, MENU_SENSOR, 2344, 5070, 0x8009021, 2);
+        MeasurementAddSubItem(menu, MENU_SENSOR_SELECTION, MENU_SENSOR, 1834, 1835, selection, 3);
+    }
+    CWEViewSingleLine* view = CWEViewSingleLine::GetInstance();
+    CWEGridController* grid = MeasurementGrid();
+    if (view && grid && grid->GetPointCount() > 1) {
+        MeasurementAddItem(menu, MENU_ZOOM, 5152, 5153, 0x900e01f, -1, 7);
+        if (!view->IsZoomedIn())
+            MeasurementAddSubItem(menu, MENU_ZOOM_IN, MENU_ZOOM, 5154, 5155, 0x900e01d, 1);
+        if (!view->IsZoomedOut()) {
+            MeasurementAddSubItem(menu, MENU_ZOOM_OUT, MENU_ZOOM, 5156, 5157, 0x900e01e, 2);
+            MeasurementAddSubItem(menu, MENU_VIEW_ALL, MENU_ZOOM, 5158, 5159, 0x900e019, 3);
+        }
+    }
+}
+
+void CSTMeasurement::OnMenu(int id)
+{
+    if (!GetCurrentMeasurementController()->OnSoftKey(id)) {
+        CWEViewSingleLine* view = CWEViewSingleLine::GetInstance();
+        switch (id) {
+        case MENU_TABLE:
+            SwitchTo(kMeasurementWindowTable, QVariant());
+            break;
+        case MENU_OPTIONS:
+            SwitchTo(kMeasurementWindowOptions, QVariant());
+            break;
+        case MENU_MODE_SENSOR:
+            if (s_bManualMeasurement) {
+                RestoreExtendByTube();
+                s_bManualMeasurement = false;
+                WindowOpen();
+            }
+            break;
+        case MENU_MODE_MANUAL:
+            if (!s_bManualMeasurement) {
+                RestoreExtendByTube();
+                s_bManualMeasurement = true;
+                WindowOpen();
+            }
+            break;
+        case MENU_AVERAGING:
+            SelectAveraging();
+            break;
+        case MENU_LASER_VIEW:
+            SwitchTo(MeasurementDeviceType() == kMeasurementDeviceVeskGyr ? kMeasurementWindowLaserViewGyrenta
+                                                                          : kMeasurementWindowLaserView,
+                QVariant());
+            break;
+        case MENU_SENSOR_SELECTION:
+            ShowSensorSelection();
+            break;
+        case MENU_ZOOM_IN:
+        case MENU_ZOOM_OUT:
+        case MENU_VIEW_ALL:
+            if (view) {
+                if (id == MENU_ZOOM_IN)
+                    view->ZoomIn();
+                else if (id == MENU_ZOOM_OUT)
+                    view->ZoomOut();
+                else
+                    view->ZoomViewAll();
+            }
+            MoveBalloonArrow();
+            break;
+        default:
+            CSTWindow::OnMenu(id);
+            break;
+        }
+    }
+    UpdateNavigationLock();
+}
+
+// ---- life -----------------------------------------------------------------------
+
+void CSTMeasurement::WindowCreated()
+{
+    m_pExtendIndicator->SetType(CSTValueIndicator::TYPE_EXTEND);
+    m_pAutoOffsetIndicator->SetType(CSTValueIndicator::TYPE_AUTO_OFFSET);
+    CJXWindow::WindowCreated();
+}
+
+void CSTMeasurement::ConnectView(bool connectAgain)
+{
+    CWEViewSingleLine* view = CWEViewSingleLine::GetInstance();
+    if (!view)
+        return;
+    disconnect(view, SIGNAL(signalPointChanged()), this, SLOT(slotPointSelectionChanged()));
+    disconnect(view, SIGNAL(signalViewChanged()), this, SLOT(slotViewChanged()));
+    disconnect(&m_ManualController, SIGNAL(signalMeasurementProgressChange()), this,
+        SLOT(slotMeasurementStateChanged()));
+    if (!connectAgain)
+        return;
+    connect(view, SIGNAL(signalPointChanged()), this, SLOT(slotPointSelectionChanged()));
+    connect(view, SIGNAL(signalViewChanged()), this, SLOT(slotViewChanged()));
+    connect(&m_ManualController, SIGNAL(signalMeasurementProgressChange()), this,
+        SLOT(slotMeasurementStateChanged()));
+}
+
+void CSTMeasurement::WindowOpen()
+{
+    CSTWindow::WindowOpen();
+    const bool twoAxis = MeasurementDeviceType() == kMeasurementDeviceVeskGyr;
+    m_pResultH->setVisible(twoAxis);
+    m_pLineControl->m_iDimensionOffset = twoAxis ? kMeasurementDimensionOffset : 0;
+    m_SensorController.ViewConnect(this);
+    m_GyrentaController.ViewConnect(this);
+    m_bPopupGuard = false;
+    m_bClosing = false;
+
+    CSTMeasurementController* controller = GetCurrentMeasurementController();
+    controller->ControllerStart();
+    const double averaging = GetCurrentAveraging();
+    m_pLaserStatus->SetInitializing();
+    m_pLaserStatus->SetAveraging(averaging);
+    m_pLaserPosition->SetInitializing();
+    m_pLaserPosition->SetAutoSensorName();
+    controller->m_dAveraging = averaging;
+
+    UpdateStatusMessage();
+    UpdateSensorChanged(QString());
+    OnLanguageChange();
+    m_pAutoOffsetIndicator->Update();
+    m_pExtendIndicator->Update();
+
+    if (s_bManualMeasurement) {
+        m_pLaserStatus->hide();
+        m_pLaserPosition->hide();
+        m_pManualPixmap->show();
+        SetTitle(CITranslator::Str(5280));
+        if (CBWMeasurementParameters* parameters = CSTMeasurementController::GetMeasurementParameters()) {
+            m_bExtendWasEnabled = parameters->IsExtendByTubeEnabled();
+            if (m_bExtendWasEnabled)
+                parameters->SetExtendByTubeEnabled(false);
+        }
+    } else {
+        m_pManualPixmap->hide();
+        m_pLaserStatus->show();
+        m_pLaserPosition->show();
+        SetTitle(CITranslator::Str(5175));
+    }
+
+    if (CWEViewSingleLine* view = CWEViewSingleLine::GetInstance()) {
+        view->m_bZoomOutLimited = false;
+        ConnectView(true);
+    }
+    m_pLineControl->UpdateViewportSize();
+    m_pLineControl->setFocus(Qt::OtherFocusReason);
+
+    m_pExtendIndicator->Update();
+    UpdateResults();
+    UpdatePointInfo();
+
+    // The instrument stays awake while a line is measured.
+    CJXApplication::s_bAllowSleepMode = false;
+    if (CJXHardware::CheckInstance())
+        CJXHardware::DisableSleepMode();
+}
+
+void CSTMeasurement::WindowClose()
+{
+    CJXApplication::s_bAllowSleepMode = true;
+    if (CJXHardware::CheckInstance())
+        CJXHardware::GetInstance()->EnableSleepMode();
+    m_bClosing = true;
+    RestoreExtendByTube();
+    ConnectView(false);
+    GetCurrentMeasurementController()->ControllerStop();
+    m_pLaserStatus->StopAnimation();
+    CJXHintWidget::HideMessage();
+    CSTWindow::WindowClose();
+    CMSMeasurementView::SetLedsOff();
+}
+
+void CSTMeasurement::RestoreExtendByTube()
+{
+    if (!m_bExtendWasEnabled)
+        return;
+    if (CBWMeasurementParameters* parameters = CSTMeasurementController::GetMeasurementParameters())
+        parameters->SetExtendByTubeEnabled(true);
+    // Once: a later close must not switch on tubes the user has switched off.
+    m_bExtendWasEnabled = false;
+}
+
+void CSTMeasurement::OnLanguageChange()
+{
+    m_pResult->SetCaption(CITranslator::Str(5174));
+    m_pResultH->SetCaption(QCoreApplication::translate("CSTMeasurement", "X="));
+    SetTitle(CITranslator::Str(s_bManualMeasurement ? 5280 : 5175));
+}
+
+void CSTMeasurement::LimitWidgetSizes()
+{
+    m_pResult->setMinimumSize(m_pResult->GetBackgroundSize());
+    m_pResultH->setMinimumSize(m_pResultH->GetBackgroundSize());
+    CSTWindow::LimitWidgetSizes();
+}
+
+// ---- sensor ---------------------------------------------------------------------
+
+void CSTMeasurement::OnSensor(long a, long b, CJXValueSet values, bool flag)
+{
+    m_pLaserStatus->ShowAveragingIcon(IsSensorEventEmpty(a, b, values));
+    GetCurrentMeasurementController()->OnSensorEvent(a, b, values, flag);
+    if (!s_bManualMeasurement)
+        UpdateNavigationLock();
+    UpdateStatusMessage();
+}
+
+void CSTMeasurement::UpdateMeasurement(long)
+{
+    UpdateStatusMessage();
+}
+
+void CSTMeasurement::UpdateMeasurementStateControls(long, long)
+{
+    UpdateStatusMessage();
+}
+
+void CSTMeasurement::UpdateMeasurementData()
+{
+    UpdateStatusMessage();
+}
+
+void CSTMeasurement::UpdateStatusMessage()
+{
+    if (!IsMenuShown() && !m_bSelectionOpen)
+        ShowMessage(GetCurrentMeasurementController()->GetMessage());
+}
+
+void CSTMeasurement::PostLaserAdjustmentPopup()
+{
+    QTimer::singleShot(0, this, SLOT(slotShowLaserAdjustmentPopup()));
+}
+
+void CSTMeasurement::SendUndefinedSpot()
+{
+    const int type = MeasurementDeviceType();
+    if (type == kMeasurementDeviceVeskGyr || type == kMeasurementDeviceGyrenta)
+        emit signalValueChanged(UNDEFINED, UNDEFINED, UNDEFINED, UNDEFINED);
+    else if (type >= 0)
+        emit signalValueChanged(UNDEFINED, UNDEFINED);
+}
+
+void CSTMeasurement::UpdateLaserPosition(CMDCommon::ELaserPosition position)
+{
+    CMSMeasurementView::UpdateLaserPosition(position);
+    m_pLaserStatus->SetStatus(position, false);
+    CSTMeasurementController* controller = GetCurrentMeasurementController();
+    const auto state = controller->GetState();
+    switch (int(position)) {
+    case 1:
+        m_pLaserStatus->SetText(CITranslator::Str(183), true);
+        m_pLaserStatus->SetStatus(CMDCommon::ELaserPosition(1), true);
+        m_pLaserPosition->ResetLaser();
+        if (controller->m_bLaserAdjustmentShown)
+            SendUndefinedSpot();
+        else if (state == CJXMeasurementController::SMS_NOT_READY)
+            PostLaserAdjustmentPopup();
+        break;
+    case 2:
+    case 3:
+        m_pLaserStatus->SetText(CITranslator::Str(270), true);
+        if (state == CJXMeasurementController::SMS_NOT_READY || state == CJXMeasurementController::SMS_READY)
+            PostLaserAdjustmentPopup();
+        UpdateStatusMessage();
+        break;
+    case 4:
+        m_pLaserStatus->SetText(CITranslator::Str(271), true);
+        break;
+    case 5:
+        m_pLaserStatus->SetText(CITranslator::Str(269), true);
+        break;
+    case 6:
+        m_pLaserStatus->SetText(CITranslator::Str(183), true);
+        m_pLaserStatus->SetStatus(CMDCommon::ELaserPosition(1), true);
+        m_pLaserPosition->ResetLaser();
+        if (state == CJXMeasurementController::SMS_NOT_READY)
+            PostLaserAdjustmentPopup();
+        break;
+    default:
+        m_pLaserStatus->SetInitializing();
+        break;
+    }
+    emit signalLaserStateChanged(position);
+    UpdateStatusMessage();
+}
+
+void CSTMeasurement::UpdateLaserStatus(CMDCommon::ELaserStatus status)
+{
+    CMSMeasurementView::UpdateLaserStatus(status);
+    const int s = int(status);
+    if (s == 5 || s > 12)
+        return;
+    int text = 0;
+    if (s == 0) {
+        if (IsLaserOffState())
+            text = 183;
+        else
+            m_pLaserStatus->SetLaserBrightError();
+    } else if (s == 1 || s == 11) {
+        text = 1847;
+    } else if (s == 3 || s == 12) {
+        text = 2801;
+    } else {
+        text = 183;
+    }
+    if (text != 0) {
+        m_pLaserStatus->SetText(CITranslator::Str(text), true);
+        m_pLaserStatus->SetStatus(CMDCommon::ELaserPosition(1), true);
+    }
+    m_pLaserPosition->ResetLaser();
+    UpdateStatusMessage();
+}
+
+void CSTMeasurement::UpdateDeviceStatus(CMDCommon::EDeviceStatus status)
+{
+    CMSMeasurementView::UpdateDeviceStatus(status);
+    CSTMeasurementController* controller = GetCurrentMeasurementController();
+    controller->ProcessDeviceStatus(status);
+    const int s = int(status);
+    auto notReady = [this, controller](int text, bool cancel) {
+        m_pLaserStatus->SetText(CITranslator::Str(text), false);
+        m_pLaserStatus->SetStatus(CMDCommon::ELaserPosition(1), true);
+        m_pLaserPosition->ResetLaser();
+        if (cancel) {
+            controller->MeasurementCancel();
+            controller->SetState(CJXMeasurementController::SMS_NOT_READY);
+        }
+    };
+    switch (s) {
+    case 3:
+        if (IsBluetoothCommunication()) {
+            m_pLaserStatus->SetCustomErrorStatus();
+            m_pLaserStatus->SetText(CITranslator::Str(1850), false);
+        }
+        break;
+    case 4:
+        m_pLaserStatus->SetText(CITranslator::Str(1851), false);
+        break;
+    case 5:
+        m_pLaserStatus->ShowTemperatureWarning(true);
+        if (!m_pLaserPosition->m_bWarningShown) {
+            m_pLaserPosition->m_bWarningShown = true;
+            m_pLaserPosition->update();
+        }
+        break;
+    case 8:
+        notReady(1853, false);
+        break;
+    case 9:
+        notReady(1853, true);
+        break;
+    case 10:
+    case 14:
+        notReady(272, true);
+        break;
+    case 11:
+        notReady(1854, true);
+        break;
+    case 36:
+        notReady(1855, true);
+        break;
+    case 37:
+    case 38:
+    case 39:
+        m_pLaserStatus->SetInitializing();
+        m_pLaserPosition->SetInitializing();
+        controller->MeasurementCancel();
+        controller->ControllerStop();
+        controller->ControllerStart();
+        controller->SetState(CJXMeasurementController::SMS_NOT_READY);
+        break;
+    default:
+        break;
+    }
+    if (s != 40 && controller->m_bLaserAdjustmentShown)
+        SendUndefinedSpot();
+    UpdateStatusMessage();
+}
+
+void CSTMeasurement::UpdatePointCoordinates(CMDSensorPointData point)
+{
+    const auto plane0 = CMDSensorPointData::PLANE_NUMBER_0;
+    const auto plane1 = CMDSensorPointData::PLANE_NUMBER_1;
+    const double x0 = point.GetX(plane0);
+    const double y0 = point.GetY(plane0);
+    if (x0 == UNDEFINED || y0 == UNDEFINED) {
+        m_pLaserPosition->SetLaserPositionOutOfRange();
+        return;
+    }
+    m_pLaserPosition->SetLaserPosition(x0, y0, CJXLaserPositionWidget::TRACINGCOLOR);
+    if (!GetCurrentMeasurementController()->m_bLaserAdjustmentShown)
+        return;
+    if (MeasurementDeviceType() == kMeasurementDeviceVeskGyr) {
+        const double x1 = point.GetX(plane1);
+        const double y1 = point.GetY(plane1);
+        if (x0 == OUT_OF_RANGE || y0 == OUT_OF_RANGE || x1 == OUT_OF_RANGE || y1 == OUT_OF_RANGE)
+            emit signalValueChanged(UNDEFINED, UNDEFINED, UNDEFINED, UNDEFINED);
+        else
+            emit signalValueChanged(x0, y0, x1, y1);
+    } else {
+        emit signalValueChanged(x0, y0);
+    }
+}
+
+void CSTMeasurement::UpdateSensorChanged(QString)
+{
+    if (CMDDeviceInterface* device = MeasurementChannelDevice()) {
+        m_pLaserPosition->SetDisplayMaxValues(device->GetAreaWidth(CMDCommon::ELaserPosition(2)) / 2,
+            device->GetAreaHeight(CMDCommon::ELaserPosition(2)) / 2);
+        const double averaging = GetCurrentAveraging();
+        m_pLaserStatus->SetAveraging(averaging);
+        CSTMeasurementController* controller = GetCurrentMeasurementController();
+        controller->m_dAveraging = averaging;
+        controller->ForceSensorStateRefreshing();
+    }
+    m_pLaserPosition->SetAutoSensorName();
+}
+
+void CSTMeasurement::UpdateCalibrationDate(const QString& serialNumber, const QString& calibrationDate,
+    const QString& laserSerialNumber, const QString& laserCalibrationDate)
+{
+    CheckCalibrationDate(
+        objectName(), serialNumber, calibrationDate, laserSerialNumber, laserCalibrationDate);
+}
+
+void CSTMeasurement::OnMeasurementPoint(const CMDSensorPointData& point)
+{
+    GetCurrentMeasurementController()->ProcessMeasuredPoint(point);
+    m_pLineControl->update();
+    UpdateResults();
+    UpdatePointInfo();
+    UpdateStatusMessage();
+}
+
+void CSTMeasurement::ChangeSensor(int id)
+{
+    CMSMeasurementView::ChangeSensor(id);
+    m_pLaserPosition->SetAutoSensorName();
+}
+
+void CSTMeasurement::ShowSensorSelection()
+{
+    m_bSelectionOpen = true;
+    CMSMeasurementView::ShowSensorSelection();
+    m_bSelectionOpen = false;
+    UpdateStatusMessage();
+}
+
+bool CSTMeasurement::SetBluetoothLed(bool on)
+{
+    if (CJXHardwareUnit* unit = CJXHardware::GetHardwareUnit()) {
+        if (on)
+            unit->SetLedsOn(kMeasurementBluetoothLed);
+        else
+            unit->SetLedsOff(kMeasurementBluetoothLed);
+    }
+    return true;
+}
+
+// ---- display --------------------------------------------------------------------
+
+void CSTMeasurement::UpdateResults()
+{
+    double vertical = UNDEFINED;
+    double horizontal = UNDEFINED;
+    if (CBWPoint* point = CSTMeasurementController::GetCurrentPoint()) {
+        const CBWResultXy result = point->GetMeasuredResult(CBWResultsParameters::EResultType(2), true);
+        vertical = result.GetY();
+        horizontal = result.GetX();
+    }
+    m_pResult->SetValue(vertical);
+    m_pResultH->SetValue(horizontal);
+    m_pResult->update();
+    m_pResultH->update();
+}
+
+void CSTMeasurement::MoveBalloonArrow()
+{
+    m_pPointInfo->SetArrowPosition(m_pLineControl->GetFocusedPointGlobalX());
+}
+
+void CSTMeasurement::UpdatePointInfo()
+{
+    m_pPointInfo->Clear();
+    CBWPoint* point = CSTMeasurementController::GetCurrentPoint();
+    m_pPointInfo->AddItem(new CSTInfoBaloonItem(
+        CITranslator::Str(5162), point ? point->GetName() : QStringLiteral("---"), QString()));
+    MoveBalloonArrow();
+}
+
+void CSTMeasurement::SelectAveraging()
+{
+    m_bSelectionOpen = true;
+    const double value = AveragingSelection(false);
+    if (value != UNDEFINED) {
+        CJXSensorApplication::Averaging(value);
+        CJXSensorApplication::CheckAveraging();
+        GetCurrentMeasurementController()->m_dAveraging = value;
+        m_pLaserStatus->StopAnimation();
+        m_pLaserStatus->SetAveraging(value);
+        m_pLaserStatus->StartAnimation();
+        ShowHintMessage(CITranslator::Str(1955), kMeasurementAveragingHintSeconds);
+        m_SensorController.ForceSensorStateRefreshing();
+        m_GyrentaController.ForceSensorStateRefreshing();
+    }
+    UpdateStatusMessage();
+    m_bSelectionOpen = false;
+}
+
+// ---- laser adjustment -------------------------------------------------------------
+
+void CSTMeasurement::slotShowLaserAdjustmentPopup()
+{
+    CWEGridController* grid = MeasurementGrid();
+    if (!GetCurrentMeasurementController()->IsMeasurementInProgress() && !m_bSelectionOpen && grid
+        && !grid->IsLaserWizardAccessed())
+        ShowLaserAdjustmentPopup(true);
+}
+
+void CSTMeasurement::ShowLaserAdjustmentPopup(bool automatic)
+{
+    // A nested request only clears the guard.
+    if (m_bClosing || m_bPopupGuard) {
+        m_bPopupGuard = false;
+        return;
+    }
+    m_bPopupGuard = true;
+    CSTMeasurementController* controller = GetCurrentMeasurementController();
+    if (controller->m_bLaserAdjustmentShown || (automatic && IsMenuShown())) {
+        m_bPopupGuard = false;
+        return;
+    }
+    controller->m_bLaserAdjustmentShown = true;
+    if (CMDDeviceInterface* device = controller->GetDeviceInterface()) {
+        std::unique_ptr<CJXPrismAdjustPopUp> popup(new CJXPrismAdjustPopUp(this,
+            int(device->GetDeviceType()) == kMeasurementDeviceVeskGyr
+                ? CJXPrismAdjustPopUp::VIEW_MODE_DORV
+                : CJXPrismAdjustPopUp::VIEW_MODE_PRISM));
+        connect(this, SIGNAL(signalValueChanged(double, double)), popup.get(),
+            SLOT(slotPositionChanged(double, double)));
+        connect(this, SIGNAL(signalValueChanged(double, double, double, double)), popup.get(),
+            SLOT(slotPositionChanged(double, double, double, double)));
+        connect(this, SIGNAL(signalLaserStateChanged(CMDCommon::ELaserPosition)), popup.get(),
+            SLOT(slotLaserState(CMDCommon::ELaserPosition)));
+        popup->setGeometry(QRect(QPoint(135, 22), QPoint(width() - 1, height() - 23)));
+        UpdateStatusMessage();
+        popup->Show(automatic);
+        disconnect(this, nullptr, popup.get(), nullptr);
+    }
+    controller->m_bLaserAdjustmentShown = false;
+    controller->ForceSensorStateRefreshing();
+    UpdateStatusMessage();
+    m_bPopupGuard = false;
+}
+
+void CSTMeasurement::slotPointSelectionChanged()
+{
+    UpdateResults();
+    UpdatePointInfo();
+    update();
+}
+
+void CSTMeasurement::slotViewChanged()
+{
+    MoveBalloonArrow();
+    update();
+}
+
+void CSTMeasurement::slotMeasurementStateChanged()
+{
+    // The signal comes just before the flag changes.
+    m_pLineControl->m_bNavigationLocked = !m_ManualController.m_bEntryInProgress;
+}

@@ -3,7 +3,7 @@
 
 #include "apps/straight/tests/StraightFixture.h"
 
-#include "apps/straight/app/CSTBackgroundWidget.h"
+#include "frame/app/CJXBackgroundWidget.h"
 #include "apps/straight/app/CSTMain.h"
 #include "devscreens/CMSMeasurementView.h"
 #include "frame/hardware/CJXHardware.h"
@@ -295,13 +295,13 @@ TEST_F(StraightApplicationTest, BackgroundShowsTheSplashPictureOrGrey)
     const QString saved = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(k4test::Sysroot()));
     {
-        CSTBackgroundWidget grey;
+        CJXBackgroundWidget grey;
         grey.resize(40, 30);
         EXPECT_EQ(grey.grab().toImage().pixelColor(20, 15), QColor(128, 128, 128));
     }
     ASSERT_TRUE(k4test::WriteImage(k4test::Sysroot() + "/data/splash.png", QSize(16, 16), QColor(20, 160, 90)));
     {
-        CSTBackgroundWidget splash;
+        CJXBackgroundWidget splash;
         splash.resize(40, 30);
         const QImage shown = splash.grab().toImage();
         EXPECT_EQ(shown.pixelColor(3, 3), QColor(20, 160, 90));

@@ -1,29 +1,143 @@
 // mcusim: the power and keyboard microcontroller on a pseudo-terminal, for a
 // desktop run of the daemon and the programs.
 //
-//   mcusim [link]     link: where the line appears (default "/dev/ttyS2"
-//                     below K4_SYSROOT)
+//   mcusim [--keys FIFO] [--mains] [link]
+//   mcusim --key-names
 //
-// Lines on standard input send frames to the daemon:
+//   link          where the line appears (default "/dev/ttyS2" below
+//                 K4_SYSROOT)
+//   --keys FIFO   also take lines from that FIFO (scripts/run writes the
+//                 keys typed into its terminal there)
+//   --mains       a full battery on external power
+//   --key-names   prints the key names, one a line, and exits
+//
+// Lines on standard input or the FIFO send frames to the daemon:
+//   NAME              the instrument's key NAME (see --key-names), pressed
+//                     and released; a long key ("long-left") is held with
+//                     repeats every 100 ms for 1.5 s
 //   key VALUE CODE    key 0x0101 (value 1 press, 2 repeat, 0 release)
 //   event CODE VALUE  event 0xFE00 (battery: code = charge << 8, value = flags)
 //   debug TEXT        debug text 0xFF80
 //   frame ID [HEX]    any frame, data as hex digits
 //   raw HEX           bytes as they stand
-// It runs until SIGINT or SIGTERM.
+// Keys follow one another in the order of their lines. It runs until SIGINT
+// or SIGTERM.
 #include "tests/sim/mcu/McuSimulator.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/signalfd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+using McuSimClock = std::chrono::steady_clock;
+
+// The instrument's keys by the Linux key codes of the hard-key table.
+struct McuSimKey {
+    const char* name;
+    uint8_t code;
+    bool held;
+};
+
+const McuSimKey MCUSIM_KEYS[] = {
+    { "enter", 28, false },
+    { "back", 48, false },
+    { "menu", 50, false },
+    { "clear", 46, false },
+    { "f1", 59, false },
+    { "f2", 60, false },
+    { "f3", 61, false },
+    { "left", 105, false },
+    { "right", 106, false },
+    { "up", 103, false },
+    { "down", 108, false },
+    { "long-left", 105, true },
+    { "long-right", 106, true },
+    { "long-up", 103, true },
+    { "long-down", 108, true },
+    { "long-menu", 50, true },
+    { "0", 11, false },
+    { "1", 2, false },
+    { "2", 3, false },
+    { "3", 4, false },
+    { "4", 5, false },
+    { "5", 6, false },
+    { "6", 7, false },
+    { "7", 8, false },
+    { "8", 9, false },
+    { "9", 10, false },
+    { "minus", 12, false },
+    { "point", 52, false },
+};
+
+const int MCUSIM_CLICK_MS = 50;
+const int MCUSIM_REPEAT_MS = 100;
+const int MCUSIM_HOLD_MS = 1500;
+
+// Key frames due at their times, in order.
+struct McuSimKeyFrame {
+    McuSimClock::time_point due;
+    uint8_t value;
+    uint8_t code;
+};
+
+class McuSimKeyQueue {
+public:
+    void Press(const McuSimKey& key)
+    {
+        const McuSimClock::time_point start = std::max(McuSimClock::now(), m_last);
+        const int releaseMs = key.held ? MCUSIM_HOLD_MS : MCUSIM_CLICK_MS;
+        Add(start, 1, key.code);
+        if (key.held)
+            for (int ms = MCUSIM_REPEAT_MS; ms < releaseMs; ms += MCUSIM_REPEAT_MS)
+                Add(start + std::chrono::milliseconds(ms), 2, key.code);
+        Add(start + std::chrono::milliseconds(releaseMs), 0, key.code);
+    }
+    // Sends what is due; the milliseconds until the next frame, or -1.
+    int SendDue(k4test::McuSimulator& sim)
+    {
+        const McuSimClock::time_point now = McuSimClock::now();
+        while (!m_frames.empty() && m_frames.front().due <= now) {
+            sim.SendKey(m_frames.front().value, m_frames.front().code);
+            m_frames.pop_front();
+        }
+        if (m_frames.empty())
+            return -1;
+        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(m_frames.front().due - now);
+        return int(wait.count()) + 1;
+    }
+
+private:
+    void Add(McuSimClock::time_point due, uint8_t value, uint8_t code)
+    {
+        m_frames.push_back({ due, value, code });
+        m_last = due;
+    }
+    std::deque<McuSimKeyFrame> m_frames;
+    McuSimClock::time_point m_last;
+};
+
+const McuSimKey* McuSimFindKey(const QByteArray& name)
+{
+    for (const McuSimKey& key : MCUSIM_KEYS)
+        if (name == key.name)
+            return &key;
+    return nullptr;
+}
 
 unsigned long McuSimNumber(const QByteArray& text, bool* ok)
 {
@@ -33,7 +147,7 @@ unsigned long McuSimNumber(const QByteArray& text, bool* ok)
     return value;
 }
 
-bool McuSimCommand(k4test::McuSimulator& sim, const QByteArray& line)
+bool McuSimCommand(k4test::McuSimulator& sim, McuSimKeyQueue& keys, const QByteArray& line)
 {
     const QByteArray trimmed = line.trimmed();
     const int space = trimmed.indexOf(' ');
@@ -41,7 +155,10 @@ bool McuSimCommand(k4test::McuSimulator& sim, const QByteArray& line)
     const QByteArray rest = space < 0 ? QByteArray() : trimmed.mid(space + 1).trimmed();
     const QList<QByteArray> args = rest.simplified().split(' ');
     bool ok1 = false, ok2 = false;
-    if (verb == "key" && args.size() == 2) {
+    if (const McuSimKey* key = space < 0 ? McuSimFindKey(verb) : nullptr) {
+        keys.Press(*key);
+        return true;
+    } else if (verb == "key" && args.size() == 2) {
         const unsigned long value = McuSimNumber(args[0], &ok1), code = McuSimNumber(args[1], &ok2);
         if (ok1 && ok2 && value <= 0xFF && code <= 0xFF) {
             sim.SendKey(uint8_t(value), uint8_t(code));
@@ -72,13 +189,75 @@ bool McuSimCommand(k4test::McuSimulator& sim, const QByteArray& line)
     return false;
 }
 
+// The lines of one input; false once it has ended.
+bool McuSimReadLines(int fd, QByteArray& input, k4test::McuSimulator& sim, McuSimKeyQueue& keys)
+{
+    char buffer[512];
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n == 0)
+        return false;
+    if (n < 0)
+        return errno == EAGAIN || errno == EINTR;
+    input.append(buffer, int(n));
+    int newline;
+    while ((newline = input.indexOf('\n')) >= 0) {
+        const QByteArray line = input.left(newline);
+        input.remove(0, newline + 1);
+        if (!McuSimCommand(sim, keys, line))
+            std::fprintf(stderr, "mcusim: not understood: %s\n", line.constData());
+    }
+    // A line without an end that fills the buffer is no command.
+    if (input.size() > 4096)
+        input.clear();
+    return true;
+}
+
+// The control FIFO, opened for reading and writing so that it never ends
+// when a writer closes it; -1 when it is not a FIFO.
+int McuSimOpenFifo(const char* path)
+{
+    const int fd = open(path, O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+    struct stat info;
+    if (fd >= 0 && (fstat(fd, &info) != 0 || !S_ISFIFO(info.st_mode))) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+int McuSimUsage()
+{
+    std::fprintf(stderr, "usage: mcusim [--keys FIFO] [--mains] [link] | mcusim --key-names\n");
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
-        std::fprintf(stderr, "usage: mcusim [link]\n");
-        return 2;
+    const char* keysPath = nullptr;
+    const char* link = nullptr;
+    bool mains = false;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg = argv[i];
+        if (arg == "--key-names" && argc == 2) {
+            for (const McuSimKey& key : MCUSIM_KEYS)
+                std::printf("%s\n", key.name);
+            return 0;
+        } else if (arg == "--keys" && i + 1 < argc && !keysPath) {
+            keysPath = argv[++i];
+        } else if (arg == "--mains") {
+            mains = true;
+        } else if (!arg.startsWith('-') && !link) {
+            link = argv[i];
+        } else {
+            return McuSimUsage();
+        }
+    }
+    const int keysFd = keysPath ? McuSimOpenFifo(keysPath) : -1;
+    if (keysPath && keysFd < 0) {
+        std::fprintf(stderr, "mcusim: %s is no FIFO\n", keysPath);
+        return 1;
     }
     // Blocked before the simulator's thread starts, so that only the
     // signal descriptor below sees them.
@@ -90,38 +269,39 @@ int main(int argc, char** argv)
     const int signals = signalfd(-1, &stopSignals, SFD_CLOEXEC);
 
     k4test::McuSimulator sim;
-    if (signals < 0 || !sim.Start(argc == 2 ? QString::fromLocal8Bit(argv[1]) : QString())) {
+    if (mains) {
+        // 8.4 V, full, on the charger's supply and no longer charging.
+        QByteArray battery(k4test::McuSimulator::BATTERY_BYTES, '\0');
+        battery[0] = char(8400 & 0xFF);
+        battery[1] = char(8400 >> 8);
+        battery[4] = char(100);
+        battery[5] = char(0x10);
+        sim.SetBattery(battery);
+    }
+    if (signals < 0 || !sim.Start(link ? QString::fromLocal8Bit(link) : QString())) {
         std::fprintf(stderr, "mcusim: cannot open the line\n");
         return 1;
     }
     std::printf("mcusim: %s -> %s\n", qPrintable(sim.LinkPath()), qPrintable(sim.SlaveName()));
     std::fflush(stdout);
 
-    QByteArray input;
+    McuSimKeyQueue keys;
+    QByteArray input, control;
     bool inputOpen = true;
     for (;;) {
-        pollfd fds[2] = { { signals, POLLIN, 0 }, { inputOpen ? 0 : -1, POLLIN, 0 } };
-        if (poll(fds, 2, -1) < 0)
+        const int waitMs = keys.SendDue(sim);
+        pollfd fds[3] = { { signals, POLLIN, 0 }, { inputOpen ? 0 : -1, POLLIN, 0 }, { keysFd, POLLIN, 0 } };
+        if (poll(fds, 3, waitMs) < 0)
             continue;
         if (fds[0].revents)
             break;
-        if (!fds[1].revents)
-            continue;
-        char buffer[512];
-        const ssize_t n = read(0, buffer, sizeof buffer);
-        if (n <= 0) {
+        if (fds[1].revents && !McuSimReadLines(0, input, sim, keys))
             inputOpen = false; // keep running without commands
-            continue;
-        }
-        input.append(buffer, int(n));
-        int newline;
-        while ((newline = input.indexOf('\n')) >= 0) {
-            const QByteArray line = input.left(newline);
-            input.remove(0, newline + 1);
-            if (!McuSimCommand(sim, line))
-                std::fprintf(stderr, "mcusim: not understood: %s\n", line.constData());
-        }
+        if (fds[2].revents)
+            McuSimReadLines(keysFd, control, sim, keys);
     }
     sim.Stop();
+    if (keysFd >= 0)
+        close(keysFd);
     return 0;
 }

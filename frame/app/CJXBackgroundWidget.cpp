@@ -1,4 +1,4 @@
-#include "apps/straight/app/CSTBackgroundWidget.h"
+#include "frame/app/CJXBackgroundWidget.h"
 
 #include <QColor>
 #include <QGuiApplication>
@@ -7,9 +7,9 @@
 #include <QPainter>
 #include <QScreen>
 
-const char* const CSTBackgroundWidget::SPLASH_PICTURE = "data/splash.png";
+const char* const CJXBackgroundWidget::SPLASH_PICTURE = "data/splash.png";
 
-CSTBackgroundWidget::CSTBackgroundWidget(const QString& picture)
+CJXBackgroundWidget::CJXBackgroundWidget(const QString& picture)
     : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint)
 {
     const QImage splash(picture);
@@ -19,9 +19,9 @@ CSTBackgroundWidget::CSTBackgroundWidget(const QString& picture)
         setGeometry(screen->geometry());
 }
 
-CSTBackgroundWidget::~CSTBackgroundWidget() = default;
+CJXBackgroundWidget::~CJXBackgroundWidget() = default;
 
-void CSTBackgroundWidget::paintEvent(QPaintEvent* event)
+void CJXBackgroundWidget::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.fillRect(event->rect(), m_Brush);

@@ -6,16 +6,16 @@
 
 class QPaintEvent;
 
-// The screen's background below the program's windows: the splash picture,
-// tiled, or plain grey when the picture is missing.
-class CSHBackgroundWidget : public QWidget {
+// The screen's background below a measuring program's windows: the splash
+// picture, tiled, or plain grey when the picture is missing.
+class CJXBackgroundWidget : public QWidget {
     Q_OBJECT
 public:
     // Relative to the working directory, as the instrument starts the program.
     static const char* const SPLASH_PICTURE;
 
-    explicit CSHBackgroundWidget(const QString& picture = QString::fromLatin1(SPLASH_PICTURE));
-    ~CSHBackgroundWidget() override;
+    explicit CJXBackgroundWidget(const QString& picture = QString::fromLatin1(SPLASH_PICTURE));
+    ~CJXBackgroundWidget() override;
 
     const QBrush& GetBrush() const { return m_Brush; }
 

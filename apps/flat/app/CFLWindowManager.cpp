@@ -1,0 +1,70 @@
+#include "apps/flat/app/CFLWindowManager.h"
+
+#include "apps/flat/app/CFLMenu.h"
+#include "apps/flat/setup/CFLNewSurfaceWizard.h"
+#include "common/CJXSingleton.h"
+#include "devscreens/CMSXYView.h"
+#include "frame/settings/CJXMainApplicationSettings.h"
+#include "levelviews/CWEGridController.h"
+
+namespace {
+
+// File open and save, configuration, device, printer and regional settings,
+// application manager, application and detailed settings, file information.
+const int FL_FRAMEWORK_WINDOWS[] = { 30006, 30007, 30008, 30009, 30010, 30012, 30014, 30016, 30017, 30018 };
+
+} // namespace
+
+CFLWindowManager::CFLWindowManager()
+{
+    // The application settings hide their shaft-alignment rows here.
+    CJXMainApplicationSettings::SetShaftAlignmentMode(false);
+}
+
+CFLWindowManager::~CFLWindowManager() = default;
+
+CFLWindowManager* CFLWindowManager::GetInstance()
+{
+    if (!s_pWindowManagerInstance)
+        s_pWindowManagerInstance = new CFLWindowManager;
+    return dynamic_cast<CFLWindowManager*>(s_pWindowManagerInstance);
+}
+
+bool CFLWindowManager::IsFrameworkWindow(int id)
+{
+    for (int framework : FL_FRAMEWORK_WINDOWS) {
+        if (framework == id)
+            return true;
+    }
+    return false;
+}
+
+CJXWindow* CFLWindowManager::CreateWindow(int id)
+{
+    if (IsFrameworkWindow(id))
+        return CJXWindowManager::CreateWindow(id);
+    switch (id) {
+    case WINDOW_NEW_SURFACE_WIZARD:
+        return new CFLNewSurfaceWizard(nullptr);
+    case WINDOW_XY_VIEW:
+        return new CMSXYView(nullptr, Qt::WindowFlags());
+    default:
+        // The device screens, 40000 to 40005 among them; nothing for the rest.
+        return CMSWindowManager::CreateWindow(id);
+    }
+}
+
+bool CFLWindowManager::SwitchToMethod(int id, QVariant parameter, int leaving)
+{
+    // Dimensions, measurement and graphical results need a surface.
+    const bool needsSurface = id == WINDOW_DIMENSIONS || id == WINDOW_MEASUREMENT || id == WINDOW_RESULTS;
+    if (needsSurface && CJXSingleton<CWEGridController>::CheckInstance()
+        && CJXSingleton<CWEGridController>::GetInstance()->GetGridCount() == 0)
+        id = WINDOW_NEW_SURFACE_WIZARD;
+    return CMSWindowManager::SwitchToMethod(id, parameter, leaving);
+}
+
+CJXMenu* CFLWindowManager::CreateMenuMethod(CJXWindow* window)
+{
+    return new CFLMenu(window);
+}

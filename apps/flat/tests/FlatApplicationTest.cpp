@@ -1,0 +1,252 @@
+// The flatness program's application object, its start-up steps and the
+// program itself.
+
+#include "apps/flat/tests/FlatFixture.h"
+
+#include "apps/flat/app/CFLMain.h"
+#include "devscreens/CMSMeasurementView.h"
+#include "frame/tests/ChildRunSupport.h"
+#include "tests/sim/mcudaemon/McuDaemonSimulator.h"
+#include "tests/support/MessageLog.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QProcess>
+#include <QSettings>
+
+#include <unistd.h>
+
+namespace {
+
+class FlatApplicationTest : public FlatTest {
+protected:
+    // Runs the built program with "-quit" on this test's data directory;
+    // its exit code, -1 when it crashed or hung.
+    int RunProgram()
+    {
+        k4test::McuDaemonSimulator daemon;
+        if (!QDir().mkpath(k4test::SysPath("/tmp")) || !daemon.Start())
+            return -1;
+        QProcess program;
+        program.setWorkingDirectory(k4test::Sysroot());
+        program.start(K4_FLAT_PROGRAM, QStringList { "-qws", "-nomouse", "-nokeyboard", "-quit" });
+        const bool finished = program.waitForFinished(60000);
+        daemon.Stop();
+        m_programErrors = program.readAllStandardError();
+        if (!finished || program.exitStatus() != QProcess::NormalExit)
+            return -1;
+        return program.exitCode();
+    }
+
+    QByteArray m_programErrors;
+};
+
+TEST_F(FlatApplicationTest, IdentityOfTheProgram)
+{
+    CFLApplication* app = App();
+    ASSERT_NE(app, nullptr);
+    EXPECT_STREQ(app->GetInternalName(), "flatness");
+    EXPECT_EQ(app->GetDisplayName(), Text(10039));
+    EXPECT_STREQ(app->GetVersion(), "0.95");
+    EXPECT_EQ(app->GetVersionNumber(), 6648);
+    EXPECT_STREQ(app->GetBuildDate(), "Mar 13 2015 07:30:00");
+    double version = 0.0;
+    ASSERT_TRUE(CSAApplicationProfile::GetApplicationVersion("flatness", version));
+    EXPECT_DOUBLE_EQ(version, 0.95);
+
+    EXPECT_STREQ(app->GetReleaseState(), "BETA VERSION");
+    ASSERT_TRUE(k4test::WriteFile(k4test::SysPath("/ReleaseStampFile.txt"), "release\n"));
+    EXPECT_STREQ(app->GetReleaseState(), "");
+}
+
+TEST_F(FlatApplicationTest, FirstScreenDependsOnTheSurfaceAndTheTopWindow)
+{
+    FlatTestWindowManager* manager = UseTestManager();
+    // No grid controller, then no surface: the wizard.
+    App()->SwitchToTheFirstScreen();
+    EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 0);
+    Grid();
+    App()->SwitchToTheFirstScreen();
+    EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 0);
+    // A surface: the dimensions screen, and from there the wizard.
+    MakeSurface(3, 2, 200.0, 100.0);
+    App()->SwitchToTheFirstScreen();
+    EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 30000);
+    App()->SwitchToTheFirstScreen();
+    EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 0);
+    EXPECT_EQ(manager->openings, (QList<int> { 0, 30000 }));
+}
+
+TEST_F(FlatApplicationTest, TheWindowManagerIsMadeOnceAndHidesTheShaftRows)
+{
+    CJXMainApplicationSettings::SetShaftAlignmentMode(true);
+    CJXWindowManager* made = App()->GetWindowManager();
+    EXPECT_NE(dynamic_cast<CFLWindowManager*>(made), nullptr);
+    EXPECT_EQ(App()->GetWindowManager(), made);
+    EXPECT_FALSE(CJXMainApplicationSettings::IsShaftAlignmentMode());
+}
+
+TEST_F(FlatApplicationTest, SensorFirmwareUpdateIsOpenedOnlyOnYes)
+{
+    FlatTestWindowManager* manager = UseTestManager();
+    manager->screens << 40002;
+    StartOn(manager, 1);
+    for (int answer : { int(CJXMessageBox::BUTTON_NO), int(CJXMessageBox::BUTTON_YES) }) {
+        SCOPED_TRACE(answer);
+        FlatBoxAnswers boxes({ answer });
+        App()->OfferSensorFirmwareUpdate();
+        EXPECT_EQ(boxes.texts, QStringList { Text(2754) });
+        EXPECT_EQ(CJXWindowManager::GetTopWindowId() == 40002, answer == CJXMessageBox::BUTTON_YES);
+    }
+}
+
+TEST_F(FlatApplicationTest, DeclinedDateQuestionChangesNothingAndSwitchingComesBack)
+{
+    bool switchingDuringQuestion = true;
+    QStringList texts;
+    k4test::WhenModalRuns<CJXMessageBox>(App(), [&](CJXMessageBox* box) {
+        texts << box->GetText();
+        switchingDuringQuestion = CJXWindowManager::IsWindowSwitchingEnabled();
+        box->ModalExit(CJXMessageBox::BUTTON_NO);
+    });
+    App()->DisplayDateTimeWarning();
+    EXPECT_EQ(texts, QStringList { Text(2441) });
+    EXPECT_FALSE(switchingDuringQuestion);
+    EXPECT_TRUE(CJXWindowManager::IsWindowSwitchingEnabled());
+}
+
+TEST_F(FlatApplicationTest, AfterFlashingTheMessageStaysForGood)
+{
+    FlatTestWindowManager* manager = UseTestManager();
+    StartOn(manager, 1);
+    const int code = k4test::RunInChild([] {
+        QTimer::singleShot(200, [] {
+            const bool held = CJXMessageBox::IsVisible() && !CJXWindowManager::IsWindowSwitchingEnabled()
+                && !CJXApplication::s_bAllowSleepMode && CJXApplication::GetExitApplicationQuestionFlag();
+            _exit(held ? 7 : 8);
+        });
+        App()->RestartAfterFlashing();
+        return 9;
+    });
+    EXPECT_EQ(code, 7);
+}
+
+TEST_F(FlatApplicationTest, SavingAllFilesAutosavesAModifiedSurface)
+{
+    CFLFileController::CreateInstance();
+    QFile::remove(Files()->GetAutosaveFileName());
+    EXPECT_TRUE(App()->SaveAllFiles());
+    EXPECT_FALSE(QFile::exists(Files()->GetAutosaveFileName()));
+    MakeSurface(3, 3, 300.0, 300.0);
+    Grid()->SetModified();
+    ASSERT_TRUE(Files()->IsModified());
+    EXPECT_TRUE(App()->SaveAllFiles());
+    EXPECT_TRUE(Files()->GetAutosaveFileName().endsWith("/autosave.7ld"));
+    EXPECT_TRUE(QFile::exists(Files()->GetAutosaveFileName()));
+}
+
+class FlatFailingApplication : public CFLApplication {
+public:
+    using CFLApplication::CFLApplication;
+    bool Initialize() override { return false; }
+};
+
+TEST_F(FlatApplicationTest, MainStepsReportWhatFailed)
+{
+    EXPECT_EQ(CFLMain(nullptr), -2);
+    const int code = k4test::RunInChild([] {
+        // One application object per process: the test's goes first.
+        ResetProgramSingletons();
+        delete QCoreApplication::instance();
+        static int argc = 1;
+        static char name[] = "k4flatness";
+        static char* argv[] = { name, nullptr };
+        k4test::MessageLog log;
+        const int result = CFLMain(new FlatFailingApplication(argc, argv));
+        return result == -3 && log.Contains("ERROR: cannot initialize application") ? 3 : 4;
+    });
+    EXPECT_EQ(code, 3);
+}
+
+TEST_F(FlatApplicationTest, StartUpInitialisesThenOpensTheWizardFirst)
+{
+    k4test::McuDaemonSimulator daemon;
+    ASSERT_TRUE(QDir().mkpath(k4test::SysPath("/tmp")));
+    ASSERT_TRUE(daemon.Start());
+    const QString shot = k4test::Sysroot() + "/first-screen.png";
+    const int code = k4test::RunInChild([shot] {
+        CBBusinessSettings::GetInstance()->DeleteModel();
+        CJXWindowManager::s_pWindowManagerInstance = nullptr;
+        if (!App()->Initialize())
+            return 2;
+        CBBusinessSettings* settings = CBBusinessSettings::GetInstance();
+        const bool model = settings->GetSettingLong(9) == 100 && settings->GetSettingLong(14) == 99
+            && settings->GetSettingLong(15) == 5;
+        const bool averaging = CMSMeasurementView::s_dMinimumAveragingLevel == 0.39
+            && CMSMeasurementView::s_dMaximumAveragingLevel == 1.7;
+        const bool files = qobject_cast<CFLFileController*>(CJXFileController::GetInstance()) != nullptr;
+        if (!model || !averaging || !files)
+            return 3;
+        QTimer::singleShot(0, [shot] {
+            CJXWindow* top = CJXWindowManager::s_pWindowManagerInstance->GetWindowCache().Take(0);
+            const bool wizard = CJXWindowManager::GetTopWindowId() == 0 && top && top->isVisible()
+                && top->GetTitleLabel()->text() == CITranslator::Str(5339);
+            if (top)
+                top->grab().save(shot);
+            _exit(wizard ? 7 : 8);
+        });
+        return App()->Run() == 0 ? 9 : 10;
+    });
+    daemon.Stop();
+    EXPECT_EQ(code, 7);
+    const QImage first(shot);
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(first.size(), QSize(320, 240));
+}
+
+TEST_F(FlatApplicationTest, StartWithTheLastSurfaceOpensTheDimensionsAfterTheWizard)
+{
+    k4test::McuDaemonSimulator daemon;
+    ASSERT_TRUE(QDir().mkpath(k4test::SysPath("/tmp")));
+    ASSERT_TRUE(daemon.Start());
+    // The last document of the user, resumed without a question.
+    CFLFileController::CreateInstance();
+    MakeSurface(4, 3, 300.0, 200.0);
+    ASSERT_TRUE(Files()->Save(m_dataDir + "/userfiles/datafiles/Plate.7ld"));
+    CSAApplicationProfile* profile = CJXSingleton<CSAApplicationProfile>::GetInstance();
+    profile->SetParam("SYS_RESUME_POLICY", 4);
+    profile->StoreAllChangedParams();
+    const int code = k4test::RunInChild([] {
+        CJXSingleton<CWEGridController>::DestroyInstance();
+        CWEViewController::DeleteInstance();
+        CJXFileController::SetJustInitialised(true);
+        auto* manager = new FlatTestWindowManager;
+        CJXWindowManager::s_pWindowManagerInstance = manager;
+        if (!App()->Initialize())
+            return 2;
+        if (Grid()->GetPointCount() != 12)
+            return 3;
+        manager->requested.clear();
+        // The first pass of event processing sees only the wizard; the
+        // dimensions come after it.
+        QTimer::singleShot(0, [manager] {
+            const bool wizardFirst = manager->requested == QList<int> { 0 };
+            QTimer::singleShot(20, [manager, wizardFirst] {
+                const bool then = manager->requested == QList<int> { 0, 30000 };
+                _exit(wizardFirst && then && CJXWindowManager::GetTopWindowId() == 30000 ? 7 : 8);
+            });
+        });
+        return App()->Run() == 0 ? 9 : 10;
+    });
+    daemon.Stop();
+    EXPECT_EQ(code, 7);
+}
+
+TEST_F(FlatApplicationTest, TheProgramStartsAndQuits)
+{
+    ASSERT_EQ(RunProgram(), 0) << m_programErrors.constData();
+    // The profile was set up on the way.
+    EXPECT_TRUE(QFile::exists(m_dataDir + "/settings.ini"));
+}
+
+} // namespace

@@ -1,0 +1,217 @@
+#include "apps/straight/measure/CSTMeasurementManualController.h"
+
+#include "apps/straight/app/CSTApplication.h"
+#include "apps/straight/measure/CSTMeasurement.h"
+#include "basemodel/CBValue.h"
+#include "common/CJXSingleton.h"
+#include "frame/popups/CJXMessageBox.h"
+#include "frame/widgets/CJXBValueEditorPopup.h"
+#include "levelmodel/CBWManualMeasurement.h"
+#include "levelmodel/CBWPoint.h"
+#include "levelviews/CWEGridController.h"
+#include "translate/CITranslator.h"
+
+#include <QApplication>
+#include <QPoint>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+const double kManualUndefined = -999.666;
+const int kManualKeyEnter = 0x3008;
+const int kManualKeySetup = 0x300A;
+const int kManualKeyMeasure = 0x300B;
+const int kManualKeyResults = 0x300C;
+const int kManualCommandSetup = 1345;
+const int kManualCommandMeasure = 1346;
+const int kManualCommandResults = 1347;
+const int kManualCommonFirst = 1350;
+const int kManualCommonLast = 1358;
+const int kManualPointRefreshMs = 10;
+
+void ManualWarning(int text)
+{
+    CJXMessageBox::Show(QApplication::activeWindow(), CJXMessageBox::ICON_WARNING, CITranslator::Str(text),
+        CJXMessageBox::BUTTON_OK, CJXMessageBox::BUTTON_NONE, CJXMessageBox::BUTTON_NONE, -1, false, false);
+}
+
+} // namespace
+
+constexpr int CSTMeasurementManualController::HORIZONTAL_EDITOR_X;
+constexpr int CSTMeasurementManualController::HORIZONTAL_EDITOR_Y;
+constexpr int CSTMeasurementManualController::VERTICAL_AFTER_HORIZONTAL_Y;
+constexpr int CSTMeasurementManualController::SINGLE_EDITOR_X;
+constexpr int CSTMeasurementManualController::SINGLE_EDITOR_Y;
+
+CSTMeasurementManualController::CSTMeasurementManualController(CSTMeasurement* parent)
+    : CSTMeasurementController(parent)
+    , m_bEntryInProgress(false)
+    , m_bValueAccepted(false)
+    , m_pParentWindow(parent)
+{
+}
+
+CSTMeasurementManualController::~CSTMeasurementManualController() = default;
+
+bool CSTMeasurementManualController::ControllerStart()
+{
+    // No sensor is started for manual entry.
+    const bool started = CJXMeasurementController::ControllerStart();
+    LoadParameters();
+    return started;
+}
+
+bool CSTMeasurementManualController::OnSensorEvent(long, long, CJXValueSet, bool)
+{
+    return true;
+}
+
+QString CSTMeasurementManualController::GetMessage() const
+{
+    return CITranslator::Str(m_bEntryInProgress && !m_bValueAccepted ? 5276 : 5275);
+}
+
+void CSTMeasurementManualController::OnTaskNotHandled() { }
+
+void CSTMeasurementManualController::ProcessSensorChanged() { }
+
+void CSTMeasurementManualController::ProcessDeviceStatus(CMDCommon::EDeviceStatus) { }
+
+void CSTMeasurementManualController::ProcessMeasuredPoint(const CMDSensorPointData&) { }
+
+void CSTMeasurementManualController::EndEntry()
+{
+    // The screen's lock follows the flag as it was before the signal.
+    emit signalMeasurementProgressChange();
+    m_bEntryInProgress = false;
+}
+
+bool CSTMeasurementManualController::MeasurementTakePoint()
+{
+    CBWPoint* point = GetCurrentPoint();
+    if (!point) {
+        ManualWarning(5255);
+        return false;
+    }
+    if (!point->IsVisible()) {
+        ManualWarning(5254);
+        return false;
+    }
+    if (m_bEntryInProgress) {
+        ManualWarning(1950);
+        return false;
+    }
+    return EnterManualValues();
+}
+
+bool CSTMeasurementManualController::EnterManualValues()
+{
+    if (!m_bEntryInProgress) {
+        emit signalMeasurementProgressChange();
+        m_bEntryInProgress = true;
+    }
+    CBWPoint* point = GetCurrentPoint();
+    if (!point || !CJXSingleton<CWEGridController>::CheckInstance())
+        return false;
+
+    std::unique_ptr<CBWManualMeasurement> reading(new CBWManualMeasurement);
+    CJXBValueEditorPopup popup(m_pParentWindow);
+    // The editor sizes itself to its contents when it runs.
+    popup.setFixedWidth(30);
+    CBValue vertical(nullptr, nullptr);
+    CBValue horizontal(nullptr, nullptr);
+    for (CBValue* value : { &vertical, &horizontal }) {
+        *value = kManualUndefined;
+        value->SetRepresenting(CBBaseValue::REPRESENTATION_MILI_DISTANCE);
+        value->SetValidateMethod(&CBWPoint::ValidateManualMeasurement, point);
+    }
+    if (CSTApplication::IsVeskGyrSensor()) {
+        popup.SetCenterPoint(QPoint(HORIZONTAL_EDITOR_X, HORIZONTAL_EDITOR_Y));
+        if (!popup.EditValue(horizontal, CITranslator::Str(5276), false)) {
+            EndEntry();
+            return false;
+        }
+        popup.SetCenterPoint(QPoint(HORIZONTAL_EDITOR_X, VERTICAL_AFTER_HORIZONTAL_Y));
+    } else {
+        popup.SetCenterPoint(QPoint(SINGLE_EDITOR_X, SINGLE_EDITOR_Y));
+    }
+    if (!popup.EditValue(vertical, CITranslator::Str(5276), false)) {
+        EndEntry();
+        return false;
+    }
+
+    m_bValueAccepted = true;
+    if (m_bAutoOffset)
+        point->SetOffset(m_AutoOffset);
+    reading->SetValues(horizontal, vertical);
+    while (!point->CanAddMeasurement() && point->GetMeasurementCount() > 0)
+        point->DeleteMeasurementAt(0);
+    point->AddMeasurement(reading.get(), true, true);
+    QTimer::singleShot(kManualPointRefreshMs, m_pParentWindow, SLOT(slotPointSelectionChanged()));
+    ShowInfoHint(5192, 2, true);
+    QTimer::singleShot(s_iRouteDelayMs, this, SLOT(slotMoveByAutoRouting()));
+    if (m_pParentWindow)
+        m_pParentWindow->UpdatePointInfo();
+    return true;
+}
+
+void CSTMeasurementManualController::slotMoveByAutoRouting()
+{
+    CWEGridController* grid = CJXSingleton<CWEGridController>::CheckInstance()
+        ? CJXSingleton<CWEGridController>::GetInstance()
+        : nullptr;
+    if (m_bAutoRouting && grid && grid->GetPointCount() > 1)
+        CSTMeasurementController::slotMoveByAutoRouting();
+    else
+        ExecutePendingSwitch();
+    if (m_bEntryInProgress)
+        EndEntry();
+    m_bValueAccepted = false;
+}
+
+bool CSTMeasurementManualController::OnHardKey(long key)
+{
+    const bool point = GetCurrentPoint() != nullptr;
+    if ((key == kManualKeyEnter || key == kManualKeyMeasure) && point)
+        return OnSoftKey(0);
+    if (key == kManualKeySetup || key == kManualKeyEnter || key == kManualKeyMeasure) {
+        if (!m_bEntryInProgress)
+            return false;
+        ShowInfoHint(5189, 0, true);
+        m_iPendingSwitch = PENDING_SETUP;
+        EndEntry();
+        return true;
+    }
+    if (key == kManualKeyResults) {
+        if (!m_bEntryInProgress)
+            return CSTMeasurementController::OnHardKey(key);
+        ShowInfoHint(5190, 0, true);
+        m_iPendingSwitch = PENDING_RESULTS;
+        EndEntry();
+        return true;
+    }
+    return CSTMeasurementController::OnHardKey(key);
+}
+
+bool CSTMeasurementManualController::OnSoftKey(long key)
+{
+    if (key == 0) {
+        MeasurementTakePoint();
+        return true;
+    }
+    if (key == kManualCommandSetup)
+        return OnHardKey(kManualKeySetup);
+    if (key == kManualCommandMeasure)
+        return OnHardKey(kManualKeyMeasure);
+    if (key == kManualCommandResults)
+        return OnHardKey(kManualKeyResults);
+    if (key >= kManualCommonFirst && key <= kManualCommonLast) {
+        if (!m_bEntryInProgress)
+            return false;
+        ShowInfoHint(5191, 2, false);
+        return true;
+    }
+    return CSTMeasurementController::OnSoftKey(key);
+}

@@ -1,0 +1,312 @@
+// The measurement screen's manual mode, its laser adjustment pop-up, its
+// menu and the firmware question of the long digit 1.
+
+#include "apps/straight/tests/StraightMeasurementFixture.h"
+
+#include "apps/straight/measure/CSTMeasurementManualController.h"
+#include "frame/editors/CJXLineEdit.h"
+#include "frame/popups/CJXMenu.h"
+#include "frame/popups/CJXPrismAdjustPopUp.h"
+#include "frame/widgets/CJXBValueEditorPopup.h"
+#include "frame/widgets/CJXLaserPositionWidget.h"
+#include "levelmodel/CBWExtend.h"
+#include "levelmodel/CBWManualMeasurement.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+
+namespace {
+
+QList<int> MeasureMenuIds(const CJXOptionList& list)
+{
+    QList<int> ids;
+    for (const CJXOptionListItem& item : list.m_items)
+        ids << item.m_iId;
+    return ids;
+}
+
+} // namespace
+
+class StraightMeasurementModesTest : public StraightMeasurementTest {
+protected:
+    void TubesOn()
+    {
+        CBWExtend tubes;
+        CBValue tube;
+        tube = 50.0;
+        tubes.AddOffsetTube(tube);
+        Parameters().SetExtendByTubeList(tubes);
+        Parameters().SetExtendByTubeEnabled(true);
+    }
+    // Answers every value editor: records where it was centred, types the
+    // text and Enter, or closes it when the text is null.
+    void AnswerEditors(const QList<const char*>& typed)
+    {
+        m_Typed = typed;
+        k4test::WhenModalRuns<CJXBValueEditorPopup>(
+            screen, [this](CJXBValueEditorPopup* editor) { AnswerEditor(editor); });
+    }
+    void AnswerEditor(CJXBValueEditorPopup* editor)
+    {
+        editorPlaces << editor->GetCenterPoint();
+        const char* text = m_Typed.isEmpty() ? nullptr : m_Typed.takeFirst();
+        if (!text) {
+            editor->ModalExit(CJXEditorPopup::RESULT_CLOSED);
+        } else {
+            editor->GetLineEditor()->setText(text);
+            k4test::PostKeys(editor, { 0x3008 });
+        }
+        if (!m_Typed.isEmpty()) {
+            // The next editor runs after this one has ended.
+            QTimer::singleShot(20, screen, [this] {
+                k4test::WhenModalRuns<CJXBValueEditorPopup>(screen, [this](CJXBValueEditorPopup* next) {
+                    if (!editorPlaces.isEmpty() && next->property("seen").toBool())
+                        return;
+                    next->setProperty("seen", true);
+                    AnswerEditor(next);
+                });
+            });
+        }
+    }
+    QList<QPoint> editorPlaces;
+
+private:
+    QList<const char*> m_Typed;
+};
+
+TEST_F(StraightMeasurementModesTest, ManualModeSwitchesTheTubesOffOnceAndBackOnce)
+{
+    PutPointSensor(1);
+    Line(3, 0);
+    TubesOn();
+    ASSERT_NE(Open(), nullptr);
+    screen->OnMenu(CSTMeasurement::MENU_MODE_MANUAL);
+    EXPECT_TRUE(CSTMeasurement::s_bManualMeasurement);
+    EXPECT_EQ(Controller(), &screen->m_ManualController);
+    EXPECT_FALSE(Parameters().IsExtendByTubeEnabled());
+    EXPECT_FALSE(screen->m_pLaserPosition->isVisible());
+    EXPECT_TRUE(screen->m_pManualPixmap->isVisible());
+    EXPECT_EQ(StatusText(), Text(5275));
+
+    // Back to the sensor: the tubes are on again.
+    screen->OnMenu(CSTMeasurement::MENU_MODE_SENSOR);
+    EXPECT_FALSE(CSTMeasurement::s_bManualMeasurement);
+    EXPECT_TRUE(Parameters().IsExtendByTubeEnabled());
+
+    // Manual again, then the user switches the tubes off in the options:
+    // closing restores them once, and a later close leaves them off.
+    screen->OnMenu(CSTMeasurement::MENU_MODE_MANUAL);
+    EXPECT_FALSE(Parameters().IsExtendByTubeEnabled());
+    screen->WindowClose();
+    EXPECT_TRUE(Parameters().IsExtendByTubeEnabled());
+    Parameters().SetExtendByTubeEnabled(false);
+    screen->WindowOpen();
+    screen->WindowClose();
+    EXPECT_FALSE(Parameters().IsExtendByTubeEnabled());
+}
+
+TEST_F(StraightMeasurementModesTest, AManualValueIsStoredAsTheVerticalReading)
+{
+    PutPointSensor(1);
+    Line(3, 1);
+    ASSERT_NE(Open(), nullptr);
+    screen->OnMenu(CSTMeasurement::MENU_MODE_MANUAL);
+    QSignalSpy progress(&screen->m_ManualController, SIGNAL(signalMeasurementProgressChange()));
+    AnswerEditors({ "0.5" });
+    EXPECT_TRUE(screen->m_ManualController.OnHardKey(0x3008));
+    EXPECT_EQ(editorPlaces, QList<QPoint> { QPoint(142, 163) });
+    ASSERT_EQ(Point(1)->GetMeasurementCount(), 1);
+    auto* reading = dynamic_cast<CBWManualMeasurement*>(Point(1)->GetMeasurementAt(0));
+    ASSERT_NE(reading, nullptr);
+    EXPECT_FALSE(reading->GetFirstValue().IsDefined());
+    EXPECT_DOUBLE_EQ(reading->GetSecondValue().GetValue(), 0.5);
+    EXPECT_EQ(HintText(), Text(5192));
+    // The view is locked while the entry runs and free once the route step ran.
+    EXPECT_EQ(progress.count(), 1);
+    EXPECT_TRUE(screen->m_pLineControl->m_bNavigationLocked);
+    EXPECT_TRUE(k4test::WaitFor([this] { return !screen->m_ManualController.m_bEntryInProgress; }));
+    EXPECT_EQ(progress.count(), 2);
+    EXPECT_FALSE(screen->m_pLineControl->m_bNavigationLocked);
+}
+
+TEST_F(StraightMeasurementModesTest, TheTwoAxisSensorAsksTheHorizontalValueFirst)
+{
+    PutPointSensor(14);
+    Line(3, 1);
+    ASSERT_NE(Open(), nullptr);
+    screen->OnMenu(CSTMeasurement::MENU_MODE_MANUAL);
+    // A cancel of the first value asks nothing more.
+    AnswerEditors({ nullptr });
+    screen->m_ManualController.OnHardKey(0x3008);
+    EXPECT_EQ(editorPlaces, QList<QPoint> { QPoint(172, 133) });
+    EXPECT_EQ(Point(1)->GetMeasurementCount(), 0);
+    EXPECT_FALSE(screen->m_ManualController.m_bEntryInProgress);
+
+    editorPlaces.clear();
+    AnswerEditors({ "0.2", "0.7" });
+    screen->m_ManualController.OnHardKey(0x3008);
+    EXPECT_EQ(editorPlaces, (QList<QPoint> { QPoint(172, 133), QPoint(172, 198) }));
+    ASSERT_EQ(Point(1)->GetMeasurementCount(), 1);
+    auto* reading = dynamic_cast<CBWManualMeasurement*>(Point(1)->GetMeasurementAt(0));
+    ASSERT_NE(reading, nullptr);
+    EXPECT_DOUBLE_EQ(reading->GetFirstValue().GetValue(), 0.2);
+    EXPECT_DOUBLE_EQ(reading->GetSecondValue().GetValue(), 0.7);
+}
+
+TEST_F(StraightMeasurementModesTest, TheLaserAdjustmentOpensByItselfOnlyWhenAllowed)
+{
+    PutPointSensor(1);
+    Line(3, 0);
+    ASSERT_NE(Open(), nullptr);
+    int opened = 0;
+    int mode = 0;
+    auto watch = [&] {
+        k4test::WhenModalRuns<CJXPrismAdjustPopUp>(screen, [&](CJXPrismAdjustPopUp* popup) {
+            ++opened;
+            mode = popup->GetViewMode();
+            EXPECT_TRUE(Controller()->m_bLaserAdjustmentShown);
+            EXPECT_EQ(StatusText(), Text(1939));
+            popup->ModalExit(0);
+        });
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        int opened;
+    };
+    const Case cases[] = {
+        { "laser off, not ready", [] {}, 1 },
+        { "measuring", [this] { Controller()->SetState(CJXMeasurementController::SMS_MEASURING_WAIT); }, 0 },
+        { "selection open", [this] { screen->m_bSelectionOpen = true; }, 0 },
+        { "point taken since loading", [] { Grid()->SetLaserWizardAccessed(true); }, 0 },
+        { "closing", [this] { screen->m_bClosing = true; }, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        opened = 0;
+        Controller()->SetState(CJXMeasurementController::SMS_NOT_READY);
+        Grid()->SetLaserWizardAccessed(false);
+        screen->m_bSelectionOpen = false;
+        screen->m_bClosing = false;
+        c.prepare();
+        if (c.opened)
+            watch();
+        screen->UpdateLaserPosition(CMDCommon::ELaserPosition(1));
+        k4test::WaitFor([&] { return opened > 0; }, c.opened ? 3000 : 50);
+        EXPECT_EQ(opened, c.opened);
+        EXPECT_FALSE(Controller()->m_bLaserAdjustmentShown);
+        EXPECT_FALSE(screen->m_bPopupGuard);
+        if (c.opened) {
+            EXPECT_EQ(mode, int(CJXPrismAdjustPopUp::VIEW_MODE_PRISM));
+        }
+    }
+}
+
+TEST_F(StraightMeasurementModesTest, AnOpenPopupGetsUndefinedSpotsFromTheTwoAxisSensor)
+{
+    PutPointSensor(14);
+    Line(3, 0);
+    ASSERT_NE(Open(), nullptr);
+    Controller()->m_bLaserAdjustmentShown = true;
+    QSignalSpy four(screen, SIGNAL(signalValueChanged(double, double, double, double)));
+    CMDSensorPointData point;
+    const auto plane0 = CMDSensorPointData::PLANE_NUMBER_0;
+    const auto plane1 = CMDSensorPointData::PLANE_NUMBER_1;
+    point.SetX(0.1, plane0);
+    point.SetY(0.2, plane0);
+    point.SetX(-8.192, plane1);
+    point.SetY(0.4, plane1);
+    screen->UpdatePointCoordinates(point);
+    point.SetX(0.3, plane1);
+    screen->UpdatePointCoordinates(point);
+    ASSERT_EQ(four.count(), 2);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(four.at(0).at(i).toDouble(), -999.666) << i;
+    EXPECT_EQ(four.at(1).at(2).toDouble(), 0.3);
+    // Laser off sends undefined values to the open pop-up.
+    screen->UpdateLaserPosition(CMDCommon::ELaserPosition(1));
+    ASSERT_EQ(four.count(), 3);
+    EXPECT_EQ(four.at(2).at(0).toDouble(), -999.666);
+    Controller()->m_bLaserAdjustmentShown = false;
+}
+
+TEST_F(StraightMeasurementModesTest, TheMenuFollowsTheModeAndTheSensorState)
+{
+    PutPointSensor(1);
+    Line(3, 0);
+    ASSERT_NE(Open(), nullptr);
+    struct Case {
+        const char* what;
+        bool manual;
+        bool sensorOk;
+        bool measuring;
+        QList<int> top;
+    };
+    const Case cases[] = {
+        { "sensor ok", false, true, false, { 0, 3, 7, 6, 10, 14 } },
+        { "sensor not ok", false, false, false, { 3, 7, 6, 10, 14 } },
+        { "manual, sensor not ok", true, false, false, { 0, 3, 7, 6, 14 } },
+        { "measuring", false, true, true, { 2 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CSTMeasurement::s_bManualMeasurement = c.manual;
+        Controller()->SetSensorStateOk(c.sensorOk);
+        Controller()->SetState(
+            c.measuring ? CJXMeasurementController::SMS_MEASURING_WAIT : CJXMeasurementController::SMS_READY);
+        CJXMenu menu(screen);
+        screen->InitializeMenu(menu);
+        EXPECT_EQ(MeasureMenuIds(menu.GetOptions()), c.top);
+        Controller()->SetState(CJXMeasurementController::SMS_READY);
+    }
+    CSTMeasurement::s_bManualMeasurement = false;
+}
+
+TEST_F(StraightMeasurementModesTest, TheLongDigitOneAsksForTheFirmwareWindow)
+{
+    PutPointSensor(1);
+    Line(3, 0);
+    ASSERT_NE(Open(), nullptr);
+    for (const bool yes : { false, true }) {
+        SCOPED_TRACE(yes);
+        manager->switches.clear();
+        StraightMeasureBoxes boxes(yes ? CJXMessageBox::BUTTON_YES : CJXMessageBox::BUTTON_NO);
+        EXPECT_TRUE(screen->OnNumericKey(0x301B));
+        EXPECT_EQ(boxes.texts, QStringList { Text(3557) });
+        EXPECT_EQ(manager->switches.contains(40004), yes);
+    }
+}
+
+TEST_F(StraightMeasurementModesTest, ANestedPopupRequestOnlyClearsTheGuard)
+{
+    // No sensor: the pop-up itself never opens, the flag is set and cleared.
+    Line(3, 0);
+    ASSERT_NE(Open(), nullptr);
+    int opened = 0;
+    k4test::WhenModalRuns<CJXPrismAdjustPopUp>(screen, [&](CJXPrismAdjustPopUp* popup) {
+        ++opened;
+        popup->ModalExit(0);
+    });
+    screen->ShowLaserAdjustmentPopup(false);
+    EXPECT_FALSE(Controller()->m_bLaserAdjustmentShown);
+    EXPECT_FALSE(screen->m_bPopupGuard);
+
+    screen->m_bPopupGuard = true;
+    screen->ShowLaserAdjustmentPopup(false);
+    EXPECT_FALSE(screen->m_bPopupGuard);
+    EXPECT_FALSE(Controller()->m_bLaserAdjustmentShown);
+    k4test::WaitFor([&] { return opened > 0; }, 50);
+    EXPECT_EQ(opened, 0);
+}
+
+TEST_F(StraightMeasurementModesTest, BackIsSwallowedInManualModeToo)
+{
+    PutPointSensor(1);
+    Line(3, 0);
+    ASSERT_NE(Open(), nullptr);
+    screen->OnMenu(CSTMeasurement::MENU_MODE_MANUAL);
+    manager->switches.clear();
+    EXPECT_TRUE(screen->OnHardKey(0x3009));
+    EXPECT_TRUE(manager->switches.isEmpty());
+    EXPECT_EQ(Point(0)->GetMeasurementCount(), 0);
+}

@@ -1,0 +1,56 @@
+// The system clock under a sysroot: the time a program sets moves only its
+// own "now", never this machine's clock.
+
+#include "common/CJXPlatform.h"
+#include "frame/hardware/CJXSystemClock.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+
+#include <cstdlib>
+
+namespace {
+
+const qint64 kClockDay = 24LL * 3600 * 1000;
+
+// Within this of each other the two clocks read the same time.
+const qint64 kClockSlackMs = 5000;
+
+TEST(SystemClockTest, UnderASysrootTheTimeSetMovesOnlyThisClocksNow)
+{
+    ASSERT_FALSE(CJXPlatform::Sysroot().isEmpty());
+    CJXSystemClock clock;
+    const qint64 machineBefore = QDateTime::currentMSecsSinceEpoch();
+    EXPECT_LE(std::llabs(clock.NowMs() - machineBefore), kClockSlackMs);
+    const qint64 monotonicBefore = clock.MonotonicMs();
+
+    struct Case {
+        qint64 shiftMs;
+        qint64 microseconds;
+    };
+    // Forward by days, back by years, and back to the machine's time (last,
+    // so that a clock that did set the machine's time puts it back).
+    const Case cases[] = { { 3 * kClockDay, 250000 }, { -6 * 365 * kClockDay, 0 }, { 0, 0 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shiftMs);
+        const qint64 target = machineBefore + (clock.MonotonicMs() - monotonicBefore) + c.shiftMs;
+        ASSERT_TRUE(clock.SetTime(target / 1000, c.microseconds));
+        const qint64 expected = (target / 1000) * 1000 + c.microseconds / 1000;
+        EXPECT_LE(std::llabs(clock.NowMs() - expected), kClockSlackMs);
+        // The machine's clock and the interval clock did not move.
+        EXPECT_LE(std::llabs(QDateTime::currentMSecsSinceEpoch() - machineBefore), kClockSlackMs + 60000);
+        EXPECT_LE(std::llabs(clock.MonotonicMs() - monotonicBefore), kClockSlackMs + 60000);
+    }
+}
+
+TEST(SystemClockTest, TheOffsetBelongsToItsClock)
+{
+    CJXSystemClock moved;
+    CJXSystemClock other;
+    ASSERT_TRUE(moved.SetTime(QDateTime::currentMSecsSinceEpoch() / 1000 + 7 * 24 * 3600, 0));
+    EXPECT_GE(moved.NowMs() - other.NowMs(), 7 * kClockDay - kClockSlackMs);
+    EXPECT_LE(std::llabs(other.NowMs() - QDateTime::currentMSecsSinceEpoch()), kClockSlackMs);
+}
+
+} // namespace

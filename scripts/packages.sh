@@ -1,0 +1,28 @@
+# shellcheck shell=bash
+# Sourced by scripts/test and scripts/run: the Debian packages the build
+# needs, and the one function that installs those that are missing.
+
+K4_BUILD_PACKAGES=(cmake ninja-build g++ ccache qtbase5-dev libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
+    libcups2-dev fonts-dejavu-core locales
+    # the display scheme's fonts, copied into <build>/data/fonts, and
+    # Qt's MNG reader for its animations
+    fonts-dejavu-extra fonts-wqy-microhei qt5-image-formats-plugins
+    # the PDF reader that checks the reports the printer service writes
+    poppler-utils
+    # keyrelay: kernel headers (with kbuild and the kernel's compiler), and
+    # what its test guest needs
+    linux-headers-amd64 qemu-system-x86 busybox-static cpio)
+
+# Installs every package of K4_BUILD_PACKAGES that is not installed yet
+# (with sudo unless run as root).
+k4_install_build_packages() {
+    local missing=() p sudo=""
+    for p in "${K4_BUILD_PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    [ ${#missing[@]} -gt 0 ] || return 0
+    echo "Installing: ${missing[*]}"
+    [ "$(id -u)" -eq 0 ] || sudo=sudo
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}

@@ -1,0 +1,247 @@
+// k4runsim: the instrument's peers that a desktop run of a measuring program
+// needs besides the microcontroller (scripts/run starts it):
+//
+//   k4runsim --sensor brixel|gyrenta|veskgyr|none --commands LOG --requests LOG
+//
+// Below K4_SYSROOT it serves the command service's socket "/tmp/runit.sock",
+// answering every command with no output and exit status 0 and appending
+// its text to the commands log, and puts the chosen sensor at rest on a
+// pseudo-terminal linked at "/dev/JXSerialPort0" (cable port 1), appending
+// every request it answered to the requests log. Nothing is ever run. It ends
+// on SIGINT or SIGTERM, removing the socket and the link.
+#include "common/CJXPlatform.h"
+#include "common/CJXSystemCall.h"
+#include "tests/sim/brixel/BrixelSimulator.h"
+#include "tests/sim/cmdservice/CommandServiceSimulator.h"
+#include "tests/sim/gyrenta/GyrentaSimulator.h"
+#include "tests/sim/sensorline/SensorLine.h"
+#include "tests/sim/vesk/VeskSimulator.h"
+#include "tests/sim/vesk/VeskWire.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+namespace {
+
+const int RUNSIM_LOG_WAIT_MS = 200;
+
+// Printable text of request bytes: other bytes as \xHH.
+QByteArray RunSimPrintable(const QByteArray& bytes)
+{
+    QByteArray text;
+    for (char c : bytes) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u < 0x7F && c != '\\')
+            text += c;
+        else
+            text += "\\x" + QByteArray::number(u, 16).rightJustified(2, '0');
+    }
+    return text;
+}
+
+// Appends lines to a log file, each written at once.
+class RunSimLog {
+public:
+    explicit RunSimLog(const QString& path)
+        : m_file(path)
+    {
+    }
+    bool Open() { return m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered); }
+    void Append(const QByteArray& line) { m_file.write(line + '\n'); }
+
+private:
+    QFile m_file;
+};
+
+// Lines of a source that counts its entries: `wait(n)` is true once there are
+// at least n, `lines(from)` gives the entries from that index on as lines.
+struct RunSimSource {
+    std::function<bool(int)> wait;
+    std::function<QList<QByteArray>(int)> lines;
+};
+
+void RunSimFollow(const RunSimSource& source, RunSimLog& log, const std::atomic<bool>& stop)
+{
+    int written = 0;
+    for (;;) {
+        // What came before the stop is still written.
+        const bool stopping = stop.load();
+        if (source.wait(written + 1)) {
+            const QList<QByteArray> lines = source.lines(written);
+            for (const QByteArray& line : lines)
+                log.Append(line);
+            written += lines.size();
+        }
+        if (stopping)
+            break;
+    }
+}
+
+template <typename T>
+QList<QByteArray> RunSimFrom(
+    const QList<T>& entries, int from, const std::function<QByteArray(const T&)>& line)
+{
+    QList<QByteArray> lines;
+    for (int i = from; i < entries.size(); ++i)
+        lines << line(entries.at(i));
+    return lines;
+}
+
+struct RunSimSensor {
+    std::unique_ptr<k4test::SensorLine> line;
+    RunSimSource source;
+};
+
+RunSimSensor RunSimMakeSensor(const QByteArray& family)
+{
+    RunSimSensor sensor;
+    if (family == "brixel") {
+        auto* brixel = new k4test::BrixelSimulator;
+        // A software type the cable probe accepts; alone on its line it also
+        // answers the requests in the Gyrenta framing.
+        brixel->SetSoftwareType(-9136);
+        brixel->SetGyrentaFraming(true);
+        sensor.line.reset(brixel);
+        sensor.source.wait = [brixel](int n) { return brixel->WaitForRequests(n, RUNSIM_LOG_WAIT_MS); };
+        sensor.source.lines = [brixel](int from) {
+            return RunSimFrom<k4test::BrixelSimulator::Request>(
+                brixel->Requests(), from, [](const k4test::BrixelSimulator::Request& r) {
+                    return QByteArray(r.gyrentaFramed ? "brixel gyrenta-framed " : "brixel ")
+                        + RunSimPrintable(r.command);
+                });
+        };
+    } else if (family == "gyrenta") {
+        auto* gyrenta = new k4test::GyrentaSimulator;
+        sensor.line.reset(gyrenta);
+        sensor.source.wait = [gyrenta](int n) { return gyrenta->WaitForRequests(n, RUNSIM_LOG_WAIT_MS); };
+        sensor.source.lines = [gyrenta](int from) {
+            return RunSimFrom<k4test::GyrentaSimulator::Request>(
+                gyrenta->Requests(), from, [](const k4test::GyrentaSimulator::Request& r) {
+                    return "gyrenta address " + RunSimPrintable(QByteArray(1, r.address)) + " "
+                        + RunSimPrintable(r.data);
+                });
+        };
+    } else if (family == "veskgyr") {
+        auto* vesk = new k4test::VeskSimulator(k4test::VeskWire::CLASS_VESKGYR);
+        sensor.line.reset(vesk);
+        sensor.source.wait = [vesk](int n) { return vesk->WaitForRequests(n, RUNSIM_LOG_WAIT_MS); };
+        sensor.source.lines = [vesk](int from) {
+            return RunSimFrom<k4test::VeskSensor::Request>(
+                vesk->Requests(), from, [](const k4test::VeskSensor::Request& r) {
+                    return "veskgyr telegram 0x" + QByteArray::number(r.telegramId, 16).rightJustified(4, '0')
+                        + " " + r.data.toHex();
+                });
+        };
+    }
+    return sensor;
+}
+
+int RunSimUsage()
+{
+    std::fprintf(stderr,
+        "usage: k4runsim --sensor brixel|gyrenta|veskgyr|none --commands LOG --requests LOG\n"
+        "       (K4_SYSROOT names the run's sysroot)\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QByteArray family;
+    QString commandsPath, requestsPath;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const QByteArray option = argv[i];
+        const QByteArray value = argv[i + 1];
+        if (option == "--sensor")
+            family = value;
+        else if (option == "--commands")
+            commandsPath = QFile::decodeName(value);
+        else if (option == "--requests")
+            requestsPath = QFile::decodeName(value);
+        else
+            return RunSimUsage();
+    }
+    if (argc % 2 == 0 || commandsPath.isEmpty() || requestsPath.isEmpty()
+        || !QList<QByteArray>({ "brixel", "gyrenta", "veskgyr", "none" }).contains(family))
+        return RunSimUsage();
+    // Never this machine's own /tmp/runit.sock or serial port.
+    if (CJXPlatform::Sysroot().isEmpty()) {
+        std::fprintf(stderr, "k4runsim: K4_SYSROOT is not set\n");
+        return 2;
+    }
+
+    RunSimLog commandsLog(commandsPath), requestsLog(requestsPath);
+    if (!commandsLog.Open() || !requestsLog.Open()) {
+        std::fprintf(stderr, "k4runsim: cannot write the logs\n");
+        return 1;
+    }
+
+    // Blocked before any thread starts, so that only the descriptor sees them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    const int stopSignalFd = signalfd(-1, &stopSignals, SFD_CLOEXEC);
+
+    k4test::CommandServiceSimulator service;
+    RunSimSensor sensor = RunSimMakeSensor(family);
+    const QString port = CJXPlatform::Path("/dev/JXSerialPort0");
+    if (stopSignalFd < 0 || !service.Start() || (sensor.line && !sensor.line->Start(port))) {
+        std::fprintf(stderr, "k4runsim: cannot open the command socket or the sensor's line\n");
+        service.Stop();
+        unlink(CJXPlatform::Path8(CJXSystemCall::SOCKET_PATH).constData());
+        return 1;
+    }
+    std::printf(
+        "k4runsim: command service on %s", CJXPlatform::Path8(CJXSystemCall::SOCKET_PATH).constData());
+    if (sensor.line)
+        std::printf(", %s sensor on %s -> %s", family.constData(), qPrintable(port),
+            qPrintable(sensor.line->SlaveName()));
+    std::printf("\n");
+    std::fflush(stdout);
+
+    std::atomic<bool> stop { false };
+    const RunSimSource commands { [&service](
+                                      int n) { return service.WaitForCommands(n, RUNSIM_LOG_WAIT_MS); },
+        [&service](int from) {
+            QList<QByteArray> lines;
+            const QStringList all = service.Commands();
+            for (int i = from; i < all.size(); ++i)
+                lines << RunSimPrintable(all.at(i).toUtf8());
+            return lines;
+        } };
+    std::thread commandFollower([&] { RunSimFollow(commands, commandsLog, stop); });
+    std::thread sensorFollower;
+    if (sensor.line)
+        sensorFollower = std::thread([&] { RunSimFollow(sensor.source, requestsLog, stop); });
+
+    signalfd_siginfo info;
+    while (read(stopSignalFd, &info, sizeof info) < 0 && errno == EINTR) { }
+
+    stop.store(true);
+    commandFollower.join();
+    if (sensorFollower.joinable())
+        sensorFollower.join();
+    if (sensor.line)
+        sensor.line->Stop();
+    service.Stop();
+    unlink(CJXPlatform::Path8(CJXSystemCall::SOCKET_PATH).constData());
+    close(stopSignalFd);
+    return 0;
+}
