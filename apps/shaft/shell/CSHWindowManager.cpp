@@ -1,5 +1,6 @@
 #include "apps/shaft/shell/CSHWindowManager.h"
 
+#include "apps/shaft/results/CSHAllInOneResults.h"
 #include "apps/shaft/reports/CSHReport.h"
 #include "apps/shaft/setup/CSHCouplingTargets.h"
 #include "apps/shaft/setup/CSHTargetsAsDialGauge.h"
@@ -84,6 +85,8 @@ CJXWindow* CSHWindowManager::CreateWindow(int id)
         return new CSHQuickCheckMeasurement(nullptr);
     if (id == WINDOW_DIMENSIONS)
         return new CSHDimensions(nullptr);
+    if (id == WINDOW_ALL_IN_ONE_RESULTS)
+        return new CSHAllInOneResults(nullptr);
     if (id == WINDOW_REPORT)
         return new CSHReport(nullptr);
     // The screens of the program come with their own classes.

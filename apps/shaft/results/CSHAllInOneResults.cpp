@@ -1,0 +1,694 @@
+#include "apps/shaft/results/CSHAllInOneResults.h"
+
+#include "apps/shaft/results/CSHAllInOneControl.h"
+#include "apps/shaft/train/CSHTrainController.h"
+#include "basemodel/CBBaseValue.h"
+#include "common/CJXSingleton.h"
+#include "common/CJXUnit.h"
+#include "frame/app/CJXHintWidget.h"
+#include "frame/app/CJXStatusBarWidget.h"
+#include "frame/hardware/CJXHardware.h"
+#include "frame/hardware/CJXHardwareUnit.h"
+#include "frame/popups/CJXMenu.h"
+#include "frame/popups/CJXMessageBox.h"
+#include "frame/widgets/CDSDisplayScheme.h"
+#include "frame/widgets/CJXWidgetInterface.h"
+#include "shaftmodel/train/CBBaseCoupling.h"
+#include "shaftmodel/train/CBCoupling.h"
+#include "shaftmodel/train/CBFixation.h"
+#include "shaftmodel/train/CBMachine.h"
+#include "shaftmodel/train/CBTrain.h"
+#include "translate/CITranslator.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QFrame>
+#include <QIcon>
+#include <QLabel>
+#include <QPalette>
+#include <QPixmap>
+#include <QString>
+#include <QVariant>
+
+namespace {
+
+const long kAllInOneBackground = 0x08004001;
+const long kAllInOneCardanBackground = 0x0800407F;
+// Direction pictures of a horizontal and of a vertical machine train.
+const long kAllInOneVerticalIcon = 0x080050B6;
+const long kAllInOneHorizontalIcon = 0x080050B7;
+const long kAllInOneVerticalTrainVerticalIcon = 0x080050B8;
+const long kAllInOneVerticalTrainHorizontalIcon = 0x080050B9;
+const long kAllInOneThermalIcon = 0x08004020;
+const long kAllInOneThermalOffIcon = 0x08004021;
+const long kAllInOneTargetsIcon = 0x08004022;
+const long kAllInOneTargetsOffIcon = 0x08004023;
+// Value label fonts: small when a text is long, else the large one.
+const int kAllInOneSmallFont = 265;
+const int kAllInOneLargeFont = 266;
+const int kAllInOneLongText = 8;
+// Hint and box seconds.
+const int kAllInOneShortHint = 5;
+const int kAllInOneLongHint = 10;
+const int kAllInOneInfoTimeout = 10;
+// Parameters of the dimensions screen.
+const int kAllInOneDimensionsFromEnter = 19;
+const int kAllInOneCardan = CBBaseCoupling::CT_CARDAN;
+// Menu commands of the common function keys.
+const int kAllInOneMenuThirdScreen = 1347;
+const int kAllInOneMenuFourthScreen = 1348;
+
+// Positive and negative sign pictures of the first and the second value by
+// coupling format; 0: no picture.
+struct AllInOneSignPictures {
+    long firstPositive;
+    long firstNegative;
+    long secondPositive;
+    long secondNegative;
+};
+
+AllInOneSignPictures AllInOneSigns(int format)
+{
+    switch (format) {
+    case CBBaseCoupling::CF_ANGLE:
+    case CBBaseCoupling::CF_GAP:
+        return { 0x0800400D, 0x0800400E, 0, 0 };
+    case CBBaseCoupling::CF_OFFSET_LEFT_OFFSET_RIGHT:
+        return { 0x08004029, 0x0800402A, 0x08004027, 0x08004028 };
+    case CBBaseCoupling::CF_GAP_LEFT_GAP_RIGHT:
+        return { 0x0800402B, 0x0800402C, 0x0800402D, 0x0800402E };
+    case CBBaseCoupling::CF_ANGLE_LEFT_ANGLE_RIGHT:
+        return { 0x08004088, 0x08004089, 0x0800408A, 0x0800408B };
+    default:
+        return { 0x0800400D, 0x0800400E, 0x0800400B, 0x0800400C };
+    }
+}
+
+QPixmap AllInOnePicture(long id)
+{
+    return id ? CDSDisplayScheme::GetPixmap(id) : QPixmap();
+}
+
+CSHTrainController* AllInOneTrains()
+{
+    return CJXSingleton<CSHTrainController>::GetInstance();
+}
+
+CBCoupling* AllInOneScreenCoupling()
+{
+    return CSHTrainController::GetCurrentCoupling(CSHTrainController::VIEW_DOCUMENT);
+}
+
+bool AllInOneCanStepCouplings()
+{
+    CSHTrainController* trains = AllInOneTrains();
+    return trains && trains->IsSelectionTypeAvailable(CSHTrainController::SELECTION_COUPLINGS);
+}
+
+bool AllInOneIsRotated()
+{
+    CSHTrainController* trains = AllInOneTrains();
+    return trains && trains->IsViewRotated();
+}
+
+CJXHardwareUnit* AllInOneHardwareUnit()
+{
+    return CJXSingleton<CJXHardware>::CheckInstance() ? CJXHardware::GetHardwareUnit() : nullptr;
+}
+
+// A moveable machine on exactly one flange.
+bool AllInOneStandsOnFlange(CBMachine* machine)
+{
+    if (!machine || machine->IsStatic() || machine->GetNumberOfFixations() != 1)
+        return false;
+    CBFixation* fixation = machine->GetFixationAt(0);
+    return fixation && fixation->GetFixationType() == CBFixation::FIXATION_TYPE_FLANGE;
+}
+
+} // namespace
+
+CSHAllInOneResults::CSHAllInOneResults(QWidget* parent, Qt::WindowFlags flags)
+    : CSHBaseResultsWindow(parent, flags)
+    , m_bCardanBackgroundShown(false)
+{
+    Init();
+}
+
+CSHAllInOneResults::~CSHAllInOneResults() = default;
+
+void CSHAllInOneResults::Init()
+{
+    m_bCardanBackgroundShown = false;
+    setupUi(this);
+    SetBackgroundPixmap(CDSDisplayScheme::GetPixmap(kAllInOneBackground));
+    const QFont captionFont = CDSDisplayScheme::GetFont(kAllInOneSmallFont);
+    m_pLVerticalResult->setFont(captionFont);
+    m_pLHorizontalResult->setFont(captionFont);
+    m_pLVerticalResult->move(33, 28);
+    m_pLHorizontalResult->move(33, 126);
+    m_pLIconThermal->setFixedSize(18, 18);
+    m_pLIconTargets->setFixedSize(18, 18);
+    m_pLIconThermal->move(width() - 44, m_pLVerticalResult->y() - 2);
+    m_pLIconTargets->move(width() - 26, m_pLVerticalResult->y() - 2);
+    m_pFV1->move(10, 49);
+    m_pFV2->move(10, 81);
+    m_pFH1->move(10, 147);
+    m_pFH2->move(10, 179);
+    m_pLVerticalIcon->setFixedSize(25, 25);
+    m_pLHorizontalIcon->setFixedSize(25, 25);
+    m_pLVerticalIcon->move(6, 25);
+    m_pLHorizontalIcon->move(6, 123);
+    m_pAllInOneVertical->move(138, 26);
+    m_pAllInOneHorizontal->move(138, 124);
+    m_pAllInOneVertical->setFixedSize(174, 92);
+    m_pAllInOneHorizontal->setFixedSize(174, 92);
+    m_pAllInOneVertical->SetDirection(DIRECTION_Y);
+    m_pAllInOneHorizontal->SetDirection(DIRECTION_X);
+}
+
+// ---- Window --------------------------------------------------------------
+
+void CSHAllInOneResults::WindowOpen()
+{
+    CJXWindow::WindowOpen();
+    CSHTrainController* trains = AllInOneTrains();
+    const bool vertical = trains && trains->IsVerticalTrain();
+    m_pLVerticalIcon->setPixmap(
+        CDSDisplayScheme::GetPixmap(vertical ? kAllInOneVerticalTrainVerticalIcon : kAllInOneVerticalIcon));
+    m_pLHorizontalIcon->setPixmap(
+        CDSDisplayScheme::GetPixmap(vertical ? kAllInOneVerticalTrainHorizontalIcon : kAllInOneHorizontalIcon));
+    SelectCouplingNavigation();
+    if (trains)
+        trains->UpdateResultsResolution();
+    setFocus(Qt::OtherFocusReason);
+    UpdateResults();
+    ShowRotatedViewHint();
+    ShowCouplingWarnings();
+}
+
+void CSHAllInOneResults::WindowClose()
+{
+    CJXWindow::WindowClose();
+    if (CJXHardwareUnit* unit = AllInOneHardwareUnit())
+        unit->SetLedsOff(LED_TOLERANCES);
+}
+
+void CSHAllInOneResults::ShowCouplingWarnings()
+{
+    if (!HasMeasurements())
+        CJXHintWidget::ShowWarning(this, CITranslator::Str(2783), false, kAllInOneShortHint, false);
+    else if (!HasMeasurementUsedToAverage())
+        CJXHintWidget::ShowWarning(this, CITranslator::Str(3433), false, kAllInOneShortHint, false);
+    else if (CSHTrainController::AreMeasurementDimensionsMissing(AllInOneScreenCoupling()))
+        CJXHintWidget::ShowWarning(this, CITranslator::Str(3074), false, kAllInOneLongHint, false);
+}
+
+void CSHAllInOneResults::OnLanguageChange()
+{
+    CJXWindow::OnLanguageChange();
+    CSHTrainController* trains = AllInOneTrains();
+    CBCoupling* document = AllInOneScreenCoupling();
+    const bool dimensionsMissing = CSHTrainController::AreMeasurementDimensionsMissing(document);
+    const int index = CSHTrainController::GetCurrentCouplingIndex(CSHTrainController::VIEW_DOCUMENT);
+    QString title;
+    if (trains && AllInOneCanStepCouplings() && index > 0) {
+        const QString number(QChar(ushort('1' + index / 2)));
+        if (dimensionsMissing) {
+            title = CITranslator::Str(3316).arg(number);
+        } else if (IsLastMeasurementMove()) {
+            title = CITranslator::Str(3277).arg(number);
+        } else {
+            QString left = CSHTrainController::GetMachineNameLetter(index / 2);
+            QString right = CSHTrainController::GetMachineLetter(index / 2);
+            if (trains->IsViewRotated())
+                qSwap(left, right);
+            title = CITranslator::Str(3278).arg(number, left, right);
+        }
+    } else if (dimensionsMissing) {
+        title = CITranslator::Str(2737);
+    } else if (IsLastMeasurementMove()) {
+        title = CITranslator::Str(3279);
+    } else {
+        title = CITranslator::Str(3280);
+    }
+    SetTitle(title);
+    const bool vertical = trains && trains->IsVerticalTrain();
+    m_pLHorizontalResult->setText(CITranslator::Str(vertical ? 2220 : 1807));
+    m_pLVerticalResult->setText(CITranslator::Str(vertical ? 2219 : 1804));
+    CJXStatusBarWidget::ShowMessage(CITranslator::Str(CSHTrainController::CheckTrainBeforeResults() ? 1787 : 1788));
+    CJXWindow::OnLanguageChange();
+}
+
+void CSHAllInOneResults::OnUnitsChange()
+{
+    UpdateResults();
+}
+
+void CSHAllInOneResults::LimitWidgetSizes()
+{
+    CSHWindow::LimitWidgetSizes();
+}
+
+void CSHAllInOneResults::PaintWidget(QPainter& painter, const QRect& rect)
+{
+    CJXWindow::PaintWidget(painter, rect);
+}
+
+// ---- Refresh -------------------------------------------------------------
+
+void CSHAllInOneResults::UpdateResults()
+{
+    CBTrain* train = CSHTrainController::GetTrain(CSHTrainController::VIEW_DRAWN);
+    CBCoupling* coupling = CSHTrainController::GetCurrentCoupling(CSHTrainController::VIEW_DRAWN);
+    if (!train || !coupling)
+        return;
+    const bool cardan = coupling->GetCouplingType() == kAllInOneCardan;
+    if (cardan && !m_bCardanBackgroundShown) {
+        SetBackgroundPixmap(CDSDisplayScheme::GetPixmap(kAllInOneCardanBackground));
+        m_bCardanBackgroundShown = true;
+    } else if (!cardan && m_bCardanBackgroundShown) {
+        SetBackgroundPixmap(CDSDisplayScheme::GetPixmap(kAllInOneBackground));
+        m_bCardanBackgroundShown = false;
+    }
+    UpdateCouplingResults(coupling);
+    UpdateResultIcons(coupling);
+    UpdateStateIcons();
+    UpdateToleranceLeds(coupling);
+    OnLanguageChange();
+    m_pAllInOneVertical->Invalidate();
+    m_pAllInOneHorizontal->Invalidate();
+}
+
+bool CSHAllInOneResults::IsToleranceEvaluationActive(CBCoupling* coupling)
+{
+    return coupling && HasMeasurements() && HasMeasurementUsedToAverage() && coupling->GetRPM().IsDefined()
+        && coupling->IsToleranceEnabled();
+}
+
+void CSHAllInOneResults::SetResultFont(bool small)
+{
+    const QFont font = CDSDisplayScheme::GetFont(small ? kAllInOneSmallFont : kAllInOneLargeFont);
+    for (QLabel* label : { m_pLVAngle, m_pLVOffset, m_pLHAngle, m_pLHOffset })
+        label->setFont(font);
+}
+
+int CSHAllInOneResults::GetFirstValueLevel(CBCoupling* coupling, EDirection direction)
+{
+    return coupling ? coupling->IsFirstValueInTolerances(direction, RESULT_MEASURED_TO_TARGET) : 2;
+}
+
+int CSHAllInOneResults::GetSecondValueLevel(CBCoupling* coupling, EDirection direction)
+{
+    return coupling ? coupling->IsSecondValueInTolerances(direction, RESULT_MEASURED_TO_TARGET) : 2;
+}
+
+void CSHAllInOneResults::UpdateCouplingResults(CBCoupling* coupling)
+{
+    if (!coupling)
+        return;
+    QPalette base = palette();
+    base.setColor(QPalette::WindowText, Qt::black);
+    const bool active = IsToleranceEvaluationActive(coupling);
+    QPalette levels[3] = { base, base, base };
+    if (active) {
+        levels[0].setColor(QPalette::WindowText, Qt::blue);
+        levels[1].setColor(QPalette::WindowText, Qt::darkGreen);
+        levels[2].setColor(QPalette::WindowText, Qt::red);
+    }
+    auto levelPalette = [&levels](int level) { return levels[level == 0 ? 0 : (level == 1 ? 1 : 2)]; };
+
+    SetResultFont(false);
+    for (QLabel* label : { m_pLVAngle, m_pLVOffset, m_pLHAngle, m_pLHOffset })
+        label->setPalette(base);
+    const bool cardan = coupling->GetCouplingType() == kAllInOneCardan;
+    const bool unusable = !HasMeasurements() || CSHTrainController::AreMeasurementDimensionsMissing(coupling);
+    struct Row {
+        EDirection direction;
+        QLabel* first;
+        QLabel* second;
+    };
+    const Row rows[2] = { { DIRECTION_X, m_pLHAngle, m_pLHOffset }, { DIRECTION_Y, m_pLVAngle, m_pLVOffset } };
+    for (const Row& row : rows) {
+        QString firstText;
+        QString secondText;
+        double first = CJXUnit::UNDEFINED_VALUE;
+        double second = CJXUnit::UNDEFINED_VALUE;
+        if (!coupling->GetResultInCurrentUnits(
+                row.direction, firstText, secondText, first, second, RESULT_MEASURED_TO_TARGET)) {
+            row.first->setText(CBBaseValue::EMPTY_STRING);
+            row.second->setText(cardan ? QString() : CBBaseValue::EMPTY_STRING);
+            continue;
+        }
+        if (unusable) {
+            firstText = secondText = CBBaseValue::EMPTY_STRING;
+            first = second = CJXUnit::UNDEFINED_VALUE;
+        }
+        const QString firstLabel = QStringLiteral("%1 %2").arg(
+            firstText, CSHTrainController::GetShortLabel(coupling->GetFirstValueUnitName()));
+        if (firstLabel.length() > kAllInOneLongText)
+            SetResultFont(true);
+        row.first->setText(firstLabel);
+        QString secondUnit;
+        if (cardan)
+            secondText.clear();
+        else
+            secondUnit = CSHTrainController::GetShortLabel(coupling->GetSecondValueUnitName());
+        const QString secondLabel = QStringLiteral("%1 %2").arg(secondText, secondUnit);
+        if (secondLabel.length() > kAllInOneLongText)
+            SetResultFont(true);
+        row.second->setText(secondLabel);
+        if (second != CJXUnit::UNDEFINED_VALUE)
+            row.second->setPalette(levelPalette(GetSecondValueLevel(coupling, row.direction)));
+        if (first != CJXUnit::UNDEFINED_VALUE)
+            row.first->setPalette(levelPalette(GetFirstValueLevel(coupling, row.direction)));
+    }
+}
+
+void CSHAllInOneResults::UpdateResultIcons(CBCoupling* coupling)
+{
+    if (!coupling)
+        return;
+    const int format = coupling->GetCouplingFormat();
+    if (format < 0 || format > CBBaseCoupling::CF_ANGLE_OFFSET_RIGHT)
+        return;
+    const AllInOneSignPictures signs = AllInOneSigns(format);
+    const bool measured = HasMeasurements();
+    struct Row {
+        EDirection direction;
+        QLabel* first;
+        QLabel* second;
+    };
+    const Row rows[2] = { { DIRECTION_X, m_pLHIcon1, m_pLHIcon2 }, { DIRECTION_Y, m_pLVIcon1, m_pLVIcon2 } };
+    for (const Row& row : rows) {
+        if (!measured) {
+            row.first->setPixmap(AllInOnePicture(signs.firstPositive));
+            row.second->setPixmap(AllInOnePicture(signs.secondPositive));
+            continue;
+        }
+        QString firstText;
+        QString secondText;
+        double first = 0.0;
+        double second = 0.0;
+        if (!coupling->GetResultInCurrentUnits(
+                row.direction, firstText, secondText, first, second, RESULT_MEASURED_TO_TARGET))
+            continue;
+        row.first->setPixmap(AllInOnePicture(first >= 0 ? signs.firstPositive : signs.firstNegative));
+        row.second->setPixmap(AllInOnePicture(second >= 0 ? signs.secondPositive : signs.secondNegative));
+    }
+}
+
+void CSHAllInOneResults::UpdateStateIcons()
+{
+    CSHTrainController* trains = AllInOneTrains();
+    if (!trains) {
+        m_pLIconThermal->hide();
+        m_pLIconTargets->hide();
+        return;
+    }
+    m_pLIconThermal->setPixmap(CDSDisplayScheme::GetPixmap(
+        trains->HasThermalGrowthAtCurrentElement() ? kAllInOneThermalIcon : kAllInOneThermalOffIcon));
+    m_pLIconTargets->setPixmap(CDSDisplayScheme::GetPixmap(
+        trains->HasTargetsAtCurrentElement() ? kAllInOneTargetsIcon : kAllInOneTargetsOffIcon));
+    m_pLIconThermal->show();
+    m_pLIconTargets->show();
+}
+
+void CSHAllInOneResults::UpdateToleranceLeds(CBCoupling* coupling)
+{
+    CJXHardwareUnit* unit = AllInOneHardwareUnit();
+    if (!unit)
+        return;
+    if (!IsToleranceEvaluationActive(coupling) || !coupling->GetTolerance()) {
+        unit->SetLedsOff(LED_TOLERANCES);
+        return;
+    }
+    const int horizontal = coupling->IsInTolerances(DIRECTION_X, RESULT_MEASURED_TO_TARGET);
+    const int vertical = coupling->IsInTolerances(DIRECTION_Y, RESULT_MEASURED_TO_TARGET);
+    int led = LED_BAD;
+    if (horizontal == 0 && vertical == 0) {
+        led = LED_GOOD;
+    } else if (horizontal != 2 && vertical != 2) {
+        led = LED_ACCEPTABLE;
+    } else {
+        const bool horizontalPoor
+            = horizontal != 2 || coupling->IsInPoorTolerances(DIRECTION_X, RESULT_MEASURED_TO_TARGET);
+        const bool verticalPoor
+            = vertical != 2 || coupling->IsInPoorTolerances(DIRECTION_Y, RESULT_MEASURED_TO_TARGET);
+        led = horizontalPoor && verticalPoor ? LED_POOR : LED_BAD;
+    }
+    unit->SetOnlyTheseLedsOn(led);
+}
+
+// ---- Menu ----------------------------------------------------------------
+
+void CSHAllInOneResults::InitializeMenu(CJXMenu& menu)
+{
+    CSHTrainController* trains = AllInOneTrains();
+    const bool trainChecked = CSHTrainController::CheckTrainBeforeResults();
+    const bool measured = HasMeasurements();
+    CBTrain* train = CSHTrainController::GetTrain(CSHTrainController::VIEW_DOCUMENT);
+    auto icon = [](long id) { return QIcon(CDSDisplayScheme::GetPixmap(id)); };
+    if (train && train->GetNumberOfElements() < 4 && !HasFlangeMachine())
+        menu.AddItem(MENU_SOFT_FOOT_SCREEN, CITranslator::Str(2041), CITranslator::Str(2042), icon(0x04000023), 1, -1);
+    if (trainChecked && measured)
+        menu.AddItem(MENU_MOVE, CITranslator::Str(1793), CITranslator::Str(1794), icon(0x08009024), 0, 2);
+    if (trainChecked && !measured && CSHTrainController::IsLastMeasurementNotMove())
+        menu.AddItem(MENU_PIPE_STRAIN, CITranslator::Str(3139), CITranslator::Str(3140), icon(0x08013009), 0, 3);
+    if (trainChecked)
+        menu.AddItem(MENU_FEET_RESULTS, CITranslator::Str(1791), CITranslator::Str(1792), icon(0x08009023), 0, 4);
+    menu.AddItem(MENU_RESULTS_TABLE, CITranslator::Str(1789), CITranslator::Str(1790), icon(0x08009026), 0, 5);
+    if (trains && AllInOneCanStepCouplings())
+        menu.AddItem(MENU_NEXT_COUPLING, CITranslator::Str(1824), CITranslator::Str(1825), icon(0x08009007), 0, 6);
+    menu.AddItem(
+        MENU_COUPLING_TOLERANCES, CITranslator::Str(2539), CITranslator::Str(2540), icon(0x08012004), 0, 7);
+    if (HasFlangeMachine())
+        menu.AddItem(
+            MENU_FLANGE_CORRECTIONS, CITranslator::Str(3092), CITranslator::Str(3093), icon(0x08014008), 0, 8);
+    if (trains && !trains->IsVerticalTrain())
+        menu.AddItem(MENU_ROTATE_VIEW, CITranslator::Str(3543), CITranslator::Str(3544), icon(0x08009001), 0, 9);
+    menu.SetDefaultItem(MENU_MOVE);
+}
+
+void CSHAllInOneResults::OnMenu(int command)
+{
+    if (command == kAllInOneMenuThirdScreen)
+        command = MENU_FEET_RESULTS;
+    else if (command == kAllInOneMenuFourthScreen)
+        command = MENU_SOFT_FOOT_SCREEN;
+    switch (command) {
+    case MENU_SOFT_FOOT_SCREEN:
+        SwitchTo(WINDOW_SOFT_FOOT, QVariant());
+        break;
+    case MENU_MOVE:
+        slotJumpToMoveScreen();
+        break;
+    case MENU_PIPE_STRAIN:
+        SwitchTo(WINDOW_PIPE_STRAIN_INFORMATION, QVariant());
+        break;
+    case MENU_FEET_RESULTS:
+        GoToFeetResults(0);
+        break;
+    case MENU_RESULTS_TABLE:
+        SwitchTo(WINDOW_RESULTS_TABLE, QVariant());
+        break;
+    case MENU_NEXT_COUPLING:
+        if (AllInOneIsRotated())
+            SwitchToPreviousElement();
+        else
+            SwitchToNextElement();
+        break;
+    case MENU_COUPLING_TOLERANCES:
+        SwitchTo(WINDOW_COUPLING_TOLERANCES, QVariant(int(WINDOW_COUPLING_RESULTS)));
+        break;
+    case MENU_FLANGE_CORRECTIONS:
+        GoToFlangeCorrections();
+        break;
+    case MENU_ROTATE_VIEW:
+        RotateView();
+        break;
+    default:
+        CSHWindow::OnMenu(command);
+        break;
+    }
+}
+
+// ---- Keys ----------------------------------------------------------------
+
+bool CSHAllInOneResults::OnHardKey(int key)
+{
+    switch (key) {
+    case WIDGET_KEY_HARD_FIRST:
+        if (CSHTrainController::AreMeasurementDimensionsMissing(AllInOneScreenCoupling()))
+            SwitchTo(WINDOW_DIMENSIONS, QVariant(kAllInOneDimensionsFromEnter));
+        return true;
+    case WIDGET_KEY_HARD_FIRST + 1:
+    case WIDGET_KEY_THIRD_SCREEN:
+        GoToFeetResults(0);
+        return true;
+    default:
+        return CSHWindow::OnHardKey(key);
+    }
+}
+
+bool CSHAllInOneResults::OnJoystick(int key)
+{
+    switch (key) {
+    case WIDGET_KEY_FIRST:
+        if (AllInOneIsRotated())
+            SwitchToNextElement();
+        else
+            SwitchToPreviousElement();
+        return true;
+    case WIDGET_KEY_FIRST + 1:
+        if (AllInOneIsRotated())
+            SwitchToPreviousElement();
+        else
+            SwitchToNextElement();
+        return true;
+    case WIDGET_KEY_FIRST + 2: {
+        CSHTrainController* trains = AllInOneTrains();
+        if (trains && trains->IsSelectionTypeAvailable())
+            GoToEnhancedOverview(1);
+        else if (HasFlangeMachine())
+            GoToFlangeCorrections();
+        else
+            GoToFeetResults(1);
+        return true;
+    }
+    case WIDGET_KEY_FIRST + 3:
+        GoToFeetResults(0);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CSHAllInOneResults::OnJoystickLong(int key)
+{
+    CSHTrainController* trains = AllInOneTrains();
+    if (!trains || !trains->IsSelectionTypeAvailable())
+        return true;
+    if (key == WIDGET_KEY_JOYSTICK_LONG_FIRST || key == WIDGET_KEY_JOYSTICK_LONG_FIRST + 1)
+        OnJoystick(key - WIDGET_KEY_JOYSTICK_LONG_FIRST + WIDGET_KEY_FIRST);
+    return true;
+}
+
+bool CSHAllInOneResults::OnNumericKey(int key)
+{
+    CSHTrainController* trains = AllInOneTrains();
+    if (!trains)
+        return true;
+    const int digit = key - WIDGET_KEY_NUMERIC_FIRST;
+    if (digit >= 0 && digit <= 4) {
+        // Digits 1 to 5: couplings 1 to 5 at the odd train indices.
+        SwitchToCoupling(2 * digit + 1);
+    } else if (key == WIDGET_KEY_NUMERIC_FIRST + 8) {
+        RotateView();
+    } else if (key == WIDGET_KEY_NUMERIC_FIRST + 9) {
+        SwitchTo(WINDOW_RESULTS_TABLE, QVariant());
+    } else if (key == WIDGET_KEY_NUMERIC_FIRST + 10) {
+        GoToFeetResults(0);
+    } else if (key == WIDGET_KEY_NUMERIC_LAST) {
+        if (trains->IsSelectionTypeAvailable())
+            GoToEnhancedOverview(0);
+    }
+    return true;
+}
+
+// ---- Stepping and jumps --------------------------------------------------
+
+void CSHAllInOneResults::SwitchToNextElement()
+{
+    if (!AllInOneCanStepCouplings())
+        return;
+    AllInOneTrains()->SelectNextElementCyclic(CSHTrainController::SELECTION_COUPLINGS);
+    if (CheckCouplingResults())
+        return;
+    UpdateResults();
+    ShowCouplingWarnings();
+}
+
+void CSHAllInOneResults::SwitchToPreviousElement()
+{
+    if (!AllInOneCanStepCouplings())
+        return;
+    AllInOneTrains()->SelectPreviousElementCyclic(CSHTrainController::SELECTION_COUPLINGS);
+    if (CheckCouplingResults())
+        return;
+    UpdateResults();
+    ShowCouplingWarnings();
+}
+
+void CSHAllInOneResults::GoToResultsScreen(int window, int dimensionsParameter, int parameter)
+{
+    if (!CSHTrainController::CheckTrainBeforeResults()) {
+        CJXMessageBox::Info(QApplication::activeWindow(), CITranslator::Str(2769), kAllInOneInfoTimeout, false);
+        SwitchTo(WINDOW_DIMENSIONS, QVariant(dimensionsParameter));
+        return;
+    }
+    SwitchTo(window, QVariant(parameter));
+}
+
+void CSHAllInOneResults::GoToFeetResults(int parameter)
+{
+    GoToResultsScreen(WINDOW_FEET_RESULTS, WINDOW_FEET_RESULTS, parameter);
+}
+
+void CSHAllInOneResults::GoToEnhancedOverview(int parameter)
+{
+    GoToResultsScreen(WINDOW_ENHANCED_OVERVIEW, WINDOW_ENHANCED_OVERVIEW, parameter);
+}
+
+bool CSHAllInOneResults::HasFlangeMachine()
+{
+    return GetFlangeMachine(false) != nullptr;
+}
+
+CBMachine* CSHAllInOneResults::GetFlangeMachine(bool ask)
+{
+    CBTrain* train = CSHTrainController::GetTrain(CSHTrainController::VIEW_DRAWN);
+    const int index = CSHTrainController::GetCurrentCouplingIndex(CSHTrainController::VIEW_DRAWN);
+    if (!train || index < 0)
+        return nullptr;
+    auto machineAt = [train](long position) {
+        return position >= 0 && position < train->GetNumberOfElements()
+            ? qobject_cast<CBMachine*>(train->GetElementAt(position))
+            : nullptr;
+    };
+    CBMachine* left = machineAt(index - 1);
+    CBMachine* right = machineAt(index + 1);
+    const bool leftOnFlange = AllInOneStandsOnFlange(left);
+    const bool rightOnFlange = AllInOneStandsOnFlange(right);
+    if (!leftOnFlange)
+        return rightOnFlange ? right : nullptr;
+    if (!rightOnFlange)
+        return left;
+    if (!ask)
+        return right;
+    CJXMessageBox box(QApplication::activeWindow());
+    box.SetIcon(CJXMessageBox::IconByType(CJXMessageBox::ICON_QUESTION));
+    box.SetText(CITranslator::Str(2405));
+    box.AddOption(1, QPixmap(), CITranslator::Str(1948).arg(left->GetName()), QString());
+    box.AddOption(2, QPixmap(), CITranslator::Str(1949).arg(right->GetName()), QString());
+    box.SetDefaultOption(1);
+    return box.Execute() == 2 ? right : left;
+}
+
+void CSHAllInOneResults::GoToFlangeCorrections()
+{
+    CBMachine* machine = GetFlangeMachine(true);
+    CSHTrainController* trains = AllInOneTrains();
+    if (trains && machine) {
+        if (trains->IsViewRotated()) {
+            trains->SelectMachine(machine, CSHTrainController::VIEW_DRAWN);
+        } else {
+            // Steps through the machines until the flange machine is current.
+            const int count = CSHTrainController::GetTrain(CSHTrainController::VIEW_DRAWN)->GetNumberOfElements();
+            for (int step = 0; step < count
+                 && CSHTrainController::GetCurrentMachine(CSHTrainController::VIEW_DRAWN) != machine;
+                 ++step)
+                trains->SelectNextElementCyclic(CSHTrainController::SELECTION_MACHINES);
+        }
+    }
+    SwitchTo(WINDOW_FLANGE_CORRECTIONS, QVariant());
+}
