@@ -222,7 +222,7 @@ void CSHAllInOneResults::OnLanguageChange()
             QString right = CSHTrainController::GetMachineLetter(index / 2);
             if (trains->IsViewRotated())
                 qSwap(left, right);
-            title = CITranslator::Str(3278).arg(number, left, right);
+            title = CITranslator::Str(3278).arg(number).arg(left).arg(right);
         }
     } else if (dimensionsMissing) {
         title = CITranslator::Str(2737);
