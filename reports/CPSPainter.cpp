@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QRgb>
 #include <QWidget>
+#include <QtGlobal>
 #include <Qt>
 
 namespace {
@@ -206,8 +207,11 @@ void CPSPainter::drawPixmap(int x, int y, const QPixmap& picture)
 
 void CPSPainter::drawRect(int x, int y, int w, int h)
 {
-    if (IsDrawing())
-        m_pDevicePainter->drawRect(x, y, w, h);
+    // The outline lies on the box's own outer units: Qt's outline of a
+    // w-wide rectangle covers w + 1 units, and the right edge of a box as
+    // wide as the page would fall off the page.
+    if (IsDrawing() && w > 0 && h > 0)
+        m_pDevicePainter->drawRect(x, y, w - 1, h - 1);
 }
 
 void CPSPainter::drawLine(int x1, int y1, int x2, int y2)
@@ -268,10 +272,23 @@ QFont CPSPainter::GetFont() const
     return QFont();
 }
 
+QFont CPSPainter::InDeviceUnits(const QFont& font)
+{
+    // The report layout (row heights, column widths, caption bars) is made in
+    // device units for text whose size in points is its size in units. Qt
+    // would scale points to the printer's resolution (18 points are 42 units
+    // at 170 dpi), and the text would overflow every cell.
+    if (font.pixelSize() > 0 || font.pointSizeF() <= 0)
+        return font;
+    QFont sized(font);
+    sized.setPixelSize(qMax(1, qRound(font.pointSizeF())));
+    return sized;
+}
+
 void CPSPainter::SetFont(const QFont& font)
 {
     if (m_pDevicePainter && m_pDevicePainter->isActive())
-        m_pDevicePainter->setFont(font);
+        m_pDevicePainter->setFont(InDeviceUnits(font));
 }
 
 void CPSPainter::MoveTo(int x, int y)

@@ -81,6 +81,8 @@ public:
     // The device painter's font; the application font while it paints on nothing.
     QFont GetFont() const;
     void SetFont(const QFont& font);
+    // The font as the report draws it: its points counted as device units.
+    static QFont InDeviceUnits(const QFont& font);
 
     CJXPainter* GetDevicePainter() { return m_pDevicePainter; }
     void SetColorPrinting(bool on) { m_bColorPrinting = on; }

@@ -65,10 +65,12 @@ bool CRReport::FinishPage(CPSPainter& painter)
     painter.SetViewport(m_rectViewport);
     const int bottom = painter.GetDeviceHeight() - m_rectViewport.top() - GetTotalFooterHeight();
     const int width = m_rectViewport.width();
+    // The right side on the root's last unit: at its width it would lie
+    // just outside a page that has no margins (a PDF page).
     painter.MoveTo(0, m_nHeaderBottom);
     painter.LineTo(0, bottom);
-    painter.MoveTo(width, bottom);
-    painter.LineTo(width, m_nHeaderBottom);
+    painter.MoveTo(width - 1, bottom);
+    painter.LineTo(width - 1, m_nHeaderBottom);
     painter.SetViewport(QRect(m_rectViewport.left(), bottom, width, m_rectViewport.height()));
     m_pFooter->Draw(painter);
     if (CRElement* parent = GetParentElement())
@@ -78,7 +80,7 @@ bool CRReport::FinishPage(CPSPainter& painter)
 
 bool CRReport::DrawAfterChildren(CPSPainter& painter)
 {
-    const int width = m_rectViewport.width();
+    const int width = m_rectViewport.width() - 1;
     painter.MoveTo(0, m_nHeaderBottom);
     painter.LineTo(0, m_nCurrentY);
     painter.LineTo(width, m_nCurrentY);

@@ -63,7 +63,8 @@ bool CRSection::DrawBeforeChildren(CPSPainter& painter)
 bool CRSection::DrawAfterChildren(CPSPainter& painter)
 {
     m_nCurrentY += 5;
-    const int width = m_rectViewport.width();
+    // The right side on the section's last unit, in line with the title bar's frame.
+    const int width = m_rectViewport.width() - 1;
     painter.MoveTo(0, m_nTitleHeight);
     painter.LineTo(0, m_nCurrentY);
     painter.LineTo(width, m_nCurrentY);
@@ -77,7 +78,7 @@ bool CRSection::FinishPage(CPSPainter& painter)
     painter.SetViewport(m_rectViewport);
     const int bottom = std::max(0, painter.GetDeviceHeight() - m_rectViewport.top() - GetTotalFooterHeight());
     if (!m_bTitleBreak) {
-        const int width = m_rectViewport.width();
+        const int width = m_rectViewport.width() - 1;
         painter.drawLine(0, m_nTitleHeight, 0, bottom);
         painter.MoveTo(width, m_nTitleHeight);
         painter.LineTo(width, bottom);

@@ -254,8 +254,8 @@ TEST_F(PainterTest, PreviewDrawsOnePicturePerPage)
     ASSERT_TRUE(painter.BreakPage());
     EXPECT_EQ(painter.GetPageNumber(), 2);
     ASSERT_EQ(painter.GetPagePictures().count(), 2u);
-    // The font goes on to the next page.
-    EXPECT_EQ(painter.GetFont().pointSize(), 17);
+    // The font goes on to the next page, its points counted as units.
+    EXPECT_EQ(painter.GetFont().pixelSize(), 17);
     painter.DrawTextWithBackground(0, 0, 20, 20, 0, QStringLiteral(" "), Qt::blue);
 
     ASSERT_TRUE(painter.EnablePreviewMode(false));

@@ -5,7 +5,11 @@
 #include "reports/CRReport.h"
 #include "reports/CRSection.h"
 
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
 #include <QPixmap>
+#include <QRgb>
 
 namespace {
 
@@ -319,4 +323,73 @@ TEST_F(ReportTest, WithoutCurrentPrinterTheReportDrawsNothing)
     report.CalculateHeight(painter);
     EXPECT_FALSE(report.Draw(painter));
     EXPECT_EQ(painter.GetPageNumber(), 1);
+}
+
+// The printer's page at 170 dots per inch without margins, as the PDF output
+// of the instrument, drawn on a picture of the page's size and resolution:
+// the frames' right sides lie on the page's last column, and a section font
+// of 18 points is 18 units high, as the report's row heights and column
+// widths expect.
+TEST_F(ReportTest, AtThePrintersResolutionTheReportFitsThePageInItsOwnUnits)
+{
+    UsePage(QSizeF(500, 700), 0);
+    printer->setResolution(170);
+    const CPSPainter measuring;
+    const int width = measuring.GetDeviceWidth();
+    ASSERT_GT(width, 1000);
+    QImage page = ReportsWhiteImage(width, measuring.GetDeviceHeight() + 50);
+    page.setDotsPerMeterX(qRound(170 / 0.0254));
+    page.setDotsPerMeterY(qRound(170 / 0.0254));
+
+    CRReport report(nullptr, 15, 15);
+    report.SetColor(QColor(255, 255, 127));
+    const QFont sectionFont(QStringLiteral("unicode"), 18);
+    new CRSection(sectionFont, QColor(0, 255, 255), 9002, &report, 10, 10);
+    report.GetData();
+    {
+        CPSPainter painter(&page, false);
+        painter.SetFont(sectionFont);
+        painter.SetColorPrinting(true);
+        report.CalculateHeight(painter);
+        ASSERT_TRUE(report.Draw(painter));
+        painter.EndPrinting();
+    }
+
+    // The title bar: its coloured rows between the frame's top and bottom
+    // lines. One line of 18-unit text and the bar's 10 units; the same font
+    // in points at 170 dots per inch would be 42 units high.
+    int barTop = -1;
+    int barBottom = -1;
+    for (int y = 0; y < page.height(); ++y)
+        if (page.pixel(width / 2 - 200, y) == qRgb(0, 255, 255)) {
+            if (barTop < 0)
+                barTop = y;
+            barBottom = y;
+        }
+    ASSERT_GE(barTop, 0);
+    const int barHeight = barBottom - barTop + 3;
+    EXPECT_GE(barHeight, 18 + 10);
+    EXPECT_LT(barHeight, 2 * 18 + 10);
+
+    // From the header row's top line to the footer row's bottom line every
+    // row of the page's last column is a frame line: root, header, footer
+    // and section alike.
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < page.height(); ++y)
+        if (qGray(page.pixel(width / 2 - 200, y)) < 128 || page.pixel(width / 2 - 200, y) == qRgb(255, 255, 127)) {
+            if (first < 0)
+                first = y;
+            last = y;
+        }
+    ASSERT_EQ(first, CRHeader::TOP_OFFSET);
+    EXPECT_EQ(last, measuring.GetDeviceHeight() - 1);
+    int openRows = 0;
+    for (int y = first; y <= last; ++y)
+        if (qGray(page.pixel(width - 1, y)) >= 128)
+            ++openRows;
+    EXPECT_EQ(openRows, 0);
+    // The section's title bar is framed on the right as well as the left.
+    EXPECT_LT(qGray(page.pixel(width - 1, (barTop + barBottom) / 2)), 128);
+    EXPECT_LT(qGray(page.pixel(15, (barTop + barBottom) / 2)), 128);
 }

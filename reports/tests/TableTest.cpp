@@ -136,7 +136,7 @@ TEST_F(TableTest, ColumnListNeverShrinks)
     const QImage& image = page.Finish();
     const int x = table.GetColumnX(3);
     EXPECT_LT(qGray(image.pixel(x, 100)), 128);
-    EXPECT_LT(qGray(image.pixel(x + 80, 110)), 128);
+    EXPECT_LT(qGray(image.pixel(x + 79, 110)), 128);
 }
 
 TEST_F(TableTest, RowsAreAtLeastAsHighAsTheFontsText)
@@ -239,11 +239,14 @@ TEST_F(TableTest, FramedCellsGetADoubleFrameEvenWhenEmpty)
     EXPECT_LT(qGray(image.pixel(x, 100)), 128);
     EXPECT_LT(qGray(image.pixel(x + 1, 101)), 128);
     EXPECT_EQ(qGray(image.pixel(x + 2, 102)), 255);
-    EXPECT_LT(qGray(image.pixel(x + 40, 109)), 128);
+    // Both rings inside the cell: nothing on its right or below it.
     EXPECT_LT(qGray(image.pixel(x + 39, 109)), 128);
-    EXPECT_EQ(qGray(image.pixel(x + 38, 109)), 255);
-    EXPECT_LT(qGray(image.pixel(x + 20, 118)), 128);
+    EXPECT_LT(qGray(image.pixel(x + 38, 109)), 128);
+    EXPECT_EQ(qGray(image.pixel(x + 37, 109)), 255);
+    EXPECT_EQ(qGray(image.pixel(x + 40, 109)), 255);
     EXPECT_LT(qGray(image.pixel(x + 20, 117)), 128);
+    EXPECT_LT(qGray(image.pixel(x + 20, 116)), 128);
+    EXPECT_EQ(qGray(image.pixel(x + 20, 118)), 255);
     EXPECT_EQ(qGray(image.pixel(x + 20, 109)), 255);
     const int second = table.GetColumnX(1);
     for (int y = 95; y < 125; ++y)

@@ -482,7 +482,7 @@ void CSHReport::PrintReport()
             // A file that cannot be opened leaves the painter inactive:
             // nothing is written and nothing is reported as finished.
             if (CJXPainter* device = painter->GetDevicePainter(); device && device->isActive()) {
-                device->setFont(font);
+                painter->SetFont(font);
                 painter->SetColorPrinting(printer->colorMode() == QPrinter::Color || pdf);
                 report->CalculateHeight(*painter);
                 report->Draw(*painter);

@@ -231,8 +231,8 @@ TEST_F(FeetResultsGraphsTest, GraphsByMachineCountVerticalFirst)
         const int width = int(c.width * 0.8) - 2;
         int withTarget = 0;
         for (int i = 0; i < bars.size(); ++i) {
-            // The frame's top and left lines cover the bar's first row and column.
-            const QRect bar = bars.at(i).adjusted(-1, -1, 0, 0);
+            // The frame lies on the bar's outer rows and columns.
+            const QRect bar = bars.at(i).adjusted(-1, -1, 1, 1);
             EXPECT_NEAR(bar.width(), width, 1) << c.machines;
             EXPECT_EQ(bar.height(), 30) << c.machines;
             EXPECT_NEAR(bar.left(), (1000 - width) / 2, 1) << c.machines;
