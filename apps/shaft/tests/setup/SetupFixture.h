@@ -12,7 +12,9 @@
 #include "frame/widgets/CJXWidgetInterface.h"
 #include "frame/app/CJXStatusBarWidget.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTimer>
 #include <QMap>
 #include <QString>
 
@@ -100,6 +102,29 @@ protected:
         act();
         answerer.Stop();
         boxes = answerer.texts;
+    }
+    static QString HintText()
+    {
+        return CJXHintWidget::s_pCurrentHintWidget ? CJXHintWidget::s_pCurrentHintWidget->GetText() : QString();
+    }
+    // Runs `act` on the first visible popup of type T once the current
+    // call has opened it (polled from the event loop).
+    template <class T, class F> static void WhenShown(F act)
+    {
+        auto* timer = new QTimer;
+        timer->setInterval(5);
+        QObject::connect(timer, &QTimer::timeout, [timer, act] {
+            for (QWidget* widget : QApplication::allWidgets()) {
+                T* popup = qobject_cast<T*>(widget);
+                if (popup && popup->IsModalWindowActive()) {
+                    timer->stop();
+                    timer->deleteLater();
+                    act(popup);
+                    return;
+                }
+            }
+        });
+        timer->start();
     }
     static void Press(QWidget* window, int key)
     {
