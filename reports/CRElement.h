@@ -50,6 +50,7 @@ public:
     const QRect& GetViewport() const { return m_rectViewport; }
     int GetMargin() const { return m_nMargin; }
     int GetSpacing() const { return m_nSpacing; }
+    void SetSpacing(int spacing) { m_nSpacing = spacing; }
     int GetFooterHeight() const { return m_nFooterHeight; }
     CRElement* GetParentElement() const;
 

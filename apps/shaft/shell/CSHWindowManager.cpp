@@ -1,5 +1,6 @@
 #include "apps/shaft/shell/CSHWindowManager.h"
 
+#include "apps/shaft/reports/CSHReport.h"
 #include "apps/shaft/setup/CSHCouplingTargets.h"
 #include "apps/shaft/setup/CSHFileInfo.h"
 #include "apps/shaft/setup/CSHFlangeEdit.h"
@@ -89,6 +90,8 @@ CJXWindow* CSHWindowManager::CreateWindow(int id)
         return new CSHMeasurement(nullptr);
     if (id == WINDOW_DIMENSIONS)
         return new CSHDimensions(nullptr);
+    if (id == WINDOW_REPORT)
+        return new CSHReport(nullptr);
     // The screens of the program come with their own classes.
     return nullptr;
 }

@@ -30,6 +30,12 @@ protected:
     void SetUp() override
     {
         ShaftReportsTest::SetUp();
+        k4test::UseEnglishTexts(PictureTexts());
+    }
+
+    // The shell's and the sections' texts with those of the pictures.
+    static QMap<int, QString> PictureTexts()
+    {
         QMap<int, QString> texts = ShaftShellTest::Texts();
         const QMap<int, QString> report = ReportTexts();
         for (auto it = report.begin(); it != report.end(); ++it)
@@ -45,7 +51,7 @@ protected:
         texts.insert(2552, "Soft foot");
         texts.insert(5049, "Horizontal graph");
         texts.insert(5055, "Vertical graph");
-        k4test::UseEnglishTexts(texts);
+        return texts;
     }
 
     // Pictures from a folder of the test's own: missing ones draw nothing.

@@ -174,7 +174,7 @@ TEST_F(ShellNavigationTest, WindowsWithoutAScreenAreNotSwitchedTo)
 {
     StartOn(30000);
     const QVector<int> stack = manager->GetWindowStack();
-    for (int id : { 19, 30004, 40006, 30005, 4 }) {
+    for (int id : { 19, 30004, 40006, 4 }) {
         SCOPED_TRACE(id);
         // The program's own factory (another manager would empty the cache).
         EXPECT_EQ(manager->CSHWindowManager::CreateWindow(id), nullptr);
@@ -184,6 +184,13 @@ TEST_F(ShellNavigationTest, WindowsWithoutAScreenAreNotSwitchedTo)
         EXPECT_EQ(manager->GetWindowStack(), stack);
     }
     EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 30000);
+}
+
+TEST_F(ShellNavigationTest, TheReportScreenComesFromTheProgramsFactory)
+{
+    std::unique_ptr<CJXWindow> window(manager->CSHWindowManager::CreateWindow(CSHWindowManager::WINDOW_REPORT));
+    ASSERT_NE(window, nullptr);
+    EXPECT_STREQ(window->metaObject()->className(), "CSHReport");
 }
 
 TEST_F(ShellNavigationTest, DeviceScreensAndTheOlderSensorsUpgradeComeFromTheDeviceScreens)
