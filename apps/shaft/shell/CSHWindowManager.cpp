@@ -2,6 +2,7 @@
 
 #include "apps/shaft/reports/CSHReport.h"
 #include "apps/shaft/setup/CSHCouplingTargets.h"
+#include "apps/shaft/setup/CSHCouplingTolerances.h"
 #include "apps/shaft/setup/CSHFileInfo.h"
 #include "apps/shaft/setup/CSHFlangeEdit.h"
 #include "apps/shaft/setup/CSHThermalGrowth.h"
@@ -78,6 +79,8 @@ CJXWindow* CSHWindowManager::CreateWindow(int id)
         return new CSHFlangeEdit(nullptr);
     if (id == WINDOW_THERMAL_GROWTH)
         return new CSHThermalGrowth(nullptr);
+    if (id == WINDOW_COUPLING_TOLERANCES)
+        return new CSHCouplingTolerances(nullptr);
     if (id == WINDOW_FILE_INFORMATION)
         return new CSHFileInfo(nullptr);
     if (id == WINDOW_COUPLING_TARGETS)
