@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         ShellNavigationTest::SetUp();
-        manager->ids = { 1, 6, 11, 13, 17, 18, 30000, 30001, 30002, 30003, 30010 };
+        manager->ids = { 1, 6, 13, 17, 18, 30000, 30001, 30002, 30003, 30010 };
         k4test::UseEnglishTexts(SetupTexts());
         ResetGrowthInputs();
     }
