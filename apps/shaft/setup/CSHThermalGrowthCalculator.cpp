@@ -170,8 +170,13 @@ int CSHThermalGrowthCalculator::Run(int fixation, int direction)
 
 void CSHThermalGrowthCalculator::EditGrowthValue(double& value, int fixation, int direction)
 {
-    if (Run(fixation, direction) == RESULT_ACCEPTED)
-        value = m_Data.CalculateGrowth();
+    if (Run(fixation, direction) != RESULT_ACCEPTED)
+        return;
+    // Incomplete inputs leave the value alone: the undefined growth would
+    // erase what the user entered there.
+    const double growth = m_Data.CalculateGrowth();
+    if (growth != CJXUnit::UNDEFINED_VALUE)
+        value = growth;
 }
 
 void CSHThermalGrowthCalculator::EditFixationGrowth(int fixation, int direction)

@@ -46,8 +46,7 @@ public:
     ~CSHThermalGrowthCalculator() override;
 
     // fixation: 0 first, 1 last; direction: 0 horizontal, 1 vertical. On
-    // acceptance `value` receives the growth, undefined when inputs are
-    // missing.
+    // acceptance with complete inputs `value` receives the growth.
     void EditGrowthValue(double& value, int fixation, int direction);
     // On acceptance with a defined growth, writes it into the addressed
     // growth value of the current machine.

@@ -250,14 +250,15 @@ TEST_F(ThermalGrowthScreenTest, MenuClearEmptiesTheInputsAndAMaterialCancelKeeps
     }
     {
         CSHThermalGrowthCalculator popup(&parent);
-        double value = 0.0;
+        double value = 0.3;
         WhenShown<CSHThermalGrowthCalculator>([](CSHThermalGrowthCalculator* p) {
             WhenShown<CJXListPopup>([](CJXListPopup* menu) { menu->ModalExit(CSHThermalGrowthCalculator::MENU_CLEAR); });
             p->ShowMenu();
             Press(p, 0x3009);
         });
         popup.EditGrowthValue(value, 0, 0);
-        EXPECT_EQ(value, CJXUnit::UNDEFINED_VALUE);
+        // Accepted without inputs: the growth entered before stays.
+        EXPECT_EQ(value, 0.3);
         EXPECT_FALSE(popup.GetData().GetInitialTemperature()->IsDefined());
         EXPECT_FALSE(popup.GetData().GetTargetTemperature()->IsDefined());
         EXPECT_FALSE(popup.GetData().GetLength()->IsDefined());
