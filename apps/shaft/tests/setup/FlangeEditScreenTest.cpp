@@ -159,3 +159,17 @@ TEST_F(FlangeEditScreenTest, BackReturnsToTheDimensions)
 }
 
 } // namespace
+
+TEST_F(FlangeEditScreenTest, BoltCountsOutsideOneToTheLimitAreRefused)
+{
+    const struct {
+        double count;
+        bool accepted;
+    } cases[] = { { 0.0, false }, { 0.5, false }, { 1.0, true }, { 2.5, true }, { 36.0, true }, { 37.0, false } };
+    for (const auto& c : cases) {
+        QString message;
+        double count = c.count;
+        EXPECT_EQ(CSHFlangeControl::ValidateBoltsNumber(&count, nullptr, message), c.accepted) << c.count;
+        EXPECT_EQ(message.isEmpty(), c.accepted) << c.count;
+    }
+}

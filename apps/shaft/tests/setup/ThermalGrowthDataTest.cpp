@@ -149,3 +149,15 @@ TEST_F(SetupTest, MaterialNamesKeepTheLanguageOfTheFirstCalculator)
     CSHThermalGrowthData second;
     EXPECT_EQ(second.GetMaterialName(0), Text(3297));
 }
+
+TEST_F(SetupTest, RefusedInputsKeepTheirPreviousValue)
+{
+    SetInputs(20.0, 70.0, 1000.0, 2);
+    CSHThermalGrowthData data;
+    QString message;
+    EXPECT_FALSE(data.GetInitialTemperature()->Validate(message, 600.0));
+    EXPECT_FALSE(data.GetLength()->Validate(message, 0.5));
+    EXPECT_TRUE(data.GetTargetTemperature()->Validate(message, 80.0));
+    EXPECT_DOUBLE_EQ(data.GetInitialTemperature()->GetValue(), 20.0);
+    EXPECT_DOUBLE_EQ(data.GetLength()->GetValue(), 1000.0);
+}
