@@ -32,6 +32,12 @@ public:
 
     virtual QString GetText() const;
 
+    // Shown in the status bar while focused, and as the editor's title.
+    void SetStatusHint(const QString& a_strHint) { m_strStatusHint = a_strHint; }
+    void SetEditorHint(const QString& a_strHint) { m_strEditorHint = a_strHint; }
+    // Null: the whole label.
+    void SetTextRect(const QRect& a_Rect) { m_TextRect = a_Rect; }
+
     // Opens the value editor; a key above 0 is typed into it first.
     void Edit(int a_iKey);
     void Clear();

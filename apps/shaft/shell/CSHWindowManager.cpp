@@ -3,6 +3,10 @@
 #include "apps/shaft/results/CSHAllInOneResults.h"
 #include "apps/shaft/reports/CSHReport.h"
 #include "apps/shaft/setup/CSHCouplingTargets.h"
+#include "apps/shaft/setup/CSHCouplingTolerances.h"
+#include "apps/shaft/setup/CSHFileInfo.h"
+#include "apps/shaft/setup/CSHFlangeEdit.h"
+#include "apps/shaft/setup/CSHThermalGrowth.h"
 #include "apps/shaft/setup/CSHTargetsAsDialGauge.h"
 #include "apps/shaft/setup/CSHTargetsAsDialGaugeSetup.h"
 #include "apps/shaft/measure/CSHMeasurement.h"
@@ -73,6 +77,14 @@ CJXWindow* CSHWindowManager::CreateWindow(int id)
         return CMSWindowManager::CreateWindow(id);
     if (id == WINDOW_OLDER_SENSOR_FIRMWARE_UPGRADE)
         return new CMSSensorFirmwareUpgrade(nullptr);
+    if (id == WINDOW_FLANGE_EDIT)
+        return new CSHFlangeEdit(nullptr);
+    if (id == WINDOW_THERMAL_GROWTH)
+        return new CSHThermalGrowth(nullptr);
+    if (id == WINDOW_COUPLING_TOLERANCES)
+        return new CSHCouplingTolerances(nullptr);
+    if (id == WINDOW_FILE_INFORMATION)
+        return new CSHFileInfo(nullptr);
     if (id == WINDOW_COUPLING_TARGETS)
         return new CSHCouplingTargets(nullptr);
     if (id == WINDOW_DIAL_GAUGE_SETUP)

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "apps/shaft/shell/CSHWindow.h"
+
+#include <Qt>
+
+class CJXEnableDisableButton;
+class CJXMenu;
+class CSHCouplingTolerancesControl;
+class QWidget;
+
+// The current coupling's tolerance: evaluation on or off, the built-in
+// table or the user's maximum values, symmetry of the user values, stepping
+// between couplings, and the tolerance table printed on paper or as PDF.
+class CSHCouplingTolerances : public CSHWindow {
+    Q_OBJECT
+public:
+    enum : int { WINDOW_ID = 11, WINDOW_PRINTER_SETTINGS = 30010 };
+    enum : int {
+        MENU_TOLERANCES_ON = 1,
+        MENU_TOLERANCES_OFF = 2,
+        MENU_TABLE = 3,
+        MENU_USER_VALUES = 4,
+        MENU_SYMMETRICAL = 5,
+        MENU_SEPARATE_DIRECTIONS = 6,
+        MENU_PRINT = 7,
+        MENU_DIMENSIONS = 8,
+        MENU_NEXT_COUPLING = 9,
+        MENU_COMMON_DIMENSIONS = 1345,
+    };
+    // More jobs than this waiting and nothing is printed.
+    static constexpr int MAX_PENDING_JOBS = 3;
+    // Free bytes the user directory needs for a PDF there, more than this.
+    static constexpr quint64 USER_DIRECTORY_MIN_FREE = 1250000;
+    static constexpr int FINISHED_DELAY_MS = 2000;
+    // Pauses of the GUI thread; tests lower them.
+    static int s_iUsbPowerWaitMs;
+    static int s_iFinishedWaitMs;
+
+    explicit CSHCouplingTolerances(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~CSHCouplingTolerances() override;
+
+    bool OnJoystickLong(int key) override;
+    bool OnHardKey(int key) override;
+    void WindowOpen() override;
+    void WindowClose() override;
+    void OnLanguageChange() override;
+    void OnMenu(int command) override;
+    void InitializeMenu(CJXMenu& menu) override;
+
+    void SetToleranceEnabled(bool on);
+    bool IsToleranceEnabled() const;
+    // True when it sent the user to the dimensions screen.
+    bool CheckCouplingLength();
+    void PrintToleranceTable();
+
+    CSHCouplingTolerancesControl* m_pControl;
+    CJXEnableDisableButton* m_pPBEnableButton;
+
+public slots:
+    void slotDimensionModified(int a_iDimNumber);
+    void slotFocusedNextPrevChild(bool a_bNext);
+    void slotEnableButtonClicked();
+    void slotToleranceTypeChanged();
+    void ShowFinishedPrintMessage();
+    void slotShowFinishedMessage();
+
+private:
+    void StepCoupling(bool next);
+    void FocusControl();
+    int PrepareUserDirectoryPdf();
+};
