@@ -382,6 +382,12 @@ TEST_F(CouplingTolerancesControlTest, SeparateStoreWritesTheSecondPairForDirecti
     EXPECT_NEAR(m_control->Field(2)->GetUnitValue(), 0.05, 1e-9);
     EXPECT_NEAR(m_control->Field(3)->GetUnitValue(), 0.02, 1e-9);
     EXPECT_NEAR(m_control->Field(4)->GetUnitValue(), 0.08, 1e-9);
+    // An undefined model limit loads as an undefined field.
+    ASSERT_TRUE(MaxValue()->SetValues(CJXUnit::UNDEFINED_VALUE, CJXUnit::UNDEFINED_VALUE, DIRECTION_Y));
+    m_control->UpdateControl();
+    EXPECT_FALSE(m_control->Field(4)->IsDefined());
+    EXPECT_FALSE(m_control->Field(5)->IsDefined());
+    EXPECT_TRUE(m_control->Field(2)->IsDefined());
 }
 
 TEST_F(CouplingTolerancesControlTest, DegreesReachTheModelAsMilliradians)
