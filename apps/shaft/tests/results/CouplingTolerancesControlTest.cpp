@@ -14,6 +14,7 @@
 
 #include <QSignalSpy>
 #include <QStringList>
+#include <QTimer>
 
 #include <cmath>
 #include <memory>
@@ -465,4 +466,42 @@ TEST_F(CouplingTolerancesControlTest, HasToleranceValuesLooksAtTheValuesOfTheTyp
         EXPECT_TRUE(m_control->HasToleranceValues()) << "an unfocused control";
         m_control->SetFocusInLoop(true);
     }
+}
+
+TEST_F(CouplingTolerancesControlTest, EditorEntryPassesTheValidatorAndReportsTheField)
+{
+    UseCoupling(CBBaseCoupling::CT_SHORT_FLEX, CBBaseCoupling::CF_ANGLE_OFFSET);
+    CSHTrainController::SetToleranceType(Coupling(), CBTolerance::TOLERANCE_MAX_VALUE);
+    m_control->UpdateControl();
+    m_control->FocusToleranceField();
+    ASSERT_EQ(m_control->GetFocusedElement(), 2);
+    QSignalSpy modified(m_control.get(), &CJXBDimensionsControl::signalDimensionModified);
+    QObject::connect(m_control.get(), &CJXBDimensionsControl::signalDimensionModified, m_control.get(),
+        [this] { m_control->StoreTolerances(); });
+    // The refusal box waits for its answer.
+    CJXMessageBox::s_iTimeoutStepMs = 1000;
+    k4test::MessageBoxAnswerer boxes;
+    boxes.Start();
+    const auto enter = [&](const QString& text) {
+        k4test::WhenModalRuns<CJXBDimensionsEditorPopup>(m_control.get(), [text](CJXBDimensionsEditorPopup* editor) {
+            editor->GetLineEditor()->setText(text);
+            editor->OnHardKey(0x3008);
+        });
+        m_control->OnHardKey(0x3008);
+    };
+    // Refused by the validator: the model's message, nothing reported.
+    enter("900");
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts.at(0).contains("angle 0 to 785.398")) << boxes.texts.at(0).toStdString();
+    EXPECT_EQ(modified.count(), 0);
+    EXPECT_EQ(m_control->GetFocusedElement(), 2);
+
+    enter("0.5");
+    boxes.Stop();
+    ASSERT_EQ(modified.count(), 1);
+    EXPECT_EQ(modified.at(0).at(0).toInt(), 2);
+    EXPECT_EQ(m_control->GetFocusedElement(), 3) << "on to the second value";
+    double first = 0, second = 0;
+    ASSERT_TRUE(MaxValue()->GetToleranceInCurrentUnitsValues(first, second, 0));
+    EXPECT_NEAR(std::fabs(first), 0.5, 1e-9);
 }
