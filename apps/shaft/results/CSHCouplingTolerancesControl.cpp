@@ -26,6 +26,7 @@
 #include <QRect>
 
 #include <cmath>
+#include <initializer_list>
 
 namespace {
 
