@@ -41,20 +41,10 @@ public:
     // display unit, context at the coupling's value set.
     static bool ValidateFirstValue(void* value, void* context, QString& message);
     static bool ValidateSecondValue(void* value, void* context, QString& message);
-
-signals:
-    void signalToleranceTypeChanged();
-
-private:
-    void Init();
-    void ClearValues();
-    void LoadTolerances();
-    short GetValuePrecision(CBValue* value) const;
-    bool IsTableToleranceFieldFocused() const;
     int GetNumberOfTableToleranceFields() const;
-    void ApplyToleranceType(bool table);
-    void AddCouplingFields();
 
+    // Working copies of the coupling's tolerance values: filled at every
+    // rebuild, written back by StoreTolerances. The screen reads them.
     bool m_bSymmetric;
     bool m_bSpacerValueTexts;
     bool m_bSpacerDiameter;
@@ -66,4 +56,16 @@ private:
     CBValue m_TableSecond1;
     CBValue m_TableFirst2;
     CBValue m_TableSecond2;
+
+signals:
+    void signalToleranceTypeChanged();
+
+private:
+    void Init();
+    void ClearValues();
+    void LoadTolerances();
+    short GetValuePrecision(CBValue* value) const;
+    bool IsTableToleranceFieldFocused() const;
+    void ApplyToleranceType(bool table);
+    void AddCouplingFields();
 };
