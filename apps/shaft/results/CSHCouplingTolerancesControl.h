@@ -3,38 +3,51 @@
 #include "basemodel/CBValue.h"
 #include "frame/widgets/CJXBDimensionsControl.h"
 
+#include <QString>
 #include <Qt>
 
-class CBCoupling;
 class QWidget;
 
-// The tolerance of the current coupling: the table section (speed, diameter
-// and the table's limits, read-only) above the user section (maximum values,
-// one pair or one pair per direction). Moving the focus between the
-// sections switches the coupling's tolerance type.
+// The tolerance of the current coupling on a picture of its type: the speed
+// (and diameter) with the table limits at that speed above, the maximum
+// values the user enters below. Moving the focus between the two sections
+// switches the coupling between table and maximum-value tolerance.
 class CSHCouplingTolerancesControl : public CJXBDimensionsControl {
     Q_OBJECT
 public:
-    CSHCouplingTolerancesControl(QWidget* parent, Qt::WindowFlags flags);
+    explicit CSHCouplingTolerancesControl(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~CSHCouplingTolerancesControl() override;
 
+    bool OnJoystick(int key) override;
+    void CreateBackgroundPixmap() override;
+    void EditCurrentDimension(int key) override;
+    void OnDimensionEditing(int index) override;
+
+    // Removes every field and adds them again for the current coupling.
     virtual void UpdateControl();
 
+    // Focus on the first field of the section of the active tolerance type.
     void FocusToleranceField();
-    // True while a table field is focused or any user value is defined and
-    // not 0.
-    bool HasToleranceValues() const;
-    static bool IsFirstCouplingToleranceEnabled();
-    // true: table tolerance, focus on field 0; false: user tolerance, focus
-    // on the last user field.
+    // true: speed field and table tolerance; false: last user field and
+    // maximum values.
     void SetTableTolerances(bool table);
+    // Writes the user values into the coupling's maximum-value tolerance.
     void StoreTolerances();
+    bool HasToleranceValues() const;
 
-    bool OnJoystick(int key) override;
+    static bool IsFirstCouplingToleranceEnabled();
 
+    // Value-editor callbacks: value points at the number in the field's
+    // display unit, context at the coupling's value set.
+    static bool ValidateFirstValue(void* value, void* context, QString& message);
+    static bool ValidateSecondValue(void* value, void* context, QString& message);
     int GetNumberOfTableToleranceFields() const;
 
+    // Working copies of the coupling's tolerance values: filled at every
+    // rebuild, written back by StoreTolerances. The screen reads them.
     bool m_bSymmetric;
+    bool m_bSpacerValueTexts;
+    bool m_bSpacerDiameter;
     CBValue m_UserFirst;
     CBValue m_UserSecond;
     CBValue m_UserFirstY;
@@ -51,8 +64,8 @@ private:
     void Init();
     void ClearValues();
     void LoadTolerances();
+    short GetValuePrecision(CBValue* value) const;
     bool IsTableToleranceFieldFocused() const;
     void ApplyToleranceType(bool table);
-    static CBCoupling* Coupling();
-    static bool HasSecondValue(CBCoupling* coupling);
+    void AddCouplingFields();
 };
