@@ -1,5 +1,6 @@
 #include "frame/popups/CJXMessageBox.h"
 
+#include "frame/app/CJXHintWidget.h"
 #include "frame/app/CJXStatusBarWidget.h"
 #include "frame/popups/CJXListWidget.h"
 #include "frame/popups/CJXOptionListItem.h"
@@ -28,6 +29,16 @@ const int MESSAGE_BOX_SCREEN_WIDTH = 320;
 const int MESSAGE_BOX_SCREEN_HEIGHT = 240;
 const int MESSAGE_BOX_MAX_LIST_WIDTH = 290;
 const int MESSAGE_BOX_HINT_TEXT = 3050;
+
+// A hint can be the active window that callers hand in as the parent, and it
+// deletes itself when its time runs out: a box made its child would go with it
+// while still open. Such a box goes over the hint's own window instead.
+QWidget* MessageBoxParent(QWidget* parent)
+{
+    while (qobject_cast<CJXHintWidget*>(parent))
+        parent = parent->parentWidget();
+    return parent;
+}
 const int MESSAGE_BOX_STATUS_TEXT = 3051;
 const int MESSAGE_BOX_FIRST_BUTTON_TEXT = 3052;
 const int MESSAGE_BOX_TEXT_FLAGS = Qt::AlignLeft | Qt::TextWordWrap;
@@ -103,7 +114,7 @@ bool CJXMessageBox::s_bVisible = false;
 int CJXMessageBox::s_iTimeoutStepMs = 1000;
 
 CJXMessageBox::CJXMessageBox(QWidget* parent)
-    : CJXPopUp(parent)
+    : CJXPopUp(MessageBoxParent(parent))
 {
     setupUi(this);
     setFocusProxy(m_pLWList);

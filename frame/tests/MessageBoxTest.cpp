@@ -1,4 +1,5 @@
 #include "common/CJXSingleton.h"
+#include "frame/app/CJXHintWidget.h"
 #include "frame/app/CJXStatusBarWidget.h"
 #include "frame/popups/CJXListWidget.h"
 #include "frame/popups/CJXMessageBox.h"
@@ -17,6 +18,7 @@
 #include <QList>
 #include <QMap>
 #include <QMetaObject>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -122,6 +124,21 @@ TEST_F(MessageBoxTest, InfoCountsDownInTheOkCaptionAndAnswersOkWhenTimeRunsOut)
     // The selected option's hint covers the box's own status text.
     EXPECT_EQ(status, "<text 3050 <text 3052>>");
     EXPECT_EQ(CJXStatusBarWidget::GetInstance()->GetCurrentMessage(), "before");
+}
+
+TEST_F(MessageBoxTest, AHintHandedInAsParentMayCloseWhileTheBoxRuns)
+{
+    // Callers pass the active window, which can be a hint that deletes itself
+    // on its time-out: the box must not be its child, or it dies with it.
+    QPointer<CJXHintWidget> hint = new CJXHintWidget(&screen);
+    QWidget* parent = nullptr;
+    MessageBoxTestWhenRunning([&](CJXMessageBox* box) {
+        parent = box->parentWidget();
+        hint->close();
+    });
+    EXPECT_EQ(CJXMessageBox::Info(hint, "Done", 1, false), 0);
+    EXPECT_EQ(parent, &screen);
+    EXPECT_TRUE(hint.isNull());
 }
 
 TEST_F(MessageBoxTest, YesNoCountsInTheDefaultAndAnswersItOnExpiry)

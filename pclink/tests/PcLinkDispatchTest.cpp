@@ -126,8 +126,12 @@ TEST_F(PcLinkDispatchTest, RefusedPcGetsKindFortyEight)
 
 TEST_F(PcLinkDispatchTest, FileServerStartsInTheResolvedUserDirectory)
 {
-    // Without a data directory set the server's folders are the instrument's.
+    // Without a data directory set the server's folders are the instrument's;
+    // the directory an earlier test read is forgotten too.
+    const bool hadDbDir = qEnvironmentVariableIsSet("DBDIR");
+    const QByteArray savedDbDir = qgetenv("DBDIR");
     qunsetenv("DBDIR");
+    CPCNewPcCommunicationServer::s_strDBDir.clear();
     const QString guest = k4test::SysPath("/data/kantro/db2/userfiles/datafiles/Guest");
     ASSERT_TRUE(QDir().mkpath(guest));
     CPCFileServer files;
@@ -137,6 +141,9 @@ TEST_F(PcLinkDispatchTest, FileServerStartsInTheResolvedUserDirectory)
     EXPECT_EQ(QString::fromLocal8Bit(files.GetWorkingDirectory()),
         QDir(k4test::SysPath("/data/other")).canonicalPath());
     EXPECT_STREQ(files.GetDiscLabel(), "PESKARO_DISK");
+    if (hadDbDir)
+        qputenv("DBDIR", savedDbDir);
+    CPCNewPcCommunicationServer::s_strDBDir.clear();
 }
 
 TEST_F(PcLinkDispatchTest, EmptyBlockListTravelsForTheDeviceAsItsBytes)

@@ -15,16 +15,6 @@
 
 namespace {
 
-// The window a box goes over. A hint may be the active window; a box made its
-// child would be deleted with the hint while the box still runs.
-QWidget* StaticBoxParent()
-{
-    QWidget* window = QApplication::activeWindow();
-    if (dynamic_cast<CJXHintWidget*>(window))
-        return window->parentWidget();
-    return window;
-}
-
 void StaticStatus(int text)
 {
     CJXStatusBarWidget::ShowMessage(CITranslator::Str(text));
@@ -127,7 +117,7 @@ bool CSHMeasurementStaticController::MeasurementStart()
 void CSHMeasurementStaticController::WarnPointNotRequested()
 {
     SetState(SMS_MEASURING);
-    CJXMessageBox::Show(StaticBoxParent(), CJXMessageBox::ICON_WARNING, CITranslator::Str(1950),
+    CJXMessageBox::Show(QApplication::activeWindow(), CJXMessageBox::ICON_WARNING, CITranslator::Str(1950),
         CJXMessageBox::BUTTON_OK, CJXMessageBox::BUTTON_NONE, CJXMessageBox::BUTTON_NONE, -1, false, false);
 }
 

@@ -30,16 +30,6 @@ constexpr long CSHMeasurementSweepController::KEEP_ALIVE_SECONDS;
 
 namespace {
 
-// The window a box goes over. A hint may be the active window; a box made its
-// child would be deleted with the hint while the box still runs.
-QWidget* SweepBoxParent()
-{
-    QWidget* window = QApplication::activeWindow();
-    if (dynamic_cast<CJXHintWidget*>(window))
-        return window->parentWidget();
-    return window;
-}
-
 const char* const kSweepAutoStartKey = "SH_DETAILS_SWEEP_AUTO_START";
 
 // True when the profile holds the automatic-start key; its value in `value`.
@@ -254,7 +244,7 @@ bool CSHMeasurementSweepController::MeasurementStart()
 {
     m_dWrongStretchAngle = UNDEFINED_ANGLE;
     if (!IsSensorStateOk()) {
-        CJXMessageBox::Info(SweepBoxParent(), CITranslator::Str(1932) + PreparedMessage(1938), -1, false);
+        CJXMessageBox::Info(QApplication::activeWindow(), CITranslator::Str(1932) + PreparedMessage(1938), -1, false);
         return false;
     }
     if (CJXSingleton<CJXHardware>::CheckInstance())
@@ -349,7 +339,7 @@ bool CSHMeasurementSweepController::OnHardKey(long key)
     }
     if ((key == KEY_F2 || key == KEY_C) && measuring) {
         const int answer = CJXMessageBox::YesNo(
-            SweepBoxParent(), CITranslator::Str(1924), CJXMessageBox::BUTTON_YES, -1);
+            QApplication::activeWindow(), CITranslator::Str(1924), CJXMessageBox::BUTTON_YES, -1);
         if (answer == CJXMessageBox::BUTTON_YES) {
             m_bAutoStart = false;
             if (m_bDataLoggingStarted) {
