@@ -2,6 +2,7 @@
 
 #include "apps/straight/app/CSTMenu.h"
 #include "apps/straight/measure/CSTMeasurement.h"
+#include "apps/straight/report/CSTReport.h"
 #include "apps/straight/results/CSTResults.h"
 #include "apps/straight/setup/CSTDimensions.h"
 #include "apps/straight/setup/CSTNewLineWizard.h"
@@ -34,6 +35,8 @@ CJXWindow* CSTWindowManager::CreateWindow(int id)
         return new CSTMeasurement(nullptr, Qt::WindowFlags());
     case WINDOW_RESULTS:
         return new CSTResults(nullptr, Qt::WindowFlags());
+    case WINDOW_REPORT:
+        return new CSTReport(nullptr);
     case WINDOW_XY_VIEW:
         return new CMSXYView(nullptr, Qt::WindowFlags());
     case WINDOW_XY_VIEW_GYRENTA:
