@@ -262,7 +262,7 @@ void CSTLineResultWidget::ArrangeLabels()
     std::vector<QRect*> labels;
     for (QRect& r : m_lstLabelRects)
         labels.push_back(&r);
-    auto gap = [&labels](int i) { return labels[i + 1]->top() - (labels[i]->bottom() + 1); };
+    auto gap = [&labels](int i) { return labels[i + 1]->top() - labels[i]->bottom(); };
     auto count = [&](int& overlaps, int& space) {
         overlaps = 0;
         space = 0;
