@@ -433,6 +433,11 @@ void CSTReport::PrintReport()
     }
     printer = service->GetCurrentPrinter();
     if (printer) {
+        // The PDF engine turns every colour grey on a printer set to grey
+        // scale; PDF files get the report colours.
+        const QPrinter::ColorMode keptColourMode = printer->colorMode();
+        if (pdf)
+            printer->setColorMode(QPrinter::Color);
         auto* painter = new CPSPainter(printer, false);
         if (CJXPainter* device = painter->GetDevicePainter())
             device->setFont(font);
@@ -454,6 +459,7 @@ void CSTReport::PrintReport()
         delete report;
         painter->EndPrinting();
         delete painter;
+        printer->setColorMode(keptColourMode);
     } else {
         delete report;
     }
