@@ -273,6 +273,15 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x900A000, 0x900A000, PictureKind::Background, 180, 30 },
     { 0x900A001, 0x900A001, PictureKind::Background, 300, 30 },
     { 0x900B000, 0x900B005, PictureKind::Icon, 24, 20 },
+    // the results graph: its chart background fills the results screen
+    // above the name widget (graph height = height - 24), the focused-point
+    // cursor (an arrow up under the point, a stem, a foot) and the text and
+    // graphical report icons of the report list
+    { 0x9006000, 0x9006000, PictureKind::Background, 310, 150 },
+    { 0x9000025, 0x9000025, PictureKind::Arrow, 9, 7, QColor(), 0, false, 0 },
+    { 0x9000026, 0x9000026, PictureKind::BarPiece, 9, 3, SIZES_LINE_GREY, EDGE_TOP | EDGE_BOTTOM | EDGE_LEFT | EDGE_RIGHT },
+    { 0x9000027, 0x9000027, PictureKind::BarPiece, 9, 4, SIZES_LINE_GREY, EDGE_LEFT | EDGE_RIGHT },
+    { 0x9010000, 0x9010001, PictureKind::Icon, 30, 30 },
     // the info balloon's arrow, pointing down at the focused point
     { 0x9005000, 0x9005000, PictureKind::Arrow, 12, 8, QColor(), 0, false, 1 },
 };

@@ -2,6 +2,8 @@
 
 #include "apps/straight/app/CSTMenu.h"
 #include "apps/straight/measure/CSTMeasurement.h"
+#include "apps/straight/report/CSTReport.h"
+#include "apps/straight/results/CSTResults.h"
 #include "apps/straight/setup/CSTDimensions.h"
 #include "apps/straight/setup/CSTNewLineWizard.h"
 #include "common/CJXSingleton.h"
@@ -31,6 +33,10 @@ CJXWindow* CSTWindowManager::CreateWindow(int id)
         return new CSTDimensions(nullptr, Qt::WindowFlags());
     case WINDOW_MEASUREMENT:
         return new CSTMeasurement(nullptr, Qt::WindowFlags());
+    case WINDOW_RESULTS:
+        return new CSTResults(nullptr, Qt::WindowFlags());
+    case WINDOW_REPORT:
+        return new CSTReport(nullptr);
     case WINDOW_XY_VIEW:
         return new CMSXYView(nullptr, Qt::WindowFlags());
     case WINDOW_XY_VIEW_GYRENTA:

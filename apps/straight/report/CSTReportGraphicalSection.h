@@ -1,0 +1,26 @@
+#pragma once
+
+#include "reports/CRSection.h"
+
+#include <QColor>
+#include <QFont>
+
+class CPSPainter;
+class CRElement;
+class CSTReportResultsGraphical;
+
+// A titled report section holding the results graph of one direction.
+class CSTReportGraphicalSection : public CRSection {
+    Q_OBJECT
+public:
+    CSTReportGraphicalSection(QFont font, CRElement* parent, QColor color);
+    ~CSTReportGraphicalSection() override;
+
+    void SetDirection(int direction);
+    int GetDirection() const { return m_eDirection; }
+    bool GetData() override;
+    bool DrawBeforeChildren(CPSPainter& painter) override;
+
+    CSTReportResultsGraphical* m_pResultsGraph;
+    int m_eDirection;
+};

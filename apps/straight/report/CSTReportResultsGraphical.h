@@ -1,0 +1,22 @@
+#pragma once
+
+#include "reports/CRElement.h"
+
+class CPSPainter;
+
+// The results graph of the current line in a report: a caption and a
+// picture, one third as high as it is wide, that the result line view
+// renders in its printing form for one result direction.
+class CSTReportResultsGraphical : public CRElement {
+    Q_OBJECT
+public:
+    explicit CSTReportResultsGraphical(CRElement* parent);
+    ~CSTReportResultsGraphical() override;
+
+    void SetDirection(int direction) { m_eDirection = direction; }
+    int GetDirection() const { return m_eDirection; }
+    bool GetData() override;
+    bool DrawBeforeChildren(CPSPainter& painter) override;
+
+    int m_eDirection;
+};

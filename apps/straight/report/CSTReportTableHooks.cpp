@@ -1,0 +1,36 @@
+#include "apps/straight/report/CSTReportTableHooks.h"
+
+#include "reports/CPSPainter.h"
+#include "reports/CRElement.h"
+#include "reports/CRSection.h"
+
+#include <Qt>
+
+bool CSTReportTableHooks::InitPage(
+    CPSPainter& painter, CRSection& section, CRElement* parent, QRect& viewport, int& currentY)
+{
+    if (parent) {
+        parent->InitPage(painter);
+        viewport.moveTop(painter.GetCurrentY());
+    } else {
+        viewport.moveTop(0);
+        painter.SetCurrentY(0);
+    }
+    currentY = 0;
+    if (!viewport.isNull())
+        painter.SetViewport(viewport);
+    return section.CRSection::DrawBeforeChildren(painter);
+}
+
+bool CSTReportTableHooks::DrawText(
+    CPSPainter& painter, const QString& text, int flags, const QRect& viewport, int margin, int& currentY)
+{
+    if (text.isEmpty())
+        return true;
+    const int h = painter.GetTextHeight(
+        viewport, text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextExpandTabs | Qt::TextWordWrap);
+    painter.drawText(margin, currentY, painter.GetDeviceWidth(), h, flags, text);
+    painter.MoveCurrentY(h);
+    currentY += h;
+    return true;
+}

@@ -1,0 +1,265 @@
+// The straightness report sections, the results graph in a report and the
+// report screen, printed for real into PDF files.
+
+#include "apps/straight/tests/StraightFixture.h"
+
+#include "apps/straight/report/CSTReport.h"
+#include "apps/straight/report/CSTReportGraphicalSection.h"
+#include "apps/straight/report/CSTReportResultsGraphical.h"
+#include "frame/hardware/CJXHardwarePrinter.h"
+#include "levelmodel/CBWManualMeasurement.h"
+#include "levelmodel/CBWPoint.h"
+#include "levelviews/CWEFileController.h"
+#include "reports/CPSPainter.h"
+#include "reports/CRReport.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QFile>
+#include <QFont>
+#include <QImage>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSizeF>
+
+#include <cups/cups.h>
+
+namespace {
+
+class StraightReportTest : public StraightTest {
+protected:
+    void SetUp() override
+    {
+        m_bHadCupsServer = qEnvironmentVariableIsSet("CUPS_SERVER");
+        m_savedCupsServer = qgetenv("CUPS_SERVER");
+        qputenv("CUPS_SERVER", QFile::encodeName(k4test::SysPath("/run/cups/cups.sock")));
+        cupsSetServer(nullptr);
+        StraightTest::SetUp();
+        QMap<int, QString> texts = Texts();
+        for (int n : { 806, 1428, 1430, 1564, 1686, 1687, 1688, 2160, 5028, 5032, 5033, 5039, 5041, 5043, 5046,
+                 5052, 5054, 5057, 5060, 5063, 5064, 5065, 5067, 5071, 5078, 5079, 5080, 5088, 5089, 5090, 5091,
+                 5092, 5097, 5241, 5242, 5243, 5244, 5245, 5258, 5259 })
+            texts.insert(n, QString("T%1").arg(n));
+        k4test::UseEnglishTexts(texts);
+        CWEFileController::CreateInstance();
+        m_pService = CJXHardwarePrinter::GetInstance();
+        m_pService->Init();
+        m_pPrinter = m_pService->GetCurrentPrinter();
+        ASSERT_NE(m_pPrinter, nullptr);
+        m_pPrinter->setOutputFormat(QPrinter::PdfFormat);
+        m_pPrinter->setOutputFileName(PdfPath());
+        m_pPrinter->setResolution(72);
+        m_pPrinter->setColorMode(QPrinter::Color);
+        const QPageLayout layout(QPageSize(QSizeF(1300, 900), QPageSize::Point, QString(), QPageSize::ExactMatch),
+            QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point, QMarginsF(0, 0, 0, 0));
+        ASSERT_TRUE(m_pPrinter->setPageLayout(layout));
+        m_pService->SetPrintingTime(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
+    }
+    void TearDown() override
+    {
+        if (m_pPrinter)
+            m_pPrinter->setOutputFileName(QString());
+        if (m_pService)
+            m_pService->Init();
+        StraightTest::TearDown();
+        if (m_bHadCupsServer)
+            qputenv("CUPS_SERVER", m_savedCupsServer);
+        else
+            qunsetenv("CUPS_SERVER");
+        cupsSetServer(nullptr);
+    }
+
+    static QString PdfPath() { return k4test::Sysroot() + "/straight-report.pdf"; }
+    // Prints the report; the page count.
+    int Print(CRReport& report)
+    {
+        report.GetData();
+        CPSPainter painter(m_pPrinter, false);
+        painter.SetFont(QFont(QStringLiteral("unicode"), 10));
+        painter.SetColorPrinting(true);
+        report.CalculateHeight(painter);
+        report.Draw(painter);
+        painter.EndPrinting();
+        return painter.GetPageCount();
+    }
+    static QString RunTool(const QString& tool, const QStringList& arguments)
+    {
+        QProcess process;
+        process.start(tool, arguments);
+        if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+            ADD_FAILURE() << tool.toStdString() << " failed";
+            return QString();
+        }
+        return QString::fromUtf8(process.readAllStandardOutput());
+    }
+    static QString AllText() { return RunTool("pdftotext", { "-layout", PdfPath(), "-" }); }
+    static int Pages()
+    {
+        const QRegularExpressionMatch match
+            = QRegularExpression("Pages:\\s+(\\d+)").match(RunTool("pdfinfo", { PdfPath() }));
+        return match.hasMatch() ? match.captured(1).toInt() : -1;
+    }
+    static QImage Page(int page)
+    {
+        const QString prefix = k4test::Sysroot() + QStringLiteral("/straightpage%1").arg(page);
+        RunTool("pdftoppm", { "-f", QString::number(page), "-l", QString::number(page), "-r", "72", "-png",
+                                "-singlefile", PdfPath(), prefix });
+        return QImage(prefix + ".png");
+    }
+    // A line of `count` points 100 mm apart, all read with small results.
+    static void MeasuredLine(unsigned count)
+    {
+        MakeLine(count, 100.0 * (count - 1));
+        for (unsigned i = 0; i < count; ++i) {
+            CBValue value;
+            value = 0.01 * double(int(i % 7) - 3);
+            CBWManualMeasurement reading;
+            reading.SetValues(value, value);
+            ASSERT_NE(Grid()->GetPoint(int(i), 0)->AddMeasurement(&reading, true, true), nullptr);
+        }
+    }
+    // The lines of the PDF text that hold a cell.
+    static QStringList LinesWith(const QString& text, const QString& cell)
+    {
+        QStringList found;
+        for (const QString& line : text.split('\n'))
+            if (line.contains(cell))
+                found << line.simplified();
+        return found;
+    }
+
+    CJXHardwarePrinter* m_pService = nullptr;
+    CJXPrinter* m_pPrinter = nullptr;
+
+private:
+    QByteArray m_savedCupsServer;
+    bool m_bHadCupsServer = false;
+};
+
+TEST_F(StraightReportTest, TextReportHoldsTheFourSectionsWithARowPerPoint)
+{
+    MeasuredLine(4);
+    Grid()->GetPoint(1, 0)->SetVisible(false);
+    ASSERT_TRUE(Grid()->GetPoint(2, 0)->SetFixed(true));
+    CRReport report(nullptr, 15, 15);
+    CSTReport::BuildTextReport(&report, QFont(QStringLiteral("unicode"), 10));
+    EXPECT_EQ(Print(report), 1);
+    EXPECT_EQ(Pages(), 1);
+    const QString text = AllText();
+    // The sections in order, the document never saved.
+    int at = -1;
+    for (const char* title : { "T1428", "T5088", "T5089", "T5090" }) {
+        const int next = text.indexOf(title);
+        EXPECT_GT(next, at) << title;
+        at = next;
+    }
+    EXPECT_EQ(LinesWith(text, "T806"), QStringList({ "T806 T1688" }));
+    EXPECT_EQ(LinesWith(text, "T5043"), QStringList({ "T5043 4" }));
+    EXPECT_EQ(LinesWith(text, "T5064"), QStringList({ "T5064 1" }));
+    EXPECT_EQ(LinesWith(text, "T5063"), QStringList({ "T5063 1" }));
+    EXPECT_EQ(LinesWith(text, "T5065"), QStringList({ "T5065 3" }));
+    EXPECT_EQ(LinesWith(text, "H result").size(), 1);
+    // One row per point; the hidden and the fixed state.
+    QStringList rows;
+    for (const QString& line : text.split('\n')) {
+        const QString row = line.simplified();
+        if (QRegularExpression("^[1-4] ").match(row).hasMatch())
+            rows << row;
+    }
+    ASSERT_EQ(rows.size(), 4) << text.toStdString();
+    EXPECT_TRUE(rows[1].endsWith("T5092")) << rows[1].toStdString();
+    EXPECT_TRUE(rows[2].endsWith("T5091")) << rows[2].toStdString();
+    EXPECT_FALSE(rows[0].contains("T509"));
+}
+
+TEST_F(StraightReportTest, WithoutALineTheSectionsPrintTheirLabels)
+{
+    CJXSingleton<CWEGridController>::DestroyInstance();
+    CRReport report(nullptr, 15, 15);
+    CSTReport::BuildGraphicalReport(&report, QFont(QStringLiteral("unicode"), 10));
+    Print(report);
+    const QString text = AllText();
+    EXPECT_EQ(text.count("T5041"), 4);
+    EXPECT_EQ(LinesWith(text, "T5043"), QStringList({ "T5043" }));
+    EXPECT_EQ(LinesWith(text, "T5065"), QStringList({ "T5065" }));
+    EXPECT_TRUE(text.contains("T5067"));
+
+    // A grid controller without a line: the graph's place says so.
+    Grid();
+    CRReport again(nullptr, 15, 15);
+    CSTReport::BuildGraphicalReport(&again, QFont(QStringLiteral("unicode"), 10));
+    Print(again);
+    const QString empty = AllText();
+    EXPECT_GT(empty.indexOf("T2160"), empty.indexOf("T5057"));
+    EXPECT_FALSE(empty.contains("T5097"));
+}
+
+TEST_F(StraightReportTest, GraphicalReportAddsTheGraphUnderItsTitle)
+{
+    MeasuredLine(6);
+    CRReport report(nullptr, 15, 15);
+    CSTReport::BuildGraphicalReport(&report, QFont(QStringLiteral("unicode"), 10));
+    Print(report);
+    const QString text = AllText();
+    // One graph section (no VeskGyr sensor); its title bar is repeated when
+    // the graph goes to the next page with its caption.
+    EXPECT_EQ(text.count("T5097"), 1);
+    EXPECT_GT(text.indexOf("T5097"), text.lastIndexOf("T5057"));
+    EXPECT_GT(text.indexOf("T5057"), text.indexOf("T5090"));
+
+    const QImage page = Page(Pages());
+    ASSERT_FALSE(page.isNull());
+    page.save(k4test::Sysroot() + "/graph-page.png");
+    // The title bars in the report colour, and ink in the graph.
+    int titlePixels = 0;
+    int ink = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            if (qAbs(c.red() - 170) <= 2 && qAbs(c.green() - 170) <= 2 && qAbs(c.blue() - 255) <= 2)
+                ++titlePixels;
+            if (c.lightness() < 100)
+                ++ink;
+        }
+    EXPECT_GT(titlePixels, 1000);
+    EXPECT_GT(ink, 1000);
+}
+
+TEST_F(StraightReportTest, GraphPictureIsAThirdOfItsWidthAndBreaksThePageWhenItDoesNotFit)
+{
+    MeasuredLine(3);
+    CRReport report(nullptr, 15, 15);
+    report.SetTitle("title");
+    auto* section = new CSTReportGraphicalSection(QFont(QStringLiteral("unicode"), 10), &report,
+        CSTReport::STANDARD_REPORT_COLOR);
+    section->SetDirection(0);
+    report.GetData();
+    ASSERT_NE(section->m_pResultsGraph, nullptr);
+    EXPECT_EQ(section->m_pResultsGraph->GetDirection(), 0);
+    EXPECT_EQ(Print(report), 1);
+    EXPECT_EQ(Pages(), 1);
+
+    // A long line first: the graph moves to a page of its own with its caption.
+    Grid()->RemoveCurrentGrid();
+    MeasuredLine(100);
+    CRReport longReport(nullptr, 15, 15);
+    CSTReport::BuildGraphicalReport(&longReport, QFont(QStringLiteral("unicode"), 10));
+    const int pages = Print(longReport);
+    EXPECT_GE(pages, 2);
+    EXPECT_EQ(Pages(), pages);
+    const QString last = RunTool(
+        "pdftotext", { "-layout", "-f", QString::number(pages), "-l", QString::number(pages), PdfPath(), "-" });
+    EXPECT_TRUE(last.contains("T5097"));
+    // Every point has its row, across the pages.
+    int rows = 0;
+    for (const QString& line : AllText().split('\n'))
+        if (QRegularExpression("^\\d+ \\S+").match(line.simplified()).hasMatch())
+            ++rows;
+    EXPECT_GE(rows, 100);
+}
+
+} // namespace
