@@ -63,8 +63,8 @@ public:
         MENU_VIEW_PANEL = 23,
         MENU_TOLERANCES = 24,
     };
-    static const int PANEL_SURFACE_WIDTH = 185;
-    static const int WIDE_SURFACE_WIDTH = 300;
+    static constexpr int PANEL_SURFACE_WIDTH = 185;
+    static constexpr int WIDE_SURFACE_WIDTH = 300;
 
     explicit CFLDimensions(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~CFLDimensions() override;

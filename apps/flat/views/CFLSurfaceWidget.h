@@ -23,12 +23,12 @@ class QPainter;
 class CFLSurfaceWidget : public CJXWidget {
     Q_OBJECT
 public:
-    static const int LEFT_MARGIN = 24;
-    static const int TOP_MARGIN = 16;
-    static const int RIGHT_MARGIN = 20;
-    static const int BOTTOM_MARGIN = 15;
-    static const int SURFACE_BORDER_SIZE = 8;
-    static const int SURFACE_POINT_SIZE = 20;
+    static constexpr int LEFT_MARGIN = 24;
+    static constexpr int TOP_MARGIN = 16;
+    static constexpr int RIGHT_MARGIN = 20;
+    static constexpr int BOTTOM_MARGIN = 15;
+    static constexpr int SURFACE_BORDER_SIZE = 8;
+    static constexpr int SURFACE_POINT_SIZE = 20;
 
     // Indexes of the picture set.
     enum : int {
