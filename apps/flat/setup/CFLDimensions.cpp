@@ -447,7 +447,7 @@ void CFLDimensions::InitializeMenu(CJXMenu& menu)
 {
     CWEViewRectangular* view = DimensionsView();
     CWEGridController* grid = DimensionsGridController();
-    if (grid && view) {
+    if (grid && view && grid->GetPointCount() > 0) {
         DimensionsMenuItem(menu, MENU_INSERT, 5349, 5350, 0x9019009, 0);
         DimensionsMenuSubItem(menu, MENU_INSERT_COLUMN, MENU_INSERT, 5351, 5352, 0x9019000, 1);
         DimensionsMenuSubItem(menu, MENU_INSERT_ROW, MENU_INSERT, 5353, 5354, 0x9019001, 2);

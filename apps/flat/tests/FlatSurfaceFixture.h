@@ -98,6 +98,9 @@ protected:
         CDSDisplayScheme::RemoveScheme();
         const QString data = k4test::Sysroot() + "/surfaceview";
         QDir().mkpath(data + "/images");
+        // The key map, so that digits type into the editors.
+        QDir().mkpath(data + "/english");
+        QFile::copy(m_dataDir + "/english/keymap.ini", data + "/english/keymap.ini");
         qputenv("DBDIR", data.toLocal8Bit());
         ASSERT_TRUE(CDSDisplayScheme::InitScheme());
         using namespace flatsurface;
