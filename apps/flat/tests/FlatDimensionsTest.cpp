@@ -450,3 +450,27 @@ TEST_F(FlatDimensionsTest, WithoutPointsTheScreenShowsOnlyItsStatus)
     EXPECT_EQ(bare.GetLengthUnitSuffix(), " ");
     bare.WindowClose();
 }
+
+TEST_F(FlatDimensionsTest, TheNameFieldNamesThePointAndClearGivesTheDefaultBack)
+{
+    CFLDimensions* screen = Open(3, 2, qMakePair(1, 0));
+    ASSERT_NE(screen, nullptr);
+    CBWPoint* point = Grid()->GetPoint(1, 0);
+    const QString defaultName = point->GetName();
+    screen->slotPointSelected();
+    Edit(screen, [screen] { screen->OnHardKey(0x3008); }, "P7");
+    EXPECT_EQ(point->GetName(), "P7");
+    EXPECT_TRUE(point->IsUserNamed());
+    // Clear asks 5372; No keeps the name, Yes clears it.
+    QStringList boxes = Edit(screen, [screen] { screen->OnHardKey(0x300E); }, nullptr, { CJXMessageBox::BUTTON_NO });
+    EXPECT_EQ(boxes, QStringList { Text(5372) });
+    EXPECT_EQ(point->GetName(), "P7");
+    boxes = Edit(screen, [screen] { screen->OnHardKey(0x300E); }, nullptr, { CJXMessageBox::BUTTON_YES });
+    EXPECT_EQ(point->GetName(), defaultName);
+    EXPECT_FALSE(point->IsUserNamed());
+    // Clear on a default name asks nothing.
+    boxes = Edit(screen, [screen] { screen->OnHardKey(0x300E); }, nullptr);
+    EXPECT_TRUE(boxes.isEmpty());
+    // Lengths show with their unit.
+    EXPECT_EQ(screen->GetLengthUnitSuffix(), " mm");
+}
