@@ -126,8 +126,7 @@ TEST_F(FlatDimensionsTest, OpensOnTheSurfaceAndSelectingAPointStartsEditing)
     screen->OnJoystick(0x3003);
     EXPECT_EQ(Status(), Text(5374));
 
-    QImage shot = screen->grab().toImage();
-    shot.save("/tmp/i129-dimensions.png");
+    const QImage shot = screen->grab().toImage();
     EXPECT_TRUE(Contains(shot, flatsurface::kPanel));
     EXPECT_TRUE(Contains(shot, flatsurface::kField));
 }

@@ -100,17 +100,6 @@ TEST_F(FlatSurfaceTest, PointsTurnSmallBelowTheLargePictureWidth)
     EXPECT_EQ(At(image, p.x() - 6, p.y() - 6), Pic(W::PIX_MIDDLE));
 }
 
-TEST_F(FlatSurfaceTest, Screenshot)
-{
-    FlatSurfaceThreeByTwo();
-    Grid()->GetPoint(0, 1)->SetFixed(true);
-    Grid()->GetPoint(2, 0)->SetVisible(false);
-    W widget;
-    widget.resize(300, 200);
-    SetView(0.1f, 0.0f, 0.0f, qMakePair(1, 1), 220, 133);
-    Paint(widget).scaled(600, 400).save("/tmp/i129-surface.png");
-}
-
 TEST_F(FlatSurfaceTest, LeftCornersTurnFromEndToContinuedWhenScrolledOneColumn)
 {
     FlatSurfaceThreeByTwo();
