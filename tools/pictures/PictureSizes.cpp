@@ -137,6 +137,7 @@ const QColor SIZES_HIDDEN_POINT(215, 215, 215);
 const QColor SIZES_OPEN_POINT(150, 150, 150);
 const QColor SIZES_MEASURED_POINT(70, 70, 70);
 const QColor SIZES_OFFSET_MARK(40, 110, 220);
+const QColor SIZES_SURFACE(196, 204, 214);
 const int SIZES_ALL_EDGES = EDGE_TOP | EDGE_LEFT | EDGE_BOTTOM | EDGE_RIGHT;
 
 const SizesFixed SIZES_FIXED[] = {
@@ -284,6 +285,64 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x9010000, 0x9010001, PictureKind::Icon, 30, 30 },
     // the info balloon's arrow, pointing down at the focused point
     { 0x9005000, 0x9005000, PictureKind::Arrow, 12, 8, QColor(), 0, false, 1 },
+    // the flatness surface: focus rings around the 15-pixel points (at most
+    // the 20 pixels a point has), the fixed and user-name markers, the small
+    // points; the frame's corners 8 pixels outside and 12 inside the surface,
+    // an outline only where the grid ends (E), the tiled middle; the name
+    // labels 14 high under the 16-pixel top margin with their pointers; the
+    // focus lines of edit mode, bodies long enough to be cropped
+    { 0x9013021, 0x9013021, PictureKind::Arrow, 6, 6, QColor(), 0, false, 1 },
+    { 0x9013022, 0x9013022, PictureKind::Lamp, 19, 19, SIZES_FIXED_POINT },
+    { 0x9013023, 0x9013023, PictureKind::FramePiece, 15, 15, SIZES_DARK_ORANGE, SIZES_ALL_EDGES },
+    { 0x9013024, 0x9013024, PictureKind::Lamp, 15, 15, SIZES_HIDDEN_POINT },
+    { 0x9013025, 0x9013025, PictureKind::Lamp, 15, 15, SIZES_OPEN_POINT },
+    { 0x901302E, 0x901302E, PictureKind::FramePiece, 15, 15, QColor(220, 40, 40), SIZES_ALL_EDGES },
+    { 0x901302F, 0x901302F, PictureKind::Lamp, 9, 9, SIZES_HIDDEN_POINT },
+    { 0x9013032, 0x9013032, PictureKind::Lamp, 9, 9, SIZES_OPEN_POINT },
+    { 0x9013000, 0x9013000, PictureKind::FramePiece, 20, 20, SIZES_SURFACE },
+    { 0x9013001, 0x9013001, PictureKind::FramePiece, 20, 20, SIZES_SURFACE, EDGE_BOTTOM },
+    { 0x9013002, 0x9013002, PictureKind::FramePiece, 20, 20, SIZES_SURFACE, EDGE_LEFT },
+    { 0x9013003, 0x9013003, PictureKind::FramePiece, 20, 20, SIZES_SURFACE, EDGE_LEFT | EDGE_BOTTOM },
+    { 0x9013004, 0x9013004, PictureKind::FramePiece, 20, 20, SIZES_SURFACE },
+    { 0x9013005, 0x9013005, PictureKind::FramePiece, 20, 20, SIZES_SURFACE, EDGE_BOTTOM },
+    { 0x9013006, 0x9013006, PictureKind::FramePiece, 20, 20, SIZES_SURFACE, EDGE_RIGHT },
+    { 0x9013007, 0x9013007, PictureKind::FramePiece, 20, 20, SIZES_SURFACE, EDGE_RIGHT | EDGE_BOTTOM },
+    { 0x9013008, 0x9013008, PictureKind::FramePiece, 20, 20, SIZES_SURFACE },
+    { 0x9013009, 0x9013009, PictureKind::FramePiece, 20, 20, SIZES_SURFACE, EDGE_TOP },
+    { 0x901300A, 0x901300A, PictureKind::FramePiece, 20, 20, SIZES_SURFACE, EDGE_LEFT },
+    { 0x901300B, 0x901300B, PictureKind::FramePiece, 20, 20, SIZES_SURFACE, EDGE_LEFT | EDGE_TOP },
+    { 0x901300C, 0x901300C, PictureKind::FramePiece, 20, 20, SIZES_SURFACE },
+    { 0x901300D, 0x901300D, PictureKind::FramePiece, 20, 20, SIZES_SURFACE, EDGE_TOP },
+    { 0x901300E, 0x901300E, PictureKind::FramePiece, 20, 20, SIZES_SURFACE, EDGE_RIGHT },
+    { 0x901300F, 0x901300F, PictureKind::FramePiece, 20, 20, SIZES_SURFACE, EDGE_RIGHT | EDGE_TOP },
+    { 0x9013010, 0x9013010, PictureKind::FramePiece, 8, 20, SIZES_SURFACE },
+    { 0x9013011, 0x9013011, PictureKind::FramePiece, 8, 20, SIZES_SURFACE, EDGE_BOTTOM },
+    { 0x9013012, 0x9013012, PictureKind::FramePiece, 20, 8, SIZES_SURFACE },
+    { 0x9013013, 0x9013013, PictureKind::FramePiece, 20, 8, SIZES_SURFACE, EDGE_LEFT },
+    { 0x9013014, 0x9013014, PictureKind::FramePiece, 20, 8, SIZES_SURFACE },
+    { 0x9013015, 0x9013015, PictureKind::FramePiece, 20, 8, SIZES_SURFACE, EDGE_RIGHT },
+    { 0x9013016, 0x9013016, PictureKind::FramePiece, 8, 20, SIZES_SURFACE },
+    { 0x9013017, 0x9013017, PictureKind::FramePiece, 8, 20, SIZES_SURFACE, EDGE_TOP },
+    { 0x9013018, 0x9013018, PictureKind::FramePiece, 8, 8, SIZES_SURFACE },
+    { 0x9013019, 0x9013019, PictureKind::Arrow, 8, 4, QColor(), 0, false, 1 },
+    { 0x901301A, 0x901301A, PictureKind::Arrow, 4, 8, QColor(), 0, false, 3 },
+    { 0x901301B, 0x901301B, PictureKind::BarPiece, 4, 14, SIZES_LIGHT_GREY, EDGE_TOP | EDGE_BOTTOM | EDGE_RIGHT },
+    { 0x901301C, 0x901301C, PictureKind::BarPiece, 4, 14, SIZES_DARK_ORANGE, EDGE_TOP | EDGE_BOTTOM | EDGE_RIGHT },
+    { 0x901301D, 0x901301D, PictureKind::BarPiece, 120, 14, SIZES_DARK_ORANGE, EDGE_TOP | EDGE_BOTTOM },
+    { 0x901301E, 0x901301E, PictureKind::BarPiece, 4, 14, SIZES_DARK_ORANGE, EDGE_TOP | EDGE_BOTTOM | EDGE_LEFT },
+    { 0x901301F, 0x901301F, PictureKind::BarPiece, 120, 14, SIZES_LIGHT_GREY, EDGE_TOP | EDGE_BOTTOM },
+    { 0x9013020, 0x9013020, PictureKind::BarPiece, 4, 14, SIZES_LIGHT_GREY, EDGE_TOP | EDGE_BOTTOM | EDGE_LEFT },
+    { 0x9013028, 0x9013028, PictureKind::FramePiece, 4, 3, SIZES_DARK_ORANGE },
+    { 0x9013029, 0x9013029, PictureKind::FramePiece, 480, 3, SIZES_DARK_ORANGE },
+    { 0x901302A, 0x901302A, PictureKind::FramePiece, 4, 3, SIZES_DARK_ORANGE },
+    { 0x901302B, 0x901302B, PictureKind::FramePiece, 3, 4, SIZES_DARK_ORANGE },
+    { 0x901302C, 0x901302C, PictureKind::FramePiece, 3, 480, SIZES_DARK_ORANGE },
+    { 0x901302D, 0x901302D, PictureKind::FramePiece, 3, 4, SIZES_DARK_ORANGE },
+    // the dimensions screen's panel of four fields 41.4 pixels apart (a
+    // label strip of 18 over a value of 19 each) and the frame of the
+    // selected field
+    { 0x9016000, 0x9016000, PictureKind::FramePiece, 125, 170, QColor(120, 150, 190), SIZES_ALL_EDGES },
+    { 0x9016001, 0x9016001, PictureKind::FramePiece, 125, 40, SIZES_DARK_ORANGE, SIZES_ALL_EDGES, true },
 };
 
 QColor SizesFrameFill(const QString& name)

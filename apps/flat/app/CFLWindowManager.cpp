@@ -1,6 +1,7 @@
 #include "apps/flat/app/CFLWindowManager.h"
 
 #include "apps/flat/app/CFLMenu.h"
+#include "apps/flat/setup/CFLDimensions.h"
 #include "apps/flat/setup/CFLNewSurfaceWizard.h"
 #include "common/CJXSingleton.h"
 #include "devscreens/CMSXYView.h"
@@ -46,6 +47,8 @@ CJXWindow* CFLWindowManager::CreateWindow(int id)
     switch (id) {
     case WINDOW_NEW_SURFACE_WIZARD:
         return new CFLNewSurfaceWizard(nullptr);
+    case WINDOW_DIMENSIONS:
+        return new CFLDimensions(nullptr);
     case WINDOW_XY_VIEW:
         return new CMSXYView(nullptr, Qt::WindowFlags());
     default:
