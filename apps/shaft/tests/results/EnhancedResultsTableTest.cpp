@@ -270,5 +270,5 @@ TEST_F(EnhancedTableTest, ScreenLooksAsATable)
     EXPECT_EQ(screen->m_pResultsTable->columnWidth(1), 130);
     EXPECT_EQ(screen->m_pResultsTable->rowHeight(0), 41);
     EXPECT_NE(dynamic_cast<CSHEnhancedTableHeader*>(screen->m_pResultsTable->horizontalHeader()), nullptr);
-    screen->grab().save(k4test::Sysroot() + "/enhancedtable.png");
+    screen->grab().save(qEnvironmentVariableIsSet("K4_SHOT") ? qgetenv("K4_SHOT") : k4test::Sysroot() + "/enhancedtable.png");
 }
