@@ -722,6 +722,7 @@ bool CSHEnhancedResultsTable::OnJoystickLong(int key)
 
 bool CSHEnhancedResultsTable::OnNumericKey(int key)
 {
+    m_bDeviationKeyArmed = false;
     if (!EnhancedTrains())
         return true;
     const int digit = key - WIDGET_KEY_NUMERIC_FIRST + 1;
