@@ -25,6 +25,13 @@ CJXPropertiesTableDelegate::CJXPropertiesTableDelegate(QObject* parent, bool sty
 
 CJXPropertiesTableDelegate::~CJXPropertiesTableDelegate() = default;
 
+void CJXPropertiesTableDelegate::SetSelectedPixmaps(const QPixmap& start, const QPixmap& middle, const QPixmap& end)
+{
+    m_SelectedStart = start;
+    m_SelectedMiddle = middle;
+    m_SelectedEnd = end;
+}
+
 void CJXPropertiesTableDelegate::DrawStrip(
     QPainter* painter, const QRect& area, const QPixmap& start, const QPixmap& middle, const QPixmap& end)
 {

@@ -20,6 +20,8 @@ public:
         QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 protected:
+    // Derived tables draw their own selection bar.
+    void SetSelectedPixmaps(const QPixmap& start, const QPixmap& middle, const QPixmap& end);
     void drawFocus(QPainter* painter, const QStyleOptionViewItem& option, const QRect& rect) const override;
     void drawCheck(QPainter* painter, const QStyleOptionViewItem& option, const QRect& rect,
         Qt::CheckState state) const override;
