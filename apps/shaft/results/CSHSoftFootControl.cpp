@@ -5,6 +5,8 @@
 #include "basemodel/CBValue.h"
 #include "common/CJXSingleton.h"
 #include "common/CJXUnit.h"
+#include "frame/app/CJXHintWidget.h"
+#include "frame/app/CJXStatusBarWidget.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 #include "shaftmodel/train/CBCoupling.h"
 #include "shaftmodel/train/CBFixation.h"
@@ -19,6 +21,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QResizeEvent>
+#include <QWidget>
 
 namespace {
 
@@ -49,6 +52,14 @@ const SoftFootPlace kSoftFootPlaces[4] = {
 // Device types whose coupling picture differs and whose sensor sits at the coupling.
 const int kSoftFootDeviceDorv = 14;
 const int kSoftFootDeviceGyrenta = 2;
+
+const int kSoftFootKeyLeft = 0x3000;
+const int kSoftFootKeyRight = 0x3001;
+const int kSoftFootKeyUp = 0x3002;
+const int kSoftFootKeyDown = 0x3003;
+const int kSoftFootKeyEnter = 0x3008;
+const int kSoftFootKeyBack = 0x3009;
+const int kSoftFootKeyClear = 0x300E;
 
 const double kSoftFootMinMetric = 0.06;
 const double kSoftFootMinMilsFine = 0.0508;
@@ -347,4 +358,154 @@ void CSHSoftFootControl::PaintWidget(QPainter& painter, const QRect& rect)
     }
     painter.drawPixmap(kSoftFootOrigin, m_Labels);
     CJXBDimensionsControl::PaintWidget(painter, rect);
+}
+
+CBSFFoot* CSHSoftFootControl::GetSelectedSoftFoot() const
+{
+    if (m_iSelectedPosition < POSITION_LEFT_BACK || m_iSelectedPosition > POSITION_LEFT_FRONT)
+        return nullptr;
+    CBSFFeetState* measurement = CurrentMeasurement();
+    if (!measurement)
+        return nullptr;
+    const SoftFootPlace& place = kSoftFootPlaces[m_iSelectedPosition - 1];
+    return measurement->GetFootAt(place.location, place.index);
+}
+
+void CSHSoftFootControl::ZeroSelectedFoot()
+{
+    if (CBSFFoot* foot = GetSelectedSoftFoot())
+        foot->SetSF(0.0);
+}
+
+void CSHSoftFootControl::SetMeasuringMode(bool on)
+{
+    if (on && !m_bMeasuringMode)
+        ZeroSelectedFoot();
+    m_bMeasuringMode = on;
+}
+
+void CSHSoftFootControl::ClearSelectedFoot()
+{
+    if (CBSFFoot* foot = GetSelectedSoftFoot())
+        foot->SetSF(CJXUnit::UNDEFINED_VALUE);
+}
+
+void CSHSoftFootControl::ClearAllFeetValues()
+{
+    CBSFFeetState* measurement = CurrentMeasurement();
+    if (!measurement)
+        return;
+    for (const SoftFootPlace& place : kSoftFootPlaces)
+        if (CBSFFoot* foot = measurement->GetFootAt(place.location, place.index))
+            foot->SetSF(CJXUnit::UNDEFINED_VALUE);
+}
+
+int CSHSoftFootControl::GetFirstUnmeasuredFoot() const
+{
+    CBSFFeetState* measurement = CurrentMeasurement();
+    if (!measurement)
+        return 0;
+    for (int i = 0; i < 4; ++i) {
+        const CBSFFoot* foot = measurement->GetFootAt(kSoftFootPlaces[i].location, kSoftFootPlaces[i].index);
+        if (foot && !foot->IsSFCalculated())
+            return i + 1;
+    }
+    return 0;
+}
+
+void CSHSoftFootControl::ShowFocusOnFoot(bool on)
+{
+    SetFocusInLoop(on);
+    SetDrawingFocusEnabled(on);
+}
+
+void CSHSoftFootControl::FocusFoot(int position)
+{
+    ShowFocusOnFoot(true);
+    CJXStatusBarWidget::SetHintVisible(m_bSelectionHint);
+    SetFocusedElement(position - 1);
+    CJXStatusBarWidget::SetHintVisible(true);
+}
+
+void CSHSoftFootControl::SelectNextFoot()
+{
+    ++m_iSelectedPosition;
+    if (IsEveryFootMeasured()) {
+        m_iSelectedPosition = POSITION_RESULT;
+        ShowFocusOnFoot(false);
+        return;
+    }
+    if (m_iSelectedPosition == POSITION_RESULT) {
+        const int unmeasured = GetFirstUnmeasuredFoot();
+        if (unmeasured > 0) {
+            m_iSelectedPosition = unmeasured;
+            SetFocusedElement(unmeasured - 1);
+            return;
+        }
+    }
+    if (m_iSelectedPosition > POSITION_RESULT)
+        m_iSelectedPosition = POSITION_LEFT_BACK;
+    if (m_iSelectedPosition == POSITION_LEFT_BACK) {
+        ShowFocusOnFoot(false);
+        return;
+    }
+    FocusFoot(m_iSelectedPosition);
+}
+
+bool CSHSoftFootControl::OnJoystick(int key)
+{
+    if (m_bMeasuringMode)
+        return true;
+    int position = m_iSelectedPosition;
+    if (key == kSoftFootKeyLeft || key == kSoftFootKeyUp) {
+        if (--position < POSITION_LEFT_BACK)
+            position = POSITION_RESULT;
+    } else if (key == kSoftFootKeyRight || key == kSoftFootKeyDown) {
+        if (++position > POSITION_RESULT)
+            position = POSITION_LEFT_BACK;
+    } else {
+        return CJXBDimensionsControl::OnJoystick(key);
+    }
+    m_iSelectedPosition = position;
+    if (position == POSITION_RESULT) {
+        ShowFocusOnFoot(false);
+        CJXStatusBarWidget::ShowMessage(CITranslator::Str(2673));
+    } else {
+        FocusFoot(position);
+    }
+    if (QWidget* parent = parentWidget())
+        parent->update();
+    return true;
+}
+
+bool CSHSoftFootControl::OnHardKey(int key)
+{
+    if (QWidget* parent = parentWidget())
+        parent->update();
+    if (key == kSoftFootKeyEnter || key == kSoftFootKeyBack)
+        return false;
+    if (key == kSoftFootKeyClear) {
+        if (m_bMeasuringMode)
+            return false;
+        ClearSelectedFoot();
+        update();
+        return true;
+    }
+    return CJXBDimensionsControl::OnHardKey(key);
+}
+
+bool CSHSoftFootControl::OnNumericKey(int key)
+{
+    if (m_bMeasuringMode || m_iSelectedPosition == POSITION_RESULT)
+        return true;
+    return CJXBDimensionsControl::OnNumericKey(key);
+}
+
+void CSHSoftFootControl::EditCurrentDimension(int key)
+{
+    const bool everyFootBefore = IsEveryFootMeasured();
+    CJXBDimensionsControl::EditCurrentDimension(key);
+    if (!everyFootBefore && IsEveryFootMeasured())
+        CJXHintWidget::ShowMessage(
+            parentWidget() ? parentWidget() : this, CITranslator::Str(1695), true, 10, false);
 }

@@ -7,6 +7,7 @@
 
 class CBMachine;
 class CBSFFeetState;
+class CBSFFoot;
 class QPaintDevice;
 class QPainter;
 class QRect;
@@ -34,11 +35,24 @@ public:
     // False when the current machine cannot carry soft-foot values.
     bool UpdateControl();
     int GetSelectedFoot() const { return m_iSelectedPosition; }
+    // Switching on from off starts the selected foot's reading at 0.
+    void SetMeasuringMode(bool on);
     bool IsMeasuringMode() const { return m_bMeasuringMode; }
+    void ClearSelectedFoot();
+    void ClearAllFeetValues();
+    // Moves the selection on after a reading.
+    void SelectNextFoot();
     bool AreEnoughFeetMeasured() const;
+    // Whether a foot's hint shows when the joystick selects it.
+    void SetSelectionHintVisible(bool visible) { m_bSelectionHint = visible; }
+    void RepaintControl() { update(); }
     // Paints the control without background and selection onto another device.
     void DrawTo(QPaintDevice* device, const QSize& size);
 
+    bool OnJoystick(int key) override;
+    bool OnHardKey(int key) override;
+    bool OnNumericKey(int key) override;
+    void EditCurrentDimension(int key) override;
     void PaintWidget(QPainter& painter, const QRect& rect) override;
     virtual void DrawCouplingPicture(QPainter& painter);
 
@@ -54,6 +68,12 @@ private:
     static CBSFFeetState* CurrentMeasurement();
     bool IsEveryFootMeasured() const;
     bool AreAllFeetWithinLimit() const;
+    CBSFFoot* GetSelectedSoftFoot() const;
+    void ZeroSelectedFoot();
+    int GetFirstUnmeasuredFoot() const;
+    // Focus loop and frame on a foot, off on the result face.
+    void ShowFocusOnFoot(bool on);
+    void FocusFoot(int position);
 
     QPixmap m_LeftBackFootFocus;
     QPixmap m_LeftBackFoot;

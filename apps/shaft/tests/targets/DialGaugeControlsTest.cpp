@@ -11,6 +11,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QSignalSpy>
 
 #include <memory>
 
@@ -181,6 +182,35 @@ TEST_F(DialGaugeControlsTest, ClearMeasurementReachesOnlyTheNewestLiveControl)
     newer.reset();
     CSHTargetsAsDialGaugeControl::ClearMeasurement();
     EXPECT_TRUE(older.GetMeasurement()->GetReadingAxial(P(1)).IsDefined());
+}
+
+TEST_F(DialGaugeControlsTest, ClearKeyZeroesReadingsButEmptiesSetupValues)
+{
+    BuildTrain(2);
+    CBDialGaugeSetup& setup = Train()->GetTrainProperties().GetGaugeSetup();
+    setup.SetGaugeSetupType(CBDialGaugeSetup::EDialGaugeSetupType(2));
+    DialGaugeReadingsControlProbe readings;
+    readings.UpdateControl();
+    using P = CBDialGaugeBase::EReadingPosition;
+    readings.GetMeasurement()->SetReadingRadial(P(2), 0.5, "0.5");
+    QSignalSpy readingsModified(&readings, &CJXBDimensionsControl::signalDimensionModified);
+    readings.SetFocusedElement(4);
+    EXPECT_TRUE(readings.OnHardKey(0x300E));
+    ASSERT_TRUE(readings.GetMeasurement()->GetReadingRadial(P(2)).IsDefined());
+    EXPECT_EQ(readings.GetMeasurement()->GetReadingRadial(P(2)).GetValue(), 0.0);
+    ASSERT_EQ(readingsModified.count(), 1);
+    EXPECT_EQ(readingsModified.at(0).at(0).toInt(), 4);
+
+    setup.GetSag(CBDialGaugeSetup::SAG_RADIAL).SetValueAndString(0.2, "0.2");
+    DialGaugeSetupControlProbe control;
+    control.SetDialGaugeSetup(&setup);
+    QSignalSpy setupModified(&control, &CJXBDimensionsControl::signalDimensionModified);
+    // Type 2: the third field is sag 1.
+    control.SetFocusedElement(2);
+    EXPECT_TRUE(control.OnHardKey(0x300E));
+    EXPECT_FALSE(setup.GetSag(CBDialGaugeSetup::SAG_RADIAL).IsDefined());
+    ASSERT_EQ(setupModified.count(), 1);
+    EXPECT_EQ(setupModified.at(0).at(0).toInt(), 2);
 }
 
 } // namespace
