@@ -545,8 +545,9 @@ void CSHSoftFoot::OnMeasurementPoint(const CMDSensorPointData& point)
         return;
     }
     const CJXMeasurementController::ESampleMeasurementState state = m_Controller.GetState();
+    // A machine that cannot be measured takes no reading, whatever started it.
     if (state == CJXMeasurementController::SMS_MEASURING_NOT_READY
-        || state == CJXMeasurementController::SMS_NOT_READY)
+        || state == CJXMeasurementController::SMS_NOT_READY || m_bNotReady || !m_Controller.CheckPreconditions(false))
         return;
     m_Controller.SetState(CJXMeasurementController::SMS_MEASURING);
     if (m_bStartWithFirstPoint) {
@@ -556,8 +557,6 @@ void CSHSoftFoot::OnMeasurementPoint(const CMDSensorPointData& point)
     }
 
     const CBMeasuredPoint reading = ReadingOf(point);
-    if (!IsStaticMode())
-        m_dSensorAngle = reading.GetAngle();
     if (!IsSensorAtRequiredAngle()) {
         m_Controller.CJXMeasurementController::MeasurementCancel();
         m_pSoftFootControl->SetMeasuringMode(false);
