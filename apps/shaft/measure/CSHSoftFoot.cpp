@@ -426,7 +426,8 @@ void CSHSoftFoot::ShowRequiredAnglePopup()
         double angle = m_pRequiredAnglePopup->GetCurrentAngle();
         if (!halfMeasured && std::fmod(angle, 45.0) != 0.0)
             angle = 90.0;
-        m_pRequiredAnglePopup->slotSetAngle(angle);
+        // The popup ignores the sensor in manual mode: the angle is set on its dial.
+        m_pRequiredAnglePopup->GetControl().slotSetAngle(angle);
         m_pRequiredAnglePopup->SelectFirstValidAngle();
         ShowMessage(CITranslator::Str(2246));
     }

@@ -11,6 +11,9 @@
 #include "frame/popups/CJXOptionList.h"
 #include "frame/popups/CJXOptionListItem.h"
 #include "frame/popups/CJXPrismAdjustPopUp.h"
+#include "frame/widgets/CJXRequiredAngleControl.h"
+#include "frame/widgets/CJXRequiredAnglePopup.h"
+#include "frame/hardware/CJXHardware.h"
 #include "devproto/CMDStatusSet.h"
 #include "shaftmodel/train/CBFixation.h"
 #include "shaftmodel/train/CBMachine.h"
@@ -30,6 +33,32 @@
 namespace {
 
 const double kSFScreenU = -999.666;
+
+// Answers the required-angle popup with Enter, as the user would, and
+// counts how often it was opened.
+class RequiredAngleAnswerer {
+public:
+    RequiredAngleAnswerer()
+    {
+        m_Timer.setInterval(5);
+        QObject::connect(&m_Timer, &QTimer::timeout, [this] {
+            for (QWidget* widget : QApplication::allWidgets()) {
+                auto* popup = qobject_cast<CJXRequiredAnglePopup*>(widget);
+                if (!popup || !popup->IsModalWindowActive())
+                    continue;
+                ++opened;
+                ranges = popup->GetControl().GetRequiredRanges();
+                popup->OnHardKey(0x3008);
+            }
+        });
+        m_Timer.start();
+    }
+    int opened = 0;
+    QList<CJXRequiredAngleControl::SRange> ranges;
+
+private:
+    QTimer m_Timer;
+};
 
 class SoftFootScreenTest : public MeasureTest {
 protected:
@@ -184,6 +213,61 @@ TEST_F(SoftFootScreenTest, RotatingShaftSensorsAreAlwaysAtARequiredAngleOutsideS
         m_pScreen->WindowClose();
         delete m_pScreen;
         m_pScreen = nullptr;
+    }
+}
+
+TEST_F(SoftFootScreenTest, TheRequiredAnglePopupReopensOnlyAfterItsInterval)
+{
+    const int interval = CSHSoftFoot::RequiredAnglePopupInterval();
+    EXPECT_EQ(interval, CJXHardware::GetDeviceType() == 1 ? 12 : 3);
+    ASSERT_NE(Open(1, true), nullptr);
+    RequiredAngleAnswerer answerer;
+    m_pScreen->UpdateSensorAngle(180.0);
+    EXPECT_EQ(answerer.opened, 1);
+    ASSERT_EQ(answerer.ranges.size(), 2);
+    clock.monotonic += (interval - 1) * 1000;
+    m_pScreen->UpdateSensorAngle(181.0);
+    EXPECT_EQ(answerer.opened, 1);
+    clock.monotonic += 1000;
+    m_pScreen->UpdateSensorAngle(181.5);
+    EXPECT_EQ(answerer.opened, 2);
+    // At the required angle nothing opens.
+    clock.monotonic += interval * 1000;
+    m_pScreen->UpdateSensorAngle(90.0);
+    EXPECT_EQ(answerer.opened, 2);
+}
+
+TEST_F(SoftFootScreenTest, StaticModeStartsThePopupAtAWholeMultipleOf45)
+{
+    Coupling()->SetMeasurementMode(CBBaseMeasurement::EMeasurementMode(2));
+    ASSERT_NE(Open(1, true), nullptr);
+    ASSERT_TRUE(Controller()->IsStaticMeasurementMode());
+    m_pScreen->GetRequiredAnglePopup()->GetControl().slotSetAngle(100.0);
+    RequiredAngleAnswerer answerer;
+    // Enter without a sensor angle opens the popup; its angle becomes the sensor's.
+    m_pScreen->GetController().SetState(CJXMeasurementController::SMS_READY);
+    EXPECT_TRUE(m_pScreen->OnHardKey(CSHSoftFootController::KEY_ENTER));
+    EXPECT_EQ(answerer.opened, 1);
+    EXPECT_EQ(m_pScreen->GetSensorAngle(), 90.0);
+    EXPECT_TRUE(m_pScreen->IsSensorAtRequiredAngle());
+    // Angles from the sensor do not count in static mode.
+    m_pScreen->UpdateSensorAngle(180.0);
+    EXPECT_EQ(m_pScreen->GetSensorAngle(), 90.0);
+}
+
+TEST_F(SoftFootScreenTest, StaticModeOfTheGyrentaOffersEveryEighthOfATurn)
+{
+    Coupling()->SetMeasurementMode(CBBaseMeasurement::EMeasurementMode(2));
+    ASSERT_NE(Open(2, true), nullptr);
+    ASSERT_TRUE(Controller()->IsStaticMeasurementMode());
+    RequiredAngleAnswerer answerer;
+    EXPECT_TRUE(m_pScreen->IsSensorAtRequiredAngle());
+    EXPECT_EQ(answerer.opened, 1);
+    ASSERT_EQ(answerer.ranges.size(), 8);
+    for (int k = 1; k <= 8; ++k) {
+        // The dial keeps its angles within one turn.
+        EXPECT_EQ(answerer.ranges[k - 1].start, CJXRequiredAngleControl::NormalizeAngle(45.0 * k - 5.0));
+        EXPECT_EQ(answerer.ranges[k - 1].end, CJXRequiredAngleControl::NormalizeAngle(45.0 * k + 5.0));
     }
 }
 
