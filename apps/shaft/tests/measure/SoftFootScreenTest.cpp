@@ -463,6 +463,26 @@ TEST_F(SoftFootScreenTest, LostSensorDuringAFootCancelsIt)
     EXPECT_EQ(boxes.texts.last(), CITranslator::Str(1932) + CITranslator::Str(2222));
 }
 
+TEST_F(SoftFootScreenTest, AnotherSensorDuringAFootCancelsIt)
+{
+    k4test::MessageBoxAnswerer boxes;
+    boxes.Start();
+    ASSERT_NE(Open(1), nullptr);
+    StartFoot(90.0);
+    m_pScreen->OnMeasurementPoint(Reading(0.0, 90.0));
+    ASSERT_TRUE(m_pScreen->GetModel().IsStarted());
+    ASSERT_TRUE(m_pScreen->GetSoftFootControl()->IsMeasuringMode());
+    m_pScreen->UpdateSensorChanged("B1234");
+    EXPECT_FALSE(m_pScreen->GetController().IsMeasurementInProgress());
+    EXPECT_FALSE(m_pScreen->GetModel().IsStarted());
+    EXPECT_FALSE(m_pScreen->GetSoftFootControl()->IsMeasuringMode());
+    // The next reading starts a new foot.
+    m_pScreen->GetController().SetState(CJXMeasurementController::SMS_READY);
+    m_pScreen->OnMeasurementPoint(Reading(0.0, 90.0));
+    EXPECT_FALSE(m_pScreen->GetModel().IsStarted());
+    EXPECT_TRUE(m_pScreen->GetController().IsMeasurementInProgress());
+}
+
 TEST_F(SoftFootScreenTest, ClosingWaitsForAnAwaitedReadingAtMostSixSteps)
 {
     ASSERT_NE(Open(1), nullptr);
