@@ -1,5 +1,6 @@
 #include "apps/shaft/measure/CSHSoftFoot.h"
 
+#include "apps/shaft/measure/CSHMeasurement.h"
 #include "apps/shaft/results/CSHSoftFootControl.h"
 #include "apps/shaft/train/CSHTrainController.h"
 #include "basemodel/CBMeasuredPoint.h"
@@ -31,7 +32,6 @@
 #include <QCoreApplication>
 #include <QIcon>
 #include <QLayout>
-#include <QThread>
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
@@ -44,15 +44,10 @@ namespace {
 const double kSoftFootU = CJXUnit::UNDEFINED_VALUE;
 const double kSoftFootNoLaser = -8.192;
 const int kSoftFootHintSeconds = 10;
-const int kSoftFootCloseWaitSteps = 6;
+const qint64 kSoftFootCloseWaitMs = 6000;
 const int kSoftFootCloseStepMs = 1000;
 const int kSoftFootWindowId = 30003;
 const int kSoftFootDimensionsWindow = 30000;
-
-void SoftFootSleep(int ms)
-{
-    QThread::msleep(ulong(ms));
-}
 
 bool SoftFootDefined(double value)
 {
@@ -89,8 +84,6 @@ CSHTrainController* SoftFootTrains()
 }
 
 } // namespace
-
-void (*CSHSoftFoot::s_pfnSleepMs)(int ms) = &SoftFootSleep;
 
 CSHSoftFoot::CSHSoftFoot(QWidget* parent)
     : CSHWindow(parent)
@@ -256,13 +249,13 @@ bool CSHSoftFoot::CanClose()
     if (m_Controller.IsMeasurementInProgress()) {
         ShowHintMessage(CITranslator::Str(1808), kSoftFootHintSeconds);
         CJXStatusBarWidget::ShowMessage(CITranslator::Str(1808));
-        for (int step = 0;
-             step < kSoftFootCloseWaitSteps && m_Controller.GetState() == CJXMeasurementController::SMS_MEASURING_WAIT;
-             ++step) {
+        const qint64 since = CJXSystemClock::Instance()->MonotonicMs();
+        while (m_Controller.GetState() == CJXMeasurementController::SMS_MEASURING_WAIT) {
             QCoreApplication::processEvents();
-            if (m_Controller.GetState() != CJXMeasurementController::SMS_MEASURING_WAIT)
+            if (m_Controller.GetState() != CJXMeasurementController::SMS_MEASURING_WAIT
+                || CJXSystemClock::Instance()->MonotonicMs() - since >= kSoftFootCloseWaitMs)
                 break;
-            s_pfnSleepMs(kSoftFootCloseStepMs);
+            CSHMeasurement::s_pfnSleepMs(kSoftFootCloseStepMs);
         }
     }
     return true;

@@ -88,8 +88,6 @@ public:
     bool IsNotReady() const { return m_bNotReady; }
     bool IsLaserAdjustmentRunning() const { return m_bLaserAdjustmentRunning; }
 
-    // The pause of the closing wait; tests shorten it.
-    static void (*s_pfnSleepMs)(int ms);
     // Seconds between automatic openings of the required-angle popup.
     static int RequiredAnglePopupInterval();
 

@@ -85,8 +85,6 @@ protected:
         ASSERT_TRUE(machine->AddSoftFoot(feet));
         m_pFeet = machine->GetCurrentSoftFoot();
         ASSERT_NE(m_pFeet, nullptr);
-        s_iSoftFootPauses = 0;
-        CSHSoftFoot::s_pfnSleepMs = &SoftFootScreenTest::CountPause;
     }
     void TearDown() override
     {
@@ -94,14 +92,7 @@ protected:
             m_pScreen->WindowClose();
         delete m_pScreen;
         m_pScreen = nullptr;
-        CSHSoftFoot::s_pfnSleepMs = s_pfnSavedSoftFootSleep;
         MeasureTest::TearDown();
-    }
-
-    static void CountPause(int ms)
-    {
-        ++s_iSoftFootPauses;
-        MeasureTest::Pause(ms);
     }
 
     CSHSoftFoot* Open(int deviceType, bool show = false)
@@ -149,8 +140,6 @@ protected:
 
     CSHSoftFoot* m_pScreen = nullptr;
     CBSFFeetState* m_pFeet = nullptr;
-    static inline int s_iSoftFootPauses = 0;
-    static inline void (*s_pfnSavedSoftFootSleep)(int) = CSHSoftFoot::s_pfnSleepMs;
 };
 
 TEST_F(SoftFootScreenTest, TheFactoryMakesTheScreenAndItOpensReady)
@@ -487,15 +476,18 @@ TEST_F(SoftFootScreenTest, ClosingWaitsForAnAwaitedReadingAtMostSixSteps)
 {
     ASSERT_NE(Open(1), nullptr);
     m_pScreen->GetController().SetState(CJXMeasurementController::SMS_MEASURING_WAIT);
+    const qint64 started = clock.monotonic;
+    s_iPauses = 0;
     EXPECT_TRUE(m_pScreen->CanClose());
-    EXPECT_EQ(s_iSoftFootPauses, 6);
+    EXPECT_EQ(s_iPauses, 6);
+    EXPECT_EQ(clock.monotonic - started, 6000);
     EXPECT_EQ(StatusText(), CITranslator::Str(1808));
 
     // Not measuring: no wait.
-    s_iSoftFootPauses = 0;
+    s_iPauses = 0;
     m_pScreen->GetController().SetState(CJXMeasurementController::SMS_READY);
     EXPECT_TRUE(m_pScreen->CanClose());
-    EXPECT_EQ(s_iSoftFootPauses, 0);
+    EXPECT_EQ(s_iPauses, 0);
 }
 
 TEST_F(SoftFootScreenTest, OwnMethodIndexesBeyondTheTableInvokeNothing)
