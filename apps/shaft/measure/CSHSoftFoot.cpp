@@ -19,6 +19,7 @@
 #include "frame/hardware/CJXSystemClock.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXMessageBox.h"
+#include "frame/popups/CJXModalWindow.h"
 #include "frame/popups/CJXPrismAdjustPopUp.h"
 #include "frame/widgets/CJXLaserStatusWidget.h"
 #include "frame/widgets/CJXRequiredAngleControl.h"
@@ -81,6 +82,12 @@ CSHTrainController* SoftFootTrains()
 {
     return CJXSingleton<CSHTrainController>::CheckInstance() ? CJXSingleton<CSHTrainController>::GetInstance()
                                                              : nullptr;
+}
+
+// The family's name in the sensor messages.
+int SoftFootSensorNameText(int deviceType)
+{
+    return deviceType == 1 ? 3252 : deviceType == 2 ? 3251 : 3558;
 }
 
 } // namespace
@@ -827,7 +834,19 @@ void CSHSoftFoot::UpdateDeviceStatus(CMDCommon::EDeviceStatus status)
     m_Controller.ProcessDeviceStatus(status);
     m_eLaserPosition = 0;
     const int code = int(status);
+    auto probeCable = [this]() {
+        if (!IsAutodetectionInProgress() && !CJXSensorApplication::CableAutodetectionInProgress()
+            && !m_Controller.IsMeasurementInProgress() && !CJXMessageBox::IsVisible()
+            && !CJXModalWindow::IsModalWindowInUse())
+            ProbeCableDevice();
+    };
     switch (code) {
+    case 3:
+        if (!m_Controller.IsMeasurementInProgress() && IsBluetoothCommunication()) {
+            m_pLaserStatus->SetCustomErrorStatus();
+            m_pLaserStatus->SetText(CITranslator::Str(1850), true);
+        }
+        break;
     case 4:
         m_pLaserStatus->SetText(CITranslator::Str(1851), true);
         break;
@@ -850,16 +869,21 @@ void CSHSoftFoot::UpdateDeviceStatus(CMDCommon::EDeviceStatus status)
             CJXMessageBox::Info(
                 QApplication::activeWindow(), CITranslator::Str(1932) + CITranslator::Str(2222), -1, false);
         }
+        m_Controller.ForceSensorStateRefreshing();
+        if (!popupOpen) {
+            CheckPossibleUnknownSensorOnBluetooth();
+            probeCable();
+        }
         break;
     }
     case 9:
-    case 14:
-        m_pLaserStatus->SetText(CITranslator::Str(code == 9 ? 1853 : 272), true);
+        m_pLaserStatus->SetText(CITranslator::Str(1853), true);
         m_Controller.SetState(CJXMeasurementController::SMS_NOT_READY);
         break;
     case 10:
         m_pLaserStatus->SetText(CITranslator::Str(272), true);
         m_Controller.SetState(CJXMeasurementController::SMS_NOT_READY);
+        probeCable();
         break;
     case 11:
     case 36:
@@ -873,6 +897,17 @@ void CSHSoftFoot::UpdateDeviceStatus(CMDCommon::EDeviceStatus status)
         m_eLaserPosition = CMDCommon::LASER_POSITION_END;
         m_pLaserStatus->SetStatus(CMDCommon::LASER_POSITION_END, false);
         m_pLaserStatus->SetText(CITranslator::Str(270), true);
+        break;
+    case 14:
+        m_pLaserStatus->SetText(CITranslator::Str(272), true);
+        m_Controller.SetState(CJXMeasurementController::SMS_NOT_READY);
+        break;
+    case 31:
+        m_pLaserStatus->SetText(CITranslator::Str(1853), true);
+        m_Controller.SetState(CJXMeasurementController::SMS_NOT_READY);
+        probeCable();
+        MarkPossibleUnknownSensorWhenBluetoothUsed();
+        ShowHintWarning(CITranslator::Str(2649), IsPossiblyUnknownSensorOnBluetooth() ? 100 : 5);
         break;
     case 37:
     case 38:
@@ -905,24 +940,67 @@ void CSHSoftFoot::UpdateSensorChanged(QString serialNumber)
     }
     m_Controller.ControllerStop();
     m_Controller.ControllerStart();
+    m_Controller.ForceSensorStateRefreshing();
 }
 
 void CSHSoftFoot::OnSensor(long interfaceId, long taskId, CJXValueSet values, bool done)
 {
+    if (taskId == CJXSensorApplication::AutodetectionEventId()) {
+        const int result = CJXSensorApplication::ParseCableAutodetection();
+        if (result == CJXSensorApplication::NO_DETECTED_TYPE) {
+            UpdateAutodetectionStatusChanged(taskId);
+            return;
+        }
+        if (result == 0) {
+            CJXMessageBox::Info(QApplication::activeWindow(), CITranslator::Str(3377), 5, false);
+            UpdateAutodetectionStatusChanged(taskId);
+            return;
+        }
+        CSHTrainController::SetCouplingsSensorType(result == 2 ? 1 : result == 14 ? 6 : 3);
+        CJXMessageBox::Info(QApplication::activeWindow(),
+            CITranslator::Str(3376).arg(CITranslator::Str(SoftFootSensorNameText(result))), 10, false);
+        SwitchTo(kSoftFootDimensionsWindow, QVariantList { kSoftFootWindowId, QString::fromLatin1("sensorchanged") });
+        return;
+    }
     if (taskId == CJXSensorApplication::AveragingEventId()) {
         CJXSensorApplication::AveragingEventId(CJXSensorApplication::AVERAGING_REFUSED);
         const double averaging = CJXSensorApplication::CheckAveraging();
         if (SoftFootDefined(averaging)) {
             ShowHintMessage(CITranslator::Str(3394).arg(GetFormattedAveraging(averaging)), Qt::BottomRightCorner,
                 kSoftFootHintSeconds);
+            m_pLaserStatus->StopAnimation();
             m_pLaserStatus->SetAveraging(averaging);
             m_pLaserStatus->StartAnimation();
             m_Controller.SetAveragingLevel(averaging);
+            m_Controller.ForceSensorStateRefreshing();
             StoreSoftFootAveraging(averaging);
         }
         return;
     }
+    m_pLaserStatus->ShowAveragingIcon(IsSensorEventEmpty(interfaceId, taskId, values));
     m_Controller.OnSensorEvent(interfaceId, taskId, values, done);
+}
+
+void CSHSoftFoot::ChangeSensor(int id)
+{
+    const int before = CSHTrainController::GetCurrentDeviceType();
+    CMSMeasurementView::ChangeSensor(id);
+    const int after = CSHTrainController::GetCurrentDeviceType();
+    if (after == before)
+        return;
+    CSHTrainController::SetSensorTypeFromDeviceType(after);
+    if (!CSHTrainController::AreCurrentCouplingDistancesDefined())
+        CJXMessageBox::Info(QApplication::activeWindow(), CITranslator::Str(1957), 10, false);
+    else
+        CJXMessageBox::Info(QApplication::activeWindow(),
+            CITranslator::Str(3396).arg(CITranslator::Str(SoftFootSensorNameText(after))), 10, false);
+    SwitchTo(kSoftFootDimensionsWindow, QVariantList { kSoftFootWindowId, QString::fromLatin1("sensorchanged") });
+}
+
+void CSHSoftFoot::UpdateCalibrationDate(const QString& serialNumber, const QString& calibrationDate,
+    const QString& laserSerialNumber, const QString& laserCalibrationDate)
+{
+    CheckCalibrationDate(objectName(), serialNumber, calibrationDate, laserSerialNumber, laserCalibrationDate);
 }
 
 // ---- laser adjustment ------------------------------------------------------------
@@ -994,7 +1072,7 @@ bool CSHSoftFoot::OnHardKey(int key)
             const QString question = CITranslator::Str(1861) + "\n\n" + CITranslator::Str(3442);
             if (CJXMessageBox::YesNo(QApplication::activeWindow(), question, CJXMessageBox::BUTTON_YES, -1)
                 == CJXMessageBox::BUTTON_YES)
-                SwitchTo(kSoftFootDimensionsWindow, QVariant(QList<QVariant> { kSoftFootWindowId, 1 }));
+                SwitchTo(kSoftFootDimensionsWindow, QVariantList { kSoftFootWindowId, QString::fromLatin1("changesensor") });
             return true;
         }
     }

@@ -65,6 +65,9 @@ public:
     void OnMeasurementPoint(const CMDSensorPointData& point) override;
     void OnEllipseMeasurement(const CMDSensorEllipseData& ellipse) override;
     CMSMeasurementController* GetCurrentController() override;
+    void ChangeSensor(int id) override;
+    void UpdateCalibrationDate(const QString& serialNumber, const QString& calibrationDate,
+        const QString& laserSerialNumber, const QString& laserCalibrationDate) override;
     void ShowSensorSelection() override;
 
     void RestartMeasuringCycle(bool showAveraging);
