@@ -7,6 +7,7 @@
 #include "apps/shaft/measure/CSHSoftFoot.h"
 #include "apps/shaft/results/CSHSoftFootControl.h"
 #include "apps/shaft/tests/measure/MeasureFixture.h"
+#include "common/CJXPort.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXOptionList.h"
 #include "frame/popups/CJXOptionListItem.h"
@@ -14,6 +15,8 @@
 #include "frame/widgets/CJXRequiredAngleControl.h"
 #include "frame/widgets/CJXRequiredAnglePopup.h"
 #include "frame/hardware/CJXHardware.h"
+#include "devcore/framework/CMDDeviceDescription.h"
+#include "devcore/framework/CMDDeviceManager.h"
 #include "devproto/CMDStatusSet.h"
 #include "shaftmodel/train/CBFixation.h"
 #include "shaftmodel/train/CBMachine.h"
@@ -470,6 +473,27 @@ TEST_F(SoftFootScreenTest, AnotherSensorDuringAFootCancelsIt)
     m_pScreen->OnMeasurementPoint(Reading(0.0, 90.0));
     EXPECT_FALSE(m_pScreen->GetModel().IsStarted());
     EXPECT_TRUE(m_pScreen->GetController().IsMeasurementInProgress());
+}
+
+TEST_F(SoftFootScreenTest, AnotherSensorFamilySendsTheUserToTheDimensions)
+{
+    k4test::MessageBoxAnswerer boxes;
+    boxes.Start();
+    ASSERT_NE(Open(1), nullptr);
+    devtest::TestDeviceScript script;
+    script.reportedType = CMDCommon::EDeviceType(2);
+    families.Install(CMDCommon::EDeviceType(2), script);
+    CMDDeviceDescription description(CMDCommon::EDeviceType(2));
+    description.StorePort(CJXPort::PORT_RS232_1);
+    const int gyrenta = CMDDeviceManager::GetInstance()->AddDeviceDescription(description, false);
+    ASSERT_GE(gyrenta, 0);
+    m_pScreen->ChangeSensor(gyrenta);
+    ASSERT_EQ(CSHTrainController::GetCurrentDeviceType(), 2);
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts.first() == CITranslator::Str(1957) || boxes.texts.first().startsWith("text 3396"))
+        << boxes.texts.first().toStdString();
+    ASSERT_EQ(manager->switches, QList<int> { CSHWindow::WINDOW_DIMENSIONS });
+    EXPECT_EQ(manager->parameters.first(), QVariant(QVariantList { 30003, QString("sensorchanged") }));
 }
 
 TEST_F(SoftFootScreenTest, ClosingWaitsForAnAwaitedReadingAtMostSixSteps)
