@@ -1,9 +1,11 @@
 #pragma once
 
 #include "basemodel/CBMeasuredPoint.h"
+#include "shaftmodel/train/CBMachine.h"
+
+#include <QPointer>
 
 class CBLumovexSoftfootCalculator;
-class CBMachine;
 
 // The two taken readings of the foot being measured (bolt tight, bolt
 // loosened) and the live calculator of the current sensor family that turns
@@ -52,7 +54,8 @@ private:
     CBLumovexSoftfootCalculator* m_pCalculator;
     int m_eFootLocation;
     int m_iFootIndex;
-    CBMachine* m_pMachine;
+    // The document may drop the machine while the screen is open.
+    QPointer<CBMachine> m_pMachine;
     double m_dSensorToLaser;
     double m_dSensorConstant;
     double m_dSecondGeometryValue;
