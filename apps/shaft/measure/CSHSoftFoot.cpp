@@ -183,8 +183,11 @@ void CSHSoftFoot::LimitWidgetSizes()
     CJXWindow::LimitWidgetSizes();
     if (m_pSoftFootControl)
         m_pSoftFootControl->setGeometry(0, 0, width(), qMax(0, height() - 20));
-    if (m_pLaserStatus)
+    if (m_pLaserStatus) {
+        // Over the drawing, which covers the whole screen.
         m_pLaserStatus->move(94, 25);
+        m_pLaserStatus->raise();
+    }
     if (m_pRequiredAnglePopup) {
         const QSize size = m_pRequiredAnglePopup->sizeHint();
         m_pRequiredAnglePopup->setGeometry(
