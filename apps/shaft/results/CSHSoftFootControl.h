@@ -43,6 +43,7 @@ public:
     // Moves the selection on after a reading.
     void SelectNextFoot();
     bool AreEnoughFeetMeasured() const;
+    bool IsEveryFootMeasured() const;
     // Whether a foot's hint shows when the joystick selects it.
     void SetSelectionHintVisible(bool visible) { m_bSelectionHint = visible; }
     void RepaintControl() { update(); }
@@ -66,7 +67,6 @@ protected:
 private:
     void Init();
     static CBSFFeetState* CurrentMeasurement();
-    bool IsEveryFootMeasured() const;
     bool AreAllFeetWithinLimit() const;
     CBSFFoot* GetSelectedSoftFoot() const;
     void ZeroSelectedFoot();

@@ -12,6 +12,7 @@
 #include "apps/shaft/setup/CSHTargetsAsDialGaugeSetup.h"
 #include "apps/shaft/measure/CSHMeasurement.h"
 #include "apps/shaft/measure/CSHQuickCheckMeasurement.h"
+#include "apps/shaft/measure/CSHSoftFoot.h"
 #include "apps/shaft/setup/CSHDimensions.h"
 #include "apps/shaft/shell/CSHMenu.h"
 #include "apps/shaft/shell/CSHProfileValues.h"
@@ -96,6 +97,8 @@ CJXWindow* CSHWindowManager::CreateWindow(int id)
         return new CSHMeasurement(nullptr);
     if (id == WINDOW_QUICK_CHECK)
         return new CSHQuickCheckMeasurement(nullptr);
+    if (id == WINDOW_SOFT_FOOT)
+        return new CSHSoftFoot(nullptr);
     if (id == WINDOW_DIMENSIONS)
         return new CSHDimensions(nullptr);
     if (id == WINDOW_ALL_IN_ONE_RESULTS)
