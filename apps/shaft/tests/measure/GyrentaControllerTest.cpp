@@ -14,7 +14,7 @@
 #include "apps/shaft/tests/measure/MeasureFixture.h"
 #include "basemodel/CBMeasuredPoint.h"
 #include "common/JXCommonValues.h"
-#include "devcore/tests/DeviceTestFamily.h"
+#include "apps/shaft/tests/measure/GyrentaScriptedDevice.h"
 #include "shaftmodel/measurements/CBEllipse.h"
 
 #include <gtest/gtest.h>
@@ -33,115 +33,6 @@
 #include <memory>
 
 namespace {
-
-// One logged sample; a failed read of any of its values is scripted with `broken`.
-struct GyrentaTestSample {
-    double x1, y1, x2, y2, angle;
-    bool broken = false;
-};
-
-// A two-plane sensor whose values and logging the test scripts; the calls are recorded.
-class GyrentaScriptedDevice : public devtest::TestDevice {
-public:
-    GyrentaScriptedDevice()
-        : devtest::TestDevice(Script())
-    {
-    }
-    static devtest::TestDeviceScript Script()
-    {
-        devtest::TestDeviceScript script;
-        script.reportedType = CMDCommon::DEVICE_TYPE_GYRENTA;
-        return script;
-    }
-
-    using devtest::TestDevice::GetValue;
-    using devtest::TestDevice::SensorStartDataLogging;
-    using devtest::TestDevice::SetValue;
-
-    int GetId() const override { return 7; }
-    double GetAveragingTime(int level) const override { return level == 0 ? 0.25 : 1.0; }
-    int GetValue(double& value, int measurementId, EMDValue id, int axis, int index) override
-    {
-        if (id == JXCommonValues::MD_VALUE_PLAIN_DISTANCE) {
-            value = planeDistance;
-            return planeDistanceAnswer;
-        }
-        if (measurementId != loggedId || index < 0 || index >= samples.size())
-            return CMDCommon::MDERROR_NOT_SUPPORTED;
-        ++sampleReads;
-        const GyrentaTestSample& s = samples[index];
-        if (s.broken)
-            return CMDCommon::MDERROR_NOT_SUPPORTED;
-        switch (id) {
-        case JXCommonValues::MD_VALUE_SWEEP_POINT_X: value = axis == 1 ? s.x1 : s.x2; return 0;
-        case JXCommonValues::MD_VALUE_SWEEP_POINT_Y: value = axis == 1 ? s.y1 : s.y2; return 0;
-        case JXCommonValues::MD_VALUE_SWEEP_ANGLE: value = s.angle; return 0;
-        default: return CMDCommon::MDERROR_NOT_SUPPORTED;
-        }
-    }
-    int GetValueCount(int measurementId, EMDValue id, int axis) override
-    {
-        if (measurementId == loggedId && id == JXCommonValues::MD_VALUE_SWEEP_ANGLE && axis == 1)
-            return samples.size();
-        return 0;
-    }
-    int SetValue(double value, EMDValue id, int axis) override
-    {
-        writes << QString("%1 %2 %3").arg(value).arg(int(id)).arg(axis);
-        return 0;
-    }
-    int ClearSensorBuffer(CMDCommon::EMeasurementMode mode, int axis) override
-    {
-        writes << QString("clear %1 %2").arg(int(mode)).arg(axis);
-        return 0;
-    }
-    int SensorStartDataLogging(const CJXValueSet&, const CMDParameters&) override
-    {
-        ++starts;
-        return startAnswer;
-    }
-    int SensorStopDataLogging() override
-    {
-        ++stops;
-        return stopAnswer < 0 ? stopAnswer : stopAnswer + stops;
-    }
-
-    QList<GyrentaTestSample> samples;
-    int loggedId = -1;
-    double planeDistance = 61.5;
-    int planeDistanceAnswer = 0;
-    int startAnswer = 40;
-    int stopAnswer = 50;
-    int starts = 0;
-    int stops = 0;
-    int sampleReads = 0;
-    QStringList writes;
-};
-
-// The controllers see the scripted device; their point requests are recorded.
-template <typename Base> class GyrentaOnScriptedDevice : public Base {
-public:
-    explicit GyrentaOnScriptedDevice(QObject* parent)
-        : Base(parent)
-    {
-    }
-    CMDDeviceInterface* GetDeviceInterface() override { return device; }
-    CMDDeviceInterface* GetDeviceInterface() const override { return device; }
-    bool RequestSinglePointMeasurement() override
-    {
-        ++points;
-        return pointAnswer;
-    }
-    bool RequestSinglePointMeasurement(double angle) override
-    {
-        pointAngles << angle;
-        return pointAnswer;
-    }
-    GyrentaScriptedDevice* device = nullptr;
-    int points = 0;
-    QList<double> pointAngles;
-    bool pointAnswer = true;
-};
 
 using GyrentaTestOval = GyrentaOnScriptedDevice<CSHGyrentaMeasurementOvalController>;
 using GyrentaTestStatic = GyrentaOnScriptedDevice<CSHGyrentaMeasurementStaticController>;
