@@ -1,6 +1,7 @@
 #include "apps/shaft/shell/CSHWindowManager.h"
 
 #include "apps/shaft/results/CSHAllInOneResults.h"
+#include "apps/shaft/results/CSHFlangeCorrections.h"
 #include "apps/shaft/reports/CSHReport.h"
 #include "apps/shaft/setup/CSHCouplingTargets.h"
 #include "apps/shaft/setup/CSHCouplingTolerances.h"
@@ -99,6 +100,8 @@ CJXWindow* CSHWindowManager::CreateWindow(int id)
         return new CSHDimensions(nullptr);
     if (id == WINDOW_ALL_IN_ONE_RESULTS)
         return new CSHAllInOneResults(nullptr);
+    if (id == WINDOW_FLANGE_CORRECTIONS)
+        return new CSHFlangeCorrections(nullptr);
     if (id == WINDOW_REPORT)
         return new CSHReport(nullptr);
     // The screens of the program come with their own classes.
