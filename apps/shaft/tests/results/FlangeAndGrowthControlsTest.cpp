@@ -314,3 +314,141 @@ TEST_F(FlangeAndGrowthControlsTest, GrowthControlOnAVerticalTrainUsesItsTexts)
         EXPECT_EQ(control.Centre(), MachineColour(c.machine));
     }
 }
+
+TEST_F(FlangeAndGrowthControlsTest, CalculatorInterpolatesTheMachinesLine)
+{
+    BuildTrain(2);
+    MachineAt(0)->SetStatic(true);
+    Train()->GetPolygon()->GeneratePolygon(RESULT_MEASURED_TO_TARGET);
+    CBPolygonLine* line = Train()->GetPolygon()->GetLineAt(2);
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->GetNumberOfPlanes(), 4);
+    const CBPolygonPlane* first = line->GetPlaneAt(1);
+    const CBPolygonPlane* second = line->GetPlaneAt(2);
+    const double span = second->GetX(DIRECTION_Y) - first->GetX(DIRECTION_Y);
+    ASSERT_GT(span, 0.0);
+    auto expected = [&](double y) {
+        CBValue value;
+        value.SetRepresenting(CBBaseValue::REPRESENTATION_MILI_DISTANCE_HALF);
+        value = y;
+        return value.GetString(true);
+    };
+    const double y1 = first->GetY(DIRECTION_Y);
+    const double y2 = second->GetY(DIRECTION_Y);
+    ASSERT_NE(expected(y1), expected(y2));
+    const struct {
+        double distance;
+        double result;
+    } cases[] = { { 0.0, y1 }, { span, y2 }, { span / 2, (y1 + y2) / 2 }, { 2 * span, 2 * y2 - y1 } };
+    for (const auto& c : cases) {
+        CSHMultiFeetCalculator::s_aValues.insert(MachineAt(2), c.distance);
+        CSHMultiFeetCalculator calculator(nullptr);
+        QString shown;
+        RunCalculator(calculator, MachineAt(2), [&] { shown = calculator.GetResultText(); });
+        EXPECT_EQ(shown, expected(c.result)) << c.distance;
+    }
+
+    // Too few planes: the static machine's line has two.
+    CSHMultiFeetCalculator::s_aValues.insert(MachineAt(0), 100.0);
+    {
+        CSHMultiFeetCalculator calculator(nullptr);
+        QString shown;
+        RunCalculator(calculator, MachineAt(0), [&] { shown = calculator.GetResultText(); });
+        EXPECT_EQ(shown, QString("---"));
+    }
+}
+
+TEST_F(FlangeAndGrowthControlsTest, CalculatorRemembersTheDistancePerMachine)
+{
+    BuildTrain(2);
+    MachineAt(0)->SetStatic(true);
+    {
+        CSHMultiFeetCalculator calculator(nullptr);
+        RunCalculator(calculator, MachineAt(2), [&] { calculator.GetDistance() = 250.0; });
+    }
+    EXPECT_EQ(CSHMultiFeetCalculator::GetRememberedDistance(MachineAt(2)), 250.0);
+    double shown = 0;
+    {
+        CSHMultiFeetCalculator calculator(nullptr);
+        RunCalculator(calculator, MachineAt(2), [&] {
+            shown = calculator.GetDistance().GetValue();
+            calculator.OnHardKey(0x300E);
+        });
+    }
+    EXPECT_EQ(shown, 250.0);
+    EXPECT_FALSE(CSHMultiFeetCalculator::HasRememberedDistance(MachineAt(2)));
+
+    // From the mirrored view the foot is shown from the other end.
+    const double reference = MachineAt(2)->GetFixationAt(1)->GetReferenceDistance().GetValue();
+    CSHMultiFeetCalculator::s_aValues.insert(MachineAt(2), 100.0);
+    Controller()->SetViewRotated(true);
+    CBMachine* mirrored = CSHTrainController::GetViewMachine(MachineAt(2));
+    ASSERT_NE(mirrored, nullptr);
+    ASSERT_NE(mirrored, MachineAt(2));
+    {
+        CSHMultiFeetCalculator calculator(nullptr);
+        RunCalculator(calculator, mirrored, [&] {
+            shown = calculator.GetDistance().GetValue();
+            calculator.GetDistance() = 50.0;
+        });
+    }
+    EXPECT_DOUBLE_EQ(shown, reference - 100.0);
+    EXPECT_DOUBLE_EQ(CSHMultiFeetCalculator::GetRememberedDistance(MachineAt(2)), reference - 50.0);
+    Controller()->SetViewRotated(false);
+
+    // A destroyed machine takes its distance with it, so that a machine
+    // made later at the same address is not offered it.
+    CBMachine* machine = MachineAt(2);
+    {
+        CSHMultiFeetCalculator calculator(nullptr);
+        RunCalculator(calculator, machine, [&] { calculator.GetDistance() = 75.0; });
+    }
+    ASSERT_TRUE(CSHMultiFeetCalculator::HasRememberedDistance(machine));
+    // Clearing the train destroys its machines.
+    Train()->RemoveAllTrainElements();
+    EXPECT_FALSE(CSHMultiFeetCalculator::HasRememberedDistance(machine));
+}
+
+TEST_F(FlangeAndGrowthControlsTest, CalculatorKeysAndBounds)
+{
+    BuildTrain(2);
+    CSHMultiFeetCalculator calculator(nullptr);
+    QList<EDirection> emitted;
+    QObject::connect(&calculator, &CSHMultiFeetCalculator::signalOrientationChanged,
+        [&emitted](EDirection direction) { emitted << direction; });
+    QList<bool> handled;
+    RunCalculator(calculator, MachineAt(2), [&] {
+        calculator.OnJoystick(0x3002);
+        calculator.OnJoystick(0x3003);
+        calculator.OnJoystick(0x3002);
+        handled << calculator.OnJoystickLong(0x3004);
+    });
+    EXPECT_EQ(emitted, (QList<EDirection> { DIRECTION_X, DIRECTION_Y, DIRECTION_X }));
+    EXPECT_EQ(calculator.GetOrientation(), DIRECTION_X);
+    for (int key : { 0x300A, 0x300B, 0x300D, 0x302A, 0x3009, 0x300C }) {
+        CSHMultiFeetCalculator popup(nullptr);
+        bool result = false;
+        QTimer::singleShot(0, &popup, [&] { result = popup.OnHardKey(key); });
+        popup.Execute(MachineAt(2), DIRECTION_Y);
+        EXPECT_EQ(result, key == 0x3009 || key == 0x300C) << key;
+    }
+
+    const struct {
+        CJXUnit::ESystemDistanceUnit unit;
+        double value;
+        bool accepted;
+        QString message;
+    } cases[] = { { CJXUnit::SYSTEM_INCH_MILS, 4000, true, "" }, { CJXUnit::SYSTEM_INCH_MILS, -4000, true, "" },
+        { CJXUnit::SYSTEM_INCH_THOU, 4000.001, false, "inch 4000" },
+        { CJXUnit::SYSTEM_INCH_MILS, -4000.5, false, "inch 4000" }, { CJXUnit::SYSTEM_METRIC, 100000, true, "" },
+        { CJXUnit::SYSTEM_METRIC, -100000, true, "" }, { CJXUnit::SYSTEM_METRIC, 100000.5, false, "metric 100000" },
+        { CJXUnit::SYSTEM_METRIC, 5000, true, "" } };
+    k4test::InstalledSettings<k4test::UnitSettingsModel> settings;
+    for (const auto& c : cases) {
+        settings->distance = c.unit;
+        double value = c.value;
+        QString message;
+        EXPECT_EQ(CSHMultiFeetCalculator::ValidateDistance(&value, nullptr, message), c.accepted) << c.value;
+        EXPECT_EQ(message, c.message) << c.value;
+    }
+}
