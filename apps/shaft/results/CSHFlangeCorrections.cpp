@@ -321,8 +321,13 @@ QPixmap CSHFlangeCorrections::DrawFlangePixmap(CBFlange* flange, int selectedRow
             CBBoltPoint* point = flange->GetBoltAt(i);
             if (!point)
                 continue;
-            x = int((2 * point->GetX().GetValue() / rx + 1) * 30 + 21);
-            y = int((-2 * point->GetY().GetValue() / ry + 1) * 33 + 11);
+            const double px = (2 * point->GetX().GetValue() / rx + 1) * 30 + 21;
+            const double py = (-2 * point->GetY().GetValue() / ry + 1) * 33 + 11;
+            // A bolt pattern of size 0 places no bolt.
+            if (!std::isfinite(px) || !std::isfinite(py))
+                continue;
+            x = int(px);
+            y = int(py);
         }
         painter.drawPixmap(x - w / 2, y - h / 2, i == selectedRow ? selected : bolt);
         if (i == selectedRow)

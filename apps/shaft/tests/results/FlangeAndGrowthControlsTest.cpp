@@ -146,6 +146,18 @@ TEST_F(FlangeAndGrowthControlsTest, FlangeControlPlacesAndNumbersTheBolts)
     EXPECT_EQ(control.Picture().pixelColor(128, 121), QColor(0, 240, 240));
     EXPECT_EQ(control.Hint(1), Text(2787));
     EXPECT_EQ(control.Hint(2), Text(2789));
+
+    // A square pattern of size 0 places its bolts nowhere, in both pictures.
+    ASSERT_GT(FlangeAt(2)->GetNumberOfBolts(), 0);
+    for (EDirection d : { DIRECTION_X, DIRECTION_Y })
+        FlangeAt(2)->GetBoltsSize(d).SetValueAndString(0.0, "0");
+    control.UpdateControl();
+    const QImage empty = control.Picture();
+    const QImage small = CSHFlangeCorrections::DrawFlangePixmap(FlangeAt(2), 0).toImage();
+    for (const QImage& image : { empty, small })
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ASSERT_NE(image.pixelColor(x, y), QColor(200, 0, 0)) << x << "," << y;
 }
 
 TEST_F(FlangeAndGrowthControlsTest, FlangeControlChecksAndAppliesTheBoltCount)
