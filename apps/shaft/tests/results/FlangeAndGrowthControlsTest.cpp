@@ -242,6 +242,22 @@ TEST_F(FlangeAndGrowthControlsTest, FlangeControlKeepsTheBoltPatternInsideTheFla
     control.OnDimensionEditing(1);
     control.RegenerateBolts(4);
     EXPECT_FALSE(control.Picture().isNull());
+
+    // Without any machine: no fields and no picture.
+    Train()->RemoveAllTrainElements();
+    ASSERT_EQ(CSHTrainController::GetCurrentMachine(CSHTrainController::VIEW_DOCUMENT), nullptr);
+    control.UpdateControl();
+    EXPECT_EQ(control.GetNumberOfElements(), 0);
+    EXPECT_TRUE(control.Picture().isNull());
+    control.OnDimensionEditing(0);
+    GrowthControlProbe growth;
+    growth.UpdateControl();
+    EXPECT_EQ(growth.GetNumberOfElements(), 0);
+    CSHMultiFeetCalculator calculator(nullptr);
+    QString shown;
+    RunCalculator(calculator, nullptr, [&] { shown = calculator.GetResultText(); });
+    EXPECT_EQ(shown, QString("---"));
+    EXPECT_TRUE(CSHMultiFeetCalculator::s_aValues.isEmpty());
 }
 
 TEST_F(FlangeAndGrowthControlsTest, GrowthControlFollowsDirectionTrainAndPlace)
