@@ -1,6 +1,7 @@
 #include "apps/shaft/shell/CSHWindowManager.h"
 
 #include "apps/shaft/results/CSHAllInOneResults.h"
+#include "apps/shaft/results/CSHToleranceTableViewer.h"
 #include "apps/shaft/reports/CSHReport.h"
 #include "apps/shaft/setup/CSHCouplingTargets.h"
 #include "apps/shaft/setup/CSHCouplingTolerances.h"
@@ -81,6 +82,8 @@ CJXWindow* CSHWindowManager::CreateWindow(int id)
         return new CSHFlangeEdit(nullptr);
     if (id == WINDOW_THERMAL_GROWTH)
         return new CSHThermalGrowth(nullptr);
+    if (id == WINDOW_TOLERANCE_TABLE)
+        return new CSHToleranceTableViewer(nullptr);
     if (id == WINDOW_COUPLING_TOLERANCES)
         return new CSHCouplingTolerances(nullptr);
     if (id == WINDOW_FILE_INFORMATION)
