@@ -37,7 +37,7 @@ const long kToleranceViewerBackground = 0x08012005;
 
 CSHTrainController* ToleranceViewerTrains()
 {
-    return CJXSingleton<CSHTrainController>::GetInstance();
+    return CJXSingleton<CSHTrainController>::CheckInstance() ? CJXSingleton<CSHTrainController>::GetInstance() : nullptr;
 }
 
 // The coupling whose table is changed (the document's) and the one shown
