@@ -35,6 +35,7 @@ protected:
         texts.insert(2526, "text 2526 %1");
         texts.insert(2548, "text 2548 %1");
         k4test::UseEnglishTexts(texts);
+        m_Texts = texts;
         m_savedUsbWait = CSHToleranceTablePrintout::s_iUsbPowerWaitMs;
         m_savedFinishedWait = CSHToleranceTablePrintout::s_iFinishedWaitMs;
         CSHToleranceTablePrintout::s_iUsbPowerWaitMs = 0;
@@ -98,6 +99,8 @@ protected:
         const QTableWidgetItem* item = table->item(row, column);
         return item ? item->data(Qt::UserRole + 10 + line).toString() : QString("<none>");
     }
+
+    QMap<int, QString> m_Texts;
 
 private:
     int m_savedUsbWait = 8000;

@@ -136,6 +136,29 @@ TEST_F(ToleranceTableScreenTest, AMaximumValueCouplingShowsTheSpeedsOfTheLastTab
     EXPECT_FALSE(Train()->IsModified());
 }
 
+TEST_F(ToleranceTableScreenTest, TheUnitLabelShowsBothUnitsWhileTheyFitInNineCharacters)
+{
+    struct SCase {
+        const char* angle;
+        const char* label;
+    };
+    const SCase cases[] = { { "abc", "[abc][mm]" }, { "abcd", "[abcd]" } };
+    for (const SCase& c : cases) {
+        QMap<int, QString> texts = m_Texts;
+        texts.insert(262, c.angle);
+        k4test::UseEnglishTexts(texts);
+        CBCoupling* coupling = PrepareCoupling(2, true);
+        ASSERT_TRUE(coupling->SetCouplingFormat(CBBaseCoupling::CF_ANGLE_OFFSET));
+        CBTolerance* table = coupling->GetTolerance();
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(table->GetFirstValueUnitName(), c.angle);
+        ASSERT_EQ(table->GetSecondValueUnitName(), "mm");
+        CSHToleranceTableViewer* screen = OpenViewer();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->m_pLUnit->text(), c.label);
+    }
+}
+
 TEST_F(ToleranceTableScreenTest, TitlesAndTheBackKey)
 {
     PrepareCoupling(2, true);

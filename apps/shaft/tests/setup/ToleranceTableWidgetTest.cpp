@@ -50,7 +50,15 @@ protected:
 TEST_F(ToleranceTableWidgetTest, RowsShowTheSpeedTheMarkAndBothLimitLinesAndLeaveTheCouplingAsItWas)
 {
     CBCoupling* coupling = CouplingAt(1);
-    UseTable(coupling, { 600, 1500, 3000 });
+    CBToleranceTable* limits = UseTable(coupling, { 600, 1500, 3000 });
+    ASSERT_NE(limits, nullptr);
+    // Limits given with a sign at the first speed.
+    CBToleranceTable::STableRow& signedRow = limits->GetAvailableTableRows().first();
+    signedRow = { 600, -0.002, -0.02, -0.001, -0.01 };
+    coupling->SetRPM(600, "600");
+    QString t1, t2, w1, w2;
+    ASSERT_TRUE(limits->GetTableToleranceInCurrentUnits(t1, t2, w1, w2));
+    ASSERT_TRUE(t1.startsWith('-') && w2.startsWith('-')) << t1.toStdString();
     CSHTrainController::SetToleranceType(coupling, CBTolerance::TOLERANCE_MAX_VALUE);
     coupling->SetRPM(1480, "1480");
     EXPECT_EQ(m_pTable->rowCount(), 1);
