@@ -1,56 +1,33 @@
 #include "apps/shaft/setup/CSHCouplingTolerances.h"
 
-#include "apps/shaft/reports/CSHReportTrainToleranceTable.h"
+#include "apps/shaft/setup/CSHToleranceTablePrintout.h"
+
 #include "apps/shaft/results/CSHCouplingTolerancesControl.h"
 #include "apps/shaft/train/CSHTrainController.h"
 #include "common/CJXSingleton.h"
 #include "frame/app/CSAApplicationProfile.h"
-#include "frame/hardware/CJXHardware.h"
-#include "frame/hardware/CJXHardwarePrinter.h"
-#include "frame/hardware/CJXHardwareUnit.h"
-#include "frame/hardware/CJXMountSystem.h"
-#include "frame/hardware/CJXSystemClock.h"
-#include "frame/popups/CJXFileController.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 #include "frame/widgets/CJXButton.h"
 #include "frame/widgets/CJXEnableDisableButton.h"
-#include "frame/widgets/CJXPainter.h"
 #include "frame/widgets/CJXWidgetInterface.h"
-#include "reports/CPSPainter.h"
-#include "reports/CRReport.h"
 #include "shaftmodel/measurements/CBTolerance.h"
 #include "shaftmodel/train/CBCoupling.h"
 #include "translate/CITranslator.h"
 
-#include <QColor>
-#include <QCoreApplication>
-#include <QDateTime>
-#include <QFile>
-#include <QFont>
 #include <QIcon>
-#include <QPageSize>
 #include <QPixmap>
 #include <QPoint>
-#include <QPrinter>
 #include <QRect>
-#include <QThread>
 #include <QTimer>
 #include <QVariant>
-
-int CSHCouplingTolerances::s_iUsbPowerWaitMs = 8000;
-int CSHCouplingTolerances::s_iFinishedWaitMs = 3000;
 
 namespace {
 
 const int kTolerancesHintSeconds = 10;
 const int kTolerancesLongHintSeconds = 15;
-const int kTolerancesQuestionSeconds = 5;
-const int kTolerancesFontCode = 14;
-const int kTolerancesFontPoints = 18;
 const char* const kTolerancesSymmetryKey = "SH_USER_TOLERANCE_NONSYMMETRICAL";
-const char* const kTolerancesFilePrefix = "/ToleranceTable ";
 
 CSHTrainController* TolerancesTrains()
 {
@@ -74,16 +51,6 @@ bool TolerancesSymmetric()
         return true;
     int value = 0;
     return !CSAApplicationProfile::GetInstance()->GetParam(kTolerancesSymmetryKey, value) || value == 0;
-}
-
-// The default printer, or an empty name when none is set up.
-QString TolerancesDefaultPrinter(CJXHardwarePrinter* service)
-{
-    bool found = false;
-    const QString name = service->GetDefaultPrinter(found);
-    if (!found || name.isEmpty() || name == service->GetNoDefaultPrinterName())
-        return QString();
-    return name;
 }
 
 } // namespace
@@ -364,147 +331,16 @@ void CSHCouplingTolerances::slotEnableButtonClicked()
 
 void CSHCouplingTolerances::slotToleranceTypeChanged() { OnLanguageChange(); }
 
-void CSHCouplingTolerances::ShowFinishedPrintMessage()
-{
-    CJXHardwarePrinter* service = CJXHardwarePrinter::GetInstance();
-    if (!service || !service->m_bPdfOutput)
-        return;
-    QThread::msleep(ulong(s_iFinishedWaitMs));
-    ShowHintMessage(CITranslator::Str(3313), kTolerancesLongHintSeconds);
-}
+void CSHCouplingTolerances::ShowFinishedPrintMessage() { CSHToleranceTablePrintout::ShowFinishedPrintMessage(this); }
 
-void CSHCouplingTolerances::slotShowFinishedMessage()
-{
-    QThread::msleep(ulong(s_iFinishedWaitMs));
-    ShowHintMessage(CITranslator::Str(3314), kTolerancesLongHintSeconds);
-}
-
-int CSHCouplingTolerances::PrepareUserDirectoryPdf()
-{
-    const QString directory = CSAApplicationProfile::GetUserDirectory();
-    quint64 free = 0;
-    if (!CJXMountSystem::Instance()->FreeSpace(QFile::encodeName(directory), free))
-        free = 0;
-    if (free <= USER_DIRECTORY_MIN_FREE)
-        return 3;
-    CJXHardwarePrinter* service = CJXHardwarePrinter::GetInstance();
-    QPrinter* printer = service->GetCurrentPrinter();
-    if (printer) {
-        CJXFileController* files = CJXFileController::GetInstance();
-        const QString encoded = files ? service->EncodeFileName(files->m_strCurrentFile) : QString();
-        const QDateTime& time = service->GetPrintingTime();
-        QString name = directory + QLatin1String(kTolerancesFilePrefix);
-        if (!encoded.isEmpty())
-            name += encoded + QLatin1Char(' ');
-        name += time.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
-            + time.toString(QStringLiteral("hh-mm-ss")) + QStringLiteral(".pdf");
-        printer->setOutputFileName(name);
-        printer->setResolution(printer->pageLayout().pageSize().id() == QPageSize::A5 ? 195 : 170);
-    }
-    return 1;
-}
+void CSHCouplingTolerances::slotShowFinishedMessage() { CSHToleranceTablePrintout::ShowFinishedInternalMessage(this); }
 
 void CSHCouplingTolerances::PrintToleranceTable()
 {
-    CSHTrainController::SaveModifiedState();
-    CJXHardwarePrinter* service = CJXHardwarePrinter::GetInstance();
-    if (!service)
-        return;
-    service->SetPrintingTime(QDateTime::fromMSecsSinceEpoch(CJXSystemClock::Instance()->NowMs()));
-    if (service->GetPrinterJobs() > MAX_PENDING_JOBS) {
-        CJXMessageBox::Info(this, CITranslator::Str(2394), -1, false);
-        return;
-    }
-    if (TolerancesDefaultPrinter(service).isEmpty()) {
-        if (CJXMessageBox::YesNo(this, CITranslator::Str(3068), CJXMessageBox::BUTTON_YES, -1)
-            == CJXMessageBox::BUTTON_YES)
-            SwitchTo(WINDOW_PRINTER_SETTINGS, QVariant());
-        else
-            CJXMessageBox::Info(this, CITranslator::Str(2254), -1, false);
-        return;
-    }
-    if (CJXHardware::GetDeviceType() == 1) {
-        const bool powered = CJXHardwareUnit::GetUSBPower();
-        CJXHardwareUnit::SetUSBPower(true);
-        if (!powered) {
-            ShowHintMessage(CITranslator::Str(service->m_bPdfOutput ? 3136 : 3137), kTolerancesHintSeconds);
-            QCoreApplication::processEvents();
-            QThread::msleep(ulong(s_iUsbPowerWaitMs));
-        }
-    }
-    if (service->m_bPdfOutput) {
-        ShowHintMessage(CITranslator::Str(3209), kTolerancesHintSeconds);
-        QCoreApplication::processEvents();
-    }
-
-    bool userDirectory = false;
-    int result = service->InitializePrinter(QLatin1String(kTolerancesFilePrefix));
-    while (result == 2) {
-        const int answer = CJXMessageBox::QuestionYesNoCancel(
-            this, CITranslator::Str(3308), CJXMessageBox::BUTTON_NO, kTolerancesQuestionSeconds);
-        if (answer == CJXMessageBox::BUTTON_NO) {
-            ShowHintMessage(CITranslator::Str(3209), kTolerancesHintSeconds);
-            QCoreApplication::processEvents();
-            result = service->InitializePrinter(QLatin1String(kTolerancesFilePrefix));
-        } else if (answer == CJXMessageBox::BUTTON_YES) {
-            userDirectory = true;
-            result = PrepareUserDirectoryPdf();
-        } else {
-            return;
-        }
-    }
-    if (result == 3) {
-        CJXMessageBox::Info(this, CITranslator::Str(userDirectory ? 3309 : 3310), -1, false);
-        return;
-    }
-    if (result == 4) {
-        CJXMessageBox::Info(this, CITranslator::Str(2549), -1, false);
-        return;
-    }
-    if (result != 1)
-        return;
-
-    QWidget* focused = focusWidget();
-    const bool pdf = service->m_bPdfOutput || userDirectory;
-    bool printed = false;
-    if (QPrinter* printer = service->GetCurrentPrinter()) {
-        auto* report = new CRReport(nullptr, 15, 15);
-        QFont font = CDSDisplayScheme::GetFont(kTolerancesFontCode);
-        font.setPointSize(kTolerancesFontPoints);
-        const QColor colour(50, 127, 50);
-        report->SetColor(colour);
-        new CSHReportTrainToleranceTable(font, report, colour);
-        if (!pdf)
-            ShowHintMessage(CITranslator::Str(3312), kTolerancesLongHintSeconds);
-        else
-            ShowHintMessage(CITranslator::Str(userDirectory ? 3311 : 2510), kTolerancesHintSeconds);
-        QCoreApplication::processEvents();
-        report->GetData();
-        // The PDF engine would turn every colour grey on a printer set to grey.
-        const QPrinter::ColorMode keptColourMode = printer->colorMode();
-        if (pdf)
-            printer->setColorMode(QPrinter::Color);
-        auto* painter = new CPSPainter(printer, false);
-        // A file that cannot be opened leaves the painter inactive: nothing is
-        // written and nothing is reported as finished.
-        if (CJXPainter* device = painter->GetDevicePainter(); device && device->isActive()) {
-            device->setFont(font);
-            painter->SetColorPrinting(printer->colorMode() == QPrinter::Color || pdf);
-            report->CalculateHeight(*painter);
-            report->Draw(*painter);
-            painter->EndPrinting();
-            printed = true;
-        }
-        delete painter;
-        delete report;
-        printer->setColorMode(keptColourMode);
-    }
-    service->DeInitializePrinter();
-    if (printed)
+    const CSHToleranceTablePrintout::EOutcome outcome = CSHToleranceTablePrintout::Print(
+        this, CSHToleranceTablePrintout::POWER_SWITCH_ON, kTolerancesLongHintSeconds);
+    if (outcome == CSHToleranceTablePrintout::PRINTED || outcome == CSHToleranceTablePrintout::PRINTED_INTERNAL)
         QTimer::singleShot(FINISHED_DELAY_MS, this,
-            userDirectory ? &CSHCouplingTolerances::slotShowFinishedMessage
-                          : &CSHCouplingTolerances::ShowFinishedPrintMessage);
-    if (focused)
-        focused->setFocus(Qt::OtherFocusReason);
-    CSHTrainController::RestoreModifiedState();
+            outcome == CSHToleranceTablePrintout::PRINTED_INTERNAL ? &CSHCouplingTolerances::slotShowFinishedMessage
+                                                                   : &CSHCouplingTolerances::ShowFinishedPrintMessage);
 }

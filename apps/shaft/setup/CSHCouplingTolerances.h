@@ -1,5 +1,6 @@
 #pragma once
 
+#include "apps/shaft/setup/CSHToleranceTablePrintout.h"
 #include "apps/shaft/shell/CSHWindow.h"
 
 #include <Qt>
@@ -15,7 +16,7 @@ class QWidget;
 class CSHCouplingTolerances : public CSHWindow {
     Q_OBJECT
 public:
-    enum : int { WINDOW_ID = 11, WINDOW_PRINTER_SETTINGS = 30010 };
+    enum : int { WINDOW_ID = 11, WINDOW_PRINTER_SETTINGS = CSHToleranceTablePrintout::WINDOW_PRINTER_SETTINGS };
     enum : int {
         MENU_TOLERANCES_ON = 1,
         MENU_TOLERANCES_OFF = 2,
@@ -28,14 +29,7 @@ public:
         MENU_NEXT_COUPLING = 9,
         MENU_COMMON_DIMENSIONS = 1345,
     };
-    // More jobs than this waiting and nothing is printed.
-    static constexpr int MAX_PENDING_JOBS = 3;
-    // Free bytes the user directory needs for a PDF there, more than this.
-    static constexpr quint64 USER_DIRECTORY_MIN_FREE = 1250000;
-    static constexpr int FINISHED_DELAY_MS = 2000;
-    // Pauses of the GUI thread; tests lower them.
-    static int s_iUsbPowerWaitMs;
-    static int s_iFinishedWaitMs;
+    static constexpr int FINISHED_DELAY_MS = CSHToleranceTablePrintout::FINISHED_DELAY_MS;
 
     explicit CSHCouplingTolerances(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~CSHCouplingTolerances() override;
@@ -68,5 +62,4 @@ public slots:
 private:
     void StepCoupling(bool next);
     void FocusControl();
-    int PrepareUserDirectoryPdf();
 };

@@ -3,6 +3,7 @@
 #include "apps/shaft/results/CSHAllInOneResults.h"
 #include "apps/shaft/results/CSHEnhancedResultsTable.h"
 #include "apps/shaft/results/CSHFlangeCorrections.h"
+#include "apps/shaft/results/CSHToleranceTableViewer.h"
 #include "apps/shaft/reports/CSHReport.h"
 #include "apps/shaft/setup/CSHCouplingTargets.h"
 #include "apps/shaft/setup/CSHCouplingTolerances.h"
@@ -84,6 +85,8 @@ CJXWindow* CSHWindowManager::CreateWindow(int id)
         return new CSHFlangeEdit(nullptr);
     if (id == WINDOW_THERMAL_GROWTH)
         return new CSHThermalGrowth(nullptr);
+    if (id == WINDOW_TOLERANCE_TABLE)
+        return new CSHToleranceTableViewer(nullptr);
     if (id == WINDOW_COUPLING_TOLERANCES)
         return new CSHCouplingTolerances(nullptr);
     if (id == WINDOW_FILE_INFORMATION)

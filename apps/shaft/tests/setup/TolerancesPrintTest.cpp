@@ -26,15 +26,15 @@ protected:
         texts.insert(2522, "text 2522 %1");
         texts.insert(3266, "text 3266 %1");
         k4test::UseEnglishTexts(texts);
-        m_savedUsbWait = CSHCouplingTolerances::s_iUsbPowerWaitMs;
-        m_savedFinishedWait = CSHCouplingTolerances::s_iFinishedWaitMs;
-        CSHCouplingTolerances::s_iUsbPowerWaitMs = 0;
-        CSHCouplingTolerances::s_iFinishedWaitMs = 0;
+        m_savedUsbWait = CSHToleranceTablePrintout::s_iUsbPowerWaitMs;
+        m_savedFinishedWait = CSHToleranceTablePrintout::s_iFinishedWaitMs;
+        CSHToleranceTablePrintout::s_iUsbPowerWaitMs = 0;
+        CSHToleranceTablePrintout::s_iFinishedWaitMs = 0;
     }
     void TearDown() override
     {
-        CSHCouplingTolerances::s_iUsbPowerWaitMs = m_savedUsbWait;
-        CSHCouplingTolerances::s_iFinishedWaitMs = m_savedFinishedWait;
+        CSHToleranceTablePrintout::s_iUsbPowerWaitMs = m_savedUsbWait;
+        CSHToleranceTablePrintout::s_iFinishedWaitMs = m_savedFinishedWait;
         ReportScreenTest::TearDown();
     }
     CSHCouplingTolerances* OpenTolerances()

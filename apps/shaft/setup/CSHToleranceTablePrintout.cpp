@@ -1,0 +1,233 @@
+#include "apps/shaft/setup/CSHToleranceTablePrintout.h"
+
+#include "apps/shaft/reports/CSHReportTrainToleranceTable.h"
+#include "apps/shaft/train/CSHTrainController.h"
+#include "frame/app/CJXWindow.h"
+#include "frame/app/CSAApplicationProfile.h"
+#include "frame/hardware/CJXHardware.h"
+#include "frame/hardware/CJXHardwarePrinter.h"
+#include "frame/hardware/CJXHardwareUnit.h"
+#include "frame/hardware/CJXMountSystem.h"
+#include "frame/hardware/CJXSystemClock.h"
+#include "frame/popups/CJXFileController.h"
+#include "frame/popups/CJXMessageBox.h"
+#include "frame/widgets/CDSDisplayScheme.h"
+#include "frame/widgets/CJXPainter.h"
+#include "reports/CPSPainter.h"
+#include "reports/CRReport.h"
+#include "translate/CITranslator.h"
+
+#include <QColor>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QFont>
+#include <QPageSize>
+#include <QPointer>
+#include <QPrinter>
+#include <QString>
+#include <QThread>
+#include <QVariant>
+#include <QWidget>
+
+int CSHToleranceTablePrintout::s_iUsbPowerWaitMs = 8000;
+int CSHToleranceTablePrintout::s_iFinishedWaitMs = 3000;
+
+namespace {
+
+const int kPrintoutHintSeconds = 10;
+const int kPrintoutLongHintSeconds = 15;
+const int kPrintoutQuestionSeconds = 5;
+const int kPrintoutFontCode = 14;
+const int kPrintoutFontPoints = 18;
+const char* const kPrintoutFilePrefix = "/ToleranceTable ";
+
+// The default printer, or an empty name when none is set up.
+QString PrintoutDefaultPrinter(CJXHardwarePrinter* service)
+{
+    bool found = false;
+    const QString name = service->GetDefaultPrinter(found);
+    if (!found || name.isEmpty() || name == service->GetNoDefaultPrinterName())
+        return QString();
+    return name;
+}
+
+// Result 3 when the user directory is too full, else 1 with the printer
+// writing a PDF there.
+int PrintoutPrepareUserDirectory()
+{
+    const QString directory = CSAApplicationProfile::GetUserDirectory();
+    quint64 free = 0;
+    if (!CJXMountSystem::Instance()->FreeSpace(QFile::encodeName(directory), free))
+        free = 0;
+    if (free <= CSHToleranceTablePrintout::USER_DIRECTORY_MIN_FREE)
+        return 3;
+    CJXHardwarePrinter* service = CJXHardwarePrinter::GetInstance();
+    QPrinter* printer = service->GetCurrentPrinter();
+    CJXFileController* files = CJXFileController::GetInstance();
+    if (printer && files) {
+        const QString encoded = service->EncodeFileName(files->m_strCurrentFile);
+        const QDateTime& time = service->GetPrintingTime();
+        QString name = directory + QLatin1String(kPrintoutFilePrefix);
+        if (!encoded.isEmpty())
+            name += encoded + QLatin1Char(' ');
+        name += time.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
+            + time.toString(QStringLiteral("hh-mm-ss")) + QStringLiteral(".pdf");
+        printer->setOutputFileName(name);
+        printer->setResolution(printer->pageLayout().pageSize().id() == QPageSize::A5 ? 195 : 170);
+    }
+    return 1;
+}
+
+// Releases the port-power block of a run on every way out.
+class CPrintoutPowerBlock {
+public:
+    CPrintoutPowerBlock() = default;
+    CPrintoutPowerBlock(const CPrintoutPowerBlock&) = delete;
+    CPrintoutPowerBlock& operator=(const CPrintoutPowerBlock&) = delete;
+    ~CPrintoutPowerBlock()
+    {
+        if (m_bSet)
+            CJXHardwareUnit::SetBlockedPower(false);
+    }
+    void Set()
+    {
+        CJXHardwareUnit::SetBlockedPower(true);
+        m_bSet = true;
+    }
+
+private:
+    bool m_bSet = false;
+};
+
+} // namespace
+
+CSHToleranceTablePrintout::EOutcome CSHToleranceTablePrintout::Print(
+    CJXWindow* window, EPowerStep power, int printerHintSeconds)
+{
+    CSHTrainController::SaveModifiedState();
+    CJXHardwarePrinter* service = CJXHardwarePrinter::GetInstance();
+    if (!service || !window)
+        return ENDED_UNCHANGED;
+    service->SetPrintingTime(QDateTime::fromMSecsSinceEpoch(CJXSystemClock::Instance()->NowMs()));
+    if (service->GetPrinterJobs() > MAX_PENDING_JOBS) {
+        CJXMessageBox::Info(window, CITranslator::Str(2394), -1, false);
+        return ENDED_UNCHANGED;
+    }
+    if (PrintoutDefaultPrinter(service).isEmpty()) {
+        if (CJXMessageBox::YesNo(window, CITranslator::Str(3068), CJXMessageBox::BUTTON_YES, -1)
+            == CJXMessageBox::BUTTON_YES)
+            window->SwitchTo(WINDOW_PRINTER_SETTINGS, QVariant());
+        else
+            CJXMessageBox::Info(window, CITranslator::Str(2254), -1, false);
+        return ENDED_UNCHANGED;
+    }
+    CPrintoutPowerBlock block;
+    if (CJXHardware::GetDeviceType() == 1) {
+        const bool powered = CJXHardwareUnit::GetUSBPower();
+        if (power == POWER_BLOCK)
+            block.Set();
+        else
+            CJXHardwareUnit::SetUSBPower(true);
+        if (!powered) {
+            window->ShowHintMessage(CITranslator::Str(service->m_bPdfOutput ? 3136 : 3137), kPrintoutHintSeconds);
+            QCoreApplication::processEvents();
+            QThread::msleep(ulong(s_iUsbPowerWaitMs));
+        }
+    }
+    if (service->m_bPdfOutput) {
+        window->ShowHintMessage(CITranslator::Str(3209), kPrintoutHintSeconds);
+        QCoreApplication::processEvents();
+    }
+
+    bool internal = false;
+    int result = service->InitializePrinter(QLatin1String(kPrintoutFilePrefix));
+    while (result == 2) {
+        const int answer = CJXMessageBox::QuestionYesNoCancel(
+            window, CITranslator::Str(3308), CJXMessageBox::BUTTON_NO, kPrintoutQuestionSeconds);
+        if (answer == CJXMessageBox::BUTTON_NO) {
+            window->ShowHintMessage(CITranslator::Str(3209), kPrintoutHintSeconds);
+            QCoreApplication::processEvents();
+            result = service->InitializePrinter(QLatin1String(kPrintoutFilePrefix));
+        } else if (answer == CJXMessageBox::BUTTON_YES) {
+            internal = true;
+            result = PrintoutPrepareUserDirectory();
+        } else {
+            return ENDED_UNCHANGED;
+        }
+    }
+    if (result == 3) {
+        CJXMessageBox::Info(window, CITranslator::Str(internal ? 3309 : 3310), -1, false);
+        return ENDED_UNCHANGED;
+    }
+    if (result == 4) {
+        CJXMessageBox::Info(window, CITranslator::Str(2549), -1, false);
+        return ENDED_UNCHANGED;
+    }
+    if (result != 1)
+        return ENDED_UNCHANGED;
+
+    QPointer<QWidget> focused = window->focusWidget();
+    const bool pdf = service->m_bPdfOutput || internal;
+    bool printed = false;
+    if (QPrinter* printer = service->GetCurrentPrinter()) {
+        auto* report = new CRReport(nullptr, 15, 15);
+        QFont font = CDSDisplayScheme::GetFont(kPrintoutFontCode);
+        font.setPointSize(kPrintoutFontPoints);
+        const QColor colour(50, 127, 50);
+        report->SetColor(colour);
+        new CSHReportTrainToleranceTable(font, report, colour);
+        if (!pdf)
+            window->ShowHintMessage(CITranslator::Str(3312), printerHintSeconds);
+        else
+            window->ShowHintMessage(CITranslator::Str(internal ? 3311 : 2510), kPrintoutHintSeconds);
+        QCoreApplication::processEvents();
+        report->GetData();
+        // The PDF engine would turn every colour grey on a printer set to grey.
+        const QPrinter::ColorMode keptColourMode = printer->colorMode();
+        if (pdf)
+            printer->setColorMode(QPrinter::Color);
+        // A printer Qt does not know falls back to its PDF engine without a
+        // file: starting a page there fails and leaves the printer busy for
+        // good, so that no later printout could start.
+        const bool writable = printer->outputFormat() != QPrinter::PdfFormat || !printer->outputFileName().isEmpty();
+        auto* painter = writable ? new CPSPainter(printer, false) : nullptr;
+        // A file that cannot be opened leaves the painter inactive: nothing is
+        // written and nothing is reported as finished.
+        if (CJXPainter* device = painter ? painter->GetDevicePainter() : nullptr; device && device->isActive()) {
+            device->setFont(font);
+            painter->SetColorPrinting(printer->colorMode() == QPrinter::Color || pdf);
+            report->CalculateHeight(*painter);
+            report->Draw(*painter);
+            painter->EndPrinting();
+            printed = true;
+        }
+        delete painter;
+        delete report;
+        printer->setColorMode(keptColourMode);
+    }
+    service->DeInitializePrinter();
+    if (focused)
+        focused->setFocus(Qt::OtherFocusReason);
+    CSHTrainController::RestoreModifiedState();
+    if (!printed)
+        return NOT_DRAWN;
+    return internal ? PRINTED_INTERNAL : PRINTED;
+}
+
+void CSHToleranceTablePrintout::ShowFinishedPrintMessage(CJXWindow* window)
+{
+    CJXHardwarePrinter* service = CJXHardwarePrinter::GetInstance();
+    if (!window || !service || !service->m_bPdfOutput)
+        return;
+    QThread::msleep(ulong(s_iFinishedWaitMs));
+    window->ShowHintMessage(CITranslator::Str(3313), kPrintoutLongHintSeconds);
+}
+
+void CSHToleranceTablePrintout::ShowFinishedInternalMessage(CJXWindow* window)
+{
+    if (!window)
+        return;
+    QThread::msleep(ulong(s_iFinishedWaitMs));
+    window->ShowHintMessage(CITranslator::Str(3314), kPrintoutLongHintSeconds);
+}
