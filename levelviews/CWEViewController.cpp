@@ -59,7 +59,10 @@ void CWEViewController::DeleteInstance()
 {
     CWEViewController* old = s_pInstance;
     s_pInstance = nullptr;
+    // The next view works out its own scale and zoom limits.
     s_fPixelPerMm = 0.0f;
+    s_fMinimumPixelPerMm = 1.0f;
+    s_fMaximumPixelPerMm = 1.0f;
     delete old;
 }
 

@@ -26,16 +26,34 @@ CPSPainter::CPSPainter()
     init();
 }
 
+namespace {
+
+// A printer Qt does not know falls back to its PDF engine without a file:
+// beginning a page there fails and leaves the printer busy for good, so that
+// no later report could start. Such a printer is not painted on.
+QPaintDevice* PainterDevice(QPaintDevice* device)
+{
+    if (device && device->devType() == QInternal::Printer) {
+        const auto* printer = static_cast<const QPrinter*>(device);
+        if (printer->outputFormat() == QPrinter::PdfFormat && printer->outputFileName().isEmpty())
+            return nullptr;
+    }
+    return device;
+}
+
+} // namespace
+
 // A painter on no device (no current printer) is bound to nothing: Qt's
 // painter would crash on it.
 CPSPainter::CPSPainter(QPaintDevice* device, bool unclipped)
-    : m_pDevicePainter(device ? new CJXPainter(device, unclipped) : new CJXPainter())
+    : m_pDevicePainter(PainterDevice(device) ? new CJXPainter(device, unclipped) : new CJXPainter())
 {
     init();
 }
 
 CPSPainter::CPSPainter(QPaintDevice* device, const QWidget* copyAttributes, bool unclipped)
-    : m_pDevicePainter(device ? new CJXPainter(device, copyAttributes, unclipped) : new CJXPainter())
+    : m_pDevicePainter(
+        PainterDevice(device) ? new CJXPainter(device, copyAttributes, unclipped) : new CJXPainter())
 {
     init();
 }

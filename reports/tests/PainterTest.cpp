@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPixmap>
+#include <QPrinter>
 #include <QRgb>
 
 using PainterTest = ReportsFixture;
@@ -288,4 +289,26 @@ TEST_F(PainterTest, PrinterPagesBreakOnThePrinter)
     EXPECT_EQ(ReportsPdfPages(PdfPath()), 3);
     EXPECT_TRUE(ReportsPdfText(PdfPath(), 2).contains("second page"));
     EXPECT_FALSE(ReportsPdfText(PdfPath(), 2).contains("first page"));
+}
+
+TEST_F(PainterTest, APdfPrinterWithoutAFileIsNotPaintedOnAndStaysUsable)
+{
+    // What Qt makes of a printer name it does not know: its PDF engine with
+    // no file. Beginning there would leave the printer busy for good.
+    const QString file = printer->outputFileName();
+    printer->setOutputFileName(QString());
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    {
+        CPSPainter painter(printer, false);
+        ASSERT_NE(painter.GetDevicePainter(), nullptr);
+        EXPECT_FALSE(painter.GetDevicePainter()->isActive());
+    }
+    // The next report, with a file, is written.
+    printer->setOutputFileName(file);
+    CPSPainter painter(printer, false);
+    ASSERT_TRUE(painter.GetDevicePainter()->isActive());
+    ReportsEnablePainting(painter);
+    painter.DrawTextWithBackground(10, 10, 200, 40, 0, QStringLiteral("written"), Qt::white);
+    painter.EndPrinting();
+    EXPECT_TRUE(ReportsPdfText(PdfPath(), 1).contains("written"));
 }

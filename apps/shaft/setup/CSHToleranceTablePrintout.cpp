@@ -187,14 +187,11 @@ CSHToleranceTablePrintout::EOutcome CSHToleranceTablePrintout::Print(
         const QPrinter::ColorMode keptColourMode = printer->colorMode();
         if (pdf)
             printer->setColorMode(QPrinter::Color);
-        // A printer Qt does not know falls back to its PDF engine without a
-        // file: starting a page there fails and leaves the printer busy for
-        // good, so that no later printout could start.
-        const bool writable = printer->outputFormat() != QPrinter::PdfFormat || !printer->outputFileName().isEmpty();
-        auto* painter = writable ? new CPSPainter(printer, false) : nullptr;
-        // A file that cannot be opened leaves the painter inactive: nothing is
-        // written and nothing is reported as finished.
-        if (CJXPainter* device = painter ? painter->GetDevicePainter() : nullptr; device && device->isActive()) {
+        auto* painter = new CPSPainter(printer, false);
+        // A file that cannot be opened, or a printer Qt does not know, leaves
+        // the painter inactive: nothing is written and nothing is reported as
+        // finished.
+        if (CJXPainter* device = painter->GetDevicePainter(); device && device->isActive()) {
             device->setFont(font);
             painter->SetColorPrinting(printer->colorMode() == QPrinter::Color || pdf);
             report->CalculateHeight(*painter);

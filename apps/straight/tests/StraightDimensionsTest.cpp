@@ -367,6 +367,10 @@ TEST_F(StraightDimensionsTest, TheZoomMenuFollowsTheScale)
     for (const Case& c : cases) {
         CSTDimensions* screen = Open(c.line, 0);
         ASSERT_NE(screen, nullptr);
+        // Zoom limits of their own: the view works them out only at its
+        // first scale.
+        CWEViewController::s_fMinimumPixelPerMm = 0.01f;
+        CWEViewController::s_fMaximumPixelPerMm = 100.0f;
         const float low = CWEViewController::s_fMinimumPixelPerMm * 1.6f * 1.6f;
         const float high = CWEViewController::s_fMaximumPixelPerMm;
         CWEViewController::s_fPixelPerMm = c.scale == 0.5f ? (low + high) / 2 : c.scale == 0.0f ? low : high;

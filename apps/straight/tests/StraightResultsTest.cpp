@@ -366,6 +366,10 @@ TEST_F(StraightResultsTest, TwoAxisSensorTogglesTheDirection)
     EXPECT_EQ(int(Grid()->GetWork()->GetParameters().m_ResultsParameters.GetToleranceAxis()), 1);
     EXPECT_FALSE(screen->OnNumericKey(0x3018));
     EXPECT_EQ(screen->GetDirection(), 1);
+    // Room to zoom in, whatever scale the view started at.
+    CWEViewController::s_fMinimumPixelPerMm = 0.01f;
+    CWEViewController::s_fMaximumPixelPerMm = 100.0f;
+    CWEViewController::s_fPixelPerMm = 1.0f;
     const float scale = CWEViewController::s_fPixelPerMm;
     EXPECT_TRUE(screen->m_pLineControl->OnJoystickLong(0x3006));
     EXPECT_GT(CWEViewController::s_fPixelPerMm, scale);
