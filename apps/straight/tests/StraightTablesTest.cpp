@@ -10,6 +10,7 @@
 #include "apps/straight/results/CSTTolerances.h"
 #include "apps/straight/results/CSTTolerancesTableDelegate.h"
 #include "apps/straight/results/CSTTolerancesTableWidget.h"
+#include "frame/editors/CJXEditorPopup.h"
 #include "frame/editors/CJXLineEdit.h"
 #include "frame/popups/CJXListPopup.h"
 #include "frame/popups/CJXMenu.h"
@@ -24,6 +25,7 @@
 #include "levelmodel/CBWToleranceTable.h"
 
 #include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStandardItemModel>
 #include <QStyleOptionViewItem>
@@ -308,6 +310,218 @@ TEST_F(StraightTablesTest, ResultsCellPainterDrawsStateMarksAndBackgrounds)
     model.setData(model.index(0, 0), 1, CSTResultsTableDelegate::ROLE_TOLERANCE_STATE);
     model.setData(model.index(0, 0), true, CSTResultsTableDelegate::ROLE_FIXED);
     EXPECT_EQ(PaintCell(delegate, model.index(0, 0), false).pixelColor(14, 15), kTablesFixed);
+}
+
+// Records the keys that reach a line editor while it is shown.
+class TablesKeySpy : public QObject {
+public:
+    TablesKeySpy() { qApp->installEventFilter(this); }
+    ~TablesKeySpy() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* line = qobject_cast<CJXLineEdit*>(watched);
+        if (line && line->isVisible() && event->type() == QEvent::KeyRelease)
+            lineKeys << static_cast<QKeyEvent*>(event)->key();
+        return false;
+    }
+    QList<int> lineKeys;
+};
+
+// Runs `act` with the mode list: picks the id, or cancels with -1.
+void TablesChooseMode(QObject* context, int id, QList<int>* checked)
+{
+    k4test::WhenModalRuns<CJXListPopup>(context, [id, checked](CJXListPopup* popup) {
+        const CJXOptionList& list = popup->GetList()->GetContent();
+        for (const CJXOptionListItem& item : list.m_items) {
+            if (item.m_eCheckState == Qt::Checked)
+                *checked << item.m_iId;
+        }
+        if (id < 0) {
+            k4test::PostKeys(popup, { 0x3009 });
+            return;
+        }
+        popup->GetList()->SetSelectedItem(list.IndexById(id));
+        k4test::PostKeys(popup->GetList(), { 0x3008 });
+    });
+}
+
+// Types into the value editor (keeping what it started with), or closes it
+// with a null text.
+void TablesTypeValue(QObject* context, const char* typed, QString* started)
+{
+    k4test::WhenModalRuns<CJXEditorPopup>(context, [typed, started](CJXEditorPopup* editor) {
+        if (started)
+            *started = editor->GetLineEditor()->text();
+        if (!typed) {
+            editor->ModalExit(CJXEditorPopup::RESULT_CLOSED);
+            return;
+        }
+        // After the keys already on their way to it.
+        QTimer::singleShot(20, editor, [editor, typed] {
+            editor->GetLineEditor()->setText(typed);
+            k4test::PostKeys(editor, { 0x3008 });
+        });
+    });
+}
+
+TEST_F(StraightTablesTest, ToleranceModeGovernsTheValueRow)
+{
+    UseSettings({ { "JX_CURRENT_RESULTS_RESOLUTION", "1" } });
+    MakeLineAt({ 0, 100, 200 });
+    ReadAll(0.01);
+    ASSERT_TRUE(Grid()->IsCurrentToleranceAuto());
+    CSTTolerances* screen = Open<CSTTolerances>(1);
+    ASSERT_NE(screen, nullptr);
+    CSTTolerancesTableWidget* table = screen->m_pTableWidget;
+    EXPECT_EQ(table->item(0, 1)->text(), Text(5124));
+    EXPECT_EQ(table->item(1, 0)->text(), Text(5116));
+    EXPECT_FALSE(table->item(1, 1)->flags() & Qt::ItemIsEnabled);
+    EXPECT_TRUE(table->m_bLocked);
+    EXPECT_EQ(StatusText(), Text(5126));
+    Press(table, 0x3003);
+    EXPECT_EQ(table->currentRow(), 0);
+    EXPECT_FALSE(screen->OnNumericKey(0x3011));
+
+    // The mode list: cancelled nothing, manual unlocks the value row.
+    QList<int> checked;
+    TablesChooseMode(screen, -1, &checked);
+    screen->slotUserChoose(0);
+    EXPECT_TRUE(Grid()->IsCurrentToleranceAuto());
+    EXPECT_EQ(checked, QList<int>({ 1 }));
+    TablesChooseMode(screen, 0, &checked);
+    screen->slotUserChoose(0);
+    EXPECT_FALSE(Grid()->IsCurrentToleranceAuto());
+    EXPECT_EQ(table->item(0, 1)->text(), Text(5115));
+    EXPECT_TRUE(table->item(1, 1)->flags() & Qt::ItemIsEnabled);
+    EXPECT_FALSE(table->m_bLocked);
+
+    // A digit on the value row starts the editor with it.
+    Press(table, 0x3003);
+    ASSERT_EQ(table->currentRow(), 1);
+    EXPECT_EQ(StatusText(), Text(5127));
+    // The digit reaches the running editor's line (what it types there is
+    // the keypad map's, which this data folder lacks).
+    TablesKeySpy spy;
+    TablesTypeValue(screen, "0.1", nullptr);
+    EXPECT_TRUE(screen->OnNumericKey(0x3011));
+    EXPECT_EQ(spy.lineKeys, QList<int>({ 0x3011 }));
+    EXPECT_DOUBLE_EQ(FirstTolerance()->GetToleranceManualValue(CBWTolerance::STORED_FIRST).GetValue(), 0.1);
+    EXPECT_DOUBLE_EQ(FirstTolerance()->GetToleranceManualValue(CBWTolerance::STORED_SECOND).GetValue(), 0.1);
+    EXPECT_EQ(table->item(1, 1)->text(), "0.100mm");
+    const QStringList positive { "0.100", "0.050", "0.025", "0.010" };
+    for (int level = 0; level < 4; ++level) {
+        EXPECT_EQ(screen->GetThresholdText(level, false), positive[level]);
+        EXPECT_EQ(screen->GetThresholdText(level, true), "-" + positive[level]);
+    }
+    EXPECT_EQ(screen->GetThresholdText(4, false), QString());
+
+    // The limits are centred on their places in tiny digits.
+    screen->resize(320, 240);
+    QImage shown(screen->size(), QImage::Format_ARGB32);
+    shown.fill(Qt::white);
+    {
+        QPainter painter(&shown);
+        screen->PaintWidget(painter, screen->rect());
+    }
+    struct Place {
+        QString text;
+        int x, y;
+    };
+    for (const Place& place : { Place { "0.100", 285, 150 }, Place { "-0.010", 129, 104 },
+             Place { "0.025", 204, 127 } }) {
+        const QSize size = CJXPainter::GetTinyNumberSize(place.text);
+        QImage expected(shown.size(), QImage::Format_ARGB32);
+        expected.fill(QColor(240, 240, 240));
+        QPainter painter(&expected);
+        CJXPainter::DrawTinyNumber(painter, place.x - size.width() / 2, place.y, place.text);
+        const QRect around(place.x - size.width() / 2 - 2, place.y - 2, size.width() + 4, size.height() + 4);
+        EXPECT_EQ(shown.copy(around), expected.copy(around)) << place.text.toStdString();
+    }
+    shown.save(k4test::Sysroot() + "/tolerances-screen.png");
+    screen->grab().save(k4test::Sysroot() + "/tolerances-screen-grab.png");
+
+    // Refused entries and a closed editor leave the value.
+    for (const char* typed : { "1001", static_cast<const char*>(nullptr) }) {
+        StraightBoxAnswerer boxes(CJXMessageBox::BUTTON_OK);
+        TablesTypeValue(screen, typed, nullptr);
+        screen->slotUserChoose(1);
+        EXPECT_DOUBLE_EQ(FirstTolerance()->GetToleranceManualValue(CBWTolerance::STORED_SECOND).GetValue(), 0.1);
+        EXPECT_EQ(boxes.texts.size(), typed ? 1 : 0);
+    }
+    TablesTypeValue(screen, "1000", nullptr);
+    screen->slotUserChoose(1);
+    EXPECT_DOUBLE_EQ(FirstTolerance()->GetToleranceManualValue(CBWTolerance::STORED_SECOND).GetValue(), 1000.0);
+
+    // C on the value row clears the value, on the mode row goes automatic.
+    EXPECT_TRUE(screen->OnHardKey(0x300E));
+    EXPECT_EQ(table->item(1, 1)->text(), "---");
+    EXPECT_EQ(screen->GetThresholdText(0, true), "---");
+    EXPECT_FALSE(Grid()->IsCurrentToleranceAuto());
+    Press(table, 0x3002);
+    EXPECT_TRUE(screen->OnHardKey(0x300E));
+    EXPECT_TRUE(Grid()->IsCurrentToleranceAuto());
+    EXPECT_TRUE(table->m_bLocked);
+}
+
+TEST_F(StraightTablesTest, ToleranceLimitsFollowTheUnitAndCancelRestores)
+{
+    MakeLineAt({ 0, 100, 200 });
+    ReadAll(0.01);
+    SetTolerance(0.0);
+    CSTTolerances* screen = Open<CSTTolerances>(1);
+    ASSERT_NE(screen, nullptr);
+    // Low resolution: two decimals; a tolerance of 0 has no sign.
+    EXPECT_EQ(screen->m_iPrecision, 2);
+    EXPECT_EQ(screen->GetThresholdText(0, true), "0.00");
+    EXPECT_EQ(screen->m_pTableWidget->item(1, 1)->text(), "0.00mm");
+
+    FirstTolerance()->SetToleranceManualValue(0.5, CBWTolerance::STORED_FIRST);
+    FirstTolerance()->SetToleranceManualValue(0.5, CBWTolerance::STORED_SECOND);
+    {
+        CJXMenu menu(screen);
+        screen->InitializeMenu(menu);
+        EXPECT_NE(menu.GetOptions().ItemById(3), nullptr);
+        EXPECT_EQ(menu.GetOptions().ItemById(4), nullptr);
+    }
+    screen->OnMenuOption(3);
+    EXPECT_TRUE(Grid()->IsCurrentToleranceAuto());
+
+    // No keeps the changes and the screen; Yes restores the opening's state.
+    {
+        StraightBoxAnswerer no(CJXMessageBox::BUTTON_NO);
+        screen->OnMenuOption(2);
+        EXPECT_EQ(no.texts, QStringList({ Text(5006) }));
+    }
+    EXPECT_TRUE(Grid()->IsCurrentToleranceAuto());
+    {
+        StraightBoxAnswerer yes(CJXMessageBox::BUTTON_YES);
+        screen->OnMenuOption(2);
+    }
+    EXPECT_FALSE(FirstTolerance()->IsAuto());
+    EXPECT_DOUBLE_EQ(FirstTolerance()->GetToleranceManualValue(CBWTolerance::STORED_FIRST).GetValue(), 0.0);
+    EXPECT_FALSE(screen->m_pTableWidget->m_bLocked);
+
+    // Inch units: one decimal.
+    UseSettings({ { "JX_CURRENT_DISTANCE_UNIT", "1" } });
+    if (CJXUnit::GetEnglishUnit(Grid()->GetCurrentToleranceValue(CBWTolerance::AXIS_BOTH).SelectUnit()) != "mm") {
+        FirstTolerance()->SetToleranceManualValue(0.254, CBWTolerance::STORED_FIRST);
+        FirstTolerance()->SetToleranceManualValue(0.254, CBWTolerance::STORED_SECOND);
+        const QString limit = screen->GetThresholdText(0, false);
+        EXPECT_EQ(limit.section('.', 1).size(), 1) << limit.toStdString();
+    }
+}
+
+TEST_F(StraightTablesTest, TolerancesWithoutALineShowNothingAndEditNothing)
+{
+    CSTTolerances* screen = Open<CSTTolerances>(1);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->GetThresholdText(0, false), QString());
+    EXPECT_FALSE(screen->OnNumericKey(0x3011));
+    EXPECT_TRUE(screen->OnHardKey(0x300E));
+    screen->slotUserChoose(0);
+    screen->slotUserChoose(1);
+    screen->RestoreToleranceState();
+    screen->grab();
 }
 
 } // namespace
