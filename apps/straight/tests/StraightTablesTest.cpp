@@ -524,4 +524,280 @@ TEST_F(StraightTablesTest, TolerancesWithoutALineShowNothingAndEditNothing)
     screen->grab();
 }
 
+TEST_F(StraightTablesTest, ResultsTableRowsFollowThePoints)
+{
+    QList<double> positions;
+    for (int i = 0; i < 10; ++i)
+        positions << 100.0 * i;
+    MakeLineAt(positions);
+    ReadAll(0.01);
+    SetTolerance(0.05);
+    CWEViewSingleLine::GetInstance()->SetFocusedPosition(QPair<int, int>(6, 0));
+    Grid()->GetPoint(4, 0)->SetVisible(false);
+    CSTResultsTable* screen = Open<CSTResultsTable>(3);
+    ASSERT_NE(screen, nullptr);
+    CSTResultsTableWidget* table = screen->m_pTableWidget;
+    EXPECT_EQ(int(Grid()->GetWork()->GetParameters().m_ResultsParameters.GetToleranceAxis()), 1);
+    EXPECT_EQ(table->rowCount(), 10);
+    EXPECT_EQ(table->m_iResultRowCount, 10);
+    EXPECT_EQ(table->currentRow(), 6);
+    EXPECT_EQ(table->m_iFirstVisibleRow, 3);
+    EXPECT_EQ(table->item(0, 0)->text(), "1  ");
+    EXPECT_EQ(table->item(2, 1)->text(), Grid()->GetPointPosition(2).GetString(true) + "  ");
+    QString result;
+    ASSERT_TRUE(Grid()->GetResultsCalculator()->GetPointResultStringAt(2, 0, result, EDirection(1)));
+    EXPECT_EQ(table->item(2, 2)->text(), result + "  ");
+    EXPECT_EQ(table->item(2, 2)->data(CSTResultsTableDelegate::ROLE_TOLERANCE_STATE).toInt(),
+        int(Grid()->GetResultsCalculator()->GetPointToleranceRangeAt(2, 0, CBWTolerance::AXIS_SECOND)) + 1);
+    EXPECT_EQ(table->item(2, 1)->data(CSTResultsTableDelegate::ROLE_TOLERANCE_STATE).toInt(), -2);
+    // A hidden point: its result blank and only the hidden mark.
+    EXPECT_EQ(table->item(4, 2)->text(), "---  ");
+    EXPECT_TRUE(table->item(4, 2)->data(CSTResultsTableDelegate::ROLE_HIDDEN).toBool());
+    EXPECT_FALSE(table->item(4, 2)->data(CSTResultsTableDelegate::ROLE_NOT_EVALUATED).toBool());
+    EXPECT_EQ(screen->m_pHeaderTableWidget->item(0, 2)->text(), Text(5252) + " [mm] ");
+    EXPECT_EQ(screen->m_pHeaderTableWidget->item(0, 0)->text(), Text(5226) + " ");
+    screen->grab().save(k4test::Sysroot() + "/results-table.png");
+
+    // Up and down move the view's focused point with the row.
+    Press(table, 0x3003);
+    EXPECT_EQ(table->currentRow(), 7);
+    EXPECT_EQ(CWEViewSingleLine::GetInstance()->GetFocusedPosition().first, 7);
+    EXPECT_EQ(table->m_iFirstVisibleRow, 4);
+    Press(table, 0x3002);
+    EXPECT_EQ(CWEViewSingleLine::GetInstance()->GetFocusedPosition().first, 6);
+    // Long down focuses the last point and shows the last four rows.
+    EXPECT_TRUE(screen->OnJoystickLong(0x3007));
+    EXPECT_EQ(table->currentRow(), 9);
+    EXPECT_EQ(table->m_iFirstVisibleRow, 6);
+    EXPECT_TRUE(screen->OnJoystickLong(0x3006));
+    EXPECT_EQ(table->currentRow(), 0);
+    EXPECT_EQ(table->m_iFirstVisibleRow, 0);
+    // A single-axis sensor: no direction keys.
+    EXPECT_FALSE(screen->OnJoystickLong(0x3004));
+    EXPECT_FALSE(screen->OnNumericKey(0x3018));
+    EXPECT_EQ(screen->m_eDirection, 1);
+
+    // Enter on a hidden point explains and changes nothing.
+    table->setCurrentCell(4, 0);
+    {
+        StraightBoxAnswerer ok(CJXMessageBox::BUTTON_OK);
+        Press(table, 0x3008);
+        EXPECT_EQ(ok.texts, QStringList({ Text(10005) }));
+    }
+    EXPECT_FALSE(Grid()->GetPoint(4, 0)->IsFixed());
+    // On a free point with reference 1 it asks first.
+    Grid()->SetResultReference(CBWResultsParameters::REFERENCE_POINTS);
+    table->setCurrentCell(2, 0);
+    {
+        StraightBoxAnswerer no(CJXMessageBox::BUTTON_NO);
+        Press(table, 0x3008);
+        EXPECT_EQ(no.texts, QStringList({ Text(5253) }));
+    }
+    EXPECT_FALSE(Grid()->GetPoint(2, 0)->IsFixed());
+    EXPECT_EQ(int(Grid()->GetResultReference()), 1);
+    {
+        StraightBoxAnswerer yes(CJXMessageBox::BUTTON_YES);
+        Press(table, 0x3008);
+    }
+    EXPECT_TRUE(Grid()->GetPoint(2, 0)->IsFixed());
+    EXPECT_EQ(int(Grid()->GetResultReference()), 2);
+    EXPECT_TRUE(table->item(2, 2)->data(CSTResultsTableDelegate::ROLE_FIXED).toBool());
+    EXPECT_EQ(StatusText(), Text(5246));
+}
+
+TEST_F(StraightTablesTest, ResultsTableFillsShortAndEmptyLines)
+{
+    struct Case {
+        QList<double> line;
+        int selectable; // filler rows that can be selected
+    };
+    const Case cases[] = { { { 0, 100, 200 }, 1 }, { {}, 0 } };
+    for (const Case& c : cases) {
+        if (!c.line.isEmpty())
+            MakeLineAt(c.line);
+        else
+            Grid();
+        CSTResultsTable screen;
+        screen.WindowCreated();
+        screen.m_pTableWidget->RemoveAll();
+        screen.FillTable();
+        CSTResultsTableWidget* table = screen.m_pTableWidget;
+        EXPECT_EQ(table->rowCount(), 4) << c.line.size();
+        EXPECT_EQ(table->m_iResultRowCount, c.line.size());
+        int selectable = 0;
+        for (int row = c.line.size(); row < 4; ++row) {
+            EXPECT_EQ(table->item(row, 1)->text(), QString());
+            const bool empty = table->item(row, 0)->data(CSTResultsTableDelegate::ROLE_EMPTY_ROW).toBool();
+            EXPECT_EQ(empty, c.line.isEmpty());
+            if (table->item(row, 0)->flags() & Qt::ItemIsSelectable)
+                ++selectable;
+        }
+        EXPECT_EQ(selectable, c.selectable) << c.line.size();
+        // Down never leaves the result rows.
+        table->setCurrentCell(0, 0);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_TRUE(table->OnJoystick(0x3003));
+        EXPECT_EQ(table->currentRow(), c.line.isEmpty() ? 0 : c.line.size() - 1);
+        screen.grab();
+        if (!c.line.isEmpty())
+            Grid()->RemoveCurrentGrid();
+    }
+}
+
+TEST_F(StraightTablesTest, ResultsTableNumbersPointsFromOneWithTheirWidth)
+{
+    QList<double> positions;
+    for (int i = 0; i < 100; ++i)
+        positions << 10.0 * i;
+    MakeLineAt(positions);
+    CSTResultsTable screen;
+    screen.WindowCreated();
+    EXPECT_EQ(screen.m_pTableWidget->item(98, 0)->text(), "99  ");
+    EXPECT_EQ(screen.m_pTableWidget->item(99, 0)->text(), "100 ");
+}
+
+TEST_F(StraightTablesTest, ResultsTableWithoutCalculatorHoldsOnlyFillers)
+{
+    CSTResultsTable screen;
+    screen.WindowCreated();
+    screen.FillTable();
+    screen.UpdateTable();
+    EXPECT_EQ(screen.m_pTableWidget->m_iResultRowCount, 0);
+    EXPECT_EQ(screen.GetToleranceState(0), -2);
+    EXPECT_EQ(screen.GetResultText(0), QString());
+    screen.ToggleFixedPoint();
+    screen.grab();
+}
+
+TEST_F(StraightTablesTest, StatisticsShowTheValuesAndTheRangeCounts)
+{
+    QList<double> positions;
+    for (int i = 0; i < 12; ++i)
+        positions << 100.0 * i;
+    MakeLineAt(positions);
+    ReadAll(0.01);
+    // Within a tenth of the tolerance: perfect.
+    SetTolerance(1.0);
+    CSTResultsStatistics* screen = Open<CSTResultsStatistics>(2);
+    ASSERT_NE(screen, nullptr);
+    CSTTolerancesTableWidget* table = screen->m_pTableWidget;
+    EXPECT_TRUE(table->m_bLocked);
+    EXPECT_EQ(table->item(0, 0)->text(), Text(5093) + " ");
+    CBWResultsCalculator* calculator = Grid()->GetResultsCalculator();
+    const double maximum = calculator->GetMaximumValue(EDirection(1), true);
+    EXPECT_EQ(table->item(0, 1)->text(), CBWResultsCalculator::GetResultString(maximum) + " mm ");
+    EXPECT_EQ(table->item(3, 1)->text(),
+        CBWResultsCalculator::GetResultString(calculator->GetAverageValue(EDirection(1), true)) + " mm ");
+    EXPECT_EQ(CBWResultsCalculator::GetResultString(0.123), "0.12");
+
+    // Every point is perfect: 12 under the perfect range, 0 elsewhere.
+    EXPECT_EQ(screen->CountPointsInRange(4), 12);
+    EXPECT_EQ(screen->CountPointsInRange(0x100), 0);
+    screen->resize(320, 240);
+    QImage shown(screen->size(), QImage::Format_ARGB32);
+    shown.fill(Qt::white);
+    QFont font = CDSDisplayScheme::GetFont(9);
+    font.setPointSize(8);
+    {
+        QPainter painter(&shown);
+        painter.setFont(font);
+        screen->DrawRangeCounts(painter);
+    }
+    struct Count {
+        QString text;
+        int x;
+    };
+    QImage expected(shown.size(), QImage::Format_ARGB32);
+    expected.fill(Qt::white);
+    {
+        QPainter painter(&expected);
+        painter.setFont(font);
+        for (const Count& count : { Count { "0", 16 }, Count { "0", 51 }, Count { "0", 86 }, Count { "0", 121 },
+                 Count { "12", 152 }, Count { "0", 191 }, Count { "0", 226 }, Count { "0", 260 },
+                 Count { "0", 294 } })
+            painter.drawText(count.x, 207, count.text);
+    }
+    EXPECT_EQ(shown, expected);
+    screen->grab().save(k4test::Sysroot() + "/statistics.png");
+
+    // The reference item offers only the other reference; the 0 key needs
+    // the two-axis sensor.
+    Grid()->SetResultReference(CBWResultsParameters::REFERENCE_POINTS);
+    {
+        CJXMenu menu(screen);
+        screen->InitializeMenu(menu);
+        const CJXOptionListItem* reference = menu.GetOptions().ItemById(2);
+        ASSERT_NE(reference, nullptr);
+        ASSERT_NE(reference->GetSubItems(), nullptr);
+        EXPECT_EQ(reference->GetSubItems()->m_items.size(), 1);
+        EXPECT_EQ(reference->GetSubItems()->m_items.first().m_iId, 6);
+    }
+    EXPECT_FALSE(screen->OnNumericKey(0x3018));
+    EXPECT_EQ(screen->m_eDirection, 1);
+    Press(table, 0x3003);
+    EXPECT_EQ(table->currentRow(), 0);
+
+    // Choosing reference 2 refreshes the values.
+    screen->OnMenuOption(6);
+    EXPECT_EQ(int(Grid()->GetResultReference()), 2);
+    EXPECT_EQ(table->item(0, 1)->text(),
+        CBWResultsCalculator::GetResultString(calculator->GetMaximumValue(EDirection(1), true)) + " mm ");
+    screen->OnMenuOption(8);
+    EXPECT_EQ(int(Grid()->GetWork()->GetParameters().m_ResultsParameters.GetResultType()), 1);
+}
+
+TEST_F(StraightTablesTest, StatisticsCountsMoveLeftWithTheirDigits)
+{
+    struct Case {
+        int points;
+        int x;
+    };
+    for (const Case& c : { Case { 7, 156 }, Case { 100, 147 } }) {
+        QList<double> positions;
+        for (int i = 0; i < c.points; ++i)
+            positions << 10.0 * i;
+        MakeLineAt(positions);
+        ReadAll(0.01);
+        SetTolerance(1.0);
+        CSTResultsStatistics screen;
+        ASSERT_EQ(screen.CountPointsInRange(4), c.points);
+        QImage shown(320, 240, QImage::Format_ARGB32);
+        shown.fill(Qt::white);
+        QImage expected = shown;
+        QPainter painter(&shown);
+        screen.DrawRangeCounts(painter);
+        painter.end();
+        QPainter reference(&expected);
+        reference.drawText(c.x, 207, QString::number(c.points));
+        reference.end();
+        const QRect perfect(140, 180, 40, 40);
+        EXPECT_EQ(shown.copy(perfect), expected.copy(perfect)) << c.points;
+        Grid()->RemoveCurrentGrid();
+    }
+}
+
+TEST_F(StraightTablesTest, StatisticsWithoutCalculatorKeepTheirValues)
+{
+    CSTResultsStatistics screen;
+    screen.WindowCreated();
+    screen.WindowOpen();
+    EXPECT_EQ(screen.m_pTableWidget->item(0, 1)->text(), QString());
+    for (int range : { 0, 1, 2, 3, 4, 0x100, 0x103 })
+        EXPECT_EQ(screen.CountPointsInRange(range), 0);
+    screen.OnMenuOption(5);
+    screen.OnMenuOption(7);
+    screen.grab();
+}
+
+TEST_F(StraightTablesTest, FactoryMakesTheTableScreens)
+{
+    CSTWindowManager factory;
+    std::unique_ptr<CJXWindow> tolerances(factory.CreateWindow(1));
+    std::unique_ptr<CJXWindow> statistics(factory.CreateWindow(2));
+    std::unique_ptr<CJXWindow> results(factory.CreateWindow(3));
+    EXPECT_NE(qobject_cast<CSTTolerances*>(tolerances.get()), nullptr);
+    EXPECT_NE(qobject_cast<CSTResultsStatistics*>(statistics.get()), nullptr);
+    EXPECT_NE(qobject_cast<CSTResultsTable*>(results.get()), nullptr);
+}
+
 } // namespace
