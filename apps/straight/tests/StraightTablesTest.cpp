@@ -3,6 +3,7 @@
 
 #include "apps/straight/tests/StraightViewFixture.h"
 
+#include "apps/straight/app/CSTApplication.h"
 #include "apps/straight/results/CSTResultsStatistics.h"
 #include "apps/straight/results/CSTResultsTable.h"
 #include "apps/straight/results/CSTResultsTableDelegate.h"
@@ -798,6 +799,37 @@ TEST_F(StraightTablesTest, FactoryMakesTheTableScreens)
     EXPECT_NE(qobject_cast<CSTTolerances*>(tolerances.get()), nullptr);
     EXPECT_NE(qobject_cast<CSTResultsStatistics*>(statistics.get()), nullptr);
     EXPECT_NE(qobject_cast<CSTResultsTable*>(results.get()), nullptr);
+}
+
+TEST_F(StraightTablesTest, TwoAxisSensorTogglesTheShownDirection)
+{
+    MakeLineAt({ 0, 100, 200 });
+    ReadAll(0.01);
+    SetTolerance(0.05);
+    PutSensorOnChannel(14);
+    ASSERT_TRUE(CSTApplication::IsVeskGyrSensor());
+    CSTResultsTable* table = Open<CSTResultsTable>(3);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(int(Grid()->GetWork()->GetParameters().m_ResultsParameters.GetToleranceAxis()), 2);
+    QTableWidgetItem* header = table->m_pHeaderTableWidget->item(0, 2);
+    EXPECT_EQ(header->text(), Text(5252) + " [mm] ");
+    EXPECT_TRUE(table->OnNumericKey(0x3018));
+    EXPECT_EQ(table->m_eDirection, 0);
+    EXPECT_EQ(header->text(), "Result H [mm] ");
+    EXPECT_TRUE(table->OnJoystickLong(0x3005));
+    EXPECT_EQ(table->m_eDirection, 1);
+    // The results key shows the horizontal results first.
+    EXPECT_TRUE(table->OnHardKey(0x300C));
+    EXPECT_EQ(table->m_eDirection, 0);
+
+    CSTResultsStatistics* statistics = Open<CSTResultsStatistics>(2);
+    ASSERT_NE(statistics, nullptr);
+    EXPECT_EQ(statistics->m_eDirection, 1);
+    EXPECT_TRUE(statistics->OnNumericKey(0x3018));
+    EXPECT_EQ(statistics->m_eDirection, 0);
+    const double maximum = Grid()->GetResultsCalculator()->GetMaximumValue(EDirection(0), true);
+    EXPECT_EQ(statistics->m_pTableWidget->item(0, 1)->text(),
+        CBWResultsCalculator::GetResultString(maximum) + " mm ");
 }
 
 } // namespace
