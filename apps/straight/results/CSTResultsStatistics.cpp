@@ -272,7 +272,8 @@ void CSTResultsStatistics::OnMenuOption(int id)
     case MENU_REFERENCE_ONE:
     case MENU_REFERENCE_TWO:
         if (grid)
-            grid->SetResultReference(CBWResultsParameters::EResultReference(id == MENU_REFERENCE_ONE ? 1 : 2));
+            grid->SetResultReference(
+                CBWResultsParameters::EResultReference(id == MENU_REFERENCE_ONE ? 1 : 2));
         UpdateStatistics();
         break;
     case MENU_TYPE_TWO:

@@ -166,9 +166,10 @@ void CSTResultsTable::UpdateHeader()
     const QString unit = ResultsTableUnit(*grid);
     const QString result = m_eDirection == 1 ? CITranslator::Str(5252)
                                              : QCoreApplication::translate("CSTResultsTable", "Result H");
-    m_pHeaderTableWidget->UpdateResultRow(0, CITranslator::Str(5087) + QStringLiteral(" [") + unit
-            + QStringLiteral("] "),
-        result + QStringLiteral(" [") + unit + QStringLiteral("] "), CITranslator::Str(5226) + QLatin1Char(' '));
+    m_pHeaderTableWidget->UpdateResultRow(0,
+        CITranslator::Str(5087) + QStringLiteral(" [") + unit + QStringLiteral("] "),
+        result + QStringLiteral(" [") + unit + QStringLiteral("] "),
+        CITranslator::Str(5226) + QLatin1Char(' '));
     QFont bold = font();
     bold.setWeight(75);
     bold.setPointSize(9);
@@ -226,7 +227,8 @@ void CSTResultsTable::FillTable()
     const int count = grid ? int(grid->GetPointCount()) : 0;
     if (grid && grid->GetResultsCalculator()) {
         for (int i = 0; i < count; ++i) {
-            const QString number = QString::number(i + 1) + (i < 99 ? QStringLiteral("  ") : QStringLiteral(" "));
+            const QString number
+                = QString::number(i + 1) + (i < 99 ? QStringLiteral("  ") : QStringLiteral(" "));
             const QString position = grid->GetPointPosition(i).GetString(true) + QStringLiteral("  ");
             const QString result = GetResultText(i) + QLatin1Char(' ');
             m_pTableWidget->AddResultRow(number, position, result);
@@ -356,7 +358,8 @@ void CSTResultsTable::WindowOpen()
     CWEGridController* grid = ResultsTableGrid();
     if (grid && grid->GetWork()) {
         CBWResultsParameters& parameters = grid->GetWork()->GetParameters().m_ResultsParameters;
-        const auto axis = CSTApplication::IsVeskGyrSensor() ? CBWTolerance::AXIS_BOTH : CBWTolerance::AXIS_SECOND;
+        const auto axis
+            = CSTApplication::IsVeskGyrSensor() ? CBWTolerance::AXIS_BOTH : CBWTolerance::AXIS_SECOND;
         if (parameters.GetToleranceAxis() != axis)
             parameters.SetToleranceAxis(axis);
     }
@@ -364,9 +367,10 @@ void CSTResultsTable::WindowOpen()
     OnLanguageChange();
     SelectFocusedRow();
     m_pTableWidget->m_iFirstVisibleRow = std::max(0, GetFocusedPointRow() - (kResultsTableVisibleRows - 1));
-    connect(m_pTableWidget, SIGNAL(signalReturnRow(int)), this, SLOT(slotUserChoose(int)), Qt::UniqueConnection);
-    connect(m_pTableWidget, SIGNAL(currentCellChanged(int, int, int, int)), this, SLOT(slotUpdateToolbar(int)),
-        Qt::UniqueConnection);
+    connect(
+        m_pTableWidget, SIGNAL(signalReturnRow(int)), this, SLOT(slotUserChoose(int)), Qt::UniqueConnection);
+    connect(m_pTableWidget, SIGNAL(currentCellChanged(int, int, int, int)), this,
+        SLOT(slotUpdateToolbar(int)), Qt::UniqueConnection);
     UpdateHeader();
     RebuildOrRefresh();
     slotUpdateToolbar(m_pTableWidget->currentRow());
@@ -376,7 +380,8 @@ void CSTResultsTable::WindowOpen()
 void CSTResultsTable::WindowClose()
 {
     disconnect(m_pTableWidget, SIGNAL(signalReturnRow(int)), this, SLOT(slotUserChoose(int)));
-    disconnect(m_pTableWidget, SIGNAL(currentCellChanged(int, int, int, int)), this, SLOT(slotUpdateToolbar(int)));
+    disconnect(
+        m_pTableWidget, SIGNAL(currentCellChanged(int, int, int, int)), this, SLOT(slotUpdateToolbar(int)));
     CSTResultsWindow::WindowClose();
 }
 
@@ -430,7 +435,8 @@ void CSTResultsTable::ToggleFixedPoint()
     }
     if (!point->IsFixed() && grid->GetResultReference() == CBWResultsParameters::REFERENCE_POINTS
         && grid->GetFixedCount() < 2) {
-        if (CJXMessageBox::YesNo(this, CITranslator::Str(5253), CJXMessageBox::BUTTON_YES, kResultsTableTimeout)
+        if (CJXMessageBox::YesNo(
+                this, CITranslator::Str(5253), CJXMessageBox::BUTTON_YES, kResultsTableTimeout)
             != CJXMessageBox::BUTTON_YES)
             return;
         grid->SetResultReference(CBWResultsParameters::REFERENCE_PLANE);

@@ -17,8 +17,8 @@ const long kResultsCellMovedStates[CSTResultsTableDelegate::STATE_COUNT]
 // Text background of the result column starts further right.
 const int kResultsCellResultOffset = 25;
 
-void ResultsCellDrawRow(QPainter* painter, const QRect& cell, int y, const QPixmap& start, const QPixmap& middle,
-    const QPixmap& end)
+void ResultsCellDrawRow(QPainter* painter, const QRect& cell, int y, const QPixmap& start,
+    const QPixmap& middle, const QPixmap& end)
 {
     const int ws = start.width();
     const int we = end.width();
@@ -84,8 +84,7 @@ void CSTResultsTableDelegate::paint(
     const int x1 = cell.left();
     const int y1 = cell.top();
     QStyleOptionViewItem text(option);
-    const bool focused
-        = (option.state & QStyle::State_Selected) && !index.data(ROLE_EMPTY_ROW).toBool();
+    const bool focused = (option.state & QStyle::State_Selected) && !index.data(ROLE_EMPTY_ROW).toBool();
     if (!focused && index.data(ROLE_HEADER).toBool()) {
         ResultsCellDrawRow(painter, cell, y1 + 2, m_HeaderStart, m_HeaderMiddle, m_HeaderEnd);
     } else {

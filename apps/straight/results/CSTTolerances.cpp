@@ -173,13 +173,14 @@ void CSTTolerances::WindowOpen()
     m_pTableWidget->selectRow(ROW_MODE);
     bool high = false;
     CBBusinessSettings* settings = CBBusinessSettings::GetInstance();
-    m_iPrecision = settings && settings->GetSetting(CSTBusinessSettingsModel::SETTING_HIGH_RESULTS_RESOLUTION, high)
-            && high
+    m_iPrecision = settings
+            && settings->GetSetting(CSTBusinessSettingsModel::SETTING_HIGH_RESULTS_RESOLUTION, high) && high
         ? 3
         : 2;
-    connect(m_pTableWidget, SIGNAL(signalReturnRow(int)), this, SLOT(slotUserChoose(int)), Qt::UniqueConnection);
-    connect(m_pTableWidget, SIGNAL(currentCellChanged(int, int, int, int)), this, SLOT(slotUpdateToolbar(int)),
-        Qt::UniqueConnection);
+    connect(
+        m_pTableWidget, SIGNAL(signalReturnRow(int)), this, SLOT(slotUserChoose(int)), Qt::UniqueConnection);
+    connect(m_pTableWidget, SIGNAL(currentCellChanged(int, int, int, int)), this,
+        SLOT(slotUpdateToolbar(int)), Qt::UniqueConnection);
     m_pTableWidget->show();
     UpdateTable();
     SaveToleranceState();
@@ -190,7 +191,8 @@ void CSTTolerances::WindowClose()
 {
     CJXWindow::WindowClose();
     disconnect(m_pTableWidget, SIGNAL(signalReturnRow(int)), this, SLOT(slotUserChoose(int)));
-    disconnect(m_pTableWidget, SIGNAL(currentCellChanged(int, int, int, int)), this, SLOT(slotUpdateToolbar(int)));
+    disconnect(
+        m_pTableWidget, SIGNAL(currentCellChanged(int, int, int, int)), this, SLOT(slotUpdateToolbar(int)));
 }
 
 void CSTTolerances::OnLanguageChange()
@@ -269,7 +271,8 @@ void CSTTolerances::SelectToleranceMode()
     };
     const ModeOption options[] = { { MODE_MANUAL, 5115, 5123 }, { MODE_AUTOMATIC, 5120, 5121 } };
     for (const ModeOption& option : options) {
-        CJXOptionListItem& item = list.AddItem(option.id, CITranslator::Str(option.text), QIcon(), nullptr, 0, -1);
+        CJXOptionListItem& item
+            = list.AddItem(option.id, CITranslator::Str(option.text), QIcon(), nullptr, 0, -1);
         item.m_strHint = CITranslator::Str(option.second);
         item.m_bCheckable = true;
         item.m_eCheckState = option.id == current ? Qt::Checked : Qt::Unchecked;

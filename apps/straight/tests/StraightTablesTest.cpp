@@ -87,8 +87,8 @@ protected:
         WritePicture(0x9009000, QSize(312, 40), QColor(240, 240, 200));
         WritePicture(0x900D00F, QSize(100, 20), QColor(200, 240, 240));
         QMap<int, QString> texts = Texts();
-        for (int n : { 3053, 5000, 5001, 5003, 5006, 5087, 10005, 5226, 5246, 5247, 5249, 5250, 5251, 5252, 5253,
-                 5234, 5235 })
+        for (int n : { 3053, 5000, 5001, 5003, 5006, 5087, 10005, 5226, 5246, 5247, 5249, 5250, 5251, 5252,
+                 5253, 5234, 5235 })
             texts.insert(n, Text(n));
         for (int n = 5093; n <= 5130; ++n)
             texts.insert(n, Text(n));
@@ -214,7 +214,8 @@ TEST_F(StraightTablesTest, ResultsTableJoystickKeepsToResultRowsAndScrolls)
     table.AddResultRow(QString(), QString(), QString()); // filler
     EXPECT_EQ(table.rowCount(), 6);
     EXPECT_EQ(table.item(4, 2)->text(), "r");
-    EXPECT_EQ(table.item(4, 2)->data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignHCenter | Qt::AlignVCenter));
+    EXPECT_EQ(
+        table.item(4, 2)->data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignHCenter | Qt::AlignVCenter));
     table.setCurrentCell(0, 0);
 
     EXPECT_TRUE(table.OnJoystick(0x3002));
@@ -428,8 +429,8 @@ TEST_F(StraightTablesTest, ToleranceModeGovernsTheValueRow)
         QString text;
         int x, y;
     };
-    for (const Place& place : { Place { "0.100", 285, 150 }, Place { "-0.010", 129, 104 },
-             Place { "0.025", 204, 127 } }) {
+    for (const Place& place :
+        { Place { "0.100", 285, 150 }, Place { "-0.010", 129, 104 }, Place { "0.025", 204, 127 } }) {
         const QSize size = CJXPainter::GetTinyNumberSize(place.text);
         QImage expected(shown.size(), QImage::Format_ARGB32);
         expected.fill(QColor(240, 240, 240));
@@ -446,12 +447,14 @@ TEST_F(StraightTablesTest, ToleranceModeGovernsTheValueRow)
         StraightBoxAnswerer boxes(CJXMessageBox::BUTTON_OK);
         TablesTypeValue(screen, typed, nullptr);
         screen->slotUserChoose(1);
-        EXPECT_DOUBLE_EQ(FirstTolerance()->GetToleranceManualValue(CBWTolerance::STORED_SECOND).GetValue(), 0.1);
+        EXPECT_DOUBLE_EQ(
+            FirstTolerance()->GetToleranceManualValue(CBWTolerance::STORED_SECOND).GetValue(), 0.1);
         EXPECT_EQ(boxes.texts.size(), typed ? 1 : 0);
     }
     TablesTypeValue(screen, "1000", nullptr);
     screen->slotUserChoose(1);
-    EXPECT_DOUBLE_EQ(FirstTolerance()->GetToleranceManualValue(CBWTolerance::STORED_SECOND).GetValue(), 1000.0);
+    EXPECT_DOUBLE_EQ(
+        FirstTolerance()->GetToleranceManualValue(CBWTolerance::STORED_SECOND).GetValue(), 1000.0);
 
     // C on the value row clears the value, on the mode row goes automatic.
     EXPECT_TRUE(screen->OnHardKey(0x300E));
@@ -504,7 +507,8 @@ TEST_F(StraightTablesTest, ToleranceLimitsFollowTheUnitAndCancelRestores)
 
     // Inch units: one decimal.
     UseSettings({ { "JX_CURRENT_DISTANCE_UNIT", "1" } });
-    if (CJXUnit::GetEnglishUnit(Grid()->GetCurrentToleranceValue(CBWTolerance::AXIS_BOTH).SelectUnit()) != "mm") {
+    if (CJXUnit::GetEnglishUnit(Grid()->GetCurrentToleranceValue(CBWTolerance::AXIS_BOTH).SelectUnit())
+        != "mm") {
         FirstTolerance()->SetToleranceManualValue(0.254, CBWTolerance::STORED_FIRST);
         FirstTolerance()->SetToleranceManualValue(0.254, CBWTolerance::STORED_SECOND);
         const QString limit = screen->GetThresholdText(0, false);
@@ -713,9 +717,9 @@ TEST_F(StraightTablesTest, StatisticsShowTheValuesAndTheRangeCounts)
     {
         QPainter painter(&expected);
         painter.setFont(font);
-        for (const Count& count : { Count { "0", 16 }, Count { "0", 51 }, Count { "0", 86 }, Count { "0", 121 },
-                 Count { "12", 152 }, Count { "0", 191 }, Count { "0", 226 }, Count { "0", 260 },
-                 Count { "0", 294 } })
+        for (const Count& count : { Count { "0", 16 }, Count { "0", 51 }, Count { "0", 86 },
+                 Count { "0", 121 }, Count { "12", 152 }, Count { "0", 191 }, Count { "0", 226 },
+                 Count { "0", 260 }, Count { "0", 294 } })
             painter.drawText(count.x, 207, count.text);
     }
     EXPECT_EQ(shown, expected);
