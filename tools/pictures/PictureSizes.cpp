@@ -343,6 +343,29 @@ const SizesFixed SIZES_FIXED[] = {
     // selected field
     { 0x9016000, 0x9016000, PictureKind::FramePiece, 125, 170, QColor(120, 150, 190), SIZES_ALL_EDGES },
     { 0x9016001, 0x9016001, PictureKind::FramePiece, 125, 40, SIZES_DARK_ORANGE, SIZES_ALL_EDGES, true },
+    // the results table: 30-pixel row pieces (normal, focused, header and
+    // the text background), the scroll arrows on their strips above and
+    // below the 303-pixel table; the tolerance diagram with its eight band
+    // limits (x 32 to 285, y 104 to 150); the statistics' tolerance bar at
+    // (4, 160) with the counts under it and the icons beside its table
+    { 0x9008018, 0x9008018, PictureKind::BarPiece, 6, 30, SIZES_LIGHT_GREY, EDGE_TOP | EDGE_BOTTOM | EDGE_RIGHT },
+    { 0x9008019, 0x9008019, PictureKind::BarPiece, 6, 30, SIZES_LIGHT_GREY, EDGE_TOP | EDGE_BOTTOM },
+    { 0x900801A, 0x900801A, PictureKind::BarPiece, 6, 30, SIZES_LIGHT_GREY, EDGE_TOP | EDGE_BOTTOM | EDGE_LEFT },
+    { 0x9008012, 0x9008012, PictureKind::BarPiece, 6, 30, SIZES_DARK_ORANGE, EDGE_TOP | EDGE_BOTTOM | EDGE_RIGHT },
+    { 0x9008013, 0x9008013, PictureKind::BarPiece, 6, 30, SIZES_DARK_ORANGE, EDGE_TOP | EDGE_BOTTOM },
+    { 0x9008014, 0x9008014, PictureKind::BarPiece, 6, 30, SIZES_DARK_ORANGE, EDGE_TOP | EDGE_BOTTOM | EDGE_LEFT },
+    { 0x9008015, 0x9008015, PictureKind::BarPiece, 6, 30, QColor(90, 100, 115), EDGE_TOP | EDGE_BOTTOM | EDGE_RIGHT },
+    { 0x9008016, 0x9008016, PictureKind::BarPiece, 6, 30, QColor(90, 100, 115), EDGE_TOP | EDGE_BOTTOM },
+    { 0x9008017, 0x9008017, PictureKind::BarPiece, 6, 30, QColor(90, 100, 115), EDGE_TOP | EDGE_BOTTOM | EDGE_LEFT },
+    { 0x900800F, 0x900800F, PictureKind::BarPiece, 6, 30, QColor(255, 255, 255, 0), 0 },
+    { 0x9008010, 0x9008010, PictureKind::BarPiece, 6, 30, QColor(255, 255, 255, 0), 0 },
+    { 0x9008011, 0x9008011, PictureKind::BarPiece, 6, 30, QColor(255, 255, 255, 0), 0 },
+    { 0x9008007, 0x9008008, PictureKind::Arrow, 20, 16, QColor(), 0, false, 1 },
+    { 0x900800A, 0x900800B, PictureKind::Arrow, 20, 16, QColor(), 0, false, 0 },
+    { 0x900800D, 0x900800E, PictureKind::Background, 303, 20 },
+    { 0x900C000, 0x900C000, PictureKind::Background, 320, 160 },
+    { 0x9009000, 0x9009000, PictureKind::Background, 312, 40 },
+    { 0x900D00F, 0x900D00F, PictureKind::Icon, 106, 24 },
 };
 
 QColor SizesFrameFill(const QString& name)

@@ -4,6 +4,9 @@
 #include "apps/straight/measure/CSTMeasurement.h"
 #include "apps/straight/report/CSTReport.h"
 #include "apps/straight/results/CSTResults.h"
+#include "apps/straight/results/CSTResultsStatistics.h"
+#include "apps/straight/results/CSTResultsTable.h"
+#include "apps/straight/results/CSTTolerances.h"
 #include "apps/straight/setup/CSTDimensions.h"
 #include "apps/straight/setup/CSTNewLineWizard.h"
 #include "common/CJXSingleton.h"
@@ -35,6 +38,12 @@ CJXWindow* CSTWindowManager::CreateWindow(int id)
         return new CSTMeasurement(nullptr, Qt::WindowFlags());
     case WINDOW_RESULTS:
         return new CSTResults(nullptr, Qt::WindowFlags());
+    case WINDOW_TOLERANCES:
+        return new CSTTolerances(nullptr, Qt::WindowFlags());
+    case WINDOW_RESULTS_STATISTICS:
+        return new CSTResultsStatistics(nullptr);
+    case WINDOW_RESULTS_TABLE:
+        return new CSTResultsTable(nullptr, Qt::WindowFlags());
     case WINDOW_REPORT:
         return new CSTReport(nullptr);
     case WINDOW_XY_VIEW:

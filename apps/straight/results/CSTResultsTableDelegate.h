@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QItemDelegate>
+#include <QPixmap>
+
+class QModelIndex;
+class QPainter;
+class QRect;
+class QStyleOptionViewItem;
+
+// Paints a cell of the results table: the row's skin pieces, the text
+// background and, from the cell's roles, the tolerance state and the point
+// marks, then the text.
+class CSTResultsTableDelegate : public QItemDelegate {
+public:
+    enum ERole : int {
+        ROLE_TOLERANCE_STATE = 36,
+        ROLE_FIXED = 37,
+        ROLE_MOVED = 38,
+        ROLE_HEADER = 39,
+        ROLE_HIDDEN = 40,
+        ROLE_NOT_EVALUATED = 41,
+        ROLE_EMPTY_ROW = 42,
+        ROLE_OFFSET = 43,
+        ROLE_CUSTOM_NAME = 44,
+    };
+    // The state role's value that draws no state picture.
+    static constexpr int NO_STATE = -2;
+    static constexpr int STATE_COUNT = 9;
+
+    explicit CSTResultsTableDelegate(QObject* parent);
+    ~CSTResultsTableDelegate() override;
+
+    void Init();
+    // value is a tolerance range + 1; empty for values without a picture.
+    QPixmap GetStatePixmap(int value, bool moved) const;
+
+    void paint(
+        QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    QPixmap m_HeaderStart;
+    QPixmap m_HeaderMiddle;
+    QPixmap m_HeaderEnd;
+    QPixmap m_NormalStart;
+    QPixmap m_NormalMiddle;
+    QPixmap m_NormalEnd;
+    QPixmap m_FocusedStart;
+    QPixmap m_FocusedMiddle;
+    QPixmap m_FocusedEnd;
+    QPixmap m_TextStart;
+    QPixmap m_TextMiddle;
+    QPixmap m_TextEnd;
+    QPixmap m_aStatePixmaps[STATE_COUNT];
+    QPixmap m_aMovedStatePixmaps[STATE_COUNT];
+    QPixmap m_FixedPixmap;
+    QPixmap m_HiddenPixmap;
+    QPixmap m_NotMeasuredPixmap;
+    QPixmap m_OffsetPixmap;
+    QPixmap m_CustomNamePixmap;
+
+protected:
+    void drawFocus(QPainter* painter, const QStyleOptionViewItem& option, const QRect& rect) const override;
+    void drawCheck(QPainter* painter, const QStyleOptionViewItem& option, const QRect& rect,
+        Qt::CheckState state) const override;
+};

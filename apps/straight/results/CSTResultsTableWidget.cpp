@@ -1,0 +1,100 @@
+#include "apps/straight/results/CSTResultsTableWidget.h"
+
+#include "apps/straight/results/CSTResultsTableDelegate.h"
+#include "frame/widgets/CDSDisplayScheme.h"
+#include "levelviews/CWEViewSingleLine.h"
+
+#include <QPixmap>
+#include <QTableWidgetItem>
+
+CSTResultsTableWidget::CSTResultsTableWidget(QWidget* parent, Qt::WindowFlags flags)
+    : CJXPropertiesTable(parent, flags)
+{
+    setItemDelegate(new CSTResultsTableDelegate(this));
+}
+
+CSTResultsTableWidget::~CSTResultsTableWidget() = default;
+
+void CSTResultsTableWidget::AddResultRow(const QString& t0, const QString& t1, const QString& t2)
+{
+    AddRow(t0, QPixmap(), t1);
+    setColumnCount(3);
+    const int row = GetFilledRowCount() - 1;
+    if (row < 0)
+        return;
+    const QString texts[3] = { t0, t1, t2 };
+    for (int column = 0; column < 3; ++column) {
+        auto* cell = new QTableWidgetItem(texts[column]);
+        cell->setData(Qt::FontRole, CDSDisplayScheme::GetFont(CDSDisplayScheme::EFont(9)));
+        cell->setData(Qt::TextAlignmentRole, int(Qt::AlignHCenter | Qt::AlignVCenter));
+        setItem(row, column, cell);
+    }
+}
+
+void CSTResultsTableWidget::UpdateResultRow(int row, const QString& t1, const QString& t2, const QString& t0)
+{
+    if (QTableWidgetItem* cell = item(row, 1))
+        cell->setText(t1);
+    if (QTableWidgetItem* cell = item(row, 2))
+        cell->setText(t2);
+    if (!t0.isEmpty()) {
+        if (QTableWidgetItem* cell = item(row, 0))
+            cell->setText(t0);
+    }
+}
+
+void CSTResultsTableWidget::SetAlignment(int alignment)
+{
+    for (int r = 0; r < rowCount(); ++r) {
+        for (int c = 0; c < columnCount(); ++c) {
+            if (QTableWidgetItem* cell = item(r, c))
+                cell->setData(Qt::TextAlignmentRole, alignment);
+        }
+    }
+}
+
+void CSTResultsTableWidget::SetColumnWidths(int first)
+{
+    const int rest = geometry().width() - 1 - first - 3;
+    setColumnWidth(0, first);
+    setColumnWidth(1, rest / 2 - 10);
+    setColumnWidth(2, rest / 2 + 10);
+}
+
+void CSTResultsTableWidget::RemoveAll()
+{
+    CJXPropertiesTable::RemoveAll();
+    m_iResultRowCount = 0;
+}
+
+bool CSTResultsTableWidget::OnJoystick(int key)
+{
+    int row = currentRow();
+    const int column = currentColumn() < 0 ? 0 : currentColumn();
+    CWEViewSingleLine* view = CWEViewSingleLine::GetInstance();
+    switch (key) {
+    case 0x3002:
+        if (row <= 0)
+            return true;
+        --row;
+        if (view)
+            view->Left();
+        if (row < m_iFirstVisibleRow)
+            --m_iFirstVisibleRow;
+        break;
+    case 0x3003:
+        ++row;
+        // Filler rows are never entered.
+        if (row >= m_iResultRowCount)
+            return true;
+        if (view)
+            view->Right();
+        if (row >= m_iFirstVisibleRow + VISIBLE_ROWS)
+            ++m_iFirstVisibleRow;
+        break;
+    default:
+        return false;
+    }
+    setCurrentCell(row, column);
+    return true;
+}
