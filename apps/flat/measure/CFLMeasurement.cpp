@@ -226,8 +226,8 @@ void CFLMeasurement::InitializeMenu(CJXMenu& menu)
 {
     CFLMeasurementController* controller = GetCurrentMeasurementController();
     if (controller->IsMeasurementInProgress()) {
+        // Nothing else while a point is measured.
         FlatScreenAddItem(menu, MENU_CANCEL, 5002, 5176, 0x08009014, 0);
-        CFLWindow::InitializeMenu(menu);
         return;
     }
     const bool point = controller->GetSelectedPoint() != nullptr;
