@@ -131,8 +131,8 @@ bool CFLMeasurementManualController::EnterManualValue()
     CJXBValueEditorPopup popup(m_pScreen);
     CBValue value(nullptr, nullptr);
     value.SetRepresenting(CBBaseValue::REPRESENTATION_MILI_DISTANCE);
-    CBValue second(nullptr, nullptr);
-    second = kFlatManualUndefined;
+    CBValue unused(nullptr, nullptr);
+    unused = kFlatManualUndefined;
     popup.setFixedWidth(EDITOR_WIDTH);
     popup.SetPosition(EDITOR_X, EDITOR_Y);
     value.SetValidateMethod(&CBWPoint::ValidateManualMeasurement, this);
@@ -143,7 +143,9 @@ bool CFLMeasurementManualController::EnterManualValue()
     m_bValueEntered = true;
     if (m_bAutoOffsetEnabled)
         point->SetOffset(m_AutoOffset);
-    reading->SetValues(value, second);
+    // The typed height is the reading's y, as a sensor reading's is: the
+    // surface's results and the value field read y only.
+    reading->SetValues(unused, value);
     while (!point->CanAddMeasurement() && point->GetMeasurementCount() > 0)
         point->DeleteMeasurementAt(0);
     point->AddMeasurement(reading.get(), true, true);

@@ -123,6 +123,7 @@ TEST_F(FlatMeasurementModesTest, AManualValueIsStoredAndTheSelectionStaysWithout
     screen->WindowOpen();
     ASSERT_EQ(Controller(), &screen->m_ManualController);
     QSignalSpy progress(&screen->m_ManualController, SIGNAL(signalMeasurementProgressChange()));
+    CFLMeasurementController::s_iRouteDelayMs = 300;
     AnswerEditor("0.5");
     // Enter goes on to the window also after the controller took it.
     screen->OnHardKey(0x3008);
@@ -134,8 +135,8 @@ TEST_F(FlatMeasurementModesTest, AManualValueIsStoredAndTheSelectionStaysWithout
     ASSERT_EQ(Point(1, 1)->GetMeasurementCount(), 1);
     auto* reading = dynamic_cast<CBWManualMeasurement*>(Point(1, 1)->GetMeasurementAt(0));
     ASSERT_NE(reading, nullptr);
-    EXPECT_DOUBLE_EQ(reading->GetFirstValue().GetValue(), 0.5);
-    EXPECT_FALSE(reading->GetSecondValue().IsDefined());
+    EXPECT_FALSE(reading->GetFirstValue().IsDefined());
+    EXPECT_DOUBLE_EQ(reading->GetSecondValue().GetValue(), 0.5);
     EXPECT_EQ(HintText(), Text(5192));
     EXPECT_TRUE(screen->m_pSurfaceControl->m_bNavigationFrozen);
     EXPECT_EQ(progress.count(), 1);
@@ -143,6 +144,10 @@ TEST_F(FlatMeasurementModesTest, AManualValueIsStoredAndTheSelectionStaysWithout
     EXPECT_EQ(progress.count(), 2);
     EXPECT_FALSE(screen->m_pSurfaceControl->m_bNavigationFrozen);
     EXPECT_EQ(Focused(), qMakePair(1, 1));
+    // The value field shows the typed value.
+    EXPECT_DOUBLE_EQ(screen->m_pResult->m_Value.GetValue(),
+        Point(1, 1)->GetMeasuredResult(CBWResultsParameters::EResultType(2), true).GetY());
+    EXPECT_NE(screen->m_pResult->m_Value.GetValue(), -999.666);
 }
 
 TEST_F(FlatMeasurementModesTest, ManualEntryIsRefusedOrCancelled)
