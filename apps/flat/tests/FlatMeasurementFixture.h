@@ -143,6 +143,7 @@ protected:
         for (int axis : { 0, 1, 2 })
             script.takeMask[axis] << coordinates << MD_VALUE_VERSION << MD_VALUE_SERIAL_NUMBER;
         script.specificMask[CMDCommon::SPECIFIC_MASK_COORDINATES] = coordinates;
+        script.averagings << 1.0 << 2.0 << 4.0 << 8.0;
         m_DeviceLayer.Families().Install(CMDCommon::EDeviceType(type), script);
         const int id = CMDSensorModel::GetInstance()->AddDevice(CMDCommon::EDeviceType(type), CJXPort::PORT_RS232_1);
         EXPECT_GE(id, 0);

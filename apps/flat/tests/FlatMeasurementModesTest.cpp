@@ -5,6 +5,7 @@
 
 #include "apps/flat/views/CFLResultWidget.h"
 #include "frame/editors/CJXLineEdit.h"
+#include "frame/popups/CJXAveragingListPopup.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXOptionList.h"
 #include "frame/widgets/CJXBValueEditorPopup.h"
@@ -277,4 +278,42 @@ TEST_F(FlatMeasurementModesTest, LaserStatusAndPositionFollowTheSensor)
     Controller()->m_bLaserAdjustmentActive = false;
     screen->UpdatePointCoordinates(point);
     EXPECT_EQ(spots.count(), 1);
+}
+
+TEST_F(FlatMeasurementModesTest, ACancelledAveragingChangesNothing)
+{
+    PutPointSensor();
+    Surface(3, 2, qMakePair(0, 0));
+    ASSERT_NE(Open(), nullptr);
+    for (const bool cancel : { true, false }) {
+        SCOPED_TRACE(cancel);
+        screen->m_Controller.m_dAveraging = 3.0;
+        CJXHintWidget::HideMessage();
+        int offered = 0;
+        k4test::WhenModalRuns<CJXAveragingListPopup>(screen, [&](CJXAveragingListPopup* popup) {
+            offered = popup->GetList()->GetItemCount();
+            EXPECT_TRUE(screen->m_bPopupActive);
+            // The last offered averaging, or none.
+            popup->ModalExit(cancel ? -1 : offered - 1);
+        });
+        screen->OnMenu(CFLMeasurement::MENU_AVERAGING);
+        EXPECT_FALSE(screen->m_bPopupActive);
+        ASSERT_GT(offered, 0);
+        if (cancel)
+            EXPECT_DOUBLE_EQ(screen->m_Controller.m_dAveraging, 3.0);
+        else
+            EXPECT_TRUE(QList<double>({ 1.0, 2.0, 4.0, 8.0 }).contains(screen->m_Controller.m_dAveraging));
+        EXPECT_EQ(HintText() == Text(1955), !cancel);
+    }
+}
+
+TEST_F(FlatMeasurementModesTest, ReadingsOfAnotherDeviceAreIgnored)
+{
+    PutPointSensor();
+    Surface(3, 2, qMakePair(0, 0));
+    ASSERT_NE(Open(), nullptr);
+    ASSERT_TRUE(Measure());
+    AnswerLastRequest({ -999.666, 0.2, {} }, device->Device().GetId() + 100);
+    EXPECT_EQ(Point(0, 0)->GetMeasurementCount(), 0);
+    EXPECT_TRUE(Controller()->IsMeasurementInProgress());
 }
