@@ -136,6 +136,7 @@ const QColor SIZES_FIXED_POINT(40, 70, 160);
 const QColor SIZES_HIDDEN_POINT(215, 215, 215);
 const QColor SIZES_OPEN_POINT(150, 150, 150);
 const QColor SIZES_MEASURED_POINT(70, 70, 70);
+const QColor SIZES_RESULTLESS_POINT(150, 110, 70);
 const QColor SIZES_OFFSET_MARK(40, 110, 220);
 const QColor SIZES_SURFACE(196, 204, 214);
 const int SIZES_ALL_EDGES = EDGE_TOP | EDGE_LEFT | EDGE_BOTTOM | EDGE_RIGHT;
@@ -299,6 +300,18 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x901302E, 0x901302E, PictureKind::FramePiece, 15, 15, QColor(220, 40, 40), SIZES_ALL_EDGES },
     { 0x901302F, 0x901302F, PictureKind::Lamp, 9, 9, SIZES_HIDDEN_POINT },
     { 0x9013032, 0x9013032, PictureKind::Lamp, 9, 9, SIZES_OPEN_POINT },
+    // the flatness measurement screen: points holding readings (with and
+    // without a result) as the other points, the route pictures within the
+    // 30-pixel row, the manual-entry picture in the laser column, the value
+    // background holding the 100 x 15 value from Wb - 103 and the caption
+    // from Wb - 131
+    { 0x9013026, 0x9013026, PictureKind::Lamp, 15, 15, SIZES_MEASURED_POINT },
+    { 0x9013027, 0x9013027, PictureKind::Lamp, 15, 15, SIZES_RESULTLESS_POINT },
+    { 0x9013030, 0x9013030, PictureKind::Lamp, 9, 9, SIZES_RESULTLESS_POINT },
+    { 0x9013031, 0x9013031, PictureKind::Lamp, 9, 9, SIZES_MEASURED_POINT },
+    { 0x9015000, 0x9015010, PictureKind::Icon, 40, 24 },
+    { 0x9012001, 0x9012001, PictureKind::Background, 90, 120 },
+    { 0x9018002, 0x9018002, PictureKind::Background, 140, 30 },
     { 0x9013000, 0x9013000, PictureKind::FramePiece, 20, 20, SIZES_SURFACE },
     { 0x9013001, 0x9013001, PictureKind::FramePiece, 20, 20, SIZES_SURFACE, EDGE_BOTTOM },
     { 0x9013002, 0x9013002, PictureKind::FramePiece, 20, 20, SIZES_SURFACE, EDGE_LEFT },

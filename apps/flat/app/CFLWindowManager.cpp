@@ -1,6 +1,7 @@
 #include "apps/flat/app/CFLWindowManager.h"
 
 #include "apps/flat/app/CFLMenu.h"
+#include "apps/flat/measure/CFLMeasurement.h"
 #include "apps/flat/setup/CFLDimensions.h"
 #include "apps/flat/setup/CFLNewSurfaceWizard.h"
 #include "common/CJXSingleton.h"
@@ -49,6 +50,8 @@ CJXWindow* CFLWindowManager::CreateWindow(int id)
         return new CFLNewSurfaceWizard(nullptr);
     case WINDOW_DIMENSIONS:
         return new CFLDimensions(nullptr);
+    case WINDOW_MEASUREMENT:
+        return new CFLMeasurement(nullptr);
     case WINDOW_XY_VIEW:
         return new CMSXYView(nullptr, Qt::WindowFlags());
     default:

@@ -1,10 +1,682 @@
 #include "apps/flat/measure/CFLMeasurement.h"
 
+#include "apps/flat/views/CFLResultWidget.h"
+#include "apps/flat/views/CFLRouteControl.h"
+#include "apps/flat/views/CFLSurfaceMeasurementWidget.h"
+#include "common/CJXSingleton.h"
+#include "devcore/framework/CMDDeviceInterface.h"
+#include "frame/app/CJXApplication.h"
+#include "frame/app/CJXHintWidget.h"
+#include "frame/hardware/CJXHardware.h"
+#include "frame/hardware/CJXHardwareUnit.h"
+#include "frame/popups/CJXMenu.h"
+#include "frame/popups/CJXPrismAdjustPopUp.h"
+#include "frame/widgets/CDSDisplayScheme.h"
+#include "frame/widgets/CJXLaserPositionWidget.h"
+#include "frame/widgets/CJXLaserStatusWidget.h"
+#include "levelmodel/CBWMeasurementParameters.h"
+#include "levelmodel/CBWPoint.h"
+#include "levelmodel/CBWResultXy.h"
+#include "levelmodel/CBWResultsParameters.h"
+#include "levelviews/CWEGridController.h"
+#include "levelviews/CWEViewRectangular.h"
+#include "translate/CITranslator.h"
+
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QMetaObject>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QSizePolicy>
+#include <QVBoxLayout>
+#include <QVariant>
+
+#include <memory>
+
 bool CFLMeasurement::s_bManualMeasurement = false;
+
+constexpr double CFLMeasurement::UNDEFINED;
+
+namespace {
+
+const int kFlatScreenKeyBack = 0x3009;
+const int kFlatScreenWindowTable = 4;
+const int kFlatScreenWindowRouting = 5;
+const int kFlatScreenWindowLaserView = 6;
+const int kFlatScreenAveragingHintSeconds = 10;
+const int kFlatScreenBluetoothLed = 0x20;
+const int kFlatScreenSizeMax = 16777215;
+
+CWEGridController* FlatScreenGrid()
+{
+    return CJXSingleton<CWEGridController>::CheckInstance() ? CJXSingleton<CWEGridController>::GetInstance()
+                                                            : nullptr;
+}
+
+void FlatScreenAddItem(CJXMenu& menu, int id, int text, int hint, long picture, long value)
+{
+    menu.AddItem(id, CITranslator::Str(text), CITranslator::Str(hint), QIcon(CDSDisplayScheme::GetPixmap(picture)),
+        value, -1);
+}
+
+void FlatScreenAddSubItem(CJXMenu& menu, int id, int parent, int text, int hint, long picture, int shortcut)
+{
+    menu.AddSubItem(id, parent, CITranslator::Str(text), CITranslator::Str(hint),
+        QIcon(CDSDisplayScheme::GetPixmap(picture)), picture, shortcut);
+}
+
+// The route picture and the value field: at least their form size, 30 high
+// at most.
+void FlatScreenBottomRow(QWidget* widget, int minimumWidth)
+{
+    QSizePolicy policy(QSizePolicy::Minimum, QSizePolicy::Minimum);
+    policy.setHeightForWidth(widget->sizePolicy().hasHeightForWidth());
+    widget->setSizePolicy(policy);
+    widget->setMinimumSize(QSize(minimumWidth, 36));
+    widget->setMaximumSize(QSize(kFlatScreenSizeMax, 30));
+}
+
+} // namespace
+
+void Ui_CFLMeasurement::setupUi(QWidget* CFLMeasurement)
+{
+    if (CFLMeasurement->objectName().isEmpty())
+        CFLMeasurement->setObjectName(QStringLiteral("CFLMeasurement"));
+    gridLayout = new QGridLayout(CFLMeasurement);
+    gridLayout->setSpacing(0);
+    gridLayout->setContentsMargins(9, 9, 9, 9);
+    gridLayout->setObjectName(QStringLiteral("gridLayout"));
+
+    vboxLayout = new QVBoxLayout();
+    vboxLayout->setSpacing(0);
+    vboxLayout->setContentsMargins(0, 0, 0, 0);
+    vboxLayout->setObjectName(QStringLiteral("vboxLayout"));
+    m_pSurfaceControl = new CFLSurfaceMeasurementWidget(CFLMeasurement);
+    m_pSurfaceControl->setObjectName(QStringLiteral("m_pSurfaceControl"));
+    m_pSurfaceControl->setMaximumSize(QSize(kFlatScreenSizeMax, kFlatScreenSizeMax));
+    vboxLayout->addWidget(m_pSurfaceControl);
+    hboxLayout = new QHBoxLayout();
+    hboxLayout->setSpacing(0);
+    hboxLayout->setContentsMargins(0, 0, 0, 0);
+    hboxLayout->setObjectName(QStringLiteral("hboxLayout"));
+    m_pRouteControl = new CFLRouteControl(CFLMeasurement);
+    m_pRouteControl->setObjectName(QStringLiteral("m_pRouteControl"));
+    FlatScreenBottomRow(m_pRouteControl, 41);
+    hboxLayout->addWidget(m_pRouteControl);
+    m_pResult = new CFLResultWidget(CFLMeasurement);
+    m_pResult->setObjectName(QStringLiteral("m_pResult"));
+    FlatScreenBottomRow(m_pResult, 133);
+    hboxLayout->addWidget(m_pResult);
+    vboxLayout->addLayout(hboxLayout);
+    gridLayout->addLayout(vboxLayout, 0, 0, 1, 1);
+
+    vboxLayout1 = new QVBoxLayout();
+    vboxLayout1->setSpacing(0);
+    vboxLayout1->setContentsMargins(0, 0, 0, 0);
+    vboxLayout1->setObjectName(QStringLiteral("vboxLayout1"));
+    m_pLaserStatus = new CJXLaserStatusWidget(CFLMeasurement);
+    m_pLaserStatus->setObjectName(QStringLiteral("m_pLaserStatus"));
+    vboxLayout1->addWidget(m_pLaserStatus);
+    m_pLaserPosition = new CJXLaserPositionWidget(CFLMeasurement);
+    m_pLaserPosition->setObjectName(QStringLiteral("m_pLaserPosition"));
+    QSizePolicy positionPolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
+    positionPolicy.setHeightForWidth(m_pLaserPosition->sizePolicy().hasHeightForWidth());
+    m_pLaserPosition->setSizePolicy(positionPolicy);
+    m_pLaserPosition->setMinimumSize(QSize(90, 0));
+    vboxLayout1->addWidget(m_pLaserPosition);
+    m_pManualPixmap = new QLabel(CFLMeasurement);
+    m_pManualPixmap->setObjectName(QStringLiteral("m_pManualPixmap"));
+    m_pManualPixmap->setEnabled(true);
+    vboxLayout1->addWidget(m_pManualPixmap);
+    gridLayout->addLayout(vboxLayout1, 0, 1, 1, 1);
+
+    retranslateUi(CFLMeasurement);
+    CFLMeasurement->resize(QSize(319, 238).expandedTo(CFLMeasurement->minimumSizeHint()));
+    QMetaObject::connectSlotsByName(CFLMeasurement);
+}
+
+void Ui_CFLMeasurement::retranslateUi(QWidget* CFLMeasurement)
+{
+    CFLMeasurement->setWindowTitle(QCoreApplication::translate("CFLMeasurement", "MyWindow"));
+}
 
 CFLMeasurement::CFLMeasurement(QWidget* parent, Qt::WindowFlags flags)
     : CFLWindow(parent, flags)
+    , CMSMeasurementView()
+    , m_Controller(this)
+    , m_ManualController(this)
+    , m_bTubeExtensionSuspended(false)
+    , m_bPopupActive(false)
 {
+    Init();
 }
 
-CFLMeasurement::~CFLMeasurement() = default;
+CFLMeasurement::~CFLMeasurement()
+{
+    m_Controller.ViewDisconnect(this);
+}
+
+void CFLMeasurement::Init()
+{
+    setupUi(this);
+    s_bManualMeasurement = false;
+    m_bTubeExtensionSuspended = false;
+    m_bPopupActive = false;
+    CDSDisplayScheme::GetPixmap(0x09012001, m_ManualPixmap);
+    m_pManualPixmap->setPixmap(m_ManualPixmap);
+    m_pManualPixmap->hide();
+}
+
+CMSMeasurementController* CFLMeasurement::GetCurrentController()
+{
+    return GetCurrentMeasurementController();
+}
+
+CFLMeasurementController* CFLMeasurement::GetCurrentMeasurementController()
+{
+    if (s_bManualMeasurement)
+        return &m_ManualController;
+    return &m_Controller;
+}
+
+void CFLMeasurement::UpdateNavigationFreeze()
+{
+    m_pSurfaceControl->m_bNavigationFrozen = GetCurrentMeasurementController()->IsMeasurementInProgress();
+}
+
+// ---- keys and menu --------------------------------------------------------------
+
+bool CFLMeasurement::OnJoystick(int key)
+{
+    if (GetCurrentMeasurementController()->OnHardKey(key)) {
+        UpdateNavigationFreeze();
+        return true;
+    }
+    return CJXWindow::OnJoystick(key);
+}
+
+bool CFLMeasurement::OnNumericKey(int key)
+{
+    if (GetCurrentMeasurementController()->OnHardKey(key)) {
+        UpdateNavigationFreeze();
+        return true;
+    }
+    return CFLWindow::OnHardKey(key);
+}
+
+bool CFLMeasurement::OnHardKey(int key)
+{
+    const bool taken = GetCurrentMeasurementController()->OnHardKey(key);
+    if (taken && !s_bManualMeasurement) {
+        UpdateNavigationFreeze();
+        return true;
+    }
+    // Back never leaves this screen; in manual mode the other keys go on to
+    // the window even when the controller took them.
+    if (key == kFlatScreenKeyBack)
+        return true;
+    return CFLWindow::OnHardKey(key);
+}
+
+void CFLMeasurement::InitializeMenu(CJXMenu& menu)
+{
+    CFLMeasurementController* controller = GetCurrentMeasurementController();
+    if (controller->IsMeasurementInProgress()) {
+        // Nothing else while a point is measured.
+        FlatScreenAddItem(menu, MENU_CANCEL, 5002, 5176, 0x08009014, 0);
+        return;
+    }
+    const bool point = controller->GetSelectedPoint() != nullptr;
+    if (point && (controller->IsSensorStateOk() || s_bManualMeasurement))
+        FlatScreenAddItem(menu, MENU_TAKE_POINT, 1820, 1821, 0x08009017, 0x08009017);
+    if (point) {
+        FlatScreenAddItem(menu, MENU_TABLE, 5177, 5178, 0x0900E02D, 0x0900E02D);
+        FlatScreenAddItem(menu, MENU_MODE, 5281, 5282, 0x0900E035, 0x0900E035);
+        FlatScreenAddSubItem(menu, MENU_MODE_SENSOR, MENU_MODE, 5101, 5283, 0x0900E036, 1);
+        FlatScreenAddSubItem(menu, MENU_MODE_MANUAL, MENU_MODE, 5122, 5123, 0x0900E037, 2);
+    }
+    FlatScreenAddItem(menu, MENU_ROUTING, 5392, 5393, 0x0900E003, 0x0900E003);
+    if (!s_bManualMeasurement) {
+        FlatScreenAddItem(menu, MENU_SENSOR, 5181, 5068, GetSensorSelectionPixmapId(), 0);
+        FlatScreenAddSubItem(menu, MENU_AVERAGING, MENU_SENSOR, 1832, 1833, 0x0900E02F, 1);
+        FlatScreenAddSubItem(menu, MENU_LASER_VIEW, MENU_SENSOR, 2344, 5070, 0x08009021, 2);
+        FlatScreenAddSubItem(menu, MENU_SENSOR_SELECTION, MENU_SENSOR, 1834, 1835, 0x0900E02E, 3);
+    }
+    CFLWindow::InitializeMenu(menu);
+}
+
+void CFLMeasurement::OnMenu(int command)
+{
+    if (!GetCurrentMeasurementController()->OnSoftKey(command)) {
+        switch (command) {
+        case MENU_TABLE:
+            SwitchTo(kFlatScreenWindowTable, QVariant());
+            break;
+        case MENU_ROUTING:
+            SwitchTo(kFlatScreenWindowRouting, QVariant());
+            break;
+        case MENU_MODE_SENSOR:
+        case MENU_MODE_MANUAL: {
+            const bool manual = command == MENU_MODE_MANUAL;
+            if (manual != s_bManualMeasurement) {
+                // The old mode's controller stops before the other one starts,
+                // so no sensor events keep running behind a manual entry.
+                GetCurrentMeasurementController()->ControllerStop();
+                RestoreTubeExtension();
+                s_bManualMeasurement = manual;
+                WindowOpen();
+            }
+            break;
+        }
+        case MENU_AVERAGING:
+            SelectAveraging();
+            break;
+        case MENU_LASER_VIEW:
+            SwitchTo(kFlatScreenWindowLaserView, QVariant());
+            break;
+        case MENU_SENSOR_SELECTION:
+            ShowSensorSelection();
+            break;
+        default:
+            CFLWindow::OnMenu(command);
+            break;
+        }
+    }
+    UpdateNavigationFreeze();
+}
+
+// ---- life -----------------------------------------------------------------------
+
+void CFLMeasurement::WindowCreated()
+{
+    CJXWindow::WindowCreated();
+}
+
+void CFLMeasurement::ConnectView(bool connectAgain)
+{
+    CWEViewRectangular* view = CWEViewRectangular::GetInstance();
+    if (!view)
+        return;
+    disconnect(view, SIGNAL(signalPointChanged()), this, SLOT(slotPointSelectionChanged()));
+    disconnect(view, SIGNAL(signalViewChanged()), this, SLOT(slotViewChanged()));
+    disconnect(
+        &m_ManualController, SIGNAL(signalMeasurementProgressChange()), this, SLOT(slotMeasurementStateChanged()));
+    if (!connectAgain)
+        return;
+    connect(view, SIGNAL(signalPointChanged()), this, SLOT(slotPointSelectionChanged()));
+    connect(view, SIGNAL(signalViewChanged()), this, SLOT(slotViewChanged()));
+    connect(
+        &m_ManualController, SIGNAL(signalMeasurementProgressChange()), this, SLOT(slotMeasurementStateChanged()));
+}
+
+void CFLMeasurement::WindowOpen()
+{
+    CJXWindow::WindowOpen();
+    m_Controller.ViewConnect(this);
+    CFLMeasurementController* controller = GetCurrentMeasurementController();
+    controller->ControllerStart();
+    const double averaging = GetCurrentAveraging();
+    m_pLaserStatus->SetInitializing();
+    m_pLaserStatus->SetAveraging(averaging);
+    m_pLaserPosition->SetInitializing();
+    m_pLaserPosition->SetAutoSensorName();
+    controller->m_dAveraging = averaging;
+
+    UpdateStatusMessage();
+    UpdateSensorChanged(QString());
+    OnLanguageChange();
+
+    if (s_bManualMeasurement) {
+        m_pLaserStatus->hide();
+        m_pLaserPosition->hide();
+        m_pManualPixmap->show();
+        SetTitle(CITranslator::Str(5280));
+    } else {
+        m_pManualPixmap->hide();
+        m_pLaserStatus->show();
+        m_pLaserPosition->show();
+        SetTitle(CITranslator::Str(5175));
+    }
+
+    if (CBWMeasurementParameters* parameters = CFLMeasurementController::GetMeasurementParameters()) {
+        if (parameters->IsExtendByTubeEnabled()) {
+            parameters->SetExtendByTubeEnabled(false);
+            m_bTubeExtensionSuspended = true;
+        } else {
+            m_bTubeExtensionSuspended = false;
+        }
+    }
+
+    if (CWEViewRectangular* view = CWEViewRectangular::GetInstance()) {
+        view->m_bZoomOutLimited = false;
+        ConnectView(true);
+    }
+    m_pSurfaceControl->InitializeViewport();
+    m_pSurfaceControl->setFocus(Qt::OtherFocusReason);
+    UpdateResultValue();
+
+    // The instrument stays awake while a surface is measured.
+    CJXApplication::s_bAllowSleepMode = false;
+    if (CJXHardware::CheckInstance())
+        CJXHardware::DisableSleepMode();
+}
+
+void CFLMeasurement::WindowClose()
+{
+    CJXApplication::s_bAllowSleepMode = true;
+    if (CJXHardware::CheckInstance())
+        CJXHardware::GetInstance()->EnableSleepMode();
+    RestoreTubeExtension();
+    ConnectView(false);
+    GetCurrentMeasurementController()->ControllerStop();
+    m_pLaserStatus->StopAnimation();
+    CJXHintWidget::HideMessage();
+    CJXWindow::WindowClose();
+    CMSMeasurementView::SetLedsOff();
+}
+
+void CFLMeasurement::RestoreTubeExtension()
+{
+    if (!m_bTubeExtensionSuspended)
+        return;
+    if (CBWMeasurementParameters* parameters = CFLMeasurementController::GetMeasurementParameters())
+        parameters->SetExtendByTubeEnabled(true);
+}
+
+void CFLMeasurement::OnLanguageChange()
+{
+    m_pResult->SetText(CITranslator::Str(5394));
+    SetTitle(CITranslator::Str(5175));
+}
+
+void CFLMeasurement::LimitWidgetSizes()
+{
+    m_pResult->setMinimumSize(m_pResult->GetBackgroundSize());
+    CFLWindow::LimitWidgetSizes();
+}
+
+// ---- sensor ---------------------------------------------------------------------
+
+void CFLMeasurement::OnSensor(long deviceId, long measurementId, CJXValueSet values, bool completed)
+{
+    m_pLaserStatus->ShowAveragingIcon(IsSensorEventEmpty(deviceId, measurementId, values));
+    GetCurrentMeasurementController()->OnSensorEvent(deviceId, measurementId, values, completed);
+    if (!s_bManualMeasurement)
+        UpdateNavigationFreeze();
+    UpdateStatusMessage();
+}
+
+void CFLMeasurement::UpdateMeasurement(long)
+{
+    UpdateStatusMessage();
+}
+
+void CFLMeasurement::UpdateMeasurementStateControls(long, long)
+{
+    UpdateStatusMessage();
+}
+
+void CFLMeasurement::UpdateMeasurementData()
+{
+    UpdateStatusMessage();
+}
+
+void CFLMeasurement::UpdateStatusMessage()
+{
+    if (!IsMenuShown() && !m_bPopupActive)
+        ShowMessage(GetCurrentMeasurementController()->GetMessage());
+}
+
+void CFLMeasurement::UpdateLaserPosition(CMDCommon::ELaserPosition position)
+{
+    CMSMeasurementView::UpdateLaserPosition(position);
+    m_pLaserStatus->SetStatus(position, false);
+    switch (int(position)) {
+    case 1:
+    case 6:
+        m_pLaserStatus->SetText(CITranslator::Str(183), true);
+        m_pLaserStatus->SetStatus(CMDCommon::ELaserPosition(1), true);
+        m_pLaserPosition->ResetLaser();
+        break;
+    case 2:
+    case 3:
+        m_pLaserStatus->SetText(CITranslator::Str(270), true);
+        break;
+    case 4:
+        m_pLaserStatus->SetText(CITranslator::Str(271), true);
+        break;
+    case 5:
+        m_pLaserStatus->SetText(CITranslator::Str(269), true);
+        break;
+    default:
+        m_pLaserStatus->SetInitializing();
+        break;
+    }
+    UpdateStatusMessage();
+}
+
+void CFLMeasurement::UpdateLaserStatus(CMDCommon::ELaserStatus status)
+{
+    CMSMeasurementView::UpdateLaserStatus(status);
+    const int s = int(status);
+    if (s == 5 || s > 12 || s < 0)
+        return;
+    int text = 0;
+    if (s == 0) {
+        if (IsLaserOffState())
+            text = 183;
+        else
+            m_pLaserStatus->SetLaserBrightError();
+    } else if (s == 1 || s == 11) {
+        text = 1847;
+    } else if (s == 3 || s == 12) {
+        text = 2801;
+    } else {
+        text = 183;
+    }
+    if (text != 0) {
+        m_pLaserStatus->SetText(CITranslator::Str(text), true);
+        m_pLaserStatus->SetStatus(CMDCommon::ELaserPosition(1), true);
+    }
+    m_pLaserPosition->ResetLaser();
+    UpdateStatusMessage();
+}
+
+void CFLMeasurement::UpdateDeviceStatus(CMDCommon::EDeviceStatus status)
+{
+    CMSMeasurementView::UpdateDeviceStatus(status);
+    CFLMeasurementController* controller = GetCurrentMeasurementController();
+    controller->ProcessDeviceStatus(status);
+    auto showError = [this, controller](int text, bool cancel) {
+        m_pLaserStatus->SetText(CITranslator::Str(text), false);
+        m_pLaserStatus->SetStatus(CMDCommon::ELaserPosition(1), true);
+        m_pLaserPosition->ResetLaser();
+        if (cancel) {
+            controller->MeasurementCancel();
+            controller->SetState(CJXMeasurementController::SMS_NOT_READY);
+        }
+    };
+    switch (int(status)) {
+    case 3:
+        if (IsBluetoothCommunication()) {
+            m_pLaserStatus->SetCustomErrorStatus();
+            m_pLaserStatus->SetText(CITranslator::Str(1850), false);
+        }
+        break;
+    case 4:
+        m_pLaserStatus->SetText(CITranslator::Str(1851), false);
+        break;
+    case 5:
+        m_pLaserStatus->ShowTemperatureWarning(true);
+        if (!m_pLaserPosition->m_bWarningShown) {
+            m_pLaserPosition->m_bWarningShown = true;
+            m_pLaserPosition->update();
+        }
+        break;
+    case 8:
+        showError(1853, false);
+        break;
+    case 9:
+        showError(1853, true);
+        break;
+    case 10:
+    case 14:
+        showError(272, true);
+        break;
+    case 11:
+        showError(1854, true);
+        break;
+    case 36:
+        showError(1855, true);
+        break;
+    case 37:
+    case 38:
+    case 39:
+        m_pLaserStatus->SetInitializing();
+        m_pLaserPosition->SetInitializing();
+        controller->SetState(CJXMeasurementController::SMS_NOT_READY);
+        break;
+    default:
+        break;
+    }
+    UpdateStatusMessage();
+}
+
+void CFLMeasurement::UpdatePointCoordinates(CMDSensorPointData point)
+{
+    const auto plane = CMDSensorPointData::PLANE_NUMBER_0;
+    const double x = point.GetX(plane);
+    const double y = point.GetY(plane);
+    if (x == UNDEFINED || y == UNDEFINED) {
+        m_pLaserPosition->SetLaserPositionOutOfRange();
+        return;
+    }
+    m_pLaserPosition->SetLaserPosition(x, y, CJXLaserPositionWidget::TRACINGCOLOR);
+    if (GetCurrentMeasurementController()->m_bLaserAdjustmentActive)
+        emit signalValueChanged(x, y);
+}
+
+void CFLMeasurement::UpdateSensorChanged(QString)
+{
+    CFLMeasurementController* controller = GetCurrentMeasurementController();
+    if (CMDDeviceInterface* device = controller->GetDeviceInterface()) {
+        m_pLaserPosition->SetDisplayMaxValues(device->GetAreaWidth(CMDCommon::ELaserPosition(2)) / 2,
+            device->GetAreaHeight(CMDCommon::ELaserPosition(2)) / 2);
+        const double averaging = GetCurrentAveraging();
+        m_pLaserStatus->SetAveraging(averaging);
+        controller->m_dAveraging = averaging;
+        controller->ForceSensorStateRefreshing();
+    }
+    m_pLaserPosition->SetAutoSensorName();
+}
+
+void CFLMeasurement::OnMeasurementPoint(const CMDSensorPointData& point)
+{
+    GetCurrentMeasurementController()->ProcessMeasuredPoint(point);
+    m_pSurfaceControl->update();
+    UpdateResultValue();
+    UpdateStatusMessage();
+}
+
+void CFLMeasurement::ChangeSensor(int id)
+{
+    CMSMeasurementView::ChangeSensor(id);
+    m_pLaserPosition->SetAutoSensorName();
+}
+
+void CFLMeasurement::ShowSensorSelection()
+{
+    m_bPopupActive = true;
+    CMSMeasurementView::ShowSensorSelection();
+    m_bPopupActive = false;
+    UpdateStatusMessage();
+}
+
+bool CFLMeasurement::SetBluetoothLed(bool on)
+{
+    CJXHardwareUnit* unit = CJXHardware::CheckInstance() ? CJXHardware::GetHardwareUnit() : nullptr;
+    if (!unit)
+        return false;
+    if (on)
+        unit->SetLedsOn(kFlatScreenBluetoothLed);
+    else
+        unit->SetLedsOff(kFlatScreenBluetoothLed);
+    return true;
+}
+
+// ---- display --------------------------------------------------------------------
+
+void CFLMeasurement::UpdateResultValue()
+{
+    double value = UNDEFINED;
+    if (CBWPoint* point = GetCurrentMeasurementController()->GetSelectedPoint())
+        value = point->GetMeasuredResult(CBWResultsParameters::EResultType(2), true).GetY();
+    m_pResult->SetValue(value);
+    m_pResult->update();
+}
+
+void CFLMeasurement::SelectAveraging()
+{
+    m_bPopupActive = true;
+    const double averaging = AveragingSelection(false);
+    if (averaging != UNDEFINED) {
+        GetCurrentMeasurementController()->m_dAveraging = averaging;
+        m_pLaserStatus->StopAnimation();
+        m_pLaserStatus->SetAveraging(averaging);
+        m_pLaserStatus->StartAnimation();
+        ShowHintMessage(CITranslator::Str(1955), kFlatScreenAveragingHintSeconds);
+        m_Controller.ForceSensorStateRefreshing();
+    }
+    m_bPopupActive = false;
+    UpdateStatusMessage();
+}
+
+// ---- laser adjustment -------------------------------------------------------------
+
+void CFLMeasurement::slotShowLaserAdjustmentPopup()
+{
+    CWEGridController* grid = FlatScreenGrid();
+    if (!GetCurrentMeasurementController()->IsMeasurementInProgress() && !m_bPopupActive && grid
+        && !grid->IsLaserWizardAccessed())
+        ShowLaserAdjustment(true);
+}
+
+void CFLMeasurement::ShowLaserAdjustment(bool automatic)
+{
+    CFLMeasurementController* controller = GetCurrentMeasurementController();
+    if (controller->m_bLaserAdjustmentActive || (automatic && IsMenuShown()))
+        return;
+    controller->m_bLaserAdjustmentActive = true;
+    if (CMDDeviceInterface* device = controller->GetDeviceInterface()) {
+        std::unique_ptr<CJXPrismAdjustPopUp> popup(new CJXPrismAdjustPopUp(this));
+        popup->m_dXHalfRange = device->GetAreaWidth(CMDCommon::ELaserPosition(2)) / 2;
+        popup->m_dYHalfRange = device->GetAreaHeight(CMDCommon::ELaserPosition(2)) / 2;
+        connect(this, SIGNAL(signalValueChanged(double, double)), popup.get(),
+            SLOT(slotPositionChanged(double, double)));
+        popup->setGeometry(QRect(QPoint(135, 22), QPoint(width() - 1, height() - 23)));
+        UpdateStatusMessage();
+        popup->Show(automatic);
+        disconnect(this, nullptr, popup.get(), nullptr);
+    }
+    controller->m_bLaserAdjustmentActive = false;
+    controller->ForceSensorStateRefreshing();
+    UpdateStatusMessage();
+}
+
+void CFLMeasurement::slotPointSelectionChanged()
+{
+    UpdateResultValue();
+    update();
+}
+
+void CFLMeasurement::slotViewChanged() { }
+
+void CFLMeasurement::slotMeasurementStateChanged()
+{
+    // The signal comes just before the flag changes.
+    m_pSurfaceControl->m_bNavigationFrozen = !m_ManualController.m_bEntryInProgress;
+}

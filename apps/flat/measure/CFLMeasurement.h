@@ -1,20 +1,134 @@
 #pragma once
 
 #include "apps/flat/app/CFLWindow.h"
+#include "apps/flat/measure/CFLMeasurementController.h"
+#include "apps/flat/measure/CFLMeasurementManualController.h"
+#include "common/CJXValueSet.h"
+#include "devcore/framework/CMDSensorPointData.h"
+#include "devproto/CMDCommon.h"
+#include "devscreens/CMSMeasurementView.h"
 
+#include <QPixmap>
+#include <QString>
 #include <Qt>
 
+class CFLResultWidget;
+class CFLRouteControl;
+class CFLSurfaceMeasurementWidget;
+class CJXLaserPositionWidget;
+class CJXLaserStatusWidget;
+class CJXMenu;
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QVBoxLayout;
 class QWidget;
 
-// Window 30001, the measurement screen, with the class-wide choice between
-// sensor readings and values entered by hand.
-class CFLMeasurement : public CFLWindow {
+// The measurement screen's form, as the form compiler writes it.
+class Ui_CFLMeasurement {
+public:
+    QGridLayout* gridLayout = nullptr;
+    QVBoxLayout* vboxLayout = nullptr;
+    CFLSurfaceMeasurementWidget* m_pSurfaceControl = nullptr;
+    QHBoxLayout* hboxLayout = nullptr;
+    CFLRouteControl* m_pRouteControl = nullptr;
+    CFLResultWidget* m_pResult = nullptr;
+    QVBoxLayout* vboxLayout1 = nullptr;
+    CJXLaserStatusWidget* m_pLaserStatus = nullptr;
+    CJXLaserPositionWidget* m_pLaserPosition = nullptr;
+    QLabel* m_pManualPixmap = nullptr;
+
+    void setupUi(QWidget* CFLMeasurement);
+    void retranslateUi(QWidget* CFLMeasurement);
+};
+
+namespace Ui {
+class CFLMeasurement : public Ui_CFLMeasurement { };
+} // namespace Ui
+
+// Window 30001: the surface is measured point by point here. Left the
+// surface with the focused point, the route and the point's value; right
+// the laser status and the spot on the detector, or the manual-entry
+// picture. Keys, menu commands and sensor events go first to the current
+// controller: the sensor's, or the one for values typed by hand.
+class CFLMeasurement : public CFLWindow, public Ui::CFLMeasurement, public CMSMeasurementView {
     Q_OBJECT
 public:
+    // Menu commands of this screen.
+    enum : int {
+        MENU_TAKE_POINT = 1,
+        MENU_CANCEL = 2,
+        MENU_TABLE = 3,
+        MENU_ROUTING = 4,
+        MENU_MODE = 5,
+        MENU_SENSOR = 6,
+        MENU_MODE_SENSOR = 13,
+        MENU_MODE_MANUAL = 14,
+        MENU_AVERAGING = 15,
+        MENU_LASER_VIEW = 16,
+        MENU_SENSOR_SELECTION = 17,
+    };
+    static constexpr double UNDEFINED = -999.666;
+
     explicit CFLMeasurement(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~CFLMeasurement() override;
+
+    bool OnJoystick(int key) override;
+    bool OnHardKey(int key) override;
+    bool OnNumericKey(int key) override;
+    void WindowCreated() override;
+    void WindowOpen() override;
+    void WindowClose() override;
+    void OnLanguageChange() override;
+    void LimitWidgetSizes() override;
+    void OnMenu(int command) override;
+    void OnSensor(long deviceId, long measurementId, CJXValueSet values, bool completed) override;
+    void InitializeMenu(CJXMenu& menu) override;
+    void UpdateMeasurement(long what) override;
+    void UpdateMeasurementStateControls(long previous, long current) override;
+    void UpdateMeasurementData() override;
+    void UpdateLaserPosition(CMDCommon::ELaserPosition position) override;
+    void UpdateLaserStatus(CMDCommon::ELaserStatus status) override;
+    void UpdateDeviceStatus(CMDCommon::EDeviceStatus status) override;
+    void UpdatePointCoordinates(CMDSensorPointData point) override;
+    void UpdateSensorChanged(QString name) override;
+    void OnMeasurementPoint(const CMDSensorPointData& point) override;
+    void ChangeSensor(int id) override;
+    CMSMeasurementController* GetCurrentController() override;
+    void ShowSensorSelection() override;
+    bool SetBluetoothLed(bool on) override;
+
+    // The current controller as this screen's controller class.
+    CFLMeasurementController* GetCurrentMeasurementController();
+
+    void UpdateStatusMessage();
+    void UpdateResultValue();
+    void SelectAveraging();
+    void ShowLaserAdjustment(bool automatic);
+    void RestoreTubeExtension();
 
     // Whether points are entered by hand; a new or loaded surface starts
     // with sensor readings.
     static bool s_bManualMeasurement;
+
+    CFLMeasurementController m_Controller;
+    CFLMeasurementManualController m_ManualController;
+    bool m_bTubeExtensionSuspended;
+    QPixmap m_ManualPixmap;
+    bool m_bPopupActive;
+
+signals:
+    void signalValueChanged(double, double);
+
+public slots:
+    void slotShowLaserAdjustmentPopup();
+    void slotPointSelectionChanged();
+    void slotViewChanged();
+    void slotMeasurementStateChanged();
+
+private:
+    void Init();
+    // The surface's navigation follows whether the controller measures.
+    void UpdateNavigationFreeze();
+    void ConnectView(bool connectAgain);
 };

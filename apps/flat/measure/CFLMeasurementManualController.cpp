@@ -1,0 +1,218 @@
+#include "apps/flat/measure/CFLMeasurementManualController.h"
+
+#include "basemodel/CBBaseValue.h"
+#include "basemodel/CBValue.h"
+#include "common/CJXSingleton.h"
+#include "frame/popups/CJXMessageBox.h"
+#include "frame/widgets/CJXBValueEditorPopup.h"
+#include "levelmodel/CBWManualMeasurement.h"
+#include "levelmodel/CBWMeasurementParameters.h"
+#include "levelmodel/CBWPoint.h"
+#include "levelviews/CWEGridController.h"
+#include "translate/CITranslator.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
+constexpr int CFLMeasurementManualController::EDITOR_X;
+constexpr int CFLMeasurementManualController::EDITOR_Y;
+constexpr int CFLMeasurementManualController::EDITOR_WIDTH;
+
+namespace {
+
+const double kFlatManualUndefined = -999.666;
+const int kFlatManualKeyEnter = 0x3008;
+const int kFlatManualKeyDimensions = 0x300A;
+const int kFlatManualKeyMeasure = 0x300B;
+const int kFlatManualKeyResults = 0x300C;
+const int kFlatManualCommandTakePoint = 1;
+const int kFlatManualCommandDimensions = 1345;
+const int kFlatManualCommandMeasure = 1346;
+const int kFlatManualCommandResults = 1347;
+const int kFlatManualCommonFirst = 1350;
+const int kFlatManualCommonLast = 1358;
+const int kFlatManualPointRefreshMs = 10;
+
+void FlatManualWarning(int text)
+{
+    CJXMessageBox::Show(QApplication::activeWindow(), CJXMessageBox::ICON_WARNING, CITranslator::Str(text),
+        CJXMessageBox::BUTTON_OK, CJXMessageBox::BUTTON_NONE, CJXMessageBox::BUTTON_NONE, -1, false, false);
+}
+
+CWEGridController* FlatManualGrid()
+{
+    return CJXSingleton<CWEGridController>::CheckInstance() ? CJXSingleton<CWEGridController>::GetInstance()
+                                                            : nullptr;
+}
+
+} // namespace
+
+CFLMeasurementManualController::CFLMeasurementManualController(QWidget* screen)
+    : CFLMeasurementController(screen)
+    , m_bEntryInProgress(false)
+    , m_bValueEntered(false)
+    , m_pScreen(screen)
+{
+}
+
+CFLMeasurementManualController::~CFLMeasurementManualController() = default;
+
+void CFLMeasurementManualController::SetEntryInProgress(bool on)
+{
+    if (on == m_bEntryInProgress)
+        return;
+    emit signalMeasurementProgressChange();
+    m_bEntryInProgress = on;
+}
+
+bool CFLMeasurementManualController::ControllerStart()
+{
+    // No sensor is started and no device mode written for manual entry.
+    const bool started = CJXMeasurementController::ControllerStart();
+    const bool pending = m_bPointPending;
+    const bool laser = m_bLaserAdjustmentActive;
+    const bool question = m_bCancelQuestionOpen;
+    Init();
+    // Only the parameters and the pending command are renewed here.
+    m_bPointPending = pending;
+    m_bLaserAdjustmentActive = laser;
+    m_bCancelQuestionOpen = question;
+    return started;
+}
+
+bool CFLMeasurementManualController::OnSensorEvent(long, long, CJXValueSet, bool)
+{
+    return true;
+}
+
+QString CFLMeasurementManualController::GetMessage() const
+{
+    return CITranslator::Str(m_bEntryInProgress && !m_bValueEntered ? 5276 : 5275);
+}
+
+void CFLMeasurementManualController::OnTaskNotHandled() { }
+
+void CFLMeasurementManualController::ProcessSensorChanged() { }
+
+void CFLMeasurementManualController::ProcessDeviceStatus(CMDCommon::EDeviceStatus) { }
+
+void CFLMeasurementManualController::ProcessMeasuredPoint(const CMDSensorPointData&) { }
+
+bool CFLMeasurementManualController::MeasurementTakePoint()
+{
+    CBWPoint* point = GetSelectedPoint();
+    if (!point) {
+        FlatManualWarning(5255);
+        return false;
+    }
+    if (!point->IsVisible()) {
+        FlatManualWarning(5254);
+        return false;
+    }
+    if (m_bEntryInProgress) {
+        FlatManualWarning(1950);
+        return false;
+    }
+    return EnterManualValue();
+}
+
+bool CFLMeasurementManualController::EnterManualValue()
+{
+    SetEntryInProgress(true);
+    CBWPoint* point = GetSelectedPoint();
+    if (!point) {
+        SetEntryInProgress(false);
+        return false;
+    }
+    std::unique_ptr<CBWManualMeasurement> reading(new CBWManualMeasurement);
+    CJXBValueEditorPopup popup(m_pScreen);
+    CBValue value(nullptr, nullptr);
+    value.SetRepresenting(CBBaseValue::REPRESENTATION_MILI_DISTANCE);
+    CBValue unused(nullptr, nullptr);
+    unused = kFlatManualUndefined;
+    popup.setFixedWidth(EDITOR_WIDTH);
+    popup.SetPosition(EDITOR_X, EDITOR_Y);
+    value.SetValidateMethod(&CBWPoint::ValidateManualMeasurement, this);
+    if (!popup.EditValue(value, CITranslator::Str(5276), false)) {
+        SetEntryInProgress(false);
+        return false;
+    }
+    m_bValueEntered = true;
+    if (m_bAutoOffsetEnabled)
+        point->SetOffset(m_AutoOffset);
+    // The typed height is the reading's y, as a sensor reading's is: the
+    // surface's results and the value field read y only.
+    reading->SetValues(unused, value);
+    while (!point->CanAddMeasurement() && point->GetMeasurementCount() > 0)
+        point->DeleteMeasurementAt(0);
+    point->AddMeasurement(reading.get(), true, true);
+    if (m_pScreen)
+        QTimer::singleShot(kFlatManualPointRefreshMs, m_pScreen, SLOT(slotPointSelectionChanged()));
+    ShowInfoHint(5192, 2, true);
+    QTimer::singleShot(s_iRouteDelayMs, this, SLOT(slotMoveByAutoRouting()));
+    return true;
+}
+
+void CFLMeasurementManualController::slotMoveByAutoRouting()
+{
+    CWEGridController* grid = FlatManualGrid();
+    if (m_bAutoRoutingEnabled && grid && grid->GetPointCount() > 1)
+        CFLMeasurementController::slotMoveByAutoRouting();
+    else
+        ExecutePendingCommand();
+    SetEntryInProgress(false);
+    m_bValueEntered = false;
+}
+
+bool CFLMeasurementManualController::OnHardKey(long key)
+{
+    if (key == kFlatManualKeyEnter || key == kFlatManualKeyMeasure) {
+        if (GetSelectedPoint())
+            return OnSoftKey(kFlatManualCommandTakePoint);
+        if (!m_bEntryInProgress)
+            return false;
+        key = kFlatManualKeyDimensions;
+    }
+    if (key == kFlatManualKeyDimensions) {
+        if (!m_bEntryInProgress)
+            return false;
+        ShowInfoHint(5189, 0, true);
+        m_ePendingCommand = PENDING_DIMENSIONS;
+        SetEntryInProgress(false);
+        return true;
+    }
+    if (key == kFlatManualKeyResults && m_bEntryInProgress) {
+        ShowInfoHint(5190, 0, true);
+        m_ePendingCommand = PENDING_RESULTS;
+        SetEntryInProgress(false);
+        return true;
+    }
+    return CFLMeasurementController::OnHardKey(key);
+}
+
+bool CFLMeasurementManualController::OnSoftKey(long command)
+{
+    switch (command) {
+    case kFlatManualCommandTakePoint:
+        MeasurementTakePoint();
+        return true;
+    case kFlatManualCommandDimensions:
+        return OnHardKey(kFlatManualKeyDimensions);
+    case kFlatManualCommandMeasure:
+        return OnHardKey(kFlatManualKeyMeasure);
+    case kFlatManualCommandResults:
+        return OnHardKey(kFlatManualKeyResults);
+    default:
+        break;
+    }
+    if (command >= kFlatManualCommonFirst && command <= kFlatManualCommonLast) {
+        if (!m_bEntryInProgress)
+            return false;
+        ShowInfoHint(5191, 0, true);
+        return true;
+    }
+    return CFLMeasurementController::OnSoftKey(command);
+}

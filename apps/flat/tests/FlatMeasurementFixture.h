@@ -1,0 +1,255 @@
+#pragma once
+
+// The measurement screen's tests: the real screen (window 30001) made by the
+// program's factory over the surface fixture's pictures, the other screens
+// as recording test screens, a test device on channel 0 whose point answers
+// the test writes, and every class-wide state of the screen and its
+// controllers reset.
+
+#include "apps/flat/tests/FlatSurfaceFixture.h"
+
+#include "apps/flat/measure/CFLMeasurement.h"
+#include "apps/flat/measure/CFLMeasurementController.h"
+#include "apps/flat/measure/CFLMeasurementManualController.h"
+#include "apps/flat/views/CFLSurfaceMeasurementWidget.h"
+#include "common/JXCommonValues.h"
+#include "devcore/framework/CMDDevice.h"
+#include "devcore/framework/CMDSensorModel.h"
+#include "devcore/framework/CMDTask.h"
+#include "devcore/tests/DeviceTestFamily.h"
+#include "frame/app/CJXApplication.h"
+#include "frame/app/CJXStatusBarWidget.h"
+#include "levelmodel/CBWFlamiroWork.h"
+#include "levelmodel/CBWMeasurementParameters.h"
+#include "levelmodel/CBWPoint.h"
+#include "levelmodel/CBWSensorMeasurement.h"
+#include "levelviews/CWEFileController.h"
+#include "levelviews/CWEViewRectangular.h"
+
+#include <QDir>
+#include <QTimer>
+
+#include <functional>
+
+// The device layer's set-up and clean-up as a part of the flatness fixture.
+class FlatDeviceLayer : public devtest::DeviceLayerTest {
+public:
+    void Start() { SetUp(); }
+    void Stop() { TearDown(); }
+    devtest::TestFamilies& Families() { return families; }
+    void TestBody() override { }
+};
+
+class FlatMeasurementManager : public FlatTestWindowManager {
+public:
+    FlatMeasurementManager() { screens.removeAll(30001); }
+    bool SwitchToMethod(int id, QVariant parameter, int leaving) override
+    {
+        switches << id;
+        return FlatTestWindowManager::SwitchToMethod(id, parameter, leaving);
+    }
+    QList<int> switches;
+};
+
+// Answers every message box with the option `choose` (else its default)
+// and records the texts, as long as it lives.
+class FlatMeasureBoxes {
+public:
+    explicit FlatMeasureBoxes(int choose)
+        : m_iChoose(choose)
+    {
+        m_Timer.setInterval(5);
+        QObject::connect(&m_Timer, &QTimer::timeout, [this] {
+            for (QWidget* widget : QApplication::allWidgets()) {
+                auto* box = qobject_cast<CJXMessageBox*>(widget);
+                if (!box || !box->IsModalWindowActive() || box->property("answered").toBool())
+                    continue;
+                box->setProperty("answered", true);
+                texts << box->GetText();
+                if (onOpen)
+                    onOpen();
+                const int index = box->GetOptionIds().indexOf(m_iChoose);
+                if (index >= 0)
+                    box->m_pLWList->SetSelectedItem(index);
+                CJXWidgetInterface::SendKeyEvent(box->m_pLWList, 0x3008, 0);
+            }
+        });
+        m_Timer.start();
+    }
+    QStringList texts;
+    // Runs while a box is open, before it is answered.
+    std::function<void()> onOpen;
+
+private:
+    int m_iChoose;
+    QTimer m_Timer;
+};
+
+class FlatMeasurementTest : public FlatSurfaceTest {
+protected:
+    void SetUp() override
+    {
+        FlatSurfaceTest::SetUp();
+        m_DeviceLayer.Start();
+        m_savedDevicesWait = CJXSensorApplication::s_iDefaultDevicesWaitMs;
+        CJXSensorApplication::s_iDefaultDevicesWaitMs = 0;
+        CJXSensorApplication::SetCurrentMeasurementChannel(CJXSensorApplication::CHANNEL_0);
+        QMap<int, QString> texts = Texts();
+        for (int n : { 183, 269, 270, 271, 272, 1810, 1820, 1821, 1832, 1833, 1834, 1835, 1847, 1850, 1851, 1852,
+                 1853, 1854, 1855, 1861, 1934, 1938, 1939, 1940, 1950, 1955, 2344, 2801, 5002, 5068, 5070, 5072,
+                 5254, 5255, 5275, 5276, 5280, 5281, 5282, 5283, 5310, 5311, 5312, 5392, 5393, 5394 })
+            texts.insert(n, Text(n));
+        for (int n = 5099; n <= 5193; ++n)
+            texts.insert(n, Text(n));
+        k4test::UseEnglishTexts(texts);
+        manager = new FlatMeasurementManager;
+        CJXWindowManager::s_pWindowManagerInstance = manager;
+        CWEFileController::CreateInstance();
+        ResetMeasurementState();
+        CFLMeasurementController::s_iRouteDelayMs = 1;
+        CJXSingleton<CJXStatusBarWidget>::GetInstance();
+    }
+    void TearDown() override
+    {
+        CJXHintWidget::HideMessage();
+        if (screen) {
+            screen->hide();
+            delete screen;
+            screen = nullptr;
+        }
+        ResetMeasurementState();
+        CFLMeasurementController::s_iRouteDelayMs = 2000;
+        CJXSingleton<CJXStatusBarWidget>::DestroyInstance();
+        CJXSensorApplication::s_iDefaultDevicesWaitMs = m_savedDevicesWait;
+        FlatSurfaceTest::TearDown();
+        m_DeviceLayer.Stop();
+    }
+    static void ResetMeasurementState()
+    {
+        CFLMeasurement::s_bManualMeasurement = false;
+        CJXApplication::s_bAllowSleepMode = true;
+        CMSMeasurementView::s_bActiveMessageBox = false;
+        CJXSensorApplication::s_dAveraging = -999.666;
+    }
+
+    // A test device of the type on channel 0 that takes points.
+    devtest::TestDeviceController* PutPointSensor(int type = 1)
+    {
+        using namespace JXCommonValues;
+        devtest::TestDeviceScript script;
+        script.reportedType = CMDCommon::EDeviceType(type);
+        CJXValueSet coordinates;
+        coordinates << MD_VALUE_AVERAGED_POINT_X << MD_VALUE_AVERAGED_POINT_Y;
+        for (int axis : { 0, 1, 2 })
+            script.takeMask[axis] << coordinates << MD_VALUE_VERSION << MD_VALUE_SERIAL_NUMBER;
+        script.specificMask[CMDCommon::SPECIFIC_MASK_COORDINATES] = coordinates;
+        script.averagings << 1.0 << 2.0 << 4.0 << 8.0;
+        m_DeviceLayer.Families().Install(CMDCommon::EDeviceType(type), script);
+        const int id = CMDSensorModel::GetInstance()->AddDevice(CMDCommon::EDeviceType(type), CJXPort::PORT_RS232_1);
+        EXPECT_GE(id, 0);
+        EXPECT_TRUE(CMDSensorModel::GetInstance()->AssignChannelToInterface(0, id));
+        device = devtest::TestControllerOf(id);
+        return device;
+    }
+
+    // A surface of columns x rows points, focused on (column, row).
+    static void Surface(unsigned columns, unsigned rows, QPair<int, int> focus)
+    {
+        MakeSurface(columns, rows, 100.0 * (columns - 1), 100.0 * (rows > 1 ? rows - 1 : 1));
+        CWEViewRectangular::GetInstance()->SetFocusedPosition(focus);
+    }
+    static CBWMeasurementParameters& Parameters() { return Grid()->GetWork()->GetParameters().m_MeasurementParameters; }
+    static CBWPoint* Point(int column, int row) { return Grid()->GetPoint(column, row); }
+    static QPair<int, int> Focused() { return CWEViewRectangular::GetInstance()->GetFocusedPosition(); }
+
+    // The screen opened as the window manager opens it; the sensor reports ready.
+    CFLMeasurement* Open(bool ready = true)
+    {
+        EXPECT_TRUE(manager->CJXWindowManager::SwitchToMethod(30001, QVariant(), -1));
+        screen = dynamic_cast<CFLMeasurement*>(manager->Cached(30001));
+        if (!screen)
+            return nullptr;
+        QApplication::setActiveWindow(screen);
+        k4test::WaitFor([this] { return screen->m_pSurfaceControl->hasFocus(); });
+        if (ready && !CFLMeasurement::s_bManualMeasurement) {
+            Controller()->SetSensorStateOk(true);
+            Controller()->SetState(CJXMeasurementController::SMS_READY);
+        }
+        return screen;
+    }
+    CFLMeasurementController* Controller() { return screen->GetCurrentMeasurementController(); }
+
+    // The point requests the device has seen.
+    QList<CMDTask> PointRequests()
+    {
+        QList<CMDTask> tasks;
+        if (!device)
+            return tasks;
+        for (const devtest::RecordedTask& t : device->Tasks())
+            if (t.task.m_iTaskType == CMDTask::TASK_TAKE_VALUE
+                && t.task.m_ValueSet.IsSet(JXCommonValues::MD_VALUE_AVERAGED_POINT_Y))
+                tasks << t.task;
+        return tasks;
+    }
+    bool WaitForPointRequests(int count)
+    {
+        return device && device->WaitFor([&] { return PointRequests().size() >= count; });
+    }
+
+    // Enter on the surface; true once the device has the new point request.
+    bool Measure()
+    {
+        const int before = PointRequests().size();
+        Press(screen->m_pSurfaceControl, 0x3008);
+        return WaitForPointRequests(before + 1);
+    }
+
+    struct Answer {
+        double x, y;
+        QList<unsigned> statusBits;
+    };
+    // Writes the answer to the last point request and delivers its event
+    // to the screen as the application does; `deviceId` -1 is the device's own.
+    void AnswerLastRequest(const Answer& answer, long deviceId = -1)
+    {
+        using namespace JXCommonValues;
+        ASSERT_TRUE(WaitForPointRequests(1));
+        const CMDTask task = PointRequests().last();
+        CMDDevice& d = device->Device();
+        d.Obtain();
+        CMDDeviceMeasurementData* data = d.AddMeasurementData(task.m_iTaskId, CMDCommon::MEASUREMENT_TYPE_USER);
+        ASSERT_NE(data, nullptr);
+        data->m_aValueSetMask[0] = task.m_ValueSet;
+        if (answer.x != -999.666)
+            data->SetValue(answer.x, MD_VALUE_AVERAGED_POINT_X, 1, 0);
+        if (answer.y != -999.666)
+            data->SetValue(answer.y, MD_VALUE_AVERAGED_POINT_Y, 1, 0);
+        data->SetValue(12.0, MD_VALUE_ANGLE, 1, 0);
+        data->SetValue(21.5, MD_VALUE_TEMPERATURE, 1, 0);
+        CMDStatusSet status(CMDCommon::DEVICE_STATUS_COUNT);
+        for (unsigned bit : answer.statusBits)
+            status.Set(bit);
+        data->SetValue(status, MD_VALUE_DEVICE_STATUS, 1, 0);
+        d.Release();
+        screen->OnSensor(deviceId < 0 ? d.GetId() : deviceId, task.m_iTaskId, task.m_ValueSet, true);
+    }
+
+    static QString StatusText()
+    {
+        return CJXStatusBarWidget::CheckInstance() ? CJXStatusBarWidget::GetInstance()->GetCurrentMessage() : QString();
+    }
+    static QString HintText()
+    {
+        return CJXHintWidget::s_pCurrentHintWidget ? CJXHintWidget::s_pCurrentHintWidget->GetText() : QString();
+    }
+    static CBWSensorMeasurement* Reading(int column, int row, int index)
+    {
+        return dynamic_cast<CBWSensorMeasurement*>(Point(column, row)->GetMeasurementAt(index));
+    }
+
+    FlatMeasurementManager* manager = nullptr;
+    CFLMeasurement* screen = nullptr;
+    devtest::TestDeviceController* device = nullptr;
+    FlatDeviceLayer m_DeviceLayer;
+    int m_savedDevicesWait = 4000;
+};

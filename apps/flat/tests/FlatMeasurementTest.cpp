@@ -1,0 +1,291 @@
+// The flatness measurement screen with a scripted sensor: a point request,
+// the answer stored as a reading of the focused point, the automatic route,
+// the questions and keys during a measurement, device statuses and bad
+// readings.
+
+#include "apps/flat/tests/FlatMeasurementFixture.h"
+
+#include "apps/flat/views/CFLResultWidget.h"
+#include "frame/hardware/CJXHardware.h"
+#include "frame/widgets/CJXLaserStatusWidget.h"
+#include "levelmodel/CBWExtend.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const double kFlatNone = -999.666;
+
+} // namespace
+
+TEST_F(FlatMeasurementTest, EnterTakesOnePointAndStoresHalfTheSensorY)
+{
+    PutPointSensor();
+    Surface(3, 2, qMakePair(1, 0));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(Files()->GetAutosaveFileName()).path()));
+    QFile::remove(Files()->GetAutosaveFileName());
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(Controller(), &screen->m_Controller);
+    // The device mode for single points went to the sensor at start.
+    ASSERT_TRUE(device->WaitFor([this] {
+        for (const devtest::RecordedTask& t : device->Tasks())
+            if (t.task.m_iTaskType == CMDTask::TASK_SET_VALUE
+                && t.task.m_Parameters.IsValueSet(JXCommonValues::MD_VALUE_DEVICE_MODE))
+                return t.task.m_Parameters.GetInt(JXCommonValues::MD_VALUE_DEVICE_MODE) == 16;
+        return false;
+    }));
+    // Sleep is forbidden while the screen is open.
+    EXPECT_FALSE(CJXApplication::s_bAllowSleepMode);
+
+    ASSERT_TRUE(Measure());
+    EXPECT_TRUE(Controller()->IsMeasurementInProgress());
+    EXPECT_EQ(HintText(), Text(1934));
+    EXPECT_TRUE(Grid()->IsLaserWizardAccessed());
+    EXPECT_TRUE(screen->m_pSurfaceControl->m_bNavigationFrozen);
+    Press(screen->m_pSurfaceControl, 0x3001);
+    EXPECT_EQ(Focused(), qMakePair(1, 0));
+
+    screen->m_Controller.m_dAveraging = 2.5;
+    AnswerLastRequest({ 0.3, 0.8, {} });
+    ASSERT_EQ(Point(1, 0)->GetMeasurementCount(), 1);
+    CBWSensorMeasurement* reading = Reading(1, 0, 0);
+    ASSERT_NE(reading, nullptr);
+    EXPECT_EQ(reading->GetMeasuredPoint().GetXAtFirstPlane(), kFlatNone);
+    EXPECT_DOUBLE_EQ(reading->GetMeasuredPoint().GetYAtFirstPlane(), 0.4);
+    EXPECT_DOUBLE_EQ(reading->GetAveragingValue(), 2.5);
+    EXPECT_EQ(reading->GetSensorSerialNo(), Controller()->GetCurrentSerialNumber());
+    EXPECT_EQ(Controller()->GetState(), CJXMeasurementController::SMS_READY);
+    EXPECT_EQ(HintText(), Text(5192));
+    EXPECT_FALSE(screen->m_pSurfaceControl->m_bNavigationFrozen);
+    // The value field shows the point's result.
+    EXPECT_DOUBLE_EQ(screen->m_pResult->m_Value.GetValue(),
+        Point(1, 0)->GetMeasuredResult(CBWResultsParameters::EResultType(2), true).GetY());
+    EXPECT_TRUE(k4test::WaitFor([] { return QFile::exists(Files()->GetAutosaveFileName()); }));
+
+    screen->WindowClose();
+    EXPECT_TRUE(CJXApplication::s_bAllowSleepMode);
+}
+
+TEST_F(FlatMeasurementTest, AFullPointLosesItsOldestReadingAndGetsOffsetAndTubes)
+{
+    PutPointSensor();
+    Surface(2, 2, qMakePair(0, 0));
+    CBValue offset;
+    offset = 0.25;
+    Parameters().SetAutoOffset(offset);
+    Parameters().SetAutoOffsetEnabled(true);
+    CBWExtend tubes;
+    CBValue tube;
+    tube = 50.0;
+    tubes.AddOffsetTube(tube);
+    Parameters().SetExtendByTubeList(tubes);
+    Parameters().SetExtendByTubeEnabled(true);
+    ASSERT_NE(Open(), nullptr);
+    // Held off while the screen is open; the controller kept its copy.
+    EXPECT_FALSE(Parameters().IsExtendByTubeEnabled());
+    const int limit = CBWMeasurementParameters::GetMeasurementsPerPointLimit();
+    for (int i = 0; i <= limit; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(Measure());
+        AnswerLastRequest({ kFlatNone, 0.1 * (i + 1), {} });
+    }
+    ASSERT_EQ(Point(0, 0)->GetMeasurementCount(), limit);
+    EXPECT_DOUBLE_EQ(Reading(0, 0, limit - 1)->GetMeasuredPoint().GetYAtFirstPlane(), 0.05 * (limit + 1));
+    EXPECT_DOUBLE_EQ(Reading(0, 0, 0)->GetMeasuredPoint().GetYAtFirstPlane(), 0.05 * 2);
+    EXPECT_DOUBLE_EQ(Point(0, 0)->GetOffset().GetValue(), 0.25);
+    EXPECT_EQ(Reading(0, 0, 0)->GetExtend().GetTubeCount(), 1);
+    screen->WindowClose();
+    EXPECT_TRUE(Parameters().IsExtendByTubeEnabled());
+}
+
+TEST_F(FlatMeasurementTest, BadReadingsAreNeverStored)
+{
+    PutPointSensor();
+    Surface(3, 2, qMakePair(0, 0));
+    ASSERT_NE(Open(), nullptr);
+    struct Case {
+        const char* what;
+        Answer answer;
+    };
+    const Case cases[] = {
+        { "status bit", { 0.1, 0.2, { 12 } } },
+        { "no position", { -16.384, -16.384, {} } },
+        { "undefined", { kFlatNone, kFlatNone, {} } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CJXHintWidget::HideMessage();
+        Controller()->SetSensorStateOk(true);
+        Controller()->SetState(CJXMeasurementController::SMS_READY);
+        ASSERT_TRUE(Measure());
+        AnswerLastRequest(c.answer);
+        EXPECT_EQ(Point(0, 0)->GetMeasurementCount(), 0);
+        EXPECT_EQ(Controller()->GetState(), CJXMeasurementController::SMS_NOT_READY);
+        EXPECT_EQ(HintText(), Text(5311));
+    }
+    // One coordinate at -16.384 alone is a position.
+    Controller()->SetState(CJXMeasurementController::SMS_READY);
+    ASSERT_TRUE(Measure());
+    AnswerLastRequest({ -16.384, 0.2, {} });
+    EXPECT_EQ(Point(0, 0)->GetMeasurementCount(), 1);
+}
+
+TEST_F(FlatMeasurementTest, EnterIsRefusedWithoutAUsablePoint)
+{
+    PutPointSensor();
+    Surface(3, 2, qMakePair(0, 0));
+    ASSERT_NE(Open(), nullptr);
+    FlatMeasureBoxes boxes(CJXMessageBox::BUTTON_OK);
+    // Sensor not ready.
+    Controller()->SetState(CJXMeasurementController::SMS_NOT_READY);
+    Press(screen->m_pSurfaceControl, 0x3008);
+    Controller()->SetState(CJXMeasurementController::SMS_READY);
+    // A hidden point.
+    Point(0, 0)->SetVisible(false);
+    Press(screen->m_pSurfaceControl, 0x3008);
+    // No point at the focus.
+    CWEViewRectangular::GetInstance()->m_FocusedPosition = qMakePair(7, 7);
+    Press(screen->m_pSurfaceControl, 0x3008);
+    EXPECT_TRUE(k4test::WaitFor([&] { return boxes.texts.size() == 3; }));
+    EXPECT_EQ(boxes.texts, (QStringList { Text(1861), Text(5254), Text(5255) }));
+    EXPECT_TRUE(PointRequests().isEmpty());
+    EXPECT_FALSE(Controller()->IsMeasurementInProgress());
+}
+
+TEST_F(FlatMeasurementTest, TheRouteSkipsHiddenPointsAndTellsWhenAllAreMeasured)
+{
+    PutPointSensor();
+    Surface(3, 2, qMakePair(0, 0));
+    Parameters().SetAutoRoutingEnabled(true);
+    Parameters().SetPrimaryMove(CBWMeasurementParameters::ROUTE_MODE_0);
+    Parameters().SetSecondaryMove(CBWMeasurementParameters::ROUTE_MODE_2);
+    Point(1, 0)->SetVisible(false);
+    Point(2, 1)->SetVisible(false);
+    ASSERT_NE(Open(), nullptr);
+    const QList<QPair<int, int>> route = { { 2, 0 }, { 0, 1 }, { 1, 1 }, { 0, 0 } };
+    for (int i = 0; i < route.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(Measure());
+        AnswerLastRequest({ kFlatNone, 0.2, {} });
+        ASSERT_TRUE(k4test::WaitFor([&] { return Focused() == route[i]; }));
+        ASSERT_TRUE(k4test::WaitFor([&] { return Controller()->GetState() == CJXMeasurementController::SMS_READY; }));
+        // Every visible point measured after the last one.
+        EXPECT_EQ(HintText(), Text(i == route.size() - 1 ? 5312 : 5193));
+    }
+}
+
+TEST_F(FlatMeasurementTest, ARouteOfHiddenPointsEndsAfterOnePass)
+{
+    PutPointSensor();
+    Surface(3, 2, qMakePair(0, 0));
+    Parameters().SetAutoRoutingEnabled(true);
+    Parameters().SetPrimaryMove(CBWMeasurementParameters::ROUTE_MODE_6);
+    Parameters().SetSecondaryMove(CBWMeasurementParameters::ROUTE_MODE_2);
+    ASSERT_NE(Open(), nullptr);
+    ASSERT_TRUE(Measure());
+    // Every other point hides before the step runs.
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 3; ++column)
+            if (column != 0 || row != 0)
+                Point(column, row)->SetVisible(false);
+    Point(0, 0)->SetVisible(true);
+    CFLMeasurementController::s_iRouteDelayMs = 20;
+    AnswerLastRequest({ kFlatNone, 0.2, {} });
+    Point(0, 0)->SetVisible(false);
+    ASSERT_TRUE(k4test::WaitFor([&] { return Controller()->GetState() == CJXMeasurementController::SMS_READY; }));
+    EXPECT_EQ(Point(0, 0)->GetMeasurementCount(), 1);
+}
+
+TEST_F(FlatMeasurementTest, KeysDuringAMeasurementAreDeferredRefusedOrSwallowed)
+{
+    PutPointSensor();
+    Surface(3, 2, qMakePair(0, 0));
+    Parameters().SetAutoRoutingEnabled(true);
+    ASSERT_NE(Open(), nullptr);
+    ASSERT_TRUE(Measure());
+    EXPECT_TRUE(screen->OnHardKey(0x300A));
+    EXPECT_EQ(HintText(), Text(5189));
+    EXPECT_TRUE(screen->OnHardKey(0x300C));
+    EXPECT_EQ(HintText(), Text(5190));
+    screen->OnMenu(1352);
+    EXPECT_EQ(HintText(), Text(5191));
+    // Menu and joystick are swallowed, nothing switches.
+    EXPECT_TRUE(screen->OnHardKey(0x300D));
+    EXPECT_TRUE(screen->OnJoystick(0x3001));
+    EXPECT_EQ(Focused(), qMakePair(0, 0));
+    manager->switches.clear();
+    AnswerLastRequest({ kFlatNone, 0.2, {} });
+    // The results screen shown last opens and the route does not advance.
+    EXPECT_EQ(manager->switches, QList<int> { CFLResultsWindow::s_aScreenID[CFLResultsWindow::s_eCurrentScreen] });
+    k4test::WaitFor([] { return false; }, 30);
+    EXPECT_EQ(Focused(), qMakePair(0, 0));
+}
+
+TEST_F(FlatMeasurementTest, AReadingDuringTheCancelQuestionWaitsForTheAnswer)
+{
+    PutPointSensor();
+    Surface(3, 2, qMakePair(0, 0));
+    for (const bool yes : { false, true }) {
+        SCOPED_TRACE(yes);
+        if (!screen) {
+            ASSERT_NE(Open(), nullptr);
+        }
+        Controller()->SetState(CJXMeasurementController::SMS_READY);
+        const int before = Point(0, 0)->GetMeasurementCount();
+        ASSERT_TRUE(Measure());
+        FlatMeasureBoxes boxes(yes ? CJXMessageBox::BUTTON_YES : CJXMessageBox::BUTTON_NO);
+        boxes.onOpen = [this] { AnswerLastRequest({ kFlatNone, 0.2, {} }); };
+        EXPECT_TRUE(screen->OnHardKey(0x3009));
+        EXPECT_EQ(boxes.texts, QStringList { Text(5072) });
+        EXPECT_EQ(Point(0, 0)->GetMeasurementCount(), before + (yes ? 0 : 1));
+        EXPECT_FALSE(Controller()->m_bCancelQuestionOpen);
+        EXPECT_FALSE(Controller()->m_bPointPending);
+    }
+}
+
+TEST_F(FlatMeasurementTest, DeviceStatusesCancelOrOnlyShow)
+{
+    PutPointSensor();
+    Surface(3, 2, qMakePair(0, 0));
+    ASSERT_NE(Open(), nullptr);
+    struct Case {
+        int status;
+        bool cancels;
+        int state;
+    };
+    const Case cases[] = {
+        { 9, true, CJXMeasurementController::SMS_NOT_READY },
+        { 10, true, CJXMeasurementController::SMS_NOT_READY },
+        { 11, true, CJXMeasurementController::SMS_NOT_READY },
+        { 14, true, CJXMeasurementController::SMS_NOT_READY },
+        { 36, true, CJXMeasurementController::SMS_NOT_READY },
+        { 37, false, CJXMeasurementController::SMS_NOT_READY },
+        { 39, false, CJXMeasurementController::SMS_NOT_READY },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        CJXHintWidget::HideMessage();
+        Controller()->SetSensorStateOk(true);
+        Controller()->SetState(CJXMeasurementController::SMS_MEASURING);
+        // The screen's own part without the controller's.
+        screen->m_Controller.m_bPointPending = true;
+        screen->UpdateDeviceStatus(CMDCommon::EDeviceStatus(c.status));
+        screen->m_Controller.m_bPointPending = false;
+        EXPECT_EQ(Controller()->GetState(), c.state);
+        EXPECT_NE(HintText(), Text(5311));
+    }
+    // Status 8 shows its text and the measurement runs on.
+    Controller()->SetState(CJXMeasurementController::SMS_MEASURING);
+    screen->m_Controller.m_bPointPending = true;
+    screen->UpdateDeviceStatus(CMDCommon::EDeviceStatus(8));
+    screen->m_Controller.m_bPointPending = false;
+    EXPECT_EQ(screen->m_pLaserStatus->GetText(), Text(1853));
+    EXPECT_TRUE(Controller()->IsMeasurementInProgress());
+
+    // The controller itself gives up a running measurement with 5311.
+    Controller()->SetState(CJXMeasurementController::SMS_MEASURING);
+    screen->UpdateDeviceStatus(CMDCommon::EDeviceStatus(9));
+    EXPECT_FALSE(Controller()->IsMeasurementInProgress());
+    EXPECT_EQ(HintText(), Text(5311));
+}
