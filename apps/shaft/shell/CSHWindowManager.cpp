@@ -2,6 +2,7 @@
 
 #include "apps/shaft/results/CSHAllInOneResults.h"
 #include "apps/shaft/results/CSHEnhancedResultsTable.h"
+#include "apps/shaft/results/CSHFeetResults.h"
 #include "apps/shaft/results/CSHResults.h"
 #include "apps/shaft/reports/CSHReport.h"
 #include "apps/shaft/setup/CSHCouplingTargets.h"
@@ -103,6 +104,8 @@ CJXWindow* CSHWindowManager::CreateWindow(int id)
         return new CSHAllInOneResults(nullptr);
     if (id == WINDOW_COUPLING_RESULTS)
         return new CSHResults(nullptr);
+    if (id == WINDOW_FEET_RESULTS)
+        return new CSHFeetResults(nullptr);
     if (id == WINDOW_ENHANCED_RESULTS_TABLE)
         return new CSHEnhancedResultsTable(nullptr);
     if (id == WINDOW_REPORT)
