@@ -304,3 +304,29 @@ TEST_F(FeetResultsTest, FailingTrainIsRefusedAndMachinesWithoutFeetGetDefaults)
     ASSERT_EQ(MachineAt(2)->GetNumberOfFixations(), 2);
     EXPECT_EQ(MachineAt(2)->GetFixationAt(0)->GetFixationType(), CBFixation::FIXATION_TYPE_FOOT);
 }
+
+TEST_F(FeetResultsTest, ElementChangeOntoAFailingTrainWarnsAndOpensTheDimensions)
+{
+    BuildTrain(4);
+    CSHFeetResults* screen = Open(0);
+    MachineAt(2)->GetFixationAt(1)->SetReferenceDistance(-999.666, "");
+    ASSERT_FALSE(CSHTrainController::CheckTrainBeforeResults());
+    Press(screen, 0x3010); // digit 2: the coupling at 3
+    EXPECT_EQ(boxes, QStringList { Text(2259) });
+    ASSERT_EQ(manager->openings.size(), 1);
+    EXPECT_EQ(manager->openings[0].id, 30000);
+    EXPECT_EQ(manager->openings[0].parameter, QVariant(1));
+}
+
+TEST_F(FeetResultsTest, MissingNeighbourMachineKeepsTheShownValues)
+{
+    BuildTrain(2);
+    CSHFeetResults* screen = Open(0);
+    const QStringList shown = Values(screen);
+    // The coupling loses its right machine: nothing to compute from.
+    ASSERT_TRUE(Train()->DeleteElementAt(2));
+    screen->UpdateFeetValues();
+    EXPECT_EQ(Values(screen), shown);
+    screen->UpdateResults();
+    EXPECT_EQ(Values(screen), shown);
+}
