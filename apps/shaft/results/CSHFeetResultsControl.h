@@ -66,6 +66,9 @@ public:
     void SelectLastFoot();
     void SelectNextFoot();
     void SelectPreviousFoot();
+    // Slot and foot under the selection frame.
+    int GetSelectedMachineIndex() const { return m_iSelectedMachine; }
+    int GetSelectedFootIndex() const { return m_iSelectedFoot; }
     bool IsFirstFootSelected() const;
     bool IsLastFootSelected() const;
     // Null while the selection frame is hidden.

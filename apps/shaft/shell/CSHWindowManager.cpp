@@ -4,6 +4,8 @@
 #include "apps/shaft/results/CSHEnhancedResultsTable.h"
 #include "apps/shaft/results/CSHFlangeCorrections.h"
 #include "apps/shaft/results/CSHToleranceTableViewer.h"
+#include "apps/shaft/results/CSHFeetResults.h"
+#include "apps/shaft/results/CSHResults.h"
 #include "apps/shaft/reports/CSHReport.h"
 #include "apps/shaft/setup/CSHCouplingTargets.h"
 #include "apps/shaft/setup/CSHCouplingTolerances.h"
@@ -107,6 +109,10 @@ CJXWindow* CSHWindowManager::CreateWindow(int id)
         return new CSHDimensions(nullptr);
     if (id == WINDOW_ALL_IN_ONE_RESULTS)
         return new CSHAllInOneResults(nullptr);
+    if (id == WINDOW_COUPLING_RESULTS)
+        return new CSHResults(nullptr);
+    if (id == WINDOW_FEET_RESULTS)
+        return new CSHFeetResults(nullptr);
     if (id == WINDOW_ENHANCED_RESULTS_TABLE)
         return new CSHEnhancedResultsTable(nullptr);
     if (id == WINDOW_FLANGE_CORRECTIONS)

@@ -14,6 +14,7 @@ class CSHWindowManager : public CMSWindowManager {
 public:
     // Window ids the rules name.
     enum : int {
+        WINDOW_FEET_RESULTS = 1,
         WINDOW_RESULTS_TABLE = 2,
         WINDOW_FLANGE_EDIT = 3,
         WINDOW_THERMAL_GROWTH = 4,

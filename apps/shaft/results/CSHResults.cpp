@@ -1,0 +1,863 @@
+#include "apps/shaft/results/CSHResults.h"
+
+#include "apps/shaft/shell/CSHProfileValues.h"
+#include "apps/shaft/train/CSHTrainController.h"
+#include "basemodel/CBBaseValue.h"
+#include "common/CJXSingleton.h"
+#include "common/CJXUnit.h"
+#include "frame/app/CJXHintWidget.h"
+#include "frame/app/CJXStatusBarWidget.h"
+#include "frame/hardware/CJXHardware.h"
+#include "frame/hardware/CJXHardwareUnit.h"
+#include "frame/popups/CJXMenu.h"
+#include "frame/popups/CJXMessageBox.h"
+#include "frame/widgets/CDSDisplayScheme.h"
+#include "frame/widgets/CJXWidgetInterface.h"
+#include "shaftmodel/measurements/CBTolerance.h"
+#include "shaftmodel/measurements/CBToleranceMaxValue.h"
+#include "shaftmodel/train/CBBaseCoupling.h"
+#include "shaftmodel/train/CBCoupling.h"
+#include "shaftmodel/train/CBFixation.h"
+#include "shaftmodel/train/CBMachine.h"
+#include "shaftmodel/train/CBTrain.h"
+#include "shaftmodel/train/CBTrainElement.h"
+#include "translate/CITranslator.h"
+
+#include <QApplication>
+#include <QChar>
+#include <QColor>
+#include <QIcon>
+#include <QLabel>
+#include <QPainter>
+#include <QPalette>
+#include <QPixmap>
+#include <QString>
+#include <QVariant>
+
+const QPoint CSHResults::FLANGEDETAILS_POPUP_POS_LEFT(3, 35);
+const QPoint CSHResults::FLANGEDETAILS_POPUP_POS_RIGHT(90, 35);
+
+namespace {
+
+const long kResultsBackground = 0x08004000;
+const long kResultsCardanBackground = 0x0800407E;
+const long kResultsVerticalIcon = 0x080050B6;
+const long kResultsHorizontalIcon = 0x080050B7;
+const long kResultsVerticalTrainVerticalIcon = 0x080050B8;
+const long kResultsVerticalTrainHorizontalIcon = 0x080050B9;
+const long kResultsThermalIcon = 0x08004020;
+const long kResultsThermalOffIcon = 0x08004021;
+const long kResultsTargetsIcon = 0x08004022;
+const long kResultsTargetsOffIcon = 0x08004023;
+const long kResultsSmileyOff = 0x08004058;
+// Shaft pictures of the standard coupling.
+const long kResultsShaftLeft = 0x08004010;
+const long kResultsShaftRight = 0x08004011;
+const long kResultsShaftAnglePositive = 0x08004012;
+const long kResultsShaftAngleNegative = 0x08004013;
+// Cardan pictures.
+const long kResultsCardanZero = 0x08004024;
+const long kResultsCardanPositive = 0x08004025;
+const long kResultsCardanNegative = 0x08004026;
+const long kResultsSpacerZeroZero = 0x08004033;
+const int kResultsValueFont = 266;
+const int kResultsShortHint = 5;
+const int kResultsLongHint = 10;
+const int kResultsInfoTimeout = 10;
+// Values closer to zero than this draw a straight standard coupling.
+const double kResultsDeadBand = 0.00009;
+const int kResultsShift = 10;
+const int kResultsMenuThirdScreen = 1347;
+const int kResultsMenuFourthScreen = 1348;
+
+QPixmap ResultsPicture(long id)
+{
+    return id ? CDSDisplayScheme::GetPixmap(id) : QPixmap();
+}
+
+CSHTrainController* ResultsTrains()
+{
+    return CJXSingleton<CSHTrainController>::CheckInstance() ? CJXSingleton<CSHTrainController>::GetInstance()
+                                                             : nullptr;
+}
+
+bool ResultsCanStepCouplings()
+{
+    CSHTrainController* trains = ResultsTrains();
+    return trains && trains->IsSelectionTypeAvailable(CSHTrainController::SELECTION_COUPLINGS);
+}
+
+bool ResultsIsRotated()
+{
+    CSHTrainController* trains = ResultsTrains();
+    return trains && trains->IsViewRotated();
+}
+
+CJXHardwareUnit* ResultsHardwareUnit()
+{
+    return CJXSingleton<CJXHardware>::CheckInstance() ? CJXHardware::GetHardwareUnit() : nullptr;
+}
+
+bool ResultsStandsOnFlange(CBMachine* machine)
+{
+    if (!machine || machine->IsStatic() || machine->GetNumberOfFixations() != 1)
+        return false;
+    CBFixation* fixation = machine->GetFixationAt(0);
+    return fixation && fixation->GetFixationType() == CBFixation::FIXATION_TYPE_FLANGE;
+}
+
+CBTrainElement* ResultsElementAt(CBTrain* train, long position)
+{
+    return train && position >= 0 && position < train->GetNumberOfElements() ? train->GetElementAt(position)
+                                                                              : nullptr;
+}
+
+// The spacer picture of a format; the letters are the signs of the first
+// and second value, z within the tighter limit.
+long ResultsSpacerPicture(int format, char first, char second)
+{
+    if (first == 'z' && second == 'z')
+        return kResultsSpacerZeroZero;
+    // Columns: pp, pn, np, nn, pz, nz, zp, zn.
+    static const long sets[4][8] = {
+        { 0x08004037, 0x08004035, 0x08004031, 0x0800402F, 0x08004036, 0x08004030, 0x08004034, 0x08004032 },
+        { 0x0800403F, 0x0800403D, 0x0800403A, 0x08004038, 0x0800403E, 0x08004039, 0x0800403C, 0x0800403B },
+        { 0x08004040, 0x08004041, 0x08004042, 0x08004043, 0x08004044, 0x08004045, 0x08004046, 0x08004047 },
+        { 0x08004048, 0x08004049, 0x0800404A, 0x0800404B, 0x0800404C, 0x0800404D, 0x0800404E, 0x0800404F },
+    };
+    int set = -1;
+    switch (format) {
+    case CBBaseCoupling::CF_OFFSET_LEFT_OFFSET_RIGHT:
+        set = 0;
+        break;
+    case CBBaseCoupling::CF_GAP_LEFT_GAP_RIGHT:
+    case CBBaseCoupling::CF_ANGLE_LEFT_ANGLE_RIGHT:
+        set = 1;
+        break;
+    case CBBaseCoupling::CF_GAP_OFFSET_LEFT:
+    case CBBaseCoupling::CF_ANGLE_OFFSET_LEFT:
+        set = 2;
+        break;
+    case CBBaseCoupling::CF_GAP_OFFSET_RIGHT:
+    case CBBaseCoupling::CF_ANGLE_OFFSET_RIGHT:
+        set = 3;
+        break;
+    default:
+        return 0;
+    }
+    int column = 0;
+    if (first == 'z')
+        column = second == 'p' ? 6 : 7;
+    else if (second == 'z')
+        column = first == 'p' ? 4 : 5;
+    else
+        column = (first == 'p' ? 0 : 2) + (second == 'p' ? 0 : 1);
+    return sets[set][column];
+}
+
+} // namespace
+
+CSHResults::CSHResults(QWidget* parent, Qt::WindowFlags flags)
+    : CSHBaseResultsWindow(parent, flags)
+    , m_bCardanBackground(false)
+{
+    setupUi(this);
+    SetBackgroundPixmap(CDSDisplayScheme::GetPixmap(kResultsBackground));
+    const QFont valueFont = CDSDisplayScheme::GetFont(kResultsValueFont);
+    for (QLabel* label : { m_pLVAngle, m_pLVOffset, m_pLHAngle, m_pLHOffset })
+        label->setFont(valueFont);
+    m_pLVerticalIcon->setFixedSize(25, 25);
+    m_pLHorizontalIcon->setFixedSize(25, 25);
+    m_pLVerticalIcon->move(7, 25);
+    m_pLHorizontalIcon->move(7, 123);
+    m_pLVerticalResult->move(m_pLVerticalIcon->width() + 7, 25);
+    m_pLHorizontalResult->move(m_pLHorizontalIcon->width() + 7, 125);
+    m_pLVerticalResult->setFixedWidth(238);
+    m_pLHorizontalResult->setFixedWidth(274);
+    m_pLIconThermal->setFixedSize(18, 18);
+    m_pLIconTargets->setFixedSize(18, 18);
+    m_pLIconThermal->move(m_pLVerticalResult->x() + m_pLVerticalResult->width(), m_pLVerticalResult->y());
+    m_pLIconTargets->move(m_pLIconThermal->x() + 18, m_pLIconThermal->y());
+    m_pLVSmiley->move(119, 64);
+    m_pLHSmiley->move(119, 162);
+    m_pLHAngle->move(198, 146);
+    m_pLHOffset->move(198, 182);
+    m_pLVAngle->move(198, 48);
+    m_pLVOffset->move(198, 84);
+    for (QLabel* label : { m_pLVAngle, m_pLVOffset, m_pLHAngle, m_pLHOffset })
+        label->setFixedSize(108, 26);
+    m_pLHCouplings->move(24, 151);
+    m_pLVCouplings->move(24, 53);
+    m_pLHAngleIcon->move(156, 144);
+    m_pLHOffsetIcon->move(156, 180);
+    m_pLVAngleIcon->move(156, 46);
+    m_pLVOffsetIcon->move(156, 82);
+}
+
+CSHResults::~CSHResults() = default;
+
+// ---- Window --------------------------------------------------------------
+
+bool CSHResults::CanOpen()
+{
+    return CJXWindow::CanOpen();
+}
+
+void CSHResults::WindowOpen()
+{
+    CJXWindow::WindowOpen();
+    CSHTrainController* trains = ResultsTrains();
+    const bool vertical = trains && trains->IsVerticalTrain();
+    m_pLVerticalIcon->setPixmap(
+        CDSDisplayScheme::GetPixmap(vertical ? kResultsVerticalTrainVerticalIcon : kResultsVerticalIcon));
+    m_pLHorizontalIcon->setPixmap(
+        CDSDisplayScheme::GetPixmap(vertical ? kResultsVerticalTrainHorizontalIcon : kResultsHorizontalIcon));
+    SelectCouplingNavigation();
+    if (trains)
+        trains->UpdateResultsResolution();
+    OnLanguageChange();
+    setFocus(Qt::OtherFocusReason);
+    UpdateResults();
+    ShowResultsWarnings();
+}
+
+void CSHResults::WindowClose()
+{
+    CJXHardwareUnit* unit = ResultsHardwareUnit();
+    CJXWindow::WindowClose();
+    if (unit)
+        unit->SetLedsOff(LED_TOLERANCES);
+}
+
+void CSHResults::ShowResultsWarnings()
+{
+    if (!HasMeasurements())
+        CJXHintWidget::ShowWarning(this, CITranslator::Str(2783), false, kResultsShortHint, false);
+    else if (!HasMeasurementUsedToAverage())
+        CJXHintWidget::ShowWarning(this, CITranslator::Str(3433), false, kResultsShortHint, false);
+    else if (CSHTrainController::AreMeasurementDimensionsMissing(
+                 CSHTrainController::GetCurrentCoupling(CSHTrainController::VIEW_DOCUMENT)))
+        CJXHintWidget::ShowWarning(this, CITranslator::Str(3074), false, kResultsLongHint, false);
+}
+
+void CSHResults::OnLanguageChange()
+{
+    CJXWindow::OnLanguageChange();
+    CSHTrainController* trains = ResultsTrains();
+    const int index = trains ? CSHTrainController::GetCurrentCouplingIndex(CSHTrainController::VIEW_DOCUMENT) : -1;
+    if (trains && ResultsCanStepCouplings() && index > 0) {
+        const QString number(QChar(ushort('1' + index / 2)));
+        SetTitle(CITranslator::Str(IsLastMeasurementMove() ? 2398 : 1782).arg(number));
+    } else {
+        SetTitle(CITranslator::Str(IsLastMeasurementMove() ? 2399 : 1783));
+    }
+    const bool vertical = trains && trains->IsVerticalTrain();
+    m_pLHorizontalResult->setText(CITranslator::Str(vertical ? 2220 : 1807));
+    m_pLVerticalResult->setText(CITranslator::Str(vertical ? 2219 : 1804));
+    CJXStatusBarWidget::ShowMessage(CITranslator::Str(CSHTrainController::CheckTrainBeforeResults() ? 1787 : 1788));
+    CJXWindow::OnLanguageChange();
+}
+
+void CSHResults::OnUnitsChange()
+{
+    UpdateResults();
+}
+
+void CSHResults::LimitWidgetSizes()
+{
+    CSHWindow::LimitWidgetSizes();
+}
+
+// ---- Refresh -------------------------------------------------------------
+
+void CSHResults::UpdateResults()
+{
+    CBCoupling* coupling = CSHTrainController::GetCurrentCoupling(CSHTrainController::VIEW_DRAWN);
+    const bool cardan = coupling && coupling->GetCouplingType() == CBBaseCoupling::CT_CARDAN;
+    if (cardan != m_bCardanBackground) {
+        m_bCardanBackground = cardan;
+        SetBackgroundPixmap(CDSDisplayScheme::GetPixmap(cardan ? kResultsCardanBackground : kResultsBackground));
+    }
+    UpdateCouplingPictures(coupling);
+    UpdateCouplingValues(coupling);
+    UpdateSmileys(coupling);
+    UpdateResultIcons(coupling);
+    UpdateTargetAndThermalIcons();
+    UpdateToleranceLeds(coupling);
+    OnLanguageChange();
+}
+
+bool CSHResults::IsToleranceEvaluationOn(CBCoupling* coupling)
+{
+    return coupling && HasMeasurements() && HasMeasurementUsedToAverage() && coupling->GetRPM().IsDefined()
+        && coupling->IsToleranceEnabled();
+}
+
+int CSHResults::GetFirstValueToleranceLevel(CBCoupling* coupling, EDirection direction)
+{
+    return coupling ? coupling->IsFirstValueInTolerances(direction, RESULT_MEASURED_TO_TARGET) : 2;
+}
+
+int CSHResults::GetSecondValueToleranceLevel(CBCoupling* coupling, EDirection direction)
+{
+    return coupling ? coupling->IsSecondValueInTolerances(direction, RESULT_MEASURED_TO_TARGET) : 2;
+}
+
+void CSHResults::UpdateCouplingValues(CBCoupling* coupling)
+{
+    if (!coupling)
+        return;
+    QPalette base = palette();
+    base.setColor(QPalette::WindowText, Qt::black);
+    QPalette levels[3] = { base, base, base };
+    if (IsToleranceEvaluationOn(coupling)) {
+        levels[0].setColor(QPalette::WindowText, Qt::blue);
+        levels[1].setColor(QPalette::WindowText, Qt::darkGreen);
+        levels[2].setColor(QPalette::WindowText, Qt::red);
+    }
+    auto levelPalette = [&levels](int level) { return levels[level == 0 ? 0 : (level == 1 ? 1 : 2)]; };
+    for (QLabel* label : { m_pLHOffset, m_pLHAngle, m_pLVOffset, m_pLVAngle })
+        label->setPalette(base);
+    const bool cardan = coupling->GetCouplingType() == CBBaseCoupling::CT_CARDAN;
+    const bool measured = HasMeasurements();
+    struct Row {
+        EDirection direction;
+        QLabel* first;
+        QLabel* second;
+    };
+    const Row rows[2] = { { DIRECTION_X, m_pLHAngle, m_pLHOffset }, { DIRECTION_Y, m_pLVAngle, m_pLVOffset } };
+    for (const Row& row : rows) {
+        QString firstText;
+        QString secondText;
+        double first = CJXUnit::UNDEFINED_VALUE;
+        double second = CJXUnit::UNDEFINED_VALUE;
+        if (!coupling->GetResultInCurrentUnits(
+                row.direction, firstText, secondText, first, second, RESULT_MEASURED_TO_TARGET)) {
+            row.first->setText(CBBaseValue::EMPTY_STRING);
+            row.second->setText(cardan ? QString() : CBBaseValue::EMPTY_STRING);
+            continue;
+        }
+        if (!measured) {
+            firstText = secondText = CBBaseValue::EMPTY_STRING;
+            first = second = CJXUnit::UNDEFINED_VALUE;
+        }
+        row.first->setText(QStringLiteral("%1 %2").arg(firstText, coupling->GetFirstValueUnitName()));
+        if (cardan)
+            row.second->setText(QStringLiteral("%1 %2").arg(QString(), QString()));
+        else
+            row.second->setText(QStringLiteral("%1 %2").arg(secondText, coupling->GetSecondValueUnitName()));
+        if (second != CJXUnit::UNDEFINED_VALUE)
+            row.second->setPalette(levelPalette(GetSecondValueToleranceLevel(coupling, row.direction)));
+        if (first != CJXUnit::UNDEFINED_VALUE)
+            row.first->setPalette(levelPalette(GetFirstValueToleranceLevel(coupling, row.direction)));
+    }
+}
+
+void CSHResults::UpdateSmileys(CBCoupling* coupling)
+{
+    if (!coupling)
+        return;
+    // Per level: plain, maximum values, separate horizontal, separate vertical.
+    static const long pictures[3][4] = {
+        { 0x08004004, 0x08004059, 0x0800405B, 0x0800405C },
+        { 0x08004067, 0x08004068, 0x08004069, 0x0800406A },
+        { 0x08004005, 0x0800405A, 0x0800405D, 0x0800405E },
+    };
+    int horizontalSet = 0;
+    int verticalSet = 0;
+    CBTolerance* tolerance = coupling->GetTolerance();
+    if (tolerance && tolerance->GetToleranceType() == CBTolerance::TOLERANCE_MAX_VALUE) {
+        auto* maxValues = dynamic_cast<CBToleranceMaxValue*>(tolerance);
+        const bool separate = maxValues && maxValues->IsSeparateVHTolerancesEnabled();
+        horizontalSet = separate ? 2 : 1;
+        verticalSet = separate ? 3 : 1;
+    }
+    QPixmap horizontal;
+    QPixmap vertical;
+    if (IsToleranceEvaluationOn(coupling)) {
+        const int h = qBound(0, coupling->IsInTolerances(DIRECTION_X, RESULT_MEASURED_TO_TARGET), 2);
+        const int v = qBound(0, coupling->IsInTolerances(DIRECTION_Y, RESULT_MEASURED_TO_TARGET), 2);
+        horizontal = CDSDisplayScheme::GetPixmap(pictures[h][horizontalSet]);
+        vertical = CDSDisplayScheme::GetPixmap(pictures[v][verticalSet]);
+    } else {
+        horizontal = vertical = CDSDisplayScheme::GetPixmap(kResultsSmileyOff);
+    }
+    m_pLVSmiley->setFixedSize(vertical.size());
+    m_pLVSmiley->setPixmap(vertical);
+    m_pLHSmiley->setFixedSize(horizontal.size());
+    m_pLHSmiley->setPixmap(horizontal);
+}
+
+void CSHResults::UpdateResultIcons(CBCoupling* coupling)
+{
+    if (!coupling)
+        return;
+    switch (coupling->GetCouplingFormat()) {
+    case CBBaseCoupling::CF_ANGLE:
+    case CBBaseCoupling::CF_GAP:
+        UpdateSignIcons(coupling, 0x0800400D, 0x0800400E, 0, 0);
+        break;
+    case CBBaseCoupling::CF_ANGLE_OFFSET:
+    case CBBaseCoupling::CF_GAP_OFFSET:
+    case CBBaseCoupling::CF_GAP_OFFSET_LEFT:
+    case CBBaseCoupling::CF_GAP_OFFSET_RIGHT:
+    case CBBaseCoupling::CF_ANGLE_OFFSET_LEFT:
+    case CBBaseCoupling::CF_ANGLE_OFFSET_RIGHT:
+        UpdateSignIcons(coupling, 0x0800400D, 0x0800400E, 0x0800400B, 0x0800400C);
+        break;
+    case CBBaseCoupling::CF_OFFSET_LEFT_OFFSET_RIGHT:
+        UpdateSignIcons(coupling, 0x08004029, 0x0800402A, 0x08004027, 0x08004028);
+        break;
+    case CBBaseCoupling::CF_GAP_LEFT_GAP_RIGHT:
+        UpdateSignIcons(coupling, 0x0800402B, 0x0800402C, 0x0800402D, 0x0800402E);
+        break;
+    case CBBaseCoupling::CF_ANGLE_LEFT_ANGLE_RIGHT:
+        UpdateSignIcons(coupling, 0x08004088, 0x08004089, 0x0800408A, 0x0800408B);
+        break;
+    default:
+        break;
+    }
+}
+
+void CSHResults::UpdateSignIcons(
+    CBCoupling* coupling, long firstPositive, long firstNegative, long secondPositive, long secondNegative)
+{
+    if (!coupling)
+        return;
+    struct Row {
+        EDirection direction;
+        QLabel* first;
+        QLabel* second;
+    };
+    const Row rows[2] = { { DIRECTION_X, m_pLHAngleIcon, m_pLHOffsetIcon },
+        { DIRECTION_Y, m_pLVAngleIcon, m_pLVOffsetIcon } };
+    const bool measured = HasMeasurements();
+    for (const Row& row : rows) {
+        if (!measured) {
+            row.first->setPixmap(ResultsPicture(firstPositive));
+            row.second->setPixmap(ResultsPicture(secondPositive));
+            continue;
+        }
+        QString firstText;
+        QString secondText;
+        double first = 0.0;
+        double second = 0.0;
+        if (!coupling->GetResultInCurrentUnits(
+                row.direction, firstText, secondText, first, second, RESULT_MEASURED_TO_TARGET)) {
+            // Angle-only formats never show a second sign.
+            if (!secondPositive)
+                row.second->setPixmap(QPixmap());
+            continue;
+        }
+        row.first->setPixmap(ResultsPicture(first < 0 ? firstNegative : firstPositive));
+        row.second->setPixmap(ResultsPicture(second < 0 ? secondNegative : secondPositive));
+    }
+}
+
+void CSHResults::UpdateCouplingPictures(CBCoupling* coupling)
+{
+    const QPixmap vertical = CreateCouplingPicture(coupling, DIRECTION_Y);
+    const QPixmap horizontal = CreateCouplingPicture(coupling, DIRECTION_X);
+    m_pLVCouplings->setFixedSize(vertical.size());
+    m_pLVCouplings->setPixmap(vertical);
+    m_pLHCouplings->setFixedSize(horizontal.size());
+    m_pLHCouplings->setPixmap(horizontal);
+}
+
+QPixmap CSHResults::CreateCouplingPicture(CBCoupling* coupling, EDirection direction)
+{
+    if (!coupling)
+        return QPixmap();
+    switch (coupling->GetCouplingType()) {
+    case CBBaseCoupling::CT_CARDAN:
+        return CreateCardanCouplingPicture(coupling, direction);
+    case CBBaseCoupling::CT_SPACER:
+        return CreateSpacerCouplingPicture(coupling, direction);
+    default:
+        return CreateStandardCouplingPicture(coupling, direction);
+    }
+}
+
+QPixmap CSHResults::CreateStandardCouplingPicture(CBCoupling* coupling, EDirection direction)
+{
+    QPixmap picture(86, 60);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    const QPixmap left = CDSDisplayScheme::GetPixmap(kResultsShaftLeft);
+    painter.drawPixmap(11, (60 - left.height()) / 2, left);
+    int dy = 0;
+    long rightId = kResultsShaftRight;
+    QString firstText;
+    QString secondText;
+    double first = 0.0;
+    double second = 0.0;
+    if (coupling
+        && coupling->GetResultInCurrentUnits(direction, firstText, secondText, first, second, RESULT_MEASURED_TO_TARGET)
+        && HasMeasurements()) {
+        if (GetSecondValueToleranceLevel(coupling, direction) != 0 && second != CJXUnit::UNDEFINED_VALUE) {
+            if (second > kResultsDeadBand)
+                dy = -kResultsShift;
+            else if (second < -kResultsDeadBand)
+                dy = kResultsShift;
+        }
+        if (GetFirstValueToleranceLevel(coupling, direction) != 0 && first != CJXUnit::UNDEFINED_VALUE) {
+            if (first > kResultsDeadBand)
+                rightId = kResultsShaftAnglePositive;
+            else if (first < -kResultsDeadBand)
+                rightId = kResultsShaftAngleNegative;
+        }
+    }
+    const QPixmap right = CDSDisplayScheme::GetPixmap(rightId);
+    painter.drawPixmap(75 - right.width(), dy + (60 - right.height()) / 2, right);
+    painter.end();
+    return picture;
+}
+
+QPixmap CSHResults::CreateCardanCouplingPicture(CBCoupling* coupling, EDirection direction)
+{
+    QString firstText;
+    QString secondText;
+    double first = 0.0;
+    double second = 0.0;
+    long id = kResultsCardanZero;
+    if (coupling
+        && coupling->GetResultInCurrentUnits(direction, firstText, secondText, first, second, RESULT_MEASURED_TO_TARGET)
+        && HasMeasurements() && GetFirstValueToleranceLevel(coupling, direction) != 0
+        && first != CJXUnit::UNDEFINED_VALUE)
+        id = first >= 0 ? kResultsCardanPositive : kResultsCardanNegative;
+    return CDSDisplayScheme::GetPixmap(id);
+}
+
+QPixmap CSHResults::CreateSpacerCouplingPicture(CBCoupling* coupling, EDirection direction)
+{
+    if (!coupling)
+        return QPixmap();
+    QString firstText;
+    QString secondText;
+    double first = 0.0;
+    double second = 0.0;
+    char firstSign = 'z';
+    char secondSign = 'z';
+    if (coupling->GetResultInCurrentUnits(direction, firstText, secondText, first, second, RESULT_MEASURED_TO_TARGET)
+        && HasMeasurements()) {
+        if (first == CJXUnit::UNDEFINED_VALUE)
+            first = 0.0;
+        if (second == CJXUnit::UNDEFINED_VALUE)
+            second = 0.0;
+        if (GetFirstValueToleranceLevel(coupling, direction) != 0)
+            firstSign = first >= 0 ? 'p' : 'n';
+        if (GetSecondValueToleranceLevel(coupling, direction) != 0)
+            secondSign = second >= 0 ? 'p' : 'n';
+    }
+    return ResultsPicture(ResultsSpacerPicture(coupling->GetCouplingFormat(), firstSign, secondSign));
+}
+
+void CSHResults::UpdateTargetAndThermalIcons()
+{
+    CSHTrainController* trains = ResultsTrains();
+    if (!trains) {
+        m_pLIconThermal->hide();
+        m_pLIconTargets->hide();
+        return;
+    }
+    m_pLIconThermal->show();
+    m_pLIconTargets->show();
+    m_pLIconThermal->setPixmap(CDSDisplayScheme::GetPixmap(
+        trains->HasThermalGrowthAtCurrentElement() ? kResultsThermalIcon : kResultsThermalOffIcon));
+    m_pLIconTargets->setPixmap(CDSDisplayScheme::GetPixmap(
+        trains->HasTargetsAtCurrentElement() ? kResultsTargetsIcon : kResultsTargetsOffIcon));
+}
+
+void CSHResults::UpdateToleranceLeds(CBCoupling* coupling)
+{
+    CJXHardwareUnit* unit = ResultsHardwareUnit();
+    if (!unit)
+        return;
+    if (!IsToleranceEvaluationOn(coupling) || !coupling->GetTolerance()) {
+        unit->SetLedsOff(LED_TOLERANCES);
+        return;
+    }
+    const int horizontal = coupling->IsInTolerances(DIRECTION_X, RESULT_MEASURED_TO_TARGET);
+    const int vertical = coupling->IsInTolerances(DIRECTION_Y, RESULT_MEASURED_TO_TARGET);
+    int led = LED_BAD;
+    if (horizontal == 0 && vertical == 0) {
+        led = LED_GOOD;
+    } else if (horizontal != 2 && vertical != 2) {
+        led = LED_ACCEPTABLE;
+    } else {
+        const bool horizontalPoor
+            = horizontal != 2 || coupling->IsInPoorTolerances(DIRECTION_X, RESULT_MEASURED_TO_TARGET);
+        const bool verticalPoor
+            = vertical != 2 || coupling->IsInPoorTolerances(DIRECTION_Y, RESULT_MEASURED_TO_TARGET);
+        led = horizontalPoor && verticalPoor ? LED_POOR : LED_BAD;
+    }
+    unit->SetOnlyTheseLedsOn(led);
+}
+
+// ---- Menu ----------------------------------------------------------------
+
+void CSHResults::InitializeMenu(CJXMenu& menu)
+{
+    CSHTrainController* trains = ResultsTrains();
+    const bool trainChecked = CSHTrainController::CheckTrainBeforeResults();
+    const bool measured = HasMeasurements();
+    const bool flange = IsFlangeDetailsAvailable();
+    CBTrain* train = CSHTrainController::GetTrain(CSHTrainController::VIEW_DOCUMENT);
+    auto add = [&menu](int id, int text, int hint, long picture, int user, int shortcut) {
+        menu.AddItem(id, CITranslator::Str(text), CITranslator::Str(hint), QIcon(CDSDisplayScheme::GetPixmap(picture)),
+            user, shortcut);
+    };
+    if (train && train->GetNumberOfElements() < 4 && !flange)
+        add(MENU_SOFT_FOOT_SCREEN, 2041, 2042, 0x04000023, 1, -1);
+    if (trainChecked && !measured && CSHTrainController::IsLastMeasurementNotMove())
+        add(MENU_PIPE_STRAIN, 3139, 3140, 0x08013009, 0x08013009, 3);
+    if (trainChecked && measured)
+        add(MENU_MOVE, 1793, 1794, 0x08009024, 0x08009024, 2);
+    if (trainChecked)
+        add(MENU_FEET_RESULTS, 1791, 1792, 0x08009023, 0x08009023, 4);
+    add(MENU_RESULTS_TABLE, 1789, 1790, 0x08009026, 0x08009026, 5);
+    if (ResultsCanStepCouplings())
+        add(MENU_NEXT_COUPLING, 1824, 1825, 0x08009007, 0x08009007, 6);
+    add(MENU_COUPLING_TOLERANCES, 2539, 2540, 0x08012004, 0x08012004, 7);
+    if (flange)
+        add(MENU_FLANGE_CORRECTIONS, 3092, 3093, 0x08014008, 0x08014008, 8);
+    if (trains && !trains->IsVerticalTrain())
+        add(MENU_ROTATE_VIEW, 3543, 3544, 0x08009001, 0x08009001, 9);
+    menu.SetDefaultItem(MENU_MOVE);
+}
+
+void CSHResults::OnMenu(int command)
+{
+    switch (command) {
+    case MENU_SOFT_FOOT_SCREEN:
+    case kResultsMenuFourthScreen:
+        SwitchTo(WINDOW_SOFT_FOOT, QVariant());
+        break;
+    case MENU_MOVE:
+        slotJumpToMoveScreen();
+        break;
+    case MENU_FEET_RESULTS:
+    case kResultsMenuThirdScreen:
+        ShowFeetResults(0);
+        break;
+    case MENU_RESULTS_TABLE:
+        SwitchTo(WINDOW_RESULTS_TABLE, QVariant());
+        break;
+    case MENU_NEXT_COUPLING:
+        if (ResultsIsRotated())
+            SwitchToPreviousElement();
+        else
+            SwitchToNextElement();
+        break;
+    case MENU_COUPLING_TOLERANCES:
+        SwitchTo(WINDOW_COUPLING_TOLERANCES, QVariant(int(WINDOW_COUPLING_RESULTS)));
+        break;
+    case MENU_PIPE_STRAIN:
+        SwitchTo(WINDOW_PIPE_STRAIN_WIZARD, QVariant());
+        break;
+    case MENU_FLANGE_CORRECTIONS:
+        SwitchToFlangeCorrections();
+        break;
+    case MENU_ROTATE_VIEW:
+        RotateView();
+        break;
+    default:
+        CSHWindow::OnMenu(command);
+        break;
+    }
+}
+
+// ---- Keys ----------------------------------------------------------------
+
+bool CSHResults::OnJoystick(int key)
+{
+    switch (key) {
+    case WIDGET_KEY_FIRST:
+        if (ResultsIsRotated())
+            SwitchToNextElement();
+        else
+            SwitchToPreviousElement();
+        return true;
+    case WIDGET_KEY_FIRST + 1:
+        if (ResultsIsRotated())
+            SwitchToPreviousElement();
+        else
+            SwitchToNextElement();
+        return true;
+    case WIDGET_KEY_FIRST + 2: {
+        CSHTrainController* trains = ResultsTrains();
+        if (trains && trains->IsSelectionTypeAvailable())
+            ShowEnhancedResultsOverview(1);
+        else if (IsFlangeDetailsAvailable())
+            SwitchToFlangeCorrections();
+        else
+            ShowFeetResults(1);
+        return true;
+    }
+    case WIDGET_KEY_FIRST + 3:
+        ShowFeetResults(0);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CSHResults::OnJoystickLong(int key)
+{
+    CSHTrainController* trains = ResultsTrains();
+    if (!trains || !trains->IsSelectionTypeAvailable())
+        return true;
+    const bool previous = (key == WIDGET_KEY_JOYSTICK_LONG_FIRST) != trains->IsViewRotated();
+    if (key != WIDGET_KEY_JOYSTICK_LONG_FIRST && key != WIDGET_KEY_JOYSTICK_LONG_FIRST + 1)
+        return true;
+    if (previous)
+        trains->SelectPreviousElementCyclic();
+    else
+        trains->SelectNextElementCyclic();
+    AfterCouplingStep();
+    return true;
+}
+
+bool CSHResults::OnHardKey(int key)
+{
+    if (key == WIDGET_KEY_HARD_FIRST + 1 || key == WIDGET_KEY_THIRD_SCREEN) {
+        ShowFeetResults(0);
+        return true;
+    }
+    return CSHWindow::OnHardKey(key);
+}
+
+bool CSHResults::OnNumericKey(int key)
+{
+    CSHTrainController* trains = ResultsTrains();
+    if (!trains)
+        return true;
+    const int digit = key - WIDGET_KEY_NUMERIC_FIRST;
+    if (digit >= 0 && digit <= 4) {
+        // Digits 1 to 5: couplings 1 to 5 at the odd train indices.
+        SwitchToCoupling(2 * digit + 1);
+    } else if (digit == 8) {
+        RotateView();
+    } else if (digit == 9) {
+        SwitchTo(WINDOW_RESULTS_TABLE, QVariant());
+    } else if (digit == 10) {
+        ShowFeetResults(0);
+    } else if (key == WIDGET_KEY_NUMERIC_LAST) {
+        if (trains->IsSelectionTypeAvailable())
+            ShowEnhancedResultsOverview(0);
+    }
+    return true;
+}
+
+// ---- Stepping and jumps --------------------------------------------------
+
+void CSHResults::AfterCouplingStep()
+{
+    if (CheckCouplingResults())
+        return;
+    if (CSHProfileInt("SH_DETAILS_RESULTS_OVERVIEW", 0) != 0 && CSHTrainController::CheckTrainBeforeResults()) {
+        SwitchTo(WINDOW_ALL_IN_ONE_RESULTS, QVariant());
+        return;
+    }
+    UpdateResults();
+    ShowResultsWarnings();
+}
+
+void CSHResults::SwitchToNextElement()
+{
+    if (!ResultsCanStepCouplings())
+        return;
+    ResultsTrains()->SelectNextElementCyclic(CSHTrainController::SELECTION_COUPLINGS);
+    AfterCouplingStep();
+}
+
+void CSHResults::SwitchToPreviousElement()
+{
+    if (!ResultsCanStepCouplings())
+        return;
+    ResultsTrains()->SelectPreviousElementCyclic(CSHTrainController::SELECTION_COUPLINGS);
+    AfterCouplingStep();
+}
+
+void CSHResults::ShowOtherResults(int window, int parameter)
+{
+    if (!CSHTrainController::CheckTrainBeforeResults()) {
+        CJXMessageBox::Info(QApplication::activeWindow(), CITranslator::Str(2769), kResultsInfoTimeout, false);
+        SwitchTo(WINDOW_DIMENSIONS, QVariant(1));
+        return;
+    }
+    SwitchTo(window, QVariant(parameter));
+}
+
+void CSHResults::ShowFeetResults(int parameter)
+{
+    ShowOtherResults(WINDOW_FEET_RESULTS, parameter);
+}
+
+void CSHResults::ShowEnhancedResultsOverview(int parameter)
+{
+    ShowOtherResults(WINDOW_ENHANCED_OVERVIEW, parameter);
+}
+
+bool CSHResults::IsFlangeDetailsAvailable()
+{
+    return GetFlangeMachine(false) != nullptr;
+}
+
+CBMachine* CSHResults::GetFlangeMachine(bool ask)
+{
+    CBCoupling* coupling = CSHTrainController::GetCurrentCoupling(CSHTrainController::VIEW_DRAWN);
+    CBTrain* train = CSHTrainController::GetTrain(CSHTrainController::VIEW_DRAWN);
+    if (!coupling || !train)
+        return nullptr;
+    const int index = CSHTrainController::GetCurrentCouplingIndex(CSHTrainController::VIEW_DRAWN);
+    auto* left = qobject_cast<CBMachine*>(ResultsElementAt(train, index - 1));
+    auto* right = qobject_cast<CBMachine*>(ResultsElementAt(train, index + 1));
+    const bool leftOnFlange = ResultsStandsOnFlange(left);
+    const bool rightOnFlange = ResultsStandsOnFlange(right);
+    if (!leftOnFlange)
+        return rightOnFlange ? right : nullptr;
+    if (!rightOnFlange)
+        return left;
+    return ask ? AskForFlangeMachine(CITranslator::Str(2405)) : right;
+}
+
+CBMachine* CSHResults::AskForFlangeMachine(const QString& question)
+{
+    CBCoupling* coupling = CSHTrainController::GetCurrentCoupling(CSHTrainController::VIEW_DRAWN);
+    CBTrain* train = CSHTrainController::GetTrain(CSHTrainController::VIEW_DRAWN);
+    if (!coupling || !train)
+        return nullptr;
+    const int index = CSHTrainController::GetCurrentCouplingIndex(CSHTrainController::VIEW_DRAWN);
+    CBTrainElement* left = ResultsElementAt(train, index - 1);
+    CBTrainElement* right = ResultsElementAt(train, index + 1);
+    if (!left || !right)
+        return nullptr;
+    CJXMessageBox box(this);
+    box.SetIcon(CJXMessageBox::IconByType(CJXMessageBox::ICON_QUESTION));
+    box.SetText(question);
+    box.AddOption(1, QPixmap(), CITranslator::Str(1948).arg(left->GetName()), QString());
+    box.AddOption(2, QPixmap(), CITranslator::Str(1949).arg(right->GetName()), QString());
+    box.SetDefaultOption(1);
+    return qobject_cast<CBMachine*>(box.Execute() == 2 ? right : left);
+}
+
+void CSHResults::SwitchToFlangeCorrections()
+{
+    CBMachine* machine = GetFlangeMachine(true);
+    CSHTrainController* trains = ResultsTrains();
+    if (trains && machine) {
+        if (trains->IsViewRotated()) {
+            trains->SelectMachine(machine, CSHTrainController::VIEW_DRAWN);
+        } else {
+            // One round through the machines at most.
+            CBTrain* train = CSHTrainController::GetTrain(CSHTrainController::VIEW_DRAWN);
+            const long count = train ? train->GetNumberOfElements() : 0;
+            for (long step = 0;
+                 step < count && CSHTrainController::GetCurrentMachine(CSHTrainController::VIEW_DRAWN) != machine;
+                 ++step)
+                trains->SelectNextElementCyclic(CSHTrainController::SELECTION_MACHINES);
+        }
+    }
+    SwitchTo(WINDOW_FLANGE_CORRECTIONS, QVariant());
+}

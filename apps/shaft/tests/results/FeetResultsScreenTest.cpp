@@ -1,0 +1,332 @@
+#include "apps/shaft/results/CSHFeetResults.h"
+#include "apps/shaft/results/CSHFeetResultsControl.h"
+#include "apps/shaft/results/Ui_CSHFeetResults.h"
+#include "apps/shaft/tests/results/AllInOneFixture.h"
+
+#include "frame/popups/CJXMenu.h"
+#include "frame/popups/CJXOptionListItem.h"
+#include "frame/widgets/CJXLabelWithBackground.h"
+
+#include <QFont>
+#include <QPoint>
+#include <QStackedWidget>
+#include <QStringList>
+#include <QWidget>
+
+// The feet results screen, window 1, from the program's window factory on
+// the all-in-one fixture, with recording windows for the screens it opens.
+class FeetResultsTest : public AllInOneTest {
+protected:
+    void SetUp() override
+    {
+        AllInOneTest::SetUp();
+        delete manager;
+        manager = new ShellTestWindowManager;
+        CJXWindowManager::s_pWindowManagerInstance = manager;
+        manager->ids = { 2, 5, 9, 11, 14, 15, 17, 18, 30000, 30001, 30002, 30003 };
+        QMap<int, QString> texts = AllInOneTexts();
+        for (int n : { 1807, 1923, 2219, 2220, 2260, 2259, 2402 })
+            texts.insert(n, Text(n));
+        texts.insert(1806, "text 1806 %1");
+        texts.insert(2404, "text 2404 %1");
+        texts.insert(1951, "text 1951 %1 %2");
+        texts.insert(2403, "text 2403 %1 %2");
+        k4test::UseEnglishTexts(texts);
+        // The arrows, the value rows and the orientation pictures of this
+        // screen, in colours apart from the fixture's.
+        int k = 1;
+        for (long id : { 0x080050A9, 0x080050AA, 0x080050AB, 0x080050AC, 0x080050AD, 0x08005000, 0x080050C3,
+                 0x080050C4, 0x080050C6, 0x080050C7 }) {
+            if (CDSDisplayScheme::GetPixmapPath(id).isEmpty())
+                continue;
+            const QColor colour = QColor::fromRgb(30 + 6 * k, 120, 60);
+            ++k;
+            WritePicture(id, id == 0x08005000 ? QSize(320, 240) : QSize(30, 20), colour);
+            m_ids.insert(colour.rgb(), id);
+        }
+    }
+
+    CSHFeetResults* Open(int parameter)
+    {
+        Answering([&] { EXPECT_TRUE(manager->CJXWindowManager::SwitchToMethod(1, QVariant(parameter), -1)); });
+        manager->openings.clear();
+        return qobject_cast<CSHFeetResults*>(manager->GetWindowCache().Take(1));
+    }
+    void Reopen(int parameter)
+    {
+        Answering([&] { ASSERT_TRUE(manager->CJXWindowManager::SwitchToMethod(1, QVariant(parameter), -1)); });
+        manager->openings.clear();
+    }
+    QList<int> MenuIds(CSHFeetResults* screen, QList<int>* shortcuts = nullptr)
+    {
+        CJXMenu menu(screen);
+        screen->InitializeMenu(menu);
+        QList<int> ids;
+        for (const CJXOptionListItem& item : menu.GetOptions().m_items) {
+            ids << item.m_iId;
+            if (shortcuts)
+                *shortcuts << item.m_iShortcut;
+        }
+        return ids;
+    }
+    static QStringList Values(CSHFeetResults* screen)
+    {
+        return { screen->m_pLLeft1Value->text(), screen->m_pLLeft2Value->text(), screen->m_pLRight1Value->text(),
+            screen->m_pLRight2Value->text() };
+    }
+};
+
+TEST_F(FeetResultsTest, FormBuiltAloneKeepsItsDesignSizesAndStartsOnPageOne)
+{
+    QWidget form;
+    Ui::CSHFeetResults ui;
+    ui.setupUi(&form);
+    EXPECT_EQ(form.objectName(), "CSHFeetResults");
+    EXPECT_EQ(ui.m_pLLeft1Value->size(), QSize(640, 480));
+    EXPECT_EQ(ui.m_pModeWidgets->currentIndex(), 1);
+    EXPECT_EQ(ui.m_pSWResults->currentIndex(), 1);
+    EXPECT_EQ(ui.m_pModeWidgets->currentWidget(), ui.targeticon);
+    EXPECT_EQ(ui.m_pSWResults->currentWidget(), ui.page_2);
+}
+
+TEST_F(FeetResultsTest, OpeningShowsFourFeetValuesInTheAskedDirection)
+{
+    BuildTrain(2);
+    CSHFeetResults* screen = Open(1);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->GetDirection(), DIRECTION_X);
+    EXPECT_EQ(screen->m_pLLeft1Value->size(), QSize(76, 23));
+    EXPECT_EQ(screen->m_pFeetResults->geometry(), QRect(4, 48, 309, 139));
+    EXPECT_FALSE(screen->IsStaticMachineShown());
+    EXPECT_EQ(screen->m_pSWResults->currentIndex(), 0);
+    EXPECT_EQ(screen->GetTitleLabel()->text(), "text 1806 " + Text(1807));
+    EXPECT_EQ(PictureOf(screen->m_pLOrientation), 0x080050B7);
+    for (const QString& value : Values(screen))
+        EXPECT_FALSE(value.isEmpty() || value == "---") << value.toStdString();
+    Reopen(0);
+    EXPECT_EQ(screen->GetDirection(), DIRECTION_Y);
+    EXPECT_EQ(screen->GetTitleLabel()->text(), "text 1806 " + Text(1923));
+    EXPECT_EQ(PictureOf(screen->m_pLOrientation), 0x080050B6);
+    // Any other parameter keeps the direction.
+    Reopen(7);
+    EXPECT_EQ(screen->GetDirection(), DIRECTION_Y);
+    screen->grab().save(k4test::Sysroot() + "/feetresults.png");
+
+    // A vertical train: its own direction pictures.
+    Train()->SetTrainType(CBTrain::TRAIN_TYPE_VERTICAL);
+    screen->UpdateResults();
+    EXPECT_EQ(PictureOf(screen->m_pLOrientation), 0x080050B8);
+    screen->SetDirection(DIRECTION_X);
+    EXPECT_EQ(PictureOf(screen->m_pLOrientation), 0x080050B9);
+    EXPECT_EQ(screen->GetTitleLabel()->text(), "text 1806 " + Text(2220));
+}
+
+TEST_F(FeetResultsTest, FlangeMachinesShowDashesOnTheirMissingFoot)
+{
+    BuildTrain(2);
+    PutOnFlange(MachineAt(0), 0);
+    PutOnFlange(MachineAt(2), 1);
+    CSHFeetResults* screen = Open(0);
+    const QStringList values = Values(screen);
+    EXPECT_NE(values[0], "---");
+    EXPECT_EQ(values[1], "---");
+    EXPECT_EQ(values[2], "---");
+    EXPECT_NE(values[3], "---");
+}
+
+TEST_F(FeetResultsTest, WithoutMeasurementsEverythingReadsDashesInBlack)
+{
+    StartHardwareUnit();
+    BuildTrain(2, false);
+    UseToleranceTable(CouplingAt(1));
+    CSHFeetResults* screen = Open(0);
+    for (const QString& value : Values(screen))
+        EXPECT_EQ(value, "---");
+    EXPECT_EQ(screen->m_pLAngleValue->text(), "---");
+    EXPECT_EQ(screen->m_pLAngleValue->palette().color(QPalette::WindowText), QColor(Qt::black));
+    EXPECT_EQ(PictureOf(screen->m_pLSmiley), 0x08004058);
+    EXPECT_EQ(LedsOn() & 0x5C, 0);
+    EXPECT_EQ(CJXHintWidget::s_pCurrentHintWidget ? CJXHintWidget::s_pCurrentHintWidget->GetText() : QString(),
+        Text(2783));
+
+    // Measured and inside: one LED, coloured values.
+    Measure(CouplingAt(1), 1, 0.01, 1, 0.01);
+    screen->UpdateResults();
+    EXPECT_EQ(LedsOn() & 0x5C, 0x40);
+    EXPECT_EQ(screen->m_pLAngleValue->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    EXPECT_EQ(PictureOf(screen->m_pLSmiley), 0x08004004);
+    Press(screen, 0x3018);
+    EXPECT_EQ(LedsOn() & 0x5C, 0);
+}
+
+TEST_F(FeetResultsTest, StaticLeftMachineShowsTheRightMachinesValuesInTheTwoValueRow)
+{
+    BuildTrain(2);
+    MachineAt(0)->SetStatic(true);
+    CSHFeetResults* screen = Open(0);
+    EXPECT_TRUE(screen->IsStaticMachineShown());
+    EXPECT_TRUE(screen->IsLeftMachineStatic());
+    EXPECT_EQ(screen->m_pSWResults->currentIndex(), 1);
+    EXPECT_EQ(screen->m_pLLeftValue->pos(), QPoint(55, -1));
+    EXPECT_EQ(screen->m_pLRightValue->pos(), QPoint(187, -1));
+    EXPECT_NE(screen->m_pLLeftValue->text(), "---");
+
+    MachineAt(0)->SetStatic(false);
+    MachineAt(2)->SetStatic(true);
+    screen->UpdateStaticMachineLayout();
+    EXPECT_FALSE(screen->IsLeftMachineStatic());
+    EXPECT_EQ(screen->m_pLLeftValue->pos(), QPoint(5, -1));
+    EXPECT_EQ(screen->m_pLRightValue->pos(), QPoint(137, -1));
+}
+
+TEST_F(FeetResultsTest, ValueLabelsArrowsAndTheCompactFont)
+{
+    BuildTrain(2);
+    CSHFeetResults* screen = Open(0);
+    struct Case {
+        double value;
+        bool inTolerance;
+        long arrow;
+    } const cases[] = {
+        { 0.5e-6, false, 0x080050AD },
+        { -0.5e-6, true, 0x080050AD },
+        { -999.666, true, 0x080050AD },
+        { 0.2, true, 0x080050AB },
+        { -0.2, true, 0x080050AC },
+        { 0.2, false, 0x080050A9 },
+        { -0.2, false, 0x080050AA },
+    };
+    QLabel arrow;
+    for (const Case& c : cases) {
+        screen->SetValueLabel(screen->m_pLLeft1Value, &arrow, c.value, c.inTolerance);
+        EXPECT_EQ(PictureOf(&arrow), c.arrow) << c.value;
+    }
+    // A long text switches the four small labels to 9 points, a short one back.
+    screen->SetValueLabel(screen->m_pLLeft2Value, nullptr, -12345.67, true);
+    ASSERT_GT(screen->m_pLLeft2Value->text().length(), 7);
+    EXPECT_TRUE(screen->IsCompactValueFont());
+    EXPECT_EQ(screen->m_pLRight2Value->font().pointSize(), 9);
+    screen->SetValueLabel(screen->m_pLLeft2Value, nullptr, 0.01, true);
+    EXPECT_FALSE(screen->IsCompactValueFont());
+    EXPECT_EQ(screen->m_pLRight2Value->font().pointSize(), 10);
+}
+
+TEST_F(FeetResultsTest, NextResultViewByDirectionAndTrain)
+{
+    BuildTrain(4);
+    CSHFeetResults* screen = Open(0);
+    // Vertical: B, F3 and down switch to horizontal.
+    for (int key : { 0x3009, 0x300C, 0x3003 }) {
+        screen->SetDirection(DIRECTION_Y);
+        Press(screen, key);
+        EXPECT_EQ(screen->GetDirection(), DIRECTION_X) << std::hex << key;
+        EXPECT_TRUE(manager->openings.isEmpty()) << std::hex << key;
+    }
+    // Horizontal with several couplings: the overview with parameter 0.
+    for (int key : { 0x3009, 0x300C, 0x3003 }) {
+        Reopen(1);
+        Press(screen, key);
+        ASSERT_EQ(manager->openings.size(), 1) << std::hex << key;
+        EXPECT_EQ(manager->openings[0].id, 9);
+        EXPECT_EQ(manager->openings[0].parameter, QVariant(0));
+    }
+    // Up: vertical, then the coupling results.
+    Reopen(1);
+    Press(screen, 0x3002);
+    EXPECT_EQ(screen->GetDirection(), DIRECTION_Y);
+    Press(screen, 0x3002);
+    EXPECT_EQ(manager->OpenedIds(), QList<int> { 30002 });
+    // Digits 1 to 5 select the couplings at 1, 3, 5.
+    Reopen(0);
+    Press(screen, 0x3011);
+    EXPECT_EQ(CSHTrainController::GetCurrentCouplingIndex(CSHTrainController::VIEW_DOCUMENT), 5);
+    EXPECT_EQ(screen->GetTitleLabel()->text(), "text 1951 C D");
+    Press(screen, 0x300F);
+    EXPECT_EQ(CSHTrainController::GetCurrentCouplingIndex(CSHTrainController::VIEW_DOCUMENT), 1);
+
+    // One coupling, a flange machine beside it: the flange corrections.
+    BuildTrain(2);
+    PutOnFlange(MachineAt(2), 1);
+    Reopen(1);
+    Press(screen, 0x3009);
+    EXPECT_EQ(manager->OpenedIds(), QList<int> { 14 });
+    // No flange machine: the coupling results.
+    BuildTrain(2);
+    Reopen(1);
+    Press(screen, 0x3009);
+    EXPECT_EQ(manager->OpenedIds(), QList<int> { 30002 });
+}
+
+TEST_F(FeetResultsTest, OneCouplingMenuAndKeysKeepTheCoupling)
+{
+    BuildTrain(2);
+    CSHFeetResults* screen = Open(0);
+    QList<int> shortcuts;
+    const QList<int> ids = MenuIds(screen, &shortcuts);
+    EXPECT_FALSE(ids.contains(CSHFeetResults::MENU_NEXT_COUPLING));
+    EXPECT_FALSE(ids.contains(CSHFeetResults::MENU_OVERVIEW));
+    EXPECT_TRUE(ids.contains(CSHFeetResults::MENU_ROTATE_VIEW));
+    // The running shortcuts count on from 3.
+    QList<int> running;
+    for (int k = 0; k < ids.size(); ++k) {
+        if (ids[k] != CSHFeetResults::MENU_SOFT_FOOT_SCREEN && ids[k] != CSHFeetResults::MENU_MOVE
+            && ids[k] != CSHFeetResults::MENU_PIPE_STRAIN && ids[k] != CSHFeetResults::MENU_ROTATE_VIEW)
+            running << shortcuts[k];
+    }
+    ASSERT_FALSE(running.isEmpty());
+    for (int k = 0; k < running.size(); ++k)
+        EXPECT_EQ(running[k], 3 + k);
+    for (int key : { 0x3000, 0x3001, 0x3004, 0x3005 }) {
+        Press(screen, key);
+        EXPECT_EQ(CSHTrainController::GetCurrentCouplingIndex(CSHTrainController::VIEW_DOCUMENT), 1);
+        EXPECT_TRUE(manager->openings.isEmpty());
+    }
+    // Vertical trains: no rotation item.
+    Train()->SetTrainType(CBTrain::TRAIN_TYPE_VERTICAL);
+    EXPECT_FALSE(MenuIds(screen).contains(CSHFeetResults::MENU_ROTATE_VIEW));
+}
+
+TEST_F(FeetResultsTest, FailingTrainIsRefusedAndMachinesWithoutFeetGetDefaults)
+{
+    BuildTrain(2);
+    CSHFeetResults* screen = Open(0);
+    MachineAt(2)->GetFixationAt(1)->SetReferenceDistance(-999.666, "");
+    ASSERT_FALSE(CSHTrainController::CheckTrainBeforeResults());
+    EXPECT_FALSE(screen->CanOpen());
+
+    // A machine without fixations: OK gives it two feet.
+    BuildTrain(2);
+    MachineAt(2)->RemoveAllFixations();
+    screen->m_pFeetResults->SelectFoot(0, 0);
+    ASSERT_NE(screen->m_pFeetResults->GetSelectedMachine(), nullptr);
+    Press(screen, 0x3008);
+    EXPECT_EQ(boxes, QStringList { Text(2260) });
+    ASSERT_EQ(MachineAt(2)->GetNumberOfFixations(), 2);
+    EXPECT_EQ(MachineAt(2)->GetFixationAt(0)->GetFixationType(), CBFixation::FIXATION_TYPE_FOOT);
+}
+
+TEST_F(FeetResultsTest, ElementChangeOntoAFailingTrainWarnsAndOpensTheDimensions)
+{
+    BuildTrain(4);
+    CSHFeetResults* screen = Open(0);
+    MachineAt(2)->GetFixationAt(1)->SetReferenceDistance(-999.666, "");
+    ASSERT_FALSE(CSHTrainController::CheckTrainBeforeResults());
+    Press(screen, 0x3010); // digit 2: the coupling at 3
+    EXPECT_EQ(boxes, QStringList { Text(2259) });
+    ASSERT_EQ(manager->openings.size(), 1);
+    EXPECT_EQ(manager->openings[0].id, 30000);
+    EXPECT_EQ(manager->openings[0].parameter, QVariant(1));
+}
+
+TEST_F(FeetResultsTest, MissingNeighbourMachineKeepsTheShownValues)
+{
+    BuildTrain(2);
+    CSHFeetResults* screen = Open(0);
+    const QStringList shown = Values(screen);
+    // The coupling loses its right machine: nothing to compute from.
+    ASSERT_TRUE(Train()->DeleteElementAt(2));
+    screen->UpdateFeetValues();
+    EXPECT_EQ(Values(screen), shown);
+    screen->UpdateResults();
+    EXPECT_EQ(Values(screen), shown);
+}
