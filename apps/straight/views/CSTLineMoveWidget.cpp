@@ -173,6 +173,12 @@ int CSTLineMoveWidget::GetWindowStartOffset()
     return -1;
 }
 
+QString CSTLineMoveWidget::ScaleLabel(float scale, bool metric)
+{
+    const QString text = CBWResultsCalculator::GetResultString(std::fabs(double(scale)));
+    return QString("%1").arg(double(text.toFloat()), 0, 'f', metric ? 2 : 1);
+}
+
 int CSTLineMoveWidget::ColumnX(int count, int index)
 {
     static const int one[] = { 101 };
@@ -327,7 +333,7 @@ void CSTLineMoveWidget::DrawDynamicContent(QPainter& painter)
     // Scale labels.
     const QString text = CBWResultsCalculator::GetResultString(std::fabs(double(scale)));
     const int w = CJXPainter::GetTinyNumberSize(text).width();
-    const QString label = QString("%1").arg(double(text.toFloat()), 0, 'f', metric ? 2 : 1);
+    const QString label = ScaleLabel(scale, metric);
     CJXPainter::DrawTinyNumber(painter, 19 - w / 2, 12, label);
     CJXPainter::DrawTinyNumber(painter, 17 - w / 2, 115, QStringLiteral("-") + label);
 

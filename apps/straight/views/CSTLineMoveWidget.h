@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QPoint>
 #include <QSize>
+#include <QString>
 
 class CBWPoint;
 class QPainter;
@@ -42,6 +43,9 @@ public:
     double GetLargestResult();
     void DrawMoveArrow(QPainter& painter, QPoint anchor, bool down);
     void DrawNoEntrySign(QPainter& painter, int x);
+    // The scale's label: its result text re-formatted with two decimals in
+    // metric units, one otherwise.
+    static QString ScaleLabel(float scale, bool metric);
     // The marker columns for n shown points.
     static int ColumnX(int count, int index);
 
