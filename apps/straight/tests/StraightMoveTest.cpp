@@ -229,6 +229,10 @@ TEST_F(StraightMoveTest, StartChecksRunInOrderWithTheirMessages)
         if (c.setup == UNMEASURED_TYPE_3) {
             EXPECT_EQ(Mover().GetMessage(), Text(5317) + " 2");
         }
+        // Without a point at the focus the status bar still has its text.
+        if (c.setup == NO_POINT) {
+            EXPECT_EQ(Mover().GetMessage(), Text(5316) + " 8");
+        }
         StraightMeasureBoxes boxes(CJXMessageBox::BUTTON_OK);
         EXPECT_EQ(Mover().MeasurementTakePoint(), c.result);
         EXPECT_EQ(boxes.texts, c.text ? QStringList { Text(c.text) } : QStringList());
