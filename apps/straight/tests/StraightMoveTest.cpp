@@ -6,6 +6,7 @@
 #include "apps/straight/views/CSTMoveInfoWidget.h"
 #include "common/JXCommonValues.h"
 #include "frame/popups/CJXMenu.h"
+#include "frame/popups/CJXPrismAdjustPopUp.h"
 #include "levelmodel/CBWManualMeasurement.h"
 #include "levelmodel/CBWMoveMeasurement.h"
 #include "levelmodel/CBWResultsCalculator.h"
@@ -521,4 +522,29 @@ TEST_F(StraightMoveTest, TheScreenAsTheUserSeesIt)
     image.save(QDir::tempPath() + "/straight-move-screen.png");
     EXPECT_EQ(move->m_pMoveInfo->m_strText, Text(5315));
     EXPECT_EQ(StatusText(), Text(5082));
+}
+
+TEST_F(StraightMoveTest, LaserOffBeforeAMoveOpensTheAdjustmentOnceAfterTheEvent)
+{
+    PutLiveSensor(1);
+    ReadLine(3, 1, 0.2);
+    ASSERT_NE(OpenMove(), nullptr);
+    Mover().SetState(CJXMeasurementController::SMS_NOT_READY);
+    int opened = 0;
+    k4test::WhenModalRuns<CJXPrismAdjustPopUp>(move, [&](CJXPrismAdjustPopUp* popup) {
+        ++opened;
+        EXPECT_TRUE(Mover().m_bLaserAdjustmentShown);
+        EXPECT_EQ(StatusText(), Text(1939));
+        // A second event while it is open opens no second one.
+        move->UpdateLaserPosition(CMDCommon::ELaserPosition(1));
+        QCoreApplication::processEvents();
+        popup->ModalExit(0);
+    });
+    move->UpdateLaserPosition(CMDCommon::ELaserPosition(1));
+    EXPECT_EQ(opened, 0);
+    k4test::WaitFor([&] { return opened > 0; }, 3000);
+    // Nothing more is queued behind it.
+    k4test::WaitFor([&] { return opened > 1; }, 50);
+    EXPECT_EQ(opened, 1);
+    EXPECT_FALSE(Mover().m_bLaserAdjustmentShown);
 }
