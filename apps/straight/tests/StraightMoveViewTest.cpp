@@ -254,3 +254,19 @@ TEST_F(StraightMoveViewTest, InformationStripColourAndText)
         EXPECT_EQ(strip.m_strText, c.text);
     }
 }
+
+TEST_F(StraightMoveViewTest, UnmeasuredNeighboursDoNotStretchTheScale)
+{
+    MakeLineAt({ 0, 100, 200 });
+    CBValue reading;
+    reading = 0.0;
+    CBWManualMeasurement measurement;
+    measurement.SetValues(reading, reading);
+    ASSERT_NE(Grid()->GetPoint(1, 0)->AddMeasurement(&measurement, true, true), nullptr);
+    SetView(0.5f, 0.0f, 1);
+    CSTLineMoveWidget widget;
+    widget.m_dCurrentValue = 0.05;
+    const QImage image = PaintMove(widget);
+    // The least scale 0.1 holds: 0.05 is 26 pixels above the zero line.
+    EXPECT_EQ(At(image, 103, 68 - 26), kMoveBig);
+}
