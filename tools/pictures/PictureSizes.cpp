@@ -284,6 +284,11 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x9000026, 0x9000026, PictureKind::BarPiece, 9, 3, SIZES_LINE_GREY, EDGE_TOP | EDGE_BOTTOM | EDGE_LEFT | EDGE_RIGHT },
     { 0x9000027, 0x9000027, PictureKind::BarPiece, 9, 4, SIZES_LINE_GREY, EDGE_LEFT | EDGE_RIGHT },
     { 0x9010000, 0x9010001, PictureKind::Icon, 30, 30 },
+    // the move screen: the chart background is the move view at its largest
+    // (axis at x 36, zero line at y 68, ticks at y 16 and 119); the state
+    // strips above it are as wide as the right column
+    { 0x9011000, 0x9011000, PictureKind::Background, 174, 134 },
+    { 0x9011001, 0x9011005, PictureKind::Background, 174, 20 },
     // the info balloon's arrow, pointing down at the focused point
     { 0x9005000, 0x9005000, PictureKind::Arrow, 12, 8, QColor(), 0, false, 1 },
     // the flatness surface: focus rings around the 15-pixel points (at most

@@ -2,6 +2,7 @@
 
 #include "apps/straight/app/CSTMenu.h"
 #include "apps/straight/measure/CSTMeasurement.h"
+#include "apps/straight/measure/CSTMove.h"
 #include "apps/straight/report/CSTReport.h"
 #include "apps/straight/results/CSTResults.h"
 #include "apps/straight/results/CSTResultsStatistics.h"
@@ -36,6 +37,8 @@ CJXWindow* CSTWindowManager::CreateWindow(int id)
         return new CSTDimensions(nullptr, Qt::WindowFlags());
     case WINDOW_MEASUREMENT:
         return new CSTMeasurement(nullptr, Qt::WindowFlags());
+    case WINDOW_MOVE:
+        return new CSTMove(nullptr, Qt::WindowFlags());
     case WINDOW_RESULTS:
         return new CSTResults(nullptr, Qt::WindowFlags());
     case WINDOW_TOLERANCES:
