@@ -271,6 +271,9 @@ TEST_F(VeskGyrRequestsTest, TurningShaftDrivesResultsAveragesAndLoggedSweepPoint
     EXPECT_NEAR(result.GetCoordinateX2(), -0.05 + 0.8 * std::cos(r10), 1e-6);
     EXPECT_NEAR(result.GetCoordinateY2(), 0.03 + 0.8 * std::sin(r10), 1e-6);
     EXPECT_NEAR(result.GetAngleW(), 10.0, 0.006);
+    // Both planes' codes say "in the good area".
+    EXPECT_EQ(result.GetResultStatus() & 0xF, 0x0Au);
+    EXPECT_EQ(result.GetAvgResultStatus() & 0xF, 0x0Au);
     EXPECT_NEAR(result.GetAvgAngleW(), 0.0, 0.006);
     EXPECT_NEAR(result.GetAvgCoordinateY1(), -0.2, 1e-6);
     EXPECT_GT(result.GetAvgCoordinateX1(), 0.1 + 0.39);

@@ -269,6 +269,7 @@ double VeskSensor::ShaftAngle() const
 VeskSensor::Reading VeskSensor::TurningReading(double angle) const
 {
     Reading r = actual;
+    r.resultStatus = shaft.resultStatus;
     const double radians = angle * M_PI / 180.0;
     const double c = std::cos(radians), s = std::sin(radians);
     r.x1 = shaft.offsetX1 + qint32(std::lround(shaft.radius1 * c));

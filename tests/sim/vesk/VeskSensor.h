@@ -99,6 +99,9 @@ public:
         double degreesPerSecond = 10.0;
         int sampleMs = 100;
         int averagingMs = 0;
+        // The result status of every reading: by default both planes' codes
+        // 2, the beam inside the good area of each detector.
+        quint32 resultStatus = 0x0A;
     };
     bool turning = false;
     TurningShaft shaft;
