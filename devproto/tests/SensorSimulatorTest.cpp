@@ -12,6 +12,7 @@
 #include "devproto/CMDGyrentaSweepResendTelegram.h"
 #include "devproto/CMDGyrentaSweepStartTelegram.h"
 #include "devproto/CMDGyrentaSweepStopTelegram.h"
+#include "devproto/CMDGyrentaSweepTelegram.h"
 #include "devproto/CMDGyrentaVersionTelegram.h"
 #include "tests/sim/brixel/BrixelSimulator.h"
 #include "tests/sim/gyrenta/GyrentaSimulator.h"
@@ -439,4 +440,93 @@ TEST(BrixelSimulatorTurning, SweepLogsTheReadingsAndAnswersFromThem)
     const QList<k4test::BrixelSimulator::Request> requests = sensor.Requests();
     ASSERT_GE(requests.size(), 2);
     EXPECT_EQ(requests.first().command, QByteArray("sweep"));
+}
+
+TEST(GyrentaSimulatorTurning, BothPlanesFollowTheShaftAndTheSweepLogsOnItsClock)
+{
+    using Sim = k4test::GyrentaSimulator;
+    Sim sensor;
+    ASSERT_TRUE(sensor.Start(SimLinePath()));
+    Sim::TurningShaft shaft;
+    shaft.offsetX1 = 100;
+    shaft.offsetY1 = -200;
+    shaft.radius1 = 400;
+    shaft.offsetX2 = -50;
+    shaft.offsetY2 = 30;
+    shaft.radius2 = 800;
+    shaft.startAngle = 80.0;
+    shaft.degreesPerSecond = 20.0;
+    shaft.sampleMs = 500;
+    shaft.recordsPerPacket = 2;
+    sensor.StartTurning(shaft);
+    SimLinePort port(SimLinePath());
+    ASSERT_TRUE(port.IsOpen());
+
+    const auto expected = [&](double angle) { return sensor.TurningReading(angle); };
+    // The single data follow the shaft: 80 degrees, then 100 after a second.
+    for (double angle : { 80.0, 100.0 }) {
+        if (angle > 80.0)
+            sensor.AdvanceTurningClock(1000);
+        EXPECT_NEAR(sensor.ShaftAngle(), angle, 1e-9);
+        const double r = angle * M_PI / 180.0;
+        CMDGyrentaSingleDataTelegram single;
+        ASSERT_GT(port.Exchange(single), 0) << angle;
+        EXPECT_NEAR(single.m_dX1, (100 + 400 * std::cos(r)) / 1000.0, 0.0011) << angle;
+        EXPECT_NEAR(single.m_dY1, (-200 + 400 * std::sin(r)) / 1000.0, 0.0011) << angle;
+        EXPECT_NEAR(single.m_dX2, (-50 + 800 * std::cos(r)) / 1000.0, 0.0011) << angle;
+        EXPECT_NEAR(single.m_dY2, (30 + 800 * std::sin(r)) / 1000.0, 0.0011) << angle;
+        EXPECT_NEAR(single.m_dInclinometerX, std::cos(r), 0.0011) << angle;
+        EXPECT_NEAR(single.m_dInclinometerY, std::sin(r), 0.0011) << angle;
+    }
+    // Nothing is logged before the start.
+    EXPECT_EQ(sensor.LoggedRecords(), 0);
+
+    CMDGyrentaSweepStartTelegram start;
+    ASSERT_EQ(port.Exchange(start), 3);
+    EXPECT_TRUE(sensor.IsLogging());
+    // 100 degrees at the start, then every half second: 110, 120, 130, 140.
+    sensor.AdvanceTurningClock(1200);
+    sensor.AdvanceTurningClock(800);
+    EXPECT_EQ(sensor.LoggedRecords(), 5);
+
+    CMDGyrentaSweepStopTelegram stop;
+    ASSERT_GT(port.Exchange(stop), 0);
+    ASSERT_TRUE(stop.m_bAnswer);
+    EXPECT_FALSE(sensor.IsLogging());
+    QList<double> x2, inclinometerY, y1;
+    const auto take = [&](const CMDGyrentaSweepTelegram& t) {
+        for (double v : t.m_X2)
+            x2 << v;
+        for (double v : t.m_Y1)
+            y1 << v;
+        for (double v : t.m_InclinometerY)
+            inclinometerY << v;
+    };
+    QList<int> counts { stop.m_iRecordCount };
+    take(stop);
+    CMDGyrentaSweepPacketTelegram packet;
+    for (int i = 0; i < 5 && counts.last() > 0; ++i) {
+        ASSERT_GT(port.Exchange(packet), 0);
+        counts << packet.m_iRecordCount;
+        // The closing acknowledgement carries no records.
+        if (packet.m_iRecordCount > 0)
+            take(packet);
+    }
+    EXPECT_EQ(counts, (QList<int> { 2, 2, 1, 0 }));
+    ASSERT_EQ(x2.size(), 5);
+    for (int i = 0; i < 5; ++i) {
+        const Sim::Reading r = expected(100.0 + 10.0 * i);
+        EXPECT_NEAR(x2.at(i), r.x2 / 1000.0, 1e-6) << i;
+        EXPECT_NEAR(y1.at(i), r.y1 / 1000.0, 1e-6) << i;
+        EXPECT_NEAR(inclinometerY.at(i), r.inclinometerY / 1000.0, 1e-6) << i;
+    }
+    // After the stop the shaft turns on without logging.
+    sensor.AdvanceTurningClock(5000);
+    EXPECT_EQ(sensor.LoggedRecords(), 5);
+
+    ASSERT_TRUE(sensor.WaitForRequests(7, 1000));
+    const QList<Sim::Request> requests = sensor.Requests();
+    EXPECT_EQ(requests.at(2).data, QByteArray("\x02START "));
+    EXPECT_EQ(requests.at(3).data, QByteArray("\x02STOP 0000DBC0"));
+    EXPECT_EQ(requests.at(4).data, QByteArray("\x02PACKET"));
 }

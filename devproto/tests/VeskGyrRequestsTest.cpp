@@ -29,7 +29,9 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QList>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -239,4 +241,74 @@ TEST_F(VeskGyrRequestsTest, SweepsAndAreasWithoutTheMissingValues)
     const QByteArray frame = vesktest::Bytes(*areas.CreateReqMDB());
     EXPECT_TRUE(frame.contains(QByteArray("\x00\x00\x12\x40", 4)));
     EXPECT_EQ(areas.GetTelegramID(), 0x0313);
+}
+
+TEST_F(VeskGyrRequestsTest, TurningShaftDrivesResultsAveragesAndLoggedSweepPoints)
+{
+    VeskSensor::TurningShaft shaft;
+    shaft.offsetX1 = 100000;
+    shaft.offsetY1 = -200000;
+    shaft.radius1 = 400000;
+    shaft.offsetX2 = -50000;
+    shaft.offsetY2 = 30000;
+    shaft.radius2 = 800000;
+    shaft.startAngle = 350.0;
+    shaft.degreesPerSecond = 10.0;
+    shaft.sampleMs = 1000;
+    shaft.averagingMs = 2000;
+    sensor.StartTurning(shaft);
+    sensor.resultMask = 0x01;
+
+    // Two seconds on: 10 degrees; the average over the last two seconds
+    // lies at 0 degrees, inside the circle.
+    sensor.AdvanceTurningClock(2000);
+    EXPECT_NEAR(sensor.ShaftAngle(), 10.0, 1e-9);
+    CMDVeskGyrTelegramResult0 result(3, wire, work);
+    ASSERT_GE(Exchange(result), 0);
+    const double r10 = 10.0 * M_PI / 180.0;
+    EXPECT_NEAR(result.GetCoordinateX1(), 0.1 + 0.4 * std::cos(r10), 1e-6);
+    EXPECT_NEAR(result.GetCoordinateY1(), -0.2 + 0.4 * std::sin(r10), 1e-6);
+    EXPECT_NEAR(result.GetCoordinateX2(), -0.05 + 0.8 * std::cos(r10), 1e-6);
+    EXPECT_NEAR(result.GetCoordinateY2(), 0.03 + 0.8 * std::sin(r10), 1e-6);
+    EXPECT_NEAR(result.GetAngleW(), 10.0, 0.006);
+    // Both planes' codes say "in the good area".
+    EXPECT_EQ(result.GetResultStatus() & 0xF, 0x0Au);
+    EXPECT_EQ(result.GetAvgResultStatus() & 0xF, 0x0Au);
+    EXPECT_NEAR(result.GetAvgAngleW(), 0.0, 0.006);
+    EXPECT_NEAR(result.GetAvgCoordinateY1(), -0.2, 1e-6);
+    EXPECT_GT(result.GetAvgCoordinateX1(), 0.1 + 0.39);
+    EXPECT_LT(result.GetAvgCoordinateX1(), 0.1 + 0.4);
+
+    // Nothing is logged before the start; then one point at the start and
+    // one a second: 10, 20, 30 and 40 degrees.
+    sensor.sweepMask = 0x01;
+    EXPECT_TRUE(sensor.sweepPoints.isEmpty());
+    CMDVeskGyrTelegramStartSweep start(4, wire, work);
+    ASSERT_GE(Exchange(start), 0);
+    EXPECT_TRUE(sensor.sweepLogging);
+    sensor.AdvanceTurningClock(1500);
+    sensor.AdvanceTurningClock(1500);
+    CMDVeskGyrTelegramSweepResult sweep(5, wire, work);
+    ASSERT_GE(Exchange(sweep), 0);
+    ASSERT_EQ(sweep.GetSweepPartsNumber(), 4);
+    for (int i = 0; i < 4; ++i) {
+        const double angle = 10.0 + 10.0 * i;
+        const double r = angle * M_PI / 180.0;
+        EXPECT_NEAR(sweep.GetSweepAngleW(i), angle, 0.006) << i;
+        EXPECT_NEAR(sweep.GetSweepCoordinateX1(i), 0.1 + 0.4 * std::cos(r), 1e-6) << i;
+        EXPECT_NEAR(sweep.GetSweepCoordinateY2(i), 0.03 + 0.8 * std::sin(r), 1e-6) << i;
+    }
+    EXPECT_NEAR(sweep.GetActualAngleW(), 40.0, 0.006);
+
+    // After the stop the shaft turns on and nothing more is logged.
+    CMDVeskGyrTelegramStopSweep stop(6, wire, work);
+    ASSERT_GE(Exchange(stop), 0);
+    EXPECT_FALSE(sensor.sweepLogging);
+    sensor.AdvanceTurningClock(5000);
+    EXPECT_TRUE(sensor.sweepPoints.isEmpty());
+
+    QList<quint16> ids;
+    for (const VeskSensor::Request& request : sensor.requests)
+        ids << request.telegramId;
+    EXPECT_EQ(ids, (QList<quint16> { 0x0303, 0x030F, 0x0311, 0x0310 }));
 }

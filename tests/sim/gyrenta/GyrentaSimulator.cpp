@@ -3,6 +3,8 @@
 #include "tests/sim/gyrenta/GyrentaFrames.h"
 
 #include <algorithm>
+#include <cmath>
+#include <mutex>
 
 namespace k4test {
 
@@ -38,6 +40,112 @@ void GyrentaSimulator::SetReading(const Reading& reading)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_reading = reading;
+}
+
+void GyrentaSimulator::StartTurning(const TurningShaft& shaft)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_turning = true;
+    m_shaft = shaft;
+    m_shaft.sampleMs = std::max(1, shaft.sampleMs);
+    m_shaft.recordsPerPacket = std::max(1, shaft.recordsPerPacket);
+    m_turningMs = 0;
+    m_logging = false;
+    m_logged.clear();
+}
+
+void GyrentaSimulator::StopTurning()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_turning = false;
+    m_logging = false;
+}
+
+void GyrentaSimulator::AdvanceTurningClock(qint64 ms)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_turning || ms <= 0)
+        return;
+    m_turningMs += ms;
+    LogUpToClock();
+}
+
+void GyrentaSimulator::LogUpToClock()
+{
+    if (!m_logging)
+        return;
+    const qint64 now = m_turningMs;
+    for (; m_nextSampleMs <= now; m_nextSampleMs += m_shaft.sampleMs) {
+        m_turningMs = m_nextSampleMs;
+        const Reading r = TurningReadingLocked(ShaftAngleLocked());
+        m_logged.append(Record(r.x1, r.y1, r.inclinometerX, r.inclinometerY, r.x2, r.y2, r.firstWord, r.secondWord));
+    }
+    m_turningMs = now;
+}
+
+double GyrentaSimulator::ShaftAngleLocked() const
+{
+    double angle
+        = std::fmod(m_shaft.startAngle + m_shaft.degreesPerSecond * double(m_turningMs) / 1000.0, 360.0);
+    if (angle < 0.0)
+        angle += 360.0;
+    return angle;
+}
+
+double GyrentaSimulator::ShaftAngle() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return ShaftAngleLocked();
+}
+
+bool GyrentaSimulator::IsLogging() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_logging;
+}
+
+int GyrentaSimulator::LoggedRecords() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_logged.size();
+}
+
+GyrentaSimulator::Reading GyrentaSimulator::TurningReading(double angle) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return TurningReadingLocked(angle);
+}
+
+GyrentaSimulator::Reading GyrentaSimulator::TurningReadingLocked(double angle) const
+{
+    Reading r = m_reading;
+    const double radians = angle * M_PI / 180.0;
+    const double c = std::cos(radians), s = std::sin(radians);
+    r.x1 = m_shaft.offsetX1 + int(std::lround(m_shaft.radius1 * c));
+    r.y1 = m_shaft.offsetY1 + int(std::lround(m_shaft.radius1 * s));
+    r.x2 = m_shaft.offsetX2 + int(std::lround(m_shaft.radius2 * c));
+    r.y2 = m_shaft.offsetY2 + int(std::lround(m_shaft.radius2 * s));
+    r.inclinometerX = int(std::lround(m_shaft.inclinometer * c));
+    r.inclinometerY = int(std::lround(m_shaft.inclinometer * s));
+    return r;
+}
+
+GyrentaSimulator::Reading GyrentaSimulator::CurrentReading() const
+{
+    return m_turning ? TurningReadingLocked(ShaftAngleLocked()) : m_reading;
+}
+
+QByteArray GyrentaSimulator::ParametersForTurning()
+{
+    // Detectors: x and y pass unchanged (2048 is one). Inclinometer: the
+    // angle is atan2(-sine, cosine) turned back, which is the shaft's angle.
+    QVector<int> detector(14, 0);
+    detector[0] = 2048;
+    detector[1] = 2048;
+    QVector<float> inclinometer(32, 0.0f);
+    inclinometer[2] = -1.0f;
+    inclinometer[3] = 1.0f;
+    return ParametersWithTables(detector, detector, inclinometer);
 }
 
 void GyrentaSimulator::SetVersionText(const QByteArray& text)
@@ -197,7 +305,7 @@ QByteArray GyrentaSimulator::CrcFrame(
 
 QByteArray GyrentaSimulator::SingleData() const
 {
-    const Reading& r = m_reading;
+    const Reading r = CurrentReading();
     QByteArray data;
     for (int v :
         { r.transmission1, r.transmission2, r.x1, r.deviationX1, r.y1, r.deviationY1, r.x2, r.deviationX2,
@@ -210,7 +318,7 @@ QByteArray GyrentaSimulator::SingleData() const
 
 QByteArray GyrentaSimulator::ShortData() const
 {
-    const Reading& r = m_reading;
+    const Reading r = CurrentReading();
     QByteArray data;
     for (int v : { 0, r.temperature / 100, r.transmission1, r.x1, r.y1, r.transmission2, r.x2, r.y2, 0,
              r.inclinometerX, r.inclinometerY })
@@ -263,9 +371,26 @@ void GyrentaSimulator::Answer(const Request& request)
         length.append(char(n / 2));
         length.append(char(n - n / 2));
         answer = CrcFrame(length, m_parameters, fault);
-    } else if (data == "\x02START ")
+    } else if (data == "\x02START ") {
         answer = acknowledge;
-    else if (data.startsWith("\x02STOP ")) {
+        if (m_turning && fault != Fault::REFUSE) {
+            // Logging starts with the reading at this angle.
+            m_logging = true;
+            m_logged.clear();
+            m_nextSampleMs = m_turningMs;
+            LogUpToClock();
+        }
+    } else if (data.startsWith("\x02STOP ")) {
+        if (m_turning && fault != Fault::REFUSE) {
+            m_logging = false;
+            m_packets.clear();
+            for (int i = 0; i < m_logged.size(); i += m_shaft.recordsPerPacket) {
+                QByteArray packet;
+                for (const QByteArray& record : m_logged.mid(i, m_shaft.recordsPerPacket))
+                    packet += record;
+                m_packets.append(packet);
+            }
+        }
         m_nextPacket = 0;
         answer = Packet(m_nextPacket, fault);
     } else if (data == "\x02PACKET") {

@@ -47,10 +47,42 @@ public:
         unsigned short secondWord = 0;
     };
 
+    // A turning shaft: the angle advances with a clock that the user drives,
+    // and each plane's spot goes round a circle about its offset, so that
+    // both follow one fixed misalignment. The inclinometer gives the cosine
+    // and sine of the angle times `inclinometer`. Between a sweep start and
+    // its stop the sensor logs a record every `sampleMs` of the clock; the
+    // stop then hands the logged records out in packets of
+    // `recordsPerPacket`. Coordinates in thousandths.
+    struct TurningShaft {
+        int offsetX1 = 0, offsetY1 = 0, radius1 = 0;
+        int offsetX2 = 0, offsetY2 = 0, radius2 = 0;
+        int inclinometer = 1000;
+        double startAngle = 0.0; // degrees
+        double degreesPerSecond = 10.0;
+        int sampleMs = 100;
+        int recordsPerPacket = 16;
+    };
+
     explicit GyrentaSimulator(char address = '0');
     ~GyrentaSimulator() override;
 
     void SetReading(const Reading& reading);
+
+    void StartTurning(const TurningShaft& shaft);
+    void StopTurning();
+    // Moves the shaft's clock on; the angle follows and a running sweep logs.
+    void AdvanceTurningClock(qint64 ms);
+    // Degrees, 0 to below 360.
+    double ShaftAngle() const;
+    bool IsLogging() const;
+    // The records logged by the last sweep (the one running or stopped).
+    int LoggedRecords() const;
+    // The reading at that angle of the turning shaft.
+    Reading TurningReading(double angle) const;
+    // An internal-parameters text whose inclinometer table turns the
+    // inclinometer's cosine and sine back into the shaft's angle.
+    static QByteArray ParametersForTurning();
     void SetVersionText(const QByteArray& text); // 26 or 49 bytes
     void SetModeText(const QByteArray& text);
     void SetInternalParametersText(const QByteArray& text); // at most 508 bytes
@@ -92,6 +124,11 @@ private:
     QByteArray SingleData() const;
     QByteArray ShortData() const;
     QByteArray Packet(int index, Fault fault) const;
+    double ShaftAngleLocked() const;
+    Reading TurningReadingLocked(double angle) const;
+    // Under m_mutex: the scripted reading, or the turning shaft's.
+    Reading CurrentReading() const;
+    void LogUpToClock();
 
     char m_address;
     Reading m_reading;
@@ -104,6 +141,12 @@ private:
     std::vector<Fault> m_faults;
     Fault m_permanent = Fault::NONE;
     QList<Request> m_requests;
+    bool m_turning = false;
+    TurningShaft m_shaft;
+    qint64 m_turningMs = 0;
+    bool m_logging = false;
+    qint64 m_nextSampleMs = 0;
+    QList<QByteArray> m_logged;
 };
 
 } // namespace k4test

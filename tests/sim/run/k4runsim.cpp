@@ -6,8 +6,8 @@
 // Below K4_SYSROOT it serves the command service's socket "/tmp/runit.sock",
 // answering every command with no output and exit status 0 and appending
 // its text to the commands log, and puts the chosen sensor on a
-// pseudo-terminal linked at "/dev/JXSerialPort0" (cable port 1; the Brixel
-// sensor on a shaft turning at 10 degrees a second, the others at rest), appending
+// pseudo-terminal linked at "/dev/JXSerialPort0" (cable port 1; the sensor
+// on a shaft turning at 10 degrees a second), appending
 // every request it answered to the requests log. Nothing is ever run. It ends
 // on SIGINT or SIGTERM, removing the socket and the link.
 #include "common/CJXPlatform.h"
@@ -143,6 +143,19 @@ RunSimSensor RunSimMakeSensor(const QByteArray& family)
         };
     } else if (family == "gyrenta") {
         auto* gyrenta = new k4test::GyrentaSimulator;
+        // Tables under which the readings mean what they say, so that the
+        // inclinometer gives the shaft's angle.
+        gyrenta->SetInternalParametersText(k4test::GyrentaSimulator::ParametersForTurning());
+        k4test::GyrentaSimulator::TurningShaft shaft;
+        shaft.offsetX1 = 120;
+        shaft.offsetY1 = -80;
+        shaft.radius1 = 300;
+        shaft.offsetX2 = 60;
+        shaft.offsetY2 = -40;
+        shaft.radius2 = 500;
+        shaft.degreesPerSecond = 10.0;
+        gyrenta->StartTurning(shaft);
+        sensor.advance = [gyrenta](qint64 ms) { gyrenta->AdvanceTurningClock(ms); };
         sensor.line.reset(gyrenta);
         sensor.source.wait = [gyrenta](int n) { return gyrenta->WaitForRequests(n, RUNSIM_LOG_WAIT_MS); };
         sensor.source.lines = [gyrenta](int from) {
@@ -154,6 +167,18 @@ RunSimSensor RunSimMakeSensor(const QByteArray& family)
         };
     } else if (family == "veskgyr") {
         auto* vesk = new k4test::VeskSimulator(k4test::VeskWire::CLASS_VESKGYR);
+        // Coordinates in millionths of a millimetre.
+        k4test::VeskSensor::TurningShaft shaft;
+        shaft.offsetX1 = 120000;
+        shaft.offsetY1 = -80000;
+        shaft.radius1 = 300000;
+        shaft.offsetX2 = 60000;
+        shaft.offsetY2 = -40000;
+        shaft.radius2 = 500000;
+        shaft.degreesPerSecond = 10.0;
+        shaft.averagingMs = 100;
+        vesk->StartTurning(shaft);
+        sensor.advance = [vesk](qint64 ms) { vesk->AdvanceTurningClock(ms); };
         sensor.line.reset(vesk);
         sensor.source.wait = [vesk](int n) { return vesk->WaitForRequests(n, RUNSIM_LOG_WAIT_MS); };
         sensor.source.lines = [vesk](int from) {

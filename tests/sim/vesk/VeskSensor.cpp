@@ -2,6 +2,8 @@
 
 #include "devproto/CMDVeskGuardWords.h"
 
+#include <cmath>
+
 namespace k4test {
 
 namespace {
@@ -234,6 +236,88 @@ bool VeskSensor::ServiceAnswer(const VeskWire::Header& request, const QByteArray
     }
 }
 
+void VeskSensor::StartTurning(const TurningShaft& turningShaft)
+{
+    turning = true;
+    shaft = turningShaft;
+    shaft.sampleMs = qMax(1, turningShaft.sampleMs);
+    shaft.averagingMs = qMax(0, turningShaft.averagingMs);
+    turningMs = 0;
+    sweepLogging = false;
+    FollowShaft();
+}
+
+void VeskSensor::StopTurning()
+{
+    turning = false;
+    sweepLogging = false;
+}
+
+double VeskSensor::ShaftAngleAt(qint64 ms) const
+{
+    double angle = std::fmod(shaft.startAngle + shaft.degreesPerSecond * double(ms) / 1000.0, 360.0);
+    if (angle < 0.0)
+        angle += 360.0;
+    return angle;
+}
+
+double VeskSensor::ShaftAngle() const
+{
+    return ShaftAngleAt(turningMs);
+}
+
+VeskSensor::Reading VeskSensor::TurningReading(double angle) const
+{
+    Reading r = actual;
+    r.resultStatus = shaft.resultStatus;
+    const double radians = angle * M_PI / 180.0;
+    const double c = std::cos(radians), s = std::sin(radians);
+    r.x1 = shaft.offsetX1 + qint32(std::lround(shaft.radius1 * c));
+    r.y1 = shaft.offsetY1 + qint32(std::lround(shaft.radius1 * s));
+    r.x2 = shaft.offsetX2 + qint32(std::lround(shaft.radius2 * c));
+    r.y2 = shaft.offsetY2 + qint32(std::lround(shaft.radius2 * s));
+    const quint16 hundredths = quint16(std::lround(angle * 100.0) % 36000);
+    r.angleW = hundredths;
+    r.angleV = hundredths;
+    return r;
+}
+
+void VeskSensor::FollowShaft()
+{
+    actual = TurningReading(ShaftAngle());
+    // The mean over the averaging window, which the clock may not yet fill.
+    const qint64 from = qMax<qint64>(0, turningMs - shaft.averagingMs);
+    double sx1 = 0, sy1 = 0, sx2 = 0, sy2 = 0;
+    int n = 0;
+    for (qint64 t = turningMs; t >= from; t -= 10, ++n) {
+        const Reading r = TurningReading(ShaftAngleAt(t));
+        sx1 += r.x1;
+        sy1 += r.y1;
+        sx2 += r.x2;
+        sy2 += r.y2;
+    }
+    average = actual;
+    average.x1 = qint32(std::lround(sx1 / n));
+    average.y1 = qint32(std::lround(sy1 / n));
+    average.x2 = qint32(std::lround(sx2 / n));
+    average.y2 = qint32(std::lround(sy2 / n));
+    average.angleW = TurningReading(ShaftAngleAt((turningMs + from) / 2)).angleW;
+    average.angleV = average.angleW;
+}
+
+void VeskSensor::AdvanceTurningClock(qint64 ms)
+{
+    if (!turning || ms <= 0)
+        return;
+    const qint64 now = turningMs + ms;
+    if (sweepLogging) {
+        for (; nextSampleMs <= now; nextSampleMs += shaft.sampleMs)
+            sweepPoints.append(TurningReading(ShaftAngleAt(nextSampleMs)));
+    }
+    turningMs = now;
+    FollowShaft();
+}
+
 QByteArray VeskSensor::SweepData()
 {
     const int count = qMin(sweepPoints.size(), qMax(0, qMin(sweepPointsPerAnswer, 0x7FFF)));
@@ -317,9 +401,18 @@ QList<QByteArray> VeskSensor::Answer(const QByteArray& requestBytes)
         case VESKSIM_START_SWEEP:
             sweepCriteria = data;
             sweepEnded = false;
+            if (turning) {
+                // Logging starts with the point at this angle.
+                sweepLogging = true;
+                sweepPoints.clear();
+                nextSampleMs = turningMs;
+                sweepPoints.append(TurningReading(ShaftAngle()));
+                nextSampleMs += shaft.sampleMs;
+            }
             answer = Frame(request, VeskWire::ID_ACK, VeskWire::AckData());
             break;
         case VESKSIM_STOP_SWEEP:
+            sweepLogging = false;
             answer = Frame(request, VeskWire::ID_ACK, VeskWire::AckData());
             break;
         case VESKSIM_SWEEP_RESULT:

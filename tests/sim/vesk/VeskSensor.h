@@ -84,6 +84,38 @@ public:
     // The sensor ends the sweep itself: the next result request gets NACK 11/1.
     bool sweepEnded = false;
 
+    // A turning shaft: the inclination angle (angleW and angleV, hundredths
+    // of a degree) advances with a clock that the user drives, and each
+    // plane's spot goes round a circle about its offset, so that both follow
+    // one fixed misalignment (raw coordinate units). While it turns, the
+    // actual reading follows the shaft and the averaged reading is the mean
+    // of the readings every 10 ms over the last `averagingMs`; between a
+    // sweep start and its stop the sensor logs a sweep point every `sampleMs`
+    // of the clock.
+    struct TurningShaft {
+        qint32 offsetX1 = 0, offsetY1 = 0, radius1 = 0;
+        qint32 offsetX2 = 0, offsetY2 = 0, radius2 = 0;
+        double startAngle = 0.0; // degrees
+        double degreesPerSecond = 10.0;
+        int sampleMs = 100;
+        int averagingMs = 0;
+        // The result status of every reading: by default both planes' codes
+        // 2, the beam inside the good area of each detector.
+        quint32 resultStatus = 0x0A;
+    };
+    bool turning = false;
+    TurningShaft shaft;
+    qint64 turningMs = 0;
+    bool sweepLogging = false;
+    qint64 nextSampleMs = 0;
+    void StartTurning(const TurningShaft& turningShaft);
+    void StopTurning();
+    void AdvanceTurningClock(qint64 ms);
+    // Degrees, 0 to below 360.
+    double ShaftAngle() const;
+    // The actual reading at that angle of the turning shaft.
+    Reading TurningReading(double angle) const;
+
     // What the mode request set: averaging mode, the first time field and
     // the result blocks asked for. Told to, the sensor then answers the
     // result request with those blocks.
@@ -174,6 +206,8 @@ public:
 
 private:
     QByteArray SweepData();
+    double ShaftAngleAt(qint64 ms) const;
+    void FollowShaft();
     // The answer to a request of the firmware, vibration, laser, reset and
     // Bluetooth group; false for another request.
     bool ServiceAnswer(const VeskWire::Header& request, const QByteArray& data, QByteArray& answer);

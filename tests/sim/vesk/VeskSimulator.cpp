@@ -35,6 +35,36 @@ VeskSensor VeskSimulator::Sensor() const
     return m_sensor;
 }
 
+void VeskSimulator::StartTurning(const VeskSensor::TurningShaft& shaft)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_sensor.StartTurning(shaft);
+}
+
+void VeskSimulator::StopTurning()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_sensor.StopTurning();
+}
+
+void VeskSimulator::AdvanceTurningClock(qint64 ms)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_sensor.AdvanceTurningClock(ms);
+}
+
+double VeskSimulator::ShaftAngle() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_sensor.ShaftAngle();
+}
+
+bool VeskSimulator::IsLogging() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_sensor.sweepLogging;
+}
+
 QList<VeskSensor::Request> VeskSimulator::Requests() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

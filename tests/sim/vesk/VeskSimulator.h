@@ -34,6 +34,13 @@ public:
     void ClearRequests();
     bool WaitForRequests(int count, int timeoutMs) const;
 
+    // The sensor's turning shaft (see VeskSensor::TurningShaft).
+    void StartTurning(const VeskSensor::TurningShaft& shaft);
+    void StopTurning();
+    void AdvanceTurningClock(qint64 ms);
+    double ShaftAngle() const;
+    bool IsLogging() const;
+
     // Milliseconds between the pieces of a split answer.
     int pieceGapMs = 20;
 
