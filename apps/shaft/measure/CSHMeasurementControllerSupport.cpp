@@ -1,0 +1,107 @@
+#include "apps/shaft/measure/CSHMeasurementControllerSupport.h"
+
+#include "apps/shaft/measure/CSHGyrentaMeasurementOvalController.h"
+#include "apps/shaft/measure/CSHGyrentaVESKMeasurementSweepController.h"
+#include "apps/shaft/measure/CSHMeasurementOvalModel.h"
+#include "apps/shaft/measure/CSHMeasurementStaticController.h"
+#include "common/CJXMeasurementController.h"
+#include "common/JXCommonValues.h"
+#include "devcore/framework/CMDDeviceInterface.h"
+#include "frame/app/CJXHintWidget.h"
+#include "frame/app/CJXStatusBarWidget.h"
+#include "frame/popups/CJXMessageBox.h"
+#include "frame/app/CSAApplicationProfile.h"
+#include "translate/CITranslator.h"
+
+#include <QApplication>
+#include <QString>
+#include <QWidget>
+
+#include <cmath>
+
+namespace shmeasure {
+
+QWidget* BoxParent()
+{
+    QWidget* window = QApplication::activeWindow();
+    if (dynamic_cast<CJXHintWidget*>(window))
+        return window->parentWidget();
+    return window;
+}
+
+void ShowStatus(int text)
+{
+    CJXStatusBarWidget::ShowMessage(CITranslator::Str(text));
+}
+
+void ShowHint(int text)
+{
+    CJXHintWidget::ShowMessage(QApplication::activeWindow(), CITranslator::Str(text), false, 10, false);
+}
+
+void ShowWarningHint(int text)
+{
+    CJXHintWidget::ShowWarning(QApplication::activeWindow(), CITranslator::Str(text), false, 10, false);
+}
+
+bool SweepAutoStartOff()
+{
+    if (!CSAApplicationProfile::CheckInstance())
+        return false;
+    int value = 1;
+    return CSAApplicationProfile::GetInstance()->GetParam(QStringLiteral("SH_DETAILS_SWEEP_AUTO_START"), value)
+        && value == 0;
+}
+
+bool ReadVeskSample(CMDDeviceInterface* device, int id, int i, double& x1, double& y1, double& x2, double& y2,
+    double& angle)
+{
+    if (device->GetValue(x1, id, JXCommonValues::MD_VALUE_SWEEP_POINT_X, 1, i) != 0
+        || device->GetValue(y1, id, JXCommonValues::MD_VALUE_SWEEP_POINT_Y, 1, i) != 0
+        || device->GetValue(x2, id, JXCommonValues::MD_VALUE_SWEEP_POINT_X, 2, i) != 0
+        || device->GetValue(y2, id, JXCommonValues::MD_VALUE_SWEEP_POINT_Y, 2, i) != 0
+        || device->GetValue(angle, id, JXCommonValues::MD_VALUE_SWEEP_ANGLE, 1, i) != 0)
+        return false;
+    if (!std::isfinite(angle) || angle == CSHGyrentaVESKMeasurementSweepController::UNDEFINED_ANGLE)
+        return false;
+    int status = 0;
+    return device->GetValue(status, id, JXCommonValues::MD_VALUE_SWEEP_LASER_POSITION_STATUS, 1, i) != 0
+        || status == 4 || status == 5;
+}
+
+double StaticPositionOfKey(long key, bool& previous, bool& next)
+{
+    previous = key == CSHMeasurementStaticController::KEY_LEFT || key == CSHMeasurementStaticController::KEY_UP;
+    next = key == CSHMeasurementStaticController::KEY_RIGHT || key == CSHMeasurementStaticController::KEY_DOWN;
+    return CSHMeasurementStaticController::PositionOfDigitKey(key);
+}
+
+QColor StaticQualityColor(const CSHMeasurementOvalModel* model, double range)
+{
+    if (!model)
+        return QColor(Qt::red);
+    const int points = model->GetNumberOfPoints();
+    if (range >= 70.0 && points > 3)
+        return QColor(Qt::green);
+    if (range >= 60.0 && points > 2)
+        return QColor(Qt::yellow);
+    return QColor(Qt::red);
+}
+
+bool GyrentaStaticTakePoint(CSHGyrentaMeasurementOvalController& controller, double position)
+{
+    if (!controller.MeasurementCanTakePoint())
+        return false;
+    if (!controller.RequestSinglePointMeasurement(position)) {
+        controller.SetState(CJXMeasurementController::SMS_MEASURING);
+        CJXMessageBox::Show(BoxParent(), CJXMessageBox::ICON_WARNING, CITranslator::Str(1950),
+            CJXMessageBox::BUTTON_OK, CJXMessageBox::BUTTON_NONE, CJXMessageBox::BUTTON_NONE, -1, false, false);
+        return false;
+    }
+    CJXHintWidget::ShowMessage(QApplication::activeWindow(), CITranslator::Str(1934), false, 2, false);
+    controller.SetState(CJXMeasurementController::SMS_MEASURING_WAIT);
+    ShowStatus(1934);
+    return true;
+}
+
+} // namespace shmeasure

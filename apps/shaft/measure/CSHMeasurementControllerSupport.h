@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QColor>
+
+class CMDDeviceInterface;
+class CSHGyrentaMeasurementOvalController;
+class CSHMeasurementOvalModel;
+class QWidget;
+
+// Steps the measurement controllers of the sensor families share.
+namespace shmeasure {
+
+// The parent for a message box: a hint may be the active window, and a box
+// made its child would die with it.
+QWidget* BoxParent();
+// A text in the status bar.
+void ShowStatus(int text);
+// A message or warning hint of ten seconds on the active window.
+void ShowHint(int text);
+void ShowWarningHint(int text);
+
+// True when the profile switches the automatic sweep start off.
+bool SweepAutoStartOff();
+
+// Reads one logged sample of a Vesk sensor; false when a coordinate or the
+// angle cannot be read, the angle is undefined, or the laser-position status
+// says the laser was off the detector (an unreadable status counts as on).
+bool ReadVeskSample(CMDDeviceInterface* device, int id, int i, double& x1, double& y1, double& x2, double& y2,
+    double& angle);
+
+// Moves a static model's position for a joystick or digit key; false for
+// other keys, which leave the position as it is.
+template <class Model> bool SelectStaticPosition(Model& model, long key);
+double StaticPositionOfKey(long key, bool& previous, bool& next);
+
+// The quality colour of a static measurement from its points and span.
+QColor StaticQualityColor(const CSHMeasurementOvalModel* model, double range);
+
+// Requests the point at the selected position of a Gyrenta static measurement.
+bool GyrentaStaticTakePoint(CSHGyrentaMeasurementOvalController& controller, double position);
+
+template <class Model> bool SelectStaticPosition(Model& model, long key)
+{
+    bool previous = false;
+    bool next = false;
+    const double position = StaticPositionOfKey(key, previous, next);
+    if (previous)
+        model.PreviousPosition();
+    else if (next)
+        model.NextPosition();
+    else if (position >= 0.0)
+        model.SetSensorAngle(position);
+    else
+        return false;
+    return true;
+}
+
+} // namespace shmeasure
