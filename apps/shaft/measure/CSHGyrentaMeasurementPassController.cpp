@@ -3,6 +3,7 @@
 #include "apps/shaft/measure/CSHGyrentaMeasurementOvalModel.h"
 #include "apps/shaft/measure/CSHGyrentaMeasurementSweepController.h"
 #include "apps/shaft/measure/CSHMeasurement.h"
+#include "apps/shaft/measure/CSHMeasurementControllerSupport.h"
 #include "basemodel/CBMeasuredPoint.h"
 #include "common/CJXSingleton.h"
 #include "common/CJXUnit.h"
@@ -28,33 +29,6 @@
 constexpr double CSHGyrentaMeasurementPassController::MINIMUM_PASS_ROTATION;
 constexpr double CSHGyrentaMeasurementPassController::LOW_PASS_ROTATION;
 int CSHGyrentaMeasurementPassController::s_iLowAngleWarningMs = 2000;
-
-namespace {
-
-QWidget* GyrentaPassBoxParent()
-{
-    QWidget* window = QApplication::activeWindow();
-    if (dynamic_cast<CJXHintWidget*>(window))
-        return window->parentWidget();
-    return window;
-}
-
-void GyrentaPassStatus(int text)
-{
-    CJXStatusBarWidget::ShowMessage(CITranslator::Str(text));
-}
-
-void GyrentaPassHint(int text)
-{
-    CJXHintWidget::ShowMessage(QApplication::activeWindow(), CITranslator::Str(text), false, 10, false);
-}
-
-void GyrentaPassWarning(int text)
-{
-    CJXHintWidget::ShowWarning(QApplication::activeWindow(), CITranslator::Str(text), false, 10, false);
-}
-
-} // namespace
 
 CSHGyrentaMeasurementPassController::CSHGyrentaMeasurementPassController(QObject* parent)
     : CSHGyrentaMeasurementOvalController(parent)
@@ -204,11 +178,11 @@ bool CSHGyrentaMeasurementPassController::OnSensorEvent(
         SetState(SMS_FINISHED);
         m_lStopRequestId = -1;
         if (model->IsEvaluationFailed()) {
-            GyrentaPassStatus(2783);
-            GyrentaPassWarning(1936);
+            shmeasure::ShowStatus(2783);
+            shmeasure::ShowWarningHint(1936);
             ForceSensorStateRefreshing();
         } else {
-            GyrentaPassStatus(1856);
+            shmeasure::ShowStatus(1856);
         }
         return true;
     }
@@ -229,7 +203,7 @@ bool CSHGyrentaMeasurementPassController::MeasurementTakePoint()
 bool CSHGyrentaMeasurementPassController::MeasurementStart()
 {
     if (!IsSensorStateOk() && GetState() != SMS_NOT_READY) {
-        CJXMessageBox::Info(GyrentaPassBoxParent(), CITranslator::Str(1932) + PreparedMessage(1938), -1, false);
+        CJXMessageBox::Info(shmeasure::BoxParent(), CITranslator::Str(1932) + PreparedMessage(1938), -1, false);
         return false;
     }
     if (CJXSingleton<CJXHardware>::CheckInstance())
@@ -243,7 +217,7 @@ bool CSHGyrentaMeasurementPassController::MeasurementStart()
     }
     m_bLaserLost = false;
     ResetAngleRange();
-    GyrentaPassHint(3351);
+    shmeasure::ShowHint(3351);
     SetMessage(GetMessage());
     CJXStatusBarWidget::ShowMessage(GetMessage());
     return true;
@@ -258,8 +232,8 @@ bool CSHGyrentaMeasurementPassController::EndMeasurement()
     if (span < MINIMUM_PASS_ROTATION) {
         MarkEvaluationFailed();
         CancelAfterError();
-        GyrentaPassWarning(1936);
-        GyrentaPassStatus(1927);
+        shmeasure::ShowWarningHint(1936);
+        shmeasure::ShowStatus(1927);
         return false;
     }
     if (span < LOW_PASS_ROTATION)
@@ -267,13 +241,13 @@ bool CSHGyrentaMeasurementPassController::EndMeasurement()
     if (!StopDataLogging()) {
         MarkEvaluationFailed();
         CancelAfterError();
-        GyrentaPassWarning(1926);
-        GyrentaPassStatus(1927);
+        shmeasure::ShowWarningHint(1926);
+        shmeasure::ShowStatus(1927);
         return false;
     }
     m_bFinishRequested = true;
     SetState(SMS_MEASURING_WAIT);
-    GyrentaPassHint(1808);
+    shmeasure::ShowHint(1808);
     SetMessage(CITranslator::Str(1808));
     return true;
 }
@@ -283,9 +257,9 @@ void CSHGyrentaMeasurementPassController::slotLowAngleWarning()
     CJXStatusBarWidget::SetHintVisible(false);
     CSHMeasurementOvalModel* model = GetModel();
     if (model && model->IsEvaluationFailed())
-        GyrentaPassWarning(1936);
+        shmeasure::ShowWarningHint(1936);
     else
-        GyrentaPassHint(2547);
+        shmeasure::ShowHint(2547);
     CJXStatusBarWidget::SetHintVisible(true);
 }
 
@@ -293,7 +267,7 @@ bool CSHGyrentaMeasurementPassController::OnHardKey(long key)
 {
     const ESampleMeasurementState state = GetState();
     if (IsMeasurementInProgress() && (state == SMS_MEASURING_WAIT || m_lStopRequestId != -1)) {
-        GyrentaPassStatus(1808);
+        shmeasure::ShowStatus(1808);
         return true;
     }
     const bool measuring = state == SMS_MEASURING || state == SMS_MEASURING_NOT_READY;
@@ -319,7 +293,7 @@ bool CSHGyrentaMeasurementPassController::OnHardKey(long key)
     }
     if ((key == KEY_F2 || key == KEY_C) && measuring) {
         const int answer
-            = CJXMessageBox::YesNo(GyrentaPassBoxParent(), CITranslator::Str(1924), CJXMessageBox::BUTTON_YES, -1);
+            = CJXMessageBox::YesNo(shmeasure::BoxParent(), CITranslator::Str(1924), CJXMessageBox::BUTTON_YES, -1);
         if (answer == CJXMessageBox::BUTTON_YES) {
             if (m_bDataLoggingStarted) {
                 m_bDataLoggingStarted = false;
@@ -338,7 +312,7 @@ bool CSHGyrentaMeasurementPassController::OnSoftKey(long option)
 {
     const ESampleMeasurementState state = GetState();
     if (IsMeasurementInProgress() && state == SMS_MEASURING_WAIT) {
-        GyrentaPassStatus(1808);
+        shmeasure::ShowStatus(1808);
         return true;
     }
     if (option == MENU_END_MEASUREMENT) {

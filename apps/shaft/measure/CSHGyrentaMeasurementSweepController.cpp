@@ -2,6 +2,7 @@
 
 #include "apps/shaft/measure/CSHGyrentaMeasurementOvalModel.h"
 #include "apps/shaft/measure/CSHMeasurement.h"
+#include "apps/shaft/measure/CSHMeasurementControllerSupport.h"
 #include "basemodel/CBMeasuredPoint.h"
 #include "common/CJXMath.h"
 #include "common/CJXSingleton.h"
@@ -38,42 +39,6 @@ constexpr double CSHGyrentaMeasurementSweepController::RESUME_ANGLE;
 namespace {
 
 using GyrentaSample = CSHGyrentaMeasurementSweepController::SSweepSample;
-
-QWidget* GyrentaSweepBoxParent()
-{
-    QWidget* window = QApplication::activeWindow();
-    if (dynamic_cast<CJXHintWidget*>(window))
-        return window->parentWidget();
-    return window;
-}
-
-bool GyrentaSweepAutoStartKey(int& value)
-{
-    if (!CSAApplicationProfile::CheckInstance())
-        return false;
-    return CSAApplicationProfile::GetInstance()->GetParam(QStringLiteral("SH_DETAILS_SWEEP_AUTO_START"), value);
-}
-
-bool GyrentaSweepAutoStartOff()
-{
-    int value = 1;
-    return GyrentaSweepAutoStartKey(value) && value == 0;
-}
-
-void GyrentaSweepStatus(int text)
-{
-    CJXStatusBarWidget::ShowMessage(CITranslator::Str(text));
-}
-
-void GyrentaSweepHint(int text)
-{
-    CJXHintWidget::ShowMessage(QApplication::activeWindow(), CITranslator::Str(text), false, 10, false);
-}
-
-void GyrentaSweepWarning(int text)
-{
-    CJXHintWidget::ShowWarning(QApplication::activeWindow(), CITranslator::Str(text), false, 10, false);
-}
 
 bool GyrentaSweepUndefined(double angle)
 {
@@ -167,7 +132,7 @@ qint64 CSHGyrentaMeasurementSweepController::NowMs()
 
 void CSHGyrentaMeasurementSweepController::InitSweepState()
 {
-    m_bAutoStart = !GyrentaSweepAutoStartOff();
+    m_bAutoStart = !shmeasure::SweepAutoStartOff();
     m_bDataLoggingStarted = false;
     m_bWrongStretchOpen = false;
     m_dWrongStretchAngle = UNDEFINED_ANGLE;
@@ -264,8 +229,8 @@ void CSHGyrentaMeasurementSweepController::DetectStandstill(double angle)
             m_dStillAngle = angle;
             m_bAutoStart = false;
             m_bDataLoggingStarted = false;
-            GyrentaSweepHint(3438);
-            GyrentaSweepStatus(3438);
+            shmeasure::ShowHint(3438);
+            shmeasure::ShowStatus(3438);
         }
         return;
     }
@@ -273,7 +238,7 @@ void CSHGyrentaMeasurementSweepController::DetectStandstill(double angle)
         && StartDataLogging()) {
         m_dStillAngle = UNDEFINED_ANGLE;
         m_bDataLoggingStarted = true;
-        GyrentaSweepHint(1925);
+        shmeasure::ShowHint(1925);
     }
 }
 
@@ -364,7 +329,7 @@ bool CSHGyrentaMeasurementSweepController::MeasurementStart()
     m_dWrongStretchAngle = UNDEFINED_ANGLE;
     m_bWrongStretchOpen = false;
     if (!IsSensorStateOk()) {
-        CJXMessageBox::Info(GyrentaSweepBoxParent(), CITranslator::Str(1932) + PreparedMessage(1938), -1, false);
+        CJXMessageBox::Info(shmeasure::BoxParent(), CITranslator::Str(1932) + PreparedMessage(1938), -1, false);
         return false;
     }
     if (CJXSingleton<CJXHardware>::CheckInstance())
@@ -379,7 +344,7 @@ bool CSHGyrentaMeasurementSweepController::MeasurementStart()
         StartDataLogging();
     }
     ResetAngleRange();
-    GyrentaSweepHint(1925);
+    shmeasure::ShowHint(1925);
     SetMessage(GetMessage());
     CJXStatusBarWidget::ShowMessage(GetMessage());
     return true;
@@ -394,20 +359,20 @@ bool CSHGyrentaMeasurementSweepController::EndMeasurement()
     if (GetAngleRange() < MINIMUM_SWEEP_ROTATION) {
         MarkEvaluationFailed();
         CancelAfterError();
-        GyrentaSweepWarning(1936);
-        GyrentaSweepStatus(1927);
+        shmeasure::ShowWarningHint(1936);
+        shmeasure::ShowStatus(1927);
         m_bAutoStart = true;
         return false;
     }
     if (!StopDataLogging()) {
         MarkEvaluationFailed();
         CancelAfterError();
-        GyrentaSweepWarning(1926);
-        GyrentaSweepStatus(1927);
+        shmeasure::ShowWarningHint(1926);
+        shmeasure::ShowStatus(1927);
         return false;
     }
     SetState(SMS_MEASURING_WAIT);
-    GyrentaSweepHint(1808);
+    shmeasure::ShowHint(1808);
     CSHGyrentaMeasurementOvalController::SetMessage(CITranslator::Str(1808));
     return true;
 }
@@ -422,7 +387,7 @@ bool CSHGyrentaMeasurementSweepController::OnHardKey(long key)
 {
     const ESampleMeasurementState state = GetState();
     if (IsMeasurementInProgress() && state == SMS_MEASURING_WAIT) {
-        GyrentaSweepStatus(1808);
+        shmeasure::ShowStatus(1808);
         return true;
     }
     const bool measuring = state == SMS_MEASURING || state == SMS_MEASURING_NOT_READY;
@@ -448,7 +413,7 @@ bool CSHGyrentaMeasurementSweepController::OnHardKey(long key)
     }
     if ((key == KEY_F2 || key == KEY_C) && measuring) {
         const int answer
-            = CJXMessageBox::YesNo(GyrentaSweepBoxParent(), CITranslator::Str(1924), CJXMessageBox::BUTTON_YES, -1);
+            = CJXMessageBox::YesNo(shmeasure::BoxParent(), CITranslator::Str(1924), CJXMessageBox::BUTTON_YES, -1);
         if (answer == CJXMessageBox::BUTTON_YES) {
             m_bAutoStart = false;
             if (m_bDataLoggingStarted) {
@@ -461,7 +426,7 @@ bool CSHGyrentaMeasurementSweepController::OnHardKey(long key)
             m_tLastDataLoggingRequest = -1;
             MeasurementCancel();
             ResetAngleRange();
-            m_bAutoStart = key == KEY_F2 && !GyrentaSweepAutoStartOff();
+            m_bAutoStart = key == KEY_F2 && !shmeasure::SweepAutoStartOff();
         }
         return true;
     }
@@ -474,7 +439,7 @@ bool CSHGyrentaMeasurementSweepController::OnSoftKey(long option)
 {
     const ESampleMeasurementState state = GetState();
     if (IsMeasurementInProgress() && state == SMS_MEASURING_WAIT) {
-        GyrentaSweepStatus(1808);
+        shmeasure::ShowStatus(1808);
         return true;
     }
     if (option == MENU_END_MEASUREMENT) {
@@ -645,7 +610,7 @@ bool CSHGyrentaMeasurementSweepController::OnSensorEvent(
     m_lPauseRequestId = -1;
     RemoveRequestedId(measurementId);
     if (pause) {
-        GyrentaSweepHint(3439);
+        shmeasure::ShowHint(3439);
         CJXStatusBarWidget::ShowMessage(GetMessage());
         return true;
     }
@@ -674,10 +639,10 @@ void CSHGyrentaMeasurementSweepController::EvaluateSweep()
     model->ModelStop();
     SetState(SMS_FINISHED);
     if (model->IsEvaluationFailed()) {
-        GyrentaSweepStatus(2783);
-        GyrentaSweepWarning(1936);
+        shmeasure::ShowStatus(2783);
+        shmeasure::ShowWarningHint(1936);
     } else {
-        GyrentaSweepStatus(1856);
+        shmeasure::ShowStatus(1856);
     }
     ForceSensorStateRefreshing();
 }

@@ -2,6 +2,7 @@
 
 #include "apps/shaft/measure/CSHGyrentaMeasurementOvalModel.h"
 #include "apps/shaft/measure/CSHMeasurement.h"
+#include "apps/shaft/measure/CSHMeasurementControllerSupport.h"
 #include "basemodel/CBMeasuredPoint.h"
 #include "basemodel/CBQuality.h"
 #include "common/CJXSingleton.h"
@@ -35,38 +36,6 @@ constexpr int CSHGyrentaVESKMeasurementSweepController::MAXIMUM_POINTS;
 
 namespace {
 
-QWidget* VeskSweepBoxParent()
-{
-    QWidget* window = QApplication::activeWindow();
-    if (dynamic_cast<CJXHintWidget*>(window))
-        return window->parentWidget();
-    return window;
-}
-
-bool VeskSweepAutoStartOff()
-{
-    if (!CSAApplicationProfile::CheckInstance())
-        return false;
-    int value = 1;
-    return CSAApplicationProfile::GetInstance()->GetParam(QStringLiteral("SH_DETAILS_SWEEP_AUTO_START"), value)
-        && value == 0;
-}
-
-void VeskSweepStatus(int text)
-{
-    CJXStatusBarWidget::ShowMessage(CITranslator::Str(text));
-}
-
-void VeskSweepHint(int text)
-{
-    CJXHintWidget::ShowMessage(QApplication::activeWindow(), CITranslator::Str(text), false, 10, false);
-}
-
-void VeskSweepWarning(int text)
-{
-    CJXHintWidget::ShowWarning(QApplication::activeWindow(), CITranslator::Str(text), false, 10, false);
-}
-
 bool VeskSweepUndefined(double angle)
 {
     return !std::isfinite(angle) || angle == CSHGyrentaVESKMeasurementSweepController::UNDEFINED_ANGLE;
@@ -91,7 +60,7 @@ CSHGyrentaVESKMeasurementSweepController::~CSHGyrentaVESKMeasurementSweepControl
 
 void CSHGyrentaVESKMeasurementSweepController::InitSweepState()
 {
-    m_bAutoStart = !VeskSweepAutoStartOff();
+    m_bAutoStart = !shmeasure::SweepAutoStartOff();
     m_bDataLoggingStarted = false;
     m_bWrongStretchOpen = false;
     m_dWrongStretchAngle = UNDEFINED_ANGLE;
@@ -276,7 +245,7 @@ bool CSHGyrentaVESKMeasurementSweepController::MeasurementStart()
 {
     m_dWrongStretchAngle = UNDEFINED_ANGLE;
     if (!IsSensorStateOk()) {
-        CJXMessageBox::Info(VeskSweepBoxParent(), CITranslator::Str(1932) + PreparedMessage(1938), -1, false);
+        CJXMessageBox::Info(shmeasure::BoxParent(), CITranslator::Str(1932) + PreparedMessage(1938), -1, false);
         return false;
     }
     if (CJXSingleton<CJXHardware>::CheckInstance())
@@ -295,7 +264,7 @@ bool CSHGyrentaVESKMeasurementSweepController::MeasurementStart()
         m_bDataLoggingStarted = true;
     }
     ResetAngleRange();
-    VeskSweepHint(1925);
+    shmeasure::ShowHint(1925);
     CSHGyrentaVESKMeasurementOvalController::SetMessage(GetMessage());
     CJXStatusBarWidget::ShowMessage(GetMessage());
     if (model)
@@ -313,22 +282,22 @@ bool CSHGyrentaVESKMeasurementSweepController::EndMeasurement()
         CancelDataLogging();
         MarkEvaluationFailed();
         CancelAfterError();
-        VeskSweepWarning(1936);
-        VeskSweepStatus(1927);
+        shmeasure::ShowWarningHint(1936);
+        shmeasure::ShowStatus(1927);
         m_bAutoStart = true;
         return false;
     }
     if (StopDataLogging()) {
         SetState(SMS_MEASURING_WAIT);
-        VeskSweepHint(1808);
+        shmeasure::ShowHint(1808);
         CSHGyrentaVESKMeasurementOvalController::SetMessage(CITranslator::Str(1808));
-        VeskSweepStatus(1808);
+        shmeasure::ShowStatus(1808);
         return true;
     }
     MarkEvaluationFailed();
     CancelAfterError();
-    VeskSweepWarning(1926);
-    VeskSweepStatus(1927);
+    shmeasure::ShowWarningHint(1926);
+    shmeasure::ShowStatus(1927);
     return false;
 }
 
@@ -342,7 +311,7 @@ bool CSHGyrentaVESKMeasurementSweepController::OnHardKey(long key)
 {
     const ESampleMeasurementState state = GetState();
     if (IsMeasurementInProgress() && state == SMS_MEASURING_WAIT) {
-        VeskSweepStatus(1808);
+        shmeasure::ShowStatus(1808);
         return true;
     }
     const bool measuring = state == SMS_MEASURING || state == SMS_MEASURING_NOT_READY;
@@ -368,7 +337,7 @@ bool CSHGyrentaVESKMeasurementSweepController::OnHardKey(long key)
     }
     if ((key == KEY_F2 || key == KEY_C) && measuring) {
         const int answer
-            = CJXMessageBox::YesNo(VeskSweepBoxParent(), CITranslator::Str(1924), CJXMessageBox::BUTTON_YES, -1);
+            = CJXMessageBox::YesNo(shmeasure::BoxParent(), CITranslator::Str(1924), CJXMessageBox::BUTTON_YES, -1);
         if (answer == CJXMessageBox::BUTTON_YES) {
             m_bAutoStart = false;
             if (m_bDataLoggingStarted) {
@@ -377,7 +346,7 @@ bool CSHGyrentaVESKMeasurementSweepController::OnHardKey(long key)
             }
             MeasurementCancel();
             ResetAngleRange();
-            m_bAutoStart = !VeskSweepAutoStartOff();
+            m_bAutoStart = !shmeasure::SweepAutoStartOff();
         }
         return true;
     }
@@ -390,7 +359,7 @@ bool CSHGyrentaVESKMeasurementSweepController::OnSoftKey(long option)
 {
     const ESampleMeasurementState state = GetState();
     if (IsMeasurementInProgress() && state == SMS_MEASURING_WAIT) {
-        VeskSweepStatus(1808);
+        shmeasure::ShowStatus(1808);
         return true;
     }
     if (option == MENU_END_MEASUREMENT) {
@@ -483,17 +452,7 @@ QList<double> CSHGyrentaVESKMeasurementSweepController::TakeLoggedSamples(
         double x2 = 0.0;
         double y2 = 0.0;
         double angle = UNDEFINED_ANGLE;
-        if (device->GetValue(x1, id, JXCommonValues::MD_VALUE_SWEEP_POINT_X, 1, i) != 0
-            || device->GetValue(y1, id, JXCommonValues::MD_VALUE_SWEEP_POINT_Y, 1, i) != 0
-            || device->GetValue(x2, id, JXCommonValues::MD_VALUE_SWEEP_POINT_X, 2, i) != 0
-            || device->GetValue(y2, id, JXCommonValues::MD_VALUE_SWEEP_POINT_Y, 2, i) != 0
-            || device->GetValue(angle, id, JXCommonValues::MD_VALUE_SWEEP_ANGLE, 1, i) != 0
-            || VeskSweepUndefined(angle))
-            continue;
-        int status = 0;
-        // A sample whose status cannot be read is taken.
-        if (device->GetValue(status, id, JXCommonValues::MD_VALUE_SWEEP_LASER_POSITION_STATUS, 1, i) == 0
-            && status != 4 && status != 5)
+        if (!shmeasure::ReadVeskSample(device, id, i, x1, y1, x2, y2, angle))
             continue;
         model->AddMeasuredPoint(CBMeasuredPoint(x1, y1, x2, y2, angle), true);
         taken << angle;
@@ -544,11 +503,11 @@ bool CSHGyrentaVESKMeasurementSweepController::OnSensorEvent(
         model->ModelStop();
         SetState(SMS_FINISHED);
         if (model->IsEvaluationFailed()) {
-            VeskSweepStatus(2783);
-            VeskSweepWarning(1936);
+            shmeasure::ShowStatus(2783);
+            shmeasure::ShowWarningHint(1936);
         } else {
-            VeskSweepStatus(1856);
-            VeskSweepHint(1856);
+            shmeasure::ShowStatus(1856);
+            shmeasure::ShowHint(1856);
         }
         m_lStopRequestId = -1;
         ForceSensorStateRefreshing();

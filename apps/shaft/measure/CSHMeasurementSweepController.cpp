@@ -1,6 +1,7 @@
 #include "apps/shaft/measure/CSHMeasurementSweepController.h"
 
 #include "apps/shaft/measure/CSHMeasurement.h"
+#include "apps/shaft/measure/CSHMeasurementControllerSupport.h"
 #include "apps/shaft/measure/CSHMeasurementOvalModel.h"
 #include "common/CJXMath.h"
 #include "common/CJXSingleton.h"
@@ -38,21 +39,6 @@ bool SweepAutoStartKey(int& value)
     if (!CSAApplicationProfile::CheckInstance())
         return false;
     return CSAApplicationProfile::GetInstance()->GetParam(QString::fromLatin1(kSweepAutoStartKey), value);
-}
-
-void SweepStatus(int text)
-{
-    CJXStatusBarWidget::ShowMessage(CITranslator::Str(text));
-}
-
-void SweepHint(int text)
-{
-    CJXHintWidget::ShowMessage(QApplication::activeWindow(), CITranslator::Str(text), false, 10, false);
-}
-
-void SweepWarning(int text)
-{
-    CJXHintWidget::ShowWarning(QApplication::activeWindow(), CITranslator::Str(text), false, 10, false);
 }
 
 bool SweepAngleUndefined(double angle)
@@ -260,7 +246,7 @@ bool CSHMeasurementSweepController::MeasurementStart()
         RequestSweepStart();
     }
     ResetAngleRange();
-    SweepHint(1925);
+    shmeasure::ShowHint(1925);
     SetMessage(GetMessage());
     CJXStatusBarWidget::ShowMessage(GetMessage());
     return true;
@@ -280,8 +266,8 @@ bool CSHMeasurementSweepController::EndMeasurement()
     if (GetAngleRange() < MINIMUM_SWEEP_ROTATION) {
         MarkEvaluationFailed();
         CancelAfterError();
-        SweepWarning(1936);
-        SweepStatus(1927);
+        shmeasure::ShowWarningHint(1936);
+        shmeasure::ShowStatus(1927);
         // Here only an explicit 1 turns automatic start back on.
         int value = 0;
         m_bAutoStart = SweepAutoStartKey(value) && value == 1;
@@ -289,15 +275,15 @@ bool CSHMeasurementSweepController::EndMeasurement()
     }
     if (RequestSweepStop()) {
         SetState(SMS_MEASURING_WAIT);
-        SweepHint(1808);
+        shmeasure::ShowHint(1808);
         SetMessage(CITranslator::Str(1808));
-        SweepStatus(1808);
+        shmeasure::ShowStatus(1808);
         return true;
     }
     MarkEvaluationFailed();
     CancelAfterError();
-    SweepWarning(1926);
-    SweepStatus(1927);
+    shmeasure::ShowWarningHint(1926);
+    shmeasure::ShowStatus(1927);
     return false;
 }
 
@@ -313,7 +299,7 @@ bool CSHMeasurementSweepController::OnHardKey(long key)
 {
     const ESampleMeasurementState state = GetState();
     if (state == SMS_MEASURING_WAIT) {
-        SweepStatus(1808);
+        shmeasure::ShowStatus(1808);
         return true;
     }
     const bool measuring = state == SMS_MEASURING || state == SMS_MEASURING_NOT_READY;
@@ -363,7 +349,7 @@ bool CSHMeasurementSweepController::OnSoftKey(long option)
 {
     const ESampleMeasurementState state = GetState();
     if (state == SMS_MEASURING_WAIT) {
-        SweepStatus(1808);
+        shmeasure::ShowStatus(1808);
         return true;
     }
     if (option == MENU_END_MEASUREMENT) {
@@ -436,5 +422,5 @@ void CSHMeasurementSweepController::ProcessRequestedData(const Q3ValueList<doubl
     }
     CMDSensorController::ProcessRequestedData(kept);
     if (kept.size() > 128)
-        SweepWarning(2686);
+        shmeasure::ShowWarningHint(2686);
 }
