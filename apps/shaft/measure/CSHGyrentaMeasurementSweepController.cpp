@@ -6,14 +6,11 @@
 #include "basemodel/CBMeasuredPoint.h"
 #include "common/CJXMath.h"
 #include "common/CJXSingleton.h"
-#include "common/CJXUnit.h"
 #include "common/JXCommonValues.h"
 #include "devcore/framework/CMDDeviceInterface.h"
 #include "devcore/framework/CMDSensorController.h"
 #include "devproto/CMDCommon.h"
-#include "frame/app/CJXHintWidget.h"
 #include "frame/app/CJXStatusBarWidget.h"
-#include "frame/app/CSAApplicationProfile.h"
 #include "frame/hardware/CJXHardware.h"
 #include "frame/hardware/CJXSystemClock.h"
 #include "frame/popups/CJXMessageBox.h"
@@ -21,10 +18,8 @@
 #include "shaftmodel/measurements/CBEllipse.h"
 #include "translate/CITranslator.h"
 
-#include <QApplication>
 #include <QColor>
 #include <QString>
-#include <QWidget>
 
 #include <cmath>
 
@@ -290,29 +285,8 @@ void CSHGyrentaMeasurementSweepController::ProcessAngle(double angle)
     if (CSHMeasurement* screen = qobject_cast<CSHMeasurement*>(parent())) {
         CJXMeasurementProgressWidget* dial = screen->m_pMeasurementStatus;
         const ESampleMeasurementState state = GetState();
-        if (grew) {
-            if (state == SMS_MEASURING_NOT_READY) {
-                if (!m_bWrongStretchOpen)
-                    m_bWrongStretchOpen = true;
-                else if (m_dWrongStretchAngle != UNDEFINED_ANGLE)
-                    dial->AddMeasuredRangeWrong(m_dWrongStretchAngle, angle);
-                m_dWrongStretchAngle = angle;
-            } else if (m_bWrongStretchOpen) {
-                m_dWrongStretchAngle = UNDEFINED_ANGLE;
-                m_bWrongStretchOpen = false;
-            }
+        if (shmeasure::TrackWrongStretch(dial, state, grew, angle, m_bWrongStretchOpen, m_dWrongStretchAngle))
             RedrawRange();
-        } else if (state == SMS_MEASURING_NOT_READY) {
-            m_dWrongStretchAngle = UNDEFINED_ANGLE;
-        } else if (state == SMS_MEASURING) {
-            if (m_dWrongStretchAngle == UNDEFINED_ANGLE) {
-                m_dWrongStretchAngle = angle;
-            } else {
-                dial->DeleteWrongRanges(m_dWrongStretchAngle, angle);
-                RedrawRange();
-                m_dWrongStretchAngle = angle;
-            }
-        }
     }
     DetectStandstill(angle);
 }
@@ -398,9 +372,7 @@ bool CSHGyrentaMeasurementSweepController::OnHardKey(long key)
             return true;
         case SMS_MEASURING:
         case SMS_MEASURING_NOT_READY:
-            if (CSHMeasurementOvalModel* model = GetModel())
-                model->SetFinishedByLeaving();
-            EndMeasurement();
+            shmeasure::EndByLeaving(*this);
             return true;
         case SMS_FINISHED:
             ResetScreenProgress(true);
@@ -444,9 +416,7 @@ bool CSHGyrentaMeasurementSweepController::OnSoftKey(long option)
     }
     if (option == MENU_END_MEASUREMENT) {
         if (IsMeasurementInProgress() && state != SMS_FINISHED) {
-            if (CSHMeasurementOvalModel* model = GetModel())
-                model->SetFinishedByLeaving();
-            EndMeasurement();
+            shmeasure::EndByLeaving(*this);
         }
         return true;
     }
@@ -469,10 +439,7 @@ QString CSHGyrentaMeasurementSweepController::GetMessage() const
             return CITranslator::Str(1928);
         return CITranslator::Str(m_bAutoStart ? 1929 : 1946);
     }
-    QString message = CSHGyrentaMeasurementOvalController::GetMessage();
-    if (IsMeasurementInProgress() && message == CITranslator::Str(1665))
-        message = CITranslator::Str(2761);
-    return message;
+    return shmeasure::MeasuringMessage(*this, CSHGyrentaMeasurementOvalController::GetMessage());
 }
 
 void CSHGyrentaMeasurementSweepController::SetMessage(CMDSensorController::EMessageId id)
@@ -490,31 +457,12 @@ void CSHGyrentaMeasurementSweepController::SetMessage(CMDSensorController::EMess
 
 QColor CSHGyrentaMeasurementSweepController::GetQualityColor(bool live) const
 {
-    if (!IsSensorStateOk() && live)
-        return GetColor();
-    const double range = GetAngleRange();
-    QColor colour(Qt::red);
-    if (live) {
-        if (range >= 90.0)
-            colour = QColor(Qt::green);
-        else if (range >= 70.0)
-            colour = QColor(Qt::yellow);
-    } else {
-        if (range >= 70.0)
-            colour = QColor(Qt::green);
-        else if (range >= 60.0)
-            colour = QColor(Qt::yellow);
-    }
-    const_cast<CSHGyrentaMeasurementSweepController*>(this)->SetColor(colour);
-    return colour;
+    return shmeasure::SpanQualityColor(*this, live, true);
 }
 
 QString CSHGyrentaMeasurementSweepController::GetPointsText() const
 {
-    int span = 0;
-    if (IsMeasurementInProgress() || GetState() == SMS_FINISHED)
-        span = int(GetAngleRange());
-    return CITranslator::Str(1930).arg(span, 0, 10, QLatin1Char(' ')).arg(CJXUnit::GetEnglishUnit(6));
+    return shmeasure::SpanPointsText(*this);
 }
 
 // ---- logged samples ---------------------------------------------------------

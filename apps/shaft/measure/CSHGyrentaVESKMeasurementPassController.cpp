@@ -6,13 +6,11 @@
 #include "apps/shaft/measure/CSHMeasurementControllerSupport.h"
 #include "basemodel/CBMeasuredPoint.h"
 #include "common/CJXSingleton.h"
-#include "common/CJXUnit.h"
 #include "common/JXCommonValues.h"
 #include "devcore/framework/CMDDeviceInterface.h"
 #include "devcore/framework/CMDSensorController.h"
 #include "devproto/CMDCommon.h"
 #include "devscreens/CMSMeasurementController.h"
-#include "frame/app/CJXHintWidget.h"
 #include "frame/app/CJXSensorApplication.h"
 #include "frame/app/CJXStatusBarWidget.h"
 #include "frame/hardware/CJXHardware.h"
@@ -20,11 +18,9 @@
 #include "frame/widgets/CJXMeasurementProgressWidget.h"
 #include "translate/CITranslator.h"
 
-#include <QApplication>
 #include <QColor>
 #include <QString>
 #include <QTimer>
-#include <QWidget>
 
 #include <cmath>
 
@@ -305,9 +301,7 @@ bool CSHGyrentaVESKMeasurementPassController::OnHardKey(long key)
             return true;
         case SMS_MEASURING:
         case SMS_MEASURING_NOT_READY:
-            if (CSHMeasurementOvalModel* model = GetModel())
-                model->SetFinishedByLeaving();
-            EndMeasurement();
+            shmeasure::EndByLeaving(*this);
             return true;
         case SMS_FINISHED:
             ResetScreenProgress(false);
@@ -341,9 +335,7 @@ bool CSHGyrentaVESKMeasurementPassController::OnSoftKey(long option)
     }
     if (option == MENU_END_MEASUREMENT) {
         if (IsMeasurementInProgress() && state != SMS_FINISHED) {
-            if (CSHMeasurementOvalModel* model = GetModel())
-                model->SetFinishedByLeaving();
-            EndMeasurement();
+            shmeasure::EndByLeaving(*this);
         }
         return true;
     }
@@ -363,30 +355,15 @@ QString CSHGyrentaVESKMeasurementPassController::GetMessage() const
 {
     if (IsSensorStateOk() && !IsLaserAdjustment())
         return CITranslator::Str(IsMeasurementInProgress() ? 1928 : 1946);
-    QString message = CSHGyrentaVESKMeasurementOvalController::GetMessage();
-    if (IsMeasurementInProgress() && message == CITranslator::Str(1665))
-        message = CITranslator::Str(2761);
-    return message;
+    return shmeasure::MeasuringMessage(*this, CSHGyrentaVESKMeasurementOvalController::GetMessage());
 }
 
 QColor CSHGyrentaVESKMeasurementPassController::GetQualityColor(bool live) const
 {
-    if (!IsSensorStateOk() && live)
-        return GetColor();
-    const double range = GetAngleRange();
-    QColor colour(Qt::red);
-    if (range >= 70.0)
-        colour = QColor(Qt::green);
-    else if (range >= 60.0)
-        colour = QColor(Qt::yellow);
-    const_cast<CSHGyrentaVESKMeasurementPassController*>(this)->SetColor(colour);
-    return colour;
+    return shmeasure::SpanQualityColor(*this, live, false);
 }
 
 QString CSHGyrentaVESKMeasurementPassController::GetPointsText() const
 {
-    int span = 0;
-    if (IsMeasurementInProgress() || GetState() == SMS_FINISHED)
-        span = int(GetAngleRange());
-    return CITranslator::Str(1930).arg(span, 0, 10, QLatin1Char(' ')).arg(CJXUnit::GetEnglishUnit(6));
+    return shmeasure::SpanPointsText(*this);
 }

@@ -6,25 +6,20 @@
 #include "basemodel/CBMeasuredPoint.h"
 #include "basemodel/CBQuality.h"
 #include "common/CJXSingleton.h"
-#include "common/CJXUnit.h"
 #include "common/JXCommonValues.h"
 #include "devcore/framework/CMDDeviceInterface.h"
 #include "devcore/framework/CMDSensorController.h"
 #include "devproto/CMDCommon.h"
 #include "devscreens/CMSMeasurementController.h"
-#include "frame/app/CJXHintWidget.h"
 #include "frame/app/CJXStatusBarWidget.h"
-#include "frame/app/CSAApplicationProfile.h"
 #include "frame/hardware/CJXHardware.h"
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/widgets/CJXMeasurementProgressWidget.h"
 #include "translate/CITranslator.h"
 
-#include <QApplication>
 #include <QColor>
 #include <QList>
 #include <QString>
-#include <QWidget>
 
 #include <cmath>
 
@@ -209,29 +204,8 @@ void CSHGyrentaVESKMeasurementSweepController::ProcessAngle(double angle)
         return;
     CJXMeasurementProgressWidget* dial = screen->m_pMeasurementStatus;
     const ESampleMeasurementState state = GetState();
-    if (grew) {
-        if (state == SMS_MEASURING_NOT_READY) {
-            if (!m_bWrongStretchOpen)
-                m_bWrongStretchOpen = true;
-            else if (m_dWrongStretchAngle != UNDEFINED_ANGLE)
-                dial->AddMeasuredRangeWrong(m_dWrongStretchAngle, angle);
-            m_dWrongStretchAngle = angle;
-        } else if (m_bWrongStretchOpen) {
-            m_dWrongStretchAngle = UNDEFINED_ANGLE;
-            m_bWrongStretchOpen = false;
-        }
+    if (shmeasure::TrackWrongStretch(dial, state, grew, angle, m_bWrongStretchOpen, m_dWrongStretchAngle))
         RedrawRange();
-    } else if (state == SMS_MEASURING_NOT_READY) {
-        m_dWrongStretchAngle = UNDEFINED_ANGLE;
-    } else if (state == SMS_MEASURING) {
-        if (m_dWrongStretchAngle == UNDEFINED_ANGLE) {
-            m_dWrongStretchAngle = angle;
-        } else {
-            dial->DeleteWrongRanges(m_dWrongStretchAngle, angle);
-            RedrawRange();
-            m_dWrongStretchAngle = angle;
-        }
-    }
 }
 
 // ---- measuring --------------------------------------------------------------
@@ -322,9 +296,7 @@ bool CSHGyrentaVESKMeasurementSweepController::OnHardKey(long key)
             return true;
         case SMS_MEASURING:
         case SMS_MEASURING_NOT_READY:
-            if (CSHMeasurementOvalModel* model = GetModel())
-                model->SetFinishedByLeaving();
-            EndMeasurement();
+            shmeasure::EndByLeaving(*this);
             return true;
         case SMS_FINISHED:
             ResetScreenProgress(true);
@@ -364,9 +336,7 @@ bool CSHGyrentaVESKMeasurementSweepController::OnSoftKey(long option)
     }
     if (option == MENU_END_MEASUREMENT) {
         if (IsMeasurementInProgress() && state != SMS_FINISHED) {
-            if (CSHMeasurementOvalModel* model = GetModel())
-                model->SetFinishedByLeaving();
-            EndMeasurement();
+            shmeasure::EndByLeaving(*this);
         }
         return true;
     }
@@ -388,10 +358,7 @@ QString CSHGyrentaVESKMeasurementSweepController::GetMessage() const
             return CITranslator::Str(1928);
         return CITranslator::Str(m_bAutoStart ? 1929 : 1946);
     }
-    QString message = CSHGyrentaVESKMeasurementOvalController::GetMessage();
-    if (IsMeasurementInProgress() && message == CITranslator::Str(1665))
-        message = CITranslator::Str(2761);
-    return message;
+    return shmeasure::MeasuringMessage(*this, CSHGyrentaVESKMeasurementOvalController::GetMessage());
 }
 
 void CSHGyrentaVESKMeasurementSweepController::SetMessage(CMDSensorController::EMessageId id)
@@ -408,31 +375,12 @@ void CSHGyrentaVESKMeasurementSweepController::SetMessage(CMDSensorController::E
 
 QColor CSHGyrentaVESKMeasurementSweepController::GetQualityColor(bool live) const
 {
-    if (!IsSensorStateOk() && live)
-        return GetColor();
-    const double range = GetAngleRange();
-    QColor colour(Qt::red);
-    if (live) {
-        if (range >= 90.0)
-            colour = QColor(Qt::green);
-        else if (range >= 70.0)
-            colour = QColor(Qt::yellow);
-    } else {
-        if (range >= 70.0)
-            colour = QColor(Qt::green);
-        else if (range >= 60.0)
-            colour = QColor(Qt::yellow);
-    }
-    const_cast<CSHGyrentaVESKMeasurementSweepController*>(this)->SetColor(colour);
-    return colour;
+    return shmeasure::SpanQualityColor(*this, live, true);
 }
 
 QString CSHGyrentaVESKMeasurementSweepController::GetPointsText() const
 {
-    int span = 0;
-    if (IsMeasurementInProgress() || GetState() == SMS_FINISHED)
-        span = int(GetAngleRange());
-    return CITranslator::Str(1930).arg(span, 0, 10, QLatin1Char(' ')).arg(CJXUnit::GetEnglishUnit(6));
+    return shmeasure::SpanPointsText(*this);
 }
 
 // ---- logged samples ---------------------------------------------------------

@@ -3,17 +3,22 @@
 #include "apps/shaft/measure/CSHGyrentaMeasurementOvalController.h"
 #include "apps/shaft/measure/CSHGyrentaVESKMeasurementSweepController.h"
 #include "apps/shaft/measure/CSHMeasurementOvalModel.h"
+#include "apps/shaft/measure/CSHMeasurementOvalController.h"
 #include "apps/shaft/measure/CSHMeasurementStaticController.h"
+#include "apps/shaft/measure/CSHMeasurementSweepController.h"
+#include "common/CJXUnit.h"
 #include "common/CJXMeasurementController.h"
 #include "common/JXCommonValues.h"
 #include "devcore/framework/CMDDeviceInterface.h"
 #include "frame/app/CJXHintWidget.h"
 #include "frame/app/CJXStatusBarWidget.h"
 #include "frame/popups/CJXMessageBox.h"
+#include "frame/widgets/CJXMeasurementProgressWidget.h"
 #include "frame/app/CSAApplicationProfile.h"
 #include "translate/CITranslator.h"
 
 #include <QApplication>
+#include <QLatin1Char>
 #include <QString>
 #include <QWidget>
 
@@ -102,6 +107,80 @@ bool GyrentaStaticTakePoint(CSHGyrentaMeasurementOvalController& controller, dou
     controller.SetState(CJXMeasurementController::SMS_MEASURING_WAIT);
     ShowStatus(1934);
     return true;
+}
+
+QString SpanPointsText(const CSHMeasurementOvalController& controller)
+{
+    int span = 0;
+    if (controller.IsMeasurementInProgress() || controller.GetState() == CJXMeasurementController::SMS_FINISHED)
+        span = int(controller.GetAngleRange());
+    return CITranslator::Str(1930).arg(span, 0, 10, QLatin1Char(' ')).arg(CJXUnit::GetEnglishUnit(6));
+}
+
+QColor SpanQualityColor(const CSHMeasurementOvalController& controller, bool live, bool liveLimits)
+{
+    if (!controller.IsSensorStateOk() && live)
+        return controller.GetColor();
+    const double range = controller.GetAngleRange();
+    QColor colour(Qt::red);
+    if (live && liveLimits) {
+        if (range >= 90.0)
+            colour = QColor(Qt::green);
+        else if (range >= 70.0)
+            colour = QColor(Qt::yellow);
+    } else {
+        if (range >= 70.0)
+            colour = QColor(Qt::green);
+        else if (range >= 60.0)
+            colour = QColor(Qt::yellow);
+    }
+    const_cast<CSHMeasurementOvalController&>(controller).SetColor(colour);
+    return colour;
+}
+
+QString MeasuringMessage(const CSHMeasurementOvalController& controller, const QString& message)
+{
+    if (controller.IsMeasurementInProgress() && message == CITranslator::Str(1665))
+        return CITranslator::Str(2761);
+    return message;
+}
+
+void EndByLeaving(CSHMeasurementOvalController& controller)
+{
+    if (CSHMeasurementOvalModel* model = controller.GetModel())
+        model->SetFinishedByLeaving();
+    controller.EndMeasurement();
+}
+
+bool TrackWrongStretch(CJXMeasurementProgressWidget* dial, int state, bool grew, double angle, bool& open,
+    double& stretchAngle)
+{
+    // The sweep controllers share this value for "no angle".
+    constexpr double undefined = CSHMeasurementSweepController::UNDEFINED_ANGLE;
+    if (grew) {
+        if (state == CJXMeasurementController::SMS_MEASURING_NOT_READY) {
+            if (!open)
+                open = true;
+            else if (stretchAngle != undefined)
+                dial->AddMeasuredRangeWrong(stretchAngle, angle);
+            stretchAngle = angle;
+        } else if (open) {
+            stretchAngle = undefined;
+            open = false;
+        }
+        return true;
+    }
+    if (state == CJXMeasurementController::SMS_MEASURING_NOT_READY) {
+        stretchAngle = undefined;
+    } else if (state == CJXMeasurementController::SMS_MEASURING) {
+        if (stretchAngle != undefined) {
+            dial->DeleteWrongRanges(stretchAngle, angle);
+            stretchAngle = angle;
+            return true;
+        }
+        stretchAngle = angle;
+    }
+    return false;
 }
 
 } // namespace shmeasure

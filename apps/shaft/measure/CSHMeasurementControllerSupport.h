@@ -2,9 +2,12 @@
 
 #include <QColor>
 
+class CJXMeasurementProgressWidget;
 class CMDDeviceInterface;
 class CSHGyrentaMeasurementOvalController;
+class CSHMeasurementOvalController;
 class CSHMeasurementOvalModel;
+class QString;
 class QWidget;
 
 // Steps the measurement controllers of the sensor families share.
@@ -38,6 +41,22 @@ QColor StaticQualityColor(const CSHMeasurementOvalModel* model, double range);
 
 // Requests the point at the selected position of a Gyrenta static measurement.
 bool GyrentaStaticTakePoint(CSHGyrentaMeasurementOvalController& controller, double position);
+
+// The span turned so far as the points text of a sweep or pass.
+QString SpanPointsText(const CSHMeasurementOvalController& controller);
+// The quality colour of a sweep or pass from its span; `liveLimits` asks more
+// of the live colour. The colour is kept for the moments the sensor cannot tell.
+QColor SpanQualityColor(const CSHMeasurementOvalController& controller, bool live, bool liveLimits);
+// The base message of a sweep or pass: while measuring, 1665 reads as 2761.
+QString MeasuringMessage(const CSHMeasurementOvalController& controller, const QString& message);
+// Ends a running measurement the way leaving the screen does.
+void EndByLeaving(CSHMeasurementOvalController& controller);
+
+// Marks on the dial the stretch turned while the sensor was not ready and
+// takes it off when the shaft turns it again ready; `open` and `stretchAngle`
+// are the sweep's own state. True when the measured range wants a redraw.
+bool TrackWrongStretch(CJXMeasurementProgressWidget* dial, int state, bool grew, double angle, bool& open,
+    double& stretchAngle);
 
 template <class Model> bool SelectStaticPosition(Model& model, long key)
 {

@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QColor>
 #include <QString>
-#include <QWidget>
 
 CSHMeasurementStaticController::CSHMeasurementStaticController(QObject* parent)
     : CSHMeasurementOvalController(parent)

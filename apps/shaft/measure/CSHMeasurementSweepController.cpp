@@ -5,10 +5,8 @@
 #include "apps/shaft/measure/CSHMeasurementOvalModel.h"
 #include "common/CJXMath.h"
 #include "common/CJXSingleton.h"
-#include "common/CJXUnit.h"
 #include "devcore/framework/CMDDeviceInterface.h"
 #include "devcore/framework/CMDSensorController.h"
-#include "frame/app/CJXHintWidget.h"
 #include "frame/app/CJXStatusBarWidget.h"
 #include "frame/app/CSAApplicationProfile.h"
 #include "frame/hardware/CJXHardware.h"
@@ -20,7 +18,6 @@
 #include <QApplication>
 #include <QColor>
 #include <QString>
-#include <QWidget>
 
 #include <cmath>
 
@@ -113,10 +110,7 @@ QString CSHMeasurementSweepController::GetMessage() const
             return CITranslator::Str(1928);
         return CITranslator::Str(m_bAutoStart ? 1929 : 1946);
     }
-    QString message = CSHMeasurementOvalController::GetMessage();
-    if (IsMeasurementInProgress() && message == CITranslator::Str(1665))
-        message = CITranslator::Str(2761);
-    return message;
+    return shmeasure::MeasuringMessage(*this, CSHMeasurementOvalController::GetMessage());
 }
 
 void CSHMeasurementSweepController::KeepSensorArmed()
@@ -194,31 +188,8 @@ void CSHMeasurementSweepController::ProcessAngle(double angle)
         return;
     CJXMeasurementProgressWidget* dial = screen->m_pMeasurementStatus;
     const ESampleMeasurementState state = GetState();
-    if (grew) {
-        if (state == SMS_MEASURING_NOT_READY) {
-            if (!m_bWrongStretchOpen)
-                m_bWrongStretchOpen = true;
-            else if (m_dWrongStretchAngle != UNDEFINED_ANGLE)
-                dial->AddMeasuredRangeWrong(m_dWrongStretchAngle, angle);
-            m_dWrongStretchAngle = angle;
-        } else if (m_bWrongStretchOpen) {
-            m_dWrongStretchAngle = UNDEFINED_ANGLE;
-            m_bWrongStretchOpen = false;
-        }
+    if (shmeasure::TrackWrongStretch(dial, state, grew, angle, m_bWrongStretchOpen, m_dWrongStretchAngle))
         RedrawRange();
-        return;
-    }
-    if (state == SMS_MEASURING_NOT_READY) {
-        m_dWrongStretchAngle = UNDEFINED_ANGLE;
-    } else if (state == SMS_MEASURING) {
-        if (m_dWrongStretchAngle == UNDEFINED_ANGLE) {
-            m_dWrongStretchAngle = angle;
-        } else {
-            dial->DeleteWrongRanges(m_dWrongStretchAngle, angle);
-            RedrawRange();
-            m_dWrongStretchAngle = angle;
-        }
-    }
 }
 
 bool CSHMeasurementSweepController::MeasurementTakePoint()
@@ -310,9 +281,7 @@ bool CSHMeasurementSweepController::OnHardKey(long key)
             return true;
         case SMS_MEASURING:
         case SMS_MEASURING_NOT_READY:
-            if (CSHMeasurementOvalModel* model = GetModel())
-                model->SetFinishedByLeaving();
-            EndMeasurement();
+            shmeasure::EndByLeaving(*this);
             return true;
         case SMS_FINISHED:
             ResetScreenProgress(false);
@@ -354,9 +323,7 @@ bool CSHMeasurementSweepController::OnSoftKey(long option)
     }
     if (option == MENU_END_MEASUREMENT) {
         if (IsMeasurementInProgress() && state != SMS_FINISHED) {
-            if (CSHMeasurementOvalModel* model = GetModel())
-                model->SetFinishedByLeaving();
-            EndMeasurement();
+            shmeasure::EndByLeaving(*this);
         }
         return true;
     }
@@ -372,32 +339,12 @@ bool CSHMeasurementSweepController::OnSoftKey(long option)
 
 QColor CSHMeasurementSweepController::GetQualityColor(bool live) const
 {
-    if (!IsSensorStateOk() && live)
-        return GetColor();
-    const double range = GetAngleRange();
-    QColor colour(Qt::red);
-    if (live) {
-        if (range >= 90.0)
-            colour = QColor(Qt::green);
-        else if (range >= 70.0)
-            colour = QColor(Qt::yellow);
-    } else {
-        if (range >= 70.0)
-            colour = QColor(Qt::green);
-        else if (range >= 60.0)
-            colour = QColor(Qt::yellow);
-    }
-    // The live colour is kept for the moments the sensor cannot tell.
-    const_cast<CSHMeasurementSweepController*>(this)->SetColor(colour);
-    return colour;
+    return shmeasure::SpanQualityColor(*this, live, true);
 }
 
 QString CSHMeasurementSweepController::GetPointsText() const
 {
-    int span = 0;
-    if (IsMeasurementInProgress() || GetState() == SMS_FINISHED)
-        span = int(GetAngleRange());
-    return CITranslator::Str(1930).arg(span, 0, 10, QLatin1Char(' ')).arg(CJXUnit::GetEnglishUnit(6));
+    return shmeasure::SpanPointsText(*this);
 }
 
 void CSHMeasurementSweepController::ProcessRequestedData(const Q3ValueList<double>& angles)
