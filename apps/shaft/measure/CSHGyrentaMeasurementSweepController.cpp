@@ -366,27 +366,12 @@ bool CSHGyrentaMeasurementSweepController::OnHardKey(long key)
     }
     const bool measuring = state == SMS_MEASURING || state == SMS_MEASURING_NOT_READY;
     if (key == KEY_ENTER) {
-        switch (state) {
-        case SMS_READY:
-            MeasurementStart();
+        if (shmeasure::SpanEnterKey(*this, true))
             return true;
-        case SMS_MEASURING:
-        case SMS_MEASURING_NOT_READY:
-            shmeasure::EndByLeaving(*this);
-            return true;
-        case SMS_FINISHED:
-            ResetScreenProgress(true);
-            SetState(SMS_READY);
-            MeasurementStart();
-            return true;
-        default:
-            return CSHGyrentaMeasurementOvalController::OnHardKey(key);
-        }
+        return CSHGyrentaMeasurementOvalController::OnHardKey(key);
     }
     if ((key == KEY_F2 || key == KEY_C) && measuring) {
-        const int answer
-            = CJXMessageBox::YesNo(shmeasure::BoxParent(), CITranslator::Str(1924), CJXMessageBox::BUTTON_YES, -1);
-        if (answer == CJXMessageBox::BUTTON_YES) {
+        if (shmeasure::AskCancel()) {
             m_bAutoStart = false;
             if (m_bDataLoggingStarted) {
                 m_bDataLoggingStarted = false;
@@ -414,19 +399,8 @@ bool CSHGyrentaMeasurementSweepController::OnSoftKey(long option)
         shmeasure::ShowStatus(1808);
         return true;
     }
-    if (option == MENU_END_MEASUREMENT) {
-        if (IsMeasurementInProgress() && state != SMS_FINISHED) {
-            shmeasure::EndByLeaving(*this);
-        }
+    if (shmeasure::SpanSoftKey(*this, option, true))
         return true;
-    }
-    if (option == MENU_START_MEASUREMENT) {
-        ResetScreenProgress(false);
-        if (state == SMS_FINISHED)
-            SetState(SMS_READY);
-        MeasurementStart();
-        return true;
-    }
     return CSHGyrentaMeasurementOvalController::OnSoftKey(option);
 }
 

@@ -295,27 +295,12 @@ bool CSHGyrentaVESKMeasurementPassController::OnHardKey(long key)
     }
     const bool measuring = state == SMS_MEASURING || state == SMS_MEASURING_NOT_READY;
     if (key == KEY_ENTER) {
-        switch (state) {
-        case SMS_READY:
-            MeasurementStart();
+        if (shmeasure::SpanEnterKey(*this, false))
             return true;
-        case SMS_MEASURING:
-        case SMS_MEASURING_NOT_READY:
-            shmeasure::EndByLeaving(*this);
-            return true;
-        case SMS_FINISHED:
-            ResetScreenProgress(false);
-            SetState(SMS_READY);
-            MeasurementStart();
-            return true;
-        default:
-            return CSHGyrentaVESKMeasurementOvalController::OnHardKey(key);
-        }
+        return CSHGyrentaVESKMeasurementOvalController::OnHardKey(key);
     }
     if ((key == KEY_F2 || key == KEY_C) && measuring) {
-        const int answer
-            = CJXMessageBox::YesNo(shmeasure::BoxParent(), CITranslator::Str(1924), CJXMessageBox::BUTTON_YES, -1);
-        if (answer == CJXMessageBox::BUTTON_YES) {
+        if (shmeasure::AskCancel()) {
             CancelDataLogging();
             MeasurementCancel();
         }
@@ -333,19 +318,8 @@ bool CSHGyrentaVESKMeasurementPassController::OnSoftKey(long option)
         shmeasure::ShowStatus(1808);
         return true;
     }
-    if (option == MENU_END_MEASUREMENT) {
-        if (IsMeasurementInProgress() && state != SMS_FINISHED) {
-            shmeasure::EndByLeaving(*this);
-        }
+    if (shmeasure::SpanSoftKey(*this, option, true))
         return true;
-    }
-    if (option == MENU_START_MEASUREMENT) {
-        ResetScreenProgress(false);
-        if (state == SMS_FINISHED)
-            SetState(SMS_READY);
-        MeasurementStart();
-        return true;
-    }
     return CSHGyrentaVESKMeasurementOvalController::OnSoftKey(option);
 }
 

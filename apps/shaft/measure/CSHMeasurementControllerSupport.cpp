@@ -152,6 +152,51 @@ void EndByLeaving(CSHMeasurementOvalController& controller)
     controller.EndMeasurement();
 }
 
+bool SpanEnterKey(CSHMeasurementOvalController& controller, bool repaintOnRestart)
+{
+    switch (controller.GetState()) {
+    case CJXMeasurementController::SMS_READY:
+        controller.MeasurementStart();
+        return true;
+    case CJXMeasurementController::SMS_MEASURING:
+    case CJXMeasurementController::SMS_MEASURING_NOT_READY:
+        EndByLeaving(controller);
+        return true;
+    case CJXMeasurementController::SMS_FINISHED:
+        controller.ResetScreenProgress(repaintOnRestart);
+        controller.SetState(CJXMeasurementController::SMS_READY);
+        controller.MeasurementStart();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool SpanSoftKey(CSHMeasurementOvalController& controller, long option, bool resetOnStart)
+{
+    const CJXMeasurementController::ESampleMeasurementState state = controller.GetState();
+    if (option == CSHMeasurementOvalController::MENU_END_MEASUREMENT) {
+        if (controller.IsMeasurementInProgress() && state != CJXMeasurementController::SMS_FINISHED)
+            EndByLeaving(controller);
+        return true;
+    }
+    if (option == CSHMeasurementOvalController::MENU_START_MEASUREMENT) {
+        if (resetOnStart)
+            controller.ResetScreenProgress(false);
+        if (state == CJXMeasurementController::SMS_FINISHED)
+            controller.SetState(CJXMeasurementController::SMS_READY);
+        controller.MeasurementStart();
+        return true;
+    }
+    return false;
+}
+
+bool AskCancel()
+{
+    return CJXMessageBox::YesNo(BoxParent(), CITranslator::Str(1924), CJXMessageBox::BUTTON_YES, -1)
+        == CJXMessageBox::BUTTON_YES;
+}
+
 bool TrackWrongStretch(CJXMeasurementProgressWidget* dial, int state, bool grew, double angle, bool& open,
     double& stretchAngle)
 {

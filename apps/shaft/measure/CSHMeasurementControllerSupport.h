@@ -51,6 +51,13 @@ QColor SpanQualityColor(const CSHMeasurementOvalController& controller, bool liv
 QString MeasuringMessage(const CSHMeasurementOvalController& controller, const QString& message);
 // Ends a running measurement the way leaving the screen does.
 void EndByLeaving(CSHMeasurementOvalController& controller);
+// The Enter key of a sweep or pass: starts when ready, ends when measuring,
+// measures again when finished; false in the other states.
+bool SpanEnterKey(CSHMeasurementOvalController& controller, bool repaintOnRestart);
+// The end and start entries of a sweep's or pass's menu; false for others.
+bool SpanSoftKey(CSHMeasurementOvalController& controller, long option, bool resetOnStart);
+// Asks whether to cancel the running measurement; true for yes.
+bool AskCancel();
 
 // Marks on the dial the stretch turned while the sensor was not ready and
 // takes it off when the shaft turns it again ready; `open` and `stretchAngle`

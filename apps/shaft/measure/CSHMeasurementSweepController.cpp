@@ -275,22 +275,9 @@ bool CSHMeasurementSweepController::OnHardKey(long key)
     }
     const bool measuring = state == SMS_MEASURING || state == SMS_MEASURING_NOT_READY;
     if (key == KEY_ENTER) {
-        switch (state) {
-        case SMS_READY:
-            MeasurementStart();
+        if (shmeasure::SpanEnterKey(*this, false))
             return true;
-        case SMS_MEASURING:
-        case SMS_MEASURING_NOT_READY:
-            shmeasure::EndByLeaving(*this);
-            return true;
-        case SMS_FINISHED:
-            ResetScreenProgress(false);
-            SetState(SMS_READY);
-            MeasurementStart();
-            return true;
-        default:
-            return CSHMeasurementOvalController::OnHardKey(key);
-        }
+        return CSHMeasurementOvalController::OnHardKey(key);
     }
     if ((key == KEY_F2 || key == KEY_C) && measuring) {
         const int answer = CJXMessageBox::YesNo(
@@ -321,19 +308,8 @@ bool CSHMeasurementSweepController::OnSoftKey(long option)
         shmeasure::ShowStatus(1808);
         return true;
     }
-    if (option == MENU_END_MEASUREMENT) {
-        if (IsMeasurementInProgress() && state != SMS_FINISHED) {
-            shmeasure::EndByLeaving(*this);
-        }
+    if (shmeasure::SpanSoftKey(*this, option, true))
         return true;
-    }
-    if (option == MENU_START_MEASUREMENT) {
-        ResetScreenProgress(false);
-        if (state == SMS_FINISHED)
-            SetState(SMS_READY);
-        MeasurementStart();
-        return true;
-    }
     return CSHMeasurementOvalController::OnSoftKey(option);
 }
 
