@@ -9,7 +9,6 @@
 #include "common/JXCommonValues.h"
 #include "devcore/framework/CMDDeviceInterface.h"
 #include "devcore/framework/CMDSensorController.h"
-#include "devproto/CMDCommon.h"
 #include "devscreens/CMSMeasurementController.h"
 #include "frame/app/CJXSensorApplication.h"
 #include "frame/app/CJXStatusBarWidget.h"
@@ -65,12 +64,7 @@ bool CSHGyrentaVESKMeasurementPassController::RequestSweepStart()
     CMDDeviceInterface* device = GetDeviceInterface();
     if (!device)
         return false;
-    m_lSamplesRead = 0;
-    m_lStartRequestId = SensorStartDataLogging(device, DATA_LOGGING_MODE_2);
-    if (m_lStartRequestId <= 0)
-        return false;
-    AddRequestedId(m_lStartRequestId);
-    return true;
+    return StartLoggingRequest(device, DATA_LOGGING_MODE_2, m_lStartRequestId, m_lSamplesRead);
 }
 
 bool CSHGyrentaVESKMeasurementPassController::StartDataLogging()
@@ -78,42 +72,14 @@ bool CSHGyrentaVESKMeasurementPassController::StartDataLogging()
     CMDDeviceInterface* device = GetDeviceInterface();
     if (!device)
         return false;
-    device->SetValue(CJXSensorApplication::GetAveragingTime(0), JXCommonValues::MD_VALUE_AVERAGING, 1);
-    device->ClearSensorBuffer(CMDCommon::EMeasurementMode(0), 0);
-    if (CSHMeasurementOvalModel* model = GetModel()) {
-        UpdateSensorConstant(device, model);
-        UpdatePostDistance(device, model);
-    }
+    PrepareLogging(device, CJXSensorApplication::GetAveragingTime(0));
     RemoveAllRequestedIds();
-    m_lSamplesRead = 0;
-    m_lStartRequestId = SensorStartDataLogging(device, DATA_LOGGING_MODE_2);
-    if (m_lStartRequestId <= 0)
-        return false;
-    AddRequestedId(m_lStartRequestId);
-    return true;
+    return StartLoggingRequest(device, DATA_LOGGING_MODE_2, m_lStartRequestId, m_lSamplesRead);
 }
 
 bool CSHGyrentaVESKMeasurementPassController::StopDataLogging()
 {
-    CMDDeviceInterface* device = GetDeviceInterface();
-    if (!device)
-        return true;
-    const long id = device->SensorStopDataLogging();
-    if (id == -1) {
-        // The events of the start request close the pass.
-        m_lStopRequestId = m_lStartRequestId;
-        m_lStartRequestId = -1;
-    } else if (id < 0) {
-        m_lStopRequestId = -1;
-        m_lStartRequestId = -1;
-        return false;
-    } else {
-        m_lStartRequestId = -1;
-        m_lStopRequestId = id;
-    }
-    RemoveAllRequestedIds();
-    AddRequestedId(m_lStopRequestId);
-    return true;
+    return StopLoggingRequest(m_lStartRequestId, m_lStopRequestId);
 }
 
 bool CSHGyrentaVESKMeasurementPassController::CancelDataLogging()

@@ -9,7 +9,6 @@
 #include "common/JXCommonValues.h"
 #include "devcore/framework/CMDDeviceInterface.h"
 #include "devcore/framework/CMDSensorController.h"
-#include "devproto/CMDCommon.h"
 #include "devscreens/CMSMeasurementController.h"
 #include "frame/app/CJXStatusBarWidget.h"
 #include "frame/hardware/CJXHardware.h"
@@ -83,12 +82,7 @@ bool CSHGyrentaVESKMeasurementSweepController::RequestSweepStart()
     CMDDeviceInterface* device = GetDeviceInterface();
     if (!device)
         return false;
-    m_lSamplesRead = 0;
-    m_lStartRequestId = SensorStartDataLogging(device, DATA_LOGGING_MODE_0);
-    if (m_lStartRequestId <= 0)
-        return false;
-    AddRequestedId(m_lStartRequestId);
-    return true;
+    return StartLoggingRequest(device, DATA_LOGGING_MODE_0, m_lStartRequestId, m_lSamplesRead);
 }
 
 bool CSHGyrentaVESKMeasurementSweepController::StartDataLogging()
@@ -96,43 +90,15 @@ bool CSHGyrentaVESKMeasurementSweepController::StartDataLogging()
     CMDDeviceInterface* device = GetDeviceInterface();
     if (!device)
         return false;
-    device->SetValue(LOGGING_AVERAGING, JXCommonValues::MD_VALUE_AVERAGING, 1);
-    device->ClearSensorBuffer(CMDCommon::EMeasurementMode(0), 0);
-    if (CSHMeasurementOvalModel* model = GetModel()) {
-        UpdateSensorConstant(device, model);
-        UpdatePostDistance(device, model);
-    }
+    PrepareLogging(device, LOGGING_AVERAGING);
     RemoveAllRequestedIds();
-    m_lSamplesRead = 0;
-    m_lStartRequestId = SensorStartDataLogging(device, DATA_LOGGING_MODE_0);
-    if (m_lStartRequestId <= 0)
-        return false;
-    AddRequestedId(m_lStartRequestId);
-    return true;
+    return StartLoggingRequest(device, DATA_LOGGING_MODE_0, m_lStartRequestId, m_lSamplesRead);
 }
 
 bool CSHGyrentaVESKMeasurementSweepController::StopDataLogging()
 {
     m_bDataLoggingStarted = false;
-    CMDDeviceInterface* device = GetDeviceInterface();
-    if (!device)
-        return true;
-    const long id = device->SensorStopDataLogging();
-    if (id == -1) {
-        // The events of the start request close the sweep.
-        m_lStopRequestId = m_lStartRequestId;
-        m_lStartRequestId = -1;
-    } else if (id < 0) {
-        m_lStopRequestId = -1;
-        m_lStartRequestId = -1;
-        return false;
-    } else {
-        m_lStartRequestId = -1;
-        m_lStopRequestId = id;
-    }
-    RemoveAllRequestedIds();
-    AddRequestedId(m_lStopRequestId);
-    return true;
+    return StopLoggingRequest(m_lStartRequestId, m_lStopRequestId);
 }
 
 bool CSHGyrentaVESKMeasurementSweepController::CancelDataLogging()
