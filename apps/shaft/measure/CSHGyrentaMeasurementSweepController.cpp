@@ -246,33 +246,21 @@ void CSHGyrentaMeasurementSweepController::ProcessAngle(double angle)
     if (!IsMeasurementInProgress()) {
         if (!m_bAutoStart)
             return;
-        const ESampleMeasurementState state = GetState();
-        if (state == SMS_FINISHED) {
-            SetState(SMS_READY);
-            SetAngleRange(angle, angle);
-            ResetAngleRange();
-        } else if (IsLaserAdjustment()) {
-            ResetAngleRange();
-            SetAngleRange(-1.0, -1.0);
+        if (shmeasure::AutoStartRearm(*this, angle))
             return;
-        } else if (state == SMS_NONE || state == SMS_NOT_READY) {
+        const ESampleMeasurementState state = GetState();
+        if (state == SMS_NONE || state == SMS_NOT_READY) {
             SetAngleRange(angle, angle);
             ResetAngleRange();
             KeepLoggingAlive();
             return;
         }
-        if (GetState() != SMS_READY)
+        if (state != SMS_READY)
             return;
-        const double before = GetAngleRange();
-        UpdateAngleRange(angle);
-        const double after = GetAngleRange();
-        if (before < 3.0 && after > 90.0) {
-            // A jump of the reading, not a turn of the shaft.
-            SetAngleRange(angle, angle);
-            ResetAngleRange();
+        const shmeasure::EReadyTurn turn = shmeasure::ReadyTurn(*this, angle, START_ROTATION);
+        if (turn == shmeasure::EReadyTurn::Jump)
             return;
-        }
-        if (after >= START_ROTATION) {
+        if (turn == shmeasure::EReadyTurn::Turned) {
             MeasurementStart();
             KeepAngleRange();
             return;

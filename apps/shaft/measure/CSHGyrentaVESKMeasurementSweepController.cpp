@@ -131,26 +131,13 @@ void CSHGyrentaVESKMeasurementSweepController::ProcessAngle(double angle)
     if (!IsMeasurementInProgress()) {
         if (!m_bAutoStart)
             return;
-        if (GetState() == SMS_FINISHED) {
-            SetState(SMS_READY);
-            SetAngleRange(angle, angle);
-            ResetAngleRange();
-        } else if (IsLaserAdjustment()) {
-            ResetAngleRange();
-            SetAngleRange(-1.0, -1.0);
+        if (shmeasure::AutoStartRearm(*this, angle))
             return;
-        }
         if (GetState() == SMS_READY) {
-            const double before = GetAngleRange();
-            UpdateAngleRange(angle);
-            const double after = GetAngleRange();
-            if (before < 3.0 && after > 90.0) {
-                // A jump of the reading, not a turn of the shaft.
-                SetAngleRange(angle, angle);
-                ResetAngleRange();
+            const shmeasure::EReadyTurn turn = shmeasure::ReadyTurn(*this, angle, START_ROTATION);
+            if (turn == shmeasure::EReadyTurn::Jump)
                 return;
-            }
-            if (after >= START_ROTATION) {
+            if (turn == shmeasure::EReadyTurn::Turned) {
                 MeasurementStart();
                 KeepAngleRange();
                 return;

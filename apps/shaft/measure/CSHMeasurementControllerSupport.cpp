@@ -197,6 +197,34 @@ bool AskCancel()
         == CJXMessageBox::BUTTON_YES;
 }
 
+bool AutoStartRearm(CSHMeasurementOvalController& controller, double angle)
+{
+    if (controller.GetState() == CJXMeasurementController::SMS_FINISHED) {
+        controller.SetState(CJXMeasurementController::SMS_READY);
+        controller.SetAngleRange(angle, angle);
+        controller.ResetAngleRange();
+    } else if (CSHMeasurementOvalController::IsLaserAdjustment()) {
+        controller.ResetAngleRange();
+        controller.SetAngleRange(-1.0, -1.0);
+        return true;
+    }
+    return false;
+}
+
+EReadyTurn ReadyTurn(CSHMeasurementOvalController& controller, double angle, double startRotation)
+{
+    const double before = controller.GetAngleRange();
+    controller.UpdateAngleRange(angle);
+    const double after = controller.GetAngleRange();
+    if (before < 3.0 && after > 90.0) {
+        // A jump of the reading, not a turn of the shaft.
+        controller.SetAngleRange(angle, angle);
+        controller.ResetAngleRange();
+        return EReadyTurn::Jump;
+    }
+    return after >= startRotation ? EReadyTurn::Turned : EReadyTurn::Waiting;
+}
+
 bool TrackWrongStretch(CJXMeasurementProgressWidget* dial, int state, bool grew, double angle, bool& open,
     double& stretchAngle)
 {

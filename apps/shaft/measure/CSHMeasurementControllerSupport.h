@@ -59,6 +59,15 @@ bool SpanSoftKey(CSHMeasurementOvalController& controller, long option, bool res
 // Asks whether to cancel the running measurement; true for yes.
 bool AskCancel();
 
+// Before an automatic start: a finished measurement is made ready again at
+// the angle; a laser adjustment clears the span and returns true.
+bool AutoStartRearm(CSHMeasurementOvalController& controller, double angle);
+// The shaft's turn while ready for an automatic start.
+enum class EReadyTurn { Jump, Waiting, Turned };
+// Widens the span by the angle: a jump of the reading starts the span again;
+// Turned once the span reaches `startRotation`.
+EReadyTurn ReadyTurn(CSHMeasurementOvalController& controller, double angle, double startRotation);
+
 // Marks on the dial the stretch turned while the sensor was not ready and
 // takes it off when the shaft turns it again ready; `open` and `stretchAngle`
 // are the sweep's own state. True when the measured range wants a redraw.
