@@ -3,58 +3,28 @@
 #include "apps/shaft/measure/CSHGyrentaMeasurementOvalModel.h"
 #include "apps/shaft/measure/CSHGyrentaMeasurementSweepController.h"
 #include "apps/shaft/measure/CSHMeasurement.h"
+#include "apps/shaft/measure/CSHMeasurementControllerSupport.h"
 #include "basemodel/CBMeasuredPoint.h"
 #include "common/CJXSingleton.h"
-#include "common/CJXUnit.h"
 #include "common/JXCommonValues.h"
 #include "devcore/framework/CMDDeviceInterface.h"
 #include "devcore/framework/CMDSensorController.h"
-#include "frame/app/CJXHintWidget.h"
 #include "frame/app/CJXStatusBarWidget.h"
 #include "frame/hardware/CJXHardware.h"
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/widgets/CJXMeasurementProgressWidget.h"
 #include "translate/CITranslator.h"
 
-#include <QApplication>
 #include <QColor>
 #include <QString>
 #include <QTimer>
 #include <QVector>
-#include <QWidget>
 
 #include <cmath>
 
 constexpr double CSHGyrentaMeasurementPassController::MINIMUM_PASS_ROTATION;
 constexpr double CSHGyrentaMeasurementPassController::LOW_PASS_ROTATION;
 int CSHGyrentaMeasurementPassController::s_iLowAngleWarningMs = 2000;
-
-namespace {
-
-QWidget* GyrentaPassBoxParent()
-{
-    QWidget* window = QApplication::activeWindow();
-    if (dynamic_cast<CJXHintWidget*>(window))
-        return window->parentWidget();
-    return window;
-}
-
-void GyrentaPassStatus(int text)
-{
-    CJXStatusBarWidget::ShowMessage(CITranslator::Str(text));
-}
-
-void GyrentaPassHint(int text)
-{
-    CJXHintWidget::ShowMessage(QApplication::activeWindow(), CITranslator::Str(text), false, 10, false);
-}
-
-void GyrentaPassWarning(int text)
-{
-    CJXHintWidget::ShowWarning(QApplication::activeWindow(), CITranslator::Str(text), false, 10, false);
-}
-
-} // namespace
 
 CSHGyrentaMeasurementPassController::CSHGyrentaMeasurementPassController(QObject* parent)
     : CSHGyrentaMeasurementOvalController(parent)
@@ -204,11 +174,11 @@ bool CSHGyrentaMeasurementPassController::OnSensorEvent(
         SetState(SMS_FINISHED);
         m_lStopRequestId = -1;
         if (model->IsEvaluationFailed()) {
-            GyrentaPassStatus(2783);
-            GyrentaPassWarning(1936);
+            shmeasure::ShowStatus(2783);
+            shmeasure::ShowWarningHint(1936);
             ForceSensorStateRefreshing();
         } else {
-            GyrentaPassStatus(1856);
+            shmeasure::ShowStatus(1856);
         }
         return true;
     }
@@ -229,7 +199,7 @@ bool CSHGyrentaMeasurementPassController::MeasurementTakePoint()
 bool CSHGyrentaMeasurementPassController::MeasurementStart()
 {
     if (!IsSensorStateOk() && GetState() != SMS_NOT_READY) {
-        CJXMessageBox::Info(GyrentaPassBoxParent(), CITranslator::Str(1932) + PreparedMessage(1938), -1, false);
+        CJXMessageBox::Info(shmeasure::BoxParent(), CITranslator::Str(1932) + PreparedMessage(1938), -1, false);
         return false;
     }
     if (CJXSingleton<CJXHardware>::CheckInstance())
@@ -243,7 +213,7 @@ bool CSHGyrentaMeasurementPassController::MeasurementStart()
     }
     m_bLaserLost = false;
     ResetAngleRange();
-    GyrentaPassHint(3351);
+    shmeasure::ShowHint(3351);
     SetMessage(GetMessage());
     CJXStatusBarWidget::ShowMessage(GetMessage());
     return true;
@@ -258,8 +228,8 @@ bool CSHGyrentaMeasurementPassController::EndMeasurement()
     if (span < MINIMUM_PASS_ROTATION) {
         MarkEvaluationFailed();
         CancelAfterError();
-        GyrentaPassWarning(1936);
-        GyrentaPassStatus(1927);
+        shmeasure::ShowWarningHint(1936);
+        shmeasure::ShowStatus(1927);
         return false;
     }
     if (span < LOW_PASS_ROTATION)
@@ -267,13 +237,13 @@ bool CSHGyrentaMeasurementPassController::EndMeasurement()
     if (!StopDataLogging()) {
         MarkEvaluationFailed();
         CancelAfterError();
-        GyrentaPassWarning(1926);
-        GyrentaPassStatus(1927);
+        shmeasure::ShowWarningHint(1926);
+        shmeasure::ShowStatus(1927);
         return false;
     }
     m_bFinishRequested = true;
     SetState(SMS_MEASURING_WAIT);
-    GyrentaPassHint(1808);
+    shmeasure::ShowHint(1808);
     SetMessage(CITranslator::Str(1808));
     return true;
 }
@@ -283,9 +253,9 @@ void CSHGyrentaMeasurementPassController::slotLowAngleWarning()
     CJXStatusBarWidget::SetHintVisible(false);
     CSHMeasurementOvalModel* model = GetModel();
     if (model && model->IsEvaluationFailed())
-        GyrentaPassWarning(1936);
+        shmeasure::ShowWarningHint(1936);
     else
-        GyrentaPassHint(2547);
+        shmeasure::ShowHint(2547);
     CJXStatusBarWidget::SetHintVisible(true);
 }
 
@@ -293,34 +263,17 @@ bool CSHGyrentaMeasurementPassController::OnHardKey(long key)
 {
     const ESampleMeasurementState state = GetState();
     if (IsMeasurementInProgress() && (state == SMS_MEASURING_WAIT || m_lStopRequestId != -1)) {
-        GyrentaPassStatus(1808);
+        shmeasure::ShowStatus(1808);
         return true;
     }
     const bool measuring = state == SMS_MEASURING || state == SMS_MEASURING_NOT_READY;
     if (key == KEY_ENTER) {
-        switch (state) {
-        case SMS_READY:
-            MeasurementStart();
+        if (shmeasure::SpanEnterKey(*this, false))
             return true;
-        case SMS_MEASURING:
-        case SMS_MEASURING_NOT_READY:
-            if (CSHMeasurementOvalModel* model = GetModel())
-                model->SetFinishedByLeaving();
-            EndMeasurement();
-            return true;
-        case SMS_FINISHED:
-            ResetScreenProgress(false);
-            SetState(SMS_READY);
-            MeasurementStart();
-            return true;
-        default:
-            return CSHGyrentaMeasurementOvalController::OnHardKey(key);
-        }
+        return CSHGyrentaMeasurementOvalController::OnHardKey(key);
     }
     if ((key == KEY_F2 || key == KEY_C) && measuring) {
-        const int answer
-            = CJXMessageBox::YesNo(GyrentaPassBoxParent(), CITranslator::Str(1924), CJXMessageBox::BUTTON_YES, -1);
-        if (answer == CJXMessageBox::BUTTON_YES) {
+        if (shmeasure::AskCancel()) {
             if (m_bDataLoggingStarted) {
                 m_bDataLoggingStarted = false;
                 CancelDataLogging();
@@ -338,24 +291,11 @@ bool CSHGyrentaMeasurementPassController::OnSoftKey(long option)
 {
     const ESampleMeasurementState state = GetState();
     if (IsMeasurementInProgress() && state == SMS_MEASURING_WAIT) {
-        GyrentaPassStatus(1808);
+        shmeasure::ShowStatus(1808);
         return true;
     }
-    if (option == MENU_END_MEASUREMENT) {
-        if (IsMeasurementInProgress() && state != SMS_FINISHED) {
-            if (CSHMeasurementOvalModel* model = GetModel())
-                model->SetFinishedByLeaving();
-            EndMeasurement();
-        }
+    if (shmeasure::SpanSoftKey(*this, option, true))
         return true;
-    }
-    if (option == MENU_START_MEASUREMENT) {
-        ResetScreenProgress(false);
-        if (state == SMS_FINISHED)
-            SetState(SMS_READY);
-        MeasurementStart();
-        return true;
-    }
     return CSHGyrentaMeasurementOvalController::OnSoftKey(option);
 }
 
@@ -365,30 +305,15 @@ QString CSHGyrentaMeasurementPassController::GetMessage() const
 {
     if (IsSensorStateOk() && !IsLaserAdjustment())
         return CITranslator::Str(IsMeasurementInProgress() ? 1928 : 1946);
-    QString message = CSHGyrentaMeasurementOvalController::GetMessage();
-    if (IsMeasurementInProgress() && message == CITranslator::Str(1665))
-        message = CITranslator::Str(2761);
-    return message;
+    return shmeasure::MeasuringMessage(*this, CSHGyrentaMeasurementOvalController::GetMessage());
 }
 
 QColor CSHGyrentaMeasurementPassController::GetQualityColor(bool live) const
 {
-    if (!IsSensorStateOk() && live)
-        return GetColor();
-    const double range = GetAngleRange();
-    QColor colour(Qt::red);
-    if (range >= 70.0)
-        colour = QColor(Qt::green);
-    else if (range >= 60.0)
-        colour = QColor(Qt::yellow);
-    const_cast<CSHGyrentaMeasurementPassController*>(this)->SetColor(colour);
-    return colour;
+    return shmeasure::SpanQualityColor(*this, live, false);
 }
 
 QString CSHGyrentaMeasurementPassController::GetPointsText() const
 {
-    int span = 0;
-    if (IsMeasurementInProgress() || GetState() == SMS_FINISHED)
-        span = int(GetAngleRange());
-    return CITranslator::Str(1930).arg(span, 0, 10, QLatin1Char(' ')).arg(CJXUnit::GetEnglishUnit(6));
+    return shmeasure::SpanPointsText(*this);
 }

@@ -2,17 +2,15 @@
 
 #include "apps/shaft/measure/CSHGyrentaMeasurementOvalModel.h"
 #include "apps/shaft/measure/CSHMeasurement.h"
+#include "apps/shaft/measure/CSHMeasurementControllerSupport.h"
 #include "basemodel/CBMeasuredPoint.h"
 #include "common/CJXMath.h"
 #include "common/CJXSingleton.h"
-#include "common/CJXUnit.h"
 #include "common/JXCommonValues.h"
 #include "devcore/framework/CMDDeviceInterface.h"
 #include "devcore/framework/CMDSensorController.h"
 #include "devproto/CMDCommon.h"
-#include "frame/app/CJXHintWidget.h"
 #include "frame/app/CJXStatusBarWidget.h"
-#include "frame/app/CSAApplicationProfile.h"
 #include "frame/hardware/CJXHardware.h"
 #include "frame/hardware/CJXSystemClock.h"
 #include "frame/popups/CJXMessageBox.h"
@@ -20,10 +18,8 @@
 #include "shaftmodel/measurements/CBEllipse.h"
 #include "translate/CITranslator.h"
 
-#include <QApplication>
 #include <QColor>
 #include <QString>
-#include <QWidget>
 
 #include <cmath>
 
@@ -38,42 +34,6 @@ constexpr double CSHGyrentaMeasurementSweepController::RESUME_ANGLE;
 namespace {
 
 using GyrentaSample = CSHGyrentaMeasurementSweepController::SSweepSample;
-
-QWidget* GyrentaSweepBoxParent()
-{
-    QWidget* window = QApplication::activeWindow();
-    if (dynamic_cast<CJXHintWidget*>(window))
-        return window->parentWidget();
-    return window;
-}
-
-bool GyrentaSweepAutoStartKey(int& value)
-{
-    if (!CSAApplicationProfile::CheckInstance())
-        return false;
-    return CSAApplicationProfile::GetInstance()->GetParam(QStringLiteral("SH_DETAILS_SWEEP_AUTO_START"), value);
-}
-
-bool GyrentaSweepAutoStartOff()
-{
-    int value = 1;
-    return GyrentaSweepAutoStartKey(value) && value == 0;
-}
-
-void GyrentaSweepStatus(int text)
-{
-    CJXStatusBarWidget::ShowMessage(CITranslator::Str(text));
-}
-
-void GyrentaSweepHint(int text)
-{
-    CJXHintWidget::ShowMessage(QApplication::activeWindow(), CITranslator::Str(text), false, 10, false);
-}
-
-void GyrentaSweepWarning(int text)
-{
-    CJXHintWidget::ShowWarning(QApplication::activeWindow(), CITranslator::Str(text), false, 10, false);
-}
 
 bool GyrentaSweepUndefined(double angle)
 {
@@ -167,7 +127,7 @@ qint64 CSHGyrentaMeasurementSweepController::NowMs()
 
 void CSHGyrentaMeasurementSweepController::InitSweepState()
 {
-    m_bAutoStart = !GyrentaSweepAutoStartOff();
+    m_bAutoStart = !shmeasure::SweepAutoStartOff();
     m_bDataLoggingStarted = false;
     m_bWrongStretchOpen = false;
     m_dWrongStretchAngle = UNDEFINED_ANGLE;
@@ -264,8 +224,8 @@ void CSHGyrentaMeasurementSweepController::DetectStandstill(double angle)
             m_dStillAngle = angle;
             m_bAutoStart = false;
             m_bDataLoggingStarted = false;
-            GyrentaSweepHint(3438);
-            GyrentaSweepStatus(3438);
+            shmeasure::ShowHint(3438);
+            shmeasure::ShowStatus(3438);
         }
         return;
     }
@@ -273,7 +233,7 @@ void CSHGyrentaMeasurementSweepController::DetectStandstill(double angle)
         && StartDataLogging()) {
         m_dStillAngle = UNDEFINED_ANGLE;
         m_bDataLoggingStarted = true;
-        GyrentaSweepHint(1925);
+        shmeasure::ShowHint(1925);
     }
 }
 
@@ -286,33 +246,21 @@ void CSHGyrentaMeasurementSweepController::ProcessAngle(double angle)
     if (!IsMeasurementInProgress()) {
         if (!m_bAutoStart)
             return;
-        const ESampleMeasurementState state = GetState();
-        if (state == SMS_FINISHED) {
-            SetState(SMS_READY);
-            SetAngleRange(angle, angle);
-            ResetAngleRange();
-        } else if (IsLaserAdjustment()) {
-            ResetAngleRange();
-            SetAngleRange(-1.0, -1.0);
+        if (shmeasure::AutoStartRearm(*this, angle))
             return;
-        } else if (state == SMS_NONE || state == SMS_NOT_READY) {
+        const ESampleMeasurementState state = GetState();
+        if (state == SMS_NONE || state == SMS_NOT_READY) {
             SetAngleRange(angle, angle);
             ResetAngleRange();
             KeepLoggingAlive();
             return;
         }
-        if (GetState() != SMS_READY)
+        if (state != SMS_READY)
             return;
-        const double before = GetAngleRange();
-        UpdateAngleRange(angle);
-        const double after = GetAngleRange();
-        if (before < 3.0 && after > 90.0) {
-            // A jump of the reading, not a turn of the shaft.
-            SetAngleRange(angle, angle);
-            ResetAngleRange();
+        const shmeasure::EReadyTurn turn = shmeasure::ReadyTurn(*this, angle, START_ROTATION);
+        if (turn == shmeasure::EReadyTurn::Jump)
             return;
-        }
-        if (after >= START_ROTATION) {
+        if (turn == shmeasure::EReadyTurn::Turned) {
             MeasurementStart();
             KeepAngleRange();
             return;
@@ -325,29 +273,8 @@ void CSHGyrentaMeasurementSweepController::ProcessAngle(double angle)
     if (CSHMeasurement* screen = qobject_cast<CSHMeasurement*>(parent())) {
         CJXMeasurementProgressWidget* dial = screen->m_pMeasurementStatus;
         const ESampleMeasurementState state = GetState();
-        if (grew) {
-            if (state == SMS_MEASURING_NOT_READY) {
-                if (!m_bWrongStretchOpen)
-                    m_bWrongStretchOpen = true;
-                else if (m_dWrongStretchAngle != UNDEFINED_ANGLE)
-                    dial->AddMeasuredRangeWrong(m_dWrongStretchAngle, angle);
-                m_dWrongStretchAngle = angle;
-            } else if (m_bWrongStretchOpen) {
-                m_dWrongStretchAngle = UNDEFINED_ANGLE;
-                m_bWrongStretchOpen = false;
-            }
+        if (shmeasure::TrackWrongStretch(dial, state, grew, angle, m_bWrongStretchOpen, m_dWrongStretchAngle))
             RedrawRange();
-        } else if (state == SMS_MEASURING_NOT_READY) {
-            m_dWrongStretchAngle = UNDEFINED_ANGLE;
-        } else if (state == SMS_MEASURING) {
-            if (m_dWrongStretchAngle == UNDEFINED_ANGLE) {
-                m_dWrongStretchAngle = angle;
-            } else {
-                dial->DeleteWrongRanges(m_dWrongStretchAngle, angle);
-                RedrawRange();
-                m_dWrongStretchAngle = angle;
-            }
-        }
     }
     DetectStandstill(angle);
 }
@@ -364,7 +291,7 @@ bool CSHGyrentaMeasurementSweepController::MeasurementStart()
     m_dWrongStretchAngle = UNDEFINED_ANGLE;
     m_bWrongStretchOpen = false;
     if (!IsSensorStateOk()) {
-        CJXMessageBox::Info(GyrentaSweepBoxParent(), CITranslator::Str(1932) + PreparedMessage(1938), -1, false);
+        CJXMessageBox::Info(shmeasure::BoxParent(), CITranslator::Str(1932) + PreparedMessage(1938), -1, false);
         return false;
     }
     if (CJXSingleton<CJXHardware>::CheckInstance())
@@ -379,7 +306,7 @@ bool CSHGyrentaMeasurementSweepController::MeasurementStart()
         StartDataLogging();
     }
     ResetAngleRange();
-    GyrentaSweepHint(1925);
+    shmeasure::ShowHint(1925);
     SetMessage(GetMessage());
     CJXStatusBarWidget::ShowMessage(GetMessage());
     return true;
@@ -394,20 +321,20 @@ bool CSHGyrentaMeasurementSweepController::EndMeasurement()
     if (GetAngleRange() < MINIMUM_SWEEP_ROTATION) {
         MarkEvaluationFailed();
         CancelAfterError();
-        GyrentaSweepWarning(1936);
-        GyrentaSweepStatus(1927);
+        shmeasure::ShowWarningHint(1936);
+        shmeasure::ShowStatus(1927);
         m_bAutoStart = true;
         return false;
     }
     if (!StopDataLogging()) {
         MarkEvaluationFailed();
         CancelAfterError();
-        GyrentaSweepWarning(1926);
-        GyrentaSweepStatus(1927);
+        shmeasure::ShowWarningHint(1926);
+        shmeasure::ShowStatus(1927);
         return false;
     }
     SetState(SMS_MEASURING_WAIT);
-    GyrentaSweepHint(1808);
+    shmeasure::ShowHint(1808);
     CSHGyrentaMeasurementOvalController::SetMessage(CITranslator::Str(1808));
     return true;
 }
@@ -422,34 +349,17 @@ bool CSHGyrentaMeasurementSweepController::OnHardKey(long key)
 {
     const ESampleMeasurementState state = GetState();
     if (IsMeasurementInProgress() && state == SMS_MEASURING_WAIT) {
-        GyrentaSweepStatus(1808);
+        shmeasure::ShowStatus(1808);
         return true;
     }
     const bool measuring = state == SMS_MEASURING || state == SMS_MEASURING_NOT_READY;
     if (key == KEY_ENTER) {
-        switch (state) {
-        case SMS_READY:
-            MeasurementStart();
+        if (shmeasure::SpanEnterKey(*this, true))
             return true;
-        case SMS_MEASURING:
-        case SMS_MEASURING_NOT_READY:
-            if (CSHMeasurementOvalModel* model = GetModel())
-                model->SetFinishedByLeaving();
-            EndMeasurement();
-            return true;
-        case SMS_FINISHED:
-            ResetScreenProgress(true);
-            SetState(SMS_READY);
-            MeasurementStart();
-            return true;
-        default:
-            return CSHGyrentaMeasurementOvalController::OnHardKey(key);
-        }
+        return CSHGyrentaMeasurementOvalController::OnHardKey(key);
     }
     if ((key == KEY_F2 || key == KEY_C) && measuring) {
-        const int answer
-            = CJXMessageBox::YesNo(GyrentaSweepBoxParent(), CITranslator::Str(1924), CJXMessageBox::BUTTON_YES, -1);
-        if (answer == CJXMessageBox::BUTTON_YES) {
+        if (shmeasure::AskCancel()) {
             m_bAutoStart = false;
             if (m_bDataLoggingStarted) {
                 m_bDataLoggingStarted = false;
@@ -461,7 +371,7 @@ bool CSHGyrentaMeasurementSweepController::OnHardKey(long key)
             m_tLastDataLoggingRequest = -1;
             MeasurementCancel();
             ResetAngleRange();
-            m_bAutoStart = key == KEY_F2 && !GyrentaSweepAutoStartOff();
+            m_bAutoStart = key == KEY_F2 && !shmeasure::SweepAutoStartOff();
         }
         return true;
     }
@@ -474,24 +384,11 @@ bool CSHGyrentaMeasurementSweepController::OnSoftKey(long option)
 {
     const ESampleMeasurementState state = GetState();
     if (IsMeasurementInProgress() && state == SMS_MEASURING_WAIT) {
-        GyrentaSweepStatus(1808);
+        shmeasure::ShowStatus(1808);
         return true;
     }
-    if (option == MENU_END_MEASUREMENT) {
-        if (IsMeasurementInProgress() && state != SMS_FINISHED) {
-            if (CSHMeasurementOvalModel* model = GetModel())
-                model->SetFinishedByLeaving();
-            EndMeasurement();
-        }
+    if (shmeasure::SpanSoftKey(*this, option, true))
         return true;
-    }
-    if (option == MENU_START_MEASUREMENT) {
-        ResetScreenProgress(false);
-        if (state == SMS_FINISHED)
-            SetState(SMS_READY);
-        MeasurementStart();
-        return true;
-    }
     return CSHGyrentaMeasurementOvalController::OnSoftKey(option);
 }
 
@@ -504,10 +401,7 @@ QString CSHGyrentaMeasurementSweepController::GetMessage() const
             return CITranslator::Str(1928);
         return CITranslator::Str(m_bAutoStart ? 1929 : 1946);
     }
-    QString message = CSHGyrentaMeasurementOvalController::GetMessage();
-    if (IsMeasurementInProgress() && message == CITranslator::Str(1665))
-        message = CITranslator::Str(2761);
-    return message;
+    return shmeasure::MeasuringMessage(*this, CSHGyrentaMeasurementOvalController::GetMessage());
 }
 
 void CSHGyrentaMeasurementSweepController::SetMessage(CMDSensorController::EMessageId id)
@@ -525,31 +419,12 @@ void CSHGyrentaMeasurementSweepController::SetMessage(CMDSensorController::EMess
 
 QColor CSHGyrentaMeasurementSweepController::GetQualityColor(bool live) const
 {
-    if (!IsSensorStateOk() && live)
-        return GetColor();
-    const double range = GetAngleRange();
-    QColor colour(Qt::red);
-    if (live) {
-        if (range >= 90.0)
-            colour = QColor(Qt::green);
-        else if (range >= 70.0)
-            colour = QColor(Qt::yellow);
-    } else {
-        if (range >= 70.0)
-            colour = QColor(Qt::green);
-        else if (range >= 60.0)
-            colour = QColor(Qt::yellow);
-    }
-    const_cast<CSHGyrentaMeasurementSweepController*>(this)->SetColor(colour);
-    return colour;
+    return shmeasure::SpanQualityColor(*this, live, true);
 }
 
 QString CSHGyrentaMeasurementSweepController::GetPointsText() const
 {
-    int span = 0;
-    if (IsMeasurementInProgress() || GetState() == SMS_FINISHED)
-        span = int(GetAngleRange());
-    return CITranslator::Str(1930).arg(span, 0, 10, QLatin1Char(' ')).arg(CJXUnit::GetEnglishUnit(6));
+    return shmeasure::SpanPointsText(*this);
 }
 
 // ---- logged samples ---------------------------------------------------------
@@ -645,7 +520,7 @@ bool CSHGyrentaMeasurementSweepController::OnSensorEvent(
     m_lPauseRequestId = -1;
     RemoveRequestedId(measurementId);
     if (pause) {
-        GyrentaSweepHint(3439);
+        shmeasure::ShowHint(3439);
         CJXStatusBarWidget::ShowMessage(GetMessage());
         return true;
     }
@@ -674,10 +549,10 @@ void CSHGyrentaMeasurementSweepController::EvaluateSweep()
     model->ModelStop();
     SetState(SMS_FINISHED);
     if (model->IsEvaluationFailed()) {
-        GyrentaSweepStatus(2783);
-        GyrentaSweepWarning(1936);
+        shmeasure::ShowStatus(2783);
+        shmeasure::ShowWarningHint(1936);
     } else {
-        GyrentaSweepStatus(1856);
+        shmeasure::ShowStatus(1856);
     }
     ForceSensorStateRefreshing();
 }

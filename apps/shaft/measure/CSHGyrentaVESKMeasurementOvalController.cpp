@@ -156,3 +156,46 @@ bool CSHGyrentaVESKMeasurementOvalController::MeasurementStart()
     MeasurementTakePoint();
     return true;
 }
+
+void CSHGyrentaVESKMeasurementOvalController::PrepareLogging(CMDDeviceInterface* device, double averaging)
+{
+    device->SetValue(averaging, JXCommonValues::MD_VALUE_AVERAGING, 1);
+    device->ClearSensorBuffer(CMDCommon::EMeasurementMode(0), 0);
+    if (CSHMeasurementOvalModel* model = GetModel()) {
+        UpdateSensorConstant(device, model);
+        UpdatePostDistance(device, model);
+    }
+}
+
+bool CSHGyrentaVESKMeasurementOvalController::StartLoggingRequest(
+    CMDDeviceInterface* device, EDataLoggingMeasurementMode mode, long& startRequestId, long& samplesRead)
+{
+    samplesRead = 0;
+    startRequestId = SensorStartDataLogging(device, mode);
+    if (startRequestId <= 0)
+        return false;
+    AddRequestedId(startRequestId);
+    return true;
+}
+
+bool CSHGyrentaVESKMeasurementOvalController::StopLoggingRequest(long& startRequestId, long& stopRequestId)
+{
+    CMDDeviceInterface* device = GetDeviceInterface();
+    if (!device)
+        return true;
+    const long id = device->SensorStopDataLogging();
+    if (id == -1) {
+        stopRequestId = startRequestId;
+        startRequestId = -1;
+    } else if (id < 0) {
+        stopRequestId = -1;
+        startRequestId = -1;
+        return false;
+    } else {
+        startRequestId = -1;
+        stopRequestId = id;
+    }
+    RemoveAllRequestedIds();
+    AddRequestedId(stopRequestId);
+    return true;
+}

@@ -38,4 +38,13 @@ public:
 protected:
     // Registers an accepted request id; true when accepted.
     bool Accept(long id);
+    // The logging of the sweep and pass: averaging, an empty buffer and the
+    // model's sensor constant and post distance before the logging starts.
+    void PrepareLogging(CMDDeviceInterface* device, double averaging);
+    // Starts the logging; its request's events carry the samples.
+    bool StartLoggingRequest(CMDDeviceInterface* device, EDataLoggingMeasurementMode mode, long& startRequestId,
+        long& samplesRead);
+    // Stops the logging; when the sensor answers without a request of its own,
+    // the events of the start request close the measurement.
+    bool StopLoggingRequest(long& startRequestId, long& stopRequestId);
 };

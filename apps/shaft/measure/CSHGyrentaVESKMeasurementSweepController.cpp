@@ -2,28 +2,23 @@
 
 #include "apps/shaft/measure/CSHGyrentaMeasurementOvalModel.h"
 #include "apps/shaft/measure/CSHMeasurement.h"
+#include "apps/shaft/measure/CSHMeasurementControllerSupport.h"
 #include "basemodel/CBMeasuredPoint.h"
 #include "basemodel/CBQuality.h"
 #include "common/CJXSingleton.h"
-#include "common/CJXUnit.h"
 #include "common/JXCommonValues.h"
 #include "devcore/framework/CMDDeviceInterface.h"
 #include "devcore/framework/CMDSensorController.h"
-#include "devproto/CMDCommon.h"
 #include "devscreens/CMSMeasurementController.h"
-#include "frame/app/CJXHintWidget.h"
 #include "frame/app/CJXStatusBarWidget.h"
-#include "frame/app/CSAApplicationProfile.h"
 #include "frame/hardware/CJXHardware.h"
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/widgets/CJXMeasurementProgressWidget.h"
 #include "translate/CITranslator.h"
 
-#include <QApplication>
 #include <QColor>
 #include <QList>
 #include <QString>
-#include <QWidget>
 
 #include <cmath>
 
@@ -34,38 +29,6 @@ constexpr double CSHGyrentaVESKMeasurementSweepController::LOGGING_AVERAGING;
 constexpr int CSHGyrentaVESKMeasurementSweepController::MAXIMUM_POINTS;
 
 namespace {
-
-QWidget* VeskSweepBoxParent()
-{
-    QWidget* window = QApplication::activeWindow();
-    if (dynamic_cast<CJXHintWidget*>(window))
-        return window->parentWidget();
-    return window;
-}
-
-bool VeskSweepAutoStartOff()
-{
-    if (!CSAApplicationProfile::CheckInstance())
-        return false;
-    int value = 1;
-    return CSAApplicationProfile::GetInstance()->GetParam(QStringLiteral("SH_DETAILS_SWEEP_AUTO_START"), value)
-        && value == 0;
-}
-
-void VeskSweepStatus(int text)
-{
-    CJXStatusBarWidget::ShowMessage(CITranslator::Str(text));
-}
-
-void VeskSweepHint(int text)
-{
-    CJXHintWidget::ShowMessage(QApplication::activeWindow(), CITranslator::Str(text), false, 10, false);
-}
-
-void VeskSweepWarning(int text)
-{
-    CJXHintWidget::ShowWarning(QApplication::activeWindow(), CITranslator::Str(text), false, 10, false);
-}
 
 bool VeskSweepUndefined(double angle)
 {
@@ -91,7 +54,7 @@ CSHGyrentaVESKMeasurementSweepController::~CSHGyrentaVESKMeasurementSweepControl
 
 void CSHGyrentaVESKMeasurementSweepController::InitSweepState()
 {
-    m_bAutoStart = !VeskSweepAutoStartOff();
+    m_bAutoStart = !shmeasure::SweepAutoStartOff();
     m_bDataLoggingStarted = false;
     m_bWrongStretchOpen = false;
     m_dWrongStretchAngle = UNDEFINED_ANGLE;
@@ -119,12 +82,7 @@ bool CSHGyrentaVESKMeasurementSweepController::RequestSweepStart()
     CMDDeviceInterface* device = GetDeviceInterface();
     if (!device)
         return false;
-    m_lSamplesRead = 0;
-    m_lStartRequestId = SensorStartDataLogging(device, DATA_LOGGING_MODE_0);
-    if (m_lStartRequestId <= 0)
-        return false;
-    AddRequestedId(m_lStartRequestId);
-    return true;
+    return StartLoggingRequest(device, DATA_LOGGING_MODE_0, m_lStartRequestId, m_lSamplesRead);
 }
 
 bool CSHGyrentaVESKMeasurementSweepController::StartDataLogging()
@@ -132,43 +90,15 @@ bool CSHGyrentaVESKMeasurementSweepController::StartDataLogging()
     CMDDeviceInterface* device = GetDeviceInterface();
     if (!device)
         return false;
-    device->SetValue(LOGGING_AVERAGING, JXCommonValues::MD_VALUE_AVERAGING, 1);
-    device->ClearSensorBuffer(CMDCommon::EMeasurementMode(0), 0);
-    if (CSHMeasurementOvalModel* model = GetModel()) {
-        UpdateSensorConstant(device, model);
-        UpdatePostDistance(device, model);
-    }
+    PrepareLogging(device, LOGGING_AVERAGING);
     RemoveAllRequestedIds();
-    m_lSamplesRead = 0;
-    m_lStartRequestId = SensorStartDataLogging(device, DATA_LOGGING_MODE_0);
-    if (m_lStartRequestId <= 0)
-        return false;
-    AddRequestedId(m_lStartRequestId);
-    return true;
+    return StartLoggingRequest(device, DATA_LOGGING_MODE_0, m_lStartRequestId, m_lSamplesRead);
 }
 
 bool CSHGyrentaVESKMeasurementSweepController::StopDataLogging()
 {
     m_bDataLoggingStarted = false;
-    CMDDeviceInterface* device = GetDeviceInterface();
-    if (!device)
-        return true;
-    const long id = device->SensorStopDataLogging();
-    if (id == -1) {
-        // The events of the start request close the sweep.
-        m_lStopRequestId = m_lStartRequestId;
-        m_lStartRequestId = -1;
-    } else if (id < 0) {
-        m_lStopRequestId = -1;
-        m_lStartRequestId = -1;
-        return false;
-    } else {
-        m_lStartRequestId = -1;
-        m_lStopRequestId = id;
-    }
-    RemoveAllRequestedIds();
-    AddRequestedId(m_lStopRequestId);
-    return true;
+    return StopLoggingRequest(m_lStartRequestId, m_lStopRequestId);
 }
 
 bool CSHGyrentaVESKMeasurementSweepController::CancelDataLogging()
@@ -201,26 +131,13 @@ void CSHGyrentaVESKMeasurementSweepController::ProcessAngle(double angle)
     if (!IsMeasurementInProgress()) {
         if (!m_bAutoStart)
             return;
-        if (GetState() == SMS_FINISHED) {
-            SetState(SMS_READY);
-            SetAngleRange(angle, angle);
-            ResetAngleRange();
-        } else if (IsLaserAdjustment()) {
-            ResetAngleRange();
-            SetAngleRange(-1.0, -1.0);
+        if (shmeasure::AutoStartRearm(*this, angle))
             return;
-        }
         if (GetState() == SMS_READY) {
-            const double before = GetAngleRange();
-            UpdateAngleRange(angle);
-            const double after = GetAngleRange();
-            if (before < 3.0 && after > 90.0) {
-                // A jump of the reading, not a turn of the shaft.
-                SetAngleRange(angle, angle);
-                ResetAngleRange();
+            const shmeasure::EReadyTurn turn = shmeasure::ReadyTurn(*this, angle, START_ROTATION);
+            if (turn == shmeasure::EReadyTurn::Jump)
                 return;
-            }
-            if (after >= START_ROTATION) {
+            if (turn == shmeasure::EReadyTurn::Turned) {
                 MeasurementStart();
                 KeepAngleRange();
                 return;
@@ -240,29 +157,8 @@ void CSHGyrentaVESKMeasurementSweepController::ProcessAngle(double angle)
         return;
     CJXMeasurementProgressWidget* dial = screen->m_pMeasurementStatus;
     const ESampleMeasurementState state = GetState();
-    if (grew) {
-        if (state == SMS_MEASURING_NOT_READY) {
-            if (!m_bWrongStretchOpen)
-                m_bWrongStretchOpen = true;
-            else if (m_dWrongStretchAngle != UNDEFINED_ANGLE)
-                dial->AddMeasuredRangeWrong(m_dWrongStretchAngle, angle);
-            m_dWrongStretchAngle = angle;
-        } else if (m_bWrongStretchOpen) {
-            m_dWrongStretchAngle = UNDEFINED_ANGLE;
-            m_bWrongStretchOpen = false;
-        }
+    if (shmeasure::TrackWrongStretch(dial, state, grew, angle, m_bWrongStretchOpen, m_dWrongStretchAngle))
         RedrawRange();
-    } else if (state == SMS_MEASURING_NOT_READY) {
-        m_dWrongStretchAngle = UNDEFINED_ANGLE;
-    } else if (state == SMS_MEASURING) {
-        if (m_dWrongStretchAngle == UNDEFINED_ANGLE) {
-            m_dWrongStretchAngle = angle;
-        } else {
-            dial->DeleteWrongRanges(m_dWrongStretchAngle, angle);
-            RedrawRange();
-            m_dWrongStretchAngle = angle;
-        }
-    }
 }
 
 // ---- measuring --------------------------------------------------------------
@@ -276,7 +172,7 @@ bool CSHGyrentaVESKMeasurementSweepController::MeasurementStart()
 {
     m_dWrongStretchAngle = UNDEFINED_ANGLE;
     if (!IsSensorStateOk()) {
-        CJXMessageBox::Info(VeskSweepBoxParent(), CITranslator::Str(1932) + PreparedMessage(1938), -1, false);
+        CJXMessageBox::Info(shmeasure::BoxParent(), CITranslator::Str(1932) + PreparedMessage(1938), -1, false);
         return false;
     }
     if (CJXSingleton<CJXHardware>::CheckInstance())
@@ -295,7 +191,7 @@ bool CSHGyrentaVESKMeasurementSweepController::MeasurementStart()
         m_bDataLoggingStarted = true;
     }
     ResetAngleRange();
-    VeskSweepHint(1925);
+    shmeasure::ShowHint(1925);
     CSHGyrentaVESKMeasurementOvalController::SetMessage(GetMessage());
     CJXStatusBarWidget::ShowMessage(GetMessage());
     if (model)
@@ -313,22 +209,22 @@ bool CSHGyrentaVESKMeasurementSweepController::EndMeasurement()
         CancelDataLogging();
         MarkEvaluationFailed();
         CancelAfterError();
-        VeskSweepWarning(1936);
-        VeskSweepStatus(1927);
+        shmeasure::ShowWarningHint(1936);
+        shmeasure::ShowStatus(1927);
         m_bAutoStart = true;
         return false;
     }
     if (StopDataLogging()) {
         SetState(SMS_MEASURING_WAIT);
-        VeskSweepHint(1808);
+        shmeasure::ShowHint(1808);
         CSHGyrentaVESKMeasurementOvalController::SetMessage(CITranslator::Str(1808));
-        VeskSweepStatus(1808);
+        shmeasure::ShowStatus(1808);
         return true;
     }
     MarkEvaluationFailed();
     CancelAfterError();
-    VeskSweepWarning(1926);
-    VeskSweepStatus(1927);
+    shmeasure::ShowWarningHint(1926);
+    shmeasure::ShowStatus(1927);
     return false;
 }
 
@@ -342,34 +238,17 @@ bool CSHGyrentaVESKMeasurementSweepController::OnHardKey(long key)
 {
     const ESampleMeasurementState state = GetState();
     if (IsMeasurementInProgress() && state == SMS_MEASURING_WAIT) {
-        VeskSweepStatus(1808);
+        shmeasure::ShowStatus(1808);
         return true;
     }
     const bool measuring = state == SMS_MEASURING || state == SMS_MEASURING_NOT_READY;
     if (key == KEY_ENTER) {
-        switch (state) {
-        case SMS_READY:
-            MeasurementStart();
+        if (shmeasure::SpanEnterKey(*this, true))
             return true;
-        case SMS_MEASURING:
-        case SMS_MEASURING_NOT_READY:
-            if (CSHMeasurementOvalModel* model = GetModel())
-                model->SetFinishedByLeaving();
-            EndMeasurement();
-            return true;
-        case SMS_FINISHED:
-            ResetScreenProgress(true);
-            SetState(SMS_READY);
-            MeasurementStart();
-            return true;
-        default:
-            return CSHGyrentaVESKMeasurementOvalController::OnHardKey(key);
-        }
+        return CSHGyrentaVESKMeasurementOvalController::OnHardKey(key);
     }
     if ((key == KEY_F2 || key == KEY_C) && measuring) {
-        const int answer
-            = CJXMessageBox::YesNo(VeskSweepBoxParent(), CITranslator::Str(1924), CJXMessageBox::BUTTON_YES, -1);
-        if (answer == CJXMessageBox::BUTTON_YES) {
+        if (shmeasure::AskCancel()) {
             m_bAutoStart = false;
             if (m_bDataLoggingStarted) {
                 m_bDataLoggingStarted = false;
@@ -377,7 +256,7 @@ bool CSHGyrentaVESKMeasurementSweepController::OnHardKey(long key)
             }
             MeasurementCancel();
             ResetAngleRange();
-            m_bAutoStart = !VeskSweepAutoStartOff();
+            m_bAutoStart = !shmeasure::SweepAutoStartOff();
         }
         return true;
     }
@@ -390,23 +269,11 @@ bool CSHGyrentaVESKMeasurementSweepController::OnSoftKey(long option)
 {
     const ESampleMeasurementState state = GetState();
     if (IsMeasurementInProgress() && state == SMS_MEASURING_WAIT) {
-        VeskSweepStatus(1808);
+        shmeasure::ShowStatus(1808);
         return true;
     }
-    if (option == MENU_END_MEASUREMENT) {
-        if (IsMeasurementInProgress() && state != SMS_FINISHED) {
-            if (CSHMeasurementOvalModel* model = GetModel())
-                model->SetFinishedByLeaving();
-            EndMeasurement();
-        }
+    if (shmeasure::SpanSoftKey(*this, option, false))
         return true;
-    }
-    if (option == MENU_START_MEASUREMENT) {
-        if (state == SMS_FINISHED)
-            SetState(SMS_READY);
-        MeasurementStart();
-        return true;
-    }
     return CSHGyrentaVESKMeasurementOvalController::OnSoftKey(option);
 }
 
@@ -419,10 +286,7 @@ QString CSHGyrentaVESKMeasurementSweepController::GetMessage() const
             return CITranslator::Str(1928);
         return CITranslator::Str(m_bAutoStart ? 1929 : 1946);
     }
-    QString message = CSHGyrentaVESKMeasurementOvalController::GetMessage();
-    if (IsMeasurementInProgress() && message == CITranslator::Str(1665))
-        message = CITranslator::Str(2761);
-    return message;
+    return shmeasure::MeasuringMessage(*this, CSHGyrentaVESKMeasurementOvalController::GetMessage());
 }
 
 void CSHGyrentaVESKMeasurementSweepController::SetMessage(CMDSensorController::EMessageId id)
@@ -439,31 +303,12 @@ void CSHGyrentaVESKMeasurementSweepController::SetMessage(CMDSensorController::E
 
 QColor CSHGyrentaVESKMeasurementSweepController::GetQualityColor(bool live) const
 {
-    if (!IsSensorStateOk() && live)
-        return GetColor();
-    const double range = GetAngleRange();
-    QColor colour(Qt::red);
-    if (live) {
-        if (range >= 90.0)
-            colour = QColor(Qt::green);
-        else if (range >= 70.0)
-            colour = QColor(Qt::yellow);
-    } else {
-        if (range >= 70.0)
-            colour = QColor(Qt::green);
-        else if (range >= 60.0)
-            colour = QColor(Qt::yellow);
-    }
-    const_cast<CSHGyrentaVESKMeasurementSweepController*>(this)->SetColor(colour);
-    return colour;
+    return shmeasure::SpanQualityColor(*this, live, true);
 }
 
 QString CSHGyrentaVESKMeasurementSweepController::GetPointsText() const
 {
-    int span = 0;
-    if (IsMeasurementInProgress() || GetState() == SMS_FINISHED)
-        span = int(GetAngleRange());
-    return CITranslator::Str(1930).arg(span, 0, 10, QLatin1Char(' ')).arg(CJXUnit::GetEnglishUnit(6));
+    return shmeasure::SpanPointsText(*this);
 }
 
 // ---- logged samples ---------------------------------------------------------
@@ -483,17 +328,7 @@ QList<double> CSHGyrentaVESKMeasurementSweepController::TakeLoggedSamples(
         double x2 = 0.0;
         double y2 = 0.0;
         double angle = UNDEFINED_ANGLE;
-        if (device->GetValue(x1, id, JXCommonValues::MD_VALUE_SWEEP_POINT_X, 1, i) != 0
-            || device->GetValue(y1, id, JXCommonValues::MD_VALUE_SWEEP_POINT_Y, 1, i) != 0
-            || device->GetValue(x2, id, JXCommonValues::MD_VALUE_SWEEP_POINT_X, 2, i) != 0
-            || device->GetValue(y2, id, JXCommonValues::MD_VALUE_SWEEP_POINT_Y, 2, i) != 0
-            || device->GetValue(angle, id, JXCommonValues::MD_VALUE_SWEEP_ANGLE, 1, i) != 0
-            || VeskSweepUndefined(angle))
-            continue;
-        int status = 0;
-        // A sample whose status cannot be read is taken.
-        if (device->GetValue(status, id, JXCommonValues::MD_VALUE_SWEEP_LASER_POSITION_STATUS, 1, i) == 0
-            && status != 4 && status != 5)
+        if (!shmeasure::ReadVeskSample(device, id, i, x1, y1, x2, y2, angle))
             continue;
         model->AddMeasuredPoint(CBMeasuredPoint(x1, y1, x2, y2, angle), true);
         taken << angle;
@@ -544,11 +379,11 @@ bool CSHGyrentaVESKMeasurementSweepController::OnSensorEvent(
         model->ModelStop();
         SetState(SMS_FINISHED);
         if (model->IsEvaluationFailed()) {
-            VeskSweepStatus(2783);
-            VeskSweepWarning(1936);
+            shmeasure::ShowStatus(2783);
+            shmeasure::ShowWarningHint(1936);
         } else {
-            VeskSweepStatus(1856);
-            VeskSweepHint(1856);
+            shmeasure::ShowStatus(1856);
+            shmeasure::ShowHint(1856);
         }
         m_lStopRequestId = -1;
         ForceSensorStateRefreshing();

@@ -1,26 +1,16 @@
 #include "apps/shaft/measure/CSHMeasurementStaticController.h"
 
+#include "apps/shaft/measure/CSHMeasurementControllerSupport.h"
 #include "apps/shaft/measure/CSHMeasurementStaticModel.h"
 #include "apps/shaft/train/CSHTrainController.h"
 #include "devcore/framework/CMDSensorController.h"
 #include "frame/app/CJXHintWidget.h"
-#include "frame/app/CJXStatusBarWidget.h"
 #include "frame/popups/CJXMessageBox.h"
 #include "translate/CITranslator.h"
 
 #include <QApplication>
 #include <QColor>
 #include <QString>
-#include <QWidget>
-
-namespace {
-
-void StaticStatus(int text)
-{
-    CJXStatusBarWidget::ShowMessage(CITranslator::Str(text));
-}
-
-} // namespace
 
 CSHMeasurementStaticController::CSHMeasurementStaticController(QObject* parent)
     : CSHMeasurementOvalController(parent)
@@ -81,24 +71,13 @@ double CSHMeasurementStaticController::PositionOfDigitKey(long key)
 bool CSHMeasurementStaticController::OnHardKey(long key)
 {
     if (GetState() == SMS_MEASURING_WAIT) {
-        StaticStatus(1808);
+        shmeasure::ShowStatus(1808);
         return true;
     }
     CSHMeasurementStaticModel* model = GetStaticModel();
-    if (model) {
-        bool position = true;
-        if (key == KEY_LEFT || key == KEY_UP)
-            model->PreviousPosition();
-        else if (key == KEY_RIGHT || key == KEY_DOWN)
-            model->NextPosition();
-        else if (PositionOfDigitKey(key) >= 0.0)
-            model->SetSensorAngle(PositionOfDigitKey(key));
-        else
-            position = false;
-        if (position) {
-            PropagateUpdateSensorAngle(model->GetSensorAngle());
-            return true;
-        }
+    if (model && shmeasure::SelectStaticPosition(*model, key)) {
+        PropagateUpdateSensorAngle(model->GetSensorAngle());
+        return true;
     }
     return CSHMeasurementOvalController::OnHardKey(key);
 }
@@ -132,7 +111,7 @@ bool CSHMeasurementStaticController::MeasurementTakePoint()
     if (CSHTrainController::GetCurrentDeviceType() == 1 && averaging > DELAYED_REQUEST_AVERAGING) {
         CJXHintWidget::ShowMessage(QApplication::activeWindow(), CITranslator::Str(1934), false, 5, false);
         SetState(SMS_MEASURING_WAIT);
-        StaticStatus(1934);
+        shmeasure::ShowStatus(1934);
         m_StaticDelayTimer.start(int(averaging * 1000.0));
         return true;
     }
@@ -142,7 +121,7 @@ bool CSHMeasurementStaticController::MeasurementTakePoint()
     }
     CJXHintWidget::ShowMessage(QApplication::activeWindow(), CITranslator::Str(1934), false, 2, false);
     SetState(SMS_MEASURING_WAIT);
-    StaticStatus(1934);
+    shmeasure::ShowStatus(1934);
     return true;
 }
 
@@ -171,20 +150,11 @@ bool CSHMeasurementStaticController::EndMeasurement()
     SetState(SMS_MEASURING_WAIT);
     CJXHintWidget::ShowMessage(QApplication::activeWindow(), CITranslator::Str(1808), false, 10, false);
     SetMessage(CITranslator::Str(1808));
-    StaticStatus(1808);
+    shmeasure::ShowStatus(1808);
     return true;
 }
 
 QColor CSHMeasurementStaticController::GetQualityColor(bool) const
 {
-    const CSHMeasurementOvalModel* model = GetModel();
-    if (!model)
-        return QColor(Qt::red);
-    const int points = model->GetNumberOfPoints();
-    const double range = GetAngleRange();
-    if (range >= 70.0 && points > 3)
-        return QColor(Qt::green);
-    if (range >= 60.0 && points > 2)
-        return QColor(Qt::yellow);
-    return QColor(Qt::red);
+    return shmeasure::StaticQualityColor(GetModel(), GetAngleRange());
 }

@@ -1,13 +1,12 @@
 #include "apps/shaft/measure/CSHMeasurementSweepController.h"
 
 #include "apps/shaft/measure/CSHMeasurement.h"
+#include "apps/shaft/measure/CSHMeasurementControllerSupport.h"
 #include "apps/shaft/measure/CSHMeasurementOvalModel.h"
 #include "common/CJXMath.h"
 #include "common/CJXSingleton.h"
-#include "common/CJXUnit.h"
 #include "devcore/framework/CMDDeviceInterface.h"
 #include "devcore/framework/CMDSensorController.h"
-#include "frame/app/CJXHintWidget.h"
 #include "frame/app/CJXStatusBarWidget.h"
 #include "frame/app/CSAApplicationProfile.h"
 #include "frame/hardware/CJXHardware.h"
@@ -19,7 +18,6 @@
 #include <QApplication>
 #include <QColor>
 #include <QString>
-#include <QWidget>
 
 #include <cmath>
 
@@ -38,21 +36,6 @@ bool SweepAutoStartKey(int& value)
     if (!CSAApplicationProfile::CheckInstance())
         return false;
     return CSAApplicationProfile::GetInstance()->GetParam(QString::fromLatin1(kSweepAutoStartKey), value);
-}
-
-void SweepStatus(int text)
-{
-    CJXStatusBarWidget::ShowMessage(CITranslator::Str(text));
-}
-
-void SweepHint(int text)
-{
-    CJXHintWidget::ShowMessage(QApplication::activeWindow(), CITranslator::Str(text), false, 10, false);
-}
-
-void SweepWarning(int text)
-{
-    CJXHintWidget::ShowWarning(QApplication::activeWindow(), CITranslator::Str(text), false, 10, false);
 }
 
 bool SweepAngleUndefined(double angle)
@@ -127,10 +110,7 @@ QString CSHMeasurementSweepController::GetMessage() const
             return CITranslator::Str(1928);
         return CITranslator::Str(m_bAutoStart ? 1929 : 1946);
     }
-    QString message = CSHMeasurementOvalController::GetMessage();
-    if (IsMeasurementInProgress() && message == CITranslator::Str(1665))
-        message = CITranslator::Str(2761);
-    return message;
+    return shmeasure::MeasuringMessage(*this, CSHMeasurementOvalController::GetMessage());
 }
 
 void CSHMeasurementSweepController::KeepSensorArmed()
@@ -163,33 +143,21 @@ void CSHMeasurementSweepController::ProcessAngle(double angle)
     if (!IsMeasurementInProgress()) {
         if (!m_bAutoStart)
             return;
-        const ESampleMeasurementState state = GetState();
-        if (state == SMS_FINISHED) {
-            SetState(SMS_READY);
-            SetAngleRange(angle, angle);
-            ResetAngleRange();
-        } else if (IsLaserAdjustment()) {
-            ResetAngleRange();
-            SetAngleRange(-1.0, -1.0);
+        if (shmeasure::AutoStartRearm(*this, angle))
             return;
-        } else if (state == SMS_NONE || state == SMS_NOT_READY) {
+        const ESampleMeasurementState state = GetState();
+        if (state == SMS_NONE || state == SMS_NOT_READY) {
             SetAngleRange(angle, angle);
             ResetAngleRange();
             KeepSensorArmed();
             return;
         }
-        if (GetState() != SMS_READY)
+        if (state != SMS_READY)
             return;
-        const double before = GetAngleRange();
-        UpdateAngleRange(angle);
-        const double after = GetAngleRange();
-        if (before < 3.0 && after > 90.0) {
-            // A jump of the reading, not a turn of the shaft.
-            SetAngleRange(angle, angle);
-            ResetAngleRange();
+        const shmeasure::EReadyTurn turn = shmeasure::ReadyTurn(*this, angle, START_ROTATION);
+        if (turn == shmeasure::EReadyTurn::Jump)
             return;
-        }
-        if (after < START_ROTATION) {
+        if (turn == shmeasure::EReadyTurn::Waiting) {
             KeepSensorArmed();
             return;
         }
@@ -208,31 +176,8 @@ void CSHMeasurementSweepController::ProcessAngle(double angle)
         return;
     CJXMeasurementProgressWidget* dial = screen->m_pMeasurementStatus;
     const ESampleMeasurementState state = GetState();
-    if (grew) {
-        if (state == SMS_MEASURING_NOT_READY) {
-            if (!m_bWrongStretchOpen)
-                m_bWrongStretchOpen = true;
-            else if (m_dWrongStretchAngle != UNDEFINED_ANGLE)
-                dial->AddMeasuredRangeWrong(m_dWrongStretchAngle, angle);
-            m_dWrongStretchAngle = angle;
-        } else if (m_bWrongStretchOpen) {
-            m_dWrongStretchAngle = UNDEFINED_ANGLE;
-            m_bWrongStretchOpen = false;
-        }
+    if (shmeasure::TrackWrongStretch(dial, state, grew, angle, m_bWrongStretchOpen, m_dWrongStretchAngle))
         RedrawRange();
-        return;
-    }
-    if (state == SMS_MEASURING_NOT_READY) {
-        m_dWrongStretchAngle = UNDEFINED_ANGLE;
-    } else if (state == SMS_MEASURING) {
-        if (m_dWrongStretchAngle == UNDEFINED_ANGLE) {
-            m_dWrongStretchAngle = angle;
-        } else {
-            dial->DeleteWrongRanges(m_dWrongStretchAngle, angle);
-            RedrawRange();
-            m_dWrongStretchAngle = angle;
-        }
-    }
 }
 
 bool CSHMeasurementSweepController::MeasurementTakePoint()
@@ -260,7 +205,7 @@ bool CSHMeasurementSweepController::MeasurementStart()
         RequestSweepStart();
     }
     ResetAngleRange();
-    SweepHint(1925);
+    shmeasure::ShowHint(1925);
     SetMessage(GetMessage());
     CJXStatusBarWidget::ShowMessage(GetMessage());
     return true;
@@ -280,8 +225,8 @@ bool CSHMeasurementSweepController::EndMeasurement()
     if (GetAngleRange() < MINIMUM_SWEEP_ROTATION) {
         MarkEvaluationFailed();
         CancelAfterError();
-        SweepWarning(1936);
-        SweepStatus(1927);
+        shmeasure::ShowWarningHint(1936);
+        shmeasure::ShowStatus(1927);
         // Here only an explicit 1 turns automatic start back on.
         int value = 0;
         m_bAutoStart = SweepAutoStartKey(value) && value == 1;
@@ -289,15 +234,15 @@ bool CSHMeasurementSweepController::EndMeasurement()
     }
     if (RequestSweepStop()) {
         SetState(SMS_MEASURING_WAIT);
-        SweepHint(1808);
+        shmeasure::ShowHint(1808);
         SetMessage(CITranslator::Str(1808));
-        SweepStatus(1808);
+        shmeasure::ShowStatus(1808);
         return true;
     }
     MarkEvaluationFailed();
     CancelAfterError();
-    SweepWarning(1926);
-    SweepStatus(1927);
+    shmeasure::ShowWarningHint(1926);
+    shmeasure::ShowStatus(1927);
     return false;
 }
 
@@ -313,29 +258,14 @@ bool CSHMeasurementSweepController::OnHardKey(long key)
 {
     const ESampleMeasurementState state = GetState();
     if (state == SMS_MEASURING_WAIT) {
-        SweepStatus(1808);
+        shmeasure::ShowStatus(1808);
         return true;
     }
     const bool measuring = state == SMS_MEASURING || state == SMS_MEASURING_NOT_READY;
     if (key == KEY_ENTER) {
-        switch (state) {
-        case SMS_READY:
-            MeasurementStart();
+        if (shmeasure::SpanEnterKey(*this, false))
             return true;
-        case SMS_MEASURING:
-        case SMS_MEASURING_NOT_READY:
-            if (CSHMeasurementOvalModel* model = GetModel())
-                model->SetFinishedByLeaving();
-            EndMeasurement();
-            return true;
-        case SMS_FINISHED:
-            ResetScreenProgress(false);
-            SetState(SMS_READY);
-            MeasurementStart();
-            return true;
-        default:
-            return CSHMeasurementOvalController::OnHardKey(key);
-        }
+        return CSHMeasurementOvalController::OnHardKey(key);
     }
     if ((key == KEY_F2 || key == KEY_C) && measuring) {
         const int answer = CJXMessageBox::YesNo(
@@ -363,55 +293,22 @@ bool CSHMeasurementSweepController::OnSoftKey(long option)
 {
     const ESampleMeasurementState state = GetState();
     if (state == SMS_MEASURING_WAIT) {
-        SweepStatus(1808);
+        shmeasure::ShowStatus(1808);
         return true;
     }
-    if (option == MENU_END_MEASUREMENT) {
-        if (IsMeasurementInProgress() && state != SMS_FINISHED) {
-            if (CSHMeasurementOvalModel* model = GetModel())
-                model->SetFinishedByLeaving();
-            EndMeasurement();
-        }
+    if (shmeasure::SpanSoftKey(*this, option, true))
         return true;
-    }
-    if (option == MENU_START_MEASUREMENT) {
-        ResetScreenProgress(false);
-        if (state == SMS_FINISHED)
-            SetState(SMS_READY);
-        MeasurementStart();
-        return true;
-    }
     return CSHMeasurementOvalController::OnSoftKey(option);
 }
 
 QColor CSHMeasurementSweepController::GetQualityColor(bool live) const
 {
-    if (!IsSensorStateOk() && live)
-        return GetColor();
-    const double range = GetAngleRange();
-    QColor colour(Qt::red);
-    if (live) {
-        if (range >= 90.0)
-            colour = QColor(Qt::green);
-        else if (range >= 70.0)
-            colour = QColor(Qt::yellow);
-    } else {
-        if (range >= 70.0)
-            colour = QColor(Qt::green);
-        else if (range >= 60.0)
-            colour = QColor(Qt::yellow);
-    }
-    // The live colour is kept for the moments the sensor cannot tell.
-    const_cast<CSHMeasurementSweepController*>(this)->SetColor(colour);
-    return colour;
+    return shmeasure::SpanQualityColor(*this, live, true);
 }
 
 QString CSHMeasurementSweepController::GetPointsText() const
 {
-    int span = 0;
-    if (IsMeasurementInProgress() || GetState() == SMS_FINISHED)
-        span = int(GetAngleRange());
-    return CITranslator::Str(1930).arg(span, 0, 10, QLatin1Char(' ')).arg(CJXUnit::GetEnglishUnit(6));
+    return shmeasure::SpanPointsText(*this);
 }
 
 void CSHMeasurementSweepController::ProcessRequestedData(const Q3ValueList<double>& angles)
@@ -436,5 +333,5 @@ void CSHMeasurementSweepController::ProcessRequestedData(const Q3ValueList<doubl
     }
     CMDSensorController::ProcessRequestedData(kept);
     if (kept.size() > 128)
-        SweepWarning(2686);
+        shmeasure::ShowWarningHint(2686);
 }

@@ -5,23 +5,28 @@
 
 #include "apps/shaft/measure/CSHGyrentaMeasurementOvalModel.h"
 #include "apps/shaft/measure/CSHGyrentaMeasurementPassModel.h"
+#include "apps/shaft/measure/CSHGyrentaMeasurementStaticModel.h"
 #include "apps/shaft/measure/CSHGyrentaMeasurementSweepModel.h"
 #include "apps/shaft/measure/CSHGyrentaVESKMeasurementOvalController.h"
 #include "apps/shaft/measure/CSHGyrentaVESKMeasurementPassController.h"
+#include "apps/shaft/measure/CSHGyrentaVESKMeasurementStaticController.h"
 #include "apps/shaft/measure/CSHGyrentaVESKMeasurementSweepController.h"
 #include "apps/shaft/tests/measure/GyrentaScriptedDevice.h"
 #include "apps/shaft/tests/measure/MeasureFixture.h"
 #include "basemodel/CBMeasuredPoint.h"
 #include "common/JXCommonValues.h"
+#include "frame/tests/ModalTestSupport.h"
 #include "shaftmodel/measurements/CBEllipse.h"
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QList>
 #include <QObject>
+#include <QStringList>
 
 #include <cmath>
 #include <memory>
@@ -31,6 +36,7 @@ namespace {
 using VeskTestOval = GyrentaOnScriptedDevice<CSHGyrentaVESKMeasurementOvalController>;
 using VeskTestSweep = GyrentaOnScriptedDevice<CSHGyrentaVESKMeasurementSweepController>;
 using VeskTestPass = GyrentaOnScriptedDevice<CSHGyrentaVESKMeasurementPassController>;
+using VeskTestStatic = GyrentaOnScriptedDevice<CSHGyrentaVESKMeasurementStaticController>;
 
 } // namespace
 
@@ -370,4 +376,41 @@ TEST_F(VeskTest, PassDrawsWhileMeasuringAndTakesEverySampleAtTheEnd)
     EXPECT_EQ(model->GetNumberOfPoints(), 0); // the lists are emptied once stored
     EXPECT_EQ(Measurements(), before + 1);
     EXPECT_EQ(controller.GetState(), CJXMeasurementController::SMS_FINISHED);
+}
+
+TEST_F(VeskTest, StaticSelectsThePositionByKeyAndRequestsThePointThere)
+{
+    k4test::MessageBoxAnswerer boxes;
+    boxes.Start();
+    VeskTestStatic controller(&parent);
+    auto* model = new CSHGyrentaMeasurementStaticModel;
+    Attach(controller, model);
+    using Static = CSHGyrentaVESKMeasurementStaticController;
+
+    // The start asks for the first position's point; a refused point keeps
+    // the measurement going with a warning.
+    controller.pointAnswer = false;
+    EXPECT_TRUE(controller.MeasurementStart());
+    EXPECT_EQ(controller.pointAngles, QList<double>({ 0.0 }));
+    EXPECT_EQ(controller.GetState(), CJXMeasurementController::SMS_MEASURING);
+    EXPECT_EQ(boxes.texts, QStringList({ Text(1950) }));
+
+    // The joystick steps by an eighth, a digit key picks its clock position.
+    EXPECT_TRUE(controller.OnHardKey(Static::KEY_RIGHT));
+    EXPECT_DOUBLE_EQ(model->GetSensorAngle(), 45.0);
+    EXPECT_TRUE(controller.OnHardKey(0x3014));
+    EXPECT_DOUBLE_EQ(model->GetSensorAngle(), 90.0);
+    EXPECT_TRUE(controller.OnHardKey(Static::KEY_UP));
+    EXPECT_DOUBLE_EQ(model->GetSensorAngle(), 45.0);
+
+    controller.pointAnswer = true;
+    EXPECT_TRUE(controller.MeasurementTakePoint());
+    EXPECT_EQ(controller.pointAngles, QList<double>({ 0.0, 45.0 }));
+    EXPECT_EQ(controller.GetState(), CJXMeasurementController::SMS_MEASURING_WAIT);
+    EXPECT_EQ(StatusText(), Text(1934));
+    // While the point is awaited a key only says so.
+    EXPECT_TRUE(controller.OnHardKey(Static::KEY_RIGHT));
+    EXPECT_DOUBLE_EQ(model->GetSensorAngle(), 45.0);
+    EXPECT_EQ(StatusText(), Text(1808));
+    EXPECT_EQ(controller.GetQualityColor(), QColor(Qt::red));
 }
