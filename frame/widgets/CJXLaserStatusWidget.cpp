@@ -125,8 +125,14 @@ void CJXLaserStatusWidget::SetStatus(CMDCommon::ELaserPosition position, bool er
     m_iLastLaserPosition = position;
     if (restart) {
         StopAnimation();
-        // Other events, sensor events too, are handled inside this call.
-        QCoreApplication::processEvents();
+        // Other events, sensor events too, are handled inside this call; a
+        // status that one of them sets does not do so again, or a fast run
+        // of sensor events would nest until the stack runs out.
+        if (!m_bHandlingEvents) {
+            m_bHandlingEvents = true;
+            QCoreApplication::processEvents();
+            m_bHandlingEvents = false;
+        }
         StartAnimation();
     }
 }

@@ -79,4 +79,6 @@ private:
     bool m_bTemperatureWarningShown = false;
     QPixmap m_Offscreen;
     int m_iLastLaserPosition = 0;
+    // True while SetStatus hands other events their turn.
+    bool m_bHandlingEvents = false;
 };

@@ -11,10 +11,12 @@
 #include <QEvent>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMetaObject>
 #include <QMovie>
 #include <QPointer>
 #include <QSize>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 
@@ -141,6 +143,37 @@ TEST_F(LaserStatusWidgetTest, SetStatusHandlesPendingEventsBeforeRestarting)
     QCoreApplication::postEvent(&probe, new QEvent(QEvent::User));
     bar.SetStatus(CMDCommon::LASER_POSITION_OFF, false);
     EXPECT_TRUE(probe.handled);
+}
+
+TEST_F(LaserStatusWidgetTest, StatusesSetWhileEventsAreHandledDoNotNest)
+{
+    // A stream of sensor events, each arriving while the one before is being
+    // handled and each setting a status that restarts the sweep: handled one
+    // after the other, not each inside the one before.
+    CJXLaserStatusWidget bar;
+    int depth = 0;
+    int deepest = 0;
+    int handled = 0;
+    const int events = 200;
+    std::function<void(int)> post = [&](int i) {
+        QMetaObject::invokeMethod(
+            &bar,
+            [&, i] {
+                ++depth;
+                deepest = std::max(deepest, depth);
+                if (i + 1 < events)
+                    post(i + 1);
+                bar.SetStatus(i % 2 ? CMDCommon::LASER_POSITION_OK : CMDCommon::LASER_POSITION_OFF, false);
+                ++handled;
+                --depth;
+            },
+            Qt::QueuedConnection);
+    };
+    post(0);
+    for (int round = 0; round < events && handled < events; ++round)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(handled, events);
+    EXPECT_LE(deepest, 2);
 }
 
 TEST_F(LaserStatusWidgetTest, ErrorsShowARedLampSteadily)
