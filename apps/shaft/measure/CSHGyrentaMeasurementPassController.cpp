@@ -15,6 +15,7 @@
 #include "frame/widgets/CJXMeasurementProgressWidget.h"
 #include "translate/CITranslator.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QString>
 #include <QTimer>
@@ -199,7 +200,7 @@ bool CSHGyrentaMeasurementPassController::MeasurementTakePoint()
 bool CSHGyrentaMeasurementPassController::MeasurementStart()
 {
     if (!IsSensorStateOk() && GetState() != SMS_NOT_READY) {
-        CJXMessageBox::Info(shmeasure::BoxParent(), CITranslator::Str(1932) + PreparedMessage(1938), -1, false);
+        CJXMessageBox::Info(QApplication::activeWindow(), CITranslator::Str(1932) + PreparedMessage(1938), -1, false);
         return false;
     }
     if (CJXSingleton<CJXHardware>::CheckInstance())

@@ -18,6 +18,7 @@
 #include "shaftmodel/measurements/CBEllipse.h"
 #include "translate/CITranslator.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QString>
 
@@ -291,7 +292,7 @@ bool CSHGyrentaMeasurementSweepController::MeasurementStart()
     m_dWrongStretchAngle = UNDEFINED_ANGLE;
     m_bWrongStretchOpen = false;
     if (!IsSensorStateOk()) {
-        CJXMessageBox::Info(shmeasure::BoxParent(), CITranslator::Str(1932) + PreparedMessage(1938), -1, false);
+        CJXMessageBox::Info(QApplication::activeWindow(), CITranslator::Str(1932) + PreparedMessage(1938), -1, false);
         return false;
     }
     if (CJXSingleton<CJXHardware>::CheckInstance())

@@ -16,6 +16,7 @@
 #include "frame/widgets/CJXMeasurementProgressWidget.h"
 #include "translate/CITranslator.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -172,7 +173,7 @@ bool CSHGyrentaVESKMeasurementSweepController::MeasurementStart()
 {
     m_dWrongStretchAngle = UNDEFINED_ANGLE;
     if (!IsSensorStateOk()) {
-        CJXMessageBox::Info(shmeasure::BoxParent(), CITranslator::Str(1932) + PreparedMessage(1938), -1, false);
+        CJXMessageBox::Info(QApplication::activeWindow(), CITranslator::Str(1932) + PreparedMessage(1938), -1, false);
         return false;
     }
     if (CJXSingleton<CJXHardware>::CheckInstance())

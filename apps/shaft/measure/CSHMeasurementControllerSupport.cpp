@@ -26,14 +26,6 @@
 
 namespace shmeasure {
 
-QWidget* BoxParent()
-{
-    QWidget* window = QApplication::activeWindow();
-    if (dynamic_cast<CJXHintWidget*>(window))
-        return window->parentWidget();
-    return window;
-}
-
 void ShowStatus(int text)
 {
     CJXStatusBarWidget::ShowMessage(CITranslator::Str(text));
@@ -99,7 +91,7 @@ bool GyrentaStaticTakePoint(CSHGyrentaMeasurementOvalController& controller, dou
         return false;
     if (!controller.RequestSinglePointMeasurement(position)) {
         controller.SetState(CJXMeasurementController::SMS_MEASURING);
-        CJXMessageBox::Show(BoxParent(), CJXMessageBox::ICON_WARNING, CITranslator::Str(1950),
+        CJXMessageBox::Show(QApplication::activeWindow(), CJXMessageBox::ICON_WARNING, CITranslator::Str(1950),
             CJXMessageBox::BUTTON_OK, CJXMessageBox::BUTTON_NONE, CJXMessageBox::BUTTON_NONE, -1, false, false);
         return false;
     }
@@ -193,7 +185,7 @@ bool SpanSoftKey(CSHMeasurementOvalController& controller, long option, bool res
 
 bool AskCancel()
 {
-    return CJXMessageBox::YesNo(BoxParent(), CITranslator::Str(1924), CJXMessageBox::BUTTON_YES, -1)
+    return CJXMessageBox::YesNo(QApplication::activeWindow(), CITranslator::Str(1924), CJXMessageBox::BUTTON_YES, -1)
         == CJXMessageBox::BUTTON_YES;
 }
 

@@ -13,9 +13,6 @@ class QWidget;
 // Steps the measurement controllers of the sensor families share.
 namespace shmeasure {
 
-// The parent for a message box: a hint may be the active window, and a box
-// made its child would die with it.
-QWidget* BoxParent();
 // A text in the status bar.
 void ShowStatus(int text);
 // A message or warning hint of ten seconds on the active window.
