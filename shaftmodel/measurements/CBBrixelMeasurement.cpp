@@ -104,6 +104,7 @@ void CBBrixelMeasurement::Copy(const CBBrixelMeasurement& other)
     m_iNumberOfMeasuredPoints = other.m_iNumberOfMeasuredPoints;
     m_RotationAngles = other.m_RotationAngles;
     m_dSpacerLength = other.m_dSpacerLength;
+    m_dDistanceBetweenFirstPlaneAndPosts = other.m_dDistanceBetweenFirstPlaneAndPosts;
     m_Ellipse = other.m_Ellipse;
 }
 
@@ -207,6 +208,11 @@ void CBBrixelMeasurement::SetStandardDeviation(double value)
 void CBBrixelMeasurement::SetSpacerLength(double value)
 {
     Store(m_dSpacerLength, value);
+}
+
+void CBBrixelMeasurement::SetDistanceBetweenFirstPlaneAndPosts(double distance)
+{
+    Store(m_dDistanceBetweenFirstPlaneAndPosts, distance);
 }
 
 // Rotation angles and extended range

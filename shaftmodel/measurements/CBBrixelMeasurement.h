@@ -82,6 +82,9 @@ public:
     double GetSensorDistanceOffset() const { return m_dSensorDistanceOffset; }
     double GetSpacerLength() const { return m_dSpacerLength; }
     void SetSpacerLength(double value);
+    // Distance between the sensor's first plane and its posts (mm, -999.666 unknown), as the sensor reports it.
+    double GetDistanceBetweenFirstPlaneAndPosts() const { return m_dDistanceBetweenFirstPlaneAndPosts; }
+    void SetDistanceBetweenFirstPlaneAndPosts(double distance);
 
     CBEllipse& GetEllipse() { return m_Ellipse; }
     const CBEllipse& GetEllipse() const { return m_Ellipse; }
@@ -133,5 +136,6 @@ private:
     int m_iNumberOfMeasuredPoints;
     Q3ValueList<double> m_RotationAngles;
     double m_dSpacerLength = 0.0;
+    double m_dDistanceBetweenFirstPlaneAndPosts = -999.666;
     CBEllipse m_Ellipse;
 };

@@ -1,8 +1,394 @@
 #include "apps/shaft/measure/CSHGyrentaMeasurementPassController.h"
 
+#include "apps/shaft/measure/CSHGyrentaMeasurementOvalModel.h"
+#include "apps/shaft/measure/CSHGyrentaMeasurementSweepController.h"
+#include "apps/shaft/measure/CSHMeasurement.h"
+#include "basemodel/CBMeasuredPoint.h"
+#include "common/CJXSingleton.h"
+#include "common/CJXUnit.h"
+#include "common/JXCommonValues.h"
+#include "devcore/framework/CMDDeviceInterface.h"
+#include "devcore/framework/CMDSensorController.h"
+#include "frame/app/CJXHintWidget.h"
+#include "frame/app/CJXStatusBarWidget.h"
+#include "frame/hardware/CJXHardware.h"
+#include "frame/popups/CJXMessageBox.h"
+#include "frame/widgets/CJXMeasurementProgressWidget.h"
+#include "translate/CITranslator.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QString>
+#include <QTimer>
+#include <QVector>
+#include <QWidget>
+
+#include <cmath>
+
+constexpr double CSHGyrentaMeasurementPassController::MINIMUM_PASS_ROTATION;
+constexpr double CSHGyrentaMeasurementPassController::LOW_PASS_ROTATION;
+int CSHGyrentaMeasurementPassController::s_iLowAngleWarningMs = 2000;
+
+namespace {
+
+QWidget* GyrentaPassBoxParent()
+{
+    QWidget* window = QApplication::activeWindow();
+    if (dynamic_cast<CJXHintWidget*>(window))
+        return window->parentWidget();
+    return window;
+}
+
+void GyrentaPassStatus(int text)
+{
+    CJXStatusBarWidget::ShowMessage(CITranslator::Str(text));
+}
+
+void GyrentaPassHint(int text)
+{
+    CJXHintWidget::ShowMessage(QApplication::activeWindow(), CITranslator::Str(text), false, 10, false);
+}
+
+void GyrentaPassWarning(int text)
+{
+    CJXHintWidget::ShowWarning(QApplication::activeWindow(), CITranslator::Str(text), false, 10, false);
+}
+
+} // namespace
+
 CSHGyrentaMeasurementPassController::CSHGyrentaMeasurementPassController(QObject* parent)
     : CSHGyrentaMeasurementOvalController(parent)
+    , m_bDataLoggingStarted(false)
+    , m_bLaserLost(false)
+    , m_lStopRequestId(-1)
+    , m_bFinishRequested(false)
 {
+    InitPassState();
 }
 
 CSHGyrentaMeasurementPassController::~CSHGyrentaMeasurementPassController() = default;
+
+void CSHGyrentaMeasurementPassController::InitPassState()
+{
+    m_bDataLoggingStarted = false;
+    m_bLaserLost = false;
+    m_lStopRequestId = -1;
+    m_bFinishRequested = false;
+}
+
+bool CSHGyrentaMeasurementPassController::ControllerStart()
+{
+    InitPassState();
+    return CSHGyrentaMeasurementOvalController::ControllerStart();
+}
+
+bool CSHGyrentaMeasurementPassController::IsStartMeasurementConditionIsSatisfy()
+{
+    return true;
+}
+
+// ---- data logging -----------------------------------------------------------
+
+bool CSHGyrentaMeasurementPassController::StartDataLogging(bool prepare)
+{
+    CMDDeviceInterface* device = GetDeviceInterface();
+    if (!device)
+        return false;
+    if (prepare) {
+        device->ClearSensorBuffer(CMDCommon::EMeasurementMode(0), 0);
+        device->SetValue(device->GetAveragingTime(0), JXCommonValues::MD_VALUE_AVERAGING, 1);
+        CopyPlaneDistance();
+    }
+    RemoveAllRequestedIds();
+    return SensorStartDataLogging(device, DATA_LOGGING_MODE_0) > 0;
+}
+
+bool CSHGyrentaMeasurementPassController::StopDataLogging()
+{
+    CMDDeviceInterface* device = GetDeviceInterface();
+    if (!device)
+        return true;
+    const long id = device->SensorStopDataLogging();
+    if (id < 0)
+        return false;
+    m_lStopRequestId = id;
+    AddRequestedId(id);
+    return true;
+}
+
+bool CSHGyrentaMeasurementPassController::CancelDataLogging()
+{
+    m_lStopRequestId = -1;
+    CMDDeviceInterface* device = GetDeviceInterface();
+    if (!device)
+        return false;
+    return device->SensorStopDataLogging() > 0;
+}
+
+// ---- sensor hooks -----------------------------------------------------------
+
+void CSHGyrentaMeasurementPassController::ProcessAngle(double angle)
+{
+    CMDSensorController::ProcessAngle(angle);
+    if (!std::isfinite(angle) || angle == CSHGyrentaMeasurementSweepController::UNDEFINED_ANGLE)
+        return;
+    CSHMeasurement* screen = qobject_cast<CSHMeasurement*>(parent());
+    if (!IsMeasurementInProgress()) {
+        SetAngleRange(angle, angle);
+        if (screen)
+            screen->UpdateSensorAngle(angle);
+        return;
+    }
+    if (IsSensorStateOk()) {
+        UpdateAngleRange(angle);
+        if (screen)
+            screen->m_pMeasurementStatus->SetPassModeMeasuredRange(
+                GetStartAngle(), GetEndAngle(), GetQualityColor(true));
+        return;
+    }
+    if (screen) {
+        screen->m_pMeasurementStatus->SetSensorConnected(true);
+        screen->UpdateSensorAngle(angle);
+    }
+}
+
+void CSHGyrentaMeasurementPassController::ProcessLaserPosition(CMDCommon::ELaserPosition position)
+{
+    CSHGyrentaMeasurementOvalController::ProcessLaserPosition(position);
+    if (!IsMeasurementInProgress())
+        return;
+    if (!IsSensorStateOk() && !m_bLaserLost) {
+        // The laser left the detector: this pass's samples are collected.
+        m_bLaserLost = true;
+        StopDataLogging();
+    } else if (IsSensorStateOk() && m_bLaserLost && m_lStopRequestId == -1) {
+        m_bLaserLost = false;
+    }
+}
+
+bool CSHGyrentaMeasurementPassController::OnSensorEvent(
+    long deviceId, long measurementId, CJXValueSet values, bool completed)
+{
+    CMDDeviceInterface* device = GetDeviceInterface();
+    CSHGyrentaMeasurementOvalModel* model = GetGyrentaModel();
+    CSHMeasurement* screen = qobject_cast<CSHMeasurement*>(parent());
+    const bool result = device && device->GetId() == deviceId && IsRequestedId(measurementId) && model
+        && measurementId == m_lStopRequestId && screen;
+    if (!result)
+        return CMDSensorController::OnSensorEvent(deviceId, measurementId, values, completed);
+
+    CJXMeasurementProgressWidget* dial = screen->m_pMeasurementStatus;
+    device->Obtain();
+    const int count = device->GetValueCount(int(m_lStopRequestId), JXCommonValues::MD_VALUE_SWEEP_ANGLE, 1);
+    const QVector<CSHGyrentaMeasurementSweepController::SSweepSample> samples
+        = CSHGyrentaMeasurementSweepController::ReadSweepSamples(device, m_lStopRequestId, count);
+    for (const CSHGyrentaMeasurementSweepController::SSweepSample& s : samples) {
+        if (!s.valid)
+            continue;
+        model->AddMeasuredPoint(CBMeasuredPoint(s.x1, s.y1, s.x2, s.y2, s.angle), true);
+        dial->SetMeasuredPoint(s.angle, QColor(Qt::black));
+    }
+    device->Release();
+    if (count > 0) {
+        SetAngleRange(model->GetMeasurement().GetRotateStartAngle(0), model->GetMeasurement().GetRotateEndAngle(0));
+        dial->SetPassModeMeasuredRange(GetStartAngle(), GetEndAngle(), GetQualityColor(false));
+    }
+    RemoveRequestedId(measurementId);
+    if (m_bFinishRequested) {
+        m_bFinishRequested = false;
+        model->SetSensorAveragingIndex(0);
+        model->ClearResults();
+        model->CalculateEllipse();
+        screen->OnMeasurementFinished();
+        model->ModelStop();
+        SetState(SMS_FINISHED);
+        m_lStopRequestId = -1;
+        if (model->IsEvaluationFailed()) {
+            GyrentaPassStatus(2783);
+            GyrentaPassWarning(1936);
+            ForceSensorStateRefreshing();
+        } else {
+            GyrentaPassStatus(1856);
+        }
+        return true;
+    }
+    // The pass ended because the laser left the detector: log the next one.
+    m_lStopRequestId = -1;
+    StartDataLogging(false);
+    ForceSensorStateRefreshing();
+    return true;
+}
+
+// ---- measuring --------------------------------------------------------------
+
+bool CSHGyrentaMeasurementPassController::MeasurementTakePoint()
+{
+    return false;
+}
+
+bool CSHGyrentaMeasurementPassController::MeasurementStart()
+{
+    if (!IsSensorStateOk() && GetState() != SMS_NOT_READY) {
+        CJXMessageBox::Info(GyrentaPassBoxParent(), CITranslator::Str(1932) + PreparedMessage(1938), -1, false);
+        return false;
+    }
+    if (CJXSingleton<CJXHardware>::CheckInstance())
+        CJXSingleton<CJXHardware>::GetInstance()->BacklitScreen();
+    if (!CJXMeasurementController::MeasurementStart())
+        return false;
+    ResetScreenProgress(false);
+    if (!m_bDataLoggingStarted) {
+        m_bDataLoggingStarted = true;
+        StartDataLogging(true);
+    }
+    m_bLaserLost = false;
+    ResetAngleRange();
+    GyrentaPassHint(3351);
+    SetMessage(GetMessage());
+    CJXStatusBarWidget::ShowMessage(GetMessage());
+    return true;
+}
+
+bool CSHGyrentaMeasurementPassController::EndMeasurement()
+{
+    if (!IsMeasurementInProgress())
+        return true;
+    m_bDataLoggingStarted = false;
+    const double span = GetAngleRange();
+    if (span < MINIMUM_PASS_ROTATION) {
+        MarkEvaluationFailed();
+        CancelAfterError();
+        GyrentaPassWarning(1936);
+        GyrentaPassStatus(1927);
+        return false;
+    }
+    if (span < LOW_PASS_ROTATION)
+        QTimer::singleShot(s_iLowAngleWarningMs, this, SLOT(slotLowAngleWarning()));
+    if (!StopDataLogging()) {
+        MarkEvaluationFailed();
+        CancelAfterError();
+        GyrentaPassWarning(1926);
+        GyrentaPassStatus(1927);
+        return false;
+    }
+    m_bFinishRequested = true;
+    SetState(SMS_MEASURING_WAIT);
+    GyrentaPassHint(1808);
+    SetMessage(CITranslator::Str(1808));
+    return true;
+}
+
+void CSHGyrentaMeasurementPassController::slotLowAngleWarning()
+{
+    CJXStatusBarWidget::SetHintVisible(false);
+    CSHMeasurementOvalModel* model = GetModel();
+    if (model && model->IsEvaluationFailed())
+        GyrentaPassWarning(1936);
+    else
+        GyrentaPassHint(2547);
+    CJXStatusBarWidget::SetHintVisible(true);
+}
+
+bool CSHGyrentaMeasurementPassController::OnHardKey(long key)
+{
+    const ESampleMeasurementState state = GetState();
+    if (IsMeasurementInProgress() && (state == SMS_MEASURING_WAIT || m_lStopRequestId != -1)) {
+        GyrentaPassStatus(1808);
+        return true;
+    }
+    const bool measuring = state == SMS_MEASURING || state == SMS_MEASURING_NOT_READY;
+    if (key == KEY_ENTER) {
+        switch (state) {
+        case SMS_READY:
+            MeasurementStart();
+            return true;
+        case SMS_MEASURING:
+        case SMS_MEASURING_NOT_READY:
+            if (CSHMeasurementOvalModel* model = GetModel())
+                model->SetFinishedByLeaving();
+            EndMeasurement();
+            return true;
+        case SMS_FINISHED:
+            ResetScreenProgress(false);
+            SetState(SMS_READY);
+            MeasurementStart();
+            return true;
+        default:
+            return CSHGyrentaMeasurementOvalController::OnHardKey(key);
+        }
+    }
+    if ((key == KEY_F2 || key == KEY_C) && measuring) {
+        const int answer
+            = CJXMessageBox::YesNo(GyrentaPassBoxParent(), CITranslator::Str(1924), CJXMessageBox::BUTTON_YES, -1);
+        if (answer == CJXMessageBox::BUTTON_YES) {
+            if (m_bDataLoggingStarted) {
+                m_bDataLoggingStarted = false;
+                CancelDataLogging();
+            }
+            MeasurementCancel();
+        }
+        return true;
+    }
+    if (key == KEY_C)
+        return true;
+    return CSHGyrentaMeasurementOvalController::OnHardKey(key);
+}
+
+bool CSHGyrentaMeasurementPassController::OnSoftKey(long option)
+{
+    const ESampleMeasurementState state = GetState();
+    if (IsMeasurementInProgress() && state == SMS_MEASURING_WAIT) {
+        GyrentaPassStatus(1808);
+        return true;
+    }
+    if (option == MENU_END_MEASUREMENT) {
+        if (IsMeasurementInProgress() && state != SMS_FINISHED) {
+            if (CSHMeasurementOvalModel* model = GetModel())
+                model->SetFinishedByLeaving();
+            EndMeasurement();
+        }
+        return true;
+    }
+    if (option == MENU_START_MEASUREMENT) {
+        ResetScreenProgress(false);
+        if (state == SMS_FINISHED)
+            SetState(SMS_READY);
+        MeasurementStart();
+        return true;
+    }
+    return CSHGyrentaMeasurementOvalController::OnSoftKey(option);
+}
+
+// ---- texts and colours ------------------------------------------------------
+
+QString CSHGyrentaMeasurementPassController::GetMessage() const
+{
+    if (IsSensorStateOk() && !IsLaserAdjustment())
+        return CITranslator::Str(IsMeasurementInProgress() ? 1928 : 1946);
+    QString message = CSHGyrentaMeasurementOvalController::GetMessage();
+    if (IsMeasurementInProgress() && message == CITranslator::Str(1665))
+        message = CITranslator::Str(2761);
+    return message;
+}
+
+QColor CSHGyrentaMeasurementPassController::GetQualityColor(bool live) const
+{
+    if (!IsSensorStateOk() && live)
+        return GetColor();
+    const double range = GetAngleRange();
+    QColor colour(Qt::red);
+    if (range >= 70.0)
+        colour = QColor(Qt::green);
+    else if (range >= 60.0)
+        colour = QColor(Qt::yellow);
+    const_cast<CSHGyrentaMeasurementPassController*>(this)->SetColor(colour);
+    return colour;
+}
+
+QString CSHGyrentaMeasurementPassController::GetPointsText() const
+{
+    int span = 0;
+    if (IsMeasurementInProgress() || GetState() == SMS_FINISHED)
+        span = int(GetAngleRange());
+    return CITranslator::Str(1930).arg(span, 0, 10, QLatin1Char(' ')).arg(CJXUnit::GetEnglishUnit(6));
+}

@@ -8,3 +8,10 @@ CSHGyrentaMeasurementPassModel::CSHGyrentaMeasurementPassModel()
 }
 
 CSHGyrentaMeasurementPassModel::~CSHGyrentaMeasurementPassModel() = default;
+
+bool CSHGyrentaMeasurementPassModel::ModelStop()
+{
+    if (GetAngles().size() < 3)
+        return false;
+    return CSHGyrentaMeasurementOvalModel::ModelStop();
+}

@@ -8,3 +8,10 @@ CSHGyrentaMeasurementSweepModel::CSHGyrentaMeasurementSweepModel()
 }
 
 CSHGyrentaMeasurementSweepModel::~CSHGyrentaMeasurementSweepModel() = default;
+
+bool CSHGyrentaMeasurementSweepModel::ModelStop()
+{
+    if (GetAngles().size() < 3)
+        return false;
+    return CSHGyrentaMeasurementOvalModel::ModelStop();
+}

@@ -1,14 +1,41 @@
 #pragma once
 
 #include "apps/shaft/measure/CSHGyrentaMeasurementOvalController.h"
+#include "common/CJXValueSet.h"
 
 #include <QObject>
 
-// The oval measurement of the Vesk rotating-shaft sensor and the base of its other methods.
-// It measures as its base until its own behaviour is added.
+class CMDDeviceInterface;
+class CSHMeasurementOvalModel;
+
+// The oval measurement of the Vesk rotating-shaft sensor and the base of its
+// other methods: the sensor requests of this family (a static or multipoint
+// start clears the sensor's buffer, a sweep stop is followed by a take of the
+// family's parameters), averaged x/y in automatic mode, and a preparation
+// that also copies the distance between the first plane and the posts.
 class CSHGyrentaVESKMeasurementOvalController : public CSHGyrentaMeasurementOvalController {
     Q_OBJECT
 public:
     explicit CSHGyrentaVESKMeasurementOvalController(QObject* parent);
     ~CSHGyrentaVESKMeasurementOvalController() override;
+
+    bool RequestSinglePointMeasurement() override;
+    bool RequestSinglePointMeasurement(double angle) override;
+    bool RequestSweepStart() override;
+    bool RequestSweepStop() override;
+    bool RequestSweepCancel() override;
+    bool RequestStaticStart() override;
+    bool RequestStaticEnd() override;
+    bool RequestMultipointStart() override;
+    bool RequestMultipointEnd() override;
+    CJXValueSet GetValueSetAutomatic() const override;
+    bool MeasurementStart() override;
+
+    void PrepareSensor();
+    static void UpdateSensorConstant(CMDDeviceInterface* device, CSHMeasurementOvalModel* model);
+    static void UpdatePostDistance(CMDDeviceInterface* device, CSHMeasurementOvalModel* model);
+
+protected:
+    // Registers an accepted request id; true when accepted.
+    bool Accept(long id);
 };

@@ -209,7 +209,8 @@ bool CSHMeasurementOvalModel::ModelStop()
     if (!coupling)
         return false;
     EmptyLists();
-    if (!m_bEllipseReceived || m_bStored)
+    // A sensor's ellipse or, for the families that evaluate on the instrument, cleared results.
+    if (!(m_bEllipseReceived || m_bResultsCleared) || m_bStored)
         return false;
 
     m_bStored = true;
@@ -242,6 +243,7 @@ bool CSHMeasurementOvalModel::ModelStop()
             CJXHintWidget::ShowMessage(
                 QApplication::activeWindow(), CITranslator::Str(1876), false, 10, false);
         m_bEllipseReceived = false;
+        m_bResultsCleared = false;
         if (CJXFileController::GetInstance())
             CJXFileController::GetInstance()->Autosave();
     }
