@@ -67,7 +67,7 @@ bool CSHGyrentaVESKMeasurementOvalController::RequestSweepStop()
         return true;
     if (device->SensorStopDataLogging() < 0)
         return false;
-    return Accept(device->TakeValue(device->GetSpecificParametersMask(CMDCommon::ESpecificMask(1)), 0));
+    return Accept(device->TakeValue(device->GetSpecificParametersMask(CMDCommon::SPECIFIC_MASK_SWEEP), 0));
 }
 
 bool CSHGyrentaVESKMeasurementOvalController::RequestSweepCancel()

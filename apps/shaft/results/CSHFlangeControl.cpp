@@ -187,8 +187,13 @@ void CSHFlangeControl::CreateBackgroundPixmap()
                     continue;
                 const double rx = flange->GetBoltsSize(DIRECTION_X).GetValue();
                 const double ry = flange->GetBoltsSize(DIRECTION_Y).GetValue();
-                x = int((2 * point->GetX().GetValue() / rx + 1) * 50 + 78);
-                y = int((-2 * point->GetY().GetValue() / ry + 1) * 55 + 66);
+                const double px = (2 * point->GetX().GetValue() / rx + 1) * 50 + 78;
+                const double py = (-2 * point->GetY().GetValue() / ry + 1) * 55 + 66;
+                // A bolt pattern of size 0 places no bolt.
+                if (!std::isfinite(px) || !std::isfinite(py))
+                    continue;
+                x = int(px);
+                y = int(py);
             }
             painter.drawPixmap(x - bolt.width() / 2, y - bolt.height() / 2, bolt);
             if (count <= 9 || i % 2 == 0)

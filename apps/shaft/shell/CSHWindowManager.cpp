@@ -2,6 +2,7 @@
 
 #include "apps/shaft/results/CSHAllInOneResults.h"
 #include "apps/shaft/results/CSHEnhancedResultsTable.h"
+#include "apps/shaft/results/CSHFlangeCorrections.h"
 #include "apps/shaft/reports/CSHReport.h"
 #include "apps/shaft/setup/CSHCouplingTargets.h"
 #include "apps/shaft/setup/CSHCouplingTolerances.h"
@@ -105,6 +106,8 @@ CJXWindow* CSHWindowManager::CreateWindow(int id)
         return new CSHAllInOneResults(nullptr);
     if (id == WINDOW_ENHANCED_RESULTS_TABLE)
         return new CSHEnhancedResultsTable(nullptr);
+    if (id == WINDOW_FLANGE_CORRECTIONS)
+        return new CSHFlangeCorrections(nullptr);
     if (id == WINDOW_REPORT)
         return new CSHReport(nullptr);
     // The screens of the program come with their own classes.
