@@ -48,10 +48,14 @@ QString WideroamText(int number)
     return CITranslator::Str(number);
 }
 
-// A sensor value that can be used: read, finite and not the undefined value.
-bool WideroamUsable(int answer, double value)
+// Reads a value of plane 1; only a read, finite and defined value is used.
+bool WideroamRead(CMDDeviceInterface* device, double& into, int id, JXCommonValues::EMDValue value)
 {
-    return answer == 0 && std::isfinite(value) && value != kWideroamUndefined;
+    double read = kWideroamUndefined;
+    if (device->GetValue(read, id, value, 1, 0) != 0 || !std::isfinite(read) || read == kWideroamUndefined)
+        return false;
+    into = read;
+    return true;
 }
 
 CJXValueSet WideroamPointValues()
@@ -204,18 +208,10 @@ void CSHWideroamPopUp::slotSensorChanged(long a_iDeviceId, long a_lMeasurementId
 void CSHWideroamPopUp::BeginAnswer(CMDDeviceInterface* device, int id)
 {
     m_lBeginRequestId = -1;
-    double x = kWideroamUndefined;
-    double y = kWideroamUndefined;
     int position = CMDCommon::LASER_POSITION_NONE;
     device->Obtain();
-    const bool xRead = WideroamUsable(device->GetValue(x, id, JXCommonValues::MD_VALUE_AVERAGED_POINT_X, 1, 0), x);
-    bool yRead = false;
-    if (xRead) {
-        m_Begin.x = x;
-        yRead = WideroamUsable(device->GetValue(y, id, JXCommonValues::MD_VALUE_AVERAGED_POINT_Y, 1, 0), y);
-        if (yRead)
-            m_Begin.y = y;
-    }
+    const bool xRead = WideroamRead(device, m_Begin.x, id, JXCommonValues::MD_VALUE_AVERAGED_POINT_X);
+    const bool yRead = xRead && WideroamRead(device, m_Begin.y, id, JXCommonValues::MD_VALUE_AVERAGED_POINT_Y);
     const bool positionRead
         = device->GetValue(position, id, JXCommonValues::MD_VALUE_LASER_POSITION_STATUS, 1, 0) == 0;
     device->Release();
@@ -250,16 +246,12 @@ void CSHWideroamPopUp::BeginAnswer(CMDDeviceInterface* device, int id)
 void CSHWideroamPopUp::LastPointAnswer(CMDDeviceInterface* device, int id)
 {
     m_lRequestId = -1;
-    double x = kWideroamUndefined;
-    double y = kWideroamUndefined;
     CMDStatusSet deviceStatus;
     CMDStatusSet laserStatus;
     int position = CMDCommon::LASER_POSITION_NONE;
     device->Obtain();
-    if (WideroamUsable(device->GetValue(x, id, JXCommonValues::MD_VALUE_AVERAGED_POINT_X, 1, 0), x))
-        m_End.x = x;
-    if (WideroamUsable(device->GetValue(y, id, JXCommonValues::MD_VALUE_AVERAGED_POINT_Y, 1, 0), y))
-        m_End.y = y;
+    WideroamRead(device, m_End.x, id, JXCommonValues::MD_VALUE_AVERAGED_POINT_X);
+    WideroamRead(device, m_End.y, id, JXCommonValues::MD_VALUE_AVERAGED_POINT_Y);
     device->GetValue(deviceStatus, id, JXCommonValues::MD_VALUE_DEVICE_STATUS, 1, 0);
     if (device->GetValue(position, id, JXCommonValues::MD_VALUE_LASER_POSITION_STATUS, 1, 0) != 0)
         position = CMDCommon::LASER_POSITION_NONE;

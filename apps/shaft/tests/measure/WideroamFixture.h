@@ -27,6 +27,7 @@
 #include <QMap>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <tuple>
 
@@ -193,6 +194,7 @@ protected:
         k4test::UseEnglishTexts(texts);
         CSHWideroamGyrentaPopUp::ResetSteadiness();
         s_pHints = &hints;
+        s_onPause = nullptr;
         CSHMeasurement::s_pfnSleepMs = &WideroamTest::PauseWithHint;
         ASSERT_NE(OpenScreen(), nullptr);
     }
@@ -200,6 +202,7 @@ protected:
     {
         CSHWideroamGyrentaPopUp::ResetSteadiness();
         s_pHints = nullptr;
+        s_onPause = nullptr;
         MeasureTest::TearDown();
     }
 
@@ -209,6 +212,10 @@ protected:
         if (s_pHints)
             *s_pHints << HintText();
         Pause(ms);
+        // A copy: the action may remove itself.
+        const std::function<void()> action = s_onPause;
+        if (action)
+            action();
     }
 
     // Posts a sensor event of the test device.
@@ -224,4 +231,6 @@ protected:
 
     QStringList hints;
     static inline QStringList* s_pHints = nullptr;
+    // Runs in every pause of a popup, as a sensor answers while the popup waits.
+    static inline std::function<void()> s_onPause;
 };

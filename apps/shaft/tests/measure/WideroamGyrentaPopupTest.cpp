@@ -336,7 +336,8 @@ TEST_F(WideroamGyrentaTest, DisplayShowsTheBeginMarkerAndTheLaserDot)
         shot = popup->grab().toImage();
     });
     ASSERT_FALSE(shot.isNull());
-    shot.save(k4test::SysPath("/tmp/wideroam_gyrenta.png"));
+    if (!qEnvironmentVariableIsEmpty("K4_SHOT_DIR"))
+        shot.save(qEnvironmentVariable("K4_SHOT_DIR") + "/wideroam_gyrenta.png");
     // Begin marker upper right of the centre, laser dot lower left: the view
     // shows them at different places.
     int x = 0;
