@@ -172,9 +172,11 @@ class WideroamKeyCounter : public QObject {
 public:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::KeyRelease)
-            keys << static_cast<QKeyEvent*>(event)->key();
-        return false;
+        // Counted and kept from the screen, which would open its menu or switch screens.
+        if (event->type() != QEvent::KeyRelease)
+            return false;
+        keys << static_cast<QKeyEvent*>(event)->key();
+        return true;
     }
     QList<int> keys;
 };
