@@ -248,3 +248,27 @@ TEST_F(MeasurementDetailsTest, DigitSevenThenRightShowsTheDeviationOtherKeysClos
     screen->removeEventFilter(&counter);
     EXPECT_TRUE(counter.keys.contains(0x300D));
 }
+
+TEST_F(MeasurementDetailsTest, MeasuredRangeIsColouredByQuality)
+{
+    struct Case {
+        QList<double> angles;
+        const char* colour;
+    };
+    // A point of the dial 20 degrees into the measured range.
+    const QPoint probe(93 + 8, 30 + 102 - 23);
+    for (const Case& c : { Case { { 0.0, 90.0 }, "red" }, Case { { 0.0, 30.0, 65.0 }, "yellow" },
+             Case { { 0.0, 30.0, 60.0, 90.0 }, "green" }, Case { {}, "white" } }) {
+        SCOPED_TRACE(c.colour);
+        CBBrixelMeasurement m;
+        Brixel(m, 1, 2, c.angles);
+        Show(&m);
+        ASSERT_FALSE(shot.isNull());
+        const QColor pixel = shot.pixelColor(probe);
+        const bool r = pixel.red() > 200;
+        const bool g = pixel.green() > 200;
+        const bool b = pixel.blue() > 200;
+        const QString seen = r && g && b ? "white" : r && g ? "yellow" : r ? "red" : g ? "green" : "other";
+        EXPECT_EQ(seen, QString(c.colour)) << pixel.name().toStdString();
+    }
+}
