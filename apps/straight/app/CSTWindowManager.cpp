@@ -2,6 +2,7 @@
 
 #include "apps/straight/app/CSTMenu.h"
 #include "apps/straight/measure/CSTMeasurement.h"
+#include "apps/straight/measure/CSTMeasurementOptions.h"
 #include "apps/straight/report/CSTReport.h"
 #include "apps/straight/results/CSTResults.h"
 #include "apps/straight/results/CSTResultsStatistics.h"
@@ -44,6 +45,8 @@ CJXWindow* CSTWindowManager::CreateWindow(int id)
         return new CSTResultsStatistics(nullptr);
     case WINDOW_RESULTS_TABLE:
         return new CSTResultsTable(nullptr, Qt::WindowFlags());
+    case WINDOW_MEASUREMENT_OPTIONS:
+        return new CSTMeasurementOptions(nullptr, Qt::WindowFlags());
     case WINDOW_REPORT:
         return new CSTReport(nullptr);
     case WINDOW_XY_VIEW:
