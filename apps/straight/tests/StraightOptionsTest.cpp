@@ -182,10 +182,9 @@ TEST_F(StraightOptionsTest, RowsShowTheOptionsAndTheirHints)
     Parameters().SetPrimaryMove(CBWMeasurementParameters::ROUTE_MODE_0);
     EXPECT_EQ(screen->GetRoutingText(), Text(5010));
     Parameters().SetPrimaryMove(CBWMeasurementParameters::ROUTE_MODE_14);
-    if (Parameters().GetPrimaryMove() == CBWMeasurementParameters::ROUTE_MODE_14) {
-        EXPECT_EQ(screen->GetRoutingText(), QString());
-        EXPECT_EQ(screen->GetRoutingChoice(), -1);
-    }
+    ASSERT_EQ(Parameters().GetPrimaryMove(), CBWMeasurementParameters::ROUTE_MODE_14);
+    EXPECT_EQ(screen->GetRoutingText(), QString());
+    EXPECT_EQ(screen->GetRoutingChoice(), -1);
     screen->grab().save(k4test::Sysroot() + "/options-screen.png");
 }
 
