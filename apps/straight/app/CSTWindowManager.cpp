@@ -3,6 +3,7 @@
 #include "apps/straight/app/CSTMenu.h"
 #include "apps/straight/measure/CSTMeasurement.h"
 #include "apps/straight/measure/CSTMove.h"
+#include "apps/straight/measure/CSTMeasurementOptions.h"
 #include "apps/straight/report/CSTReport.h"
 #include "apps/straight/results/CSTResults.h"
 #include "apps/straight/results/CSTResultsStatistics.h"
@@ -47,6 +48,8 @@ CJXWindow* CSTWindowManager::CreateWindow(int id)
         return new CSTResultsStatistics(nullptr);
     case WINDOW_RESULTS_TABLE:
         return new CSTResultsTable(nullptr, Qt::WindowFlags());
+    case WINDOW_MEASUREMENT_OPTIONS:
+        return new CSTMeasurementOptions(nullptr, Qt::WindowFlags());
     case WINDOW_REPORT:
         return new CSTReport(nullptr);
     case WINDOW_XY_VIEW:

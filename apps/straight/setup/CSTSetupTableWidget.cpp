@@ -1,0 +1,122 @@
+#include "apps/straight/setup/CSTSetupTableWidget.h"
+
+#include "apps/straight/setup/CSTSetupTableDelegate.h"
+#include "frame/widgets/CDSDisplayScheme.h"
+#include "levelviews/CWEViewSingleLine.h"
+
+#include <QPixmap>
+#include <QTableWidgetItem>
+
+namespace {
+
+const int kSetupTableKeyLeft = 0x3000;
+const int kSetupTableKeyRight = 0x3001;
+const int kSetupTableKeyUp = 0x3002;
+const int kSetupTableKeyDown = 0x3003;
+const int kSetupTableKeyEnter = 0x3008;
+
+} // namespace
+
+CSTSetupTableWidget::CSTSetupTableWidget(QWidget* parent, Qt::WindowFlags flags)
+    : CJXPropertiesTable(parent, flags)
+{
+    setItemDelegate(new CSTSetupTableDelegate(this));
+}
+
+CSTSetupTableWidget::~CSTSetupTableWidget() = default;
+
+void CSTSetupTableWidget::AddTextRow(const QString& t0, const QString& t1, const QString& t2, const QString& t3)
+{
+    AddRow(t0, QPixmap(), t1);
+    setColumnCount(4);
+    const int row = rowCount() - 1;
+    if (row < 0)
+        return;
+    const QString texts[4] = { t0, t1, t2, t3 };
+    for (int column = 0; column < 4; ++column) {
+        auto* cell = new QTableWidgetItem(texts[column]);
+        cell->setData(Qt::FontRole, CDSDisplayScheme::GetFont(CDSDisplayScheme::EFont(9)));
+        cell->setData(Qt::TextAlignmentRole, int(Qt::AlignHCenter | Qt::AlignVCenter));
+        setItem(row, column, cell);
+    }
+}
+
+void CSTSetupTableWidget::UpdateTextRow(
+    int row, const QString& t2, const QString& t3, const QString& t0, const QString& t1)
+{
+    const QString texts[4] = { t0, t1, t2, t3 };
+    for (int column = 0; column < 4; ++column) {
+        QTableWidgetItem* cell = item(row, column);
+        if (cell && !texts[column].isEmpty() && texts[column] != cell->text())
+            cell->setText(texts[column]);
+    }
+}
+
+void CSTSetupTableWidget::SetAlignment(int alignment)
+{
+    for (int r = 0; r < rowCount(); ++r) {
+        for (int c = 0; c < columnCount(); ++c) {
+            if (QTableWidgetItem* cell = item(r, c))
+                cell->setData(Qt::TextAlignmentRole, alignment);
+        }
+    }
+}
+
+void CSTSetupTableWidget::RemoveAllRows()
+{
+    RemoveAll();
+    m_iFirstVisibleRow = 0;
+    m_iRowCount = 0;
+}
+
+bool CSTSetupTableWidget::OnJoystick(int key)
+{
+    int row = currentRow();
+    int column = currentColumn();
+    CWEViewSingleLine* view = CWEViewSingleLine::GetInstance();
+    switch (key) {
+    case kSetupTableKeyLeft:
+        // Column 0, the point number, is never entered.
+        if (column - 1 <= 0)
+            return true;
+        --column;
+        break;
+    case kSetupTableKeyRight:
+        if (column + 1 >= columnCount())
+            return true;
+        ++column;
+        break;
+    case kSetupTableKeyUp:
+        if (row - 1 < 0)
+            return true;
+        if (view)
+            view->Left();
+        --row;
+        if (row < m_iFirstVisibleRow)
+            --m_iFirstVisibleRow;
+        break;
+    case kSetupTableKeyDown:
+        // Filler rows are never entered.
+        if (row + 1 >= m_iRowCount)
+            return true;
+        if (view)
+            view->Right();
+        ++row;
+        if (row >= m_iFirstVisibleRow + VISIBLE_ROWS)
+            ++m_iFirstVisibleRow;
+        break;
+    default:
+        return false;
+    }
+    setCurrentCell(row, column);
+    viewport()->update();
+    return true;
+}
+
+bool CSTSetupTableWidget::OnHardKey(int key)
+{
+    if (key != kSetupTableKeyEnter)
+        return false;
+    emit signalReturnColumn(currentColumn());
+    return true;
+}
