@@ -74,9 +74,10 @@ bool CFLResultsWindow::UpdateToleranceLeds()
     CBWResultsCalculator* calculator = grid->GetResultsCalculator();
     if (!calculator)
         return false;
-    const double first = calculator->GetExtremeResultValue(DIRECTION_X, true);
-    const double second = calculator->GetExtremeResultValue(DIRECTION_Y, true);
-    switch (int(calculator->CheckToleranceRange(first, second))) {
+    const double x = calculator->GetExtremeResultValue(DIRECTION_X, true);
+    const double y = calculator->GetExtremeResultValue(DIRECTION_Y, true);
+    // The pair goes y first, as the calculator takes it.
+    switch (int(calculator->CheckToleranceRange(y, x))) {
     case CBWTolerance::RANGE_BAD:
     case CBWTolerance::RANGE_BAD | CBWTolerance::RANGE_NEGATIVE:
         return SetOnlyTheseLedsOn(LED_RED);
