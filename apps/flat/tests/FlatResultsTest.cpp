@@ -63,6 +63,7 @@ protected:
         k4test::UseEnglishTexts(texts);
         manager = UseTestManager();
         manager->realResults = true;
+        CJXSingleton<CJXStatusBarWidget>::GetInstance();
     }
 
     // A surface of columns x rows whose point (c, r) reads value(c, r) in y.
@@ -262,6 +263,265 @@ TEST_F(FlatResultsTest, ToleranceLedShowsTheSurfacesBandWhileAResultsScreenIsOpe
     EXPECT_EQ(FlatResultsLeds::Mask(), 4);
     StartOn(manager, 4);
     EXPECT_EQ(FlatResultsLeds::Mask(), 0);
+}
+
+// The view's state that printing must leave alone.
+struct SResultsViewState {
+    QPair<int, int> focus;
+    float x;
+    float y;
+    int width;
+    int height;
+    float scale;
+    float zoom;
+    bool limited;
+    bool operator==(const SResultsViewState& o) const
+    {
+        return focus == o.focus && x == o.x && y == o.y && width == o.width && height == o.height
+            && scale == o.scale && zoom == o.zoom && limited == o.limited;
+    }
+};
+
+SResultsViewState ResultsViewState()
+{
+    CWEViewRectangular* view = CWEViewRectangular::GetInstance();
+    return { view->GetFocusedPosition(), view->GetViewportX(), view->GetViewportY(), view->GetViewportPixelWidth(),
+        view->GetViewportPixelHeight(), CWEViewController::s_fPixelPerMm, view->GetZoom(), view->m_bZoomOutLimited };
+}
+
+TEST_F(FlatResultsTest, PointsShowTheirBandHiddenOnesNothingAndOnlyTheReportHasValueBoxes)
+{
+    // Tolerance 1: results 2, -0.8, 0.4, 0.2, -0.05 ... over a row of points.
+    const double readings[] = { 2.0, -0.8, 0.4, 0.2, 0.05, -2.0, -0.4 };
+    MeasuredSurface(7, 1, [&readings](int c, int) { return readings[c]; });
+    SetTolerance(1.0);
+    Grid()->GetPoint(6, 0)->SetVisible(false);
+    ASSERT_TRUE(Grid()->GetPoint(3, 0)->SetFixed(true));
+    CFLSurfaceResultWidget widget;
+    widget.resize(700, 150);
+    SetView(1.0f, 0.0f, 0.0f, qMakePair(0, 0), 600, 60);
+    const QImage screen = Paint(widget);
+    ASSERT_TRUE(widget.IsLargePoints());
+    for (int c = 0; c < 7; ++c) {
+        SCOPED_TRACE(c);
+        CBWPoint* point = Grid()->GetPoint(c, 0);
+        const QPoint p = Pixel(widget, c, 0);
+        const int range = Calculator()->GetPointToleranceRange(*point, CBWTolerance::AXIS_SECOND);
+        if (c == 6) {
+            // Hidden: its own picture, never a band, marker or value box.
+            EXPECT_EQ(At(screen, p.x() + 5, p.y()), ResultColour(3));
+            EXPECT_EQ(At(screen, p.x(), p.y()), ResultColour(3));
+            continue;
+        }
+        const int index = (range & 0xFF) == 4 ? 58 : 54 + (range & 0xFF) + ((range & 0x100) ? 5 : 0);
+        ASSERT_GE(range, 0);
+        EXPECT_EQ(At(screen, p.x() + 5, p.y()), ResultColour(index)) << range;
+        // The marker of the fixed point in the middle.
+        EXPECT_EQ(At(screen, p.x(), p.y()) == ResultColour(4), c == 3);
+        // No value box on screen: the box's corner is still the band.
+        EXPECT_EQ(At(screen, p.x() + 1, p.y() + 1) == ResultColour(index), c != 3);
+    }
+    // Every band appears once: bad, average, good, very good, perfect on both sides.
+    QSet<int> ranges;
+    for (int c = 0; c < 6; ++c)
+        ranges << Calculator()->GetPointToleranceRange(*Grid()->GetPoint(c, 0), CBWTolerance::AXIS_SECOND);
+    EXPECT_EQ(ranges.size(), 6);
+
+    // The report picture: boxes outlined in the pen's black beside visible points only.
+    const SResultsViewState before = ResultsViewState();
+    const QImage report = widget.GrabPixmap().toImage();
+    EXPECT_EQ(ResultsViewState(), before);
+    EXPECT_EQ(report.size(), widget.size());
+    int boxes = 0;
+    for (int y = 0; y < report.height(); ++y)
+        for (int x = 1; x < report.width(); ++x)
+            if (report.pixelColor(x, y) == QColor(Qt::black) && report.pixelColor(x - 1, y) != QColor(Qt::black)
+                && y > 0 && report.pixelColor(x, y - 1) != QColor(Qt::black)
+                && report.pixelColor(x + 1, y) == QColor(Qt::black) && report.pixelColor(x, y + 1) == QColor(Qt::black)) {
+                // A box's top-left corner sits on a band picture: its neighbour up-left is a point colour.
+                const QColor upLeft = report.pixelColor(x - 1, y - 1);
+                if (upLeft.green() == 5)
+                    ++boxes;
+            }
+    EXPECT_EQ(boxes, 6);
+}
+
+TEST_F(FlatResultsTest, ReportPictureShowsEveryLabelPlainAndLeavesTheViewAlone)
+{
+    MeasuredSurface(8, 4, [](int c, int r) { return 0.01 * c - 0.02 * r; });
+    SetTolerance(1.0);
+    CFLSurfaceResultWidget widget;
+    widget.resize(301, 154);
+    // Zoomed in on one corner, focus on a middle point.
+    SetView(5.0f, 200.0f, 100.0f, qMakePair(3, 2), 200, 80);
+    widget.InitializeViewport();
+    CWEViewController::s_fPixelPerMm = 5.0f;
+    const SResultsViewState zoomed = ResultsViewState();
+    CFLSurfaceResultWidget report;
+    report.resize(900, 450);
+    const QImage picture = report.GrabPixmap().toImage();
+    EXPECT_EQ(ResultsViewState(), zoomed);
+    // Every column and row label plain (picture 42), none focused (45).
+    int plain = 0;
+    bool focused = false;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            if (picture.pixelColor(x, y) == Pic(CFLSurfaceWidget::PIX_LABEL_FOCUSED_MIDDLE))
+                focused = true;
+            if (picture.pixelColor(x, y) == Pic(CFLSurfaceWidget::PIX_LABEL_START)
+                && (x == 0 || picture.pixelColor(x - 1, y) != Pic(CFLSurfaceWidget::PIX_LABEL_START))
+                && (y == 0 || picture.pixelColor(x, y - 1) != Pic(CFLSurfaceWidget::PIX_LABEL_START)))
+                ++plain;
+        }
+    EXPECT_FALSE(focused);
+    EXPECT_EQ(plain, 8 + 4);
+    // No focus ring anywhere.
+    bool ring = false;
+    for (int y = 0; y < picture.height() && !ring; ++y)
+        for (int x = 0; x < picture.width() && !ring; ++x)
+            ring = picture.pixelColor(x, y) == Pic(CFLSurfaceWidget::PIX_FOCUS);
+    EXPECT_FALSE(ring);
+}
+
+TEST_F(FlatResultsTest, EnterAsksBeforeTheThirdFixedPointAndReleasesWithoutAsking)
+{
+    MeasuredSurface(3, 2, [](int c, int r) { return 0.01 * c + 0.02 * r; });
+    CFLSurfaceResultWidget widget;
+    widget.resize(301, 154);
+    CWEViewRectangular* view = View();
+    Grid()->SetResultReference(CBWResultsParameters::REFERENCE_POINTS);
+    ASSERT_TRUE(Grid()->GetPoint(0, 0)->SetFixed(true));
+    ASSERT_TRUE(Grid()->GetPoint(2, 0)->SetFixed(true));
+    view->m_FocusedPosition = qMakePair(1, 1);
+    {
+        // No: nothing changes and the screen gets the key.
+        FlatBoxAnswers answers({ CJXMessageBox::BUTTON_NO });
+        EXPECT_FALSE(widget.OnHardKey(0x3008));
+        EXPECT_EQ(answers.texts, QStringList { Text(5253) });
+        EXPECT_EQ(Grid()->GetResultReference(), CBWResultsParameters::REFERENCE_POINTS);
+        EXPECT_FALSE(Grid()->GetPoint(1, 1)->IsFixed());
+    }
+    {
+        FlatBoxAnswers answers({ CJXMessageBox::BUTTON_YES });
+        EXPECT_FALSE(widget.OnHardKey(0x3008));
+        EXPECT_EQ(answers.texts, QStringList { Text(5253) });
+        EXPECT_EQ(Grid()->GetResultReference(), CBWResultsParameters::REFERENCE_PLANE);
+        EXPECT_TRUE(Grid()->GetPoint(1, 1)->IsFixed());
+    }
+    {
+        // A fixed point is released without a question.
+        Grid()->SetResultReference(CBWResultsParameters::REFERENCE_POINTS);
+        FlatBoxAnswers answers;
+        EXPECT_FALSE(widget.OnHardKey(0x3008));
+        EXPECT_TRUE(answers.texts.isEmpty());
+        EXPECT_FALSE(Grid()->GetPoint(1, 1)->IsFixed());
+    }
+    {
+        // Three fixed points: no question, the model decides; its refusal is shown and keeps the key.
+        ASSERT_TRUE(Grid()->GetPoint(1, 1)->SetFixed(true));
+        ASSERT_EQ(Grid()->GetFixedCount(), 3u);
+        view->m_FocusedPosition = qMakePair(0, 1);
+        FlatBoxAnswers answers({ CJXMessageBox::BUTTON_OK });
+        const bool handled = widget.OnHardKey(0x3008);
+        const bool fixed = Grid()->GetPoint(0, 1)->IsFixed();
+        EXPECT_EQ(handled, !fixed);
+        EXPECT_FALSE(answers.texts.contains(Text(5253)));
+        EXPECT_EQ(answers.texts.size(), fixed ? 0 : 1);
+        EXPECT_EQ(Grid()->GetResultReference(), CBWResultsParameters::REFERENCE_POINTS);
+    }
+}
+
+TEST_F(FlatResultsTest, LongPressInAZoomedOutViewMovesUpToFivePoints)
+{
+    MeasuredSurface(9, 7, [](int, int) { return 0.0; });
+    CFLSurfaceResultWidget widget;
+    widget.resize(301, 154);
+    CWEViewRectangular* view = View();
+    widget.InitializeViewport();
+    view->ZoomViewAll();
+    while (view->ZoomOut()) { }
+    ASSERT_TRUE(view->IsZoomedOut());
+    struct {
+        QPair<int, int> from;
+        int key;
+        QPair<int, int> to;
+    } cases[] = {
+        { { 2, 3 }, 0x3004, { 0, 3 } },
+        { { 8, 3 }, 0x3004, { 3, 3 } },
+        { { 6, 3 }, 0x3005, { 8, 3 } },
+        { { 0, 3 }, 0x3005, { 5, 3 } },
+        { { 4, 1 }, 0x3006, { 4, 0 } },
+        { { 4, 0 }, 0x3007, { 4, 5 } },
+        { { 4, 5 }, 0x3007, { 4, 6 } },
+    };
+    for (const auto& c : cases) {
+        view->m_FocusedPosition = c.from;
+        EXPECT_TRUE(widget.OnJoystickLong(c.key));
+        EXPECT_EQ(view->GetFocusedPosition(), c.to) << c.key << " from " << c.from.first << "," << c.from.second;
+    }
+    view->m_FocusedPosition = qMakePair(4, 4);
+    EXPECT_FALSE(widget.OnJoystickLong(0x3008));
+    EXPECT_EQ(view->GetFocusedPosition(), qMakePair(4, 4));
+}
+
+// The result line's value, which only the widget holds.
+struct FlatResultLinePeek : CFLResultWidget {
+    static CBWValue CFLResultWidget::*Value() { return &FlatResultLinePeek::m_Value; }
+};
+
+// The view's receivers of its point signal.
+struct FlatViewPeek : CWEViewRectangular {
+    static int PointReceivers(CWEViewRectangular* view)
+    {
+        return (view->*(&FlatViewPeek::receivers))(SIGNAL(signalPointChanged()));
+    }
+};
+
+TEST_F(FlatResultsTest, OpeningRaisesTheScaleConnectsOnceAndShowsTheFocusedPoint)
+{
+    MeasuredSurface(4, 3, [](int c, int r) { return 0.01 * c - 0.03 * r; });
+    Grid()->GetPoint(2, 1)->SetVisible(false);
+    ASSERT_TRUE(Grid()->GetPoint(1, 1)->SetFixed(true));
+    CWEViewController::s_fPixelPerMm = 0.001f;
+    CFLResults* results = OpenResults();
+    ASSERT_NE(results, nullptr);
+    CWEViewRectangular* view = View();
+    // The viewport sets the minimum scale; opening raises the scale to 2.56 times it.
+    const float floor = CWEViewController::s_fMinimumPixelPerMm * CWEViewController::s_fZoomStep
+        * CWEViewController::s_fZoomStep;
+    EXPECT_FLOAT_EQ(CWEViewController::s_fPixelPerMm, floor);
+    EXPECT_TRUE(view->m_bZoomOutLimited);
+    const int connected = FlatViewPeek::PointReceivers(view);
+    results->WindowOpen();
+    EXPECT_EQ(FlatViewPeek::PointReceivers(view), connected);
+    results->WindowClose();
+    EXPECT_EQ(FlatViewPeek::PointReceivers(view), connected - 1);
+    results->WindowOpen();
+    EXPECT_EQ(FlatViewPeek::PointReceivers(view), connected);
+
+    // A larger scale stays.
+    results->WindowClose();
+    CWEViewController::s_fPixelPerMm = floor * 3.0f;
+    results->WindowOpen();
+    EXPECT_FLOAT_EQ(CWEViewController::s_fPixelPerMm, floor * 3.0f);
+
+    struct {
+        QPair<int, int> focus;
+        int status;
+    } cases[] = { { { 2, 1 }, 5396 }, { { 1, 1 }, 5246 }, { { 3, 2 }, 5247 } };
+    for (const auto& c : cases) {
+        view->m_FocusedPosition = c.focus;
+        emit view->signalPointChanged();
+        CBWPoint* point = Grid()->GetPoint(c.focus);
+        EXPECT_EQ(results->m_pResult->m_sName, point->GetName());
+        const CBWValue& shown = results->m_pResult->*FlatResultLinePeek::Value();
+        const double expected = Result(c.focus.first, c.focus.second);
+        if (expected == -999.666)
+            EXPECT_FALSE(shown.IsDefined());
+        else
+            EXPECT_NEAR(shown.GetValue(), expected, 1e-9);
+        EXPECT_EQ(CJXStatusBarWidget::GetInstance()->GetCurrentMessage(), Text(c.status));
+    }
 }
 
 } // namespace
