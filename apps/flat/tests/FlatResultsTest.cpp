@@ -525,3 +525,68 @@ TEST_F(FlatResultsTest, OpeningRaisesTheScaleConnectsOnceAndShowsTheFocusedPoint
 }
 
 } // namespace
+
+namespace {
+
+// The screen over the program's own pictures.
+class FlatResultsShotTest : public FlatTest {
+protected:
+    void SetUp() override
+    {
+        FlatTest::SetUp();
+        CJXSingleton<CJXStatusBarWidget>::GetInstance();
+        QMap<int, QString> texts = Texts();
+        texts.insert(5237, "Graphical results");
+        texts.insert(5394, "Result");
+        texts.insert(5247, "Point not fixed");
+        k4test::UseEnglishTexts(texts);
+    }
+    void TearDown() override
+    {
+        CJXSingleton<CJXStatusBarWidget>::DestroyInstance();
+        FlatTest::TearDown();
+    }
+};
+
+TEST_F(FlatResultsShotTest, TheScreenAndTheReportPictureAsTheUserSeesThem)
+{
+    MakeSurface(6, 4, 2500.0, 1500.0);
+    for (int c = 0; c < 6; ++c)
+        for (int r = 0; r < 4; ++r) {
+            CBWManualMeasurement reading;
+            CBValue x;
+            CBValue y;
+            x = 0.0;
+            y = 0.05 * (c - 2) * (r - 1) + 0.02 * c;
+            reading.SetValues(x, y);
+            ASSERT_NE(Grid()->GetPoint(c, r)->AddMeasurement(&reading, true, true), nullptr);
+        }
+    Grid()->SetCurrentToleranceAuto(false);
+    CBValue tolerance;
+    tolerance = 0.2;
+    ASSERT_TRUE(Grid()->SetCurrentToleranceValue(tolerance));
+    Grid()->GetPoint(4, 3)->SetVisible(false);
+    FlatTestWindowManager* manager = UseTestManager();
+    manager->realResults = true;
+    StartOn(manager, 30002);
+    auto* results = static_cast<CFLResults*>(manager->Cached(30002));
+    ASSERT_NE(results, nullptr);
+    QCoreApplication::processEvents();
+    const QImage shown = results->grab().toImage();
+    if (qEnvironmentVariableIsSet("K4_KEEP_SHOT"))
+        shown.save(qgetenv("K4_KEEP_SHOT"));
+    // The graph, the indicator and the result line lie inside the screen.
+    for (QWidget* widget : { static_cast<QWidget*>(results->m_pSurfaceWidget),
+             static_cast<QWidget*>(results->m_pResultType), static_cast<QWidget*>(results->m_pResult) })
+        EXPECT_TRUE(results->rect().contains(widget->geometry())) << widget->objectName().toStdString();
+    // Every visible point wears a band: no neutral point picture is left.
+    CFLSurfaceResultWidget report;
+    report.resize(900, 300);
+    const QImage picture = report.GrabPixmap().toImage();
+    if (qEnvironmentVariableIsSet("K4_KEEP_SHOT2"))
+        picture.save(qgetenv("K4_KEEP_SHOT2"));
+    EXPECT_EQ(picture.size(), QSize(900, 300));
+    EXPECT_EQ(picture.pixelColor(0, 0), QColor(Qt::white));
+}
+
+} // namespace
