@@ -9,6 +9,7 @@
 #include "apps/flat/report/CFLReportResultsGraphical.h"
 #include "apps/flat/report/CFLReportResultsTableRect.h"
 #include "frame/hardware/CJXHardwarePrinter.h"
+#include "common/CJXUnit.h"
 #include "levelmodel/CBWFlamiroWork.h"
 #include "levelmodel/CBWManualMeasurement.h"
 #include "levelmodel/CBWPoint.h"
@@ -258,8 +259,9 @@ TEST_F(FlatReportTest, DetailsFollowTheReferenceAndTheToleranceAxis)
         const QStringList tolerances = Lines(text, "T5052");
         ASSERT_EQ(tolerances.size(), 1) << text.toStdString();
         EXPECT_EQ(tolerances[0].contains("T5046"), !c.toleranceShown) << tolerances[0].toStdString();
-        const QString value = Grid()->GetCurrentToleranceValue(CBWTolerance::AXIS_SECOND).GetString(true);
-        EXPECT_EQ(tolerances[0].startsWith("T5052 " + value + " "), c.toleranceShown) << tolerances[0].toStdString();
+        const QString value = Grid()->GetCurrentToleranceValue(CBWTolerance::AXIS_SECOND).GetString(true) + " "
+            + CJXUnit::GetResultsUnit(CBBusinessSettings::GetInstance()->GetCurrentDistanceUnit());
+        EXPECT_EQ(tolerances[0] == ("T5052 " + value).simplified(), c.toleranceShown) << tolerances[0].toStdString();
     }
 }
 
@@ -293,29 +295,31 @@ TEST_F(FlatReportTest, SurfacePictureIsAThirdOfItsWidthAndMovesWholeToTheNextPag
     Build(report, true);
     // A page that holds the tables but not the picture beneath them.
     const int pages = Print(report, 900, 560);
-    EXPECT_EQ(pages, 2) << AllText().toStdString();
-    const QString prefix = k4test::Sysroot() + "/flatpage";
-    RunTool("pdftoppm", { "-f", "2", "-l", "2", "-r", "72", "-png", "-singlefile", PdfPath(), prefix });
-    const QImage page(prefix + ".png");
-    ASSERT_FALSE(page.isNull());
-    if (qEnvironmentVariableIsSet("K4_KEEP_SHOT"))
-        page.save(qgetenv("K4_KEEP_SHOT"));
-    // The surface's grey fills a box one third as high as wide.
-    int top = -1, bottom = -1, left = page.width(), right = -1;
-    for (int y = 0; y < page.height(); ++y)
-        for (int x = 0; x < page.width(); ++x) {
-            const QColor c = page.pixelColor(x, y);
-            if (qAbs(c.red() - 196) <= 3 && qAbs(c.green() - 204) <= 3 && qAbs(c.blue() - 214) <= 3) {
-                if (top < 0)
-                    top = y;
-                bottom = y;
-                left = qMin(left, x);
-                right = qMax(right, x);
+    ASSERT_GE(pages, 2);
+    // The surface's grey: a box one third as high as wide on the last page, none before.
+    auto surfaceBox = [this](int number) {
+        const QString prefix = k4test::Sysroot() + QString("/flatpage%1").arg(number);
+        RunTool("pdftoppm", { "-f", QString::number(number), "-l", QString::number(number), "-r", "72", "-png",
+                                "-singlefile", PdfPath(), prefix });
+        const QImage page(prefix + ".png");
+        if (number == 2 && qEnvironmentVariableIsSet("K4_KEEP_SHOT"))
+            page.save(qgetenv("K4_KEEP_SHOT"));
+        QRect box;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x) {
+                const QColor c = page.pixelColor(x, y);
+                if (qAbs(c.red() - 196) <= 3 && qAbs(c.green() - 204) <= 3 && qAbs(c.blue() - 214) <= 3)
+                    box |= QRect(x, y, 1, 1);
             }
-        }
-    ASSERT_GE(top, 0);
-    EXPECT_LT(bottom - top, 900 / 3);
-    EXPECT_GT(right - left, bottom - top);
+        return box;
+    };
+    EXPECT_TRUE(surfaceBox(pages - 1).isEmpty());
+    const QRect box = surfaceBox(pages);
+    ASSERT_FALSE(box.isEmpty());
+    EXPECT_LT(box.height(), 900 / 3);
+    EXPECT_GT(box.width(), box.height());
+    // The title bar is repeated above the moved picture.
+    EXPECT_EQ(AllText().count("T5057"), 2);
 }
 
 } // namespace
