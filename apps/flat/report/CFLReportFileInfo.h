@@ -10,6 +10,8 @@ class CPSPainter;
 class CRElement;
 
 // The file of a flatness report: name, creation, change and last reading.
+// The straightness program keeps a twin of its own: programs share no
+// library.
 class CFLReportFileInfo : public CRSectionTabular {
     Q_OBJECT
 public:

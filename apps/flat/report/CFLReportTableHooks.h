@@ -12,6 +12,8 @@ class CWEGridController;
 // What the flatness report sections share: a new page inside a table
 // repeats the title bar (not the header rows), a text stands at the
 // section's margin over the printable width, and the data they print.
+// The straightness report keeps a twin of its own: programs share no
+// library.
 class CFLReportTableHooks {
 public:
     static bool InitPage(CPSPainter& painter, CRSection& section, CRElement* parent, QRect& viewport, int& currentY);

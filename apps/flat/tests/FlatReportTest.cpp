@@ -302,8 +302,8 @@ TEST_F(FlatReportTest, SurfacePictureIsAThirdOfItsWidthAndMovesWholeToTheNextPag
         RunTool("pdftoppm", { "-f", QString::number(number), "-l", QString::number(number), "-r", "72", "-png",
                                 "-singlefile", PdfPath(), prefix });
         const QImage page(prefix + ".png");
-        if (number == 2 && qEnvironmentVariableIsSet("K4_KEEP_SHOT"))
-            page.save(qgetenv("K4_KEEP_SHOT"));
+        if (qEnvironmentVariableIsSet("K4_KEEP_SHOT"))
+            page.save(QString::fromLocal8Bit(qgetenv("K4_KEEP_SHOT")) + QString::number(number) + ".png");
         QRect box;
         for (int y = 0; y < page.height(); ++y)
             for (int x = 0; x < page.width(); ++x) {
