@@ -139,6 +139,9 @@ const QColor SIZES_MEASURED_POINT(70, 70, 70);
 const QColor SIZES_RESULTLESS_POINT(150, 110, 70);
 const QColor SIZES_OFFSET_MARK(40, 110, 220);
 const QColor SIZES_SURFACE(196, 204, 214);
+// Tolerance bands whose names carry no colour of their own.
+const QColor SIZES_BLUE_POINT(50, 110, 230);
+const QColor SIZES_PERFECT_POINT(40, 200, 200);
 const int SIZES_ALL_EDGES = EDGE_TOP | EDGE_LEFT | EDGE_BOTTOM | EDGE_RIGHT;
 
 const SizesFixed SIZES_FIXED[] = {
@@ -243,6 +246,8 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x9000004, 0x9000004, PictureKind::FramePiece, 15, 15, SIZES_OFFSET_MARK, SIZES_ALL_EDGES, true },
     { 0x9000005, 0x9000006, PictureKind::Lamp, 15, 15, SIZES_MEASURED_POINT },
     { 0x9000007, 0x9000008, PictureKind::Lamp, 15, 15, SIZES_FIXED_POINT },
+    { 0x900000C, 0x900000C, PictureKind::Lamp, 15, 15, SIZES_PERFECT_POINT },
+    { 0x9000010, 0x9000011, PictureKind::Lamp, 15, 15, SIZES_BLUE_POINT },
     { 0x9000009, 0x900001B, PictureKind::Lamp, 15, 15 },
     { 0x900001C, 0x900001C, PictureKind::FramePiece, 15, 15, SIZES_DARK_ORANGE, SIZES_ALL_EDGES },
     { 0x900001D, 0x900001D, PictureKind::FramePiece, 15, 15, QColor(220, 40, 40), SIZES_ALL_EDGES },
@@ -263,6 +268,8 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x9000030, 0x9000030, PictureKind::Arrow, 4, 4, QColor(), 0, false, 1 },
     { 0x9000031, 0x9000031, PictureKind::FramePiece, 9, 9, SIZES_OFFSET_MARK, SIZES_ALL_EDGES, true },
     { 0x9000032, 0x9000033, PictureKind::Lamp, 9, 9, SIZES_MEASURED_POINT },
+    { 0x9000037, 0x9000037, PictureKind::Lamp, 9, 9, SIZES_PERFECT_POINT },
+    { 0x900003B, 0x900003C, PictureKind::Lamp, 9, 9, SIZES_BLUE_POINT },
     { 0x9000034, 0x9000045, PictureKind::Lamp, 9, 9 },
     // the measurement screen: route and option indicators no higher than
     // their 30-pixel row, the manual-entry picture in the 90-pixel left
@@ -317,6 +324,12 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x9015000, 0x9015010, PictureKind::Icon, 40, 24 },
     { 0x9012001, 0x9012001, PictureKind::Background, 90, 120 },
     { 0x9018002, 0x9018002, PictureKind::Background, 140, 30 },
+    // the flatness results: the screen's background and the chart under the
+    // surface graph at (11, 23); the graphical report's icon beside the two
+    // of the report list
+    { 0x9018000, 0x9018000, PictureKind::Background, 320, 240 },
+    { 0x9018001, 0x9018001, PictureKind::Background, 301, 154 },
+    { 0x9010002, 0x9010002, PictureKind::Icon, 30, 30 },
     { 0x9013000, 0x9013000, PictureKind::FramePiece, 20, 20, SIZES_SURFACE },
     { 0x9013001, 0x9013001, PictureKind::FramePiece, 20, 20, SIZES_SURFACE, EDGE_BOTTOM },
     { 0x9013002, 0x9013002, PictureKind::FramePiece, 20, 20, SIZES_SURFACE, EDGE_LEFT },

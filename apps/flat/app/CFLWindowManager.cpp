@@ -2,6 +2,7 @@
 
 #include "apps/flat/app/CFLMenu.h"
 #include "apps/flat/measure/CFLMeasurement.h"
+#include "apps/flat/results/CFLResults.h"
 #include "apps/flat/setup/CFLDimensions.h"
 #include "apps/flat/setup/CFLNewSurfaceWizard.h"
 #include "common/CJXSingleton.h"
@@ -52,6 +53,8 @@ CJXWindow* CFLWindowManager::CreateWindow(int id)
         return new CFLDimensions(nullptr);
     case WINDOW_MEASUREMENT:
         return new CFLMeasurement(nullptr);
+    case WINDOW_RESULTS:
+        return new CFLResults(nullptr);
     case WINDOW_XY_VIEW:
         return new CMSXYView(nullptr, Qt::WindowFlags());
     default:

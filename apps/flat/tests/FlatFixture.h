@@ -88,13 +88,23 @@ private:
     QList<int>* m_pOpenings;
 };
 
+// The results base with its two screen-specific operations recorded.
+class FlatTestResultsBase : public CFLResultsWindow {
+public:
+    void UpdateResults() override { ++updates; }
+    void AddResultsMenuItems(CJXMenu& menu) override { Q_UNUSED(menu); ++menuBuilds; }
+
+    int updates = 0;
+    int menuBuilds = 0;
+};
+
 class FlatTestWindowManager : public CFLWindowManager {
 public:
     CJXWindow* CreateWindow(int id) override
     {
         ++created[id];
-        if (id == 30002 || id == 3)
-            return new FlatTestScreen<CFLResultsWindow>(id, &openings);
+        if ((id == 30002 && !realResults) || id == 3)
+            return new FlatTestScreen<FlatTestResultsBase>(id, &openings);
         if (screens.contains(id))
             return new FlatTestScreen<CFLWindow>(id, &openings);
         CJXWindow* window = CFLWindowManager::CreateWindow(id);
@@ -110,6 +120,8 @@ public:
     CJXWindow* Cached(int id) { return GetWindowCache().Take(id); }
 
     QList<int> screens { 1, 2, 4, 5, 30000, 30001, 30005, 30007 };
+    // Whether 30002 is the real graphical results screen.
+    bool realResults = false;
     // Openings of the test screens, and the first of the wizard.
     QList<int> openings;
     QList<int> requested;

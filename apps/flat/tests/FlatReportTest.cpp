@@ -1,0 +1,325 @@
+// The flatness report sections, printed for real into PDF files.
+
+#include "apps/flat/tests/FlatFixture.h"
+
+#include "apps/flat/report/CFLReportFileInfo.h"
+#include "apps/flat/report/CFLReportGraphicalSection.h"
+#include "apps/flat/report/CFLReportGridDescription.h"
+#include "apps/flat/report/CFLReportResultsDetails.h"
+#include "apps/flat/report/CFLReportResultsGraphical.h"
+#include "apps/flat/report/CFLReportResultsTableRect.h"
+#include "frame/hardware/CJXHardwarePrinter.h"
+#include "common/CJXUnit.h"
+#include "levelmodel/CBWFlamiroWork.h"
+#include "levelmodel/CBWManualMeasurement.h"
+#include "levelmodel/CBWPoint.h"
+#include "levelmodel/CBWResultsParameters.h"
+#include "levelmodel/CBWTolerance.h"
+#include "reports/CPSPainter.h"
+#include "reports/CRReport.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSizeF>
+
+#include <cups/cups.h>
+
+namespace {
+
+// The results table at a given drawing width.
+class FlatTableProbe : public CFLReportResultsTableRect {
+public:
+    explicit FlatTableProbe(int width)
+        : CFLReportResultsTableRect(QFont(), nullptr, QColor())
+    {
+        m_rectViewport = QRect(0, 0, width + 2 * m_nMargin, 100);
+        InitializeTable();
+        InitializeColumns();
+    }
+    long ContentRows()
+    {
+        long columns = 0, header = 0, footer = 0, content = 0, height = 0;
+        GetTableLayout(columns, header, footer, content, height);
+        return content;
+    }
+};
+
+class FlatReportTest : public FlatTest {
+protected:
+    void SetUp() override
+    {
+        m_bHadCupsServer = qEnvironmentVariableIsSet("CUPS_SERVER");
+        m_savedCupsServer = qgetenv("CUPS_SERVER");
+        qputenv("CUPS_SERVER", QFile::encodeName(k4test::SysPath("/run/cups/cups.sock")));
+        cupsSetServer(nullptr);
+        FlatTest::SetUp();
+        QMap<int, QString> texts = Texts();
+        for (int n : { 806, 1428, 1430, 1686, 1687, 1688, 2160, 5032, 5033, 5039, 5041, 5046, 5052, 5057, 5060,
+                 5063, 5064, 5065, 5071, 5088, 5089, 5090, 5351, 5353, 5402, 5403, 5404 })
+            texts.insert(n, QString("T%1").arg(n));
+        texts.insert(5069, "Pos %1");
+        k4test::UseEnglishTexts(texts);
+        CFLFileController::CreateInstance();
+        m_pService = CJXHardwarePrinter::GetInstance();
+        m_pService->Init();
+        ASSERT_NE(m_pService->GetCurrentPrinter(), nullptr);
+    }
+    void TearDown() override
+    {
+        if (QPrinter* printer = m_pService ? m_pService->GetCurrentPrinter() : nullptr)
+            printer->setOutputFileName(QString());
+        if (m_pService)
+            m_pService->Init();
+        FlatTest::TearDown();
+        if (m_bHadCupsServer)
+            qputenv("CUPS_SERVER", m_savedCupsServer);
+        else
+            qunsetenv("CUPS_SERVER");
+        cupsSetServer(nullptr);
+    }
+    static QString PdfPath() { return k4test::Sysroot() + "/flat-report.pdf"; }
+    // Prints the report on a page of the width in points; the page count.
+    int Print(CRReport& report, double width = 1300, double height = 900)
+    {
+        QPrinter& printer = *m_pService->GetCurrentPrinter();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(PdfPath());
+        printer.setResolution(72);
+        printer.setColorMode(QPrinter::Color);
+        const QPageLayout layout(QPageSize(QSizeF(width, height), QPageSize::Point, QString(), QPageSize::ExactMatch),
+            QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point, QMarginsF(0, 0, 0, 0));
+        printer.setPageLayout(layout);
+        report.GetData();
+        CPSPainter painter(&printer, false);
+        painter.SetFont(QFont(QStringLiteral("unicode"), 10));
+        painter.SetColorPrinting(true);
+        report.CalculateHeight(painter);
+        report.Draw(painter);
+        painter.EndPrinting();
+        return painter.GetPageCount();
+    }
+    static QString RunTool(const QString& tool, const QStringList& arguments)
+    {
+        QProcess process;
+        process.start(tool, arguments);
+        if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+            ADD_FAILURE() << tool.toStdString() << " failed";
+            return QString();
+        }
+        return QString::fromUtf8(process.readAllStandardOutput());
+    }
+    static QString AllText() { return RunTool("pdftotext", { "-layout", PdfPath(), "-" }); }
+    static QStringList Lines(const QString& text, const QString& start)
+    {
+        QStringList lines;
+        for (const QString& line : text.split('\n'))
+            if (line.simplified().startsWith(start))
+                lines << line.simplified();
+        return lines;
+    }
+    static void Build(CRReport& report, bool graphical)
+    {
+        const QFont font(QStringLiteral("unicode"), 10);
+        const QColor colour(170, 170, 255);
+        new CFLReportFileInfo(font, &report, colour);
+        new CFLReportGridDescription(font, &report, colour);
+        new CFLReportResultsDetails(font, &report, colour);
+        new CFLReportResultsTableRect(font, &report, colour);
+        if (graphical)
+            new CFLReportGraphicalSection(font, &report, colour);
+    }
+
+    CJXHardwarePrinter* m_pService = nullptr;
+    QByteArray m_savedCupsServer;
+    bool m_bHadCupsServer = false;
+    // A surface whose point (c, r) reads 0.01 (c + 1) (r + 1).
+    static void MeasuredSurface(unsigned columns, unsigned rows)
+    {
+        MakeSurface(columns, rows, 100.0 * (columns - 1), 100.0 * (rows - 1));
+        for (unsigned c = 0; c < columns; ++c)
+            for (unsigned r = 0; r < rows; ++r) {
+                CBWManualMeasurement reading;
+                CBValue x;
+                CBValue y;
+                x = 0.0;
+                y = 0.01 * (c + 1) * (r + 1);
+                reading.SetValues(x, y);
+                ASSERT_NE(Grid()->GetPoint(int(c), int(r))->AddMeasurement(&reading, true, true), nullptr);
+            }
+    }
+};
+
+TEST_F(FlatReportTest, ResultsTableSplitsTheGridColumnsIntoBlocksThatFitThePage)
+{
+    struct {
+        unsigned gridColumns;
+        int width;
+        int blocks;
+        int perBlock;
+        long tableColumns;
+        long dataWidth;
+    } cases[] = {
+        { 10, 1000, 2, 5, 7, 144 },
+        { 4, 1000, 1, 4, 6, 181 },
+        // Too narrow for one 125-unit column: one per block, no division by zero.
+        { 3, 300, 3, 1, 3, 44 },
+        // No room at all: one block of every data column, none wide.
+        { 3, 250, 1, 3, 5, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.gridColumns << " columns at " << c.width);
+        ResetProgramSingletons();
+        MakeSurface(c.gridColumns, 3, 1000.0, 500.0);
+        FlatTableProbe table(c.width);
+        EXPECT_EQ(table.m_iBlocks, c.blocks);
+        EXPECT_EQ(table.m_iColumnsPerBlock, c.perBlock);
+        EXPECT_EQ(table.GetColumnsCount(), c.tableColumns);
+        ASSERT_EQ(table.GetColumns().size(), int(c.tableColumns));
+        EXPECT_EQ(table.GetColumns()[0].width, 50);
+        EXPECT_EQ(table.GetColumns()[1].width, 200);
+        for (int i = 2; i < table.GetColumns().size(); ++i) {
+            EXPECT_EQ(table.GetColumns()[i].width, c.dataWidth);
+            EXPECT_EQ(table.GetColumns()[i].flags, long(Qt::AlignRight));
+        }
+        EXPECT_EQ(table.ContentRows(), c.blocks * 3);
+    }
+}
+
+TEST_F(FlatReportTest, TextReportHoldsTheSectionsAndEveryBlockRestartsItsRows)
+{
+    MeasuredSurface(9, 2);
+    Grid()->GetPoint(1, 1)->SetVisible(false);
+    ASSERT_TRUE(Grid()->GetPoint(2, 0)->SetFixed(true));
+    Grid()->SetResultReference(CBWResultsParameters::REFERENCE_POINTS);
+    CRReport report(nullptr, 15, 15);
+    Build(report, false);
+    // 700 points: room for two data columns, so five blocks.
+    EXPECT_EQ(Print(report, 700, 1200), 1);
+    const QString text = AllText();
+    int at = -1;
+    for (const char* title : { "T1428", "T5088", "T5089", "T5090" }) {
+        const int next = text.indexOf(title);
+        EXPECT_GT(next, at) << title;
+        at = next;
+    }
+    EXPECT_EQ(Lines(text, "T806"), QStringList({ "T806 T1688" }));
+    EXPECT_EQ(Lines(text, "T5402"), QStringList({ "T5402 9" }));
+    EXPECT_EQ(Lines(text, "T5403"), QStringList({ "T5403 2" }));
+    EXPECT_EQ(Lines(text, "T5064"), QStringList({ "T5064 1" }));
+    EXPECT_EQ(Lines(text, "T5063"), QStringList({ "T5063 1" }));
+    EXPECT_EQ(Lines(text, "T5065"), QStringList({ QString("T5065 %1").arg(Grid()->GetMeasuredPointCount()) }));
+    EXPECT_EQ(Lines(text, "T5071"), QStringList({ "T5071 T5033" }));
+    // Every block: its header rows and its rows numbered from 1.
+    EXPECT_EQ(Lines(text, "T5351").size(), 5) << text.toStdString();
+    EXPECT_EQ(Lines(text, "T5353").size(), 5);
+    QStringList numbers;
+    for (const QString& line : text.split('\n')) {
+        const QString row = line.simplified();
+        if (QRegularExpression("^[12] ").match(row).hasMatch())
+            numbers << row.left(1);
+    }
+    EXPECT_EQ(numbers, QStringList({ "1", "2", "1", "2", "1", "2", "1", "2", "1", "2" })) << text.toStdString();
+    // The last block holds the ninth column only.
+    const QStringList headers = Lines(text, "T5351");
+    EXPECT_EQ(headers.last().split(' ').size(), 2) << headers.last().toStdString();
+}
+
+TEST_F(FlatReportTest, DetailsFollowTheReferenceAndTheToleranceAxis)
+{
+    MeasuredSurface(3, 2);
+    Grid()->SetCurrentToleranceAuto(false);
+    CBValue tolerance;
+    tolerance = 0.5;
+    ASSERT_TRUE(Grid()->SetCurrentToleranceValue(tolerance));
+    struct {
+        CBWResultsParameters::EResultReference reference;
+        CBWTolerance::EToleranceAxis axis;
+        QString referenceText;
+        bool toleranceShown;
+    } cases[] = {
+        { CBWResultsParameters::REFERENCE_POINTS, CBWTolerance::AXIS_SECOND, "T5033", true },
+        { CBWResultsParameters::REFERENCE_PLANE, CBWTolerance::AXIS_BOTH, "T5032", true },
+        { CBWResultsParameters::REFERENCE_PLANE, CBWTolerance::AXIS_FIRST, "T5032", false },
+    };
+    for (const auto& c : cases) {
+        Grid()->SetResultReference(c.reference);
+        Grid()->GetWork()->GetParameters().m_ResultsParameters.SetToleranceAxis(c.axis);
+        CRReport report(nullptr, 15, 15);
+        new CFLReportResultsDetails(QFont(QStringLiteral("unicode"), 10), &report, QColor(170, 170, 255));
+        Print(report);
+        const QString text = AllText();
+        EXPECT_EQ(Lines(text, "T5071"), QStringList({ "T5071 " + c.referenceText }));
+        const QStringList tolerances = Lines(text, "T5052");
+        ASSERT_EQ(tolerances.size(), 1) << text.toStdString();
+        EXPECT_EQ(tolerances[0].contains("T5046"), !c.toleranceShown) << tolerances[0].toStdString();
+        const QString value = Grid()->GetCurrentToleranceValue(CBWTolerance::AXIS_SECOND).GetString(true) + " "
+            + CJXUnit::GetResultsUnit(CBBusinessSettings::GetInstance()->GetCurrentDistanceUnit());
+        EXPECT_EQ(tolerances[0] == ("T5052 " + value).simplified(), c.toleranceShown) << tolerances[0].toStdString();
+    }
+}
+
+TEST_F(FlatReportTest, WithoutASurfaceTheSectionsPrintTheirLabels)
+{
+    CJXSingleton<CWEGridController>::DestroyInstance();
+    {
+        CRReport report(nullptr, 15, 15);
+        Build(report, true);
+        Print(report);
+        const QString text = AllText();
+        EXPECT_EQ(text.count("T5041"), 4);
+        EXPECT_EQ(Lines(text, "T5402"), QStringList({ "T5402" })) << text.toStdString();
+        EXPECT_EQ(Lines(text, "T5065"), QStringList({ "T5065" }));
+        EXPECT_FALSE(text.contains("T5351"));
+    }
+    // A grid controller without a surface: the picture's place says so.
+    Grid();
+    CRReport report(nullptr, 15, 15);
+    Build(report, true);
+    Print(report);
+    const QString text = AllText();
+    EXPECT_GT(text.indexOf("T2160"), text.indexOf("T5057"));
+    EXPECT_EQ(Lines(text, "T5351"), QStringList({ "T5351" }));
+}
+
+TEST_F(FlatReportTest, SurfacePictureIsAThirdOfItsWidthAndMovesWholeToTheNextPage)
+{
+    MeasuredSurface(5, 3);
+    CRReport report(nullptr, 15, 15);
+    Build(report, true);
+    // A page that holds the tables but not the picture beneath them.
+    const int pages = Print(report, 900, 560);
+    ASSERT_GE(pages, 2);
+    // The surface's grey: a box one third as high as wide on the last page, none before.
+    auto surfaceBox = [this](int number) {
+        const QString prefix = k4test::Sysroot() + QString("/flatpage%1").arg(number);
+        RunTool("pdftoppm", { "-f", QString::number(number), "-l", QString::number(number), "-r", "72", "-png",
+                                "-singlefile", PdfPath(), prefix });
+        const QImage page(prefix + ".png");
+        if (qEnvironmentVariableIsSet("K4_KEEP_SHOT"))
+            page.save(QString::fromLocal8Bit(qgetenv("K4_KEEP_SHOT")) + QString::number(number) + ".png");
+        QRect box;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x) {
+                const QColor c = page.pixelColor(x, y);
+                if (qAbs(c.red() - 196) <= 3 && qAbs(c.green() - 204) <= 3 && qAbs(c.blue() - 214) <= 3)
+                    box |= QRect(x, y, 1, 1);
+            }
+        return box;
+    };
+    EXPECT_TRUE(surfaceBox(pages - 1).isEmpty());
+    const QRect box = surfaceBox(pages);
+    ASSERT_FALSE(box.isEmpty());
+    EXPECT_LT(box.height(), 900 / 3);
+    EXPECT_GT(box.width(), box.height());
+    // The title bar is repeated above the moved picture.
+    EXPECT_EQ(AllText().count("T5057"), 2);
+}
+
+} // namespace
