@@ -37,9 +37,33 @@ QString UseGeneratedData()
     return data;
 }
 
+namespace {
+
+// A folder that UseGeneratedData() linked to the generated set becomes the
+// test's own, a folder of links to the generated files, before anything is
+// written into it: a test must never change the generated set.
+void OwnGeneratedFolder(const QString& folder)
+{
+    const QFileInfo info(folder);
+    if (!info.isSymLink())
+        return;
+    const QString target = info.symLinkTarget();
+    QFile::remove(folder);
+    QDir().mkpath(folder);
+    for (const QFileInfo& file : QDir(target).entryInfoList(QDir::Files | QDir::Hidden))
+        QFile::link(file.absoluteFilePath(), folder + "/" + file.fileName());
+}
+
+} // namespace
+
 bool WriteImage(const QString& path, const QSize& size, const QColor& colour)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QString folder = QFileInfo(path).absolutePath();
+    OwnGeneratedFolder(folder);
+    QDir().mkpath(folder);
+    // Written in place of a link to a generated file, never through it.
+    if (QFileInfo(path).isSymLink())
+        QFile::remove(path);
     QImage image(size, QImage::Format_ARGB32);
     image.fill(colour);
     return image.save(path, "png");

@@ -104,8 +104,11 @@ protected:
             if (timer.elapsed() > 20000)
                 return false;
             const int now = Readings();
+            // One step per round, however many readings came: a loaded
+            // machine must not turn the shaft in one jump, which the sweep
+            // takes for a sensor put on the shaft, not for turning.
             if (now != readings) {
-                Turn(qint64(degreesPerReading * 100.0 * (now - readings)));
+                Turn(qint64(degreesPerReading * 100.0));
                 readings = now;
             }
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

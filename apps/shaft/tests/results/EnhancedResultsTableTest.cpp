@@ -1,6 +1,8 @@
 #include "apps/shaft/tests/results/EnhancedTableFixture.h"
 
+#include "apps/shaft/measure/CSHMeasurementDetailsPopUp.h"
 #include "apps/shaft/results/CSHEnhancedTableHeader.h"
+#include "frame/tests/ModalTestSupport.h"
 
 #include <QHeaderView>
 
@@ -175,7 +177,13 @@ TEST_F(EnhancedTableTest, DigitSevenThenRightShowsTheStandardDeviation)
     Press(screen, 0x3015);
     Press(screen, 0x3003);
     EXPECT_FALSE(screen->IsDeviationKeyArmed());
+    bool details = false;
+    k4test::WhenModalRuns<CSHMeasurementDetailsPopUp>(screen, [&](CSHMeasurementDetailsPopUp* popup) {
+        details = true;
+        popup->ModalExit(0);
+    });
     Press(screen, 0x3001);
+    EXPECT_TRUE(details);
     EXPECT_EQ(HintText(), QString());
     EXPECT_TRUE(boxes.isEmpty());
 
