@@ -339,3 +339,25 @@ TEST_F(EnhancedOverviewTest, MenuOffersThePopupsOfTheFeetResults)
     screen->InitializeMenu(menu);
     EXPECT_EQ(menu.GetDefaultItem(), CSHEnhancedResultsOverview::MENU_OVERVIEW_COUPLING_RESULTS);
 }
+
+TEST_F(EnhancedOverviewTest, LongAndEmptyTrainsRefreshWithoutHarm)
+{
+    BuildTrain(7);
+    Controller()->SetCurrentElementIndex(11);
+    CSHEnhancedResultsOverview* screen = Open(QVariant(1));
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->GetCouplingAt(11), nullptr);
+    EXPECT_NE(screen->GetCouplingAt(9), nullptr);
+    for (int key : { 0x3001, 0x3000, 0x3001 })
+        EXPECT_TRUE(screen->OnJoystick(key));
+    screen->OnNumericKey(0x3015);
+    screen->UpdateResults();
+
+    const QString shown = screen->m_pLLeft1Value->text();
+    Train()->RemoveAllTrainElements();
+    screen->UpdateResults();
+    EXPECT_TRUE(screen->OnJoystick(0x3001));
+    EXPECT_TRUE(screen->OnNumericKey(0x3015));
+    // Nothing to show: the values stay as they were.
+    EXPECT_EQ(screen->m_pLLeft1Value->text(), shown);
+}
