@@ -1,6 +1,8 @@
 #include "apps/shaft/results/CSHFeetResults.h"
 
 #include "apps/shaft/results/CSHFeetResultsControl.h"
+#include "apps/shaft/results/CSHFlangeDetailsPopup.h"
+#include "apps/shaft/results/CSHMultiFeetCalculator.h"
 #include "apps/shaft/train/CSHTrainController.h"
 #include "basemodel/CBBaseValue.h"
 #include "basemodel/CBBusinessSettings.h"
@@ -20,6 +22,7 @@
 #include "shaftmodel/measurements/CBToleranceMaxValue.h"
 #include "shaftmodel/train/CBCoupling.h"
 #include "shaftmodel/train/CBFixation.h"
+#include "shaftmodel/train/CBFlange.h"
 #include "shaftmodel/train/CBMachine.h"
 #include "shaftmodel/train/CBPolygon.h"
 #include "shaftmodel/train/CBPolygonLine.h"
@@ -848,6 +851,40 @@ bool CSHFeetResults::HasFlangeMachine()
     return GetFlangeMachine(false) != nullptr;
 }
 
+void CSHFeetResults::ShowMultiFeetCalculator()
+{
+    CBMachine* machine = GetMultiFeetMachine(true);
+    CBTrain* train = CSHTrainController::GetTrain(CSHTrainController::VIEW_DRAWN);
+    if (!machine || !train)
+        return;
+    CSHMultiFeetCalculator calculator(this);
+    connect(&calculator, &CSHMultiFeetCalculator::signalOrientationChanged, this,
+        &CSHFeetResults::slotChangeOrientation);
+    const long couplingPosition
+        = train->GetPosition(CSHTrainController::GetCurrentCoupling(CSHTrainController::VIEW_DRAWN));
+    calculator.move(
+        train->GetPosition(machine) < couplingPosition ? CALCULATOR_POPUP_POS_LEFT : CALCULATOR_POPUP_POS_RIGHT);
+    calculator.Execute(machine, m_eOrientation);
+}
+
+void CSHFeetResults::ShowFlangeDetails()
+{
+    CBMachine* machine = GetFlangeMachine(true);
+    // The machine is one of the drawn view's, so its position is compared there.
+    CBTrain* train = CSHTrainController::GetTrain(CSHTrainController::VIEW_DRAWN);
+    if (!machine || !train || !FeetIsOnFlange(machine))
+        return;
+    auto* flange = qobject_cast<CBFlange*>(machine->GetFixationAt(0));
+    if (!flange)
+        return;
+    CSHFlangeDetailsPopup popup(this);
+    const long couplingPosition
+        = train->GetPosition(CSHTrainController::GetCurrentCoupling(CSHTrainController::VIEW_DRAWN));
+    popup.move(train->GetPosition(machine) < couplingPosition ? FLANGEDETAILS_POPUP_POS_LEFT
+                                                                : FLANGEDETAILS_POPUP_POS_RIGHT);
+    popup.ShowFlangeDetails(flange);
+}
+
 void CSHFeetResults::SwitchToFlangeCorrections()
 {
     CSHTrainController* trains = FeetTrains();
@@ -1118,6 +1155,9 @@ void CSHFeetResults::OnMenu(int command)
         break;
     case MENU_RESULTS_TABLE:
         SwitchTo(WINDOW_RESULTS_TABLE, QVariant());
+        break;
+    case MENU_MULTI_FEET:
+        ShowMultiFeetCalculator();
         break;
     case MENU_NEXT_COUPLING:
         if (FeetIsRotated())

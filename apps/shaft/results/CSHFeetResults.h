@@ -118,6 +118,8 @@ public:
     CBMachine* GetFlangeMachine(bool ask);
     CBMachine* AskForMachine(const QString& text);
     void SwitchToFlangeCorrections();
+    void ShowMultiFeetCalculator();
+    void ShowFlangeDetails();
 
     bool IsStaticMachineShown() const { return m_bStaticMachineShown != 0; }
     bool IsLeftMachineStatic() const { return m_bLeftMachineStatic != 0; }

@@ -1,5 +1,7 @@
 #include "apps/shaft/results/CSHResults.h"
 
+#include "apps/shaft/results/CSHFlangeDetailsPopup.h"
+
 #include "apps/shaft/shell/CSHProfileValues.h"
 #include "apps/shaft/train/CSHTrainController.h"
 #include "basemodel/CBBaseValue.h"
@@ -18,7 +20,9 @@
 #include "shaftmodel/train/CBBaseCoupling.h"
 #include "shaftmodel/train/CBCoupling.h"
 #include "shaftmodel/train/CBFixation.h"
+#include "shaftmodel/train/CBFlange.h"
 #include "shaftmodel/train/CBMachine.h"
+#include "shaftmodel/train/CBPolygon.h"
 #include "shaftmodel/train/CBTrain.h"
 #include "shaftmodel/train/CBTrainElement.h"
 #include "translate/CITranslator.h"
@@ -860,4 +864,22 @@ void CSHResults::SwitchToFlangeCorrections()
         }
     }
     SwitchTo(WINDOW_FLANGE_CORRECTIONS, QVariant());
+}
+
+void CSHResults::ShowFlangeDetails()
+{
+    CBMachine* machine = GetFlangeMachine(true);
+    CBTrain* train = CSHTrainController::GetTrain(CSHTrainController::VIEW_DRAWN);
+    if (!machine || !train || !ResultsStandsOnFlange(machine))
+        return;
+    auto* flange = qobject_cast<CBFlange*>(machine->GetFixationAt(0));
+    if (!flange)
+        return;
+    CSHFlangeDetailsPopup popup(this);
+    const long couplingPosition = CSHTrainController::GetCurrentCouplingIndex(CSHTrainController::VIEW_DRAWN);
+    popup.move(train->GetPosition(machine) < couplingPosition ? FLANGEDETAILS_POPUP_POS_LEFT
+                                                                : FLANGEDETAILS_POPUP_POS_RIGHT);
+    if (CBPolygon* polygon = train->GetPolygon())
+        polygon->GeneratePolygon(RESULT_MEASURED_TO_TARGET);
+    popup.ShowFlangeDetails(flange);
 }

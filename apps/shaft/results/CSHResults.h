@@ -87,6 +87,8 @@ public:
     CBMachine* GetFlangeMachine(bool ask);
     CBMachine* AskForFlangeMachine(const QString& question);
     void SwitchToFlangeCorrections();
+    // The bolt corrections of the flange machine beside the coupling, in a popup.
+    void ShowFlangeDetails();
 
     // The coupling pictures of one direction.
     QPixmap CreateCouplingPicture(CBCoupling* coupling, EDirection direction);

@@ -1,6 +1,7 @@
 #include "apps/shaft/shell/CSHWindowManager.h"
 
 #include "apps/shaft/results/CSHAllInOneResults.h"
+#include "apps/shaft/results/CSHEnhancedResultsOverview.h"
 #include "apps/shaft/results/CSHEnhancedResultsTable.h"
 #include "apps/shaft/results/CSHFlangeCorrections.h"
 #include "apps/shaft/results/CSHToleranceTableViewer.h"
@@ -113,6 +114,8 @@ CJXWindow* CSHWindowManager::CreateWindow(int id)
         return new CSHResults(nullptr);
     if (id == WINDOW_FEET_RESULTS)
         return new CSHFeetResults(nullptr);
+    if (id == WINDOW_ENHANCED_RESULTS_OVERVIEW)
+        return new CSHEnhancedResultsOverview(nullptr);
     if (id == WINDOW_ENHANCED_RESULTS_TABLE)
         return new CSHEnhancedResultsTable(nullptr);
     if (id == WINDOW_FLANGE_CORRECTIONS)

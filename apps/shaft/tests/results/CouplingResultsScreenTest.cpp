@@ -1,3 +1,4 @@
+#include "apps/shaft/results/CSHFlangeDetailsPopup.h"
 #include "apps/shaft/results/CSHResults.h"
 #include "apps/shaft/tests/results/AllInOneFixture.h"
 
@@ -6,13 +7,16 @@
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/popups/CJXOptionListItem.h"
 #include "shaftmodel/measurements/CBToleranceMaxValue.h"
+#include "shaftmodel/train/CBFlange.h"
 
 #include <QApplication>
 #include <QColor>
 #include <QImage>
+#include <QListWidget>
 #include <QPalette>
 #include <QPoint>
 #include <QStringList>
+#include <QTimer>
 
 // The coupling results screen, window 30002, on the all-in-one fixture: the
 // real screen from the program's window factory, recording windows for the
@@ -543,4 +547,63 @@ TEST_F(CouplingResultsTest, MissingCouplingKeepsTheValuesAndTurnsTheLedsOff)
     Press(screen, 0x3001);
     Press(screen, 0x3004);
     EXPECT_TRUE(manager->openings.isEmpty());
+}
+
+TEST_F(CouplingResultsTest, FlangeDetailsOpenOnTheSideOfTheFlangeMachine)
+{
+    CSHResults* screen = OpenResults();
+    struct Case {
+        long couplingAt;
+        long flangeAt;
+        QPoint position;
+    };
+    for (const Case& c : { Case { 1, 0, CSHResults::FLANGEDETAILS_POPUP_POS_LEFT },
+             Case { 3, 4, CSHResults::FLANGEDETAILS_POPUP_POS_RIGHT } }) {
+        BuildTrain(3);
+        PutOnFlange(MachineAt(c.flangeAt), 1);
+        Controller()->SetCurrentElementIndex(c.couplingAt);
+        Reopen();
+        ASSERT_TRUE(screen->IsFlangeDetailsAvailable());
+        bool shown = false;
+        QPoint position;
+        int rows = -1;
+        QTimer::singleShot(0, screen, [&] {
+            auto* popup = screen->findChild<CSHFlangeDetailsPopup*>();
+            if (!popup)
+                return;
+            shown = popup->IsModalWindowActive();
+            position = popup->pos();
+            rows = popup->m_pLWBoltList->count();
+            popup->OnHardKey(0x3009);
+        });
+        screen->ShowFlangeDetails();
+        EXPECT_TRUE(shown) << c.flangeAt;
+        EXPECT_EQ(position, c.position) << c.flangeAt;
+        auto* flange = qobject_cast<CBFlange*>(MachineAt(c.flangeAt)->GetFixationAt(0));
+        ASSERT_NE(flange, nullptr);
+        EXPECT_EQ(rows, flange->GetNumberOfBolts()) << c.flangeAt;
+        EXPECT_EQ(screen->findChild<CSHFlangeDetailsPopup*>(), nullptr);
+        EXPECT_TRUE(manager->openings.isEmpty());
+    }
+
+    // A static flange machine or feet machines only: no popup.
+    for (bool staticFlange : { true, false }) {
+        BuildTrain(3);
+        if (staticFlange) {
+            PutOnFlange(MachineAt(0), 1);
+            MachineAt(0)->SetStatic(true);
+        }
+        Reopen();
+        EXPECT_FALSE(screen->IsFlangeDetailsAvailable()) << staticFlange;
+        bool shown = false;
+        QTimer::singleShot(0, screen, [&] {
+            if (auto* popup = screen->findChild<CSHFlangeDetailsPopup*>()) {
+                shown = true;
+                popup->OnHardKey(0x3009);
+            }
+        });
+        screen->ShowFlangeDetails();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(shown) << staticFlange;
+    }
 }

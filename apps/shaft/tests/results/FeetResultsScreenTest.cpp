@@ -1,16 +1,21 @@
 #include "apps/shaft/results/CSHFeetResults.h"
 #include "apps/shaft/results/CSHFeetResultsControl.h"
+#include "apps/shaft/results/CSHFlangeDetailsPopup.h"
+#include "apps/shaft/results/CSHMultiFeetCalculator.h"
 #include "apps/shaft/results/Ui_CSHFeetResults.h"
 #include "apps/shaft/tests/results/AllInOneFixture.h"
 
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXOptionListItem.h"
 #include "frame/widgets/CJXLabelWithBackground.h"
+#include "shaftmodel/train/CBFlange.h"
 
 #include <QFont>
+#include <QListWidget>
 #include <QPoint>
 #include <QStackedWidget>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 
 // The feet results screen, window 1, from the program's window factory on
@@ -329,4 +334,123 @@ TEST_F(FeetResultsTest, MissingNeighbourMachineKeepsTheShownValues)
     EXPECT_EQ(Values(screen), shown);
     screen->UpdateResults();
     EXPECT_EQ(Values(screen), shown);
+}
+
+// What a popup of the screen showed while it ran, closed by the test.
+struct FeetPopupSeen {
+    bool shown = false;
+    QPoint position;
+    EDirection orientation = DIRECTION_X;
+    int bolts = -1;
+};
+
+TEST_F(FeetResultsTest, MultiFeetCalculatorOpensBesideItsMachineAndFollowsItsOrientation)
+{
+    BuildTrain(2);
+    CSHMultiFeetCalculator::ForgetDistances();
+    CSHFeetResults* screen = Open(0);
+    ASSERT_EQ(screen->GetDirection(), DIRECTION_Y);
+    struct Case {
+        long staticAt;
+        long machineAt;
+        QPoint position;
+    };
+    for (const Case& c : { Case { 0, 2, CSHFeetResults::CALCULATOR_POPUP_POS_RIGHT },
+             Case { 2, 0, CSHFeetResults::CALCULATOR_POPUP_POS_LEFT } }) {
+        MachineAt(0)->SetStatic(c.staticAt == 0);
+        MachineAt(2)->SetStatic(c.staticAt == 2);
+        screen->SetDirection(DIRECTION_Y);
+        ASSERT_TRUE(MenuIds(screen).contains(CSHFeetResults::MENU_MULTI_FEET)) << c.machineAt;
+        EXPECT_EQ(screen->GetMultiFeetMachine(true), MachineAt(c.machineAt));
+        FeetPopupSeen seen;
+        QTimer::singleShot(0, screen, [&] {
+            auto* calculator = screen->findChild<CSHMultiFeetCalculator*>();
+            if (!calculator)
+                return;
+            seen.shown = calculator->IsModalWindowActive();
+            seen.position = calculator->pos();
+            seen.orientation = calculator->GetOrientation();
+            // The calculator's change of orientation reaches the screen.
+            emit calculator->signalOrientationChanged(DIRECTION_X);
+            calculator->OnHardKey(0x3009);
+        });
+        screen->OnMenu(CSHFeetResults::MENU_MULTI_FEET);
+        EXPECT_TRUE(seen.shown) << c.machineAt;
+        EXPECT_EQ(seen.position, c.position) << c.machineAt;
+        EXPECT_EQ(seen.orientation, DIRECTION_Y) << c.machineAt;
+        EXPECT_EQ(screen->GetDirection(), DIRECTION_X) << c.machineAt;
+        EXPECT_EQ(screen->findChild<CSHMultiFeetCalculator*>(), nullptr) << c.machineAt;
+        EXPECT_TRUE(manager->openings.isEmpty());
+    }
+
+    // No measurement: no item. Machines on one flange each: no machine for
+    // the command either, which then shows nothing.
+    MachineAt(0)->SetStatic(false);
+    RemoveMeasurements(CouplingAt(1));
+    EXPECT_FALSE(MenuIds(screen).contains(CSHFeetResults::MENU_MULTI_FEET));
+    PutOnFlange(MachineAt(0), 0);
+    PutOnFlange(MachineAt(2), 1);
+    EXPECT_EQ(screen->GetMultiFeetMachine(true), nullptr);
+    bool shown = false;
+    QTimer::singleShot(0, screen, [&] {
+        if (auto* calculator = screen->findChild<CSHMultiFeetCalculator*>()) {
+            shown = true;
+            calculator->OnHardKey(0x3009);
+        }
+    });
+    screen->OnMenu(CSHFeetResults::MENU_MULTI_FEET);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(shown);
+    CSHMultiFeetCalculator::ForgetDistances();
+}
+
+TEST_F(FeetResultsTest, FlangeDetailsShowTheFlangeOfTheMachineOnOneFlange)
+{
+    BuildTrain(3);
+    CSHFeetResults* screen = Open(1);
+    struct Case {
+        long couplingAt;
+        long flangeAt;
+        QPoint position;
+    };
+    for (const Case& c : { Case { 1, 0, CSHFeetResults::FLANGEDETAILS_POPUP_POS_LEFT },
+             Case { 3, 4, CSHFeetResults::FLANGEDETAILS_POPUP_POS_RIGHT } }) {
+        BuildTrain(3);
+        PutOnFlange(MachineAt(c.flangeAt), 1);
+        Controller()->SetCurrentElementIndex(c.couplingAt);
+        Reopen(1);
+        ASSERT_EQ(screen->GetFlangeMachine(true), MachineAt(c.flangeAt));
+        FeetPopupSeen seen;
+        CBFixation* shownFlange = nullptr;
+        QTimer::singleShot(0, screen, [&] {
+            auto* popup = screen->findChild<CSHFlangeDetailsPopup*>();
+            if (!popup)
+                return;
+            seen.shown = popup->IsModalWindowActive();
+            seen.position = popup->pos();
+            seen.bolts = popup->m_pLWBoltList->count();
+            shownFlange = MachineAt(c.flangeAt)->GetFixationAt(0);
+            popup->OnHardKey(0x3009);
+        });
+        screen->ShowFlangeDetails();
+        EXPECT_TRUE(seen.shown) << c.flangeAt;
+        EXPECT_EQ(seen.position, c.position) << c.flangeAt;
+        ASSERT_NE(shownFlange, nullptr);
+        EXPECT_EQ(seen.bolts, qobject_cast<CBFlange*>(shownFlange)->GetNumberOfBolts()) << c.flangeAt;
+        EXPECT_EQ(screen->findChild<CSHFlangeDetailsPopup*>(), nullptr);
+    }
+
+    // Feet machines only: nothing to show.
+    BuildTrain(3);
+    Reopen(1);
+    bool shown = false;
+    QTimer::singleShot(0, screen, [&] {
+        if (auto* popup = screen->findChild<CSHFlangeDetailsPopup*>()) {
+            shown = true;
+            popup->OnHardKey(0x3009);
+        }
+    });
+    screen->ShowFlangeDetails();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(shown);
 }

@@ -174,7 +174,7 @@ TEST_F(ShellNavigationTest, WindowsWithoutAScreenAreNotSwitchedTo)
 {
     StartOn(30000);
     const QVector<int> stack = manager->GetWindowStack();
-    for (int id : { 19, 30004, 40006, 9 }) {
+    for (int id : { 19, 30004, 40006 }) {
         SCOPED_TRACE(id);
         // The program's own factory (another manager would empty the cache).
         EXPECT_EQ(manager->CSHWindowManager::CreateWindow(id), nullptr);
