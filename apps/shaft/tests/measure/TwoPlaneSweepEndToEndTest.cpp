@@ -30,6 +30,7 @@
 #include <QList>
 
 #include <atomic>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -104,11 +105,11 @@ protected:
             if (timer.elapsed() > 20000)
                 return false;
             const int now = Readings();
-            // One step per round, however many readings came: a loaded
-            // machine must not turn the shaft in one jump, which the sweep
-            // takes for a sensor put on the shaft, not for turning.
+            // At most three readings' worth a round: a loaded machine must
+            // not turn the shaft in one jump, which the sweep takes for a
+            // sensor put on the shaft, not for turning.
             if (now != readings) {
-                Turn(qint64(degreesPerReading * 100.0));
+                Turn(qint64(degreesPerReading * 100.0 * std::min(now - readings, 3)));
                 readings = now;
             }
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
