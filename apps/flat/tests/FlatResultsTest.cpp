@@ -5,6 +5,7 @@
 
 #include "apps/flat/results/CFLResults.h"
 #include "apps/flat/views/CFLResultNameWidget.h"
+#include "apps/flat/views/CFLResultTypeIndicator.h"
 #include "apps/flat/views/CFLSurfaceResultWidget.h"
 #include "frame/hardware/CJXHardware.h"
 #include "frame/hardware/CJXHardwareUnit.h"
