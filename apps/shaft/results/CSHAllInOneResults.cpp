@@ -422,21 +422,7 @@ void CSHAllInOneResults::UpdateToleranceLeds(CBCoupling* coupling)
         unit->SetLedsOff(LED_TOLERANCES);
         return;
     }
-    const int horizontal = coupling->IsInTolerances(DIRECTION_X, RESULT_MEASURED_TO_TARGET);
-    const int vertical = coupling->IsInTolerances(DIRECTION_Y, RESULT_MEASURED_TO_TARGET);
-    int led = LED_BAD;
-    if (horizontal == 0 && vertical == 0) {
-        led = LED_GOOD;
-    } else if (horizontal != 2 && vertical != 2) {
-        led = LED_ACCEPTABLE;
-    } else {
-        const bool horizontalPoor
-            = horizontal != 2 || coupling->IsInPoorTolerances(DIRECTION_X, RESULT_MEASURED_TO_TARGET);
-        const bool verticalPoor
-            = vertical != 2 || coupling->IsInPoorTolerances(DIRECTION_Y, RESULT_MEASURED_TO_TARGET);
-        led = horizontalPoor && verticalPoor ? LED_POOR : LED_BAD;
-    }
-    unit->SetOnlyTheseLedsOn(led);
+    unit->SetOnlyTheseLedsOn(CouplingToleranceLed(coupling));
 }
 
 // ---- Menu ----------------------------------------------------------------

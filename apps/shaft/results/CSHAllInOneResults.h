@@ -42,8 +42,6 @@ public:
         WINDOW_FLANGE_CORRECTIONS = 14,
         WINDOW_PIPE_STRAIN_INFORMATION = 15,
     };
-    // The tolerance LEDs: good, acceptable, poor, bad, and all four.
-    enum : int { LED_GOOD = 0x40, LED_ACCEPTABLE = 0x10, LED_POOR = 0x08, LED_BAD = 0x04, LED_TOLERANCES = 0x5C };
 
     explicit CSHAllInOneResults(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~CSHAllInOneResults() override;

@@ -51,7 +51,6 @@ public:
         WINDOW_FLANGE_CORRECTIONS = 14,
         WINDOW_PIPE_STRAIN_WIZARD = 15,
     };
-    enum : int { LED_GOOD = 0x40, LED_ACCEPTABLE = 0x10, LED_POOR = 0x08, LED_BAD = 0x04, LED_TOLERANCES = 0x5C };
 
     static const QPoint CALCULATOR_POPUP_POS_LEFT;
     static const QPoint CALCULATOR_POPUP_POS_RIGHT;

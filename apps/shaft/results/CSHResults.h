@@ -44,8 +44,6 @@ public:
         WINDOW_FLANGE_CORRECTIONS = 14,
         WINDOW_PIPE_STRAIN_WIZARD = 15,
     };
-    // The tolerance LEDs: good, acceptable, poor, bad, and all four.
-    enum : int { LED_GOOD = 0x40, LED_ACCEPTABLE = 0x10, LED_POOR = 0x08, LED_BAD = 0x04, LED_TOLERANCES = 0x5C };
 
     // Where the flange details popup goes for a flange machine left or right
     // of the coupling.

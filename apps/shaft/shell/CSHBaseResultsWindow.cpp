@@ -210,3 +210,17 @@ void CSHBaseResultsWindow::RotateView()
     UpdateResults();
     ShowRotatedViewHint();
 }
+
+int CSHBaseResultsWindow::CouplingToleranceLed(CBCoupling* coupling)
+{
+    const int horizontal = coupling->IsInTolerances(DIRECTION_X, RESULT_MEASURED_TO_TARGET);
+    const int vertical = coupling->IsInTolerances(DIRECTION_Y, RESULT_MEASURED_TO_TARGET);
+    if (horizontal == 0 && vertical == 0)
+        return LED_GOOD;
+    if (horizontal != 2 && vertical != 2)
+        return LED_ACCEPTABLE;
+    const bool horizontalPoor
+        = horizontal != 2 || coupling->IsInPoorTolerances(DIRECTION_X, RESULT_MEASURED_TO_TARGET);
+    const bool verticalPoor = vertical != 2 || coupling->IsInPoorTolerances(DIRECTION_Y, RESULT_MEASURED_TO_TARGET);
+    return horizontalPoor && verticalPoor ? LED_POOR : LED_BAD;
+}

@@ -17,6 +17,8 @@ public:
     enum EMeasureOrMove : int { MEASURE_AGAIN = 1, MOVE_AGAIN = 2, NEITHER = 3 };
     // Where a switch asked for results leads.
     enum : int { WINDOW_RESULTS_REQUEST = 19, WINDOW_ALL_IN_ONE_RESULTS = 17, WINDOW_MOVE = 5 };
+    // The tolerance LEDs of the result screens.
+    enum : int { LED_GOOD = 0x40, LED_ACCEPTABLE = 0x10, LED_POOR = 0x08, LED_BAD = 0x04, LED_TOLERANCES = 0x5C };
 
     explicit CSHBaseResultsWindow(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~CSHBaseResultsWindow() override;
@@ -34,6 +36,9 @@ public:
     int AskMeasureOrMove();
     void ShowMeasureAfterMoveHint();
     static bool IsLastMeasurementMove(CBCoupling* coupling);
+    // The LED of the coupling's worse direction, measured result to target:
+    // good, acceptable, poor or bad.
+    static int CouplingToleranceLed(CBCoupling* coupling);
     // True when it switched to another screen: the caller must not refresh.
     bool CheckCouplingResults();
 
