@@ -1,8 +1,11 @@
 #include "apps/flat/app/CFLWindowManager.h"
 
 #include "apps/flat/app/CFLMenu.h"
+#include "apps/flat/measure/CFLAutoRoutingOptions.h"
 #include "apps/flat/measure/CFLMeasurement.h"
 #include "apps/flat/results/CFLResults.h"
+#include "apps/flat/results/CFLResultsStatistics.h"
+#include "apps/flat/results/CFLTolerances.h"
 #include "apps/flat/setup/CFLDimensions.h"
 #include "apps/flat/setup/CFLNewSurfaceWizard.h"
 #include "common/CJXSingleton.h"
@@ -55,6 +58,12 @@ CJXWindow* CFLWindowManager::CreateWindow(int id)
         return new CFLMeasurement(nullptr);
     case WINDOW_RESULTS:
         return new CFLResults(nullptr);
+    case WINDOW_TOLERANCES:
+        return new CFLTolerances(nullptr);
+    case WINDOW_RESULTS_STATISTICS:
+        return new CFLResultsStatistics(nullptr);
+    case WINDOW_AUTO_ROUTING_OPTIONS:
+        return new CFLAutoRoutingOptions(nullptr);
     case WINDOW_XY_VIEW:
         return new CMSXYView(nullptr, Qt::WindowFlags());
     default:
