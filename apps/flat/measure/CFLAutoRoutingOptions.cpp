@@ -177,7 +177,7 @@ void CFLAutoRoutingOptions::OnLanguageChange()
 void CFLAutoRoutingOptions::PaintWidget(QPainter& painter, const QRect& rect)
 {
     CJXWindow::PaintWidget(painter, rect);
-    if (m_pRoutingSelector->isVisible())
+    if (!m_pRoutingSelector->isHidden())
         m_PopupFrame.Paint(painter, POPUP_RECT);
     m_LabelFrame.Paint(painter, LABEL_RECT);
     m_RoutingFrame.Paint(painter, ROUTING_RECT);
@@ -196,7 +196,7 @@ bool CFLAutoRoutingOptions::OnHardKey(int key)
         }
         return CFLWindow::OnHardKey(key);
     case KEY_BACK:
-        if (m_pRoutingSelector->isVisible()) {
+        if (!m_pRoutingSelector->isHidden()) {
             // Back takes the current card, as Enter on the popup does.
             CJXWidgetInterface::SendKeyEvent(m_pRoutingSelector, KEY_ENTER, 1);
             return true;

@@ -50,5 +50,7 @@ void CFLTolerancesTableWidget::SetAlignment(int alignment)
 void CFLTolerancesTableWidget::SetFirstColumnWidth(int width)
 {
     setColumnWidth(0, width);
-    setColumnWidth(1, viewport()->width() - width - 3);
+    // The viewport's width as the current size gives it: a hidden table lays
+    // its viewport out only when shown.
+    setColumnWidth(1, maximumViewportSize().width() - width - 3);
 }

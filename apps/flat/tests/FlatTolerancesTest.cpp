@@ -25,6 +25,7 @@
 #include "levelmodel/CBWResultsParameters.h"
 #include "levelmodel/CBWTolerance.h"
 
+#include <QFrame>
 #include <QImage>
 #include <QPair>
 #include <QStringList>
@@ -66,9 +67,9 @@ protected:
     }
 
     // Opens window id over the (test) graphical results and keeps it cached.
-    template <class T> T* OpenOverResults(int id)
+    template <class T> T* OpenOverResults(int id, int previous = 30002)
     {
-        StartOn(manager, 30002);
+        StartOn(manager, previous);
         EXPECT_TRUE(manager->CJXWindowManager::SwitchToMethod(id, QVariant(), -1));
         CJXWindow* window = manager->Cached(id);
         manager->GetWindowCache().Insert(id, window);
@@ -126,6 +127,8 @@ protected:
     static QPair<int, int> DarkColumns(const QImage& image, int x0, int x1, int y0, int y1)
     {
         QPair<int, int> found(-1, -1);
+        x0 = qMax(x0, 0);
+        x1 = qMin(x1, image.width() - 1);
         for (int x = x0; x <= x1; ++x)
             for (int y = y0; y <= y1; ++y)
                 if (qGray(image.pixel(x, y)) < 128) {
@@ -208,11 +211,16 @@ TEST_F(FlatTolerancesTest, TableSplitsTheViewportAndAlignsEveryCell)
     table.setColumnCount(2);
     table.AddRow("mode", QPixmap(), "auto");
     table.AddRow("value", QPixmap(), "0.20 mm");
-    table.resize(295, 225);
+    table.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table.setFrameShape(QFrame::NoFrame);
+    // Set while hidden, as the screens do before their first showing.
+    table.setFixedSize(295, 225);
     table.SetFirstColumnWidth(160);
     EXPECT_EQ(table.columnWidth(0), 160);
-    EXPECT_EQ(table.columnWidth(1), table.viewport()->width() - 160 - 3);
-    EXPECT_GT(table.columnWidth(1), 100);
+    EXPECT_EQ(table.columnWidth(1), 295 - 160 - 3);
+    table.show();
+    EXPECT_EQ(table.viewport()->width(), 295);
 
     const int alignment = int(Qt::AlignLeft | Qt::AlignVCenter);
     table.SetAlignment(alignment);
@@ -493,6 +501,392 @@ TEST_F(FlatTolerancesTest, WithoutGridControllerOrWorkTheRowsStayAndNoLimitIsWri
     bare->UpdateTable();
     EXPECT_EQ(bare->m_pTableWidget->item(0, 1), nullptr);
     delete bare;
+}
+
+} // namespace
+
+namespace {
+
+class FlatStatisticsTest : public FlatTolerancesTest {
+protected:
+    void SetUp() override
+    {
+        FlatTolerancesTest::SetUp();
+        WritePicture(0x9009000, QSize(312, 40), Qt::white);
+    }
+    // A surface of columns x rows whose point (c, r) reads (x, value(c, r)).
+    template <class F> static void ReadSurface(unsigned columns, unsigned rows, double x, F value)
+    {
+        MakeSurface(columns, rows, 100.0 * (columns - 1), 100.0 * (rows - 1));
+        for (unsigned c = 0; c < columns; ++c)
+            for (unsigned r = 0; r < rows; ++r) {
+                CBWManualMeasurement reading;
+                CBValue vx;
+                CBValue vy;
+                vx = x;
+                vy = value(int(c), int(r));
+                reading.SetValues(vx, vy);
+                ASSERT_NE(Grid()->GetPoint(int(c), int(r))->AddMeasurement(&reading, true, true), nullptr);
+            }
+    }
+    static QString Figure(double value)
+    {
+        return CBWResultsCalculator::GetResultString(value) + " mm ";
+    }
+    static QStringList Figures(EDirection direction)
+    {
+        CBWResultsCalculator* calculator = Grid()->GetResultsCalculator();
+        return { Figure(calculator->GetMaximumValue(direction, true)),
+            Figure(calculator->GetMinumumValue(direction, true)),
+            Figure(calculator->GetPeakToPeakValue(direction, true)),
+            Figure(calculator->GetAverageValue(direction, true)) };
+    }
+    static QStringList Shown(CFLResultsStatistics* screen)
+    {
+        QStringList shown;
+        for (int row = 0; row < 4; ++row)
+            shown << Cell(screen->m_pTableWidget, row, 1);
+        return shown;
+    }
+};
+
+TEST_F(FlatStatisticsTest, FiguresOfDirectionOneAndCountsPerRangeUnderTheLegend)
+{
+    // All flat but one point a third of the tolerance up; x readings tilt.
+    ReadSurface(11, 10, 0.5, [](int c, int r) { return c == 5 && r == 5 ? 0.3 : 0.0; });
+    SetManualTolerance(1.0);
+    CFLResultsStatistics* screen = OpenOverResults<CFLResultsStatistics>(2);
+    ASSERT_NE(screen, nullptr);
+    for (int row = 0; row < 4; ++row) {
+        EXPECT_EQ(Cell(screen->m_pTableWidget, row, 0), Text(5093 + row) + " ");
+        EXPECT_EQ(screen->m_pTableWidget->item(row, 1)->data(Qt::TextAlignmentRole).toInt(), 0x82);
+    }
+    EXPECT_FALSE(screen->m_pTableWidget->item(0, 0)->flags() & Qt::ItemIsSelectable);
+    const QStringList shown = Shown(screen);
+    EXPECT_EQ(shown, Figures(DIRECTION_Y));
+    EXPECT_NE(shown, Figures(DIRECTION_X));
+
+    const int ranges[] = { 0x100, 0x101, 0x102, 0x103, 4, 3, 2, 1, 0 };
+    const int expected[] = { 0, 0, 0, 0, 109, 0, 1, 0, 0 };
+    for (int k = 0; k < 9; ++k)
+        EXPECT_EQ(screen->CountPointsInRange(ranges[k]), expected[k]) << k;
+
+    // Every count sits at x = 16 + 35 k; three digits 9 pixels further left.
+    const QImage image = Render(screen);
+    auto inkStart = [&image](int x) { return DarkColumns(image, x - 12, x + 25, 190, 209).first; };
+    const int one = inkStart(16 + 35 * 6) - (16 + 35 * 6);
+    EXPECT_GE(one, 0);
+    EXPECT_LE(one, 3);
+    EXPECT_EQ(inkStart(16 + 35 * 4) - (16 + 35 * 4), one - 9);
+    for (int k : { 0, 1, 2, 3, 5, 7, 8 })
+        EXPECT_NE(inkStart(16 + 35 * k), -1) << k;
+}
+
+TEST_F(FlatStatisticsTest, WithoutPointsTheValuesAreEmptyAndEveryCountIsZeroWithoutReadingsOnlyUnits)
+{
+    Grid();
+    CFLResultsStatistics* screen = OpenOverResults<CFLResultsStatistics>(2);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(Shown(screen), QStringList({ "", "", "", "" }));
+    EXPECT_EQ(Cell(screen->m_pTableWidget, 3, 0), Text(5096) + " ");
+    for (int range : { 0x100, 0x101, 0x102, 0x103, 4, 3, 2, 1, 0 })
+        EXPECT_EQ(screen->CountPointsInRange(range), 0) << range;
+    screen->UpdateStatistics();
+    const QImage image = Render(screen);
+    for (int k = 0; k < 9; ++k)
+        EXPECT_NE(DarkColumns(image, 16 + 35 * k - 2, 16 + 35 * k + 12, 190, 209).first, -1) << k;
+
+    // Without grid controller nothing changes and nothing breaks.
+    CJXSingleton<CWEGridController>::DestroyInstance();
+    screen->UpdateResults();
+    EXPECT_EQ(screen->CountPointsInRange(4), 0);
+    EXPECT_EQ(Shown(screen), QStringList({ "", "", "", "" }));
+
+    // Points without readings: undefined figures show their unit alone.
+    MakeSurface(3, 2, 200.0, 100.0);
+    SetManualTolerance(1.0);
+    screen->UpdateResults();
+    EXPECT_EQ(Shown(screen), QStringList({ " mm ", " mm ", " mm ", " mm " }));
+}
+
+TEST_F(FlatStatisticsTest, ReferenceItemOffersTheOtherReferenceAndRefreshesTheFigures)
+{
+    ReadSurface(3, 3, 0.0, [](int c, int r) { return 0.1 * c + (r == 1 && c == 1 ? 0.05 : 0.0); });
+    SetManualTolerance(1.0);
+    CFLResultsStatistics* screen = OpenOverResults<CFLResultsStatistics>(2);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(Grid()->GetResultReference(), CBWResultsParameters::REFERENCE_POINTS);
+    QList<int> ids = MenuItemIds(screen);
+    EXPECT_EQ(ids.mid(0, 3), QList<int>({ 1, 2, 5 }));
+    EXPECT_FALSE(ids.contains(4));
+    const QStringList before = Shown(screen);
+    screen->OnMenuOption(5);
+    EXPECT_EQ(Grid()->GetResultReference(), CBWResultsParameters::REFERENCE_PLANE);
+    EXPECT_EQ(Shown(screen), Figures(DIRECTION_Y));
+    EXPECT_NE(Shown(screen), before);
+    ids = MenuItemIds(screen);
+    EXPECT_EQ(ids.mid(0, 3), QList<int>({ 1, 2, 4 }));
+    screen->OnMenuOption(4);
+    EXPECT_EQ(Grid()->GetResultReference(), CBWResultsParameters::REFERENCE_POINTS);
+    EXPECT_EQ(Shown(screen), before);
+
+    // Item 1 leaves for the screen before.
+    screen->OnMenuOption(1);
+    EXPECT_EQ(manager->requested, QList<int> { 30002 });
+}
+
+} // namespace
+
+namespace {
+
+class FlatRoutingOptionsTest : public FlatTolerancesTest {
+protected:
+    CFLAutoRoutingOptions* OpenWith(bool automatic, int primary, int secondary)
+    {
+        SetRouting(automatic, primary, secondary);
+        return OpenOverResults<CFLAutoRoutingOptions>(5, 30001);
+    }
+    static CBWMeasurementParameters& Parameters()
+    {
+        return Grid()->GetWork()->GetParameters().m_MeasurementParameters;
+    }
+    static void SetRouting(bool automatic, int primary, int secondary)
+    {
+        Parameters().SetAutoRoutingEnabled(automatic);
+        Parameters().SetPrimaryMove(CBWMeasurementParameters::ERouteMode(primary));
+        Parameters().SetSecondaryMove(CBWMeasurementParameters::ERouteMode(secondary));
+    }
+    static QList<int> Routing()
+    {
+        return { Parameters().IsAutoRoutingEnabled() ? 1 : 0, int(Parameters().GetPrimaryMove()),
+            int(Parameters().GetSecondaryMove()) };
+    }
+    static int CurrentCard(CFLAutoRoutingOptions* screen)
+    {
+        CFLCard* card = screen->m_pRoutingSelector->GetCard(screen->m_pRoutingSelector->GetCurrentIndex());
+        return card ? card->GetID() : -1;
+    }
+    static QString Status() { return CJXStatusBarWidget::GetInstance()->GetCurrentMessage(); }
+};
+
+TEST_F(FlatRoutingOptionsTest, OpeningMakesTheCardOfTheRoutingCurrent)
+{
+    MakeSurface(3, 2, 200.0, 100.0);
+    struct Case {
+        bool automatic;
+        int primary, secondary;
+        int card;
+    };
+    // An unmatched pair keeps the card of the opening before.
+    const Case cases[] = { { true, 1, 3, 4 }, { true, 2, 1, 7 }, { false, 1, 3, 0 }, { true, 3, 1, 8 },
+        { true, 4, 0, 8 }, { true, 0, 14, 0 }, { true, 0, 2, 1 }, { true, 3, 0, 6 } };
+    for (const Case& c : cases) {
+        CFLAutoRoutingOptions* screen = OpenWith(c.automatic, c.primary, c.secondary);
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(CurrentCard(screen), c.card) << c.primary << " " << c.secondary;
+        EXPECT_TRUE(screen->m_pRoutingSelector->isHidden());
+        EXPECT_EQ(Status(), Text(5389));
+    }
+}
+
+TEST_F(FlatRoutingOptionsTest, EnterOpensThePopupAndAChosenCardIsWrittenAtOnce)
+{
+    MakeSurface(3, 2, 200.0, 100.0);
+    CFLAutoRoutingOptions* screen = OpenWith(true, 1, 3);
+    ASSERT_NE(screen, nullptr);
+    CFLCardWidget* selector = screen->m_pRoutingSelector;
+    Press(screen, 0x3008);
+    EXPECT_FALSE(selector->isHidden());
+    EXPECT_EQ(Status(), Text(5384));
+    // Right: position 5, card 5, primary 2 and secondary 0.
+    Press(selector, 0x3001);
+    EXPECT_EQ(CurrentCard(screen), 5);
+    EXPECT_EQ(Status(), Text(5385));
+    Press(selector, 0x3008);
+    EXPECT_EQ(Routing(), QList<int>({ 1, 2, 0 }));
+    EXPECT_TRUE(selector->isHidden());
+    EXPECT_EQ(Status(), Text(5389));
+    EXPECT_EQ(CFLRouteControl::CurrentPictureId(), 0x09015007);
+    EXPECT_TRUE(manager->requested.isEmpty());
+
+    // C on the card grid switches routing off.
+    Press(screen, 0x3008);
+    Press(selector, 0x300E);
+    EXPECT_EQ(Routing(), QList<int>({ 0, 14, 14 }));
+    EXPECT_EQ(CurrentCard(screen), 0);
+    EXPECT_TRUE(selector->isHidden());
+    EXPECT_EQ(CFLRouteControl::CurrentPictureId(), 0x09015010);
+}
+
+TEST_F(FlatRoutingOptionsTest, ClearWritesRoutingOffWithoutThePopup)
+{
+    MakeSurface(3, 2, 200.0, 100.0);
+    CFLAutoRoutingOptions* screen = OpenWith(true, 2, 1);
+    ASSERT_NE(screen, nullptr);
+    Press(screen, 0x300E);
+    EXPECT_EQ(Routing(), QList<int>({ 0, 14, 14 }));
+    EXPECT_EQ(CurrentCard(screen), 0);
+    EXPECT_TRUE(screen->m_pRoutingSelector->isHidden());
+}
+
+TEST_F(FlatRoutingOptionsTest, BackAppliesTheOpenPopupAndOtherwiseLeaves)
+{
+    MakeSurface(3, 2, 200.0, 100.0);
+    CFLAutoRoutingOptions* screen = OpenWith(false, 14, 14);
+    ASSERT_NE(screen, nullptr);
+    CFLCardWidget* selector = screen->m_pRoutingSelector;
+    Press(screen, 0x3008);
+    Press(selector, 0x3003);
+    ASSERT_EQ(CurrentCard(screen), 2);
+    // Back posts Enter to the popup.
+    Press(selector, 0x3009);
+    EXPECT_TRUE(k4test::WaitFor([selector] { return selector->isHidden(); }));
+    EXPECT_EQ(Routing(), QList<int>({ 1, 1, 2 }));
+    EXPECT_TRUE(manager->requested.isEmpty());
+    Press(screen, 0x3009);
+    EXPECT_EQ(manager->requested, QList<int> { 30001 });
+}
+
+TEST_F(FlatRoutingOptionsTest, CancelWithYesRestoresTheRoutingOfTheOpening)
+{
+    MakeSurface(3, 2, 200.0, 100.0);
+    CFLAutoRoutingOptions* screen = OpenWith(true, 3, 0);
+    ASSERT_NE(screen, nullptr);
+    screen->slotEditRequest(4, 0);
+    Press(screen, 0x300E);
+    screen->slotEditRequest(1, 0);
+    ASSERT_EQ(Routing(), QList<int>({ 1, 0, 2 }));
+    {
+        FlatBoxAnswers answers({ CJXMessageBox::BUTTON_NO });
+        screen->OnMenuOption(CFLAutoRoutingOptions::MENU_CANCEL);
+        EXPECT_EQ(answers.texts, QStringList { Text(5006) });
+    }
+    EXPECT_EQ(Routing(), QList<int>({ 1, 0, 2 }));
+    EXPECT_TRUE(manager->requested.isEmpty());
+    {
+        FlatBoxAnswers answers({ CJXMessageBox::BUTTON_YES });
+        screen->OnMenuOption(CFLAutoRoutingOptions::MENU_CANCEL);
+    }
+    EXPECT_EQ(Routing(), QList<int>({ 1, 3, 0 }));
+    EXPECT_EQ(manager->requested, QList<int> { 30001 });
+
+    CJXMenu menu(nullptr);
+    screen->InitializeMenu(menu);
+    EXPECT_EQ(MenuItemIds(screen), QList<int>({ 1, 2 }));
+    EXPECT_EQ(menu.GetDefaultItem(), 1);
+}
+
+TEST_F(FlatRoutingOptionsTest, WithoutGridControllerCardsClearAndCancelOnlyCloseThePopup)
+{
+    MakeSurface(3, 2, 200.0, 100.0);
+    CFLAutoRoutingOptions* screen = OpenWith(true, 1, 3);
+    ASSERT_NE(screen, nullptr);
+    Press(screen, 0x3008);
+    CJXSingleton<CWEGridController>::DestroyInstance();
+    screen->slotEditRequest(5, 0);
+    EXPECT_TRUE(screen->m_pRoutingSelector->isHidden());
+    EXPECT_EQ(Status(), Text(5389));
+    EXPECT_EQ(CFLRouteControl::CurrentPictureId(), 0x09015010);
+    Press(screen, 0x300E);
+    EXPECT_EQ(CurrentCard(screen), 4);
+    screen->slotEditRequest(4, 0x300E);
+    EXPECT_EQ(CurrentCard(screen), 0);
+    {
+        FlatBoxAnswers answers({ CJXMessageBox::BUTTON_YES });
+        screen->OnMenuOption(CFLAutoRoutingOptions::MENU_CANCEL);
+    }
+    EXPECT_EQ(manager->requested, QList<int> { 30001 });
+}
+
+} // namespace
+
+namespace {
+
+// The three screens over the generated pictures, as the user sees them.
+class FlatTolerancesShotTest : public FlatTest {
+protected:
+    void SetUp() override
+    {
+        FlatTest::SetUp();
+        CJXSingleton<CJXStatusBarWidget>::GetInstance();
+        QMap<int, QString> texts = Texts();
+        texts.insert(5113, "Statistics");
+        texts.insert(5125, "Tolerance");
+        texts.insert(5114, "Mode");
+        texts.insert(5115, "Manual");
+        texts.insert(5116, "Tolerance");
+        texts.insert(5390, "Auto routing");
+        texts.insert(5391, "Routing in use:");
+        for (int n = 5093; n <= 5096; ++n)
+            texts.insert(n, QString("Figure %1").arg(n - 5092));
+        k4test::UseEnglishTexts(texts);
+    }
+    void TearDown() override
+    {
+        CJXSingleton<CJXStatusBarWidget>::DestroyInstance();
+        FlatTest::TearDown();
+    }
+    // The window of the id, left in the cache.
+    static CJXWindow* Cached(FlatTestWindowManager* manager, int id)
+    {
+        CJXWindow* window = manager->Cached(id);
+        manager->GetWindowCache().Insert(id, window);
+        return window;
+    }
+    static QImage Shot(QWidget* screen, const char* name)
+    {
+        QCoreApplication::processEvents();
+        const QImage shown = screen->grab().toImage();
+        if (qEnvironmentVariableIsSet("K4_KEEP_SHOT_DIR"))
+            shown.save(QString::fromLocal8Bit(qgetenv("K4_KEEP_SHOT_DIR")) + "/" + name + ".png");
+        return shown;
+    }
+};
+
+TEST_F(FlatTolerancesShotTest, TheTablesLieOnTheirFramesAndThePopupInsideTheScreen)
+{
+    MakeSurface(5, 4, 2000.0, 1500.0);
+    for (int c = 0; c < 5; ++c)
+        for (int r = 0; r < 4; ++r) {
+            CBWManualMeasurement reading;
+            CBValue x;
+            CBValue y;
+            x = 0.0;
+            y = 0.04 * (c - 2) * (r - 1) + 0.01 * c;
+            reading.SetValues(x, y);
+            ASSERT_NE(Grid()->GetPoint(c, r)->AddMeasurement(&reading, true, true), nullptr);
+        }
+    Grid()->SetCurrentToleranceAuto(false);
+    CBValue tolerance;
+    tolerance = 0.2;
+    ASSERT_TRUE(Grid()->SetCurrentToleranceValue(tolerance));
+    FlatTestWindowManager* manager = UseTestManager();
+    for (int id : { 1, 2, 5 })
+        manager->screens.removeAll(id);
+    StartOn(manager, 30001);
+
+    ASSERT_TRUE(manager->CJXWindowManager::SwitchToMethod(1, QVariant(), -1));
+    auto* tolerances = qobject_cast<CFLTolerances*>(Cached(manager, 1));
+    ASSERT_NE(tolerances, nullptr);
+    Shot(tolerances, "tolerances");
+    // Both rows lie on the frame behind them, above the band picture.
+    const QRect rows(tolerances->m_pTableWidget->mapTo(tolerances, QPoint(0, 0)), QSize(295, 60));
+    EXPECT_TRUE(QRect(QPoint(7, 20), QPoint(312, 87)).contains(rows)) << rows.x() << "," << rows.y();
+
+    ASSERT_TRUE(manager->CJXWindowManager::SwitchToMethod(2, QVariant(), -1));
+    auto* statistics = qobject_cast<CFLResultsStatistics*>(Cached(manager, 2));
+    ASSERT_NE(statistics, nullptr);
+    Shot(statistics, "statistics");
+    const QRect figures(statistics->m_pTableWidget->mapTo(statistics, QPoint(0, 0)), QSize(300, 100));
+    EXPECT_TRUE(QRect(QPoint(7, 20), QPoint(312, 151)).contains(figures)) << figures.x() << "," << figures.y();
+
+    ASSERT_TRUE(manager->CJXWindowManager::SwitchToMethod(5, QVariant(), -1));
+    auto* routing = qobject_cast<CFLAutoRoutingOptions*>(Cached(manager, 5));
+    ASSERT_NE(routing, nullptr);
+    Press(routing, 0x3008);
+    Shot(routing, "routing");
+    EXPECT_TRUE(routing->rect().contains(routing->m_pRoutingSelector->geometry()));
+    EXPECT_EQ(routing->m_pRoutingIndicator->geometry(), CFLAutoRoutingOptions::ROUTING_RECT);
 }
 
 } // namespace
