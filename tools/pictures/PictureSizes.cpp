@@ -322,6 +322,9 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x9013030, 0x9013030, PictureKind::Lamp, 9, 9, SIZES_RESULTLESS_POINT },
     { 0x9013031, 0x9013031, PictureKind::Lamp, 9, 9, SIZES_MEASURED_POINT },
     { 0x9015000, 0x9015010, PictureKind::Icon, 40, 24 },
+    // the route cards of the routing options as current and chosen, as large
+    // as the plain ones: nine fit the 3 x 3 popup
+    { 0x9015011, 0x9015021, PictureKind::Icon, 40, 24 },
     { 0x9012001, 0x9012001, PictureKind::Background, 90, 120 },
     { 0x9018002, 0x9018002, PictureKind::Background, 140, 30 },
     // the flatness results: the screen's background and the chart under the

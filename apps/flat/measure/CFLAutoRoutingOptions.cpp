@@ -68,7 +68,8 @@ CBWMeasurementParameters* FlatRoutingParameters()
     return work ? &work->GetParameters().m_MeasurementParameters : nullptr;
 }
 
-void FlatRoutingWrite(CBWMeasurementParameters& parameters, bool automatic, FlatRoute primary, FlatRoute secondary)
+void FlatRoutingWrite(
+    CBWMeasurementParameters& parameters, bool automatic, FlatRoute primary, FlatRoute secondary)
 {
     parameters.SetAutoRoutingEnabled(automatic);
     parameters.SetPrimaryMove(primary);
@@ -120,13 +121,14 @@ void CFLAutoRoutingOptions::Init()
     m_RoutingFrame.LoadSelectionFrame();
     m_PopupFrame.LoadSubmenuFrame();
     m_pRoutingIndicator->setGeometry(ROUTING_RECT);
-    m_pRoutingSelector->setGeometry(POPUP_RECT.adjusted(m_PopupFrame.GetLeftMargin() + 2,
-        m_PopupFrame.GetTopMargin() + 2, -(m_PopupFrame.GetRightMargin() + 2), -(m_PopupFrame.GetBottomMargin() + 2)));
+    m_pRoutingSelector->setGeometry(
+        POPUP_RECT.adjusted(m_PopupFrame.GetLeftMargin() + 2, m_PopupFrame.GetTopMargin() + 2,
+            -(m_PopupFrame.GetRightMargin() + 2), -(m_PopupFrame.GetBottomMargin() + 2)));
     m_pRoutingSelector->SetColumns(3);
     m_pRoutingSelector->SetRows(3);
     for (const FlatRoutingCard& card : kFlatRoutingCards)
-        m_pRoutingSelector->AddCard(
-            card.id, card.picture, card.pictureActive, card.pictureActive, QString(), CITranslator::Str(card.hint));
+        m_pRoutingSelector->AddCard(card.id, card.picture, card.pictureActive, card.pictureActive, QString(),
+            CITranslator::Str(card.hint));
 }
 
 int CFLAutoRoutingOptions::CardForRouting(bool automatic, FlatRoute primary, FlatRoute secondary)
@@ -147,8 +149,8 @@ void CFLAutoRoutingOptions::WindowOpen()
     OnLanguageChange();
     setFocus(Qt::OtherFocusReason);
     m_pRoutingSelector->hide();
-    connect(m_pRoutingSelector, &CFLCardWidget::signalEditRequest, this, &CFLAutoRoutingOptions::slotEditRequest,
-        Qt::UniqueConnection);
+    connect(m_pRoutingSelector, &CFLCardWidget::signalEditRequest, this,
+        &CFLAutoRoutingOptions::slotEditRequest, Qt::UniqueConnection);
     connect(m_pRoutingSelector, &CFLCardWidget::signalTabChanged, this, &CFLAutoRoutingOptions::slotTabChange,
         Qt::UniqueConnection);
     if (CBWMeasurementParameters* parameters = FlatRoutingParameters()) {
@@ -164,8 +166,10 @@ void CFLAutoRoutingOptions::WindowOpen()
 
 void CFLAutoRoutingOptions::WindowClose()
 {
-    disconnect(m_pRoutingSelector, &CFLCardWidget::signalEditRequest, this, &CFLAutoRoutingOptions::slotEditRequest);
-    disconnect(m_pRoutingSelector, &CFLCardWidget::signalTabChanged, this, &CFLAutoRoutingOptions::slotTabChange);
+    disconnect(
+        m_pRoutingSelector, &CFLCardWidget::signalEditRequest, this, &CFLAutoRoutingOptions::slotEditRequest);
+    disconnect(
+        m_pRoutingSelector, &CFLCardWidget::signalTabChanged, this, &CFLAutoRoutingOptions::slotTabChange);
     CJXWindow::WindowClose();
 }
 
@@ -260,10 +264,12 @@ void CFLAutoRoutingOptions::OnMenuOption(int command)
         SwitchToPrevious(QVariant());
         break;
     case MENU_CANCEL:
-        if (CJXMessageBox::YesNo(this, CITranslator::Str(5006), CJXMessageBox::BUTTON_YES, kFlatRoutingTimeout)
+        if (CJXMessageBox::YesNo(
+                this, CITranslator::Str(5006), CJXMessageBox::BUTTON_YES, kFlatRoutingTimeout)
             == CJXMessageBox::BUTTON_YES) {
             if (CBWMeasurementParameters* parameters = FlatRoutingParameters())
-                FlatRoutingWrite(*parameters, m_bSavedAutoRouting, m_eSavedPrimaryMove, m_eSavedSecondaryMove);
+                FlatRoutingWrite(
+                    *parameters, m_bSavedAutoRouting, m_eSavedPrimaryMove, m_eSavedSecondaryMove);
             SwitchToPrevious(QVariant());
         }
         break;

@@ -52,8 +52,8 @@ public:
 
     void Init();
     // The card that stands for the routing; -1 when none does.
-    static int CardForRouting(
-        bool automatic, CBWMeasurementParameters::ERouteMode primary, CBWMeasurementParameters::ERouteMode secondary);
+    static int CardForRouting(bool automatic, CBWMeasurementParameters::ERouteMode primary,
+        CBWMeasurementParameters::ERouteMode secondary);
 
     CBWMeasurementParameters::ERouteMode m_eSavedPrimaryMove = CBWMeasurementParameters::ROUTE_MODE_14;
     CBWMeasurementParameters::ERouteMode m_eSavedSecondaryMove = CBWMeasurementParameters::ROUTE_MODE_14;

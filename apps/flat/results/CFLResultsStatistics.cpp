@@ -214,8 +214,9 @@ void CFLResultsStatistics::InitializeMenu(CJXMenu& menu)
     const ReferenceItem item = IsFirstResultReference()
         ? ReferenceItem { MENU_REFERENCE_TWO, 5103, 5104, 0x900E00D, 2 }
         : ReferenceItem { MENU_REFERENCE_ONE, 5101, 5102, 0x900E00C, 1 };
-    menu.AddSubItem(item.id, MENU_REFERENCE_PARENT, CITranslator::Str(item.text), CITranslator::Str(item.hint),
-        QIcon(CDSDisplayScheme::GetPixmap(item.picture)), item.picture, item.shortcut);
+    menu.AddSubItem(item.id, MENU_REFERENCE_PARENT, CITranslator::Str(item.text),
+        CITranslator::Str(item.hint), QIcon(CDSDisplayScheme::GetPixmap(item.picture)), item.picture,
+        item.shortcut);
     menu.SetDefaultItem(MENU_BACK);
     CJXWindow::InitializeMenu(menu);
 }

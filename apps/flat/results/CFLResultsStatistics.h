@@ -31,6 +31,8 @@ class CFLResultsStatistics : public Ui_CFLResultsStatistics { };
 
 // Window 2: the surface's largest, smallest, peak-to-peak and mean result,
 // and under the band legend how many points lie in each tolerance range.
+// The straightness program keeps a twin of its own: programs share no
+// library.
 class CFLResultsStatistics : public CFLResultsWindow, public Ui::CFLResultsStatistics {
     Q_OBJECT
 public:

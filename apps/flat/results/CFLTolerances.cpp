@@ -162,8 +162,8 @@ void CFLTolerances::WindowOpen()
     m_pTableWidget->selectRow(ROW_MODE);
     bool high = false;
     CBBusinessSettings* settings = CBBusinessSettings::GetInstance();
-    m_iDecimals = settings && settings->GetSetting(CFLBusinessSettingsModel::SETTING_HIGH_RESULTS_RESOLUTION, high)
-            && high
+    m_iDecimals = settings
+            && settings->GetSetting(CFLBusinessSettingsModel::SETTING_HIGH_RESULTS_RESOLUTION, high) && high
         ? 3
         : 2;
     connect(m_pTableWidget, &CJXPropertiesTable::signalReturnRow, this, &CFLTolerances::slotUserChoose,
@@ -225,8 +225,8 @@ void CFLTolerances::UpdateTable()
     }
     m_pTableWidget->UpdateRow(ROW_MODE, QPixmap(), mode, CITranslator::Str(5114));
     const bool defined = first && first->GetToleranceValue(CBWTolerance::AXIS_BOTH).IsDefined();
-    m_pTableWidget->UpdateRow(ROW_VALUE, QPixmap(), defined ? number + QLatin1Char(' ') + unit : QStringLiteral("---"),
-        CITranslator::Str(5116));
+    m_pTableWidget->UpdateRow(ROW_VALUE, QPixmap(),
+        defined ? number + QLatin1Char(' ') + unit : QStringLiteral("---"), CITranslator::Str(5116));
     if (QTableWidgetItem* cell = m_pTableWidget->item(ROW_VALUE, 1)) {
         if (automatic)
             SetValueRowGreyed(cell);
@@ -271,7 +271,8 @@ void CFLTolerances::SelectToleranceMode()
     };
     const ModeOption options[] = { { MODE_MANUAL, 5115, 5123 }, { MODE_AUTOMATIC, 5120, 5121 } };
     for (const ModeOption& option : options) {
-        CJXOptionListItem& item = list.AddItem(option.id, CITranslator::Str(option.text), QIcon(), nullptr, 0, -1);
+        CJXOptionListItem& item
+            = list.AddItem(option.id, CITranslator::Str(option.text), QIcon(), nullptr, 0, -1);
         item.m_strHint = CITranslator::Str(option.description);
         item.m_bCheckable = true;
         item.m_eCheckState = option.id == current ? Qt::Checked : Qt::Unchecked;
@@ -424,7 +425,8 @@ void CFLTolerances::OnMenuOption(int id)
         SwitchToPrevious(QVariant());
         break;
     case MENU_CANCEL:
-        if (CJXMessageBox::YesNo(this, CITranslator::Str(5006), CJXMessageBox::BUTTON_YES, kFlatTolerancesTimeout)
+        if (CJXMessageBox::YesNo(
+                this, CITranslator::Str(5006), CJXMessageBox::BUTTON_YES, kFlatTolerancesTimeout)
             == CJXMessageBox::BUTTON_YES) {
             RestoreTolerance();
             SwitchToPrevious(QVariant());

@@ -8,9 +8,11 @@
 #include "apps/flat/results/CFLTolerances.h"
 #include "apps/flat/results/CFLTolerancesTableDelegate.h"
 #include "apps/flat/results/CFLTolerancesTableWidget.h"
+#include "apps/flat/setup/CFLCard.h"
 #include "apps/flat/setup/CFLCardWidget.h"
 #include "apps/flat/views/CFLRouteControl.h"
 #include "basemodel/CBBaseValue.h"
+#include "common/CJXUnit.h"
 #include "frame/popups/CJXListPopup.h"
 #include "frame/popups/CJXListWidget.h"
 #include "frame/popups/CJXMenu.h"
@@ -27,13 +29,15 @@
 
 #include <QFrame>
 #include <QImage>
-#include <QPair>
-#include <QStringList>
 #include <QPainter>
+#include <QPair>
 #include <QStandardItemModel>
+#include <QStringList>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTableWidgetItem>
+
+#include <cstdlib>
 
 namespace {
 
@@ -322,7 +326,8 @@ TEST_F(FlatTolerancesTest, LimitsAreDrawnCentredOnTheirPlacesUnderTheBandPicture
         EXPECT_LE(ink.second, place.x - w / 2 + w) << place.x;
         EXPECT_LE(std::abs((ink.first + ink.second) / 2 - place.x), 2) << place.x;
         // Nothing just above the digits' top.
-        EXPECT_EQ(DarkColumns(image, place.x - 10, place.x + 10, place.y - 3, place.y - 1).first, -1) << place.x;
+        EXPECT_EQ(DarkColumns(image, place.x - 10, place.x + 10, place.y - 3, place.y - 1).first, -1)
+            << place.x;
     }
 }
 
@@ -529,10 +534,7 @@ protected:
                 ASSERT_NE(Grid()->GetPoint(int(c), int(r))->AddMeasurement(&reading, true, true), nullptr);
             }
     }
-    static QString Figure(double value)
-    {
-        return CBWResultsCalculator::GetResultString(value) + " mm ";
-    }
+    static QString Figure(double value) { return CBWResultsCalculator::GetResultString(value) + " mm "; }
     static QStringList Figures(EDirection direction)
     {
         CBWResultsCalculator* calculator = Grid()->GetResultsCalculator();
@@ -878,7 +880,8 @@ TEST_F(FlatTolerancesShotTest, TheTablesLieOnTheirFramesAndThePopupInsideTheScre
     ASSERT_NE(statistics, nullptr);
     Shot(statistics, "statistics");
     const QRect figures(statistics->m_pTableWidget->mapTo(statistics, QPoint(0, 0)), QSize(300, 100));
-    EXPECT_TRUE(QRect(QPoint(7, 20), QPoint(312, 151)).contains(figures)) << figures.x() << "," << figures.y();
+    EXPECT_TRUE(QRect(QPoint(7, 20), QPoint(312, 151)).contains(figures))
+        << figures.x() << "," << figures.y();
 
     ASSERT_TRUE(manager->CJXWindowManager::SwitchToMethod(5, QVariant(), -1));
     auto* routing = qobject_cast<CFLAutoRoutingOptions*>(Cached(manager, 5));
