@@ -410,12 +410,13 @@ TEST_F(FlatTolerancesTest, ModeListAndValueEditorChangeTheTolerance)
     EXPECT_EQ(table->currentRow(), 1);
     EXPECT_EQ(CJXStatusBarWidget::GetInstance()->GetCurrentMessage(), Text(5127));
     k4test::WhenModalRuns<CJXBValueEditorPopup>(screen, [](CJXBValueEditorPopup* editor) {
-        k4test::PostEditorKeys(editor, k4test::KeypadKeys(".3") << 0x3008);
+        k4test::PostEditorKeys(editor, k4test::KeypadKeys(".5") << 0x3008);
     });
-    EXPECT_TRUE(screen->OnNumericKey(0x3018));
-    EXPECT_NEAR(FirstTolerance()->GetToleranceManualValue(CBWTolerance::STORED_SECOND).GetValue(), 0.3, 1e-9);
-    EXPECT_EQ(Cell(table, 1, 1), "0.30 mm");
-    EXPECT_EQ(Limits(screen).last(), "0.30");
+    EXPECT_TRUE(screen->OnNumericKey(0x3010));
+    EXPECT_NEAR(FirstTolerance()->GetToleranceManualValue(CBWTolerance::STORED_SECOND).GetValue(), 2.5, 1e-9);
+    EXPECT_EQ(Cell(table, 1, 1), "2.50 mm");
+    EXPECT_EQ(Limits(screen).last(), "2.50");
+    EXPECT_EQ(Limits(screen).first(), "-2.50");
 }
 
 TEST_F(FlatTolerancesTest, ClearUndefinesTheValueOrSwitchesToAutomatic)
