@@ -13,7 +13,6 @@
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/widgets/CDSDisplayScheme.h"
-#include "frame/widgets/CJXWidgetInterface.h"
 #include "shaftmodel/measurements/CBBrixelMeasurement.h"
 #include "shaftmodel/train/CBBaseCoupling.h"
 #include "shaftmodel/train/CBCoupling.h"

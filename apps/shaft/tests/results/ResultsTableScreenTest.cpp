@@ -1,10 +1,20 @@
 #include "apps/shaft/tests/results/ResultsTableFixture.h"
 
 #include "apps/shaft/measure/CSHMeasurementDetailsPopUp.h"
+#include "common/CJXUnit.h"
+#include "frame/popups/CJXMessageBox.h"
 #include "frame/tests/ModalTestSupport.h"
+#include "shaftmodel/train/CBTarget.h"
+#include "shaftmodel/train/CBViewControllerBase.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QPalette>
+#include <QSet>
+#include <QTimer>
 
 namespace {
 
@@ -33,6 +43,7 @@ TEST_F(ResultsTableScreenTest, RowsShowTheNewestThreeMeasurementsEachAloneNeverA
         MeasureNumbered(coupling, k);
     // Marked before: A, C and E.
     coupling->GetMeasurementAt(3)->SetUsedToAverage(false);
+    Train()->ClearState(true);
     CSHResultsTable* screen = OpenTable();
     ASSERT_NE(screen, nullptr);
     QTableWidget* table = screen->m_pResultsTable;
@@ -54,9 +65,10 @@ TEST_F(ResultsTableScreenTest, RowsShowTheNewestThreeMeasurementsEachAloneNeverA
     EXPECT_TRUE(table->isEnabled());
     EXPECT_EQ(StatusText(), Text(2217));
 
-    // Only the newest stays marked and selected.
+    // Only the newest stays marked and selected, a change of the document.
     EXPECT_EQ(UsedFlags(coupling), QList<bool>({ false, false, false, false, true }));
     EXPECT_EQ(coupling->GetSelectedMeasurement(), 4);
+    EXPECT_TRUE(Train()->IsModified());
 }
 
 TEST_F(ResultsTableScreenTest, RowsAndLabelsFollowTheMeasurementsThatAreNotMoves)
@@ -456,10 +468,12 @@ TEST_F(ResultsTableScreenTest, RefusedOrAnsweredNoDeletionsChangeNothing)
     QList<QStringList> before;
     for (int row = 1; row <= 3; ++row)
         before << RowTexts(table, row);
+    Train()->ClearState(true);
 
     Press(screen, 0x300E);
     EXPECT_EQ(boxes, QStringList({ Text(1890), Text(1891) }));
     EXPECT_EQ(coupling->GetNumberOfMeasurements(), 3);
+    EXPECT_FALSE(Train()->IsModified());
     for (int row = 1; row <= 3; ++row)
         EXPECT_EQ(RowTexts(table, row), before[row - 1]);
     EXPECT_EQ(table->currentRow(), 3);
@@ -479,6 +493,7 @@ TEST_F(ResultsTableScreenTest, RefusedOrAnsweredNoDeletionsChangeNothing)
     screen->OnMenuOption(CSHResultsTable::MENU_DELETE);
     no.stop();
     EXPECT_EQ(coupling->GetNumberOfMeasurements(), 3);
+    EXPECT_FALSE(Train()->IsModified());
     EXPECT_EQ(table->currentRow(), 2);
 }
 
