@@ -82,12 +82,13 @@ const long kTableMenuRotatePicture = 0x08009001;
 CSHTrainController* TableTrains()
 {
     return CJXSingleton<CSHTrainController>::CheckInstance() ? CJXSingleton<CSHTrainController>::GetInstance()
-                                                              : nullptr;
+                                                             : nullptr;
 }
 
 CBCoupling* TableCoupling()
 {
-    return TableTrains() ? CSHTrainController::GetCurrentCoupling(CSHTrainController::VIEW_DOCUMENT) : nullptr;
+    return TableTrains() ? CSHTrainController::GetCurrentCoupling(CSHTrainController::VIEW_DOCUMENT)
+                         : nullptr;
 }
 
 bool TableIsRotated()
@@ -317,7 +318,8 @@ bool CSHResultsTable::FillTable(CBCoupling* coupling)
     const bool cardan = type == CBBaseCoupling::CT_CARDAN;
     CSHTrainController* trains = TableTrains();
     const bool colouring = trains
-        && trains->IsToleranceEnabled(CSHTrainController::GetCurrentCouplingIndex(CSHTrainController::VIEW_DOCUMENT));
+        && trains->IsToleranceEnabled(
+            CSHTrainController::GetCurrentCouplingIndex(CSHTrainController::VIEW_DOCUMENT));
 
     // Each row's result is the coupling's average over that measurement
     // alone, so every mark goes first.
@@ -328,7 +330,8 @@ bool CSHResultsTable::FillTable(CBCoupling* coupling)
     const QString firstSuffix
         = QStringLiteral(" ") + CSHTrainController::GetShortLabel(coupling->GetFirstValueUnitName());
     const QString secondSuffix = QStringLiteral(" ")
-        + (cardan ? QStringLiteral(" ") : CSHTrainController::GetShortLabel(coupling->GetSecondValueUnitName()));
+        + (cardan ? QStringLiteral(" ")
+                  : CSHTrainController::GetShortLabel(coupling->GetSecondValueUnitName()));
 
     const auto shown = [coupling](long i) {
         CBBaseMeasurement* measurement = coupling->GetMeasurementAt(i);
@@ -349,8 +352,10 @@ bool CSHResultsTable::FillTable(CBCoupling* coupling)
         const int row = rows - m_iShownMeasurements;
         m_aiRowMeasurement[row - 1] = int(i);
         ++m_iShownMeasurements;
-        FillValueCell(m_pResultsTable->item(row, 1), coupling, DIRECTION_Y, colouring, firstSuffix, secondSuffix);
-        FillValueCell(m_pResultsTable->item(row, 2), coupling, DIRECTION_X, colouring, firstSuffix, secondSuffix);
+        FillValueCell(
+            m_pResultsTable->item(row, 1), coupling, DIRECTION_Y, colouring, firstSuffix, secondSuffix);
+        FillValueCell(
+            m_pResultsTable->item(row, 2), coupling, DIRECTION_X, colouring, firstSuffix, secondSuffix);
         measurement->SetUsedToAverage(false);
     }
     if (count > 0) {
@@ -364,8 +369,8 @@ bool CSHResultsTable::FillTable(CBCoupling* coupling)
     return true;
 }
 
-void CSHResultsTable::FillValueCell(QTableWidgetItem* item, CBCoupling* coupling, int direction, bool colouring,
-    const QString& firstSuffix, const QString& secondSuffix)
+void CSHResultsTable::FillValueCell(QTableWidgetItem* item, CBCoupling* coupling, int direction,
+    bool colouring, const QString& firstSuffix, const QString& secondSuffix)
 {
     if (!item)
         return;
@@ -373,14 +378,16 @@ void CSHResultsTable::FillValueCell(QTableWidgetItem* item, CBCoupling* coupling
     const int type = coupling->GetCouplingType();
     const int format = coupling->GetCouplingFormat();
     const bool flipFormat = type == CBBaseCoupling::CT_SPACER
-        && (format == CBBaseCoupling::CF_OFFSET_LEFT_OFFSET_RIGHT || format == CBBaseCoupling::CF_GAP_LEFT_GAP_RIGHT
+        && (format == CBBaseCoupling::CF_OFFSET_LEFT_OFFSET_RIGHT
+            || format == CBBaseCoupling::CF_GAP_LEFT_GAP_RIGHT
             || format == CBBaseCoupling::CF_ANGLE_LEFT_ANGLE_RIGHT);
     const bool rotated = TableIsRotated();
     QString firstText;
     QString secondText;
     double first = CJXUnit::UNDEFINED_VALUE;
     double second = CJXUnit::UNDEFINED_VALUE;
-    if (!coupling->GetResultInCurrentUnits(side, firstText, secondText, first, second, RESULT_MEASURED_TO_TARGET)) {
+    if (!coupling->GetResultInCurrentUnits(
+            side, firstText, secondText, first, second, RESULT_MEASURED_TO_TARGET)) {
         firstText = secondText = CBBaseValue::EMPTY_STRING;
         first = second = CJXUnit::UNDEFINED_VALUE;
     } else if (rotated) {
@@ -388,8 +395,10 @@ void CSHResultsTable::FillValueCell(QTableWidgetItem* item, CBCoupling* coupling
         coupling->FormatResultStrings(first, second, firstText, secondText);
     }
 
-    const int set = flipFormat ? SIGNS_FORMAT_4 + format - CBBaseCoupling::CF_OFFSET_LEFT_OFFSET_RIGHT : SIGNS_GENERAL;
-    item->setData(CSHResultsTableItemDelegate::ROLE_FIRST_PICTURE, m_aFirstSigns[set][TableIsNegative(first)]);
+    const int set
+        = flipFormat ? SIGNS_FORMAT_4 + format - CBBaseCoupling::CF_OFFSET_LEFT_OFFSET_RIGHT : SIGNS_GENERAL;
+    item->setData(
+        CSHResultsTableItemDelegate::ROLE_FIRST_PICTURE, m_aFirstSigns[set][TableIsNegative(first)]);
     // A cardan coupling's second value has no sign picture.
     item->setData(CSHResultsTableItemDelegate::ROLE_SECOND_PICTURE,
         type == CBBaseCoupling::CT_CARDAN ? QPixmap() : m_aSecondSigns[set][TableIsNegative(second)]);
@@ -448,12 +457,14 @@ void CSHResultsTable::AdjustTableSizes()
 
 int CSHResultsTable::GetFirstValueToleranceLevel(CBCoupling* coupling, int direction)
 {
-    return coupling ? coupling->IsFirstValueInTolerances(EDirection(direction), RESULT_MEASURED_TO_TARGET) : 2;
+    return coupling ? coupling->IsFirstValueInTolerances(EDirection(direction), RESULT_MEASURED_TO_TARGET)
+                    : 2;
 }
 
 int CSHResultsTable::GetSecondValueToleranceLevel(CBCoupling* coupling, int direction)
 {
-    return coupling ? coupling->IsSecondValueInTolerances(EDirection(direction), RESULT_MEASURED_TO_TARGET) : 2;
+    return coupling ? coupling->IsSecondValueInTolerances(EDirection(direction), RESULT_MEASURED_TO_TARGET)
+                    : 2;
 }
 
 // ---- Commands ------------------------------------------------------------
@@ -539,8 +550,8 @@ void CSHResultsTable::ShowStandardDeviationHint()
         return;
     if (CBBusinessSettings::GetInstance()->GetCurrentDistanceUnit() != CJXUnit::SYSTEM_METRIC)
         deviation = CJXUnit::Mm2Mils(deviation);
-    CJXHintWidget::ShowMessage(
-        this, CITranslator::Str(2644).arg(QString::number(deviation, 'f', 3)), false, kTableHintSeconds, false);
+    CJXHintWidget::ShowMessage(this, CITranslator::Str(2644).arg(QString::number(deviation, 'f', 3)), false,
+        kTableHintSeconds, false);
 }
 
 // ---- Menu ----------------------------------------------------------------
@@ -548,8 +559,8 @@ void CSHResultsTable::ShowStandardDeviationHint()
 void CSHResultsTable::InitializeMenu(CJXMenu& menu)
 {
     const auto icon = [](long id) { return QIcon(CDSDisplayScheme::GetPixmap(id)); };
-    menu.AddItem(MENU_DETAILS, CITranslator::Str(1886), CITranslator::Str(1887), icon(kTableMenuDetailsPicture),
-        kTableMenuDetailsPicture, 1);
+    menu.AddItem(MENU_DETAILS, CITranslator::Str(1886), CITranslator::Str(1887),
+        icon(kTableMenuDetailsPicture), kTableMenuDetailsPicture, 1);
     menu.AddItem(MENU_DELETE, CITranslator::Str(1888), CITranslator::Str(1889), icon(kTableMenuDeletePicture),
         kTableMenuDeletePicture, 2);
     CBTrain* train = CSHTrainController::GetTrain(CSHTrainController::VIEW_DOCUMENT);
@@ -558,8 +569,8 @@ void CSHResultsTable::InitializeMenu(CJXMenu& menu)
             icon(kTableMenuCouplingPicture), kTableMenuCouplingPicture, 3);
     CSHTrainController* trains = TableTrains();
     if (trains && !trains->IsVerticalTrain())
-        menu.AddItem(MENU_ROTATE_VIEW, CITranslator::Str(3543), CITranslator::Str(3544), icon(kTableMenuRotatePicture),
-            kTableMenuRotatePicture, 9);
+        menu.AddItem(MENU_ROTATE_VIEW, CITranslator::Str(3543), CITranslator::Str(3544),
+            icon(kTableMenuRotatePicture), kTableMenuRotatePicture, 9);
     menu.SetDefaultItem(MENU_DETAILS);
 }
 

@@ -61,7 +61,13 @@ protected:
 
 private:
     // Sign pictures: general, then spacer couplings in formats 4, 5 and 6.
-    enum : int { SIGNS_GENERAL = 0, SIGNS_FORMAT_4 = 1, SIGNS_FORMAT_5 = 2, SIGNS_FORMAT_6 = 3, SIGN_SETS = 4 };
+    enum : int {
+        SIGNS_GENERAL = 0,
+        SIGNS_FORMAT_4 = 1,
+        SIGNS_FORMAT_5 = 2,
+        SIGNS_FORMAT_6 = 3,
+        SIGN_SETS = 4
+    };
 
     void FillValueCell(QTableWidgetItem* item, CBCoupling* coupling, int direction, bool colouring,
         const QString& firstSuffix, const QString& secondSuffix);

@@ -32,15 +32,15 @@ protected:
         // Window 2 is the real screen; the screens it opens record.
         manager->ids = { 1, 5, 9, 11, 14, 15, 17, 18, 30000, 30001, 30002, 30003 };
         QMap<int, QString> texts = AllInOneTexts();
-        for (int n : { 1824, 1886, 1888, 1890, 1891, 1892, 1893, 1894, 1895, 1896, 2217, 2218, 2219, 2220, 2408,
-                 2550, 2551, 3543 })
+        for (int n : { 1824, 1886, 1888, 1890, 1891, 1892, 1893, 1894, 1895, 1896, 2217, 2218, 2219, 2220,
+                 2408, 2550, 2551, 3543 })
             texts.insert(n, Text(n));
         texts.insert(2212, "text 2212 %1");
         texts.insert(2644, "text 2644 %1");
         k4test::UseEnglishTexts(texts);
-        const long ids[] = { 0x08004014, 0x08004015, 0x08004016, 0x08004017, 0x0800405F, 0x08004060, 0x08004061,
-            0x08004062, 0x08004063, 0x08004064, 0x08004065, 0x08004066, 0x08004084, 0x08004085, 0x08004086,
-            0x08004087 };
+        const long ids[] = { 0x08004014, 0x08004015, 0x08004016, 0x08004017, 0x0800405F, 0x08004060,
+            0x08004061, 0x08004062, 0x08004063, 0x08004064, 0x08004065, 0x08004066, 0x08004084, 0x08004085,
+            0x08004086, 0x08004087 };
         int k = 1;
         for (long id : ids) {
             const QColor colour = QColor::fromRgb(30 + 9 * k, 210, 50 + 5 * k);
@@ -123,7 +123,8 @@ protected:
     }
     static QString HintText()
     {
-        return CJXHintWidget::s_pCurrentHintWidget ? CJXHintWidget::s_pCurrentHintWidget->GetText() : QString();
+        return CJXHintWidget::s_pCurrentHintWidget ? CJXHintWidget::s_pCurrentHintWidget->GetText()
+                                                   : QString();
     }
     static QString StatusText()
     {

@@ -127,8 +127,8 @@ TEST_F(ResultsTablePaintingTest, ValueLinesSitAtTheirOffsetsRightAligned)
         const QRect second = Ink(image, m_secondPen).translated(-origin);
         ASSERT_FALSE(first.isNull());
         ASSERT_FALSE(second.isNull());
-        EXPECT_TRUE(QRect(23, 1, 104, 26).contains(first)) << first.x() << "," << first.y() << " "
-                                                           << first.width() << "x" << first.height();
+        EXPECT_TRUE(QRect(23, 1, 104, 26).contains(first))
+            << first.x() << "," << first.y() << " " << first.width() << "x" << first.height();
         EXPECT_TRUE(QRect(23, 24, 104, 26).contains(second)) << second.x() << "," << second.y();
         EXPECT_GE(first.right(), 123);
         EXPECT_GE(second.right(), 123);
@@ -175,8 +175,8 @@ TEST_F(ResultsTablePaintingTest, ALongTextIsClippedToOneLineOfItsRectangle)
     const QImage image = PaintCell(delegate, model.index(1, 1));
     const QRect first = Ink(image, m_firstPen);
     ASSERT_FALSE(first.isNull());
-    EXPECT_TRUE(QRect(23, 1, 104, 26).contains(first)) << first.x() << "," << first.y() << " " << first.width()
-                                                       << "x" << first.height();
+    EXPECT_TRUE(QRect(23, 1, 104, 26).contains(first))
+        << first.x() << "," << first.y() << " " << first.width() << "x" << first.height();
     // Cut at the left edge of the rectangle.
     EXPECT_LE(first.left(), 26);
     EXPECT_TRUE(Ink(image, m_secondPen).isNull());
@@ -187,8 +187,8 @@ TEST_F(ResultsTablePaintingTest, TheSelectedRowTakesTheResultsTableBar)
     QStandardItemModel model(2, 2);
     model.setItem(1, 1, new QStandardItem);
     CSHResultsTableItemDelegate delegate;
-    const QImage selected
-        = PaintCell(delegate, model.index(1, 1), QRect(0, 0, 135, 52), QStyle::State_Enabled | QStyle::State_Selected);
+    const QImage selected = PaintCell(
+        delegate, model.index(1, 1), QRect(0, 0, 135, 52), QStyle::State_Enabled | QStyle::State_Selected);
     // The bar is drawn two pixels down: start, middle and end across it.
     EXPECT_EQ(QColor(selected.pixel(2, 20)), m_barStart);
     EXPECT_EQ(QColor(selected.pixel(60, 20)), m_barMiddle);

@@ -270,7 +270,8 @@ TEST_F(ResultsTableScreenTest, ARotatedSpacerShowsItsValuesFlippedWithTheirLevel
     double second = 0;
     ASSERT_TRUE(coupling->GetResultInCurrentUnits(
         DIRECTION_Y, firstText, secondText, first, second, RESULT_MEASURED_TO_TARGET));
-    CBViewControllerBase::FlipResultBasedOnCpgFormat(coupling->GetCouplingFormat(), DIRECTION_Y, first, second);
+    CBViewControllerBase::FlipResultBasedOnCpgFormat(
+        coupling->GetCouplingFormat(), DIRECTION_Y, first, second);
     coupling->FormatResultStrings(first, second, firstText, secondText);
     EXPECT_EQ(RowTexts(screen->m_pResultsTable, 1).mid(0, 2), QStringList({ firstText, secondText }));
     EXPECT_EQ(cell->data(44).value<QColor>(), ResultsTableLevelColour(secondLevel));
@@ -418,7 +419,8 @@ TEST_F(ResultsTableScreenTest, DeletingTheOldestRowDropsTrailingMovesKeepsFiftee
     // Measurement 14 and both moves are gone; of the 16 left the oldest.
     ASSERT_EQ(coupling->GetNumberOfMeasurements(), 15);
     for (long i = 0; i < 15; ++i)
-        EXPECT_NE(coupling->GetMeasurementAt(i)->GetMeasurementType(), CBBaseMeasurement::MEASUREMENT_TYPE_MOVE);
+        EXPECT_NE(
+            coupling->GetMeasurementAt(i)->GetMeasurementType(), CBBaseMeasurement::MEASUREMENT_TYPE_MOVE);
     EXPECT_EQ(RowTexts(table, 3), newest);
     EXPECT_EQ(coupling->GetSelectedMeasurement(), 14);
     EXPECT_EQ(UsedFlags(coupling).count(true), 1);
