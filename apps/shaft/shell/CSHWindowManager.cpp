@@ -7,6 +7,7 @@
 #include "apps/shaft/results/CSHToleranceTableViewer.h"
 #include "apps/shaft/results/CSHFeetResults.h"
 #include "apps/shaft/results/CSHResults.h"
+#include "apps/shaft/results/CSHResultsTable.h"
 #include "apps/shaft/reports/CSHReport.h"
 #include "apps/shaft/setup/CSHCouplingTargets.h"
 #include "apps/shaft/setup/CSHCouplingTolerances.h"
@@ -118,6 +119,8 @@ CJXWindow* CSHWindowManager::CreateWindow(int id)
         return new CSHEnhancedResultsOverview(nullptr);
     if (id == WINDOW_ENHANCED_RESULTS_TABLE)
         return new CSHEnhancedResultsTable(nullptr);
+    if (id == WINDOW_RESULTS_TABLE)
+        return new CSHResultsTable(nullptr);
     if (id == WINDOW_FLANGE_CORRECTIONS)
         return new CSHFlangeCorrections(nullptr);
     if (id == WINDOW_REPORT)
