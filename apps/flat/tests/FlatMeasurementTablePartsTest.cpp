@@ -82,9 +82,9 @@ protected:
         const QFontMetrics metrics(balloon->font());
         QString best;
         width = 0;
-        for (const QString& wide : { "M", "a", "x" })
-            for (const QString& narrow : { "i", "l", "." })
-                for (QString caption = wide; caption.size() < 80; caption += narrow) {
+        for (const char* wide : { "M", "a", "x" })
+            for (const char* narrow : { "i", "l", "." })
+                for (QString caption = QString::fromLatin1(wide); caption.size() < 80; caption += QLatin1String(narrow)) {
                     const int w = metrics.boundingRect(caption).width();
                     if (w >= pixels && (best.isEmpty() || w < width)) {
                         best = caption;
