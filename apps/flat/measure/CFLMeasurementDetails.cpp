@@ -18,6 +18,7 @@
 #include <QFrame>
 #include <QPair>
 #include <QPixmap>
+#include <QShowEvent>
 #include <QSize>
 #include <QTableWidgetItem>
 
@@ -25,6 +26,7 @@ namespace {
 
 const int kDetailsRows = 5;
 const int kDetailsRowHeight = 30;
+const int kDetailsNameWidth = 90;
 const int kDetailsAlignment = int(Qt::AlignRight | Qt::AlignVCenter);
 // Editable, user-checkable and enabled: the result row cannot be selected.
 const int kDetailsUnselectableFlags = 0x32;
@@ -133,7 +135,7 @@ void CFLMeasurementDetails::Init()
     m_pTableWidget->setRowCount(kDetailsRows);
     m_pTableWidget->setColumnCount(2);
     m_pTableWidget->setFixedSize(250, 150);
-    m_pTableWidget->SetFirstColumnWidth(90);
+    m_pTableWidget->SetFirstColumnWidth(kDetailsNameWidth);
     m_pTableWidget->setGeometry(5, 5, 250, 150);
     // The popup keeps the keys; the table only shows.
     m_pTableWidget->clearFocus();
@@ -185,6 +187,14 @@ void CFLMeasurementDetails::Exec()
     ModalExec();
     // The popup's message goes with it.
     CJXStatusBarWidget::RestoreMessage();
+}
+
+void CFLMeasurementDetails::showEvent(QShowEvent* event)
+{
+    CJXAdjustedPopUp::showEvent(event);
+    // The value column fills the rest of the viewport, which has its size
+    // only now.
+    m_pTableWidget->SetFirstColumnWidth(kDetailsNameWidth);
 }
 
 bool CFLMeasurementDetails::OnJoystick(int key)

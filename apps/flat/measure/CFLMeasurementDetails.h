@@ -7,6 +7,7 @@
 class CBWMeasurement;
 class CFLMeasurementTable;
 class CFLTolerancesTableWidget;
+class QShowEvent;
 
 // The details of one reading of the focused point over the measurement
 // table: result with unit, averaging, date, time and sensor. The joystick
@@ -35,6 +36,9 @@ public:
 
     CFLTolerancesTableWidget* m_pTableWidget = nullptr;
     const CBWMeasurement* GetMeasurement() const { return m_pMeasurement; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void Init();

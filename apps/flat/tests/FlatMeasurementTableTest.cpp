@@ -430,6 +430,10 @@ TEST_F(FlatTableScreenTest, DetailsShowTheReadingAndFollowTheJoystickToPointsWit
             EXPECT_EQ(popup->size(), QSize(260, 190));
             EXPECT_EQ(popup->pos(), QPoint(30, 30));
             EXPECT_EQ(popup->m_pTableWidget->geometry(), QRect(5, 5, 250, 150));
+            // The value column fills the shown viewport beside the names.
+            EXPECT_EQ(popup->m_pTableWidget->columnWidth(0), 90);
+            EXPECT_EQ(popup->m_pTableWidget->columnWidth(1), popup->m_pTableWidget->viewport()->width() - 93);
+            EXPECT_GT(popup->m_pTableWidget->columnWidth(1), 140);
             EXPECT_EQ(popup->m_pTableWidget->item(2, 0)->text(), Text(5185) + " ");
             EXPECT_EQ(popup->m_pTableWidget->item(0, 1)->data(Qt::TextAlignmentRole).toInt(), 0x82);
             EXPECT_FALSE(popup->m_pTableWidget->item(0, 0)->flags() & Qt::ItemIsSelectable);
