@@ -16,6 +16,11 @@
 
 #include <QColor>
 #include <QFont>
+#include <QLabel>
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 
 namespace {
 
