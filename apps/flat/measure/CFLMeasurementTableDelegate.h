@@ -11,7 +11,8 @@ class QStyleOptionViewItem;
 
 // Paints a cell of the measurement table: a bar of skin pieces (caption,
 // normal or focused row), the marks of the reading from the cell's roles,
-// then the text without selection colour or focus rectangle.
+// then the text without selection colour or focus rectangle. The
+// straightness program keeps a twin of its own: programs share no library.
 class CFLMeasurementTableDelegate : public QItemDelegate {
 public:
     enum ERole : int {
