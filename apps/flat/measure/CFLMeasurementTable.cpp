@@ -187,7 +187,8 @@ QString CFLMeasurementTable::FormatResultValue(float value)
     if (unit != CJXUnit::SYSTEM_METRIC)
         return CJXDouble::FormatC("%.*f", 1, double(value));
     bool high = false;
-    settings->GetSetting(CFLBusinessSettingsModel::SETTING_HIGH_RESULTS_RESOLUTION, high);
+    if (settings)
+        settings->GetSetting(CFLBusinessSettingsModel::SETTING_HIGH_RESULTS_RESOLUTION, high);
     return CJXDouble::FormatC("%.*f", high ? 3 : 2, double(value));
 }
 
