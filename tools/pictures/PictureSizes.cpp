@@ -110,6 +110,10 @@ const SizesBar SIZES_BARS[] = {
     { { 0x900d00e, 0x900d00d, 0x900d00c }, 24, SIZES_DARK_ORANGE },
     { { 0x800201b, 0x800201c, 0x800201d }, 24, SIZES_LIGHT_GREY },
     { { 0x800201e, 0x800201f, 0x8002020 }, 24, SIZES_DARK_ORANGE },
+    // the measurement tables' 35-pixel rows: normal, focused, column names
+    { { 0x900200C, 0x900200B, 0x900200A }, 35, SIZES_LIGHT_GREY },
+    { { 0x9002009, 0x9002008, 0x9002007 }, 35, SIZES_DARK_ORANGE },
+    { { 0x9002006, 0x9002005, 0x9002004 }, 35, QColor(90, 100, 115) },
 };
 const int SIZES_BAR_END_WIDTH = 6;
 const int SIZES_BAR_MIDDLE_WIDTH = 8;
@@ -400,6 +404,8 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x900C000, 0x900C000, PictureKind::Background, 320, 160 },
     { 0x9009000, 0x9009000, PictureKind::Background, 312, 40 },
     { 0x900D00F, 0x900D00F, PictureKind::Icon, 106, 24 },
+    // the marks of a measurement table row, drawn at (+10, +9) and (+35, +9)
+    { 0x9002000, 0x9002003, PictureKind::Icon, 16, 16 },
 };
 
 QColor SizesFrameFill(const QString& name)

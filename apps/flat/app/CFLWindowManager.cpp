@@ -3,6 +3,7 @@
 #include "apps/flat/app/CFLMenu.h"
 #include "apps/flat/measure/CFLAutoRoutingOptions.h"
 #include "apps/flat/measure/CFLMeasurement.h"
+#include "apps/flat/measure/CFLMeasurementTable.h"
 #include "apps/flat/results/CFLResults.h"
 #include "apps/flat/results/CFLResultsStatistics.h"
 #include "apps/flat/results/CFLTolerances.h"
@@ -64,6 +65,8 @@ CJXWindow* CFLWindowManager::CreateWindow(int id)
         return new CFLResultsStatistics(nullptr);
     case WINDOW_AUTO_ROUTING_OPTIONS:
         return new CFLAutoRoutingOptions(nullptr);
+    case WINDOW_MEASUREMENT_TABLE:
+        return new CFLMeasurementTable(nullptr);
     case WINDOW_XY_VIEW:
         return new CMSXYView(nullptr, Qt::WindowFlags());
     default:

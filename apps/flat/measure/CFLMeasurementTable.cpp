@@ -1,0 +1,566 @@
+#include "apps/flat/measure/CFLMeasurementTable.h"
+
+#include "apps/flat/app/CFLBusinessSettingsModel.h"
+#include "apps/flat/measure/CFLMeasurementDetails.h"
+#include "apps/flat/measure/CFLMeasurementSurface.h"
+#include "apps/flat/measure/CFLMeasurementTableDelegate.h"
+#include "apps/flat/measure/CFLMeasurementTableWidget.h"
+#include "apps/flat/views/CFLInfoBaloon.h"
+#include "apps/flat/views/CFLInfoBaloonItem.h"
+#include "basemodel/CBBaseValue.h"
+#include "basemodel/CBBusinessSettings.h"
+#include "common/CJXDouble.h"
+#include "common/CJXSingleton.h"
+#include "common/CJXUnit.h"
+#include "frame/popups/CJXMenu.h"
+#include "frame/popups/CJXMessageBox.h"
+#include "frame/widgets/CDSDisplayScheme.h"
+#include "levelmodel/CBWMeasurement.h"
+#include "levelmodel/CBWPoint.h"
+#include "levelmodel/CBWResultsCalculator.h"
+#include "levelmodel/CBWSensorMeasurement.h"
+#include "levelmodel/CBWTolerance.h"
+#include "levelviews/CWEGridController.h"
+#include "levelviews/CWEViewRectangular.h"
+#include "translate/CITranslator.h"
+
+#include <QAbstractItemView>
+#include <QColor>
+#include <QCoreApplication>
+#include <QFont>
+#include <QFrame>
+#include <QGridLayout>
+#include <QIcon>
+#include <QList>
+#include <QMetaObject>
+#include <QSize>
+#include <QSizePolicy>
+#include <QSpacerItem>
+#include <QTableWidgetItem>
+#include <QVariant>
+
+namespace {
+
+const int kTableRowHeight = 35;
+const int kTableColumnWidths[4] = { 35, 65, 127, 75 };
+const int kTableAlignment = int(Qt::AlignRight | Qt::AlignVCenter);
+const int kTableValueFont = 14;
+const int kTableSmallValueFont = 10;
+const int kTableHeaderFont = 9;
+// A value text longer than this is drawn in the small font.
+const int kTableLongValue = 10;
+// Flags of the rows while the point holds no reading: drag, drop,
+// user-checkable and tristate only.
+const int kTableInertFlags = 0x5c;
+const int kTableActiveFlags = 0x23;
+
+const int kTableKeyLongLeft = 0x3004;
+const int kTableKeyLongRight = 0x3005;
+const int kTableKeyLongUp = 0x3006;
+const int kTableKeyLongDown = 0x3007;
+const int kTableKeyClear = 0x300E;
+
+CWEGridController* TableGrid()
+{
+    return CJXSingleton<CWEGridController>::CheckInstance() ? CJXSingleton<CWEGridController>::GetInstance()
+                                                            : nullptr;
+}
+
+CBWResultsCalculator* TableCalculator()
+{
+    CWEGridController* grid = TableGrid();
+    return grid ? grid->GetResultsCalculator() : nullptr;
+}
+
+QStringList TableHeaderTexts()
+{
+    return { CITranslator::Str(5226) + "  ", CITranslator::Str(5227) + "  ",
+        CITranslator::Str(5183) + " [" + CFLMeasurementTable::ResultUnitName() + "]  ",
+        CITranslator::Str(5228) + "  " };
+}
+
+void TableAddMenuItem(CJXMenu& menu, int id, int text, int hint, long picture)
+{
+    menu.AddItem(id, CITranslator::Str(text), CITranslator::Str(hint), QIcon(CDSDisplayScheme::GetPixmap(picture)),
+        picture, -1);
+}
+
+} // namespace
+
+void Ui_CFLMeasurementTable::setupUi(QWidget* CFLMeasurementTable)
+{
+    if (CFLMeasurementTable->objectName().isEmpty())
+        CFLMeasurementTable->setObjectName(QStringLiteral("CFLMeasurementTable"));
+    gridLayout = new QGridLayout(CFLMeasurementTable);
+    gridLayout->setSpacing(6);
+    gridLayout->setContentsMargins(9, 9, 9, 9);
+    gridLayout->setObjectName(QStringLiteral("gridLayout"));
+    spacerItem = new QSpacerItem(71, 5, QSizePolicy::Minimum, QSizePolicy::Expanding);
+    gridLayout->addItem(spacerItem, 0, 0, 1, 1);
+    spacerItem1 = new QSpacerItem(20, 150, QSizePolicy::Minimum, QSizePolicy::Expanding);
+    gridLayout->addItem(spacerItem1, 3, 0, 1, 1);
+
+    m_pTableWidget = new CFLMeasurementTableWidget(CFLMeasurementTable);
+    m_pTableWidget->setObjectName(QStringLiteral("m_pTableWidget"));
+    m_pTableWidget->setFrameShape(QFrame::NoFrame);
+    m_pTableWidget->setFrameShadow(QFrame::Plain);
+    m_pTableWidget->setLineWidth(2);
+    m_pTableWidget->setMidLineWidth(2);
+    m_pTableWidget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pTableWidget->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pTableWidget->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_pTableWidget->setIconSize(QSize(30, 30));
+    m_pTableWidget->setShowGrid(false);
+    m_pTableWidget->setGridStyle(Qt::NoPen);
+    m_pTableWidget->setRowCount(1);
+    m_pTableWidget->setColumnCount(4);
+    gridLayout->addWidget(m_pTableWidget, 2, 0, 1, 1);
+
+    m_pInfoBaloon = new CFLInfoBaloon(CFLMeasurementTable);
+    m_pInfoBaloon->setObjectName(QStringLiteral("m_pInfoBaloon"));
+    m_pInfoBaloon->setMinimumSize(QSize(300, 35));
+    gridLayout->addWidget(m_pInfoBaloon, 1, 0, 1, 1);
+
+    retranslateUi(CFLMeasurementTable);
+    if (m_pTableWidget->columnCount() < 4)
+        m_pTableWidget->setColumnCount(4);
+    if (m_pTableWidget->rowCount() < 1)
+        m_pTableWidget->setRowCount(1);
+    CFLMeasurementTable->resize(QSize(417, 481).expandedTo(CFLMeasurementTable->minimumSizeHint()));
+    QMetaObject::connectSlotsByName(CFLMeasurementTable);
+}
+
+void Ui_CFLMeasurementTable::retranslateUi(QWidget* CFLMeasurementTable)
+{
+    CFLMeasurementTable->setWindowTitle(QCoreApplication::translate("CFLMeasurementTable", "MyWindow"));
+}
+
+CFLMeasurementTable::CFLMeasurementTable(QWidget* parent)
+    : CFLWindow(parent, Qt::WindowFlags())
+{
+    setupUi(this);
+}
+
+CFLMeasurementTable::~CFLMeasurementTable() = default;
+
+CBWPoint* CFLMeasurementTable::GetFocusedPoint() const
+{
+    CWEGridController* grid = TableGrid();
+    CWEViewRectangular* view = CWEViewRectangular::GetInstance();
+    if (!grid || !view)
+        return nullptr;
+    return grid->GetPoint(view->GetFocusedPosition());
+}
+
+void CFLMeasurementTable::RefreshForFocusedPoint()
+{
+    TrimMeasurements();
+    UpdateInfoBalloon();
+    UpdateRows();
+    UpdateUseMarks();
+    m_pTableWidget->selectRow(1);
+}
+
+void CFLMeasurementTable::TrimMeasurements()
+{
+    CBWPoint* point = GetFocusedPoint();
+    if (!point)
+        return;
+    while (point->GetMeasurementCount() > MAX_TABLE_MEASUREMENTS) {
+        if (!point->DeleteMeasurementAt(0))
+            break;
+    }
+}
+
+QString CFLMeasurementTable::ResultUnitName()
+{
+    CWEGridController* grid = TableGrid();
+    const CBValue& tolerance
+        = grid ? grid->GetCurrentToleranceValue(CBWTolerance::AXIS_BOTH) : CBWPoint::UNDEFINED_VALUE;
+    return CJXUnit::GetEnglishUnit(tolerance.SelectUnit());
+}
+
+QString CFLMeasurementTable::FormatResultValue(float value)
+{
+    CBBusinessSettings* settings = CBBusinessSettings::GetInstance();
+    const int unit = settings ? settings->GetCurrentDistanceUnit() : CJXUnit::SYSTEM_METRIC;
+    if (unit != CJXUnit::SYSTEM_METRIC)
+        return CJXDouble::FormatC("%.*f", 1, double(value));
+    bool high = false;
+    if (settings)
+        settings->GetSetting(CFLBusinessSettingsModel::SETTING_HIGH_RESULTS_RESOLUTION, high);
+    return CJXDouble::FormatC("%.*f", high ? 3 : 2, double(value));
+}
+
+QString CFLMeasurementTable::ResultText(const CBWMeasurement& measurement)
+{
+    const QString text = CBWResultsCalculator::GetResultString(measurement.GetResult().GetY());
+    // An undefined result has no number: read back it would show as 0.
+    if (text.isEmpty() || text == CBBaseValue::EMPTY_STRING)
+        return CBBaseValue::EMPTY_STRING + " ";
+    return FormatResultValue(text.toFloat()) + " ";
+}
+
+QString CFLMeasurementTable::AveragingText(const CBWMeasurement& measurement)
+{
+    const auto* sensor = qobject_cast<const CBWSensorMeasurement*>(&measurement);
+    if (measurement.GetMeasurementType() == CBWMeasurement::MEASUREMENT_TYPE_MANUAL || !sensor)
+        return QStringLiteral("--- ");
+    return QString("%1").arg(sensor->GetAveragingValue(), 0, 'g', -1, QLatin1Char(' ')) + " ";
+}
+
+void CFLMeasurementTable::BuildHeaderRow()
+{
+    if (!m_pTableWidget || !TableGrid())
+        return;
+    m_pTableWidget->setFixedSize(300, 200);
+    const QStringList texts = TableHeaderTexts();
+    m_pTableWidget->AddRow(texts[0], texts[1], texts[2], texts[3]);
+    QFont bold = font();
+    bold.setWeight(75);
+    bold.setPointSize(kTableHeaderFont);
+    for (int column = 0; column < 4; ++column) {
+        m_pTableWidget->setColumnWidth(column, kTableColumnWidths[column]);
+        if (QTableWidgetItem* cell = m_pTableWidget->item(0, column)) {
+            cell->setData(CFLMeasurementTableDelegate::ROLE_COLUMN_NAME, true);
+            cell->setData(Qt::FontRole, bold);
+            cell->setData(Qt::TextAlignmentRole, kTableAlignment);
+            cell->setData(Qt::ForegroundRole, QColor(Qt::white));
+        }
+    }
+    m_pTableWidget->setRowHeight(0, kTableRowHeight);
+}
+
+void CFLMeasurementTable::UpdateHeaderRow()
+{
+    if (!m_pTableWidget)
+        return;
+    m_pTableWidget->setFixedSize(300, 200);
+    const QStringList texts = TableHeaderTexts();
+    m_pTableWidget->UpdateRow(0, texts[0], texts[1], texts[2], texts[3]);
+    QFont bold = font();
+    bold.setWeight(75);
+    bold.setPointSize(kTableHeaderFont);
+    for (int column = 0; column < 4; ++column) {
+        m_pTableWidget->setColumnWidth(column, kTableColumnWidths[column]);
+        if (QTableWidgetItem* cell = m_pTableWidget->item(0, column)) {
+            cell->setData(Qt::FontRole, bold);
+            cell->setData(Qt::TextAlignmentRole, kTableAlignment);
+        }
+    }
+}
+
+void CFLMeasurementTable::BuildRows()
+{
+    BuildHeaderRow();
+    CBWPoint* point = GetFocusedPoint();
+    if (!TableGrid() || !point || !TableCalculator())
+        return;
+    QFont large = font();
+    large.setPointSize(kTableValueFont);
+    const int count = point->GetMeasurementCount();
+    for (int i = 0; i < count; ++i) {
+        const CBWMeasurement* measurement = point->GetMeasurementAt(i);
+        const QString value = ResultText(*measurement);
+        m_pTableWidget->AddRow(QString::number(i + 1) + " ", QString(), value, AveragingText(*measurement));
+        QFont valueFont = large;
+        if (value.length() - 1 > kTableLongValue)
+            valueFont.setPointSize(kTableSmallValueFont);
+        for (int column : { 0, 2, 3 }) {
+            if (QTableWidgetItem* cell = m_pTableWidget->item(i + 1, column)) {
+                cell->setData(Qt::FontRole, column == 2 ? valueFont : large);
+                cell->setData(Qt::TextAlignmentRole, kTableAlignment);
+            }
+        }
+        m_pTableWidget->setRowHeight(i + 1, kTableRowHeight);
+    }
+    // The header and at least three reading rows, whatever the count.
+    for (int r = count; r <= MAX_TABLE_MEASUREMENTS - 1; ++r) {
+        m_pTableWidget->AddRow(QString(), QString(), QString(), QString());
+        for (int column = 0; column < 4; ++column)
+            m_pTableWidget->setColumnWidth(column, kTableColumnWidths[column]);
+        if (count == 0) {
+            for (int column = 0; column < 4; ++column) {
+                if (QTableWidgetItem* cell = m_pTableWidget->item(r, column))
+                    cell->setFlags(Qt::ItemFlags(int(cell->flags()) & kTableInertFlags));
+            }
+        }
+        m_pTableWidget->setRowHeight(r + 1, kTableRowHeight);
+    }
+}
+
+void CFLMeasurementTable::UpdateRows()
+{
+    UpdateHeaderRow();
+    CBWPoint* point = GetFocusedPoint();
+    if (!TableGrid() || !point || !TableCalculator())
+        return;
+    m_pTableWidget->m_iMeasurementRows = 0;
+    const bool any = point->GetMeasurementCount() > 0;
+    for (int i = 0; i < MAX_TABLE_MEASUREMENTS; ++i) {
+        const int row = i + 1;
+        QString value;
+        if (const CBWMeasurement* measurement = point->GetMeasurementAt(i)) {
+            value = ResultText(*measurement);
+            m_pTableWidget->UpdateRow(row, QString::number(row) + " ", QString(), value, AveragingText(*measurement));
+            ++m_pTableWidget->m_iMeasurementRows;
+        } else {
+            const QString blank = QStringLiteral(" ");
+            m_pTableWidget->UpdateRow(row, blank, blank, blank, blank);
+        }
+        QFont large = font();
+        large.setPointSize(kTableValueFont);
+        QFont valueFont = large;
+        if (value.length() - 1 > kTableLongValue)
+            valueFont.setPointSize(kTableSmallValueFont);
+        for (int column = 0; column < 4; ++column) {
+            QTableWidgetItem* cell = m_pTableWidget->item(row, column);
+            if (!cell)
+                continue;
+            cell->setData(Qt::FontRole, column == 2 ? valueFont : large);
+            cell->setData(Qt::TextAlignmentRole, kTableAlignment);
+            const int flags = int(cell->flags());
+            cell->setFlags(Qt::ItemFlags(any ? flags | kTableActiveFlags : flags & kTableInertFlags));
+            if (column == 1) {
+                cell->setData(CFLMeasurementTableDelegate::ROLE_USED_TO_AVERAGE, false);
+                cell->setData(CFLMeasurementTableDelegate::ROLE_MANUAL_MEASUREMENT, false);
+            }
+        }
+        m_pTableWidget->setRowHeight(row, kTableRowHeight);
+    }
+}
+
+void CFLMeasurementTable::UpdateUseMarks()
+{
+    CBWPoint* point = GetFocusedPoint();
+    if (!point)
+        return;
+    const int count = point->GetMeasurementCount();
+    for (int i = 0; i < count; ++i) {
+        if (QTableWidgetItem* cell = m_pTableWidget->item(i + 1, 1))
+            cell->setData(
+                CFLMeasurementTableDelegate::ROLE_USED_TO_AVERAGE, point->GetMeasurementAt(i)->IsUsedToAverage());
+    }
+    for (int i = 0; i < count; ++i) {
+        if (point->GetMeasurementAt(i)->GetMeasurementType() != CBWMeasurement::MEASUREMENT_TYPE_MANUAL)
+            continue;
+        if (QTableWidgetItem* cell = m_pTableWidget->item(i + 1, 1))
+            cell->setData(CFLMeasurementTableDelegate::ROLE_MANUAL_MEASUREMENT, true);
+    }
+}
+
+void CFLMeasurementTable::UpdateInfoBalloon()
+{
+    CBWPoint* point = GetFocusedPoint();
+    if (!m_pInfoBaloon || !point)
+        return;
+    m_pInfoBaloon->Clear();
+    m_pInfoBaloon->AddItem(new CFLInfoBaloonItem(CITranslator::Str(5162), point->GetName(), QString()));
+    m_pInfoBaloon->update();
+}
+
+void CFLMeasurementTable::ToggleMeasurementUse(int index)
+{
+    CBWPoint* point = GetFocusedPoint();
+    // A row without a reading (the column names, a filler row) changes
+    // nothing: excluding the others first would leave the point unmeasured.
+    const CBWMeasurement* chosen = point ? point->GetMeasurementAt(index) : nullptr;
+    if (!chosen)
+        return;
+    if (chosen->IsUsedToAverage()) {
+        point->SetMeasurementUsedToAverage(index, false);
+        return;
+    }
+    QList<int> usedBefore;
+    for (int j = 0; j < point->GetMeasurementCount(); ++j) {
+        if (j != index && point->GetMeasurementAt(j)->IsUsedToAverage()) {
+            usedBefore << j;
+            point->SetMeasurementUsedToAverage(j, false);
+        }
+    }
+    // A refused inclusion keeps the readings that were averaged.
+    if (!point->SetMeasurementUsedToAverage(index, true)) {
+        for (int j : usedBefore)
+            point->SetMeasurementUsedToAverage(j, true);
+    }
+}
+
+bool CFLMeasurementTable::IsCurrentMeasurementUsed() const
+{
+    CBWPoint* point = GetFocusedPoint();
+    const CBWMeasurement* measurement = point ? point->GetMeasurementAt(m_pTableWidget->currentRow() - 1) : nullptr;
+    return measurement && measurement->IsUsedToAverage();
+}
+
+void CFLMeasurementTable::DeleteCurrentMeasurement()
+{
+    CBWPoint* point = GetFocusedPoint();
+    if (!point || point->GetMeasurementCount() == 0)
+        return;
+    // Without a time-out: the default answer deletes, and a reading is
+    // deleted only when the user says so.
+    const int answer = CJXMessageBox::YesNo(this, CITranslator::Str(5229), CJXMessageBox::BUTTON_YES, 0);
+    if (answer != CJXMessageBox::BUTTON_YES)
+        return;
+    const int index = m_pTableWidget->currentRow() - 1;
+    if (index >= 0)
+        point->DeleteMeasurementAt(static_cast<unsigned long>(index));
+    m_pTableWidget->RemoveAll();
+    BuildRows();
+    UpdateRows();
+    UpdateUseMarks();
+    m_pTableWidget->selectRow(point->GetMeasurementCount());
+}
+
+void CFLMeasurementTable::ShowSurfacePopup()
+{
+    CFLMeasurementSurface popup(this);
+    popup.setFixedSize(260, 190);
+    popup.SetPosition(30, 30);
+    popup.Exec();
+}
+
+void CFLMeasurementTable::ShowDetailsPopup()
+{
+    CBWPoint* point = GetFocusedPoint();
+    CBWMeasurement* measurement = point ? point->GetMeasurementAt(m_pTableWidget->currentRow() - 1) : nullptr;
+    if (!measurement)
+        return;
+    CFLMeasurementDetails popup(this, measurement);
+    popup.setFixedSize(260, 190);
+    popup.SetPosition(30, 30);
+    popup.Exec();
+}
+
+bool CFLMeasurementTable::OnJoystickLong(int key)
+{
+    if (key < kTableKeyLongLeft || key > kTableKeyLongDown)
+        return CJXWindow::OnJoystick(key);
+    if (CWEViewRectangular* view = CWEViewRectangular::GetInstance()) {
+        if (key == kTableKeyLongLeft)
+            view->Left();
+        else if (key == kTableKeyLongRight)
+            view->Right();
+        else if (key == kTableKeyLongUp)
+            view->Up();
+        else
+            view->Down();
+        RefreshForFocusedPoint();
+        slotUpdateToolbar();
+    }
+    return true;
+}
+
+bool CFLMeasurementTable::OnHardKey(int key)
+{
+    if (key == kTableKeyClear) {
+        DeleteCurrentMeasurement();
+        slotUpdateToolbar();
+        return true;
+    }
+    return CFLWindow::OnHardKey(key);
+}
+
+bool CFLMeasurementTable::OnNumericKey(int)
+{
+    return false;
+}
+
+void CFLMeasurementTable::WindowCreated()
+{
+    TrimMeasurements();
+    UpdateInfoBalloon();
+    BuildRows();
+    CFLWindow::WindowCreated();
+}
+
+void CFLMeasurementTable::WindowOpen()
+{
+    CFLWindow::WindowOpen();
+    OnLanguageChange();
+    m_pTableWidget->setFocus(Qt::OtherFocusReason);
+    connect(m_pTableWidget, &CFLMeasurementTableWidget::signalReturnRow, this, &CFLMeasurementTable::slotUserChoose,
+        Qt::UniqueConnection);
+    connect(m_pTableWidget, &CFLMeasurementTableWidget::currentCellChanged, this,
+        &CFLMeasurementTable::slotUpdateToolbar, Qt::UniqueConnection);
+    m_pTableWidget->show();
+    TrimMeasurements();
+    UpdateInfoBalloon();
+    UpdateRows();
+    UpdateUseMarks();
+    m_pTableWidget->selectRow(1);
+    slotUpdateToolbar();
+}
+
+void CFLMeasurementTable::WindowClose()
+{
+    CFLWindow::WindowClose();
+    disconnect(m_pTableWidget, &CFLMeasurementTableWidget::signalReturnRow, this,
+        &CFLMeasurementTable::slotUserChoose);
+    disconnect(m_pTableWidget, &CFLMeasurementTableWidget::currentCellChanged, this,
+        &CFLMeasurementTable::slotUpdateToolbar);
+}
+
+void CFLMeasurementTable::OnLanguageChange()
+{
+    SetTitle(CITranslator::Str(5223));
+    UpdateInfoBalloon();
+    UpdateHeaderRow();
+}
+
+void CFLMeasurementTable::InitializeMenu(CJXMenu& menu)
+{
+    // No zoom entries of the screen base here.
+    CBWPoint* point = GetFocusedPoint();
+    const bool readings = point && point->GetMeasurementCount() > 0;
+    CWEGridController* grid = TableGrid();
+    if (readings)
+        TableAddMenuItem(menu, MENU_USE, 5216, IsCurrentMeasurementUsed() ? 5217 : 5218, 0x900e015);
+    if (grid && grid->GetPointCount() > 1)
+        TableAddMenuItem(menu, MENU_SURFACE, 5378, 5379, 0x9019008);
+    if (readings) {
+        TableAddMenuItem(menu, MENU_DETAILS, 5219, 5220, 0x900e014);
+        TableAddMenuItem(menu, MENU_DELETE, 5221, 5222, 0x900e013);
+        menu.SetDefaultItem(MENU_USE);
+    }
+}
+
+void CFLMeasurementTable::OnMenuOption(int id)
+{
+    switch (id) {
+    case MENU_USE:
+        slotUserChoose(m_pTableWidget->currentRow());
+        break;
+    case MENU_SURFACE:
+        ShowSurfacePopup();
+        slotUpdateToolbar();
+        break;
+    case MENU_DETAILS:
+        ShowDetailsPopup();
+        slotUpdateToolbar();
+        break;
+    case MENU_DELETE:
+        DeleteCurrentMeasurement();
+        break;
+    default:
+        CFLWindow::OnMenuOption(id);
+        break;
+    }
+}
+
+void CFLMeasurementTable::PaintWidget(QPainter& painter, const QRect& rect)
+{
+    CJXWindow::PaintWidget(painter, rect);
+}
+
+void CFLMeasurementTable::slotUserChoose(int a_iRow)
+{
+    ToggleMeasurementUse(a_iRow - 1);
+    UpdateUseMarks();
+}
+
+void CFLMeasurementTable::slotUpdateToolbar()
+{
+    CBWPoint* point = GetFocusedPoint();
+    ShowMessage(CITranslator::Str(point && point->GetMeasurementCount() > 0 ? 5224 : 5225));
+}
