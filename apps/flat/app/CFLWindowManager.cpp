@@ -2,6 +2,7 @@
 
 #include "apps/flat/app/CFLMenu.h"
 #include "apps/flat/measure/CFLMeasurement.h"
+#include "apps/flat/report/CFLReport.h"
 #include "apps/flat/results/CFLResults.h"
 #include "apps/flat/setup/CFLDimensions.h"
 #include "apps/flat/setup/CFLNewSurfaceWizard.h"
@@ -55,6 +56,8 @@ CJXWindow* CFLWindowManager::CreateWindow(int id)
         return new CFLMeasurement(nullptr);
     case WINDOW_RESULTS:
         return new CFLResults(nullptr);
+    case WINDOW_REPORT:
+        return new CFLReport(nullptr);
     case WINDOW_XY_VIEW:
         return new CMSXYView(nullptr, Qt::WindowFlags());
     default:
