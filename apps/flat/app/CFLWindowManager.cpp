@@ -4,6 +4,7 @@
 #include "apps/flat/measure/CFLMeasurement.h"
 #include "apps/flat/report/CFLReport.h"
 #include "apps/flat/results/CFLResults.h"
+#include "apps/flat/results/CFLResultsTable.h"
 #include "apps/flat/setup/CFLDimensions.h"
 #include "apps/flat/setup/CFLNewSurfaceWizard.h"
 #include "common/CJXSingleton.h"
@@ -56,6 +57,8 @@ CJXWindow* CFLWindowManager::CreateWindow(int id)
         return new CFLMeasurement(nullptr);
     case WINDOW_RESULTS:
         return new CFLResults(nullptr);
+    case WINDOW_RESULTS_TABLE:
+        return new CFLResultsTable(nullptr);
     case WINDOW_REPORT:
         return new CFLReport(nullptr);
     case WINDOW_XY_VIEW:
