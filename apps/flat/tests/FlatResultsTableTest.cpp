@@ -15,8 +15,12 @@
 #include "levelmodel/CBWResultsParameters.h"
 #include "levelviews/CWEViewRectangular.h"
 
+#include <QDir>
 #include <QImage>
+#include <QLabel>
+#include <QMap>
 #include <QPainter>
+#include <QStandardItem>
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QStyleOptionViewItem>
