@@ -506,9 +506,6 @@ void CFLResultsTable::WindowOpen()
             m_pTableWidget->Clear();
             FillTable();
             PlaceOnViewFocus();
-            // The labels follow the window the focus placed.
-            slotVisibleCellChanged(false);
-            slotVisibleCellChanged(true);
         }
     }
     UpdateScrollIndicators();

@@ -277,6 +277,22 @@ TEST_F(FlatResultsTableTest, OpeningPutsTheFocusCellInTheLastVisibleRowAndColumn
     EXPECT_EQ(manager->created[3], 1);
 }
 
+TEST_F(FlatResultsTableTest, ATableBuiltAgainForANewSurfaceIsLabelledForTheFocusWindow)
+{
+    MeasuredSurface(3, 3);
+    Open(0, 0);
+    Close();
+    MeasuredSurface(10, 12);
+    ASSERT_EQ(Grid()->GetGridRowsCount(), 12u);
+    CFLResultsTable* screen = Open(5, 8);
+    ASSERT_EQ(screen->m_pTableWidget->m_iRowCount, 12);
+    EXPECT_EQ(screen->m_pTableWidget->m_iFirstVisibleRow, 4);
+    EXPECT_EQ(screen->m_pTableWidget->m_iFirstVisibleColumn, 3);
+    EXPECT_EQ(RowLabels(screen), QStringList({ " 5", " 6", " 7", " 8", " 9" }));
+    EXPECT_EQ(ColumnLabels(screen), QStringList({ "D [mm] ", "E [mm] ", "F [mm] " }));
+    EXPECT_EQ(screen->m_pTableWidget->rowAt(0), 4);
+}
+
 TEST_F(FlatResultsTableTest, ShortMovesScrollByOneAndSignalTheWindowBeforeTheCell)
 {
     MeasuredSurface(5, 7);
