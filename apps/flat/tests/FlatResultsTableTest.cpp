@@ -547,8 +547,6 @@ TEST_F(FlatResultsTableTest, DelegateDrawsTheLookAndPicturesTheRolesAsk)
         bool selected;
         QPoint probe;
         QColor expected;
-        // A text makes the standard painting fill a selected cell.
-        QString text;
     } cases[] = {
         { "normal row", {}, false, { 10, 13 }, normal },
         { "normal text field", {}, false, { 50, 13 }, field },
@@ -556,12 +554,15 @@ TEST_F(FlatResultsTableTest, DelegateDrawsTheLookAndPicturesTheRolesAsk)
         { "cell end outside the field", {}, false, { 92, 13 }, normal },
         { "focused row", {}, true, { 10, 13 }, focused },
         { "selected filler keeps its look", { { TD::ROLE_NO_FOCUS, true } }, true, { 10, 13 }, normal },
-        { "selected filler with a text", { { TD::ROLE_NO_FOCUS, true } }, true, { 1, 13 }, normal, "7" },
+        // A text makes the standard painting fill a selected cell behind it.
+        { "selected filler with a text", { { TD::ROLE_NO_FOCUS, true }, { Qt::DisplayRole, "7" } }, true,
+            { 1, 13 }, normal },
         { "name row below its top", { { TD::ROLE_NAME_ROW, true } }, false, { 10, 2 }, name },
         { "name row leaves its first lines", { { TD::ROLE_NAME_ROW, true } }, false, { 10, 1 }, white },
         { "name row has no text field", { { TD::ROLE_NAME_ROW, true } }, false, { 50, 13 }, name },
-        { "selected header keeps its look", { { TD::ROLE_NAME_ROW, true }, { TD::ROLE_NO_FOCUS, true } }, true,
-            { 1, 13 }, name, "7" },
+        { "selected header keeps its look",
+            { { TD::ROLE_NAME_ROW, true }, { TD::ROLE_NO_FOCUS, true }, { Qt::DisplayRole, "7" } }, true,
+            { 1, 13 }, name },
         { "state 1", { { TD::ROLE_TOLERANCE_STATE, 1 } }, false, { 2, 5 }, QColor(20, 100, 150) },
         { "state 5", { { TD::ROLE_TOLERANCE_STATE, 5 } }, false, { 2, 5 }, QColor(100, 100, 150) },
         { "state 257", { { TD::ROLE_TOLERANCE_STATE, 257 } }, false, { 2, 5 }, QColor(120, 100, 150) },
@@ -583,7 +584,7 @@ TEST_F(FlatResultsTableTest, DelegateDrawsTheLookAndPicturesTheRolesAsk)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        QStandardItem* item = new QStandardItem(c.text);
+        QStandardItem* item = new QStandardItem(QString());
         for (auto it = c.roles.begin(); it != c.roles.end(); ++it)
             item->setData(it.value(), it.key());
         model.setItem(0, 0, item);
