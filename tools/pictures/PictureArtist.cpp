@@ -168,11 +168,23 @@ int ArtistDirection(const QString& name)
     return best < 0 ? 3 : best;
 }
 
-void DrawArrow(QPainter& p, const QSize& size, const QString& name, int direction)
+void DrawArrow(QPainter& p, const QSize& size, const QString& name, int direction, int edges)
 {
     const QColor colour
         = name.contains("selected") || name.contains("focus") ? QColor(255, 140, 20) : ARTIST_LINE;
-    const QRectF r(1, 1, size.width() - 2, size.height() - 2);
+    QRectF r(1, 1, size.width() - 2, size.height() - 2);
+    // A small arrow at one edge of a clear picture: indicators drawn on
+    // top of each other.
+    const qreal cx = size.width() / 2.0;
+    const qreal cy = size.height() / 2.0;
+    if (edges & EDGE_TOP)
+        r = QRectF(cx - 5, 1, 10, 6);
+    else if (edges & EDGE_BOTTOM)
+        r = QRectF(cx - 5, size.height() - 7, 10, 6);
+    else if (edges & EDGE_LEFT)
+        r = QRectF(1, cy - 5, 6, 10);
+    else if (edges & EDGE_RIGHT)
+        r = QRectF(size.width() - 7, cy - 5, 6, 10);
     DrawArrowHead(p, r, direction >= 0 ? direction : ArtistDirection(name), colour);
 }
 
@@ -415,7 +427,7 @@ QImage DrawPicture(uint32_t id, const QString& name, const PictureSpec& spec)
         DrawBox(p, spec.size, name, ArtistGroupColour(id, false));
         break;
     case PictureKind::Arrow:
-        DrawArrow(p, spec.size, name, spec.direction);
+        DrawArrow(p, spec.size, name, spec.direction, spec.edges);
         break;
     case PictureKind::Battery:
         DrawBattery(p, spec.size, name);

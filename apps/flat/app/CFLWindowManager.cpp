@@ -4,8 +4,10 @@
 #include "apps/flat/measure/CFLAutoRoutingOptions.h"
 #include "apps/flat/measure/CFLMeasurement.h"
 #include "apps/flat/measure/CFLMeasurementTable.h"
+#include "apps/flat/report/CFLReport.h"
 #include "apps/flat/results/CFLResults.h"
 #include "apps/flat/results/CFLResultsStatistics.h"
+#include "apps/flat/results/CFLResultsTable.h"
 #include "apps/flat/results/CFLTolerances.h"
 #include "apps/flat/setup/CFLDimensions.h"
 #include "apps/flat/setup/CFLNewSurfaceWizard.h"
@@ -67,6 +69,10 @@ CJXWindow* CFLWindowManager::CreateWindow(int id)
         return new CFLAutoRoutingOptions(nullptr);
     case WINDOW_MEASUREMENT_TABLE:
         return new CFLMeasurementTable(nullptr);
+    case WINDOW_RESULTS_TABLE:
+        return new CFLResultsTable(nullptr);
+    case WINDOW_REPORT:
+        return new CFLReport(nullptr);
     case WINDOW_XY_VIEW:
         return new CMSXYView(nullptr, Qt::WindowFlags());
     default:

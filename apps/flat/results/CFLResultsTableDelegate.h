@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QItemDelegate>
+#include <QPixmap>
+
+class QModelIndex;
+class QPainter;
+class QRect;
+class QStyleOptionViewItem;
+
+// Paints a cell of the flatness results table or of its headers: the skin
+// of the row and of the text field, the scroll indicators of the corner
+// cell, and the tolerance state and marks of the cell's point, all chosen
+// by the cell's roles; then the text.
+class CFLResultsTableDelegate : public QItemDelegate {
+public:
+    enum ERole : int {
+        ROLE_TOLERANCE_STATE = 36,
+        ROLE_FIXED = 37,
+        ROLE_NAME_ROW = 39,
+        ROLE_HIDDEN = 40,
+        ROLE_NOT_MEASURED = 41,
+        ROLE_NO_FOCUS = 42,
+        ROLE_CUSTOM_NAME = 43,
+        ROLE_ARROW_UP = 44,
+        ROLE_ARROW_DOWN = 45,
+        ROLE_ARROW_LEFT = 46,
+        ROLE_ARROW_RIGHT = 47,
+        ROLE_TABLE_SIGN = 48,
+    };
+    // The state role's value that skips the state picture.
+    static constexpr int NO_STATE = -2;
+    static constexpr int STATE_COUNT = 9;
+    // Room left of the text field for the point pictures.
+    static constexpr int TEXT_FIELD_LEFT = 20;
+
+    explicit CFLResultsTableDelegate(QObject* parent);
+    ~CFLResultsTableDelegate() override;
+
+    void paint(
+        QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // 1 to 5 positive red, yellow, green, blue and perfect, 257 to 260
+    // negative red to blue; empty for any other state.
+    QPixmap GetStatePixmap(int state) const;
+
+    QPixmap m_NameRowStart;
+    QPixmap m_NameRowMiddle;
+    QPixmap m_NameRowEnd;
+    QPixmap m_NormalRowStart;
+    QPixmap m_NormalRowMiddle;
+    QPixmap m_NormalRowEnd;
+    QPixmap m_FocusedRowStart;
+    QPixmap m_FocusedRowMiddle;
+    QPixmap m_FocusedRowEnd;
+    QPixmap m_TextStart;
+    QPixmap m_TextMiddle;
+    QPixmap m_TextEnd;
+    QPixmap m_aStatePixmaps[STATE_COUNT];
+    QPixmap m_FixedPixmap;
+    QPixmap m_HiddenPixmap;
+    QPixmap m_NotMeasuredPixmap;
+    QPixmap m_CustomNamePixmap;
+    QPixmap m_ArrowUp;
+    QPixmap m_ArrowDown;
+    QPixmap m_ArrowLeft;
+    QPixmap m_ArrowRight;
+    QPixmap m_TableSign;
+
+protected:
+    void drawFocus(QPainter* painter, const QStyleOptionViewItem& option, const QRect& rect) const override;
+    void drawCheck(QPainter* painter, const QStyleOptionViewItem& option, const QRect& rect,
+        Qt::CheckState state) const override;
+
+private:
+    void LoadPixmaps();
+};

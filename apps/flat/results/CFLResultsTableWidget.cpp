@@ -1,0 +1,150 @@
+#include "apps/flat/results/CFLResultsTableWidget.h"
+
+#include "apps/flat/results/CFLResultsTableDelegate.h"
+#include "frame/widgets/CDSDisplayScheme.h"
+#include "levelviews/CWEViewController.h"
+#include "levelviews/CWEViewRectangular.h"
+
+#include <QPixmap>
+#include <QString>
+#include <QTableWidgetItem>
+
+namespace {
+
+CWEViewRectangular* ResultsTableWidgetView()
+{
+    return qobject_cast<CWEViewRectangular*>(CWEViewController::GetInstance());
+}
+
+} // namespace
+
+CFLResultsTableWidget::CFLResultsTableWidget(QWidget* parent)
+    : CJXPropertiesTable(parent, Qt::WindowFlags())
+    , m_iFirstVisibleRow(0)
+    , m_iFirstVisibleColumn(0)
+    , m_iRowCount(0)
+    , m_iColumnCount(0)
+{
+    setItemDelegate(new CFLResultsTableDelegate(this));
+}
+
+CFLResultsTableWidget::~CFLResultsTableWidget() = default;
+
+void CFLResultsTableWidget::AddTextRow(const QStringList& texts)
+{
+    AddRow(QString(), QPixmap(), QString());
+    setColumnCount(texts.size());
+    const int row = GetFilledRowCount() - 1;
+    for (int i = 0; i < texts.size(); ++i) {
+        auto* cell = new QTableWidgetItem(texts[i]);
+        cell->setData(Qt::FontRole, CDSDisplayScheme::GetFont(CDSDisplayScheme::EFont(9)));
+        cell->setData(Qt::TextAlignmentRole, int(Qt::AlignHCenter | Qt::AlignVCenter));
+        setItem(row, i, cell);
+    }
+}
+
+void CFLResultsTableWidget::SetRowTexts(int row, const QStringList& texts)
+{
+    for (int i = 0; i < texts.size(); ++i) {
+        QTableWidgetItem* cell = item(row, i);
+        if (!cell || cell->text() == texts[i])
+            continue;
+        // The model repaints the changed cell.
+        cell->setText(texts[i]);
+    }
+}
+
+void CFLResultsTableWidget::SetItemsAlignment(int alignment)
+{
+    for (int r = 0; r < rowCount(); ++r) {
+        for (int c = 0; c < columnCount(); ++c) {
+            if (QTableWidgetItem* cell = item(r, c))
+                cell->setData(Qt::TextAlignmentRole, alignment);
+        }
+    }
+}
+
+void CFLResultsTableWidget::Clear()
+{
+    RemoveAll();
+    m_iFirstVisibleRow = 0;
+    m_iFirstVisibleColumn = 0;
+    m_iRowCount = 0;
+    m_iColumnCount = 0;
+}
+
+bool CFLResultsTableWidget::OnJoystick(int key)
+{
+    int row = currentRow();
+    int column = currentColumn();
+    CWEViewRectangular* view = ResultsTableWidgetView();
+    int scrolled = -1;
+    switch (key) {
+    case 0x3000:
+        if (column - 1 < 0)
+            return true;
+        --column;
+        if (view)
+            view->Left();
+        if (column < m_iFirstVisibleColumn) {
+            --m_iFirstVisibleColumn;
+            scrolled = 0;
+        }
+        break;
+    case 0x3001:
+        if (column + 1 >= m_iColumnCount)
+            return true;
+        ++column;
+        if (view)
+            view->Right();
+        if (column >= m_iFirstVisibleColumn + VISIBLE_COLUMNS) {
+            ++m_iFirstVisibleColumn;
+            scrolled = 0;
+        }
+        break;
+    case 0x3002:
+        if (row - 1 < 0)
+            return true;
+        --row;
+        if (view)
+            view->Up();
+        if (row < m_iFirstVisibleRow) {
+            --m_iFirstVisibleRow;
+            scrolled = 1;
+        }
+        break;
+    case 0x3003:
+        if (row + 1 >= m_iRowCount)
+            return true;
+        ++row;
+        if (view)
+            view->Down();
+        if (row >= m_iFirstVisibleRow + VISIBLE_ROWS) {
+            ++m_iFirstVisibleRow;
+            scrolled = 1;
+        }
+        break;
+    default:
+        return false;
+    }
+    if (scrolled >= 0)
+        emit signalVisibleCellChanged(scrolled == 1);
+    emit signalCellChanged(row, column);
+    setCurrentCell(row, column);
+    repaint();
+    return true;
+}
+
+bool CFLResultsTableWidget::OnHardKey(int key)
+{
+    if (key != 0x3008)
+        return false;
+    emit signalEnter(currentRow(), currentColumn());
+    return true;
+}
+
+bool CFLResultsTableWidget::OnJoystickLong(int)
+{
+    // The screen moves by several steps.
+    return false;
+}
