@@ -66,6 +66,7 @@ private:
     static bool GetPipeStrainValueTexts(QString& first, QString& second, EDirection direction);
     static void GetMeasurementResultTexts(QString& first, QString& second, EDirection direction, bool firstMeasurement);
 
+protected:
     static EWizardStep m_eCurrentStep;
     static CBBaseCoupling::ECouplingType m_eCouplingType;
     static int m_iPreviousWindow;
