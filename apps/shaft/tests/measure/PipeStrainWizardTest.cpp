@@ -8,6 +8,7 @@
 #include "apps/shaft/measure/CSHPipeMeasurementWizardSweep.h"
 #include "apps/shaft/measure/CSHPipeStrainWizardController.h"
 #include "apps/shaft/tests/measure/MeasureFixture.h"
+#include "devcore/framework/CMDSensorModel.h"
 #include "frame/popups/CJXListWidget.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXOptionList.h"
@@ -636,6 +637,12 @@ TEST_F(PipeStrainWizardTest, MenuHasNextAndExitThenNextAndPrint)
     PipeStrainWizardState::SetStep(CSHPipeStrainWizardController::STEP_RESULTS);
     EXPECT_EQ(PipeStrainMenuIds(screen, &preselected), QList<int>({ 1, 3 }));
     EXPECT_EQ(preselected, 1);
+
+    // The meta-object knows the form part and the two finished-message slots.
+    EXPECT_EQ(screen->qt_metacast("Ui::CSHPipeMeasurementWizardInformation"),
+        static_cast<Ui::CSHPipeMeasurementWizardInformation*>(screen));
+    EXPECT_GE(screen->metaObject()->indexOfSlot("slotShowFinishedPrintMessage()"), 0);
+    EXPECT_GE(screen->metaObject()->indexOfSlot("slotShowFinishedSavingMessage()"), 0);
 }
 
 TEST_F(PipeStrainWizardTest, WithoutACouplingTheResultShowsTheEmptyTable)
@@ -734,6 +741,8 @@ TEST_F(PipeStrainWizardTest, SweepTitleMenuAndKeysFollowTheStep)
         int title;
         bool sensorItem;
     };
+    EXPECT_GE(sweep->metaObject()->indexOfSlot("slotExitPipeStrainWizard()"), 0);
+    EXPECT_GE(sweep->metaObject()->indexOfSlot("PaintWidget(QPainter&,QRect)"), 0);
     for (const SCase& c : { SCase { 3, 3187, true }, SCase { 5, 3188, false } }) {
         PipeStrainWizardState::SetStep(CSHPipeStrainWizardController::EWizardStep(c.step));
         PipeStrainTextDevice device;
@@ -772,4 +781,43 @@ TEST_F(PipeStrainWizardTest, SweepTitleMenuAndKeysFollowTheStep)
     EXPECT_EQ(answerer.texts, QStringList { Text(3107) });
     EXPECT_EQ(Top(), 30002);
     EXPECT_EQ(Step(), 1);
+}
+
+TEST_F(PipeStrainWizardTest, ASensorChangeAsksBeforeLeavingThroughTheDimensions)
+{
+    devtest::TestDeviceScript script;
+    script.reportedType = CMDCommon::EDeviceType(2);
+    families.Install(CMDCommon::EDeviceType(2), script);
+    const int gyrenta = CMDSensorModel::GetInstance()->AddDevice(CMDCommon::EDeviceType(2), CJXPort::PORT_RS232_2);
+    ASSERT_GE(gyrenta, 0);
+    const int brixel = CMDSensorModel::GetInstance()->GetChannelInterfaceId(0);
+    OpenWizardAt(2);
+    Information()->ProceedToNextStep();
+    Settle();
+    CSHPipeMeasurementWizardSweep* sweep = Sweep();
+    ASSERT_NE(sweep, nullptr);
+    ASSERT_EQ(Step(), 3);
+    const QVariantList back { 15, QString("sensorchanged") };
+    {
+        // No: the wizard keeps its step with the new sensor.
+        PipeStrainAnswerer answerer;
+        answerer.answers = { 0, 1 };
+        sweep->ChangeSensor(gyrenta);
+        Settle();
+        EXPECT_EQ(answerer.texts, QStringList({ "text 3396 text 3251", Text(3107) }));
+        EXPECT_EQ(CSHTrainController::GetCurrentDeviceType(), 2);
+        EXPECT_EQ(Top(), 16);
+        EXPECT_EQ(Step(), 3);
+    }
+    // Yes: through the dimensions screen, the wizard starts again.
+    PipeStrainAnswerer answerer;
+    answerer.answers = { 0, 0 };
+    sweep->ChangeSensor(brixel);
+    Settle();
+    EXPECT_EQ(answerer.texts, QStringList({ "text 3396 text 3252", Text(3107) }));
+    EXPECT_EQ(Top(), 30000);
+    ASSERT_FALSE(wizardManager->parameters.isEmpty());
+    EXPECT_EQ(wizardManager->parameters.last().toList(), back);
+    EXPECT_EQ(Step(), 1);
+    EXPECT_EQ(Coupling()->GetNumberOfPipeStrainMeasurements(), 0u);
 }
