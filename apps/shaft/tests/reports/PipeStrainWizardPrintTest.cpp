@@ -187,6 +187,7 @@ TEST_F(PipeStrainWizardPrintTest, WithoutAStickTheReportRetriesOnceOrGoesToTheUs
         ASSERT_TRUE(WaitForHint(3335)) << c.name;
         ASSERT_EQ(files, QStringList { c.file }) << c.name;
         const QString text = TextOf(UserDirectory() + c.file, 1);
+        EXPECT_TRUE(text.contains("File information")) << c.name;
         EXPECT_TRUE(text.contains("Pipe-strain measurement 1")) << c.name;
         QFile::remove(UserDirectory() + c.file);
     }
