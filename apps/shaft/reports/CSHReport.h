@@ -77,6 +77,10 @@ public:
     static bool IsIncompleteCouplingMeasurement(CBCoupling* coupling);
     static bool HasMeasuredSoftFoot();
     static bool HasPipeStrainMeasurements();
+    // Points the printer service's printer at a PDF file in the user
+    // directory named after the document and the printing time: 1 ready,
+    // 3 too little space there. Also used by the pipe-strain wizard.
+    static int PrepareUserDirectoryPdf();
 
     bool IsBusy() const { return m_bBusy; }
     int GetCurrentRow() const { return m_iCurrentRow; }
@@ -93,8 +97,6 @@ private:
     // The text, picture and status-bar text of a row as it reads now.
     QString RowText(int row) const;
     static long RowPicture(int row);
-    // Prepares a PDF file in the user directory: 1 ready, 3 too little space.
-    int PrepareUserDirectoryPdf();
     void EndBusy();
 
     int m_iCurrentRow = 0;

@@ -17,6 +17,8 @@
 #include "apps/shaft/setup/CSHTargetsAsDialGauge.h"
 #include "apps/shaft/setup/CSHTargetsAsDialGaugeSetup.h"
 #include "apps/shaft/measure/CSHMeasurement.h"
+#include "apps/shaft/measure/CSHPipeMeasurementWizardInformation.h"
+#include "apps/shaft/measure/CSHPipeMeasurementWizardSweep.h"
 #include "apps/shaft/measure/CSHQuickCheckMeasurement.h"
 #include "apps/shaft/measure/CSHSoftFoot.h"
 #include "apps/shaft/setup/CSHDimensions.h"
@@ -125,6 +127,10 @@ CJXWindow* CSHWindowManager::CreateWindow(int id)
         return new CSHFlangeCorrections(nullptr);
     if (id == WINDOW_REPORT)
         return new CSHReport(nullptr);
+    if (id == WINDOW_PIPE_STRAIN_INFORMATION)
+        return new CSHPipeMeasurementWizardInformation(nullptr);
+    if (id == WINDOW_PIPE_STRAIN_SWEEP)
+        return new CSHPipeMeasurementWizardSweep(nullptr);
     // The screens of the program come with their own classes.
     return nullptr;
 }
