@@ -397,6 +397,31 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x900C000, 0x900C000, PictureKind::Background, 320, 160 },
     { 0x9009000, 0x9009000, PictureKind::Background, 312, 40 },
     { 0x900D00F, 0x900D00F, PictureKind::Icon, 106, 24 },
+    // the straightness measurement table: 35-pixel reading rows (header,
+    // normal and focused pieces, start with the left edge) and the 16-pixel
+    // marks placed at (10, 9) to (35, 9); the setup table's 25-pixel point
+    // rows with a faint text background; the options screen's background
+    { 0x9002006, 0x9002006, PictureKind::BarPiece, 6, 35, QColor(90, 100, 115), EDGE_TOP | EDGE_BOTTOM | EDGE_LEFT },
+    { 0x9002005, 0x9002005, PictureKind::BarPiece, 6, 35, QColor(90, 100, 115), EDGE_TOP | EDGE_BOTTOM },
+    { 0x9002004, 0x9002004, PictureKind::BarPiece, 6, 35, QColor(90, 100, 115), EDGE_TOP | EDGE_BOTTOM | EDGE_RIGHT },
+    { 0x900200C, 0x900200C, PictureKind::BarPiece, 6, 35, SIZES_LIGHT_GREY, EDGE_TOP | EDGE_BOTTOM | EDGE_LEFT },
+    { 0x900200B, 0x900200B, PictureKind::BarPiece, 6, 35, SIZES_LIGHT_GREY, EDGE_TOP | EDGE_BOTTOM },
+    { 0x900200A, 0x900200A, PictureKind::BarPiece, 6, 35, SIZES_LIGHT_GREY, EDGE_TOP | EDGE_BOTTOM | EDGE_RIGHT },
+    { 0x9002009, 0x9002009, PictureKind::BarPiece, 6, 35, SIZES_DARK_ORANGE, EDGE_TOP | EDGE_BOTTOM | EDGE_LEFT },
+    { 0x9002008, 0x9002008, PictureKind::BarPiece, 6, 35, SIZES_DARK_ORANGE, EDGE_TOP | EDGE_BOTTOM },
+    { 0x9002007, 0x9002007, PictureKind::BarPiece, 6, 35, SIZES_DARK_ORANGE, EDGE_TOP | EDGE_BOTTOM | EDGE_RIGHT },
+    { 0x9002000, 0x9002003, PictureKind::Icon, 16, 16 },
+    { 0x900F008, 0x900F008, PictureKind::BarPiece, 6, 25, QColor(90, 100, 115), EDGE_TOP | EDGE_BOTTOM | EDGE_LEFT },
+    { 0x900F007, 0x900F007, PictureKind::BarPiece, 6, 25, QColor(90, 100, 115), EDGE_TOP | EDGE_BOTTOM },
+    { 0x900F006, 0x900F006, PictureKind::BarPiece, 6, 25, QColor(90, 100, 115), EDGE_TOP | EDGE_BOTTOM | EDGE_RIGHT },
+    { 0x900F00B, 0x900F00B, PictureKind::BarPiece, 6, 25, SIZES_LIGHT_GREY, EDGE_TOP | EDGE_BOTTOM | EDGE_LEFT },
+    { 0x900F00A, 0x900F00A, PictureKind::BarPiece, 6, 25, SIZES_LIGHT_GREY, EDGE_TOP | EDGE_BOTTOM },
+    { 0x900F009, 0x900F009, PictureKind::BarPiece, 6, 25, SIZES_LIGHT_GREY, EDGE_TOP | EDGE_BOTTOM | EDGE_RIGHT },
+    { 0x900F005, 0x900F005, PictureKind::BarPiece, 6, 25, SIZES_DARK_ORANGE, EDGE_TOP | EDGE_BOTTOM | EDGE_LEFT },
+    { 0x900F004, 0x900F004, PictureKind::BarPiece, 6, 25, SIZES_DARK_ORANGE, EDGE_TOP | EDGE_BOTTOM },
+    { 0x900F003, 0x900F003, PictureKind::BarPiece, 6, 25, SIZES_DARK_ORANGE, EDGE_TOP | EDGE_BOTTOM | EDGE_RIGHT },
+    { 0x900F000, 0x900F002, PictureKind::BarPiece, 6, 25, QColor(255, 255, 255, 90), 0 },
+    { 0x9007000, 0x9007000, PictureKind::Background, 320, 240 },
 };
 
 QColor SizesFrameFill(const QString& name)

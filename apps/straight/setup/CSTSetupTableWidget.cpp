@@ -120,3 +120,10 @@ bool CSTSetupTableWidget::OnHardKey(int key)
     emit signalReturnColumn(currentColumn());
     return true;
 }
+
+bool CSTSetupTableWidget::OnJoystickLong(int)
+{
+    // The base would jump to the first or last row (a filler row, too) and
+    // leave the line view's focused point behind.
+    return false;
+}
