@@ -2,9 +2,9 @@
 
 #include "apps/straight/app/CSTMenu.h"
 #include "apps/straight/measure/CSTMeasurement.h"
-#include "apps/straight/measure/CSTMove.h"
 #include "apps/straight/measure/CSTMeasurementOptions.h"
 #include "apps/straight/measure/CSTMeasurementTable.h"
+#include "apps/straight/measure/CSTMove.h"
 #include "apps/straight/report/CSTReport.h"
 #include "apps/straight/results/CSTResults.h"
 #include "apps/straight/results/CSTResultsStatistics.h"

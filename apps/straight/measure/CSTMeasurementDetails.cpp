@@ -132,7 +132,8 @@ QString CSTMeasurementDetails::GetRowCaption(int row)
 QString CSTMeasurementDetails::GetRowValue(int row, const CBWMeasurement& measurement)
 {
     const auto* sensor = dynamic_cast<const CBWSensorMeasurement*>(&measurement);
-    const bool manual = measurement.GetMeasurementType() == CBWMeasurement::MEASUREMENT_TYPE_MANUAL || !sensor;
+    const bool manual
+        = measurement.GetMeasurementType() == CBWMeasurement::MEASUREMENT_TYPE_MANUAL || !sensor;
     switch (row) {
     case ROW_VERTICAL:
     case ROW_HORIZONTAL: {
@@ -143,7 +144,8 @@ QString CSTMeasurementDetails::GetRowValue(int row, const CBWMeasurement& measur
     case ROW_AVERAGING:
         if (manual)
             return kDetailsNone;
-        return QString("%1").arg(sensor->GetAveragingValue(), 0, 'g', -1, QLatin1Char(' ')) + QStringLiteral(" s ");
+        return QString("%1").arg(sensor->GetAveragingValue(), 0, 'g', -1, QLatin1Char(' '))
+            + QStringLiteral(" s ");
     case ROW_DATE:
         return GetDatePart(CJXDateTime::ToString(measurement.GetTime(), true)) + QLatin1Char(' ');
     case ROW_TIME:

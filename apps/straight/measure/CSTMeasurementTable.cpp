@@ -7,6 +7,7 @@
 #include "apps/straight/measure/CSTMeasurementTableWidget.h"
 #include "apps/straight/views/CSTInfoBaloon.h"
 #include "apps/straight/views/CSTInfoBaloonItem.h"
+#include "basemodel/CBBaseValue.h"
 #include "basemodel/CBBusinessSettings.h"
 #include "basemodel/CBValue.h"
 #include "common/CJXSingleton.h"
@@ -202,7 +203,7 @@ QString CSTMeasurementTable::GetValueText(const CBWMeasurement& reading) const
     const CBWResultXy result = reading.GetResult();
     const QString text = CBWResultsCalculator::GetResultString(m_bVertical ? result.GetY() : result.GetX());
     // An undefined result has no number to show.
-    if (text.isEmpty())
+    if (text.isEmpty() || text == CBBaseValue::EMPTY_STRING)
         return QStringLiteral("--- ");
     return FormatValue(text.toFloat()) + QLatin1Char(' ');
 }
@@ -408,7 +409,8 @@ void CSTMeasurementTable::WindowOpen()
     m_pTableWidget->setFocus(Qt::OtherFocusReason);
     disconnect(m_pTableWidget, SIGNAL(signalReturnRow(int)), this, SLOT(slotUserChoose(int)));
     connect(m_pTableWidget, SIGNAL(signalReturnRow(int)), this, SLOT(slotUserChoose(int)));
-    disconnect(m_pTableWidget, SIGNAL(currentCellChanged(int, int, int, int)), this, SLOT(slotUpdateToolbar()));
+    disconnect(
+        m_pTableWidget, SIGNAL(currentCellChanged(int, int, int, int)), this, SLOT(slotUpdateToolbar()));
     connect(m_pTableWidget, SIGNAL(currentCellChanged(int, int, int, int)), this, SLOT(slotUpdateToolbar()));
     m_pTableWidget->show();
     RefreshTable();
@@ -420,7 +422,8 @@ void CSTMeasurementTable::WindowClose()
 {
     CSTWindow::WindowClose();
     disconnect(m_pTableWidget, SIGNAL(signalReturnRow(int)), this, SLOT(slotUserChoose(int)));
-    disconnect(m_pTableWidget, SIGNAL(currentCellChanged(int, int, int, int)), this, SLOT(slotUpdateToolbar()));
+    disconnect(
+        m_pTableWidget, SIGNAL(currentCellChanged(int, int, int, int)), this, SLOT(slotUpdateToolbar()));
 }
 
 void CSTMeasurementTable::OnLanguageChange()

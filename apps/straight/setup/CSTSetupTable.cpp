@@ -251,8 +251,9 @@ void CSTSetupTable::SetupHeader()
     if (!m_pHeaderWidget)
         return;
     m_pHeaderWidget->setFixedSize(kSetupTableWidth, kSetupTableHeaderHeight);
-    m_pHeaderWidget->AddTextRow(CITranslator::Str(5226) + QLatin1Char(' '), CITranslator::Str(5227) + QLatin1Char(' '),
-        CITranslator::Str(5087) + QStringLiteral("  "), CITranslator::Str(5266) + QStringLiteral("  "));
+    m_pHeaderWidget->AddTextRow(CITranslator::Str(5226) + QLatin1Char(' '),
+        CITranslator::Str(5227) + QLatin1Char(' '), CITranslator::Str(5087) + QStringLiteral("  "),
+        CITranslator::Str(5266) + QStringLiteral("  "));
     QFont bold = font();
     bold.setWeight(75);
     bold.setPointSize(kSetupTableFontSize);
@@ -369,7 +370,8 @@ void CSTSetupTable::WindowOpen()
     connect(m_pTableWidget, SIGNAL(signalReturnColumn(int)), this, SLOT(slotUserChoose(int)));
     disconnect(
         m_pTableWidget, SIGNAL(currentCellChanged(int, int, int, int)), this, SLOT(slotUpdateStatusBar()));
-    connect(m_pTableWidget, SIGNAL(currentCellChanged(int, int, int, int)), this, SLOT(slotUpdateStatusBar()));
+    connect(
+        m_pTableWidget, SIGNAL(currentCellChanged(int, int, int, int)), this, SLOT(slotUpdateStatusBar()));
     UpdateInfoBaloon();
     UpdateHeader();
     CWEGridController* grid = SetupTableGrid();
@@ -541,11 +543,11 @@ void CSTSetupTable::PaintWidget(QPainter& painter, const QRect& rect)
     painter.drawPixmap(kSetupTableScrollX, kSetupTableScrollTop, strip);
     painter.drawPixmap(kSetupTableScrollX, kSetupTableScrollBottom, strip);
     const int first = m_pTableWidget->m_iFirstVisibleRow;
-    painter.drawPixmap(
-        kSetupTableScrollX, kSetupTableScrollTop, CDSDisplayScheme::GetPixmap(first == 0 ? 0x900800A : 0x900800B));
+    painter.drawPixmap(kSetupTableScrollX, kSetupTableScrollTop,
+        CDSDisplayScheme::GetPixmap(first == 0 ? 0x900800A : 0x900800B));
     const bool atEnd = first + kSetupTableVisibleRows >= m_pTableWidget->rowCount();
-    painter.drawPixmap(
-        kSetupTableScrollX, kSetupTableScrollBottom, CDSDisplayScheme::GetPixmap(atEnd ? 0x9008007 : 0x9008008));
+    painter.drawPixmap(kSetupTableScrollX, kSetupTableScrollBottom,
+        CDSDisplayScheme::GetPixmap(atEnd ? 0x9008007 : 0x9008008));
 }
 
 void CSTSetupTable::InitializeSetupMenu(CJXMenu& menu)
@@ -604,11 +606,12 @@ void CSTSetupTable::EditPointState(int)
     struct StateOption {
         int id, text, hint;
     };
-    const StateOption options[] = { { STATE_VISIBLE, 5167, 5277 }, { STATE_FIXED, 5166, 5278 },
-        { STATE_HIDDEN, 5165, 5279 } };
+    const StateOption options[]
+        = { { STATE_VISIBLE, 5167, 5277 }, { STATE_FIXED, 5166, 5278 }, { STATE_HIDDEN, 5165, 5279 } };
     CJXOptionList list;
     for (const StateOption& option : options) {
-        CJXOptionListItem& item = list.AddItem(option.id, CITranslator::Str(option.text), QIcon(), nullptr, 0, -1);
+        CJXOptionListItem& item
+            = list.AddItem(option.id, CITranslator::Str(option.text), QIcon(), nullptr, 0, -1);
         item.m_strHint = CITranslator::Str(option.hint);
         item.m_eCheckState = option.id == current ? Qt::Checked : Qt::Unchecked;
         item.m_bCheckable = true;
@@ -659,7 +662,8 @@ bool CSTSetupTable::ShiftLine(double distance)
     }
     double end = grid->GetPointPosition(count - 1).GetUnitValue() + distance;
     QString message;
-    if (!CBWSingleLineGrid::ValidatePointPosition(&end, const_cast<CBValue*>(&grid->GetTotalLength()), message)) {
+    if (!CBWSingleLineGrid::ValidatePointPosition(
+            &end, const_cast<CBValue*>(&grid->GetTotalLength()), message)) {
         CJXMessageBox::Info(SetupTableActiveWindow(this), message, kSetupTableMessageSeconds, false);
         return false;
     }

@@ -25,7 +25,8 @@ CSTSetupTableWidget::CSTSetupTableWidget(QWidget* parent, Qt::WindowFlags flags)
 
 CSTSetupTableWidget::~CSTSetupTableWidget() = default;
 
-void CSTSetupTableWidget::AddTextRow(const QString& t0, const QString& t1, const QString& t2, const QString& t3)
+void CSTSetupTableWidget::AddTextRow(
+    const QString& t0, const QString& t1, const QString& t2, const QString& t3)
 {
     AddRow(t0, QPixmap(), t1);
     setColumnCount(4);
