@@ -479,7 +479,7 @@ TEST_F(StraightSetupScreenTest, StateEditorFixesShowsAndHides)
     EXPECT_EQ(Cell(screen->m_pTableWidget, 1, 1), Text(5167) + " ");
 }
 
-TEST_F(StraightSetupScreenTest, MenuAndFactory)
+TEST_F(StraightSetupScreenTest, ViewMenuAndNameEditor)
 {
     MakeLineAt({ 0, 100 });
     CSTSetupTable* screen = Open();
@@ -503,7 +503,11 @@ TEST_F(StraightSetupScreenTest, MenuAndFactory)
     screen->OnMenuOption(CSTSetupWindow::MENU_POINT_NAME);
     EXPECT_EQ(Point(1)->GetName(), "Bed end");
     EXPECT_EQ(screen->m_pInfoBaloon->GetItem(0)->GetValueText(), "Bed end");
+}
 
+// A window manager of its own takes the program's place: no screen is open.
+TEST_F(StraightSetupScreenTest, FactoryMakesTheScreen)
+{
     CSTWindowManager factory;
     std::unique_ptr<CJXWindow> table(factory.CreateWindow(CSTWindowManager::WINDOW_SETUP_TABLE));
     EXPECT_NE(qobject_cast<CSTSetupTable*>(table.get()), nullptr);
