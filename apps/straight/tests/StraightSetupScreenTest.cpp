@@ -505,6 +505,26 @@ TEST_F(StraightSetupScreenTest, ViewMenuAndNameEditor)
     EXPECT_EQ(screen->m_pInfoBaloon->GetItem(0)->GetValueText(), "Bed end");
 }
 
+TEST_F(StraightSetupScreenTest, SetupKeyCyclesBetweenDimensionsAndTheTable)
+{
+    MakeLineAt({ 0, 100, 200 });
+    StartOn(manager, CSTWindowManager::WINDOW_DIMENSIONS);
+    auto* dimensions = dynamic_cast<CSTSetupWindow*>(manager->Cached(CSTWindowManager::WINDOW_DIMENSIONS));
+    ASSERT_NE(dimensions, nullptr);
+    manager->GetWindowCache().Insert(CSTWindowManager::WINDOW_DIMENSIONS, dimensions);
+    EXPECT_TRUE(dimensions->OnHardKey(0x300A));
+    EXPECT_EQ(CJXWindowManager::GetTopWindowId(), CSTWindowManager::WINDOW_SETUP_TABLE);
+    auto* table = qobject_cast<CSTSetupTable*>(manager->Cached(CSTWindowManager::WINDOW_SETUP_TABLE));
+    ASSERT_NE(table, nullptr);
+    manager->GetWindowCache().Insert(CSTWindowManager::WINDOW_SETUP_TABLE, table);
+    EXPECT_EQ(table->m_pTableWidget->m_iRowCount, 3);
+    // Back stays; the set-up key returns to the dimensions.
+    EXPECT_TRUE(table->OnHardKey(0x3009));
+    EXPECT_EQ(CJXWindowManager::GetTopWindowId(), CSTWindowManager::WINDOW_SETUP_TABLE);
+    EXPECT_TRUE(table->OnHardKey(0x300A));
+    EXPECT_EQ(CJXWindowManager::GetTopWindowId(), CSTWindowManager::WINDOW_DIMENSIONS);
+}
+
 // A window manager of its own takes the program's place: no screen is open.
 TEST_F(StraightSetupScreenTest, FactoryMakesTheScreen)
 {
