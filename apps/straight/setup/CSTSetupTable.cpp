@@ -36,6 +36,7 @@
 #include <QPainter>
 #include <QPair>
 #include <QPixmap>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <QTableWidgetItem>
@@ -687,7 +688,7 @@ void CSTSetupTable::EditPointPosition(int a_iInitialKey)
         popup.move(POSITION_EDITOR_X, GetEditorTop());
         if (a_iInitialKey != 0)
             CJXWidgetInterface::SendKeyEvent(&popup, a_iInitialKey, 1);
-        QWidget* focus = QApplication::focusWidget();
+        const QPointer<QWidget> focus = QApplication::focusWidget();
         if (popup.EditValue(pos, CITranslator::Str(5214), false)) {
             const int found = grid->FindPointByPosition(pos.GetValue());
             if (found >= 0 && grid->GetPointPosition(found).GetValue() == pos.GetValue()) {
