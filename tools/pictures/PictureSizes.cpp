@@ -114,6 +114,10 @@ const SizesBar SIZES_BARS[] = {
     { { 0x900200C, 0x900200B, 0x900200A }, 35, SIZES_LIGHT_GREY },
     { { 0x9002009, 0x9002008, 0x9002007 }, 35, SIZES_DARK_ORANGE },
     { { 0x9002006, 0x9002005, 0x9002004 }, 35, QColor(90, 100, 115) },
+    // the setup table's 25-pixel point rows: normal, focused, column names
+    { { 0x900F00B, 0x900F00A, 0x900F009 }, 25, SIZES_LIGHT_GREY },
+    { { 0x900F005, 0x900F004, 0x900F003 }, 25, SIZES_DARK_ORANGE },
+    { { 0x900F008, 0x900F007, 0x900F006 }, 25, QColor(90, 100, 115) },
 };
 const int SIZES_BAR_END_WIDTH = 6;
 const int SIZES_BAR_MIDDLE_WIDTH = 8;
@@ -425,8 +429,11 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x900C000, 0x900C000, PictureKind::Background, 320, 160 },
     { 0x9009000, 0x9009000, PictureKind::Background, 312, 40 },
     { 0x900D00F, 0x900D00F, PictureKind::Icon, 106, 24 },
-    // the marks of a measurement table row, drawn at (+10, +9) and (+35, +9)
+    // the marks of a measurement table row, drawn at (+10, +9) and (+35, +9);
+    // the setup table's faint text background; the options screen's background
     { 0x9002000, 0x9002003, PictureKind::Icon, 16, 16 },
+    { 0x900F000, 0x900F002, PictureKind::BarPiece, 6, 25, QColor(255, 255, 255, 90), 0 },
+    { 0x9007000, 0x9007000, PictureKind::Background, 320, 240 },
 };
 
 QColor SizesFrameFill(const QString& name)

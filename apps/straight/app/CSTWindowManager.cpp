@@ -2,8 +2,9 @@
 
 #include "apps/straight/app/CSTMenu.h"
 #include "apps/straight/measure/CSTMeasurement.h"
-#include "apps/straight/measure/CSTMove.h"
 #include "apps/straight/measure/CSTMeasurementOptions.h"
+#include "apps/straight/measure/CSTMeasurementTable.h"
+#include "apps/straight/measure/CSTMove.h"
 #include "apps/straight/report/CSTReport.h"
 #include "apps/straight/results/CSTResults.h"
 #include "apps/straight/results/CSTResultsStatistics.h"
@@ -11,6 +12,7 @@
 #include "apps/straight/results/CSTTolerances.h"
 #include "apps/straight/setup/CSTDimensions.h"
 #include "apps/straight/setup/CSTNewLineWizard.h"
+#include "apps/straight/setup/CSTSetupTable.h"
 #include "common/CJXSingleton.h"
 #include "devscreens/CMSXYView.h"
 #include "devscreens/CMSXYViewGyrenta.h"
@@ -38,6 +40,8 @@ CJXWindow* CSTWindowManager::CreateWindow(int id)
         return new CSTDimensions(nullptr, Qt::WindowFlags());
     case WINDOW_MEASUREMENT:
         return new CSTMeasurement(nullptr, Qt::WindowFlags());
+    case WINDOW_SETUP_TABLE:
+        return new CSTSetupTable(nullptr);
     case WINDOW_MOVE:
         return new CSTMove(nullptr, Qt::WindowFlags());
     case WINDOW_RESULTS:
@@ -48,6 +52,8 @@ CJXWindow* CSTWindowManager::CreateWindow(int id)
         return new CSTResultsStatistics(nullptr);
     case WINDOW_RESULTS_TABLE:
         return new CSTResultsTable(nullptr, Qt::WindowFlags());
+    case WINDOW_MEASUREMENT_TABLE:
+        return new CSTMeasurementTable(nullptr, Qt::WindowFlags());
     case WINDOW_MEASUREMENT_OPTIONS:
         return new CSTMeasurementOptions(nullptr, Qt::WindowFlags());
     case WINDOW_REPORT:

@@ -25,7 +25,8 @@ CSTSetupTableWidget::CSTSetupTableWidget(QWidget* parent, Qt::WindowFlags flags)
 
 CSTSetupTableWidget::~CSTSetupTableWidget() = default;
 
-void CSTSetupTableWidget::AddTextRow(const QString& t0, const QString& t1, const QString& t2, const QString& t3)
+void CSTSetupTableWidget::AddTextRow(
+    const QString& t0, const QString& t1, const QString& t2, const QString& t3)
 {
     AddRow(t0, QPixmap(), t1);
     setColumnCount(4);
@@ -119,4 +120,11 @@ bool CSTSetupTableWidget::OnHardKey(int key)
         return false;
     emit signalReturnColumn(currentColumn());
     return true;
+}
+
+bool CSTSetupTableWidget::OnJoystickLong(int)
+{
+    // The base would jump to the first or last row (a filler row, too) and
+    // leave the line view's focused point behind.
+    return false;
 }

@@ -7,10 +7,11 @@
 
 class QWidget;
 
-// The four-column table of the setup table screen (number, position, state,
-// name), used for its header and its point rows. The joystick moves from
+// The four-column table of the setup table screen (number, state, position,
+// offset), used for its header and its point rows. The joystick moves from
 // cell to cell without wrapping, never into column 0 or a filler row, and
-// moves the line view's focused point along; Enter reports the column.
+// moves the line view's focused point along; Enter reports the column. The
+// long joystick keys go to the screen, which moves row and point together.
 class CSTSetupTableWidget : public CJXPropertiesTable {
     Q_OBJECT
 public:
@@ -19,6 +20,7 @@ public:
 
     bool OnJoystick(int key) override;
     bool OnHardKey(int key) override;
+    bool OnJoystickLong(int key) override;
 
     void AddTextRow(const QString& t0, const QString& t1, const QString& t2, const QString& t3);
     // Texts of columns 2, 3, 0 and 1; an empty or unchanged text keeps the cell.

@@ -1,0 +1,597 @@
+#include "apps/straight/measure/CSTMeasurementTable.h"
+
+#include "apps/straight/app/CSTApplication.h"
+#include "apps/straight/app/CSTBusinessSettingsModel.h"
+#include "apps/straight/measure/CSTMeasurementDetails.h"
+#include "apps/straight/measure/CSTMeasurementTableDelegate.h"
+#include "apps/straight/measure/CSTMeasurementTableWidget.h"
+#include "apps/straight/views/CSTInfoBaloon.h"
+#include "apps/straight/views/CSTInfoBaloonItem.h"
+#include "basemodel/CBBaseValue.h"
+#include "basemodel/CBBusinessSettings.h"
+#include "basemodel/CBValue.h"
+#include "common/CJXSingleton.h"
+#include "common/CJXUnit.h"
+#include "frame/popups/CJXMenu.h"
+#include "frame/popups/CJXMessageBox.h"
+#include "frame/widgets/CDSDisplayScheme.h"
+#include "levelmodel/CBWMeasurement.h"
+#include "levelmodel/CBWPoint.h"
+#include "levelmodel/CBWResultXy.h"
+#include "levelmodel/CBWResultsCalculator.h"
+#include "levelmodel/CBWSensorMeasurement.h"
+#include "levelmodel/CBWTolerance.h"
+#include "levelviews/CWEGridController.h"
+#include "levelviews/CWEViewSingleLine.h"
+#include "translate/CITranslator.h"
+
+#include <QAbstractItemView>
+#include <QBrush>
+#include <QColor>
+#include <QCoreApplication>
+#include <QFont>
+#include <QFrame>
+#include <QGridLayout>
+#include <QIcon>
+#include <QMetaObject>
+#include <QPair>
+#include <QSize>
+#include <QSizePolicy>
+#include <QSpacerItem>
+#include <QTableWidgetItem>
+
+#include <memory>
+
+namespace {
+
+const int kReadingsKeyZero = 0x3018;
+const int kReadingsAlignment = Qt::AlignRight | Qt::AlignVCenter;
+const int kReadingsRowHeight = 35;
+const int kReadingsColumnWidths[4] = { 35, 65, 127, 75 };
+const int kReadingsTableWidth = 300;
+const int kReadingsTableHeight = 200;
+const int kReadingsValueFontSize = 14;
+const int kReadingsLongValueFontSize = 10;
+const int kReadingsLongValue = 10;
+const int kReadingsHeaderFontSize = 9;
+// Not selectable, editable or enabled; and those three back.
+const int kReadingsFlagsOff = 0x5C;
+const int kReadingsFlagsOn = 0x23;
+const int kReadingsDetailsWidth = 260;
+const int kReadingsDetailsHeight = 190;
+const int kReadingsDetailsPosition = 30;
+const int kReadingsTimeout = -1;
+
+CWEGridController* ReadingsGrid()
+{
+    return CJXSingleton<CWEGridController>::CheckInstance() ? CJXSingleton<CWEGridController>::GetInstance()
+                                                            : nullptr;
+}
+
+CBWResultsCalculator* ReadingsCalculator()
+{
+    CWEGridController* grid = ReadingsGrid();
+    return grid ? grid->GetResultsCalculator() : nullptr;
+}
+
+QString ReadingsUnit()
+{
+    CWEGridController* grid = ReadingsGrid();
+    if (!grid)
+        return QString();
+    return CJXUnit::GetEnglishUnit(grid->GetCurrentToleranceValue(CBWTolerance::AXIS_BOTH).SelectUnit());
+}
+
+void ReadingsSetFlags(QTableWidgetItem* cell, bool on)
+{
+    if (!cell)
+        return;
+    const int flags = int(cell->flags());
+    cell->setFlags(Qt::ItemFlags(on ? flags | kReadingsFlagsOn : flags & kReadingsFlagsOff));
+}
+
+} // namespace
+
+void Ui_CSTMeasurementTable::setupUi(CSTWindow* CSTMeasurementTable)
+{
+    if (CSTMeasurementTable->objectName().isEmpty())
+        CSTMeasurementTable->setObjectName(QStringLiteral("CSTMeasurementTable"));
+    gridLayout = new QGridLayout(CSTMeasurementTable);
+    gridLayout->setSpacing(6);
+    gridLayout->setContentsMargins(9, 9, 9, 9);
+    gridLayout->setObjectName(QStringLiteral("gridLayout"));
+    spacerItem = new QSpacerItem(71, 5, QSizePolicy::Minimum, QSizePolicy::Expanding);
+    gridLayout->addItem(spacerItem, 0, 0, 1, 1);
+    spacerItem1 = new QSpacerItem(20, 150, QSizePolicy::Minimum, QSizePolicy::Expanding);
+    gridLayout->addItem(spacerItem1, 3, 0, 1, 1);
+
+    m_pTableWidget = new CSTMeasurementTableWidget(CSTMeasurementTable);
+    m_pTableWidget->setObjectName(QStringLiteral("m_pTableWidget"));
+    m_pTableWidget->setFrameShape(QFrame::NoFrame);
+    m_pTableWidget->setFrameShadow(QFrame::Plain);
+    m_pTableWidget->setLineWidth(2);
+    m_pTableWidget->setMidLineWidth(2);
+    m_pTableWidget->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pTableWidget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pTableWidget->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_pTableWidget->setIconSize(QSize(30, 30));
+    m_pTableWidget->setShowGrid(false);
+    m_pTableWidget->setGridStyle(Qt::NoPen);
+    m_pTableWidget->setRowCount(1);
+    m_pTableWidget->setColumnCount(4);
+    gridLayout->addWidget(m_pTableWidget, 2, 0, 1, 1);
+
+    m_pInfoBaloon = new CSTInfoBaloon(CSTMeasurementTable);
+    m_pInfoBaloon->setObjectName(QStringLiteral("m_pInfoBaloon"));
+    m_pInfoBaloon->setMinimumSize(QSize(300, 35));
+    gridLayout->addWidget(m_pInfoBaloon, 1, 0, 1, 1);
+
+    retranslateUi(CSTMeasurementTable);
+    CSTMeasurementTable->resize(QSize(481, 417).expandedTo(CSTMeasurementTable->minimumSizeHint()));
+    QMetaObject::connectSlotsByName(CSTMeasurementTable);
+}
+
+void Ui_CSTMeasurementTable::retranslateUi(CSTWindow* CSTMeasurementTable)
+{
+    CSTMeasurementTable->setWindowTitle(QCoreApplication::translate("CSTMeasurementTable", "MyWindow"));
+    if (m_pTableWidget->columnCount() < 4)
+        m_pTableWidget->setColumnCount(4);
+    if (m_pTableWidget->rowCount() < 1)
+        m_pTableWidget->setRowCount(1);
+}
+
+CSTMeasurementTable::CSTMeasurementTable(QWidget* parent, Qt::WindowFlags flags)
+    : CSTWindow(parent, flags)
+{
+    setupUi(this);
+    m_bVertical = 1;
+}
+
+CSTMeasurementTable::~CSTMeasurementTable() = default;
+
+CBWPoint* CSTMeasurementTable::GetCurrentPoint() const
+{
+    CWEGridController* grid = ReadingsGrid();
+    CWEViewSingleLine* view = CWEViewSingleLine::GetInstance();
+    if (!grid || !view)
+        return nullptr;
+    return grid->GetPoint(view->GetFocusedPosition());
+}
+
+CBWMeasurement* CSTMeasurementTable::GetSelectedMeasurement() const
+{
+    CBWPoint* point = GetCurrentPoint();
+    const int index = m_pTableWidget->currentRow() - 1;
+    if (!point || index < 0)
+        return nullptr;
+    return point->GetMeasurementAt(index);
+}
+
+void CSTMeasurementTable::UpdateInfoBaloon()
+{
+    CBWPoint* point = GetCurrentPoint();
+    if (!m_pInfoBaloon || !point)
+        return;
+    m_pInfoBaloon->Clear();
+    m_pInfoBaloon->AddItem(new CSTInfoBaloonItem(CITranslator::Str(5162), point->GetName(), QString()));
+    m_pInfoBaloon->update();
+}
+
+void CSTMeasurementTable::LimitMeasurementCount()
+{
+    CBWPoint* point = GetCurrentPoint();
+    while (point && point->GetMeasurementCount() > MAX_READINGS) {
+        if (!point->DeleteMeasurementAt(0))
+            break;
+    }
+}
+
+QString CSTMeasurementTable::FormatValue(float value) const
+{
+    int decimals = 1;
+    CBBusinessSettings* settings = CBBusinessSettings::GetInstance();
+    if (settings->GetCurrentDistanceUnit() == CJXUnit::SYSTEM_METRIC) {
+        bool high = false;
+        settings->GetSetting(CSTBusinessSettingsModel::SETTING_HIGH_RESULTS_RESOLUTION, high);
+        decimals = high ? 3 : 2;
+    }
+    return QString::asprintf("%.*f", decimals, double(value));
+}
+
+QString CSTMeasurementTable::GetValueText(const CBWMeasurement& reading) const
+{
+    const CBWResultXy result = reading.GetResult();
+    const QString text = CBWResultsCalculator::GetResultString(m_bVertical ? result.GetY() : result.GetX());
+    // An undefined result has no number to show.
+    if (text.isEmpty() || text == CBBaseValue::EMPTY_STRING)
+        return QStringLiteral("--- ");
+    return FormatValue(text.toFloat()) + QLatin1Char(' ');
+}
+
+QString CSTMeasurementTable::GetAveragingText(const CBWMeasurement& reading)
+{
+    const auto* sensor = dynamic_cast<const CBWSensorMeasurement*>(&reading);
+    if (reading.GetMeasurementType() == CBWMeasurement::MEASUREMENT_TYPE_MANUAL || !sensor)
+        return QStringLiteral("--- ");
+    return QString("%1").arg(sensor->GetAveragingValue(), 0, 'g', -1, QLatin1Char(' ')) + QLatin1Char(' ');
+}
+
+void CSTMeasurementTable::SetHeaderLook()
+{
+    QFont bold = font();
+    bold.setWeight(75);
+    bold.setPointSize(kReadingsHeaderFontSize);
+    for (int column = 0; column < 4; ++column) {
+        m_pTableWidget->setColumnWidth(column, kReadingsColumnWidths[column]);
+        if (QTableWidgetItem* cell = m_pTableWidget->item(0, column)) {
+            cell->setData(Qt::FontRole, bold);
+            cell->setData(Qt::TextAlignmentRole, kReadingsAlignment);
+        }
+    }
+}
+
+void CSTMeasurementTable::SetRowLook(int row, bool longValue, bool withMarks)
+{
+    QFont look = font();
+    look.setPointSize(kReadingsValueFontSize);
+    QFont small = font();
+    small.setPointSize(kReadingsLongValueFontSize);
+    for (int column = 0; column < 4; ++column) {
+        if (column == COLUMN_MARKS && !withMarks)
+            continue;
+        if (QTableWidgetItem* cell = m_pTableWidget->item(row, column)) {
+            cell->setData(Qt::FontRole, column == COLUMN_VALUE && longValue ? small : look);
+            cell->setData(Qt::TextAlignmentRole, kReadingsAlignment);
+        }
+    }
+}
+
+void CSTMeasurementTable::BuildHeader()
+{
+    if (!m_pTableWidget || !ReadingsGrid())
+        return;
+    m_pTableWidget->setFixedSize(kReadingsTableWidth, kReadingsTableHeight);
+    m_pTableWidget->AddTextRow(QString(), QString(), QString(), QString());
+    for (int column = 0; column < 4; ++column) {
+        if (QTableWidgetItem* cell = m_pTableWidget->item(0, column)) {
+            cell->setData(CSTMeasurementTableDelegate::ROLE_HEADER_ROW, true);
+            cell->setData(Qt::ForegroundRole, QBrush(QColor(Qt::white)));
+        }
+    }
+    UpdateHeader();
+    m_pTableWidget->setRowHeight(0, kReadingsRowHeight);
+}
+
+void CSTMeasurementTable::UpdateHeader()
+{
+    if (!m_pTableWidget)
+        return;
+    m_pTableWidget->setFixedSize(kReadingsTableWidth, kReadingsTableHeight);
+    const QString heading = m_bVertical ? CITranslator::Str(5183)
+                                        : QCoreApplication::translate("CSTMeasurementTable", "Value H");
+    const QString blanks = QStringLiteral("  ");
+    m_pTableWidget->UpdateTextRow(0, heading + QStringLiteral(" [") + ReadingsUnit() + QStringLiteral("]  "),
+        CITranslator::Str(5228) + blanks, CITranslator::Str(5226) + blanks, CITranslator::Str(5227) + blanks);
+    SetHeaderLook();
+}
+
+void CSTMeasurementTable::BuildTable()
+{
+    BuildHeader();
+    CBWPoint* point = GetCurrentPoint();
+    if (!ReadingsCalculator() || !point)
+        return;
+    const int count = point->GetMeasurementCount();
+    for (int i = 0; i < count; ++i) {
+        const CBWMeasurement* reading = point->GetMeasurementAt(i);
+        const QString value = GetValueText(*reading);
+        m_pTableWidget->AddTextRow(
+            QString::number(i + 1) + QLatin1Char(' '), QString(), value, GetAveragingText(*reading));
+        // The marks' cell keeps what the row was given.
+        SetRowLook(i + 1, value.trimmed().size() > kReadingsLongValue, false);
+        m_pTableWidget->setRowHeight(i + 1, kReadingsRowHeight);
+    }
+    for (int k = count; k < MAX_READINGS; ++k) {
+        m_pTableWidget->AddTextRow(QString(), QString(), QString(), QString());
+        for (int column = 0; column < 4; ++column) {
+            QTableWidgetItem* cell = m_pTableWidget->item(k, column);
+            if (!cell)
+                continue;
+            m_pTableWidget->setColumnWidth(column, kReadingsColumnWidths[column]);
+            if (count == 0)
+                ReadingsSetFlags(cell, false);
+        }
+        m_pTableWidget->setRowHeight(k + 1, kReadingsRowHeight);
+    }
+}
+
+void CSTMeasurementTable::UpdateRows()
+{
+    UpdateHeader();
+    CBWPoint* point = GetCurrentPoint();
+    if (!ReadingsCalculator() || !point)
+        return;
+    // A table built while there was no point to show has no reading rows yet.
+    if (m_pTableWidget->GetFilledRowCount() < MAX_READINGS + 1) {
+        m_pTableWidget->RemoveAllRows();
+        BuildTable();
+        UpdateHeader();
+    }
+    const int count = point->GetMeasurementCount();
+    m_pTableWidget->m_iMeasurementRowCount = 0;
+    for (int i = 0; i < MAX_READINGS; ++i) {
+        const int row = i + 1;
+        const CBWMeasurement* reading = point->GetMeasurementAt(i);
+        QString value;
+        if (!reading) {
+            const QString blank = QStringLiteral(" ");
+            m_pTableWidget->UpdateTextRow(row, blank, blank, blank, blank);
+        } else {
+            value = GetValueText(*reading);
+            m_pTableWidget->UpdateTextRow(
+                row, value, GetAveragingText(*reading), QString::number(row) + QLatin1Char(' '), QString());
+            ++m_pTableWidget->m_iMeasurementRowCount;
+        }
+        const bool longValue = reading ? value.trimmed().size() > kReadingsLongValue
+                                       : FormatValue(0.0f).size() > kReadingsLongValue;
+        SetRowLook(row, longValue, true);
+        for (int column = 0; column < 4; ++column)
+            ReadingsSetFlags(m_pTableWidget->item(row, column), count != 0);
+        if (QTableWidgetItem* marks = m_pTableWidget->item(row, COLUMN_MARKS)) {
+            marks->setData(CSTMeasurementTableDelegate::ROLE_USED_TO_AVERAGE, false);
+            marks->setData(CSTMeasurementTableDelegate::ROLE_MANUAL_MEASUREMENT, false);
+            marks->setData(CSTMeasurementTableDelegate::ROLE_MOVE_MEASUREMENT, false);
+            marks->setData(CSTMeasurementTableDelegate::ROLE_EXTENDED_MEASUREMENT, false);
+        }
+        m_pTableWidget->setRowHeight(row, kReadingsRowHeight);
+    }
+}
+
+void CSTMeasurementTable::UpdateMarks()
+{
+    CBWPoint* point = GetCurrentPoint();
+    if (!point)
+        return;
+    using D = CSTMeasurementTableDelegate;
+    for (int i = 0; i < point->GetMeasurementCount(); ++i) {
+        CBWMeasurement* reading = point->GetMeasurementAt(i);
+        QTableWidgetItem* marks = m_pTableWidget->item(i + 1, COLUMN_MARKS);
+        if (!reading || !marks)
+            continue;
+        marks->setData(D::ROLE_USED_TO_AVERAGE, reading->IsUsedToAverage());
+        switch (reading->GetMeasurementType()) {
+        case CBWMeasurement::MEASUREMENT_TYPE_MANUAL:
+            marks->setData(D::ROLE_MANUAL_MEASUREMENT, true);
+            marks->setData(D::ROLE_EXTENDED_MEASUREMENT, false);
+            marks->setData(D::ROLE_MOVE_MEASUREMENT, false);
+            break;
+        case CBWMeasurement::MEASUREMENT_TYPE_MOVE:
+            marks->setData(D::ROLE_MOVE_MEASUREMENT, true);
+            marks->setData(D::ROLE_MANUAL_MEASUREMENT, false);
+            marks->setData(D::ROLE_EXTENDED_MEASUREMENT, false);
+            break;
+        default: {
+            auto* sensor = dynamic_cast<CBWSensorMeasurement*>(reading);
+            const bool extended = sensor && sensor->HasExtend();
+            marks->setData(D::ROLE_MANUAL_MEASUREMENT, false);
+            marks->setData(D::ROLE_EXTENDED_MEASUREMENT, extended);
+            if (extended)
+                marks->setData(D::ROLE_MOVE_MEASUREMENT, false);
+            break;
+        }
+        }
+    }
+    m_pTableWidget->viewport()->update();
+}
+
+void CSTMeasurementTable::RefreshTable()
+{
+    LimitMeasurementCount();
+    UpdateInfoBaloon();
+    UpdateRows();
+    UpdateMarks();
+    m_pTableWidget->selectRow(1);
+}
+
+void CSTMeasurementTable::WindowCreated()
+{
+    LimitMeasurementCount();
+    UpdateInfoBaloon();
+    BuildTable();
+    CSTWindow::WindowCreated();
+}
+
+void CSTMeasurementTable::WindowOpen()
+{
+    SetVertical(true);
+    CSTWindow::WindowOpen();
+    OnLanguageChange();
+    m_pTableWidget->setFocus(Qt::OtherFocusReason);
+    disconnect(m_pTableWidget, SIGNAL(signalReturnRow(int)), this, SLOT(slotUserChoose(int)));
+    connect(m_pTableWidget, SIGNAL(signalReturnRow(int)), this, SLOT(slotUserChoose(int)));
+    disconnect(
+        m_pTableWidget, SIGNAL(currentCellChanged(int, int, int, int)), this, SLOT(slotUpdateToolbar()));
+    connect(m_pTableWidget, SIGNAL(currentCellChanged(int, int, int, int)), this, SLOT(slotUpdateToolbar()));
+    m_pTableWidget->show();
+    RefreshTable();
+    slotUpdateToolbar();
+    ShowHorizontalResultsHint();
+}
+
+void CSTMeasurementTable::WindowClose()
+{
+    CSTWindow::WindowClose();
+    disconnect(m_pTableWidget, SIGNAL(signalReturnRow(int)), this, SLOT(slotUserChoose(int)));
+    disconnect(
+        m_pTableWidget, SIGNAL(currentCellChanged(int, int, int, int)), this, SLOT(slotUpdateToolbar()));
+}
+
+void CSTMeasurementTable::OnLanguageChange()
+{
+    SetTitle(CITranslator::Str(5223));
+    UpdateInfoBaloon();
+    UpdateHeader();
+}
+
+void CSTMeasurementTable::slotUserChoose(int a_iRow)
+{
+    ToggleUsedToAverage(a_iRow - 1);
+    UpdateMarks();
+}
+
+void CSTMeasurementTable::slotUpdateToolbar()
+{
+    CBWPoint* point = GetCurrentPoint();
+    ShowMessage(CITranslator::Str(point && point->GetMeasurementCount() > 0 ? 5224 : 5225));
+}
+
+QList<int> CSTMeasurementTable::ClearOtherUsedToAverage(int index)
+{
+    QList<int> cleared;
+    CBWPoint* point = GetCurrentPoint();
+    if (!point)
+        return cleared;
+    for (int j = 0; j < point->GetMeasurementCount(); ++j) {
+        const CBWMeasurement* reading = point->GetMeasurementAt(j);
+        if (j != index && reading && reading->IsUsedToAverage()) {
+            point->SetMeasurementUsedToAverage(j, false);
+            cleared << j;
+        }
+    }
+    return cleared;
+}
+
+void CSTMeasurementTable::ToggleUsedToAverage(int index)
+{
+    CBWPoint* point = GetCurrentPoint();
+    // The header or a row without a reading: nothing to change.
+    CBWMeasurement* reading = point && index >= 0 ? point->GetMeasurementAt(index) : nullptr;
+    if (!reading)
+        return;
+    if (reading->IsUsedToAverage()) {
+        point->SetMeasurementUsedToAverage(index, false);
+        return;
+    }
+    const QList<int> cleared = ClearOtherUsedToAverage(index);
+    if (!point->SetMeasurementUsedToAverage(index, true)) {
+        // Refused: the readings used before stay in use.
+        for (int j : cleared) {
+            if (CBWMeasurement* other = point->GetMeasurementAt(j))
+                other->SetUsedToAverage(true);
+        }
+    }
+}
+
+bool CSTMeasurementTable::IsSelectedUsedToAverage() const
+{
+    const CBWMeasurement* reading = GetSelectedMeasurement();
+    return reading && reading->IsUsedToAverage();
+}
+
+void CSTMeasurementTable::DeleteSelectedMeasurement()
+{
+    CBWPoint* point = GetCurrentPoint();
+    // Nothing to ask about on the header or a row without a reading.
+    if (!point || !GetSelectedMeasurement())
+        return;
+    if (CJXMessageBox::YesNo(this, CITranslator::Str(5229), CJXMessageBox::BUTTON_YES, kReadingsTimeout)
+        != CJXMessageBox::BUTTON_YES)
+        return;
+    point->DeleteMeasurementAt(static_cast<unsigned long>(m_pTableWidget->currentRow() - 1));
+    m_pTableWidget->RemoveAllRows();
+    BuildTable();
+    UpdateRows();
+    UpdateMarks();
+    m_pTableWidget->selectRow(point->GetMeasurementCount());
+}
+
+void CSTMeasurementTable::ShowMeasurementDetails()
+{
+    CBWMeasurement* reading = GetSelectedMeasurement();
+    if (!reading)
+        return;
+    std::unique_ptr<CSTMeasurementDetails> details(new CSTMeasurementDetails(this, reading));
+    details->setFixedSize(kReadingsDetailsWidth, kReadingsDetailsHeight);
+    details->SetPosition(kReadingsDetailsPosition, kReadingsDetailsPosition);
+    details->Execute();
+}
+
+void CSTMeasurementTable::SelectDirection(bool vertical)
+{
+    SetVertical(vertical);
+    RefreshTable();
+    slotUpdateToolbar();
+}
+
+bool CSTMeasurementTable::OnJoystick(int key)
+{
+    if (key != KEY_LEFT && key != KEY_RIGHT)
+        return CSTWindow::OnJoystick(key);
+    if (CWEViewSingleLine* view = CWEViewSingleLine::GetInstance()) {
+        if (key == KEY_LEFT)
+            view->Left();
+        else
+            view->Right();
+        RefreshTable();
+        slotUpdateToolbar();
+    }
+    return true;
+}
+
+bool CSTMeasurementTable::OnHardKey(int key)
+{
+    if (key == KEY_CLEAR) {
+        DeleteSelectedMeasurement();
+        slotUpdateToolbar();
+        return true;
+    }
+    return CSTWindow::OnHardKey(key);
+}
+
+bool CSTMeasurementTable::OnNumericKey(int key)
+{
+    if (key == kReadingsKeyZero && CSTApplication::IsVeskGyrSensor()) {
+        SelectDirection(!m_bVertical);
+        return true;
+    }
+    return false;
+}
+
+void CSTMeasurementTable::InitializeMenu(CJXMenu& menu)
+{
+    CBWPoint* point = GetCurrentPoint();
+    if (!point || point->GetMeasurementCount() == 0)
+        return;
+    auto add = [&menu](int id, int text, int hint, long picture) {
+        menu.AddItem(id, CITranslator::Str(text), CITranslator::Str(hint),
+            QIcon(CDSDisplayScheme::GetPixmap(picture)), picture, -1);
+    };
+    add(MENU_USE, 5216, IsSelectedUsedToAverage() ? 5217 : 5218, 0x900E015);
+    add(MENU_DETAILS, 5219, 5220, 0x900E014);
+    add(MENU_DELETE, 5221, 5222, 0x900E013);
+    menu.SetDefaultItem(MENU_USE);
+}
+
+void CSTMeasurementTable::OnMenuOption(int option)
+{
+    switch (option) {
+    case MENU_USE:
+        slotUserChoose(m_pTableWidget->currentRow());
+        break;
+    case MENU_DETAILS:
+        ShowMeasurementDetails();
+        slotUpdateToolbar();
+        break;
+    case MENU_DELETE:
+        DeleteSelectedMeasurement();
+        break;
+    default:
+        CSTWindow::OnMenuOption(option);
+        break;
+    }
+}
+
+void CSTMeasurementTable::PaintWidget(QPainter& painter, const QRect& rect)
+{
+    CJXWindow::PaintWidget(painter, rect);
+}
