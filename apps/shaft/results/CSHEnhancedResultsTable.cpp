@@ -4,10 +4,8 @@
 #include "apps/shaft/results/CSHEnhancedResultsTableDelegate.h"
 #include "apps/shaft/results/CSHEnhancedTableHeader.h"
 #include "apps/shaft/train/CSHTrainController.h"
-#include "basemodel/CBBaseEllipse.h"
 #include "basemodel/CBBaseMeasurement.h"
 #include "basemodel/CBBaseValue.h"
-#include "basemodel/CBBusinessSettings.h"
 #include "common/CJXSingleton.h"
 #include "common/CJXUnit.h"
 #include "frame/app/CJXHintWidget.h"
@@ -15,7 +13,6 @@
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 #include "frame/widgets/CJXWidgetInterface.h"
-#include "shaftmodel/measurements/CBBrixelMeasurement.h"
 #include "shaftmodel/train/CBBaseCoupling.h"
 #include "shaftmodel/train/CBCoupling.h"
 #include "shaftmodel/train/CBTrain.h"
@@ -26,7 +23,6 @@
 #include <QAbstractItemView>
 #include <QChar>
 #include <QColor>
-#include <QDebug>
 #include <QFrame>
 #include <QHeaderView>
 #include <QIcon>
@@ -568,31 +564,8 @@ void CSHEnhancedResultsTable::ShowStandardDeviationHint()
     CBCoupling* coupling = EnhancedCoupling();
     const long index = SelectedMeasurementIndex();
     CBBaseMeasurement* measurement = coupling && index >= 0 ? coupling->GetMeasurementAt(index) : nullptr;
-    if (m_iRowsShown == 0 || !EnhancedTrains() || !measurement)
-        return;
-    const int mode = int(measurement->GetMeasurementMode());
-    if (mode < 1 || mode > 4)
-        return;
-    // Only the Brixel sensor's measurement carries an ellipse fit and a
-    // stored deviation; other kinds show nothing.
-    auto* brixel = qobject_cast<CBBrixelMeasurement*>(measurement);
-    if (!brixel)
-        return;
-    double deviation = CJXUnit::UNDEFINED_VALUE;
-    const CBBaseEllipse& ellipse = brixel->GetEllipse();
-    if (ellipse.GetNumberOfMeasuredPoints(true) > 0) {
-        deviation = ellipse.GetStandardDeviation();
-    } else {
-        const double stored = brixel->GetStandardDeviation();
-        qDebug("dSD = %f", stored);
-        deviation = stored == CJXUnit::UNDEFINED_VALUE ? stored : stored / 100.0;
-    }
-    if (deviation == CJXUnit::UNDEFINED_VALUE || deviation == 0.0)
-        return;
-    if (CBBusinessSettings::GetInstance()->GetCurrentDistanceUnit() != CJXUnit::SYSTEM_METRIC)
-        deviation = CJXUnit::Mm2Mils(deviation);
-    CJXHintWidget::ShowMessage(
-        this, CITranslator::Str(2644).arg(QString::number(deviation, 'f', 3)), false, kEnhancedHintSeconds, false);
+    if (m_iRowsShown > 0 && EnhancedTrains() && measurement)
+        CSHBaseResultsWindow::ShowStandardDeviationHint(measurement);
 }
 
 void CSHEnhancedResultsTable::StepCoupling(bool next)

@@ -2,10 +2,8 @@
 
 #include "apps/shaft/measure/CSHMeasurementDetailsPopUp.h"
 #include "apps/shaft/train/CSHTrainController.h"
-#include "basemodel/CBBaseEllipse.h"
 #include "basemodel/CBBaseMeasurement.h"
 #include "basemodel/CBBaseValue.h"
-#include "basemodel/CBBusinessSettings.h"
 #include "basemodel/SCouplingResult.h"
 #include "common/CJXSingleton.h"
 #include "common/CJXUnit.h"
@@ -13,7 +11,6 @@
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/widgets/CDSDisplayScheme.h"
-#include "shaftmodel/measurements/CBBrixelMeasurement.h"
 #include "shaftmodel/train/CBBaseCoupling.h"
 #include "shaftmodel/train/CBCoupling.h"
 #include "shaftmodel/train/CBTrain.h"
@@ -41,7 +38,6 @@ const int kTableHeaderHeight = 30;
 const int kTableLabelWidth = 40;
 const int kTableRowsHeight = 157;
 const int kTableColumnsWidth = 270;
-const int kTableHintSeconds = 10;
 const int kTableMoveType = 3;
 const int kTableBrixelType = 6;
 
@@ -530,28 +526,9 @@ void CSHResultsTable::DeleteMeasurement()
 
 void CSHResultsTable::ShowStandardDeviationHint()
 {
-    auto* brixel = qobject_cast<CBBrixelMeasurement*>(CurrentMeasurement());
-    if (!brixel || brixel->GetMeasurementType() != kTableBrixelType)
-        return;
-    const int mode = int(brixel->GetMeasurementMode());
-    if (mode < 1 || mode > 4)
-        return;
-    double deviation = CJXUnit::UNDEFINED_VALUE;
-    const CBBaseEllipse& ellipse = brixel->GetEllipse();
-    if (ellipse.GetNumberOfMeasuredPoints(true) > 0) {
-        deviation = ellipse.GetStandardDeviation();
-    } else {
-        // The measurement keeps its deviation in hundredths; an undefined
-        // one stays undefined.
-        const double stored = brixel->GetStandardDeviation();
-        deviation = stored == CJXUnit::UNDEFINED_VALUE ? stored : stored / 100.0;
-    }
-    if (deviation == CJXUnit::UNDEFINED_VALUE || deviation == 0.0)
-        return;
-    if (CBBusinessSettings::GetInstance()->GetCurrentDistanceUnit() != CJXUnit::SYSTEM_METRIC)
-        deviation = CJXUnit::Mm2Mils(deviation);
-    CJXHintWidget::ShowMessage(this, CITranslator::Str(2644).arg(QString::number(deviation, 'f', 3)), false,
-        kTableHintSeconds, false);
+    CBBaseMeasurement* measurement = CurrentMeasurement();
+    if (measurement && measurement->GetMeasurementType() == kTableBrixelType)
+        CSHBaseResultsWindow::ShowStandardDeviationHint(measurement);
 }
 
 // ---- Menu ----------------------------------------------------------------

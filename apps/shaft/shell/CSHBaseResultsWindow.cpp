@@ -2,13 +2,17 @@
 
 #include "apps/shaft/shell/CSHProfileValues.h"
 #include "apps/shaft/train/CSHTrainController.h"
+#include "basemodel/CBBaseEllipse.h"
 #include "basemodel/CBBaseMeasurement.h"
+#include "basemodel/CBBusinessSettings.h"
 #include "common/CJXSingleton.h"
+#include "common/CJXUnit.h"
 #include "frame/app/CJXHintWidget.h"
 #include "frame/app/CJXWindowManager.h"
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/popups/CJXMovieMessageBox.h"
 #include "frame/widgets/CDSDisplayScheme.h"
+#include "shaftmodel/measurements/CBBrixelMeasurement.h"
 #include "shaftmodel/train/CBCoupling.h"
 #include "translate/CITranslator.h"
 
@@ -223,4 +227,30 @@ int CSHBaseResultsWindow::CouplingToleranceLed(CBCoupling* coupling)
         = horizontal != 2 || coupling->IsInPoorTolerances(DIRECTION_X, RESULT_MEASURED_TO_TARGET);
     const bool verticalPoor = vertical != 2 || coupling->IsInPoorTolerances(DIRECTION_Y, RESULT_MEASURED_TO_TARGET);
     return horizontalPoor && verticalPoor ? LED_POOR : LED_BAD;
+}
+
+void CSHBaseResultsWindow::ShowStandardDeviationHint(CBBaseMeasurement* measurement)
+{
+    auto* brixel = qobject_cast<CBBrixelMeasurement*>(measurement);
+    if (!brixel)
+        return;
+    const int mode = int(brixel->GetMeasurementMode());
+    if (mode < 1 || mode > 4)
+        return;
+    double deviation = CJXUnit::UNDEFINED_VALUE;
+    const CBBaseEllipse& ellipse = brixel->GetEllipse();
+    if (ellipse.GetNumberOfMeasuredPoints(true) > 0) {
+        deviation = ellipse.GetStandardDeviation();
+    } else {
+        // The measurement keeps its deviation in hundredths; an undefined
+        // one stays undefined.
+        const double stored = brixel->GetStandardDeviation();
+        deviation = stored == CJXUnit::UNDEFINED_VALUE ? stored : stored / 100.0;
+    }
+    if (deviation == CJXUnit::UNDEFINED_VALUE || deviation == 0.0)
+        return;
+    if (CBBusinessSettings::GetInstance()->GetCurrentDistanceUnit() != CJXUnit::SYSTEM_METRIC)
+        deviation = CJXUnit::Mm2Mils(deviation);
+    CJXHintWidget::ShowMessage(
+        this, CITranslator::Str(2644).arg(QString::number(deviation, 'f', 3)), false, kResultsWindowTimeout, false);
 }

@@ -4,6 +4,7 @@
 
 #include <Qt>
 
+class CBBaseMeasurement;
 class CBCoupling;
 class QWidget;
 
@@ -41,6 +42,10 @@ public:
     static int CouplingToleranceLed(CBCoupling* coupling);
     // True when it switched to another screen: the caller must not refresh.
     bool CheckCouplingResults();
+    // The standard deviation of a Brixel sweep, static, oval or pass
+    // measurement as a hint (text 2644); nothing for other measurements or
+    // an undefined or zero deviation.
+    void ShowStandardDeviationHint(CBBaseMeasurement* measurement);
 
     // Delay before the question after a move; tests shorten it.
     static int s_iAskAfterMoveDelayMs;
