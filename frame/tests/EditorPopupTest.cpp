@@ -166,6 +166,12 @@ TEST_F(EditorPopupTest, KeysSentToTheFocusWidgetReachTheEditor)
     EXPECT_EQ(focus, popup.GetLineEditor());
     EXPECT_EQ(popup.GetLineEditor()->text(), "5.6");
     EXPECT_EQ(screen.hardKeys, QList<int> { 0x300B });
+
+    // Enter from the key input accepts what was typed.
+    text = "abc";
+    k4test::WhenRunning<CJXEditorPopup>(&popup, [] { k4test::PostKeys(nullptr, { 0x3013, 0x3008 }); });
+    EXPECT_TRUE(popup.StartTextEditor(text, "m", "digits_short", false));
+    EXPECT_EQ(text, "5");
 }
 
 TEST_F(EditorPopupTest, NotationIsCheckedAtTheStartAndAfterEachChangeByTheUser)
