@@ -433,6 +433,7 @@ void CFLReport::PrintReport()
         m_bPrintingLocked = true;
         m_pTableWidget->SetHardKeysDisabled(true);
     }
+    bool printed = false;
     if (QPrinter* printer = service->GetCurrentPrinter()) {
         // The PDF engine turns every colour grey on a printer set to grey
         // scale; PDF files get the report colours.
@@ -451,11 +452,13 @@ void CFLReport::PrintReport()
         m_pTableWidget->clearFocus();
         QCoreApplication::processEvents();
         ShowStartPrintMessage();
-        // A file that cannot be opened leaves the painter inactive.
+        // A file that cannot be opened leaves the painter inactive: nothing
+        // is written and nothing is reported as finished.
         if (CJXPainter* device = painter->GetDevicePainter(); device && device->isActive()) {
             report->GetData();
             report->CalculateHeight(*painter);
             report->Draw(*painter);
+            printed = true;
         }
         delete report;
         painter->EndPrinting();
@@ -465,7 +468,12 @@ void CFLReport::PrintReport()
         delete report;
     }
     service->DeInitializePrinter();
-    QTimer::singleShot(FINISHED_DELAY_MS, this, SLOT(ShowFinishedPrintMessage()));
+    if (printed) {
+        QTimer::singleShot(FINISHED_DELAY_MS, this, SLOT(ShowFinishedPrintMessage()));
+    } else {
+        m_bPrintingLocked = false;
+        m_pTableWidget->SetHardKeysDisabled(false);
+    }
     if (focused)
         focused->setFocus(Qt::OtherFocusReason);
     m_pTableWidget->setFocus(Qt::OtherFocusReason);

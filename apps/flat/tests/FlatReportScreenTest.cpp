@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QProcess>
@@ -57,8 +58,12 @@ public:
             --failuresLeft;
             return ENXIO;
         }
-        if (answer == 0)
+        if (answer == 0) {
             directoryName = QFile::decodeName(directory);
+            // A folder in the way of the report's file.
+            if (!blockingFolder.isEmpty())
+                QDir().mkpath(directoryName + "/" + blockingFolder);
+        }
         return answer;
     }
     int Unmount(const QByteArray&) override { return 0; }
@@ -75,6 +80,7 @@ public:
     int failuresLeft = 0;
     quint64 freeBytes = 5000000;
     int mountCalls = 0;
+    QString blockingFolder;
     QString directoryName;
 };
 
@@ -580,3 +586,23 @@ TEST_F(FlatReportScreenTest, OnTheFirstEditionPdfIsWarnedAndAFailedPreparationRe
 }
 
 } // namespace
+
+TEST_F(FlatReportScreenTest, APdfThatCannotBeWrittenIsNotReportedAsWritten)
+{
+    MeasuredSurface(3, 3);
+    service->m_bPdfOutput = true;
+    CFLReport* screen = OpenScreen();
+    ASSERT_NE(screen, nullptr);
+    FlatReportAnswers answers;
+    // A folder of the report's name on the stick: the PDF cannot be opened.
+    stick.blockingFolder = "Report Plate 2 2026-07-08 09-10-11.pdf";
+    hints.texts.clear();
+    Choose(screen, CFLReport::ROW_TEXT);
+    stick.blockingFolder.clear();
+    EXPECT_FALSE(screen->m_bPrintingLocked);
+    EXPECT_TRUE(screen->OnHardKey(0x3009));
+    EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 30000);
+    EXPECT_FALSE(hints.texts.contains(Text(2511)));
+    EXPECT_TRUE(QFileInfo(stick.directoryName + "/" + "Report Plate 2 2026-07-08 09-10-11.pdf").isDir());
+    EXPECT_TRUE(StickFiles().isEmpty());
+}

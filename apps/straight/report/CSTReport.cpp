@@ -431,6 +431,7 @@ void CSTReport::PrintReport()
         m_bKeysLocked = true;
         m_pTableWidget->SetHardKeysDisabled(true);
     }
+    bool printed = false;
     printer = service->GetCurrentPrinter();
     if (printer) {
         // The PDF engine turns every colour grey on a printer set to grey
@@ -450,11 +451,13 @@ void CSTReport::PrintReport()
         m_pTableWidget->clearFocus();
         QCoreApplication::processEvents();
         ShowHintMessage(CITranslator::Str(pdf ? 2510 : 1567), kStraightReportLongHintSeconds);
-        // A file that cannot be opened leaves the painter inactive.
+        // A file that cannot be opened leaves the painter inactive: nothing
+        // is written and nothing is reported as finished.
         if (CJXPainter* device = painter->GetDevicePainter(); device && device->isActive()) {
             report->GetData();
             report->CalculateHeight(*painter);
             report->Draw(*painter);
+            printed = true;
         }
         delete report;
         painter->EndPrinting();
@@ -464,7 +467,12 @@ void CSTReport::PrintReport()
         delete report;
     }
     service->DeInitializePrinter();
-    QTimer::singleShot(FINISHED_DELAY_MS, this, SLOT(ShowFinishedPrintMessage()));
+    if (printed) {
+        QTimer::singleShot(FINISHED_DELAY_MS, this, SLOT(ShowFinishedPrintMessage()));
+    } else {
+        m_bKeysLocked = false;
+        m_pTableWidget->SetHardKeysDisabled(false);
+    }
     if (focused)
         focused->setFocus(Qt::OtherFocusReason);
     m_pTableWidget->setFocus(Qt::OtherFocusReason);

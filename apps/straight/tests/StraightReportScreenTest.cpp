@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -50,8 +51,12 @@ public:
     {
         if (!QFile::decodeName(device).endsWith("/dev/sda1"))
             return ENXIO;
-        if (stickAnswer == 0)
+        if (stickAnswer == 0) {
             stickDirectory = QFile::decodeName(directory);
+            // A folder in the way of the report's file.
+            if (!blockingFolder.isEmpty())
+                QDir().mkpath(stickDirectory + "/" + blockingFolder);
+        }
         return stickAnswer;
     }
     int Unmount(const QByteArray&) override { return 0; }
@@ -65,6 +70,7 @@ public:
     int stickAnswer = 0;
     quint64 stickFree = 5000000;
     QString stickDirectory;
+    QString blockingFolder;
 };
 
 int s_iStraightReportJobs = 0;
@@ -430,3 +436,24 @@ TEST_F(StraightReportScreenTest, GraphicalReportIsWrittenToTheStickAndKeysWaitFo
 }
 
 } // namespace
+
+TEST_F(StraightReportScreenTest, APdfThatCannotBeWrittenIsNotReportedAsWritten)
+{
+    MeasuredLine(3);
+    m_pService->m_bPdfOutput = true;
+    CSTReport* screen = OpenScreen();
+    ASSERT_NE(screen, nullptr);
+    StraightReportAnswerer answerer;
+    // A folder of the report's name on the stick: the PDF cannot be opened.
+    mounts.blockingFolder = "Report Bed 2 2026-07-08 09-10-11.pdf";
+    hints.texts.clear();
+    Choose(screen, 0);
+    mounts.blockingFolder.clear();
+    EXPECT_FALSE(screen->m_bKeysLocked);
+    EXPECT_TRUE(screen->OnHardKey(0x3009));
+    EXPECT_NE(CJXWindowManager::GetTopWindowId(), 30005);
+    EXPECT_FALSE(hints.texts.contains(Text(2511)));
+    ASSERT_FALSE(mounts.stickDirectory.isEmpty());
+    EXPECT_TRUE(QFileInfo(mounts.stickDirectory + "/Report Bed 2 2026-07-08 09-10-11.pdf").isDir());
+    EXPECT_TRUE(QDir(mounts.stickDirectory).entryList({ "*.pdf" }, QDir::Files).isEmpty());
+}
