@@ -637,7 +637,11 @@ void CSHMove::UpdateMessage()
 
 bool CSHMove::StartMove()
 {
-    return m_Controller.MeasurementStart();
+    if (!m_Controller.MeasurementStart())
+        return false;
+    // The first live reading of a move refreshes at once.
+    m_lLastUpdateMs = NO_TIME;
+    return true;
 }
 
 void CSHMove::StopMove()
@@ -1694,7 +1698,7 @@ void CSHMove::UpdateTitle()
     }
     const int index = CSHTrainController::GetCurrentCouplingIndex(CSHTrainController::VIEW_DOCUMENT);
     if (trains->IsSelectionTypeAvailable(CSHTrainController::SELECTION_COUPLINGS) && index > 0)
-        SetTitle(CITranslator::Str(2347).arg(QString(QChar(ushort('1' + index / 2))), part));
+        SetTitle(CITranslator::Str(2347).arg(QString(QChar(ushort('1' + index / 2)))).arg(part));
     else
         SetTitle(CITranslator::Str(1943).arg(part));
 }
