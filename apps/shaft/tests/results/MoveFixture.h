@@ -215,8 +215,11 @@ protected:
             CJXValueSet values;
             values << JXCommonValues::MD_VALUE_DEVICE_STATUS << JXCommonValues::MD_VALUE_LASER_POSITION_STATUS
                    << JXCommonValues::MD_VALUE_ANGLE;
-            script.takeMask[0] = values;
-            script.defaultEventMask = values;
+            script.takeMask[0] << values;
+            script.defaultEventMask << values;
+            // The extended-range popup's begin point.
+            script.takeMask[0] << JXCommonValues::MD_VALUE_AVERAGED_POINT_X
+                               << JXCommonValues::MD_VALUE_AVERAGED_POINT_Y;
         } else {
             script.takeMask[0] = CJXValueSet();
             script.defaultEventMask = CJXValueSet();
