@@ -306,6 +306,7 @@ void CSHMove::ResetState()
     m_bManualAngle = false;
     m_bAskingStart = false;
     m_bOpen = false;
+    m_bStartAllowed = false;
     m_pFeetResults->m_bShowTemperatureWarning = false;
     m_pFeetResults->SetShowCorrectionArrows(true);
     SetDisplayDirection(m_eOrientation);
@@ -441,10 +442,8 @@ void CSHMove::slotLateInitialization()
 
 void CSHMove::slotStartControllerInteractive()
 {
-    if (IsManualAngleQuestionDue()) {
-        if (AskManualAngle())
-            Callback("1slotStartController()", s_iStartCallbackMs);
-    } else {
+    if (!IsManualAngleQuestionDue() || AskManualAngle()) {
+        m_bStartAllowed = m_bOpen;
         Callback("1slotStartController()", s_iStartCallbackMs);
     }
     m_bAskingStart = false;
@@ -452,6 +451,8 @@ void CSHMove::slotStartControllerInteractive()
 
 void CSHMove::slotStartController()
 {
+    if (!m_bStartAllowed)
+        return;
     if (m_bOpen && !CJXApplication::s_bAllowSleepMode) {
         m_Controller.ViewConnect(this);
         m_iDeferCount = 0;
@@ -465,7 +466,7 @@ void CSHMove::slotStartController()
 
 void CSHMove::slotStartControllerCheck()
 {
-    if (!isVisible() || !m_bOpen || CJXApplication::s_bAllowSleepMode)
+    if (!m_bStartAllowed || !isVisible() || !m_bOpen || CJXApplication::s_bAllowSleepMode)
         return;
     CMDDeviceInterface* device = m_Controller.GetDeviceInterface();
     if (device && device->GetActualEventMask().IsClear())
@@ -475,6 +476,7 @@ void CSHMove::slotStartControllerCheck()
 void CSHMove::WindowClose()
 {
     m_bOpen = false;
+    m_bStartAllowed = false;
     CJXApplication::s_bAllowSleepMode = true;
     if (CJXSingleton<CJXHardware>::CheckInstance())
         CJXHardware::GetInstance()->EnableSleepMode();

@@ -222,4 +222,7 @@ private:
     bool m_bManualAngle;
     bool m_bAskingStart;
     bool m_bOpen;
+    // The start sequence of this opening may run; a retry left over from an
+    // earlier opening does nothing.
+    bool m_bStartAllowed = false;
 };

@@ -3,6 +3,7 @@
 
 #include "apps/shaft/tests/results/MoveFixture.h"
 
+#include "basemodel/CBBaseMeasurement.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXOptionListItem.h"
 
@@ -322,4 +323,42 @@ TEST_F(MoveScreenTest, ASensorWhoseEventsRunIsStartedOnce)
         [&](int state, int) { starts += state == 0 ? 1 : 0; });
     k4test::WaitFor([] { return false; }, 100);
     EXPECT_EQ(starts, 0);
+}
+
+TEST_F(MoveScreenTest, AfterAStaticMeasurementTheAngleMayBeEnteredByHand)
+{
+    CBBaseMeasurement* measurement = CouplingAt(1)->AddMeasurement(CBBaseMeasurement::MEASUREMENT_TYPE_BRIXEL, true);
+    ASSERT_NE(measurement, nullptr);
+    measurement->SetMeasurementMode(CBBaseMeasurement::EMeasurementMode(2));
+    struct Case {
+        QList<int> answer;
+        bool vertical;
+        bool asked;
+        bool manual;
+        bool started;
+    };
+    const Case cases[] = {
+        { {}, false, true, true, true }, // Yes
+        { kMoveSecondOption, false, true, false, true }, // No
+        { kMoveCancel, false, true, false, false },
+        { {}, true, false, true, true }, // a vertical train: no question
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer.size() * 10 + int(c.vertical));
+        Train()->SetTrainType(c.vertical ? CBTrain::TRAIN_TYPE_VERTICAL : CBTrain::TRAIN_TYPE_HORIZONTAL);
+        MoveBoxAnswerer answers(c.answer.isEmpty() ? QList<QList<int>>() : QList<QList<int>> { c.answer });
+        CJXStatusBarWidget::GetInstance();
+        ASSERT_TRUE(manager->CJXWindowManager::SwitchToMethod(5, QVariant(0), -1));
+        screen = moveManager->move;
+        ASSERT_NE(screen, nullptr);
+        if (c.started)
+            EXPECT_TRUE(k4test::WaitFor([this] { return screen->GetController().GetViewCount() > 0; }));
+        else
+            k4test::WaitFor([] { return false; }, 100);
+        Settle();
+        EXPECT_EQ(answers.texts, c.asked ? QStringList { Text(3594) } : QStringList());
+        EXPECT_EQ(screen->IsManualAngle(), c.manual);
+        EXPECT_EQ(screen->GetController().GetViewCount() > 0, c.started);
+        ASSERT_TRUE(screen->SwitchTo(30000, QVariant()));
+    }
 }
