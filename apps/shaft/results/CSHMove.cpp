@@ -23,6 +23,7 @@
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/popups/CJXModalWindow.h"
 #include "frame/widgets/CDSDisplayScheme.h"
+#include "frame/widgets/CJXLabelWithBackground.h"
 #include "frame/widgets/CJXMiniLaserStatusWidget.h"
 #include "frame/widgets/CJXRequiredAngleControl.h"
 #include "shaftmodel/train/CBBaseCoupling.h"

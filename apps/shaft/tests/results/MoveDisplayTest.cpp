@@ -5,6 +5,7 @@
 
 #include "apps/shaft/measure/CSHWideroamPopUp.h"
 #include "apps/shaft/results/CSHAllInOneControl.h"
+#include "apps/shaft/results/CSHFeetResultsControl.h"
 #include "apps/shaft/results/Ui_CSHAllInOneResults.h"
 #include "apps/shaft/tests/results/MoveFixture.h"
 #include "basemodel/CBBaseMeasurement.h"

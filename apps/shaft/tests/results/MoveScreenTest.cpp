@@ -3,6 +3,8 @@
 
 #include "apps/shaft/tests/results/MoveFixture.h"
 
+#include "apps/shaft/results/CSHAllInOneControl.h"
+#include "apps/shaft/results/CSHFeetResultsControl.h"
 #include "basemodel/CBBaseMeasurement.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXOptionListItem.h"
