@@ -166,6 +166,11 @@ protected:
                  2776, 2779, 2780, 2781, 3275, 3397, 3442, 3592, 3594 })
             texts.insert(n, Text(n));
         texts.insert(257, "deg");
+        for (int n : { 3251, 3252, 3558 })
+            texts.insert(n, Text(n));
+        texts.insert(3393, "text 3393 %1");
+        texts.insert(3394, "text 3394 %1");
+        texts.insert(3396, "text 3396 %1");
         texts.insert(1943, "text 1943 %1");
         texts.insert(2347, "text 2347 %1 %2");
         texts.insert(1947, "text 1947");

@@ -364,3 +364,35 @@ TEST_F(MoveScreenTest, AfterAStaticMeasurementTheAngleMayBeEnteredByHand)
         ASSERT_TRUE(screen->SwitchTo(30000, QVariant()));
     }
 }
+
+TEST_F(MoveScreenTest, AnotherSensorFamilyLeadsToTheDimensions)
+{
+    ASSERT_NE(Open(QVariant(0)), nullptr);
+    devtest::TestDeviceScript script;
+    script.reportedType = CMDCommon::DEVICE_TYPE_GYRENTA;
+    families.Install(CMDCommon::DEVICE_TYPE_GYRENTA, script);
+    const int gyrenta = CMDSensorModel::GetInstance()->AddDevice(CMDCommon::DEVICE_TYPE_GYRENTA, CJXPort::PORT_IRDA);
+    ASSERT_GE(gyrenta, 0);
+    MoveBoxAnswerer answers;
+    screen->ChangeSensor(gyrenta);
+    EXPECT_EQ(answers.texts, QStringList { "text 3396 " + Text(3251) });
+    EXPECT_EQ(CSHTrainController::GetCurrentDeviceType(), int(CMDCommon::DEVICE_TYPE_GYRENTA));
+    ASSERT_EQ(manager->openings.size(), 1);
+    EXPECT_EQ(manager->openings[0].id, 30000);
+    EXPECT_EQ(manager->openings[0].parameter, QVariant(QVariantList { 5, QString("sensorchanged") }));
+}
+
+TEST_F(MoveScreenTest, AnAveragingEventReachesIndicatorControllerAndTrain)
+{
+    ASSERT_NE(Open(QVariant(0)), nullptr);
+    const double averaging = CJXSensorApplication::Averaging();
+    ASSERT_GT(averaging, 0.0);
+    CJXSensorApplication::AveragingEventId(77);
+    screen->OnSensor(sensorId, 77, CJXValueSet(), true);
+    EXPECT_EQ(CJXSensorApplication::AveragingEventId(), int(CJXSensorApplication::AVERAGING_REFUSED));
+    const double applied = CJXSensorApplication::Averaging();
+    EXPECT_EQ(HintText(), "text 3394 " + CMSMeasurementView::GetFormattedAveraging(applied));
+    EXPECT_DOUBLE_EQ(screen->GetController().GetCurrentAveraging(), applied);
+    EXPECT_DOUBLE_EQ(CMDSensorController::GetAveragingLevel(), applied);
+    EXPECT_DOUBLE_EQ(Train()->GetMoveAveraging(), applied);
+}
