@@ -142,6 +142,8 @@ protected:
         CSHMove::s_iRefreshStateDelayMs = m_saved[4];
         CJXSystemClock::SetInstance(nullptr);
         if (m_daemon) {
+            // An open move screen switched sleep mode off.
+            CJXHardware::GetInstance()->EnableSleepMode();
             CJXSingleton<CJXHardware>::DestroyInstance();
             m_daemon->Stop();
             m_daemon.reset();
