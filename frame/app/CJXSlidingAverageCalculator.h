@@ -45,7 +45,8 @@ public:
 private:
     void Trim();
     void Insert(const CMDSensorPointData& point);
-    bool Jumped(const CMDSensorPointData& point, CMDSensorPointData::EPlaneNumber plane, double threshold) const;
+    bool Jumped(
+        const CMDSensorPointData& point, CMDSensorPointData::EPlaneNumber plane, double threshold) const;
     // Milliseconds from the oldest entry to the newest.
     qint64 Span() const;
 

@@ -141,14 +141,16 @@ CJXRequiredAngleControl::EViewModes MoveAngleViewMode()
 {
     const int type = MoveDeviceType();
     return type == 2 ? CJXRequiredAngleControl::VIEW_GYRENTA
-                     : type == 14 ? CJXRequiredAngleControl::VIEW_DORV : CJXRequiredAngleControl::VIEW_PLAIN;
+        : type == 14 ? CJXRequiredAngleControl::VIEW_DORV
+                     : CJXRequiredAngleControl::VIEW_PLAIN;
 }
 
 CJXPrismAdjustPopUp::EViewModes MovePrismViewMode()
 {
     const int type = MoveDeviceType();
     return type == 2 ? CJXPrismAdjustPopUp::VIEW_MODE_GYRENTA
-                     : type == 14 ? CJXPrismAdjustPopUp::VIEW_MODE_DORV : CJXPrismAdjustPopUp::VIEW_MODE_PRISM;
+        : type == 14 ? CJXPrismAdjustPopUp::VIEW_MODE_DORV
+                     : CJXPrismAdjustPopUp::VIEW_MODE_PRISM;
 }
 
 bool MoveMachineFixed(CBMachine* machine)
@@ -404,7 +406,8 @@ void CSHMove::WindowOpen()
     double averaging = train ? train->GetMoveAveraging() : kMoveUndefined;
     if (!MoveDefined(averaging) && train && CJXSensorApplication::GetCurrentInterface())
         averaging = CJXSensorApplication::GetAveragingTime(train->GetMeasuringUnit().GetAveragingLevel());
-    double allowed = CJXSensorApplication::GetAllowedAveraging(CJXSensorApplication::GetClosestAveraging(averaging));
+    double allowed
+        = CJXSensorApplication::GetAllowedAveraging(CJXSensorApplication::GetClosestAveraging(averaging));
     if (!MoveDefined(allowed)) {
         CJXSensorApplication::Averaging(averaging);
         allowed = CJXSensorApplication::GetValidAveraging();
@@ -436,8 +439,8 @@ void CSHMove::slotLateInitialization()
             m_Controller.SetMoveDirection(CSHMoveController::UNDEFINED_ORIENTATION);
         }
     }
-    Callback("1slotStartControllerInteractive()", IsManualAngleQuestionDue() ? 2 * s_iLateInitializationMs
-                                                                             : s_iLateInitializationMs);
+    Callback("1slotStartControllerInteractive()",
+        IsManualAngleQuestionDue() ? 2 * s_iLateInitializationMs : s_iLateInitializationMs);
     setFocus(Qt::OtherFocusReason);
 }
 
@@ -482,7 +485,8 @@ void CSHMove::WindowClose()
     if (CJXSingleton<CJXHardware>::CheckInstance())
         CJXHardware::GetInstance()->EnableSleepMode();
     BeginDefer();
-    disconnect(&m_Controller, "2signalStateChanged( int, int )", this, "1slotControllerStateChanged( int, int )");
+    disconnect(
+        &m_Controller, "2signalStateChanged( int, int )", this, "1slotControllerStateChanged( int, int )");
     disconnect(&m_Controller, SIGNAL(signalSensorChanged()), this, SLOT(slotSensorChanged()));
     disconnect(&m_Controller, SIGNAL(signalInitialAngleChanged()), this, SLOT(slotInitialAngleChanged()));
     if (m_Controller.IsMoveInProgress())
@@ -654,9 +658,7 @@ void CSHMove::StopMove()
     RefreshResults();
 }
 
-void CSHMove::RequestMeasurementAfterMove()
-{
-}
+void CSHMove::RequestMeasurementAfterMove() { }
 
 void CSHMove::LeaveToResults()
 {
@@ -735,8 +737,10 @@ bool CSHMove::OnHardKey(int key)
         }
         if (m_bStopQuestionOpen)
             return true;
-        if (IsPossiblyUnknownSensorOnBluetooth() && m_Controller.GetState() == CJXMeasurementController::SMS_NOT_READY) {
-            if (CJXMessageBox::YesNo(this, CITranslator::Str(1861) + QStringLiteral("\n\n") + CITranslator::Str(3442),
+        if (IsPossiblyUnknownSensorOnBluetooth()
+            && m_Controller.GetState() == CJXMeasurementController::SMS_NOT_READY) {
+            if (CJXMessageBox::YesNo(this,
+                    CITranslator::Str(1861) + QStringLiteral("\n\n") + CITranslator::Str(3442),
                     CJXMessageBox::BUTTON_YES, 0)
                 == CJXMessageBox::BUTTON_YES)
                 SwitchTo(WINDOW_DIMENSIONS,
@@ -876,7 +880,8 @@ void CSHMove::InitializeMenu(CJXMenu& menu)
     const bool twoPlane = IsAllInOneAvailable();
     const bool vertical = MoveVerticalTrain();
     auto add = [&menu](int id, int text, int hint, long picture, int shortcut) {
-        menu.AddItem(id, CITranslator::Str(text), CITranslator::Str(hint), MoveIcon(picture), picture, shortcut);
+        menu.AddItem(
+            id, CITranslator::Str(text), CITranslator::Str(hint), MoveIcon(picture), picture, shortcut);
     };
     int defaultItem = -1;
     if (moving) {
@@ -891,7 +896,8 @@ void CSHMove::InitializeMenu(CJXMenu& menu)
     add(MENU_SENSOR_ANGLE, 1944, 1945, 0x08007000, 3);
     add(MENU_AVERAGING, 1832, 1833, 0x0800901B, 4);
     if (!moving || twoPlane) {
-        menu.AddItem(MENU_VIEW, CITranslator::Str(1800), CITranslator::Str(1801), MoveIcon(0x04000031), -1, 5);
+        menu.AddItem(
+            MENU_VIEW, CITranslator::Str(1800), CITranslator::Str(1801), MoveIcon(0x04000031), -1, 5);
         int current = m_eOrientation == DIRECTION_Y ? int(MENU_VERTICAL) : int(MENU_HORIZONTAL);
         if (m_bAllInOne)
             current = MENU_VIEW_ALL_IN_ONE;
@@ -1093,21 +1099,13 @@ bool CSHMove::IsFootSelectionEnabled()
 
 // ---- sensor view ---------------------------------------------------------------------
 
-void CSHMove::UpdateMeasurement(long)
-{
-}
+void CSHMove::UpdateMeasurement(long) { }
 
-void CSHMove::UpdateMeasurementStateControls(long, long)
-{
-}
+void CSHMove::UpdateMeasurementStateControls(long, long) { }
 
-void CSHMove::UpdateMeasurementData()
-{
-}
+void CSHMove::UpdateMeasurementData() { }
 
-void CSHMove::OnMeasurementPoint(const CMDSensorPointData&)
-{
-}
+void CSHMove::OnMeasurementPoint(const CMDSensorPointData&) { }
 
 void CSHMove::UpdateSensorAngle(double angle)
 {
@@ -1126,7 +1124,8 @@ void CSHMove::UpdateSensorChanged(QString)
 void CSHMove::UpdateCalibrationDate(const QString& serialNumber, const QString& calibrationDate,
     const QString& laserSerialNumber, const QString& laserCalibrationDate)
 {
-    CheckCalibrationDate(objectName(), serialNumber, calibrationDate, laserSerialNumber, laserCalibrationDate);
+    CheckCalibrationDate(
+        objectName(), serialNumber, calibrationDate, laserSerialNumber, laserCalibrationDate);
 }
 
 void CSHMove::slotSensorChanged()
@@ -1151,15 +1150,18 @@ void CSHMove::OnSensor(long interfaceId, long taskId, CJXValueSet values, bool d
         }
         CSHTrainController::SetCouplingsSensorType(result == 2 ? 1 : result == 14 ? 6 : 3);
         CJXMessageBox::Info(QApplication::activeWindow(),
-            CITranslator::Str(3376).arg(CITranslator::Str(MoveSensorNameText(result))), kMoveHintSeconds, false);
-        SwitchTo(WINDOW_DIMENSIONS, QVariantList { kMoveDimensionsParameter, QString::fromLatin1("sensorchanged") });
+            CITranslator::Str(3376).arg(CITranslator::Str(MoveSensorNameText(result))), kMoveHintSeconds,
+            false);
+        SwitchTo(WINDOW_DIMENSIONS,
+            QVariantList { kMoveDimensionsParameter, QString::fromLatin1("sensorchanged") });
         return;
     }
     if (taskId == CJXSensorApplication::AveragingEventId()) {
         CJXSensorApplication::AveragingEventId(CJXSensorApplication::AVERAGING_REFUSED);
         const double averaging = CJXSensorApplication::CheckAveraging();
         if (MoveDefined(averaging)) {
-            ShowHintMessage(CITranslator::Str(3394).arg(GetFormattedAveraging(averaging)), Qt::BottomRightCorner, 1);
+            ShowHintMessage(
+                CITranslator::Str(3394).arg(GetFormattedAveraging(averaging)), Qt::BottomRightCorner, 1);
             ApplyAveraging(averaging);
         }
         return;
@@ -1177,10 +1179,12 @@ void CSHMove::ChangeSensor(int id)
     CSHTrainController::SetSensorTypeFromDeviceType(after);
     if (CSHTrainController::AreCurrentCouplingDistancesDefined())
         CJXMessageBox::Info(QApplication::activeWindow(),
-            CITranslator::Str(3396).arg(CITranslator::Str(MoveSensorNameText(after))), kMoveHintSeconds, false);
+            CITranslator::Str(3396).arg(CITranslator::Str(MoveSensorNameText(after))), kMoveHintSeconds,
+            false);
     else
         CJXMessageBox::Info(QApplication::activeWindow(), CITranslator::Str(1957), kMoveHintSeconds, false);
-    SwitchTo(WINDOW_DIMENSIONS, QVariantList { kMoveDimensionsParameter, QString::fromLatin1("sensorchanged") });
+    SwitchTo(
+        WINDOW_DIMENSIONS, QVariantList { kMoveDimensionsParameter, QString::fromLatin1("sensorchanged") });
 }
 
 // ---- questions -----------------------------------------------------------------------
@@ -1191,10 +1195,10 @@ int CSHMove::AskMoveDirection()
     CJXMessageBox box(this);
     box.SetIcon(CJXMessageBox::IconByType(CJXMessageBox::ICON_QUESTION));
     box.SetText(CITranslator::Str(2653));
-    box.AddOption(DIRECTION_Y, CDSDisplayScheme::GetPixmap(0x08004002), CITranslator::Str(vertical ? 2219 : 1804),
-        QString());
-    box.AddOption(DIRECTION_X, CDSDisplayScheme::GetPixmap(0x08004003), CITranslator::Str(vertical ? 2220 : 1802),
-        QString());
+    box.AddOption(DIRECTION_Y, CDSDisplayScheme::GetPixmap(0x08004002),
+        CITranslator::Str(vertical ? 2219 : 1804), QString());
+    box.AddOption(DIRECTION_X, CDSDisplayScheme::GetPixmap(0x08004003),
+        CITranslator::Str(vertical ? 2220 : 1802), QString());
     box.SetDefaultOption(m_eOrientation);
     box.SetTimeout(-1);
     BeginDefer();
@@ -1221,8 +1225,10 @@ bool CSHMove::AskStopMove()
     CJXMessageBox box(this);
     box.SetIcon(CJXMessageBox::IconByType(CJXMessageBox::ICON_QUESTION));
     box.SetText(CITranslator::Str(2780));
-    box.AddOption(1, CJXMessageBox::IconByButton(CJXMessageBox::BUTTON_YES), CITranslator::Str(2781), QString());
-    box.AddOption(0, CJXMessageBox::IconByButton(CJXMessageBox::BUTTON_NO), CITranslator::Str(2779), QString());
+    box.AddOption(
+        1, CJXMessageBox::IconByButton(CJXMessageBox::BUTTON_YES), CITranslator::Str(2781), QString());
+    box.AddOption(
+        0, CJXMessageBox::IconByButton(CJXMessageBox::BUTTON_NO), CITranslator::Str(2779), QString());
     box.SetDefaultOption(1);
     BeginDefer();
     const int answer = box.Execute();
@@ -1322,7 +1328,8 @@ void CSHMove::ShowRequiredAnglePopup()
     const int result = m_RequiredAnglePopup.Execute(true);
     m_Controller.SetAdjustmentActive(false);
     if (result < 0) {
-        disconnect(this, SIGNAL(signalAngleChanged(double)), &m_RequiredAnglePopup, SLOT(slotSetAngle(double)));
+        disconnect(
+            this, SIGNAL(signalAngleChanged(double)), &m_RequiredAnglePopup, SLOT(slotSetAngle(double)));
         EndDefer();
         return;
     }
@@ -1330,7 +1337,8 @@ void CSHMove::ShowRequiredAnglePopup()
         m_Controller.SetManualAngle(m_RequiredAnglePopup.GetCurrentAngle());
     m_Controller.StopCurrentTaskProcessing();
     disconnect(this, SIGNAL(signalAngleChanged(double)), &m_RequiredAnglePopup, SLOT(slotSetAngle(double)));
-    if (m_Controller.GetMoveState() == CSHMoveController::STATE_NOT_DIAGONAL && m_RequiredAnglePopup.isHidden())
+    if (m_Controller.GetMoveState() == CSHMoveController::STATE_NOT_DIAGONAL
+        && m_RequiredAnglePopup.isHidden())
         ShowHintWarning(CITranslator::Str(2775), kMoveHintSeconds);
     EndDefer();
     QTimer::singleShot(s_iRefreshStateDelayMs, this, SLOT(slotRefreshState()));
@@ -1362,7 +1370,8 @@ void CSHMove::ShowMoveAnglePopup()
     m_Controller.StopCurrentTaskProcessing();
     m_Controller.SetAdjustmentActive(false);
     disconnect(this, SIGNAL(signalAngleChanged(double)), &m_RequiredAnglePopup, SLOT(slotSetAngle(double)));
-    if (m_Controller.GetMoveState() == CSHMoveController::STATE_MOVING_TURNED && m_RequiredAnglePopup.isHidden())
+    if (m_Controller.GetMoveState() == CSHMoveController::STATE_MOVING_TURNED
+        && m_RequiredAnglePopup.isHidden())
         ShowHintWarning(CITranslator::Str(2776), kMoveHintSeconds);
     EndDefer();
 }
@@ -1481,8 +1490,8 @@ void CSHMove::ShowPrismAdjustPopup()
     m_Controller.SetAdjustmentActive(false);
     disconnect(this, SIGNAL(signalPointCoordionatesChanged(double, double)), &m_PrismAdjustPopup,
         SLOT(slotPositionChanged(double, double)));
-    disconnect(this, SIGNAL(signalPointCoordionatesChanged(double, double, double, double)), &m_PrismAdjustPopup,
-        SLOT(slotPositionChanged(double, double, double, double)));
+    disconnect(this, SIGNAL(signalPointCoordionatesChanged(double, double, double, double)),
+        &m_PrismAdjustPopup, SLOT(slotPositionChanged(double, double, double, double)));
     disconnect(this, SIGNAL(signalLaserStateChanged(CMDCommon::ELaserPosition)), &m_PrismAdjustPopup,
         SLOT(slotLaserState(CMDCommon::ELaserPosition)));
     m_Controller.StopCurrentTaskProcessing();
@@ -1575,7 +1584,8 @@ void CSHMove::ShowAveragingSelection()
     if (applied == chosen)
         ShowHintMessage(CITranslator::Str(3394).arg(GetFormattedAveraging(chosen)), Qt::BottomRightCorner, 1);
     else
-        ShowHintMessage(CITranslator::Str(3393).arg(GetFormattedAveraging(applied)), Qt::BottomRightCorner, 1);
+        ShowHintMessage(
+            CITranslator::Str(3393).arg(GetFormattedAveraging(applied)), Qt::BottomRightCorner, 1);
     ApplyAveraging(applied);
 }
 
@@ -1621,19 +1631,21 @@ void CSHMove::SetValueFonts(bool small)
 
 void CSHMove::ShowDisplayModeWidgets()
 {
-    const std::initializer_list<QWidget*> feet = { m_pFeetResults, m_pLTargetsIcon, m_pLAngleIcon, m_pLOrientation,
-        m_pLSmiley, m_pLOffsetIcon, m_pLAngleValue, m_pLTargetIconLarge, m_pSWResults, m_pLLeftArrow,
-        m_pLRightArrow, m_pLArrowUp, m_pLOffsetValue, m_pLTolerance1, m_pLTolerance2, m_pLTolerance3,
-        m_pLTolerance4, m_pLThermalGrowth, m_pLCouplingSelection };
-    const std::initializer_list<QWidget*> allInOne = { m_pFV1, m_pFV2, m_pFH1, m_pFH2, m_pLVerticalResult,
-        m_pLVerticalIcon, m_pLHorizontalResult, m_pLHorizontalIcon, m_pAllInOneHorizontal, m_pAllInOneVertical };
+    const std::initializer_list<QWidget*> feet = { m_pFeetResults, m_pLTargetsIcon, m_pLAngleIcon,
+        m_pLOrientation, m_pLSmiley, m_pLOffsetIcon, m_pLAngleValue, m_pLTargetIconLarge, m_pSWResults,
+        m_pLLeftArrow, m_pLRightArrow, m_pLArrowUp, m_pLOffsetValue, m_pLTolerance1, m_pLTolerance2,
+        m_pLTolerance3, m_pLTolerance4, m_pLThermalGrowth, m_pLCouplingSelection };
+    const std::initializer_list<QWidget*> allInOne
+        = { m_pFV1, m_pFV2, m_pFH1, m_pFH2, m_pLVerticalResult, m_pLVerticalIcon, m_pLHorizontalResult,
+              m_pLHorizontalIcon, m_pAllInOneHorizontal, m_pAllInOneVertical };
     if (!m_bAllInOne) {
         for (QWidget* widget : allInOne)
             widget->hide();
         m_pLIconTargets->hide();
         m_pLIconThermal->hide();
-        for (QWidget* widget : std::initializer_list<QWidget*> { m_pSWResults, m_pFeetResults, m_pLTargetsIcon,
-                 m_pLAngleIcon, m_pLOrientation, m_pLSmiley, m_pLOffsetIcon, m_pLAngleValue })
+        for (QWidget* widget :
+            std::initializer_list<QWidget*> { m_pSWResults, m_pFeetResults, m_pLTargetsIcon, m_pLAngleIcon,
+                m_pLOrientation, m_pLSmiley, m_pLOffsetIcon, m_pLAngleValue })
             widget->show();
         UpdateStaticMachineLayout();
         m_pLOffsetValue->show();
@@ -1800,12 +1812,14 @@ void CSHMove::UpdateLaserStatus(CMDCommon::ELaserStatus status)
     if (state == CSHMoveController::STATE_LASER_NOT_OK || state == CSHMoveController::STATE_MOVING_LASER_EDGE
         || !MoveDefined(averaging)) {
         // The ends of the detector show as its edge, everything else as no laser.
-        const bool end = status == CMDCommon::LASER_STATUS_END1_ERROR || status == CMDCommon::LASER_STATUS_END2_ERROR;
+        const bool end
+            = status == CMDCommon::LASER_STATUS_END1_ERROR || status == CMDCommon::LASER_STATUS_END2_ERROR;
         m_pLaserStatus->StopAnimation();
         if (IsAllInOneAvailable())
             m_pLaserStatus->SetStatus(m_Controller.GetLaserPosition(), !end);
         else
-            m_pLaserStatus->SetStatus(end ? CMDCommon::LASER_POSITION_END : CMDCommon::LASER_POSITION_OFF, !end);
+            m_pLaserStatus->SetStatus(
+                end ? CMDCommon::LASER_POSITION_END : CMDCommon::LASER_POSITION_OFF, !end);
         if (end)
             m_pLaserStatus->StartAnimation();
         return;
@@ -1878,7 +1892,8 @@ void CSHMove::UpdateToleranceLeds(CBCoupling* coupling)
         return;
     }
     if (state == CSHMoveController::STATE_NOT_DIAGONAL || state == CSHMoveController::STATE_LASER_NOT_OK
-        || state == CSHMoveController::STATE_MOVING_LASER_EDGE || state == CSHMoveController::STATE_MOVING_LASER_OFF) {
+        || state == CSHMoveController::STATE_MOVING_LASER_EDGE
+        || state == CSHMoveController::STATE_MOVING_LASER_OFF) {
         unit->SetOnlyTheseLedsOn(LED_BAD);
         return;
     }
@@ -1923,7 +1938,8 @@ void CSHMove::UpdateAllInOneValues(CBCoupling* coupling)
     QPalette base = palette();
     base.setColor(QPalette::WindowText, Qt::black);
     QPalette levels[3] = { base, base, base };
-    const bool evaluated = coupling->IsToleranceEnabled() && coupling->GetRPM().IsDefined() && coupling->GetTolerance();
+    const bool evaluated
+        = coupling->IsToleranceEnabled() && coupling->GetRPM().IsDefined() && coupling->GetTolerance();
     if (evaluated) {
         levels[0].setColor(QPalette::WindowText, QColor(0, 0, 255));
         levels[1].setColor(QPalette::WindowText, Qt::darkGreen);
@@ -1940,14 +1956,15 @@ void CSHMove::UpdateAllInOneValues(CBCoupling* coupling)
         QLabel* first;
         QLabel* second;
     };
-    const Row rows[2] = { { DIRECTION_X, m_pLHAngle, m_pLHOffset }, { DIRECTION_Y, m_pLVAngle, m_pLVOffset } };
+    const Row rows[2]
+        = { { DIRECTION_X, m_pLHAngle, m_pLHOffset }, { DIRECTION_Y, m_pLVAngle, m_pLVOffset } };
     for (const Row& row : rows) {
         QString firstText;
         QString secondText;
         double first = kMoveUndefined;
         double second = kMoveUndefined;
-        const bool read
-            = coupling->GetResultInCurrentUnits(row.direction, firstText, secondText, first, second, m_eResultType);
+        const bool read = coupling->GetResultInCurrentUnits(
+            row.direction, firstText, secondText, first, second, m_eResultType);
         if (!read || !usable) {
             firstText = secondText = CBBaseValue::EMPTY_STRING;
             first = second = kMoveUndefined;
@@ -1963,8 +1980,9 @@ void CSHMove::UpdateAllInOneValues(CBCoupling* coupling)
             firstText, CSHTrainController::GetShortLabel(coupling->GetFirstValueUnitName())));
         row.second->setText(QStringLiteral("%1 %2").arg(
             secondText, CSHTrainController::GetShortLabel(coupling->GetSecondValueUnitName())));
-        row.first->setPalette(
-            MoveDefined(first) ? levelPalette(coupling->IsFirstValueInTolerances(row.direction, m_eResultType)) : base);
+        row.first->setPalette(MoveDefined(first)
+                ? levelPalette(coupling->IsFirstValueInTolerances(row.direction, m_eResultType))
+                : base);
         row.second->setPalette(MoveDefined(second)
                 ? levelPalette(coupling->IsSecondValueInTolerances(row.direction, m_eResultType))
                 : base);
@@ -1991,10 +2009,13 @@ void CSHMove::UpdateAllInOneSignIcons(CBCoupling* coupling)
         double first = 0.0;
         double second = 0.0;
         if (measured
-            && !coupling->GetResultInCurrentUnits(row.direction, firstText, secondText, first, second, m_eResultType))
+            && !coupling->GetResultInCurrentUnits(
+                row.direction, firstText, secondText, first, second, m_eResultType))
             continue;
-        row.first->setPixmap(MovePicture(first >= 0 || !measured ? signs.firstPositive : signs.firstNegative));
-        row.second->setPixmap(MovePicture(second >= 0 || !measured ? signs.secondPositive : signs.secondNegative));
+        row.first->setPixmap(
+            MovePicture(first >= 0 || !measured ? signs.firstPositive : signs.firstNegative));
+        row.second->setPixmap(
+            MovePicture(second >= 0 || !measured ? signs.secondPositive : signs.secondNegative));
     }
 }
 

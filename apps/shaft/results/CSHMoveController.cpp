@@ -192,7 +192,8 @@ bool CSHMoveController::IsSensorStateOk()
 
 bool CSHMoveController::IsLaserPositionOk() const
 {
-    return m_eLaserPosition == CMDCommon::LASER_POSITION_OK || m_eLaserPosition == CMDCommon::LASER_POSITION_CENTERED;
+    return m_eLaserPosition == CMDCommon::LASER_POSITION_OK
+        || m_eLaserPosition == CMDCommon::LASER_POSITION_CENTERED;
 }
 
 bool CSHMoveController::IsPaused() const
@@ -393,7 +394,8 @@ bool CSHMoveController::MeasurementStart()
         m_MasterMove.SetDistanceBetweenFirstPlaneAndPosts(kMoveCtrlUndefined);
         m_MasterMove.SetTrain(CSHTrainController::GetTrain(CSHTrainController::VIEW_DOCUMENT));
         m_MasterMove.SetMoveOrientation(CBMasterMoveMeasurement::MOVE_ORIENTATION_BOTH);
-        m_MasterMove.SetInitCouplingPos(CSHTrainController::GetCurrentCouplingIndex(CSHTrainController::VIEW_DOCUMENT));
+        m_MasterMove.SetInitCouplingPos(
+            CSHTrainController::GetCurrentCouplingIndex(CSHTrainController::VIEW_DOCUMENT));
         m_MasterMove.RestartMeasurement();
         m_MasterMove.StoreTrainFixationData();
         if (m_iOrientation != UNDEFINED_ORIENTATION)
@@ -407,7 +409,8 @@ bool CSHMoveController::MeasurementStart()
         m_MasterMove.InitializeRemainingTrain(CBMasterMoveMeasurement::RESTRICTION_NONE);
         m_MasterMove.RestoreTrainFixationData();
     } else {
-        if (!m_LumovexCalculator.Initialize(m_pMachine, m_pCoupling, kMoveCtrlFirstGeometry, kMoveCtrlSecondGeometry))
+        if (!m_LumovexCalculator.Initialize(
+                m_pMachine, m_pCoupling, kMoveCtrlFirstGeometry, kMoveCtrlSecondGeometry))
             return false;
         m_LumovexCalculator.StartMove(EDirection(m_eDirection));
     }
@@ -510,8 +513,8 @@ void CSHMoveController::ProcessPointsCoordinates(const CMDSensorPointData& point
             return;
         }
         const bool usable = twoPlane ? MoveCtrlDefined(angle)
-                                     : MoveCtrlDefined(point.GetX(plane0)) && MoveCtrlDefined(point.GetY(plane0))
-                && IsAngleAtDiagonal(angle);
+                                     : MoveCtrlDefined(point.GetX(plane0))
+                && MoveCtrlDefined(point.GetY(plane0)) && IsAngleAtDiagonal(angle);
         if (usable) {
             m_dInitialAngle = angle;
             if (twoPlane)
@@ -528,7 +531,8 @@ void CSHMoveController::ProcessPointsCoordinates(const CMDSensorPointData& point
 void CSHMoveController::ProcessDefaultFamilyPoint(const CMDSensorPointData& point, double angle)
 {
     const auto plane0 = CMDSensorPointData::PLANE_NUMBER_0;
-    if (!MoveCtrlDefined(point.GetX(plane0)) || !MoveCtrlDefined(point.GetY(plane0)) || !MoveCtrlDefined(angle)) {
+    if (!MoveCtrlDefined(point.GetX(plane0)) || !MoveCtrlDefined(point.GetY(plane0))
+        || !MoveCtrlDefined(angle)) {
         PropagateUpdatePointCoordinates(point);
         return;
     }
@@ -594,7 +598,8 @@ void CSHMoveController::ProcessTwoPlanePoint(const CMDSensorPointData& point, do
     const auto plane0 = CMDSensorPointData::PLANE_NUMBER_0;
     const auto plane1 = CMDSensorPointData::PLANE_NUMBER_1;
     ReadMasterMoveConstants();
-    const double values[4] = { point.GetX(plane0), point.GetY(plane0), point.GetX(plane1), point.GetY(plane1) };
+    const double values[4]
+        = { point.GetX(plane0), point.GetY(plane0), point.GetX(plane1), point.GetY(plane1) };
     bool usable = MoveCtrlDefined(angle);
     for (double value : values) {
         // A detector out of range gives no reading at all.
@@ -639,7 +644,8 @@ int CSHMoveController::SensorStartEventsMethod(CMDDeviceInterface* device, const
             device->SetValue(1, MD_VALUE_AREA_SETTING, 0);
         if (settable.IsSet(MD_VALUE_CENTERED_AREA_HEIGHT))
             device->SetValue(SHAFTALIGNMENT_CENTERED_AREA_HEIGHT_FOR_VESK, MD_VALUE_CENTERED_AREA_HEIGHT, 0);
-        return device->SensorStartEvents(values, CJXHardware::GetDeviceType() == kMoveCtrlExEdition ? 0.7 : 0.5);
+        return device->SensorStartEvents(
+            values, CJXHardware::GetDeviceType() == kMoveCtrlExEdition ? 0.7 : 0.5);
     }
     return device->SensorStartEvents(values, type == CMDCommon::DEVICE_TYPE_GEO ? 1.0 : 0.4);
 }
@@ -673,9 +679,7 @@ int CSHMoveController::SensorStartDataLogging(
     return -1;
 }
 
-void CSHMoveController::OnTaskNotHandled()
-{
-}
+void CSHMoveController::OnTaskNotHandled() { }
 
 CJXValueSet CSHMoveController::GetValueSetAutomatic() const
 {

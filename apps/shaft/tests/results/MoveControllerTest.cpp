@@ -293,8 +293,9 @@ TEST_F(MoveControllerTest, DeviceStatusesSetTheReadyAndErrorFlags)
         bool error;
     };
     const Case cases[] = { { 8, false, true }, { 11, false, true }, { 14, false, true }, { 28, false, true },
-        { 12, true, false }, { 29, true, false }, { 35, true, false }, { 7, true, false }, { 40, true, false },
-        { 13, true, false }, { 36, false, false }, { 37, false, false }, { 38, false, false } };
+        { 12, true, false }, { 29, true, false }, { 35, true, false }, { 7, true, false },
+        { 40, true, false }, { 13, true, false }, { 36, false, false }, { 37, false, false },
+        { 38, false, false } };
     for (const Case& c : cases) {
         controller->ProcessDeviceStatus(CMDCommon::EDeviceStatus(c.status));
         EXPECT_EQ(controller->IsDeviceReady(), c.ready) << c.status;
@@ -378,8 +379,7 @@ TEST_F(MoveControllerTest, DefaultFamilyReadingsAreAveragedOverTheWindowBeforeTh
     // Window 1 s, cut after the average is taken; a jump of more than 0.5
     // starts the average anew.
     const Step steps[] = { { 0, 1.0, 1.0 }, { 400, 1.2, 1.1 }, { 800, 1.4, 1.2 }, { 1600, 1.6, 1.3 },
-        { 1650, 1.6, 4.6 / 3 },
-        { 1700, 2.3, 2.3 }, { 1800, 2.1, 2.2 } };
+        { 1650, 1.6, 4.6 / 3 }, { 1700, 2.3, 2.3 }, { 1800, 2.1, 2.2 } };
     const qint64 start = clock.monotonic;
     for (const Step& s : steps) {
         clock.monotonic = start + s.ms;
@@ -443,8 +443,8 @@ TEST_F(MoveControllerTest, TheSameStateIsAnnouncedOnlyWhenForced)
     EXPECT_FALSE(controller->IsSensorStateOk());
     EXPECT_EQ(log.Count("CSHMoveController::IsSensorStateOk(): Deprecated method used!!!!!"), 1);
     // No data logging in a move.
-    EXPECT_EQ(controller->SensorStartDataLogging(controller->GetDeviceInterface(),
-                  CMDSensorController::DATA_LOGGING_MODE_0),
+    EXPECT_EQ(controller->SensorStartDataLogging(
+                  controller->GetDeviceInterface(), CMDSensorController::DATA_LOGGING_MODE_0),
         -1);
     EXPECT_EQ(controller->SensorStartEventsMethod(nullptr, CJXValueSet()), -1);
 }

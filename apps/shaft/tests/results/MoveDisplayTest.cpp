@@ -204,7 +204,8 @@ TEST_F(MoveDisplayTest, TheRefreshIsThrottledWhilePointSignalsGoOutForEveryReadi
         CMDCommon::EDeviceType type;
         int interval;
     };
-    for (const Case& c : { Case { CMDCommon::DEVICE_TYPE_BRIXEL, 600 }, Case { CMDCommon::DEVICE_TYPE_VESKGYR, 1000 } }) {
+    for (const Case& c :
+        { Case { CMDCommon::DEVICE_TYPE_BRIXEL, 600 }, Case { CMDCommon::DEVICE_TYPE_VESKGYR, 1000 } }) {
         SCOPED_TRACE(c.interval);
         UseSensor(c.type);
         ASSERT_NE(Open(QVariant(0)), nullptr);
@@ -290,7 +291,8 @@ TEST_F(MoveDisplayTest, AGyrentaReadingOutOfRangeSendsNoPointSignal)
         screen->UpdatePointCoordinates(Point(0.1, 0.2, 45.0, -999.666));
         screen->UpdatePointCoordinates(Point(0.3, 0.2, 45.0));
         // The VeskGyr's -8.192 is a reading like any other.
-        EXPECT_EQ(xs, type == CMDCommon::DEVICE_TYPE_GYRENTA ? QList<double> { 0.3 } : (QList<double> { 0.1, 0.3 }));
+        EXPECT_EQ(xs,
+            type == CMDCommon::DEVICE_TYPE_GYRENTA ? QList<double> { 0.3 } : (QList<double> { 0.1, 0.3 }));
         QObject::disconnect(connection);
         ASSERT_TRUE(screen->SwitchTo(30000, QVariant()));
     }
@@ -305,8 +307,8 @@ TEST_F(MoveDisplayTest, TheTitleShowsTheInitialAngleOfTwoPlaneSensors)
         double angle;
         QString title;
     };
-    const Case cases[] = { { 359.6, "text 1943 at 0deg text 1923" }, { 359.4, "text 1943 at 359deg text 1923" },
-        { 12.4, "text 1943 at 12deg text 1923" } };
+    const Case cases[] = { { 359.6, "text 1943 at 0deg text 1923" },
+        { 359.4, "text 1943 at 359deg text 1923" }, { 12.4, "text 1943 at 12deg text 1923" } };
     for (const Case& c : cases) {
         Ready(c.angle);
         ASSERT_TRUE(screen->GetController().IsMoveInProgress());

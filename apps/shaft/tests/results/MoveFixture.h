@@ -10,9 +10,9 @@
 #include "apps/shaft/results/CSHMove.h"
 #include "apps/shaft/results/CSHMoveController.h"
 #include "apps/shaft/tests/shell/ShellNavigationSupport.h"
+#include "common/JXCommonValues.h"
 #include "devcore/framework/CMDDeviceInterface.h"
 #include "devcore/framework/CMDSensorModel.h"
-#include "common/JXCommonValues.h"
 #include "devcore/tests/ControllerTestSupport.h"
 #include "devscreens/CMSMeasurementView.h"
 #include "frame/app/CJXApplication.h"
@@ -91,7 +91,8 @@ public:
                     beforeAnswer(box);
                 const QList<int> keys = m_keys.isEmpty() ? QList<int> { 0x3008 } : m_keys.takeFirst();
                 for (int key : keys)
-                    CJXWidgetInterface::SendKeyEvent(key == 0x3008 || key == 0x3003 ? static_cast<QWidget*>(box->m_pLWList) : box, key, 0);
+                    CJXWidgetInterface::SendKeyEvent(
+                        key == 0x3008 || key == 0x3003 ? static_cast<QWidget*>(box->m_pLWList) : box, key, 0);
             }
         });
         m_Timer.start();
@@ -164,8 +165,8 @@ protected:
     {
         QMap<int, QString> texts = Texts();
         for (int n : { 215, 268, 1671, 1679, 1802, 1804, 1807, 1822, 1826, 1853, 1861, 1923, 1939, 2115, 2219,
-                 2220, 2222, 2246, 2259, 2346, 2649, 2653, 2655, 2656, 2762, 2763, 2764, 2765, 2766, 2767, 2775,
-                 2776, 2779, 2780, 2781, 3275, 3397, 3442, 3592, 3594 })
+                 2220, 2222, 2246, 2259, 2346, 2649, 2653, 2655, 2656, 2762, 2763, 2764, 2765, 2766, 2767,
+                 2775, 2776, 2779, 2780, 2781, 3275, 3397, 3442, 3592, 3594 })
             texts.insert(n, Text(n));
         texts.insert(257, "deg");
         for (int n : { 3251, 3252, 3558 })
@@ -242,8 +243,9 @@ protected:
     // The couplings name the sensor's family, so that the screen keeps it.
     void UseCouplingSensorType()
     {
-        CSHTrainController::SetCouplingsSensorType(
-            m_eSensorType == CMDCommon::DEVICE_TYPE_GYRENTA ? 1 : m_eSensorType == CMDCommon::DEVICE_TYPE_VESKGYR ? 6 : 3);
+        CSHTrainController::SetCouplingsSensorType(m_eSensorType == CMDCommon::DEVICE_TYPE_GYRENTA ? 1
+                : m_eSensorType == CMDCommon::DEVICE_TYPE_VESKGYR                                  ? 6
+                                                                                                   : 3);
     }
 
     // The hardware unit on the daemon simulator.
@@ -298,7 +300,8 @@ protected:
     }
     static QString HintText()
     {
-        return CJXHintWidget::s_pCurrentHintWidget ? CJXHintWidget::s_pCurrentHintWidget->GetText() : QString();
+        return CJXHintWidget::s_pCurrentHintWidget ? CJXHintWidget::s_pCurrentHintWidget->GetText()
+                                                   : QString();
     }
     static QString StatusText()
     {

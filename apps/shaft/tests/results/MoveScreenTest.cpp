@@ -9,7 +9,6 @@
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXOptionListItem.h"
 
-
 namespace {
 
 // The keys that choose a box's second option, and that cancel a box.
@@ -253,9 +252,9 @@ TEST_F(MoveScreenTest, UpAndDownCycleTheDisplayModesOfTwoPlaneSensors)
     };
     screen->OnMenu(CSHMove::MENU_VIEW_ALL_IN_ONE);
     ASSERT_TRUE(screen->IsAllInOne());
-    const Step steps[] = { { 0x3002, false, DIRECTION_X }, { 0x3002, false, DIRECTION_Y },
-        { 0x3002, true, DIRECTION_Y }, { 0x3003, false, DIRECTION_Y }, { 0x3003, false, DIRECTION_X },
-        { 0x3003, true, DIRECTION_X } };
+    const Step steps[]
+        = { { 0x3002, false, DIRECTION_X }, { 0x3002, false, DIRECTION_Y }, { 0x3002, true, DIRECTION_Y },
+              { 0x3003, false, DIRECTION_Y }, { 0x3003, false, DIRECTION_X }, { 0x3003, true, DIRECTION_X } };
     for (const Step& step : steps) {
         Press(step.key);
         EXPECT_EQ(screen->IsAllInOne(), step.allInOne);
@@ -329,7 +328,8 @@ TEST_F(MoveScreenTest, ASensorWhoseEventsRunIsStartedOnce)
 
 TEST_F(MoveScreenTest, AfterAStaticMeasurementTheAngleMayBeEnteredByHand)
 {
-    CBBaseMeasurement* measurement = CouplingAt(1)->AddMeasurement(CBBaseMeasurement::MEASUREMENT_TYPE_BRIXEL, true);
+    CBBaseMeasurement* measurement
+        = CouplingAt(1)->AddMeasurement(CBBaseMeasurement::MEASUREMENT_TYPE_BRIXEL, true);
     ASSERT_NE(measurement, nullptr);
     measurement->SetMeasurementMode(CBBaseMeasurement::EMeasurementMode(2));
     struct Case {
@@ -371,7 +371,8 @@ TEST_F(MoveScreenTest, AnotherSensorFamilyLeadsToTheDimensions)
     devtest::TestDeviceScript script;
     script.reportedType = CMDCommon::DEVICE_TYPE_GYRENTA;
     families.Install(CMDCommon::DEVICE_TYPE_GYRENTA, script);
-    const int gyrenta = CMDSensorModel::GetInstance()->AddDevice(CMDCommon::DEVICE_TYPE_GYRENTA, CJXPort::PORT_IRDA);
+    const int gyrenta
+        = CMDSensorModel::GetInstance()->AddDevice(CMDCommon::DEVICE_TYPE_GYRENTA, CJXPort::PORT_IRDA);
     ASSERT_GE(gyrenta, 0);
     MoveBoxAnswerer answers;
     screen->ChangeSensor(gyrenta);
