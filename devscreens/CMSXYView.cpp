@@ -12,7 +12,6 @@
 #include "frame/app/CJXSensorApplication.h"
 #include "frame/app/CJXWindowManager.h"
 #include "frame/app/CSAApplicationProfile.h"
-#include "frame/hardware/CJXSystemClock.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXPrismAdjustPopUp.h"
 #include "frame/widgets/CDSDisplayScheme.h"
@@ -23,13 +22,11 @@
 #include "translate/TextNumbers.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QIcon>
 #include <QLabel>
 #include <QMetaObject>
 #include <QRect>
 #include <QSize>
-#include <QTime>
 #include <QVariant>
 
 #include <cmath>
@@ -43,12 +40,6 @@ const int XYV_VERSION_KEY = 0x3013;
 bool XyvDefined(double value)
 {
     return std::isfinite(value) && value != XYV_UNDEFINED;
-}
-
-// The time of day on the system clock, which tests can move.
-QTime XyvNow()
-{
-    return QDateTime::fromMSecsSinceEpoch(CJXSystemClock::Instance()->NowMs()).time();
 }
 
 } // namespace
@@ -426,7 +417,7 @@ void CMSXYView::UpdatePointCoordinates(CMDSensorPointData point)
     if (!XyvDefined(x) || !XyvDefined(y) || m_eLaserPosition == CMDCommon::LASER_POSITION_OFF) {
         m_PointAverage.ClearHistory();
     } else {
-        m_PointAverage.AddPoint(point, XyvNow(), CMDSensorPointData::PLANE_NUMBER_0, JUMP_THRESHOLD);
+        m_PointAverage.AddPoint(point, CMDSensorPointData::PLANE_NUMBER_0, JUMP_THRESHOLD);
         m_PointAverage.RemoveOutdated(averaging);
         const CMDSensorPointData average = m_PointAverage.GetAveragePoint();
         ax = average.GetX(CMDSensorPointData::PLANE_NUMBER_0);
@@ -504,7 +495,7 @@ void CMSXYView::UpdateSensorAngle(double angle)
     CMDSensorPointData point;
     point.SetX(angle, CMDSensorPointData::PLANE_NUMBER_0);
     point.SetAngle(angle, CMDSensorPointData::PLANE_NUMBER_0);
-    m_AngleAverage.AddPoint(point, XyvNow());
+    m_AngleAverage.AddPoint(point);
     m_AngleAverage.RemoveOutdated(CJXSensorApplication::Averaging());
     const double average = m_AngleAverage.GetAverageAngle();
     if (!XyvDefined(average)) {

@@ -1,5 +1,7 @@
 #include "frame/app/CJXSlidingAverageCalculator.h"
 
+#include "frame/hardware/CJXSystemClock.h"
+
 #include <cmath>
 
 namespace {
@@ -31,9 +33,9 @@ void CJXSlidingAverageCalculator::Trim()
     }
 }
 
-void CJXSlidingAverageCalculator::Insert(const CMDSensorPointData& point, const QTime& time)
+void CJXSlidingAverageCalculator::Insert(const CMDSensorPointData& point)
 {
-    m_History.prepend(SItem { time, point });
+    m_History.prepend(SItem { CJXSystemClock::Instance()->MonotonicMs(), point });
     m_Sum += point;
 }
 
@@ -45,34 +47,34 @@ bool CJXSlidingAverageCalculator::Jumped(
         || std::fabs(newest.GetY(plane) - point.GetY(plane)) > threshold;
 }
 
-void CJXSlidingAverageCalculator::AddPoint(const CMDSensorPointData& point, const QTime& time)
+void CJXSlidingAverageCalculator::AddPoint(const CMDSensorPointData& point)
 {
     Trim();
-    Insert(point, time);
+    Insert(point);
 }
 
 void CJXSlidingAverageCalculator::AddPoint(
-    const CMDSensorPointData& point, const QTime& time, CMDSensorPointData::EPlaneNumber plane, double threshold)
+    const CMDSensorPointData& point, CMDSensorPointData::EPlaneNumber plane, double threshold)
 {
     Trim();
     if (!m_History.isEmpty() && Jumped(point, plane, threshold))
         ClearHistory();
-    Insert(point, time);
+    Insert(point);
 }
 
-void CJXSlidingAverageCalculator::AddPoint(const CMDSensorPointData& point, const QTime& time, double threshold)
+void CJXSlidingAverageCalculator::AddPoint(const CMDSensorPointData& point, double threshold)
 {
     Trim();
     if (!m_History.isEmpty()
         && (Jumped(point, CMDSensorPointData::PLANE_NUMBER_0, threshold)
             || Jumped(point, CMDSensorPointData::PLANE_NUMBER_1, threshold)))
         ClearHistory();
-    Insert(point, time);
+    Insert(point);
 }
 
-int CJXSlidingAverageCalculator::Span() const
+qint64 CJXSlidingAverageCalculator::Span() const
 {
-    return m_History.last().m_Time.msecsTo(m_History.first().m_Time);
+    return m_History.first().m_lTimeMs - m_History.last().m_lTimeMs;
 }
 
 bool CJXSlidingAverageCalculator::IsAverageAvailable(double seconds) const

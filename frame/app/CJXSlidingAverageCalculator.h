@@ -3,16 +3,19 @@
 #include "devcore/framework/CMDSensorPointData.h"
 
 #include <QLinkedList>
-#include <QTime>
+#include <QtGlobal>
 
 // The mean of the sensor points of the last few seconds: a screen adds every
-// point with its time of day, drops the outdated ones and shows the mean
-// point or angle. A jump above a threshold starts the average anew. The
-// running sum keeps the mean one division per value whatever the window.
+// point, drops the outdated ones and shows the mean point or angle. Each
+// point is stamped with the monotonic clock (CJXSystemClock), so the window
+// is measured the same across midnight or a change of the time of day. A
+// jump above a threshold starts the average anew. The running sum keeps the
+// mean one division per value whatever the window.
 class CJXSlidingAverageCalculator {
 public:
     struct SItem {
-        QTime m_Time;
+        // Monotonic milliseconds.
+        qint64 m_lTimeMs;
         CMDSensorPointData m_Point;
     };
 
@@ -23,12 +26,11 @@ public:
     virtual ~CJXSlidingAverageCalculator();
 
     void ClearHistory();
-    void AddPoint(const CMDSensorPointData& point, const QTime& time);
+    void AddPoint(const CMDSensorPointData& point);
     // Starts anew when x or y of the plane jumped by more than the threshold.
-    void AddPoint(const CMDSensorPointData& point, const QTime& time, CMDSensorPointData::EPlaneNumber plane,
-        double threshold);
+    void AddPoint(const CMDSensorPointData& point, CMDSensorPointData::EPlaneNumber plane, double threshold);
     // The same over both planes.
-    void AddPoint(const CMDSensorPointData& point, const QTime& time, double threshold);
+    void AddPoint(const CMDSensorPointData& point, double threshold);
     // At least two entries spanning at least the seconds.
     bool IsAverageAvailable(double seconds) const;
     // Drops the oldest entries while the history spans more than the seconds;
@@ -42,10 +44,11 @@ public:
 
 private:
     void Trim();
-    void Insert(const CMDSensorPointData& point, const QTime& time);
-    bool Jumped(const CMDSensorPointData& point, CMDSensorPointData::EPlaneNumber plane, double threshold) const;
-    // Milliseconds from the oldest entry to the newest; negative across midnight.
-    int Span() const;
+    void Insert(const CMDSensorPointData& point);
+    bool Jumped(
+        const CMDSensorPointData& point, CMDSensorPointData::EPlaneNumber plane, double threshold) const;
+    // Milliseconds from the oldest entry to the newest.
+    qint64 Span() const;
 
     QLinkedList<SItem> m_History; // newest first
     CMDSensorPointData m_Sum;

@@ -3,11 +3,14 @@
 #include "frame/app/CJXSlidingAverageCalculator.h"
 
 #include "common/CJXSingleton.h"
+#include "frame/hardware/CJXSystemClock.h"
 #include "devcore/framework/CMDDeviceDescription.h"
 #include "devcore/framework/CMDSensorPointData.h"
 
 #include <gtest/gtest.h>
 
+#include <QDate>
+#include <QDateTime>
 #include <QTime>
 
 #include <cmath>
@@ -33,14 +36,32 @@ CMDSensorPointData SlidingPoint(double x0, double y0 = 0, double x1 = 0, double 
     return point;
 }
 
-QTime SlidingAt(int ms)
-{
-    return QTime(10, 0).addMSecs(ms);
-}
+// The calculator's clock: the time of day and the monotonic reading move
+// only when a test moves them.
+class SlidingClock : public CJXSystemClock {
+public:
+    qint64 NowMs() override { return wall; }
+    qint64 MonotonicMs() override { return monotonic; }
+    qint64 wall = 0;
+    qint64 monotonic = 0;
+};
+
+class SlidingAverage : public testing::Test {
+protected:
+    void SetUp() override { CJXSystemClock::SetInstance(&clock); }
+    void TearDown() override { CJXSystemClock::SetInstance(nullptr); }
+    // The next point comes ms after the first one of the test.
+    void At(qint64 ms)
+    {
+        clock.monotonic = 4000000 + ms;
+        clock.wall = QDateTime(QDate(2026, 12, 15), QTime(10, 0)).toMSecsSinceEpoch() + ms;
+    }
+    SlidingClock clock;
+};
 
 } // namespace
 
-TEST(SlidingAverage, AJumpAboveTheThresholdStartsAnew)
+TEST_F(SlidingAverage, AJumpAboveTheThresholdStartsAnew)
 {
     struct Case {
         CMDSensorPointData next;
@@ -57,12 +78,15 @@ TEST(SlidingAverage, AJumpAboveTheThresholdStartsAnew)
     };
     for (const Case& c : cases) {
         CJXSlidingAverageCalculator calculator;
-        calculator.AddPoint(SlidingPoint(1.0), SlidingAt(0));
-        calculator.AddPoint(SlidingPoint(1.0), SlidingAt(100));
+        At(0);
+        calculator.AddPoint(SlidingPoint(1.0));
+        At(100);
+        calculator.AddPoint(SlidingPoint(1.0));
+        At(200);
         if (c.withPlane)
-            calculator.AddPoint(c.next, SlidingAt(200), SLIDING_P0, 0.5);
+            calculator.AddPoint(c.next, SLIDING_P0, 0.5);
         else
-            calculator.AddPoint(c.next, SlidingAt(200), 0.5);
+            calculator.AddPoint(c.next, 0.5);
         EXPECT_EQ(calculator.GetCount(), c.count);
         if (c.count == 1) {
             const CMDSensorPointData mean = calculator.GetAveragePoint();
@@ -73,11 +97,13 @@ TEST(SlidingAverage, AJumpAboveTheThresholdStartsAnew)
     }
 }
 
-TEST(SlidingAverage, TheHistoryKeepsAtMost101Points)
+TEST_F(SlidingAverage, TheHistoryKeepsAtMost101Points)
 {
     CJXSlidingAverageCalculator calculator;
-    for (int i = 0; i < 150; ++i)
-        calculator.AddPoint(SlidingPoint(i), SlidingAt(i));
+    for (int i = 0; i < 150; ++i) {
+        At(i);
+        calculator.AddPoint(SlidingPoint(i));
+    }
     EXPECT_EQ(calculator.GetCount(), 101);
     // The mean of 49 .. 149.
     EXPECT_DOUBLE_EQ(calculator.GetAveragePoint().GetX(SLIDING_P0), 99.0);
@@ -85,14 +111,18 @@ TEST(SlidingAverage, TheHistoryKeepsAtMost101Points)
     EXPECT_TRUE(calculator.GetAveragePoint().m_aDeviceStatus[0].IsClear());
 }
 
-TEST(SlidingAverage, OutdatedPointsAndAvailability)
+TEST_F(SlidingAverage, OutdatedPointsAndAvailability)
 {
     CJXSlidingAverageCalculator calculator;
-    calculator.AddPoint(SlidingPoint(1), SlidingAt(0));
+    At(0);
+    calculator.AddPoint(SlidingPoint(1));
     EXPECT_FALSE(calculator.IsAverageAvailable(0));
-    calculator.AddPoint(SlidingPoint(2), SlidingAt(1000));
-    calculator.AddPoint(SlidingPoint(3), SlidingAt(2000));
-    calculator.AddPoint(SlidingPoint(4), SlidingAt(2000));
+    At(1000);
+    calculator.AddPoint(SlidingPoint(2));
+    At(2000);
+    calculator.AddPoint(SlidingPoint(3));
+    At(2000);
+    calculator.AddPoint(SlidingPoint(4));
     EXPECT_TRUE(calculator.IsAverageAvailable(2.0));
     EXPECT_FALSE(calculator.IsAverageAvailable(2.5));
     calculator.RemoveOutdated(1.0);
@@ -103,19 +133,13 @@ TEST(SlidingAverage, OutdatedPointsAndAvailability)
     EXPECT_DOUBLE_EQ(calculator.GetAveragePoint().GetX(SLIDING_P0), 3.5);
 
     CJXSlidingAverageCalculator distinct;
-    for (int i = 0; i < 5; ++i)
-        distinct.AddPoint(SlidingPoint(i), SlidingAt(i * 10));
+    for (int i = 0; i < 5; ++i) {
+        At(i * 10);
+        distinct.AddPoint(SlidingPoint(i));
+    }
     distinct.RemoveOutdated(0);
     EXPECT_EQ(distinct.GetCount(), 1);
     EXPECT_DOUBLE_EQ(distinct.GetAveragePoint().GetX(SLIDING_P0), 4.0);
-
-    // Across midnight the span is negative: nothing is available or dropped.
-    CJXSlidingAverageCalculator midnight;
-    midnight.AddPoint(SlidingPoint(1), QTime(23, 59, 59, 500));
-    midnight.AddPoint(SlidingPoint(2), QTime(0, 0, 1));
-    EXPECT_FALSE(midnight.IsAverageAvailable(0));
-    midnight.RemoveOutdated(0);
-    EXPECT_EQ(midnight.GetCount(), 2);
 
     calculator.ClearHistory();
     EXPECT_EQ(calculator.GetCount(), 0);
@@ -124,7 +148,33 @@ TEST(SlidingAverage, OutdatedPointsAndAvailability)
     EXPECT_DOUBLE_EQ(calculator.GetAverageAngle(), -999.666);
 }
 
-TEST(SlidingAverage, AnglesAreAveragedModulo360)
+// The window is measured on the monotonic clock: a run across midnight
+// averages as any other, and so does a time of day set back meanwhile.
+TEST_F(SlidingAverage, TheWindowIsMeasuredTheSameAcrossMidnight)
+{
+    CJXSlidingAverageCalculator calculator;
+    const qint64 beforeMidnight = QDateTime(QDate(2026, 12, 15), QTime(23, 59, 59, 900)).toMSecsSinceEpoch();
+    clock.monotonic = 9000000;
+    for (int step = 0; step <= 4; ++step) {
+        clock.wall = beforeMidnight + 100 * step; // 23:59:59.900 ... 00:00:00.300
+        clock.monotonic += 100;
+        calculator.AddPoint(SlidingPoint(step), SLIDING_P0, 10.0);
+        calculator.RemoveOutdated(0.15);
+        // The newest two points are 100 ms apart: the window keeps both.
+        EXPECT_EQ(calculator.GetCount(), step == 0 ? 1 : 2) << step;
+        EXPECT_EQ(calculator.IsAverageAvailable(0.1), step > 0) << step;
+        EXPECT_DOUBLE_EQ(calculator.GetAveragePoint().GetX(SLIDING_P0), step == 0 ? 0.0 : step - 0.5) << step;
+    }
+    // The clock of the day set back an hour changes nothing either.
+    clock.wall -= 3600000;
+    clock.monotonic += 100;
+    calculator.AddPoint(SlidingPoint(5), SLIDING_P0, 10.0);
+    calculator.RemoveOutdated(0.15);
+    EXPECT_EQ(calculator.GetCount(), 2);
+    EXPECT_DOUBLE_EQ(calculator.GetAveragePoint().GetX(SLIDING_P0), 4.5);
+}
+
+TEST_F(SlidingAverage, AnglesAreAveragedModulo360)
 {
     struct Case {
         std::vector<double> angles; // oldest first
@@ -143,15 +193,18 @@ TEST(SlidingAverage, AnglesAreAveragedModulo360)
     for (const Case& c : cases) {
         CJXSlidingAverageCalculator calculator;
         int t = 0;
-        for (double angle : c.angles)
-            calculator.AddPoint(SlidingPoint(0, 0, 0, 0, angle), SlidingAt(t += 10));
+        for (double angle : c.angles) {
+            At(t += 10);
+            calculator.AddPoint(SlidingPoint(0, 0, 0, 0, angle));
+        }
         const double mean = calculator.GetAverageAngle();
         EXPECT_NEAR(mean, c.mean, 1e-9) << c.angles.size();
         EXPECT_GE(mean, 0.0);
         EXPECT_LT(mean, 360.0);
     }
     CJXSlidingAverageCalculator broken;
-    broken.AddPoint(SlidingPoint(0, 0, 0, 0, std::numeric_limits<double>::quiet_NaN()), SlidingAt(0));
+    At(0);
+    broken.AddPoint(SlidingPoint(0, 0, 0, 0, std::numeric_limits<double>::quiet_NaN()));
     EXPECT_DOUBLE_EQ(broken.GetAverageAngle(), -999.666);
 }
 

@@ -6,6 +6,7 @@
 #include "apps/shaft/results/CSHFlangeCorrections.h"
 #include "apps/shaft/results/CSHToleranceTableViewer.h"
 #include "apps/shaft/results/CSHFeetResults.h"
+#include "apps/shaft/results/CSHMove.h"
 #include "apps/shaft/results/CSHResults.h"
 #include "apps/shaft/results/CSHResultsTable.h"
 #include "apps/shaft/reports/CSHReport.h"
@@ -117,6 +118,8 @@ CJXWindow* CSHWindowManager::CreateWindow(int id)
         return new CSHResults(nullptr);
     if (id == WINDOW_FEET_RESULTS)
         return new CSHFeetResults(nullptr);
+    if (id == WINDOW_MOVE)
+        return new CSHMove(nullptr);
     if (id == WINDOW_ENHANCED_RESULTS_OVERVIEW)
         return new CSHEnhancedResultsOverview(nullptr);
     if (id == WINDOW_ENHANCED_RESULTS_TABLE)
