@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QWidget>
 
 #include <memory>
 
@@ -26,6 +28,16 @@ public:
         return false;
     }
     QList<QPair<int, int>> keys;
+};
+
+// Notes the key releases that reach it as the focus widget.
+class HardwareIoFocusWidget : public QWidget {
+public:
+    HardwareIoFocusWidget() { setFocusPolicy(Qt::StrongFocus); }
+    QList<QPair<int, int>> keys;
+
+protected:
+    void keyReleaseEvent(QKeyEvent* event) override { keys.append({ event->key(), event->count() }); }
 };
 
 const uint16_t HARDWAREIOTEST_ENTER = 28;
@@ -108,6 +120,40 @@ TEST_F(HardwareIOTest, RepeatedClicksCountWithinTheDistinguishTime)
     Click(HARDWAREIOTEST_DIGIT1, 5000, 5100);
     Click(HARDWAREIOTEST_DIGIT1, 5900, 6000);
     EXPECT_EQ(Posted(), (QList<QPair<int, int>> { { 0x300F, 1 }, { 0x300F, 1 } }));
+}
+
+TEST_F(HardwareIOTest, EachHardKeyClickReachesTheFocusWidgetAsItsDeviceCode)
+{
+    HardwareIoFocusWidget focus;
+    focus.show();
+    QApplication::setActiveWindow(&focus);
+    focus.setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), &focus);
+
+    // Linux key code of the microcontroller, device key code of the program.
+    const QList<QPair<uint16_t, int>> table = { { 2, 0x300F }, { 3, 0x3010 }, { 4, 0x3011 }, { 5, 0x3012 },
+        { 6, 0x3013 }, { 7, 0x3014 }, { 8, 0x3015 }, { 9, 0x3016 }, { 10, 0x3017 }, { 11, 0x3018 },
+        { 12, 0x3019 }, { 52, 0x301A }, { 28, 0x3008 }, { 46, 0x300E }, { 48, 0x3009 }, { 50, 0x300D },
+        { 59, 0x300A }, { 60, 0x300B }, { 61, 0x300C }, { 103, 0x3002 }, { 105, 0x3000 }, { 106, 0x3001 },
+        { 108, 0x3003 } };
+    QList<QPair<int, int>> expected;
+    int ms = 0;
+    for (const auto& key : table) {
+        // A click as the daemon writes it: press, release 50 ms later.
+        Click(key.first, ms, ms + 50);
+        expected.append({ key.second, 1 });
+        ms += 1000;
+    }
+    EXPECT_EQ(focus.keys, expected);
+    EXPECT_EQ(Posted(), expected);
+    EXPECT_TRUE(keys.keys.isEmpty());
+
+    // Enter clicked twice in a row counts as on every other key.
+    focus.keys.clear();
+    Click(HARDWAREIOTEST_ENTER, ms, ms + 50);
+    Click(HARDWAREIOTEST_ENTER, ms + 300, ms + 350);
+    EXPECT_EQ(focus.keys, (QList<QPair<int, int>> { { 0x3008, 1 }, { 0x3008, 2 } }));
+    EXPECT_EQ(Posted().size(), 2);
 }
 
 TEST_F(HardwareIOTest, HeldArrowPostsItsLongCodeAndNothingAtRelease)
