@@ -378,8 +378,8 @@ void CSTNewLineWizard::EditCard(int card, int key, const QPoint& position)
         return;
     }
     CJXBValueEditorPopup editor(this);
-    editor.adjustSize();
-    editor.SetPosition(position.x() - editor.width() / 2, position.y() - editor.height() / 2);
+    // Centred when it is shown, at its final size, and kept on the screen.
+    editor.SetCenterPoint(position);
     if (key != 0)
         CJXWidgetInterface::SendKeyEvent(&editor, key, 1);
     if (!editor.EditValue(*value, CITranslator::Str(title), false))

@@ -156,6 +156,31 @@ TEST_F(StraightWizardTest, ATypedDigitStartsTheEditor)
     EXPECT_EQ(shown, "5");
 }
 
+TEST_F(StraightWizardTest, TheEditorStandsOnTheScreenCentredOnItsCard)
+{
+    CSTNewLineWizard* wizard = OpenWizard();
+    wizard->resize(320, 240);
+    for (int card : { CSTNewLineWizard::CARD_LENGTH, CSTNewLineWizard::CARD_INTERVAL }) {
+        SCOPED_TRACE(card);
+        QRect shown;
+        k4test::WhenModalRuns<CJXBValueEditorPopup>(wizard, [&shown, wizard](CJXBValueEditorPopup* editor) {
+            QTimer::singleShot(50, editor, [editor, &shown, wizard] {
+                shown = QRect(wizard->mapFromGlobal(editor->mapToGlobal(QPoint(0, 0))), editor->size());
+                k4test::PostKeys(editor, { 0x3009 });
+            });
+        });
+        wizard->slotEditRequest(card, 0);
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_GE(shown.left(), 0);
+        EXPECT_LE(shown.right(), 319);
+        const QPoint label = wizard->mapFromGlobal(wizard->m_pWizardView->GetCardLabelPosition(card));
+        // The middle card leaves room on both sides: centred exactly.
+        if (card == CSTNewLineWizard::CARD_INTERVAL) {
+            EXPECT_LE(qAbs(shown.center().x() - label.x()), 1) << shown.center().x() << " " << label.x();
+        }
+    }
+}
+
 TEST_F(StraightWizardTest, ProceedCreatesTheLineAndOpensTheDimensions)
 {
     CSTNewLineWizard* wizard = OpenWizard();
