@@ -424,7 +424,7 @@ QImage DrawPicture(uint32_t id, const QString& name, const PictureSpec& spec)
         DrawBox(p, spec.size, name, ArtistGroupColour(id, true));
         break;
     case PictureKind::Icon:
-        DrawBox(p, spec.size, name, ArtistGroupColour(id, false));
+        DrawBox(p, spec.size, name, spec.colour.isValid() ? spec.colour : ArtistGroupColour(id, false));
         break;
     case PictureKind::Arrow:
         DrawArrow(p, spec.size, name, spec.direction, spec.edges);

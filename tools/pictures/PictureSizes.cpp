@@ -226,6 +226,11 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x9001003, 0x9001006, PictureKind::SoftKey, 90, 20 },
     // the same files under the sensor upgrade wizard's ids: one size for both
     { 0x3001003, 0x3001006, PictureKind::SoftKey, 90, 20 },
+    // the current and the active card in orange, so that the focus shows
+    { 0x9001009, 0x9001009, PictureKind::Icon, 100, 160, SIZES_DARK_ORANGE },
+    { 0x900100B, 0x900100C, PictureKind::Icon, 100, 160, SIZES_DARK_ORANGE },
+    { 0x900100E, 0x900100F, PictureKind::Icon, 100, 160, SIZES_DARK_ORANGE },
+    { 0x9001011, 0x9001011, PictureKind::Icon, 100, 160, SIZES_DARK_ORANGE },
     { 0x9001009, 0x9001011, PictureKind::Icon, 100, 160 },
     // the flatness wizard's cards: the caption below y 60, below y 102 on
     // the active card; six fit the 3 x 2 grid of its card row
