@@ -142,28 +142,7 @@ void CSHAllInOneResults::Init()
     setupUi(this);
     SetBackgroundPixmap(CDSDisplayScheme::GetPixmap(kAllInOneBackground));
     const QFont captionFont = CDSDisplayScheme::GetFont(kAllInOneSmallFont);
-    m_pLVerticalResult->setFont(captionFont);
-    m_pLHorizontalResult->setFont(captionFont);
-    m_pLVerticalResult->move(33, 28);
-    m_pLHorizontalResult->move(33, 126);
-    m_pLIconThermal->setFixedSize(18, 18);
-    m_pLIconTargets->setFixedSize(18, 18);
-    m_pLIconThermal->move(width() - 44, m_pLVerticalResult->y() - 2);
-    m_pLIconTargets->move(width() - 26, m_pLVerticalResult->y() - 2);
-    m_pFV1->move(10, 49);
-    m_pFV2->move(10, 81);
-    m_pFH1->move(10, 147);
-    m_pFH2->move(10, 179);
-    m_pLVerticalIcon->setFixedSize(25, 25);
-    m_pLHorizontalIcon->setFixedSize(25, 25);
-    m_pLVerticalIcon->move(6, 25);
-    m_pLHorizontalIcon->move(6, 123);
-    m_pAllInOneVertical->move(138, 26);
-    m_pAllInOneHorizontal->move(138, 124);
-    m_pAllInOneVertical->setFixedSize(174, 92);
-    m_pAllInOneHorizontal->setFixedSize(174, 92);
-    m_pAllInOneVertical->SetDirection(DIRECTION_Y);
-    m_pAllInOneHorizontal->SetDirection(DIRECTION_X);
+    PlaceAllInOneWidgets(this, captionFont);
 }
 
 // ---- Window --------------------------------------------------------------

@@ -1388,14 +1388,7 @@ void CSHMove::ShowNoSensorPopup()
         m_RequiredAnglePopup.SetGyrentaMode(MoveAngleViewMode());
         return;
     }
-    m_RequiredAnglePopup.SetGyrentaMode(CJXRequiredAngleControl::VIEW_PLAIN);
-    m_RequiredAnglePopup.SetManualMode(false);
-    m_RequiredAnglePopup.ClearRequiredRanges();
-    AddDiagonalRanges();
-    m_RequiredAnglePopup.slotSetText(CITranslator::Str(268));
-    m_RequiredAnglePopup.slotSetAngle(kMoveUndefined);
-    m_RequiredAnglePopup.Show();
-    m_Controller.SetAdjustmentActive(true);
+    ShowSensorAnglePopup(268);
 }
 
 void CSHMove::ShowSensorErrorPopup()
@@ -1407,11 +1400,16 @@ void CSHMove::ShowSensorErrorPopup()
         m_RequiredAnglePopup.SetGyrentaMode(MoveAngleViewMode());
         return;
     }
+    ShowSensorAnglePopup(1853);
+}
+
+void CSHMove::ShowSensorAnglePopup(int text)
+{
     m_RequiredAnglePopup.SetGyrentaMode(CJXRequiredAngleControl::VIEW_PLAIN);
     m_RequiredAnglePopup.SetManualMode(false);
     m_RequiredAnglePopup.ClearRequiredRanges();
     AddDiagonalRanges();
-    m_RequiredAnglePopup.slotSetText(CITranslator::Str(1853));
+    m_RequiredAnglePopup.slotSetText(CITranslator::Str(text));
     m_RequiredAnglePopup.slotSetAngle(kMoveUndefined);
     m_RequiredAnglePopup.Show();
     m_Controller.SetAdjustmentActive(true);
@@ -1595,28 +1593,7 @@ void CSHMove::InitLayout()
 {
     Ui_CSHAllInOneResults::setupUi(this);
     const QFont captionFont = CDSDisplayScheme::GetFont(kMoveAllInOneFont);
-    m_pLVerticalResult->setFont(captionFont);
-    m_pLHorizontalResult->setFont(captionFont);
-    m_pLVerticalResult->move(33, 28);
-    m_pLHorizontalResult->move(33, 126);
-    m_pLIconThermal->setFixedSize(18, 18);
-    m_pLIconTargets->setFixedSize(18, 18);
-    m_pLIconThermal->move(width() - 44, m_pLVerticalResult->y() - 2);
-    m_pLIconTargets->move(width() - 26, m_pLVerticalResult->y() - 2);
-    m_pFV1->move(10, 49);
-    m_pFV2->move(10, 81);
-    m_pFH1->move(10, 147);
-    m_pFH2->move(10, 179);
-    m_pLVerticalIcon->setFixedSize(25, 25);
-    m_pLHorizontalIcon->setFixedSize(25, 25);
-    m_pLVerticalIcon->move(6, 25);
-    m_pLHorizontalIcon->move(6, 123);
-    m_pAllInOneVertical->move(138, 26);
-    m_pAllInOneHorizontal->move(138, 124);
-    m_pAllInOneVertical->setFixedSize(174, 92);
-    m_pAllInOneHorizontal->setFixedSize(174, 92);
-    m_pAllInOneVertical->SetDirection(DIRECTION_Y);
-    m_pAllInOneHorizontal->SetDirection(DIRECTION_X);
+    Ui_CSHAllInOneResults::PlaceAllInOneWidgets(this, captionFont);
     m_RequiredAnglePopup.raise();
     m_PrismAdjustPopup.raise();
     SetValueFonts(true);

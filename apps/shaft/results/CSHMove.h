@@ -133,6 +133,8 @@ public:
     void ShowNoSensorPopup();
     void HideNoSensorPopup();
     void ShowSensorErrorPopup();
+    // The angle popup, not modal, with the diagonal ranges and the text.
+    void ShowSensorAnglePopup(int text);
     void HideSensorErrorPopup();
     void ShowPrismAdjustPopup();
     void ShowPrismAdjustNonModal();

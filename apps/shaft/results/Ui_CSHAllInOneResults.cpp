@@ -1,10 +1,12 @@
 #include "apps/shaft/results/Ui_CSHAllInOneResults.h"
 
 #include "apps/shaft/results/CSHAllInOneControl.h"
+#include "basemodel/SCouplingResult.h"
 
 #include <QApplication>
 #include <QBrush>
 #include <QColor>
+#include <QFont>
 #include <QFrame>
 #include <QLabel>
 #include <QMetaObject>
@@ -141,4 +143,30 @@ void Ui_CSHAllInOneResults::retranslateUi(QWidget* form)
     m_pLHorizontalResult->setText(QApplication::translate(context, "Horizontal label", nullptr));
     m_pLIconTargets->setText(QString());
     m_pLIconThermal->setText(QString());
+}
+
+void Ui_CSHAllInOneResults::PlaceAllInOneWidgets(QWidget* form, const QFont& captionFont)
+{
+    m_pLVerticalResult->setFont(captionFont);
+    m_pLHorizontalResult->setFont(captionFont);
+    m_pLVerticalResult->move(33, 28);
+    m_pLHorizontalResult->move(33, 126);
+    m_pLIconThermal->setFixedSize(18, 18);
+    m_pLIconTargets->setFixedSize(18, 18);
+    m_pLIconThermal->move(form->width() - 44, m_pLVerticalResult->y() - 2);
+    m_pLIconTargets->move(form->width() - 26, m_pLVerticalResult->y() - 2);
+    m_pFV1->move(10, 49);
+    m_pFV2->move(10, 81);
+    m_pFH1->move(10, 147);
+    m_pFH2->move(10, 179);
+    m_pLVerticalIcon->setFixedSize(25, 25);
+    m_pLHorizontalIcon->setFixedSize(25, 25);
+    m_pLVerticalIcon->move(6, 25);
+    m_pLHorizontalIcon->move(6, 123);
+    m_pAllInOneVertical->move(138, 26);
+    m_pAllInOneHorizontal->move(138, 124);
+    m_pAllInOneVertical->setFixedSize(174, 92);
+    m_pAllInOneHorizontal->setFixedSize(174, 92);
+    m_pAllInOneVertical->SetDirection(DIRECTION_Y);
+    m_pAllInOneHorizontal->SetDirection(DIRECTION_X);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 class CSHAllInOneControl;
+class QFont;
 class QFrame;
 class QLabel;
 class QWidget;
@@ -34,6 +35,9 @@ public:
 
     void setupUi(QWidget* form);
     void retranslateUi(QWidget* form);
+    // Where both all-in-one screens put the rows, captions, icons and the two
+    // drawings; the captions take the given font.
+    void PlaceAllInOneWidgets(QWidget* form, const QFont& captionFont);
 };
 
 namespace Ui {
