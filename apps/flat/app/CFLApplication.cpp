@@ -106,6 +106,9 @@ bool CFLApplication::Initialize()
     }
     GetWindowManager();
     CFLFileController::CreateInstance();
+    // The owner of the document and its work: the screens only look it up
+    // and do nothing without it.
+    CJXSingleton<CWEGridController>::GetInstance();
     CMSMeasurementView::SetMinimumAveragingLevel(kFlatAppMinimumAveraging);
     CMSMeasurementView::SetMaximumAveragingLevel(kFlatAppMaximumAveraging);
 

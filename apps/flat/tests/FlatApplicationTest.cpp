@@ -177,8 +177,12 @@ TEST_F(FlatApplicationTest, StartUpInitialisesThenOpensTheWizardFirst)
     const int code = k4test::RunInChild([shot] {
         CBBusinessSettings::GetInstance()->DeleteModel();
         CJXWindowManager::s_pWindowManagerInstance = nullptr;
+        CJXSingleton<CWEGridController>::DestroyInstance();
         if (!App()->Initialize())
             return 2;
+        // The wizard creates its surface through the grid controller.
+        if (!CJXSingleton<CWEGridController>::CheckInstance())
+            return 4;
         CBBusinessSettings* settings = CBBusinessSettings::GetInstance();
         const bool model = settings->GetSettingLong(9) == 100 && settings->GetSettingLong(14) == 99
             && settings->GetSettingLong(15) == 5;

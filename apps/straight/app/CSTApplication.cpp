@@ -145,6 +145,9 @@ bool CSTApplication::Initialize()
     }
     GetWindowManager();
     CWEFileController::CreateInstance();
+    // The owner of the document and its work: the screens only look it up
+    // and do nothing without it.
+    CJXSingleton<CWEGridController>::GetInstance();
     CMSMeasurementView::SetMinimumAveragingLevel(kStraightAppMinimumAveraging);
     CMSMeasurementView::SetMaximumAveragingLevel(kStraightAppMaximumAveraging);
 

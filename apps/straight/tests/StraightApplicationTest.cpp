@@ -319,8 +319,12 @@ TEST_F(StraightApplicationTest, StartUpInitialisesThenOpensTheWizardFirst)
     const int code = k4test::RunInChild([shot] {
         CBBusinessSettings::GetInstance()->DeleteModel();
         CJXWindowManager::s_pWindowManagerInstance = nullptr;
+        CJXSingleton<CWEGridController>::DestroyInstance();
         if (!App()->Initialize())
             return 2;
+        // The wizard creates its line through the grid controller.
+        if (!CJXSingleton<CWEGridController>::CheckInstance())
+            return 4;
         const bool model = CBBusinessSettings::GetInstance()->GetUserName() == "LUMOVEX"
             && CBBusinessSettings::GetInstance()->GetSettingLong(10) == 2;
         const bool averaging = CMSMeasurementView::s_dMinimumAveragingLevel == 0.39
