@@ -531,16 +531,19 @@ TEST_F(FlatWizardTest, AfterAFreshStartWithoutGridControllerProceedMakesOne)
     // Nothing has asked for the grid controller after a fresh start.
     CJXSingleton<CWEGridController>::DestroyInstance();
     CFLNewSurfaceWizard* wizard = OpenWizard();
-    FlatBoxAnswers answers;
     EXPECT_EQ(MenuIds(wizard), QList<int>({ 1, 3 }));
-    // With values missing, back and the function keys do nothing.
-    for (int key : { 0x3009, 0x300A, 0x300B, 0x300C })
-        EXPECT_TRUE(wizard->OnHardKey(key)) << key;
-    EXPECT_TRUE(answers.texts.isEmpty());
+    {
+        // With values missing, back and the function keys do nothing.
+        FlatBoxAnswers answers;
+        for (int key : { 0x3009, 0x300A, 0x300B, 0x300C })
+            EXPECT_TRUE(wizard->OnHardKey(key)) << key;
+        EXPECT_TRUE(answers.texts.isEmpty());
+    }
     EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 0);
     EXPECT_FALSE(CJXSingleton<CWEGridController>::CheckInstance());
 
     EnterAll(wizard, { "100", "50", "---", "100", "50" });
+    FlatBoxAnswers answers;
     wizard->OnMenu(CFLNewSurfaceWizard::MENU_PROCEED);
     EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join('|').toStdString();
     ASSERT_TRUE(CJXSingleton<CWEGridController>::CheckInstance());

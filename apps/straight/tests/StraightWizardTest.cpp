@@ -340,12 +340,14 @@ TEST_F(StraightWizardTest, AfterAFreshStartTheKeysAloneCreateALine)
     EXPECT_EQ(wizard->m_pWizardView->GetCurrentPosition(), CSTNewLineWizard::CARD_POINTS);
 
     // Down: the bar, on proceed and shown selected.
+    const QImage unselected = wizard->m_pButtonBar->grab().toImage();
     press(0x3003);
     ASSERT_EQ(QApplication::focusWidget(), wizard->m_pButtonBar);
     ASSERT_EQ(wizard->m_pButtonBar->GetCardCount(), 1);
     EXPECT_EQ(wizard->m_pButtonBar->GetCard(0)->GetID(), CSTNewLineWizard::BUTTON_PROCEED);
     EXPECT_EQ(wizard->m_pButtonBar->GetCurrentPosition(), 0);
     EXPECT_EQ(wizard->m_pButtonBar->GetCard(0)->GetState(), 2);
+    EXPECT_NE(wizard->m_pButtonBar->grab().toImage(), unselected);
 
     press(0x3008);
     ASSERT_TRUE(CJXSingleton<CWEGridController>::CheckInstance());
