@@ -421,7 +421,7 @@ QImage DrawPicture(uint32_t id, const QString& name, const PictureSpec& spec)
         DrawBackground(p, spec.size, name, false);
         break;
     case PictureKind::SoftKey:
-        DrawBox(p, spec.size, name, ArtistGroupColour(id, true));
+        DrawBox(p, spec.size, name, spec.colour.isValid() ? spec.colour : ArtistGroupColour(id, true));
         break;
     case PictureKind::Icon:
         DrawBox(p, spec.size, name, spec.colour.isValid() ? spec.colour : ArtistGroupColour(id, false));

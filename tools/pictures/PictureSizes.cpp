@@ -220,11 +220,16 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x800c001, 0x800c001, PictureKind::Background, 64, 20 },
     { 0x800a002, 0x800a002, PictureKind::Background, 118, 96 },
     { 0x800a003, 0x800a003, PictureKind::LaserDot, 9, 9 },
-    // the straightness wizard's buttons fill its 20-pixel bar; its cards
+    // the straightness wizard's buttons fill its 20-pixel bar, the selected
+    // ones (the bar has the focus) in orange like the current card; its cards
     // leave room for the label below y 138, and three side by side fit the
     // row of a 320 x 240 screen
+    { 0x9001004, 0x9001004, PictureKind::SoftKey, 90, 20, SIZES_DARK_ORANGE },
+    { 0x9001006, 0x9001006, PictureKind::SoftKey, 90, 20, SIZES_DARK_ORANGE },
     { 0x9001003, 0x9001006, PictureKind::SoftKey, 90, 20 },
-    // the same files under the sensor upgrade wizard's ids: one size for both
+    // the same files under the sensor upgrade wizard's ids: one picture for both
+    { 0x3001004, 0x3001004, PictureKind::SoftKey, 90, 20, SIZES_DARK_ORANGE },
+    { 0x3001006, 0x3001006, PictureKind::SoftKey, 90, 20, SIZES_DARK_ORANGE },
     { 0x3001003, 0x3001006, PictureKind::SoftKey, 90, 20 },
     // the current and the active card in orange, so that the focus shows
     { 0x9001009, 0x9001009, PictureKind::Icon, 100, 160, SIZES_DARK_ORANGE },

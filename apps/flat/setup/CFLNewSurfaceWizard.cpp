@@ -616,7 +616,9 @@ void CFLNewSurfaceWizard::CreateSurface(int window, bool quiet)
             }
         }
     }
-    CWEGridController* grid = SurfaceWizardGrid();
+    // The controller is made on first use: after a fresh start nothing has
+    // asked for it yet, and the new surface is what needs it first.
+    CWEGridController* grid = CJXSingleton<CWEGridController>::GetInstance();
     if (!grid)
         return;
     CWEFileController* files = SurfaceWizardFiles();

@@ -526,24 +526,29 @@ TEST_F(FlatWizardTest, BackWithAllValuesAsksBeforeCreating)
     EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 30000);
 }
 
-TEST_F(FlatWizardTest, WithoutGridControllerNothingIsCreated)
+TEST_F(FlatWizardTest, AfterAFreshStartWithoutGridControllerProceedMakesOne)
 {
-    CFLNewSurfaceWizard* wizard = OpenWizard();
-    EnterAll(wizard, { "100", "50", "---", "100", "50" });
+    // Nothing has asked for the grid controller after a fresh start.
     CJXSingleton<CWEGridController>::DestroyInstance();
+    CFLNewSurfaceWizard* wizard = OpenWizard();
+    EXPECT_EQ(MenuIds(wizard), QList<int>({ 1, 3 }));
+    {
+        // With values missing, back and the function keys do nothing.
+        FlatBoxAnswers answers;
+        for (int key : { 0x3009, 0x300A, 0x300B, 0x300C })
+            EXPECT_TRUE(wizard->OnHardKey(key)) << key;
+        EXPECT_TRUE(answers.texts.isEmpty());
+    }
+    EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 0);
+    EXPECT_FALSE(CJXSingleton<CWEGridController>::CheckInstance());
+
+    EnterAll(wizard, { "100", "50", "---", "100", "50" });
     FlatBoxAnswers answers;
     wizard->OnMenu(CFLNewSurfaceWizard::MENU_PROCEED);
-    wizard->CreateSurface(30000, true);
-    EXPECT_TRUE(answers.texts.isEmpty());
-    EXPECT_FALSE(CJXSingleton<CWEGridController>::CheckInstance());
-    EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 0);
-    EXPECT_EQ(MenuIds(wizard), QList<int>({ 1, 3 }));
-    // With values missing, back and the function keys do nothing.
-    Request(wizard, 1, 0x300E);
-    for (int key : { 0x3009, 0x300A, 0x300B, 0x300C })
-        EXPECT_TRUE(wizard->OnHardKey(key)) << key;
-    EXPECT_TRUE(answers.texts.isEmpty());
-    EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 0);
+    EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join('|').toStdString();
+    ASSERT_TRUE(CJXSingleton<CWEGridController>::CheckInstance());
+    EXPECT_EQ(Grid()->GetPointCount(), 9u);
+    EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 30000);
 }
 
 TEST_F(FlatWizardTest, TheJoystickMovesBetweenCardsAndButtons)

@@ -457,7 +457,9 @@ void CSTNewLineWizard::CreateLine(int targetWindow)
             return;
         }
     }
-    CWEGridController* grid = WizardGrid();
+    // The controller is made on first use: after a fresh start nothing has
+    // asked for it yet, and the new line is what needs it first.
+    CWEGridController* grid = CJXSingleton<CWEGridController>::GetInstance();
     if (!grid)
         return;
     CWEFileController* files = CWEFileController::GetInstance();

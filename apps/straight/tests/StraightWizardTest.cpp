@@ -8,12 +8,15 @@
 #include "apps/straight/setup/CSTCardWidget.h"
 #include "apps/straight/setup/CSTNewLineWizard.h"
 #include "frame/popups/CJXMenu.h"
+#include "frame/widgets/CJXWidgetInterface.h"
 #include "frame/widgets/CJXBValueEditorPopup.h"
 #include "levelmodel/CBWFlamiroWork.h"
 #include "levelmodel/CBWPoint.h"
 #include "levelmodel/CBWResultsParameters.h"
 #include "levelviews/CWEViewSingleLine.h"
 
+#include <QApplication>
+#include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -295,15 +298,62 @@ TEST_F(StraightWizardTest, TheJoystickMovesBetweenCardsAndButtons)
     EXPECT_EQ(wizard->m_pWizardView->GetCard(0)->GetState(), 2);
 }
 
-TEST_F(StraightWizardTest, WithoutGridControllerProceedCreatesNothing)
+// Keys as the hardware delivers them: to the widget that has the focus,
+// also while a value editor runs.
+void WizardKeysToFocus(const QList<int>& keys)
 {
-    CSTNewLineWizard* wizard = OpenWizard();
-    Enter(wizard, 0, "600");
-    Enter(wizard, 1, "200");
+    for (int key : keys)
+        CJXWidgetInterface::SendKeyEvent(nullptr, key, 0);
+}
+
+TEST_F(StraightWizardTest, AfterAFreshStartTheKeysAloneCreateALine)
+{
+    // Nothing has asked for the grid controller after a fresh start.
     CJXSingleton<CWEGridController>::DestroyInstance();
-    wizard->CreateLine(30000);
-    EXPECT_FALSE(CJXSingleton<CWEGridController>::CheckInstance());
-    EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 0);
+    CSTNewLineWizard* wizard = OpenWizard();
+    QApplication::setActiveWindow(wizard);
+    ASSERT_TRUE(k4test::WaitFor([wizard] { return QApplication::focusWidget() == wizard->m_pWizardView; }));
+    auto pressWhileEditing = [wizard](int first, const QList<int>& inEditor) {
+        bool edited = false;
+        k4test::WhenModalRuns<CJXBValueEditorPopup>(wizard, [inEditor, &edited](CJXBValueEditorPopup*) {
+            edited = true;
+            WizardKeysToFocus(inEditor);
+        });
+        WizardKeysToFocus({ first });
+        EXPECT_TRUE(k4test::WaitFor([&edited] { return edited && !k4test::RunningModal<CJXBValueEditorPopup>(); }));
+        QCoreApplication::processEvents();
+    };
+    auto press = [](int key) {
+        WizardKeysToFocus({ key });
+        QCoreApplication::processEvents();
+    };
+    // 2 0 0 0 Enter on the length, right, 5 Enter on the points.
+    pressWhileEditing(0x3010, { 0x3018, 0x3018, 0x3018, 0x3008 });
+    EXPECT_EQ(Value(wizard->GetLength()), 2000.0);
+    EXPECT_EQ(wizard->m_pWizardView->GetCurrentPosition(), CSTNewLineWizard::CARD_INTERVAL);
+    press(0x3001);
+    pressWhileEditing(0x3013, { 0x3008 });
+    EXPECT_EQ(Value(wizard->GetNumberOfPoints()), 5.0);
+    EXPECT_EQ(Value(wizard->GetPointsInterval()), 500.0);
+    // The cards keep the focus after the last card's entry.
+    EXPECT_EQ(QApplication::focusWidget(), wizard->m_pWizardView);
+    EXPECT_EQ(wizard->m_pWizardView->GetCurrentPosition(), CSTNewLineWizard::CARD_POINTS);
+
+    // Down: the bar, on proceed and shown selected.
+    const QImage unselected = wizard->m_pButtonBar->grab().toImage();
+    press(0x3003);
+    ASSERT_EQ(QApplication::focusWidget(), wizard->m_pButtonBar);
+    ASSERT_EQ(wizard->m_pButtonBar->GetCardCount(), 1);
+    EXPECT_EQ(wizard->m_pButtonBar->GetCard(0)->GetID(), CSTNewLineWizard::BUTTON_PROCEED);
+    EXPECT_EQ(wizard->m_pButtonBar->GetCurrentPosition(), 0);
+    EXPECT_EQ(wizard->m_pButtonBar->GetCard(0)->GetState(), 2);
+    EXPECT_NE(wizard->m_pButtonBar->grab().toImage(), unselected);
+
+    press(0x3008);
+    ASSERT_TRUE(CJXSingleton<CWEGridController>::CheckInstance());
+    ASSERT_EQ(Grid()->GetPointCount(), 5u);
+    EXPECT_NEAR(Grid()->GetPoint(4, 0)->GetLength().GetValue(), 2000.0, 1e-9);
+    EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 30000);
 }
 
 TEST_F(StraightWizardTest, TheScreenShowsTitleCardsAndProceedButton)
