@@ -512,4 +512,42 @@ TEST_F(RunScriptTest, AGyrentaSensorOnANewDocumentMakesTheProgramAsk)
     QuitAndExpectAllEnded();
 }
 
+TEST_F(RunScriptTest, TheStraightnessProgramSpeaksToTheRunsBrixelSensor)
+{
+    const QString straight = QString(K4_BUILD_DIR) + "/apps/straight/k4straightness";
+    if (!QFileInfo(straight).isExecutable())
+        GTEST_SKIP() << "k4straightness is not built";
+    // The data of an earlier run whose default sensor was the VeskGyr one:
+    // the run's sensor overrules it.
+    const QString data = m_runDir + "/root/data";
+    ASSERT_TRUE(QDir().mkpath(m_runDir + "/root"));
+    ASSERT_EQ(QProcess::execute("cp", { "-a", QString(K4_BUILD_DIR) + "/data", data }), 0);
+    QFile settings(data + "/settings.ini");
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    settings.write("[General]\nSYS_DETAILS_DEFAULT_SENSOR_GEO=2\n\n[language]\nEnglish=1\n");
+    settings.close();
+    StartVncRun({ "straight" });
+    QImage screen;
+    ASSERT_TRUE(RunScreenUntil(m_port, RunShowsAScreen, kRunScreenMs, &screen));
+    // A line of 2000 mm with five points, then its measurement screen; each
+    // key once the screen shows the one before.
+    for (const char* key : { "2", "0", "0", "0", "enter", "right", "5", "enter", "down", "enter", "f2" }) {
+        SCOPED_TRACE(key);
+        const QImage before = screen;
+        ASSERT_TRUE(m_run.Send(key));
+        ASSERT_TRUE(RunScreenUntil(
+            m_port, [&](const QImage& image) { return RunPixelsDiffering(image, before) > 0; }, kRunScreenMs,
+            &screen));
+    }
+    // The measurement screen starts the sensor in the Brixel framing (the
+    // simulator logs only requests it could take) and then follows its spot.
+    EXPECT_TRUE(RunWaitForFileText(m_run.RunFile("sensor.log"), "brixel command #", kRunScreenMs))
+        << k4test::ReadFile(m_run.RunFile("sensor.log")).constData();
+    EXPECT_TRUE(RunWaitForFileText(m_run.RunFile("sensor.log"), "brixel point\n", kRunScreenMs));
+    // The profile's update was taken and removed by the program.
+    EXPECT_TRUE(k4test::ReadFile(data + "/settings.ini").contains("SYS_DETAILS_DEFAULT_SENSOR_GEO=0"));
+    EXPECT_FALSE(QFileInfo::exists(data + "/settingsOverwrite.ini"));
+    QuitAndExpectAllEnded();
+}
+
 } // namespace
