@@ -1,6 +1,7 @@
 #include "devproto/CMDCommon.h"
 
 #include "common/CJXMath.h"
+#include "devproto/CMDStatusSet.h"
 
 // The text tables are constant arrays of literals: they are complete before
 // any code runs, whichever thread asks first.
@@ -151,4 +152,17 @@ double CMDCommon::GetInfinity(bool positive)
 bool CMDCommon::IsInfinity(double value)
 {
     return CJXMath::IsInfinity(value);
+}
+
+bool CMDCommon::IsReadingStatusUsable(const CMDStatusSet& status)
+{
+    for (int bit = DEVICE_STATUS_COMMUNICATION_ERROR; bit <= DEVICE_STATUS_VOLTAGE_ERROR; ++bit)
+        if (status.IsSet(unsigned(bit)))
+            return false;
+    for (int bit : { DEVICE_STATUS_NO_LINEARIZATION_DATA, DEVICE_STATUS_UNKNOWN_SENSOR, DEVICE_STATUS_BAD_APPLICATION,
+             DEVICE_STATUS_DATA_WRITE_FAILED, DEVICE_STATUS_DEVICE_OFF, DEVICE_STATUS_DEVICE_BOOTING,
+             DEVICE_STATUS_DEVICE_INITIALIZATION, DEVICE_STATUS_DEVICE_SETUP })
+        if (status.IsSet(unsigned(bit)))
+            return false;
+    return true;
 }

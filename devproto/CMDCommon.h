@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class CMDStatusSet;
+
 // The device layer's shared vocabulary: device kinds, result codes, laser
 // positions and the status bit numbers, with the English texts used in
 // diagnostics. All enumerations are plain ints underneath, so values that
@@ -235,6 +237,11 @@ public:
     static QString GetString(ELaserStatus status);
     // A bit outside 0..43 gives the text of bit 10.
     static QString GetString(EDeviceStatus status);
+    // Whether a reading taken with this device status may be stored: no error
+    // bit, and the device neither off nor starting or being set up. The
+    // sensors report their life-cycle state (ready, averaging, linearisation
+    // active) and warnings in the same set.
+    static bool IsReadingStatusUsable(const CMDStatusSet& status);
 
     // The quiet NaN that marks an unknown value in the telegram layer.
     static double GetNan();

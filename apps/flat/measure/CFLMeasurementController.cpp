@@ -5,6 +5,7 @@
 #include "common/JXCommonValues.h"
 #include "devcore/framework/CMDDeviceInterface.h"
 #include "devcore/framework/CMDSensorModel.h"
+#include "devproto/CMDCommon.h"
 #include "frame/app/CJXHintWidget.h"
 #include "frame/app/CJXSensorApplication.h"
 #include "frame/app/CJXStatusBarWidget.h"
@@ -244,7 +245,7 @@ void CFLMeasurementController::ProcessMeasuredPoint(const CMDSensorPointData& po
     const double y = point.GetY(plane);
     const bool noPosition = x == s_dInvalidCoordinate && y == s_dInvalidCoordinate;
     const bool undefined = x == kFlatControllerUndefined && y == kFlatControllerUndefined;
-    if (!point.m_aDeviceStatus[plane].IsClear() || noPosition || undefined) {
+    if (!CMDCommon::IsReadingStatusUsable(point.m_aDeviceStatus[plane]) || noPosition || undefined) {
         SetState(SMS_NOT_READY);
         ShowWarningHint(5311, kFlatWarningSeconds);
         return;

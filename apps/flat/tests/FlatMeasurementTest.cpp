@@ -110,6 +110,7 @@ TEST_F(FlatMeasurementTest, BadReadingsAreNeverStored)
     };
     const Case cases[] = {
         { "status bit", { 0.1, 0.2, { 12 } } },
+        { "device off", { 0.1, 0.2, { 36, 40 } } },
         { "no position", { -16.384, -16.384, {} } },
         { "undefined", { kFlatNone, kFlatNone, {} } },
     };
@@ -129,6 +130,12 @@ TEST_F(FlatMeasurementTest, BadReadingsAreNeverStored)
     ASSERT_TRUE(Measure());
     AnswerLastRequest({ -16.384, 0.2, {} });
     EXPECT_EQ(Point(0, 0)->GetMeasurementCount(), 1);
+    // A ready sensor reports its life-cycle state and warnings with every
+    // reading (ready, linearisation active, battery low): the reading counts.
+    Controller()->SetState(CJXMeasurementController::SMS_READY);
+    ASSERT_TRUE(Measure());
+    AnswerLastRequest({ 0.1, 0.2, { 40, 2, 4 } });
+    EXPECT_EQ(Point(0, 0)->GetMeasurementCount(), 2);
 }
 
 TEST_F(FlatMeasurementTest, EnterIsRefusedWithoutAUsablePoint)

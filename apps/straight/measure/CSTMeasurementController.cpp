@@ -3,6 +3,7 @@
 #include "apps/straight/app/CSTResultsWindow.h"
 #include "apps/straight/app/CSTWindowManager.h"
 #include "common/CJXSingleton.h"
+#include "devproto/CMDCommon.h"
 #include "frame/app/CJXHintWidget.h"
 #include "frame/app/CJXStatusBarWidget.h"
 #include "frame/app/CJXWindowManager.h"
@@ -239,7 +240,7 @@ void CSTMeasurementController::ProcessMeasuredPoint(const CMDSensorPointData& po
 {
     const auto plane0 = CMDSensorPointData::PLANE_NUMBER_0;
     const bool anyDefined = ControllerDefined(point.GetX(plane0)) || ControllerDefined(point.GetY(plane0));
-    if (!point.m_aDeviceStatus[0].IsClear() || !anyDefined) {
+    if (!CMDCommon::IsReadingStatusUsable(point.m_aDeviceStatus[0]) || !anyDefined) {
         SetState(SMS_NOT_READY);
         ShowWarningHint(5311, kControllerWarningSeconds);
         return;

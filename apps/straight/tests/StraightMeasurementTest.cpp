@@ -137,11 +137,16 @@ TEST_F(StraightMeasurementTest, BadReadingsStoreNothingButAMissingYStaysUndefine
         const char* what;
         Answer answer;
         bool stored;
+        double storedY;
     };
     const Case cases[] = {
-        { "status bit", { 0.1, 0.2, kNone, kNone, { 12 } }, false },
-        { "both undefined", { kNone, kNone, kNone, kNone, {} }, false },
-        { "only X", { 0.1, kNone, kNone, kNone, {} }, true },
+        { "status bit", { 0.1, 0.2, kNone, kNone, { 12 } }, false, kNone },
+        { "no linearisation data", { 0.1, 0.2, kNone, kNone, { 30, 40 } }, false, kNone },
+        { "both undefined", { kNone, kNone, kNone, kNone, {} }, false, kNone },
+        { "only X", { 0.1, kNone, kNone, kNone, {} }, true, kNone },
+        // A ready sensor reports its life-cycle state and warnings with every
+        // reading (ready, linearisation active, battery low).
+        { "ready sensor", { 0.1, 0.2, kNone, kNone, { 40, 2, 4 } }, true, 0.1 },
     };
     PutPointSensor(1);
     Line(3, 0);
@@ -156,7 +161,7 @@ TEST_F(StraightMeasurementTest, BadReadingsStoreNothingButAMissingYStaysUndefine
         AnswerLastRequest(c.answer);
         ASSERT_EQ(Point(0)->GetMeasurementCount(), c.stored ? 1 : 0);
         if (c.stored) {
-            EXPECT_EQ(Reading(0, 0)->GetMeasuredPoint().GetYAtFirstPlane(), kNone);
+            EXPECT_EQ(Reading(0, 0)->GetMeasuredPoint().GetYAtFirstPlane(), c.storedY);
         } else {
             EXPECT_EQ(HintText(), Text(5311));
             EXPECT_EQ(Controller()->GetState(), CJXMeasurementController::SMS_NOT_READY);
