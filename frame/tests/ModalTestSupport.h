@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QChar>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QList>
@@ -36,14 +37,17 @@ template <class T> T* RunningModal()
 }
 
 // Calls `act` from the event loop once a T runs modally, as long as
-// `context` lives.
-template <class T> void WhenModalRuns(QObject* context, const std::function<void(T*)>& act)
+// `context` lives; gives up when none has run before the deadline, so that a
+// run that never came does not keep the event loop busy for later tests.
+template <class T>
+void WhenModalRuns(
+    QObject* context, const std::function<void(T*)>& act, QDeadlineTimer deadline = QDeadlineTimer(60000))
 {
-    QTimer::singleShot(0, context, [context, act] {
+    QTimer::singleShot(0, context, [context, act, deadline] {
         if (T* running = RunningModal<T>())
             act(running);
-        else
-            WhenModalRuns<T>(context, act);
+        else if (!deadline.hasExpired())
+            WhenModalRuns<T>(context, act, deadline);
     });
 }
 
