@@ -120,26 +120,12 @@ bool CSHMoveController::ControllerStart()
 
 bool CSHMoveController::ControllerStop()
 {
+    // Everything starts afresh but the direction and the averaging chosen.
     const int orientation = m_iOrientation;
     const double averaging = m_dAveragingLevel;
-    m_pMachine = nullptr;
-    m_pCoupling = nullptr;
-    m_eDirection = -1;
-    m_eLaserPosition = 0;
-    m_bDeviceReady = false;
-    m_bDeviceError = false;
-    m_bDiagonalPositionOk = false;
-    m_bAngleInWindow = true;
-    m_dInitialAngle = kMoveCtrlUndefined;
-    m_dManualAngle = kMoveCtrlUndefined;
-    m_bManualAngle = false;
-    m_iLiveReadingCount = 0;
-    m_bPaused = false;
-    m_bAdjustmentActive = false;
-    m_SlidingAverage.ClearHistory();
+    Init();
     m_iOrientation = orientation;
     m_dAveragingLevel = averaging;
-    m_eMoveState = STATE_DEVICE_NOT_READY;
     return CMSMeasurementController::ControllerStop();
 }
 
