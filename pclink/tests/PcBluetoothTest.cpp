@@ -62,9 +62,11 @@ protected:
             bytes.append(char((value >> (8 * i)) & 0xFF));
         return bytes;
     }
+    // As the Bluetooth service leaves them: the user's own, private.
     static bool WriteSys(const char* devicePath, const QByteArray& bytes)
     {
-        return k4test::WriteFile(CJXPlatform::Path(QString::fromLatin1(devicePath)), bytes);
+        const QString path = CJXPlatform::Path(QString::fromLatin1(devicePath));
+        return k4test::WriteFile(path, bytes) && QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     }
 
     QString listFile;
