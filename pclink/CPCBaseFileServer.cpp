@@ -119,7 +119,11 @@ bool CPCBaseFileServer::NameAt(const CPCByteBuffer* request, unsigned long offse
 bool CPCBaseFileServer::Confine(const QByteArray& path, bool followLeaf, QByteArray& confined)
 {
     confined.clear();
-    const QString cleaned = QDir::cleanPath(QString::fromUtf8(path));
+    // Not cleaned as text: a ".." after a link climbs from where the link
+    // leads, and the resolver walks the path as the kernel does.
+    QString cleaned = QString::fromUtf8(path);
+    while (cleaned.size() > 1 && cleaned.endsWith(QLatin1Char('/')))
+        cleaned.chop(1);
     QString resolved;
     if (followLeaf) {
         if (!CPCDataPath::Resolve(cleaned, resolved))
@@ -180,10 +184,12 @@ int CPCBaseFileServer::GetDriveInfo(CPCByteBuffer* answer)
 bool CPCBaseFileServer::IsKeptFolder(const QByteArray& path) const
 {
     // The user's root and the folders the instrument needs stay.
-    const QByteArray working = GetWorkingDirectory();
+    // The entry itself, not where a link standing there leads: a link may go.
     const QString name = QString::fromUtf8(path);
-    return path == working || CPCDataPath::IsFixedFolder(name)
-        || (!working.isEmpty() && QFileInfo(name) == QFileInfo(QString::fromLocal8Bit(working)));
+    struct stat info {};
+    const bool folder = ::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
+    return CPCDataPath::IsFixedFolder(name)
+        || (folder && QFileInfo(name).canonicalFilePath() == QFileInfo(QString::fromLocal8Bit(GetWorkingDirectory())).canonicalFilePath());
 }
 
 int CPCBaseFileServer::RemoveFile(CPCByteBuffer* request, CPCByteBuffer* answer)
