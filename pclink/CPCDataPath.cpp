@@ -102,7 +102,7 @@ bool CPCDataPath::IsFixedFolder(const QString& resolved)
     if (parts.isEmpty() || parts.size() > 2 || ::lstat(QFile::encodeName(resolved).constData(), &info) != 0
         || !S_ISDIR(info.st_mode))
         return false;
-    static const char* const topFolders[] = { "userfiles", "images", "fonts" };
+    static const char* const topFolders[] = { "userfiles", "images", "anim", "fonts" };
     static const char* const userFolders[] = { "datafiles", "autosave", "tolerances", "templates", "configfiles" };
     const QString& name = parts.last();
     if (parts.size() == 2) {

@@ -16,7 +16,7 @@ public:
     static bool Resolve(const QString& path, QString& resolved);
     static bool IsInside(const QString& path);
     // Whether a resolved path is the data directory or one of the folders
-    // the instrument needs in it ("userfiles", "images", "fonts" and the
+    // the instrument needs in it ("userfiles", "images", "anim", "fonts" and the
     // language folders in it; "datafiles", "autosave", "tolerances",
     // "templates" and "configfiles" in "userfiles"): the PC never deletes,
     // empties or renames those.
