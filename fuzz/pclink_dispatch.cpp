@@ -101,8 +101,9 @@ QByteArray DispatchCommand(int code, const QByteArray& argument)
 
 QByteArray DispatchPiece(const QByteArray& name, uint32_t rest, const QByteArray& data)
 {
-    return DispatchBlock(0x71, DispatchText(name) + QByteArray("\x01\x02\xD9\x07\x03\x04", 6) + QByteArray(6, '\0')
-            + DispatchLe16(0) + DispatchLe32(rest) + DispatchLe32(uint32_t(data.size())) + data);
+    return DispatchBlock(0x71,
+        DispatchText(name) + QByteArray("\x01\x02\xD9\x07\x03\x04", 6) + QByteArray(6, '\0') + DispatchLe16(0)
+            + DispatchLe32(rest) + DispatchLe32(uint32_t(data.size())) + data);
 }
 
 QByteArray DispatchRecord(uint16_t command, const QByteArray& data)
@@ -122,8 +123,8 @@ QByteArray DispatchDocument()
 {
     QByteArray bytes("\x70\x19\x10\x14\x01\x97", 6);
     bytes += QByteArray(4, '\0');
-    const QByteArray texts[] = { "secret", kDispatchMarker, "Company", "Plant", "Area", "Train", kDispatchMarker,
-        "", "", "", "", "", "", "", "", "" };
+    const QByteArray texts[] = { "secret", kDispatchMarker, "Company", "Plant", "Area", "Train",
+        kDispatchMarker, "", "", "", "", "", "", "", "", "" };
     for (const QByteArray& text : texts)
         bytes += char(text.size()) + text;
     return bytes + "records " + kDispatchMarker;
@@ -149,7 +150,7 @@ void DispatchMakeOutside()
     DispatchWrite(DispatchOutside() + "/folder/deep.csv", QByteArray(kDispatchMarker) + ",1\n", 0600);
     DispatchWrite(DispatchOutside() + "/folder/run.6sd", DispatchDocument(), 0444);
     QDir().mkpath(DispatchOutside() + "/empty");
-    struct utimbuf past { 1000000000, 1000000000 };
+    const struct utimbuf past = { 1000000000, 1000000000 };
     for (const char* name : { "/secret.6sd", "/plain.txt", "/folder/deep.csv", "/folder/run.6sd" })
         ::utime(QFile::encodeName(DispatchOutside() + name).constData(), &past);
 }
@@ -167,7 +168,8 @@ void DispatchMakeData()
     DispatchWrite(data + "/english/keymap.ini", "[keys]\n", 0644);
     DispatchWrite(data + "/projects/a.txt", "alpha", 0644);
     DispatchWrite(data + "/projects/sub/b.bin", QByteArray(3000, 'b'), 0644);
-    DispatchWrite(DispatchGuest() + "/Acme/Plant/Area/Train/run.6sd", DispatchDocument().replace(kDispatchMarker, "inside"), 0644);
+    DispatchWrite(DispatchGuest() + "/Acme/Plant/Area/Train/run.6sd",
+        DispatchDocument().replace(kDispatchMarker, "inside"), 0644);
     DispatchWrite(DispatchGuest() + "/table.csv", "a,b\n", 0644);
     const QString guest = DispatchGuest();
     // Up, out, in and round in circles.
@@ -203,7 +205,8 @@ QStringList DispatchOutsideState()
                      .arg(qint64(info.st_ino));
     };
     for (const QString& folder : { DispatchBox(), DispatchBox() + "/data", DispatchBox() + "/data/kantro" }) {
-        for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden, QDir::Name))
+        for (const QString& name : QDir(folder).entryList(
+                 QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden, QDir::Name))
             state << folder + "/" + name;
     }
     add(DispatchOutside());
@@ -233,7 +236,8 @@ public:
         // The data path's folders change only where the data directory is
         // made anew between inputs.
         const uint32_t changes = IN_ATTRIB | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_OPEN;
-        for (const QString& folder : { DispatchOutside(), DispatchOutside() + "/folder", DispatchOutside() + "/empty" })
+        for (const QString& folder :
+            { DispatchOutside(), DispatchOutside() + "/folder", DispatchOutside() + "/empty" })
             Add(folder, everything);
         const QString path[] = { DispatchBox(), DispatchBox() + "/data", DispatchBox() + "/data/kantro" };
         const char* const children[] = { "data", "kantro", "db2" };
@@ -262,7 +266,8 @@ public:
                 // replacement counts there.
                 const QString name = event->len ? QString::fromLocal8Bit(event->name) : QString();
                 const uint32_t replaced = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
-                if (m_pathChildren.value(event->wd) == name && !name.isEmpty() && (event->mask & replaced) == 0)
+                if (m_pathChildren.value(event->wd) == name && !name.isEmpty()
+                    && (event->mask & replaced) == 0)
                     continue;
                 events << QStringLiteral("%1/%2 mask %3")
                               .arg(m_folders.value(event->wd))
@@ -349,8 +354,8 @@ bool DispatchDataComplete()
 {
     const QString data = DispatchData();
     for (const char* folder : { "", "/english", "/images", "/fonts", "/userfiles", "/userfiles/datafiles",
-             "/userfiles/datafiles/Guest", "/userfiles/autosave", "/userfiles/tolerances", "/userfiles/templates",
-             "/userfiles/configfiles" }) {
+             "/userfiles/datafiles/Guest", "/userfiles/autosave", "/userfiles/tolerances",
+             "/userfiles/templates", "/userfiles/configfiles" }) {
         if (!QFileInfo(data + folder).isDir())
             return false;
     }
@@ -365,44 +370,61 @@ void K4FuzzSeeds(k4fuzz::Seeds& seeds)
     const QByteArray guest = DispatchGuest().toUtf8();
     seeds.Add("date-get", DispatchRecord(0x0991, {}));
     seeds.Add("date-set",
-        DispatchRecord(0x0992, k4test::PcClient::DateTimeData(QDateTime(QDate(2015, 3, 13), QTime(7, 29, 50)), 4))
-            + DispatchRecord(0x0992, k4test::PcClient::DateTimeData(QDateTime(QDate(2100, 1, 1), QTime(0, 0)), 32767)));
+        DispatchRecord(
+            0x0992, k4test::PcClient::DateTimeData(QDateTime(QDate(2015, 3, 13), QTime(7, 29, 50)), 4))
+            + DispatchRecord(
+                0x0992, k4test::PcClient::DateTimeData(QDateTime(QDate(2100, 1, 1), QTime(0, 0)), 32767)));
     seeds.Add("repeat", DispatchRecord(0x0604, DispatchLegacy("")) + DispatchRecord(0x1802, {}));
     // Reads through links that climb before a "..".
-    seeds.Add("block-get-up", DispatchRecord(0x1620, DispatchText(guest + "/home/../../../outside/secret.6sd"))
+    seeds.Add("block-get-up",
+        DispatchRecord(0x1620, DispatchText(guest + "/home/../../../outside/secret.6sd"))
             + DispatchRecord(0x1820, DispatchText(guest + "/up/../../../outside/secret.6sd"))
             + DispatchRecord(0x1801, {}));
     seeds.Add("companion-up",
         DispatchRecord(0x1620, DispatchText("/companion/datafiles/Guest/home/../../../outside/secret.6sd"))
-            + DispatchRecord(0x1820, DispatchText("/companion/datafiles/Guest/home/../../../outside/folder/run.6sd"))
-            + DispatchRecord(0x1801, {}) + DispatchRecord(0x1820, DispatchText("/companion/datafiles/Guest/home/../../../outside"))
+            + DispatchRecord(
+                0x1820, DispatchText("/companion/datafiles/Guest/home/../../../outside/folder/run.6sd"))
+            + DispatchRecord(0x1801, {})
+            + DispatchRecord(0x1820, DispatchText("/companion/datafiles/Guest/home/../../../outside"))
             + DispatchRecord(0x1801, {}));
-    seeds.Add("lists", DispatchRecord(0x1610, DispatchText(data)) + DispatchRecord(0x1810, DispatchText(guest + "/self"))
-            + DispatchRecord(0x1801, {}) + DispatchRecord(0x1620, DispatchText("/")) + DispatchRecord(0x1601, {}));
+    seeds.Add("lists",
+        DispatchRecord(0x1610, DispatchText(data)) + DispatchRecord(0x1810, DispatchText(guest + "/self"))
+            + DispatchRecord(0x1801, {}) + DispatchRecord(0x1620, DispatchText("/"))
+            + DispatchRecord(0x1601, {}));
     // Legacy reads, renames and deletes through the links.
-    seeds.Add("legacy-read", DispatchRecord(0x060A, DispatchLegacy("outdoc.6sd"))
+    seeds.Add("legacy-read",
+        DispatchRecord(0x060A, DispatchLegacy("outdoc.6sd"))
             + DispatchRecord(0x060A, DispatchLegacy("home/../../../outside/secret.6sd"))
             + DispatchRecord(0x060E, DispatchLe32(0) + DispatchLe32(64) + DispatchLegacy("Acme/deep.csv"))
-            + DispatchRecord(0x0604, DispatchLegacy("out")) + DispatchRecord(0x0604, DispatchLegacy("loopA")));
-    seeds.Add("legacy-rename", DispatchRecord(0x060C, k4test::PcClient::RenameData("outdoc.6sd", "Acme/Plant/moved.6sd"))
+            + DispatchRecord(0x0604, DispatchLegacy("out"))
+            + DispatchRecord(0x0604, DispatchLegacy("loopA")));
+    seeds.Add("legacy-rename",
+        DispatchRecord(0x060C, k4test::PcClient::RenameData("outdoc.6sd", "Acme/Plant/moved.6sd"))
             + DispatchRecord(0x060C, k4test::PcClient::RenameData("Acme/deep.csv", "moved.csv")));
-    seeds.Add("legacy-delete", DispatchRecord(0x0603, DispatchLegacy("."))
-            + DispatchRecord(0x0603, DispatchLegacy("..")) + DispatchRecord(0x0602, DispatchLegacy("../../autosave"))
+    seeds.Add("legacy-delete",
+        DispatchRecord(0x0603, DispatchLegacy(".")) + DispatchRecord(0x0603, DispatchLegacy(".."))
+            + DispatchRecord(0x0602, DispatchLegacy("../../autosave"))
             + DispatchRecord(0x0603, DispatchLegacy("out")) + DispatchRecord(0x0610, QByteArray("Guest")));
     seeds.Add("legacy-write",
-        DispatchRecord(0x0608, k4test::PcClient::FirstPiece("home/../../../outside/plain.txt", 0x4A21, 0, "piece"))
+        DispatchRecord(
+            0x0608, k4test::PcClient::FirstPiece("home/../../../outside/plain.txt", 0x4A21, 0, "piece"))
             + DispatchRecord(0x0608, k4test::PcClient::LaterPiece(1, "more")) + DispatchRecord(0x0609, {}));
-    seeds.Add("commands", DispatchRecord(0x1600, DispatchSet({
-        DispatchCommand(0x41, data),
-        DispatchCommand(0x41, data + "/userfiles"),
-        DispatchCommand(0x43, "'" + data + "/images' '" + data + "/pictures'"),
-        DispatchCommand(0x40, "'" + guest + "/home/../../../outside/plain.txt'"),
-        DispatchCommand(0x41, guest + "/up/../../../outside/folder"),
-        DispatchCommand(0x44, "'" + guest + "/outdoc.6sd' '" + guest + "/x.6sd'"),
-        DispatchCommand(0x45, "99999999"),
-    })) + DispatchRecord(0x1820, DispatchText(data + "/projects")));
-    seeds.Add("pieces", DispatchRecord(0x1830, DispatchSet({ DispatchPiece(guest + "/n.bin", 3, "ab") }))
-            + DispatchRecord(0x1801, DispatchSet({ DispatchPiece(guest + "/home/../../../outside/plain.txt", 0, "cde") }))
+    seeds.Add("commands",
+        DispatchRecord(0x1600,
+            DispatchSet({
+                DispatchCommand(0x41, data),
+                DispatchCommand(0x41, data + "/userfiles"),
+                DispatchCommand(0x43, "'" + data + "/images' '" + data + "/pictures'"),
+                DispatchCommand(0x40, "'" + guest + "/home/../../../outside/plain.txt'"),
+                DispatchCommand(0x41, guest + "/up/../../../outside/folder"),
+                DispatchCommand(0x44, "'" + guest + "/outdoc.6sd' '" + guest + "/x.6sd'"),
+                DispatchCommand(0x45, "99999999"),
+            }))
+            + DispatchRecord(0x1820, DispatchText(data + "/projects")));
+    seeds.Add("pieces",
+        DispatchRecord(0x1830, DispatchSet({ DispatchPiece(guest + "/n.bin", 3, "ab") }))
+            + DispatchRecord(
+                0x1801, DispatchSet({ DispatchPiece(guest + "/home/../../../outside/plain.txt", 0, "cde") }))
             + DispatchRecord(0x1800, DispatchSet({ DispatchPiece(guest + "/n.bin", 0, "cde") })));
 }
 
@@ -444,8 +466,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         DispatchCheckFrame(commander.HandleTelegram(command, &request));
         // The split size stays within what a piece needs and what the
         // instrument can spare.
-        K4_FUZZ_CHECK(CPCNewPcCommunicationSplitServer::s_lSuperBlockSize >= CPCNewPcCommunicationSplitServer::MIN_SUPER_BLOCK_SIZE);
-        K4_FUZZ_CHECK(CPCNewPcCommunicationSplitServer::s_lSuperBlockSize <= CPCNewPcCommunicationSplitServer::MAX_SUPER_BLOCK_SIZE);
+        K4_FUZZ_CHECK(CPCNewPcCommunicationSplitServer::s_lSuperBlockSize
+            >= CPCNewPcCommunicationSplitServer::MIN_SUPER_BLOCK_SIZE);
+        K4_FUZZ_CHECK(CPCNewPcCommunicationSplitServer::s_lSuperBlockSize
+            <= CPCNewPcCommunicationSplitServer::MAX_SUPER_BLOCK_SIZE);
     }
     // Nothing outside the data directory was opened, listed, created,
     // changed or removed, and the data directory keeps its fixed folders.

@@ -4,8 +4,8 @@
 // payload. Nothing may be written outside the data directory, which holds
 // a link that leads out.
 
-#include "fuzz/support/FuzzSupport.h"
 #include "frame/hardware/CJXSystemClock.h"
+#include "fuzz/support/FuzzSupport.h"
 #include "pclink/CPCDataPath.h"
 #include "pclink/CPCNewPcCommunicationServer.h"
 #include "pclink/CPCRawBlock.h"
@@ -127,10 +127,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 && CPCSplitRawBlock::s_iSplitBeginIndex == (mode == 2 ? 10 : -1));
         // Only the file the transfer began is ever continued.
         if (mode == 2) {
-            const QStringList top = QDir(RestoreData()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+            const QStringList top
+                = QDir(RestoreData()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
             for (const QString& entry : top)
                 K4_FUZZ_CHECK(entry == "projects" || entry == "escape" || entry == "dangling");
-            const QStringList made = QDir(RestoreData() + "/projects").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+            const QStringList made = QDir(RestoreData() + "/projects")
+                                         .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
             for (const QString& entry : made)
                 K4_FUZZ_CHECK(entry == "source.txt");
         }

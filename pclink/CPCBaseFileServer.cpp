@@ -183,13 +183,14 @@ int CPCBaseFileServer::GetDriveInfo(CPCByteBuffer* answer)
 
 bool CPCBaseFileServer::IsKeptFolder(const QByteArray& path) const
 {
-    // The user's root and the folders the instrument needs stay.
-    // The entry itself, not where a link standing there leads: a link may go.
+    // The user's root and the folders the instrument needs stay; the entry
+    // itself counts, not where a link standing there leads: a link may go.
     const QString name = QString::fromUtf8(path);
     struct stat info {};
-    const bool folder = ::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
-    return CPCDataPath::IsFixedFolder(name)
-        || (folder && QFileInfo(name).canonicalFilePath() == QFileInfo(QString::fromLocal8Bit(GetWorkingDirectory())).canonicalFilePath());
+    if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return false;
+    const QString working = QFileInfo(QString::fromLocal8Bit(GetWorkingDirectory())).canonicalFilePath();
+    return CPCDataPath::IsFixedFolder(name) || QFileInfo(name).canonicalFilePath() == working;
 }
 
 int CPCBaseFileServer::RemoveFile(CPCByteBuffer* request, CPCByteBuffer* answer)
@@ -448,7 +449,8 @@ int CPCBaseFileServer::SetFile(CPCByteBuffer* request, CPCByteBuffer* answer)
         m_ReceivedFileTime.tm_isdst = -1;
     }
     // The received bytes never take the space the instrument keeps.
-    if (pieceLength > 0 && !CPCDataPath::HasRoomFor(QFileInfo(m_pOpenFile->fileName()).path(), quint64(pieceLength))) {
+    if (pieceLength > 0
+        && !CPCDataPath::HasRoomFor(QFileInfo(m_pOpenFile->fileName()).path(), quint64(pieceLength))) {
         m_bReceiving = false;
         CloseTransferFile();
         return Fail(answer, 23, -2);
@@ -465,7 +467,8 @@ int CPCBaseFileServer::SetFileEnd(CPCByteBuffer* answer)
 {
     if (!m_bReceiving || !m_pOpenFile)
         return 1;
-    if (CJXSystemClock::Instance()->MonotonicMs() - m_nLastPieceMs > qint64(MAX_FILE_TRANSFER_TIMOUT) * 1000) {
+    if (CJXSystemClock::Instance()->MonotonicMs() - m_nLastPieceMs
+        > qint64(MAX_FILE_TRANSFER_TIMOUT) * 1000) {
         m_bReceiving = false;
         CloseTransferFile();
         return Fail(answer, 23, -2);
@@ -617,8 +620,8 @@ int CPCBaseFileServer::RenameFile(CPCByteBuffer* request, CPCByteBuffer* answer)
     QByteArray oldPath;
     if (!NameAt(request, 4, 4ul + (unsigned long)newLength, newName)
         || !NameAt(request, 4ul + (unsigned long)newLength, request->GetLength(), oldName)
-        || !RequestPath(newName, false, newPath) || !RequestPath(oldName, false, oldPath) || IsKeptFolder(oldPath)
-        || IsKeptFolder(newPath))
+        || !RequestPath(newName, false, newPath) || !RequestPath(oldName, false, oldPath)
+        || IsKeptFolder(oldPath) || IsKeptFolder(newPath))
         return Fail(answer, 25, 0);
     // The header of the moved document is rewritten where it really lies:
     // an entry whose target is outside the data directory is not moved.

@@ -107,8 +107,9 @@ bool CPCCommandBlock::Rename(QString& argument)
         return true;
     QString from;
     QString to;
-    if (!CPCDataPath::Resolve(CommandPath(source), from) || !CPCDataPath::Resolve(CommandPath(destination), to)
-        || CPCDataPath::IsFixedFolder(from) || CPCDataPath::IsFixedFolder(to))
+    if (!CPCDataPath::Resolve(CommandPath(source), from)
+        || !CPCDataPath::Resolve(CommandPath(destination), to) || CPCDataPath::IsFixedFolder(from)
+        || CPCDataPath::IsFixedFolder(to))
         return false;
     QDir().rename(from, to);
     return true;

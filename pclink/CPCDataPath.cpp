@@ -27,11 +27,13 @@ QString CPCDataPath::Canonical(const QString& path)
         return QString();
     // Not cleaned first: a ".." after a link climbs from where the link
     // leads, as the kernel does, not from where the link stands.
-    const QString absolute = QDir::isAbsolutePath(path) ? path : QDir::currentPath() + QLatin1Char('/') + path;
+    const QString absolute
+        = QDir::isAbsolutePath(path) ? path : QDir::currentPath() + QLatin1Char('/') + path;
     QStringList pending = absolute.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     QStringList done;
     int links = 0;
-    const auto joined = [](const QStringList& parts) { return QLatin1Char('/') + parts.join(QLatin1Char('/')); };
+    const auto joined
+        = [](const QStringList& parts) { return QLatin1Char('/') + parts.join(QLatin1Char('/')); };
     while (!pending.isEmpty()) {
         const QString part = pending.takeFirst();
         if (part == QLatin1String("."))
@@ -103,7 +105,8 @@ bool CPCDataPath::IsFixedFolder(const QString& resolved)
         || !S_ISDIR(info.st_mode))
         return false;
     static const char* const topFolders[] = { "userfiles", "images", "anim", "fonts" };
-    static const char* const userFolders[] = { "datafiles", "autosave", "tolerances", "templates", "configfiles" };
+    static const char* const userFolders[]
+        = { "datafiles", "autosave", "tolerances", "templates", "configfiles" };
     const QString& name = parts.last();
     if (parts.size() == 2) {
         if (parts.first() != QLatin1String("userfiles"))

@@ -92,7 +92,8 @@ long CPCDateTimeServer::SetDateTime(const CPCByteBuffer* data)
         return 2;
     // Only dates the clocks hold and zones the regional settings offer.
     const int zone = fields[6];
-    if (!CJXSystemClock::IsSettableDate(date) || (zone != NO_TIME_ZONE && !CJXMainLocalSettings::IsTableTimeZone(zone)))
+    if (!CJXSystemClock::IsSettableDate(date)
+        || (zone != NO_TIME_ZONE && !CJXMainLocalSettings::IsTableTimeZone(zone)))
         return 2;
     CJXHardwareUnit* unit = RunningHardwareUnit();
     QCoreApplication* application = QCoreApplication::instance();

@@ -59,7 +59,8 @@ TEST(SystemClockTest, SecondsAClockWouldWrapAreRefused)
     CJXSystemClock clock;
     const qint64 before = clock.NowMs();
     // Past 2038 a 32-bit time wraps, and the real-time clock keeps 32 bits.
-    for (const qint64 seconds : { qint64(1) << 31, qint64(1) << 32, qint64(-1), std::numeric_limits<qint64>::max() / 1000 })
+    for (const qint64 seconds :
+        { qint64(1) << 31, qint64(1) << 32, qint64(-1), std::numeric_limits<qint64>::max() / 1000 })
         EXPECT_FALSE(clock.SetTime(seconds, 0)) << seconds;
     EXPECT_FALSE(clock.SetTime(1500000000, 1000000));
     EXPECT_LE(std::llabs(clock.NowMs() - before), kClockSlackMs);

@@ -66,7 +66,8 @@ protected:
     static bool WriteSys(const char* devicePath, const QByteArray& bytes)
     {
         const QString path = CJXPlatform::Path(QString::fromLatin1(devicePath));
-        return k4test::WriteFile(path, bytes) && QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        return k4test::WriteFile(path, bytes)
+            && QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     }
 
     QString listFile;
@@ -198,8 +199,9 @@ TEST_F(PcBluetoothTest, StreamFilesAreOpenedOnlyWhenTheyAreOursAlone)
     // A stream others may read or write is not used either.
     ASSERT_TRUE(QFile::remove(input));
     ASSERT_TRUE(WriteSys(CPCBluetoothPort::INPUT_STREAM, "incoming"));
-    for (const QFile::Permissions wide : { QFile::Permissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther),
-             QFile::Permissions(QFile::ReadOwner | QFile::WriteOwner | QFile::WriteGroup) }) {
+    for (const QFile::Permissions wide :
+        { QFile::Permissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther),
+            QFile::Permissions(QFile::ReadOwner | QFile::WriteOwner | QFile::WriteGroup) }) {
         ASSERT_TRUE(QFile::setPermissions(input, wide));
         EXPECT_FALSE(port.Open());
     }

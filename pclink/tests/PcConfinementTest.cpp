@@ -148,7 +148,8 @@ protected:
     QMap<QString, QString> OutsideState() const
     {
         QMap<QString, QString> state;
-        QDirIterator entries(outsideDir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden,
+        QDirIterator entries(outsideDir,
+            QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden,
             QDirIterator::Subdirectories);
         while (entries.hasNext()) {
             const QString path = entries.next();
@@ -228,7 +229,8 @@ protected:
     }
     QStringList TemporaryFiles() const
     {
-        return QDir(temporary).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden);
+        return QDir(temporary).entryList(
+            QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden);
     }
 
     ConfineMounts mounts;
@@ -263,7 +265,8 @@ TEST_F(PcConfinementTest, LinksAreFollowedBeforeTheDotDotsThatComeAfterThem)
     };
     for (const QString& path : climbing) {
         QString resolved;
-        EXPECT_FALSE(CPCDataPath::Resolve(path, resolved)) << qPrintable(path) << " -> " << qPrintable(resolved);
+        EXPECT_FALSE(CPCDataPath::Resolve(path, resolved))
+            << qPrintable(path) << " -> " << qPrintable(resolved);
     }
     // Links that stay inside resolve where the kernel goes.
     QString resolved;
@@ -294,8 +297,8 @@ TEST_F(PcConfinementTest, NoBlockServerReadsAFileThroughALinkThatClimbs)
     }
     // The legacy server reads neither through the climbing link nor through
     // one that points out.
-    for (const QString& name : { QStringLiteral("home/../../../outside/secret.6sd"), QStringLiteral("outdoc.6sd"),
-             QStringLiteral("Acme/deep.csv") }) {
+    for (const QString& name : { QStringLiteral("home/../../../outside/secret.6sd"),
+             QStringLiteral("outdoc.6sd"), QStringLiteral("Acme/deep.csv") }) {
         const Reply read = Legacy(0x060A, PcClient::LegacyName(name));
         EXPECT_EQ(read.code, 2) << qPrintable(name);
         EXPECT_FALSE(read.data.contains(kConfineMarker)) << qPrintable(name);
@@ -310,8 +313,9 @@ TEST_F(PcConfinementTest, NoBlockServerReadsAFileThroughALinkThatClimbs)
 
 TEST_F(PcConfinementTest, RenamingALinkThatPointsOutRewritesNoHeaderOutside)
 {
-    for (const auto& names : { qMakePair(QStringLiteral("outdoc.6sd"), QStringLiteral("Acme/Plant/moved.6sd")),
-             qMakePair(QStringLiteral("Acme/deep.csv"), QStringLiteral("moved.csv")) }) {
+    for (const auto& names :
+        { qMakePair(QStringLiteral("outdoc.6sd"), QStringLiteral("Acme/Plant/moved.6sd")),
+            qMakePair(QStringLiteral("Acme/deep.csv"), QStringLiteral("moved.csv")) }) {
         const Reply reply = Legacy(0x060C, PcClient::RenameData(names.first, names.second));
         EXPECT_EQ(reply.code, 2) << qPrintable(names.first);
         // Nothing was moved either.
@@ -319,11 +323,15 @@ TEST_F(PcConfinementTest, RenamingALinkThatPointsOutRewritesNoHeaderOutside)
         EXPECT_FALSE(QFileInfo::exists(guest + "/" + names.second)) << qPrintable(names.second);
     }
     // Writes through the climbing link land nowhere.
-    EXPECT_EQ(Legacy(0x0608, PcClient::FirstPiece("home/../../../outside/folder/deep.csv", 0x4A21, 0, "piece")).code, 2);
+    EXPECT_EQ(
+        Legacy(0x0608, PcClient::FirstPiece("home/../../../outside/folder/deep.csv", 0x4A21, 0, "piece"))
+            .code,
+        2);
     EXPECT_FALSE(files->IsReceiving());
     EXPECT_EQ(Split(0x1800, Pieces(guest + "/home/../../../outside/plain.txt", 0, "piece")).code, 2);
-    EXPECT_EQ(Block(0x1600, Commands({ { 0x40, (guest + "/home/../../../outside/plain.txt").toUtf8() },
-                                  { 0x41, (guest + "/up/../../../outside/folder").toUtf8() } }))
+    EXPECT_EQ(Block(0x1600,
+                  Commands({ { 0x40, (guest + "/home/../../../outside/plain.txt").toUtf8() },
+                      { 0x41, (guest + "/up/../../../outside/folder").toUtf8() } }))
                   .code,
         2);
     ExpectOutsideUnchanged();
@@ -408,8 +416,9 @@ TEST_F(PcConfinementTest, SplitTransfersStopAtTheKeptSpaceAndWhenTheyStall)
     Put("userfiles/datafiles/Guest/old.bin", "old");
     EXPECT_EQ(Split(0x1800, Pieces(guest + "/old.bin", 0, "0123456789")).code, 2);
     EXPECT_EQ(Read(guest + "/old.bin"), QByteArray("old"));
-    EXPECT_EQ(Block(0x1630, PcClient::SuperBlock({ PcClient::Block { 0x71,
-                  Text((guest + "/raw.bin").toUtf8()) + OldTime() + Le32(10) + "0123456789" } }))
+    EXPECT_EQ(Block(0x1630,
+                  PcClient::SuperBlock({ PcClient::Block {
+                      0x71, Text((guest + "/raw.bin").toUtf8()) + OldTime() + Le32(10) + "0123456789" } }))
                   .code,
         2);
     EXPECT_FALSE(QFileInfo::exists(guest + "/raw.bin"));
@@ -460,7 +469,8 @@ TEST_F(PcConfinementTest, LegacyWritesStopAtTheKeptSpaceAndWhenTheyStall)
 TEST_F(PcConfinementTest, TheTelegramLimitIsBounded)
 {
     EXPECT_EQ(Block(0x1600, Commands({ { 0x45, "99999999" } })).code, 1);
-    EXPECT_EQ(CPCNewPcCommunicationSplitServer::s_lSuperBlockSize, CPCNewPcCommunicationSplitServer::MAX_SUPER_BLOCK_SIZE);
+    EXPECT_EQ(CPCNewPcCommunicationSplitServer::s_lSuperBlockSize,
+        CPCNewPcCommunicationSplitServer::MAX_SUPER_BLOCK_SIZE);
     // A split get reserves no more than that and still delivers.
     Put("projects/p.bin", QByteArray(3000, 'p'));
     const Reply get = Split(0x1820, PcClient::Directory(dataDir + "/projects/p.bin"));
