@@ -23,7 +23,9 @@ constexpr int kDataPathMaxLinks = 40;
 
 QString CPCDataPath::Canonical(const QString& path)
 {
-    if (path.isEmpty())
+    // The system calls would end the name at a zero: what they reach is not
+    // what is checked here.
+    if (path.isEmpty() || path.contains(QChar(0)))
         return QString();
     // Not cleaned first: a ".." after a link climbs from where the link
     // leads, as the kernel does, not from where the link stands.

@@ -262,6 +262,9 @@ TEST_F(PcConfinementTest, LinksAreFollowedBeforeTheDotDotsThatComeAfterThem)
         guest + "/loopA",
         guest + "/loopA/x",
         guest + "/self/self/../../../../../../outside/folder",
+        // The system ends a name at its first zero byte.
+        guest + "/home/.." + QChar(0) + "inside",
+        dataDir + "/.." + QChar(0),
     };
     for (const QString& path : climbing) {
         QString resolved;
@@ -289,6 +292,8 @@ TEST_F(PcConfinementTest, NoBlockServerReadsAFileThroughALinkThatClimbs)
         Split(0x1820, PcClient::Directory(companion)).data,
         Split(0x1801).data,
         Block(0x1610, PcClient::Directory(guest + "/home/../../../outside")).data,
+        Block(0x1620, PcClient::Directory(QStringLiteral("/companion/datafiles/Guest/home/../../../outside") + QChar(0) + "x")).data,
+        Block(0x1620, PcClient::Directory(guest + "/home/../../../outside/secret.6sd" + QChar(0) + "x")).data,
     };
     for (const QByteArray& answer : answers) {
         EXPECT_FALSE(answer.contains(kConfineMarker)) << answer.constData();
