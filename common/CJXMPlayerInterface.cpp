@@ -48,6 +48,12 @@ ssize_t WriteWithoutSigpipe(int fd, const char* data, size_t size)
     return written;
 }
 
+// A FIFO of this user that no one else may read or write.
+bool MPlayerFifoIsPrivate(const struct stat& st)
+{
+    return S_ISFIFO(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+}
+
 } // namespace
 
 CJXMPlayerInterface::CJXMPlayerInterface()
@@ -89,13 +95,14 @@ bool CJXMPlayerInterface::StartMovie(int a, int b, int c, int d, const QString& 
         return false;
 
     struct stat st;
-    if (::lstat(fifo.constData(), &st) != 0) {
-        if (::mkfifo(fifo.constData(), 0600) != 0)
+    if (::lstat(fifo.constData(), &st) == 0 && !MPlayerFifoIsPrivate(st)) {
+        // Commands must not end up in some other file, nor come from someone
+        // else: only a FIFO of our own with a wider mode is made anew.
+        if (!S_ISFIFO(st.st_mode) || st.st_uid != ::geteuid() || ::unlink(fifo.constData()) != 0)
             return false;
-    } else if (!S_ISFIFO(st.st_mode)) {
-        // Commands must not end up in some other file.
-        return false;
     }
+    if (::lstat(fifo.constData(), &st) != 0 && ::mkfifo(fifo.constData(), 0600) != 0)
+        return false;
 
     // Arguments as a list, so a file name is never read by a shell.
     QList<QByteArray> args = { player, QByteArray::number(c), QByteArray::number(d), QByteArray::number(a),
@@ -172,9 +179,17 @@ bool CJXMPlayerInterface::MovieCommand(const QString& command)
 {
     if (m_iPipe < 0) {
         // Without blocking: fails at once while no player has the pipe open.
-        m_iPipe = ::open(QFile::encodeName(GetFifoFileName()).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        // Never through a link, and only into our own private FIFO.
+        m_iPipe = ::open(
+            QFile::encodeName(GetFifoFileName()).constData(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
         if (m_iPipe < 0)
             return false;
+        struct stat st;
+        if (::fstat(m_iPipe, &st) != 0 || !MPlayerFifoIsPrivate(st)) {
+            ::close(m_iPipe);
+            m_iPipe = -1;
+            return false;
+        }
     }
     const QByteArray line = (command + "\n").toLatin1();
     return WriteWithoutSigpipe(m_iPipe, line.constData(), size_t(line.size())) == line.size();

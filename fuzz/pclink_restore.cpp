@@ -4,7 +4,9 @@
 // payload. Nothing may be written outside the data directory, which holds
 // a link that leads out.
 
+#include "frame/hardware/CJXSystemClock.h"
 #include "fuzz/support/FuzzSupport.h"
+#include "pclink/CPCDataPath.h"
 #include "pclink/CPCNewPcCommunicationServer.h"
 #include "pclink/CPCRawBlock.h"
 #include "pclink/CPCSplitRawBlock.h"
@@ -38,6 +40,7 @@ void RestoreSetUp()
     CPCNewPcCommunicationServer::s_strDBDir.clear();
     QDir::setCurrent(RestoreData() + "/projects");
     CPCSplitRawBlock::s_bFileSplit = false;
+    CPCSplitRawBlock::s_bSplitReceiving = false;
     CPCSplitRawBlock::s_iSplitBeginIndex = -1;
     CPCSplitRawBlock::s_strFileName.clear();
 }
@@ -108,14 +111,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         applied = CPCRawBlock::RestoreFileFromBlock(&payload);
     } else {
         if (mode == 2) {
+            // Receiving source.txt: continuations for other names are refused.
+            QString receiving;
+            CPCDataPath::Resolve(RestoreData() + "/projects/source.txt", receiving);
             CPCSplitRawBlock::s_bFileSplit = true;
+            CPCSplitRawBlock::s_bSplitReceiving = true;
             CPCSplitRawBlock::s_iSplitBeginIndex = 10;
+            CPCSplitRawBlock::s_strFileName = receiving;
+            CPCSplitRawBlock::s_iSplitReceivedMs = CJXSystemClock::Instance()->MonotonicMs();
         }
         applied = CPCSplitRawBlock::RestoreSplitFileFromBlock(&payload);
         // A piece that was not applied leaves the state as it was.
         if (!applied)
             K4_FUZZ_CHECK(CPCSplitRawBlock::s_bFileSplit == (mode == 2)
                 && CPCSplitRawBlock::s_iSplitBeginIndex == (mode == 2 ? 10 : -1));
+        // Only the file the transfer began is ever continued.
+        if (mode == 2) {
+            const QStringList top
+                = QDir(RestoreData()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+            for (const QString& entry : top)
+                K4_FUZZ_CHECK(entry == "projects" || entry == "escape" || entry == "dangling");
+            const QStringList made = QDir(RestoreData() + "/projects")
+                                         .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+            for (const QString& entry : made)
+                K4_FUZZ_CHECK(entry == "source.txt");
+        }
     }
     // Nothing leaves the data directory: the folder beside it stays empty
     // and the sysroot holds nothing new.

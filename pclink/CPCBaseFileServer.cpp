@@ -1,6 +1,7 @@
 #include "pclink/CPCBaseFileServer.h"
 
 #include "common/CJXPlatform.h"
+#include "frame/hardware/CJXSystemClock.h"
 #include "pclink/CPCDataPath.h"
 #include "pclink/CPCNewPcCommunicationServer.h"
 
@@ -118,7 +119,11 @@ bool CPCBaseFileServer::NameAt(const CPCByteBuffer* request, unsigned long offse
 bool CPCBaseFileServer::Confine(const QByteArray& path, bool followLeaf, QByteArray& confined)
 {
     confined.clear();
-    const QString cleaned = QDir::cleanPath(QString::fromUtf8(path));
+    // Not cleaned as text: a ".." after a link climbs from where the link
+    // leads, and the resolver walks the path as the kernel does.
+    QString cleaned = QString::fromUtf8(path);
+    while (cleaned.size() > 1 && cleaned.endsWith(QLatin1Char('/')))
+        cleaned.chop(1);
     QString resolved;
     if (followLeaf) {
         if (!CPCDataPath::Resolve(cleaned, resolved))
@@ -176,11 +181,24 @@ int CPCBaseFileServer::GetDriveInfo(CPCByteBuffer* answer)
 
 // ---------------------------------------------------------------- remove
 
+bool CPCBaseFileServer::IsKeptFolder(const QByteArray& path) const
+{
+    // The user's root and the folders the instrument needs stay; the entry
+    // itself counts, not where a link standing there leads: a link may go.
+    const QString name = QString::fromUtf8(path);
+    struct stat info {};
+    if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return false;
+    const QString working = QFileInfo(QString::fromLocal8Bit(GetWorkingDirectory())).canonicalFilePath();
+    return CPCDataPath::IsFixedFolder(name) || QFileInfo(name).canonicalFilePath() == working;
+}
+
 int CPCBaseFileServer::RemoveFile(CPCByteBuffer* request, CPCByteBuffer* answer)
 {
     QByteArray name;
     QByteArray path;
-    if (!NameAt(request, 0, request ? request->GetLength() : 0, name) || !RequestPath(name, false, path))
+    if (!NameAt(request, 0, request ? request->GetLength() : 0, name) || !RequestPath(name, false, path)
+        || IsKeptFolder(path))
         return Fail(answer, 18, EACCES);
     if (::remove(path.constData()) != 0)
         return Fail(answer, 18, short(errno));
@@ -228,7 +246,8 @@ int CPCBaseFileServer::DeleteTree(CPCByteBuffer* request, CPCByteBuffer* answer)
 {
     QByteArray name;
     QByteArray path;
-    if (!NameAt(request, 0, request ? request->GetLength() : 0, name) || !RequestPath(name, false, path))
+    if (!NameAt(request, 0, request ? request->GetLength() : 0, name) || !RequestPath(name, false, path)
+        || IsKeptFolder(path))
         return Fail(answer, 19, 0);
     struct stat info {};
     if (::lstat(path.constData(), &info) != 0)
@@ -395,6 +414,15 @@ int CPCBaseFileServer::SetFile(CPCByteBuffer* request, CPCByteBuffer* answer)
         || (unsigned long)pieceLength > length - at - 4)
         return Fail(answer, 23, -3);
 
+    // A write whose pieces stopped coming is given up with what it received.
+    const qint64 now = CJXSystemClock::Instance()->MonotonicMs();
+    if (m_bReceiving && now - m_nLastPieceMs > qint64(MAX_FILE_TRANSFER_TIMOUT) * 1000) {
+        m_bReceiving = false;
+        CloseTransferFile();
+        if (!hasHeader)
+            return Fail(answer, 23, -3);
+    }
+
     if (!m_bReceiving) {
         // A new transfer ends whatever the other direction left open.
         m_bSending = false;
@@ -420,10 +448,18 @@ int CPCBaseFileServer::SetFile(CPCByteBuffer* request, CPCByteBuffer* answer)
         m_ReceivedFileTime.tm_sec = (time & 0x1F) * 2;
         m_ReceivedFileTime.tm_isdst = -1;
     }
+    // The received bytes never take the space the instrument keeps.
+    if (pieceLength > 0
+        && !CPCDataPath::HasRoomFor(QFileInfo(m_pOpenFile->fileName()).path(), quint64(pieceLength))) {
+        m_bReceiving = false;
+        CloseTransferFile();
+        return Fail(answer, 23, -2);
+    }
     if (pieceLength > 0
         && m_pOpenFile->write(request->GetBuffer() + at + 4, pieceLength) != pieceLength)
         return Fail(answer, 23, -2);
     ++m_nPieceNumber;
+    m_nLastPieceMs = now;
     return 1;
 }
 
@@ -431,6 +467,12 @@ int CPCBaseFileServer::SetFileEnd(CPCByteBuffer* answer)
 {
     if (!m_bReceiving || !m_pOpenFile)
         return 1;
+    if (CJXSystemClock::Instance()->MonotonicMs() - m_nLastPieceMs
+        > qint64(MAX_FILE_TRANSFER_TIMOUT) * 1000) {
+        m_bReceiving = false;
+        CloseTransferFile();
+        return Fail(answer, 23, -2);
+    }
     if (!m_pOpenFile->flush() || !m_pOpenFile->seek(0))
         return Fail(answer, 23, -2);
     char name[NAME_SIZE] = {};
@@ -441,6 +483,11 @@ int CPCBaseFileServer::SetFileEnd(CPCByteBuffer* answer)
         return Fail(answer, 23, -2);
     // The folders above the document are made where missing.
     const QString folder = QFileInfo(QString::fromUtf8(target)).path();
+    if (!CPCDataPath::HasRoomFor(folder, quint64(qMax<qint64>(0, m_pOpenFile->size())))) {
+        m_bReceiving = false;
+        CloseTransferFile();
+        return Fail(answer, 23, -2);
+    }
     if (!QDir().mkpath(folder))
         return Fail(answer, 23, -2);
     QByteArray partial = target + ".XXXXXX";
@@ -573,7 +620,13 @@ int CPCBaseFileServer::RenameFile(CPCByteBuffer* request, CPCByteBuffer* answer)
     QByteArray oldPath;
     if (!NameAt(request, 4, 4ul + (unsigned long)newLength, newName)
         || !NameAt(request, 4ul + (unsigned long)newLength, request->GetLength(), oldName)
-        || !RequestPath(newName, false, newPath) || !RequestPath(oldName, false, oldPath))
+        || !RequestPath(newName, false, newPath) || !RequestPath(oldName, false, oldPath)
+        || IsKeptFolder(oldPath) || IsKeptFolder(newPath))
+        return Fail(answer, 25, 0);
+    // The header of the moved document is rewritten where it really lies:
+    // an entry whose target is outside the data directory is not moved.
+    QByteArray target;
+    if (!Confine(oldPath, true, target))
         return Fail(answer, 25, 0);
     if (::rename(oldPath.constData(), newPath.constData()) != 0 || !UpdateZorIrerur(newPath.constData()))
         return Fail(answer, 25, 0);

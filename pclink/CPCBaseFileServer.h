@@ -99,6 +99,8 @@ private:
     // a link).
     bool RequestPath(const QByteArray& pcName, bool followLeaf, QByteArray& path) const;
     static bool Confine(const QByteArray& path, bool followLeaf, QByteArray& confined);
+    // The working directory, the data directory or one of its fixed folders.
+    bool IsKeptFolder(const QByteArray& path) const;
     static int Fail(CPCByteBuffer* answer, short kind, short detail);
     void SearchDirectory(const QByteArray& top, const QByteArray& directory, SListing& listing);
     bool WalkListing(const QByteArray& top, SListing& listing);
@@ -117,5 +119,7 @@ private:
     short m_nPieceNumber = 0;
     long m_nBytesSent = 0;
     qint64 m_nSendSize = 0;
+    // When the last piece of a write came (monotonic milliseconds).
+    qint64 m_nLastPieceMs = 0;
     QTextCodec* m_pTextCodec = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "pclink/CPCBaseFileServer.h"
 
 #include "pclink/CPCDataManager.h"
+#include "pclink/CPCDataPath.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -169,9 +170,11 @@ QByteArray CPCBaseFileServer::HeaderText(const QString& text, QTextCodec* codec)
 
 bool CPCBaseFileServer::UpdateZorIrerur(const char* path)
 {
-    if (!path)
+    // Never written through a link: the header goes to the file the path
+    // really leads to, and only when that lies in the data directory.
+    QString filePath;
+    if (!path || !CPCDataPath::Resolve(QString::fromUtf8(path), filePath))
         return false;
-    const QString filePath = QString::fromUtf8(path);
     QFile file(filePath);
     if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
         return false;

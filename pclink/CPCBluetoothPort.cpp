@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 const char* const CPCBluetoothPort::INPUT_STREAM = "/tmp/.BT_CLOUD_ACTIVE_CONNECTION_OUT";
@@ -30,11 +31,31 @@ CPCBluetoothPort::~CPCBluetoothPort()
     Close();
 }
 
+namespace {
+
+// A stream file in the shared /tmp: opened never through a link, and kept
+// only when it is this user's own and no one else may read or write it.
+int BluetoothOpenPrivate(const char* devicePath, int mode)
+{
+    const int fd = ::open(CJXPlatform::Path8(devicePath).constData(), mode | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0
+        || !(S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode))) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
 bool CPCBluetoothPort::OpenStreams()
 {
     Close();
-    m_iInput = ::open(CJXPlatform::Path8(INPUT_STREAM).constData(), O_RDONLY | O_CLOEXEC);
-    m_iOutput = ::open(CJXPlatform::Path8(OUTPUT_STREAM).constData(), O_WRONLY | O_CLOEXEC);
+    m_iInput = BluetoothOpenPrivate(INPUT_STREAM, O_RDONLY);
+    m_iOutput = BluetoothOpenPrivate(OUTPUT_STREAM, O_WRONLY);
     return m_iInput >= 0 && m_iOutput >= 0;
 }
 

@@ -39,7 +39,8 @@ bool CPCCommandBlock::ExecuteCommandFromBlock(CPCByteBuffer* payload, CPCByteBuf
         return DeleteFile(CommandPath(argument));
     case REMOVE_DIRECTORY: {
         QString resolved;
-        if (!CPCDataPath::Resolve(CommandPath(argument), resolved))
+        // The data directory and its fixed folders are never emptied.
+        if (!CPCDataPath::Resolve(CommandPath(argument), resolved) || CPCDataPath::IsFixedFolder(resolved))
             return false;
         RemoveDir(resolved);
         return true;
@@ -106,7 +107,9 @@ bool CPCCommandBlock::Rename(QString& argument)
         return true;
     QString from;
     QString to;
-    if (!CPCDataPath::Resolve(CommandPath(source), from) || !CPCDataPath::Resolve(CommandPath(destination), to))
+    if (!CPCDataPath::Resolve(CommandPath(source), from)
+        || !CPCDataPath::Resolve(CommandPath(destination), to) || CPCDataPath::IsFixedFolder(from)
+        || CPCDataPath::IsFixedFolder(to))
         return false;
     QDir().rename(from, to);
     return true;

@@ -7,6 +7,7 @@
 #include "frame/hardware/CJXHardware.h"
 #include "frame/hardware/CJXHardwareUnit.h"
 #include "frame/hardware/CJXSystemClock.h"
+#include "frame/settings/CJXMainLocalSettings.h"
 #include "pclink/CPCDateTimeServer.h"
 #include "pclink/CPCIniBlock.h"
 
@@ -33,6 +34,17 @@ const QRegularExpression& DeviceSectionDatePattern()
     static const QRegularExpression pattern(
         "^(\\d{4})-(\\d{2})-(\\d{2})T(\\d{2}):(\\d{2}):(\\d{2})(?:\\.\\d{1,3})?([+-]\\d{2}:\\d{2}|Z)?$");
     return pattern;
+}
+
+// "+hh:mm" or "-hh:mm" east of UTC: one of the regional settings' zones.
+bool DeviceSectionIsTableOffset(const QString& offset)
+{
+    const int hours = offset.mid(1, 2).toInt();
+    const int minutes = offset.mid(4, 2).toInt();
+    if (minutes != 0 && minutes != 30)
+        return false;
+    const int halfHours = (2 * hours + minutes / 30) * (offset.at(0) == QLatin1Char('-') ? -1 : 1);
+    return CJXMainLocalSettings::IsTableTimeZone(halfHours);
 }
 
 } // namespace
@@ -123,12 +135,14 @@ void CPCConfigurationSectionDeviceInformation::SetConfiguration(CPCByteBuffer* b
             continue;
         const QDate date(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
         const QTime time(match.captured(4).toInt(), match.captured(5).toInt(), match.captured(6).toInt());
-        if (!date.isValid() || !time.isValid())
+        if (!CJXSystemClock::IsSettableDate(date) || !time.isValid())
+            continue;
+        // Without a signed offset the time zone stays as it is; an offset
+        // that is no zone of the regional settings refuses the whole date.
+        const QString offset = match.captured(7);
+        if (offset.size() == 6 && !DeviceSectionIsTableOffset(offset))
             continue;
         pending = QDateTime(date, time, Qt::LocalTime);
-
-        // Without a signed offset the time zone stays as it is.
-        const QString offset = match.captured(7);
         CSAApplicationProfile* profile = RunningProfile();
         if (offset.size() != 6 || !profile)
             continue;

@@ -1,21 +1,35 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 // Decides whether a path that came from the PC may be used: only paths in
 // the device's data directory are. The path is made absolute (a relative one
-// from the current directory), "." and ".." are removed, the links of its
-// existing part are followed, and the result must be the data directory or
-// lie below it, component by component.
+// from the current directory) and walked component by component as the
+// kernel walks it: each link is followed where it stands, so a later ".."
+// climbs from where the link leads; the result must be the data directory or
+// lie below it.
 class CPCDataPath {
 public:
     // The resolved path to use in place of `path`; false (and `resolved`
     // empty) when the path lies outside or there is no data directory.
     static bool Resolve(const QString& path, QString& resolved);
     static bool IsInside(const QString& path);
+    // Whether a resolved path is the data directory or one of the folders
+    // the instrument needs in it ("userfiles", "images", "anim", "fonts" and the
+    // language folders in it; "datafiles", "autosave", "tolerances",
+    // "templates" and "configfiles" in "userfiles"): the PC never deletes,
+    // empties or renames those.
+    static bool IsFixedFolder(const QString& resolved);
+    // Whether `bytes` more can be written in `folder` and still leave the
+    // free space the instrument keeps for its own documents.
+    static bool HasRoomFor(const QString& folder, quint64 bytes);
+
+    // The free space the instrument keeps on the file system of its data.
+    static constexpr quint64 KEPT_FREE_BYTES = 4000000;
 
 private:
-    // Absolute, cleaned, with every link of the existing part followed;
-    // empty when a link leads nowhere.
+    // Absolute, with every link followed and "." and ".." applied in order;
+    // empty when a link leads nowhere or links loop.
     static QString Canonical(const QString& path);
 };

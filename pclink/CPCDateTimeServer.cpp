@@ -4,6 +4,7 @@
 #include "frame/hardware/CJXHardware.h"
 #include "frame/hardware/CJXHardwareUnit.h"
 #include "frame/hardware/CJXSystemClock.h"
+#include "frame/settings/CJXMainLocalSettings.h"
 
 #include <QCoreApplication>
 #include <QMutex>
@@ -89,6 +90,11 @@ long CPCDateTimeServer::SetDateTime(const CPCByteBuffer* data)
     const QTime time(fields[3], fields[4], fields[5], 0);
     if (!date.isValid() || !time.isValid())
         return 2;
+    // Only dates the clocks hold and zones the regional settings offer.
+    const int zone = fields[6];
+    if (!CJXSystemClock::IsSettableDate(date)
+        || (zone != NO_TIME_ZONE && !CJXMainLocalSettings::IsTableTimeZone(zone)))
+        return 2;
     CJXHardwareUnit* unit = RunningHardwareUnit();
     QCoreApplication* application = QCoreApplication::instance();
     if (!unit || !application)
@@ -96,7 +102,7 @@ long CPCDateTimeServer::SetDateTime(const CPCByteBuffer* data)
     {
         QMutexLocker lock(&s_DateTimeRequestLock);
         s_DateTimeToBeSet = QDateTime(date, time, Qt::LocalTime);
-        s_iTimeZoneToBeSet = fields[6];
+        s_iTimeZoneToBeSet = zone;
     }
     QCoreApplication::postEvent(application, new CJXEvent(DATE_TIME_EVENT, 0, 0, 0.0));
     return 1;

@@ -8,6 +8,7 @@
 #include "pclink/CPCDataPath.h"
 #include "pclink/CPCFileListBlock.h"
 #include "pclink/CPCFileSystemManager.h"
+#include "pclink/CPCNewPcCommunicationSplitServer.h"
 #include "pclink/CPCRawBlock.h"
 #include "pclink/CPCSuperBlock.h"
 
@@ -204,7 +205,8 @@ int CPCNewPcCommunicationServer::HandleSetBlockTelegram(CPCByteBuffer* request, 
 void CPCNewPcCommunicationServer::SetMaxTelegramLength(long length)
 {
     if (length > 0)
-        m_pFileSystemManager->SetSingleBlockMaxSize(int(qMin<long>(length, 0x7FFFFFFF)));
+        m_pFileSystemManager->SetSingleBlockMaxSize(
+            int(qMin<long>(length, CPCNewPcCommunicationSplitServer::MAX_SUPER_BLOCK_SIZE)));
 }
 
 void CPCNewPcCommunicationServer::RereadRFIDConfiguration()

@@ -47,8 +47,10 @@ QString CPCNewPcCommunicationSplitServer::ExtractDirectoryFromByteBuffer(CPCByte
 
 void CPCNewPcCommunicationSplitServer::SetMaxTelegramLength(long length)
 {
+    // Each get reserves this much at once: a PC cannot ask for more than
+    // the instrument can spare.
     if (length >= MIN_SUPER_BLOCK_SIZE)
-        s_lSuperBlockSize = length;
+        s_lSuperBlockSize = qMin(length, MAX_SUPER_BLOCK_SIZE);
 }
 
 int CPCNewPcCommunicationSplitServer::HandleTelegram(int code, CPCByteBuffer* request, CPCByteBuffer* answer)
@@ -124,6 +126,16 @@ int CPCNewPcCommunicationSplitServer::HandleGetSplitBlockTelegram(CPCByteBuffer*
     if (!answer)
         return SPLIT_ANSWER_FAILED;
     CPCByteBuffer blocks(static_cast<unsigned long>(s_lSuperBlockSize));
+    if (blocks.GetCapacity() < static_cast<unsigned long>(s_lSuperBlockSize)) {
+        // Without the room the transfer could only send empty answers for
+        // ever: it ends here.
+        CPCSplitRawBlock::s_bFileSplit = false;
+        CPCSplitRawBlock::s_iSplitBeginIndex = -1;
+        CPCSplitRawBlock::s_strFileName.clear();
+        s_eLastTelegramType = SPLIT_SET;
+        s_bFirstTelegramSetup = false;
+        return SPLIT_ANSWER_FAILED;
+    }
     if (s_bFirstTelegramSetup) {
         const QString directory = ExtractDirectoryFromByteBuffer(request);
         if (!CPCNewPcCommunicationServer::IsOfferedDirectory(directory))

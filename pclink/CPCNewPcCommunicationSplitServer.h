@@ -16,6 +16,7 @@ public:
     // Smaller super blocks could not carry a piece behind its header.
     static const long MIN_SUPER_BLOCK_SIZE = 1000;
     static const long DEFAULT_SUPER_BLOCK_SIZE = 10000;
+    static constexpr long MAX_SUPER_BLOCK_SIZE = 1 << 20;
 
     static int s_eLastTelegramType;
     static bool s_bFirstTelegramSetup;

@@ -95,8 +95,9 @@ bool CPCRawBlock::RestoreFileFromBlock(CPCByteBuffer* payload)
     if (!CPCDataPath::Resolve(name, path))
         return false;
     const int slash = path.lastIndexOf(QLatin1Char('/'));
-    if (slash > 0)
-        QDir().mkpath(path.left(slash));
+    if (slash <= 0 || !CPCDataPath::HasRoomFor(path.left(slash), length))
+        return false;
+    QDir().mkpath(path.left(slash));
     // In one step, so that a failed write keeps the older file.
     return CPCSplitRawBlock::ReplaceFile(path, content, length);
 }

@@ -1,5 +1,6 @@
 #include "pclink/CPCSplitRawBlock.h"
 
+#include "frame/hardware/CJXSystemClock.h"
 #include "pclink/CPCDataPath.h"
 #include "pclink/CPCSuperBlock.h"
 
@@ -21,6 +22,8 @@
 bool CPCSplitRawBlock::s_bFileSplit = false;
 int CPCSplitRawBlock::s_iSplitBeginIndex = -1;
 QString CPCSplitRawBlock::s_strFileName;
+bool CPCSplitRawBlock::s_bSplitReceiving = false;
+qint64 CPCSplitRawBlock::s_iSplitReceivedMs = 0;
 
 namespace {
 
@@ -44,6 +47,16 @@ bool SplitWriteAll(int fd, const char* data, unsigned long length)
 } // namespace
 
 CPCSplitRawBlock::CPCSplitRawBlock() = default;
+
+void CPCSplitRawBlock::AbandonReceivedFile()
+{
+    if (!s_strFileName.isEmpty())
+        ::unlink(QFile::encodeName(s_strFileName).constData());
+    s_bFileSplit = false;
+    s_bSplitReceiving = false;
+    s_iSplitBeginIndex = -1;
+    s_strFileName.clear();
+}
 
 int CPCSplitRawBlock::CreateSplit(const QString& name, int pieceSize, bool noCompression)
 {
@@ -71,6 +84,7 @@ int CPCSplitRawBlock::CreateSplit(const QString& name, int pieceSize, bool noCom
             return -1;
         if (piece < size) {
             s_bFileSplit = true;
+            s_bSplitReceiving = false;
             s_iSplitBeginIndex = pieceSize;
             s_strFileName = info.filePath();
         }
@@ -267,26 +281,47 @@ bool CPCSplitRawBlock::RestoreSplitFileFromBlock(CPCByteBuffer* payload)
     QString path;
     if (!CPCDataPath::Resolve(name, path))
         return false;
-    const int slash = path.lastIndexOf(QLatin1Char('/'));
-    if (slash > 0)
+    const qint64 now = CJXSystemClock::Instance()->MonotonicMs();
+    if (s_bFileSplit && s_bSplitReceiving) {
+        // A transfer whose pieces stopped coming ends with its partial file,
+        // and so does one whose next piece would eat the space the
+        // instrument keeps; a continuation for another file is refused.
+        const bool stale = now - s_iSplitReceivedMs > qint64(SPLIT_RECEIVE_TIMEOUT_MS);
+        const int slash = s_strFileName.lastIndexOf(QLatin1Char('/'));
+        const bool room = slash > 0 && CPCDataPath::HasRoomFor(s_strFileName.left(slash), length);
+        if (stale || !room) {
+            AbandonReceivedFile();
+            return false;
+        }
+        if (path != s_strFileName)
+            return false;
+    } else {
+        // Nothing is written that the free space the instrument keeps
+        // could not take.
+        const int slash = path.lastIndexOf(QLatin1Char('/'));
+        if (slash <= 0 || !CPCDataPath::HasRoomFor(path.left(slash), length))
+            return false;
         QDir().mkpath(path.left(slash));
-
-    if (!s_bFileSplit) {
         // A first or only piece replaces an older file of that name.
         if (!ReplaceFile(path, data, length))
             return false;
         if (rest > 0) {
             s_bFileSplit = true;
+            s_bSplitReceiving = true;
             s_iSplitBeginIndex = int(length);
+            s_strFileName = path;
+            s_iSplitReceivedMs = now;
         }
         return true;
     }
     if (length > 0 && WriteStreamToFile(path, long(length), data) != long(length))
         return false;
+    s_iSplitReceivedMs = now;
     if (rest > 0) {
         s_iSplitBeginIndex += int(length);
     } else {
         s_bFileSplit = false;
+        s_bSplitReceiving = false;
         s_iSplitBeginIndex = 0;
         s_strFileName.clear();
     }

@@ -13,8 +13,15 @@ public:
     static bool s_bFileSplit;
     // Sending: the offset of the next piece; receiving: bytes written so far.
     static int s_iSplitBeginIndex;
-    // Sending: the file being split.
+    // Sending: the file being split; receiving: the resolved file the first
+    // piece started, which every continuation must name.
     static QString s_strFileName;
+    // Whether the transfer in pieces under way is one being received.
+    static bool s_bSplitReceiving;
+    // Receiving: when the last piece came (monotonic milliseconds).
+    static qint64 s_iSplitReceivedMs;
+    // Receiving: the pause after which a transfer is given up.
+    static constexpr int SPLIT_RECEIVE_TIMEOUT_MS = 30000;
 
     CPCSplitRawBlock();
 
@@ -28,6 +35,8 @@ public:
     // payload, data that do not inflate, a name outside the data directory
     // or a write that failed (the file and the split state stay as they were).
     static bool RestoreSplitFileFromBlock(CPCByteBuffer* payload);
+    // Ends a transfer being received and removes its partial file.
+    static void AbandonReceivedFile();
 
     static char* ReadFileToStream(const QString& path, long offset, long count, long& read);
     // Appends to the file; the bytes written, 0 when it failed (a partial

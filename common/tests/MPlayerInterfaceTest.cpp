@@ -174,6 +174,44 @@ TEST_F(MPlayerTest, NoReaderNeitherBlocksNorEndsTheApplication)
     EXPECT_FALSE(player.StartMovie(0, 0, 320, 240, movie, false));
 }
 
+TEST_F(MPlayerTest, CommandsGoOnlyIntoOurOwnPrivatePipe)
+{
+    const QByteArray fifo = QFile::encodeName(CJXMPlayerInterface::GetFifoFileName());
+    const QByteArray decoy = QFile::encodeName(Sys("decoy.pipe"));
+    ::unlink(fifo.constData());
+    ::unlink(decoy.constData());
+    ASSERT_EQ(::mkfifo(decoy.constData(), 0600), 0);
+    const int decoyReader = ::open(decoy.constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(decoyReader, 0);
+
+    // A link at the pipe's place is not followed.
+    ASSERT_EQ(::symlink(decoy.constData(), fifo.constData()), 0);
+    CJXMPlayerInterface linked;
+    EXPECT_FALSE(linked.MovieCommand(QString("pause")));
+    char byte = 0;
+    EXPECT_LT(::read(decoyReader, &byte, 1), 1);
+
+    // A pipe others may write to is neither used nor kept by the next start.
+    ::unlink(fifo.constData());
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    ASSERT_EQ(::chmod(fifo.constData(), 0666), 0);
+    const int reader = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    CJXMPlayerInterface open;
+    EXPECT_FALSE(open.MovieCommand(QString("pause")));
+    EXPECT_LT(::read(reader, &byte, 1), 1);
+    ::close(reader);
+    CountingPlayer player;
+    ASSERT_TRUE(player.StartMovie(0, 0, 320, 240, movie, false));
+    struct stat st;
+    ASSERT_EQ(::lstat(fifo.constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    player.StopMovie();
+    ::close(decoyReader);
+    ::unlink(decoy.constData());
+}
+
 TEST_F(MPlayerTest, ProcessScanAndNameCheck)
 {
     ASSERT_TRUE(k4test::WriteFile(k4test::SysPath("/proc/12/stat"), "12 (bash) S 1 12"));

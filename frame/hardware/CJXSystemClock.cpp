@@ -5,6 +5,8 @@
 #include <QDateTime>
 
 #include <atomic>
+#include <cstdint>
+#include <limits>
 
 #include <sys/time.h>
 #include <time.h>
@@ -27,8 +29,17 @@ qint64 CJXSystemClock::MonotonicMs()
     return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
+bool CJXSystemClock::IsSettableDate(const QDate& date)
+{
+    return date.isValid() && date.year() >= FIRST_YEAR && date.year() <= LAST_YEAR;
+}
+
 bool CJXSystemClock::SetTime(qint64 seconds, qint64 microseconds)
 {
+    // Never cast to a time the clock would wrap.
+    if (seconds < 0 || seconds > qint64(std::numeric_limits<int32_t>::max()) || microseconds < 0
+        || microseconds >= 1000000)
+        return false;
     if (!CJXPlatform::Sysroot().isEmpty()) {
         m_offsetMs.store(seconds * 1000 + microseconds / 1000 - QDateTime::currentMSecsSinceEpoch());
         return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QtGlobal>
 
 #include <atomic>
@@ -16,10 +17,17 @@ public:
     // Milliseconds on a clock that never jumps (not the time of day), for
     // measuring intervals.
     virtual qint64 MonotonicMs();
-    // settimeofday; false when it fails. With K4_SYSROOT set (a desktop run,
+    // settimeofday; false when it fails or when the seconds lie outside
+    // what a 32-bit time and the real-time clock hold. With K4_SYSROOT set (a desktop run,
     // a test) the machine's clock is never set: the time becomes an offset
     // of this clock's "now" inside the process.
     virtual bool SetTime(qint64 seconds, qint64 microseconds);
+
+    // The years the instrument's clocks are set to: within what a 32-bit
+    // time and the real-time clock hold.
+    static constexpr int FIRST_YEAR = 2000;
+    static constexpr int LAST_YEAR = 2037;
+    static bool IsSettableDate(const QDate& date);
 
     // The one in use; `SetInstance(nullptr)` goes back to the system's.
     static CJXSystemClock* Instance();

@@ -695,6 +695,11 @@ int CJXMainLocalSettings::CurrentTimeZone()
     return LocalIsTableZone(v) ? v : LOCAL_NO_TIME_ZONE;
 }
 
+bool CJXMainLocalSettings::IsTableTimeZone(int halfHours)
+{
+    return LocalIsTableZone(halfHours);
+}
+
 void CJXMainLocalSettings::DisplayTimeZonePopup()
 {
     CJXOptionList list;

@@ -58,6 +58,9 @@ public:
     QString FormatTimeZoneFromInt(int halfHours, bool stored);
     // The stored zone; -1 when none (or none of the table) is stored.
     int CurrentTimeZone();
+    // Whether an offset is one of the zones of the list: the only zones the
+    // instrument takes, from its user or from a PC.
+    static bool IsTableTimeZone(int halfHours);
     void DisplayTimeZonePopup();
     void ApplyTimeZoneChanges();
 

@@ -9,6 +9,7 @@
 #include <QDateTime>
 
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -51,6 +52,22 @@ TEST(SystemClockTest, TheOffsetBelongsToItsClock)
     ASSERT_TRUE(moved.SetTime(QDateTime::currentMSecsSinceEpoch() / 1000 + 7 * 24 * 3600, 0));
     EXPECT_GE(moved.NowMs() - other.NowMs(), 7 * kClockDay - kClockSlackMs);
     EXPECT_LE(std::llabs(other.NowMs() - QDateTime::currentMSecsSinceEpoch()), kClockSlackMs);
+}
+
+TEST(SystemClockTest, SecondsAClockWouldWrapAreRefused)
+{
+    CJXSystemClock clock;
+    const qint64 before = clock.NowMs();
+    // Past 2038 a 32-bit time wraps, and the real-time clock keeps 32 bits.
+    for (const qint64 seconds :
+        { qint64(1) << 31, qint64(1) << 32, qint64(-1), std::numeric_limits<qint64>::max() / 1000 })
+        EXPECT_FALSE(clock.SetTime(seconds, 0)) << seconds;
+    EXPECT_FALSE(clock.SetTime(1500000000, 1000000));
+    EXPECT_LE(std::llabs(clock.NowMs() - before), kClockSlackMs);
+    EXPECT_TRUE(clock.SetTime((qint64(1) << 31) - 1, 0));
+    EXPECT_TRUE(CJXSystemClock::IsSettableDate(QDate(2037, 12, 31)));
+    EXPECT_FALSE(CJXSystemClock::IsSettableDate(QDate(2038, 1, 1)));
+    EXPECT_FALSE(CJXSystemClock::IsSettableDate(QDate(1999, 12, 31)));
 }
 
 } // namespace

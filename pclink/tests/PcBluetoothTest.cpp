@@ -62,9 +62,12 @@ protected:
             bytes.append(char((value >> (8 * i)) & 0xFF));
         return bytes;
     }
+    // As the Bluetooth service leaves them: the user's own, private.
     static bool WriteSys(const char* devicePath, const QByteArray& bytes)
     {
-        return k4test::WriteFile(CJXPlatform::Path(QString::fromLatin1(devicePath)), bytes);
+        const QString path = CJXPlatform::Path(QString::fromLatin1(devicePath));
+        return k4test::WriteFile(path, bytes)
+            && QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     }
 
     QString listFile;
@@ -174,6 +177,37 @@ TEST_F(PcBluetoothTest, PortPassesTelegramsOnlyForAnAllowedPc)
     EXPECT_TRUE(port.Close());
     EXPECT_FALSE(port.IsConnected());
     EXPECT_FALSE(port.Write(&telegram));
+}
+
+TEST_F(PcBluetoothTest, StreamFilesAreOpenedOnlyWhenTheyAreOursAlone)
+{
+    ASSERT_TRUE(WriteSys(CPCBluetoothPort::CONNECTION_LOCK_FILE, "AA:BB:CC\n"));
+    ASSERT_TRUE(WriteSys(CPCBluetoothPort::OUTPUT_STREAM, QByteArray()));
+    const QString input = CJXPlatform::Path(QString::fromLatin1(CPCBluetoothPort::INPUT_STREAM));
+    const QString elsewhere = k4test::SysPath("/elsewhere");
+    ASSERT_TRUE(k4test::WriteFile(elsewhere, "not a stream"));
+    ASSERT_TRUE(QFile::setPermissions(elsewhere, QFile::ReadOwner | QFile::WriteOwner));
+    CPCBluetoothPort port;
+
+    // A link at the stream's place is not followed.
+    ASSERT_TRUE(QFile::link(elsewhere, input));
+    EXPECT_FALSE(port.Open());
+    EXPECT_FALSE(port.Initialize());
+    CPCByteBuffer in;
+    EXPECT_FALSE(port.Read(&in));
+    EXPECT_EQ(in.GetLength(), 0u);
+    // A stream others may read or write is not used either.
+    ASSERT_TRUE(QFile::remove(input));
+    ASSERT_TRUE(WriteSys(CPCBluetoothPort::INPUT_STREAM, "incoming"));
+    for (const QFile::Permissions wide :
+        { QFile::Permissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther),
+            QFile::Permissions(QFile::ReadOwner | QFile::WriteOwner | QFile::WriteGroup) }) {
+        ASSERT_TRUE(QFile::setPermissions(input, wide));
+        EXPECT_FALSE(port.Open());
+    }
+    ASSERT_TRUE(QFile::setPermissions(input, QFile::ReadOwner | QFile::WriteOwner));
+    EXPECT_TRUE(port.Open());
+    QFile::remove(elsewhere);
 }
 
 // Bluetooth started through the hardware object, whose commands the

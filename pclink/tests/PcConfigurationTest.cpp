@@ -221,6 +221,14 @@ TEST_F(PcConfigurationTest, BadDatesChangeNothing)
         { { "Date", "2015-03-13T07:29:50+0500" } },
         { { "Date", "2015-03-13T07:29:50+05:00:/etc/passwd" } },
         { { "Date", QString(40000, '9') } },
+        // Beyond what the clocks hold, and offsets of no zone of the list.
+        { { "Date", "2100-01-01T00:00:00Z" } },
+        { { "Date", "1999-12-31T23:59:59Z" } },
+        { { "Date", "0001-01-01T00:00:00Z" } },
+        { { "Date", "2015-03-13T07:29:50+99:99" } },
+        { { "Date", "2015-03-13T07:29:50+01:30" } },
+        { { "Date", "2015-03-13T07:29:50-13:00" } },
+        { { "Date", "2015-03-13T07:29:50+05:15" } },
     };
     for (const Pairs& block : blocks) {
         ApplyFromLinkThread(section, "/configuration/DeviceInformation.ini", block);

@@ -164,7 +164,7 @@ TEST_F(PcLinkConnectionTest, LockFileIsPrivateAndNeverFollowsALink)
 {
     StartLink();
     const QString path = k4test::SysPath(CPCCommunicationManager::LOCK_FILE);
-    struct stat info { };
+    struct stat info {};
     ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     EXPECT_TRUE(S_ISREG(info.st_mode));

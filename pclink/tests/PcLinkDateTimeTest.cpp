@@ -98,12 +98,12 @@ TEST_F(PcLinkDateTimeTest, ThePcSetsTheClockThroughTheApplication)
     EXPECT_EQ(clock.settings.last().first, when.toSecsSinceEpoch());
     EXPECT_EQ(unit->GetTimeZone(), 0);
 
-    ASSERT_TRUE(Ask(0x0992, k4test::PcClient::DateTimeData(when, 3), answer));
+    ASSERT_TRUE(Ask(0x0992, k4test::PcClient::DateTimeData(when, 7), answer));
     EXPECT_EQ(answer.code, 1u);
-    ASSERT_TRUE(WaitFor([&] { return unit->GetTimeZone() == 3; }));
+    ASSERT_TRUE(WaitFor([&] { return unit->GetTimeZone() == 7; }));
     QString stored;
     ASSERT_TRUE(Profile()->GetParam("SYS_TIME_ZONE", stored));
-    EXPECT_EQ(stored, QString("GMT-1:30"));
+    EXPECT_EQ(stored, QString("GMT-3:30"));
 }
 
 TEST_F(PcLinkDateTimeTest, ImpossibleOrShortRequestsAreRefused)
@@ -113,7 +113,20 @@ TEST_F(PcLinkDateTimeTest, ImpossibleOrShortRequestsAreRefused)
     month13[2] = 13;
     QByteArray hour25 = k4test::PcClient::DateTimeData(when, 0);
     hour25[6] = 25;
-    for (const QByteArray& data : { k4test::PcClient::DateTimeData(when, 0).left(10), month13, hour25 }) {
+    // Years the clocks cannot hold and zones that are not in the list.
+    const QByteArray outOfRange[] = {
+        k4test::PcClient::DateTimeData(QDateTime(QDate(2100, 1, 1), QTime(0, 0), Qt::LocalTime), 0),
+        k4test::PcClient::DateTimeData(QDateTime(QDate(2038, 1, 19), QTime(3, 14, 8), Qt::LocalTime), 0),
+        k4test::PcClient::DateTimeData(QDateTime(QDate(1999, 12, 31), QTime(23, 0), Qt::LocalTime), 0),
+        k4test::PcClient::DateTimeData(when, 3),
+        k4test::PcClient::DateTimeData(when, 32767),
+        k4test::PcClient::DateTimeData(when, -25),
+        k4test::PcClient::DateTimeData(when, -1),
+    };
+    QList<QByteArray> refused { k4test::PcClient::DateTimeData(when, 0).left(10), month13, hour25 };
+    for (const QByteArray& data : outOfRange)
+        refused << data;
+    for (const QByteArray& data : refused) {
         k4test::PcClient::Answer answer;
         ASSERT_TRUE(Ask(0x0992, data, answer));
         EXPECT_EQ(answer.code, 2u) << data.toHex().constData();
