@@ -58,6 +58,9 @@ public:
     QString FormatTimeZoneFromInt(int halfHours, bool stored);
     // The stored zone; -1 when none (or none of the table) is stored.
     int CurrentTimeZone();
+    // The zone of a stored text ("GMT+1:00" is -2); -1 for a text that names
+    // no zone of the table. The one reader of the stored form.
+    static int ReadStoredTimeZone(const QString& stored);
     void DisplayTimeZonePopup();
     void ApplyTimeZoneChanges();
 
