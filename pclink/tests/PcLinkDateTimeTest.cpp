@@ -98,12 +98,12 @@ TEST_F(PcLinkDateTimeTest, ThePcSetsTheClockThroughTheApplication)
     EXPECT_EQ(clock.settings.last().first, when.toSecsSinceEpoch());
     EXPECT_EQ(unit->GetTimeZone(), 0);
 
-    ASSERT_TRUE(Ask(0x0992, k4test::PcClient::DateTimeData(when, 3), answer));
+    ASSERT_TRUE(Ask(0x0992, k4test::PcClient::DateTimeData(when, 7), answer));
     EXPECT_EQ(answer.code, 1u);
-    ASSERT_TRUE(WaitFor([&] { return unit->GetTimeZone() == 3; }));
+    ASSERT_TRUE(WaitFor([&] { return unit->GetTimeZone() == 7; }));
     QString stored;
     ASSERT_TRUE(Profile()->GetParam("SYS_TIME_ZONE", stored));
-    EXPECT_EQ(stored, QString("GMT-1:30"));
+    EXPECT_EQ(stored, QString("GMT-3:30"));
 }
 
 TEST_F(PcLinkDateTimeTest, ImpossibleOrShortRequestsAreRefused)
