@@ -79,8 +79,8 @@ public:
     static unsigned short DateUnixToDOS(std::time_t when);
     static unsigned short TimeUnixToDOS(std::time_t when);
 
-    // Tolerance ("5to", "3tl") and template files (third extension letter
-    // 't'): they live in folders of their own.
+    // Tolerance ("5to", "3tl") and template files (a digit, a letter and
+    // 't', as "6st"): they live in folders of their own.
     static bool IsToleranceOrTemplate(const QByteArray& name);
 
 protected:

@@ -3,6 +3,7 @@
 #include "pclink/CPCDataManager.h"
 #include "pclink/CPCDataPath.h"
 
+#include <QChar>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -106,8 +107,13 @@ void LegacyAppendHeaderString(QByteArray& out, const QByteArray& text)
 bool CPCBaseFileServer::IsToleranceOrTemplate(const QByteArray& name)
 {
     const QByteArray extension = LegacyExtensionOf(name);
-    return extension == "5to" || extension == "3tl"
-        || (extension.size() >= 3 && (extension[2] == 't' || extension[2] == 'T'));
+    if (extension == "5to" || extension == "3tl")
+        return true;
+    // Templates carry the version digit and the program letter of their
+    // documents' extension ("6sd", "7td") with 't' for 'd' ("6st"); a
+    // user's ".txt", ".dat" or ".bat" is no template.
+    return extension.size() == 3 && extension[0] >= '0' && extension[0] <= '9'
+        && QChar::fromLatin1(extension[1]).isLetter() && (extension[2] == 't' || extension[2] == 'T');
 }
 
 bool CPCBaseFileServer::DecodeFileName(char* out, int size, const char* pcName) const

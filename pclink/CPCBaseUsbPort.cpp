@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
+#include <string>
 #include <poll.h>
 #include <sys/select.h>
 #include <unistd.h>
@@ -125,10 +126,14 @@ bool CPCBaseUsbPort::Write(CPCByteBuffer* buffer)
 {
     if (!buffer)
         return false;
-    // The host side treats a transfer of whole 64-byte packets as unfinished.
-    if (buffer->GetLength() % 64 == 0)
-        buffer->Append(char(0));
-    return WriteAll(buffer->GetBuffer(), buffer->GetLength());
+    const unsigned long length = buffer->GetLength();
+    if (length % 64 != 0)
+        return WriteAll(buffer->GetBuffer(), length);
+    // The host side treats a transfer of whole 64-byte packets as unfinished:
+    // a fill byte goes out after them, not into the caller's buffer.
+    std::string padded(buffer->GetBuffer() ? buffer->GetBuffer() : "", length);
+    padded.push_back('\0');
+    return WriteAll(padded.data(), padded.size());
 }
 
 bool CPCBaseUsbPort::Wait(int seconds)

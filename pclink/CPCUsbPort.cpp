@@ -42,7 +42,9 @@ bool CPCUsbPort::InitializeDevice()
     }
     ::cfmakeraw(&settings);
     settings.c_lflag &= tcflag_t(~ECHOE);
-    if (::tcflush(m_iDevice, TCIFLUSH) != 0 || ::tcsetattr(m_iDevice, TCSANOW, &settings) != 0) {
+    // Pending input is kept: the port is opened again after every silent
+    // period, and a request that came meanwhile must still be answered.
+    if (::tcsetattr(m_iDevice, TCSANOW, &settings) != 0) {
         CloseDescriptor();
         return false;
     }

@@ -432,7 +432,6 @@ int CMDAutoDetectionController::DetectBluetoothGyrenta(
 
 int CMDAutoDetectionController::AbortRun()
 {
-    m_bRunning = false;
     return CMDCommon::MDERROR_ABORT;
 }
 
@@ -556,15 +555,18 @@ int CMDAutoDetectionController::RunRadioDetection(const CMDTask& task, CMDActive
         if (CMDDeviceDescription* description = registry->GetDeviceDescription(known[uint(k)]))
             description->StoreAvailable(false);
     }
-    CJXHardwareBluetooth::SetBluetoothLedScanInProgress(false);
     return CMDCommon::MDERROR_OK;
 }
 
 int CMDAutoDetectionController::ExecuteTask(const CMDTask& task, CMDActiveConnectionManager& connection)
 {
     CJXSingleton<CJXHardware>::GetInstance();
-    if (!CJXHardware::GetHardwareBluetooth())
+    if (!CJXHardware::GetHardwareBluetooth()) {
+        // The model marked the run queued: without the end event and the
+        // idle status it would count as busy for good.
+        EndRun(task.m_iTaskId, STATUS_IDLE);
         return CMDCommon::MDERROR_OUT_OF_MEMORY;
+    }
     connection.SetResetEnableFlag(false);
     {
         QMutexLocker locker(&m_Lock);
@@ -574,19 +576,23 @@ int CMDAutoDetectionController::ExecuteTask(const CMDTask& task, CMDActiveConnec
         m_DetectedDevices.clear();
         m_ScanDate = QDateTime::currentDateTime();
     }
-    const int result = CJXPort::IsRadioPort(task.m_ePort) ? RunRadioDetection(task, connection)
-                                                          : RunCableDetection(task, connection);
-    if (result != CMDCommon::MDERROR_OK)
-        return result;
-    m_bRunning = false;
+    const bool radio = CJXPort::IsRadioPort(task.m_ePort);
+    const int result = radio ? RunRadioDetection(task, connection) : RunCableDetection(task, connection);
+    if (radio)
+        CJXHardwareBluetooth::SetBluetoothLedScanInProgress(false);
+    connection.SetResetEnableFlag(true);
+    EndRun(task.m_iTaskId, result == CMDCommon::MDERROR_OK ? STATUS_FINISHED : STATUS_IDLE);
+    return result;
+}
+
+void CMDAutoDetectionController::EndRun(int taskId, int status)
+{
     {
         QMutexLocker locker(&m_Lock);
-        m_iStatus = STATUS_FINISHED;
+        m_iStatus = status;
     }
-    if (m_bAbortRequested)
-        m_bAbortRequested = false;
-    else
-        PostDetectionEvent(task.m_iTaskId);
-    connection.SetResetEnableFlag(true);
-    return CMDCommon::MDERROR_OK;
+    PostDetectionEvent(taskId);
+    // Last: AbortAutoDetection returns once this is false, and the model
+    // deletes this controller right after.
+    m_bRunning = false;
 }

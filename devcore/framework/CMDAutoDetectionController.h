@@ -56,8 +56,9 @@ public:
     // Sleeps in any case.
     void MSleepForced(int ms);
 
-    // The detection run on the port worker: 0 when it ended, -3 without the
-    // Bluetooth service, -17 when aborted while probing.
+    // The detection run on the port worker: 0 when it ended (status
+    // finished), -3 without the Bluetooth service, -17 when aborted while
+    // probing (both status idle). Each posts the detection event.
     int ExecuteTask(const CMDTask& task, CMDActiveConnectionManager& connection) override;
 
     // The wait after connecting a Bluetooth link before the first request.
@@ -101,8 +102,11 @@ public:
 
 private:
     bool IsAbortRequested() const { return m_bAbortRequested; }
-    // Ends a run that an abort request cut short.
+    // The result of a run that an abort request cut short.
     int AbortRun();
+    // Every way out of a run: the status, the event the listeners wait for,
+    // then the running flag cleared.
+    void EndRun(int taskId, int status);
     void AppendDetected(int id);
     void PostDetectionEvent(int taskId);
     // A description of the type on the connection's port, found now.

@@ -243,6 +243,7 @@ CMDDeviceController* CMDDeviceManager::AddDevice(const CMDDeviceDescription& des
     device->StoreLinearizationDate(description.GetLinearizationDate());
     device->StoreSensorConstant(description.GetSensorConstant());
     device->StoreSensorAddress(description.GetSensorAddress());
+    device->StoreAvailable(description.IsAvialable());
     CMDParameters parameters = description.GetParameters();
     device->SetParameters(parameters);
     device->SetEventReceiver(description.GetEventReceiver());
@@ -256,8 +257,11 @@ int CMDDeviceManager::AddDevice(CMDCommon::EDeviceType type, CJXPort::EPort port
     for (auto it = m_Descriptions.begin(); it != m_Descriptions.end(); ++it) {
         if (it->m_eDeviceType == type && it->GetCommunicationPort() == port) {
             CMDDeviceController* controller = AddDevice(*it);
+            // Without a controller the description stays registered.
+            if (!controller)
+                return -1;
             m_Descriptions.erase(it);
-            return controller ? controller->GetDeviceId() : -1;
+            return controller->GetDeviceId();
         }
     }
     for (uint i = 0; i < m_Devices.count(); ++i) {
@@ -326,7 +330,10 @@ CMDDeviceController* CMDDeviceManager::GetDevice(int id)
     for (auto it = m_Descriptions.begin(); it != m_Descriptions.end(); ++it) {
         if (it->GetId() == id) {
             CMDDeviceController* controller = AddDevice(*it);
-            m_Descriptions.erase(it);
+            // A description no controller can be made for (not allowed now,
+            // family missing) is kept for the registry and the saved list.
+            if (controller)
+                m_Descriptions.erase(it);
             return controller;
         }
     }

@@ -4,7 +4,9 @@
 #include "devcore/framework/CMDTaskID.h"
 #include "devcore/vesk/CMDUpdateStatus.h"
 
+#include <QList>
 #include <QMutexLocker>
+#include <QtAlgorithms>
 
 #include <new>
 
@@ -19,11 +21,20 @@ CMDTaskThread::CMDTaskThread()
 
 CMDTaskThread::~CMDTaskThread()
 {
-    QMutexLocker locker(&m_WorkersLock);
-    for (uint i = 0; i < m_Workers.count(); ++i)
-        m_Workers[i]->StopThread();
+    // The workers are joined outside the lock: a task that reaches this
+    // dispatcher meanwhile finds no worker instead of waiting on the lock
+    // for the thread that waits for it.
+    QList<CMDCpuTaskThread*> workers;
+    {
+        QMutexLocker locker(&m_WorkersLock);
+        m_bStopping = true;
+        while (!m_Workers.isEmpty())
+            workers << m_Workers.take(0u);
+    }
+    for (CMDCpuTaskThread* worker : workers)
+        worker->StopThread();
     // Each worker's destructor wakes its thread and waits for it.
-    m_Workers.clear();
+    qDeleteAll(workers);
 }
 
 CMDTaskThread* CMDTaskThread::GetInstance()
@@ -102,6 +113,8 @@ int CMDTaskThread::FindThreadAndExecuteTask(const CMDTask& task)
                 worker = m_Workers[i];
         }
         if (!worker) {
+            if (m_bStopping)
+                return CMDCommon::MDERROR_OUT_OF_MEMORY;
             worker = new (std::nothrow) CMDCpuTaskThread(task.m_ePort, m_ResetManager);
             if (!worker)
                 return CMDCommon::MDERROR_OUT_OF_MEMORY;

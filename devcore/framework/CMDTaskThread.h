@@ -33,7 +33,8 @@ public:
     static void DeleteInstance();
 
     // Queues the task, whose id is already set, on the worker of its port:
-    // the task's id, or -3 when no worker could be made.
+    // the task's id, or -3 when no worker could be made (also while the
+    // dispatcher is being destroyed).
     int FindThreadAndExecuteTask(const CMDTask& task);
     // Queues a detection for the listed device types: its task id, -4 during
     // a firmware update, -2 for port 0.
@@ -61,5 +62,8 @@ private:
     // under the lock stays valid after it is released.
     QMutex m_WorkersLock;
     Q3PtrList<CMDCpuTaskThread> m_Workers;
+    // Set under m_WorkersLock when the destructor takes the workers: no
+    // worker is made after that.
+    bool m_bStopping = false;
     CJXBTResetManager m_ResetManager;
 };

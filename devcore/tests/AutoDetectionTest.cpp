@@ -807,7 +807,7 @@ TEST_F(AutoDetectionTest, BrokenBoxAnswersEndTheProbe)
     EXPECT_EQ(detector.SetBluetoothDeviceMode(radio, device, CMDCommon::DEVICE_TYPE_DUNVETH), -2);
 }
 
-TEST_F(AutoDetectionTest, AbortEndsTheRunWithoutTheFinalEvent)
+TEST_F(AutoDetectionTest, AbortEndsTheRunIdleWithItsEvent)
 {
     // Nothing runs: at once.
     detector.AbortAutoDetection();
@@ -828,11 +828,15 @@ TEST_F(AutoDetectionTest, AbortEndsTheRunWithoutTheFinalEvent)
     detector.AbortAutoDetection();
     run.join();
     EXPECT_EQ(result.load(), -17);
-    EXPECT_EQ(detector.GetAutodetectionStatus(), CMDAutoDetectionController::STATUS_RUNNING);
+    // Not busy for good: the next request is accepted, and the listeners
+    // hear that the run is over.
+    EXPECT_EQ(detector.GetAutodetectionStatus(), CMDAutoDetectionController::STATUS_IDLE);
     // The Brixel probe gave up before sending; the Gyrenta probe never ran.
     EXPECT_TRUE(line.Received().isEmpty());
     DeliverEvents();
-    EXPECT_TRUE(receiver.events.isEmpty());
+    ASSERT_EQ(receiver.events.size(), 1);
+    EXPECT_EQ(receiver.events.at(0).deviceId, CMDAutoDetectionController::DETECTION_DEVICE_ID);
+    EXPECT_EQ(receiver.events.at(0).taskId, 77);
 
     // The next run starts afresh.
     CMDAutoDetectionController::s_iBrixelPowerOnWaitMs = 0;
@@ -840,18 +844,36 @@ TEST_F(AutoDetectionTest, AbortEndsTheRunWithoutTheFinalEvent)
     EXPECT_EQ(detector.GetAutodetectionStatus(), CMDAutoDetectionController::STATUS_FINISHED);
 }
 
-TEST_F(AutoDetectionTest, WithoutTheBluetoothServiceNothingChanges)
+TEST_F(AutoDetectionTest, WithoutTheBluetoothServiceTheRunEndsIdleWithItsEvent)
 {
     CJXSingleton<CJXHardware>::GetInstance()->DeInitialize();
     ASSERT_EQ(CJXHardware::GetHardwareBluetooth(), nullptr);
-    detector.SetAutodectionStatusTaskInQueue();
     for (CJXPort::EPort port : { CJXPort::PORT_RS232_1, CJXPort::EPort(256) }) {
+        SCOPED_TRACE(port);
+        receiver.events.clear();
+        detector.SetAutodectionStatusTaskInQueue();
         EXPECT_EQ(
             detector.ExecuteTask(DetectionTask(port, DetectMask({ 1 })), port == 256 ? radio : cable), -3);
-        EXPECT_EQ(detector.GetAutodetectionStatus(), CMDAutoDetectionController::STATUS_QUEUED);
+        EXPECT_EQ(detector.GetAutodetectionStatus(), CMDAutoDetectionController::STATUS_IDLE);
         EXPECT_FALSE(detector.GetScanDate().isValid());
+        DeliverEvents();
+        ASSERT_EQ(receiver.events.size(), 1);
+        EXPECT_EQ(receiver.events.at(0).deviceId, CMDAutoDetectionController::DETECTION_DEVICE_ID);
+        EXPECT_EQ(receiver.events.at(0).taskId, 77);
     }
     EXPECT_TRUE(service.Commands().isEmpty());
+
+    // Through the model and the worker: each request is taken and answered.
+    receiver.events.clear();
+    CMDSensorModel* model = CMDSensorModel::GetInstance();
+    ASSERT_NE(model, nullptr);
+    model->SetAutodetectEventReceiver(&receiver);
+    for (int request = 1; request <= 2; ++request) {
+        SCOPED_TRACE(request);
+        ASSERT_GT(model->AutoDetectDevices(CJXPort::PORT_RS232_1, Q3ValueList<CMDCommon::EDeviceType>()), 0);
+        ASSERT_TRUE(receiver.WaitForEvents(request));
+        EXPECT_EQ(model->GetAutodetectionStatus(), CMDAutoDetectionController::STATUS_IDLE);
+    }
 }
 
 TEST_F(AutoDetectionTest, EventsNeedAReceiverAndTimesFollowTheType)

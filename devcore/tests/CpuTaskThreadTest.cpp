@@ -467,6 +467,51 @@ TEST_F(CpuTaskThreadTest, TaskAskingForTheDispatcherDuringTeardownDoesNotBlockIt
     EXPECT_NE(CMDTaskThread::GetInstance(), nullptr);
 }
 
+TEST_F(CpuTaskThreadTest, TaskUsingTheDispatcherWhileItIsDestroyedDoesNotBlockIt)
+{
+    // The task holds the dispatcher it was given before the teardown began.
+    CMDTaskThread* held = dispatcher;
+    const int otherId = IdOf(b);
+    a->BlockTasksOfKind(CMDTask::TASK_SLEEP);
+    std::atomic<int> asked { 0 };
+    std::atomic<bool> started { true };
+    std::atomic<bool> aborted { false };
+    std::atomic<int> added { 0 };
+    a->SetAfterBlocked([&] {
+        started = held->IsSensorEventsStarted(WORKER_CABLE, otherId);
+        aborted = held->Abort(otherId, WORKER_CABLE);
+        added = held->FindThreadAndExecuteTask(WorkerTask(CMDTask::TASK_SLEEP, CJXPort::PORT_SERIAL, otherId));
+        ++asked;
+    });
+    ASSERT_GT(a->Device().SensorSleep(), 0);
+    ASSERT_TRUE(a->WaitUntilBlocked());
+
+    std::mutex endLock;
+    std::condition_variable endChanged;
+    bool ended = false;
+    std::thread teardown([&] {
+        CMDTaskThread::DeleteInstance();
+        std::lock_guard<std::mutex> lock(endLock);
+        ended = true;
+        endChanged.notify_all();
+    });
+    std::unique_lock<std::mutex> lock(endLock);
+    if (!endChanged.wait_for(lock, std::chrono::seconds(1), [&] { return ended; })) {
+        // The destructor holds the workers' lock the task waits for.
+        ADD_FAILURE() << "the dispatcher's destructor did not end within a second";
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
+    lock.unlock();
+    teardown.join();
+    a->SetAfterBlocked(nullptr);
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(started);
+    EXPECT_TRUE(aborted);
+    // No new worker is made for a dispatcher on its way out.
+    EXPECT_EQ(added, CMDCommon::MDERROR_OUT_OF_MEMORY);
+}
+
 TEST_F(CpuTaskThreadTest, RepeatedCreateAndDestroyLeavesNoThread)
 {
     families.Install(CMDCommon::DEVICE_TYPE_VESKGYR);

@@ -199,7 +199,7 @@ TEST_F(DeviceManagerTest, CreatedDeviceTakesTheDescription)
     EXPECT_EQ(device->GetSensorConstant(), 1.25);
     EXPECT_EQ(device->GetAddress(), 9);
     EXPECT_EQ(device->GetEventReceiver(), &receiver);
-    EXPECT_FALSE(device->IsAvialable());
+    EXPECT_TRUE(device->IsAvialable());
     double averaging = 0.0;
     EXPECT_EQ(device->GetValue(averaging, 0, MD_VALUE_AVERAGING, 1, 0), 0);
     EXPECT_EQ(averaging, 0.4);
@@ -207,6 +207,13 @@ TEST_F(DeviceManagerTest, CreatedDeviceTakesTheDescription)
     // Created devices are found by their description, descriptions are not kept.
     EXPECT_EQ(registry->FindOnDeviceList(description), controller);
     EXPECT_EQ(registry->FindOnDescriptionList(description), nullptr);
+
+    // A device not seen lately stays so.
+    CMDDeviceDescription unseen = RegistryDescription(1, 1, 8);
+    unseen.StoreAvailable(false);
+    CMDDeviceController* other = registry->AddDevice(unseen);
+    ASSERT_NE(other, nullptr);
+    EXPECT_FALSE(other->GetDevice()->IsAvialable());
 }
 
 TEST_F(DeviceManagerTest, ExtendedModeAdmitsRadioDevices)
@@ -297,12 +304,19 @@ TEST_F(DeviceManagerTest, DescriptionsBecomeDevicesOnFirstRequest)
     registry->GetCreatedDevicesAtPort(created, REGISTRY_CABLE);
     EXPECT_EQ(created, Q3ValueList<int>({ id }));
 
-    // A description whose type has no family is dropped on its first request.
-    const int orphan = registry->AddDeviceDescription(RegistryDescription(15, 2), false);
-    EXPECT_NE(registry->GetDeviceDescription(orphan), nullptr);
+    // A description whose type has no family gets no controller but stays
+    // registered, with its flag, for the registry and the saved list.
+    CMDDeviceDescription seen = RegistryDescription(15, 2);
+    seen.StoreAvailable(true);
+    const int orphan = registry->AddDeviceDescription(seen, false);
+    ASSERT_NE(registry->GetDeviceDescription(orphan), nullptr);
     EXPECT_EQ(registry->GetDevice(orphan), nullptr);
-    EXPECT_EQ(registry->GetDeviceDescription(orphan), nullptr);
-    EXPECT_EQ(RegistryIds(registry), QList<int>({ id }));
+    ASSERT_NE(registry->GetDeviceDescription(orphan), nullptr);
+    EXPECT_EQ(registry->GetDeviceDescription(orphan)->m_eDeviceType, RegistryType(15));
+    EXPECT_TRUE(registry->GetDeviceDescription(orphan)->IsAvialable());
+    EXPECT_EQ(registry->AddDevice(RegistryType(15), RegistryPort(2)), -1);
+    EXPECT_NE(registry->GetDeviceDescription(orphan), nullptr);
+    EXPECT_EQ(RegistryIds(registry), QList<int>({ id, orphan }));
 }
 
 TEST_F(DeviceManagerTest, RemovalInTwoSteps)

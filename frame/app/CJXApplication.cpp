@@ -24,6 +24,7 @@
 #include <QFont>
 #include <QMutexLocker>
 #include <QPalette>
+#include <QProcess>
 #include <QTextCodec>
 #include <QTimer>
 #include <QWidget>
@@ -527,7 +528,7 @@ bool CJXApplication::SwitchApplication(QString name)
 {
     if (name.isEmpty())
         return true;
-    // The name goes into a shell command: only a program's plain internal name.
+    // The name becomes part of a path: only a program's plain internal name.
     for (const QChar c : name) {
         if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('_') && c != QLatin1Char('-'))
             return true;
@@ -546,12 +547,11 @@ bool CJXApplication::SwitchApplication(QString name)
     if (program.isEmpty())
         return true;
     PrepareToExit();
-    const QByteArray splash = CJXPlatform::Path8("/usb/splashcast.sh") + " "
-        + QFile::encodeName(prefix + name + ".exe/data/splash") + " &";
-    if (system(splash.constData()) == -1) { }
-    const QByteArray start = "cd " + QFile::encodeName(prefix + name + ".exe") + " ; "
-        + QFile::encodeName(program) + " -qws -nomouse -nokeyboard &";
-    if (system(start.constData()) == -1) { }
+    // Started without a shell, so that a folder with blanks or quotes stays
+    // one argument; both outlive this process.
+    const QString folder = prefix + name + ".exe";
+    QProcess::startDetached(CJXPlatform::Path("/usb/splashcast.sh"), { folder + "/data/splash" });
+    QProcess::startDetached(program, { "-qws", "-nomouse", "-nokeyboard" }, folder);
     _exit(0);
 }
 

@@ -298,10 +298,12 @@ bool CJXEditorPopup::EditNumber(int& value, const QString& message)
     QString text = QString("%1").arg(value, 0, 10);
     if (!StartTextEditor(text, message, "digits_short", false))
         return false;
+    // An entry that is no whole number is no entry of the old value.
     bool ok = false;
     const int typed = text.toInt(&ok, 10);
-    if (ok)
-        value = typed;
+    if (!ok)
+        return false;
+    value = typed;
     return true;
 }
 
@@ -312,8 +314,9 @@ bool CJXEditorPopup::EditNumber(double& value, const QString& message)
         return false;
     CJXCalculator calculator;
     calculator.Evaluate(text);
-    if (calculator.IsParsedOK() && calculator.GetResult() != -999.666)
-        value = calculator.GetResult();
+    if (!calculator.IsParsedOK() || calculator.GetResult() == -999.666)
+        return false;
+    value = calculator.GetResult();
     return true;
 }
 

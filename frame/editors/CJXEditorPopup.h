@@ -73,6 +73,8 @@ public:
     bool EditHex(QString& text, const QString& message);
     // An accepted entry that is no number keeps the value and still gives
     // true.
+    // False, the value unchanged, when the user leaves the editor or the
+    // accepted entry is no number.
     bool EditNumber(int& value, const QString& message);
     bool EditNumber(double& value, const QString& message);
 

@@ -11,7 +11,9 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QThread>
 
 #include <cstdlib>
@@ -302,11 +304,16 @@ int CJXHardware::GetDeviceType()
     return type;
 }
 
+void CJXHardware::StartPrintingSystem()
+{
+    // Started without a shell: the data folder may hold blanks or quotes.
+    QProcess::execute(CJXPlatform::Path("/kantro/tools/k3cups.sh"), QStringList());
+}
+
 void CJXHardware::run()
 {
     QThread::yieldCurrentThread();
-    const QByteArray script = CJXPlatform::Path8("/kantro/tools/k3cups.sh");
-    if (system(script.constData()) == -1) { }
+    StartPrintingSystem();
     while (GetThreadCanWork()) {
         if (IsEnabled()) {
             CJXHardwareIO* io = m_pHardwareIO;

@@ -63,6 +63,10 @@ public:
     int m_iSleepStepMs = 1000;
     int m_iPowerOffWaitMs = 60000;
 
+    // Runs the printing system's start script and waits for it; the thread
+    // does so when it starts.
+    static void StartPrintingSystem();
+
 protected:
     void run() override;
 

@@ -75,7 +75,12 @@ public:
     const QDateTime& GetPrintingTime() const { return m_PrintingTime; }
     // The waiting jobs of the default printer.
     void CancelAllJobs();
+    // The active jobs of the default printer: 0 without one, negative when
+    // the printing system cannot be asked (a failure, not a count).
     int GetPrinterJobs();
+    // A print to the printer must not go on: its jobs could not be counted.
+    // Output to a PDF file needs no printing system.
+    bool IsJobCountFailed(int jobs) const { return jobs < 0 && !m_bPdfOutput; }
 
     // Counts the active jobs of a destination (null: of every destination).
     // The printing system's client library unless a test puts its own.

@@ -6,6 +6,7 @@
 #include "frame/hardware/CJXFrameBuffer.h"
 #include "frame/hardware/CJXHardware.h"
 #include "frame/hardware/CJXSystemClock.h"
+#include "frame/settings/CJXMainLocalSettings.h"
 #include "hwaccess/hwaccess.h"
 #include "translate/CITranslator.h"
 
@@ -654,23 +655,8 @@ int CJXHardwareUnit::GetTimeZone()
     QString text;
     if (!profile || !profile->GetParam("SYS_TIME_ZONE", text))
         return -1;
-    if (text == "GMT00")
-        return 0;
-    if (text.startsWith("GMT"))
-        text.remove(0, 3);
-    if (text.startsWith(' '))
-        text.remove(0, 1);
-    text.remove(' ');
-    if (text.size() < 3)
-        return -1;
-    // The sign comes from the text, so "-0:30" is not read as "+0:30".
-    const bool negative = text.startsWith('-');
-    int value = 2 * std::abs(text.left(text.size() - 3).toInt());
-    const int m = text.right(2).toInt() / 30;
-    value += m;
-    if (negative)
-        value = -value;
-    return -value;
+    // As the regional screen reads it: a text outside the table is no zone.
+    return CJXMainLocalSettings::ReadStoredTimeZone(text);
 }
 
 // ---- Identity --------------------------------------------------------------

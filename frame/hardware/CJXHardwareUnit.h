@@ -108,6 +108,8 @@ public:
     // Clock and time zone.
     bool SetSystemDate(const QDateTime& date);
     void SetTimeZone(int halfHours);
+    // The stored zone in half hours west of UTC; -1 when none of the zone
+    // table is stored.
     int GetTimeZone();
     // What TZ gets for a zone file "GMT<suffix>" of the device's zone folder:
     // ":" and the file's path, without blanks.

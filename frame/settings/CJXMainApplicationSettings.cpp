@@ -614,13 +614,8 @@ void CJXMainApplicationSettings::PopupDefaultRPM(int key)
     editor.move(166, 46);
     if (key != -1)
         CJXWidgetInterface::SendKeyEvent(&editor, key, 1);
+    // An entry that is no whole number stores nothing.
     if (!editor.EditNumber(number, CITranslator::Str(2568)))
-        return;
-    // The editor keeps the number for an entry that is no decimal integer:
-    // such an entry stores nothing.
-    bool integer = false;
-    editor.GetLineEditor()->text().toInt(&integer, 10);
-    if (!integer)
         return;
     QString message;
     if (CBValidator::IsInRange(double(number), 0.0, CBValidator::DIMENSION_MAX, message, false, false,

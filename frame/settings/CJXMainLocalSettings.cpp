@@ -671,6 +671,11 @@ int CJXMainLocalSettings::CurrentTimeZone()
     QString stored;
     if (!profile || !profile->GetParam(LOCAL_KEY_TIME_ZONE, stored))
         return LOCAL_NO_TIME_ZONE;
+    return ReadStoredTimeZone(stored);
+}
+
+int CJXMainLocalSettings::ReadStoredTimeZone(const QString& stored)
+{
     if (stored == QLatin1String("GMT00"))
         return 0;
     QString s = stored;

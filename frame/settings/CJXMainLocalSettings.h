@@ -61,6 +61,9 @@ public:
     // Whether an offset is one of the zones of the list: the only zones the
     // instrument takes, from its user or from a PC.
     static bool IsTableTimeZone(int halfHours);
+    // The zone of a stored text ("GMT+1:00" is -2); -1 for a text that names
+    // no zone of the table. The one reader of the stored form.
+    static int ReadStoredTimeZone(const QString& stored);
     void DisplayTimeZonePopup();
     void ApplyTimeZoneChanges();
 

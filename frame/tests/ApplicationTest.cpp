@@ -183,9 +183,9 @@ TEST_F(ApplicationTest, TheFilterSetsTheClockFromThePcAndReportsFocus)
     // Delivered all the same.
     EXPECT_EQ(target.count, 1);
 
-    CPCDateTimeServer::SetTimeZoneToBeSet(3);
+    CPCDateTimeServer::SetTimeZoneToBeSet(7);
     QCoreApplication::sendEvent(&target, &request);
-    EXPECT_EQ(unit->GetTimeZone(), 3);
+    EXPECT_EQ(unit->GetTimeZone(), 7);
     EXPECT_EQ(clock.settings.size(), 2);
 
     // Another message id sets nothing.
@@ -379,6 +379,25 @@ TEST_F(ApplicationTest, SwitchingStartsTheOtherProgramUnderTheFirstPrefix)
     EXPECT_TRUE(log.contains("k4shaftalignment.exe -qws -nomouse -nokeyboard"))
         << log.join("\n").toStdString();
     EXPECT_EQ(k4test::ReadFile(k4test::SysPath("/data/lastDateAndTimeStamp.bin")).size(), 31);
+}
+
+TEST_F(ApplicationTest, SwitchingStartsTheProgramFromAFolderWithBlanksAndQuotes)
+{
+    const QByteArray saved = qgetenv("K4_SYSROOT");
+    qputenv("K4_SYSROOT", saved + "/a b'c\";d");
+    const QString odd = k4test::Sysroot();
+    const QString folder = "/data/kantro/app/k4shaftalignment.exe";
+    const bool placed = k4test::PlaceStubCommand("/usb/splashcast.sh")
+        && k4test::PlaceStubCommand(folder + "/k4shaftalignment.exe");
+    const int code = placed ? RunHelper(K4_FRAME_APP_HELPER, { "switch", "shaftalignment" }) : -3;
+    qputenv("K4_SYSROOT", saved);
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(WaitForStubLine("k4shaftalignment.exe "));
+    EXPECT_TRUE(WaitForStubLine("splashcast.sh "));
+    const QStringList log = k4test::StubLog();
+    EXPECT_TRUE(log.contains("splashcast.sh " + odd + folder + "/data/splash")) << log.join("\n").toStdString();
+    EXPECT_TRUE(log.contains("k4shaftalignment.exe -qws -nomouse -nokeyboard")) << log.join("\n").toStdString();
 }
 
 TEST_F(ApplicationTest, SwitchingToNoInstalledProgramChangesNothing)

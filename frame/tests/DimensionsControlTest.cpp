@@ -398,12 +398,17 @@ TEST_F(DimensionsControlTest, FocusedIndexOutOfRangeDoesNothingAndPaintingClamps
     CBValue* first = Distance(10);
     CBValue* second = Distance(20);
     control.AddDimension(QRect(20, 20, 30, 10), QPoint(35, 25), first, "", "", "", 0, QPixmap(), 5);
-    control.AddDimension(QRect(100, 20, 30, 10), QPoint(115, 25), second, "", "", "", 0, QPixmap(), 5);
+    control.AddDimension(QRect(100, 20, 30, 10), QPoint(115, 25), second, "", "", "b=", 0, QPixmap(), 5);
     QSignalSpy modified(&control, &CJXBDimensionsControl::signalDimensionModified);
     QSignalSpy empty(&control, &CJXBDimensionsControl::signalEmptyDimensionClicked);
 
+    control.SetFocusedElement(1);
+    EXPECT_EQ(control.GetFocusedElementPrefix(), "b=");
+    EXPECT_EQ(control.GetFocusedElementCenterPoint(), QPoint(115, 25));
     for (int index : { 2, -1 }) {
         control.SetFocusedElement(index);
+        EXPECT_EQ(control.GetFocusedElementPrefix(), QString());
+        EXPECT_EQ(control.GetFocusedElementCenterPoint(), QPoint());
         EXPECT_TRUE(control.OnHardKey(DIMCTL_TEST_ENTER));
         EXPECT_TRUE(control.OnHardKey(DIMCTL_TEST_CLEAR));
         EXPECT_TRUE(control.OnNumericKey(0x3010));
@@ -424,6 +429,8 @@ TEST_F(DimensionsControlTest, FocusedIndexOutOfRangeDoesNothingAndPaintingClamps
 
     CJXBDimensionsControl none;
     none.resize(50, 50);
+    EXPECT_EQ(none.GetFocusedElementPrefix(), QString());
+    EXPECT_EQ(none.GetFocusedElementCenterPoint(), QPoint());
     none.SetFocusedElement(3);
     none.grab();
     EXPECT_EQ(none.GetLastFocusedElement(), 0);

@@ -183,6 +183,11 @@ TEST_F(EditDateTest, TypedValuesOutsideTheLimitsAreRefused)
 {
     SetToday(QDate(2010, 4, 15));
     CJXEditDate editor(&screen);
+    // An empty entry is no number, not the old day: the focus stays.
+    const int firstField = editor.GetCurrentField();
+    EXPECT_FALSE(TypeIntoField(editor, ""));
+    EXPECT_EQ(editor.GetDate(), QDate(2010, 4, 15));
+    EXPECT_EQ(editor.GetCurrentField(), firstField);
     EXPECT_TRUE(TypeIntoField(editor, "31")); // April has 30 days
     EXPECT_EQ(editor.GetDate(), QDate(2010, 4, 15));
     EXPECT_EQ(editor.GetCurrentField(), 2);

@@ -380,11 +380,14 @@ TEST_F(EditorFacilitiesTest, FacilitiesComeWithTheirFilesAndFullEntriesOnly)
 
 TEST_F(EditorFacilitiesTest, NumbersAreTakenWhenTheyAreNumbers)
 {
+    // An entry that is no number is refused, not taken as the old value.
     struct IntCase {
         QList<int> keys;
         bool clear;
+        bool taken;
         int expected;
-    } intCases[] = { { {}, true, 5 }, { { 0x3019, 0x300F, 0x3010 }, false, -12 }, { { 0x301A }, false, 5 } };
+    } intCases[] = { { {}, true, false, 5 }, { { 0x3019, 0x300F, 0x3010 }, false, true, -12 },
+        { { 0x301A }, false, false, 5 }, { { 0x3019 }, true, false, 5 }, { {}, false, true, 5 } };
     for (const IntCase& c : intCases) {
         CJXEditorPopup popup(&screen);
         k4test::WhenRunning<CJXEditorPopup>(&popup, [&] {
@@ -393,13 +396,15 @@ TEST_F(EditorFacilitiesTest, NumbersAreTakenWhenTheyAreNumbers)
             k4test::PostEditorKeys(&popup, QList<int>(c.keys) << 0x3008);
         });
         int value = 5;
-        EXPECT_TRUE(popup.EditNumber(value, "int"));
+        EXPECT_EQ(popup.EditNumber(value, "int"), c.taken);
         EXPECT_EQ(value, c.expected);
     }
     struct DoubleCase {
         const char* typed;
+        bool taken;
         double expected;
-    } doubleCases[] = { { "2*3.5", 7.0 }, { "(", 1.5 }, { "1/0", 1.5 }, { "", 1.5 } };
+    } doubleCases[] = { { "2*3.5", true, 7.0 }, { "(", false, 1.5 }, { "1/0", false, 1.5 }, { "", false, 1.5 },
+        { "1.5", true, 1.5 } };
     for (const DoubleCase& c : doubleCases) {
         CJXEditorPopup popup(&screen);
         QString start;
@@ -409,7 +414,7 @@ TEST_F(EditorFacilitiesTest, NumbersAreTakenWhenTheyAreNumbers)
             k4test::PostKeys(&popup, { 0x3009 });
         });
         double value = 1.5;
-        EXPECT_TRUE(popup.EditNumber(value, "double")) << c.typed;
+        EXPECT_EQ(popup.EditNumber(value, "double"), c.taken) << c.typed;
         EXPECT_EQ(start, "1.5");
         EXPECT_DOUBLE_EQ(value, c.expected) << c.typed;
     }

@@ -121,6 +121,19 @@ TEST_F(HardwareTest, IdleTimeOfTheProfilePostsTheSleepModeEvent)
     EXPECT_TRUE(hardware->isFinished());
 }
 
+TEST_F(HardwareTest, PrintingSystemStartsFromAFolderWithBlanksAndQuotes)
+{
+    const QByteArray saved = qgetenv("K4_SYSROOT");
+    qputenv("K4_SYSROOT", saved + "/a b'c\";d");
+    const bool placed = k4test::PlaceStubCommand("/kantro/tools/k3cups.sh");
+    if (placed)
+        CJXHardware::StartPrintingSystem();
+    qputenv("K4_SYSROOT", saved);
+    ASSERT_TRUE(placed);
+    // Waited for: the script has run when the call returns.
+    EXPECT_TRUE(HardwareTestRan("k3cups.sh"));
+}
+
 TEST_F(HardwareTest, ProfileZeroNeverSleeps)
 {
     ASSERT_TRUE(hardware->SetCurrentPMProfile(0));

@@ -398,7 +398,8 @@ TEST_F(HardwareUnitTest, TimeZoneSettingAndZoneFile)
         const char* zone;
         int readBack;
     } cases[] = {
-        { 3, "GMT-1:30", "GMT+01:30", 3 },
+        // Set as asked, but read back only as a zone of the regional table.
+        { 3, "GMT-1:30", "GMT+01:30", -1 },
         { -2, "GMT+1:00", "GMT-01", -2 },
         { 0, "GMT+0:00", "GMT00", 0 },
         { -1, "GMT+0:30", "GMT-00:30", -1 },
@@ -415,6 +416,13 @@ TEST_F(HardwareUnitTest, TimeZoneSettingAndZoneFile)
     }
     Profile()->SetParam("SYS_TIME_ZONE", "GMT00");
     EXPECT_EQ(unit->GetTimeZone(), 0);
+    // Texts the regional screen does not take are no zone, not UTC.
+    for (const char* text : { "xyz", "GMT+1:45", "GMT+1", "GMT+99:00", "" }) {
+        Profile()->SetParam("SYS_TIME_ZONE", text);
+        EXPECT_EQ(unit->GetTimeZone(), -1) << text;
+    }
+    Profile()->SetParam("SYS_TIME_ZONE", "GMT+3:30");
+    EXPECT_EQ(unit->GetTimeZone(), -7);
 }
 
 TEST_F(HardwareUnitTest, SystemDateReachesTheClockAndTheMicrocontroller)

@@ -190,11 +190,16 @@ void CJXBDimensionsControl::SetFocusedElement(int a_iIndex)
 
 QPoint CJXBDimensionsControl::GetFocusedElementCenterPoint() const
 {
+    // The focus index is clamped only when painting: it may be past the end.
+    if (!IsValidIndex(m_iFocusedElement))
+        return QPoint();
     return m_Dimensions.at(m_iFocusedElement).GetCenterPoint();
 }
 
 QString CJXBDimensionsControl::GetFocusedElementPrefix() const
 {
+    if (!IsValidIndex(m_iFocusedElement))
+        return QString();
     return m_Dimensions.at(m_iFocusedElement).GetPrefix();
 }
 

@@ -69,6 +69,7 @@ public:
     int GetFocusedElement() const;
     int GetLastFocusedElement() const { return m_iFocusedElement; }
     void SetFocusedElement(int a_iIndex);
+    // A null point and an empty prefix while no dimension is focused.
     QPoint GetFocusedElementCenterPoint() const;
     QString GetFocusedElementPrefix() const;
     bool IsAnyDimensionUndefined() const;

@@ -102,6 +102,22 @@ private:
     QByteArray m_savedTmpDir;
 };
 
+TEST(PcLegacyFileNames, ToleranceAndTemplateExtensions)
+{
+    const struct {
+        const char* name;
+        bool special;
+    } cases[] = {
+        { "limits.5to", true }, { "old.3tl", true }, { "shaft.6st", true }, { "shaft.6sT", true },
+        { "a/b/level.7tt", true }, { "flat.7lt", true }, { "notes.txt", false }, { "notes.TXT", false },
+        { "data.dat", false }, { "run.bat", false }, { "run.6sd", false }, { "table.5td", false },
+        { "limits.5TO", false }, { "x.6s", false }, { "x.66t", false }, { "x.6stt", false },
+        { "dir.6st/noext", false }, { "noext", false }, { "", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CPCBaseFileServer::IsToleranceOrTemplate(c.name), c.special) << c.name;
+}
+
 TEST_F(PcLegacyFileServerTest, PcNamesDecodeByTheirExtensionAndEncodeBack)
 {
     const QString templates = QDir(dataDir + QStringLiteral("/userfiles/templates")).canonicalPath();
@@ -117,8 +133,12 @@ TEST_F(PcLegacyFileServerTest, PcNamesDecodeByTheirExtensionAndEncodeBack)
         { "#%a#%b#%shaft.6st", templates + QStringLiteral("/shaft.6st") },
         { "#%a#%b#%shaft.6sT", templates + QStringLiteral("/shaft.6sT") },
         { "notes.bin", base + QStringLiteral("/notes.bin") },
-        { "notes.dat", templates + QStringLiteral("/notes.dat") },
-        { "notes.txt", templates + QStringLiteral("/notes.txt") },
+        // User files whose extension merely has a 't' third stay with the others.
+        { "notes.dat", base + QStringLiteral("/notes.dat") },
+        { "#%Acme#%notes.txt", base + QStringLiteral("//Acme/notes.txt") },
+        { "run.BAT", base + QStringLiteral("/run.BAT") },
+        { "plan.xlst", base + QStringLiteral("/plan.xlst") },
+        { "#%a#%level.7tt", templates + QStringLiteral("/level.7tt") },
         { "run.6sd   ", base + QStringLiteral("/run.6sd") },
         { "noext", base + QStringLiteral("/noext") },
     };

@@ -22,9 +22,11 @@ TEST_F(PcLinkPortTest, WholePacketsGetAFillByte)
         CPCByteBuffer buffer;
         Put(buffer, QByteArray(c.length, 'a'));
         ASSERT_TRUE(port.Write(&buffer)) << c.length;
-        EXPECT_EQ(int(buffer.GetLength()), c.sent) << c.length;
+        // The caller's buffer stays as it was: it may be sent again.
+        EXPECT_EQ(int(buffer.GetLength()), c.length) << c.length;
         const QByteArray wire = pc.ReadFor(100);
         EXPECT_EQ(wire.size(), c.sent) << c.length;
+        EXPECT_EQ(wire.left(c.length), QByteArray(c.length, 'a')) << c.length;
         if (c.sent != c.length) {
             EXPECT_EQ(wire.right(1), QByteArray(1, '\0')) << c.length;
         }
@@ -68,6 +70,26 @@ TEST_F(PcLinkPortTest, DeviceIsReopenedWhenTheConnectionStateChanges)
     ASSERT_TRUE(port.Write(&buffer));
     EXPECT_EQ(second.ReadFor(100), QByteArray("two"));
     EXPECT_TRUE(first.ReadFor(50).isEmpty());
+}
+
+TEST_F(PcLinkPortTest, ReopeningKeepsWhatThePcSentMeanwhile)
+{
+    k4test::PcClient pc;
+    ASSERT_TRUE(pc.Open());
+    CPCUsbPort port;
+    ASSERT_TRUE(port.Open());
+    ASSERT_TRUE(pc.Write("request"));
+    // The silent period's reopening, the connection state unchanged.
+    ASSERT_TRUE(port.Open());
+    QByteArray read;
+    QElapsedTimer timer;
+    timer.start();
+    while (!read.endsWith("request") && timer.elapsed() < 5000) {
+        CPCByteBuffer buffer;
+        if (port.Wait(1) && port.Read(&buffer))
+            read.append(buffer.GetBuffer(), int(buffer.GetLength()));
+    }
+    EXPECT_EQ(read, QByteArray("request"));
 }
 
 TEST_F(PcLinkPortTest, FailedOpenIsTriedAgainWithoutAStateChange)

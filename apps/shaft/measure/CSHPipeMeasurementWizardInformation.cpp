@@ -561,6 +561,11 @@ void CSHPipeMeasurementWizardInformation::PrintReport()
     const int jobs = service->GetPrinterJobs();
     service->SetPrintingTime(QDateTime::fromMSecsSinceEpoch(CJXSystemClock::Instance()->NowMs()));
 
+    if (service->IsJobCountFailed(jobs)) {
+        CJXMessageBox::Info(this, CITranslator::Str(2254), -1, false);
+        finish();
+        return;
+    }
     if (jobs > kWizardMaxPendingJobs) {
         CJXMessageBox::Info(this, CITranslator::Str(2394), -1, false);
         finish();

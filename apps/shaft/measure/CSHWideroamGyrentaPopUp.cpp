@@ -30,6 +30,7 @@
 #include <QPixmap>
 #include <QRect>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QtGlobal>
 
 #include <cmath>
@@ -559,6 +560,19 @@ void CSHWideroamGyrentaPopUp::RequestLastPoint()
     if (m_iState == STATE_CENTRING)
         m_iState = STATE_LAST_POINT;
     m_lRequestId = id;
+    if (m_iState != STATE_LAST_POINT)
+        return;
+    // Only this answer counts now: a silent sensor must not keep the popup
+    // waiting for good. It ends as on a sensor error.
+    QTimer::singleShot(m_iLastPointWaitMs, this, [this, id] {
+        if (m_iState == STATE_LAST_POINT && m_lRequestId == id && !m_bQuestionOpen && !m_bBusy
+            && IsModalWindowActive()) {
+            m_bBusy = true;
+            ClearLaserDisplay();
+            ClosingErrorHint(2112);
+            m_bBusy = false;
+        }
+    });
 }
 
 bool CSHWideroamGyrentaPopUp::FinishExtendedRange(bool ask)

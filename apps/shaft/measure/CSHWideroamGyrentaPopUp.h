@@ -63,6 +63,8 @@ public:
 
     // The time-outs of the closing hint and the word-wrapped message area.
     static constexpr int RESULT_HINT_MS = 3000;
+    // The longest wait for the answer of the last point.
+    int m_iLastPointWaitMs = 5000;
     static const QRect MESSAGE_AREA;
 
 public slots:

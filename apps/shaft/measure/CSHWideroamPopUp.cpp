@@ -110,7 +110,32 @@ void CSHWideroamPopUp::RequestBegin(CMDDeviceInterface* device)
         m_bBusy = true;
         SetMessage(WideroamText(2112));
         ClosePopup(false, false, true);
+        return;
     }
+    WatchAnswer();
+}
+
+void CSHWideroamPopUp::WatchAnswer()
+{
+    // The keys stay off until the begin answer: a silent sensor must not
+    // keep the popup open for good.
+    const int watch = ++m_iAnswerWatch;
+    QTimer::singleShot(m_iCloseWaitMs, this, [this, watch] {
+        if (m_iAnswerWatch == watch && m_bActive && !m_bBusy && (m_lModeRequestId >= 0 || m_lBeginRequestId >= 0))
+            EndWithoutBegin();
+    });
+}
+
+void CSHWideroamPopUp::EndWithoutBegin()
+{
+    m_lModeRequestId = -1;
+    m_lBeginRequestId = -1;
+    m_bBusy = true;
+    ClearLaserDisplay();
+    SetMessage(WideroamText(2112));
+    // Told before the popup closes, as the sensor error of a bad begin point.
+    CJXMessageBox::Warn(this, WideroamText(2112), -1, false);
+    ClosePopup(false, false, true);
 }
 
 void CSHWideroamPopUp::Exec()
@@ -144,6 +169,7 @@ void CSHWideroamPopUp::Exec()
                 ClosePopup(false, false, true);
                 return;
             }
+            WatchAnswer();
         } else {
             m_lModeRequestId = -1;
             RequestBegin(device);
@@ -223,6 +249,8 @@ void CSHWideroamPopUp::BeginAnswer(CMDDeviceInterface* device, int id)
     }
     if (m_bCentringStart && positionRead && position == CMDCommon::LASER_POSITION_OFF) {
         m_lBeginRequestId = device->TakeValue(WideroamPointValues(), 0);
+        if (m_lBeginRequestId >= 0)
+            WatchAnswer();
         SetMessage(WideroamText(2211));
         m_bWaitingForLaser = true;
         m_bKeysEnabled = true;
@@ -470,6 +498,10 @@ void CSHWideroamPopUp::RestoreSensorMode(CMDDeviceInterface* device)
 void CSHWideroamPopUp::EndWithoutAnswer()
 {
     m_lRequestId = -1;
+    // Nothing is stored: the user is told why.
+    m_bBusy = true;
+    CJXMessageBox::Warn(this, WideroamText(2112), -1, false);
+    m_bBusy = false;
     m_bFinished = CompleteExtendedRange(true);
 }
 

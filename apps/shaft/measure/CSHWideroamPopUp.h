@@ -54,7 +54,8 @@ public:
     CJXVectorLaserPositionWidget* GetLaserView() const { return m_pLaserView; }
     CJXPrismAdjustDelegate* GetAdjustPainter() const { return m_pAdjustPainter; }
 
-    // The longest wait of ClosePopup for the answer of the last point.
+    // The longest wait for an answer of the sensor: the mode switch, the
+    // begin point and (in ClosePopup) the last point.
     int m_iCloseWaitMs = 5000;
     static constexpr int CLOSE_WAIT_STEP_MS = 200;
 
@@ -113,6 +114,13 @@ private:
     void RequestBegin(CMDDeviceInterface* device);
     // Ends the popup as if the last point had not come: nothing stored.
     void EndWithoutAnswer();
+    // Bounds the wait for the answer of the mode switch or the begin point.
+    void WatchAnswer();
+    // The sensor did not answer before the begin point: ends as on a
+    // communication error.
+    void EndWithoutBegin();
+    // Counts the watched requests, so that the time-out of an answered one does nothing.
+    int m_iAnswerWatch = 0;
     void RestoreSensorMode(CMDDeviceInterface* device);
     // Counts the closing runs, so that a late time-out of an earlier one does nothing.
     int m_iClosing = 0;

@@ -380,7 +380,12 @@ void CSHReport::PrintReport()
     CJXHardwarePrinter* service = ReportPrinterService();
     if (service) {
         service->SetPrintingTime(QDateTime::fromMSecsSinceEpoch(CJXSystemClock::Instance()->NowMs()));
-        if (service->GetPrinterJobs() > MAX_PENDING_JOBS) {
+        const int jobs = service->GetPrinterJobs();
+        if (service->IsJobCountFailed(jobs)) {
+            CJXMessageBox::Info(this, CITranslator::Str(2254), -1, false);
+            return;
+        }
+        if (jobs > MAX_PENDING_JOBS) {
             CJXMessageBox::Info(this, CITranslator::Str(2394), -1, false);
             return;
         }

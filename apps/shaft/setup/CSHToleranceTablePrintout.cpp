@@ -110,7 +110,12 @@ CSHToleranceTablePrintout::EOutcome CSHToleranceTablePrintout::Print(
     if (!service || !window)
         return ENDED_UNCHANGED;
     service->SetPrintingTime(QDateTime::fromMSecsSinceEpoch(CJXSystemClock::Instance()->NowMs()));
-    if (service->GetPrinterJobs() > MAX_PENDING_JOBS) {
+    const int jobs = service->GetPrinterJobs();
+    if (service->IsJobCountFailed(jobs)) {
+        CJXMessageBox::Info(window, CITranslator::Str(2254), -1, false);
+        return ENDED_UNCHANGED;
+    }
+    if (jobs > MAX_PENDING_JOBS) {
         CJXMessageBox::Info(window, CITranslator::Str(2394), -1, false);
         return ENDED_UNCHANGED;
     }

@@ -377,6 +377,11 @@ void CSTReport::PrintReport()
     StraightReportDefaultPrinter(service, found);
     const int jobs = service->GetPrinterJobs();
     service->SetPrintingTime(QDateTime::fromMSecsSinceEpoch(CJXSystemClock::Instance()->NowMs()));
+    if (service->IsJobCountFailed(jobs)) {
+        delete report;
+        CJXMessageBox::Info(this, CITranslator::Str(2254), -1, false);
+        return;
+    }
     if (jobs > MAX_PENDING_JOBS) {
         delete report;
         CJXMessageBox::Info(this, CITranslator::Str(2394), -1, false);

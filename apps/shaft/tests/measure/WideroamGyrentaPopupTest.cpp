@@ -326,6 +326,24 @@ TEST_F(WideroamGyrentaTest, DeviceErrorClosesInEveryStateButTheCentringStartWait
     EXPECT_TRUE(hints.isEmpty());
 }
 
+TEST_F(WideroamGyrentaTest, SilentSensorAfterTheLastPointRequestEndsWithinTheWaitAsASensorError)
+{
+    MakePopup();
+    popup->m_iLastPointWaitMs = 300;
+    Run([&] {
+        Reading(1, { 1.0, 2.0, 3.0, 4.0, 4 });
+        popup->RequestLastPoint();
+        ASSERT_EQ(popup->GetState(), CSHWideroamGyrentaPopUp::STATE_LAST_POINT);
+        // Readings of other ids do not count; the answer never comes.
+        Reading(2, { 0.5, 2.5, 2.0, 4.0, 4 });
+        EXPECT_TRUE(popup->IsModalWindowActive());
+        k4test::WaitFor([&] { return !popup->IsModalWindowActive(); });
+        EXPECT_FALSE(popup->IsModalWindowActive());
+    });
+    EXPECT_EQ(hints, QStringList { Text(2112) });
+    EXPECT_EQ(Model()->GetMeasurement().GetNumberOfExtendPoints(), 0);
+}
+
 TEST_F(WideroamGyrentaTest, DisplayShowsTheBeginMarkerAndTheLaserDot)
 {
     MakePopup();

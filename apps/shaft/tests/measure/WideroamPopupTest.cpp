@@ -241,6 +241,9 @@ TEST_F(WideroamDefaultTest, UnansweredOrRefusedLastPointEndsWithinTheWaitRestori
     for (const Case c : { Case { "refused", true, 0x3009 }, Case { "silent", false, 0x3009 },
              Case { "silent steady", false, 0 } }) {
         SCOPED_TRACE(c.name);
+        // The end tells the user that the sensor did not answer.
+        k4test::MessageBoxAnswerer boxes;
+        boxes.Start();
         device->writes.clear();
         SensorInModeThree();
         MakePopup();
@@ -263,7 +266,57 @@ TEST_F(WideroamDefaultTest, UnansweredOrRefusedLastPointEndsWithinTheWaitRestori
         EXPECT_EQ(ExtendPoints(), 0);
         EXPECT_EQ(ModeWrites(), (QStringList { "0 64 0", "3 64 0" }));
         EXPECT_TRUE(device->vectors.isEmpty());
+        EXPECT_EQ(boxes.texts, QStringList { Text(2112) });
     }
+}
+
+TEST_F(WideroamDefaultTest, SilentSensorBeforeTheBeginEndsWithinTheWaitAsACommunicationError)
+{
+    // The keys are off until the begin answer: only the wait can end these.
+    struct Case {
+        const char* name;
+        bool modeThree;
+        bool modeAnswered;
+        QStringList writes;
+    };
+    for (const Case& c : { Case { "mode switch unanswered", true, false, { "0 64 0", "3 64 0" } },
+             Case { "begin unanswered after the mode switch", true, true, { "0 64 0", "3 64 0" } },
+             Case { "begin unanswered", false, false, {} } }) {
+        SCOPED_TRACE(c.name);
+        k4test::MessageBoxAnswerer boxes;
+        boxes.Start();
+        device.reset(new WideroamTestDevice(CMDCommon::EDeviceType(1)));
+        if (c.modeThree)
+            SensorInModeThree();
+        MakePopup();
+        popup->m_iCloseWaitMs = 300;
+        Run([&] {
+            if (c.modeAnswered) {
+                Event(90);
+                EXPECT_EQ(device->takes, 1);
+            }
+            EXPECT_TRUE(popup->IsModalWindowActive());
+            k4test::WaitFor([&] { return !popup->IsModalWindowActive(); });
+            EXPECT_FALSE(popup->IsModalWindowActive());
+        });
+        EXPECT_EQ(boxes.texts, QStringList { Text(2112) });
+        EXPECT_FALSE(popup->IsBeginTaken());
+        EXPECT_EQ(ModeWrites(), c.writes);
+        EXPECT_EQ(ExtendPoints(), 0);
+        EXPECT_TRUE(device->vectors.isEmpty());
+    }
+    // An answer in time is taken, and its watch ends with it.
+    device.reset(new WideroamTestDevice(CMDCommon::EDeviceType(1)));
+    MakePopup();
+    popup->m_iCloseWaitMs = 300;
+    Run([&] {
+        Point(device->nextTake - 1, 1.25, -0.5);
+        EXPECT_TRUE(popup->IsBeginTaken());
+        bool late = false;
+        QTimer::singleShot(600, [&] { late = true; });
+        k4test::WaitFor([&] { return late; });
+        EXPECT_TRUE(popup->IsModalWindowActive());
+    });
 }
 
 TEST_F(WideroamDefaultTest, WithoutADeviceBackEndsAndFunctionKeysGoOn)

@@ -450,6 +450,37 @@ TEST_F(ReportScreenTest, OnEditionOneUsbPowerIsSwitchedOnForPrintingAndStaysOn)
     EXPECT_EQ(code, 0);
 }
 
+TEST_F(ReportScreenTest, JobsThatCannotBeCountedRefuseAPrintButNotAPdf)
+{
+    BuildMeasuredTrain(2);
+    // The printing system does not answer.
+    s_iReportScreenJobs = -1;
+    CSHReport* screen = OpenScreen();
+    ASSERT_NE(screen, nullptr);
+
+    m_pService->m_bPdfOutput = false;
+    hints.texts.clear();
+    {
+        ReportScreenAnswerer answerer;
+        answerer.answers = { 0 };
+        Choose(screen, CSHReport::ROW_TEXT);
+        ASSERT_TRUE(WaitUntilIdle(screen));
+        EXPECT_EQ(answerer.texts, QStringList { Text(2254) });
+        EXPECT_FALSE(hints.texts.contains(Text(1567)));
+    }
+
+    // A PDF file needs no printing system.
+    m_pService->m_bPdfOutput = true;
+    mounts.stickDirectory.clear();
+    mounts.mounts = 0;
+    ReportScreenAnswerer answerer;
+    answerer.answers = { 0 };
+    Choose(screen, CSHReport::ROW_TEXT);
+    ASSERT_TRUE(WaitUntilIdle(screen));
+    EXPECT_TRUE(answerer.texts.isEmpty()) << answerer.texts.join("|").toStdString();
+    EXPECT_EQ(PdfFiles(mounts.stickDirectory).size(), 1);
+}
+
 TEST_F(ReportScreenTest, PendingJobsAreHintedAtOpeningAndMoreThanThreeRefuseAReport)
 {
     BuildMeasuredTrain(2);
