@@ -7,18 +7,28 @@
 // every access that the lock orders for a race. The definitions below stand
 // in front of Qt's own (the program's symbols come first), tell the sanitizer
 // what each call does and then call Qt's.
+#include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QEvent>
 #include <QMutex>
+#include <QPointer>
 #include <QReadWriteLock>
 #include <QSemaphore>
+#include <QThread>
+#include <QVariant>
 #include <QWaitCondition>
 
 #include <sanitizer/tsan_interface.h>
 
 #include <dlfcn.h>
+#include <sched.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -354,4 +364,158 @@ void QSemaphore::release(int n)
     __tsan_release(this);
     InsideQt inside;
     real(this, n);
+}
+
+// QThread ----------------------------------------------------------------
+// Qt tells a thread's waiter that the thread ended under a QMutex of its
+// own, after the thread's last touch of the QThread (waking its waiters).
+// The thread publishes its end when it really exits (a thread-local object's
+// destructor, after Qt's end of the thread); a waiter that learnt that the
+// thread ended waits for that mark and takes it up.
+
+namespace {
+
+struct ThreadEnd {
+    std::atomic<bool> exited { false };
+    QMetaObject::Connection mark;
+};
+
+std::mutex g_ThreadEndsLock;
+std::map<const QThread*, std::shared_ptr<ThreadEnd>> g_ThreadEnds;
+
+std::shared_ptr<ThreadEnd> EndOf(const QThread* thread)
+{
+    std::lock_guard<std::mutex> lock(g_ThreadEndsLock);
+    const auto it = g_ThreadEnds.find(thread);
+    return it == g_ThreadEnds.end() ? nullptr : it->second;
+}
+
+// Lives in the ending thread from its finished signal until it exits.
+struct ThreadExitMark {
+    std::shared_ptr<ThreadEnd> end;
+    ~ThreadExitMark()
+    {
+        if (end)
+            end->exited.store(true, std::memory_order_release);
+    }
+};
+thread_local ThreadExitMark t_ExitMark;
+
+// The thread ended as far as Qt knows: wait (briefly: it is leaving) until
+// it has exited, which orders all it did before what follows.
+void TakeUpEnd(const QThread* thread)
+{
+    const std::shared_ptr<ThreadEnd> end = EndOf(thread);
+    if (!end)
+        return;
+    for (int i = 0; i < 1000000 && !end->exited.load(std::memory_order_acquire); ++i)
+        sched_yield();
+}
+
+} // namespace
+
+void QThread::start(Priority priority)
+{
+    K4_QT_REAL(void (*)(QThread*, Priority), "_ZN7QThread5startENS_8PriorityE");
+    if (!isRunning()) {
+        auto end = std::make_shared<ThreadEnd>();
+        end->mark = QObject::connect(
+            this, &QThread::finished, this, [end] { t_ExitMark.end = end; }, Qt::DirectConnection);
+        std::shared_ptr<ThreadEnd> before;
+        {
+            std::lock_guard<std::mutex> lock(g_ThreadEndsLock);
+            before = g_ThreadEnds[this];
+            g_ThreadEnds[this] = end;
+        }
+        // An earlier run of this thread (or of one at the same address).
+        if (before)
+            QObject::disconnect(before->mark);
+    }
+    real(this, priority);
+}
+
+bool QThread::wait(QDeadlineTimer deadline)
+{
+    K4_QT_REAL(bool (*)(QThread*, QDeadlineTimer), "_ZN7QThread4waitE14QDeadlineTimer");
+    const bool ended = real(this, deadline);
+    if (ended)
+        TakeUpEnd(this);
+    return ended;
+}
+
+bool QThread::wait(unsigned long time)
+{
+    K4_QT_REAL(bool (*)(QThread*, unsigned long), "_ZN7QThread4waitEm");
+    const bool ended = real(this, time);
+    if (ended)
+        TakeUpEnd(this);
+    return ended;
+}
+
+bool QThread::isFinished() const
+{
+    K4_QT_REAL(bool (*)(const QThread*), "_ZNK7QThread10isFinishedEv");
+    const bool finished = real(this);
+    if (finished)
+        TakeUpEnd(this);
+    return finished;
+}
+
+bool QThread::isRunning() const
+{
+    K4_QT_REAL(bool (*)(const QThread*), "_ZNK7QThread9isRunningEv");
+    const bool running = real(this);
+    if (!running)
+        TakeUpEnd(this);
+    return running;
+}
+
+// Posted events: the queue's lock is Qt's. A posted event publishes what its
+// poster did; a filter on the application object takes that up before the
+// event reaches its receiver (in the main thread, where the program's
+// receivers live) ------------------------------------------------------------
+
+namespace {
+
+class PostedEventFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        __tsan_acquire(event);
+        return false;
+    }
+};
+
+QPointer<QObject> g_PostedEventFilter;
+std::atomic<QCoreApplication*> g_FilteredApplication { nullptr };
+
+// Installs the filter on the current application object, once; from another
+// thread through the application's own queue, ahead of the event posted now.
+void FilterPostedEvents()
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application || g_FilteredApplication.exchange(application) == application)
+        return;
+    QMetaObject::invokeMethod(
+        application,
+        [application] {
+            if (g_PostedEventFilter && g_PostedEventFilter->parent() == application)
+                return;
+            g_PostedEventFilter = new PostedEventFilter(application);
+            application->installEventFilter(g_PostedEventFilter);
+            // The next application object may take the same address.
+            QObject::connect(application, &QObject::destroyed, [] { g_FilteredApplication = nullptr; });
+        },
+        Qt::AutoConnection);
+}
+
+} // namespace
+
+void QCoreApplication::postEvent(QObject* receiver, QEvent* event, int priority)
+{
+    K4_QT_REAL(void (*)(QObject*, QEvent*, int), "_ZN16QCoreApplication9postEventEP7QObjectP6QEventi");
+    FilterPostedEvents();
+    __tsan_release(event);
+    real(receiver, event, priority);
 }
