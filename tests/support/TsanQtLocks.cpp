@@ -11,7 +11,6 @@
 #include <QDeadlineTimer>
 #include <QEvent>
 #include <QMutex>
-#include <QPointer>
 #include <QReadWriteLock>
 #include <QSemaphore>
 #include <QThread>
@@ -471,9 +470,9 @@ bool QThread::isRunning() const
 }
 
 // Posted events: the queue's lock is Qt's. A posted event publishes what its
-// poster did; a filter on the application object takes that up before the
-// event reaches its receiver (in the main thread, where the program's
-// receivers live) ------------------------------------------------------------
+// poster did; a filter on the application object, installed as each
+// application object is made, takes that up before the event reaches its
+// receiver (in the main thread, where the program's receivers live) --------
 
 namespace {
 
@@ -487,35 +486,19 @@ public:
     }
 };
 
-QPointer<QObject> g_PostedEventFilter;
-std::atomic<QCoreApplication*> g_FilteredApplication { nullptr };
-
-// Installs the filter on the current application object, once; from another
-// thread through the application's own queue, ahead of the event posted now.
 void FilterPostedEvents()
 {
     QCoreApplication* application = QCoreApplication::instance();
-    if (!application || g_FilteredApplication.exchange(application) == application)
-        return;
-    QMetaObject::invokeMethod(
-        application,
-        [application] {
-            if (g_PostedEventFilter && g_PostedEventFilter->parent() == application)
-                return;
-            g_PostedEventFilter = new PostedEventFilter(application);
-            application->installEventFilter(g_PostedEventFilter);
-            // The next application object may take the same address.
-            QObject::connect(application, &QObject::destroyed, [] { g_FilteredApplication = nullptr; });
-        },
-        Qt::AutoConnection);
+    application->installEventFilter(new PostedEventFilter(application));
 }
 
 } // namespace
 
+Q_COREAPP_STARTUP_FUNCTION(FilterPostedEvents)
+
 void QCoreApplication::postEvent(QObject* receiver, QEvent* event, int priority)
 {
     K4_QT_REAL(void (*)(QObject*, QEvent*, int), "_ZN16QCoreApplication9postEventEP7QObjectP6QEventi");
-    FilterPostedEvents();
     __tsan_release(event);
     real(receiver, event, priority);
 }
