@@ -106,6 +106,15 @@ function(k4_add_test_shards name)
       ENVIRONMENT_MODIFICATION "PATH=path_list_prepend:${PROJECT_SOURCE_DIR}/tests/stubs/bin"
       LABELS ${name}
       TIMEOUT ${A_TIMEOUT})
+    if(CMAKE_BUILD_TYPE STREQUAL "Tsan")
+      # The sanitizer's reports of the shard and of the programs it starts,
+      # one file per process, named after the shard; the sanitized programs
+      # run several times slower.
+      math(EXPR timeout "${A_TIMEOUT} * 4")
+      set_tests_properties(${test} PROPERTIES TIMEOUT ${timeout})
+      set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION
+        "TSAN_OPTIONS=string_append::log_path=${CMAKE_BINARY_DIR}/tsan-reports/${test}")
+    endif()
   endforeach()
 endfunction()
 
@@ -166,6 +175,21 @@ function(k4_move_path_definitions target)
   else()
     target_compile_options(${target} PRIVATE "SHELL:-include ${dir}/k4paths.h")
   endif()
+endfunction()
+
+# Links lib into every program below dir.
+function(k4_link_all_executables dir lib)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      target_link_libraries(${target} PRIVATE ${lib})
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    k4_link_all_executables(${subdir} ${lib})
+  endforeach()
 endfunction()
 
 # Applies k4_move_path_definitions to every target below dir.

@@ -91,8 +91,17 @@ QByteArray CPCBaseFileServer::Resolve(const char* directory)
 
 void CPCBaseFileServer::SetWorkingDirectory(const char* directory)
 {
-    if (directory && *directory)
-        m_WorkingDirectory = Resolve(directory);
+    if (!directory || !*directory)
+        return;
+    const QByteArray resolved = Resolve(directory);
+    QMutexLocker lock(&m_WorkingDirectoryLock);
+    m_WorkingDirectory = resolved;
+}
+
+QByteArray CPCBaseFileServer::GetWorkingDirectory() const
+{
+    QMutexLocker lock(&m_WorkingDirectoryLock);
+    return m_WorkingDirectory;
 }
 
 int CPCBaseFileServer::Fail(CPCByteBuffer* answer, short kind, short detail)
@@ -163,7 +172,7 @@ bool CPCBaseFileServer::RequestPath(const QByteArray& pcName, bool followLeaf, Q
 int CPCBaseFileServer::GetDriveInfo(CPCByteBuffer* answer)
 {
     struct statfs info {};
-    if (::statfs(m_WorkingDirectory.constData(), &info) != 0)
+    if (::statfs(GetWorkingDirectory().constData(), &info) != 0)
         return Fail(answer, 17, 0);
     // Sizes beyond 32 bits are given as the largest value, not wrapped.
     const auto clamp = [](unsigned long long value) {
@@ -353,7 +362,7 @@ int CPCBaseFileServer::GetDirectory(CPCByteBuffer* request, CPCByteBuffer* answe
     SListing listing;
     listing.first = int(m_nListingPage) * kListingPageSize;
     WalkListing(path, listing);
-    if (path == m_WorkingDirectory) {
+    if (path == GetWorkingDirectory()) {
         for (const char* folder : { GetTolerancesDirectory(), GetTemplatesDirectory() }) {
             QByteArray extra;
             if (!listing.Full() && Confine(Resolve(Place(folder).constData()), true, extra))
@@ -687,6 +696,7 @@ int CPCBaseFileServer::SelectUser(CPCByteBuffer* request)
     if (name.isEmpty() || !CPCDataPath::Resolve(dataDirectory + QLatin1Char('/') + name, resolved)
         || !resolved.startsWith(dataDirectory + QLatin1Char('/')) || !QFileInfo(resolved).isDir())
         return kFileServerFailed;
+    QMutexLocker lock(&m_WorkingDirectoryLock);
     m_WorkingDirectory = resolved.toLocal8Bit();
     return 1;
 }

@@ -3,6 +3,7 @@
 #include "pclink/CPCByteBuffer.h"
 
 #include <QByteArray>
+#include <QMutex>
 
 #include <ctime>
 #include <memory>
@@ -34,9 +35,10 @@ public:
     virtual const char* GetTemplatesDirectory() const;
     virtual const char* GetTolerancesDirectory() const;
 
-    // Resolved: symbolic links and dots removed where the path exists.
+    // Resolved: symbolic links and dots removed where the path exists. The
+    // program sets it while the link thread serves the PC from it.
     void SetWorkingDirectory(const char* directory);
-    const QByteArray& GetWorkingDirectory() const { return m_WorkingDirectory; }
+    QByteArray GetWorkingDirectory() const;
 
     // One handler per command: the answer code, the answer data in answer.
     int GetDriveInfo(CPCByteBuffer* answer);
@@ -107,7 +109,9 @@ private:
     void CloseTransferFile();
     QByteArray HeaderText(const QString& text, QTextCodec* codec) const;
 
+    // Set by the program and read by the link thread; under its lock.
     QByteArray m_WorkingDirectory;
+    mutable QMutex m_WorkingDirectoryLock;
     std::tm m_ReceivedFileTime {};
     std::unique_ptr<QFile> m_pOpenFile;
     CPCByteBuffer m_LastAnswer;

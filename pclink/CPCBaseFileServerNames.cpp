@@ -132,7 +132,7 @@ bool CPCBaseFileServer::DecodeFileName(char* out, int size, const char* pcName) 
     else if (IsToleranceOrTemplate(name))
         result = Place(GetTemplatesDirectory()) + '/' + name.mid(name.lastIndexOf('/') + 1);
     else
-        result = m_WorkingDirectory + '/' + name;
+        result = GetWorkingDirectory() + '/' + name;
     if (result.size() >= size)
         return false;
     std::memcpy(out, result.constData(), size_t(result.size()) + 1);
@@ -207,7 +207,7 @@ bool CPCBaseFileServer::UpdateZorIrerur(const char* path)
 
     // Folder texts: the levels between the working directory and the file.
     QString relative = filePath;
-    const QString working = QString::fromLocal8Bit(m_WorkingDirectory);
+    const QString working = QString::fromLocal8Bit(GetWorkingDirectory());
     if (relative.startsWith(working + QLatin1Char('/')))
         relative = relative.mid(working.size() + 1);
     else
@@ -301,7 +301,7 @@ bool CPCBaseFileServer::GetFileNameFromZorIrerur(char* name, int size, QFile* fi
         built += '.' + extension;
     if (QTextCodec* codec = GetTextCodec(codePage))
         built = LegacyWithoutTrailingSpaces(codec->toUnicode(built)).toUtf8();
-    built = m_WorkingDirectory + built;
+    built = GetWorkingDirectory() + built;
     if (built.size() >= size)
         return false;
     std::memcpy(name, built.constData(), size_t(built.size()) + 1);

@@ -46,7 +46,9 @@ protected:
     bool WriteAll(const char* data, unsigned long n);
     void CloseDescriptor();
 
-    int m_iDevice = -1;
+    // Opened and closed by the link thread; the program asks IsConnected
+    // while stopping it.
+    std::atomic<int> m_iDevice { -1 };
     int m_iLastConnectionState = -1;
     std::atomic<bool> m_bStopping { false };
 };

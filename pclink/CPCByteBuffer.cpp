@@ -3,6 +3,8 @@
 #include <cstring>
 #include <new>
 
+std::atomic<unsigned long long> CPCByteBuffer::s_ullBytesMoved { 0 };
+
 CPCByteBuffer::CPCByteBuffer() = default;
 
 CPCByteBuffer::CPCByteBuffer(unsigned long size)
@@ -22,8 +24,10 @@ bool CPCByteBuffer::Create(unsigned long size)
     char* allocation = new (std::nothrow) char[size];
     if (!allocation)
         return false;
-    if (m_ulUsed)
+    if (m_ulUsed) {
         std::memcpy(allocation, m_pData, m_ulUsed);
+        s_ullBytesMoved.fetch_add(m_ulUsed, std::memory_order_relaxed);
+    }
     delete[] m_pAllocation;
     m_pAllocation = allocation;
     m_pData = allocation;
@@ -38,7 +42,21 @@ bool CPCByteBuffer::MakeRoom(unsigned long extra)
         return true;
     if (extra > ~0UL - m_ulUsed)
         return false;
-    return Create(m_ulUsed + extra);
+    const unsigned long needed = m_ulUsed + extra;
+    // Closing up to the front when as much stays free behind the bytes as
+    // they are long: at least that many must come before the next move.
+    if (m_ulFrontOffset > 0 && needed <= m_ulCapacity && m_ulUsed <= m_ulCapacity - needed) {
+        std::memmove(m_pAllocation, m_pData, m_ulUsed);
+        s_ullBytesMoved.fetch_add(m_ulUsed, std::memory_order_relaxed);
+        m_pData = m_pAllocation;
+        m_ulFrontOffset = 0;
+        return true;
+    }
+    // Growing by half the capacity at least keeps a stream received piece by
+    // piece at a linear cost (growing by the piece copied everything again
+    // for every piece).
+    const unsigned long grown = m_ulCapacity <= ~0UL - m_ulCapacity / 2 ? m_ulCapacity + m_ulCapacity / 2 : ~0UL;
+    return Create(needed > grown ? needed : grown);
 }
 
 char* CPCByteBuffer::RequestBuffer(unsigned long n)

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 
 // The growable run of bytes in which every telegram, data part, answer and
-// block of the PC link is built and read. Numbers are little-endian. The
-// buffer grows to exactly the size asked for; dropping bytes from the front
-// only moves the start.
+// block of the PC link is built and read. Numbers are little-endian.
+// Create reserves exactly the size asked for; appending grows the buffer by
+// half at least, or closes up the room that dropping bytes from the front
+// (which only moves the start) left.
 class CPCByteBuffer {
 public:
     CPCByteBuffer();
@@ -42,8 +44,12 @@ public:
     unsigned long GetCapacity() const { return m_ulCapacity; }
     bool IsEmpty() const { return m_ulUsed == 0; }
 
+    // Bytes copied by every buffer while growing or closing up: the work
+    // that receiving costs, which must grow linearly with what came.
+    static std::atomic<unsigned long long> s_ullBytesMoved;
+
 private:
-    // Reallocates to exactly used + extra bytes when the tail has no room.
+    // Room for extra bytes at the end, closing up or reallocating.
     bool MakeRoom(unsigned long extra);
 
     char* m_pAllocation = nullptr;

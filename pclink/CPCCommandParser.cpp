@@ -58,9 +58,11 @@ bool CPCCommandParser::HasTerminator()
 {
     const unsigned long length = m_pReceive->GetLength();
     const char* data = m_pReceive->GetBuffer();
-    for (unsigned long i = std::max(1UL, m_ulNoTerminator); i < length; ++i)
+    for (unsigned long i = std::max(1UL, m_ulNoTerminator); i < length; ++i) {
+        ++m_ullExamined;
         if (data[i] == TERMINATOR)
             return true;
+    }
     m_ulNoTerminator = length;
     return false;
 }
@@ -69,9 +71,11 @@ long CPCCommandParser::LastStartByte()
 {
     const unsigned long length = m_pReceive->GetLength();
     const char* data = m_pReceive->GetBuffer();
-    for (unsigned long i = length; i > std::max(1UL, m_ulNoStart); --i)
+    for (unsigned long i = length; i > std::max(1UL, m_ulNoStart); --i) {
+        ++m_ullExamined;
         if (data[i - 1] == START_BYTE)
             return long(i - 1);
+    }
     m_ulNoStart = std::max(1UL, length);
     return length > 0 && data[0] == START_BYTE ? 0 : -1;
 }
@@ -80,9 +84,11 @@ long CPCCommandParser::EndOfData()
 {
     const unsigned long length = m_pReceive->GetLength();
     const char* data = m_pReceive->GetBuffer();
-    for (unsigned long i = std::max(DATA_OFFSET, m_ulNoEndOfData); i < length; ++i)
+    for (unsigned long i = std::max(DATA_OFFSET, m_ulNoEndOfData); i < length; ++i) {
+        ++m_ullExamined;
         if (data[i] == END_OF_DATA_BYTE)
             return long(i);
+    }
     m_ulNoEndOfData = std::max(DATA_OFFSET, length);
     return -1;
 }

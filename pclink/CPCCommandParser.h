@@ -47,6 +47,10 @@ public:
     // n bytes were dropped from the receive buffer's front.
     void Dropped(unsigned long n);
 
+    // Bytes looked at while searching for framing bytes, over the parser's
+    // life: each received byte is to be looked at a bounded number of times.
+    unsigned long long GetBytesExamined() const { return m_ullExamined; }
+
 private:
     bool HasTerminator();
     // Index of the last start byte, or -1.
@@ -65,4 +69,5 @@ private:
     unsigned long m_ulNoStart = 1;
     unsigned long m_ulNoEndOfData = DATA_OFFSET;
     unsigned long m_ulLastLength = 0;
+    unsigned long long m_ullExamined = 0;
 };

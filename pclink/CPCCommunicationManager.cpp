@@ -71,6 +71,7 @@ void CPCCommunicationManager::Start()
     m_pCommander->SetFileServer(m_pFileServer);
     m_pCommander->SetHardwareInformation(LinkHardwareInformation());
     m_pCommander->SetDisplayServer(m_pDisplayServer);
+    QMutexLocker lock(&m_ThreadsLock);
     m_Threads.append(new CPCConnectionThread(port, m_pCommander, true));
     for (CPCConnectionThread* thread : m_Threads)
         thread->Start();
@@ -78,24 +79,30 @@ void CPCCommunicationManager::Start()
 
 void CPCCommunicationManager::Stop()
 {
-    if (m_bShuttingDown && m_Threads.isEmpty())
-        return;
-    m_bShuttingDown = true;
+    // Taken out of the list first: the threads ask IsRunning until they end.
+    QList<CPCConnectionThread*> threads;
+    {
+        QMutexLocker lock(&m_ThreadsLock);
+        if (m_bShuttingDown && m_Threads.isEmpty())
+            return;
+        m_bShuttingDown = true;
+        threads.swap(m_Threads);
+    }
     bool connected = false;
-    for (CPCConnectionThread* thread : m_Threads)
+    for (CPCConnectionThread* thread : threads)
         connected = connected || thread->IsConnected();
-    for (CPCConnectionThread* thread : m_Threads)
+    for (CPCConnectionThread* thread : threads)
         thread->Stop();
     // The threads have ended and their ports are still there: the PC hears
     // that the program closes.
     if (m_bAppAboutToClose && connected && m_pDisplayServer)
         m_pDisplayServer->SendAboutToCloseResponse();
-    qDeleteAll(m_Threads);
-    m_Threads.clear();
+    qDeleteAll(threads);
 }
 
 bool CPCCommunicationManager::IsRunning() const
 {
+    QMutexLocker lock(&m_ThreadsLock);
     for (CPCConnectionThread* thread : m_Threads)
         if (thread->IsRunning())
             return true;

@@ -3,6 +3,7 @@
 #include "common/CJXSingleton.h"
 
 #include <QList>
+#include <QMutex>
 #include <QString>
 
 #include <atomic>
@@ -51,7 +52,10 @@ private:
     CPCDateTimeServer* m_pDateTimeServer;
     CPCDisplayServer* m_pDisplayServer = nullptr;
     CPCCommander* m_pCommander = nullptr;
+    // The connection threads ask IsRunning while the program starts and
+    // stops them.
     QList<CPCConnectionThread*> m_Threads;
+    mutable QMutex m_ThreadsLock;
     std::atomic<bool> m_bPauseSendingScreen { false };
     std::atomic<bool> m_bAppAboutToClose { false };
     std::atomic<bool> m_bShuttingDown { false };

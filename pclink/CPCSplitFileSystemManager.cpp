@@ -50,7 +50,7 @@ void CPCSplitFileSystemManager::ClearSplitState()
     CPCSplitRawBlock::s_strFileName.clear();
 }
 
-bool CPCSplitFileSystemManager::AppendCompanionBlocks(CPCByteBuffer* out, int& count)
+bool CPCSplitFileSystemManager::AppendCompanionBlocks(CPCByteBuffer* out, unsigned long limit, int& count)
 {
     const QString userFiles = CPCNewPcCommunicationServer::GetDBDIRDirectoryPath() + QStringLiteral("/userfiles/");
     CPCDataManager data;
@@ -66,9 +66,8 @@ bool CPCSplitFileSystemManager::AppendCompanionBlocks(CPCByteBuffer* out, int& c
         block.CreateFromStream(text, QFileInfo(file), companion);
         AppendPiece(block, out);
         ++count;
-        // The buffer grows to exactly its new length once a block did not
-        // fit into the reserved room.
-        if (out->GetLength() == out->GetCapacity())
+        // The reserved room is full, or a block did not fit into it.
+        if (out->GetLength() >= limit)
             return true;
     }
     return false;
@@ -80,11 +79,12 @@ int CPCSplitFileSystemManager::GetBlocks(CPCByteBuffer* out)
         return 0;
     if (m_nSingleBlockMaxSize > 0)
         out->Create(static_cast<unsigned long>(m_nSingleBlockMaxSize));
-    const auto room = [out]() {
-        return out->GetCapacity() > out->GetLength() ? out->GetCapacity() - out->GetLength() : 0UL;
-    };
+    // The room reserved for the answer; a block that does not fit still goes
+    // in whole (the buffer grows beyond it) and ends the answer.
+    const unsigned long limit = out->GetCapacity();
+    const auto room = [out, limit]() { return limit > out->GetLength() ? limit - out->GetLength() : 0UL; };
     int count = 0;
-    if (AppendCompanionBlocks(out, count))
+    if (AppendCompanionBlocks(out, limit, count))
         return count;
 
     if (CPCSplitRawBlock::s_bFileSplit) {

@@ -28,7 +28,7 @@ protected:
 
 private:
     // Appends the companion blocks that fit; true when the output is full.
-    bool AppendCompanionBlocks(CPCByteBuffer* out, int& count);
+    bool AppendCompanionBlocks(CPCByteBuffer* out, unsigned long limit, int& count);
     static void AppendPiece(CPCSplitRawBlock& block, CPCByteBuffer* out);
     static void ClearSplitState();
 };

@@ -1,5 +1,6 @@
 #include "common/CJXPlatform.h"
 #include "common/CJXSingleton.h"
+#include "pclink/CPCByteBuffer.h"
 #include "pclink/CPCCommunicationManager.h"
 #include "pclink/tests/PcLinkFixture.h"
 
@@ -7,6 +8,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+
+#include <atomic>
+#include <thread>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -129,6 +133,7 @@ TEST_F(PcLinkConnectionTest, BadInputLeavesTheLinkAnswering)
     for (int i = 0; i < noise.size(); ++i)
         noise[i] = char((qint64(i) * 7919) % 251) == '\x0A' ? 'n' : char((qint64(i) * 7919) % 251);
     const QByteArray request = k4test::PcClient::Frame(0x0992, QByteArray(10, '\x01'));
+    CPCByteBuffer::s_ullBytesMoved = 0;
     for (const QByteArray& bad : { noise, request.left(request.size() - 3), QByteArray("\x10\x10\x10\x0A"),
              k4test::PcClient::Frame(0x0991, QByteArray(), 0x2222) }) {
         ASSERT_TRUE(pc.Write(bad));
@@ -136,6 +141,46 @@ TEST_F(PcLinkConnectionTest, BadInputLeavesTheLinkAnswering)
     }
     ASSERT_TRUE(Ask(pc, 0x1234, answer));
     EXPECT_EQ(answer.code, 1u);
+    // The megabyte of noise, read a piece at a time, cost the receive buffer
+    // work in proportion to its size, not to its size times the pieces.
+    EXPECT_LE(CPCByteBuffer::s_ullBytesMoved.load(), 8ULL * static_cast<unsigned long long>(noise.size()));
+}
+
+TEST_F(PcLinkConnectionTest, WorkingDirectoryMayChangeWhileThePcIsServed)
+{
+    const QString first = k4test::SysPath("/data/kantro/db2/userfiles/datafiles/First");
+    const QString second = k4test::SysPath("/data/kantro/db2/userfiles/datafiles/Second");
+    ASSERT_TRUE(QDir().mkpath(first));
+    ASSERT_TRUE(QDir().mkpath(second));
+    k4test::PcClient pc;
+    ASSERT_TRUE(pc.Open());
+    CPCCommunicationManager* link = StartLink();
+    k4test::PcClient::Answer answer;
+    ASSERT_TRUE(Ask(pc, 0x1234, answer));
+
+    link->SetWorkingDirectory(first);
+
+    // The program changes the folder (a user was chosen) while the link
+    // thread answers drive requests from it.
+    std::atomic<bool> done { false };
+    std::atomic<int> changes { 0 };
+    std::thread program([&] {
+        for (int i = 0; !done; ++i) {
+            link->SetWorkingDirectory(i % 2 ? first : second);
+            ++changes;
+        }
+    });
+    int asked = 0;
+    int answered = 0;
+    for (; asked < 2000 && (asked < 20 || changes < 20); ++asked)
+        if (pc.Request(0x0600, QByteArray(), answer, 5000) && answer.code == 0x0601)
+            ++answered;
+    done = true;
+    program.join();
+    EXPECT_EQ(answered, asked);
+    EXPECT_GE(changes, 20);
+    const QString now = link->GetWorkingDirectory();
+    EXPECT_TRUE(now == QDir(first).canonicalPath() || now == QDir(second).canonicalPath()) << qPrintable(now);
 }
 
 TEST_F(PcLinkConnectionTest, StopEndsTheLinkWithinItsBound)

@@ -5,8 +5,6 @@
 #include "pclink/CPCHardwareInformation.h"
 #include "pclink/tests/PcLinkFixture.h"
 
-#include <QElapsedTimer>
-
 using PcLinkFrameTest = PcLinkTest;
 
 TEST_F(PcLinkFrameTest, CheckValuesOfTheCrcTypes)
@@ -158,10 +156,10 @@ TEST_F(PcLinkFrameTest, NoiseIsScannedOnceAsItGrows)
     unsigned short command = 0;
     QByteArray noise(1024, '\x55');
     noise[0] = '\x10';
-    QElapsedTimer timer;
-    timer.start();
+    CPCByteBuffer::s_ullBytesMoved = 0;
     // A megabyte arriving a kilobyte at a time, with a start byte and a
     // terminator but no end-of-data byte.
+    const unsigned long long total = 1024ULL * 1024;
     for (int i = 0; i < 1024; ++i) {
         if (i == 1) {
             noise[0] = '\x55';
@@ -170,7 +168,11 @@ TEST_F(PcLinkFrameTest, NoiseIsScannedOnceAsItGrows)
         receive.Append(noise.constData(), 1024);
         EXPECT_EQ(parser.Parse(&command), nullptr);
     }
-    EXPECT_LT(timer.elapsed(), 2000);
+    // Linear work: neither the growing buffer nor the parser goes over the
+    // bytes again for every piece (that would be some 500 times the total).
+    EXPECT_LE(CPCByteBuffer::s_ullBytesMoved.load(), 4 * total);
+    EXPECT_LE(parser.GetBytesExamined(), 4 * total);
+    EXPECT_GE(receive.GetCapacity(), receive.GetLength());
     // Then a good telegram is found all the same.
     const QByteArray good = k4test::PcClient::Frame(0x1234, "ok");
     receive.Append(good.constData(), static_cast<unsigned long>(good.size()));
@@ -180,6 +182,25 @@ TEST_F(PcLinkFrameTest, NoiseIsScannedOnceAsItGrows)
     EXPECT_EQ(Bytes(decoded), QByteArray("ok"));
 }
 
+TEST_F(PcLinkFrameTest, ByteBufferReusesTheRoomDroppedAtItsFront)
+{
+    QByteArray bytes(100, '\0');
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i);
+    CPCByteBuffer buffer;
+    Put(buffer, bytes);
+    ASSERT_EQ(buffer.GetCapacity(), 100u);
+    buffer.Remove(80);
+    // 20 bytes kept and 30 more fit into the allocation once closed up.
+    ASSERT_TRUE(buffer.Append(bytes.constData(), 30));
+    EXPECT_EQ(buffer.GetCapacity(), 100u);
+    EXPECT_EQ(Bytes(&buffer), bytes.mid(80) + bytes.left(30));
+    // No room left that way: the buffer grows by more than asked.
+    ASSERT_TRUE(buffer.Append(bytes.constData(), 60));
+    EXPECT_GE(buffer.GetCapacity(), 150u);
+    EXPECT_EQ(Bytes(&buffer), bytes.mid(80) + bytes.left(30) + bytes.left(60));
+}
+
 TEST_F(PcLinkFrameTest, ByteBufferBoundsAndLittleEndianNumbers)
 {
     CPCByteBuffer buffer;
@@ -187,7 +208,7 @@ TEST_F(PcLinkFrameTest, ByteBufferBoundsAndLittleEndianNumbers)
     EXPECT_EQ(buffer.Append(long(-2)), 4);
     EXPECT_EQ(buffer.Append(char(7)), 1);
     EXPECT_EQ(Bytes(&buffer), QByteArray("\x34\x12\xFE\xFF\xFF\xFF\x07", 7));
-    EXPECT_EQ(buffer.GetCapacity(), 7u);
+    EXPECT_GE(buffer.GetCapacity(), 7u);
     short s = 0;
     long l = 0;
     char c = 0;

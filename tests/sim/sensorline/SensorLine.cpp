@@ -102,6 +102,14 @@ void SensorLine::SendRaw(const QByteArray& bytes)
     Wake();
 }
 
+// The line thread shortens what it queued as it writes; a copy of its own
+// keeps that from touching the caller's array, whose reference count Qt's
+// library changes out of the thread sanitizer's sight.
+QByteArray SensorLine::Unshared(const QByteArray& bytes)
+{
+    return QByteArray(bytes.constData(), bytes.size());
+}
+
 void SensorLine::QueueLocked(const QByteArray& bytes, int delayMs)
 {
     if (bytes.isEmpty())
@@ -114,7 +122,7 @@ void SensorLine::QueueLocked(const QByteArray& bytes, int delayMs)
     // Pieces keep their order: never before what is queued already.
     if (!m_outbox.empty() && m_outbox.back().due > due)
         due = m_outbox.back().due;
-    m_outbox.push_back({ due, bytes });
+    m_outbox.push_back({ due, Unshared(bytes) });
 }
 
 void SensorLine::QueueByDueLocked(const QByteArray& bytes, int delayMs)
@@ -125,7 +133,7 @@ void SensorLine::QueueByDueLocked(const QByteArray& bytes, int delayMs)
         m_capture->append(bytes);
         return;
     }
-    Pending pending { std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs), bytes };
+    Pending pending { std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs), Unshared(bytes) };
     // Stable by due time: what is due together goes out in the order asked.
     auto at = std::upper_bound(m_outbox.begin(), m_outbox.end(), pending,
         [](const Pending& a, const Pending& b) { return a.due < b.due; });

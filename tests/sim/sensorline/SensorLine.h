@@ -59,6 +59,7 @@ protected:
     // Under the lock: an answer, cut into pieces as set.
     void QueueAnswerLocked(const QByteArray& bytes);
     void QueueLocked(const QByteArray& bytes, int delayMs);
+    static QByteArray Unshared(const QByteArray& bytes);
     // Under the lock: bytes due after delayMs that let what is due earlier
     // pass them (a delayed answer does not hold up a key sent meanwhile).
     void QueueByDueLocked(const QByteArray& bytes, int delayMs);

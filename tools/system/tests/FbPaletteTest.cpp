@@ -215,6 +215,12 @@ TEST(FbPaletteTest, AHugeHeaderIsRefusedBeforeAllocating)
             qgetenv("ASAN_OPTIONS")
                 + ":verify_asan_link_order=0:allocator_may_return_null=1"
                   ":max_allocation_size_mb=512" } }));
+#elif defined(__SANITIZE_THREAD__)
+    // The thread sanitizer's shadow memory needs more address space than the
+    // limit below leaves.
+    const auto run = RunTool(K4_FBPALETTE, { QFile::encodeName(file) },
+        FbShimEnv({ { "TSAN_OPTIONS",
+            qgetenv("TSAN_OPTIONS") + ":allocator_may_return_null=1:max_allocation_size_mb=512" } }));
 #else
     const auto run = RunTool("/bin/sh",
         { "-c", "ulimit -v 1000000 && exec \"$0\" \"$1\"", K4_FBPALETTE, QFile::encodeName(file) },
