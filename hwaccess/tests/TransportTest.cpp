@@ -273,6 +273,29 @@ TEST_F(TransportTest, LateAnswerIsTakenByTheNextTry)
     EXPECT_FALSE(QFileInfo::exists(hwtest::ReplyFifoPath()));
 }
 
+TEST_F(TransportTest, ASteadyLatencyBeyondATrysShareLosesNoRequest)
+{
+    // Each try's answer comes after the try gave up: before the next try
+    // (140 ms: in its pause) or during it (300 ms). It is the answer of the
+    // same request and is kept.
+    for (const int latency : { 140, 300 }) {
+        SCOPED_TRACE(latency);
+        McuDaemonSimulator::Reply slow;
+        slow.id = 0x0501;
+        slow.data = QByteArray::fromHex("2a000000");
+        slow.delayMs = latency;
+        daemon.SetReply(0x0500, slow);
+        uint32_t build = 0;
+        hwtest::DescriptorCapture err(2);
+        EXPECT_EQ(GetMspBuild(&build), 0);
+        EXPECT_EQ(build, 42u);
+        err.Text();
+        // Later answers of the same request must not reach the next one.
+        daemon.Stop();
+        ASSERT_TRUE(daemon.Start());
+    }
+}
+
 TEST_F(TransportTest, WithoutDaemonNothingIsLeftBehind)
 {
     msp_set_time_divisor(10);
