@@ -49,6 +49,7 @@ int CJXModalWindow::ModalExec()
         setVisible(false);
         m_pEventLoop = nullptr;
         result = m_iModalResult;
+        m_bAnswered = false;
     }
     if (focus)
         focus->setFocus(Qt::OtherFocusReason);
@@ -59,9 +60,10 @@ int CJXModalWindow::ModalExec()
 void CJXModalWindow::ModalExit(int a_iResult)
 {
     // The first answer of a run stands: a time-out handled in the same pass
-    // as the user's key must not replace the user's answer.
+    // as the user's key must not replace the user's answer. Without a run the
+    // result is simply kept.
     if (!m_bAnswered) {
-        m_bAnswered = true;
+        m_bAnswered = m_pEventLoop != nullptr;
         m_iModalResult = a_iResult;
     }
     if (m_pEventLoop) {
