@@ -65,6 +65,15 @@ int FunctionsSend(FunctionsRequest& request, msp_message& answer, uint16_t expec
     return msp_locked_request(&request.record, &answer, HwScaledMs(MSP_REQUEST_TIMEOUT_MS), expected);
 }
 
+// The LED and keyboard settings are sent once and remembered by their
+// callers: another request holding the lock is waited out, not a failure.
+int FunctionsSendWaiting(FunctionsRequest& request, msp_message& answer, uint16_t expected)
+{
+    memset(&answer, 0, sizeof(answer));
+    return HwLockedRequestWaiting(&request.record, &answer, HwScaledMs(MSP_REQUEST_TIMEOUT_MS), expected,
+        MSP_OPEN_CLOSE_TIMEOUT_MS);
+}
+
 uint32_t FunctionsWord(const msp_message& answer)
 {
     return (uint32_t)answer.data[0] | (uint32_t)answer.data[1] << 8 | (uint32_t)answer.data[2] << 16
@@ -133,7 +142,7 @@ int SetLeds(int mask, int onTime, int period, int duration)
     FunctionsRequest request(MSG_SET_LEDS);
     request.U32((uint32_t)mask).U32((uint32_t)onTime).U32((uint32_t)period).U32((uint32_t)duration);
     msp_message answer;
-    if (FunctionsSend(request, answer, FIFO_ACK) != 0)
+    if (FunctionsSendWaiting(request, answer, FIFO_ACK) != 0)
         return -1;
     if (!s_functionsLedState)
         return 0;
@@ -156,7 +165,7 @@ int GetLeds(uint32_t* buffer)
         return -1;
     FunctionsRequest request(MSG_GET_LEDS);
     msp_message answer;
-    if (FunctionsSend(request, answer, MSG_LEDS_ANSWER) != 0)
+    if (FunctionsSendWaiting(request, answer, MSG_LEDS_ANSWER) != 0)
         return -1;
     memcpy(buffer, answer.data, LED_STATE_SIZE);
     return 0;
@@ -168,7 +177,7 @@ int SetKeyboardParameter(uint16_t StartDelay, uint16_t Repeatdelay, uint32_t Rep
     FunctionsRequest request(MSG_SET_KEYBOARD);
     request.U16(StartDelay).U16(Repeatdelay).U32(Repeatmask).U32(BeepMask).U32(BeepRepMask).U16(BeepDuration);
     msp_message answer;
-    return FunctionsSend(request, answer, FIFO_ACK) == 0 ? 0 : -1;
+    return FunctionsSendWaiting(request, answer, FIFO_ACK) == 0 ? 0 : -1;
 }
 
 int Beep(uint16_t duration)

@@ -194,14 +194,24 @@ int semaphore_v(int sem_id)
     return 0;
 }
 
-int msp_tell(msp_handle* handle, msp_message* request, msp_message* answer, int timeout_ms)
+} // extern "C"
+
+namespace {
+
+// One exchange. `drain` throws away what the reply FIFO holds first; `got`
+// (when given) tells how many bytes of the answer arrived, so that a caller
+// that tries again knows whether a record was cut short.
+int TransportTell(
+    msp_handle* handle, msp_message* request, msp_message* answer, int timeout_ms, bool drain, size_t* got_out)
 {
+    if (got_out)
+        *got_out = 0;
     if (!handle || !request || request->size > MSP_MAX_DATA)
         return -EINVAL;
     request->pid = (uint32_t)handle->pid;
 
     const long long deadline = timeout_ms > 0 ? TransportNowMs() + timeout_ms : -1;
-    if (answer)
+    if (answer && drain)
         TransportDrain(handle->reply_fd);
 
     // The server FIFO is non-blocking: a daemon that stops reading must not
@@ -242,6 +252,8 @@ int msp_tell(msp_handle* handle, msp_message* request, msp_message* answer, int 
         const ssize_t n = read(handle->reply_fd, in + got, MSP_MESSAGE_SIZE - got);
         if (n > 0) {
             got += (size_t)n;
+            if (got_out)
+                *got_out = got;
             continue;
         }
         if (n < 0 && errno == EINTR)
@@ -252,6 +264,15 @@ int msp_tell(msp_handle* handle, msp_message* request, msp_message* answer, int 
             return -EIO; // cannot happen on a FIFO we hold open for writing
     }
     return 0;
+}
+
+} // namespace
+
+extern "C" {
+
+int msp_tell(msp_handle* handle, msp_message* request, msp_message* answer, int timeout_ms)
+{
+    return TransportTell(handle, request, answer, timeout_ms, true, nullptr);
 }
 
 int msp_open(msp_handle* handle)
@@ -320,8 +341,13 @@ int msp_request(msp_message* request, msp_message* answer, int timeout_ms, uint1
     int tryTimeout = timeout_ms / 4;
     if (timeout_ms > 0 && tryTimeout == 0)
         tryTimeout = 1;
+    // A try that timed out may still be answered: the answer is the same
+    // for every try and is kept for the next one. Only a record cut short is
+    // thrown away, so that the next is read from its first byte.
+    size_t got = 0;
     for (int attempt = 0; attempt < MSP_TRIES; ++attempt) {
-        result = msp_tell(&handle, request, answer, tryTimeout);
+        const bool drain = attempt == 0 || got != 0;
+        result = TransportTell(&handle, request, answer, tryTimeout, drain, &got);
         if (result == 0) {
             // A size past the data field cannot be true of any answer.
             if (answer && ((expected_id != 0 && answer->id != expected_id) || answer->size > MSP_MAX_DATA)) {
@@ -354,6 +380,32 @@ int msp_locked_request(msp_message* request, msp_message* answer, int timeout_ms
     semaphore_v(sem);
     return result;
 }
+
+} // extern "C"
+
+int HwLockedRequestWaiting(
+    msp_message* request, msp_message* answer, int timeout_ms, unsigned short expected_id, int lock_wait_ms)
+{
+    const int sem = semaphore_get();
+    if (sem < 0)
+        return -ECHILD;
+    const int wait = HwScaledMs(lock_wait_ms);
+    struct timespec limit = { wait / 1000, (long)(wait % 1000) * 1000000L };
+    struct sembuf op = { 0, -1, SEM_UNDO };
+    while (semtimedop(sem, &op, 1, &limit) != 0) {
+        // The time left is not given back after a signal: the wait may last
+        // longer than asked, never less.
+        if (errno != EINTR)
+            return -EAGAIN;
+    }
+    const int result = msp_request(request, answer, timeout_ms, expected_id);
+    if (result == -ENODATA || result == -EAGAIN)
+        HwPauseMs(MSP_RELEASE_PAUSE_MS);
+    semaphore_v(sem);
+    return result;
+}
+
+extern "C" {
 
 void RestartMCUDAEMON(void)
 {

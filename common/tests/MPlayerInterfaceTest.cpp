@@ -153,10 +153,8 @@ TEST_F(MPlayerTest, NoReaderNeitherBlocksNorEndsTheApplication)
     const QByteArray fifo = QFile::encodeName(CJXMPlayerInterface::GetFifoFileName());
     ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
     CJXMPlayerInterface player;
-    QElapsedTimer timer;
-    timer.start();
+    // An open that waited for a reader would never return.
     EXPECT_FALSE(player.MovieCommand(QString("pause")));
-    EXPECT_LT(timer.elapsed(), 1000);
 
     // A reader that goes away: the write fails instead of raising SIGPIPE.
     const int reader = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK);

@@ -3,21 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QProcess>
 #include <clocale>
 
 // Number texts keep the decimal point when the program runs under a locale
 // with a decimal comma (Qt takes the C library's locale from the environment).
 TEST(CJXDouble, DecimalPointUnderACommaLocale)
 {
-    const QString dir = k4test::Sysroot() + "/locales";
-    QDir().mkpath(dir);
-    QProcess localedef;
-    localedef.start("localedef", { "-i", "de_DE", "-f", "UTF-8", dir + "/de_DE.UTF-8" });
     // scripts/test installs the locale sources ("locales") this needs.
-    ASSERT_TRUE(localedef.waitForFinished(60000));
-    ASSERT_EQ(localedef.exitCode(), 0) << localedef.readAllStandardError().constData();
+    QString error;
+    const QString dir = k4test::CommaLocaleDir(&error);
+    ASSERT_FALSE(dir.isEmpty()) << qPrintable(error);
 
     const QByteArray savedPath = qgetenv("LOCPATH");
     qputenv("LOCPATH", dir.toLocal8Bit());

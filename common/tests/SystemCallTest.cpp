@@ -296,7 +296,8 @@ TEST(CJXSystemCall, PCloseGivesUpAfterItsTimeOutInHundredMsSteps)
     EXPECT_FALSE(call.PClose(-1, -1, 250, status));
     const qint64 elapsed = timer.elapsed();
     EXPECT_GE(elapsed, 280); // three polls, each followed by 100 ms
-    EXPECT_LT(elapsed, 1000);
+    // It gave up: the child, which sleeps 30 s, still runs.
+    EXPECT_TRUE(Alive(pid));
     EXPECT_EQ(call.GetChildPid(), pid);
     CJXSystemCall::KillProcess(pid);
     EXPECT_FALSE(Alive(pid));

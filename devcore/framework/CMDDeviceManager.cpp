@@ -356,6 +356,12 @@ CMDDeviceDescription* CMDDeviceManager::GetDeviceDescription(int id)
     return nullptr;
 }
 
+void CMDDeviceManager::WithRegistryLocked(const std::function<void()>& work)
+{
+    RegistryLocker locker(*this);
+    work();
+}
+
 bool CMDDeviceManager::PrepareDeviceToRemove(int id)
 {
     RegistryLocker locker(*this);

@@ -74,6 +74,11 @@ public:
     // Points into the registry; valid until that device or description is
     // removed or created.
     CMDDeviceDescription* GetDeviceDescription(int id);
+    // Runs `work` under the registry lock, so that the devices and
+    // descriptions it looks up are not removed, and so not deleted, before it
+    // returns. `work` may use the registry and device locks; it must not wait
+    // for another thread.
+    void WithRegistryLocked(const std::function<void()>& work);
     // Marks the device for deletion: GetDevice no longer hands it out.
     bool PrepareDeviceToRemove(int id);
     // Deletes the device and the descriptions of the id.

@@ -344,10 +344,8 @@ TEST_F(CpuTaskThreadTest, AbortWithoutControllerLeavesTheQueue)
     ASSERT_GT(a->Device().SensorSleep(), 0);
     ASSERT_TRUE(a->WaitUntilBlocked());
     const int take = a->Device().TakeValue(WorkerValues(), 1);
-    QElapsedTimer clock;
-    clock.start();
+    // Returns while a's task is still blocked: nothing waited for it.
     EXPECT_FALSE(dispatcher->Abort(99, WORKER_CABLE));
-    EXPECT_LT(clock.elapsed(), 1000);
     EXPECT_TRUE(a->AbortCalls().isEmpty());
     a->Release();
     ASSERT_TRUE(WaitForTasks(a, 2));

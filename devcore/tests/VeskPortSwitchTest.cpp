@@ -28,8 +28,14 @@
 #include <QFile>
 #include <QString>
 
+#include <chrono>
+#include <condition_variable>
 #include <fcntl.h>
+#include <functional>
 #include <initializer_list>
+#include <mutex>
+#include <thread>
+#include <utility>
 #include <unistd.h>
 
 using namespace devtest;
@@ -465,6 +471,95 @@ TEST_F(VeskPortSwitchTest, CableErrorReturnsToTheBluetoothDevice)
     EXPECT_EQ(portSwitch.FindBtDevice(QString()), -1);
     // Nothing was registered or queued on the way.
     EXPECT_EQ(cable->TaskCount(), 0);
+}
+
+namespace {
+
+// A Bluetooth device that, while the switch reads its name, has another
+// thread remove it from the registry and waits a while for that removal.
+class SwitchRemovedWhileRead : public TestDevice {
+public:
+    explicit SwitchRemovedWhileRead(const TestDeviceScript& script)
+        : TestDevice(script)
+    {
+    }
+    QString GetBluetoothName() const override
+    {
+        const QString name = TestDevice::GetBluetoothName();
+        std::function<void()> hook;
+        std::swap(hook, s_OnNameRead);
+        // Nothing of this object is used after the hook: it may be gone.
+        if (hook)
+            hook();
+        return name;
+    }
+
+    static std::function<void()> s_OnNameRead;
+};
+
+std::function<void()> SwitchRemovedWhileRead::s_OnNameRead;
+
+class SwitchRemovedWhileReadController : public TestDeviceController {
+public:
+    explicit SwitchRemovedWhileReadController(const TestDeviceScript& script)
+        : TestDeviceController(script)
+        , m_Own(script)
+    {
+    }
+    CMDDevice* GetDevice() override { return &m_Own; }
+
+private:
+    SwitchRemovedWhileRead m_Own;
+};
+
+} // namespace
+
+TEST_F(VeskPortSwitchTest, ADeviceIsNotDeletedWhileTheBluetoothLookupReadsIt)
+{
+    TestDeviceScript vesk;
+    vesk.reportedType = CMDCommon::DEVICE_TYPE_VESK;
+    vesk.axisCount = 3;
+    CMDDeviceManager::SDeviceFamily family;
+    family.m_fnCreateController
+        = [vesk]() -> CMDDeviceController* { return new SwitchRemovedWhileReadController(vesk); };
+    family.m_fnCreateDevice = [vesk]() -> CMDDevice* { return new SwitchRemovedWhileRead(vesk); };
+    CMDDeviceManager::SDeviceFamily installed;
+    ASSERT_TRUE(CMDDeviceManager::SetDeviceFamily(CMDCommon::DEVICE_TYPE_VESK, family, &installed));
+
+    CMDDeviceDescription description(CMDCommon::DEVICE_TYPE_VESK);
+    description.StorePort(CJXPort::PORT_RADIO_FIRST);
+    description.StoreBluetoothAddress(0x0012340000LL);
+    description.StoreBluetoothName("VESK " + SWITCH_SERIAL);
+    const int id = Model()->AddDeviceDescription(&description);
+    ASSERT_GE(id, 0);
+    CMDDeviceManager* registry = CMDDeviceManager::GetInstance();
+    ASSERT_NE(registry->GetDevice(id), nullptr);
+
+    // A worker removes the device while the lookup reads its name; the
+    // removal may only go ahead once the lookup is done with the device.
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool removed = false;
+    bool removedWhileRead = false;
+    std::thread remover;
+    SwitchRemovedWhileRead::s_OnNameRead = [&] {
+        remover = std::thread([&] {
+            const bool done = registry->RemoveDevice(id);
+            std::lock_guard<std::mutex> lock(mutex);
+            removed = done;
+            changed.notify_all();
+        });
+        std::unique_lock<std::mutex> lock(mutex);
+        removedWhileRead = changed.wait_for(lock, std::chrono::milliseconds(300), [&] { return removed; });
+    };
+    EXPECT_EQ(portSwitch.FindBtDevice(SWITCH_SERIAL), id);
+    ASSERT_TRUE(remover.joinable());
+    remover.join();
+    SwitchRemovedWhileRead::s_OnNameRead = nullptr;
+    EXPECT_FALSE(removedWhileRead);
+    EXPECT_TRUE(removed);
+    EXPECT_EQ(registry->GetDeviceDescription(id), nullptr);
+    CMDDeviceManager::SetDeviceFamily(CMDCommon::DEVICE_TYPE_VESK, installed);
 }
 
 TEST_F(VeskPortSwitchTest, FindRsDevice)

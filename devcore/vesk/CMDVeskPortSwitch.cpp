@@ -4,8 +4,11 @@
 #include "common/CJXValueSet.h"
 #include "common/JXCommonValues.h"
 #include "common/compat/Q3ValueList.h"
+#include "devcore/framework/CMDDevice.h"
+#include "devcore/framework/CMDDeviceController.h"
 #include "devcore/framework/CMDDeviceDescription.h"
 #include "devcore/framework/CMDDeviceInterface.h"
+#include "devcore/framework/CMDDeviceManager.h"
 #include "devcore/framework/CMDSensorModel.h"
 #include "devproto/CMDCommon.h"
 #include "devproto/CMDStatusSet.h"
@@ -106,29 +109,41 @@ int CMDVeskPortSwitch::FindBtDevice(const QString& serial)
 {
     if (CMDSensorModel::GetBluetoothMode() == CMDCommon::BLUETOOTH_MODE_OFF || serial.isEmpty())
         return -1;
-    CMDSensorModel* model = CMDSensorModel::GetInstance();
-    if (!model)
+    CMDDeviceManager* registry = CMDDeviceManager::GetInstance();
+    if (!registry)
         return -1;
-    for (int id : model->GetAvailableDevices()) {
-        CMDDeviceDescription* description = model->GetDeviceDescription(id);
-        if (!description || description->m_eDeviceType != CMDCommon::DEVICE_TYPE_VESK
-            || !CJXPort::IsRadioPort(description->GetCommunicationPort()))
-            continue;
-        CMDDeviceInterface* device = model->GetInterfaceFromId(id);
-        if (!device)
-            continue;
-        QString deviceSerial;
-        const int result = device->GetValue(deviceSerial, 0, JXCommonValues::MD_VALUE_SERIAL_NUMBER, 1, 0);
-        if (result == 0) {
-            if (deviceSerial == serial)
-                return id;
-        } else if (result == CMDCommon::MDERROR_NOT_SET) {
-            // Not connected yet: the Bluetooth name carries the serial number.
-            if (device->GetBluetoothName().endsWith(serial, Qt::CaseSensitive))
-                return id;
+    // The descriptions point into the registry and the devices belong to it:
+    // a worker removing one meanwhile would delete what is being read.
+    int found = -1;
+    registry->WithRegistryLocked([&] {
+        Q3ValueList<int> ids;
+        registry->GetAvailableDevices(ids);
+        for (int id : ids) {
+            CMDDeviceDescription* description = registry->GetDeviceDescription(id);
+            if (!description || description->m_eDeviceType != CMDCommon::DEVICE_TYPE_VESK
+                || !CJXPort::IsRadioPort(description->GetCommunicationPort()))
+                continue;
+            CMDDeviceController* controller = registry->GetDevice(id);
+            CMDDevice* device = controller ? controller->GetDevice() : nullptr;
+            if (!device || device->GetDeleteDeviceFlag())
+                continue;
+            QString deviceSerial;
+            const int result = device->GetValue(deviceSerial, 0, JXCommonValues::MD_VALUE_SERIAL_NUMBER, 1, 0);
+            if (result == 0) {
+                if (deviceSerial == serial) {
+                    found = id;
+                    return;
+                }
+            } else if (result == CMDCommon::MDERROR_NOT_SET) {
+                // Not connected yet: the Bluetooth name carries the serial number.
+                if (device->GetBluetoothName().endsWith(serial, Qt::CaseSensitive)) {
+                    found = id;
+                    return;
+                }
+            }
         }
-    }
-    return -1;
+    });
+    return found;
 }
 
 int CMDVeskPortSwitch::ProcessEvent(CJXEventSensor* event, int currentDeviceId)

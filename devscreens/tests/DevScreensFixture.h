@@ -81,7 +81,9 @@ protected:
         devtest::DeviceLayerTest::SetUp();
         CJXSensorApplication::SetCurrentMeasurementChannel(CJXSensorApplication::CHANNEL_0);
         m_savedStep = CJXMessageBox::s_iTimeoutStepMs;
-        CJXMessageBox::s_iTimeoutStepMs = 5;
+        // The instrument's second: a box a test answers never times out first,
+        // however loaded the machine (k4test::EndAsTimedOut for the others).
+        CJXMessageBox::s_iTimeoutStepMs = 1000;
         k4test::UseEnglishTexts({ { 215, "Booting" }, { 1661, "Sensor changed while measuring" },
             { 1662, "Centred" }, { 1663, "Laser ok" }, { 1664, "Laser at the end" }, { 1665, "Laser off" },
             { 1666, "Ambient light" }, { 1667, "Light" }, { 1669, "Sensor error" }, { 1670, "Twelve" },

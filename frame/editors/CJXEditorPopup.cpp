@@ -476,13 +476,12 @@ void CJXEditorPopup::ShowEditorMenu()
     default:
         break;
     }
-    // A screen key that closed the menu acts as if pressed in the editor.
+    // A screen key that closed the menu acts as if pressed in the editor
+    // (the first answer of the run stands: it must be the key's).
     const int closingKey = menu.GetExitHardKey();
     if (closingKey >= CJXWidgetInterface::WIDGET_KEY_FIRST_SCREEN
-        && closingKey <= CJXWidgetInterface::WIDGET_KEY_THIRD_SCREEN) {
-        ModalExit(RESULT_ACCEPTED);
+        && closingKey <= CJXWidgetInterface::WIDGET_KEY_THIRD_SCREEN)
         OnHardKey(closingKey);
-    }
 }
 
 void CJXEditorPopup::GetNumberFromCalculator()

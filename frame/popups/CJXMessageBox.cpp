@@ -264,6 +264,12 @@ void CJXMessageBox::UpdateTimeout(int secondsLeft)
 
 void CJXMessageBox::slotTimeoutTimer()
 {
+    // A tick that comes after the answer (in the same pass as the key that
+    // gave it) neither answers nor counts.
+    if (!IsModalWindowActive()) {
+        m_pTimer->stop();
+        return;
+    }
     const int left = m_iTimeout - int(m_startTime.elapsed() / qMax(1, s_iTimeoutStepMs));
     if (left <= 0)
         ModalExit(m_iDefaultOption);

@@ -31,6 +31,7 @@ int CJXModalWindow::ModalExec()
     ++s_iModalInUse;
     setAttribute(Qt::WA_ShowModal, false);
     m_iModalResult = 0;
+    m_bAnswered = false;
     // The widget that had the focus may be destroyed during the run (a
     // screen rebuilt behind the popup): only a living one gets it back.
     const QPointer<QWidget> focus = QApplication::focusWidget();
@@ -48,6 +49,7 @@ int CJXModalWindow::ModalExec()
         setVisible(false);
         m_pEventLoop = nullptr;
         result = m_iModalResult;
+        m_bAnswered = false;
     }
     if (focus)
         focus->setFocus(Qt::OtherFocusReason);
@@ -57,10 +59,16 @@ int CJXModalWindow::ModalExec()
 
 void CJXModalWindow::ModalExit(int a_iResult)
 {
+    // The first answer of a run stands: a time-out handled in the same pass
+    // as the user's key must not replace the user's answer. Without a run the
+    // result is simply kept.
+    if (!m_bAnswered) {
+        m_bAnswered = m_pEventLoop != nullptr;
+        m_iModalResult = a_iResult;
+    }
     if (m_pEventLoop) {
         m_pEventLoop->exit(0);
         m_pEventLoop = nullptr;
     }
     setVisible(false);
-    m_iModalResult = a_iResult;
 }

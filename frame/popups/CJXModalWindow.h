@@ -16,8 +16,8 @@ public:
     ~CJXModalWindow() override;
 
     // Shows the widget, runs its loop and returns the result given to the
-    // last ModalExit (0 when the loop was ended otherwise); -1 at once when
-    // the widget is running already.
+    // first ModalExit of the run (0 when the loop was ended otherwise); -1 at
+    // once when the widget is running already.
     virtual int ModalExec();
 
     bool IsModalWindowActive() const { return m_pEventLoop != nullptr; }
@@ -26,12 +26,15 @@ public:
     static bool IsModalWindowInUse() { return s_iModalInUse > 0; }
 
 public slots:
-    // Ends the run (if one is running), hides the widget and keeps the result.
+    // Ends the run (if one is running), hides the widget and keeps the result
+    // unless the run has one already.
     virtual void ModalExit(int a_iResult);
 
 protected:
     QPointer<QEventLoop> m_pEventLoop;
     int m_iModalResult = 0;
+    // Whether the current run has its result.
+    bool m_bAnswered = false;
 
     static int s_iModalInUse;
 

@@ -280,12 +280,10 @@ TEST(CJXCalculator, StringResultHasSixSignificantDigits)
 // must stay a point under a locale with a decimal comma.
 TEST(CJXCalculator, DecimalPointUnderACommaLocale)
 {
-    const QString dir = k4test::Sysroot() + "/locales";
-    QDir().mkpath(dir);
-    QProcess localedef;
-    localedef.start("localedef", { "-i", "de_DE", "-f", "UTF-8", dir + "/de_DE.UTF-8" });
-    ASSERT_TRUE(localedef.waitForFinished(60000));
-    ASSERT_EQ(localedef.exitCode(), 0) << localedef.readAllStandardError().constData();
+    // scripts/test installs the locale sources ("locales") this needs.
+    QString error;
+    const QString dir = k4test::CommaLocaleDir(&error);
+    ASSERT_FALSE(dir.isEmpty()) << qPrintable(error);
     const QByteArray savedPath = qgetenv("LOCPATH");
     qputenv("LOCPATH", dir.toLocal8Bit());
     const std::string saved = std::setlocale(LC_NUMERIC, nullptr);

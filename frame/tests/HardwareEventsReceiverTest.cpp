@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QStringList>
+#include <QTimer>
 
 namespace {
 
@@ -60,13 +61,18 @@ protected:
         QCoreApplication::sendPostedEvents(&receiver);
         return log.Take();
     }
-    // Waits for the delayed check of an empty battery to run.
+    // Waits for the delayed check of an empty battery to run: a timer of
+    // the same delay started after the check's fires after it, however
+    // late a loaded machine runs both.
     QStringList AfterQuitCheck()
     {
+        bool passed = false;
+        QTimer::singleShot(CJXHardwareEventsReceiver::s_iQuitCheckDelayMs, &receiver, [&passed] { passed = true; });
         QElapsedTimer timer;
         timer.start();
-        while (timer.elapsed() < 200)
+        while (!passed && timer.elapsed() < 60000)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        EXPECT_TRUE(passed);
         return log.Take();
     }
 

@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFont>
 #include <QLabel>
 #include <QList>
@@ -26,6 +28,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -185,6 +188,59 @@ TEST_F(MessageBoxTest, MovingTheSelectionStopsTheCountAndEnterAnswers)
     EXPECT_EQ(CJXMessageBox::YesNo(&screen, "Sure?", CJXMessageBox::BUTTON_NO, 2), 2);
     EXPECT_EQ(captions, (QStringList { "<text 3054>", "<text 3055>" }));
     EXPECT_FALSE(timerActive);
+}
+
+namespace {
+
+// Lets `answer` act on the running box just before each tick of its time-out
+// timer is handled: the user's key and the tick that ends the time in one
+// pass of the event loop.
+class MessageBoxTestAnswerBeforeTick : public QObject {
+public:
+    explicit MessageBoxTestAnswerBeforeTick(std::function<void(CJXMessageBox*)> answer)
+        : m_answer(std::move(answer))
+    {
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Timer) {
+            auto* box = qobject_cast<CJXMessageBox*>(watched->parent());
+            if (box && box->IsModalWindowActive())
+                m_answer(box);
+        }
+        return false;
+    }
+
+private:
+    std::function<void(CJXMessageBox*)> m_answer;
+};
+
+} // namespace
+
+TEST_F(MessageBoxTest, TheUsersAnswerWinsOverATimeOutTickInTheSamePass)
+{
+    // A step this short ends the count on the first tick, which never comes
+    // early: the tick is due when the answer comes.
+    CJXMessageBox::s_iTimeoutStepMs = 5;
+    struct Case {
+        const char* name;
+        std::function<void(CJXMessageBox*)> answer;
+        int expected;
+    } cases[] = {
+        { "No chosen", [](CJXMessageBox* box) { box->ModalExit(CJXMessageBox::BUTTON_NO); },
+            CJXMessageBox::BUTTON_NO },
+        { "Menu key",
+            [](CJXMessageBox* box) {
+                CJXWidgetInterface::SendKeyEvent(box, 0x300D, 0);
+                QCoreApplication::sendPostedEvents(box);
+            },
+            -1 },
+    };
+    for (const Case& c : cases) {
+        MessageBoxTestAnswerBeforeTick filter(c.answer);
+        MessageBoxTestWhenRunning([&](CJXMessageBox* box) { box->findChild<QTimer*>()->installEventFilter(&filter); });
+        EXPECT_EQ(CJXMessageBox::YesNo(&screen, "Sure?", CJXMessageBox::BUTTON_YES, 1), c.expected) << c.name;
+    }
 }
 
 TEST_F(MessageBoxTest, KeysEndTheBoxAndFunctionKeysGoOnUnlessConsumed)

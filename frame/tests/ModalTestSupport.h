@@ -109,6 +109,18 @@ inline QList<int> KeypadKeys(const QString& typed)
     return keys;
 }
 
+// Ends a box as its time-out would, with its default option, for a test that
+// leaves a question unanswered: waiting for the real time-out would make the
+// result depend on the machine's load. False, and the box runs on, when it
+// has no time-out.
+inline bool EndAsTimedOut(CJXMessageBox* box)
+{
+    if (box->GetTimeout() <= 0)
+        return false;
+    box->ModalExit(box->GetDefaultOption());
+    return true;
+}
+
 // Answers every message box that runs with Enter and keeps its text.
 class MessageBoxAnswerer {
 public:

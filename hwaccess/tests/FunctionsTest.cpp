@@ -7,7 +7,13 @@
 #include <cstring>
 #include <vector>
 
+#include <sys/sem.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <ctime>
 
 using k4test::McuDaemonSimulator;
 
@@ -124,6 +130,62 @@ TEST_F(FunctionsTest, FailedSetLedsLeavesTheStateAlone)
     EXPECT_EQ(SetLeds(0x1F, -1, -1, -1), -1);
     err.Text();
     EXPECT_EQ(FunctionsLedWords(), std::vector<uint32_t>(LED_STATE_WORDS, 0x22222222u));
+}
+
+TEST_F(FunctionsTest, LedAndKeyboardRequestsWaitForTheLockOfAnotherRequest)
+{
+    OpenWithLedState(0);
+    struct Case {
+        const char* what;
+        int (*send)();
+        uint16_t id;
+    } cases[] = {
+        { "SetLeds", [] { return SetLeds(0x04, -1, -1, -1); }, 0x0300 },
+        { "GetLeds",
+            [] {
+                uint32_t words[LED_STATE_WORDS] = {};
+                return GetLeds(words);
+            },
+            0x0308 },
+        { "SetKeyboardParameter", [] { return SetKeyboardParameter(700, 1000, 1, 1, 0, 50); }, 0x0102 },
+    };
+    int records = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int held[2];
+        ASSERT_EQ(pipe(held), 0);
+        // Another process holds the lock until someone waits for it.
+        const pid_t holder = fork();
+        ASSERT_GE(holder, 0);
+        if (holder == 0) {
+            const int sem = semaphore_get();
+            const char taken = sem >= 0 && semaphore_p(sem) ? 't' : 'f';
+            if (write(held[1], &taken, 1) != 1)
+                _exit(2);
+            const struct timespec step = { 0, 1000000 };
+            for (int i = 0; i < 60000 && semctl(sem, 0, GETNCNT) == 0; ++i)
+                nanosleep(&step, nullptr);
+            _exit(semctl(sem, 0, GETNCNT) > 0 && semaphore_v(sem) ? 0 : 3);
+        }
+        char taken = 0;
+        ASSERT_EQ(read(held[0], &taken, 1), 1);
+        ASSERT_EQ(taken, 't');
+        // Time enough for any load: the holder lets go as soon as the call waits.
+        msp_set_time_divisor(1);
+        const int result = c.send();
+        EXPECT_EQ(result, 0);
+        if (result != 0)
+            kill(holder, SIGKILL); // it would wait for a waiter that never comes
+        int status = 0;
+        ASSERT_EQ(waitpid(holder, &status, 0), holder);
+        close(held[0]);
+        close(held[1]);
+        if (result != 0)
+            continue;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        records += 3;
+        EXPECT_EQ(McuDaemonSimulator::Id(Records(records).value(records - 2)), c.id);
+    }
 }
 
 TEST_F(FunctionsTest, LedStateFileIsCreatedPrivateAndZeroed)

@@ -84,7 +84,7 @@ protected:
     // Waits for `count` records and gives them; fails the test when fewer come.
     QList<QByteArray> Records(int count)
     {
-        EXPECT_TRUE(daemon.WaitForRecords(count, 5000));
+        EXPECT_TRUE(daemon.WaitForRecords(count, 60000));
         return daemon.Records();
     }
 

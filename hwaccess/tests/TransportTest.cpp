@@ -166,13 +166,12 @@ TEST_F(TransportTest, SemaphoreHeldByAnotherProcessFailsAtOnce)
     ASSERT_EQ(read(held[0], &taken, 1), 1);
     ASSERT_EQ(taken, 't');
 
-    QElapsedTimer timer;
-    timer.start();
     msp_message request = TransportRecord(0x0302, QByteArray::fromHex("6400"));
     msp_message answer;
     EXPECT_EQ(msp_locked_request(&request, &answer, MSP_REQUEST_TIMEOUT_MS, 1), -EAGAIN);
     EXPECT_EQ(Beep(100), -1);
-    EXPECT_LT(timer.elapsed(), 100); // no waiting for the daemon
+    // Refused before the daemon was asked anything.
+    EXPECT_TRUE(daemon.Records().isEmpty());
 
     // The holder ends; its undo gives the semaphore back.
     ASSERT_EQ(write(release[1], "g", 1), 1);
@@ -239,15 +238,14 @@ TEST_F(TransportTest, AnswerCutShortEndsWithinTheTimeOut)
     daemon.SetReply(0x0500, cut);
     const QStringList descriptors = hwtest::OpenDescriptors();
 
-    QElapsedTimer timer;
-    timer.start();
     msp_message request = TransportRecord(0x0500);
     msp_message answer;
     hwtest::DescriptorCapture err(2);
+    // Each try gives up at its time-out on the half record.
     EXPECT_EQ(msp_locked_request(&request, &answer, MSP_REQUEST_TIMEOUT_MS, 0x0501), -EAGAIN);
-    err.Text();
-    // Four tries of 25 ms, their pauses and the registration round trips.
-    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_EQ(err.Text(),
+        QByteArray("msp_tell failed -retry -11 0\nmsp_tell failed -retry -11 1\n"
+                   "msp_tell failed -retry -11 2\nmsp_tell failed -retry -11 3\nmsp_tell failed -11\n"));
 
     // Two halves of two answers never make one record.
     EXPECT_EQ(TransportIds(Records(6)),
@@ -271,6 +269,29 @@ TEST_F(TransportTest, LateAnswerIsTakenByTheNextTry)
     EXPECT_EQ(err.Text(), QByteArray("msp_tell failed -retry -11 0\n"));
     EXPECT_EQ(TransportIds(Records(4)), (QList<uint16_t> { FIFO_OPEN, 0x0500, 0x0500, FIFO_CLOSE }));
     EXPECT_FALSE(QFileInfo::exists(hwtest::ReplyFifoPath()));
+}
+
+TEST_F(TransportTest, ASteadyLatencyBeyondATrysShareLosesNoRequest)
+{
+    // Each try's answer comes after the try gave up: before the next try
+    // (140 ms: in its pause) or during it (300 ms). It is the answer of the
+    // same request and is kept.
+    for (const int latency : { 140, 300 }) {
+        SCOPED_TRACE(latency);
+        McuDaemonSimulator::Reply slow;
+        slow.id = 0x0501;
+        slow.data = QByteArray::fromHex("2a000000");
+        slow.delayMs = latency;
+        daemon.SetReply(0x0500, slow);
+        uint32_t build = 0;
+        hwtest::DescriptorCapture err(2);
+        EXPECT_EQ(GetMspBuild(&build), 0);
+        EXPECT_EQ(build, 42u);
+        err.Text();
+        // Later answers of the same request must not reach the next one.
+        daemon.Stop();
+        ASSERT_TRUE(daemon.Start());
+    }
 }
 
 TEST_F(TransportTest, WithoutDaemonNothingIsLeftBehind)

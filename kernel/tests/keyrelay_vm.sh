@@ -84,12 +84,14 @@ fi
 (cd "$root" && find . | cpio -o -H newc --quiet) > "$work/initrd.cpio" || fail "cannot pack the initramfs"
 
 # Software emulation, no network; the guest powers off when done and any
-# panic ends qemu through -no-reboot.
+# panic ends qemu through -no-reboot. Under emulation on a loaded machine the
+# guest's timer interrupt check at boot can fail and panic the kernel:
+# no_timer_check skips it.
 console=$work/console.log
 start=$(date +%s)
 timeout 270 "$qemu" -nographic -no-reboot -accel tcg -m 256M -smp 1 -nic none \
     -kernel "$kernel" -initrd "$work/initrd.cpio" \
-    -append "console=ttyS0 panic=-1" </dev/null >"$console" 2>&1
+    -append "console=ttyS0 panic=-1 no_timer_check" </dev/null >"$console" 2>&1
 status=$?
 seconds=$(( $(date +%s) - start ))
 tr -d '\r' < "$console" > "$work/console.txt"

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
 
 namespace k4test {
 
@@ -128,6 +129,24 @@ ApplicationFactory::ApplicationFactory(ApplicationMaker maker)
 ApplicationMaker ApplicationFactory::Registered()
 {
     return s_supportApplicationMaker;
+}
+
+QString CommaLocaleDir(QString* error)
+{
+    const QString built = QString::fromLocal8Bit(K4_TEST_LOCALE_DIR);
+    if (QFileInfo::exists(built + "/de_DE.UTF-8/LC_NUMERIC"))
+        return built;
+    const QString dir = Sysroot() + "/locales";
+    QDir().mkpath(dir);
+    QProcess localedef;
+    localedef.start("localedef", { "-i", "de_DE", "-f", "UTF-8", dir + "/de_DE.UTF-8" });
+    // A wait with a limit, not a measure: under load it takes long.
+    localedef.waitForFinished(600000);
+    if (QFileInfo::exists(dir + "/de_DE.UTF-8/LC_NUMERIC"))
+        return dir;
+    if (error)
+        *error = QString::fromLocal8Bit(localedef.readAllStandardError());
+    return QString();
 }
 
 } // namespace k4test

@@ -45,6 +45,11 @@ void SetStubAnswer(const QString& command, const QByteArray& output, int exitCod
 // logs it like the stubs on PATH. True on success.
 bool PlaceStubCommand(const QString& devicePath);
 
+// A folder for LOCPATH that holds the locale "de_DE.UTF-8" (decimal comma):
+// the one the build compiled, or one compiled now into the sysroot; an
+// empty text when there is none, with the reason in `error`.
+QString CommaLocaleDir(QString* error = nullptr);
+
 // Encodes text as UTF-16 little-endian with a byte-order mark, the encoding
 // of the instrument's text files.
 QByteArray Utf16Le(const QString& text, bool withBom = true);

@@ -109,7 +109,7 @@ public:
 };
 
 // Answers each message box with the next option id; boxes without an
-// answer left are left to their time-out.
+// answer left end as their time-out would.
 class FlatReportAnswers {
 public:
     FlatReportAnswers()
@@ -122,8 +122,10 @@ public:
                     continue;
                 box->setProperty("seen", true);
                 texts << box->GetText();
-                if (answers.isEmpty())
+                if (answers.isEmpty()) {
+                    k4test::EndAsTimedOut(box);
                     continue;
+                }
                 const int index = box->GetOptionIds().indexOf(answers.takeFirst());
                 if (index >= 0)
                     box->m_pLWList->SetSelectedItem(index);

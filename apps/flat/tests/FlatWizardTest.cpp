@@ -491,7 +491,10 @@ TEST_F(FlatWizardTest, CancelExistsOnlyWithASurfaceAndDefaultsToNo)
 
     // Nobody answers: No, and the wizard stays.
     QStringList texts;
-    k4test::WhenModalRuns<CJXMessageBox>(wizard, [&texts](CJXMessageBox* box) { texts << box->GetText(); });
+    k4test::WhenModalRuns<CJXMessageBox>(wizard, [&texts](CJXMessageBox* box) {
+        texts << box->GetText();
+        EXPECT_TRUE(k4test::EndAsTimedOut(box));
+    });
     wizard->OnMenu(CFLNewSurfaceWizard::MENU_CANCEL);
     EXPECT_EQ(texts, QStringList { Text(5347) });
     EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 0);

@@ -141,7 +141,9 @@ protected:
         ASSERT_TRUE(QDir().mkpath(m_dataDir + "/userfiles/autosave"));
         k4test::UseEnglishTexts(Texts());
         m_savedStep = CJXMessageBox::s_iTimeoutStepMs;
-        CJXMessageBox::s_iTimeoutStepMs = 5;
+        // The instrument's second: a box a test answers never times out first,
+        // however loaded the machine (k4test::EndAsTimedOut for the others).
+        CJXMessageBox::s_iTimeoutStepMs = 1000;
         m_savedDevicesWait = CJXSensorApplication::s_iDefaultDevicesWaitMs;
         CJXSensorApplication::s_iDefaultDevicesWaitMs = 0;
         CJXSensorApplication::SetCurrentMeasurementChannel(CJXSensorApplication::CHANNEL_0);

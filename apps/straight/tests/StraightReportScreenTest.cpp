@@ -110,8 +110,10 @@ public:
                     continue;
                 box->setProperty("seen", true);
                 texts << box->GetText();
-                if (answers.isEmpty())
+                if (answers.isEmpty()) {
+                    k4test::EndAsTimedOut(box);
                     continue;
+                }
                 const int index = box->GetOptionIds().indexOf(answers.takeFirst());
                 if (index >= 0)
                     box->m_pLWList->SetSelectedItem(index);

@@ -259,7 +259,10 @@ TEST_F(StraightWizardTest, CancelExistsOnlyWithALineAndDefaultsToNo)
 
     // Nobody answers: No, and the wizard stays.
     QStringList texts;
-    k4test::WhenModalRuns<CJXMessageBox>(wizard, [&texts](CJXMessageBox* box) { texts << box->GetText(); });
+    k4test::WhenModalRuns<CJXMessageBox>(wizard, [&texts](CJXMessageBox* box) {
+        texts << box->GetText();
+        EXPECT_TRUE(k4test::EndAsTimedOut(box));
+    });
     wizard->OnMenu(CSTNewLineWizard::MENU_CANCEL);
     EXPECT_EQ(texts, QStringList { Text(5213) });
     EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 0);

@@ -15,6 +15,7 @@
 #include "frame/hardware/CJXHardwareEventsReceiver.h"
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/tests/HardwareFixture.h"
+#include "frame/tests/ModalTestSupport.h"
 #include "pclink/CPCCommunicationManager.h"
 #include "tests/support/EnglishTexts.h"
 #include "tests/support/TestSupport.h"
@@ -96,7 +97,9 @@ protected:
         CJXSensorApplication::s_dAveraging = 0.4;
         CJXSensorApplication::s_iAveragingEventId = CJXSensorApplication::AVERAGING_REFUSED;
         CJXSensorApplication::s_iDefaultDevicesWaitMs = 0;
-        CJXMessageBox::s_iTimeoutStepMs = 5;
+        // The instrument's second: a box a test answers never times out first,
+        // however loaded the machine (k4test::EndAsTimedOut for the others).
+        CJXMessageBox::s_iTimeoutStepMs = 1000;
         CJXApplication::DisableExitApplicationQuestion(false);
         m_keyWriter = MakeInputFifo("/dev/JXHardKeys");
     }
@@ -153,7 +156,7 @@ protected:
         return nullptr;
     }
     // Answers every message box that opens while `body` runs with the next
-    // of `answers` (none left: the box runs out); records each box's text.
+    // of `answers` (none left: it ends as its time-out would); records each box's text.
     void AnswerBoxes(const QList<int>& answers, const std::function<void()>& body)
     {
         QList<int> left = answers;
@@ -169,6 +172,8 @@ protected:
             boxOptions << box->GetOptionIds();
             if (!left.isEmpty())
                 box->ModalExit(left.takeFirst());
+            else
+                k4test::EndAsTimedOut(box);
         });
         timer.start();
         body();

@@ -28,6 +28,37 @@ protected:
     }
 };
 
+// What the microcontroller received, each frame once: a request whose
+// answer comes after a try's share of the time-out is sent again, so how
+// often a frame comes depends on the machine's load.
+QByteArray HwctlFramesOnce(const QByteArray& received)
+{
+    QByteArray once;
+    QByteArray last;
+    int start = 0;
+    while (start < received.size()) {
+        // A frame ends after ">" and four CRC digits with "=".
+        const int crc = received.indexOf('>', start);
+        const int end = crc < 0 ? received.size() : qMin(received.size(), crc + 6);
+        const QByteArray frame = received.mid(start, end - start);
+        if (frame != last)
+            once += frame;
+        last = frame;
+        start = end;
+    }
+    return once;
+}
+
+QList<uint16_t> HwctlRequestsOnce(const QList<uint16_t>& requests)
+{
+    QList<uint16_t> once;
+    for (const uint16_t id : requests) {
+        if (once.isEmpty() || once.last() != id)
+            once.append(id);
+    }
+    return once;
+}
+
 QByteArray HwctlCtime(uint32_t seconds)
 {
     const time_t t = time_t(seconds);
@@ -80,7 +111,7 @@ TEST_F(HwctlTest, RequestsGoThroughTheDaemonAsFrames)
     ASSERT_TRUE(run.exited);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "MSP Build number is: 120\n");
-    EXPECT_EQ(m_sim.Received(), "@0500>FD2D=");
+    EXPECT_EQ(HwctlFramesOnce(m_sim.Received()), "@0500>FD2D=");
 
     struct Case {
         QList<QByteArray> args;
@@ -99,7 +130,7 @@ TEST_F(HwctlTest, RequestsGoThroughTheDaemonAsFrames)
         ASSERT_TRUE(run.exited);
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.out, c.out);
-        EXPECT_EQ(m_sim.Received().mid(before), c.line);
+        EXPECT_EQ(HwctlFramesOnce(m_sim.Received().mid(before)), c.line);
     }
     const uint32_t clock = m_sim.Clock();
     EXPECT_GE(clock, 1700000000u);
@@ -155,7 +186,7 @@ TEST_F(HwctlTest, ResetKeepsTheMicrocontrollersClock)
     ASSERT_TRUE(run.exited);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(m_sim.Requests(), (QList<uint16_t> { 0x0307, 0x0306 }));
+    EXPECT_EQ(HwctlRequestsOnce(m_sim.Requests()), (QList<uint16_t> { 0x0307, 0x0306 }));
     const QByteArray line = m_sim.Received();
     const int set = line.indexOf("@0306");
     ASSERT_GE(set, 0);

@@ -22,7 +22,7 @@
 namespace k4mcutest {
 
 // Waits that succeed: long enough for a loaded machine and sanitizers.
-constexpr int kWaitMs = 5000;
+constexpr int kWaitMs = 60000;
 // Waits for something that must not happen.
 constexpr int kQuietMs = 300;
 

@@ -61,8 +61,8 @@ protected:
         CMDBaseDeviceController::s_pfnSleepMs = m_savedSleep;
         MeasureTest::TearDown();
     }
-    // Processes events until the condition holds or twenty seconds have
-    // passed; the shaft turns `degreesPerReading` after each reading the
+    // Processes events until the condition holds or two minutes have passed
+    // (a limit for a hung sweep, not a measure: a loaded machine is slow); the shaft turns `degreesPerReading` after each reading the
     // sensor gives, so the sweep sees every stretch whatever the machine's load.
     bool TurnUntil(const std::function<bool()>& condition, double degreesPerReading)
     {
@@ -70,7 +70,7 @@ protected:
         timer.start();
         int readings = Readings();
         while (!condition()) {
-            if (timer.elapsed() > 20000)
+            if (timer.elapsed() > 120000)
                 return false;
             const int now = Readings();
             if (now != readings) {

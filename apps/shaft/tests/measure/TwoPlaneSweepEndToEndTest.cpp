@@ -92,8 +92,8 @@ protected:
     virtual int Readings() const = 0;
     virtual void Turn(qint64 ms) = 0;
 
-    // Processes events until the condition holds or twenty seconds have
-    // passed; the shaft (10 degrees a second) turns `degreesPerReading`
+    // Processes events until the condition holds or two minutes have passed
+    // (a limit for a hung sweep, not a measure: a loaded machine is slow); the shaft (10 degrees a second) turns `degreesPerReading`
     // after each reading the sensor gives, so the sweep sees every stretch
     // whatever the machine's load.
     bool TurnUntil(const std::function<bool()>& condition, double degreesPerReading)
@@ -102,7 +102,7 @@ protected:
         timer.start();
         int readings = Readings();
         while (!condition()) {
-            if (timer.elapsed() > 20000)
+            if (timer.elapsed() > 120000)
                 return false;
             const int now = Readings();
             // At most three readings' worth a round: a loaded machine must

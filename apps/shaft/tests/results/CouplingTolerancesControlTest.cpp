@@ -419,12 +419,14 @@ TEST_F(CouplingTolerancesControlTest, RefusedStoreWarnsOnceAndReloads)
     ASSERT_FALSE(MaxValue()->SetValues(0.07, 0.02, DIRECTION_X));
     MaxValue()->GetLastError(true);
     m_control->Field(2)->SetValueAndString(0.07, QString());
-    k4test::MessageBoxAnswerer boxes;
-    boxes.Start();
+    QStringList texts;
+    k4test::WhenModalRuns<CJXMessageBox>(m_control.get(), [&texts](CJXMessageBox* box) {
+        texts << box->GetText();
+        EXPECT_TRUE(k4test::EndAsTimedOut(box));
+    });
     m_control->StoreTolerances();
-    boxes.Stop();
-    ASSERT_EQ(boxes.texts.size(), 1);
-    EXPECT_TRUE(boxes.texts.at(0).startsWith("refused: ")) << boxes.texts.at(0).toStdString();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts.at(0).startsWith("refused: ")) << texts.at(0).toStdString();
     EXPECT_NE(m_control->Field(2)->GetUnitValue(), 0.07) << "the refused entry is gone";
 }
 

@@ -141,6 +141,8 @@ TEST_F(ShellApplicationTest, SensorFirmwareUpdateIsOfferedAndOpenedOnlyOnYes)
             texts << box->GetText();
             if (c.answer >= 0)
                 box->ModalExit(c.answer);
+            else
+                EXPECT_TRUE(k4test::EndAsTimedOut(box));
         });
         App()->OfferSensorFirmwareUpdate();
         EXPECT_EQ(texts, QStringList { Text(2754) });

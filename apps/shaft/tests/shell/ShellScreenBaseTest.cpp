@@ -108,6 +108,8 @@ TEST_F(ShellScreenBaseTest, TheMenuAddsTheSoftFootIconAndThePointKey)
 TEST_F(ShellScreenBaseTest, AskMeasureOrMoveLeftAloneAnswersNeither)
 {
     StartOn(30002);
+    k4test::WhenModalRuns<CJXMessageBox>(
+        Window(30002), [](CJXMessageBox* box) { EXPECT_TRUE(k4test::EndAsTimedOut(box)); });
     EXPECT_EQ(Window(30002)->AskMeasureOrMove(), CSHBaseResultsWindow::NEITHER);
     EXPECT_EQ(Hint(), Text(2736));
     // Answered: the chosen option.

@@ -41,9 +41,10 @@ namespace {
 
 using RunClock = std::chrono::steady_clock;
 
+// Limits for a hung run, not measures: a loaded machine takes long.
 const int kRunStartMs = 90000;
-const int kRunQuitMs = 10000;
-const int kRunScreenMs = 60000;
+const int kRunQuitMs = 60000;
+const int kRunScreenMs = 120000;
 
 int RunRemainingMs(RunClock::time_point deadline)
 {
