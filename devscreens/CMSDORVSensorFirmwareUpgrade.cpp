@@ -625,7 +625,7 @@ bool CMSDORVSensorFirmwareUpgrade::OnNumericKey(int key)
 {
     if (key == 0x301B) { // key 1 held long
         m_bForceUpdate = true;
-        CJXMessageBox::Info(this, CITranslator::Str(3557), -1, false);
+        CJXMessageBox::Info(this, CITranslator::Str(9006), -1, false);
     }
     return CJXWindow::OnNumericKey(key);
 }

@@ -231,7 +231,7 @@ TEST_F(DORVSensorFirmwareUpgradeTest, AnAnsweringCableSensorStartsTheUpdate)
         MvBoxAnswerer boxes;
         if (force)
             wizard->OnNumericKey(0x301B);
-        EXPECT_EQ(boxes.texts, force ? QStringList { "T3557" } : QStringList());
+        EXPECT_EQ(boxes.texts, force ? QStringList { "T9006" } : QStringList());
         ToWaitingStep();
         Event();
         ASSERT_EQ(wizard->GetStep(), CMSDORVSensorFirmwareUpgrade::STEP_UPDATE);

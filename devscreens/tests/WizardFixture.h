@@ -48,7 +48,7 @@ protected:
 
     static QList<int> WizardTexts()
     {
-        QList<int> texts { 1544, 2221, 2507, 2633, 2649, 2749, 2750, 3447 };
+        QList<int> texts { 1544, 2221, 2507, 2633, 2649, 2749, 2750, 3447, 9006 };
         for (int text = 2589; text <= 2619; ++text)
             texts << text;
         for (int text = 2639; text <= 2643; ++text)

@@ -391,7 +391,7 @@ void CJXMainBatteryTest::ReadSettings()
     if (m_bMessageOpen || IsMenuShown())
         return;
     if (status & BATTERY_TEST_EXTERNAL)
-        ShowMessage(CITranslator::Str(2497));
+        ShowMessage(CITranslator::Str(9005));
     else if (IsTestRunning())
         ShowMessage(CITranslator::Str(2498));
     else

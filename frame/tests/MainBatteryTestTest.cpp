@@ -201,7 +201,7 @@ TEST_F(MainBatteryTestTest, ExternalSupplyStopsTheTestOnce)
     const int seen = boxes.texts.size();
     EXPECT_FALSE(k4test::WaitFor([&] { return boxes.texts.size() > seen; }, 200));
     EXPECT_EQ(boxes.texts.count(T(2500)), 1);
-    EXPECT_EQ(CJXStatusBarWidget::GetInstance()->GetCurrentMessage(), T(2497));
+    EXPECT_EQ(CJXStatusBarWidget::GetInstance()->GetCurrentMessage(), T(9005));
 
     // Enter now only explains, and the menu offers no start.
     boxes.texts.clear();

@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QSet>
@@ -214,6 +215,41 @@ TEST_F(TextTableFile, WordingTheCodeDependsOn)
     QString label = text(1434).arg("A");
     label.chop(1);
     EXPECT_TRUE(label.contains('A')) << qPrintable(label);
+}
+
+// Every row of the meanings table: the text of the number holds each word of
+// the second column and none of the third (case-insensitive, "|" between words).
+TEST_F(TextTableFile, TextsSayWhatTheirScreensMean)
+{
+    QFile file(K4_MEANINGS_TABLE);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.first(), "number\tmust contain\tmust not contain");
+    QSet<int> seen;
+    for (int i = 1; i < lines.size(); ++i) {
+        const QString& line = lines.at(i);
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        const QString where = QString("english-meanings.tsv:%1").arg(i + 1);
+        const QStringList cells = line.split('\t');
+        ASSERT_EQ(cells.size(), 3) << qPrintable(where);
+        bool isNumber = false;
+        const int number = cells.at(0).toInt(&isNumber);
+        ASSERT_TRUE(isNumber) << qPrintable(where);
+        EXPECT_FALSE(seen.contains(number)) << qPrintable(where) << ": number " << number << " repeats";
+        seen.insert(number);
+        const STextRow* row = m_table.Find(number);
+        ASSERT_NE(row, nullptr) << qPrintable(where) << ": text " << number << " is not in the table";
+        const QString text = CTextTable::Unescaped(row->text);
+        for (const QString& word : cells.at(1).split('|', Qt::SkipEmptyParts))
+            EXPECT_TRUE(text.contains(word, Qt::CaseInsensitive))
+                << number << " \"" << qPrintable(text) << "\" lacks \"" << qPrintable(word) << "\"";
+        for (const QString& word : cells.at(2).split('|', Qt::SkipEmptyParts))
+            EXPECT_FALSE(text.contains(word, Qt::CaseInsensitive))
+                << number << " \"" << qPrintable(text) << "\" holds \"" << qPrintable(word) << "\"";
+    }
+    EXPECT_FALSE(seen.isEmpty());
 }
 
 TEST_F(TextTableFile, ProductSourcesUseOnlyNumbersOfTheTable)
