@@ -13,11 +13,16 @@
 #include <QMutex>
 #include <QReadWriteLock>
 #include <QSemaphore>
+#include <QThreadPool>
 #include <QThread>
 #include <QVariant>
 #include <QWaitCondition>
 
 #include <sanitizer/tsan_interface.h>
+
+// In the runtime, not in GCC 12's header.
+extern "C" void __tsan_ignore_thread_begin();
+extern "C" void __tsan_ignore_thread_end();
 
 #include <dlfcn.h>
 #include <sched.h>
@@ -25,6 +30,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -486,19 +492,59 @@ public:
     }
 };
 
+// The filter of the current application object (only touched in its thread).
+QObject* g_pPostedEventFilter = nullptr;
+
 void FilterPostedEvents()
 {
     QCoreApplication* application = QCoreApplication::instance();
-    application->installEventFilter(new PostedEventFilter(application));
+    g_pPostedEventFilter = new PostedEventFilter(application);
+    QObject::connect(g_pPostedEventFilter, &QObject::destroyed, [] { g_pPostedEventFilter = nullptr; });
+    application->installEventFilter(g_pPostedEventFilter);
 }
 
 } // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(FilterPostedEvents)
 
+// The filter installed last sees an event first: the program's own filters
+// on the application object go behind ours.
+void QObject::installEventFilter(QObject* filterObj)
+{
+    K4_QT_REAL(void (*)(QObject*, QObject*), "_ZN7QObject18installEventFilterEPS_");
+    real(this, filterObj);
+    if (g_pPostedEventFilter && filterObj != g_pPostedEventFilter && this == QCoreApplication::instance()
+        && g_pPostedEventFilter->parent() == this)
+        real(this, g_pPostedEventFilter);
+}
+
 void QCoreApplication::postEvent(QObject* receiver, QEvent* event, int priority)
 {
     K4_QT_REAL(void (*)(QObject*, QEvent*, int), "_ZN16QCoreApplication9postEventEP7QObjectP6QEventi");
     __tsan_release(event);
+    // The queue itself is Qt's, kept under its lock: what the library does
+    // to it here is not the poster's to answer for.
+    __tsan_ignore_thread_begin();
     real(receiver, event, priority);
+    __tsan_ignore_thread_end();
+}
+
+// QThreadPool: libQt5Gui hands image work to Qt's global pool as functions,
+// which the pool queues under its own lock. The job waits (briefly: start
+// returns at once) until the caller is back from start, which orders the
+// job's making before its run and its deletion -------------------------------
+
+void QThreadPool::start(std::function<void()> functionToRun, int priority)
+{
+    K4_QT_REAL(void (*)(QThreadPool*, std::function<void()>, int), "_ZN11QThreadPool5startESt8functionIFvvEEi");
+    auto queued = std::make_shared<std::atomic<bool>>(false);
+    real(
+        this,
+        [queued, run = std::move(functionToRun)] {
+            while (!queued->load(std::memory_order_acquire))
+                sched_yield();
+            run();
+        },
+        priority);
+    queued->store(true, std::memory_order_release);
 }
