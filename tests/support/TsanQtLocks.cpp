@@ -30,7 +30,6 @@ extern "C" void __tsan_ignore_thread_end();
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -529,22 +528,16 @@ void QCoreApplication::postEvent(QObject* receiver, QEvent* event, int priority)
     __tsan_ignore_thread_end();
 }
 
-// QThreadPool: libQt5Gui hands image work to Qt's global pool as functions,
-// which the pool queues under its own lock. The job waits (briefly: start
-// returns at once) until the caller is back from start, which orders the
-// job's making before its run and its deletion -------------------------------
+// QThreadPool: libQt5Gui splits the conversion and scaling of large images
+// into jobs of Qt's global pool, which hands them over under the library's
+// own lock; it asks first whether the calling thread is one of the pool's.
+// In this build the answer is yes: the work stays in the calling thread,
+// where the sanitizer sees it whole --------------------------------------
 
-void QThreadPool::start(std::function<void()> functionToRun, int priority)
+bool QThreadPool::contains(const QThread* thread) const
 {
-    K4_QT_REAL(void (*)(QThreadPool*, std::function<void()>, int), "_ZN11QThreadPool5startESt8functionIFvvEEi");
-    auto queued = std::make_shared<std::atomic<bool>>(false);
-    real(
-        this,
-        [queued, run = std::move(functionToRun)] {
-            while (!queued->load(std::memory_order_acquire))
-                sched_yield();
-            run();
-        },
-        priority);
-    queued->store(true, std::memory_order_release);
+    K4_QT_REAL(bool (*)(const QThreadPool*, const QThread*), "_ZNK11QThreadPool8containsEPK7QThread");
+    if (this == QThreadPool::globalInstance())
+        return true;
+    return real(this, thread);
 }
