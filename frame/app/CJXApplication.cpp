@@ -201,6 +201,9 @@ bool CJXApplication::Initialize(bool)
     if (!profile)
         return false;
     profile->Init(QString::fromLatin1(GetInternalName()));
+    // Documents, backups and tolerance tables are written into these; a
+    // program that cannot make them still starts, and saving then fails.
+    CSAApplicationProfile::MakeUserDirectories();
 
     if (!CDSDisplayScheme::InitScheme())
         return false;

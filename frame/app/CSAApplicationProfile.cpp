@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QDataStream>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLatin1String>
@@ -343,6 +344,22 @@ QString CSAApplicationProfile::GetTolerancesDirectory()
 QString CSAApplicationProfile::GetAutosaveDirectory()
 {
     return CDSDisplayScheme::ConvertPath("$DBDIR/userfiles/autosave/");
+}
+
+bool CSAApplicationProfile::MakeUserDirectories()
+{
+    // Without a data directory the paths would start at the file system's
+    // root, which is never ours to fill.
+    if (qEnvironmentVariableIsEmpty("DBDIR"))
+        return false;
+    bool made = true;
+    for (const QString& folder : { GetUserDirectory(), GetTolerancesDirectory(), GetAutosaveDirectory() }) {
+        if (!QDir().mkpath(folder)) {
+            qWarning("cannot make the folder %s", qPrintable(folder));
+            made = false;
+        }
+    }
+    return made;
 }
 
 QString CSAApplicationProfile::GetWritableDataDirectory()

@@ -73,6 +73,10 @@ public:
     static QString GetUserDirectory();
     static QString GetTolerancesDirectory();
     static QString GetAutosaveDirectory();
+    // Makes the user, tolerance and autosave folders that are missing; a
+    // fresh data directory has none of them. False when one cannot be made
+    // or no data directory is set.
+    static bool MakeUserDirectories();
     static QString GetWritableDataDirectory();
     static QString GetCommonDataDirectory();
     static QString GetApplicationDataDirectory();

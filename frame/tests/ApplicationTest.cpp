@@ -97,6 +97,9 @@ TEST_F(ApplicationTest, StartUpBringsUpTheServicesInOrder)
     EXPECT_EQ(hardware->GetSleepModeTime(1), 300u);
 
     EXPECT_EQ(CITranslator::GetRootDataDirectory(), CSAApplicationProfile::GetCommonDataDirectory());
+    // The data directory was fresh: the folders documents go into are made.
+    for (const char* folder : { "datafiles", "autosave", "tolerances" })
+        EXPECT_TRUE(QFileInfo(m_dataDir + "/userfiles/" + folder).isDir()) << folder;
     EXPECT_EQ(app->palette().color(QPalette::Active, QPalette::Highlight), QColor("#ffa506"));
     EXPECT_EQ(app->palette().color(QPalette::Active, QPalette::HighlightedText), QColor(Qt::black));
     EXPECT_EQ(app->font().family(), QString("unicode"));

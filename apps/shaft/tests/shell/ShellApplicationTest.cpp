@@ -17,6 +17,8 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPoint>
 #include <QProcess>
@@ -186,6 +188,38 @@ TEST_F(ShellApplicationTest, InitialStateResumesTheAutosaveOrStartsANewDocument)
     EXPECT_DOUBLE_EQ(CouplingAt(3)->GetRPM().GetUnitValue(), 750.0);
 }
 
+TEST_F(ShellApplicationTest, AFreshDataDirectoryGetsItsUserFoldersAndKeepsTheWork)
+{
+    ASSERT_TRUE(QDir(m_dataDir + "/userfiles").removeRecursively());
+    // The program's start makes them.
+    ASSERT_TRUE(CSAApplicationProfile::MakeUserDirectories());
+    for (const char* folder : { "datafiles", "autosave", "tolerances" })
+        EXPECT_TRUE(QFileInfo(m_dataDir + "/userfiles/" + folder).isDir()) << folder;
+
+    ASSERT_TRUE(Files()->SetNewFileDefaults());
+    ASSERT_NE(Train()->AddMachineAt(Train()->GetNumberOfElements()), nullptr);
+    const QString path = CSAApplicationProfile::GetUserDirectory() + "Pump.7sd";
+    ASSERT_TRUE(Files()->Save(path));
+    ASSERT_EQ(Files()->GetFiles().size(), 1);
+    EXPECT_EQ(Files()->GetFiles().first().fileName(), QString("Pump.7sd"));
+
+    // The backup of unsaved work, resumed at the next start.
+    CouplingAt(3)->SetRPM(750, QString());
+    EXPECT_TRUE(App()->SaveAllFiles());
+    ASSERT_TRUE(QFile::exists(Files()->GetAutosaveFileName()));
+    ASSERT_TRUE(Files()->SetNewFileDefaults());
+    SetProfileInt("SYS_RESUME_POLICY", 4);
+    EXPECT_TRUE(App()->LoadApplicationInitialState(true));
+    ASSERT_EQ(Train()->GetNumberOfElements(), 5);
+    EXPECT_DOUBLE_EQ(CouplingAt(3)->GetRPM().GetUnitValue(), 750.0);
+
+    // A folder that cannot be made is a failure, not a silent success.
+    ASSERT_TRUE(QDir(m_dataDir + "/userfiles").removeRecursively());
+    ASSERT_TRUE(k4test::WriteFile(m_dataDir + "/userfiles", "a file in the way"));
+    EXPECT_FALSE(CSAApplicationProfile::MakeUserDirectories());
+    EXPECT_FALSE(Files()->Save(path));
+}
+
 TEST_F(ShellApplicationTest, ChangedSettingsReachTheAngleFlag)
 {
     SetProfileInt("SYS_CARDAN_ANGLE_UNIT", 1);
@@ -338,6 +372,8 @@ TEST_F(ShellApplicationTest, BackgroundShowsTheSplashPictureOrGrey)
 
 TEST_F(ShellApplicationTest, TheProgramStartsAndQuits)
 {
+    // A fresh data directory: the program makes the folders it writes into.
+    ASSERT_TRUE(QDir(m_dataDir + "/userfiles").removeRecursively());
     k4test::McuDaemonSimulator daemon;
     ASSERT_TRUE(QDir().mkpath(k4test::SysPath("/tmp")));
     ASSERT_TRUE(daemon.Start());
@@ -352,6 +388,8 @@ TEST_F(ShellApplicationTest, TheProgramStartsAndQuits)
     QSettings settings(m_dataDir + "/settings.ini", QSettings::IniFormat);
     EXPECT_EQ(settings.value("SH_DETAILS_TARGETS_SIDE"), QVariant("0"));
     EXPECT_EQ(settings.value("LAST_APP"), QVariant("shaftalignment"));
+    for (const char* folder : { "datafiles", "autosave", "tolerances" })
+        EXPECT_TRUE(QFileInfo(m_dataDir + "/userfiles/" + folder).isDir()) << folder;
 }
 
 } // namespace
