@@ -125,4 +125,18 @@ TEST_F(StraightReferenceNamesTest, MenuEntriesSayWhatTheyDo)
     EXPECT_FALSE(texts.value(5222).contains("all"));
 }
 
+TEST_F(StraightReferenceNamesTest, StatusesSayWhatHappens)
+{
+    // After every stored reading, whether the route moves on or not.
+    EXPECT_FALSE(texts.value(5192).contains("next", Qt::CaseInsensitive));
+    // Once the PDF file is finished.
+    EXPECT_FALSE(texts.value(2511).contains("being", Qt::CaseInsensitive));
+    // The move screen: its title, the strip while a move runs, the hint
+    // after the move reading was stored.
+    EXPECT_NE(texts.value(5058), "Results");
+    EXPECT_FALSE(texts.value(5315).contains("Stored"));
+    EXPECT_FALSE(texts.value(5314).contains("Stored"));
+    EXPECT_FALSE(texts.value(5083).startsWith("Starting"));
+}
+
 } // namespace
