@@ -1,5 +1,6 @@
 #include "basemodel/CBKorvathenZorIrir.h"
 
+#include "basemodel/CBLocalTime.h"
 #include "common/CJXFile.h"
 
 #include <QTextCodec>
@@ -248,17 +249,15 @@ bool CBKorvathenZorIrir::ReadDateTime(QDataStream& stream, QDateTime& date)
 {
     quint32 seconds = 0;
     stream >> seconds;
-    // All ones is the writer's mark for a date never set, not 2106.
     if (IsDataStreamOk(stream))
-        date = seconds == 0xFFFFFFFFu ? QDateTime()
-                                      : QDateTime::fromSecsSinceEpoch(qint64(seconds)).toLocalTime();
+        date = CBLocalTime::FromStoredSeconds(seconds);
     return IsDataStreamOk(stream);
 }
 
 bool CBKorvathenZorIrir::WriteDateTime(QDataStream& stream, const QDateTime& date)
 {
     // A date never set is stored as all ones, as the instrument always did.
-    const quint32 seconds = date.isValid() ? quint32(date.toSecsSinceEpoch()) : 0xFFFFFFFFu;
+    const quint32 seconds = date.isValid() ? quint32(date.toSecsSinceEpoch()) : CBLocalTime::UNSET_STORED_SECONDS;
     stream << seconds;
     return IsDataStreamOk(stream);
 }

@@ -107,3 +107,10 @@ QDateTime CBLocalTime::Now()
     }
     return stamp;
 }
+
+QDateTime CBLocalTime::FromStoredSeconds(quint32 seconds)
+{
+    if (seconds == UNSET_STORED_SECONDS)
+        return QDateTime();
+    return QDateTime::fromSecsSinceEpoch(qint64(seconds));
+}

@@ -21,4 +21,9 @@ public:
     // The current local time (QDateTime::currentDateTime); within one
     // millisecond always the same value.
     static QDateTime Now();
+    // A time stored as 32-bit seconds since 1970; all ones is the writers'
+    // mark for a time never set and gives no date (not one in 2106).
+    static QDateTime FromStoredSeconds(quint32 seconds);
+
+    static constexpr quint32 UNSET_STORED_SECONDS = 0xFFFFFFFFu;
 };

@@ -157,6 +157,25 @@ QString CBValue::GetString(bool fixed) const
     return CJXDouble::FormatC("%.*f", decimals < 0 ? kDefaultDecimals : decimals, number);
 }
 
+QString CBValue::GetStringAsEntered() const
+{
+    const QString entered = m_sEnteredString.trimmed();
+    const double number = CBMath::RoundToZero(GetUnitValue());
+    if (number == CJXUnit::UNDEFINED_VALUE || entered.isEmpty() || m_sUnit != SelectUnit())
+        return GetString(true);
+    bool isNumber = false;
+    QString(entered).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&isNumber);
+    if (!isNumber)
+        return GetString(true);
+    const int point = qMax(entered.indexOf(QLatin1Char('.')), entered.indexOf(QLatin1Char(',')));
+    int decimals = 0;
+    if (point >= 0) {
+        while (point + 1 + decimals < entered.size() && entered.at(point + 1 + decimals).isDigit())
+            ++decimals;
+    }
+    return CJXDouble::FormatC("%.*f", decimals, number);
+}
+
 void CBValue::SetValueAndString(double value, const QString& text)
 {
     if (value == CJXUnit::UNDEFINED_VALUE) {

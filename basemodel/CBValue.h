@@ -26,6 +26,10 @@ public:
     void SetUndefined() override;
     QString GetUndefinedString() const override;
     QString GetString(bool fixed) const override;
+    // The number with as many decimals as the user typed when the typed
+    // text is in the current unit (a tolerance of 0.5 shows as 0.5, not 0
+    // or 0.50); otherwise as GetString(true).
+    QString GetStringAsEntered() const;
     void EmitChangedSignal() override;
     virtual CBValue& operator=(const CBValue& other);
     virtual bool operator==(const CBValue& other) const;

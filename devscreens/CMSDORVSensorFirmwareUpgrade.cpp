@@ -267,9 +267,9 @@ void CMSDORVSensorFirmwareUpgrade::ShowCornerHint(int text, int seconds)
     CJXHintWidget::ShowMessage(this, CITranslator::Str(text), Qt::BottomLeftCorner, seconds, false);
 }
 
-bool CMSDORVSensorFirmwareUpgrade::AskYes(int text)
+bool CMSDORVSensorFirmwareUpgrade::AskYes(int text, int timeout)
 {
-    return CJXMessageBox::YesNo(this, CITranslator::Str(text), CJXMessageBox::BUTTON_YES, -1)
+    return CJXMessageBox::YesNo(this, CITranslator::Str(text), CJXMessageBox::BUTTON_YES, timeout)
         == CJXMessageBox::BUTTON_YES;
 }
 
@@ -515,7 +515,8 @@ void CMSDORVSensorFirmwareUpgrade::ExitWizard()
 
 void CMSDORVSensorFirmwareUpgrade::RebootDevice(bool ask)
 {
-    if (ask && m_iStep != STEP_FINISHED && !AskYes(2643))
+    // Switching off never answers itself: the open document is not saved first.
+    if (ask && m_iStep != STEP_FINISHED && !AskYes(2643, 0))
         return;
     if (CJXHardwareUnit* unit = CJXHardware::GetHardwareUnit()) {
         unit->BlankScreen(true);
@@ -531,7 +532,7 @@ bool CMSDORVSensorFirmwareUpgrade::CanClose()
 {
     if (m_bUpdateStarted) {
         const bool finished = m_iStep == STEP_FINISHED;
-        if (AskYes(finished ? 2642 : 2613))
+        if (AskYes(finished ? 2642 : 2613, 0))
             RebootDevice(finished);
         return false;
     }
@@ -560,7 +561,7 @@ void CMSDORVSensorFirmwareUpgrade::OnQuitApplication(bool immediately)
         return;
     }
     if (m_iStep == STEP_FINISHED || m_iStep == STEP_FAILED || m_bUpdateStarted) {
-        if (AskYes(2642))
+        if (AskYes(2642, 0))
             RebootDevice(false);
         return;
     }
@@ -609,7 +610,7 @@ bool CMSDORVSensorFirmwareUpgrade::OnHardKey(int key)
             return true;
         }
         if (m_bUpdateStarted) {
-            if (AskYes(2642))
+            if (AskYes(2642, 0))
                 RebootDevice(false);
             return true;
         }

@@ -114,7 +114,8 @@ protected:
     QMovie* m_pMovie;
 
 private:
-    bool AskYes(int text);
+    // Seconds as the message box takes them; 0: the question waits for an answer.
+    bool AskYes(int text, int timeout = -1);
     void ShowCornerHint(int text, int seconds);
     // The controller singleton, taken afresh: tests and the program may
     // replace it while the window lives.

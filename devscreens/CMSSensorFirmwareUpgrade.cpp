@@ -473,9 +473,9 @@ void CMSSensorFirmwareUpgrade::EnableFullPowerScheme()
         hardware->SetCurrentPMProfile(0);
 }
 
-bool CMSSensorFirmwareUpgrade::AskYes(int text)
+bool CMSSensorFirmwareUpgrade::AskYes(int text, int timeout)
 {
-    return CJXMessageBox::YesNo(this, CITranslator::Str(text), CJXMessageBox::BUTTON_YES, -1)
+    return CJXMessageBox::YesNo(this, CITranslator::Str(text), CJXMessageBox::BUTTON_YES, timeout)
         == CJXMessageBox::BUTTON_YES;
 }
 
@@ -486,7 +486,8 @@ void CMSSensorFirmwareUpgrade::ExitWizard()
 
 void CMSSensorFirmwareUpgrade::RebootDevice(bool ask)
 {
-    if (ask && m_iStep != STEP_FINISHED && !AskYes(2643))
+    // Switching off never answers itself: the open document is not saved first.
+    if (ask && m_iStep != STEP_FINISHED && !AskYes(2643, 0))
         return;
     if (CJXHardwareUnit* unit = CJXHardware::GetHardwareUnit()) {
         unit->BlankScreen(true);
@@ -501,7 +502,7 @@ void CMSSensorFirmwareUpgrade::RebootDevice(bool ask)
 bool CMSSensorFirmwareUpgrade::CanClose()
 {
     if (m_bUpgradeStarted) {
-        if (AskYes(m_iStep == STEP_FINISHED ? 2642 : 2613))
+        if (AskYes(m_iStep == STEP_FINISHED ? 2642 : 2613, 0))
             RebootDevice(false);
         return false;
     }

@@ -141,6 +141,7 @@ private:
     // The checks before the download; true when it was started.
     bool ContinueFromConnection();
     void StartConnectionChecks();
-    bool AskYes(int text);
+    // Seconds as the message box takes them; 0: the question waits for an answer.
+    bool AskYes(int text, int timeout = -1);
     static QString VersionText(int major, int minor);
 };

@@ -13,6 +13,9 @@ namespace {
 
 // A child that does not fit starts a new page only when less remains.
 const int kElementKeepTogetherRest = 150;
+// Measuring passes at most: each one after the first only moves keep-together
+// breaks by heights known from the pass before, so the layout settles soon.
+const int kElementMeasuringPasses = 5;
 
 } // namespace
 
@@ -60,6 +63,7 @@ bool CRElement::Draw(CPSPainter& painter)
     m_rectViewport = painter.GetViewport();
     m_nHeight = 0;
     m_nCurrentY = 0;
+    m_bLayoutUnsettled = false;
     const int startTop = m_rectViewport.top();
     const int startPage = painter.GetPageNumber();
 
@@ -79,15 +83,24 @@ bool CRElement::Draw(CPSPainter& painter)
         if (!child)
             continue;
         // Heights are those of the previous pass (-1 before any).
-        if (m_bKeepTogether && ExceedsPage(m_nCurrentY + child->m_nHeight, painter)
-            && ExceedsPage(m_nCurrentY + kElementKeepTogetherRest, painter))
+        const int heightUsed = child->m_nHeight;
+        const int limit = painter.GetDeviceHeight() - m_rectViewport.top() - GetTotalFooterHeight();
+        const int startY = m_nCurrentY;
+        const bool restShort = m_bKeepTogether && startY + kElementKeepTogetherRest > limit;
+        const bool brokeBefore = restShort && startY + heightUsed > limit;
+        if (brokeBefore)
             BreakPage(painter);
         painter.SetViewport(QRect(m_rectViewport.left() + m_nMargin, m_rectViewport.top() + m_nCurrentY,
             m_rectViewport.width() - m_nMargin, m_rectViewport.height()));
         if (!child->Draw(painter))
             return false;
-        if (child)
+        if (child) {
+            // With the height it has now the child would have been placed
+            // otherwise: the next pass lays the pages out differently.
+            m_bLayoutUnsettled = m_bLayoutUnsettled || child->m_bLayoutUnsettled
+                || (restShort && (startY + child->m_nHeight > limit) != brokeBefore);
             m_nCurrentY += child->m_nCurrentY;
+        }
         m_nCurrentY += m_nSpacing;
         painter.SetCurrentY(m_nCurrentY + m_rectViewport.top());
     }
@@ -122,11 +135,21 @@ int CRElement::CalculateHeight(CPSPainter& painter)
     const bool hasDevicePainter = painter.GetDevicePainter() != nullptr;
     if (hasDevicePainter)
         painter.SetPainting(false);
-    Draw(painter);
+    // Keep-together breaks go by the heights of the pass before, so a pass
+    // that met a child whose height it did not know yet may have counted
+    // the pages otherwise than the drawing pass will lay them out. Passes
+    // repeat until one placed every child by the height it then had.
+    int pages = 1;
+    for (int pass = 0; pass < kElementMeasuringPasses; ++pass) {
+        Draw(painter);
+        pages = painter.GetPageNumber();
+        painter.SetPageNumber(1);
+        if (!m_bLayoutUnsettled)
+            break;
+    }
     if (hasDevicePainter)
         painter.SetPainting(true);
-    painter.SetPageCount(painter.GetPageNumber());
-    painter.SetPageNumber(1);
+    painter.SetPageCount(pages);
     return m_nHeight;
 }
 

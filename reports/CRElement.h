@@ -63,6 +63,8 @@ protected:
     int* m_pTabArray = nullptr;
     QRect m_rectViewport;
     bool m_bKeepTogether = true;
+    // The last pass placed a child by a height it no longer has.
+    bool m_bLayoutUnsettled = false;
 
 private:
     // The page check of the drawing operations: breaks the page when content

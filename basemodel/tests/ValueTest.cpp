@@ -5,6 +5,7 @@
 
 #include "tests/support/TestSupport.h"
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -530,4 +531,48 @@ TEST_F(ValueTest, BaseTextUnitAndRepresentation)
     EXPECT_EQ(value.GetEnteredString(), QString("t"));
     value.SetString(static_cast<const QString*>(nullptr));
     EXPECT_EQ(value.GetEnteredString(), value.GetString(false));
+}
+
+TEST_F(ValueTest, EnteredTolerancesShowWithTheDecimalsTyped)
+{
+    struct Case {
+        CJXUnit::ESystemDistanceUnit unit;
+        double number;
+        const char* typed;
+    } cases[] = {
+        { CJXUnit::SYSTEM_METRIC, 0.5, "0.5" },
+        { CJXUnit::SYSTEM_METRIC, 0.05, "0.05" },
+        { CJXUnit::SYSTEM_METRIC, 1.25, "1.25" },
+        { CJXUnit::SYSTEM_METRIC, 12.5, "12.5" },
+        { CJXUnit::SYSTEM_INCH_MILS, 0.5, "0.5" },
+        { CJXUnit::SYSTEM_INCH_MILS, 0.05, "0.05" },
+        { CJXUnit::SYSTEM_INCH_MILS, 1.25, "1.25" },
+        { CJXUnit::SYSTEM_INCH_MILS, 12.5, "12.5" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " in unit " + std::to_string(int(c.unit)));
+        settings->distance = c.unit;
+        // As a tolerance is kept: a small distance.
+        CBValue value;
+        value.SetRepresenting(CBBaseValue::REPRESENTATION_MILI_DISTANCE);
+        value.SetValueAndString(c.number, c.typed);
+        EXPECT_EQ(value.GetStringAsEntered(), QString(c.typed));
+        // A copy, as the tolerance takes it, shows the same.
+        CBValue copy;
+        copy.SetRepresenting(CBBaseValue::REPRESENTATION_MILI_DISTANCE);
+        copy = value;
+        EXPECT_EQ(copy.GetStringAsEntered(), QString(c.typed));
+    }
+
+    // Typed in another unit, or no plain number: the fixed form.
+    settings->distance = CJXUnit::SYSTEM_METRIC;
+    CBValue value;
+    value.SetRepresenting(CBBaseValue::REPRESENTATION_MILI_DISTANCE);
+    value.SetValueAndString(0.5, "0.5");
+    settings->distance = CJXUnit::SYSTEM_INCH_MILS;
+    EXPECT_EQ(value.GetStringAsEntered(), value.GetString(true));
+    value.SetValueAndString(0.5, "1/2");
+    EXPECT_EQ(value.GetStringAsEntered(), value.GetString(true));
+    CBValue undefined;
+    EXPECT_EQ(undefined.GetStringAsEntered(), undefined.GetString(true));
 }

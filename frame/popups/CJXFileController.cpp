@@ -99,9 +99,11 @@ QString CJXFileController::UniqueName(const QString& path)
 
 bool CJXFileController::Load(const QString& name)
 {
-    m_strCurrentFile = name;
+    // The open document keeps its name until another one replaced it: a
+    // damaged file named current would be overwritten by the next save.
     if (!LoadBusinessObject(name))
         return false;
+    m_strCurrentFile = name;
     AutosaveCopyOfExistingFile();
     emit signalLoadedBusinessObject();
     return true;
@@ -115,9 +117,9 @@ bool CJXFileController::Save(const QString& name)
         if (GetFiles().size() >= GetMaxFiles())
             return false;
     }
-    m_strCurrentFile = name;
     if (!SaveBusinessObject(name))
         return false;
+    m_strCurrentFile = name;
     AutosaveCopyOfExistingFile();
     return true;
 }
@@ -135,7 +137,12 @@ bool CJXFileController::New()
 
 void CJXFileController::Autosave()
 {
+    const bool modified = IsModified();
     SaveBusinessObject(GetAutosaveFileName());
+    // The changes exist only in the autosave file: the exit and "new
+    // document" questions must still ask for them.
+    if (modified && !IsModified())
+        SetModified();
     SetLastFileName(m_strCurrentFile);
     sync();
 }

@@ -45,6 +45,10 @@ public:
     virtual QString GetFilesDirectory() const;
     virtual QString GetDataFileExtension() const = 0;
     virtual bool IsModified() = 0;
+    // Marks the document changed again after an autosave: the autosave file
+    // is no save of the user's, yet a program's save may clear the changed
+    // state. Programs whose save does so supply it.
+    virtual void SetModified() { }
     virtual void AutosaveCopyOfExistingFile();
     virtual bool LoadBusinessObject(const QString& name) = 0;
     virtual bool SaveBusinessObject(const QString& name) = 0;

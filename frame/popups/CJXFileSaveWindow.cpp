@@ -109,8 +109,9 @@ void CJXFileSaveWindow::SaveUnderName(const QString& name, const QString& direct
     if (QFile::exists(path)) {
         // Only a Yes (also the time-out's answer) overwrites: a key that
         // closes the question keeps the user's file.
+        // No time-out: the file on disk is replaced only on an answer.
         const int answer = CJXMessageBox::YesNo(
-            this, CITranslator::Str(TEXT_OVERWRITE).arg(name), CJXMessageBox::BUTTON_YES, -1);
+            this, CITranslator::Str(TEXT_OVERWRITE).arg(name), CJXMessageBox::BUTTON_YES, 0);
         if (answer != CJXMessageBox::BUTTON_YES)
             return;
     }

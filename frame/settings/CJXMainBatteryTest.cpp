@@ -139,11 +139,11 @@ int CJXMainBatteryTest::InfoBox(int text)
     return result;
 }
 
-bool CJXMainBatteryTest::Question(int text)
+bool CJXMainBatteryTest::Question(int text, int timeout)
 {
     m_bMessageOpen = true;
     const int result
-        = CJXMessageBox::YesNo(this, CITranslator::Str(text), CJXMessageBox::BUTTON_YES, -1);
+        = CJXMessageBox::YesNo(this, CITranslator::Str(text), CJXMessageBox::BUTTON_YES, timeout);
     m_bMessageOpen = false;
     return result == CJXMessageBox::BUTTON_YES;
 }
@@ -467,7 +467,8 @@ bool CJXMainBatteryTest::OnHardKey(int key)
     case BATTERY_TEST_KEY_CLEAR:
         if (IsTestRunning())
             InfoBox(2496);
-        else if (Question(2495))
+        // No time-out: the values are cleared only on an answer.
+        else if (Question(2495, 0))
             ClearTestValues();
         return true;
     default:

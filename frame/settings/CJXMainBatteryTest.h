@@ -87,7 +87,8 @@ private:
     // Reads the battery; false when there is no unit or no reading.
     static bool ReadBattery(int& status, int& charge, int& full);
     int InfoBox(int text);
-    bool Question(int text);
+    // Seconds as the message box takes them; 0: the question waits for an answer.
+    bool Question(int text, int timeout = -1);
 
     QTimer m_timerMeasure;
     QTimer m_timerUpdate;

@@ -590,8 +590,9 @@ void CJXMainDeviceSettings::SelectNewBootupScreen()
             if (CJXApplication::GetApp())
                 QCoreApplication::processEvents();
             QThread::msleep(static_cast<unsigned long>(s_iPreviewWaitMs));
+            // No time-out: the start-up picture is replaced only on an answer.
             const int answer
-                = CJXMessageBox::YesNo(this, CITranslator::Str(2458), CJXMessageBox::BUTTON_YES, -1);
+                = CJXMessageBox::YesNo(this, CITranslator::Str(2458), CJXMessageBox::BUTTON_YES, 0);
             if (answer == CJXMessageBox::BUTTON_YES) {
                 if (CJXApplication::GetApp())
                     QCoreApplication::processEvents();

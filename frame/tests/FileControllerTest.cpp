@@ -33,8 +33,13 @@ public:
     bool SaveBusinessObject(const QString& name) override
     {
         ++saves;
-        return k4test::WriteFile(name, document);
+        const bool written = !diskFull && k4test::WriteFile(name, document);
+        // As the models do: a written document counts as unchanged.
+        if (written && saveClearsModified)
+            modified = false;
+        return written;
     }
+    void SetModified() override { modified = true; }
     bool LoadSampleBusinessObject() override
     {
         if (!sampleLoads)
@@ -48,6 +53,8 @@ public:
 
     QByteArray document = "DOC first";
     bool modified = false;
+    bool saveClearsModified = false;
+    bool diskFull = false;
     bool sampleLoads = true;
     int maxFiles = 10;
     int saves = 0;
@@ -120,15 +127,35 @@ TEST_F(FileControllerTest, SaveAndLoadKeepTheAutosaveCopyAndTheLastFile)
     EXPECT_EQ(StoredLastFile(), Doc("fan"));
 }
 
-TEST_F(FileControllerTest, DamagedFileIsNotLoadedButNamedCurrent)
+TEST_F(FileControllerTest, DamagedFileLeavesNameDocumentAndStateAsTheyWere)
 {
     ASSERT_TRUE(controller.Save(Doc("pump")));
+    controller.document = "DOC edited";
+    controller.modified = true;
     ASSERT_TRUE(k4test::WriteFile(Doc("broken"), "garbage"));
     QSignalSpy loaded(&controller, &CJXFileController::signalLoadedBusinessObject);
     EXPECT_FALSE(controller.Load(Doc("broken")));
+    EXPECT_FALSE(controller.Load(Doc("missing")));
     EXPECT_EQ(loaded.count(), 0);
-    EXPECT_EQ(controller.m_strCurrentFile, Doc("broken"));
+    EXPECT_EQ(controller.m_strCurrentFile, Doc("pump"));
+    EXPECT_EQ(controller.document, "DOC edited");
+    EXPECT_TRUE(controller.IsModified());
     EXPECT_EQ(Autosave(), "DOC first");
+    EXPECT_EQ(StoredLastFile(), Doc("pump"));
+
+    // Saving under the current name goes to the open document's own file.
+    ASSERT_TRUE(controller.Save(controller.m_strCurrentFile));
+    EXPECT_EQ(k4test::ReadFile(Doc("pump")), "DOC edited");
+    EXPECT_EQ(k4test::ReadFile(Doc("broken")), "garbage");
+}
+
+TEST_F(FileControllerTest, FailedSaveKeepsTheCurrentName)
+{
+    ASSERT_TRUE(controller.Save(Doc("pump")));
+    controller.diskFull = true;
+    EXPECT_FALSE(controller.Save(Doc("fan")));
+    EXPECT_FALSE(QFile::exists(Doc("fan")));
+    EXPECT_EQ(controller.m_strCurrentFile, Doc("pump"));
     EXPECT_EQ(StoredLastFile(), Doc("pump"));
 }
 
@@ -169,6 +196,24 @@ TEST_F(FileControllerTest, NewAutosavesChangedWorkAndClearsTheCurrentFile)
     EXPECT_FALSE(controller.New());
     EXPECT_EQ(controller.saves, saves);
     EXPECT_EQ(controller.m_strCurrentFile, Doc("pump"));
+}
+
+TEST_F(FileControllerTest, AutosaveLeavesChangedWorkChanged)
+{
+    controller.saveClearsModified = true;
+    ASSERT_TRUE(controller.Save(Doc("pump")));
+    EXPECT_FALSE(controller.IsModified());
+    controller.document = "DOC edited";
+    controller.modified = true;
+    controller.Autosave();
+    EXPECT_EQ(Autosave(), "DOC edited");
+    EXPECT_TRUE(controller.IsModified());
+    EXPECT_EQ(k4test::ReadFile(Doc("pump")), "DOC first");
+
+    // Unchanged work stays unchanged.
+    ASSERT_TRUE(controller.Save(Doc("pump")));
+    controller.Autosave();
+    EXPECT_FALSE(controller.IsModified());
 }
 
 TEST_F(FileControllerTest, RestoreAutosaveMakesTheLastFileCurrent)

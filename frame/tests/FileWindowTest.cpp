@@ -658,7 +658,7 @@ TEST_F(FileWindowTest, SaveWindowProposesTheLoadedFileAndYesOverwrites)
     EXPECT_EQ(Hint(), "Saved pump");
 }
 
-TEST_F(FileWindowTest, OnlyYesOverwrites)
+TEST_F(FileWindowTest, OnlyYesOverwritesAndTheQuestionNeverAnswersItself)
 {
     WriteDoc("pump", "old pump", 300);
     ASSERT_TRUE(controller.Load(Doc("pump")));
@@ -671,7 +671,7 @@ TEST_F(FileWindowTest, OnlyYesOverwrites)
         { "No", FILE_WIN_NO_OVER_YES, false },
         { "Back", FileWinBoxKeys({ FILE_WIN_KEY_BACK }), false },
         { "Clear", FileWinBoxKeys({ FILE_WIN_KEY_CLEAR }), false },
-        { "time-out", FileWinScript::Step(), true },
+        { "Yes", FILE_WIN_DEFAULT, true },
     };
     CJXFileSaveWindow* window = nullptr;
     for (const auto& c : cases) {
@@ -689,6 +689,21 @@ TEST_F(FileWindowTest, OnlyYesOverwrites)
         EXPECT_EQ(ReadDoc("pump"), FILE_WIN_MARKER + (c.overwritten ? "new pump" : "old pump")) << c.what;
         EXPECT_EQ(manager.GetCurrentWindowId(), c.overwritten ? 1 : 30007) << c.what;
     }
+
+    // Left alone, the question waits instead of overwriting the file.
+    ASSERT_TRUE(k4test::WriteFile(Doc("pump"), FILE_WIN_MARKER + "old pump"));
+    int alone = -2;
+    script.Answer({ FileWinType("pump"), [&alone](CJXModalWindow* modal) {
+                       auto* box = qobject_cast<CJXMessageBox*>(modal);
+                       ASSERT_NE(box, nullptr);
+                       alone = k4test::UnattendedAnswer(*box);
+                       FILE_WIN_NO_OVER_YES(modal);
+                   } });
+    window = Open<CJXFileSaveWindow>(30007);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(Seen(2));
+    EXPECT_EQ(alone, -1);
+    EXPECT_EQ(ReadDoc("pump"), FILE_WIN_MARKER + "old pump");
 }
 
 TEST_F(FileWindowTest, NewDocumentIsSavedUnderANewNameInTheFilesFolder)

@@ -121,7 +121,15 @@ inline bool EndAsTimedOut(CJXMessageBox* box)
     return true;
 }
 
-// Answers every message box that runs with Enter and keeps its text.
+// What the box answers when nobody is there: its default option when it
+// counts down, else -1 (it waits).
+inline int UnattendedAnswer(const CJXMessageBox& box)
+{
+    return box.GetTimeout() > 0 ? box.GetDefaultOption() : -1;
+}
+
+// Answers every message box that runs with Enter and keeps its text and
+// what it would have answered alone.
 class MessageBoxAnswerer {
 public:
     MessageBoxAnswerer()
@@ -134,6 +142,7 @@ public:
                     continue;
                 box->setProperty("answered", true);
                 texts << box->GetText();
+                unattended << UnattendedAnswer(*box);
                 CJXWidgetInterface::SendKeyEvent(box->m_pLWList, 0x3008, 0);
             }
         });
@@ -142,6 +151,7 @@ public:
     void Stop() { m_Timer.stop(); }
 
     QStringList texts;
+    QList<int> unattended;
 
 private:
     QTimer m_Timer;

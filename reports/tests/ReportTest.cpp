@@ -103,6 +103,38 @@ TEST_F(ReportTest, TwoPassesPrintThePagesTheMeasuringPassCounted)
     EXPECT_FALSE(all.contains("Hidden description"));
 }
 
+TEST_F(ReportTest, KeepTogetherBreaksCountInThePagesOfTheFooter)
+{
+    // A table that starts low on a page moves to the next one whole; every
+    // page's "of M" must be the number of pages printed. Fillers of several
+    // heights leave the table more or less room.
+    UsePage(QSizeF(500, 700), 20);
+    bool movedWhole = false;
+    for (int filler = 340; filler <= 620; filler += 40) {
+        SCOPED_TRACE(filler);
+        CRReport report(nullptr, 15, 15);
+        report.SetColor(QColor(255, 255, 127));
+        auto* above = new ReportsProbe(&report);
+        above->before = [filler](ReportsProbe& self, CPSPainter&) {
+            self.SetY(filler);
+            return true;
+        };
+        auto* table = new ReportsTable(&report, 9001, 26, 18);
+        const ReportsPrintRun run = ReportsPrint(report, printer, true);
+        ASSERT_TRUE(run.drawn);
+        ASSERT_FALSE(table->records.isEmpty());
+        movedWhole = movedWhole || table->records.first().page == 2;
+        const int pages = ReportsPdfPages(PdfPath());
+        EXPECT_EQ(run.measuredPages, pages);
+        const QString all = ReportsRunTool("pdftotext", { PdfPath(), "-" });
+        EXPECT_EQ(ReportsCount(all, QStringLiteral("of %1").arg(pages)), pages) << all.toStdString();
+        for (int page = 1; page <= pages; ++page)
+            EXPECT_EQ(ReportsCount(all, QStringLiteral("Page %1 of %2").arg(page).arg(pages)), 1) << page;
+    }
+    // Some filler left the table too little room to start on the first page.
+    EXPECT_TRUE(movedWhole);
+}
+
 TEST_F(ReportTest, TableRowThatDoesNotFitContinuesOnTheNextPage)
 {
     const qreal margin = 20;

@@ -203,7 +203,8 @@ bool CBMovePoint::Serialize(CBArchive& archive)
             int status = 0;
             archive >> reserved >> m_aAngle[0] >> m_aAngle[1] >> reserved >> m_aOffset[0] >> m_aOffset[1]
                 >> m_dTemperature1 >> time >> m_bUsedForReplays >> status >> m_dSensorConstant;
-            m_Time = QDateTime::fromSecsSinceEpoch(qint64(time));
+            // The writer stores a time never set as 0.
+            m_Time = time == 0 ? QDateTime() : CBLocalTime::FromStoredSeconds(time);
             m_eStatus = EStatus(status);
             m_MeasuredPoint.Serialize(archive);
             short battery = 0;

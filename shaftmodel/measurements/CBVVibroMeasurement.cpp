@@ -121,7 +121,8 @@ bool CBVVibroMeasurement::Serialize(CBArchive& archive)
             >> m_bManual >> m_iMeasurementSetId >> m_strComment;
         m_eType = EType(type);
         m_eFrequencyBand = EFrequencyBand(band);
-        m_Time = QDateTime::fromSecsSinceEpoch(qint64(seconds));
+        // The writer stores a time never set as 0.
+        m_Time = seconds == 0 ? QDateTime() : CBLocalTime::FromStoredSeconds(seconds);
     }
     End(archive, CLASS_ID);
     return archive.GetLastError(false) == 0;

@@ -410,3 +410,51 @@ TEST_F(BrixelMeasurementTest, ReadingRepairsConstantsAndRefusesImpossibleAngleCo
         EXPECT_TRUE(refused.GetRotationAngles().isEmpty());
     }
 }
+
+TEST_F(BrixelMeasurementTest, ResultsComeBackFromTheRecordWithoutTheDistanceToThePosts)
+{
+    // The distance between the first plane and the posts goes with a copy
+    // but not into the record: no result depends on it, so a saved and
+    // loaded measurement shows the same results. Both kinds of result: from
+    // the sensor's coefficients and from the measurement's own ellipse.
+    for (bool ownEllipse : { false, true }) {
+        SCOPED_TRACE(ownEllipse);
+        CBBrixelMeasurement m;
+        if (ownEllipse)
+            BrixelTestEllipsePoints(m);
+        else
+            BrixelTestCoefficients(m);
+        m.SetDistanceFromSensorToLaser(280.0, "280");
+        m.SetDistanceFromSensorToCoupling(100.0, "100");
+        m.SetSpacerLength(40.0);
+        m.SetDistanceBetweenFirstPlaneAndPosts(45.0);
+        SCouplingResult horizontal {};
+        SCouplingResult vertical {};
+        ASSERT_TRUE(m.GetResult(horizontal, vertical));
+
+        SCouplingResult h {};
+        SCouplingResult v {};
+        m.SetDistanceBetweenFirstPlaneAndPosts(900.0);
+        ASSERT_TRUE(m.GetResult(h, v));
+        EXPECT_EQ(h.angle, horizontal.angle);
+        EXPECT_EQ(h.offset, horizontal.offset);
+        EXPECT_EQ(v.angle, vertical.angle);
+        EXPECT_EQ(v.offset, vertical.offset);
+
+        k4test::RecordFile file;
+        ASSERT_EQ(file.Store([&](CBArchive& archive) { m.Serialize(archive); }), 0);
+        CBBrixelMeasurement read;
+        ASSERT_EQ(file.Load([&](CBArchive& archive) { read.Serialize(archive); }), 0);
+        // Distances come from the coupling after loading.
+        read.SetDistanceFromSensorToLaser(280.0, "280");
+        read.SetDistanceFromSensorToCoupling(100.0, "100");
+        EXPECT_EQ(read.GetDistanceBetweenFirstPlaneAndPosts(), kBrixelTestU);
+        SCouplingResult hRead {};
+        SCouplingResult vRead {};
+        ASSERT_TRUE(read.GetResult(hRead, vRead));
+        EXPECT_DOUBLE_EQ(hRead.angle, horizontal.angle);
+        EXPECT_DOUBLE_EQ(hRead.offset, horizontal.offset);
+        EXPECT_DOUBLE_EQ(vRead.angle, vertical.angle);
+        EXPECT_DOUBLE_EQ(vRead.offset, vertical.offset);
+    }
+}

@@ -10,6 +10,7 @@
 #include "shaftmodel/measurements/CBDialGaugeMeasurement.h"
 #include "shaftmodel/measurements/CBGyrentaMeasurement.h"
 #include "shaftmodel/measurements/CBManualMeasurement.h"
+#include "shaftmodel/measurements/CBMovePoint.h"
 #include "shaftmodel/measurements/CBMoveMeasurement.h"
 #include "shaftmodel/measurements/CBPipeStrainMeasurement.h"
 #include "shaftmodel/measurements/CBVVibroMeasurement.h"
@@ -653,3 +654,37 @@ TEST_F(TrainFileTest, FailedLoadLeavesTheTrainAsItWas)
 }
 
 } // namespace
+
+TEST_F(TrainFileTest, StoredTimesNeverSetReadAsNoDate)
+{
+    // A measurement set's time: all ones is the mark for none, not 2106.
+    TrainFileTail tail;
+    tail.measurementSets = { { 7, 0xffffffffu }, { 9, 1710000000u } };
+    CBTrain train;
+    ASSERT_EQ(LoadTail(train, tail), 0);
+    ASSERT_EQ(train.GetNumberOfMeasurementSets(), 2u);
+    EXPECT_FALSE(train.GetMeasurementSetAt(0)->dateTime.isValid());
+    EXPECT_EQ(train.GetMeasurementSetAt(1)->dateTime.toSecsSinceEpoch(), 1710000000);
+    ASSERT_TRUE(train.Save(m_strDocument));
+    CBTrain read;
+    ASSERT_TRUE(read.Load(m_strDocument)) << read.GetLastError(false);
+    ASSERT_EQ(read.GetNumberOfMeasurementSets(), 2u);
+    EXPECT_FALSE(read.GetMeasurementSetAt(0)->dateTime.isValid());
+    EXPECT_EQ(read.GetMeasurementSetAt(1)->dateTime.toSecsSinceEpoch(), 1710000000);
+
+    // Readings without a time keep none through their records.
+    CBVVibroMeasurement vibro;
+    vibro.SetTime(QDateTime());
+    ASSERT_EQ(m_File.Store([&](CBArchive& archive) { vibro.Serialize(archive); }), 0);
+    CBVVibroMeasurement vibroRead;
+    ASSERT_EQ(m_File.Load([&](CBArchive& archive) { vibroRead.Serialize(archive); }), 0);
+    EXPECT_FALSE(vibroRead.GetTime().isValid()) << vibroRead.GetTime().toString(Qt::ISODate).toStdString();
+
+    CBMovePoint point;
+    point.SetTime(QDateTime());
+    ASSERT_EQ(m_File.Store([&](CBArchive& archive) { point.Serialize(archive); }), 0);
+    CBMovePoint pointRead;
+    ASSERT_TRUE(pointRead.SetCurrentTime());
+    ASSERT_EQ(m_File.Load([&](CBArchive& archive) { pointRead.Serialize(archive); }), 0);
+    EXPECT_FALSE(pointRead.GetTime().isValid()) << pointRead.GetTime().toString(Qt::ISODate).toStdString();
+}

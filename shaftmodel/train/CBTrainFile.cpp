@@ -4,6 +4,7 @@
 #include "basemodel/CBArchive.h"
 #include "basemodel/CBBusinessSettings.h"
 #include "basemodel/CBErrorHandler.h"
+#include "basemodel/CBLocalTime.h"
 #include "basemodel/CBTranslator.h"
 #include "shaftmodel/train/CBTrain.h"
 
@@ -244,7 +245,7 @@ bool CBTrain::SerializeMeasurementSets(CBArchive& archive)
         }
         unsigned int seconds = 0;
         archive >> set->iID >> seconds;
-        set->dateTime = QDateTime::fromSecsSinceEpoch(qint64(seconds));
+        set->dateTime = CBLocalTime::FromStoredSeconds(seconds);
         m_MeasurementSets.insert(uint(i), set);
     }
     return archive.GetLastError(false) == 0;

@@ -24,9 +24,6 @@ namespace {
 
 using FlatRoute = CBWMeasurementParameters::ERouteMode;
 
-// The message boxes' standard time-out.
-const int kFlatRoutingTimeout = -1;
-
 // The cards in their order: identifier, pictures, hint and the routing each
 // stands for.
 struct FlatRoutingCard {
@@ -264,8 +261,9 @@ void CFLAutoRoutingOptions::OnMenuOption(int command)
         SwitchToPrevious(QVariant());
         break;
     case MENU_CANCEL:
+        // No time-out: the changes are thrown away only on an answer.
         if (CJXMessageBox::YesNo(
-                this, CITranslator::Str(5006), CJXMessageBox::BUTTON_YES, kFlatRoutingTimeout)
+                this, CITranslator::Str(5006), CJXMessageBox::BUTTON_YES, 0)
             == CJXMessageBox::BUTTON_YES) {
             if (CBWMeasurementParameters* parameters = FlatRoutingParameters())
                 FlatRoutingWrite(

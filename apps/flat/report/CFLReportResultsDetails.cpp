@@ -66,7 +66,7 @@ void CFLReportResultsDetails::DrawRow(CPSPainter& painter, ETableSection part, l
         if (grid->GetCurrentGridType() == kFlatResultsDetailsRectangular && grid->GetWork()) {
             const int axis = grid->GetWork()->GetParameters().m_ResultsParameters.GetToleranceAxis();
             if (axis == CBWTolerance::AXIS_SECOND || axis == CBWTolerance::AXIS_BOTH)
-                value = grid->GetCurrentToleranceValue(CBWTolerance::AXIS_SECOND).GetString(true) + QLatin1Char(' ')
+                value = grid->GetCurrentToleranceValue(CBWTolerance::AXIS_SECOND).GetStringAsEntered() + QLatin1Char(' ')
                     + CJXUnit::GetResultsUnit(CFLReportTableHooks::DistanceUnit());
             else
                 value = CITranslator::Str(5046);

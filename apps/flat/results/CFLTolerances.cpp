@@ -45,8 +45,6 @@ namespace {
 const double kFlatTolerancesUndefined = -999.666;
 // Data role of a greyed value cell.
 const int kFlatTolerancesGreyedRole = 35;
-// The message boxes' standard time-out.
-const int kFlatTolerancesTimeout = -1;
 
 CWEGridController* FlatTolerancesGrid()
 {
@@ -425,8 +423,9 @@ void CFLTolerances::OnMenuOption(int id)
         SwitchToPrevious(QVariant());
         break;
     case MENU_CANCEL:
+        // No time-out: the changes are thrown away only on an answer.
         if (CJXMessageBox::YesNo(
-                this, CITranslator::Str(5006), CJXMessageBox::BUTTON_YES, kFlatTolerancesTimeout)
+                this, CITranslator::Str(5006), CJXMessageBox::BUTTON_YES, 0)
             == CJXMessageBox::BUTTON_YES) {
             RestoreTolerance();
             SwitchToPrevious(QVariant());

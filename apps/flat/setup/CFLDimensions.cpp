@@ -745,7 +745,8 @@ void CFLDimensions::ClearPointName()
     CBWPoint* point = FocusedPoint();
     if (!point || !point->IsUserNamed())
         return;
-    if (CJXMessageBox::YesNo(this, CITranslator::Str(5372), CJXMessageBox::BUTTON_YES, kDimensionsStandardTimeout)
+    // No time-out: the name the user gave is removed only on an answer.
+    if (CJXMessageBox::YesNo(this, CITranslator::Str(5372), CJXMessageBox::BUTTON_YES, 0)
         != CJXMessageBox::BUTTON_YES)
         return;
     point->ClearName();

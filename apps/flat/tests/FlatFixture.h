@@ -142,12 +142,14 @@ public:
                 return;
             box->setProperty("answered", true);
             texts << box->GetText();
+            unattended << k4test::UnattendedAnswer(*box);
             box->ModalExit(m_Answers.isEmpty() ? int(CJXMessageBox::BUTTON_YES) : m_Answers.takeFirst());
         });
         m_Timer.start();
     }
 
     QStringList texts;
+    QList<int> unattended;
 
 private:
     QList<int> m_Answers;

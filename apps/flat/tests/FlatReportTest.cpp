@@ -265,6 +265,28 @@ TEST_F(FlatReportTest, DetailsFollowTheReferenceAndTheToleranceAxis)
     }
 }
 
+TEST_F(FlatReportTest, DetailsShowAManualToleranceAsTyped)
+{
+    MeasuredSurface(3, 2);
+    Grid()->SetCurrentToleranceAuto(false);
+    Grid()->GetWork()->GetParameters().m_ResultsParameters.SetToleranceAxis(CBWTolerance::AXIS_SECOND);
+    const QString unit = CJXUnit::GetResultsUnit(CBBusinessSettings::GetInstance()->GetCurrentDistanceUnit());
+    for (const char* typed : { "0.5", "0.05", "1.25", "12.5" }) {
+        SCOPED_TRACE(typed);
+        // As the tolerance screen's editor hands it over.
+        CBWTolerance* tolerance = Grid()->GetWork()->GetCurrentGrid()->GetCurrentTolerance();
+        ASSERT_NE(tolerance, nullptr);
+        CBValue value;
+        value = tolerance->GetToleranceManualValue(CBWTolerance::STORED_SECOND);
+        value.SetValueAndString(QString(typed).toDouble(), typed);
+        tolerance->SetToleranceManualValue(value, CBWTolerance::STORED_SECOND);
+        CRReport report(nullptr, 15, 15);
+        new CFLReportResultsDetails(QFont(QStringLiteral("unicode"), 10), &report, QColor(170, 170, 255));
+        Print(report);
+        EXPECT_EQ(Lines(AllText(), "T5052"), QStringList({ QStringLiteral("T5052 %1 %2").arg(typed, unit).simplified() }));
+    }
+}
+
 TEST_F(FlatReportTest, WithoutASurfaceTheSectionsPrintTheirLabels)
 {
     CJXSingleton<CWEGridController>::DestroyInstance();

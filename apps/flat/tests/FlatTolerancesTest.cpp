@@ -457,6 +457,7 @@ TEST_F(FlatTolerancesTest, CancelAskedWithYesRestoresValueAndModeOfTheOpening)
         FlatBoxAnswers answers({ CJXMessageBox::BUTTON_NO });
         screen->OnMenuOption(CFLTolerances::MENU_CANCEL);
         EXPECT_EQ(answers.texts, QStringList { Text(5006) });
+        EXPECT_EQ(answers.unattended, QList<int>({ -1 }));
     }
     EXPECT_TRUE(Grid()->IsCurrentToleranceAuto());
     EXPECT_TRUE(manager->requested.isEmpty());
@@ -763,6 +764,7 @@ TEST_F(FlatRoutingOptionsTest, CancelWithYesRestoresTheRoutingOfTheOpening)
         FlatBoxAnswers answers({ CJXMessageBox::BUTTON_NO });
         screen->OnMenuOption(CFLAutoRoutingOptions::MENU_CANCEL);
         EXPECT_EQ(answers.texts, QStringList { Text(5006) });
+        EXPECT_EQ(answers.unattended, QList<int>({ -1 }));
     }
     EXPECT_EQ(Routing(), QList<int>({ 1, 0, 2 }));
     EXPECT_TRUE(manager->requested.isEmpty());

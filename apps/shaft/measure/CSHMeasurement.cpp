@@ -1650,7 +1650,8 @@ void CSHMeasurement::OnQuitApplication(bool force)
 {
     CSHMeasurementOvalController* controller = GetCurrentOvalController();
     if (!force && controller->IsMeasurementInProgress()) {
-        if (CJXMessageBox::YesNo(this, CITranslator::Str(1863), CJXMessageBox::BUTTON_YES, -1)
+        // No time-out: cancelling throws the readings away.
+        if (CJXMessageBox::YesNo(this, CITranslator::Str(1863), CJXMessageBox::BUTTON_YES, 0)
             == CJXMessageBox::BUTTON_YES) {
             controller->MeasurementCancel();
             CJXWindow::OnQuitApplication(false);

@@ -185,7 +185,8 @@ bool SpanSoftKey(CSHMeasurementOvalController& controller, long option, bool res
 
 bool AskCancel()
 {
-    return CJXMessageBox::YesNo(QApplication::activeWindow(), CITranslator::Str(1924), CJXMessageBox::BUTTON_YES, -1)
+    // No time-out: cancelling throws the readings away.
+    return CJXMessageBox::YesNo(QApplication::activeWindow(), CITranslator::Str(1924), CJXMessageBox::BUTTON_YES, 0)
         == CJXMessageBox::BUTTON_YES;
 }
 

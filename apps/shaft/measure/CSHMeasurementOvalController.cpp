@@ -26,11 +26,23 @@ void OvalStatus(int text)
     CJXStatusBarWidget::ShowMessage(CITranslator::Str(text));
 }
 
-bool OvalAsk(int text)
+bool OvalAsk(int text, int timeout)
 {
     return CJXMessageBox::YesNo(QApplication::activeWindow(), CITranslator::Str(text), CJXMessageBox::BUTTON_YES,
-               CJXMessageBox::DEFAULT_TIMEOUT)
+               timeout)
         == CJXMessageBox::BUTTON_YES;
+}
+
+// Stopping keeps the readings; cancelling throws them away and is never
+// answered by the time-out.
+bool OvalAskStop()
+{
+    return OvalAsk(1862, CJXMessageBox::DEFAULT_TIMEOUT);
+}
+
+bool OvalAskCancel()
+{
+    return OvalAsk(1863, 0);
 }
 
 } // namespace
@@ -365,7 +377,7 @@ bool CSHMeasurementOvalController::OnHardKey(long key)
             return false;
         }
     case KEY_BACK:
-        if (measuring && OvalAsk(1862)) {
+        if (measuring && OvalAskStop()) {
             if (CSHMeasurementOvalModel* model = GetModel())
                 model->SetFinishedByLeaving();
             EndMeasurement();
@@ -374,7 +386,7 @@ bool CSHMeasurementOvalController::OnHardKey(long key)
     case KEY_F1:
         if (!measuring)
             return false;
-        if (!OvalAsk(1862))
+        if (!OvalAskStop())
             return true;
         if (CSHMeasurementOvalModel* model = GetModel())
             model->SetFinishedByLeaving();
@@ -394,7 +406,7 @@ bool CSHMeasurementOvalController::OnHardKey(long key)
             return true;
         case SMS_MEASURING:
         case SMS_MEASURING_NOT_READY:
-            if (!OvalAsk(1863))
+            if (!OvalAskCancel())
                 return true;
             MeasurementCancel();
             return false;
@@ -446,14 +458,14 @@ bool CSHMeasurementOvalController::OnSoftKey(long option)
     case 1354:
     case 1355:
     case 1358:
-        if (!OvalAsk(1862))
+        if (!OvalAskStop())
             return true;
         if (CSHMeasurementOvalModel* model = GetModel())
             model->SetFinishedByLeaving();
         EndMeasurement();
         return false;
     case 1346:
-        if (!OvalAsk(1863))
+        if (!OvalAskCancel())
             return true;
         MeasurementCancel();
         return false;

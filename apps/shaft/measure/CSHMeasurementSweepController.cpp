@@ -268,8 +268,9 @@ bool CSHMeasurementSweepController::OnHardKey(long key)
         return CSHMeasurementOvalController::OnHardKey(key);
     }
     if ((key == KEY_F2 || key == KEY_C) && measuring) {
+        // No time-out: stopping here throws the readings away.
         const int answer = CJXMessageBox::YesNo(
-            QApplication::activeWindow(), CITranslator::Str(1924), CJXMessageBox::BUTTON_YES, -1);
+            QApplication::activeWindow(), CITranslator::Str(1924), CJXMessageBox::BUTTON_YES, 0);
         if (answer == CJXMessageBox::BUTTON_YES) {
             m_bAutoStart = false;
             if (m_bDataLoggingStarted) {

@@ -188,8 +188,9 @@ bool CSHPipeMeasurementWizardSweep::OnHardKey(int key)
         if (measuring) {
             if (state == CJXMeasurementController::SMS_FINISHED)
                 return true;
+            // No time-out: cancelling throws the readings away.
             if (CJXMessageBox::YesNo(QApplication::activeWindow(), CITranslator::Str(1863),
-                    CJXMessageBox::BUTTON_YES, -1)
+                    CJXMessageBox::BUTTON_YES, 0)
                 == CJXMessageBox::BUTTON_YES)
                 controller->MeasurementCancel();
             return true;

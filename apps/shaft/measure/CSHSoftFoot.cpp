@@ -60,11 +60,23 @@ QIcon SoftFootIcon(long id)
     return QIcon(CDSDisplayScheme::GetPixmap(id));
 }
 
-bool SoftFootAsk(int text)
+bool SoftFootAsk(int text, int timeout)
 {
     return CJXMessageBox::YesNo(QApplication::activeWindow(), CITranslator::Str(text), CJXMessageBox::BUTTON_YES,
-               -1)
+               timeout)
         == CJXMessageBox::BUTTON_YES;
+}
+
+// Stopping keeps the foot's readings; cancelling throws them away and is
+// never answered by the time-out.
+bool SoftFootAskStop()
+{
+    return SoftFootAsk(1862, -1);
+}
+
+bool SoftFootAskCancel()
+{
+    return SoftFootAsk(1863, 0);
 }
 
 qint64 SoftFootNowSeconds()
@@ -1056,7 +1068,7 @@ bool CSHSoftFoot::OnHardKey(int key)
     const bool askCancel = (key == CSHSoftFootController::KEY_C && state != CJXMeasurementController::SMS_MEASURING_WAIT)
         || (leavingKey && (m_bAnglePopupRunning || state == CJXMeasurementController::SMS_MEASURING_NOT_READY));
     if (askCancel && m_Controller.IsMeasurementInProgress()) {
-        if (!SoftFootAsk(1863))
+        if (!SoftFootAskCancel())
             return true;
         CancelFoot();
     }
@@ -1091,7 +1103,7 @@ bool CSHSoftFoot::OnHardKey(int key)
         return CSHWindow::OnHardKey(key);
     }
     if (m_Controller.GetState() == CJXMeasurementController::SMS_MEASURING_WAIT && leavingKey) {
-        if (SoftFootAsk(1863)) {
+        if (SoftFootAskCancel()) {
             CancelFoot();
             return CSHWindow::OnHardKey(key);
         }
@@ -1189,12 +1201,12 @@ void CSHSoftFoot::OnMenu(int command)
     case MENU_DIMENSIONS:
         if (measuring) {
             if (!cancelQuestion) {
-                if (SoftFootAsk(1862)) {
+                if (SoftFootAskStop()) {
                     m_bStartWithFirstPoint = true;
                     m_Controller.MeasurementFinish();
                     m_pSoftFootControl->SetMeasuringMode(false);
                 }
-            } else if (SoftFootAsk(1863)) {
+            } else if (SoftFootAskCancel()) {
                 CancelFoot();
             }
         }
@@ -1238,7 +1250,7 @@ void CSHSoftFoot::OnMenu(int command)
         if (measuring
             && (m_bAnglePopupRunning || m_Controller.GetState() == CJXMeasurementController::SMS_MEASURING
                 || m_Controller.GetState() == CJXMeasurementController::SMS_MEASURING_NOT_READY)
-            && SoftFootAsk(1863))
+            && SoftFootAskCancel())
             CancelFoot();
         return;
     default:
@@ -1246,12 +1258,12 @@ void CSHSoftFoot::OnMenu(int command)
     }
     if (measuring) {
         if (!cancelQuestion) {
-            if (!SoftFootAsk(1862))
+            if (!SoftFootAskStop())
                 return;
             m_Controller.CMSMeasurementController::MeasurementTakePoint();
             m_pSoftFootControl->SetMeasuringMode(false);
         } else {
-            if (!SoftFootAsk(1863))
+            if (!SoftFootAskCancel())
                 return;
             CancelFoot();
         }

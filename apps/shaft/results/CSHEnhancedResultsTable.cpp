@@ -526,7 +526,8 @@ void CSHEnhancedResultsTable::DeleteSelectedMeasurement()
         ShowWarningBox(1892);
         return;
     }
-    if (CJXMessageBox::YesNo(this, CITranslator::Str(1890), CJXMessageBox::BUTTON_YES, -1)
+    // No time-out: a question left alone must not delete the reading.
+    if (CJXMessageBox::YesNo(this, CITranslator::Str(1890), CJXMessageBox::BUTTON_YES, 0)
         != CJXMessageBox::BUTTON_YES)
         return;
     CSHTrainController* trains = EnhancedTrains();

@@ -502,7 +502,8 @@ void CSHResultsTable::DeleteMeasurement()
         ShowWarning(1892);
         return;
     }
-    if (CJXMessageBox::YesNo(this, CITranslator::Str(1890), CJXMessageBox::BUTTON_YES, -1)
+    // No time-out: a question left alone must not delete the reading.
+    if (CJXMessageBox::YesNo(this, CITranslator::Str(1890), CJXMessageBox::BUTTON_YES, 0)
         != CJXMessageBox::BUTTON_YES)
         return;
     CBCoupling* coupling = TableCoupling();

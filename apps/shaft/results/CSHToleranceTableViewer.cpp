@@ -258,7 +258,8 @@ void CSHToleranceTableViewer::ChangeRPM(double speed)
         CJXMessageBox::Info(this, CITranslator::Str(2548).arg(number), -1, false);
         return;
     }
-    if (CJXMessageBox::YesNo(this, CITranslator::Str(2526).arg(number), CJXMessageBox::BUTTON_YES, -1)
+    // No time-out: the speed the user entered is replaced only on an answer.
+    if (CJXMessageBox::YesNo(this, CITranslator::Str(2526).arg(number), CJXMessageBox::BUTTON_YES, 0)
         != CJXMessageBox::BUTTON_YES)
         return;
     coupling->SetRPM(speed, QString());

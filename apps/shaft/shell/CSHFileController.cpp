@@ -133,6 +133,12 @@ bool CSHFileController::IsModified()
     return train ? train->IsModified() : true;
 }
 
+void CSHFileController::SetModified()
+{
+    if (CBTrain* train = FileControllerTrain())
+        train->SetState(CBObject::STATE_MODIFIED, false);
+}
+
 void CSHFileController::SetCretionDateToNow()
 {
     if (CBTrain* train = FileControllerTrain())

@@ -25,6 +25,7 @@ public:
     int GetMaxFiles() override { return 500; }
     QString GetDataFileExtension() const override;
     bool IsModified() override;
+    void SetModified() override;
     bool LoadBusinessObject(const QString& file) override;
     bool SaveBusinessObject(const QString& file) override;
     bool LoadSampleBusinessObject() override;

@@ -36,7 +36,6 @@
 namespace {
 
 const int kOptionsKeyClear = 0x300E;
-const int kOptionsTimeout = -1;
 
 CWEGridController* OptionsGrid()
 {
@@ -488,7 +487,8 @@ void CSTMeasurementOptions::OnMenuOption(int option)
         SwitchToPrevious(QVariant());
         break;
     case MENU_CANCEL:
-        if (CJXMessageBox::YesNo(this, CITranslator::Str(5006), CJXMessageBox::BUTTON_YES, kOptionsTimeout)
+        // No time-out: the changes are thrown away only on an answer.
+        if (CJXMessageBox::YesNo(this, CITranslator::Str(5006), CJXMessageBox::BUTTON_YES, 0)
             == CJXMessageBox::BUTTON_YES) {
             RestoreSettings();
             SwitchToPrevious(QVariant());

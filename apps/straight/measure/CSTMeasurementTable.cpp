@@ -60,7 +60,6 @@ const int kReadingsFlagsOn = 0x23;
 const int kReadingsDetailsWidth = 260;
 const int kReadingsDetailsHeight = 190;
 const int kReadingsDetailsPosition = 30;
-const int kReadingsTimeout = -1;
 
 CWEGridController* ReadingsGrid()
 {
@@ -494,7 +493,8 @@ void CSTMeasurementTable::DeleteSelectedMeasurement()
     // Nothing to ask about on the header or a row without a reading.
     if (!point || !GetSelectedMeasurement())
         return;
-    if (CJXMessageBox::YesNo(this, CITranslator::Str(5229), CJXMessageBox::BUTTON_YES, kReadingsTimeout)
+    // No time-out: a question left alone must not delete the reading.
+    if (CJXMessageBox::YesNo(this, CITranslator::Str(5229), CJXMessageBox::BUTTON_YES, 0)
         != CJXMessageBox::BUTTON_YES)
         return;
     point->DeleteMeasurementAt(static_cast<unsigned long>(m_pTableWidget->currentRow() - 1));

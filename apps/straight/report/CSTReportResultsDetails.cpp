@@ -89,7 +89,7 @@ void CSTReportResultsDetails::DrawRow(CPSPainter& painter, ETableSection part, l
         if (grid->GetCurrentGridType() == kResultsDetailsSingleLine && grid->GetWork()) {
             const int axis = int(grid->GetWork()->GetParameters().m_ResultsParameters.GetToleranceAxis());
             if (axis == 1 || axis == 2) {
-                value = grid->GetCurrentToleranceValue(CBWTolerance::EToleranceAxis(1)).GetString(true)
+                value = grid->GetCurrentToleranceValue(CBWTolerance::EToleranceAxis(1)).GetStringAsEntered()
                     + QLatin1Char(' ') + CJXUnit::GetResultsUnit(CSTReportSectionData::DistanceUnit())
                     + QLatin1Char(' ') + CITranslator::Str(5054);
             } else {

@@ -41,7 +41,6 @@ namespace {
 
 const double kTolerancesUndefined = -999.666;
 const int kTolerancesKeyClear = 0x300E;
-const int kTolerancesTimeout = -1;
 
 CWEGridController* TolerancesGrid()
 {
@@ -424,7 +423,8 @@ void CSTTolerances::OnMenuOption(int option)
         SwitchToPrevious(QVariant());
         break;
     case MENU_CANCEL:
-        if (CJXMessageBox::YesNo(this, CITranslator::Str(5006), CJXMessageBox::BUTTON_YES, kTolerancesTimeout)
+        // No time-out: the changes are thrown away only on an answer.
+        if (CJXMessageBox::YesNo(this, CITranslator::Str(5006), CJXMessageBox::BUTTON_YES, 0)
             == CJXMessageBox::BUTTON_YES) {
             RestoreToleranceState();
             SwitchToPrevious(QVariant());

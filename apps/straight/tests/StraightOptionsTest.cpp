@@ -347,6 +347,7 @@ TEST_F(StraightOptionsTest, CancelItemRestoresTheOpeningAndDefaultsSwitchAllOff)
         StraightBoxAnswerer no(CJXMessageBox::BUTTON_NO);
         screen->OnMenuOption(CSTMeasurementOptions::MENU_CANCEL);
         EXPECT_EQ(no.texts, QStringList({ Text(5006) }));
+        EXPECT_EQ(no.unattended, QList<int>({ -1 }));
     }
     EXPECT_FALSE(Parameters().IsAutoRoutingEnabled());
     EXPECT_TRUE(manager->openings.isEmpty());

@@ -265,6 +265,8 @@ TEST_F(StraightReadingsScreenTest, DeletingAskedForRenumbersAndSelects)
         StraightBoxAnswerer no(CJXMessageBox::BUTTON_NO);
         Press(table, 0x300E);
         EXPECT_EQ(no.texts, QStringList({ Text(5229) }));
+        // Left alone, the question waits: it never deletes by itself.
+        EXPECT_EQ(no.unattended, QList<int>({ -1 }));
     }
     EXPECT_EQ(Point(2)->GetMeasurementCount(), 3);
     {

@@ -495,6 +495,7 @@ TEST_F(StraightTablesTest, ToleranceLimitsFollowTheUnitAndCancelRestores)
         StraightBoxAnswerer no(CJXMessageBox::BUTTON_NO);
         screen->OnMenuOption(2);
         EXPECT_EQ(no.texts, QStringList({ Text(5006) }));
+        EXPECT_EQ(no.unattended, QList<int>({ -1 }));
     }
     EXPECT_TRUE(Grid()->IsCurrentToleranceAuto());
     {

@@ -9,6 +9,7 @@
 #include "apps/straight/views/CSTLineWidget.h"
 #include "frame/app/CJXStatusBarWidget.h"
 #include "frame/popups/CJXListWidget.h"
+#include "frame/tests/ModalTestSupport.h"
 #include "levelviews/CWEViewSingleLine.h"
 
 #include <QColor>
@@ -66,6 +67,7 @@ public:
                     continue;
                 box->setProperty("answered", true);
                 texts << box->GetText();
+                unattended << k4test::UnattendedAnswer(*box);
                 const int index = box->GetOptionIds().indexOf(m_iChoose);
                 if (index >= 0)
                     box->m_pLWList->SetSelectedItem(index);
@@ -75,6 +77,7 @@ public:
         m_Timer.start();
     }
     QStringList texts;
+    QList<int> unattended;
 
 private:
     int m_iChoose;

@@ -313,6 +313,7 @@ protected:
         pictures.stop();
         answerer.Stop();
         boxes = answerer.texts;
+        boxesUnattended = answerer.unattended;
     }
     void Press(QWidget* window, int key)
     {
@@ -322,6 +323,8 @@ protected:
         });
     }
 
+    // What each box of the last Answering would have answered alone.
+    QList<int> boxesUnattended;
     QHash<QRgb, long> m_ids;
     std::unique_ptr<k4test::McuDaemonSimulator> m_daemon;
 };

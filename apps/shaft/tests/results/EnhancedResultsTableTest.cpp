@@ -125,6 +125,8 @@ TEST_F(EnhancedTableTest, DeletingKeepsTheRowPositionOrSelectsTheNewNewest)
     table->setCurrentCell(2, 0);
     Press(screen, 0x300E);
     EXPECT_EQ(boxes, QStringList { Text(1890) });
+    // Left alone, the question waits: it never deletes by itself.
+    EXPECT_EQ(boxesUnattended, QList<int> { -1 });
     ASSERT_EQ(coupling->GetNumberOfMeasurements(), 4);
     EXPECT_EQ(screen->GetRowsShown(), 4);
     EXPECT_EQ(table->currentRow(), 2);

@@ -415,6 +415,8 @@ TEST_F(ResultsTableScreenTest, DeletingTheOldestRowDropsTrailingMovesKeepsFiftee
     table->setCurrentCell(1, 1);
     Press(screen, 0x300E);
     EXPECT_EQ(boxes, QStringList { Text(1890) });
+    // Left alone, the question waits: it never deletes by itself.
+    EXPECT_EQ(boxesUnattended, QList<int> { -1 });
 
     // Measurement 14 and both moves are gone; of the 16 left the oldest.
     ASSERT_EQ(coupling->GetNumberOfMeasurements(), 15);

@@ -2,7 +2,10 @@
 // the program's clean-up, and damaged files.
 
 #include "apps/shaft/tests/ShaftShellFixture.h"
+#include "frame/app/CJXWindow.h"
+#include "frame/tests/ModalTestSupport.h"
 #include "shaftmodel/train/CBFixation.h"
+#include "translate/CITranslator.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -126,6 +129,37 @@ TEST_F(ShellFileControllerTest, SavedDocumentNamesItselfAndLoadsBackEqual)
     EXPECT_DOUBLE_EQ(CouplingAt(3)->GetRPM().GetUnitValue(), 900.0);
     EXPECT_FALSE(Files()->IsModified());
     EXPECT_EQ(Files()->m_strCurrentFile, path);
+}
+
+TEST_F(ShellFileControllerTest, AutosaveLeavesTheChangedDocumentChanged)
+{
+    ASSERT_TRUE(Files()->SetNewFileDefaults());
+    const QString path = DocumentPath("Pump 3.7sd");
+    ASSERT_TRUE(Files()->Save(path));
+    ASSERT_FALSE(Files()->IsModified());
+    CouplingAt(1)->SetRPM(900, QString());
+    ASSERT_TRUE(Files()->IsModified());
+
+    Files()->Autosave();
+    EXPECT_TRUE(Files()->IsModified());
+    CBTrain backup;
+    ASSERT_TRUE(backup.Load(Files()->GetAutosaveFileName()));
+    EXPECT_DOUBLE_EQ(qobject_cast<CBCoupling*>(backup.GetElementAt(1))->GetRPM().GetUnitValue(), 900.0);
+
+    // Opening another document asks for the changes first.
+    CJXWindow window;
+    QStringList asked;
+    k4test::WhenModalRuns<CJXMessageBox>(&window, [&asked](CJXMessageBox* box) {
+        asked << box->GetText();
+        box->ModalExit(2);
+    });
+    window.OpenFile();
+    EXPECT_EQ(asked, QStringList { CITranslator::Str(CJXWindow::TEXT_SAVE_BEFORE_REPLACE) });
+
+    // An unchanged document stays unchanged.
+    ASSERT_TRUE(Files()->Save(path));
+    Files()->Autosave();
+    EXPECT_FALSE(Files()->IsModified());
 }
 
 TEST_F(ShellFileControllerTest, LoadingKeepsSixMachinesAndMakesFixedFlangeMachinesStatic)
