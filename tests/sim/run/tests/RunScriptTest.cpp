@@ -305,6 +305,7 @@ protected:
                  "/dev/input/event1", "/dev/ttyS2", "/dev/JXSerialPort0", "/tmp/runit.sock" })
             EXPECT_FALSE(QFileInfo(root + path).exists() || QFileInfo(root + path).isSymLink()) << path;
         EXPECT_FALSE(QFileInfo::exists(m_run.RunFile("keys")));
+        EXPECT_FALSE(QFileInfo::exists(m_run.RunFile("shaft")));
         // What a sanitizer build of the processes reports.
         for (const char* log : { "mcusim.log", "mcudaemon.log", "k4runsim.log", "program.log" }) {
             const QByteArray text = k4test::ReadFile(m_run.RunFile(log));
@@ -358,6 +359,22 @@ TEST_F(RunScriptTest, TheShaftProgramRunsOnVncWithKeysAndEndsOnQuit)
     // An unknown key name is reported and the run goes on.
     ASSERT_TRUE(m_run.Send("bogus"));
     EXPECT_TRUE(m_run.WaitForOutput("Unknown key \"bogus\"", kRunQuitMs));
+
+    // The simulated shaft: held, moved to an angle, turning again.
+    const QString runsim = m_run.RunFile("k4runsim.log");
+    ASSERT_TRUE(m_run.Send("shaft stop"));
+    EXPECT_TRUE(RunWaitForFileText(runsim, "stop: shaft held at ", kRunQuitMs));
+    ASSERT_TRUE(m_run.Send("  shaft   at 90 "));
+    EXPECT_TRUE(RunWaitForFileText(runsim, "at 90: shaft held at 90.0 degrees", kRunQuitMs));
+    ASSERT_TRUE(m_run.Send("shaft at 370.5"));
+    EXPECT_TRUE(RunWaitForFileText(runsim, "at 370.5: shaft held at 10.5 degrees", kRunQuitMs));
+    ASSERT_TRUE(m_run.Send("shaft turn"));
+    EXPECT_TRUE(RunWaitForFileText(runsim, "turn: shaft turning at ", kRunQuitMs));
+    for (const char* wrong : { "shaft at", "shaft at ninety", "shaft spin" }) {
+        ASSERT_TRUE(m_run.Send(wrong));
+        EXPECT_TRUE(m_run.WaitForOutput(QByteArray("Unknown shaft control \"") + (wrong + 6), kRunQuitMs))
+            << wrong;
+    }
 
     QImage screen;
     ASSERT_TRUE(RunScreenUntil(m_port, RunShowsAScreen, kRunScreenMs, &screen));
