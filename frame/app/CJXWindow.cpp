@@ -124,7 +124,9 @@ void CJXWindow::WindowOpen()
 {
     if (CJXApplication* app = CJXApplication::GetApp())
         app->Connect(this, WINDOW_OPEN_MASK);
-    if (CJXStatusBarWidget::CheckInstance()) {
+    // The first window opened makes the bar: until a message had made it,
+    // the program's first screen showed none.
+    {
         CJXStatusBarWidget* bar = CJXStatusBarWidget::GetInstance();
         bar->setParent(this, Qt::SubWindow);
         bar->move(0, STATUS_BAR_TOP);

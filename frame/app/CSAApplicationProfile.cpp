@@ -346,6 +346,31 @@ QString CSAApplicationProfile::GetAutosaveDirectory()
     return CDSDisplayScheme::ConvertPath("$DBDIR/userfiles/autosave/");
 }
 
+namespace {
+
+struct SProfileDefault {
+    const char* key;
+    int value;
+};
+
+// Settings whose missing key means more than 0: what the screens that use
+// them do without the key.
+const SProfileDefault PROFILE_DEFAULTS[] = {
+    { "SH_DETAILS_MACHINE_SHAPES", 1 },
+    { "SH_DETAILS_TOLERANCE_ENVELOPES", 1 },
+    { "SH_DETAILS_SWEEP_AUTO_START", 1 },
+};
+
+} // namespace
+
+int CSAApplicationProfile::GetDefaultInt(const QString& key, int otherwise)
+{
+    for (const SProfileDefault& row : PROFILE_DEFAULTS)
+        if (key == QLatin1String(row.key))
+            return row.value;
+    return otherwise;
+}
+
 bool CSAApplicationProfile::MakeUserDirectories()
 {
     // Without a data directory the paths would start at the file system's

@@ -73,6 +73,10 @@ public:
     static QString GetUserDirectory();
     static QString GetTolerancesDirectory();
     static QString GetAutosaveDirectory();
+    // The value a setting has while the profile lacks its key, the one
+    // default that the settings screens and every reader share; `otherwise`
+    // for a key without one.
+    static int GetDefaultInt(const QString& key, int otherwise = 0);
     // Makes the user, tolerance and autosave folders that are missing; a
     // fresh data directory has none of them. False when one cannot be made
     // or no data directory is set.

@@ -1,6 +1,7 @@
 #include "frame/hardware/CJXHardwarePrinter.h"
 
 #include "common/CJXPlatform.h"
+#include "frame/app/CJXBusyWait.h"
 #include "frame/app/CSAApplicationProfile.h"
 #include "frame/hardware/CJXHardware.h"
 #include "frame/hardware/CJXHardwarePendrive.h"
@@ -238,7 +239,7 @@ int CJXHardwarePrinter::InitializePrinter(QString prefix)
         CJXHardwareUnit::SetBlockedPower(true);
         m_bRunBlockedPower = true;
         if (!usbPowered)
-            QThread::msleep(ulong(m_iUsbPowerWaitMs));
+            CJXBusyWait::Pause(m_iUsbPowerWaitMs);
     }
 
     int result = 1;
@@ -257,16 +258,19 @@ int CJXHardwarePrinter::InitializePrinter(QString prefix)
         if (!stick || !controller) {
             result = 99;
         } else {
-            if (!stick->Mount()) {
-                QThread::msleep(ulong(m_iMountRetryWaitMs));
-                stick->Mount();
+            // Mounting a slow stick takes seconds: the screen stays alive.
+            bool mounted = false;
+            CJXBusyWait::Run([stick, &mounted] { mounted = stick->Mount(); });
+            if (!mounted) {
+                CJXBusyWait::Pause(m_iMountRetryWaitMs);
+                CJXBusyWait::Run([stick] { stick->Mount(); });
             }
             if (!stick->m_bMounted) {
-                stick->Unmount();
+                CJXBusyWait::Run([stick] { stick->Unmount(); });
                 return 2;
             }
             if (stick->m_bReadOnly) {
-                stick->Unmount();
+                CJXBusyWait::Run([stick] { stick->Unmount(); });
                 return 4;
             }
             const QString job = EncodeFileName(controller->m_strCurrentFile);
@@ -276,8 +280,10 @@ int CJXHardwarePrinter::InitializePrinter(QString prefix)
                 path += job + ' ';
             path
                 += m_PrintingTime.toString("yyyy-MM-dd") + ' ' + m_PrintingTime.toString("hh-mm-ss") + ".pdf";
-            if (stick->GetEmptySpaceSize() < MIN_FREE_BYTES) {
-                stick->Unmount();
+            quint64 free = 0;
+            CJXBusyWait::Run([stick, &free] { free = stick->GetEmptySpaceSize(); });
+            if (free < MIN_FREE_BYTES) {
+                CJXBusyWait::Run([stick] { stick->Unmount(); });
                 return 3;
             }
             m_pPrinter->setOutputFileName(path);
@@ -292,8 +298,10 @@ void CJXHardwarePrinter::DeInitializePrinter()
 {
     CJXHardwarePendrive* stick = CJXHardware::GetHardwarePendrive();
     if (m_bPdfOutput && stick) {
-        CJXMountSystem::Instance()->Sync();
-        stick->Unmount();
+        CJXBusyWait::Run([stick] {
+            CJXMountSystem::Instance()->Sync();
+            stick->Unmount();
+        });
     }
     // The block of the run is released unless a stick is there, which
     // keeps it until it is reported removed.

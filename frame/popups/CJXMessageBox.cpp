@@ -272,7 +272,7 @@ void CJXMessageBox::slotTimeoutTimer()
     }
     const int left = m_iTimeout - int(m_startTime.elapsed() / qMax(1, s_iTimeoutStepMs));
     if (left <= 0)
-        ModalExit(m_iDefaultOption);
+        ModalExit(m_iTimeoutOption >= 0 ? m_iTimeoutOption : m_iDefaultOption);
     else
         UpdateTimeout(left);
 }
@@ -433,6 +433,20 @@ int CJXMessageBox::QuestionYesNoCancel(
 {
     return ShowWithDefault(
         parent, ICON_QUESTION, text, { BUTTON_YES, BUTTON_NO, BUTTON_CANCEL }, defaultButton, timeout);
+}
+
+int CJXMessageBox::QuestionYesNoCancel(
+    QWidget* parent, const QString& text, EButton defaultButton, int timeout, EButton timeoutButton)
+{
+    CJXMessageBox box(parent);
+    box.SetIcon(IconByType(ICON_QUESTION));
+    box.SetText(text);
+    box.SetTimeout(timeout < 0 ? DEFAULT_TIMEOUT : timeout);
+    for (EButton button : { BUTTON_YES, BUTTON_NO, BUTTON_CANCEL })
+        box.AddOption(button, IconByButton(button), TextByButton(button), QString());
+    box.SetDefaultOption(defaultButton);
+    box.SetTimeoutOption(timeoutButton);
+    return box.Execute();
 }
 
 int CJXMessageBox::WorkflowAssistantYesNo(

@@ -78,6 +78,9 @@ public:
     void AddOption(int id, const QPixmap& icon, const QString& text, const QString& hint);
     void SetDefaultOption(int id) { m_iDefaultOption = id; }
     int GetDefaultOption() const { return m_iDefaultOption; }
+    // The answer when the time runs out, where it must differ from the
+    // preselected option; -1: the default option.
+    void SetTimeoutOption(int id) { m_iTimeoutOption = id; }
     // Seconds; 0: none.
     void SetTimeout(int seconds) { m_iTimeout = seconds; }
     int GetTimeout() const { return m_iTimeout; }
@@ -115,6 +118,9 @@ public:
     static int Panel(QWidget* parent, const QString& text, int timeout, bool onlyTimeoutWorks);
     static int YesNo(QWidget* parent, const QString& text, EButton defaultButton, int timeout);
     static int QuestionYesNoCancel(QWidget* parent, const QString& text, EButton defaultButton, int timeout);
+    // The same, answering `timeoutButton` when the time runs out.
+    static int QuestionYesNoCancel(
+        QWidget* parent, const QString& text, EButton defaultButton, int timeout, EButton timeoutButton);
     static int WorkflowAssistantYesNo(
         QWidget* parent, const QString& text, EButton defaultButton, int timeout);
     static int OkCancel(QWidget* parent, const QString& text, EButton defaultButton, int timeout);
@@ -139,6 +145,7 @@ private:
 
     CJXOptionList m_options;
     int m_iDefaultOption = 0;
+    int m_iTimeoutOption = -1;
     int m_iTimeout = 0;
     // Monotonic, so that setting the clock neither stretches nor ends a count.
     QElapsedTimer m_startTime;

@@ -213,7 +213,7 @@ void CJXMainDetailedSettings::ReadSettings()
         if (setting < 0)
             continue;
         const SDetailedSetting& info = DETAILED_SETTINGS[setting];
-        int v = info.rowDefault;
+        int v = CSAApplicationProfile::GetDefaultInt(info.key, info.rowDefault);
         profile->GetParam(info.key, v);
         m_pTable->UpdateRow(row, QPixmap(), DetailedValueText(setting, v), CITranslator::Str(info.nameText));
     }
@@ -240,7 +240,9 @@ void CJXMainDetailedSettings::Popup(int setting)
     if (!profile)
         return;
     const SDetailedSetting& info = DETAILED_SETTINGS[setting];
-    int v = info.popupDefault;
+    // Without the key: the setting's default, or no choice at all.
+    int v = info.popupDefault < 0 ? info.popupDefault
+                                  : CSAApplicationProfile::GetDefaultInt(info.key, info.popupDefault);
     profile->GetParam(info.key, v);
 
     QList<QString> texts;

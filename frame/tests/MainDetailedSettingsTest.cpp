@@ -58,8 +58,10 @@ TEST_F(MainDetailedSettingsTest, AFreshProfileShowsTheDefaults)
         names << table->item(row, 0)->text();
         EXPECT_EQ(table->rowHeight(row), 21) << row;
     }
+    // Machine shapes, envelopes and the automatic sweep start are on while
+    // their keys are missing, as the screens that use them take it.
     EXPECT_EQ(values,
-        QStringList({ T(3236), T(21), T(2758), T(3242), T(3240), T(3238), T(3524), T(191), T(3244) }));
+        QStringList({ T(3236), T(21), T(2758), T(3242), T(3239), T(3237), T(3524), T(191), T(3243) }));
     EXPECT_EQ(names,
         QStringList({ T(3231), T(3533), T(3526), T(3234), T(3294), T(3232), T(3525), T(2564), T(3245) }));
     EXPECT_EQ(table->iconSize(), QSize(21, 16));
@@ -74,6 +76,10 @@ TEST_F(MainDetailedSettingsTest, AFreshProfileShowsTheDefaults)
     units->distance = CJXUnit::SYSTEM_INCH_THOU;
     window->ReadSettings();
     EXPECT_EQ(Value(window, 2), T(2477));
+
+    // Their popups mark the same.
+    for (int row : { 4, 5, 8 })
+        EXPECT_EQ(Choose(window, row, -1).marked, QList<int>({ 1 })) << row;
 }
 
 TEST_F(MainDetailedSettingsTest, ToleranceTableRowAndPopupAgree)
@@ -152,8 +158,10 @@ TEST_F(MainDetailedSettingsTest, ChoicesAreStoredAsTheirOptionIds)
         { 0, "SH_DETAILS_SPACER_FORMAT", 2, T(3380) },
         { 1, "SH_DETAILS_SHORTFLEX_FORMAT", 1, T(16) },
         { 3, "SH_DETAILS_RESULTS_OVERVIEW", 1, T(3241) },
+        { 4, "SH_DETAILS_MACHINE_SHAPES", 0, T(3240) },
         { 4, "SH_DETAILS_MACHINE_SHAPES", 1, T(3239) },
-        { 5, "SH_DETAILS_TOLERANCE_ENVELOPES", 1, T(3237) },
+        { 5, "SH_DETAILS_TOLERANCE_ENVELOPES", 0, T(3238) },
+        { 8, "SH_DETAILS_SWEEP_AUTO_START", 0, T(3244) },
         { 8, "SH_DETAILS_SWEEP_AUTO_START", 1, T(3243) },
     };
     for (const auto& c : cases) {

@@ -94,12 +94,15 @@ TEST_F(WindowTest, GeometryAndTitle)
 
 TEST_F(WindowTest, OpenConnectsAndTakesTheStatusBar)
 {
-    CJXStatusBarWidget* bar = CJXStatusBarWidget::GetInstance();
+    // The program's first screen makes the bar; no message made it before.
+    CJXSingleton<CJXStatusBarWidget>::DestroyInstance();
     QStringList log;
     WindowTestWindow first(1, &log);
     WindowTestWindow second(2, &log);
     first.show();
     first.WindowOpen();
+    ASSERT_TRUE(CJXStatusBarWidget::CheckInstance());
+    CJXStatusBarWidget* bar = CJXStatusBarWidget::GetInstance();
     EXPECT_EQ(bar->parentWidget(), &first);
     EXPECT_EQ(bar->pos(), QPoint(0, 221));
     EXPECT_EQ(bar->GetCurrentMessage(), QString("Ready"));

@@ -45,9 +45,10 @@ bool SweepAutoStartOff()
 {
     if (!CSAApplicationProfile::CheckInstance())
         return false;
-    int value = 1;
-    return CSAApplicationProfile::GetInstance()->GetParam(QStringLiteral("SH_DETAILS_SWEEP_AUTO_START"), value)
-        && value == 0;
+    const QString key = QStringLiteral("SH_DETAILS_SWEEP_AUTO_START");
+    int value = CSAApplicationProfile::GetDefaultInt(key);
+    CSAApplicationProfile::GetInstance()->GetParam(key, value);
+    return value == 0;
 }
 
 bool ReadVeskSample(CMDDeviceInterface* device, int id, int i, double& x1, double& y1, double& x2, double& y2,

@@ -63,8 +63,9 @@ CSHMeasurementSweepController::~CSHMeasurementSweepController() = default;
 void CSHMeasurementSweepController::InitSweepState()
 {
     m_bAutoStart = true;
-    int value = 1;
-    if (SweepAutoStartKey(value) && value == 0)
+    int value = CSAApplicationProfile::GetDefaultInt(QString::fromLatin1(kSweepAutoStartKey));
+    SweepAutoStartKey(value);
+    if (value == 0)
         m_bAutoStart = false;
     m_lDataLoggingRequestId = -1;
     m_tLastDataLoggingRequest = -1;
@@ -280,8 +281,9 @@ bool CSHMeasurementSweepController::OnHardKey(long key)
                 RequestSweepCancel();
             }
             MeasurementCancel();
-            int value = 1;
-            m_bAutoStart = !(SweepAutoStartKey(value) && value == 0);
+            int value = CSAApplicationProfile::GetDefaultInt(QString::fromLatin1(kSweepAutoStartKey));
+            SweepAutoStartKey(value);
+            m_bAutoStart = value != 0;
         }
         return true;
     }

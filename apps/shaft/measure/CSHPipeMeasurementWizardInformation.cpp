@@ -7,6 +7,7 @@
 #include "apps/shaft/train/CSHTrainController.h"
 #include "common/CJXSingleton.h"
 #include "frame/app/CJXApplication.h"
+#include "frame/app/CJXBusyWait.h"
 #include "frame/app/CJXStatusBarWidget.h"
 #include "frame/app/CJXWindowManager.h"
 #include "frame/hardware/CJXHardwarePrinter.h"
@@ -31,7 +32,6 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPrinter>
-#include <QThread>
 #include <QTimer>
 #include <QVariant>
 
@@ -664,12 +664,12 @@ void CSHPipeMeasurementWizardInformation::slotShowFinishedPrintMessage()
     CJXHardwarePrinter* service = CJXHardwarePrinter::GetInstance();
     if (!service || !service->m_bPdfOutput)
         return;
-    QThread::msleep(ulong(s_iFinishedWaitMs));
+    CJXBusyWait::Pause(s_iFinishedWaitMs);
     ShowHintMessage(CITranslator::Str(2511), kWizardLongHintSeconds);
 }
 
 void CSHPipeMeasurementWizardInformation::slotShowFinishedSavingMessage()
 {
-    QThread::msleep(ulong(s_iFinishedWaitMs));
+    CJXBusyWait::Pause(s_iFinishedWaitMs);
     ShowHintMessage(CITranslator::Str(3335), kWizardLongHintSeconds);
 }

@@ -1,6 +1,7 @@
 #include "apps/shaft/reports/CSHReport.h"
 
 #include "apps/shaft/train/CSHTrainController.h"
+#include "frame/app/CJXBusyWait.h"
 #include "frame/app/CSAApplicationProfile.h"
 #include "frame/hardware/CJXHardware.h"
 #include "frame/hardware/CJXHardwarePrinter.h"
@@ -31,7 +32,6 @@
 #include <QSize>
 #include <QSizePolicy>
 #include <QSpacerItem>
-#include <QThread>
 #include <QTimer>
 #include <QVariant>
 
@@ -403,7 +403,7 @@ void CSHReport::PrintReport()
             if (!powered) {
                 ShowHintMessage(CITranslator::Str(service->m_bPdfOutput ? 3136 : 3137), kReportHintSeconds);
                 ReportProcessEvents();
-                QThread::msleep(ulong(s_iUsbPowerWaitMs));
+                CJXBusyWait::Pause(s_iUsbPowerWaitMs);
             }
         }
         if (service->m_bPdfOutput) {
@@ -411,42 +411,45 @@ void CSHReport::PrintReport()
             ReportProcessEvents();
         }
 
+        // The printer's waits keep the screen alive: no key may start a
+        // second job meanwhile.
+        m_bBusy = true;
+        tableWidget->SetHardKeysDisabled(true);
         bool userDirectory = false;
         int result = service->InitializePrinter(QString());
         for (;;) {
             if (result == 2) {
-                const int answer = CJXMessageBox::QuestionYesNoCancel(
-                    this, CITranslator::Str(3333), CJXMessageBox::BUTTON_NO, kReportStickQuestionSeconds);
+                // Left alone, the question gives up: trying again by itself
+                // would ask again for ever.
+                const int answer = CJXMessageBox::QuestionYesNoCancel(this, CITranslator::Str(3333),
+                    CJXMessageBox::BUTTON_NO, kReportStickQuestionSeconds, CJXMessageBox::BUTTON_CANCEL);
                 if (answer == CJXMessageBox::BUTTON_NO) {
                     ShowHintMessage(CITranslator::Str(3209), kReportHintSeconds);
                     ReportProcessEvents();
                     result = service->InitializePrinter(QString());
                     continue;
                 }
-                if (answer != CJXMessageBox::BUTTON_YES)
+                if (answer != CJXMessageBox::BUTTON_YES) {
+                    EndBusy();
                     return;
+                }
                 userDirectory = true;
                 result = PrepareUserDirectoryPdf();
                 continue;
             }
-            if (result == 3) {
-                CJXMessageBox::Info(this, CITranslator::Str(userDirectory ? 3334 : 2509), -1, false);
+            if (result == 3 || result == 4)
+                CJXMessageBox::Info(
+                    this, CITranslator::Str(result == 4 ? 2549 : userDirectory ? 3334 : 2509), -1, false);
+            if (result != 1) {
+                EndBusy();
                 return;
             }
-            if (result == 4) {
-                CJXMessageBox::Info(this, CITranslator::Str(2549), -1, false);
-                return;
-            }
-            if (result != 1)
-                return;
             break;
         }
 
         const bool pdf = service->m_bPdfOutput;
-        if (pdf) {
-            m_bBusy = true;
-            tableWidget->SetHardKeysDisabled(true);
-        }
+        if (!pdf)
+            EndBusy();
         bool printed = false;
         QPrinter* printer = service->GetCurrentPrinter();
         if (printer) {
@@ -523,7 +526,7 @@ void CSHReport::EndBusy()
 void CSHReport::ShowFinishedPrintMessage()
 {
     if (ReportIsPdfOn()) {
-        QThread::msleep(ulong(s_iFinishedWaitMs));
+        CJXBusyWait::Pause(s_iFinishedWaitMs);
         ShowHintMessage(CITranslator::Str(2511), kReportLongHintSeconds);
     }
     EndBusy();
@@ -531,7 +534,7 @@ void CSHReport::ShowFinishedPrintMessage()
 
 void CSHReport::slotShowFinishedMessage()
 {
-    QThread::msleep(ulong(s_iFinishedWaitMs));
+    CJXBusyWait::Pause(s_iFinishedWaitMs);
     ShowHintMessage(CITranslator::Str(3335), kReportLongHintSeconds);
     EndBusy();
 }

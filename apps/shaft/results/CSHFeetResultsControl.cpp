@@ -1,4 +1,5 @@
 #include "apps/shaft/results/CSHFeetResultsControl.h"
+#include "frame/app/CSAApplicationProfile.h"
 
 #include "apps/shaft/results/CSHPixmapTable.h"
 #include "apps/shaft/shell/CSHProfileValues.h"
@@ -551,7 +552,7 @@ void CSHFeetResultsControl::DrawMachine(
     QPainter& painter, QPointF& left, QPointF& right, const QPixmap& picture, int slot)
 {
     const double scale = GetMachineScale();
-    int shapes = 1;
+    int shapes = CSAApplicationProfile::GetDefaultInt("SH_DETAILS_MACHINE_SHAPES");
     CSHReadProfileInt("SH_DETAILS_MACHINE_SHAPES", shapes);
     if (shapes != 0 && !picture.isNull()) {
         const double angle = std::atan2(right.y() - left.y(), right.x() - left.x()) * 180.0 / M_PI;
@@ -890,7 +891,7 @@ bool CSHFeetResultsControl::AreToleranceEnvelopesShown() const
     CBCoupling* coupling = CSHTrainController::GetCurrentCoupling(CSHTrainController::VIEW_DOCUMENT);
     if (coupling && coupling->GetNumberOfMeasurements() < 1)
         return false;
-    int shown = 1;
+    int shown = CSAApplicationProfile::GetDefaultInt("SH_DETAILS_TOLERANCE_ENVELOPES");
     CSHReadProfileInt("SH_DETAILS_TOLERANCE_ENVELOPES", shown);
     if (shown != 1)
         return false;

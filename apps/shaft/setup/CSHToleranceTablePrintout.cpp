@@ -2,6 +2,7 @@
 
 #include "apps/shaft/reports/CSHReportTrainToleranceTable.h"
 #include "apps/shaft/train/CSHTrainController.h"
+#include "frame/app/CJXBusyWait.h"
 #include "frame/app/CJXWindow.h"
 #include "frame/app/CSAApplicationProfile.h"
 #include "frame/hardware/CJXHardware.h"
@@ -26,7 +27,6 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QString>
-#include <QThread>
 #include <QVariant>
 #include <QWidget>
 
@@ -137,7 +137,7 @@ CSHToleranceTablePrintout::EOutcome CSHToleranceTablePrintout::Print(
         if (!powered) {
             window->ShowHintMessage(CITranslator::Str(service->m_bPdfOutput ? 3136 : 3137), kPrintoutHintSeconds);
             QCoreApplication::processEvents();
-            QThread::msleep(ulong(s_iUsbPowerWaitMs));
+            CJXBusyWait::Pause(s_iUsbPowerWaitMs);
         }
     }
     if (service->m_bPdfOutput) {
@@ -148,8 +148,9 @@ CSHToleranceTablePrintout::EOutcome CSHToleranceTablePrintout::Print(
     bool internal = false;
     int result = service->InitializePrinter(QLatin1String(kPrintoutFilePrefix));
     while (result == 2) {
-        const int answer = CJXMessageBox::QuestionYesNoCancel(
-            window, CITranslator::Str(3308), CJXMessageBox::BUTTON_NO, kPrintoutQuestionSeconds);
+        // Left alone, the question gives up instead of asking for ever.
+        const int answer = CJXMessageBox::QuestionYesNoCancel(window, CITranslator::Str(3308),
+            CJXMessageBox::BUTTON_NO, kPrintoutQuestionSeconds, CJXMessageBox::BUTTON_CANCEL);
         if (answer == CJXMessageBox::BUTTON_NO) {
             window->ShowHintMessage(CITranslator::Str(3209), kPrintoutHintSeconds);
             QCoreApplication::processEvents();
@@ -222,7 +223,7 @@ void CSHToleranceTablePrintout::ShowFinishedPrintMessage(CJXWindow* window)
     CJXHardwarePrinter* service = CJXHardwarePrinter::GetInstance();
     if (!window || !service || !service->m_bPdfOutput)
         return;
-    QThread::msleep(ulong(s_iFinishedWaitMs));
+    CJXBusyWait::Pause(s_iFinishedWaitMs);
     window->ShowHintMessage(CITranslator::Str(3313), kPrintoutLongHintSeconds);
 }
 
@@ -230,6 +231,6 @@ void CSHToleranceTablePrintout::ShowFinishedInternalMessage(CJXWindow* window)
 {
     if (!window)
         return;
-    QThread::msleep(ulong(s_iFinishedWaitMs));
+    CJXBusyWait::Pause(s_iFinishedWaitMs);
     window->ShowHintMessage(CITranslator::Str(3314), kPrintoutLongHintSeconds);
 }

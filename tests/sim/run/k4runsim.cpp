@@ -2,14 +2,17 @@
 // needs besides the microcontroller (scripts/run starts it):
 //
 //   k4runsim --sensor brixel|gyrenta|veskgyr|none --commands LOG --requests LOG
+//            [--control FIFO]
 //
 // Below K4_SYSROOT it serves the command service's socket "/tmp/runit.sock",
 // answering every command with no output and exit status 0 and appending
 // its text to the commands log, and puts the chosen sensor on a
 // pseudo-terminal linked at "/dev/JXSerialPort0" (cable port 1; the sensor
 // on a shaft turning at 10 degrees a second), appending
-// every request it answered to the requests log. Nothing is ever run. It ends
-// on SIGINT or SIGTERM, removing the socket and the link.
+// every request it answered to the requests log. Lines read from the control
+// FIFO steer the shaft: "stop" holds it where it is, "turn" turns it again,
+// "at DEGREES" moves it to that angle and holds it there. Nothing is ever
+// run. It ends on SIGINT or SIGTERM, removing the socket and the link.
 #include "common/CJXPlatform.h"
 #include "common/CJXSystemCall.h"
 #include "tests/sim/brixel/BrixelSimulator.h"
@@ -30,6 +33,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <functional>
@@ -37,6 +41,8 @@
 #include <mutex>
 #include <thread>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
 
@@ -112,6 +118,60 @@ struct RunSimSensor {
     // Moves a turning sensor's clock on by so many milliseconds; empty for a
     // sensor at rest.
     std::function<void(qint64)> advance;
+    // The turning shaft's angle in degrees.
+    std::function<double()> angle;
+};
+
+// Every run's shaft turns at this speed.
+const double RUNSIM_DEGREES_PER_SECOND = 10.0;
+
+// The shaft as the control lines leave it: turning with the wall clock or
+// held at an angle.
+class RunSimShaft {
+public:
+    explicit RunSimShaft(const RunSimSensor& sensor)
+        : m_sensor(sensor)
+    {
+    }
+    // The wall clock moved on: a turning shaft follows it.
+    void Tick(qint64 ms)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (m_turning)
+            m_sensor.advance(ms);
+    }
+    // One control line; the answer for the log, empty for a line it does
+    // not know.
+    QByteArray Control(const QByteArray& line)
+    {
+        const QList<QByteArray> words = line.simplified().split(' ');
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (words.size() == 1 && words[0] == "stop") {
+            m_turning = false;
+        } else if (words.size() == 1 && words[0] == "turn") {
+            m_turning = true;
+        } else if (words.size() == 2 && words[0] == "at") {
+            bool ok = false;
+            const double target = words[1].toDouble(&ok);
+            if (!ok || !std::isfinite(target))
+                return QByteArray();
+            m_turning = false;
+            // Forward through the shortest turn that reaches the angle.
+            double delta = std::fmod(target - m_sensor.angle(), 360.0);
+            if (delta < 0.0)
+                delta += 360.0;
+            m_sensor.advance(qint64(std::llround(delta * 1000.0 / RUNSIM_DEGREES_PER_SECOND)));
+        } else {
+            return QByteArray();
+        }
+        return QByteArray(m_turning ? "shaft turning at " : "shaft held at ")
+            + QByteArray::number(m_sensor.angle(), 'f', 1) + " degrees";
+    }
+
+private:
+    const RunSimSensor& m_sensor;
+    std::mutex m_lock;
+    bool m_turning = true;
 };
 
 RunSimSensor RunSimMakeSensor(const QByteArray& family)
@@ -129,9 +189,10 @@ RunSimSensor RunSimMakeSensor(const QByteArray& family)
         shaft.offsetX = 120;
         shaft.offsetY = -80;
         shaft.angularity = 300;
-        shaft.degreesPerSecond = 10.0;
+        shaft.degreesPerSecond = RUNSIM_DEGREES_PER_SECOND;
         brixel->StartTurning(shaft);
         sensor.advance = [brixel](qint64 ms) { brixel->AdvanceTurningClock(ms); };
+        sensor.angle = [brixel] { return brixel->ShaftAngle(); };
         sensor.line.reset(brixel);
         sensor.source.wait = [brixel](int n) { return brixel->WaitForRequests(n, RUNSIM_LOG_WAIT_MS); };
         sensor.source.lines = [brixel](int from) {
@@ -153,9 +214,10 @@ RunSimSensor RunSimMakeSensor(const QByteArray& family)
         shaft.offsetX2 = 60;
         shaft.offsetY2 = -40;
         shaft.radius2 = 500;
-        shaft.degreesPerSecond = 10.0;
+        shaft.degreesPerSecond = RUNSIM_DEGREES_PER_SECOND;
         gyrenta->StartTurning(shaft);
         sensor.advance = [gyrenta](qint64 ms) { gyrenta->AdvanceTurningClock(ms); };
+        sensor.angle = [gyrenta] { return gyrenta->ShaftAngle(); };
         sensor.line.reset(gyrenta);
         sensor.source.wait = [gyrenta](int n) { return gyrenta->WaitForRequests(n, RUNSIM_LOG_WAIT_MS); };
         sensor.source.lines = [gyrenta](int from) {
@@ -175,10 +237,11 @@ RunSimSensor RunSimMakeSensor(const QByteArray& family)
         shaft.offsetX2 = 60000;
         shaft.offsetY2 = -40000;
         shaft.radius2 = 500000;
-        shaft.degreesPerSecond = 10.0;
+        shaft.degreesPerSecond = RUNSIM_DEGREES_PER_SECOND;
         shaft.averagingMs = 100;
         vesk->StartTurning(shaft);
         sensor.advance = [vesk](qint64 ms) { vesk->AdvanceTurningClock(ms); };
+        sensor.angle = [vesk] { return vesk->ShaftAngle(); };
         sensor.line.reset(vesk);
         sensor.source.wait = [vesk](int n) { return vesk->WaitForRequests(n, RUNSIM_LOG_WAIT_MS); };
         sensor.source.lines = [vesk](int from) {
@@ -196,6 +259,7 @@ int RunSimUsage()
 {
     std::fprintf(stderr,
         "usage: k4runsim --sensor brixel|gyrenta|veskgyr|none --commands LOG --requests LOG\n"
+        "                [--control FIFO]\n"
         "       (K4_SYSROOT names the run's sysroot)\n");
     return 2;
 }
@@ -205,7 +269,7 @@ int RunSimUsage()
 int main(int argc, char** argv)
 {
     QByteArray family;
-    QString commandsPath, requestsPath;
+    QString commandsPath, requestsPath, controlPath;
     for (int i = 1; i + 1 < argc; i += 2) {
         const QByteArray option = argv[i];
         const QByteArray value = argv[i + 1];
@@ -215,6 +279,8 @@ int main(int argc, char** argv)
             commandsPath = QFile::decodeName(value);
         else if (option == "--requests")
             requestsPath = QFile::decodeName(value);
+        else if (option == "--control")
+            controlPath = QFile::decodeName(value);
         else
             return RunSimUsage();
     }
@@ -272,6 +338,7 @@ int main(int argc, char** argv)
     std::thread sensorFollower;
     if (sensor.line)
         sensorFollower = std::thread([&] { RunSimFollow(sensor.source, requestsLog, stop); });
+    RunSimShaft shaft(sensor);
     // The turning sensor follows the wall clock, ten steps a second.
     std::mutex turnLock;
     std::condition_variable turnWake;
@@ -284,14 +351,52 @@ int main(int argc, char** argv)
             std::unique_lock<std::mutex> lock(turnLock);
             while (!turnWake.wait_for(lock, std::chrono::milliseconds(100), [&] { return stop.load(); })) {
                 const qint64 now = clock.elapsed();
-                sensor.advance(now - last);
+                shaft.Tick(now - last);
                 last = now;
             }
         });
     }
 
-    signalfd_siginfo info;
-    while (read(stopSignalFd, &info, sizeof info) < 0 && errno == EINTR) { }
+    // Read and write: the FIFO never reports its end when a writer closes.
+    const int controlFd
+        = controlPath.isEmpty() ? -1 : open(QFile::encodeName(controlPath).constData(), O_RDWR | O_CLOEXEC);
+    if (!controlPath.isEmpty() && controlFd < 0)
+        std::fprintf(stderr, "k4runsim: cannot open the control FIFO %s\n", qPrintable(controlPath));
+    QByteArray control;
+    for (;;) {
+        pollfd fds[2] = { { stopSignalFd, POLLIN, 0 }, { controlFd, POLLIN, 0 } };
+        if (poll(fds, controlFd >= 0 ? 2 : 1, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        if (fds[0].revents) {
+            signalfd_siginfo info;
+            if (read(stopSignalFd, &info, sizeof info) == ssize_t(sizeof info))
+                break;
+            continue;
+        }
+        char buffer[256];
+        const ssize_t got = read(controlFd, buffer, sizeof buffer);
+        if (got <= 0)
+            continue;
+        control.append(buffer, int(got));
+        // Only whole lines; a line too long to be a control line is dropped.
+        for (int end; (end = control.indexOf('\n')) >= 0;) {
+            const QByteArray line = control.left(end).trimmed();
+            control.remove(0, end + 1);
+            if (line.isEmpty())
+                continue;
+            const QByteArray answer = sensor.angle ? shaft.Control(line) : QByteArray("no turning shaft");
+            std::printf("k4runsim: %s: %s\n", line.constData(),
+                answer.isEmpty() ? "unknown shaft control" : answer.constData());
+            std::fflush(stdout);
+        }
+        if (control.size() > 256)
+            control.clear();
+    }
+    if (controlFd >= 0)
+        close(controlFd);
 
     {
         std::lock_guard<std::mutex> lock(turnLock);

@@ -51,6 +51,8 @@ public:
         const QByteArray& device, const QByteArray& directory, const char*, unsigned long flags) override
     {
         ++mounts;
+        if (onMount)
+            onMount();
         if (!QFile::decodeName(device).endsWith("/dev/sda1"))
             return ENXIO;
         int answer = stickAnswer;
@@ -88,6 +90,8 @@ public:
     int mounts = 0;
     // A folder made where this file would go.
     std::function<QString(const QString&)> blockFileName;
+    // Runs in every mount, on the thread that mounts (a slow stick).
+    std::function<void()> onMount;
 };
 
 // The pending print jobs the printing system reports, as a test sets them.
@@ -133,7 +137,7 @@ public:
                     continue;
                 box->setProperty("seen", true);
                 texts << box->GetText();
-                if (answers.isEmpty())
+                if (answers.isEmpty() || leaveAlone-- > 0)
                     continue;
                 box->m_pLWList->SetSelectedItem(answers.takeFirst());
                 CJXWidgetInterface::SendKeyEvent(box->m_pLWList, 0x3008, 0);
@@ -144,6 +148,8 @@ public:
 
     QList<int> answers;
     QStringList texts;
+    // So many boxes are left to their time-out before the answers apply.
+    int leaveAlone = 0;
 
 private:
     QTimer m_Timer;

@@ -10,6 +10,10 @@
 #include "frame/tests/ChildRunSupport.h"
 
 #include <QDateTime>
+#include <QSemaphore>
+#include <QTimer>
+
+#include <atomic>
 
 namespace {
 
@@ -135,6 +139,8 @@ TEST_F(ReportScreenTest, WithoutAUsableStickTheQuestionRetriesCancelsOrWritesInt
     CSHReport* screen = OpenScreen();
     ASSERT_NE(screen, nullptr);
     {
+        // Time enough for the answers: left alone, the question gives up.
+        CJXMessageBox::s_iTimeoutStepMs = 200;
         ReportScreenAnswerer answerer;
         answerer.answers = { 1, 2 };
         hints.texts.clear();
@@ -143,6 +149,7 @@ TEST_F(ReportScreenTest, WithoutAUsableStickTheQuestionRetriesCancelsOrWritesInt
         EXPECT_EQ(hints.texts.filter(Text(3209)).size(), 2);
         EXPECT_FALSE(screen->IsBusy());
         EXPECT_TRUE(PdfFiles(UserDirectory()).isEmpty());
+        CJXMessageBox::s_iTimeoutStepMs = 5;
     }
     struct SCase {
         const char* name;
@@ -183,6 +190,52 @@ TEST_F(ReportScreenTest, WithoutAUsableStickTheQuestionRetriesCancelsOrWritesInt
         EXPECT_GE(PagesOf(UserDirectory() + name), 1) << c.name;
         QFile::remove(UserDirectory() + name);
     }
+}
+
+TEST_F(ReportScreenTest, ASlowStickLeavesTheScreenServingAndAnUnansweredQuestionGivesUp)
+{
+    BuildMeasuredTrain(2);
+    CSHReport* screen = OpenScreen();
+    ASSERT_NE(screen, nullptr);
+
+    // Each mount of the slow stick lasts until the GUI thread has served a
+    // timer during it: a mount on the GUI thread waits in vain.
+    std::atomic<bool> mounting { false };
+    QSemaphore served;
+    QList<bool> servedDuringMount;
+    mounts.onMount = [&] {
+        mounting = true;
+        servedDuringMount << served.tryAcquire(1, 10000);
+        mounting = false;
+    };
+    QTimer gui;
+    gui.setInterval(1);
+    QObject::connect(&gui, &QTimer::timeout, [&] {
+        if (mounting && served.available() == 0)
+            served.release();
+    });
+    gui.start();
+    hints.texts.clear();
+    Choose(screen, CSHReport::ROW_FULL);
+    ASSERT_TRUE(WaitUntilIdle(screen));
+    ASSERT_FALSE(servedDuringMount.isEmpty());
+    EXPECT_FALSE(servedDuringMount.contains(false));
+    ASSERT_FALSE(mounts.stickDirectory.isEmpty());
+    EXPECT_EQ(PdfFiles(mounts.stickDirectory).size(), 1);
+    gui.stop();
+    mounts.onMount = nullptr;
+
+    // No stick, and nobody answers: the time-out ends the attempt instead
+    // of trying (and asking) again for ever; a second question is answered
+    // Cancel so that the test ends either way.
+    mounts.stickAnswer = ENXIO;
+    ReportScreenAnswerer answerer;
+    answerer.leaveAlone = 1;
+    answerer.answers = { 2, 2, 2 };
+    Choose(screen, CSHReport::ROW_FULL);
+    EXPECT_EQ(answerer.texts, QStringList { Text(3333) });
+    EXPECT_FALSE(screen->IsBusy());
+    EXPECT_TRUE(PdfFiles(UserDirectory()).isEmpty());
 }
 
 TEST_F(ReportScreenTest, StickProblemsAndRefusedSetUpsPrintNothing)

@@ -85,6 +85,8 @@ TEST_F(ToleranceTablePrintTest, WithoutAStickTheUserDirectoryTakesThePdfWhenTher
     }
     {
         // No: the stick is looked for again; Cancel ends without a word.
+        // Time enough for the answers: left alone, the question gives up.
+        CJXMessageBox::s_iTimeoutStepMs = 200;
         ReportScreenAnswerer answerer;
         answerer.answers = { 1, 2 };
         hints.texts.clear();
@@ -92,6 +94,7 @@ TEST_F(ToleranceTablePrintTest, WithoutAStickTheUserDirectoryTakesThePdfWhenTher
         EXPECT_EQ(answerer.texts, QStringList({ Text(3308), Text(3308) }));
         EXPECT_EQ(hints.texts.count(Text(3209)), 2);
         EXPECT_TRUE(PdfFiles(UserDirectory()).isEmpty());
+        CJXMessageBox::s_iTimeoutStepMs = 5;
     }
     for (QPageSize::PageSizeId size : { QPageSize::A5, QPageSize::A4 }) {
         m_pPrinter->setPageSize(QPageSize(size));

@@ -1,0 +1,244 @@
+// A technician's whole job in the shaft program, with keys as on the
+// instrument and the run's shaft control: a three-machine train with its
+// dimensions, a sweep on the turning shaft, results, soft foot on the shaft
+// held still, the document saved; then a new start that opens the document
+// and writes the full report as a PDF file into the user folder.
+
+#include "tests/sim/run/tests/RunScriptSupport.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+const int kJobKeyMs = 60000;
+const int kJobQuietMs = 500;
+const int kJobSettleMs = 3000;
+const int kJobSweepMs = 90000;
+
+// The run's screen over one VNC connection: keys sent one at a time, each
+// once the screen showed the one before.
+class JobScreen {
+public:
+    JobScreen(RunScript& run, quint16 port)
+        : m_run(run)
+        , m_port(port)
+    {
+    }
+
+    bool Connect()
+    {
+        return m_client.Connect(m_port, kRunScreenMs) && m_client.ReadFrame(kRunScreenMs);
+    }
+    QImage Image() const { return m_client.Image(); }
+
+    // Reads changes until the screen holds the condition; false at the
+    // time-out.
+    bool Until(const std::function<bool(const QImage&)>& condition, int timeoutMs)
+    {
+        const RunClock::time_point deadline = RunClock::now() + std::chrono::milliseconds(timeoutMs);
+        while (!condition(m_client.Image())) {
+            if (RunRemainingMs(deadline) == 0 || !m_client.ReadChange(RunRemainingMs(deadline)))
+                return condition(m_client.Image());
+        }
+        return true;
+    }
+    // Reads changes until none came for a moment. A read that times out
+    // ends the connection: the next one starts from the whole frame.
+    // A screen that keeps changing (a measurement) settles after a while.
+    void Settle()
+    {
+        const RunClock::time_point deadline = RunClock::now() + std::chrono::milliseconds(kJobSettleMs);
+        while (RunRemainingMs(deadline) > 0 && m_client.ReadChange(kJobQuietMs)) { }
+        Connect();
+    }
+    // A key, then the screen it changed once it is still again.
+    bool Key(const QByteArray& name)
+    {
+        const QImage before = m_client.Image();
+        if (!m_run.Send(name))
+            return false;
+        const bool changed = Until([&](const QImage& image) { return image != before; }, kJobKeyMs);
+        Settle();
+        return changed;
+    }
+    // Each key of a line such as "1 5 0 enter".
+    bool Keys(const QByteArray& names)
+    {
+        for (const QByteArray& name : names.split(' ')) {
+            if (!Key(name)) {
+                ADD_FAILURE() << "the screen did not change on " << name.constData() << " of " << names.constData()
+                              << " " << m_client.Error().toStdString();
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    RunScript& m_run;
+    quint16 m_port;
+    k4test::RfbClient m_client;
+};
+
+// The sweep's covered sector of the measurement screen's dial: its green
+// and the dark ticks of the readings drawn over it.
+int JobSweptPixels(const QImage& image)
+{
+    int count = 0;
+    for (int y = 68; y < 198; ++y)
+        for (int x = 147; x < 277; ++x) {
+            const QColor c(image.pixel(x, y));
+            count += (c.green() > 230 && c.red() < 190 && c.blue() < 190) || c.lightness() < 80;
+        }
+    return count;
+}
+
+// The red of the dial that asks for a turn into a marked range.
+int JobTurnDialPixels(const QImage& image)
+{
+    int count = 0;
+    for (int y = 60; y < 200; ++y)
+        for (int x = 100; x < 240; ++x) {
+            const QColor c(image.pixel(x, y));
+            count += c.red() > 220 && c.green() < 150 && c.blue() < 150;
+        }
+    return count;
+}
+
+// A question box over the screen's middle: its pale yellow on most of it.
+bool JobQuestionShown(const QImage& image)
+{
+    const QRect middle(40, 40, 240, 120);
+    const QColor box(RunCommonestColour(image, middle));
+    return box.red() > 230 && box.green() > 230 && box.blue() < 225
+        && RunPixelsOtherThan(image, middle, box.rgb()) < middle.width() * middle.height() / 2;
+}
+
+// Waits until the folder holds a file whose name matches.
+QStringList JobWaitForFiles(const QString& folder, const QString& pattern, int timeoutMs)
+{
+    QDir().mkpath(folder);
+    QFileSystemWatcher watcher({ folder });
+    QEventLoop loop;
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    const auto found = [&] { return QDir(folder).entryList({ pattern }, QDir::Files, QDir::Name); };
+    QObject::connect(&watcher, &QFileSystemWatcher::directoryChanged, &loop, [&] {
+        if (!found().isEmpty())
+            loop.quit();
+    });
+    if (found().isEmpty()) {
+        timeout.start(timeoutMs);
+        loop.exec();
+    }
+    return found();
+}
+
+QString JobPdfText(const QString& pdf)
+{
+    QProcess tool;
+    tool.start("pdftotext", { "-layout", pdf, "-" });
+    if (!tool.waitForFinished(kRunQuitMs))
+        return QString();
+    return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+class ShaftJobTest : public RunScriptTest { };
+
+TEST_F(ShaftJobTest, ATrainIsMeasuredSavedOpenedAgainAndReportedAsPdf)
+{
+    const QString data = m_runDir + "/root/data";
+    const QString documents = data + "/userfiles/datafiles";
+    StartVncRun({ "shaft", "--sensor", "brixel", "--fresh" });
+    {
+        JobScreen screen(m_run, m_port);
+        ASSERT_TRUE(screen.Connect());
+        ASSERT_TRUE(screen.Until(RunShowsAScreen, kRunScreenMs));
+        screen.Settle();
+
+        // The first coupling's sensor distances, then the second machine's
+        // feet (the diameter between them stays).
+        ASSERT_TRUE(screen.Keys("1 5 0 enter 1 0 0 enter down 2 0 0 enter 4 0 0 enter"));
+        // A third machine; its coupling's sensor distances and the feet.
+        ASSERT_TRUE(screen.Keys("menu 5 down 1 5 0 enter 1 0 0 enter down down 6 0 0 enter 2 0 0 enter 4 0 0 enter"));
+
+        // A sweep of the second coupling on the turning shaft, ended with
+        // Enter once it covers more than half a turn.
+        ASSERT_TRUE(screen.Key("f2"));
+        EXPECT_TRUE(screen.Until([](const QImage& image) { return JobSweptPixels(image) > 6000; }, kJobSweepMs))
+            << JobSweptPixels(screen.Image());
+        ASSERT_TRUE(screen.Key("enter"));
+        // The results.
+        ASSERT_TRUE(screen.Key("f3"));
+
+        // Soft foot of the third machine on the shaft held still in a
+        // marked range: each foot measured with two Enters.
+        // The running sensor asks for a turn into a marked range (its
+        // dial); the shaft held there takes the dial away.
+        ASSERT_TRUE(screen.Keys("f1 menu 3"));
+        ASSERT_TRUE(screen.Until([](const QImage& image) { return JobTurnDialPixels(image) > 3000; }, kRunScreenMs));
+        ASSERT_TRUE(m_run.Send("shaft at 90"));
+        ASSERT_TRUE(RunWaitForFileText(m_run.RunFile("k4runsim.log"), "shaft held at 90.0", kRunQuitMs));
+        ASSERT_TRUE(screen.Until([](const QImage& image) { return JobTurnDialPixels(image) < 100; }, kRunScreenMs));
+        screen.Settle();
+        for (int foot = 0; foot < 4; ++foot) {
+            SCOPED_TRACE(foot);
+            ASSERT_TRUE(screen.Keys("enter enter"));
+        }
+        // Back on the dimensions screen.
+        ASSERT_TRUE(screen.Key("f1"));
+
+        // Saved as "GA" (the keypad's letters).
+        ASSERT_TRUE(screen.Keys("long-menu 2 4 2 enter"));
+        EXPECT_EQ(JobWaitForFiles(documents, "GA.7sd", kRunScreenMs), QStringList { "GA.7sd" });
+    }
+    QuitAndExpectAllEnded();
+    // The document holds the three machines' names (UTF-16 in the file).
+    const QByteArray saved = k4test::ReadFile(documents + "/GA.7sd");
+    for (const char* name : { "Motor A", "Fan B", "Machine C" }) {
+        QByteArray utf16;
+        for (const QChar c : QString::fromLatin1(name))
+            utf16 += QByteArray(1, '\0') + char(c.unicode());
+        EXPECT_TRUE(saved.contains(utf16)) << name;
+    }
+
+    // A new start: the document opened from the list, the full report
+    // written as a PDF file with the printer set to "PDF file" and no stick.
+    m_run.End();
+    RunScript again;
+    again.Start({ "shaft", "--sensor", "brixel", "--platform", "vnc", "--vnc-port", QString::number(m_port) },
+        m_runDir);
+    ASSERT_TRUE(again.WaitForOutput("quit ends the run", kRunStartMs)) << again.Err().constData();
+    {
+        JobScreen screen(again, m_port);
+        ASSERT_TRUE(screen.Connect());
+        ASSERT_TRUE(screen.Until(RunShowsAScreen, kRunScreenMs));
+        screen.Settle();
+        ASSERT_TRUE(screen.Keys("long-menu 1 enter"));
+        // No printer yet: the question leads to the printer settings.
+        ASSERT_TRUE(screen.Keys("long-menu 6 enter"));
+        ASSERT_TRUE(screen.Until(JobQuestionShown, kRunScreenMs));
+        ASSERT_TRUE(screen.Keys("enter enter enter back"));
+        // The full report; without a stick the question offers the user
+        // folder (Yes).
+        ASSERT_TRUE(screen.Key("enter"));
+        ASSERT_TRUE(screen.Until(JobQuestionShown, kRunScreenMs));
+        ASSERT_TRUE(screen.Keys("up enter"));
+        const QStringList pdfs = JobWaitForFiles(documents, "GA *.pdf", kRunScreenMs);
+        ASSERT_EQ(pdfs.size(), 1) << QDir(documents).entryList().join(", ").toStdString();
+        // Written whole before it is read.
+        screen.Settle();
+        const QString text = JobPdfText(documents + "/" + pdfs.first());
+        for (const char* expected : { "Motor A", "Fan B", "Machine C", "600 [mm]", "400 [mm]", "150 [mm]" })
+            EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text.toStdString();
+        // The second coupling's measured results and the third machine's
+        // soft foot.
+        EXPECT_GE(text.count(QRegularExpression("-?\\d+\\.\\d\\d \\[mm\\]")), 4) << text.toStdString();
+        EXPECT_TRUE(text.contains(QRegularExpression("Machine C\\s*:\\s*Soft foot"))) << text.toStdString();
+    }
+    ASSERT_TRUE(again.Send("quit"));
+    EXPECT_EQ(again.WaitForExit(kRunQuitMs), 0) << again.Err().constData();
+}
+
+} // namespace
