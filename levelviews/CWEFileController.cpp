@@ -81,11 +81,7 @@ bool CWEFileController::LoadBusinessObject(const QString& path)
     if (!grids || !grids->Load(path))
         return false;
     RenewViewController();
-    if (CBWFlamiroWork* work = grids->GetWork()) {
-        CBWResultsParameters& results = work->GetParameters().m_ResultsParameters;
-        if (results.GetToleranceAxis() != CBWTolerance::AXIS_SECOND)
-            results.SetToleranceAxis(CBWTolerance::AXIS_SECOND);
-    }
+    grids->ShowToleranceAxis(CBWTolerance::AXIS_SECOND);
     SetJustInitialised(true);
     CJXWindowManager::SwitchTo(kFileControllerGridScreen, QVariant());
     return true;

@@ -258,6 +258,19 @@ void CWEGridController::ClearModified()
         m_pWork->ClearState(true);
 }
 
+void CWEGridController::ShowToleranceAxis(CBWTolerance::EToleranceAxis axis)
+{
+    if (!m_pWork)
+        return;
+    CBWResultsParameters& parameters = m_pWork->GetParameters().m_ResultsParameters;
+    if (parameters.GetToleranceAxis() == axis)
+        return;
+    const bool modified = IsModified(false);
+    parameters.SetToleranceAxis(axis);
+    if (!modified)
+        ClearModified();
+}
+
 bool CWEGridController::IsEmpty()
 {
     return GetPointCount() == 0;

@@ -54,6 +54,9 @@ public:
     bool IsModified(bool sinceLoaded);
     void SetModified();
     void ClearModified();
+    // The axis whose tolerance bands a screen shows: a view choice that
+    // leaves an unchanged document unchanged.
+    void ShowToleranceAxis(CBWTolerance::EToleranceAxis axis);
     bool IsEmpty();
     const QDateTime& GetModificationDate() const;
     const QString& GetModifier() const;

@@ -136,10 +136,13 @@ void CMDBrixelDevice::Init()
 
 int CMDBrixelDevice::GetDeviceMode() const
 {
+    // The task thread publishes the actual data under the device lock.
+    auto* device = const_cast<CMDBrixelDevice*>(this);
     int mode = BRIXEL_NORMAL_DEVICE_MODE;
-    if (m_ActualMeasurement.GetValue(mode, MD_VALUE_DEVICE_MODE, 1, 0) != 0)
-        return BRIXEL_NORMAL_DEVICE_MODE;
-    return mode;
+    device->Obtain();
+    const bool known = m_ActualMeasurement.GetValue(mode, MD_VALUE_DEVICE_MODE, 1, 0) == 0;
+    device->Release();
+    return known ? mode : BRIXEL_NORMAL_DEVICE_MODE;
 }
 
 const CMDCommunicationParameters& CMDBrixelDevice::GetParams()

@@ -79,7 +79,9 @@ void CJXHardwarePendrive::Init()
         if (fields.value(0) != kPendriveDevice)
             continue;
         m_strMountDirectory = CJXPlatform::Path(QFile::decodeName(fields.value(1)));
-        m_bReadOnly = fields.value(3) != "rw";
+        // The kernel lists every option ("rw,sync,relatime"): writable is
+        // the "rw" among them.
+        m_bReadOnly = !fields.value(3).split(',').contains("rw");
         if (!m_strMountDirectory.isEmpty() && QFileInfo(m_strMountDirectory).isDir()) {
             m_bMounted = true;
             m_bRemoved = false;
@@ -91,6 +93,10 @@ void CJXHardwarePendrive::Init()
 
 bool CJXHardwarePendrive::Mount()
 {
+    // A mount the system holds now (made for us, or one an earlier unmount
+    // could not undo) serves as it is.
+    if (!m_bMounted)
+        Init();
     if (m_bMounted) {
         if (!m_bReadOnly)
             return true;

@@ -45,7 +45,11 @@ TEST_F(HardwarePendriveTest, ExistingMountIsAdopted)
     } cases[] = {
         { "rootfs / rootfs rw 0 0\n/dev/sda1 /tmp/pendriveQ1w2E3 vfat rw 0 0\n", true, false,
             "/tmp/pendriveQ1w2E3" },
-        { "/dev/sda1 /tmp/pendriveQ1w2E3 vfat rw,sync,relatime 0 0\n", true, true, "/tmp/pendriveQ1w2E3" },
+        // The options as the kernel lists them: "rw" among others is writable.
+        { "/dev/sda1 /tmp/pendriveQ1w2E3 vfat rw,sync,relatime,fmask=0022 0 0\n", true, false,
+            "/tmp/pendriveQ1w2E3" },
+        { "/dev/sda1 /tmp/pendriveQ1w2E3 vfat ro,sync,relatime 0 0\n", true, true, "/tmp/pendriveQ1w2E3" },
+        { "/dev/sda1 /tmp/pendriveQ1w2E3 vfat sync,rwx 0 0\n", true, true, "/tmp/pendriveQ1w2E3" },
         { "/dev/sda1 /tmp/pendriveQ1w2E3 vfat ro 0 0\n", true, true, "/tmp/pendriveQ1w2E3" },
         // The last line of the stick wins.
         { "/dev/sda1 /tmp/gone vfat rw 0 0\n/dev/sda1 /tmp/pendriveQ1w2E3 vfat rw 0 0\n", true, false,
@@ -81,7 +85,7 @@ TEST_F(HardwarePendriveTest, ExistingMountIsAdopted)
 TEST_F(HardwarePendriveTest, ReadOnlyAdoptedMountIsMountedAgain)
 {
     ASSERT_TRUE(QDir().mkpath(k4test::SysPath("/tmp/pendriveOLD123")));
-    WriteMounts("/dev/sda1 /tmp/pendriveOLD123 vfat rw,sync 0 0\n");
+    WriteMounts("/dev/sda1 /tmp/pendriveOLD123 vfat ro,sync 0 0\n");
     auto stick = MakeStick();
     mounts.answers["/dev/sda1"] = 0;
     ASSERT_TRUE(stick->Mount());
@@ -100,6 +104,31 @@ TEST_F(HardwarePendriveTest, ReadOnlyAdoptedMountIsMountedAgain)
     EXPECT_TRUE(stick->Mount());
     EXPECT_TRUE(mounts.calls.isEmpty());
     EXPECT_EQ(stick->m_strMountDirectory, directory);
+}
+
+TEST_F(HardwarePendriveTest, AMountTheSystemHoldsServesEveryPrintRun)
+{
+    // The stick the system mounted, listed as the kernel lists it; our own
+    // mounts and unmounts are refused (as for a program without the right).
+    ASSERT_TRUE(QDir().mkpath(k4test::SysPath("/media/stick")));
+    mounts.unmountAnswer = EPERM;
+    for (const char* device : { "/dev/sda1", "/dev/sdb1", "/dev/sdc1" })
+        mounts.answers[device] = EPERM;
+    auto stick = MakeStick();
+    ASSERT_TRUE(stick->m_bRemoved);
+    // Plugged in after the start: the first run finds it.
+    WriteMounts("/dev/sda1 /media/stick vfat rw,relatime,fmask=0022,dmask=0022 0 0\n");
+    for (int run = 0; run < 3; ++run) {
+        ASSERT_TRUE(stick->Mount()) << run;
+        EXPECT_FALSE(stick->m_bReadOnly);
+        EXPECT_EQ(PendriveFakeMounts::Inside(stick->m_strMountDirectory), "/media/stick");
+        // The end of a print run.
+        stick->Unmount();
+        EXPECT_FALSE(stick->m_bMounted);
+    }
+    // Taken out: nothing is listed and nothing can be mounted.
+    WriteMounts("");
+    EXPECT_FALSE(stick->Mount());
 }
 
 TEST_F(HardwarePendriveTest, MountTriesThreeDisksOnPartitionOne)

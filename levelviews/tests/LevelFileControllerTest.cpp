@@ -236,3 +236,30 @@ TEST_F(LevelFileControllerTest, AFailedLoadKeepsTheWork)
     EXPECT_FALSE(CJXFileController::GetJustInitialised());
     EXPECT_TRUE(windows.switches.isEmpty());
 }
+
+TEST_F(LevelFileControllerTest, OpeningAndViewingChangeNothingARealChangeDoes)
+{
+    MakeLine();
+    CWEFileController* files = CWEFileController::GetInstance();
+    // Saved while a two-axis view showed both axes.
+    Controller().GetWork()->GetParameters().m_ResultsParameters.SetToleranceAxis(CBWTolerance::AXIS_BOTH);
+    const QString path = UserFile("viewed.7td");
+    ASSERT_TRUE(files->Save(path));
+    ASSERT_FALSE(files->IsModified());
+
+    // Opening sets the one-axis view.
+    ASSERT_TRUE(files->LoadBusinessObject(path));
+    EXPECT_EQ(Controller().GetWork()->GetParameters().m_ResultsParameters.GetToleranceAxis(),
+        CBWTolerance::AXIS_SECOND);
+    EXPECT_FALSE(files->IsModified());
+    // A screen's choice of axis neither.
+    Controller().ShowToleranceAxis(CBWTolerance::AXIS_BOTH);
+    EXPECT_FALSE(files->IsModified());
+    // A change of the document still counts, also in the parameters the
+    // view changed.
+    Controller().SetResultReference(CBWResultsParameters::REFERENCE_PLANE);
+    EXPECT_TRUE(files->IsModified());
+    // A modified document stays modified through a view change.
+    Controller().ShowToleranceAxis(CBWTolerance::AXIS_SECOND);
+    EXPECT_TRUE(files->IsModified());
+}

@@ -173,7 +173,7 @@ TEST_F(PcLinkConnectionTest, WorkingDirectoryMayChangeWhileThePcIsServed)
     int asked = 0;
     int answered = 0;
     for (; asked < 2000 && (asked < 20 || changes < 20); ++asked)
-        if (pc.Request(0x0600, QByteArray(), answer, 5000) && answer.code == 0x0601)
+        if (Ask(pc, 0x0600, answer) && answer.code == 0x0601)
             ++answered;
     done = true;
     program.join();

@@ -13,11 +13,16 @@
 #include <QMutex>
 #include <QReadWriteLock>
 #include <QSemaphore>
+#include <QThreadPool>
 #include <QThread>
 #include <QVariant>
 #include <QWaitCondition>
 
 #include <sanitizer/tsan_interface.h>
+
+// In the runtime, not in GCC 12's header.
+extern "C" void __tsan_ignore_thread_begin();
+extern "C" void __tsan_ignore_thread_end();
 
 #include <dlfcn.h>
 #include <sched.h>
@@ -486,19 +491,53 @@ public:
     }
 };
 
+// The filter of the current application object (only touched in its thread).
+QObject* g_pPostedEventFilter = nullptr;
+
 void FilterPostedEvents()
 {
     QCoreApplication* application = QCoreApplication::instance();
-    application->installEventFilter(new PostedEventFilter(application));
+    g_pPostedEventFilter = new PostedEventFilter(application);
+    QObject::connect(g_pPostedEventFilter, &QObject::destroyed, [] { g_pPostedEventFilter = nullptr; });
+    application->installEventFilter(g_pPostedEventFilter);
 }
 
 } // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(FilterPostedEvents)
 
+// The filter installed last sees an event first: the program's own filters
+// on the application object go behind ours.
+void QObject::installEventFilter(QObject* filterObj)
+{
+    K4_QT_REAL(void (*)(QObject*, QObject*), "_ZN7QObject18installEventFilterEPS_");
+    real(this, filterObj);
+    if (g_pPostedEventFilter && filterObj != g_pPostedEventFilter && this == QCoreApplication::instance()
+        && g_pPostedEventFilter->parent() == this)
+        real(this, g_pPostedEventFilter);
+}
+
 void QCoreApplication::postEvent(QObject* receiver, QEvent* event, int priority)
 {
     K4_QT_REAL(void (*)(QObject*, QEvent*, int), "_ZN16QCoreApplication9postEventEP7QObjectP6QEventi");
     __tsan_release(event);
+    // The queue itself is Qt's, kept under its lock: what the library does
+    // to it here is not the poster's to answer for.
+    __tsan_ignore_thread_begin();
     real(receiver, event, priority);
+    __tsan_ignore_thread_end();
+}
+
+// QThreadPool: libQt5Gui splits the conversion and scaling of large images
+// into jobs of Qt's global pool, which hands them over under the library's
+// own lock; it asks first whether the calling thread is one of the pool's.
+// In this build the answer is yes: the work stays in the calling thread,
+// where the sanitizer sees it whole --------------------------------------
+
+bool QThreadPool::contains(const QThread* thread) const
+{
+    K4_QT_REAL(bool (*)(const QThreadPool*, const QThread*), "_ZNK11QThreadPool8containsEPK7QThread");
+    if (this == QThreadPool::globalInstance())
+        return true;
+    return real(this, thread);
 }

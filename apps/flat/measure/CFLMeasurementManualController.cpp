@@ -8,6 +8,7 @@
 #include "levelmodel/CBWManualMeasurement.h"
 #include "levelmodel/CBWMeasurementParameters.h"
 #include "levelmodel/CBWPoint.h"
+#include "levelviews/CWEFileController.h"
 #include "levelviews/CWEGridController.h"
 #include "translate/CITranslator.h"
 
@@ -149,6 +150,9 @@ bool CFLMeasurementManualController::EnterManualValue()
     while (!point->CanAddMeasurement() && point->GetMeasurementCount() > 0)
         point->DeleteMeasurementAt(0);
     point->AddMeasurement(reading.get(), true, true);
+    // A typed reading reaches the backup as a measured one does.
+    if (CWEFileController* files = CWEFileController::GetInstance())
+        files->Autosave();
     if (m_pScreen)
         QTimer::singleShot(kFlatManualPointRefreshMs, m_pScreen, SLOT(slotPointSelectionChanged()));
     ShowInfoHint(5192, 2, true);

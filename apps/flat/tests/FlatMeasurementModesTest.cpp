@@ -14,6 +14,9 @@
 #include "levelmodel/CBWExtend.h"
 #include "levelmodel/CBWManualMeasurement.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QSignalSpy>
 
@@ -123,6 +126,8 @@ TEST_F(FlatMeasurementModesTest, AManualValueIsStoredAndTheSelectionStaysWithout
     CFLMeasurement::s_bManualMeasurement = true;
     screen->WindowOpen();
     ASSERT_EQ(Controller(), &screen->m_ManualController);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(Files()->GetAutosaveFileName()).path()));
+    QFile::remove(Files()->GetAutosaveFileName());
     QSignalSpy progress(&screen->m_ManualController, SIGNAL(signalMeasurementProgressChange()));
     CFLMeasurementController::s_iRouteDelayMs = 300;
     AnswerEditor("0.5");
@@ -139,6 +144,8 @@ TEST_F(FlatMeasurementModesTest, AManualValueIsStoredAndTheSelectionStaysWithout
     EXPECT_FALSE(reading->GetFirstValue().IsDefined());
     EXPECT_DOUBLE_EQ(reading->GetSecondValue().GetValue(), 0.5);
     EXPECT_EQ(HintText(), Text(5192));
+    // A typed reading reaches the backup as a measured one does.
+    EXPECT_TRUE(QFile::exists(Files()->GetAutosaveFileName()));
     EXPECT_TRUE(screen->m_pSurfaceControl->m_bNavigationFrozen);
     EXPECT_EQ(progress.count(), 1);
     EXPECT_TRUE(k4test::WaitFor([this] { return !screen->m_ManualController.m_bEntryInProgress; }));

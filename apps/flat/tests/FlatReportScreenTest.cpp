@@ -438,13 +438,14 @@ TEST_F(FlatReportScreenTest, RefusalsBeforePrintingLeaveNoFile)
     }
     s_iFlatReportJobs = 0;
 
-    // No stick: asked again while it stays missing, then cancelled.
+    // No stick: one retry (the box's time-out answer) that finds none ends
+    // the run; nothing asks again.
     stick.answer = ENXIO;
     {
         FlatReportAnswers answers;
-        answers.answers = { CJXMessageBox::BUTTON_5, CJXMessageBox::BUTTON_CANCEL };
+        answers.answers = { CJXMessageBox::BUTTON_5, CJXMessageBox::BUTTON_5, CJXMessageBox::BUTTON_5 };
         Choose(screen, 0);
-        EXPECT_EQ(answers.texts, QStringList({ Text(3208), Text(3208) }));
+        EXPECT_EQ(answers.texts, QStringList({ Text(3208) }));
     }
     EXPECT_FALSE(screen->m_bPrintingLocked);
     // Found on the second asking (each preparation tries twice): printed.

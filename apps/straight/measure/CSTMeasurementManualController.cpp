@@ -8,6 +8,7 @@
 #include "frame/widgets/CJXBValueEditorPopup.h"
 #include "levelmodel/CBWManualMeasurement.h"
 #include "levelmodel/CBWPoint.h"
+#include "levelviews/CWEFileController.h"
 #include "levelviews/CWEGridController.h"
 #include "translate/CITranslator.h"
 
@@ -149,6 +150,9 @@ bool CSTMeasurementManualController::EnterManualValues()
     while (!point->CanAddMeasurement() && point->GetMeasurementCount() > 0)
         point->DeleteMeasurementAt(0);
     point->AddMeasurement(reading.get(), true, true);
+    // A typed reading reaches the backup as a measured one does.
+    if (CWEFileController* files = CWEFileController::GetInstance())
+        files->Autosave();
     QTimer::singleShot(kManualPointRefreshMs, m_pParentWindow, SLOT(slotPointSelectionChanged()));
     ShowInfoHint(5192, 2, true);
     QTimer::singleShot(s_iRouteDelayMs, this, SLOT(slotMoveByAutoRouting()));

@@ -411,14 +411,16 @@ void CSTReport::PrintReport()
         QCoreApplication::processEvents();
     }
     int result = service->InitializePrinter(QString());
-    while (result == 2) {
+    // One retry only: the box's time-out answers Retry, and a retry that
+    // finds no stick must not ask again with nobody there.
+    if (result == 2) {
         const int answer = CJXMessageBox::Show(this, CJXMessageBox::ICON_INFORMATION, CITranslator::Str(3208),
             CJXMessageBox::BUTTON_5, CJXMessageBox::BUTTON_CANCEL, CJXMessageBox::BUTTON_NONE, -1, false, false);
-        if (answer != CJXMessageBox::BUTTON_5)
-            break;
-        ShowHintMessage(CITranslator::Str(3209), kStraightReportHintSeconds);
-        QCoreApplication::processEvents();
-        result = service->InitializePrinter(QString());
+        if (answer == CJXMessageBox::BUTTON_5) {
+            ShowHintMessage(CITranslator::Str(3209), kStraightReportHintSeconds);
+            QCoreApplication::processEvents();
+            result = service->InitializePrinter(QString());
+        }
     }
     if (result == 3)
         CJXMessageBox::Info(this, CITranslator::Str(2509), -1, false);

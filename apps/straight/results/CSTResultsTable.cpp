@@ -355,14 +355,9 @@ void CSTResultsTable::RebuildOrRefresh()
 void CSTResultsTable::WindowOpen()
 {
     m_eDirection = 1;
-    CWEGridController* grid = ResultsTableGrid();
-    if (grid && grid->GetWork()) {
-        CBWResultsParameters& parameters = grid->GetWork()->GetParameters().m_ResultsParameters;
-        const auto axis
-            = CSTApplication::IsVeskGyrSensor() ? CBWTolerance::AXIS_BOTH : CBWTolerance::AXIS_SECOND;
-        if (parameters.GetToleranceAxis() != axis)
-            parameters.SetToleranceAxis(axis);
-    }
+    if (CWEGridController* grid = ResultsTableGrid())
+        grid->ShowToleranceAxis(
+            CSTApplication::IsVeskGyrSensor() ? CBWTolerance::AXIS_BOTH : CBWTolerance::AXIS_SECOND);
     CSTResultsWindow::WindowOpen();
     OnLanguageChange();
     SelectFocusedRow();

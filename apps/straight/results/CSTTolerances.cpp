@@ -202,13 +202,9 @@ void CSTTolerances::OnLanguageChange()
 
 void CSTTolerances::UpdateToleranceAxis()
 {
-    CWEGridController* grid = TolerancesGrid();
-    if (!grid || !grid->GetWork())
-        return;
-    CBWResultsParameters& parameters = grid->GetWork()->GetParameters().m_ResultsParameters;
-    const auto axis = CSTApplication::IsVeskGyrSensor() ? CBWTolerance::AXIS_BOTH : CBWTolerance::AXIS_SECOND;
-    if (parameters.GetToleranceAxis() != axis)
-        parameters.SetToleranceAxis(axis);
+    if (CWEGridController* grid = TolerancesGrid())
+        grid->ShowToleranceAxis(
+            CSTApplication::IsVeskGyrSensor() ? CBWTolerance::AXIS_BOTH : CBWTolerance::AXIS_SECOND);
 }
 
 void CSTTolerances::UpdateTable()

@@ -11,7 +11,9 @@
 #include "frame/widgets/CJXLaserPositionWidget.h"
 #include "levelmodel/CBWExtend.h"
 #include "levelmodel/CBWManualMeasurement.h"
+#include "levelviews/CWEFileController.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QSignalSpy>
 
@@ -111,6 +113,8 @@ TEST_F(StraightMeasurementModesTest, AManualValueIsStoredAsTheVerticalReading)
     Line(3, 1);
     ASSERT_NE(Open(), nullptr);
     screen->OnMenu(CSTMeasurement::MENU_MODE_MANUAL);
+    const QString backup = CWEFileController::GetInstance()->GetAutosaveFileName();
+    QFile::remove(backup);
     QSignalSpy progress(&screen->m_ManualController, SIGNAL(signalMeasurementProgressChange()));
     AnswerEditors({ "0.5" });
     EXPECT_TRUE(screen->m_ManualController.OnHardKey(0x3008));
@@ -121,12 +125,20 @@ TEST_F(StraightMeasurementModesTest, AManualValueIsStoredAsTheVerticalReading)
     EXPECT_FALSE(reading->GetFirstValue().IsDefined());
     EXPECT_DOUBLE_EQ(reading->GetSecondValue().GetValue(), 0.5);
     EXPECT_EQ(HintText(), Text(5192));
+    // A typed reading reaches the backup.
+    EXPECT_TRUE(QFile::exists(backup));
     // The view is locked while the entry runs and free once the route step ran.
     EXPECT_EQ(progress.count(), 1);
     EXPECT_TRUE(screen->m_pLineControl->m_bNavigationLocked);
     EXPECT_TRUE(k4test::WaitFor([this] { return !screen->m_ManualController.m_bEntryInProgress; }));
     EXPECT_EQ(progress.count(), 2);
     EXPECT_FALSE(screen->m_pLineControl->m_bNavigationLocked);
+    // "Resume" brings it back.
+    Point(1)->DeleteMeasurementAt(0);
+    ASSERT_TRUE(CWEFileController::GetInstance()->RestoreAutosave());
+    ASSERT_EQ(Point(1)->GetMeasurementCount(), 1);
+    EXPECT_DOUBLE_EQ(
+        dynamic_cast<CBWManualMeasurement*>(Point(1)->GetMeasurementAt(0))->GetSecondValue().GetValue(), 0.5);
 }
 
 TEST_F(StraightMeasurementModesTest, TheTwoAxisSensorAsksTheHorizontalValueFirst)

@@ -354,13 +354,14 @@ TEST_F(StraightReportScreenTest, RefusalsBeforePrintingLeaveNoFile)
     }
     s_iStraightReportJobs = 0;
 
-    // No stick: asked again while it stays missing, then cancelled.
+    // No stick: one retry (the box's time-out answer) that finds none ends
+    // the run; nothing asks again.
     mounts.stickAnswer = ENXIO;
     {
         StraightReportAnswerer answerer;
-        answerer.answers = { CJXMessageBox::BUTTON_5, CJXMessageBox::BUTTON_CANCEL };
+        answerer.answers = { CJXMessageBox::BUTTON_5, CJXMessageBox::BUTTON_5, CJXMessageBox::BUTTON_5 };
         Choose(screen, 0);
-        EXPECT_EQ(answerer.texts, QStringList({ Text(3208), Text(3208) }));
+        EXPECT_EQ(answerer.texts, QStringList({ Text(3208) }));
     }
     EXPECT_FALSE(screen->m_bKeysLocked);
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <ctime>
@@ -181,8 +182,12 @@ TEST_F(HwctlTest, ResetKeepsTheMicrocontrollersClock)
 {
     ASSERT_TRUE(MakeRegisterFile());
     ASSERT_TRUE(StartDaemon());
+    QElapsedTimer since;
+    since.start();
     m_sim.SetClock(1650000000);
     const auto run = Hwctl({ "-rm" });
+    // The clock went on while the tool ran, however long that took.
+    const uint32_t latest = 1650000000u + uint32_t(since.elapsed() / 1000) + 1;
     ASSERT_TRUE(run.exited);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "");
@@ -194,7 +199,7 @@ TEST_F(HwctlTest, ResetKeepsTheMicrocontrollersClock)
     const uint32_t written = uint8_t(data[0]) | uint8_t(data[1]) << 8 | uint8_t(data[2]) << 16
         | uint32_t(uint8_t(data[3])) << 24;
     EXPECT_GE(written, 1650000000u);
-    EXPECT_LE(written, 1650000002u);
+    EXPECT_LE(written, latest);
     // GPIO 20, 52 and 53 made outputs and pulsed.
     EXPECT_EQ(RegisterWord(REG_GPIO_BASE + 0x0C) & (1u << 20), 1u << 20);
     EXPECT_EQ(RegisterWord(REG_GPIO_BASE + 0x10) & (3u << 20), 3u << 20);

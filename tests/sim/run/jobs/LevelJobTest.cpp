@@ -1,0 +1,358 @@
+// A technician's job in the straightness and flatness programs, end to end
+// through scripts/run as a user drives it: a new line or surface with the
+// wizard, every point measured with the simulated sensor, the results, the
+// document saved, a PDF report on the simulated memory stick, then quit,
+// start again, resume and a second report with the same values.
+
+#include "tests/sim/run/RfbClient.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfoList>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+using JobClock = std::chrono::steady_clock;
+
+const int kJobStartMs = 90000;
+const int kJobStepMs = 20000;
+const int kJobQuitMs = 15000;
+// An update of the screen that is followed by none for this long ends a key.
+const int kJobSettleMs = 700;
+
+int JobRemainingMs(JobClock::time_point deadline)
+{
+    return int(std::max<long long>(
+        0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - JobClock::now()).count()));
+}
+
+quint16 JobFreePort()
+{
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    socklen_t length = sizeof address;
+    quint16 port = 0;
+    if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
+        && getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    if (fd >= 0)
+        close(fd);
+    return port;
+}
+
+int JobPixelsDiffering(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return a.width() * a.height();
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            count += a.pixel(x, y) != b.pixel(x, y);
+    return count;
+}
+
+// The PDF's text as pdftotext reads it.
+QString JobPdfText(const QString& path)
+{
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", { "-layout", path, "-" });
+    if (!pdftotext.waitForFinished(kJobQuitMs))
+        return QString();
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
+class LevelJob : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (QStandardPathsLessFind("pdftotext").isEmpty())
+            GTEST_SKIP() << "pdftotext is not installed";
+        m_runDir = k4test::Sysroot() + "/run";
+        m_port = JobFreePort();
+        ASSERT_NE(m_port, 0);
+    }
+    void TearDown() override { End(); }
+
+    static QString QStandardPathsLessFind(const QString& name)
+    {
+        for (const QString& dir : QProcessEnvironment::systemEnvironment().value("PATH").split(':'))
+            if (QFileInfo(dir + "/" + name).isExecutable())
+                return dir + "/" + name;
+        return QString();
+    }
+
+    void Start(const QStringList& args)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("BUILD_DIR", K4_BUILD_DIR);
+        environment.insert("K4_RUN_DIR", m_runDir);
+        environment.remove("DISPLAY");
+        m_script.setProcessEnvironment(environment);
+        m_script.setWorkingDirectory(K4_SOURCE_DIR);
+        m_out.clear();
+        m_script.start(QString(K4_SOURCE_DIR) + "/scripts/run",
+            args + QStringList { "--no-build", "--platform", "vnc", "--vnc-port", QString::number(m_port) });
+        ASSERT_TRUE(WaitForOutput("quit ends the run", kJobStartMs)) << m_out.constData();
+        ASSERT_TRUE(m_screen.Connect(m_port, kJobStartMs)) << m_screen.Error().toStdString();
+        ASSERT_TRUE(m_screen.ReadFrame(kJobStartMs)) << m_screen.Error().toStdString();
+    }
+    bool WaitForOutput(const QByteArray& text, int timeoutMs)
+    {
+        const JobClock::time_point deadline = JobClock::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;) {
+            m_out += m_script.readAllStandardOutput();
+            if (m_out.contains(text))
+                return true;
+            if (m_script.state() == QProcess::NotRunning || JobRemainingMs(deadline) == 0)
+                return false;
+            m_script.waitForReadyRead(JobRemainingMs(deadline));
+        }
+    }
+    void Line(const QByteArray& line)
+    {
+        m_script.write(line + '\n');
+        m_script.waitForBytesWritten(kJobQuitMs);
+    }
+    // The screen as it is now: a fresh connection reads the whole frame.
+    QImage Screen()
+    {
+        m_screen.Close();
+        if (!m_screen.Connect(m_port, kJobStepMs) || !m_screen.ReadFrame(kJobStepMs))
+            return QImage();
+        return m_screen.Image();
+    }
+    // Reads updates until none came for the settle time.
+    // Reads updates until none came for the settle time; a screen that
+    // never stands still (the live laser position) ends it after a while.
+    QImage Settle()
+    {
+        const JobClock::time_point deadline = JobClock::now() + std::chrono::milliseconds(4 * kJobSettleMs);
+        while (JobRemainingMs(deadline) > 0 && m_screen.ReadChange(kJobSettleMs)) { }
+        return Screen();
+    }
+    // One key; true once the screen changed because of it and then stood
+    // still.
+    bool Key(const QByteArray& name)
+    {
+        std::fprintf(stderr, "key %s\n", name.constData());
+        const QImage before = Screen();
+        Line(name);
+        const JobClock::time_point deadline = JobClock::now() + std::chrono::milliseconds(kJobStepMs);
+        while (JobPixelsDiffering(m_screen.Image(), before) == 0) {
+            if (JobRemainingMs(deadline) == 0)
+                return false;
+            if (!m_screen.ReadChange(JobRemainingMs(deadline)))
+                Screen();
+        }
+        m_shot = Settle();
+        if (qEnvironmentVariableIsSet("K4_JOB_SHOTS"))
+            m_shot.save(QString("%1/key%2-%3.png").arg(qgetenv("K4_JOB_SHOTS").constData()).arg(++m_keys, 3, 10, QChar('0')).arg(QString::fromLatin1(name)));
+        return true;
+    }
+    int m_keys = 0;
+    void Keys(const QList<QByteArray>& names)
+    {
+        for (const QByteArray& name : names)
+            ASSERT_TRUE(Key(name)) << "no change after " << name.constData();
+    }
+    // Waits until the screen shows a condition (every update looked at).
+    bool ScreenUntil(const std::function<bool(const QImage&)>& condition, int timeoutMs)
+    {
+        const JobClock::time_point deadline = JobClock::now() + std::chrono::milliseconds(timeoutMs);
+        QImage image = Screen();
+        while (!condition(image)) {
+            if (JobRemainingMs(deadline) == 0)
+                return false;
+            if (m_screen.ReadChange(JobRemainingMs(deadline)))
+                image = m_screen.Image();
+            else
+                image = Screen();
+        }
+        return true;
+    }
+    // Waits until a folder holds a file of the pattern; its path.
+    QString WaitForFile(const QString& dir, const QString& pattern, const QStringList& known, int timeoutMs)
+    {
+        const JobClock::time_point deadline = JobClock::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;) {
+            for (const QFileInfo& info : QDir(dir).entryInfoList({ pattern }, QDir::Files))
+                if (!known.contains(info.fileName()) && info.size() > 0)
+                    return info.filePath();
+            if (JobRemainingMs(deadline) == 0)
+                return QString();
+            // The screen's updates pace the wait: a written file ends with a hint.
+            if (!m_screen.ReadChange(std::min(1000, JobRemainingMs(deadline))))
+                Screen();
+        }
+    }
+    void End()
+    {
+        m_screen.Close();
+        if (m_script.state() != QProcess::NotRunning) {
+            Line("quit");
+            m_script.closeWriteChannel();
+            if (!m_script.waitForFinished(kJobQuitMs)) {
+                m_script.terminate();
+                m_script.waitForFinished(kJobQuitMs);
+            }
+        }
+    }
+    QString Root() const { return m_runDir + "/root"; }
+    QString Stick() const { return Root() + "/media/stick"; }
+    QStringList StickFiles() const { return QDir(Stick()).entryList({ "*.pdf" }, QDir::Files); }
+
+    // The sensor is running: the screen asks it for the laser position
+    // again and again (the run's sensor log).
+    bool WaitForSensorPolls()
+    {
+        // Point polls in the normal mode, short-data polls in the flatness mode.
+        const auto polls = [this] {
+            const QByteArray log = k4test::ReadFile(m_runDir + "/sensor.log");
+            return log.count(" point\n") + log.count("gyrenta-framed c\n");
+        };
+        const int before = polls();
+        const JobClock::time_point deadline = JobClock::now() + std::chrono::milliseconds(kJobStartMs);
+        while (polls() < before + 5) {
+            if (JobRemainingMs(deadline) == 0)
+                return false;
+            if (!m_screen.ReadChange(std::min(1000, JobRemainingMs(deadline))))
+                Screen();
+        }
+        return true;
+    }
+    // Enter takes the point; the reading is stored when the automatic backup
+    // is written again.
+    void MeasureHere()
+    {
+        const QString backup = Root() + "/data/userfiles/autosave";
+        auto stamp = [&] {
+            const QFileInfoList files = QDir(backup).entryInfoList(QDir::Files);
+            return files.isEmpty() ? QDateTime() : files.first().lastModified();
+        };
+        const QDateTime before = stamp();
+        Line("enter");
+        const JobClock::time_point deadline = JobClock::now() + std::chrono::milliseconds(kJobStepMs);
+        while (stamp() == before) {
+            ASSERT_GT(JobRemainingMs(deadline), 0) << "no reading stored";
+            if (!m_screen.ReadChange(std::min(1000, JobRemainingMs(deadline))))
+                Screen();
+        }
+        m_shot = Settle();
+    }
+    // The report of the document, written as PDF to the stick: More, Report,
+    // the printer settings' "PDF file", the text report.
+    QString WritePdf(const QByteArray& moreShortcut)
+    {
+        const QStringList before = StickFiles();
+        Keys({ "menu", moreShortcut, "5", "menu", "3", "enter", "enter", "back", "enter" });
+        return WaitForFile(Stick(), "*.pdf", before, kJobStartMs);
+    }
+
+    QString m_runDir;
+    quint16 m_port = 0;
+    QProcess m_script;
+    QByteArray m_out;
+    k4test::RfbClient m_screen;
+    QImage m_shot;
+};
+
+// The result rows of a report: lines that start with a point's number or
+// letter and hold a result in millimetres.
+QStringList JobResultRows(const QString& text)
+{
+    QStringList rows;
+    static const QRegularExpression row("^\\s*[0-9A-Z]{1,2}\\s+.*-?[0-9]+\\.[0-9]{2}");
+    for (const QString& line : text.split('\n'))
+        if (row.match(line).hasMatch() && !line.contains("Printed"))
+            rows << line.simplified();
+    return rows;
+}
+
+TEST_F(LevelJob, StraightJob)
+{
+    Start({ "straight", "--sensor", "brixel", "--fresh", "--stick" });
+    // The wizard: 1000 mm, (spacing follows), 5 points, OK.
+    Keys({ "enter", "1", "0", "0", "0", "enter", "right", "enter", "5", "enter", "down", "enter" });
+    // Measuring: every point from left to right.
+    ASSERT_TRUE(Key("f2"));
+    ASSERT_TRUE(WaitForSensorPolls());
+    for (int point = 0; point < 5; ++point) {
+        if (point > 0) {
+            ASSERT_TRUE(Key("right"));
+        }
+        MeasureHere();
+    }
+    // The results, saved as "P".
+    Keys({ "f3", "menu", "5", "7", "enter" });
+    const QString saved = WaitForFile(Root() + "/data/userfiles/datafiles", "P.7td", {}, kJobStepMs);
+    ASSERT_FALSE(saved.isEmpty());
+    const QString first = WritePdf("0");
+    ASSERT_FALSE(first.isEmpty()) << m_out.constData();
+    const QString text = JobPdfText(first);
+    EXPECT_TRUE(text.contains("Laser")) << text.toStdString();
+    const QStringList rows = JobResultRows(text);
+    EXPECT_EQ(rows.size(), 5) << text.toStdString();
+    for (const char* position : { " 250 ", " 500 ", " 750 ", " 1000 " })
+        EXPECT_TRUE(rows.join('\n').contains(position)) << position;
+
+    // Quit, start again, resume: the same report.
+    End();
+    Start({ "straight", "--sensor", "brixel", "--stick" });
+    Keys({ "menu", "5", "f3" });
+    const QString second = WritePdf("0");
+    ASSERT_FALSE(second.isEmpty()) << m_out.constData();
+    EXPECT_EQ(JobResultRows(JobPdfText(second)), rows);
+}
+
+TEST_F(LevelJob, FlatJob)
+{
+    Start({ "flat", "--sensor", "brixel", "--fresh", "--stick" });
+    // The wizard: 2 x 2 points 100 mm apart, OK.
+    Keys({ "enter", "1", "0", "0", "enter", "right", "enter", "2", "enter", "enter", "1", "0", "0", "enter",
+        "right", "enter", "2", "enter", "right", "enter" });
+    ASSERT_TRUE(Key("f2"));
+    ASSERT_TRUE(WaitForSensorPolls());
+    MeasureHere();
+    for (const char* move : { "right", "down", "left" }) {
+        ASSERT_TRUE(Key(move));
+        MeasureHere();
+    }
+    Keys({ "f3", "menu", "3", "7", "enter" });
+    const QString saved = WaitForFile(Root() + "/data/userfiles/datafiles", "P.7ld", {}, kJobStepMs);
+    ASSERT_FALSE(saved.isEmpty());
+    const QString first = WritePdf("0");
+    ASSERT_FALSE(first.isEmpty()) << m_out.constData();
+    const QString text = JobPdfText(first);
+    EXPECT_TRUE(text.contains("Laser")) << text.toStdString();
+    // Rows A and B with a result for each of the two columns.
+    const QStringList rows = JobResultRows(text);
+    EXPECT_EQ(rows.size(), 2) << text.toStdString();
+
+    End();
+    Start({ "flat", "--sensor", "brixel", "--stick" });
+    Keys({ "menu", "0", "4", "f3" });
+    const QString second = WritePdf("0");
+    ASSERT_FALSE(second.isEmpty()) << m_out.constData();
+    EXPECT_EQ(JobResultRows(JobPdfText(second)), rows);
+}
+
+} // namespace
