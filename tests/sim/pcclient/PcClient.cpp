@@ -156,6 +156,33 @@ bool PcClient::SetConnectionState(int state)
     return file.write(QByteArray::number(state) + "\n") > 0;
 }
 
+int PcClient::ConnectionState()
+{
+    QFile file(CJXPlatform::Path("/sys/devices/platform/pxa2xx-udc/gadget/connection"));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    return file.read(16).trimmed().toInt();
+}
+
+bool PcClient::Connect(int attemptMs, int attempts)
+{
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        Answer answer;
+        if (!Write(Frame(0x0991, QByteArray())))
+            return Fail("cannot write to the port");
+        if (!ReadAnswer(answer, attemptMs))
+            continue;
+        // The program may have read more than one copy: their answers come
+        // at once after the first.
+        if (attempt > 1)
+            while (ReadAnswer(answer, 500)) { }
+        m_Pending.clear();
+        m_Error.clear();
+        return true;
+    }
+    return Fail("no answer");
+}
+
 bool PcClient::Write(const QByteArray& bytes)
 {
     const auto deadline = Clock::now() + std::chrono::seconds(5);
@@ -187,6 +214,16 @@ bool PcClient::Fill(int timeoutMs)
         return false;
     m_Pending.append(chunk, int(n));
     return true;
+}
+
+QByteArray PcClient::ReadAtMost(int count, int timeoutMs)
+{
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (m_Pending.size() < count && MsLeft(deadline) > 0)
+        Fill(MsLeft(deadline));
+    const QByteArray read = m_Pending.left(count);
+    m_Pending.remove(0, read.size());
+    return read;
 }
 
 QByteArray PcClient::ReadFor(int timeoutMs)

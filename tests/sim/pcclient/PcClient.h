@@ -51,6 +51,13 @@ public:
     bool IsOpen() const { return m_iMaster >= 0; }
     // Writes the USB controller's connection-state file below the sysroot.
     static bool SetConnectionState(int state);
+    // The state in that file (0 when there is none).
+    static int ConnectionState();
+    // Asks for the clock until the program answers, as a PC does after it
+    // was plugged in: the request again after each attempt's time-out, at
+    // most attempts times. Answers to earlier copies that come late are
+    // read off the line, so the next request reads its own answer.
+    bool Connect(int attemptMs, int attempts);
 
     bool Write(const QByteArray& bytes);
     // The next answer; false on time-out or when the frame is damaged
@@ -58,6 +65,8 @@ public:
     bool ReadAnswer(Answer& answer, int timeoutMs = 5000);
     // Whatever arrives within the time (for checks of silence).
     QByteArray ReadFor(int timeoutMs);
+    // The next bytes off the line, at most count, until the time is up.
+    QByteArray ReadAtMost(int count, int timeoutMs);
     bool Request(uint16_t code, const QByteArray& data, Answer& answer, int timeoutMs = 5000);
     // Stops taking bytes off the line (a PC that stopped reading).
     void StopReading(bool stop) { m_bNotReading = stop; }

@@ -206,6 +206,8 @@ bool PcClient::List(const QString& directory, QStringList& paths, bool split, in
         Answer answer;
         if (!Request(code, body, answer, timeoutMs))
             return false;
+        if (answer.code != (split ? 0x1800u : 0x1600u) && answer.code != (split ? 0x1801u : 0x1601u))
+            return Fail(QStringLiteral("list answered %1").arg(answer.code, 4, 16, QLatin1Char('0')));
         QList<Block> blocks;
         if (!ParseSuperBlock(answer.data, blocks))
             return Fail(QStringLiteral("damaged super block"));
@@ -237,6 +239,9 @@ bool PcClient::Get(const QString& directory, QList<File>& files, bool split, int
             return false;
         if (answers)
             answers->append(answer);
+        // A refusal (code 2) carries no blocks.
+        if (answer.code != last && answer.code != more)
+            return Fail(QStringLiteral("get answered %1").arg(answer.code, 4, 16, QLatin1Char('0')));
         QList<Block> blocks;
         if (!ParseSuperBlock(answer.data, blocks))
             return Fail(QStringLiteral("damaged super block"));

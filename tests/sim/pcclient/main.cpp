@@ -4,7 +4,12 @@
 // command:
 //   pcclient gettime
 //   pcclient settime "yyyy-MM-dd hh:mm:ss" [zone in half hours, -999 keeps it]
-//   pcclient send CODE [hexadecimal data]
+//   pcclient send CODE [hexadecimal data] [--before HEX] [--checksum HEX] [--read-bytes N]
+//                                     a telegram; --before writes raw bytes
+//                                     ahead of it (garbage, a torn telegram),
+//                                     --checksum sends that checksum in place
+//                                     of the right one, --read-bytes reads only
+//                                     that much of the answer and leaves
 //   pcclient screen FILE.png          the instrument's screen as a picture
 //   pcclient keys [CODE...]           presses the keys (Linux key codes) on the
 //                                     instrument's key device and prints the
@@ -12,6 +17,8 @@
 //   pcclient ls DIR                   the paths the instrument offers (split list)
 //   pcclient get DIR TARGET           fetches DIR (split get) into the folder TARGET
 //   pcclient put FILE DEVICEPATH      sends FILE in compressed pieces
+// It first asks for the clock until the program answers (the program opens
+// the port some seconds after the host was attached), then runs the command.
 #include "tests/sim/pcclient/PcClient.h"
 
 #include <QCoreApplication>
@@ -29,7 +36,8 @@ namespace {
 int Usage()
 {
     std::fprintf(stderr,
-        "usage: pcclient gettime | settime \"yyyy-MM-dd hh:mm:ss\" [zone] | send CODE [hexdata] | screen FILE.png"
+        "usage: pcclient gettime | settime \"yyyy-MM-dd hh:mm:ss\" [zone]"
+        " | send CODE [hexdata] [--before HEX] [--checksum HEX] [--read-bytes N] | screen FILE.png"
         " | keys [CODE...] | ls DIR | get DIR TARGET | put FILE DEVICEPATH\n");
     return 2;
 }
@@ -52,11 +60,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "pcclient: cannot make the port\n");
         return 1;
     }
-    // A new connection state makes the running link open the new terminal.
-    k4test::PcClient::SetConnectionState(int(QCoreApplication::applicationPid() % 1000) + 1);
+    // A new connection state makes the running link open the new terminal:
+    // one that differs from the last, or the link keeps the old one.
+    k4test::PcClient::SetConnectionState(k4test::PcClient::ConnectionState() % 1000 + 1);
 
     k4test::PcClient::Answer answer;
     const int wait = 30000;
+    // The PC's time-out before it asks again, and how often it asks.
+    if (!client.Connect(5000, 8))
+        return std::fprintf(stderr, "pcclient: %s\n", qPrintable(client.Error())), 1;
     if (args[0] == "gettime") {
         if (!client.Request(0x0991, QByteArray(), answer, wait))
             return std::fprintf(stderr, "pcclient: %s\n", qPrintable(client.Error())), 1;
@@ -87,8 +99,37 @@ int main(int argc, char** argv)
         const uint16_t code = uint16_t(args[1].toUInt(&ok, 16));
         if (!ok)
             return Usage();
-        const QByteArray data = args.size() >= 3 ? QByteArray::fromHex(args[2].toLatin1()) : QByteArray();
-        if (!client.Request(code, data, answer, wait))
+        QByteArray data;
+        QByteArray before;
+        int checksum = -1;
+        int readBytes = -1;
+        for (int i = 2; i < args.size(); ++i) {
+            const bool hasValue = i + 1 < args.size();
+            if (args[i] == "--before" && hasValue) {
+                before = QByteArray::fromHex(args[++i].toLatin1());
+            } else if (args[i] == "--checksum" && hasValue) {
+                checksum = int(args[++i].toUInt(&ok, 16));
+                if (!ok || checksum > 0xFFFF)
+                    return Usage();
+            } else if (args[i] == "--read-bytes" && hasValue) {
+                readBytes = args[++i].toInt(&ok);
+                if (!ok || readBytes < 0)
+                    return Usage();
+            } else if (i == 2 && !args[i].startsWith("--")) {
+                data = QByteArray::fromHex(args[i].toLatin1());
+            } else {
+                return Usage();
+            }
+        }
+        if (!client.Write(before + k4test::PcClient::Frame(code, data, checksum)))
+            return std::fprintf(stderr, "pcclient: cannot write to the port\n"), 1;
+        if (readBytes >= 0) {
+            // A PC that stops reading: the rest of the answer is left on the line.
+            const QByteArray read = client.ReadAtMost(readBytes, wait);
+            std::printf("read %d bytes\n", int(read.size()));
+            return read.size() == readBytes ? 0 : 1;
+        }
+        if (!client.ReadAnswer(answer, wait))
             return std::fprintf(stderr, "pcclient: %s\n", qPrintable(client.Error())), 1;
         Print(answer);
         return 0;

@@ -1,0 +1,307 @@
+// The PC link of a running program: scripts/run on the built tree, and
+// pcclient as the PC, each call a process of its own on a new USB port.
+// Each test has a fresh run folder below the test's sysroot.
+
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QMap>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <csignal>
+
+#include <unistd.h>
+
+namespace {
+
+using PcRunClock = std::chrono::steady_clock;
+
+// Limits for a hung run or client, not measures: a loaded machine takes long.
+const int kPcRunStartMs = 120000;
+const int kPcRunQuitMs = 60000;
+const int kPcClientMs = 120000;
+
+struct PcClientResult {
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+bool PcRunProcessAlive(qint64 pid)
+{
+    const QByteArray stat = k4test::ReadFile(QString("/proc/%1/stat").arg(pid));
+    const int end = stat.lastIndexOf(')');
+    return end > 0 && stat.size() > end + 2 && stat.at(end + 2) != 'Z';
+}
+
+// Every file below a folder, by its path relative to it, with its bytes.
+QMap<QString, QByteArray> PcRunFiles(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(QDir(folder).relativeFilePath(path), k4test::ReadFile(path));
+    }
+    return files;
+}
+
+class RunPcLinkTest : public testing::Test {
+protected:
+    void SetUp() override { m_runDir = k4test::Sysroot() + "/pcrun"; }
+
+    void TearDown() override
+    {
+        if (m_run.state() != QProcess::NotRunning) {
+            m_run.closeWriteChannel();
+            if (!m_run.waitForFinished(kPcRunQuitMs)) {
+                m_run.terminate();
+                m_run.waitForFinished(kPcRunQuitMs);
+            }
+        }
+        for (const QByteArray& line : k4test::ReadFile(m_runDir + "/pids").split('\n')) {
+            const qint64 pid = line.split(' ').first().toLongLong();
+            if (pid > 0 && PcRunProcessAlive(pid))
+                ::kill(pid_t(pid), SIGKILL);
+        }
+    }
+
+    // scripts/run on a fresh data folder, up to its key line.
+    void StartRun(const QString& program)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("BUILD_DIR", K4_BUILD_DIR);
+        environment.insert("K4_RUN_DIR", m_runDir);
+        environment.remove("DISPLAY");
+        m_run.setProcessEnvironment(environment);
+        m_run.setWorkingDirectory(K4_SOURCE_DIR);
+        m_run.start(QString(K4_SOURCE_DIR) + "/scripts/run",
+            { program, "--platform", "offscreen", "--fresh", "--no-build" });
+        ASSERT_TRUE(m_run.waitForStarted(kPcRunStartMs)) << qPrintable(m_run.errorString());
+        const auto deadline = PcRunClock::now() + std::chrono::milliseconds(kPcRunStartMs);
+        while (!m_out.contains("quit ends the run")) {
+            const auto left
+                = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - PcRunClock::now()).count();
+            ASSERT_TRUE(left > 0 && m_run.state() == QProcess::Running)
+                << m_out.constData() << m_run.readAllStandardError().constData();
+            m_run.waitForReadyRead(int(left));
+            m_out += m_run.readAllStandardOutput();
+        }
+        for (const QByteArray& line : k4test::ReadFile(m_runDir + "/pids").split('\n')) {
+            const QList<QByteArray> fields = line.split(' ');
+            if (fields.size() == 2 && fields[1].startsWith("k4") && fields[1] != "k4runsim")
+                m_programPid = fields[0].toLongLong();
+        }
+        ASSERT_GT(m_programPid, 0);
+    }
+
+    // pcclient with the run's sysroot, as printed by the run.
+    PcClientResult Client(const QStringList& args)
+    {
+        QProcess client;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("K4_SYSROOT", Root());
+        client.setProcessEnvironment(environment);
+        client.setWorkingDirectory(k4test::Sysroot());
+        client.start(K4_PCCLIENT, args);
+        PcClientResult result;
+        if (!client.waitForFinished(kPcClientMs)) {
+            client.kill();
+            client.waitForFinished(kPcClientMs);
+            return result;
+        }
+        result.out = client.readAllStandardOutput();
+        result.err = client.readAllStandardError();
+        result.status = client.exitStatus() == QProcess::NormalExit ? client.exitCode() : -1;
+        return result;
+    }
+
+    // The program's clock as the PC reads it.
+    QDateTime ClientTime()
+    {
+        const PcClientResult result = Client({ "gettime" });
+        EXPECT_EQ(result.status, 0) << result.err.constData();
+        return QDateTime::fromString(QString::fromLatin1(result.out.left(19)), "yyyy-MM-dd hh:mm:ss");
+    }
+
+    QStringList ClientList(const QString& folder)
+    {
+        const PcClientResult result = Client({ "ls", folder });
+        EXPECT_EQ(result.status, 0) << result.err.constData();
+        return QString::fromUtf8(result.out).split('\n', Qt::SkipEmptyParts);
+    }
+
+    // Fetches one file of the data folder and compares it with the file.
+    void ExpectFetched(const QString& relative)
+    {
+        const QString target = k4test::Sysroot() + "/fetched";
+        QDir(target).removeRecursively();
+        // The PC names files as the listing gives them.
+        const PcClientResult result = Client({ "get", Data() + "/" + relative, target });
+        ASSERT_EQ(result.status, 0) << result.err.constData();
+        const QByteArray original = k4test::ReadFile(Data() + "/" + relative);
+        ASSERT_FALSE(original.isEmpty()) << qPrintable(relative);
+        // The file lands below the target under the name the program sent.
+        bool found = false;
+        QDirIterator it(target, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            if (QFileInfo(it.next()).fileName() == QFileInfo(relative).fileName()) {
+                EXPECT_EQ(k4test::ReadFile(it.filePath()), original) << qPrintable(it.filePath());
+                found = true;
+            }
+        EXPECT_TRUE(found) << result.out.constData();
+    }
+
+    // The program still runs and answers.
+    void ExpectAnswering()
+    {
+        EXPECT_TRUE(PcRunProcessAlive(m_programPid));
+        EXPECT_TRUE(ClientTime().isValid());
+    }
+
+    void Quit()
+    {
+        m_run.write("quit\n");
+        m_run.waitForBytesWritten(kPcRunQuitMs);
+        EXPECT_TRUE(m_run.waitForFinished(kPcRunQuitMs));
+        EXPECT_EQ(m_run.exitCode(), 0) << m_run.readAllStandardError().constData();
+    }
+
+    QString Root() const { return m_runDir + "/root"; }
+    QString Data() const { return Root() + "/data"; }
+
+    QString m_runDir;
+    QProcess m_run;
+    QByteArray m_out;
+    qint64 m_programPid = 0;
+};
+
+TEST_F(RunPcLinkTest, APcReachesTheRunningShaftProgram)
+{
+    ASSERT_NO_FATAL_FAILURE(StartRun("shaft"));
+    // The run prints how to reach it.
+    EXPECT_TRUE(m_out.contains("PC link: K4_SYSROOT=")) << m_out.constData();
+
+    // The clock: read, set; the program's clock moves, this machine's not.
+    EXPECT_TRUE(ClientTime().isValid());
+    const PcClientResult set = Client({ "settime", "2031-05-06 07:08:09" });
+    EXPECT_EQ(set.status, 0) << set.out.constData() << set.err.constData();
+    const QDateTime moved = ClientTime();
+    EXPECT_EQ(moved.date(), QDate(2031, 5, 6)) << qPrintable(moved.toString());
+    EXPECT_NE(QDate::currentDate().year(), 2031);
+
+    // The data folder as the PC sees it, and a file the run wrote, fetched.
+    const QStringList listed = ClientList("/");
+    EXPECT_TRUE(listed.contains(Data() + "/settings.ini")) << qPrintable(listed.join('\n'));
+    ExpectFetched("settings.ini");
+
+    // A document sent from the PC lands in the data folder with its bytes
+    // and is listed by the program.
+    const QString document = k4test::Sysroot() + "/sent.txt";
+    QByteArray content;
+    for (int i = 0; i < 3000; ++i)
+        content += QByteArray::number(i) + " a line of a document sent from the PC\n";
+    ASSERT_TRUE(k4test::WriteFile(document, content));
+    const PcClientResult put = Client({ "put", document, Data() + "/userfiles/sent.txt" });
+    EXPECT_EQ(put.status, 0) << put.out.constData() << put.err.constData();
+    EXPECT_EQ(k4test::ReadFile(Data() + "/userfiles/sent.txt"), content);
+    EXPECT_TRUE(ClientList("/").contains(Data() + "/userfiles/sent.txt"));
+
+    // Paths outside the data folder are refused and nothing there changes.
+    const QString outside = k4test::Sysroot() + "/outside.txt";
+    ASSERT_TRUE(k4test::WriteFile(outside, "not for the PC"));
+    for (const QString& path : { QString("../outside.txt"), QString("../../outside.txt"), outside,
+             QString("/etc/passwd"), QString("userfiles/../../outside.txt") }) {
+        SCOPED_TRACE(qPrintable(path));
+        const QString target = k4test::Sysroot() + "/stolen";
+        QDir(target).removeRecursively();
+        Client({ "get", path, target });
+        EXPECT_TRUE(PcRunFiles(target).isEmpty());
+        const PcClientResult written = Client({ "put", document, path });
+        EXPECT_NE(written.status, 0) << written.out.constData();
+    }
+    EXPECT_EQ(k4test::ReadFile(outside), QByteArray("not for the PC"));
+    EXPECT_FALSE(QFileInfo::exists(k4test::Sysroot() + "/pcrun/outside.txt"));
+    EXPECT_FALSE(QFileInfo::exists(Root() + "/outside.txt"));
+
+    ExpectAnswering();
+    Quit();
+}
+
+TEST_F(RunPcLinkTest, BadInputFromThePcLeavesTheProgramAnswering)
+{
+    ASSERT_NO_FATAL_FAILURE(StartRun("shaft"));
+    ASSERT_TRUE(ClientTime().isValid());
+    const QMap<QString, QByteArray> before = PcRunFiles(Data() + "/userfiles");
+
+    // Each bad telegram, then a good one in the same stream: the good one is
+    // answered as the clock.
+    struct Case {
+        const char* what;
+        QStringList args;
+    };
+    const QList<Case> cases = {
+        { "torn telegram", { "send", "0991", "--before", "1030303030303030303039" } },
+        { "garbage", { "send", "0991", "--before", "ff00aa55410a0d14" } },
+        { "garbage with terminators", { "send", "0991", "--before", "0a0a0a140a" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PcClientResult result = Client(c.args);
+        EXPECT_EQ(result.status, 0) << result.err.constData();
+        EXPECT_TRUE(result.out.startsWith("code ")) << result.out.constData();
+    }
+    // A wrong checksum is answered (as a failed check), and the next
+    // telegram normally.
+    const PcClientResult wrong = Client({ "send", "0991", "--checksum", "0000" });
+    EXPECT_EQ(wrong.status, 0) << wrong.err.constData();
+    ExpectAnswering();
+
+    // A PC that stops reading in the middle of a large answer (the whole
+    // listing of the data folder) and goes.
+    const QByteArray folder = QByteArray("0100") + QByteArray("/").toHex();
+    const PcClientResult stopped = Client({ "send", "1620", folder, "--read-bytes", "64" });
+    EXPECT_EQ(stopped.status, 0) << stopped.out.constData() << stopped.err.constData();
+    ExpectAnswering();
+    EXPECT_FALSE(ClientList("/").isEmpty());
+
+    // No document was lost or changed.
+    EXPECT_EQ(PcRunFiles(Data() + "/userfiles"), before);
+    Quit();
+}
+
+class RunPcLinkProgramTest : public RunPcLinkTest, public testing::WithParamInterface<const char*> {
+};
+
+TEST_P(RunPcLinkProgramTest, APcReadsTheClockAndFetchesAFile)
+{
+    const QString binary = QString(K4_BUILD_DIR) + "/apps/" + GetParam() + "/k4"
+        + (QString(GetParam()) == "straight" ? "straightness" : "flatness");
+    if (!QFileInfo(binary).isExecutable())
+        GTEST_SKIP() << qPrintable(binary) << " is not built";
+    ASSERT_NO_FATAL_FAILURE(StartRun(GetParam()));
+    EXPECT_TRUE(ClientTime().isValid());
+    const QStringList listed = ClientList("/");
+    EXPECT_TRUE(listed.filter("settings.ini").size() > 0) << qPrintable(listed.join('\n'));
+    ExpectFetched("settings.ini");
+    Quit();
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, RunPcLinkProgramTest, testing::Values("straight", "flat"));
+
+} // namespace
