@@ -61,6 +61,20 @@ protected:
         EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.constData();
     }
     static bool OnEditionOne() { return qEnvironmentVariableIsSet(kShellEditionChild); }
+
+    // The changed two-machine train (750 rpm at the second coupling) is
+    // backed up, replaced by a new document, and comes back with the resume
+    // policy 4.
+    void ExpectTheBackupResumedAtTheNextStart()
+    {
+        EXPECT_TRUE(App()->SaveAllFiles());
+        ASSERT_TRUE(QFile::exists(Files()->GetAutosaveFileName()));
+        ASSERT_TRUE(Files()->SetNewFileDefaults());
+        SetProfileInt("SYS_RESUME_POLICY", 4);
+        EXPECT_TRUE(App()->LoadApplicationInitialState(true));
+        ASSERT_EQ(Train()->GetNumberOfElements(), 5);
+        EXPECT_DOUBLE_EQ(CouplingAt(3)->GetRPM().GetUnitValue(), 750.0);
+    }
 };
 
 TEST_F(ShellApplicationTest, IdentityOfTheProgram)
@@ -181,13 +195,7 @@ TEST_F(ShellApplicationTest, InitialStateResumesTheAutosaveOrStartsANewDocument)
     ASSERT_NE(Train()->AddMachineAt(Train()->GetNumberOfElements()), nullptr);
     CouplingAt(3)->SetRPM(750, QString());
     ASSERT_TRUE(Files()->IsModified());
-    EXPECT_TRUE(App()->SaveAllFiles());
-    ASSERT_TRUE(QFile::exists(Files()->GetAutosaveFileName()));
-    ASSERT_TRUE(Files()->SetNewFileDefaults());
-    SetProfileInt("SYS_RESUME_POLICY", 4);
-    EXPECT_TRUE(App()->LoadApplicationInitialState(true));
-    ASSERT_EQ(Train()->GetNumberOfElements(), 5);
-    EXPECT_DOUBLE_EQ(CouplingAt(3)->GetRPM().GetUnitValue(), 750.0);
+    ASSERT_NO_FATAL_FAILURE(ExpectTheBackupResumedAtTheNextStart());
 }
 
 TEST_F(ShellApplicationTest, AFreshDataDirectoryGetsItsUserFoldersAndKeepsTheWork)
@@ -207,13 +215,7 @@ TEST_F(ShellApplicationTest, AFreshDataDirectoryGetsItsUserFoldersAndKeepsTheWor
 
     // The backup of unsaved work, resumed at the next start.
     CouplingAt(3)->SetRPM(750, QString());
-    EXPECT_TRUE(App()->SaveAllFiles());
-    ASSERT_TRUE(QFile::exists(Files()->GetAutosaveFileName()));
-    ASSERT_TRUE(Files()->SetNewFileDefaults());
-    SetProfileInt("SYS_RESUME_POLICY", 4);
-    EXPECT_TRUE(App()->LoadApplicationInitialState(true));
-    ASSERT_EQ(Train()->GetNumberOfElements(), 5);
-    EXPECT_DOUBLE_EQ(CouplingAt(3)->GetRPM().GetUnitValue(), 750.0);
+    ASSERT_NO_FATAL_FAILURE(ExpectTheBackupResumedAtTheNextStart());
 
     // A folder that cannot be made is a failure, not a silent success.
     ASSERT_TRUE(QDir(m_dataDir + "/userfiles").removeRecursively());
