@@ -13,6 +13,7 @@
 #include <QFont>
 #include <QFontInfo>
 #include <QImage>
+#include <QList>
 #include <QMovie>
 #include <QPixmap>
 
@@ -157,6 +158,36 @@ TEST_F(DisplaySchemeTest, PictureIsReadOnceAndServedFromTheCache)
     EXPECT_EQ(CDSDisplayScheme::GetPixmap(0x4000032).size(), QSize(8, 8));
     EXPECT_FALSE(CDSDisplayScheme::GetPixmap(0x4000032, out));
     EXPECT_EQ(SchemeTestColour(out), SCHEME_TEST_NULL_COLOUR);
+}
+
+TEST_F(DisplaySchemeTest, PlaceholderPicturesAreNotedEachTimeTheyAreDelivered)
+{
+    WriteNullPicture();
+    QImage placeholder(16, 16, QImage::Format_ARGB32);
+    placeholder.fill(SCHEME_TEST_COLOUR);
+    placeholder.setText(QStringLiteral("placeholder"), QStringLiteral("mv_iconsksave"));
+    ASSERT_TRUE(placeholder.save(Image("mv_iconsksave.png"), "png"));
+    ASSERT_TRUE(k4test::WriteImage(Image("mv_iconskopen.png"), QSize(16, 16), SCHEME_TEST_COLOUR));
+
+    EXPECT_TRUE(CDSDisplayScheme::TakeShownPlaceholders().isEmpty());
+    CDSDisplayScheme::GetPixmap(0x4002000);
+    CDSDisplayScheme::GetPixmap(0x4002001);
+    EXPECT_EQ(CDSDisplayScheme::TakeShownPlaceholders(), QList<unsigned long>{ 0x4002001 });
+    EXPECT_TRUE(CDSDisplayScheme::TakeShownPlaceholders().isEmpty());
+    EXPECT_TRUE(CDSDisplayScheme::IsPlaceholder(0x4002001));
+    EXPECT_FALSE(CDSDisplayScheme::IsPlaceholder(0x4002000));
+
+    // Served from the cache, by either form, it is noted again.
+    QPixmap out;
+    EXPECT_TRUE(CDSDisplayScheme::GetPixmap(0x4002001, out));
+    EXPECT_EQ(CDSDisplayScheme::TakeShownPlaceholders(), QList<unsigned long>{ 0x4002001 });
+
+    // Finished artwork read afresh is no placeholder any more.
+    ASSERT_TRUE(k4test::WriteImage(Image("mv_iconsksave.png"), QSize(16, 16), SCHEME_TEST_COLOUR));
+    CDSDisplayScheme::RemovePixmapCache();
+    CDSDisplayScheme::GetPixmap(0x4002001);
+    EXPECT_FALSE(CDSDisplayScheme::IsPlaceholder(0x4002001));
+    EXPECT_TRUE(CDSDisplayScheme::TakeShownPlaceholders().isEmpty());
 }
 
 TEST_F(DisplaySchemeTest, PicturesThatCannotBeHadFallBackToPictureZero)

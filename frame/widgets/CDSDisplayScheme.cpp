@@ -14,9 +14,11 @@
 #include <QMovie>
 #include <QPixmap>
 #include <QMap>
+#include <QSet>
 #include <QStringList>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -25,6 +27,11 @@ namespace {
 // Cached animations that the scheme forgot: callers may still hold them, so
 // they live until the process ends (reachable from here, not leaked).
 std::vector<QMovie*>* s_pSchemeRetiredMovies = nullptr;
+
+// Ids whose loaded file is a placeholder, and those of them delivered since
+// the last TakeShownPlaceholders; empty for finished artwork.
+QSet<unsigned long>* s_pSchemePlaceholders = nullptr;
+QSet<unsigned long>* s_pSchemeShownPlaceholders = nullptr;
 
 // Font files the scheme registered with the font database: path -> id.
 QMap<QString, int>* s_pSchemeRegisteredFonts = nullptr;
@@ -86,6 +93,10 @@ void CDSDisplayScheme::RemoveScheme()
     s_pPixmapCache = nullptr;
     delete s_pFallbackPixmap;
     s_pFallbackPixmap = nullptr;
+    delete s_pSchemePlaceholders;
+    s_pSchemePlaceholders = nullptr;
+    delete s_pSchemeShownPlaceholders;
+    s_pSchemeShownPlaceholders = nullptr;
 }
 
 void CDSDisplayScheme::RetireAnimations()
@@ -121,16 +132,62 @@ QPixmap& CDSDisplayScheme::FallbackPixmap()
     return *s_pFallbackPixmap;
 }
 
+bool CDSDisplayScheme::LoadPicture(unsigned long key, const QString& path, QPixmap& out)
+{
+    QImageReader reader(ConvertPath(path.toLatin1().constData()));
+    const QImage image = reader.read();
+    // As QPixmap::load: a failed load leaves a null picture.
+    out = image.isNull() ? QPixmap() : QPixmap::fromImage(image);
+    if (out.isNull())
+        return false;
+    if (!image.text(QStringLiteral("placeholder")).isEmpty()) {
+        if (!s_pSchemePlaceholders)
+            s_pSchemePlaceholders = new QSet<unsigned long>;
+        s_pSchemePlaceholders->insert(key);
+    } else if (s_pSchemePlaceholders) {
+        s_pSchemePlaceholders->remove(key);
+    }
+    return true;
+}
+
+void CDSDisplayScheme::NoteShown(unsigned long key)
+{
+    if (!s_pSchemePlaceholders || !s_pSchemePlaceholders->contains(key))
+        return;
+    if (!s_pSchemeShownPlaceholders)
+        s_pSchemeShownPlaceholders = new QSet<unsigned long>;
+    s_pSchemeShownPlaceholders->insert(key);
+}
+
+bool CDSDisplayScheme::IsPlaceholder(long id)
+{
+    return s_pSchemePlaceholders && s_pSchemePlaceholders->contains(static_cast<unsigned long>(id));
+}
+
+QList<unsigned long> CDSDisplayScheme::TakeShownPlaceholders()
+{
+    QList<unsigned long> shown;
+    if (s_pSchemeShownPlaceholders) {
+        shown = s_pSchemeShownPlaceholders->values();
+        s_pSchemeShownPlaceholders->clear();
+    }
+    std::sort(shown.begin(), shown.end());
+    return shown;
+}
+
 QPixmap& CDSDisplayScheme::GetPixmap(long id)
 {
     const unsigned long key = static_cast<unsigned long>(id);
     if (s_pPixmapCache) {
-        if (s_pPixmapCache->Contains(key))
+        if (s_pPixmapCache->Contains(key)) {
+            NoteShown(key);
             return s_pPixmapCache->Take(key);
+        }
         const QString path = GetPixmapPath(id);
         if (!path.isEmpty()) {
             static QPixmap buffer;
-            if (buffer.load(ConvertPath(path.toLatin1().constData()))) {
+            if (LoadPicture(key, path, buffer)) {
+                NoteShown(key);
                 s_pPixmapCache->Insert(key, buffer);
                 // The cache holds its own copy now.
                 buffer = QPixmap();
@@ -145,13 +202,15 @@ bool CDSDisplayScheme::GetPixmap(long id, QPixmap& out)
 {
     const unsigned long key = static_cast<unsigned long>(id);
     if (s_pPixmapCache && s_pPixmapCache->Contains(key)) {
+        NoteShown(key);
         out = s_pPixmapCache->Take(key);
         return true;
     }
     const QString path = GetPixmapPath(id);
     if (path.isEmpty())
         return false;
-    if (out.load(ConvertPath(path.toLatin1().constData()))) {
+    if (LoadPicture(key, path, out)) {
+        NoteShown(key);
         if (s_pPixmapCache)
             s_pPixmapCache->Insert(key, out);
         return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QList>
 #include <QPixmap>
 #include <QString>
 
@@ -56,6 +57,12 @@ public:
     // collapse to one. Other paths are kept as they are.
     static QString ConvertPath(const char* path);
 
+    // Pictures whose file says it is a generated placeholder (PNG text
+    // "placeholder"): the ids of those delivered since the last call, in
+    // ascending order. Tools that list unfinished artwork per screen use it.
+    static QList<unsigned long> TakeShownPlaceholders();
+    static bool IsPlaceholder(long id);
+
     static QFont GetFont(EFont code);
     // The large font of measured values.
     static QFont GetNumericalFont();
@@ -66,6 +73,8 @@ public:
 
 private:
     static QPixmap& FallbackPixmap();
+    static bool LoadPicture(unsigned long key, const QString& path, QPixmap& out);
+    static void NoteShown(unsigned long key);
     static void RetireAnimations();
     static void InstallFonts();
 

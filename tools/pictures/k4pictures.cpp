@@ -1,6 +1,12 @@
 // k4pictures <data directory>: draws one file for every picture and every
 // animation of the display scheme's dictionaries into <data>/images/ and
 // <data>/anim/. Two runs give identical bytes.
+//
+// k4pictures --sheet <folder> [<data directory>]: writes contact sheets, one
+// or more PNG pages per dictionary group, every picture at its size on a
+// checkerboard with its name under it (placeholders named in red); fails
+// when a picture is one colour only and its name does not say it is a
+// plain surface.
 
 #include "frame/widgets/CDSDictionaries.h"
 #include "tools/pictures/MngWriter.h"
@@ -12,7 +18,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QMap>
+#include <QPainter>
 #include <QImageWriter>
 #include <QSet>
 #include <QString>
@@ -49,6 +58,143 @@ bool PicturesWrite(const QString& path, const QByteArray& bytes)
     return file.write(bytes) == bytes.size() && file.flush();
 }
 
+// Picture names that say they are a plain surface (or a piece of one).
+bool PicturesMayBePlain(const QString& name)
+{
+    static const char* const words[] = { "background", "bg", "center", "middle", "border", "blend",
+        "transparent", "corner", "keyboard-", "tablerow", "focus", "frame", "surface" };
+    for (const char* word : words)
+        if (name.contains(QLatin1String(word)))
+            return true;
+    return false;
+}
+
+bool PicturesOneColour(const QImage& image)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    const QRgb first = argb.pixel(0, 0);
+    for (int y = 0; y < argb.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x)
+            if (line[x] != first)
+                return false;
+    }
+    return true;
+}
+
+struct PicturesSheetItem {
+    QString name;
+    ArtPicture picture;
+};
+
+const int SHEET_WIDTH = 1000;
+const int SHEET_MAX_HEIGHT = 1400;
+const int SHEET_GAP = 8;
+const int SHEET_NAME_HEIGHT = 13;
+
+// Lays the pictures of one group out in rows and writes the pages.
+int PicturesWriteSheets(const QDir& folder, uint32_t group, const QVector<PicturesSheetItem>& items)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(10);
+    const QFontMetrics metrics(font);
+    struct Placed {
+        int item;
+        QRect cell;
+    };
+    QVector<QVector<Placed>> pages(1);
+    QVector<int> heights(1, SHEET_GAP);
+    int x = SHEET_GAP;
+    int rowTop = SHEET_GAP;
+    int rowHeight = 0;
+    for (int i = 0; i < items.size(); ++i) {
+        const QSize size = items[i].picture.image.size();
+        const int width = qMin(SHEET_WIDTH - 2 * SHEET_GAP,
+            qMax(size.width(), metrics.horizontalAdvance(items[i].name)));
+        const int height = size.height() + SHEET_NAME_HEIGHT;
+        if (x + width > SHEET_WIDTH - SHEET_GAP && x > SHEET_GAP) {
+            x = SHEET_GAP;
+            rowTop += rowHeight + SHEET_GAP;
+            rowHeight = 0;
+        }
+        if (rowTop + height > SHEET_MAX_HEIGHT && !pages.last().isEmpty() && rowTop > SHEET_GAP) {
+            pages.append(QVector<Placed>());
+            heights.append(SHEET_GAP);
+            x = SHEET_GAP;
+            rowTop = SHEET_GAP;
+            rowHeight = 0;
+        }
+        pages.last().append({ i, QRect(x, rowTop, width, height) });
+        x += width + SHEET_GAP;
+        rowHeight = qMax(rowHeight, height);
+        heights.last() = rowTop + rowHeight + SHEET_GAP;
+    }
+    int failures = 0;
+    for (int page = 0; page < pages.size(); ++page) {
+        QImage sheet(SHEET_WIDTH, heights[page], QImage::Format_ARGB32);
+        sheet.fill(QColor(250, 250, 250));
+        QPainter p(&sheet);
+        p.setFont(font);
+        for (const Placed& placed : pages[page]) {
+            const PicturesSheetItem& item = items[placed.item];
+            const QRect area(placed.cell.topLeft(), item.picture.image.size());
+            for (int cy = 0; cy < area.height(); cy += 4)
+                for (int cx = 0; cx < area.width(); cx += 4)
+                    p.fillRect(QRect(area.left() + cx, area.top() + cy, qMin(4, area.width() - cx),
+                                   qMin(4, area.height() - cy)),
+                        ((cx + cy) / 4) % 2 ? QColor(200, 200, 200) : QColor(255, 255, 255));
+            p.drawImage(area.topLeft(), item.picture.image);
+            p.setPen(item.picture.placeholder ? QColor(220, 0, 0) : QColor(40, 40, 40));
+            p.drawText(QRect(placed.cell.left(), area.bottom() + 1, placed.cell.width(), SHEET_NAME_HEIGHT),
+                Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(item.name, Qt::ElideRight, placed.cell.width()));
+        }
+        p.end();
+        const QString file = folder.filePath(QStringLiteral("group%1-%2.png").arg(group).arg(page + 1));
+        if (!sheet.save(file, "png"))
+            ++failures;
+    }
+    return failures;
+}
+
+int PicturesSheets(const QString& folderPath)
+{
+    const QDir folder(folderPath);
+    if (!folder.mkpath(QStringLiteral("."))) {
+        std::fprintf(stderr, "k4pictures: cannot make the folder %s\n", qPrintable(folderPath));
+        return 1;
+    }
+    QSet<QString> names;
+    for (int i = 0; i < bitmapsDictionarySize; ++i)
+        names.insert(PicturesName(PicturesFileName(bitmapsDictionary[i].path, PICTURES_IMAGE_PREFIX)));
+    QMap<uint32_t, QVector<PicturesSheetItem>> groups;
+    QSet<QString> done;
+    int plainFaults = 0;
+    int placeholders = 0;
+    for (int i = 0; i < bitmapsDictionarySize; ++i) {
+        const TDictionaryEntry& row = bitmapsDictionary[i];
+        const QString name = PicturesName(PicturesFileName(row.path, PICTURES_IMAGE_PREFIX));
+        if (done.contains(name))
+            continue;
+        done.insert(name);
+        const ArtPicture picture = DrawPicture(row.id, name, PictureSpecFor(row.id, name, names));
+        if (picture.placeholder)
+            ++placeholders;
+        if (PicturesOneColour(picture.image) && !PicturesMayBePlain(name)) {
+            std::fprintf(stderr, "k4pictures: %s (0x%x) is one colour only\n", qPrintable(name), row.id);
+            ++plainFaults;
+        }
+        groups[row.id >> 24].append({ name, picture });
+    }
+    int failures = 0;
+    for (auto group = groups.cbegin(); group != groups.cend(); ++group)
+        failures += PicturesWriteSheets(folder, group.key(), group.value());
+    std::printf("k4pictures: sheets of %d groups in %s, %d placeholders\n", int(groups.size()),
+        qPrintable(folderPath), placeholders);
+    if (failures)
+        std::fprintf(stderr, "k4pictures: %d sheets could not be written\n", failures);
+    return failures || plainFaults ? 1 : 0;
+}
+
 QByteArray PicturesPng(const QImage& image)
 {
     QBuffer buffer;
@@ -67,9 +213,18 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_FONT_DPI"))
         qputenv("QT_FONT_DPI", "72");
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: k4pictures <data directory>\n");
+    const bool sheets = argc >= 3 && argc <= 4 && qstrcmp(argv[1], "--sheet") == 0;
+    if (argc != 2 && !sheets) {
+        std::fprintf(stderr, "usage: k4pictures <data directory>\n       k4pictures --sheet <folder> [<data directory>]\n");
         return 2;
+    }
+    if (sheets) {
+        if (argc == 4) {
+            const QDir fonts(QDir(QString::fromLocal8Bit(argv[3])).filePath("fonts"));
+            for (const QString& font : fonts.entryList(QDir::Files, QDir::Name))
+                QFontDatabase::addApplicationFont(fonts.filePath(font));
+        }
+        return PicturesSheets(QString::fromLocal8Bit(argv[2]));
     }
     const QDir data(QString::fromLocal8Bit(argv[1]));
     if (!data.mkpath("images") || !data.mkpath("anim")) {
@@ -95,7 +250,7 @@ int main(int argc, char** argv)
         done.insert(fileName);
         const QString name = PicturesName(fileName);
         const PictureSpec spec = PictureSpecFor(row.id, name, names);
-        if (!PicturesWrite(data.filePath("images/" + fileName), PicturesPng(DrawPicture(row.id, name, spec))))
+        if (!PicturesWrite(data.filePath("images/" + fileName), PicturesPng(DrawPicture(row.id, name, spec).image)))
             ++failures;
     }
     for (int i = 0; i < animsDictionarySize; ++i) {
