@@ -373,18 +373,9 @@ TEST_F(SensorFirmwareUpgradeTest, LeavingAfterTheStartPowersOffAndNeverCloses)
     wizard->m_iStep = 3;
     wizard->ReadSettings();
     ASSERT_TRUE(wizard->IsUpgradeStarted());
-    {
-        MvBoxAnswerer boxes({ { 0x3003, 0x3008 }, { 0x3008 } });
-        wizard->OnHardKey(0x3009);
-        EXPECT_EQ(PowerOffs(), 0);
-        wizard->OnHardKey(0x3009);
-        EXPECT_EQ(boxes.texts, QStringList({ "T2613", "T2613" }));
-    }
-    ASSERT_TRUE(service.WaitForCommands(1));
-    EXPECT_EQ(service.Commands(), QStringList { "poweroff" });
-    EXPECT_EQ(service.Timeouts(), QList<int> { 40000 });
-    EXPECT_EQ(frameBuffer.levels, QList<int> { 3 });
-    EXPECT_EQ(manager.previousSwitches, 1);
+    ExpectBackAsksThenPowersOff(wizard.get());
+    if (HasFatalFailure())
+        return;
 
     // Finished: its own question; Enter on the left option powers off at once.
     service.ClearCommands();
