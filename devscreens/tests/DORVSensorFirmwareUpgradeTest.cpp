@@ -150,16 +150,9 @@ protected:
     void Open()
     {
         wizard.reset(new DsuWizard);
-        wizard->WindowCreated();
-        ASSERT_TRUE(Activate(wizard.get()));
-        wizard->WindowOpen();
+        OpenWizard(wizard.get());
     }
-    void ToWaitingStep()
-    {
-        wizard->OnHardKey(0x3008);
-        wizard->OnHardKey(0x3008);
-        ASSERT_EQ(wizard->GetStep(), CMSDORVSensorFirmwareUpgrade::STEP_WAITING);
-    }
+    void ToWaitingStep() { EnterTwice(wizard.get(), CMSDORVSensorFirmwareUpgrade::STEP_WAITING); }
     void Event(bool done = true, int request = 0) { wizard->OnSensor(ChannelId(), request, CJXValueSet(), done); }
     // The update tasks queued on the channel's device.
     QList<CMDTask> UpdateTasks()

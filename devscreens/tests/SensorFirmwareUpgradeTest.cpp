@@ -106,16 +106,9 @@ protected:
     void Open()
     {
         wizard.reset(new SfuWizard);
-        wizard->WindowCreated();
-        ASSERT_TRUE(Activate(wizard.get()));
-        wizard->WindowOpen();
+        OpenWizard(wizard.get());
     }
-    void ToConnectionStep()
-    {
-        wizard->OnHardKey(0x3008);
-        wizard->OnHardKey(0x3008);
-        ASSERT_EQ(wizard->GetStep(), CMSSensorFirmwareUpgrade::STEP_CONNECTION);
-    }
+    void ToConnectionStep() { EnterTwice(wizard.get(), CMSSensorFirmwareUpgrade::STEP_CONNECTION); }
     // Lets the download thread end and the wizard see it.
     void FinishDownload()
     {

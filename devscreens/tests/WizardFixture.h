@@ -5,6 +5,7 @@
 // a frame buffer that records blanking, and texts that name their number.
 
 #include "devscreens/tests/MeasurementViewFixture.h"
+#include "devscreens/CMSFirmwareWizard.h"
 #include "frame/app/CJXWindow.h"
 #include "frame/hardware/CJXFrameBuffer.h"
 #include "tests/sim/cmdservice/CommandServiceSimulator.h"
@@ -63,6 +64,21 @@ protected:
     }
 
     int PowerOffs() const { return service.Count("poweroff"); }
+
+    // Created, activated and opened, as the window manager does it.
+    static void OpenWizard(CJXWindow* wizard)
+    {
+        wizard->WindowCreated();
+        ASSERT_TRUE(Activate(wizard));
+        wizard->WindowOpen();
+    }
+    // Enter twice from the introduction: the step where the sensor is awaited.
+    static void EnterTwice(CMSFirmwareWizard* wizard, int awaitedStep)
+    {
+        wizard->OnHardKey(0x3008);
+        wizard->OnHardKey(0x3008);
+        ASSERT_EQ(wizard->GetStep(), awaitedStep);
+    }
 
     // Back once the upgrade has started: both times the question, No keeps
     // the wizard, Yes blanks the screen, powers off and leaves.
