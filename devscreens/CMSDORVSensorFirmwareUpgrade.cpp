@@ -1,7 +1,6 @@
 #include "devscreens/CMSDORVSensorFirmwareUpgrade.h"
 
 #include "common/CJXPort.h"
-#include "common/CJXSystemCall.h"
 #include "common/JXCommonValues.h"
 #include "devcore/framework/CMDDeviceInterface.h"
 #include "devcore/framework/CMDSensorModel.h"
@@ -23,16 +22,12 @@
 #include <QMetaObject>
 #include <QMovie>
 #include <QPainter>
-#include <QPalette>
 #include <QPixmap>
 #include <QRect>
 #include <QtDebug>
 
 namespace {
 
-const int DSU_TITLE_FONT = 265;
-const int DSU_INFORMATION_FONT = 9;
-const int DSU_ANIMATION_SPEED = 70;
 const int DSU_MENU_HINT_SECONDS = 3;
 const int DSU_HINT_SECONDS = 10;
 const long DSU_BACKGROUND = 0x3001002;
@@ -53,8 +48,6 @@ QPixmap DsuPicture(long id)
 }
 
 } // namespace
-
-const char* const CMSDORVSensorFirmwareUpgrade::VERSIONDECORATION = " -> ";
 
 void Ui_CMSDORVSensorFirmwareUpgrade::setupUi(CJXWindow* CMSDORVSensorFirmwareUpgrade)
 {
@@ -81,34 +74,27 @@ void Ui_CMSDORVSensorFirmwareUpgrade::retranslateUi(CJXWindow* CMSDORVSensorFirm
 }
 
 CMSDORVSensorFirmwareUpgrade::CMSDORVSensorFirmwareUpgrade(QWidget* parent)
-    : CJXWindow(parent, Qt::WindowFlags())
-    , m_iStep(STEP_INTRODUCTION)
+    : CMSFirmwareWizard(parent, DSU_BACKGROUND)
     , m_iSelection(SELECTION_RIGHT)
-    , m_pController(nullptr)
     , m_bUpdateStarted(false)
-    , m_bSensorConnected(false)
     , m_bForceUpdate(false)
     , m_bForceQuestionAsked(false)
     , m_iAnimationFrame(0)
-    , m_iLedMask(0)
     , m_iUpdateTaskId(-1)
-    , m_pMovie(nullptr)
 {
     Init();
 }
 
-CMSDORVSensorFirmwareUpgrade::~CMSDORVSensorFirmwareUpgrade()
-{
-    delete m_pMovie;
-}
+CMSDORVSensorFirmwareUpgrade::~CMSDORVSensorFirmwareUpgrade() = default;
 
 void CMSDORVSensorFirmwareUpgrade::Init()
 {
     m_pController = CMSSensorUpgradeController::GetInstance();
     setupUi(this);
+    m_pTitleLabel = m_pLTitleMessage;
+    m_pInformationLabel = m_pLInformation;
     m_iUpdateTaskId = -1;
     m_iLedMask = 0;
-    m_pMovie = nullptr;
 }
 
 CMSSensorUpgradeController* CMSDORVSensorFirmwareUpgrade::Controller()
@@ -119,31 +105,10 @@ CMSSensorUpgradeController* CMSDORVSensorFirmwareUpgrade::Controller()
 
 void CMSDORVSensorFirmwareUpgrade::WindowCreated()
 {
-    CJXWindow::WindowCreated();
+    CMSFirmwareWizard::WindowCreated();
+    // Placed by hand: this form has no layout.
     m_pLTitleMessage->setGeometry(155, 29, 155, 50);
-    m_pLTitleMessage->setFixedSize(155, 50);
-    m_pLTitleMessage->setFont(CDSDisplayScheme::GetFont(DSU_TITLE_FONT));
-    QPalette palette = m_pLTitleMessage->palette();
-    for (QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
-        palette.setColor(group, QPalette::WindowText, Qt::white);
-    m_pLTitleMessage->setPalette(palette);
     m_pLInformation->setGeometry(155, 81, 155, 100);
-    m_pLInformation->setFixedSize(155, 100);
-    m_pLInformation->setFont(CDSDisplayScheme::GetFont(DSU_INFORMATION_FONT));
-    delete m_pMovie;
-    m_pMovie = CDSDisplayScheme::GetAnim(ANIMATION_ID, false);
-    if (m_pMovie)
-        m_pMovie->setSpeed(DSU_ANIMATION_SPEED);
-    QPixmap background;
-    if (CDSDisplayScheme::GetPixmap(DSU_BACKGROUND, background))
-        SetBackgroundPixmap(background);
-}
-
-void CMSDORVSensorFirmwareUpgrade::WindowDestroyed()
-{
-    delete m_pMovie;
-    m_pMovie = nullptr;
-    CJXWindow::WindowDestroyed();
 }
 
 void CMSDORVSensorFirmwareUpgrade::WindowOpen()
@@ -173,11 +138,6 @@ void CMSDORVSensorFirmwareUpgrade::WindowClose()
     CJXWindow::WindowClose();
 }
 
-void CMSDORVSensorFirmwareUpgrade::OnLanguageChange()
-{
-    ReadSettings();
-}
-
 void CMSDORVSensorFirmwareUpgrade::UpdateMemberVariableVersions()
 {
     m_strSensorVersion = QString();
@@ -188,33 +148,26 @@ void CMSDORVSensorFirmwareUpgrade::UpdateMemberVariableVersions()
     }
 }
 
-void CMSDORVSensorFirmwareUpgrade::ReadSettings()
+void CMSDORVSensorFirmwareUpgrade::ShowStepTexts()
 {
-    SetLedsOff();
     const bool bluetooth = Controller()->IsDORVBluetoothUpdateAllowed();
     switch (m_iStep) {
     case STEP_INTRODUCTION:
-        m_pLTitleMessage->setText(CITranslator::Str(2597));
-        m_pLInformation->setText(m_strSensorVersion.isEmpty()
-                ? CITranslator::Str(2633)
-                : CITranslator::Str(2598).arg(m_strSensorVersion).arg(m_strFileVersion));
+        ShowIntroductionTexts();
         break;
     case STEP_PREPARATION:
-        m_pLTitleMessage->setText(CITranslator::Str(2599));
-        m_pLInformation->setText(CITranslator::Str(3551));
+        SetStepTexts(2599, 3551);
         break;
     case STEP_WAITING:
         m_pLTitleMessage->setText(CITranslator::Str(2601));
         m_pLInformation->setText(bluetooth ? CITranslator::Str(3552) : CITranslator::Str(2602));
         break;
     case STEP_UPDATE:
-        m_pLTitleMessage->setText(CITranslator::Str(2603));
-        m_pLInformation->setText(CITranslator::Str(3550));
+        SetStepTexts(2603, 3550);
         m_bUpdateStarted = true;
         break;
     case STEP_FINISHED:
-        m_pLTitleMessage->setText(CITranslator::Str(2605));
-        m_pLInformation->setText(CITranslator::Str(2606));
+        SetStepTexts(2605, 2606);
         break;
     case STEP_FAILED:
         m_pLTitleMessage->setText(CITranslator::Str(2609));
@@ -223,9 +176,6 @@ void CMSDORVSensorFirmwareUpgrade::ReadSettings()
     default:
         break;
     }
-    UpdateStatusBarHint();
-    SetTitle(CITranslator::Str(2611));
-    repaint();
 }
 
 void CMSDORVSensorFirmwareUpgrade::UpdateStatusBarHint()
@@ -267,12 +217,6 @@ void CMSDORVSensorFirmwareUpgrade::ShowCornerHint(int text, int seconds)
     CJXHintWidget::ShowMessage(this, CITranslator::Str(text), Qt::BottomLeftCorner, seconds, false);
 }
 
-bool CMSDORVSensorFirmwareUpgrade::AskYes(int text, int timeout)
-{
-    return CJXMessageBox::YesNo(this, CITranslator::Str(text), CJXMessageBox::BUTTON_YES, timeout)
-        == CJXMessageBox::BUTTON_YES;
-}
-
 void CMSDORVSensorFirmwareUpgrade::MoveToNextStep()
 {
     switch (m_iStep) {
@@ -308,8 +252,8 @@ void CMSDORVSensorFirmwareUpgrade::MoveToNextStep()
         break;
     case STEP_FAILED:
         m_iStep = STEP_PREPARATION;
-        if (m_pMovie)
-            m_pMovie->stop();
+        if (m_pAnimation)
+            m_pAnimation->stop();
         UpdateMemberVariableVersions();
         m_bForceQuestionAsked = false;
         m_iUpdateTaskId = -1;
@@ -378,8 +322,8 @@ void CMSDORVSensorFirmwareUpgrade::ForceUpdateAnyway()
     m_bForceUpdate = true;
     m_iStep = STEP_UPDATE;
     ReadSettings();
-    if (m_pMovie)
-        m_pMovie->start();
+    if (m_pAnimation)
+        m_pAnimation->start();
     UpdateSensorFirmwareProcedure(true);
 }
 
@@ -400,8 +344,8 @@ void CMSDORVSensorFirmwareUpgrade::OnSensor(long interfaceId, long taskId, CJXVa
                 return;
             m_iStep = STEP_UPDATE;
             ReadSettings();
-            if (m_pMovie)
-                m_pMovie->start();
+            if (m_pAnimation)
+                m_pAnimation->start();
             UpdateSensorFirmwareProcedure(m_bForceUpdate);
         } else if (controller->IsDORVSensorOnBluetooth() && !controller->IsDORVBluetoothUpdateAllowed()) {
             AskForSensorUpdateCableOrWireless();
@@ -496,38 +440,6 @@ void CMSDORVSensorFirmwareUpgrade::SetLedsOn(CJXHardwareUnit::EJXLeds leds)
         unit->SetLedsBlinking(leds);
 }
 
-void CMSDORVSensorFirmwareUpgrade::SetLedsOff()
-{
-    if (CJXHardwareUnit* unit = CJXHardware::GetHardwareUnit())
-        unit->SetLedsOff(CJXHardwareUnit::LED_APPLICATION);
-}
-
-void CMSDORVSensorFirmwareUpgrade::EnableFullPowerScheme()
-{
-    if (CJXHardware::CheckInstance())
-        CJXHardware::GetInstance()->SetCurrentPMProfile(0);
-}
-
-void CMSDORVSensorFirmwareUpgrade::ExitWizard()
-{
-    SwitchToPrevious(QVariant());
-}
-
-void CMSDORVSensorFirmwareUpgrade::RebootDevice(bool ask)
-{
-    // Switching off never answers itself: the open document is not saved first.
-    if (ask && m_iStep != STEP_FINISHED && !AskYes(2643, 0))
-        return;
-    if (CJXHardwareUnit* unit = CJXHardware::GetHardwareUnit()) {
-        unit->BlankScreen(true);
-        unit->SetLedsOff(CJXHardwareUnit::LED_ALL);
-    }
-    QString output;
-    QString errors;
-    int exitCode = 0;
-    CJXSystemCall().Execute("poweroff", POWEROFF_TIMEOUT_MS, output, errors, &exitCode);
-}
-
 bool CMSDORVSensorFirmwareUpgrade::CanClose()
 {
     if (m_bUpdateStarted) {
@@ -592,17 +504,11 @@ bool CMSDORVSensorFirmwareUpgrade::OnHardKey(int key)
 {
     switch (key) {
     case 0x3008: // Enter
+        // Finished: Enter leaves the wizard, without powering off.
         if (m_iStep == STEP_FINISHED)
             ExitWizard();
-        else if (m_iSelection == SELECTION_RIGHT)
-            MoveToNextStep();
-        else if (m_bUpdateStarted)
-            RebootDevice(true);
         else
-            ExitWizard();
-        return true;
-    case 0x3009: // Back
-        ExitWizard();
+            ChooseOption(m_iSelection == SELECTION_RIGHT, m_bUpdateStarted);
         return true;
     case 0x300D: // Menu
         if (m_iStep == STEP_UPDATE) {
@@ -614,12 +520,11 @@ bool CMSDORVSensorFirmwareUpgrade::OnHardKey(int key)
                 RebootDevice(false);
             return true;
         }
-        return CJXWindow::OnHardKey(key);
-    case 0x300E: // CLR
-        return true;
+        break;
     default:
-        return CJXWindow::OnHardKey(key);
+        break;
     }
+    return CMSFirmwareWizard::OnHardKey(key);
 }
 
 bool CMSDORVSensorFirmwareUpgrade::OnNumericKey(int key)
@@ -659,8 +564,8 @@ void CMSDORVSensorFirmwareUpgrade::PaintWidget(QPainter& painter, const QRect& r
         break;
     case STEP_UPDATE: {
         DsuDraw(painter, 3, 20, 0x300101c);
-        if (m_pMovie) {
-            const QPixmap frame = m_pMovie->currentPixmap();
+        if (m_pAnimation) {
+            const QPixmap frame = m_pAnimation->currentPixmap();
             if (!frame.isNull())
                 painter.drawPixmap(3, 20, frame);
         }
@@ -670,10 +575,7 @@ void CMSDORVSensorFirmwareUpgrade::PaintWidget(QPainter& painter, const QRect& r
         QString last;
         GetAnimatedProgressText(first, middle, last);
         if (progress > 0.0 && progress <= 100.0) {
-            painter.setFont(CDSDisplayScheme::GetFont(DSU_TITLE_FONT));
-            painter.drawText(111, 215, first);
-            painter.drawText(151, 215, middle);
-            painter.drawText(178, 215, last);
+            DrawVersionText(painter, first, middle, last);
         }
         break;
     }

@@ -1,7 +1,6 @@
 #include "devscreens/CMSSensorFirmwareUpgrade.h"
 
 #include "common/CJXPlatform.h"
-#include "common/CJXSystemCall.h"
 #include "devscreens/CMSSensorUpgradeController.h"
 #include "frame/hardware/CJXHardware.h"
 #include "frame/popups/CJXMenu.h"
@@ -17,16 +16,12 @@
 #include <QMetaObject>
 #include <QMovie>
 #include <QPainter>
-#include <QPalette>
 #include <QRect>
 #include <QSizePolicy>
 #include <QSpacerItem>
 
 namespace {
 
-const int SFU_TITLE_FONT = 265;
-const int SFU_INFORMATION_FONT = 9;
-const int SFU_ANIMATION_SPEED = 70;
 // The animated version text repeats after this many frames.
 const int SFU_ANIMATION_FRAMES = 18;
 
@@ -53,7 +48,6 @@ QIcon SfuIcon(long id)
 
 } // namespace
 
-const char* const CMSSensorFirmwareUpgrade::VERSIONDECORATION = " -> ";
 const char* const CMSSensorFirmwareUpgrade::FORCE_MARKER = "/data/force_sensor_firmware_upgrade";
 
 void Ui_CMSSensorFirmwareUpgrade::setupUi(CJXWindow* CMSSensorFirmwareUpgrade)
@@ -96,26 +90,18 @@ void Ui_CMSSensorFirmwareUpgrade::retranslateUi(CJXWindow* CMSSensorFirmwareUpgr
 }
 
 CMSSensorFirmwareUpgrade::CMSSensorFirmwareUpgrade(QWidget* parent)
-    : CJXWindow(parent, Qt::WindowFlags())
-    , m_iStep(STEP_INTRODUCTION)
+    : CMSFirmwareWizard(parent, SFU_BACKGROUND)
     , m_iSelectedOption(OPTION_RIGHT)
-    , m_pController(nullptr)
     , m_bUpgradeStarted(false)
-    , m_bSensorConnected(false)
     , m_iAnimationCounter(0)
-    , m_iLedMask(0)
     , m_bSkipChecks(false)
-    , m_pAnimation(nullptr)
 {
     m_ProgressTimer.setInterval(PROGRESS_INTERVAL_MS);
     m_ConnectionTimer.setInterval(CONNECTION_INTERVAL_MS);
     Init();
 }
 
-CMSSensorFirmwareUpgrade::~CMSSensorFirmwareUpgrade()
-{
-    delete m_pAnimation;
-}
+CMSSensorFirmwareUpgrade::~CMSSensorFirmwareUpgrade() = default;
 
 void CMSSensorFirmwareUpgrade::Init()
 {
@@ -128,19 +114,13 @@ void CMSSensorFirmwareUpgrade::Init()
     m_iLedMask = 0;
     m_bSkipChecks = false;
     setupUi(this);
+    m_pTitleLabel = m_pLTitleMessage;
+    m_pInformationLabel = m_pLInformation;
 }
 
 void CMSSensorFirmwareUpgrade::WindowCreated()
 {
-    CJXWindow::WindowCreated();
-    m_pLTitleMessage->setFixedSize(155, 50);
-    m_pLTitleMessage->setFont(CDSDisplayScheme::GetFont(SFU_TITLE_FONT));
-    QPalette palette = m_pLTitleMessage->palette();
-    palette.setColor(QPalette::WindowText, Qt::white);
-    m_pLTitleMessage->setPalette(palette);
-    m_pLInformation->setFixedSize(155, 100);
-    m_pLInformation->setFont(CDSDisplayScheme::GetFont(SFU_INFORMATION_FONT));
-
+    CMSFirmwareWizard::WindowCreated();
     SfuLoad(SFU_FRAME, m_Frame);
     SfuLoad(0x300100b, m_IntroductionPicture);
     SfuLoad(0x300100a, m_ConnectionPicture);
@@ -157,21 +137,6 @@ void CMSSensorFirmwareUpgrade::WindowCreated()
     SfuLoad(0x3001006, m_RightKeySelected);
     SfuLoad(0x300100d, m_AgainKey);
     SfuLoad(0x300100e, m_AgainKeySelected);
-
-    delete m_pAnimation;
-    m_pAnimation = CDSDisplayScheme::GetAnim(ANIMATION_ID, false);
-    if (m_pAnimation)
-        m_pAnimation->setSpeed(SFU_ANIMATION_SPEED);
-    QPixmap background;
-    if (CDSDisplayScheme::GetPixmap(SFU_BACKGROUND, background))
-        SetBackgroundPixmap(background);
-}
-
-void CMSSensorFirmwareUpgrade::WindowDestroyed()
-{
-    delete m_pAnimation;
-    m_pAnimation = nullptr;
-    CJXWindow::WindowDestroyed();
 }
 
 void CMSSensorFirmwareUpgrade::WindowOpen()
@@ -199,11 +164,6 @@ void CMSSensorFirmwareUpgrade::WindowClose()
     CJXWindow::WindowClose();
 }
 
-void CMSSensorFirmwareUpgrade::OnLanguageChange()
-{
-    ReadSettings();
-}
-
 QString CMSSensorFirmwareUpgrade::VersionText(int major, int minor)
 {
     return QString::number(major) + '.' + QString::number(minor);
@@ -224,47 +184,34 @@ void CMSSensorFirmwareUpgrade::UpdateMemberVariableVersions()
         m_strFileVersion = VersionText(fileMajor, fileMinor);
 }
 
-void CMSSensorFirmwareUpgrade::ReadSettings()
+void CMSSensorFirmwareUpgrade::ShowStepTexts()
 {
-    SetLedsOff();
     switch (m_iStep) {
     case STEP_INTRODUCTION:
-        m_pLTitleMessage->setText(CITranslator::Str(2597));
-        m_pLInformation->setText(m_strSensorVersion.isEmpty()
-                ? CITranslator::Str(2633)
-                : CITranslator::Str(2598).arg(m_strSensorVersion).arg(m_strFileVersion));
+        ShowIntroductionTexts();
         break;
     case STEP_CONNECT:
-        m_pLTitleMessage->setText(CITranslator::Str(2599));
-        m_pLInformation->setText(CITranslator::Str(2600));
+        SetStepTexts(2599, 2600);
         break;
     case STEP_CONNECTION:
-        m_pLTitleMessage->setText(CITranslator::Str(2601));
-        m_pLInformation->setText(CITranslator::Str(2602));
+        SetStepTexts(2601, 2602);
         break;
     case STEP_DOWNLOAD:
-        m_pLTitleMessage->setText(CITranslator::Str(2603));
-        m_pLInformation->setText(CITranslator::Str(2604));
+        SetStepTexts(2603, 2604);
         m_bUpgradeStarted = true;
         break;
     case STEP_FINISHED:
-        m_pLTitleMessage->setText(CITranslator::Str(2605));
-        m_pLInformation->setText(CITranslator::Str(2606));
+        SetStepTexts(2605, 2606);
         break;
     case STEP_FAILED:
-        m_pLTitleMessage->setText(CITranslator::Str(2607));
-        m_pLInformation->setText(CITranslator::Str(2608));
+        SetStepTexts(2607, 2608);
         break;
     case STEP_STOPPED:
-        m_pLTitleMessage->setText(CITranslator::Str(2609));
-        m_pLInformation->setText(CITranslator::Str(2610));
+        SetStepTexts(2609, 2610);
         break;
     default:
         break;
     }
-    UpdateStatusBarHint();
-    SetTitle(CITranslator::Str(2611));
-    repaint();
 }
 
 void CMSSensorFirmwareUpgrade::StartConnectionChecks()
@@ -461,44 +408,6 @@ void CMSSensorFirmwareUpgrade::SetLedsOn(CJXHardwareUnit::EJXLeds leds)
         unit->SetLedsBlinking(leds & ~CJXHardwareUnit::LED_BLUETOOTH);
 }
 
-void CMSSensorFirmwareUpgrade::SetLedsOff()
-{
-    if (CJXHardwareUnit* unit = CJXHardware::GetHardwareUnit())
-        unit->SetLedsOff(CJXHardwareUnit::LED_APPLICATION);
-}
-
-void CMSSensorFirmwareUpgrade::EnableFullPowerScheme()
-{
-    if (CJXHardware* hardware = CJXHardware::CheckInstance() ? CJXHardware::GetInstance() : nullptr)
-        hardware->SetCurrentPMProfile(0);
-}
-
-bool CMSSensorFirmwareUpgrade::AskYes(int text, int timeout)
-{
-    return CJXMessageBox::YesNo(this, CITranslator::Str(text), CJXMessageBox::BUTTON_YES, timeout)
-        == CJXMessageBox::BUTTON_YES;
-}
-
-void CMSSensorFirmwareUpgrade::ExitWizard()
-{
-    SwitchToPrevious(QVariant());
-}
-
-void CMSSensorFirmwareUpgrade::RebootDevice(bool ask)
-{
-    // Switching off never answers itself: the open document is not saved first.
-    if (ask && m_iStep != STEP_FINISHED && !AskYes(2643, 0))
-        return;
-    if (CJXHardwareUnit* unit = CJXHardware::GetHardwareUnit()) {
-        unit->BlankScreen(true);
-        unit->SetLedsOff(CJXHardwareUnit::LED_ALL);
-    }
-    QString output;
-    QString errors;
-    int exitCode = 0;
-    CJXSystemCall().Execute("poweroff", POWEROFF_TIMEOUT_MS, output, errors, &exitCode);
-}
-
 bool CMSSensorFirmwareUpgrade::CanClose()
 {
     if (m_bUpgradeStarted) {
@@ -532,23 +441,10 @@ bool CMSSensorFirmwareUpgrade::OnJoystick(int key)
 
 bool CMSSensorFirmwareUpgrade::OnHardKey(int key)
 {
-    switch (key) {
-    case 0x3008: // Enter
-        if (m_iSelectedOption == OPTION_RIGHT)
-            MoveToNextStep();
-        else if (m_bUpgradeStarted)
-            RebootDevice(true);
-        else
-            ExitWizard();
-        return true;
-    case 0x3009: // Back
-        ExitWizard();
-        return true;
-    case 0x300E: // CLR
-        return true;
-    default:
-        return CJXWindow::OnHardKey(key);
-    }
+    if (key != 0x3008) // Enter
+        return CMSFirmwareWizard::OnHardKey(key);
+    ChooseOption(m_iSelectedOption == OPTION_RIGHT, m_bUpgradeStarted);
+    return true;
 }
 
 bool CMSSensorFirmwareUpgrade::OnNumericKey(int key)
@@ -643,10 +539,7 @@ void CMSSensorFirmwareUpgrade::PaintWidget(QPainter& painter, const QRect& rect)
             QString arrow;
             QString file;
             GetAnimatedProgressText(sensor, arrow, file);
-            painter.setFont(CDSDisplayScheme::GetFont(SFU_TITLE_FONT));
-            painter.drawText(111, 215, sensor);
-            painter.drawText(151, 215, arrow);
-            painter.drawText(178, 215, file);
+            DrawVersionText(painter, sensor, arrow, file);
         }
         break;
     }

@@ -1,17 +1,12 @@
 #pragma once
 
-#include "common/CJXValueSet.h"
 #include "devcore/framework/CMDSensorPointData.h"
-#include "devproto/CMDCommon.h"
-#include "devscreens/CMSMeasurementView.h"
-#include "devscreens/CMSXYViewController.h"
+#include "devscreens/CMSXYViewBase.h"
 #include "frame/app/CJXSlidingAverageCalculator.h"
-#include "frame/app/CJXWindow.h"
 
 #include <QString>
 
 class CJXLaserStatusWidget;
-class CMDDeviceInterface;
 class CJXMenu;
 class CJXVectorLaserPositionWidget;
 class CMSXYViewControl;
@@ -37,7 +32,7 @@ class CMSXYView : public Ui_CMSXYView { };
 // application's averaging time; in absolute mode they are shown from the
 // first averaged position after the mode was switched on. A sensor of the
 // Gyrenta line hands over to window 40001.
-class CMSXYView : public CJXWindow, public Ui::CMSXYView, public CMSMeasurementView {
+class CMSXYView : public CMSXYViewBase, public Ui::CMSXYView {
     Q_OBJECT
 public:
     enum : int { WINDOW_ID = 40000, GYRENTA_WINDOW_ID = 40001, UPGRADE_WINDOW_ID = 40004, CHECK_WINDOW_ID = 40005 };
@@ -53,69 +48,44 @@ public:
     static constexpr unsigned long VISIBLE_ROWS = 215;
     // A larger step between two points restarts the position average.
     static constexpr double JUMP_THRESHOLD = 0.5;
-    // The averaging shown when the program does not let the user choose one.
-    static constexpr double FIXED_AVERAGING = 0.05;
     static constexpr long BACKGROUND_PICTURE = 0x800d000;
 
     explicit CMSXYView(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~CMSXYView() override;
 
-    bool OnJoystick(int key) override;
-    bool OnHardKey(int key) override;
-    bool OnNumericKey(int key) override;
-    void WindowCreated() override;
-    void WindowOpen() override;
-    void WindowClose() override;
-    bool CanOpen() override;
-    bool CanClose() override;
     void OnLanguageChange() override;
     void OnMenu(int id) override;
-    void OnSensor(long deviceId, long requestId, CJXValueSet values, bool done) override;
     void InitializeMenu(CJXMenu& menu) override;
 
-    void UpdateMeasurement(long what) override;
-    void UpdateMeasurementStateControls(long previous, long current) override;
-    void UpdateMeasurementData() override;
-    void UpdateSensorAngle(double angle) override;
-    void UpdateLaserPosition(CMDCommon::ELaserPosition position) override;
-    void UpdateLaserStatus(CMDCommon::ELaserStatus status) override;
-    void UpdateDeviceStatus(CMDCommon::EDeviceStatus status) override;
     void UpdatePointCoordinates(CMDSensorPointData point) override;
-    void UpdateSensorChanged(QString name) override;
+    void UpdateSensorAngle(double angle) override;
     void UpdateCalibrationDate(const QString& serialNumber, const QString& calibrationDate,
         const QString& laserSerialNumber, const QString& laserCalibrationDate) override;
-    void ChangeSensor(int id) override;
-    CMSMeasurementController* GetCurrentController() override;
 
     void SelectCurrentController();
-    void ShowStatusBarMessage();
     void ShowLaserAdjustment();
-    void SelectAveraging();
-    void SetAbsoluteMode(bool on);
+    void SelectAveraging() override;
+    void SetAbsoluteMode(bool on) override;
 
-    bool IsAbsoluteMode() const { return m_bAbsoluteMode; }
     double GetBeginPositionX() const { return m_dBeginPositionX; }
     double GetBeginPositionY() const { return m_dBeginPositionY; }
-    CMSXYViewController& GetController() { return m_Controller; }
-
-signals:
-    void signalValueChanged(double x, double y);
 
 protected:
     void Init();
+    void ForgetBeginPositions() override;
+    void PrepareController() override;
+    void ShowOpening() override;
+    void ClearAverages() override;
+    void ClearValues() override;
+    void ClearPositions() override;
+    void ClearAngle() override;
+    void ShowSensorIdentity() override;
+    void ShowSensorChanging() override;
+    void OnSensorReplaced() override;
+    bool IsOtherFamily(int deviceType) const override;
 
-    CMSXYViewController m_Controller;
-    CMDCommon::ELaserPosition m_eLaserPosition;
-    bool m_bAveragingShown;
-    bool m_bAbsoluteMode;
     double m_dBeginPositionX;
     double m_dBeginPositionY;
     CJXSlidingAverageCalculator m_PointAverage;
     CJXSlidingAverageCalculator m_AngleAverage;
-
-private:
-    // The application's averaging to the status bar, once.
-    void ShowAveragingOnce();
-    void ClearAverages();
-    void SetDisplayRangeFrom(CMDDeviceInterface* device);
 };

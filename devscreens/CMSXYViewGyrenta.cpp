@@ -3,14 +3,12 @@
 #include "basemodel/CBBaseValue.h"
 #include "basemodel/CBValue.h"
 #include "common/CJXMeasurementController.h"
+#include "devscreens/CMSMeasurementController.h"
 #include "common/CJXUnit.h"
 #include "devcore/framework/CMDDeviceInterface.h"
-#include "devscreens/CMSSensorUpgradeController.h"
-#include "frame/app/CJXApplication.h"
+#include "devcore/framework/CMDSensorController.h"
 #include "frame/app/CJXHintWidget.h"
 #include "frame/app/CJXSensorApplication.h"
-#include "frame/app/CJXWindowManager.h"
-#include "frame/app/CSAApplicationProfile.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/popups/CJXModalWindow.h"
@@ -22,13 +20,11 @@
 #include "translate/TextNumbers.h"
 
 #include <QColor>
-#include <QIcon>
 #include <QLabel>
 #include <QPainter>
 #include <QPen>
 #include <QPoint>
 #include <QRect>
-#include <QVariant>
 
 #include <cmath>
 
@@ -68,11 +64,9 @@ QLabel* XygLabel(QWidget* parent, const QRect& geometry, bool right)
 } // namespace
 
 CMSXYViewGyrenta::CMSXYViewGyrenta(QWidget* parent, Qt::WindowFlags flags)
-    : CJXWindow(parent, flags)
-    , m_Controller(this)
+    : CMSXYViewBase(
+        parent, flags, { BACKGROUND_PICTURE, BRIXEL_WINDOW_ID, MENU_AVERAGING, MENU_SENSOR, MENU_ABSOLUTE_MODE })
     , m_bGeometricalApplication(false)
-    , m_bAveragingShown(false)
-    , m_bAbsoluteMode(false)
     , m_dBeginPositionX1(XYG_UNDEFINED)
     , m_dBeginPositionY1(XYG_UNDEFINED)
     , m_dBeginPositionX2(XYG_UNDEFINED)
@@ -105,16 +99,26 @@ CMSXYViewGyrenta::CMSXYViewGyrenta(QWidget* parent, Qt::WindowFlags flags)
     m_pLBlendLine->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_BlendPixmap = QPixmap(m_pLBlendLine->width(), m_pLBlendLine->height());
     m_BlendPixmap.fill(Qt::transparent);
+
+    m_pLaserLamp = m_pLaserStatus;
+    m_PositionViews = { m_pLaserPosition1, m_pLaserPosition2 };
+    // The sensor's own rules for this line: a wider view when opened, the
+    // averaging confirmed by the sensor, blinking position texts, a text of
+    // its own for a bad angle, range ends that are no laser-off, and the
+    // last values kept while the sensor is off.
+    m_dOpenRangeScale = 1.1;
+    m_bConfirmAveragingOnOpen = true;
+    m_bPositionTextsRedraw = true;
+    m_bBadAngleText = true;
+    m_bRangeEndErrorsAsEnd = true;
+    m_bDeviceOffKeepsValues = true;
 }
 
-CMSXYViewGyrenta::~CMSXYViewGyrenta()
-{
-    m_Controller.ViewDisconnect(this);
-}
+CMSXYViewGyrenta::~CMSXYViewGyrenta() = default;
 
-CMSMeasurementController* CMSXYViewGyrenta::GetCurrentController()
+bool CMSXYViewGyrenta::IsOtherFamily(int deviceType) const
 {
-    return &m_Controller;
+    return deviceType == CMDCommon::DEVICE_TYPE_BRIXEL;
 }
 
 void CMSXYViewGyrenta::ShowMessage(const QString& text)
@@ -126,14 +130,6 @@ void CMSXYViewGyrenta::ShowMessage(const QString& text)
 void CMSXYViewGyrenta::ShowStatusBarMessage()
 {
     ShowMessage(m_Controller.GetMessage());
-}
-
-void CMSXYViewGyrenta::ShowAveragingOnce()
-{
-    if (m_bAveragingShown)
-        return;
-    m_pLaserStatus->SetAveraging(CJXSensorApplication::Averaging());
-    m_bAveragingShown = true;
 }
 
 QString CMSXYViewGyrenta::EmptyDistance() const
@@ -151,82 +147,54 @@ QString CMSXYViewGyrenta::EmptyAngle() const
     return CBBaseValue::EMPTY_STRING + ' ' + CJXUnit::GetUnit(GetCurrentAngleUnit());
 }
 
-void CMSXYViewGyrenta::ClearPositions()
+void CMSXYViewGyrenta::EmptyPositionLabels()
 {
     const QString empty = EmptyDistance();
     for (QLabel* label : { m_pLX1Value, m_pLY1Value, m_pLX2Value, m_pLY2Value })
         label->setText(empty);
 }
 
-// ---- window life ----------------------------------------------------------------
-
-void CMSXYViewGyrenta::WindowCreated()
+void CMSXYViewGyrenta::ClearPositions()
 {
-    CJXWindow::WindowCreated();
-    SetBackgroundPixmap(CDSDisplayScheme::GetPixmap(BACKGROUND_PICTURE));
+    EmptyPositionLabels();
+    UpdateBlendLine();
 }
 
-void CMSXYViewGyrenta::WindowOpen()
+void CMSXYViewGyrenta::ClearAngle()
 {
-    CJXSensorApplication::AveragingEventId(CJXSensorApplication::AVERAGING_REFUSED);
-    CMSXYViewController::SetLastAveraging(XYG_UNDEFINED);
-    CJXWindow::WindowOpen();
-    m_bAveragingShown = false;
-    m_bAbsoluteMode = false;
+    m_pLAngle->setText(EmptyAngle());
+}
+
+void CMSXYViewGyrenta::ClearValues()
+{
+    EmptyPositionLabels();
+    m_pLTemperature->setText(EmptyTemperature());
+    m_pLAngle->setText(EmptyAngle());
+    UpdateBlendLine();
+}
+
+// ---- window life ----------------------------------------------------------------
+
+void CMSXYViewGyrenta::ForgetBeginPositions()
+{
     m_dBeginPositionX1 = XYG_UNDEFINED;
     m_dBeginPositionY1 = XYG_UNDEFINED;
     m_dBeginPositionX2 = XYG_UNDEFINED;
     m_dBeginPositionY2 = XYG_UNDEFINED;
-    for (CJXVectorLaserPositionWidget* view : { m_pLaserPosition1, m_pLaserPosition2 }) {
-        view->SetBeginPosition(XYG_UNDEFINED, XYG_UNDEFINED);
-        view->m_iBeginHidden = 1;
-    }
+}
+
+void CMSXYViewGyrenta::PrepareController()
+{
     m_Controller.SetGeometricalApplication(m_bGeometricalApplication);
-    m_Controller.ViewDisconnect(this);
-    m_Controller.ViewConnect(this);
+}
+
+void CMSXYViewGyrenta::ShowOpening()
+{
     m_pLaserStatus->SetInitializing();
     m_pLaserPosition1->SetInitializing();
     m_pLaserPosition1->SetAutoSensorName();
     m_pLaserPosition2->ResetLaser();
     m_pLaserPosition2->SetAutoSensorName();
-    m_Controller.RequestSensorId();
-    m_Controller.ControllerStart();
-    ShowStatusBarMessage();
-    UpdateSensorChanged(QString());
-    OnLanguageChange();
-    setFocus(Qt::OtherFocusReason);
-    if (CMDDeviceInterface* device = CJXSensorApplication::GetCurrentInterface()) {
-        const double width = device->GetAreaWidth(CMDCommon::LASER_POSITION_END) / 2.0 * 1.1;
-        const double height = device->GetAreaHeight(CMDCommon::LASER_POSITION_END) / 2.0 * 1.1;
-        m_pLaserPosition1->SetDisplayMaxValues(width, height);
-        m_pLaserPosition2->SetDisplayMaxValues(width, height);
-    }
-    if (!CMSXYViewController::IsAveragingChangeAllowed()) {
-        m_bAveragingShown = true;
-        m_pLaserStatus->SetAveraging(FIXED_AVERAGING);
-    } else {
-        CJXSensorApplication::CheckAveraging();
-        CMDSensorController::SetAveragingLevel(CJXSensorApplication::Averaging());
-    }
-}
-
-void CMSXYViewGyrenta::WindowClose()
-{
-    m_Controller.ControllerStop();
-    m_pLaserStatus->StopAnimation();
-    CJXWindow::WindowClose();
-    SetLedsOff();
-}
-
-bool CMSXYViewGyrenta::CanOpen()
-{
-    return true;
-}
-
-bool CMSXYViewGyrenta::CanClose()
-{
-    SetLedsOff();
-    return true;
 }
 
 void CMSXYViewGyrenta::OnLanguageChange()
@@ -237,7 +205,7 @@ void CMSXYViewGyrenta::OnLanguageChange()
     m_pLY1Name->setText(CITranslator::Str(3478));
     m_pLX2Name->setText(CITranslator::Str(3479));
     m_pLY2Name->setText(CITranslator::Str(3480));
-    ClearPositions();
+    EmptyPositionLabels();
     m_pLTemperature->setText(EmptyTemperature());
     m_pLAngle->setText(EmptyAngle());
     UpdateBlendLine();
@@ -245,78 +213,23 @@ void CMSXYViewGyrenta::OnLanguageChange()
 
 // ---- keys and menu --------------------------------------------------------------
 
-bool CMSXYViewGyrenta::OnJoystick(int)
-{
-    return true;
-}
-
-bool CMSXYViewGyrenta::OnHardKey(int key)
-{
-    switch (key) {
-    case 0x3008: // Enter
-        SetAbsoluteMode(!m_bAbsoluteMode);
-        return true;
-    case 0x3009: // Back
-        SwitchBack(*this);
-        return true;
-    case 0x300E: // Clear
-        SetAbsoluteMode(false);
-        return true;
-    default:
-        return CJXWindow::OnHardKey(key);
-    }
-}
-
-bool CMSXYViewGyrenta::OnNumericKey(int key)
-{
-    if (key != XYG_VERSION_KEY)
-        return CJXWindow::OnHardKey(key);
-    ShowSensorFirmwareVersion(*this, XYG_VERSION_HINT_SECONDS);
-    return true;
-}
-
 void CMSXYViewGyrenta::InitializeMenu(CJXMenu& menu)
 {
-    auto add = [&menu](int id, int text, int hint, long picture) {
-        menu.AddItem(id, CITranslator::Str(text), CITranslator::Str(hint),
-            QIcon(CDSDisplayScheme::GetPixmap(picture)), picture, id + 1);
+    auto add = [this, &menu](int id, int text, int hint, long picture) {
+        AddMenuItem(menu, id, text, hint, picture, id + 1);
     };
     if (CMSXYViewController::IsAveragingChangeAllowed())
         add(MENU_AVERAGING, K4_TEXT(1832), K4_TEXT(1833), 0x800901b);
     CMDDeviceInterface* current = CJXSensorApplication::GetCurrentInterface();
     const bool dorv = current && current->GetDeviceType() == CMDCommon::DEVICE_TYPE_VESKGYR;
     add(MENU_SENSOR, K4_TEXT(1834), K4_TEXT(1835), dorv ? 0x400500a : 0x4005009);
-    if (m_bAbsoluteMode)
-        add(MENU_ABSOLUTE_MODE, K4_TEXT(2418), K4_TEXT(2419), 0x4007000);
-    else
-        add(MENU_ABSOLUTE_MODE, K4_TEXT(2420), K4_TEXT(2421), 0x4007001);
+    AddAbsoluteModeItem(menu, MENU_ABSOLUTE_MODE, MENU_ABSOLUTE_MODE + 1);
 }
 
 void CMSXYViewGyrenta::OnMenu(int id)
 {
-    if (m_Controller.OnSoftKey(id))
-        return;
-    switch (id) {
-    case MENU_AVERAGING:
-        SelectAveraging();
-        break;
-    case MENU_SENSOR: {
-        CJXApplication* app = CJXApplication::GetApp();
-        const bool withSearch = !(app && app->IsSensorAllowedForMeasurementMethod(2));
-        const int chosen = SensorSelection(withSearch);
-        if (chosen == -1)
-            break;
-        m_pLaserStatus->SetInitializing();
-        ChangeSensor(chosen);
-        break;
-    }
-    case MENU_ABSOLUTE_MODE:
-        SetAbsoluteMode(!m_bAbsoluteMode);
-        break;
-    default:
+    if (!OnSharedMenu(id))
         CJXWindow::OnMenu(id);
-        break;
-    }
 }
 
 void CMSXYViewGyrenta::ShowMenu(bool secondForm)
@@ -333,25 +246,18 @@ void CMSXYViewGyrenta::ShowMenu(bool secondForm)
 
 void CMSXYViewGyrenta::OnSensor(long deviceId, long requestId, CJXValueSet values, bool done)
 {
-    if (requestId == CJXSensorApplication::AutodetectionEventId()) {
-        UpdateAutodetectionStatusChanged(requestId);
-        return;
-    }
-    if (requestId == CJXSensorApplication::AveragingEventId()) {
+    // The sensor answers an averaging request with the averaging it took.
+    if (requestId != CJXSensorApplication::AutodetectionEventId()
+        && requestId == CJXSensorApplication::AveragingEventId()) {
         CJXSensorApplication::AveragingEventId(CJXSensorApplication::AVERAGING_REFUSED);
         const double averaging = CJXSensorApplication::CheckAveraging();
         if (averaging != XYG_UNDEFINED) {
-            ShowHintMessage(
-                CITranslator::Str(3394).arg(GetFormattedAveraging(averaging)), Qt::BottomRightCorner, 1);
-            m_pLaserStatus->StopAnimation();
-            m_pLaserStatus->SetAveraging(averaging);
-            m_pLaserStatus->StartAnimation();
+            AnnounceAveraging(K4_TEXT(3394), averaging);
             CMDSensorController::SetAveragingLevel(averaging);
             m_Controller.ForceSensorStateRefreshing();
         }
     }
-    m_pLaserStatus->ShowAveragingIcon(IsSensorEventEmpty(deviceId, requestId, values));
-    m_Controller.OnSensorEvent(deviceId, requestId, values, done);
+    CMSXYViewBase::OnSensor(deviceId, requestId, values, done);
 }
 
 // ---- operations -----------------------------------------------------------------
@@ -387,11 +293,8 @@ void CMSXYViewGyrenta::SelectAveraging()
         ShowStatusBarMessage();
         return;
     }
-    ShowHintMessage(CITranslator::Str(3393).arg(GetFormattedAveraging(value)), Qt::BottomRightCorner, 1);
     CMSXYViewController::SetLastAveraging(value);
-    m_pLaserStatus->StopAnimation();
-    m_pLaserStatus->SetAveraging(value);
-    m_pLaserStatus->StartAnimation();
+    AnnounceAveraging(K4_TEXT(3393), value);
     m_Controller.ForceSensorStateRefreshing();
     ShowStatusBarMessage();
 }
@@ -412,7 +315,7 @@ void CMSXYViewGyrenta::SetAbsoluteMode(bool on)
         }
         view->ResetLaser();
     }
-    ClearPositions();
+    EmptyPositionLabels();
     m_pLX1Name->setText(CITranslator::Str(on ? 3481 : 3477));
     m_pLY1Name->setText(CITranslator::Str(on ? 3482 : 3478));
     m_pLX2Name->setText(CITranslator::Str(on ? 3483 : 3479));
@@ -420,40 +323,6 @@ void CMSXYViewGyrenta::SetAbsoluteMode(bool on)
     UpdateBlendLine();
     SetTitle(CITranslator::Str(on ? 2424 : 2238));
     ShowHintMessage(CITranslator::Str(on ? 2436 : 2437), XYG_MODE_HINT_SECONDS);
-}
-
-void CMSXYViewGyrenta::ChangeSensor(int id)
-{
-    if (GetDeviceTypeWithId(id) == CMDCommon::DEVICE_TYPE_BRIXEL) {
-        CMSMeasurementView::ChangeSensor(id);
-        int target = 0;
-        if (!GetBackTarget(*this, target))
-            target = CJXWindowManager::GetPreviousWindowId();
-        SwitchTo(BRIXEL_WINDOW_ID, QVariant(target));
-        return;
-    }
-    if (id == GetCurrentDeviceId())
-        return;
-    CMSMeasurementView::ChangeSensor(id);
-    m_pLaserPosition1->SetAutoSensorName();
-    m_pLaserPosition2->SetAutoSensorName();
-}
-
-// ---- measurement hooks ------------------------------------------------------------
-
-void CMSXYViewGyrenta::UpdateMeasurement(long)
-{
-    ShowStatusBarMessage();
-}
-
-void CMSXYViewGyrenta::UpdateMeasurementStateControls(long, long)
-{
-    ShowStatusBarMessage();
-}
-
-void CMSXYViewGyrenta::UpdateMeasurementData()
-{
-    ShowStatusBarMessage();
 }
 
 void CMSXYViewGyrenta::ShowPlane(double x, double y, QLabel* xLabel, QLabel* yLabel,
@@ -481,20 +350,10 @@ void CMSXYViewGyrenta::ShowPlane(double x, double y, QLabel* xLabel, QLabel* yLa
             }
         }
         if (show) {
+            const int unit = GetCurrentDistanceUnit();
             CBValue valueX;
             CBValue valueY;
-            valueX.SetRepresenting(CBBaseValue::REPRESENTATION_MILI_DISTANCE_HALF);
-            valueY.SetRepresenting(CBBaseValue::REPRESENTATION_MILI_DISTANCE_HALF);
-            valueX = shownX;
-            valueY = shownY;
-            const int unit = GetCurrentDistanceUnit();
-            int resolution = 0;
-            if (unit == CJXUnit::SYSTEM_METRIC && CSAApplicationProfile::CheckInstance()
-                && CSAApplicationProfile::GetInstance()->GetParam("JX_CURRENT_RESULTS_RESOLUTION", resolution)
-                && resolution == 1) {
-                valueX.SetPrecision(short(valueX.GetPrecision() + 1));
-                valueY.SetPrecision(short(valueY.GetPrecision() + 1));
-            }
+            MakePositionValues(shownX, shownY, unit, valueX, valueY);
             const QString unitName = CJXUnit::GetResultsUnit(unit);
             xLabel->setText(valueX.GetString(true) + ' ' + unitName);
             yLabel->setText(valueY.GetString(true) + ' ' + unitName);
@@ -538,178 +397,15 @@ void CMSXYViewGyrenta::UpdateSensorAngle(double angle)
         m_pLAngle->setText(value.GetString(true) + ' ' + CJXUnit::GetUnit(value.SelectUnit()));
 }
 
-void CMSXYViewGyrenta::UpdateLaserPosition(CMDCommon::ELaserPosition position)
-{
-    CMSMeasurementView::UpdateLaserPosition(position);
-    m_pLaserStatus->SetStatus(position, false);
-    ShowAveragingOnce();
-    switch (position) {
-    case CMDCommon::LASER_POSITION_OFF:
-        m_pLaserStatus->SetText(CITranslator::Str(183), true);
-        m_pLaserStatus->SetStatus(CMDCommon::LASER_POSITION_OFF, true);
-        m_pLaserPosition1->ResetLaser();
-        m_pLaserPosition2->ResetLaser();
-        break;
-    case CMDCommon::LASER_POSITION_END:
-    case CMDCommon::LASER_POSITION_END_LINEAR:
-        m_pLaserStatus->SetText(CITranslator::Str(270), true);
-        break;
-    case CMDCommon::LASER_POSITION_OK:
-        m_pLaserStatus->SetText(CITranslator::Str(2235), true);
-        break;
-    case CMDCommon::LASER_POSITION_CENTERED:
-        m_pLaserStatus->SetText(CITranslator::Str(2234), true);
-        break;
-    case CMDCommon::LASER_POSITION_BAD_ANGLE:
-        m_pLaserStatus->SetText(CITranslator::Str(3201), true);
-        m_pLaserStatus->SetStatus(CMDCommon::LASER_POSITION_BAD_ANGLE, true);
-        break;
-    default:
-        m_pLaserStatus->SetInitializing();
-        break;
-    }
-    ShowStatusBarMessage();
-}
-
-void CMSXYViewGyrenta::UpdateLaserStatus(CMDCommon::ELaserStatus status)
-{
-    CMSMeasurementView::UpdateLaserStatus(status);
-    ShowAveragingOnce();
-    int text = 0;
-    switch (status) {
-    case CMDCommon::LASER_STATUS_LIGHT_ERROR:
-        if (IsLaserOffState()) {
-            text = K4_TEXT(183);
-        } else {
-            m_pLaserStatus->SetLaserBrightError();
-            m_pLaserPosition1->ResetLaser();
-            m_pLaserPosition2->ResetLaser();
-        }
-        break;
-    case CMDCommon::LASER_STATUS_ABMIENT_ERROR:
-    case CMDCommon::LASER_STATUS_LASER_TOO_STRONG:
-        text = K4_TEXT(1847);
-        break;
-    case CMDCommon::LASER_STATUS_TRANSMISSION_ERROR:
-    case CMDCommon::LASER_STATUS_LASER_TOO_WEAK:
-        text = K4_TEXT(2801);
-        break;
-    case CMDCommon::LASER_STATUS_BEAM_DEFORMATION_ERROR:
-        text = K4_TEXT(1849);
-        break;
-    case CMDCommon::LASER_STATUS_END1_ERROR:
-    case CMDCommon::LASER_STATUS_END2_ERROR:
-        m_pLaserStatus->SetText(CITranslator::Str(270), true);
-        m_pLaserStatus->SetStatus(CMDCommon::LASER_POSITION_END, false);
-        ShowStatusBarMessage();
-        return;
-    case CMDCommon::LASER_STATUS_FLASH_ERROR:
-    case CMDCommon::LASER_STATUS_LASER_OFF_ERROR:
-    case CMDCommon::LASER_STATUS_WARN_ERROR:
-    case CMDCommon::LASER_STATUS_OFF_WARNING:
-    case CMDCommon::LASER_STATUS_INTERUPTED:
-        text = K4_TEXT(183);
-        break;
-    default:
-        return;
-    }
-    if (text != 0) {
-        m_pLaserStatus->SetText(CITranslator::Str(text), true);
-        m_pLaserStatus->SetStatus(CMDCommon::LASER_POSITION_OFF, true);
-        m_pLaserPosition1->ResetLaser();
-        m_pLaserPosition2->ResetLaser();
-    }
-    ShowStatusBarMessage();
-}
-
-void CMSXYViewGyrenta::ClearAllValues()
-{
-    m_pLaserStatus->SetText(CITranslator::Str(1853), false);
-    m_pLaserStatus->SetStatus(CMDCommon::LASER_POSITION_OFF, true);
-    m_pLaserPosition1->ResetLaser();
-    m_pLaserPosition2->ResetLaser();
-    ClearPositions();
-    m_pLTemperature->setText(EmptyTemperature());
-    m_pLAngle->setText(EmptyAngle());
-    UpdateBlendLine();
-    ShowStatusBarMessage();
-}
-
 void CMSXYViewGyrenta::UpdateDeviceStatus(CMDCommon::EDeviceStatus status)
 {
-    CMSMeasurementView::UpdateDeviceStatus(status);
-    ShowAveragingOnce();
-    switch (status) {
-    case CMDCommon::DEVICE_STATUS_COMMUNICATION_DELAY:
-        if (IsBluetoothCommunication()) {
-            m_pLaserStatus->SetCustomErrorStatus();
-            m_pLaserStatus->SetText(CITranslator::Str(1850), false);
-        }
-        break;
-    case CMDCommon::DEVICE_STATUS_TEMPERATURE_WARNING:
-        m_pLaserStatus->ShowTemperatureWarning(true);
-        if (!m_pLaserPosition1->m_bWarningShown) {
-            m_pLaserPosition1->m_bWarningShown = true;
-            m_pLaserPosition1->update();
-        }
-        break;
-    case CMDCommon::DEVICE_STATUS_INCLINOMETER_ERROR:
-        m_pLAngle->setText(EmptyAngle());
-        break;
-    case CMDCommon::DEVICE_STATUS_COORDINATE_ERROR:
-        ClearPositions();
-        UpdateBlendLine();
-        m_pLaserStatus->SetStatus(CMDCommon::LASER_POSITION_OFF, true);
-        break;
-    case CMDCommon::DEVICE_STATUS_RANGE_END_ERROR:
-        m_pLaserStatus->SetText(CITranslator::Str(270), false);
-        m_pLaserStatus->SetStatus(CMDCommon::LASER_POSITION_END, false);
-        break;
-    case CMDCommon::DEVICE_STATUS_COMMUNICATION_ERROR:
-    case CMDCommon::DEVICE_STATUS_SOFTWARE_TYPE_ERROR:
-    case CMDCommon::DEVICE_STATUS_SENSOR_ERROR:
-    case CMDCommon::DEVICE_STATUS_POWER_ERROR:
-        ClearAllValues();
+    CMSXYViewBase::UpdateDeviceStatus(status);
+    if (status != CMDCommon::DEVICE_STATUS_UNKNOWN_SENSOR)
         return;
-    case CMDCommon::DEVICE_STATUS_UNKNOWN_SENSOR: {
-        ClearAllValues();
-        CJXHintWidget::ShowWarning(this, CITranslator::Str(2649), false, XYG_WARNING_SECONDS, false);
-        CMSMeasurementController* controller = GetCurrentController();
-        if (CJXSensorApplication::CableAutodetectionInProgress()
-            || (controller && controller->IsMeasurementInProgress()))
-            return;
-        if (!CJXMessageBox::IsVisible() && !CJXModalWindow::IsModalWindowInUse())
-            ProbeCableDevice();
+    CJXHintWidget::ShowWarning(this, CITranslator::Str(2649), false, XYG_WARNING_SECONDS, false);
+    CMSMeasurementController* controller = GetCurrentController();
+    if (CJXSensorApplication::CableAutodetectionInProgress() || (controller && controller->IsMeasurementInProgress()))
         return;
-    }
-    case CMDCommon::DEVICE_STATUS_DEVICE_OFF:
-        m_pLaserStatus->SetText(CITranslator::Str(1855), false);
-        m_pLaserStatus->SetStatus(CMDCommon::LASER_POSITION_OFF, true);
-        m_pLaserPosition1->ResetLaser();
-        m_pLaserPosition2->ResetLaser();
-        ShowStatusBarMessage();
-        return;
-    case CMDCommon::DEVICE_STATUS_DEVICE_BOOTING:
-    case CMDCommon::DEVICE_STATUS_DEVICE_INITIALIZATION:
-    case CMDCommon::DEVICE_STATUS_DEVICE_SETUP:
-        m_pLaserStatus->SetInitializing();
-        m_pLaserPosition1->SetInitializing();
-        m_pLaserPosition2->SetInitializing();
-        break;
-    default:
-        break;
-    }
-    ShowStatusBarMessage();
-}
-
-void CMSXYViewGyrenta::UpdateSensorChanged(QString)
-{
-    if (CMDDeviceInterface* device = m_Controller.GetDeviceInterface()) {
-        const double width = device->GetAreaWidth(CMDCommon::LASER_POSITION_END) / 2.0;
-        const double height = device->GetAreaHeight(CMDCommon::LASER_POSITION_END) / 2.0;
-        m_pLaserPosition1->SetDisplayMaxValues(width, height);
-        m_pLaserPosition2->SetDisplayMaxValues(width, height);
-    }
-    m_pLaserPosition1->SetAutoSensorName();
-    m_pLaserPosition2->SetAutoSensorName();
+    if (!CJXMessageBox::IsVisible() && !CJXModalWindow::IsModalWindowInUse())
+        ProbeCableDevice();
 }

@@ -3,9 +3,7 @@
 #include "common/CJXValueSet.h"
 #include "devcore/framework/CMDSensorPointData.h"
 #include "devproto/CMDCommon.h"
-#include "devscreens/CMSMeasurementView.h"
-#include "devscreens/CMSXYViewController.h"
-#include "frame/app/CJXWindow.h"
+#include "devscreens/CMSXYViewBase.h"
 
 #include <QPixmap>
 #include <QString>
@@ -21,7 +19,7 @@ class QWidget;
 // the view shows positions as they come, unscaled and with Y reversed, and
 // joins the two dots with a red blend line. A Brixel sensor hands over to
 // window 40000.
-class CMSXYViewGyrenta : public CJXWindow, public CMSMeasurementView {
+class CMSXYViewGyrenta : public CMSXYViewBase {
     Q_OBJECT
 public:
     enum : int { WINDOW_ID = 40001, BRIXEL_WINDOW_ID = 40000 };
@@ -29,47 +27,25 @@ public:
     static constexpr long BACKGROUND_PICTURE = 0x800d001;
     // Automatic sensor events while the menu is up.
     static constexpr double MENU_EVENTS_TIMING = 4.0;
-    static constexpr double FIXED_AVERAGING = 0.05;
 
     CMSXYViewGyrenta(QWidget* parent, Qt::WindowFlags flags);
     ~CMSXYViewGyrenta() override;
 
-    bool OnJoystick(int key) override;
-    bool OnHardKey(int key) override;
-    bool OnNumericKey(int key) override;
-    void WindowCreated() override;
-    void WindowOpen() override;
-    void WindowClose() override;
-    bool CanOpen() override;
-    bool CanClose() override;
     void OnLanguageChange() override;
     void OnMenu(int id) override;
     void OnSensor(long deviceId, long requestId, CJXValueSet values, bool done) override;
     void InitializeMenu(CJXMenu& menu) override;
     void ShowMenu(bool secondForm) override;
 
-    void UpdateMeasurement(long what) override;
-    void UpdateMeasurementStateControls(long previous, long current) override;
-    void UpdateMeasurementData() override;
     void UpdateSensorAngle(double angle) override;
-    void UpdateLaserPosition(CMDCommon::ELaserPosition position) override;
-    void UpdateLaserStatus(CMDCommon::ELaserStatus status) override;
     void UpdateDeviceStatus(CMDCommon::EDeviceStatus status) override;
     void UpdatePointCoordinates(CMDSensorPointData point) override;
-    void UpdateSensorChanged(QString name) override;
-    void ChangeSensor(int id) override;
-    CMSMeasurementController* GetCurrentController() override;
 
     void ShowMessage(const QString& text);
+    void ShowStatusBarMessage() override;
     void UpdateBlendLine();
-    void SelectAveraging();
-    void SetAbsoluteMode(bool on);
-
-    bool IsAbsoluteMode() const { return m_bAbsoluteMode; }
-    CMSXYViewController& GetController() { return m_Controller; }
-
-signals:
-    void signalValueChanged(double x, double y);
+    void SelectAveraging() override;
+    void SetAbsoluteMode(bool on) override;
 
 public:
     CJXLaserStatusWidget* m_pLaserStatus;
@@ -88,24 +64,26 @@ public:
     QLabel* m_pLBlendLine;
 
 protected:
+    void ForgetBeginPositions() override;
+    void PrepareController() override;
+    void ShowOpening() override;
+    void ClearValues() override;
+    void ClearPositions() override;
+    void ClearAngle() override;
+    bool IsOtherFamily(int deviceType) const override;
+
     QPixmap m_BlendPixmap;
-    CMSXYViewController m_Controller;
     bool m_bGeometricalApplication;
-    bool m_bAveragingShown;
-    bool m_bAbsoluteMode;
     double m_dBeginPositionX1;
     double m_dBeginPositionY1;
     double m_dBeginPositionX2;
     double m_dBeginPositionY2;
 
 private:
-    void ShowStatusBarMessage();
-    void ShowAveragingOnce();
     // One plane's labels, view and begin position.
     void ShowPlane(double x, double y, QLabel* xLabel, QLabel* yLabel, CJXVectorLaserPositionWidget* view,
         double& beginX, double& beginY);
-    void ClearPositions();
-    void ClearAllValues();
+    void EmptyPositionLabels();
     QString EmptyDistance() const;
     QString EmptyTemperature() const;
     QString EmptyAngle() const;

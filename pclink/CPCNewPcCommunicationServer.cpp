@@ -168,12 +168,22 @@ int CPCNewPcCommunicationServer::HandleContBlockTelegram(CPCByteBuffer* request,
 
 int CPCNewPcCommunicationServer::HandleSetBlockTelegram(CPCByteBuffer* request, CPCByteBuffer* answer)
 {
+    bool refused = false;
+    const int code
+        = ApplySetBlocks(request, answer, &CPCRawBlock::RestoreFileFromBlock, BLOCK_ANSWER_DONE, refused);
+    // A file that was not stored must not be reported stored.
+    return refused ? BLOCK_ANSWER_FAILED : code;
+}
+
+int CPCNewPcCommunicationServer::ApplySetBlocks(CPCByteBuffer* request, CPCByteBuffer* answer,
+    bool (*restoreRaw)(CPCByteBuffer*), int rawCode, bool& refused)
+{
+    refused = false;
     if (!answer || !request)
         return BLOCK_ANSWER_FAILED;
     CPCSuperBlock super;
     super.CreateFromStream(request);
     int code = BLOCK_ANSWER_FAILED;
-    bool refused = false;
     const int count = super.GetNumberOfBlocks();
     for (int i = 0; i < count; ++i) {
         CPCByteBuffer payload;
@@ -185,9 +195,9 @@ int CPCNewPcCommunicationServer::HandleSetBlockTelegram(CPCByteBuffer* request, 
             break;
         }
         case CPCSuperBlock::TYPE_RAW:
-            if (!CPCRawBlock::RestoreFileFromBlock(&payload))
+            if (!restoreRaw(&payload))
                 refused = true;
-            code = BLOCK_ANSWER_DONE;
+            code = rawCode;
             break;
         case CPCSuperBlock::TYPE_COMMAND:
             if (!CPCCommandBlock::ExecuteCommandFromBlock(&payload, answer))
@@ -198,8 +208,7 @@ int CPCNewPcCommunicationServer::HandleSetBlockTelegram(CPCByteBuffer* request, 
             break;
         }
     }
-    // A file that was not stored must not be reported stored.
-    return refused ? BLOCK_ANSWER_FAILED : code;
+    return code;
 }
 
 void CPCNewPcCommunicationServer::SetMaxTelegramLength(long length)

@@ -22,6 +22,13 @@ public:
     int HandleContBlockTelegram(CPCByteBuffer* request, CPCByteBuffer* answer);
     int HandleSetBlockTelegram(CPCByteBuffer* request, CPCByteBuffer* answer);
 
+    // Applies the blocks of a set request: settings sections, files through
+    // restoreRaw and commands. The answer for the last block applied (rawCode
+    // for a file), 2 for a request that is missing; refused tells whether a
+    // file or a command was refused.
+    static int ApplySetBlocks(CPCByteBuffer* request, CPCByteBuffer* answer,
+        bool (*restoreRaw)(CPCByteBuffer*), int rawCode, bool& refused);
+
     // Empty for a null request, "/" for an empty one, else the UTF-8 path.
     static QString ExtractDirectoryFromByteBuffer(CPCByteBuffer* request);
     // Whether a list or get may name the directory: "/", the virtual roots

@@ -1,8 +1,6 @@
 #include "pclink/CPCNewPcCommunicationSplitServer.h"
 
 #include "pclink/CPCByteBuffer.h"
-#include "pclink/CPCCommandBlock.h"
-#include "pclink/CPCConfigurationManager.h"
 #include "pclink/CPCFileBlockBuilder.h"
 #include "pclink/CPCFileListBlock.h"
 #include "pclink/CPCNewPcCommunicationServer.h"
@@ -161,35 +159,7 @@ int CPCNewPcCommunicationSplitServer::HandleSetSplitBlockTelegram(CPCByteBuffer*
 
 int CPCNewPcCommunicationSplitServer::ApplySet(CPCByteBuffer* request, CPCByteBuffer* answer, bool& refused)
 {
-    refused = false;
-    if (!answer || !request)
-        return SPLIT_ANSWER_FAILED;
-    CPCSuperBlock super;
-    super.CreateFromStream(request);
-    int code = SPLIT_ANSWER_FAILED;
-    const int count = super.GetNumberOfBlocks();
-    for (int i = 0; i < count; ++i) {
-        CPCByteBuffer payload;
-        switch (super.GetBlock(i, &payload)) {
-        case CPCSuperBlock::TYPE_INI: {
-            CPCConfigurationManager configuration;
-            configuration.SetBlock(&payload);
-            code = SPLIT_ANSWER_DONE;
-            break;
-        }
-        case CPCSuperBlock::TYPE_RAW:
-            if (!CPCSplitRawBlock::RestoreSplitFileFromBlock(&payload))
-                refused = true;
-            code = SPLIT_MORE;
-            break;
-        case CPCSuperBlock::TYPE_COMMAND:
-            if (!CPCCommandBlock::ExecuteCommandFromBlock(&payload, answer))
-                refused = true;
-            code = SPLIT_ANSWER_DONE;
-            break;
-        default:
-            break;
-        }
-    }
-    return code;
+    // A piece received asks for the next one.
+    return CPCNewPcCommunicationServer::ApplySetBlocks(
+        request, answer, &CPCSplitRawBlock::RestoreSplitFileFromBlock, SPLIT_MORE, refused);
 }

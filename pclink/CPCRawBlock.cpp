@@ -6,11 +6,6 @@
 
 #include <QByteArray>
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
-
-#include <cstdio>
-#include <new>
 
 CPCRawBlock::CPCRawBlock() = default;
 
@@ -47,38 +42,19 @@ void CPCRawBlock::CreateFromStream(QString& text, QFileInfo& info, QString& name
 
 void CPCRawBlock::SaveToBlock(CPCByteBuffer* out)
 {
-    if (!out)
-        return;
-    out->Append(CPCSuperBlock::TYPE_RAW);
-    out->Append(long(GetLength()));
-    out->Append(static_cast<const CPCByteBuffer*>(this));
+    CPCSuperBlock::AppendBlock(out, CPCSuperBlock::TYPE_RAW, *this);
 }
 
 char* CPCRawBlock::ReadFileToStream(const QString& path, long size, long& read)
 {
-    if (size < 0)
-        return nullptr;
-    std::FILE* file = std::fopen(QFile::encodeName(path).constData(), "rb");
-    if (!file)
-        return nullptr;
-    char* data = new (std::nothrow) char[static_cast<unsigned long>(size) + 1];
-    if (!data) {
-        std::fclose(file);
-        return nullptr;
-    }
-    read = long(std::fread(data, 1, static_cast<size_t>(size), file));
-    data[read] = 0;
-    std::fclose(file);
-    return data;
+    return CPCSplitRawBlock::ReadFileToStream(path, 0, size, read);
 }
 
 bool CPCRawBlock::RestoreFileFromBlock(CPCByteBuffer* payload)
 {
-    if (!payload)
-        return false;
     unsigned long offset = 0;
     QString name;
-    if (!CPCBlockText::Read(*payload, offset, name) || name.isEmpty())
+    if (!CPCBlockText::ReadFileName(payload, offset, name))
         return false;
     // Day, month, year, hour and minute: the file gets the time of writing.
     offset += 6;
@@ -94,10 +70,5 @@ bool CPCRawBlock::RestoreFileFromBlock(CPCByteBuffer* payload)
     QString path;
     if (!CPCDataPath::Resolve(name, path))
         return false;
-    const int slash = path.lastIndexOf(QLatin1Char('/'));
-    if (slash <= 0 || !CPCDataPath::HasRoomFor(path.left(slash), length))
-        return false;
-    QDir().mkpath(path.left(slash));
-    // In one step, so that a failed write keeps the older file.
-    return CPCSplitRawBlock::ReplaceFile(path, content, length);
+    return CPCSplitRawBlock::StoreFile(path, content, length);
 }

@@ -143,11 +143,7 @@ void CPCSplitRawBlock::CreateFromStream(const QString& text, const QFileInfo& in
 
 void CPCSplitRawBlock::SaveToBlock(CPCByteBuffer* out)
 {
-    if (!out)
-        return;
-    out->Append(CPCSuperBlock::TYPE_RAW);
-    out->Append(long(GetLength()));
-    out->Append(static_cast<const CPCByteBuffer*>(this));
+    CPCSuperBlock::AppendBlock(out, CPCSuperBlock::TYPE_RAW, *this);
 }
 
 char* CPCSplitRawBlock::ReadFileToStream(const QString& path, long offset, long count, long& read)
@@ -158,7 +154,8 @@ char* CPCSplitRawBlock::ReadFileToStream(const QString& path, long offset, long 
     if (!file)
         return nullptr;
     char* data = new (std::nothrow) char[static_cast<unsigned long>(count) + 1];
-    if (!data || std::fseek(file, offset, SEEK_SET) != 0) {
+    // A stream just opened stands at the start already.
+    if (!data || (offset > 0 && std::fseek(file, offset, SEEK_SET) != 0)) {
         delete[] data;
         std::fclose(file);
         return nullptr;
@@ -218,6 +215,18 @@ bool CPCSplitRawBlock::ReplaceFile(const QString& path, const char* data, unsign
     return ok;
 }
 
+bool CPCSplitRawBlock::StoreFile(const QString& path, const char* data, unsigned long length)
+{
+    // Nothing is written that the free space the instrument keeps could not
+    // take.
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash <= 0 || !CPCDataPath::HasRoomFor(path.left(slash), length))
+        return false;
+    QDir().mkpath(path.left(slash));
+    // In one step, so that a failed write keeps the older file.
+    return ReplaceFile(path, data, length);
+}
+
 char* CPCSplitRawBlock::Compress(const char* data, long length, unsigned long& outLength)
 {
     if (!data || length < 0)
@@ -256,11 +265,9 @@ char* CPCSplitRawBlock::Uncompress(const char* data, long length, unsigned long&
 
 bool CPCSplitRawBlock::RestoreSplitFileFromBlock(CPCByteBuffer* payload)
 {
-    if (!payload)
-        return false;
     unsigned long offset = 0;
     QString name;
-    if (!CPCBlockText::Read(*payload, offset, name) || name.isEmpty())
+    if (!CPCBlockText::ReadFileName(payload, offset, name))
         return false;
     // Time and three reserved words.
     offset += 6 + 6;
@@ -296,14 +303,8 @@ bool CPCSplitRawBlock::RestoreSplitFileFromBlock(CPCByteBuffer* payload)
         if (path != s_strFileName)
             return false;
     } else {
-        // Nothing is written that the free space the instrument keeps
-        // could not take.
-        const int slash = path.lastIndexOf(QLatin1Char('/'));
-        if (slash <= 0 || !CPCDataPath::HasRoomFor(path.left(slash), length))
-            return false;
-        QDir().mkpath(path.left(slash));
         // A first or only piece replaces an older file of that name.
-        if (!ReplaceFile(path, data, length))
+        if (!StoreFile(path, data, length))
             return false;
         if (rest > 0) {
             s_bFileSplit = true;

@@ -46,4 +46,7 @@ public:
     static char* Uncompress(const char* data, long length, unsigned long& outLength, int units);
     // Replaces the file with data in one step; false leaves the old file.
     static bool ReplaceFile(const QString& path, const char* data, unsigned long length);
+    // A whole new file in the data directory, its folder made; false when
+    // there is no room for it or the write failed (the old file stays).
+    static bool StoreFile(const QString& path, const char* data, unsigned long length);
 };

@@ -13,6 +13,15 @@ CPCSuperBlock::CPCSuperBlock(unsigned long size)
     Create(size);
 }
 
+void CPCSuperBlock::AppendBlock(CPCByteBuffer* out, char type, const CPCByteBuffer& payload)
+{
+    if (!out)
+        return;
+    out->Append(type);
+    out->Append(long(payload.GetLength()));
+    out->Append(&payload);
+}
+
 bool CPCSuperBlock::AddSingleBlock(CPCByteBuffer* block)
 {
     if (!block)
@@ -109,6 +118,11 @@ bool CPCBlockText::Read(const CPCByteBuffer& in, unsigned long& offset, QString&
     text = QString::fromUtf8(in.GetBuffer() + start, count);
     offset = start + static_cast<unsigned long>(count);
     return true;
+}
+
+bool CPCBlockText::ReadFileName(const CPCByteBuffer* payload, unsigned long& offset, QString& name)
+{
+    return payload && Read(*payload, offset, name) && !name.isEmpty();
 }
 
 bool CPCBlockText::ReadLength(const CPCByteBuffer& in, unsigned long offset, unsigned long& length)

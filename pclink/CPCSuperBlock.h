@@ -21,6 +21,9 @@ public:
     CPCSuperBlock();
     explicit CPCSuperBlock(unsigned long size);
 
+    // Appends one block to out: type, payload length, payload.
+    static void AppendBlock(CPCByteBuffer* out, char type, const CPCByteBuffer& payload);
+
     bool AddSingleBlock(CPCByteBuffer* block);
     bool AddBlocks(CPCByteBuffer* blocks, int n);
     bool GetSuperBlock(CPCByteBuffer* out);
@@ -48,6 +51,9 @@ public:
     // Reads a text at offset and moves past it; false when its count is
     // negative or runs past the end.
     static bool Read(const CPCByteBuffer& in, unsigned long& offset, QString& text);
+    // The file name a raw block's payload starts with; false for a missing
+    // payload or an empty or damaged name.
+    static bool ReadFileName(const CPCByteBuffer* payload, unsigned long& offset, QString& name);
     // A 32-bit length at offset that must fit into the bytes behind it.
     static bool ReadLength(const CPCByteBuffer& in, unsigned long offset, unsigned long& length);
 };

@@ -150,16 +150,9 @@ protected:
     void Open()
     {
         wizard.reset(new DsuWizard);
-        wizard->WindowCreated();
-        ASSERT_TRUE(Activate(wizard.get()));
-        wizard->WindowOpen();
+        OpenWizard(wizard.get());
     }
-    void ToWaitingStep()
-    {
-        wizard->OnHardKey(0x3008);
-        wizard->OnHardKey(0x3008);
-        ASSERT_EQ(wizard->GetStep(), CMSDORVSensorFirmwareUpgrade::STEP_WAITING);
-    }
+    void ToWaitingStep() { EnterTwice(wizard.get(), CMSDORVSensorFirmwareUpgrade::STEP_WAITING); }
     void Event(bool done = true, int request = 0) { wizard->OnSensor(ChannelId(), request, CJXValueSet(), done); }
     // The update tasks queued on the channel's device.
     QList<CMDTask> UpdateTasks()
@@ -447,18 +440,9 @@ TEST_F(DORVSensorFirmwareUpgradeTest, OnceStartedEveryWayOutLeadsToPoweringOff)
     // Left and right are consumed but change nothing.
     EXPECT_TRUE(wizard->OnJoystick(0x3001));
     EXPECT_EQ(wizard->GetSelection(), 0);
-    {
-        MvBoxAnswerer boxes({ { 0x3003, 0x3008 }, { 0x3008 } });
-        wizard->OnHardKey(0x3009);
-        EXPECT_EQ(PowerOffs(), 0);
-        wizard->OnHardKey(0x3009);
-        EXPECT_EQ(boxes.texts, QStringList({ "T2613", "T2613" }));
-    }
-    ASSERT_TRUE(service.WaitForCommands(1));
-    EXPECT_EQ(service.Commands(), QStringList { "poweroff" });
-    EXPECT_EQ(service.Timeouts(), QList<int> { 40000 });
-    EXPECT_EQ(frameBuffer.levels, QList<int> { 3 });
-    EXPECT_EQ(manager.previousSwitches, 1);
+    ExpectBackAsksThenPowersOff(wizard.get());
+    if (HasFatalFailure())
+        return;
 
     service.ClearCommands();
     wizard->m_iStep = 4;

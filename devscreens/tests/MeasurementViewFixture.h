@@ -19,6 +19,7 @@
 #include "devscreens/tests/UpgradeFixture.h"
 #include "frame/app/CJXHintWidget.h"
 #include "frame/app/CJXSensorApplication.h"
+#include "frame/app/CJXWindow.h"
 #include "frame/app/CJXWindowManager.h"
 #include "frame/hardware/CJXHardware.h"
 #include "frame/hardware/CJXHardwareBluetooth.h"
@@ -37,6 +38,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <QVariant>
 #include <QWidget>
 
 // Both readings move only when told.
@@ -173,6 +175,15 @@ protected:
         window->activateWindow();
         QApplication::setActiveWindow(window);
         return k4test::WaitFor([window] { return QApplication::activeWindow() == window; });
+    }
+
+    // The screen, given its parameter, activated, created and opened.
+    static void OpenScreen(CJXWindow* window, const QVariant& parameter)
+    {
+        window->SetParameter(parameter);
+        ASSERT_TRUE(Activate(window));
+        window->WindowCreated();
+        window->WindowOpen();
     }
 
     // A registered device that is not on the channel.

@@ -106,16 +106,9 @@ protected:
     void Open()
     {
         wizard.reset(new SfuWizard);
-        wizard->WindowCreated();
-        ASSERT_TRUE(Activate(wizard.get()));
-        wizard->WindowOpen();
+        OpenWizard(wizard.get());
     }
-    void ToConnectionStep()
-    {
-        wizard->OnHardKey(0x3008);
-        wizard->OnHardKey(0x3008);
-        ASSERT_EQ(wizard->GetStep(), CMSSensorFirmwareUpgrade::STEP_CONNECTION);
-    }
+    void ToConnectionStep() { EnterTwice(wizard.get(), CMSSensorFirmwareUpgrade::STEP_CONNECTION); }
     // Lets the download thread end and the wizard see it.
     void FinishDownload()
     {
@@ -373,18 +366,9 @@ TEST_F(SensorFirmwareUpgradeTest, LeavingAfterTheStartPowersOffAndNeverCloses)
     wizard->m_iStep = 3;
     wizard->ReadSettings();
     ASSERT_TRUE(wizard->IsUpgradeStarted());
-    {
-        MvBoxAnswerer boxes({ { 0x3003, 0x3008 }, { 0x3008 } });
-        wizard->OnHardKey(0x3009);
-        EXPECT_EQ(PowerOffs(), 0);
-        wizard->OnHardKey(0x3009);
-        EXPECT_EQ(boxes.texts, QStringList({ "T2613", "T2613" }));
-    }
-    ASSERT_TRUE(service.WaitForCommands(1));
-    EXPECT_EQ(service.Commands(), QStringList { "poweroff" });
-    EXPECT_EQ(service.Timeouts(), QList<int> { 40000 });
-    EXPECT_EQ(frameBuffer.levels, QList<int> { 3 });
-    EXPECT_EQ(manager.previousSwitches, 1);
+    ExpectBackAsksThenPowersOff(wizard.get());
+    if (HasFatalFailure())
+        return;
 
     // Finished: its own question; Enter on the left option powers off at once.
     service.ClearCommands();

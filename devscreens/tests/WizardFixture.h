@@ -5,6 +5,8 @@
 // a frame buffer that records blanking, and texts that name their number.
 
 #include "devscreens/tests/MeasurementViewFixture.h"
+#include "devscreens/CMSFirmwareWizard.h"
+#include "frame/app/CJXWindow.h"
 #include "frame/hardware/CJXFrameBuffer.h"
 #include "tests/sim/cmdservice/CommandServiceSimulator.h"
 #include "tests/support/EnglishTexts.h"
@@ -14,6 +16,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 class WizardFrameBuffer : public CJXFrameBuffer {
 public:
@@ -61,6 +64,39 @@ protected:
     }
 
     int PowerOffs() const { return service.Count("poweroff"); }
+
+    // Created, activated and opened, as the window manager does it.
+    static void OpenWizard(CJXWindow* wizard)
+    {
+        wizard->WindowCreated();
+        ASSERT_TRUE(Activate(wizard));
+        wizard->WindowOpen();
+    }
+    // Enter twice from the introduction: the step where the sensor is awaited.
+    static void EnterTwice(CMSFirmwareWizard* wizard, int awaitedStep)
+    {
+        wizard->OnHardKey(0x3008);
+        wizard->OnHardKey(0x3008);
+        ASSERT_EQ(wizard->GetStep(), awaitedStep);
+    }
+
+    // Back once the upgrade has started: both times the question, No keeps
+    // the wizard, Yes blanks the screen, powers off and leaves.
+    void ExpectBackAsksThenPowersOff(CJXWindow* wizard)
+    {
+        {
+            MvBoxAnswerer boxes({ { 0x3003, 0x3008 }, { 0x3008 } });
+            wizard->OnHardKey(0x3009);
+            EXPECT_EQ(PowerOffs(), 0);
+            wizard->OnHardKey(0x3009);
+            EXPECT_EQ(boxes.texts, QStringList({ "T2613", "T2613" }));
+        }
+        ASSERT_TRUE(service.WaitForCommands(1));
+        EXPECT_EQ(service.Commands(), QStringList { "poweroff" });
+        EXPECT_EQ(service.Timeouts(), QList<int> { 40000 });
+        EXPECT_EQ(frameBuffer.levels, QList<int> { 3 });
+        EXPECT_EQ(manager.previousSwitches, 1);
+    }
 
     k4test::CommandServiceSimulator service;
     WizardFrameBuffer frameBuffer;

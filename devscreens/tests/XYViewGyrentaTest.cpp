@@ -25,6 +25,9 @@
 #include <QVariant>
 
 #include <atomic>
+#include <functional>
+#include <tuple>
+#include <vector>
 #include <memory>
 
 using namespace JXCommonValues;
@@ -78,10 +81,7 @@ protected:
     {
         device = PutCableSensor(ScriptOf(type));
         view.reset(new CMSXYViewGyrenta(nullptr, Qt::WindowFlags()));
-        view->SetParameter(parameter);
-        ASSERT_TRUE(Activate(view.get()));
-        view->WindowCreated();
-        view->WindowOpen();
+        OpenScreen(view.get(), parameter);
     }
     static QPoint Dot(CJXVectorLaserPositionWidget* widget)
     {
@@ -103,15 +103,7 @@ protected:
         reference.SetLaserPosition(x, y, CJXLaserPositionWidget::TRACINGCOLOR);
         return Dot(&reference);
     }
-    QList<int> MenuIds()
-    {
-        CJXMenu menu(view.get());
-        view->InitializeMenu(menu);
-        QList<int> ids;
-        for (const CJXOptionListItem& item : menu.GetOptions().m_items)
-            ids << item.m_iId;
-        return ids;
-    }
+    QList<int> MenuIds() { return k4test::MenuIds(view.get()); }
 
     std::unique_ptr<CMSXYViewGyrenta> view;
     devtest::TestDeviceController* device = nullptr;
@@ -281,4 +273,52 @@ TEST_F(XYViewGyrentaTest, AnAveragingAnswerIsCheckedAndShown)
     view->OnSensor(device->Device().GetId(), 77, CJXValueSet(), true);
     EXPECT_EQ(CJXSensorApplication::AveragingEventId(), -1001);
     EXPECT_TRUE(HintText().startsWith("T3394 ")) << HintText().toStdString();
+}
+
+TEST_F(XYViewGyrentaTest, LaserAndDeviceReportsFollowTheGyrentaRules)
+{
+    Open();
+    auto position = [this](CMDCommon::ELaserPosition p) { return [this, p] { view->UpdateLaserPosition(p); }; };
+    auto status = [this](CMDCommon::ELaserStatus s) { return [this, s] { view->UpdateLaserStatus(s); }; };
+    // Each report with the lamp's text and whether the lamp stays lit after it.
+    const std::vector<std::tuple<std::function<void()>, QString, bool>> reports = {
+        { position(CMDCommon::LASER_POSITION_OFF), "Laser off", true },
+        { position(CMDCommon::LASER_POSITION_OK), "OK", false },
+        { position(CMDCommon::LASER_POSITION_END), "Laser at the end", false },
+        // A bad angle has its own text here, not the laser-off one.
+        { position(CMDCommon::LASER_POSITION_BAD_ANGLE), "T3201", true },
+        { status(CMDCommon::LASER_STATUS_ABMIENT_ERROR), "Too much light", true },
+        // The range ends are no laser-off here.
+        { status(CMDCommon::LASER_STATUS_END1_ERROR), "Laser at the end", false },
+        { status(CMDCommon::LASER_STATUS_TRANSMISSION_ERROR), "Too weak", true },
+        { status(CMDCommon::LASER_STATUS_END2_ERROR), "Laser at the end", false },
+        { status(CMDCommon::LASER_STATUS_INTERUPTED), "Laser off", true } };
+    for (size_t i = 0; i < reports.size(); ++i) {
+        std::get<0>(reports[i])();
+        EXPECT_EQ(view->m_pLaserStatus->GetText(), std::get<1>(reports[i])) << i;
+        EXPECT_EQ(view->m_pLaserStatus->IsSteady(), std::get<2>(reports[i])) << i;
+    }
+    view->UpdateLaserPosition(CMDCommon::LASER_POSITION_NONE);
+    EXPECT_TRUE(view->m_pLaserStatus->IsInitializing());
+
+    // A sensor switched off keeps the last values; a sensor error empties them.
+    view->UpdatePointCoordinates(XygtPoint(3.0, 2.0, 1.0, 1.0));
+    view->UpdateSensorAngle(12.0);
+    const QString angle = view->m_pLAngle->text();
+    view->UpdateDeviceStatus(CMDCommon::DEVICE_STATUS_DEVICE_OFF);
+    EXPECT_EQ(view->m_pLaserStatus->GetText(), QString("Sensor off"));
+    EXPECT_EQ(view->m_pLX1Value->text(), "3.00 mm");
+    EXPECT_EQ(view->m_pLAngle->text(), angle);
+    EXPECT_EQ(Dot(view->m_pLaserPosition1), QPoint(-100, -100));
+    view->UpdateDeviceStatus(CMDCommon::DEVICE_STATUS_INCLINOMETER_ERROR);
+    EXPECT_TRUE(view->m_pLAngle->text().startsWith("---"));
+    EXPECT_EQ(view->m_pLX1Value->text(), "3.00 mm");
+    view->UpdateDeviceStatus(CMDCommon::DEVICE_STATUS_COORDINATE_ERROR);
+    EXPECT_EQ(view->m_pLX1Value->text(), "--- mm");
+    view->UpdatePointCoordinates(XygtPoint(3.0, 2.0, 1.0, 1.0));
+    view->UpdateDeviceStatus(CMDCommon::DEVICE_STATUS_SENSOR_ERROR);
+    EXPECT_EQ(view->m_pLaserStatus->GetText(), QString("Sensor error"));
+    EXPECT_EQ(view->m_pLX2Value->text(), "--- mm");
+    view->UpdateDeviceStatus(CMDCommon::DEVICE_STATUS_DEVICE_BOOTING);
+    EXPECT_TRUE(view->m_pLaserStatus->IsInitializing());
 }

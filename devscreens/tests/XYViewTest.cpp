@@ -12,6 +12,7 @@
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXPrismAdjustPopUp.h"
 #include "frame/popups/CJXSensorListPopup.h"
+#include "frame/tests/ModalTestSupport.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 #include "frame/widgets/CJXLaserStatusWidget.h"
 #include "frame/widgets/CJXPixmapFrame.h"
@@ -76,24 +77,13 @@ protected:
     {
         device = PutCableSensor(ScriptOf(type));
         view.reset(new CMSXYView);
-        view->SetParameter(parameter);
-        ASSERT_TRUE(Activate(view.get()));
-        view->WindowCreated();
-        view->WindowOpen();
+        OpenScreen(view.get(), parameter);
     }
 
     QString X() const { return view->m_pStatus->m_pLXPositionValue->text(); }
     QString Y() const { return view->m_pStatus->m_pLYPositionValue->text(); }
     QString Title() const { return view->GetTitleLabel() ? view->GetTitleLabel()->text() : QString(); }
-    QList<int> MenuIds()
-    {
-        CJXMenu menu(view.get());
-        view->InitializeMenu(menu);
-        QList<int> ids;
-        for (const CJXOptionListItem& item : menu.GetOptions().m_items)
-            ids << item.m_iId;
-        return ids;
-    }
+    QList<int> MenuIds() { return k4test::MenuIds(view.get()); }
 
     std::unique_ptr<CMSXYView> view;
     devtest::TestDeviceController* device = nullptr;

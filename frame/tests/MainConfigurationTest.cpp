@@ -1,6 +1,7 @@
 #include "frame/popups/CJXApplicationDetails.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/settings/CJXMainConfiguration.h"
+#include "frame/tests/ModalTestSupport.h"
 #include "frame/tests/SettingsScreenFixture.h"
 #include "frame/widgets/CJXIconTable.h"
 #include "frame/widgets/CJXIconTableDelegate.h"
@@ -39,15 +40,7 @@ protected:
         Profile()->Init(program);
         return Open<CJXMainConfiguration>(CONFIGURATION_TEST_WINDOW);
     }
-    static QList<int> MenuIds(CJXMainConfiguration* window)
-    {
-        CJXMenu menu(window);
-        window->InitializeMenu(menu);
-        QList<int> ids;
-        for (const CJXOptionListItem& item : menu.GetOptions().m_items)
-            ids << item.m_iId;
-        return ids;
-    }
+    static QList<int> MenuIds(CJXMainConfiguration* window) { return k4test::MenuIds(window); }
     static QString Status() { return CJXStatusBarWidget::GetInstance()->GetCurrentMessage(); }
 
     // Runs `act` and gives whether the application details ran, and for

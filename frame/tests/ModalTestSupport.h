@@ -1,8 +1,12 @@
 #pragma once
 
+#include "frame/app/CJXWindow.h"
 #include "frame/editors/CJXEditorPopup.h"
 #include "frame/popups/CJXListWidget.h"
+#include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXMessageBox.h"
+#include "frame/popups/CJXOptionList.h"
+#include "frame/popups/CJXOptionListItem.h"
 #include "frame/widgets/CJXWidgetInterface.h"
 
 #include <QApplication>
@@ -24,6 +28,17 @@
 // Driving modal runs from a test: the test starts a run and the steps below
 // act from inside its event loop.
 namespace k4test {
+
+// The ids of the entries a window puts into its menu, in order.
+inline QList<int> MenuIds(CJXWindow* window)
+{
+    CJXMenu menu(window);
+    window->InitializeMenu(menu);
+    QList<int> ids;
+    for (const CJXOptionListItem& item : menu.GetOptions().m_items)
+        ids << item.m_iId;
+    return ids;
+}
 
 // The widget of class T that runs modally now, or null.
 template <class T> T* RunningModal()
