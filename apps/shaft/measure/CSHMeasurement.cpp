@@ -593,6 +593,8 @@ void CSHMeasurement::UpdateMeasurement(long)
 void CSHMeasurement::UpdateMeasurementStateControls(long, long)
 {
     UpdateStatusMessage();
+    // A new, ended or refused run changes what the caption counts.
+    ShowPointsCaption();
 }
 
 void CSHMeasurement::UpdateMeasurementData()
@@ -680,8 +682,7 @@ void CSHMeasurement::UpdateSensorAngle(double angle)
     }
     m_pMeasurementStatus->SetSensorConnected(true);
     m_pMeasurementStatus->MoveSensorToAngle(angle);
-    m_pLaserPosition->m_sCaption = GetCurrentOvalController()->GetPointsText();
-    m_pLaserPosition->Repaint();
+    ShowPointsCaption();
 }
 
 void CSHMeasurement::UpdateLaserPosition(CMDCommon::ELaserPosition position)
@@ -973,8 +974,7 @@ void CSHMeasurement::OnMeasurementPoint(const CMDSensorPointData& point)
                 controller->GetStartAngle(), controller->GetEndAngle(), controller->GetQualityColor());
     }
     model->SetRotationAngle(controller->GetAngleRange());
-    m_pLaserPosition->m_sCaption = controller->GetPointsText();
-    m_pLaserPosition->Repaint();
+    ShowPointsCaption();
 
     controller->SetState(CJXMeasurementController::SMS_MEASURING);
     QString hint = model->GetHintText();
@@ -1036,8 +1036,7 @@ void CSHMeasurement::OnAngleDistribution(const Q3ValueList<double>& angles)
     }
     m_pMeasurementStatus->SetMeasuredRange(start, end, colour);
     controller->SetAngleRange(start, end);
-    m_pLaserPosition->m_sCaption = controller->GetPointsText();
-    m_pLaserPosition->Repaint();
+    ShowPointsCaption();
     ShowMeasurementResult();
 }
 
@@ -1665,8 +1664,13 @@ void CSHMeasurement::OnQuitApplication(bool force)
 
 void CSHMeasurement::ShowPointsCaption()
 {
+    if (!m_pLaserPosition)
+        return;
     m_pLaserPosition->m_sCaption = GetCurrentOvalController()->GetPointsText();
+    // The caption is drawn over the background at paint time, so the
+    // widget itself must be repainted, not only its background.
     m_pLaserPosition->Repaint();
+    m_pLaserPosition->update();
 }
 
 void CSHMeasurement::OnLanguageChange()
