@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QImage>
 #include <QList>
+#include <QPair>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPoint>
@@ -232,6 +233,71 @@ TEST_F(MeasurementProgressTest, SweepModeDrawsAPointOncePerColourAndDegree)
     dial.SetMeasuredPoint(45.7, QColor(255, 0, 0));
     dial.SetMeasuredPoint(45.7, QColor(255, 0, 0));
     EXPECT_EQ(dial.GetNumberOfPoints(), 2);
+}
+
+TEST_F(MeasurementProgressTest, CoveredDegreesFormSectorsAlsoThroughZero)
+{
+    using Sectors = QList<QPair<int, int>>;
+    QList<double> whole;
+    for (int d = 0; d < 360; ++d)
+        whole << d + 0.5;
+    QList<double> everyOther;
+    for (int d = 0; d < 360; d += 2)
+        everyOther << d;
+    struct Case {
+        QList<double> angles;
+        Sectors sectors;
+    } cases[] = {
+        { {}, {} },
+        { { 12.0, 10.9, 11.0, 20.0, 12.4 }, { { 10, 12 }, { 20, 20 } } },
+        { { 358.0, 359.5, 0.0, 1.2, 90.0 }, { { 358, 1 }, { 90, 90 } } },
+        { { 359.0, 0.0 }, { { 359, 0 } } },
+        { { 360.0, -1.0, std::numeric_limits<double>::quiet_NaN() }, { { 359, 0 } } },
+        { whole, { { 0, 359 } } },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CJXMeasurementProgressWidget::CoveredSectors(c.angles), c.sectors) << c.angles.size();
+    EXPECT_EQ(CJXMeasurementProgressWidget::CoveredSectors(everyOther).size(), 180);
+}
+
+TEST_F(MeasurementProgressTest, AWholeTurnIsDrawnAsItsSectorNotAsADarkDisc)
+{
+    dial.SetMeasurementType(static_cast<CBBaseMeasurement::EMeasurementMode>(1));
+    auto darkInDisc = [this] {
+        const QImage image = Paint(dial);
+        int dark = 0;
+        for (int y = 30; y < 170; ++y)
+            for (int x = 30; x < 170; ++x)
+                dark += image.pixelColor(x, y).alpha() > 0 && image.pixelColor(x, y).lightness() < 80;
+        return dark;
+    };
+    // Half a turn of whole degrees: the two edges and the rim between them.
+    QList<double> half;
+    for (int d = 90; d < 270; ++d)
+        half << d;
+    EXPECT_TRUE(dial.SetMeasuredSectors(half, QColor(0, 0, 0)));
+    const QImage image = Paint(dial);
+    EXPECT_LT(image.pixelColor(ProgressPoint(100, 100, 40, 180.0)).alpha(), 200); // inside: not drawn over
+    EXPECT_GT(image.pixelColor(ProgressPoint(100, 100, 40, 90.5)).alpha(), 200); // its edge
+    EXPECT_GT(image.pixelColor(ProgressPoint(100, 100, 78, 180.0)).alpha(), 200); // its rim
+    EXPECT_LT(darkInDisc(), 1000);
+
+    // A whole turn: the rim only.
+    dial.RepaintEmptyWidget(false);
+    half.clear();
+    for (int d = 0; d < 360; ++d)
+        half << d;
+    EXPECT_TRUE(dial.SetMeasuredSectors(half, QColor(0, 0, 0)));
+    EXPECT_LT(darkInDisc(), 1000);
+    EXPECT_EQ(dial.GetNumberOfPoints(), 1);
+
+    // More sectors than the dial holds: the first are drawn, the call tells.
+    dial.RepaintEmptyWidget(false);
+    half.clear();
+    for (int d = 0; d < 2 * (CJXMeasurementProgressWidget::MAX_SECTORS + 1); d += 2)
+        half << d;
+    EXPECT_FALSE(dial.SetMeasuredSectors(half, QColor(0, 0, 0)));
+    EXPECT_EQ(dial.GetNumberOfPoints(), CJXMeasurementProgressWidget::MAX_SECTORS);
 }
 
 TEST_F(MeasurementProgressTest, OnlyTheFirstNineteenPointsAreNumbered)

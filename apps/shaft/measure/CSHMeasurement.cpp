@@ -1010,8 +1010,17 @@ void CSHMeasurement::OnAngleDistribution(const Q3ValueList<double>& angles)
     CBBrixelMeasurement& measurement = model->GetMeasurement();
     if (IsStaticOrOval())
         m_pMeasurementStatus->SetMeasurementDirection(measurement.GetMeasurementDirection());
-    for (double angle : model->GetAngles())
-        m_pMeasurementStatus->SetMeasuredPoint(angle, Qt::black);
+    if (IsSweepOrPass()) {
+        // A sweep's angles are the whole degrees it covered: one tick each
+        // would blacken the dial.
+        QList<double> covered;
+        for (double angle : model->GetAngles())
+            covered.append(angle);
+        m_pMeasurementStatus->SetMeasuredSectors(covered, Qt::black);
+    } else {
+        for (double angle : model->GetAngles())
+            m_pMeasurementStatus->SetMeasuredPoint(angle, Qt::black);
+    }
 
     const int quality = int(measurement.GetQuality(15));
     const int count = measurement.GetRotationAngles().count();

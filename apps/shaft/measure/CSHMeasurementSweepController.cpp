@@ -336,6 +336,8 @@ void CSHMeasurementSweepController::ProcessRequestedData(const Q3ValueList<doubl
                 kept.append(angle);
     }
     CMDSensorController::ProcessRequestedData(kept);
-    if (kept.size() > 128)
+    // The dial draws the covered sectors, not each degree: only more
+    // sectors than it holds leave some out.
+    if (CJXMeasurementProgressWidget::CoveredSectors(kept).size() > CJXMeasurementProgressWidget::MAX_SECTORS)
         shmeasure::ShowWarningHint(2686);
 }

@@ -493,11 +493,20 @@ TEST_F(SweepControllerTest, AngleDistributionIsCutToTheRange)
     } recorder;
     controller->ViewConnect(&recorder);
 
-    controller->SetAngleRange(10.0, 200.0);
+    // A whole turn of covered degrees is one sector of the dial.
+    controller->SetAngleRange(0.0, 0.0);
     Q3ValueList<double> many;
+    for (int i = 0; i < 360; ++i)
+        many.append(i);
+    controller->ProcessRequestedDataForTest(many);
+    EXPECT_EQ(recorder.angles.size(), 360);
+    EXPECT_NE(HintText(), Text(2686));
+    // More separate sectors than the dial holds are an overflow.
+    controller->SetAngleRange(10.0, 300.0);
+    many.clear();
     for (int i = 0; i < 129; ++i)
-        many.append(20.0 + i);
-    many.append(250.0);
+        many.append(20.0 + 2 * i);
+    many.append(350.0);
     controller->ProcessRequestedDataForTest(many);
     EXPECT_EQ(recorder.angles.size(), 129);
     EXPECT_EQ(HintText(), Text(2686));
