@@ -6,6 +6,8 @@
 
 #include "tests/sim/run/tests/RunScriptSupport.h"
 
+#include <QImage>
+#include <QList>
 #include <QRegularExpression>
 
 namespace {
@@ -14,6 +16,8 @@ const int kJobKeyMs = 60000;
 const int kJobQuietMs = 500;
 const int kJobSettleMs = 3000;
 const int kJobSweepMs = 90000;
+// A menu or an editor over the screen changes at least this many pixels.
+const int kJobPopupPixels = 3000;
 
 // The run's screen over one VNC connection: keys sent one at a time, each
 // once the screen showed the one before.
@@ -61,6 +65,32 @@ public:
         Settle();
         return changed;
     }
+    // A key that opens something over the screen (a menu, an editor): the
+    // screen is waited on until, settled, its picture above the status bar
+    // differs by a popup's worth of pixels from each of the pictures before
+    // it. A key sent earlier would reach the screen below: under load the
+    // program can pause between closing one popup and opening the next.
+    bool KeyOpening(const QByteArray& name, const QList<QImage>& before)
+    {
+        const auto opened = [&](const QImage& image) {
+            for (const QImage& old : before)
+                if (JobMainDiffering(image, old) < kJobPopupPixels)
+                    return false;
+            return true;
+        };
+        if (!m_run.Send(name))
+            return false;
+        const RunClock::time_point deadline = RunClock::now() + std::chrono::milliseconds(kJobKeyMs);
+        while (RunRemainingMs(deadline) > 0) {
+            if (Until(opened, RunRemainingMs(deadline))) {
+                Settle();
+                if (opened(m_client.Image()))
+                    return true;
+            }
+        }
+        ADD_FAILURE() << "nothing opened on " << name.constData() << " " << m_client.Error().toStdString();
+        return false;
+    }
     // Each key of a line such as "1 5 0 enter".
     bool Keys(const QByteArray& names)
     {
@@ -79,6 +109,13 @@ private:
     quint16 m_port;
     k4test::RfbClient m_client;
 };
+
+// Pixels that differ between two screens above the status bar.
+int JobMainDiffering(const QImage& a, const QImage& b)
+{
+    const QRect main(0, 0, 320, 221);
+    return RunPixelsDiffering(a.copy(main), b.copy(main));
+}
 
 // The sweep's covered sector of the measurement screen's dial: its green
 // and the dark ticks of the readings drawn over it.
@@ -189,8 +226,12 @@ TEST_F(ShaftJobTest, ATrainIsMeasuredSavedOpenedAgainAndReportedAsPdf)
         // Back on the dimensions screen.
         ASSERT_TRUE(screen.Key("f1"));
 
-        // Saved as "GA" (the keypad's letters).
-        ASSERT_TRUE(screen.Keys("long-menu 2 4 2 enter"));
+        // Saved as "GA" (the keypad's letters), each key sent once what it
+        // goes to is open: the file menu, then the name editor.
+        const QImage dimensions = screen.Image();
+        ASSERT_TRUE(screen.KeyOpening("long-menu", { dimensions }));
+        ASSERT_TRUE(screen.KeyOpening("2", { dimensions, screen.Image() }));
+        ASSERT_TRUE(screen.Keys("4 2 enter"));
         EXPECT_EQ(JobWaitForFiles(documents, "GA.7sd", kRunScreenMs), QStringList { "GA.7sd" });
     }
     QuitAndExpectAllEnded();
@@ -215,7 +256,10 @@ TEST_F(ShaftJobTest, ATrainIsMeasuredSavedOpenedAgainAndReportedAsPdf)
         ASSERT_TRUE(screen.Connect());
         ASSERT_TRUE(screen.Until(RunShowsAScreen, kRunScreenMs));
         screen.Settle();
-        ASSERT_TRUE(screen.Keys("long-menu 1 enter"));
+        const QImage first = screen.Image();
+        ASSERT_TRUE(screen.KeyOpening("long-menu", { first }));
+        ASSERT_TRUE(screen.KeyOpening("1", { first, screen.Image() }));
+        ASSERT_TRUE(screen.Keys("enter"));
         // No printer yet: the question leads to the printer settings.
         ASSERT_TRUE(screen.Keys("long-menu 6 enter"));
         ASSERT_TRUE(screen.Until(JobQuestionShown, kRunScreenMs));
