@@ -241,23 +241,30 @@ TEST_F(MeasurementProgressTest, CoveredDegreesFormSectorsAlsoThroughZero)
     QList<double> whole;
     for (int d = 0; d < 360; ++d)
         whole << d + 0.5;
-    QList<double> everyOther;
-    for (int d = 0; d < 360; d += 2)
-        everyOther << d;
+    // Readings of a turning shaft a few degrees apart.
+    QList<double> turning;
+    for (double d = 30.3; d < 250.0; d += 7.4)
+        turning << d;
+    QList<double> apart;
+    for (int d = 0; d < 360; d += 18)
+        apart << d;
     struct Case {
         QList<double> angles;
         Sectors sectors;
     } cases[] = {
         { {}, {} },
-        { { 12.0, 10.9, 11.0, 20.0, 12.4 }, { { 10, 12 }, { 20, 20 } } },
-        { { 358.0, 359.5, 0.0, 1.2, 90.0 }, { { 358, 1 }, { 90, 90 } } },
+        { { 12.0, 10.9, 11.0, 28.0, 12.4, 29.0, 45.0 }, { { 10, 12 }, { 28, 29 }, { 45, 45 } } },
+        { { 12.0, 10.9, 26.0 }, { { 10, 26 } } },
+        { { 350.0, 359.5, 0.0, 5.2, 90.0 }, { { 350, 5 }, { 90, 90 } } },
+        { { 340.0, 10.0 }, { { 10, 10 }, { 340, 340 } } },
+        { turning, { { 30, 244 } } },
         { { 359.0, 0.0 }, { { 359, 0 } } },
         { { 360.0, -1.0, std::numeric_limits<double>::quiet_NaN() }, { { 359, 0 } } },
         { whole, { { 0, 359 } } },
     };
     for (const Case& c : cases)
         EXPECT_EQ(CJXMeasurementProgressWidget::CoveredSectors(c.angles), c.sectors) << c.angles.size();
-    EXPECT_EQ(CJXMeasurementProgressWidget::CoveredSectors(everyOther).size(), 180);
+    EXPECT_EQ(CJXMeasurementProgressWidget::CoveredSectors(apart).size(), 20);
 }
 
 TEST_F(MeasurementProgressTest, AWholeTurnIsDrawnAsItsSectorNotAsADarkDisc)
@@ -275,7 +282,7 @@ TEST_F(MeasurementProgressTest, AWholeTurnIsDrawnAsItsSectorNotAsADarkDisc)
     QList<double> half;
     for (int d = 90; d < 270; ++d)
         half << d;
-    EXPECT_TRUE(dial.SetMeasuredSectors(half, QColor(0, 0, 0)));
+    dial.SetMeasuredSectors(half, QColor(0, 0, 0));
     const QImage image = Paint(dial);
     EXPECT_LT(image.pixelColor(ProgressPoint(100, 100, 40, 180.0)).alpha(), 200); // inside: not drawn over
     EXPECT_GT(image.pixelColor(ProgressPoint(100, 100, 40, 90.5)).alpha(), 200); // its edge
@@ -287,17 +294,18 @@ TEST_F(MeasurementProgressTest, AWholeTurnIsDrawnAsItsSectorNotAsADarkDisc)
     half.clear();
     for (int d = 0; d < 360; ++d)
         half << d;
-    EXPECT_TRUE(dial.SetMeasuredSectors(half, QColor(0, 0, 0)));
+    dial.SetMeasuredSectors(half, QColor(0, 0, 0));
     EXPECT_LT(darkInDisc(), 1000);
     EXPECT_EQ(dial.GetNumberOfPoints(), 1);
 
-    // More sectors than the dial holds: the first are drawn, the call tells.
+    // Readings every few degrees of a whole turn: the same.
     dial.RepaintEmptyWidget(false);
     half.clear();
-    for (int d = 0; d < 2 * (CJXMeasurementProgressWidget::MAX_SECTORS + 1); d += 2)
+    for (double d = 0.5; d < 360.0; d += 3.7)
         half << d;
-    EXPECT_FALSE(dial.SetMeasuredSectors(half, QColor(0, 0, 0)));
-    EXPECT_EQ(dial.GetNumberOfPoints(), CJXMeasurementProgressWidget::MAX_SECTORS);
+    dial.SetMeasuredSectors(half, QColor(0, 0, 0));
+    EXPECT_LT(darkInDisc(), 1000);
+    EXPECT_EQ(dial.GetNumberOfPoints(), 1);
 }
 
 TEST_F(MeasurementProgressTest, OnlyTheFirstNineteenPointsAreNumbered)

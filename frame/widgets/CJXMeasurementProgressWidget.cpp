@@ -305,25 +305,27 @@ QList<QPair<int, int>> CJXMeasurementProgressWidget::CoveredSectors(const QList<
         const double whole = std::floor(std::fmod(angle, 360.0));
         covered[(static_cast<int>(whole) + 360) % 360] = true;
     }
+    // The sensor marks the degrees of its readings: a turning shaft passed
+    // the degrees between two readings up to SECTOR_GAP apart.
     QList<QPair<int, int>> sectors;
     for (int degree = 0; degree < 360; ++degree) {
         if (!covered[degree])
             continue;
-        if (degree > 0 && covered[degree - 1])
+        if (!sectors.isEmpty() && degree - sectors.last().second <= SECTOR_GAP)
             sectors.last().second = degree;
         else
             sectors.append(qMakePair(degree, degree));
     }
-    // A run that ends at 359 goes on with the one that starts at 0.
-    if (sectors.size() > 1 && sectors.first().first == 0 && sectors.last().second == 359)
+    // A run near 359 goes on with the one near 0.
+    if (sectors.size() > 1 && sectors.first().first + 360 - sectors.last().second <= SECTOR_GAP)
         sectors.first().first = sectors.takeLast().first;
     return sectors;
 }
 
-bool CJXMeasurementProgressWidget::SetMeasuredSectors(const QList<double>& angles, const QColor& colour)
+void CJXMeasurementProgressWidget::SetMeasuredSectors(const QList<double>& angles, const QColor& colour)
 {
     const QList<QPair<int, int>> sectors = CoveredSectors(angles);
-    const int drawn = std::min<int>(sectors.size(), MAX_SECTORS);
+    const int drawn = sectors.size();
     m_iNumberOfPoints += drawn;
     if (!m_PointsLayer.isNull() && drawn > 0) {
         QPainter painter(&m_PointsLayer);
@@ -335,7 +337,6 @@ bool CJXMeasurementProgressWidget::SetMeasuredSectors(const QList<double>& angle
         painter.end();
         RequestRepaint();
     }
-    return sectors.size() <= MAX_SECTORS;
 }
 
 void CJXMeasurementProgressWidget::DrawSector(QPainter& painter, int first, int last)

@@ -46,14 +46,16 @@ public:
     void MoveSensorToAngle(double angle);
     void SetMeasuredPoint(double angle, const QColor& colour);
     // A sweep's covered degrees as the sectors they form: each an arc along
-    // the rim between two ticks, so that a whole turn stays readable. At
-    // most MAX_SECTORS are drawn; false when some had to be left out.
-    bool SetMeasuredSectors(const QList<double>& angles, const QColor& colour);
-    // The whole degrees of the angles grouped into runs of neighbours, as
-    // pairs of first and last degree; a run through 0 is one sector, from
-    // its first degree above 0 round to its last.
+    // the rim between two ticks, so that a whole turn stays readable.
+    void SetMeasuredSectors(const QList<double>& angles, const QColor& colour);
+    // The whole degrees of the angles grouped into runs whose neighbours lie
+    // at most SECTOR_GAP degrees apart, as pairs of first and last degree; a
+    // run through 0 is one sector, from its first degree above 0 round to
+    // its last.
     static QList<QPair<int, int>> CoveredSectors(const QList<double>& angles);
-    static constexpr int MAX_SECTORS = 128;
+    // The most angles the dial takes: one per whole degree.
+    static constexpr int MAX_ANGLES = 360;
+    static constexpr int SECTOR_GAP = 15;
     void SetMeasuredRange(double start, double end, const QColor& colour);
     void SetPassModeMeasuredRange(double start, double end, const QColor& colour);
     void AddMeasuredRangeWrong(double a, double b);

@@ -336,8 +336,8 @@ void CSHMeasurementSweepController::ProcessRequestedData(const Q3ValueList<doubl
                 kept.append(angle);
     }
     CMDSensorController::ProcessRequestedData(kept);
-    // The dial draws the covered sectors, not each degree: only more
-    // sectors than it holds leave some out.
-    if (CJXMeasurementProgressWidget::CoveredSectors(kept).size() > CJXMeasurementProgressWidget::MAX_SECTORS)
+    // The dial draws the covered sectors of the whole degrees, a turn of
+    // them included: only more angles than degrees are too many.
+    if (kept.size() > CJXMeasurementProgressWidget::MAX_ANGLES)
         shmeasure::ShowWarningHint(2686);
 }

@@ -501,14 +501,10 @@ TEST_F(SweepControllerTest, AngleDistributionIsCutToTheRange)
     controller->ProcessRequestedDataForTest(many);
     EXPECT_EQ(recorder.angles.size(), 360);
     EXPECT_NE(HintText(), Text(2686));
-    // More separate sectors than the dial holds are an overflow.
-    controller->SetAngleRange(10.0, 300.0);
-    many.clear();
-    for (int i = 0; i < 129; ++i)
-        many.append(20.0 + 2 * i);
-    many.append(350.0);
+    // More angles than whole degrees are too many.
+    many.append(0.5);
     controller->ProcessRequestedDataForTest(many);
-    EXPECT_EQ(recorder.angles.size(), 129);
+    EXPECT_EQ(recorder.angles.size(), 361);
     EXPECT_EQ(HintText(), Text(2686));
 
     CJXHintWidget::HideMessage();
