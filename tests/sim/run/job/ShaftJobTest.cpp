@@ -19,6 +19,13 @@ const int kJobSweepMs = 90000;
 // A menu or an editor over the screen changes at least this many pixels.
 const int kJobPopupPixels = 3000;
 
+// Pixels that differ between two screens above the status bar.
+int JobMainDiffering(const QImage& a, const QImage& b)
+{
+    const QRect main(0, 0, 320, 221);
+    return RunPixelsDiffering(a.copy(main), b.copy(main));
+}
+
 // The run's screen over one VNC connection: keys sent one at a time, each
 // once the screen showed the one before.
 class JobScreen {
@@ -110,13 +117,6 @@ private:
     k4test::RfbClient m_client;
 };
 
-// Pixels that differ between two screens above the status bar.
-int JobMainDiffering(const QImage& a, const QImage& b)
-{
-    const QRect main(0, 0, 320, 221);
-    return RunPixelsDiffering(a.copy(main), b.copy(main));
-}
-
 // The sweep's covered sector of the measurement screen's dial: its green
 // and the dark ticks of the readings drawn over it.
 int JobSweptPixels(const QImage& image)
@@ -188,6 +188,15 @@ TEST_F(ShaftJobTest, ATrainIsMeasuredSavedOpenedAgainAndReportedAsPdf)
     const QString data = m_runDir + "/root/data";
     const QString documents = data + "/userfiles/datafiles";
     StartVncRun({ "shaft", "--sensor", "brixel", "--fresh" });
+    // The program runs as the plain edition of the instrument (its version
+    // has no mark of an unknown one).
+    for (const auto& entry : m_run.Pids()) {
+        if (entry.second == "k4shaftalignment") {
+            const QList<QByteArray> environment
+                = k4test::ReadFile(QString("/proc/%1/environ").arg(entry.first)).split('\0');
+            EXPECT_TRUE(environment.contains("DodEziraz_TypeOfDevice=LUMOVEX Dezed"));
+        }
+    }
     {
         JobScreen screen(m_run, m_port);
         ASSERT_TRUE(screen.Connect());
