@@ -171,6 +171,12 @@ QList<int> CJXMessageBox::GetOptionIds() const
 
 int CJXMessageBox::Execute()
 {
+    // The box is placed on the screen, and a child is cut to its parent: a
+    // box handed a control inside a screen goes over the screen itself, or
+    // its text and its buttons would be cut off.
+    QWidget* given = parentWidget();
+    if (!m_bCenterToParent && given && !given->isWindow())
+        setParent(given->window(), windowFlags());
     s_bVisible = true;
     m_bSkinLoaded = SetupSkin();
     if (m_pLWList) {

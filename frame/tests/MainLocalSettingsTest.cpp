@@ -1,4 +1,5 @@
 #include "common/CJXSingleton.h"
+#include "frame/app/CJXDateTime.h"
 #include "frame/app/CJXDORVCalibrationGuardian.h"
 #include "frame/app/CJXHintWidget.h"
 #include "frame/editors/CJXEditDate.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QFile>
 #include <QDateTime>
 #include <QLabel>
 #include <QTableWidgetItem>
@@ -163,6 +165,22 @@ TEST_F(MainLocalSettingsTest, RowsShowTheProfile)
 
     ASSERT_TRUE(CJXWindowManager::SwitchTo(1, QVariant()));
     EXPECT_EQ(window->GetUpdateTimer(), nullptr);
+}
+
+TEST_F(MainLocalSettingsTest, TheShippedSettingsFillEveryRowAndMarkTheZoneInTheList)
+{
+    QFile shipped(QString::fromUtf8(K4_SOURCE_DIR) + "/data/settings.ini");
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    UseSettings(shipped.readAll());
+    auto* window = OpenScreen();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Value(window, 2), "GMT00");
+    EXPECT_EQ(Value(window, 3), "04-03-2026");
+    EXPECT_EQ(Value(window, 4), "15:06:07");
+    const SettingsShownList shown = Choose(window, 2, -1);
+    ASSERT_TRUE(shown.ran);
+    EXPECT_EQ(shown.marked, QList<int>({ 13 }));
+    EXPECT_EQ(CJXDateTime::ToString(QDate(2026, 3, 4), true), "04-March-2026");
 }
 
 TEST_F(MainLocalSettingsTest, StoredZonesAreReadAsTheListHasThem)

@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QImage>
 #include <QList>
+#include <QPair>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPoint>
@@ -232,6 +233,79 @@ TEST_F(MeasurementProgressTest, SweepModeDrawsAPointOncePerColourAndDegree)
     dial.SetMeasuredPoint(45.7, QColor(255, 0, 0));
     dial.SetMeasuredPoint(45.7, QColor(255, 0, 0));
     EXPECT_EQ(dial.GetNumberOfPoints(), 2);
+}
+
+TEST_F(MeasurementProgressTest, CoveredDegreesFormSectorsAlsoThroughZero)
+{
+    using Sectors = QList<QPair<int, int>>;
+    QList<double> whole;
+    for (int d = 0; d < 360; ++d)
+        whole << d + 0.5;
+    // Readings of a turning shaft a few degrees apart.
+    QList<double> turning;
+    for (double d = 30.3; d < 250.0; d += 7.4)
+        turning << d;
+    QList<double> apart;
+    for (int d = 0; d < 360; d += 18)
+        apart << d;
+    struct Case {
+        QList<double> angles;
+        Sectors sectors;
+    } cases[] = {
+        { {}, {} },
+        { { 12.0, 10.9, 11.0, 28.0, 12.4, 29.0, 45.0 }, { { 10, 12 }, { 28, 29 }, { 45, 45 } } },
+        { { 12.0, 10.9, 26.0 }, { { 10, 26 } } },
+        { { 350.0, 359.5, 0.0, 5.2, 90.0 }, { { 350, 5 }, { 90, 90 } } },
+        { { 340.0, 10.0 }, { { 10, 10 }, { 340, 340 } } },
+        { turning, { { 30, 244 } } },
+        { { 359.0, 0.0 }, { { 359, 0 } } },
+        { { 360.0, -1.0, std::numeric_limits<double>::quiet_NaN() }, { { 359, 0 } } },
+        { whole, { { 0, 359 } } },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CJXMeasurementProgressWidget::CoveredSectors(c.angles), c.sectors) << c.angles.size();
+    EXPECT_EQ(CJXMeasurementProgressWidget::CoveredSectors(apart).size(), 20);
+}
+
+TEST_F(MeasurementProgressTest, AWholeTurnIsDrawnAsItsSectorNotAsADarkDisc)
+{
+    dial.SetMeasurementType(static_cast<CBBaseMeasurement::EMeasurementMode>(1));
+    auto darkInDisc = [this] {
+        const QImage image = Paint(dial);
+        int dark = 0;
+        for (int y = 30; y < 170; ++y)
+            for (int x = 30; x < 170; ++x)
+                dark += image.pixelColor(x, y).alpha() > 0 && image.pixelColor(x, y).lightness() < 80;
+        return dark;
+    };
+    // Half a turn of whole degrees: the two edges and the rim between them.
+    QList<double> half;
+    for (int d = 90; d < 270; ++d)
+        half << d;
+    dial.SetMeasuredSectors(half, QColor(0, 0, 0));
+    const QImage image = Paint(dial);
+    EXPECT_LT(image.pixelColor(ProgressPoint(100, 100, 40, 180.0)).alpha(), 200); // inside: not drawn over
+    EXPECT_GT(image.pixelColor(ProgressPoint(100, 100, 40, 90.5)).alpha(), 200); // its edge
+    EXPECT_GT(image.pixelColor(ProgressPoint(100, 100, 78, 180.0)).alpha(), 200); // its rim
+    EXPECT_LT(darkInDisc(), 1000);
+
+    // A whole turn: the rim only.
+    dial.RepaintEmptyWidget(false);
+    half.clear();
+    for (int d = 0; d < 360; ++d)
+        half << d;
+    dial.SetMeasuredSectors(half, QColor(0, 0, 0));
+    EXPECT_LT(darkInDisc(), 1000);
+    EXPECT_EQ(dial.GetNumberOfPoints(), 1);
+
+    // Readings every few degrees of a whole turn: the same.
+    dial.RepaintEmptyWidget(false);
+    half.clear();
+    for (double d = 0.5; d < 360.0; d += 3.7)
+        half << d;
+    dial.SetMeasuredSectors(half, QColor(0, 0, 0));
+    EXPECT_LT(darkInDisc(), 1000);
+    EXPECT_EQ(dial.GetNumberOfPoints(), 1);
 }
 
 TEST_F(MeasurementProgressTest, OnlyTheFirstNineteenPointsAreNumbered)

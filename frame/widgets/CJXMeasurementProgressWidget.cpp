@@ -11,6 +11,7 @@
 #include <QPen>
 #include <QPointF>
 #include <QRect>
+#include <QRectF>
 #include <QResizeEvent>
 #include <QSize>
 #include <QString>
@@ -293,6 +294,71 @@ void CJXMeasurementProgressWidget::SetMeasuredPoint(double angle, const QColor& 
     }
     painter.end();
     RequestRepaint();
+}
+
+QList<QPair<int, int>> CJXMeasurementProgressWidget::CoveredSectors(const QList<double>& angles)
+{
+    bool covered[360] = {};
+    for (double angle : angles) {
+        if (!std::isfinite(angle))
+            continue;
+        const double whole = std::floor(std::fmod(angle, 360.0));
+        covered[(static_cast<int>(whole) + 360) % 360] = true;
+    }
+    // The sensor marks the degrees of its readings: a turning shaft passed
+    // the degrees between two readings up to SECTOR_GAP apart.
+    QList<QPair<int, int>> sectors;
+    for (int degree = 0; degree < 360; ++degree) {
+        if (!covered[degree])
+            continue;
+        if (!sectors.isEmpty() && degree - sectors.last().second <= SECTOR_GAP)
+            sectors.last().second = degree;
+        else
+            sectors.append(qMakePair(degree, degree));
+    }
+    // A run near 359 goes on with the one near 0.
+    if (sectors.size() > 1 && sectors.first().first + 360 - sectors.last().second <= SECTOR_GAP)
+        sectors.first().first = sectors.takeLast().first;
+    return sectors;
+}
+
+void CJXMeasurementProgressWidget::SetMeasuredSectors(const QList<double>& angles, const QColor& colour)
+{
+    const QList<QPair<int, int>> sectors = CoveredSectors(angles);
+    const int drawn = sectors.size();
+    m_iNumberOfPoints += drawn;
+    if (!m_PointsLayer.isNull() && drawn > 0) {
+        QPainter painter(&m_PointsLayer);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(QPen(colour, 2));
+        painter.setBrush(Qt::NoBrush);
+        for (int i = 0; i < drawn; ++i)
+            DrawSector(painter, sectors.at(i).first, sectors.at(i).second);
+        painter.end();
+        RequestRepaint();
+    }
+}
+
+void CJXMeasurementProgressWidget::DrawSector(QPainter& painter, int first, int last)
+{
+    const double rim = m_iRadius - 2.0;
+    const QRectF circle(m_iCenterX - rim, m_iCenterY - rim, 2.0 * rim, 2.0 * rim);
+    const QPointF centre(m_iCenterX, m_iCenterY);
+    if (first == last) {
+        painter.drawLine(centre, ProgressPointAt(m_iCenterX, m_iCenterY, rim, first));
+        return;
+    }
+    // Degree d covers d up to d + 1.
+    int span = last + 1 - first;
+    if (span <= 0)
+        span += 360;
+    if (span >= 360) {
+        painter.drawEllipse(circle);
+        return;
+    }
+    painter.drawLine(centre, ProgressPointAt(m_iCenterX, m_iCenterY, rim, first));
+    painter.drawLine(centre, ProgressPointAt(m_iCenterX, m_iCenterY, rim, first + span));
+    painter.drawArc(circle, ProgressQtAngle(first), -span * 16);
 }
 
 void CJXMeasurementProgressWidget::DrawPie(QPainter& painter, double start, double span)

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QList>
 #include <QMap>
+#include <QPair>
 #include <QPixmap>
 
 #include <functional>
@@ -44,6 +45,17 @@ public:
     void RepaintEmptyWidget(bool reset);
     void MoveSensorToAngle(double angle);
     void SetMeasuredPoint(double angle, const QColor& colour);
+    // A sweep's covered degrees as the sectors they form: each an arc along
+    // the rim between two ticks, so that a whole turn stays readable.
+    void SetMeasuredSectors(const QList<double>& angles, const QColor& colour);
+    // The whole degrees of the angles grouped into runs whose neighbours lie
+    // at most SECTOR_GAP degrees apart, as pairs of first and last degree; a
+    // run through 0 is one sector, from its first degree above 0 round to
+    // its last.
+    static QList<QPair<int, int>> CoveredSectors(const QList<double>& angles);
+    // The most angles the dial takes: one per whole degree.
+    static constexpr int MAX_ANGLES = 360;
+    static constexpr int SECTOR_GAP = 15;
     void SetMeasuredRange(double start, double end, const QColor& colour);
     void SetPassModeMeasuredRange(double start, double end, const QColor& colour);
     void AddMeasuredRangeWrong(double a, double b);
@@ -75,6 +87,7 @@ private:
     int ModePixmapId() const;
     void DrawDirectionArrow(QPainter& painter);
     void DrawPie(QPainter& painter, double start, double span);
+    void DrawSector(QPainter& painter, int first, int last);
     // Redraws the range layer: `drawPies` fills the pies with the brush set
     // to `colour`, then the direction arrow goes on top.
     void PaintRangeLayer(const QColor& colour, const std::function<void(QPainter&)>& drawPies);

@@ -272,6 +272,7 @@ void CSHGyrentaMeasurementSweepController::ProcessAngle(double angle)
 
     const bool grew = UpdateAngleRange(angle);
     if (CSHMeasurement* screen = qobject_cast<CSHMeasurement*>(parent())) {
+        screen->ShowPointsCaption();
         CJXMeasurementProgressWidget* dial = screen->m_pMeasurementStatus;
         const ESampleMeasurementState state = GetState();
         if (shmeasure::TrackWrongStretch(dial, state, grew, angle, m_bWrongStretchOpen, m_dWrongStretchAngle))

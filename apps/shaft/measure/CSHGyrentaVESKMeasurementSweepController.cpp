@@ -156,6 +156,7 @@ void CSHGyrentaVESKMeasurementSweepController::ProcessAngle(double angle)
     CSHMeasurement* screen = qobject_cast<CSHMeasurement*>(parent());
     if (!screen)
         return;
+    screen->ShowPointsCaption();
     CJXMeasurementProgressWidget* dial = screen->m_pMeasurementStatus;
     const ESampleMeasurementState state = GetState();
     if (shmeasure::TrackWrongStretch(dial, state, grew, angle, m_bWrongStretchOpen, m_dWrongStretchAngle))

@@ -593,6 +593,8 @@ void CSHMeasurement::UpdateMeasurement(long)
 void CSHMeasurement::UpdateMeasurementStateControls(long, long)
 {
     UpdateStatusMessage();
+    // A new, ended or refused run changes what the caption counts.
+    ShowPointsCaption();
 }
 
 void CSHMeasurement::UpdateMeasurementData()
@@ -680,8 +682,7 @@ void CSHMeasurement::UpdateSensorAngle(double angle)
     }
     m_pMeasurementStatus->SetSensorConnected(true);
     m_pMeasurementStatus->MoveSensorToAngle(angle);
-    m_pLaserPosition->m_sCaption = GetCurrentOvalController()->GetPointsText();
-    m_pLaserPosition->Repaint();
+    ShowPointsCaption();
 }
 
 void CSHMeasurement::UpdateLaserPosition(CMDCommon::ELaserPosition position)
@@ -973,8 +974,7 @@ void CSHMeasurement::OnMeasurementPoint(const CMDSensorPointData& point)
                 controller->GetStartAngle(), controller->GetEndAngle(), controller->GetQualityColor());
     }
     model->SetRotationAngle(controller->GetAngleRange());
-    m_pLaserPosition->m_sCaption = controller->GetPointsText();
-    m_pLaserPosition->Repaint();
+    ShowPointsCaption();
 
     controller->SetState(CJXMeasurementController::SMS_MEASURING);
     QString hint = model->GetHintText();
@@ -1010,8 +1010,17 @@ void CSHMeasurement::OnAngleDistribution(const Q3ValueList<double>& angles)
     CBBrixelMeasurement& measurement = model->GetMeasurement();
     if (IsStaticOrOval())
         m_pMeasurementStatus->SetMeasurementDirection(measurement.GetMeasurementDirection());
-    for (double angle : model->GetAngles())
-        m_pMeasurementStatus->SetMeasuredPoint(angle, Qt::black);
+    if (IsSweepOrPass()) {
+        // A sweep's angles are the whole degrees it covered: one tick each
+        // would blacken the dial.
+        QList<double> covered;
+        for (double angle : model->GetAngles())
+            covered.append(angle);
+        m_pMeasurementStatus->SetMeasuredSectors(covered, Qt::black);
+    } else {
+        for (double angle : model->GetAngles())
+            m_pMeasurementStatus->SetMeasuredPoint(angle, Qt::black);
+    }
 
     const int quality = int(measurement.GetQuality(15));
     const int count = measurement.GetRotationAngles().count();
@@ -1036,8 +1045,7 @@ void CSHMeasurement::OnAngleDistribution(const Q3ValueList<double>& angles)
     }
     m_pMeasurementStatus->SetMeasuredRange(start, end, colour);
     controller->SetAngleRange(start, end);
-    m_pLaserPosition->m_sCaption = controller->GetPointsText();
-    m_pLaserPosition->Repaint();
+    ShowPointsCaption();
     ShowMeasurementResult();
 }
 
@@ -1665,8 +1673,13 @@ void CSHMeasurement::OnQuitApplication(bool force)
 
 void CSHMeasurement::ShowPointsCaption()
 {
+    if (!m_pLaserPosition)
+        return;
     m_pLaserPosition->m_sCaption = GetCurrentOvalController()->GetPointsText();
+    // The caption is drawn over the background at paint time, so the
+    // widget itself must be repainted, not only its background.
     m_pLaserPosition->Repaint();
+    m_pLaserPosition->update();
 }
 
 void CSHMeasurement::OnLanguageChange()

@@ -152,6 +152,10 @@ public:
     int m_iFirstBatteryCheckMs = 1000;
     int m_iBatteryCheckIntervalMs = 2000;
 
+    // The laser position view's caption: the points or the covered range
+    // of the running measurement.
+    void ShowPointsCaption();
+
 signals:
     void signalValueChanged(double, double);
     void signalValueChanged(double, double, double, double);
@@ -184,8 +188,6 @@ protected:
     virtual void ApplySensorAveraging();
     // Whether the menu may hold the entry where its own conditions allow it.
     virtual bool OffersMenuEntry(int id) const;
-    // Title and caption of the laser position view.
-    void ShowPointsCaption();
 
     CSHMeasurementOvalController m_OvalController;
     CSHMeasurementStaticController m_StaticController;

@@ -99,6 +99,8 @@ void CSHMeasurementOvalController::ResetAngleRange()
     m_bCancelledByUser = false;
     m_bEndedByError = false;
     m_Color = QColor(Qt::red);
+    if (CSHMeasurement* screen = qobject_cast<CSHMeasurement*>(parent()))
+        screen->ShowPointsCaption();
 }
 
 bool CSHMeasurementOvalController::UpdateAngleRange(double angle)

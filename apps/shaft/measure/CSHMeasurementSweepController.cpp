@@ -175,6 +175,7 @@ void CSHMeasurementSweepController::ProcessAngle(double angle)
     CSHMeasurement* screen = qobject_cast<CSHMeasurement*>(parent());
     if (!screen)
         return;
+    screen->ShowPointsCaption();
     CJXMeasurementProgressWidget* dial = screen->m_pMeasurementStatus;
     const ESampleMeasurementState state = GetState();
     if (shmeasure::TrackWrongStretch(dial, state, grew, angle, m_bWrongStretchOpen, m_dWrongStretchAngle))
@@ -335,6 +336,8 @@ void CSHMeasurementSweepController::ProcessRequestedData(const Q3ValueList<doubl
                 kept.append(angle);
     }
     CMDSensorController::ProcessRequestedData(kept);
-    if (kept.size() > 128)
+    // The dial draws the covered sectors of the whole degrees, a turn of
+    // them included: only more angles than degrees are too many.
+    if (kept.size() > CJXMeasurementProgressWidget::MAX_ANGLES)
         shmeasure::ShowWarningHint(2686);
 }

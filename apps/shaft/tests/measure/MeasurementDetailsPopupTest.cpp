@@ -13,6 +13,7 @@
 #include "shaftmodel/measurements/CBManualMeasurement.h"
 #include "shaftmodel/measurements/CBMoveMeasurement.h"
 #include "shaftmodel/measurements/CBSensorBaseMeasurement.h"
+#include "tests/support/ShippedTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -179,6 +180,17 @@ TEST_F(MeasurementDetailsTest, StandardDeviationGoesToTheFifthLineOfSweepsAndToI
     Show(&none);
     EXPECT_EQ(lines[4], "text 2644 ---");
     EXPECT_TRUE(sdLabel.isEmpty());
+}
+
+TEST_F(MeasurementDetailsTest, TheShippedRangeLineCarriesItsUnitOnce)
+{
+    QMap<int, QString> texts = MeasureTexts();
+    texts.insert(2350, k4test::ShippedEnglishTexts(QString::fromUtf8(K4_SOURCE_DIR)).value(2350));
+    k4test::UseEnglishTexts(texts);
+    CBBrixelMeasurement m;
+    Brixel(m, 1, 1, { 0.0, 45.0, 135.4 });
+    Show(&m);
+    EXPECT_EQ(lines[2], QString("Range 135%1").arg(CJXUnit::GetEnglishUnit(6)));
 }
 
 TEST_F(MeasurementDetailsTest, PointsTextComparesStoredPointsWithTheAngles)

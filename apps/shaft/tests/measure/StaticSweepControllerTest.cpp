@@ -11,11 +11,16 @@
 #include "common/CJXUnit.h"
 #include "common/JXCommonValues.h"
 #include "frame/app/CSAApplicationProfile.h"
+#include "frame/widgets/CJXLaserPositionWidget.h"
 #include "frame/widgets/CJXMeasurementProgressWidget.h"
 
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QList>
 #include <QMetaObject>
 #include <QObject>
@@ -71,6 +76,28 @@ public:
     int stops = 0;
     int cancels = 0;
     bool stopAnswer = true;
+};
+
+// Collects what of the laser position view is painted.
+class SweepCaptionPaints : public QObject {
+public:
+    explicit SweepCaptionPaints(QWidget* view)
+        : m_view(view)
+    {
+        view->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+    // The caption sits at the bottom in the middle.
+    bool CaptionPainted() const { return painted.contains(QPoint(m_view->width() / 2, m_view->height() - 8)); }
+    QRegion painted;
+
+private:
+    QWidget* m_view;
 };
 
 } // namespace
@@ -466,13 +493,18 @@ TEST_F(SweepControllerTest, AngleDistributionIsCutToTheRange)
     } recorder;
     controller->ViewConnect(&recorder);
 
-    controller->SetAngleRange(10.0, 200.0);
+    // A whole turn of covered degrees is one sector of the dial.
+    controller->SetAngleRange(0.0, 0.0);
     Q3ValueList<double> many;
-    for (int i = 0; i < 129; ++i)
-        many.append(20.0 + i);
-    many.append(250.0);
+    for (int i = 0; i < 360; ++i)
+        many.append(i);
     controller->ProcessRequestedDataForTest(many);
-    EXPECT_EQ(recorder.angles.size(), 129);
+    EXPECT_EQ(recorder.angles.size(), 360);
+    EXPECT_NE(HintText(), Text(2686));
+    // More angles than whole degrees are too many.
+    many.append(0.5);
+    controller->ProcessRequestedDataForTest(many);
+    EXPECT_EQ(recorder.angles.size(), 361);
     EXPECT_EQ(HintText(), Text(2686));
 
     CJXHintWidget::HideMessage();
@@ -558,6 +590,45 @@ TEST_F(SweepOnScreenTest, TurningWhileTheSensorIsNotOkMarksTheStretchUntilItIsCo
         sweep->ProcessAngle(angle);
     EXPECT_DOUBLE_EQ(WrongDegrees(dial), 0.0);
     EXPECT_DOUBLE_EQ(sweep->GetAngleRange(), 40.0);
+}
+
+TEST_F(SweepOnScreenTest, TheRangeCaptionIsRedrawnAsTheShaftTurnsAndStartsAgainAfterARefusal)
+{
+    UseStaticSweepTexts();
+    Coupling()->SetMeasurementMode(CBBaseMeasurement::EMeasurementMode(1));
+    PutSensorOnChannel(CMDCommon::EDeviceType(1));
+    ASSERT_NE(OpenScreen(), nullptr);
+    auto* sweep = dynamic_cast<CSHMeasurementSweepController*>(screen->GetCurrentOvalController());
+    ASSERT_NE(sweep, nullptr);
+    CJXLaserPositionWidget* view = screen->m_pLaserPosition;
+    QCoreApplication::processEvents();
+    SweepCaptionPaints paints(view);
+    const QString unit = CJXUnit::GetEnglishUnit(6);
+
+    sweep->SetSensorStateOk(true);
+    sweep->SetState(CJXMeasurementController::SMS_MEASURING);
+    sweep->SetAngleRange(0.0, 20.0);
+    sweep->KeepAngleRange();
+    // The caption counts the reading that grew the range, and the view is
+    // painted again with it.
+    for (double angle : { 30.0, 45.0, 52.5 }) {
+        SCOPED_TRACE(angle);
+        paints.painted = QRegion();
+        sweep->ProcessAngle(angle);
+        EXPECT_EQ(view->m_sCaption, QString("text 1930 %1 %2").arg(int(angle)).arg(unit));
+        EXPECT_TRUE(k4test::WaitFor([&] { return paints.CaptionPainted(); }));
+    }
+    // A sweep refused as too short, then a new one: the caption starts
+    // from 0 again.
+    EXPECT_FALSE(sweep->EndMeasurement());
+    CJXHintWidget::HideMessage();
+    QCoreApplication::processEvents();
+    paints.painted = QRegion();
+    sweep->SetState(CJXMeasurementController::SMS_READY);
+    ASSERT_TRUE(sweep->MeasurementStart());
+    EXPECT_EQ(view->m_sCaption, QString("text 1930 0 %1").arg(unit));
+    EXPECT_TRUE(k4test::WaitFor([&] { return paints.CaptionPainted(); }));
+    CJXHintWidget::HideMessage();
 }
 
 TEST_F(StaticControllerTest, WithoutAModelKeysGoToTheBaseAndNothingIsRequested)

@@ -6,6 +6,8 @@
 
 #include "tests/sim/run/tests/RunScriptSupport.h"
 
+#include <QImage>
+#include <QList>
 #include <QRegularExpression>
 
 namespace {
@@ -14,6 +16,15 @@ const int kJobKeyMs = 60000;
 const int kJobQuietMs = 500;
 const int kJobSettleMs = 3000;
 const int kJobSweepMs = 90000;
+// A menu or an editor over the screen changes at least this many pixels.
+const int kJobPopupPixels = 3000;
+
+// Pixels that differ between two screens above the status bar.
+int JobMainDiffering(const QImage& a, const QImage& b)
+{
+    const QRect main(0, 0, 320, 221);
+    return RunPixelsDiffering(a.copy(main), b.copy(main));
+}
 
 // The run's screen over one VNC connection: keys sent one at a time, each
 // once the screen showed the one before.
@@ -60,6 +71,32 @@ public:
         const bool changed = Until([&](const QImage& image) { return image != before; }, kJobKeyMs);
         Settle();
         return changed;
+    }
+    // A key that opens something over the screen (a menu, an editor): the
+    // screen is waited on until, settled, its picture above the status bar
+    // differs by a popup's worth of pixels from each of the pictures before
+    // it. A key sent earlier would reach the screen below: under load the
+    // program can pause between closing one popup and opening the next.
+    bool KeyOpening(const QByteArray& name, const QList<QImage>& before)
+    {
+        const auto opened = [&](const QImage& image) {
+            for (const QImage& old : before)
+                if (JobMainDiffering(image, old) < kJobPopupPixels)
+                    return false;
+            return true;
+        };
+        if (!m_run.Send(name))
+            return false;
+        const RunClock::time_point deadline = RunClock::now() + std::chrono::milliseconds(kJobKeyMs);
+        while (RunRemainingMs(deadline) > 0) {
+            if (Until(opened, RunRemainingMs(deadline))) {
+                Settle();
+                if (opened(m_client.Image()))
+                    return true;
+            }
+        }
+        ADD_FAILURE() << "nothing opened on " << name.constData() << " " << m_client.Error().toStdString();
+        return false;
     }
     // Each key of a line such as "1 5 0 enter".
     bool Keys(const QByteArray& names)
@@ -151,6 +188,15 @@ TEST_F(ShaftJobTest, ATrainIsMeasuredSavedOpenedAgainAndReportedAsPdf)
     const QString data = m_runDir + "/root/data";
     const QString documents = data + "/userfiles/datafiles";
     StartVncRun({ "shaft", "--sensor", "brixel", "--fresh" });
+    // The program runs as the plain edition of the instrument (its version
+    // has no mark of an unknown one).
+    for (const auto& entry : m_run.Pids()) {
+        if (entry.second == "k4shaftalignment") {
+            const QList<QByteArray> environment
+                = k4test::ReadFile(QString("/proc/%1/environ").arg(entry.first)).split('\0');
+            EXPECT_TRUE(environment.contains("DodEziraz_TypeOfDevice=LUMOVEX Dezed"));
+        }
+    }
     {
         JobScreen screen(m_run, m_port);
         ASSERT_TRUE(screen.Connect());
@@ -189,8 +235,12 @@ TEST_F(ShaftJobTest, ATrainIsMeasuredSavedOpenedAgainAndReportedAsPdf)
         // Back on the dimensions screen.
         ASSERT_TRUE(screen.Key("f1"));
 
-        // Saved as "GA" (the keypad's letters).
-        ASSERT_TRUE(screen.Keys("long-menu 2 4 2 enter"));
+        // Saved as "GA" (the keypad's letters), each key sent once what it
+        // goes to is open: the file menu, then the name editor.
+        const QImage dimensions = screen.Image();
+        ASSERT_TRUE(screen.KeyOpening("long-menu", { dimensions }));
+        ASSERT_TRUE(screen.KeyOpening("2", { dimensions, screen.Image() }));
+        ASSERT_TRUE(screen.Keys("4 2 enter"));
         EXPECT_EQ(JobWaitForFiles(documents, "GA.7sd", kRunScreenMs), QStringList { "GA.7sd" });
     }
     QuitAndExpectAllEnded();
@@ -215,7 +265,10 @@ TEST_F(ShaftJobTest, ATrainIsMeasuredSavedOpenedAgainAndReportedAsPdf)
         ASSERT_TRUE(screen.Connect());
         ASSERT_TRUE(screen.Until(RunShowsAScreen, kRunScreenMs));
         screen.Settle();
-        ASSERT_TRUE(screen.Keys("long-menu 1 enter"));
+        const QImage first = screen.Image();
+        ASSERT_TRUE(screen.KeyOpening("long-menu", { first }));
+        ASSERT_TRUE(screen.KeyOpening("1", { first, screen.Image() }));
+        ASSERT_TRUE(screen.Keys("enter"));
         // No printer yet: the question leads to the printer settings.
         ASSERT_TRUE(screen.Keys("long-menu 6 enter"));
         ASSERT_TRUE(screen.Until(JobQuestionShown, kRunScreenMs));
