@@ -491,6 +491,153 @@ bool LevelSmallIcon(QPainter& p, const QSize& size, const QString& name)
     return true;
 }
 
+// A crank throw seen from the side: two webs and the pin between the journals.
+void LevelCrank(QPainter& p, const QRectF& r, bool pinUp, const QColor& colour)
+{
+    const qreal cy = r.center().y();
+    const qreal pinY = pinUp ? r.top() + 3 : r.bottom() - 3;
+    p.setPen(ArtPen(ART_LINE, 1));
+    p.setBrush(colour);
+    p.drawRect(QRectF(r.left(), cy - 2, r.width() * 0.25, 4));
+    p.drawRect(QRectF(r.right() - r.width() * 0.25, cy - 2, r.width() * 0.25, 4));
+    const qreal w1 = r.left() + r.width() * 0.25, w2 = r.right() - r.width() * 0.25 - 3;
+    p.drawRect(QRectF(w1, qMin(cy, pinY) - 2, 3, qAbs(cy - pinY) + 4));
+    p.drawRect(QRectF(w2, qMin(cy, pinY) - 2, 3, qAbs(cy - pinY) + 4));
+    p.drawRect(QRectF(w1 + 3, pinY - 2, w2 - w1 - 3, 4));
+}
+
+// The crankshaft-deflection pictures: table rows, crank signs, result marks.
+bool LevelCrankshaft(QPainter& p, const QSize& size, const QString& name)
+{
+    ArtSmooth(p);
+    const QRectF all(0, 0, size.width(), size.height());
+    const QRectF r = ArtIconArea(size, 2);
+    const QPointF c = r.center();
+    if (name.contains("row") || name.contains("column_focus") || name.contains("results_column")) {
+        QColor fill = ART_PANEL;
+        if (name.contains("focus"))
+            fill = ART_FOCUS;
+        else if (name.contains("dark") || name.contains("header"))
+            fill = ART_HEADER;
+        else if (name.contains("separator"))
+            fill = ART_LINE_LIGHT;
+        p.fillRect(all, fill);
+        p.fillRect(QRectF(0, size.height() - 1, size.width(), 1), ART_LINE_LIGHT.darker(120));
+        return true;
+    }
+    if (name.contains("focus") || name.contains("tolerances_")) {
+        const QColor colour = name.contains("excellent") ? ART_GOOD : name.contains("ok_") ? ART_WARN : ART_FOCUS;
+        p.setPen(ArtPen(colour, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(all.adjusted(1, 1, -1, -1), 3, 3);
+        return true;
+    }
+    if (name.contains("graph_icon")) {
+        const bool enabled = name.contains("enabled");
+        const bool vertical = name.contains("iconv");
+        const QColor colour = enabled ? ART_LINE : LEVEL_GREY;
+        if (vertical)
+            ArtArrow(p, QPointF(c.x(), r.bottom()), QPointF(c.x(), r.top()), colour, 2);
+        else
+            ArtArrow(p, QPointF(r.left(), c.y()), QPointF(r.right(), c.y()), colour, 2);
+        return true;
+    }
+    if (name.contains("hpoint") || name.contains("vpoint")) {
+        LevelDot(p, c, 4, name.contains("hpoint") ? LEVEL_POINT : ART_GOOD);
+        return true;
+    }
+    if (name.contains("greenmark")) {
+        ArtTick(p, r, ART_GOOD, 2.5);
+        return true;
+    }
+    if (name.contains("resultoverview_measured") || name.contains("iconresultoverview_measured")) {
+        LevelDot(p, c, 6, LEVEL_POINT);
+        return true;
+    }
+    if (name.contains("notmeasured")) {
+        p.setPen(QPen(LEVEL_GREY, 1.5, Qt::DashLine));
+        p.drawEllipse(c, 6, 6);
+        return true;
+    }
+    if (name.contains("plus") || name.contains("minus") || name.contains("zero") || name.contains("positive")
+        || name.contains("negative") || name.contains("neutral")) {
+        const bool plus = name.contains("plus") || name.contains("positive");
+        const bool minus = name.contains("minus") || name.contains("negative");
+        LevelCrank(p, r.adjusted(0, 4, 0, 0), !minus, plus ? ART_GOOD : minus ? ART_BAD : LEVEL_GREY);
+        p.setPen(ArtPen(ART_LINE, 2));
+        const QPointF s(r.right() - 4, r.top() + 3);
+        p.drawLine(s - QPointF(3, 0), s + QPointF(3, 0));
+        if (plus)
+            p.drawLine(s - QPointF(0, 3), s + QPointF(0, 3));
+        else if (!minus)
+            p.drawEllipse(s, 2.5, 2.5);
+        return true;
+    }
+    if (name.contains("signconvention")) {
+        ArtArrow(p, QPointF(r.left(), r.bottom() - 2), QPointF(r.right(), r.bottom() - 2), ART_LINE, 1.5);
+        ArtArrow(p, QPointF(r.left() + 2, r.bottom()), QPointF(r.left() + 2, r.top()), ART_LINE, 1.5);
+        return true;
+    }
+    if (name.contains("rotation") || name.contains("flywheel")) {
+        const bool toward = name.contains("toward");
+        ArtArcArrow(p, c, r.height() * 0.38, toward ? 90 : 270, toward ? 270 : -270, ART_LINE);
+        return true;
+    }
+    if (name.contains("nextcrank") || name.contains("prevcrank")) {
+        LevelCrank(p, r.adjusted(4, 2, -4, -4), true, ART_PANEL);
+        const bool next = name.contains("next");
+        ArtArrow(p, QPointF(next ? r.left() : r.right(), r.bottom()), QPointF(next ? r.right() : r.left(), r.bottom()),
+            ART_LINE, 1.5);
+        return true;
+    }
+    if (name.contains("tavle_h") || name.contains("tavle_v")) {
+        LevelTable(p, r.adjusted(2, 2, -2, -2), ART_ACCENT);
+        return true;
+    }
+    if (name.contains("opendata") || name.contains("savedata")) {
+        const QRectF page(c.x() - 6, r.top() + 1, 12, r.height() - 2);
+        p.setPen(ArtPen(ART_LINE, 1.5));
+        p.setBrush(Qt::white);
+        p.drawRect(page);
+        const bool save = name.contains("save");
+        ArtArrow(p, QPointF(page.right() + 5, save ? page.top() : page.bottom()),
+            QPointF(page.right() + 5, save ? page.bottom() : page.top()), ART_ACCENT_DARK, 1.5);
+        return true;
+    }
+    if (name.contains("prism") || name.contains("laseradjust")) {
+        QPolygonF prism;
+        prism << QPointF(c.x(), r.top() + 2) << QPointF(r.right() - 2, r.bottom() - 2) << QPointF(r.left() + 2, r.bottom() - 2);
+        p.setPen(ArtPen(ART_LINE, 1.5));
+        p.setBrush(QColor(200, 220, 240));
+        p.drawPolygon(prism);
+        p.setPen(ArtPen(LEVEL_LASER, 1.5));
+        p.drawLine(QPointF(r.left(), c.y() + 2), QPointF(c.x(), c.y() + 2));
+        return true;
+    }
+    if (name.contains("crank") || name.contains("setup") || name.contains("fivepoints") || name.contains("5points")
+        || name.contains("tolerancescreen") || name.contains("additionalinfo")) {
+        LevelCrank(p, r.adjusted(1, 3, -1, -3), !name.contains("pindown"), ART_PANEL);
+        if (name.contains("fivepoints") || name.contains("5points"))
+            for (int i = 0; i < 5; ++i)
+                LevelDot(p, QPointF(r.left() + 3 + i * (r.width() - 6) / 4, r.bottom() - 1), 1.5, LEVEL_POINT);
+        else if (name.contains("tolerance"))
+            ArtTick(p, QRectF(r.right() - 8, r.top(), 8, 8), ART_GOOD, 1.5);
+        else if (name.contains("additionalinfo"))
+        {
+            // an information sign: a dot over a stroke
+            p.setPen(ArtPen(ART_ACCENT_DARK, 2));
+            p.drawPoint(QPointF(r.right() - 3, r.top()));
+            p.drawLine(QPointF(r.right() - 3, r.top() + 3), QPointF(r.right() - 3, r.top() + 8));
+        }
+        return true;
+    }
+    if (name.contains("shafttop") || name.contains("shaftbottom")) {
+        p.fillRect(QRectF(0, name.contains("top") ? 0 : size.height() / 2.0, size.width(), size.height() / 2.0), ART_PANEL.darker(110));
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool DrawLevelArt(uint32_t id, const QString& name, const PictureSpec& spec, ArtPicture& out)
@@ -529,6 +676,8 @@ bool DrawLevelArt(uint32_t id, const QString& name, const PictureSpec& spec, Art
             LevelDimension(p, QPointF(r.left(), r.top() + 3), QPointF(r.right(), r.top() + 3), ART_LINE);
         return true;
     }
+    if (name.contains("csd_"))
+        return LevelCrankshaft(p, spec.size, name);
     if (name.contains("iconsk") && !name.contains("csd") && LevelSoftKey(p, spec.size, name))
         return true;
     if (spec.size.width() <= 30 && spec.size.height() <= 30 && !name.contains("csd")
