@@ -367,6 +367,8 @@ bool LevelIcon(QPainter& p, const QSize& size, const QString& name)
     return true;
 }
 
+void LevelCrank(QPainter& p, const QRectF& r, bool pinUp, const QColor& colour);
+
 // The soft keys' symbols of the straightness and flatness programs.
 bool LevelSoftKey(QPainter& p, const QSize& size, const QString& name)
 {
@@ -416,6 +418,36 @@ bool LevelSoftKey(QPainter& p, const QSize& size, const QString& name)
         }
         if (name.contains("takepoint"))
             ArtArrow(p, c + QPointF(5, -h), c + QPointF(5, -2), ART_GOOD, 1.5);
+    } else if (name.contains("dialgauge")) {
+        // a dial gauge: the round dial with its needle and stem
+        p.setPen(ArtPen(ART_LINE, 1.5));
+        p.setBrush(Qt::white);
+        p.drawEllipse(c, h, h);
+        p.drawLine(c + QPointF(0, h), c + QPointF(0, h + 2));
+        p.setPen(ArtPen(ART_BAD, 1.5));
+        p.drawLine(c, c + QPointF(h * 0.6, -h * 0.6));
+        if (name.contains("bluetooth") || name.contains("cable")) {
+            p.setPen(ArtPen(ART_ACCENT_DARK, 1.5));
+            if (name.contains("cable")) {
+                p.drawLine(c + QPointF(h, 0), c + QPointF(h + 6, 0));
+            } else {
+                const QPointF b = c + QPointF(h + 5, 0);
+                p.drawLine(b + QPointF(0, -5), b + QPointF(0, 5));
+                p.drawLine(b + QPointF(0, -5), b + QPointF(3, -2));
+                p.drawLine(b + QPointF(3, -2), b + QPointF(-3, 2));
+                p.drawLine(b + QPointF(0, 5), b + QPointF(3, 2));
+                p.drawLine(b + QPointF(3, 2), b + QPointF(-3, -2));
+            }
+        }
+    } else if (name.contains("result_table")) {
+        LevelTable(p, QRectF(c.x() - 9, c.y() - h, 18, 2 * h), ART_ACCENT);
+    } else if (name.contains("result_graph")) {
+        LevelChart(p, QRectF(c.x() - 10, c.y() - h, 20, 2 * h), true);
+    } else if (name.contains("result_overview")) {
+        for (int i = 0; i < 3; ++i)
+            p.fillRect(QRectF(c.x() - 11 + i * 8, c.y() - h + (i % 2) * 4, 6, 2 * h - 4), i == 1 ? ART_GOOD : LEVEL_POINT);
+    } else if (name.contains("result_crank")) {
+        LevelCrank(p, QRectF(c.x() - 11, c.y() - h, 22, 2 * h), true, ART_PANEL);
     } else {
         return false;
     }
@@ -680,6 +712,11 @@ bool DrawLevelArt(uint32_t id, const QString& name, const PictureSpec& spec, Art
         return LevelCrankshaft(p, spec.size, name);
     if (name.contains("iconsk") && !name.contains("csd") && LevelSoftKey(p, spec.size, name))
         return true;
+    if (name.contains("statistictable_icons")) {
+        // the strip behind the statistics table's icons
+        ArtSurface(p, spec.size, ART_PANEL, ART_PANEL.darker(108), true);
+        return true;
+    }
     if (spec.size.width() <= 30 && spec.size.height() <= 30 && !name.contains("csd")
         && (LevelSmallIcon(p, spec.size, name) || (spec.size == QSize(24, 24) && LevelIcon(p, spec.size, name))))
         return true;
