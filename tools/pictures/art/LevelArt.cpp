@@ -712,12 +712,45 @@ bool DrawLevelArt(uint32_t id, const QString& name, const PictureSpec& spec, Art
         return LevelCrankshaft(p, spec.size, name);
     if (name.contains("iconsk") && !name.contains("csd") && LevelSoftKey(p, spec.size, name))
         return true;
+    if (name.contains("statistics_tolerance_bar")) {
+        // nine ranges from far below to far above the tolerance, perfect in the middle
+        const QColor ranges[] = { ART_BAD, QColor(255, 150, 40), ART_WARN, ART_GOOD, QColor(60, 200, 200), ART_GOOD,
+            ART_WARN, QColor(255, 150, 40), ART_BAD };
+        const qreal w = spec.size.width() / 9.0;
+        for (int i = 0; i < 9; ++i)
+            p.fillRect(QRectF(i * w + 1, 4, w - 2, spec.size.height() - 14), ranges[i]);
+        return true;
+    }
+    if (name.contains("mv_st_tolerance_line")) {
+        // nested tolerance bands, the finest at the top, around the nominal line
+        ArtSmooth(p);
+        const struct {
+            int left, right, top;
+            QColor colour;
+        } bands[] = { { 32, 285, 62, ART_BAD }, { 86, 232, 62, ART_WARN }, { 115, 204, 40, QColor(170, 220, 90) },
+            { 129, 189, 18, ART_GOOD } };
+        for (const auto& band : bands)
+            p.fillRect(QRect(band.left, band.top, band.right - band.left, 84 - band.top), band.colour);
+        p.setPen(ArtPen(ART_LINE, 1));
+        p.drawLine(QPointF(159, 10), QPointF(159, 90));
+        p.drawLine(QPointF(20, 84), QPointF(300, 84));
+        return true;
+    }
+    if (name.contains("bg_chart")) {
+        ArtSurface(p, spec.size, Qt::white, QColor(244, 246, 250), true);
+        p.setPen(QPen(ART_LINE_LIGHT, 1, Qt::DotLine));
+        for (int x = 20; x < spec.size.width() - 1; x += 20)
+            p.drawLine(x, 1, x, spec.size.height() - 2);
+        for (int y = 20; y < spec.size.height() - 1; y += 20)
+            p.drawLine(1, y, spec.size.width() - 2, y);
+        return true;
+    }
     if (name.contains("statistictable_icons")) {
         // the strip behind the statistics table's icons
         ArtSurface(p, spec.size, ART_PANEL, ART_PANEL.darker(108), true);
         return true;
     }
-    if (spec.size.width() <= 30 && spec.size.height() <= 30 && !name.contains("csd")
+    if (spec.size.width() <= 30 && spec.size.height() <= 30 && !name.contains("csd") && !name.contains("arrow")
         && (LevelSmallIcon(p, spec.size, name) || (spec.size == QSize(24, 24) && LevelIcon(p, spec.size, name))))
         return true;
     return false;
