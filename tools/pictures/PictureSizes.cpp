@@ -186,6 +186,15 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x700101e, 0x7001021, PictureKind::CalculatorKey, 22, 22 },
     { 0x7001022, 0x7001023, PictureKind::CalculatorKey, 21, 22 },
     { 0x7003000, 0x7003000, PictureKind::Icon, 16, 16 },
+    // the machine train screen: machine shapes at (6, 59) or (185, 59) with
+    // the ground overlay laid on them, the set-up pictures (machines,
+    // coupling with sensor and distances, feet and flanges) centred on the
+    // whole train area, the train overview at its top right
+    { 0x8000001, 0x8000011, PictureKind::Icon, 120, 95 },
+    { 0x8000012, 0x8000020, PictureKind::Background, 310, 190 },
+    { 0x8000023, 0x8000029, PictureKind::Icon, 72, 14 },
+    { 0x800002a, 0x8000035, PictureKind::Background, 310, 190 },
+    { 0x8000036, 0x800003a, PictureKind::Icon, 72, 14 },
     { 0x8003000, 0x8003000, PictureKind::LaserDot, 13, 13 },
     { 0x8003001, 0x8003003, PictureKind::Sensor, 20, 12 },
     { 0x8003004, 0x8003008, PictureKind::Lamp, 16, 16 },
