@@ -195,6 +195,9 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x8000023, 0x8000029, PictureKind::Icon, 72, 14 },
     { 0x800002a, 0x8000035, PictureKind::Background, 310, 190 },
     { 0x8000036, 0x800003a, PictureKind::Icon, 72, 14 },
+    // the thermal growth machines (left, middle, right of a train), not the
+    // pieces of a bar their names would suggest
+    { 0x800200f, 0x800201a, PictureKind::Icon, 100, 70 },
     { 0x8003000, 0x8003000, PictureKind::LaserDot, 13, 13 },
     { 0x8003001, 0x8003003, PictureKind::Sensor, 20, 12 },
     { 0x8003004, 0x8003008, PictureKind::Lamp, 16, 16 },
@@ -215,8 +218,12 @@ const SizesFixed SIZES_FIXED[] = {
     // room for its text
     { 0x8004002, 0x8004003, PictureKind::Icon, 20, 18 },
     { 0x8004010, 0x8004013, PictureKind::Icon, 30, 16 },
+    // the coupling results' sign icons beside the values (rows 36 apart)
+    { 0x800400b, 0x800400f, PictureKind::Icon, 36, 26 },
     { 0x800401d, 0x800401e, PictureKind::Icon, 20, 18 },
-    { 0x8004024, 0x800404f, PictureKind::Background, 86, 60 },
+    { 0x8004024, 0x8004026, PictureKind::Background, 86, 60 },
+    { 0x8004027, 0x800402e, PictureKind::Icon, 36, 26 },
+    { 0x800402f, 0x800404f, PictureKind::Background, 86, 60 },
     { 0x8008002, 0x8008002, PictureKind::Background, 100, 26 },
     { 0x8008003, 0x8008003, PictureKind::Background, 320, 200 },
     { 0x8008004, 0x8008006, PictureKind::Background, 120, 43 },

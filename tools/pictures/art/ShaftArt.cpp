@@ -1038,13 +1038,18 @@ bool ShaftDraw(uint32_t id, const QString& n, const PictureSpec& spec, QPainter&
         return true;
     }
     if (n.startsWith("sh_result_shaft")) {
+        // a shaft end with its coupling half at the coupling side
         const bool left = n.endsWith("left");
         const int tilt = n.contains("anglepositive") ? 1 : n.contains("anglenegative") ? -1 : 0;
+        const qreal fw = qMax(3.0, w * 0.12), thick = qMax(2.0, h * 0.35);
         p.save();
-        p.translate(left ? w : 0, h / 2);
-        p.rotate((left ? 180 : 0) - tilt * 12);
-        ShaftStub(p, 0, w, 0, qMax(2.0, h * 0.3));
+        p.translate(left ? w - fw : fw, h / 2);
+        p.rotate((left ? 180 : 0) - tilt * 10);
+        ShaftStub(p, 0, w - fw, 0, thick);
         p.restore();
+        p.setPen(ShaftPen(1));
+        p.setBrush(SHAFT_BODY);
+        p.drawRect(QRectF(left ? w - fw - 0.5 : 0.5, 0.5, fw, h - 1));
         return true;
     }
     if (n.contains("result_iconvertical") || n.contains("resulticonvertical") || n.contains("result_v_small")
@@ -1174,7 +1179,7 @@ bool DrawShaftArt(uint32_t id, const QString& name, const PictureSpec& spec, Art
         || spec.kind == PictureKind::Background || spec.kind == PictureKind::Lamp
         || spec.kind == PictureKind::LaserDot || spec.kind == PictureKind::Direction
         || spec.kind == PictureKind::Mode) {
-        if (!(spec.kind == PictureKind::Background && n.startsWith("mv_setup_")))
+        if (!(spec.kind == PictureKind::Background && (n.startsWith("mv_setup_") || n.startsWith("sh_result_"))))
             return false;
     }
     QImage image = ArtCanvas(spec.size);
