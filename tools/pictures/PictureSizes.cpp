@@ -198,6 +198,16 @@ const SizesFixed SIZES_FIXED[] = {
     // the thermal growth machines (left, middle, right of a train), not the
     // pieces of a bar their names would suggest
     { 0x800200f, 0x800201a, PictureKind::Icon, 100, 70 },
+    // drawn centred over those machines: the growth arrows at the feet, the
+    // blend over a machine without growth
+    { 0x8002002, 0x800200b, PictureKind::Icon, 100, 70 },
+    // the feet results and move screens' backgrounds (the names misspell
+    // "background") and the value rows on their bottom edge
+    { 0x8005000, 0x8005000, PictureKind::Background, 320, 240 },
+    { 0x80050bc, 0x80050bc, PictureKind::Background, 320, 240 },
+    { 0x80050c8, 0x80050c9, PictureKind::Background, 320, 240 },
+    { 0x80050c3, 0x80050c3, PictureKind::Background, 270, 30 },
+    { 0x80050c4, 0x80050c4, PictureKind::Background, 320, 30 },
     { 0x8003000, 0x8003000, PictureKind::LaserDot, 13, 13 },
     { 0x8003001, 0x8003003, PictureKind::Sensor, 20, 12 },
     { 0x8003004, 0x8003008, PictureKind::Lamp, 16, 16 },

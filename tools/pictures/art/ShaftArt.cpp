@@ -837,13 +837,14 @@ void ShaftScrollTrain(QPainter& p, const QSize& size, const QString& n)
 void ShaftThermalArrow(QPainter& p, const QSize& size, const QString& n)
 {
     const bool selected = n.contains("selected");
+    // at the back (left) or front (right) foot of the machine drawn below
+    const QPointF c(size.width() * (n.contains("back") ? 0.25 : 0.75), size.height() * 0.45);
+    const qreal l = qMin(size.width(), size.height()) * 0.18;
     if (selected) {
         p.setPen(ArtPen(ART_FOCUS_DARK, 1));
         p.setBrush(ART_FOCUS);
-        p.drawRoundedRect(QRectF(0.5, 0.5, size.width() - 1, size.height() - 1), 3, 3);
+        p.drawRoundedRect(QRectF(c.x() - l - 3, c.y() - l - 3, 2 * l + 6, 2 * l + 6), 3, 3);
     }
-    const QPointF c(size.width() / 2.0, size.height() / 2.0);
-    const qreal l = qMin(size.width(), size.height()) * 0.35;
     const QColor colour = selected ? Qt::white : ART_BAD;
     if (n.contains("horizontal"))
         ArtArrow(p, c - QPointF(n.contains("back") ? -l : l, 0), c + QPointF(n.contains("back") ? -l : l, 0), colour, 2);
@@ -1099,6 +1100,29 @@ bool ShaftDraw(uint32_t id, const QString& n, const PictureSpec& spec, QPainter&
         p.setPen(ArtPen(selected ? ART_FOCUS_DARK : ART_LINE, 1));
         p.setBrush(selected ? ART_FOCUS : ART_LINE);
         p.drawEllipse(all.adjusted(3, 3, -3, -3));
+        return true;
+    }
+    if (n.contains("thermalgrowth_blend")) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 255, 160));
+        p.drawRect(all);
+        return true;
+    }
+    if (n.contains("selectionhighlight")) {
+        p.setPen(ArtPen(ART_FOCUS, 2));
+        p.setBrush(QColor(255, 154, 30, 60));
+        p.drawRoundedRect(all.adjusted(1, 1, -1, -1), 4, 4);
+        return true;
+    }
+    if (n.contains("flangesetup_dimensions")) {
+        ShaftGlyphFlange(p, all.adjusted(4, 4, -4, -4), false, false);
+        ShaftDimension(p, QPointF(4, h - 2), QPointF(w - 4, h - 2), ART_ACCENT);
+        ShaftDimension(p, QPointF(w - 2, 4), QPointF(w - 2, h - 4), ART_ACCENT);
+        return true;
+    }
+    if (n.contains("feetresult_thermalgrowth")) {
+        ShaftGlyphThermometer(p, QRectF(1, 1, w * 0.5, h - 2), ART_BAD);
+        ArtArrow(p, QPointF(w * 0.75, h * 0.8), QPointF(w * 0.75, h * 0.2), ART_BAD, 1.5);
         return true;
     }
     if (n.contains("temperature_warning")) {
