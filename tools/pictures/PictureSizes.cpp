@@ -208,6 +208,14 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x80050c8, 0x80050c9, PictureKind::Background, 320, 240 },
     { 0x80050c3, 0x80050c3, PictureKind::Background, 270, 30 },
     { 0x80050c4, 0x80050c4, PictureKind::Background, 320, 30 },
+    // the soft foot drawing: layers of one canvas painted at (2, 25) of the
+    // control (the machine from above, feet at its corners, values above
+    // and below them), the coupling picture at (14, 26)
+    { 0x8006000, 0x8006000, PictureKind::Background, 316, 195 },
+    { 0x8006001, 0x800600a, PictureKind::Icon, 316, 195 },
+    { 0x800600d, 0x8006013, PictureKind::Icon, 316, 195 },
+    { 0x8006015, 0x8006023, PictureKind::Icon, 316, 195 },
+    { 0x8006024, 0x8006026, PictureKind::Icon, 40, 40 },
     { 0x8003000, 0x8003000, PictureKind::LaserDot, 13, 13 },
     { 0x8003001, 0x8003003, PictureKind::Sensor, 20, 12 },
     { 0x8003004, 0x8003008, PictureKind::Lamp, 16, 16 },

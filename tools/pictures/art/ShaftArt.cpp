@@ -872,25 +872,72 @@ void ShaftButton(QPainter& p, const QSize& size, const QString& n)
     p.drawEllipse(lamp);
 }
 
-// The soft foot's feet seen from behind the machine: the foot on its
-// base, marked when under measurement.
-void ShaftSoftFoot(QPainter& p, const QSize& size, const QString& n)
+// The soft foot canvas: the machine seen from above in the middle, a foot
+// at each corner (back above, front below) and the values' places above
+// and below the feet.
+const QRectF SOFTFOOT_BODY(80, 52, 156, 90);
+const QPointF SOFTFOOT_SHAFT_Y(0, 97);
+
+QRectF SoftFootFootRect(const QString& n)
 {
-    const qreal w = size.width(), h = size.height();
-    const bool measure = n.contains("measure");
-    p.setPen(ArtPen(measure ? ART_FOCUS_DARK : ART_LINE, 1));
-    p.setBrush(measure ? ART_FOCUS : SHAFT_BODY.darker(115));
-    p.drawRect(QRectF(w * 0.2, h * 0.15, w * 0.6, h * 0.6));
-    p.setBrush(SHAFT_STATIC);
-    p.drawRect(QRectF(1, h * 0.75, w - 2, h * 0.2));
-    p.setPen(ArtPen(ART_LINE, 1.5));
-    p.drawLine(QPointF(w / 2, 1), QPointF(w / 2, h * 0.4));
+    const bool right = n.contains("right");
+    const bool front = n.contains("front");
+    return QRectF(right ? 222 : 66, front ? 138 : 40, 28, 16);
 }
 
-void ShaftWrench(QPainter& p, const QSize& size)
+QPointF SoftFootValuePlace(const QString& n)
 {
-    const QPointF c(size.width() / 2.0, size.height() / 2.0);
-    const qreal l = qMin(size.width(), size.height()) * 0.4;
+    return QPointF(n.contains("right") ? 267 : 46, n.contains("front") ? 180 : 11);
+}
+
+void ShaftSoftFoot(QPainter& p, const QString& n)
+{
+    const bool measure = n.contains("measure");
+    p.setPen(ArtPen(measure ? ART_FOCUS_DARK : ART_LINE, measure ? 2 : 1));
+    p.setBrush(measure ? ART_FOCUS : SHAFT_BODY.darker(115));
+    p.drawRect(SoftFootFootRect(n));
+    if (measure) {
+        const QRectF foot = SoftFootFootRect(n);
+        const QPointF value = SoftFootValuePlace(n);
+        ArtArrow(p, QPointF(foot.center().x(), value.y() < foot.top() ? value.y() + 9 : value.y() - 9),
+            QPointF(foot.center().x(), value.y() < foot.top() ? foot.top() - 2 : foot.bottom() + 2), ART_FOCUS_DARK, 1.5);
+    }
+}
+
+void ShaftSoftFootMachine(QPainter& p, const QString& n)
+{
+    const qreal y = SOFTFOOT_SHAFT_Y.y();
+    if (n.contains("leftcoupling")) {
+        ShaftStub(p, 24, SOFTFOOT_BODY.left(), y, 10);
+        ShaftCoupling(p, 24, y, 34, "standard", SHAFT_BODY);
+        return;
+    }
+    if (n.contains("rightcoupling")) {
+        ShaftStub(p, SOFTFOOT_BODY.right(), 292, y, 10);
+        ShaftCoupling(p, 292, y, 34, "standard", SHAFT_BODY);
+        return;
+    }
+    ShaftBody(p, SOFTFOOT_BODY, ShaftMachineOf(n.mid(17)), SHAFT_BODY_BLUE);
+}
+
+void ShaftSoftFootLabels(QPainter& p)
+{
+    for (const char* corner : { "leftback", "rightback", "rightfront", "leftfront" }) {
+        const QPointF c = SoftFootValuePlace(corner);
+        p.setPen(ArtPen(ART_LINE_LIGHT, 1));
+        p.setBrush(QColor(255, 255, 255, 200));
+        p.drawRoundedRect(QRectF(c.x() - 42, c.y() - 9, 84, 18), 3, 3);
+    }
+}
+
+void ShaftWrench(QPainter& p, const QSize& size, const QString& n)
+{
+    // beside the foot it turns
+    const QRectF foot = SoftFootFootRect(n);
+    const bool onCanvas = size.width() > 100;
+    const QPointF c = onCanvas ? foot.center() + QPointF(n.contains("right") ? 28 : -28, 0)
+                               : QPointF(size.width() / 2.0, size.height() / 2.0);
+    const qreal l = onCanvas ? 12 : qMin(size.width(), size.height()) * 0.4;
     p.setPen(ArtPen(ART_LINE, qMax(2.0, l * 0.3)));
     p.drawLine(c + QPointF(-l, l), c + QPointF(l * 0.5, -l * 0.5));
     p.setPen(ArtPen(ART_LINE, 1));
@@ -947,7 +994,7 @@ bool ShaftDraw(uint32_t id, const QString& n, const PictureSpec& spec, QPainter&
         return true;
     }
     if (n.startsWith("mv_machine_machine") || n.startsWith("mv_machinestandard") || n.startsWith("sh_machine_3feet")
-        || n.startsWith("mv_thermalgrowth_machine") || (n.startsWith("mv_softfoot_machines_") && !n.contains("coupling"))) {
+        || n.startsWith("mv_thermalgrowth_machine")) {
         if (n.endsWith("dimensions")) {
             ShaftMachineSide(p, all.adjusted(2, 2, -2, -12), ShaftMachine::Standard, SHAFT_BODY, false, true, 3, true);
             ShaftDimension(p, QPointF(w * 0.12, h - 5), QPointF(w - 2, h - 5), ART_ACCENT);
@@ -985,19 +1032,27 @@ bool ShaftDraw(uint32_t id, const QString& n, const PictureSpec& spec, QPainter&
         }
         return true;
     }
-    if (n.contains("softfoot_machines") || n.contains("softfoot_coupling")) {
-        ShaftMachineSide(p, QRectF(1, 1, w * 0.42, h - 2), ShaftMachine::Motor, SHAFT_BODY, false, true, 2, true);
-        ShaftMachineSide(p, QRectF(w * 0.58, 1, w * 0.42 - 1, h - 2), ShaftMachine::Pump, SHAFT_BODY, true, false, 2, true);
-        if (n.contains("coupling") || n.endsWith("machines"))
-            ShaftCoupling(p, w / 2, 1 + (h - 2 - qMax(2.0, h * 0.12) - 2) * 0.55 + 1, h * 0.3, n, SHAFT_BODY);
+    if (n.contains("softfoot_couplingstandard")) {
+        ShaftStub(p, 0, w, h / 2, h * 0.2);
+        ShaftCoupling(p, w / 2, h / 2, h * 0.6, "standard", SHAFT_BODY);
+        ShaftSensor(p, w / 2 - h * 0.3, h / 2, h * 0.3, false);
+        ShaftSensor(p, w / 2 + h * 0.3, h / 2, h * 0.3, !n.contains("gyrenta") && !n.contains("dorv"));
+        return true;
+    }
+    if (n.contains("softfoot_machines")) {
+        ShaftSoftFootMachine(p, n);
         return true;
     }
     if (n.contains("softfoot_foot")) {
-        ShaftSoftFoot(p, size, n);
+        ShaftSoftFoot(p, n);
+        return true;
+    }
+    if (n.contains("softfoot_labels")) {
+        ShaftSoftFootLabels(p);
         return true;
     }
     if (n.contains("softfoot_wrench")) {
-        ShaftWrench(p, size);
+        ShaftWrench(p, size, n);
         return true;
     }
     // results
@@ -1175,7 +1230,9 @@ bool ShaftDraw(uint32_t id, const QString& n, const PictureSpec& spec, QPainter&
         return true;
     }
     if (n.contains("footresult_units")) {
-        ArtLabel(p, all, n.endsWith("mm") ? "mm" : n.endsWith("mils") ? "mils" : "thou", ART_LINE, int(h * 0.7));
+        const QRectF place = w > 100 ? QRectF(w / 2 - 30, 2, 60, 18) : all;
+        ArtLabel(p, place, ArtText(n.endsWith("mm") ? 261 : n.endsWith("mils") ? 260 : 264), ART_LINE,
+            int(place.height() * 0.7));
         return true;
     }
     if (n.startsWith("sh_dialgauge") || n.startsWith("sh_icon_dialgauge") || n.contains("targetasdialgauge")) {
