@@ -498,6 +498,41 @@ void ShaftGlyphDialGauge(QPainter& p, const QRectF& r)
     p.drawLine(c, c + QPointF(d * 0.6, -d * 0.5));
 }
 
+// A dial gauge set-up: two shafts at a coupling, the gauge on a bracket of
+// one shaft reading the rim of the other (top for positive, bottom for
+// negative; reversed: the bracket on the other shaft; double: both).
+void ShaftDialGaugeSetup(QPainter& p, const QRectF& r, const QString& kind)
+{
+    const qreal axis = r.center().y(), cx = r.center().x();
+    const qreal thick = r.height() * 0.22;
+    const bool spacer = kind.contains("spacer");
+    ShaftStub(p, r.left(), cx - (spacer ? r.width() * 0.15 : 0), axis, thick);
+    ShaftStub(p, cx + (spacer ? r.width() * 0.15 : 0), r.right(), axis, thick);
+    ShaftCoupling(p, cx, axis, r.height() * 0.45, spacer ? "spacer" : "standard", SHAFT_BODY);
+    const bool negative = kind.contains("negative");
+    const bool reversed = kind.contains("reversed");
+    const bool both = kind.contains("double");
+    const qreal g = r.height() * 0.18;
+    auto gauge = [&](bool fromLeft, bool top) {
+        const qreal sign = top ? -1 : 1;
+        const qreal mount = fromLeft ? cx - r.width() * 0.3 : cx + r.width() * 0.3;
+        const qreal reads = fromLeft ? cx + r.width() * 0.22 : cx - r.width() * 0.22;
+        const qreal rim = axis + sign * thick / 2;
+        const qreal level = axis + sign * (thick / 2 + g * 0.6);
+        p.setPen(ArtPen(ART_LINE, 1.5));
+        p.drawLine(QPointF(mount, rim), QPointF(mount, level));
+        p.drawLine(QPointF(mount, level), QPointF(reads, level));
+        ShaftGlyphDialGauge(p, QRectF(reads - g / 2, top ? level - g : level, g, g));
+        p.setPen(ArtPen(ART_BAD, 1.2));
+        p.drawLine(QPointF(reads, level), QPointF(reads, rim));
+    };
+    if (both) {
+        gauge(true, true);
+        gauge(false, true);
+    } else
+        gauge(!reversed, !negative);
+}
+
 void ShaftGlyphMode(QPainter& p, const QRectF& r, const QString& name)
 {
     const QPointF c = r.center();
@@ -1141,7 +1176,7 @@ bool ShaftDraw(uint32_t id, const QString& n, const PictureSpec& spec, QPainter&
         ShaftFocusBox(p, size);
         return true;
     }
-    if (n.contains("button") || n.startsWith("sa_couplingtargets")) {
+    if ((n.contains("button") && !n.contains("dialgauge")) || n.startsWith("sa_couplingtargets")) {
         ShaftButton(p, size, n);
         return true;
     }
@@ -1235,7 +1270,41 @@ bool ShaftDraw(uint32_t id, const QString& n, const PictureSpec& spec, QPainter&
             int(place.height() * 0.7));
         return true;
     }
-    if (n.startsWith("sh_dialgauge") || n.startsWith("sh_icon_dialgauge") || n.contains("targetasdialgauge")) {
+    if (n.startsWith("sh_dialgaugebutton")) {
+        // a button with room for the type's name right of the set-up icon
+        if (n.contains("focus")) {
+            p.setPen(ArtPen(ART_FOCUS, 3));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(all.adjusted(1.5, 1.5, -1.5, -1.5), 5, 5);
+            return true;
+        }
+        p.setPen(ArtPen(ART_SOFTKEY_DARK, 1));
+        p.setBrush(ART_SOFTKEY);
+        p.drawRoundedRect(all.adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
+        ShaftDialGaugeSetup(p, QRectF(4, 3, 70, h - 6), n.mid(18));
+        return true;
+    }
+    if (n.startsWith("sh_targetasdialgauge")) {
+        // the readings at 12, 3, 6 and 9 o'clock around the shaft end
+        const QPointF c(w / 2, h / 2);
+        const qreal r = qMin(w, h) * 0.28;
+        p.setPen(ShaftPen(1.5));
+        p.setBrush(SHAFT_BODY);
+        p.drawEllipse(c, r, r);
+        p.setBrush(SHAFT_STEEL);
+        p.drawEllipse(c, r * 0.35, r * 0.35);
+        for (int i = 0; i < 4; ++i) {
+            const qreal a = qDegreesToRadians(90.0 * i);
+            const QPointF at = c + QPointF(qCos(a), -qSin(a)) * (r + 22);
+            ShaftGlyphDialGauge(p, QRectF(at.x() - 14, at.y() - 14, 28, 28));
+        }
+        return true;
+    }
+    if (n.startsWith("sh_dialgauge")) {
+        ShaftDialGaugeSetup(p, all.adjusted(4, 4, -4, -4), n.mid(12));
+        return true;
+    }
+    if (n.startsWith("sh_icon_dialgauge") || n.contains("targetasdialgauge")) {
         ShaftStub(p, 1, w - 1, h * 0.7, qMax(3.0, h * 0.14));
         const qreal d = qMin(w * 0.3, h * 0.5);
         ShaftGlyphDialGauge(p, QRectF(n.contains("reversed") ? w * 0.55 : w * 0.15, h * 0.7 - d * 1.6, d, d * 1.6));
@@ -1260,7 +1329,9 @@ bool DrawShaftArt(uint32_t id, const QString& name, const PictureSpec& spec, Art
         || spec.kind == PictureKind::Background || spec.kind == PictureKind::Lamp
         || spec.kind == PictureKind::LaserDot || spec.kind == PictureKind::Direction
         || spec.kind == PictureKind::Mode) {
-        if (!(spec.kind == PictureKind::Background && (n.startsWith("mv_setup_") || n.startsWith("sh_result_"))))
+        if (!(spec.kind == PictureKind::Background
+                && (n.startsWith("mv_setup_") || n.startsWith("sh_result_") || n.startsWith("sh_dialgauge")
+                    || n.startsWith("sh_targetasdialgauge"))))
             return false;
     }
     QImage image = ArtCanvas(spec.size);
