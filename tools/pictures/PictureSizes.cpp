@@ -216,6 +216,11 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x800600d, 0x8006013, PictureKind::Icon, 316, 195 },
     { 0x8006015, 0x8006023, PictureKind::Icon, 316, 195 },
     { 0x8006024, 0x8006026, PictureKind::Icon, 40, 40 },
+    // the pipe strain wizard: step pictures at (5, 20) above the buttons'
+    // row at y 190, the result table in the information label
+    { 0x8013001, 0x8013007, PictureKind::Background, 310, 168 },
+    { 0x8013008, 0x8013008, PictureKind::Background, 150, 100 },
+    { 0x8013011, 0x8013011, PictureKind::Background, 150, 100 },
     { 0x8003000, 0x8003000, PictureKind::LaserDot, 13, 13 },
     { 0x8003001, 0x8003003, PictureKind::Sensor, 20, 12 },
     { 0x8003004, 0x8003008, PictureKind::Lamp, 16, 16 },

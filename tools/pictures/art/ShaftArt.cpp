@@ -1005,6 +1005,47 @@ void ShaftArrowPicture(QPainter& p, const QSize& size, const QString& n)
     ArtArrow(p, c - d * l, c + d * l, colour, qMax(2.0, qMin(w, h) / 7));
 }
 
+// A step of the pipe strain wizard: the machine with its pipe on a plain
+// surface, below the title band, showing what the step asks.
+void ShaftPipeStrainStep(QPainter& p, const QSize& size, const QString& step)
+{
+    ArtSurface(p, size, ART_SURFACE_TOP, ART_SURFACE_BOTTOM, true);
+    const qreal w = size.width(), h = size.height();
+    if (step.startsWith("result_table")) {
+        ShaftGlyphTable(p, QRectF(6, 6, w - 12, h - 12));
+        return;
+    }
+    const QRectF motor(w * 0.08, h * 0.45, w * 0.36, h * 0.42);
+    const QRectF pump(w * 0.56, h * 0.45, w * 0.36, h * 0.42);
+    ShaftMachineSide(p, motor, ShaftMachine::Motor, SHAFT_BODY, false, true, 2, true);
+    ShaftMachineSide(p, pump, ShaftMachine::Pump, SHAFT_BODY_BLUE, true, false, 2, true);
+    const qreal axis = pump.top() + 1 + (pump.height() - 2 - qMax(2.0, pump.height() * 0.12) - 2) * 0.55;
+    ShaftStub(p, motor.right() - 2, pump.left() + 2, axis, qMax(2.0, pump.height() * 0.1));
+    ShaftCoupling(p, w / 2, axis, h * 0.14, "standard", SHAFT_BODY);
+    // the pipe from the pump's outlet up and away
+    p.setPen(ArtPen(ART_ACCENT_DARK, 6));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath pipe;
+    pipe.moveTo(pump.left() + pump.width() * 0.6, pump.top() + 4);
+    pipe.lineTo(pump.left() + pump.width() * 0.6, h * 0.3);
+    pipe.lineTo(w - 4, h * 0.3);
+    p.drawPath(pipe);
+    if (step.startsWith("checkcoupling")) {
+        p.setPen(ArtPen(ART_FOCUS, 2));
+        p.drawEllipse(QPointF(w / 2, axis), h * 0.14, h * 0.14);
+    } else if (step.startsWith("preparesensors")) {
+        ShaftSensor(p, w / 2 - h * 0.12, axis, h * 0.12, false);
+        ShaftSensor(p, w / 2 + h * 0.12, axis, h * 0.12, !step.contains("gyrenta") && !step.contains("dorv"));
+    } else if (step.startsWith("releasebolts")) {
+        for (qreal x : { pump.left() + pump.width() * 0.3, pump.left() + pump.width() * 0.7 }) {
+            ArtArrow(p, QPointF(x, h * 0.97), QPointF(x, h * 0.78), ART_BAD, 2);
+        }
+    } else if (step.startsWith("results")) {
+        ArtArrow(p, QPointF(pump.center().x(), pump.top() - 2), QPointF(pump.center().x(), pump.top() - h * 0.18),
+            ART_BAD, 2);
+    }
+}
+
 bool ShaftDraw(uint32_t id, const QString& n, const PictureSpec& spec, QPainter& p)
 {
     const QSize size = spec.size;
@@ -1270,6 +1311,10 @@ bool ShaftDraw(uint32_t id, const QString& n, const PictureSpec& spec, QPainter&
             int(place.height() * 0.7));
         return true;
     }
+    if (n.startsWith("mv_bg_pipestrainmeasurementwizard")) {
+        ShaftPipeStrainStep(p, size, n.mid(34));
+        return true;
+    }
     if (n.startsWith("sh_dialgaugebutton")) {
         // a button with room for the type's name right of the set-up icon
         if (n.contains("focus")) {
@@ -1331,7 +1376,7 @@ bool DrawShaftArt(uint32_t id, const QString& name, const PictureSpec& spec, Art
         || spec.kind == PictureKind::Mode) {
         if (!(spec.kind == PictureKind::Background
                 && (n.startsWith("mv_setup_") || n.startsWith("sh_result_") || n.startsWith("sh_dialgauge")
-                    || n.startsWith("sh_targetasdialgauge"))))
+                    || n.startsWith("sh_targetasdialgauge") || n.startsWith("mv_bg_pipestrainmeasurementwizard"))))
             return false;
     }
     QImage image = ArtCanvas(spec.size);
