@@ -1213,7 +1213,7 @@ bool ShaftDraw(uint32_t id, const QString& n, const PictureSpec& spec, QPainter&
         ShaftArrowPicture(p, size, n);
         return true;
     }
-    if (n.contains("_focus") && !n.contains("button") && !n.contains("couplingtargets")) {
+    if ((n.contains("_focus") && !n.contains("button") && !n.contains("couplingtargets")) || n.endsWith("_focused")) {
         ShaftFocusBox(p, size);
         return true;
     }
@@ -1376,7 +1376,8 @@ bool DrawShaftArt(uint32_t id, const QString& name, const PictureSpec& spec, Art
         || spec.kind == PictureKind::Mode) {
         if (!(spec.kind == PictureKind::Background
                 && (n.startsWith("mv_setup_") || n.startsWith("sh_result_") || n.startsWith("sh_dialgauge")
-                    || n.startsWith("sh_targetasdialgauge") || n.startsWith("mv_bg_pipestrainmeasurementwizard"))))
+                    || n.startsWith("sh_targetasdialgauge") || n.startsWith("mv_bg_pipestrainmeasurementwizard")
+                    || n.startsWith("sh_couplingtarget_button") || n.endsWith("_focus") || n.endsWith("_focused"))))
             return false;
     }
     QImage image = ArtCanvas(spec.size);
