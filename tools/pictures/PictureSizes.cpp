@@ -221,6 +221,11 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x8013001, 0x8013007, PictureKind::Background, 310, 168 },
     { 0x8013008, 0x8013008, PictureKind::Background, 150, 100 },
     { 0x8013011, 0x8013011, PictureKind::Background, 150, 100 },
+    // the all-in-one value box (scaled to its slot); the multi-feet
+    // calculator's 118 x 150 drawing: the machine above the dimension row
+    { 0x800e000, 0x800e000, PictureKind::Background, 80, 24 },
+    { 0x800e001, 0x800e01c, PictureKind::Icon, 118, 100 },
+    { 0x800e01d, 0x800e01d, PictureKind::Icon, 118, 150 },
     { 0x8003000, 0x8003000, PictureKind::LaserDot, 13, 13 },
     { 0x8003001, 0x8003003, PictureKind::Sensor, 20, 12 },
     { 0x8003004, 0x8003008, PictureKind::Lamp, 16, 16 },

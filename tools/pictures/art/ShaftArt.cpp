@@ -1072,8 +1072,17 @@ bool ShaftDraw(uint32_t id, const QString& n, const PictureSpec& spec, QPainter&
     if (n.startsWith("mv_machine_machine") || n.startsWith("mv_machinestandard") || n.startsWith("sh_machine_3feet")
         || n.startsWith("mv_thermalgrowth_machine")) {
         if (n.endsWith("dimensions")) {
-            ShaftMachineSide(p, all.adjusted(2, 2, -2, -12), ShaftMachine::Standard, SHAFT_BODY, false, true, 3, true);
-            ShaftDimension(p, QPointF(w * 0.12, h - 5), QPointF(w - 2, h - 5), ART_ACCENT);
+            // laid over the machine: from the first foot to the second and third
+            const qreal left = 2, right = w - 1 - (w - 2) * 0.14;
+            const qreal fw = qMax(3.0, (right - left) * 0.12);
+            qreal feet[3];
+            for (int i = 0; i < 3; ++i)
+                feet[i] = left + (right - left) * (0.12 + 0.38 * i) - fw / 2 + fw / 2;
+            p.setPen(ArtPen(ART_LINE_LIGHT, 1));
+            for (qreal x : feet)
+                p.drawLine(QPointF(x, 101), QPointF(x, 140));
+            ShaftDimension(p, QPointF(feet[0], 115), QPointF(feet[1], 115), ART_ACCENT);
+            ShaftDimension(p, QPointF(feet[0], 134), QPointF(feet[2], 134), ART_ACCENT);
             return true;
         }
         const bool middle = n.endsWith("middle");
