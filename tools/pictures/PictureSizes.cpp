@@ -226,6 +226,8 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x800e000, 0x800e000, PictureKind::Background, 80, 24 },
     { 0x800e001, 0x800e01c, PictureKind::Icon, 118, 100 },
     { 0x800e01d, 0x800e01d, PictureKind::Icon, 118, 150 },
+    // the XY view's window background with the panels of its value rows
+    { 0x800d001, 0x800d001, PictureKind::Background, 320, 240 },
     { 0x8003000, 0x8003000, PictureKind::LaserDot, 13, 13 },
     { 0x8003001, 0x8003003, PictureKind::Sensor, 20, 12 },
     { 0x8003004, 0x8003008, PictureKind::Lamp, 16, 16 },

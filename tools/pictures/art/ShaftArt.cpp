@@ -1242,6 +1242,22 @@ bool ShaftDraw(uint32_t id, const QString& n, const PictureSpec& spec, QPainter&
         p.drawEllipse(all.adjusted(3, 3, -3, -3));
         return true;
     }
+    if (n == "xyview_labels") {
+        ArtSurface(p, size, ART_SURFACE_TOP, ART_SURFACE_BOTTOM, true);
+        p.setPen(ArtPen(ART_LINE_LIGHT, 1));
+        p.setBrush(ART_PANEL);
+        p.drawRoundedRect(QRectF(22, 181, 122, 36), 4, 4);
+        p.drawRoundedRect(QRectF(171, 155, 122, 36), 4, 4);
+        return true;
+    }
+    if (n.contains("thermalgrowth_labels")) {
+        // the places of the two growth values, above the back and front feet
+        p.setPen(ArtPen(ART_LINE_LIGHT, 1));
+        p.setBrush(QColor(255, 255, 255, 200));
+        for (qreal x : { w * 0.25, w * 0.75 })
+            p.drawRoundedRect(QRectF(x - 20, 1, 40, 12), 3, 3);
+        return true;
+    }
     if (n.contains("thermalgrowth_blend")) {
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(255, 255, 255, 160));
@@ -1386,7 +1402,8 @@ bool DrawShaftArt(uint32_t id, const QString& name, const PictureSpec& spec, Art
         if (!(spec.kind == PictureKind::Background
                 && (n.startsWith("mv_setup_") || n.startsWith("sh_result_") || n.startsWith("sh_dialgauge")
                     || n.startsWith("sh_targetasdialgauge") || n.startsWith("mv_bg_pipestrainmeasurementwizard")
-                    || n.startsWith("sh_couplingtarget_button") || n.endsWith("_focus") || n.endsWith("_focused"))))
+                    || n.startsWith("sh_couplingtarget_button") || n.endsWith("_focus") || n.endsWith("_focused")
+                    || n == "xyview_labels")))
             return false;
     }
     QImage image = ArtCanvas(spec.size);
