@@ -228,6 +228,12 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x800e01d, 0x800e01d, PictureKind::Icon, 118, 150 },
     // the XY view's window background with the panels of its value rows
     { 0x800d001, 0x800d001, PictureKind::Background, 320, 240 },
+    // the flange details: bolts on an ellipse of radii 30 and 33 around
+    // (51, 44) of the flange picture; the bolt list's rows (stretched)
+    { 0x800f000, 0x800f000, PictureKind::Icon, 102, 88 },
+    { 0x800f003, 0x800f003, PictureKind::Icon, 102, 88 },
+    { 0x800f001, 0x800f002, PictureKind::Icon, 9, 9 },
+    { 0x8014005, 0x8014006, PictureKind::Background, 125, 18 },
     { 0x8003000, 0x8003000, PictureKind::LaserDot, 13, 13 },
     { 0x8003001, 0x8003003, PictureKind::Sensor, 20, 12 },
     { 0x8003004, 0x8003008, PictureKind::Lamp, 16, 16 },

@@ -1222,6 +1222,12 @@ bool ShaftDraw(uint32_t id, const QString& n, const PictureSpec& spec, QPainter&
         ShaftArrowPicture(p, size, n);
         return true;
     }
+    if (n == "mv_bc_bgrow_focused") {
+        p.setPen(ArtPen(ART_FOCUS_DARK, 1));
+        p.setBrush(ART_FOCUS);
+        p.drawRoundedRect(all.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+        return true;
+    }
     if ((n.contains("_focus") && !n.contains("button") && !n.contains("couplingtargets")) || n.endsWith("_focused")) {
         ShaftFocusBox(p, size);
         return true;
@@ -1230,8 +1236,20 @@ bool ShaftDraw(uint32_t id, const QString& n, const PictureSpec& spec, QPainter&
         ShaftButton(p, size, n);
         return true;
     }
-    if (n.contains("flangesetup_flange") || n.contains("flangesetup_squareflange") || n.contains("flangedetails_flange")
-        || n.contains("flangedetails_squareflange")) {
+    if (n.contains("flangedetails_flange") || n.contains("flangedetails_squareflange")) {
+        // the face only: the screen places the bolts on it
+        p.setPen(ArtPen(ART_LINE, 1.5));
+        p.setBrush(SHAFT_BODY);
+        const QRectF face = all.adjusted(2, 1, -2, -1);
+        if (n.contains("square"))
+            p.drawRoundedRect(face, 4, 4);
+        else
+            p.drawEllipse(face);
+        p.setBrush(SHAFT_STEEL);
+        p.drawEllipse(face.center(), face.width() * 0.16, face.height() * 0.16);
+        return true;
+    }
+    if (n.contains("flangesetup_flange") || n.contains("flangesetup_squareflange")) {
         ShaftGlyphFlange(p, all.adjusted(2, 2, -2, -2), n.contains("square"), false);
         return true;
     }
