@@ -1315,7 +1315,13 @@ bool ShaftDraw(uint32_t id, const QString& n, const PictureSpec& spec, QPainter&
         return true;
     }
     if (n.contains("anglerange_sensor")) {
-        ShaftSensor(p, w / 2, h * 0.85, qMin(w, h) * 0.45, false);
+        // the sensor head riding on the dial, its laser window lit
+        p.setPen(ArtPen(ART_LINE, 1));
+        p.setBrush(n.contains("gyrenta") || n.contains("dorv") ? ART_ACCENT_DARK : QColor(60, 64, 70));
+        p.drawRoundedRect(all.adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+        p.setPen(Qt::NoPen);
+        p.setBrush(SHAFT_LASER);
+        p.drawEllipse(QPointF(w / 2, h / 2), qMin(w, h) * 0.22, qMin(w, h) * 0.22);
         return true;
     }
     if (n.contains("laseradjustment") || n.contains("wroam_laser_begin_point")) {
