@@ -881,10 +881,11 @@ void ShaftThermalArrow(QPainter& p, const QSize& size, const QString& n)
         p.drawRoundedRect(QRectF(c.x() - l - 3, c.y() - l - 3, 2 * l + 6, 2 * l + 6), 3, 3);
     }
     const QColor colour = selected ? Qt::white : ART_BAD;
+    // the growth of that foot: sideways in the horizontal direction, up in the vertical
     if (n.contains("horizontal"))
-        ArtArrow(p, c - QPointF(n.contains("back") ? -l : l, 0), c + QPointF(n.contains("back") ? -l : l, 0), colour, 2);
+        ArtArrow(p, c - QPointF(l, 0), c + QPointF(l, 0), colour, 2);
     else
-        ArtArrow(p, c + QPointF(0, n.contains("back") ? -l : l), c - QPointF(0, n.contains("back") ? -l : l), colour, 2);
+        ArtArrow(p, c + QPointF(0, l), c - QPointF(0, l), colour, 2);
 }
 
 void ShaftFocusBox(QPainter& p, const QSize& size)
