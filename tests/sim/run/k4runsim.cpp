@@ -289,7 +289,14 @@ public:
     {
         m_iInput = open(QFile::encodeName(input).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
         m_iHardKeys = open(CJXPlatform::Path8("/dev/JXHardKeys").constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-        return m_iInput >= 0 && m_iHardKeys >= 0;
+        if (m_iInput >= 0 && m_iHardKeys >= 0)
+            return true;
+        for (int* fd : { &m_iInput, &m_iHardKeys })
+            if (*fd >= 0) {
+                close(*fd);
+                *fd = -1;
+            }
+        return false;
     }
     int Descriptor() const { return m_iInput; }
 
