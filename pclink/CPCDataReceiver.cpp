@@ -18,6 +18,12 @@ CPCByteBuffer* CPCDataReceiver::ReceiveCommand(
     received = false;
     if (!m_pPort)
         return nullptr;
+    // Telegrams that came with an earlier one are answered before the port
+    // is asked for more.
+    if (CPCByteBuffer* pending = m_Parser.Parse(command)) {
+        received = true;
+        return pending;
+    }
     bool ready = false;
     for (int i = 0; i < CPCLinkTiming::s_iInputWaits && !ready; ++i) {
         if (manager && (!manager->IsRunning() || manager->IsCommunicationShutingDown()))
@@ -35,17 +41,5 @@ CPCByteBuffer* CPCDataReceiver::ReceiveCommand(
         m_Receive.Remove(drop);
         m_Parser.Dropped(drop);
     }
-
-    CPCByteBuffer* telegram = m_Parser.Parse(command);
-    if (!telegram)
-        return nullptr;
-    if (telegram == &m_Receive) {
-        // A telegram that failed its check: command 2 with empty data.
-        m_Receive.Clear();
-        m_Parser.ResetScan();
-        return &m_Receive;
-    }
-    m_Receive.Clear();
-    m_Parser.ResetScan();
-    return telegram;
+    return m_Parser.Parse(command);
 }

@@ -9,6 +9,7 @@
 #include "frame/hardware/CJXHardwareEventsReceiver.h"
 #include "frame/hardware/CJXHardwareIO.h"
 #include "frame/hardware/CJXHardwareUnit.h"
+#include "frame/hardware/CJXScreenMirror.h"
 #include "frame/hardware/CJXSystemClock.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 #include "pclink/CPCCommunicationManager.h"
@@ -214,6 +215,10 @@ bool CJXApplication::Initialize(bool)
     pal.setBrush(QPalette::Active, QPalette::HighlightedText, QBrush(Qt::black));
     pal.setBrush(QPalette::Active, QPalette::Highlight, QBrush(QColor("#ffa506")));
     setPalette(pal);
+
+    // A desktop run's stand-in for the frame buffer, before the PC link
+    // maps it.
+    CJXScreenMirror::InstallForDesktopRun();
 
     CJXHardware* hardware = CJXHardware::GetInstance();
     if (!hardware)
