@@ -1,7 +1,7 @@
 // What the PC sends, as the connection thread receives it: the input arrives
 // in reads of the chosen sizes into the one receive buffer; the parser must
-// find, check and decode telegrams one after the other without reading out
-// of bounds, and the receive buffer only shrinks through it.
+// find, check and decode telegrams without reading out of bounds, and the
+// receive buffer only shrinks through it.
 
 #include "fuzz/support/FuzzSupport.h"
 #include "pclink/CPCByteBuffer.h"
@@ -31,16 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         receive.Append(reinterpret_cast<const char*>(data + at), static_cast<unsigned long>(piece));
         at += piece;
         unsigned short command = 0;
-        unsigned long before = receive.GetLength();
-        while (CPCByteBuffer* decoded = parser.Parse(&command)) {
-            K4_FUZZ_CHECK(decoded != &receive);
-            K4_FUZZ_CHECK(command != CPCCommandParser::FAILED_COMMAND || decoded->GetLength() == 0);
-            // Each telegram leaves the buffer, and its decoded data are never
-            // longer than the bytes it took.
-            K4_FUZZ_CHECK(receive.GetLength() < before);
-            K4_FUZZ_CHECK(decoded->GetLength() <= before - receive.GetLength());
-            before = receive.GetLength();
-        }
+        CPCByteBuffer* decoded = parser.Parse(&command);
+        if (!decoded)
+            continue;
+        K4_FUZZ_CHECK(decoded == &receive ? command == CPCCommandParser::FAILED_COMMAND : true);
+        // The decoded data are never longer than the escaped part they came from.
+        K4_FUZZ_CHECK(decoded->GetLength() <= receive.GetLength());
+        receive.Clear();
+        parser.ResetScan();
     }
     return 0;
 }

@@ -41,44 +41,55 @@ CPCCommandParser::~CPCCommandParser() = default;
 void CPCCommandParser::ResetScan()
 {
     m_ulNoTerminator = 1;
+    m_ulNoStart = 1;
+    m_ulNoEndOfData = DATA_OFFSET;
     m_ulLastLength = 0;
 }
 
 void CPCCommandParser::Dropped(unsigned long n)
 {
     m_ulNoTerminator = std::max(1UL, m_ulNoTerminator > n ? m_ulNoTerminator - n : 1UL);
+    m_ulNoStart = std::max(1UL, m_ulNoStart > n ? m_ulNoStart - n : 1UL);
+    m_ulNoEndOfData = DATA_OFFSET;
     m_ulLastLength = m_ulLastLength > n ? m_ulLastLength - n : 0;
 }
 
-void CPCCommandParser::Consume(unsigned long n)
-{
-    m_pReceive->Remove(n);
-    Dropped(n);
-}
-
-long CPCCommandParser::FirstTerminator()
+bool CPCCommandParser::HasTerminator()
 {
     const unsigned long length = m_pReceive->GetLength();
     const char* data = m_pReceive->GetBuffer();
     for (unsigned long i = std::max(1UL, m_ulNoTerminator); i < length; ++i) {
         ++m_ullExamined;
-        if (data[i] == TERMINATOR) {
-            m_ulNoTerminator = i;
-            return long(i);
-        }
+        if (data[i] == TERMINATOR)
+            return true;
     }
-    m_ulNoTerminator = std::max(1UL, length);
-    return -1;
+    m_ulNoTerminator = length;
+    return false;
 }
 
-long CPCCommandParser::LastStartByte(unsigned long before)
+long CPCCommandParser::LastStartByte()
 {
+    const unsigned long length = m_pReceive->GetLength();
     const char* data = m_pReceive->GetBuffer();
-    for (unsigned long i = before; i > 0; --i) {
+    for (unsigned long i = length; i > std::max(1UL, m_ulNoStart); --i) {
         ++m_ullExamined;
         if (data[i - 1] == START_BYTE)
             return long(i - 1);
     }
+    m_ulNoStart = std::max(1UL, length);
+    return length > 0 && data[0] == START_BYTE ? 0 : -1;
+}
+
+long CPCCommandParser::EndOfData()
+{
+    const unsigned long length = m_pReceive->GetLength();
+    const char* data = m_pReceive->GetBuffer();
+    for (unsigned long i = std::max(DATA_OFFSET, m_ulNoEndOfData); i < length; ++i) {
+        ++m_ullExamined;
+        if (data[i] == END_OF_DATA_BYTE)
+            return long(i);
+    }
+    m_ulNoEndOfData = std::max(DATA_OFFSET, length);
     return -1;
 }
 
@@ -88,68 +99,56 @@ CPCByteBuffer* CPCCommandParser::Parse(unsigned short* command)
         return nullptr;
     if (m_pReceive->GetLength() < m_ulLastLength)
         ResetScan();
-    for (;;) {
-        m_ulLastLength = m_pReceive->GetLength();
-        const long terminator = m_pReceive->GetLength() < 2 ? -1 : FirstTerminator();
-        if (terminator < 0)
-            return nullptr;
-        // The telegram that this terminator ends begins at the last start
-        // byte before it: whatever stands in front of that is noise or a
-        // torn telegram. Bytes behind the terminator wait for the next call.
-        const long start = LastStartByte(static_cast<unsigned long>(terminator));
-        if (start < 0) {
-            Consume(static_cast<unsigned long>(terminator) + 1);
-            continue;
-        }
-        if (start > 0)
-            Consume(static_cast<unsigned long>(start));
-        if (CPCByteBuffer* telegram = ParseTelegram(command))
-            return telegram;
+    m_ulLastLength = m_pReceive->GetLength();
+    if (m_pReceive->GetLength() < 2 || !HasTerminator())
+        return nullptr;
+    const long start = LastStartByte();
+    if (start < 0)
+        return nullptr;
+    if (start > 0) {
+        m_pReceive->Remove(static_cast<unsigned long>(start));
+        Dropped(static_cast<unsigned long>(start));
+        // It was the last start byte: none stands behind it.
+        m_ulNoStart = std::max(1UL, m_pReceive->GetLength());
     }
+    m_ulLastLength = m_pReceive->GetLength();
+    return ParseTelegram(command);
 }
 
 CPCByteBuffer* CPCCommandParser::ParseTelegram(unsigned short* command)
 {
-    if (!m_pReceive || m_pReceive->GetLength() < 2 || m_pReceive->GetBuffer()[0] != START_BYTE)
+    if (!m_pReceive || m_pReceive->GetLength() < DATA_OFFSET + 1)
         return nullptr;
-    const long found = FirstTerminator();
-    if (found < 0)
-        return nullptr;
-    const unsigned long terminator = static_cast<unsigned long>(found);
     const char* data = m_pReceive->GetBuffer();
-    unsigned long endOfData = DATA_OFFSET;
-    while (endOfData < terminator && data[endOfData] != END_OF_DATA_BYTE) {
-        ++m_ullExamined;
-        ++endOfData;
-    }
-    if (endOfData >= terminator) {
-        // A start and a terminator with no data part between them: noise.
-        Consume(terminator + 1);
+    if (data[0] != START_BYTE)
         return nullptr;
-    }
+    const long end = EndOfData();
+    if (end < 0)
+        return nullptr;
+    const unsigned long endOfData = static_cast<unsigned long>(end);
+    // The checksum stands behind the end-of-data byte.
+    if (m_pReceive->GetLength() < endOfData + 5)
+        return nullptr;
 
-    // The checksum stands between the end-of-data byte and the terminator.
     unsigned short code = 0;
     unsigned short received = 0;
     const bool codeRead = HexToShort(data + 9, code);
-    const bool checksumRead = endOfData + 5 <= terminator && HexToShort(data + endOfData + 1, received);
+    const bool checksumRead = HexToShort(data + endOfData + 1, received);
     bool intact = codeRead && checksumRead;
     if (intact && received != 0) {
         const CPCCheckSum* crc = CPCCheckSum::GetInstance(CPCCheckSum::CRC_TYPE_2);
         intact = crc && crc->Generate(reinterpret_cast<const unsigned char*>(data), endOfData) == received;
     }
     if (!intact) {
-        m_Decoded.Clear();
-        Consume(terminator + 1);
+        m_pReceive->Remove(1);
+        Dropped(1);
         if (command)
             *command = FAILED_COMMAND;
-        return &m_Decoded;
+        return m_pReceive;
     }
     if (command)
         *command = code;
-    DecodeData(m_pReceive, DATA_OFFSET, endOfData);
-    Consume(terminator + 1);
-    return &m_Decoded;
+    return DecodeData(m_pReceive, DATA_OFFSET, endOfData);
 }
 
 CPCByteBuffer* CPCCommandParser::DecodeData(const CPCByteBuffer* source, unsigned long from, unsigned long to)

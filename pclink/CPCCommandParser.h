@@ -2,10 +2,9 @@
 
 #include "pclink/CPCByteBuffer.h"
 
-// Finds the telegrams in the bytes received from the PC, one at a time and
-// in the order they came, checks them and decodes their data parts. The
-// receive buffer belongs to the receiver; the parser only drops bytes from
-// its front: each telegram it hands out, and the noise in front of it.
+// Finds the telegram in the bytes received from the PC, checks it and
+// decodes its data part. The receive buffer belongs to the receiver; the
+// parser only drops bytes from its front.
 //
 // Frame: 0x10, 8 hexadecimal characters of device id, 4 of code, the
 // escaped data, 0x14, 4 hexadecimal characters of CRC, 0x0A.
@@ -26,12 +25,10 @@ public:
     CPCCommandParser(const CPCCommandParser&) = delete;
     CPCCommandParser& operator=(const CPCCommandParser&) = delete;
 
-    // The decoded data of the first complete telegram in the receive buffer,
-    // with its code; null while none is complete. The telegram leaves the
-    // receive buffer, bytes behind it stay for the next call. A telegram
-    // that fails its check gives code 2 and empty data.
+    // The decoded data of the complete telegram in the receive buffer, with
+    // its code; null while none is complete. A telegram that fails its check
+    // gives code 2 and the receive buffer itself.
     CPCByteBuffer* Parse(unsigned short* command);
-    // The same for a receive buffer that begins with a start byte.
     CPCByteBuffer* ParseTelegram(unsigned short* command);
 
     CPCByteBuffer* DecodeData(const CPCByteBuffer* source, unsigned long from, unsigned long to);
@@ -55,18 +52,22 @@ public:
     unsigned long long GetBytesExamined() const { return m_ullExamined; }
 
 private:
-    // Index of the first terminator behind the first byte, or -1.
-    long FirstTerminator();
-    // Index of the last start byte in front of the given index, or -1.
-    long LastStartByte(unsigned long before);
-    void Consume(unsigned long n);
+    bool HasTerminator();
+    // Index of the last start byte, or -1.
+    long LastStartByte();
+    // Index of the first end-of-data byte at or after the data offset, or -1.
+    long EndOfData();
 
     CPCByteBuffer* m_pReceive;
     CPCByteBuffer m_Decoded;
     // What earlier calls examined, so that bytes already looked at are not
     // looked at again while the buffer only grows at its end: no terminator
-    // in [1, m_ulNoTerminator).
+    // in [1, m_ulNoTerminator), no start byte in [1, m_ulNoStart), and, while
+    // the buffer begins with its start byte, no end-of-data byte in
+    // [DATA_OFFSET, m_ulNoEndOfData).
     unsigned long m_ulNoTerminator = 1;
+    unsigned long m_ulNoStart = 1;
+    unsigned long m_ulNoEndOfData = DATA_OFFSET;
     unsigned long m_ulLastLength = 0;
     unsigned long long m_ullExamined = 0;
 };

@@ -18,12 +18,6 @@ CPCByteBuffer* CPCDataReceiver::ReceiveCommand(
     received = false;
     if (!m_pPort)
         return nullptr;
-    // Telegrams that came with an earlier one are answered before the port
-    // is asked for more.
-    if (CPCByteBuffer* pending = m_Parser.Parse(command)) {
-        received = true;
-        return pending;
-    }
     bool ready = false;
     for (int i = 0; i < CPCLinkTiming::s_iInputWaits && !ready; ++i) {
         if (manager && (!manager->IsRunning() || manager->IsCommunicationShutingDown()))
@@ -41,5 +35,17 @@ CPCByteBuffer* CPCDataReceiver::ReceiveCommand(
         m_Receive.Remove(drop);
         m_Parser.Dropped(drop);
     }
-    return m_Parser.Parse(command);
+
+    CPCByteBuffer* telegram = m_Parser.Parse(command);
+    if (!telegram)
+        return nullptr;
+    if (telegram == &m_Receive) {
+        // A telegram that failed its check: command 2 with empty data.
+        m_Receive.Clear();
+        m_Parser.ResetScan();
+        return &m_Receive;
+    }
+    m_Receive.Clear();
+    m_Parser.ResetScan();
+    return telegram;
 }
