@@ -1,13 +1,21 @@
-// k4samples <folder>: writes sample documents of the levelling programs
-// through their own writer, with every point measured: a straightness line
-// (sample-line.7td) and a flatness grid (sample-surface.7ld). scripts/screens
-// opens the programs' windows on them.
+// k4samples <folder>: writes sample documents of the measuring programs
+// through their own writers: a train of three machines with a manual
+// measurement on each coupling (sample-train.7sd), a straightness line
+// (sample-line.7td) and a flatness grid (sample-surface.7ld) with every point
+// measured. scripts/screens opens the programs' windows on them.
 
+#include "apps/shaft/shell/CSHBusinessSettingsModel.h"
+#include "basemodel/CBBusinessSettings.h"
 #include "basemodel/CBValue.h"
 #include "common/CJXSingleton.h"
 #include "levelmodel/CBWManualMeasurement.h"
 #include "levelmodel/CBWPoint.h"
 #include "levelviews/CWEGridController.h"
+#include "shaftmodel/measurements/CBManualMeasurement.h"
+#include "shaftmodel/train/CBCoupling.h"
+#include "shaftmodel/train/CBFixation.h"
+#include "shaftmodel/train/CBMachine.h"
+#include "shaftmodel/train/CBTrain.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -76,6 +84,57 @@ bool SamplesSurface(const QString& path)
     return saved;
 }
 
+// Three machines on two feet each, the first one stationary; short flexible
+// couplings at 1500 rpm, each with a manual measurement used for the
+// results.
+bool SamplesTrain(const QString& path)
+{
+    // The shaft program's limits (machines, fixations, measurements).
+    CBBusinessSettings* settings = CBBusinessSettings::GetInstance();
+    settings->DeleteModel();
+    if (!settings->SetModel(new CSHBusinessSettingsModel))
+        return false;
+    CBTrain train;
+    train.RemoveAllTrainElements();
+    for (int i = 0; i < 3; ++i)
+        if (!train.AddMachineAt(train.GetNumberOfElements()))
+            return false;
+    const double measured[2][4] = { { 0.04, 0.03, -0.02, 0.05 }, { -0.03, 0.02, 0.06, -0.01 } };
+    int coupling = 0;
+    bool first = true;
+    for (long i = 0; i < train.GetNumberOfElements(); ++i) {
+        if (auto* machine = qobject_cast<CBMachine*>(train.GetElementAt(i))) {
+            machine->RemoveAllFixations();
+            if (!machine->AddFixation(0, CBFixation::FIXATION_TYPE_FOOT, false)
+                || !machine->AddFixation(1, CBFixation::FIXATION_TYPE_FOOT, false))
+                return false;
+            machine->GetFixationAt(1)->SetReferenceDistance(400.0, "400");
+            machine->SetDistanceToLeftReference(200, "200");
+            machine->SetDistanceToRightReference(150, "150");
+            machine->SetStatic(first);
+            first = false;
+        } else if (auto* link = qobject_cast<CBCoupling*>(train.GetElementAt(i))) {
+            link->SetCouplingType(CBBaseCoupling::CT_SHORT_FLEX);
+            link->SetDiameter(100, "100");
+            link->SetDistFromSensorToCoupling(80.0, "80");
+            link->SetDistFromSensorToLaser(300.0, "300");
+            link->SetRPM(1500, "1500");
+            auto* manual = qobject_cast<CBManualMeasurement*>(
+                link->AddMeasurement(CBBaseMeasurement::MEASUREMENT_TYPE_MANUAL, true));
+            if (!manual || coupling > 1)
+                return false;
+            const double* values = measured[coupling++];
+            if (!manual->SetValues(values[0], values[1], DIRECTION_Y, *link)
+                || !manual->SetValues(values[2], values[3], DIRECTION_X, *link))
+                return false;
+            manual->SetUsedToAverage(true);
+        }
+    }
+    const bool saved = train.Save(path);
+    settings->DeleteModel();
+    return saved;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -91,6 +150,10 @@ int main(int argc, char** argv)
         return 1;
     }
     int failures = 0;
+    if (!SamplesTrain(folder.filePath(QStringLiteral("sample-train.7sd")))) {
+        std::fprintf(stderr, "k4samples: the machine train could not be written\n");
+        ++failures;
+    }
     if (!SamplesLine(folder.filePath(QStringLiteral("sample-line.7td")))) {
         std::fprintf(stderr, "k4samples: the straightness line could not be written\n");
         ++failures;
