@@ -34,7 +34,7 @@ void FrameStroke(QPainter& p, const QColor& c, qreal width = 2)
     p.setBrush(Qt::NoBrush);
 }
 
-void SymCalendar(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymCalendar(QPainter& p, const QRectF& r, const QColor& c)
 {
     FrameStroke(p, c);
     const QRectF page = FrameSub(r, 0.08, 0.16, 0.84, 0.76);
@@ -49,7 +49,7 @@ void SymCalendar(QPainter& p, const QRectF& r, const QColor& c)
             p.drawRect(QRectF(FrameAt(r, 0.22 + col * 0.22, 0.5 + row * 0.2), QSizeF(r.width() * 0.12, r.height() * 0.1)));
 }
 
-void SymClock(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymClock(QPainter& p, const QRectF& r, const QColor& c)
 {
     FrameStroke(p, c);
     p.drawEllipse(FrameSub(r, 0.08, 0.08, 0.84, 0.84));
@@ -57,7 +57,7 @@ void SymClock(QPainter& p, const QRectF& r, const QColor& c)
     p.drawLine(r.center(), FrameAt(r, 0.7, 0.6));
 }
 
-void SymPrinter(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymPrinter(QPainter& p, const QRectF& r, const QColor& c)
 {
     FrameStroke(p, c);
     p.drawRect(FrameSub(r, 0.26, 0.06, 0.48, 0.3));
@@ -68,7 +68,7 @@ void SymPrinter(QPainter& p, const QRectF& r, const QColor& c)
     p.drawLine(FrameAt(r, 0.36, 0.76), FrameAt(r, 0.64, 0.76));
 }
 
-void SymPaper(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymPaper(QPainter& p, const QRectF& r, const QColor& c)
 {
     FrameStroke(p, c);
     QPainterPath sheet;
@@ -87,7 +87,7 @@ void SymPaper(QPainter& p, const QRectF& r, const QColor& c)
         p.drawLine(FrameAt(r, 0.32, 0.46 + i * 0.14), FrameAt(r, 0.7, 0.46 + i * 0.14));
 }
 
-void SymOrientation(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymOrientation(QPainter& p, const QRectF& r, const QColor& c)
 {
     FrameStroke(p, c);
     p.setBrush(Qt::white);
@@ -96,7 +96,7 @@ void SymOrientation(QPainter& p, const QRectF& r, const QColor& c)
     ArtArcArrow(p, FrameAt(r, 0.5, 0.5), r.width() * 0.36, 100, -70, c, 1.5);
 }
 
-void SymPages(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymPages(QPainter& p, const QRectF& r, const QColor& c)
 {
     FrameStroke(p, c);
     p.setBrush(Qt::white);
@@ -107,7 +107,7 @@ void SymPages(QPainter& p, const QRectF& r, const QColor& c)
         p.drawLine(FrameAt(r, 0.2, 0.44 + i * 0.14), FrameAt(r, 0.6, 0.44 + i * 0.14));
 }
 
-void SymGlobe(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymGlobe(QPainter& p, const QRectF& r, const QColor& c)
 {
     FrameStroke(p, c);
     const QRectF g = FrameSub(r, 0.08, 0.08, 0.84, 0.84);
@@ -122,7 +122,7 @@ void SymGlobe(QPainter& p, const QRectF& r, const QColor& c)
     p.drawLine(FrameAt(r, 0.16, 0.7), FrameAt(r, 0.84, 0.7));
 }
 
-void SymRuler(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymRuler(QPainter& p, const QRectF& r, const QColor& c)
 {
     FrameStroke(p, c);
     p.setBrush(QColor(250, 220, 120));
@@ -135,7 +135,7 @@ void SymRuler(QPainter& p, const QRectF& r, const QColor& c)
     }
 }
 
-void SymSun(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymSun(QPainter& p, const QRectF& r, const QColor& c)
 {
     FrameStroke(p, c);
     p.setBrush(QColor(250, 200, 40));
@@ -147,7 +147,7 @@ void SymSun(QPainter& p, const QRectF& r, const QColor& c)
     }
 }
 
-void SymContrast(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymContrast(QPainter& p, const QRectF& r, const QColor& c)
 {
     FrameStroke(p, c);
     const QRectF g = FrameSub(r, 0.1, 0.1, 0.8, 0.8);
@@ -157,7 +157,7 @@ void SymContrast(QPainter& p, const QRectF& r, const QColor& c)
     p.drawPie(g, 90 * 16, 180 * 16);
 }
 
-void SymSpeaker(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymSpeaker(QPainter& p, const QRectF& r, const QColor& c)
 {
     FrameStroke(p, c);
     QPolygonF body;
@@ -170,14 +170,14 @@ void SymSpeaker(QPainter& p, const QRectF& r, const QColor& c)
     p.drawArc(FrameSub(r, 0.3, 0.14, 0.6, 0.72), -50 * 16, 100 * 16);
 }
 
-void SymPower(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymPower(QPainter& p, const QRectF& r, const QColor& c)
 {
     FrameStroke(p, c, 2.2);
     p.drawArc(FrameSub(r, 0.14, 0.16, 0.72, 0.72), 120 * 16, 300 * 16);
     p.drawLine(FrameAt(r, 0.5, 0.08), FrameAt(r, 0.5, 0.48));
 }
 
-void SymBatteryLevel(QPainter& p, const QRectF& r, const QColor& c, qreal level, const QColor& fill)
+void FrameSymBatteryLevel(QPainter& p, const QRectF& r, const QColor& c, qreal level, const QColor& fill)
 {
     FrameStroke(p, c);
     const QRectF body = FrameSub(r, 0.06, 0.28, 0.78, 0.44);
@@ -187,18 +187,18 @@ void SymBatteryLevel(QPainter& p, const QRectF& r, const QColor& c, qreal level,
     p.fillRect(QRectF(inside.topLeft(), QSizeF(inside.width() * level, inside.height())), fill);
 }
 
-void SymBattery(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymBattery(QPainter& p, const QRectF& r, const QColor& c)
 {
-    SymBatteryLevel(p, r, c, 0.7, ART_GOOD);
+    FrameSymBatteryLevel(p, r, c, 0.7, ART_GOOD);
 }
 
-void SymBatteryCycles(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymBatteryCycles(QPainter& p, const QRectF& r, const QColor& c)
 {
-    SymBatteryLevel(p, FrameSub(r, 0, 0.15, 1, 0.7), c, 0.5, ART_GOOD);
+    FrameSymBatteryLevel(p, FrameSub(r, 0, 0.15, 1, 0.7), c, 0.5, ART_GOOD);
     ArtArcArrow(p, r.center(), r.width() * 0.46, 200, -220, c, 1.5);
 }
 
-void SymBluetooth(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymBluetooth(QPainter& p, const QRectF& r, const QColor& c)
 {
     FrameStroke(p, c);
     QPainterPath rune;
@@ -211,16 +211,16 @@ void SymBluetooth(QPainter& p, const QRectF& r, const QColor& c)
     p.drawPath(rune);
 }
 
-void SymBluetoothOff(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymBluetoothOff(QPainter& p, const QRectF& r, const QColor& c)
 {
-    SymBluetooth(p, r, ART_LINE_LIGHT);
+    FrameSymBluetooth(p, r, ART_LINE_LIGHT);
     Q_UNUSED(c);
     ArtCross(p, FrameSub(r, 0.58, 0.58, 0.36, 0.36), ART_BAD, 2);
 }
 
-void SymTimeZone(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymTimeZone(QPainter& p, const QRectF& r, const QColor& c)
 {
-    SymGlobe(p, FrameSub(r, 0, 0, 0.8, 0.8), c);
+    FrameSymGlobe(p, FrameSub(r, 0, 0, 0.8, 0.8), c);
     p.setBrush(Qt::white);
     p.setPen(ArtPen(c, 1.5));
     const QRectF clock = FrameSub(r, 0.46, 0.46, 0.54, 0.54);
@@ -229,7 +229,7 @@ void SymTimeZone(QPainter& p, const QRectF& r, const QColor& c)
     p.drawLine(clock.center(), clock.center() + QPointF(clock.width() * 0.25, 0));
 }
 
-void SymInfo(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymInfo(QPainter& p, const QRectF& r, const QColor& c)
 {
     ArtSmooth(p);
     p.setPen(Qt::NoPen);
@@ -241,7 +241,7 @@ void SymInfo(QPainter& p, const QRectF& r, const QColor& c)
     Q_UNUSED(c);
 }
 
-void SymPencil(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymPencil(QPainter& p, const QRectF& r, const QColor& c)
 {
     FrameStroke(p, c, 1.5);
     QPolygonF body;
@@ -254,46 +254,46 @@ void SymPencil(QPainter& p, const QRectF& r, const QColor& c)
     p.drawPolygon(tip);
 }
 
-void SymArrowRight(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymArrowRight(QPainter& p, const QRectF& r, const QColor& c)
 {
     ArtArrow(p, FrameAt(r, 0.1, 0.5), FrameAt(r, 0.92, 0.5), c, 2.5);
 }
 
-void SymArrowLeft(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymArrowLeft(QPainter& p, const QRectF& r, const QColor& c)
 {
     ArtArrow(p, FrameAt(r, 0.9, 0.5), FrameAt(r, 0.08, 0.5), c, 2.5);
 }
 
-void SymRetry(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymRetry(QPainter& p, const QRectF& r, const QColor& c)
 {
     ArtArcArrow(p, r.center(), r.width() * 0.38, 120, -300, c, 2);
 }
 
-void SymCross(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymCross(QPainter& p, const QRectF& r, const QColor& c)
 {
     ArtCross(p, FrameSub(r, 0.2, 0.2, 0.6, 0.6), c, 2.5);
 }
 
-void SymTickMark(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymTickMark(QPainter& p, const QRectF& r, const QColor& c)
 {
     ArtTick(p, FrameSub(r, 0.1, 0.1, 0.8, 0.8), c, 2.5);
 }
 
-void SymCancel(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymCancel(QPainter& p, const QRectF& r, const QColor& c)
 {
     FrameStroke(p, c, 2);
     p.drawEllipse(FrameSub(r, 0.12, 0.12, 0.76, 0.76));
     p.drawLine(FrameAt(r, 0.25, 0.25), FrameAt(r, 0.75, 0.75));
 }
 
-void SymReboot(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymReboot(QPainter& p, const QRectF& r, const QColor& c)
 {
-    SymPower(p, FrameSub(r, 0.1, 0.1, 0.8, 0.8), c);
+    FrameSymPower(p, FrameSub(r, 0.1, 0.1, 0.8, 0.8), c);
     ArtArcArrow(p, r.center(), r.width() * 0.48, 60, -80, c, 1.5);
 }
 
 // Two machines' shafts joined by a coupling.
-void SymShafts(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymShafts(QPainter& p, const QRectF& r, const QColor& c)
 {
     ArtSmooth(p);
     p.setPen(ArtPen(c, 1.2));
@@ -308,7 +308,7 @@ void SymShafts(QPainter& p, const QRectF& r, const QColor& c)
 }
 
 // A straight edge with a laser beam along it.
-void SymStraightEdge(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymStraightEdge(QPainter& p, const QRectF& r, const QColor& c)
 {
     ArtSmooth(p);
     p.setPen(ArtPen(c, 1.2));
@@ -324,7 +324,7 @@ void SymStraightEdge(QPainter& p, const QRectF& r, const QColor& c)
 }
 
 // A grid on a plane seen at a slant.
-void SymGridPlane(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymGridPlane(QPainter& p, const QRectF& r, const QColor& c)
 {
     ArtSmooth(p);
     QPolygonF plane;
@@ -341,7 +341,7 @@ void SymGridPlane(QPainter& p, const QRectF& r, const QColor& c)
 }
 
 // A crankshaft: throws off the main axis.
-void SymCrank(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymCrank(QPainter& p, const QRectF& r, const QColor& c)
 {
     FrameStroke(p, c, 2);
     QPainterPath crank;
@@ -358,7 +358,7 @@ void SymCrank(QPainter& p, const QRectF& r, const QColor& c)
     p.drawPath(crank);
 }
 
-void SymGear(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymGear(QPainter& p, const QRectF& r, const QColor& c)
 {
     ArtSmooth(p);
     QPainterPath gear;
@@ -385,7 +385,7 @@ void SymGear(QPainter& p, const QRectF& r, const QColor& c)
     p.drawPath(gear);
 }
 
-void SymCable(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymCable(QPainter& p, const QRectF& r, const QColor& c)
 {
     FrameStroke(p, c, 2);
     QPainterPath cable;
@@ -398,7 +398,7 @@ void SymCable(QPainter& p, const QRectF& r, const QColor& c)
     p.drawLine(FrameAt(r, 0.82, 0.48), FrameAt(r, 0.96, 0.48));
 }
 
-void SymChip(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymChip(QPainter& p, const QRectF& r, const QColor& c)
 {
     FrameStroke(p, c, 1.5);
     p.setBrush(QColor(60, 66, 76));
@@ -412,7 +412,7 @@ void SymChip(QPainter& p, const QRectF& r, const QColor& c)
     }
 }
 
-void SymPlug(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymPlug(QPainter& p, const QRectF& r, const QColor& c)
 {
     FrameStroke(p, c, 2);
     p.setBrush(c);
@@ -422,7 +422,7 @@ void SymPlug(QPainter& p, const QRectF& r, const QColor& c)
     p.drawLine(FrameAt(r, 0.5, 0.7), FrameAt(r, 0.5, 0.94));
 }
 
-void SymFolder(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymFolder(QPainter& p, const QRectF& r, const QColor& c)
 {
     FrameStroke(p, c, 1.5);
     QPainterPath folder;
@@ -441,7 +441,7 @@ void SymFolder(QPainter& p, const QRectF& r, const QColor& c)
     p.drawPolygon(open);
 }
 
-void SymFloppy(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymFloppy(QPainter& p, const QRectF& r, const QColor& c)
 {
     FrameStroke(p, c, 1.5);
     p.setBrush(ART_ACCENT);
@@ -451,7 +451,7 @@ void SymFloppy(QPainter& p, const QRectF& r, const QColor& c)
     p.drawRect(FrameSub(r, 0.22, 0.56, 0.56, 0.34));
 }
 
-void SymBin(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymBin(QPainter& p, const QRectF& r, const QColor& c)
 {
     FrameStroke(p, c, 1.5);
     p.drawLine(FrameAt(r, 0.14, 0.22), FrameAt(r, 0.86, 0.22));
@@ -464,31 +464,31 @@ void SymBin(QPainter& p, const QRectF& r, const QColor& c)
     p.drawLine(FrameAt(r, 0.58, 0.38), FrameAt(r, 0.58, 0.8));
 }
 
-void SymNewFile(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymNewFile(QPainter& p, const QRectF& r, const QColor& c)
 {
-    SymPaper(p, FrameSub(r, 0, 0, 0.9, 1), c);
+    FrameSymPaper(p, FrameSub(r, 0, 0, 0.9, 1), c);
     p.setPen(ArtPen(ART_GOOD, 2.5));
     p.drawLine(FrameAt(r, 0.72, 0.6), FrameAt(r, 0.72, 0.96));
     p.drawLine(FrameAt(r, 0.54, 0.78), FrameAt(r, 0.9, 0.78));
 }
 
-void SymRename(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymRename(QPainter& p, const QRectF& r, const QColor& c)
 {
     FrameStroke(p, c, 1.5);
     p.setBrush(Qt::white);
     p.drawRect(FrameSub(r, 0.04, 0.5, 0.7, 0.3));
     p.setPen(ArtPen(c, 1));
     p.drawLine(FrameAt(r, 0.14, 0.58), FrameAt(r, 0.14, 0.72));
-    SymPencil(p, FrameSub(r, 0.4, 0, 0.6, 0.6), c);
+    FrameSymPencil(p, FrameSub(r, 0.4, 0, 0.6, 0.6), c);
 }
 
-void SymRestore(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymRestore(QPainter& p, const QRectF& r, const QColor& c)
 {
-    SymPaper(p, FrameSub(r, 0.1, 0.1, 0.7, 0.8), c);
+    FrameSymPaper(p, FrameSub(r, 0.1, 0.1, 0.7, 0.8), c);
     ArtArcArrow(p, FrameAt(r, 0.62, 0.62), r.width() * 0.28, 180, 230, ART_GOOD, 2);
 }
 
-void SymSensor(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymSensor(QPainter& p, const QRectF& r, const QColor& c)
 {
     ArtSmooth(p);
     p.setPen(ArtPen(c, 1.2));
@@ -500,9 +500,9 @@ void SymSensor(QPainter& p, const QRectF& r, const QColor& c)
     p.drawRect(FrameSub(r, 0.3, 0.58, 0.4, 0.16));
 }
 
-void SymSensorCable(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymSensorCable(QPainter& p, const QRectF& r, const QColor& c)
 {
-    SymSensor(p, FrameSub(r, 0, 0, 0.66, 0.8), c);
+    FrameSymSensor(p, FrameSub(r, 0, 0, 0.66, 0.8), c);
     FrameStroke(p, c, 1.5);
     QPainterPath cable;
     cable.moveTo(FrameAt(r, 0.33, 0.7));
@@ -510,29 +510,29 @@ void SymSensorCable(QPainter& p, const QRectF& r, const QColor& c)
     p.drawPath(cable);
 }
 
-void SymSensorBluetooth(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymSensorBluetooth(QPainter& p, const QRectF& r, const QColor& c)
 {
-    SymSensor(p, FrameSub(r, 0, 0.05, 0.66, 0.9), c);
-    SymBluetooth(p, FrameSub(r, 0.56, 0.1, 0.44, 0.6), ART_ACCENT);
+    FrameSymSensor(p, FrameSub(r, 0, 0.05, 0.66, 0.9), c);
+    FrameSymBluetooth(p, FrameSub(r, 0.56, 0.1, 0.44, 0.6), ART_ACCENT);
 }
 
-void SymScan(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymScan(QPainter& p, const QRectF& r, const QColor& c)
 {
-    SymBluetooth(p, FrameSub(r, 0, 0.15, 0.5, 0.7), ART_ACCENT);
+    FrameSymBluetooth(p, FrameSub(r, 0, 0.15, 0.5, 0.7), ART_ACCENT);
     FrameStroke(p, c, 1.5);
     for (int i = 0; i < 3; ++i)
         p.drawArc(FrameSub(r, 0.2 - i * 0.1, 0.3 - i * 0.1, 0.6 + i * 0.2, 0.4 + i * 0.2), -45 * 16, 90 * 16);
 }
 
-void SymNewSensor(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymNewSensor(QPainter& p, const QRectF& r, const QColor& c)
 {
-    SymSensorBluetooth(p, FrameSub(r, 0, 0, 0.85, 0.85), c);
+    FrameSymSensorBluetooth(p, FrameSub(r, 0, 0, 0.85, 0.85), c);
     p.setPen(ArtPen(ART_GOOD, 2.5));
     p.drawLine(FrameAt(r, 0.8, 0.6), FrameAt(r, 0.8, 0.98));
     p.drawLine(FrameAt(r, 0.61, 0.79), FrameAt(r, 0.99, 0.79));
 }
 
-void SymCrosshair(QPainter& p, const QRectF& r, const QColor& c, bool relative)
+void FrameSymCrosshair(QPainter& p, const QRectF& r, const QColor& c, bool relative)
 {
     FrameStroke(p, c, 1.5);
     p.drawLine(FrameAt(r, 0.06, 0.5), FrameAt(r, 0.94, 0.5));
@@ -547,17 +547,17 @@ void SymCrosshair(QPainter& p, const QRectF& r, const QColor& c, bool relative)
     }
 }
 
-void SymXYAbsolute(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymXYAbsolute(QPainter& p, const QRectF& r, const QColor& c)
 {
-    SymCrosshair(p, r, c, false);
+    FrameSymCrosshair(p, r, c, false);
 }
 
-void SymXYRelative(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymXYRelative(QPainter& p, const QRectF& r, const QColor& c)
 {
-    SymCrosshair(p, r, c, true);
+    FrameSymCrosshair(p, r, c, true);
 }
 
-void SymCalculator(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymCalculator(QPainter& p, const QRectF& r, const QColor& c)
 {
     FrameStroke(p, c, 1.5);
     p.setBrush(QColor(90, 98, 110));
@@ -571,7 +571,7 @@ void SymCalculator(QPainter& p, const QRectF& r, const QColor& c)
             p.drawRect(QRectF(FrameAt(r, 0.28 + col * 0.16, 0.44 + row * 0.16), QSizeF(r.width() * 0.1, r.height() * 0.1)));
 }
 
-void SymGraph(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymGraph(QPainter& p, const QRectF& r, const QColor& c)
 {
     FrameStroke(p, c, 1.5);
     p.drawLine(FrameAt(r, 0.1, 0.06), FrameAt(r, 0.1, 0.9));
@@ -583,7 +583,7 @@ void SymGraph(QPainter& p, const QRectF& r, const QColor& c)
     p.drawPath(curve);
 }
 
-void SymScreen(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymScreen(QPainter& p, const QRectF& r, const QColor& c)
 {
     FrameStroke(p, c, 1.5);
     p.setBrush(QColor(200, 220, 240));
@@ -592,7 +592,7 @@ void SymScreen(QPainter& p, const QRectF& r, const QColor& c)
     p.drawLine(FrameAt(r, 0.3, 0.88), FrameAt(r, 0.7, 0.88));
 }
 
-void SymWorkflow(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymWorkflow(QPainter& p, const QRectF& r, const QColor& c)
 {
     FrameStroke(p, c, 1.5);
     p.setBrush(QColor(200, 220, 240));
@@ -603,13 +603,13 @@ void SymWorkflow(QPainter& p, const QRectF& r, const QColor& c)
     ArtArrow(p, FrameAt(r, 0.5, 0.64), FrameAt(r, 0.68, 0.84), c, 1.2);
 }
 
-void SymResume(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymResume(QPainter& p, const QRectF& r, const QColor& c)
 {
-    SymPaper(p, FrameSub(r, 0, 0, 0.75, 1), c);
+    FrameSymPaper(p, FrameSub(r, 0, 0, 0.75, 1), c);
     ArtTriangle(p, FrameSub(r, 0.6, 0.4, 0.36, 0.44), 3, ART_GOOD);
 }
 
-void SymDiameter(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymDiameter(QPainter& p, const QRectF& r, const QColor& c)
 {
     FrameStroke(p, c, 1.5);
     p.drawEllipse(FrameSub(r, 0.12, 0.12, 0.76, 0.76));
@@ -617,7 +617,7 @@ void SymDiameter(QPainter& p, const QRectF& r, const QColor& c)
     ArtArrow(p, r.center(), FrameAt(r, 0.88, 0.5), ART_ACCENT, 1.2);
 }
 
-void SymRpm(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymRpm(QPainter& p, const QRectF& r, const QColor& c)
 {
     FrameStroke(p, c, 1.5);
     p.drawArc(FrameSub(r, 0.06, 0.14, 0.88, 0.88), 0, 180 * 16);
@@ -631,7 +631,7 @@ void SymRpm(QPainter& p, const QRectF& r, const QColor& c)
 }
 
 // A tolerance band: two limits around a centre line.
-void SymTolerance(QPainter& p, const QRectF& r, const QColor& c, bool symmetric)
+void FrameSymTolerance(QPainter& p, const QRectF& r, const QColor& c, bool symmetric)
 {
     FrameStroke(p, c, 1);
     p.fillRect(FrameSub(r, 0.06, symmetric ? 0.26 : 0.18, 0.88, symmetric ? 0.48 : 0.6), QColor(150, 210, 150));
@@ -641,17 +641,17 @@ void SymTolerance(QPainter& p, const QRectF& r, const QColor& c, bool symmetric)
     p.drawLine(FrameAt(r, 0.06, symmetric ? 0.74 : 0.78), FrameAt(r, 0.94, symmetric ? 0.74 : 0.78));
 }
 
-void SymToleranceSym(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymToleranceSym(QPainter& p, const QRectF& r, const QColor& c)
 {
-    SymTolerance(p, r, c, true);
+    FrameSymTolerance(p, r, c, true);
 }
 
-void SymToleranceNonSym(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymToleranceNonSym(QPainter& p, const QRectF& r, const QColor& c)
 {
-    SymTolerance(p, r, c, false);
+    FrameSymTolerance(p, r, c, false);
 }
 
-void SymTable(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymTable(QPainter& p, const QRectF& r, const QColor& c)
 {
     FrameStroke(p, c, 1.2);
     p.setBrush(Qt::white);
@@ -663,7 +663,7 @@ void SymTable(QPainter& p, const QRectF& r, const QColor& c)
     p.drawLine(QPointF(t.left() + t.width() * 0.4, t.top()), QPointF(t.left() + t.width() * 0.4, t.bottom()));
 }
 
-void SymSign(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymSign(QPainter& p, const QRectF& r, const QColor& c)
 {
     // +/- : the sign convention
     FrameStroke(p, c, 2);
@@ -673,7 +673,7 @@ void SymSign(QPainter& p, const QRectF& r, const QColor& c)
     p.drawLine(FrameAt(r, 0.86, 0.08), FrameAt(r, 0.14, 0.92));
 }
 
-void SymApplications(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymApplications(QPainter& p, const QRectF& r, const QColor& c)
 {
     ArtSmooth(p);
     p.setPen(ArtPen(c, 1));
@@ -684,7 +684,7 @@ void SymApplications(QPainter& p, const QRectF& r, const QColor& c)
     }
 }
 
-void SymAngleUnits(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymAngleUnits(QPainter& p, const QRectF& r, const QColor& c)
 {
     FrameStroke(p, c, 1.6);
     p.drawLine(FrameAt(r, 0.1, 0.86), FrameAt(r, 0.92, 0.86));
@@ -692,7 +692,7 @@ void SymAngleUnits(QPainter& p, const QRectF& r, const QColor& c)
     p.drawArc(FrameSub(r, -0.3, 0.46, 0.8, 0.8), 0, 50 * 16);
 }
 
-void SymResolution(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymResolution(QPainter& p, const QRectF& r, const QColor& c)
 {
     FrameStroke(p, c, 1.2);
     p.drawLine(FrameAt(r, 0.06, 0.7), FrameAt(r, 0.94, 0.7));
@@ -701,20 +701,20 @@ void SymResolution(QPainter& p, const QRectF& r, const QColor& c)
     ArtTriangle(p, FrameSub(r, 0.5, 0.76, 0.16, 0.18), 0, ART_BAD);
 }
 
-void SymDateTimeFormat(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymDateTimeFormat(QPainter& p, const QRectF& r, const QColor& c)
 {
-    SymCalendar(p, FrameSub(r, 0, 0, 0.72, 0.72), c);
+    FrameSymCalendar(p, FrameSub(r, 0, 0, 0.72, 0.72), c);
     p.setBrush(Qt::white);
-    SymClock(p, FrameSub(r, 0.42, 0.42, 0.58, 0.58), c);
+    FrameSymClock(p, FrameSub(r, 0.42, 0.42, 0.58, 0.58), c);
 }
 
-void SymMachineSetup(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymMachineSetup(QPainter& p, const QRectF& r, const QColor& c)
 {
-    SymShafts(p, FrameSub(r, 0, 0.12, 0.76, 0.76), c);
-    SymGear(p, FrameSub(r, 0.52, 0.46, 0.48, 0.48), c);
+    FrameSymShafts(p, FrameSub(r, 0, 0.12, 0.76, 0.76), c);
+    FrameSymGear(p, FrameSub(r, 0.52, 0.46, 0.48, 0.48), c);
 }
 
-void SymMeasure(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymMeasure(QPainter& p, const QRectF& r, const QColor& c)
 {
     // a target with the laser's spot
     FrameStroke(p, c, 1.5);
@@ -726,7 +726,7 @@ void SymMeasure(QPainter& p, const QRectF& r, const QColor& c)
     p.drawEllipse(FrameAt(r, 0.58, 0.44), r.width() * 0.09, r.width() * 0.09);
 }
 
-void SymFoot(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymFoot(QPainter& p, const QRectF& r, const QColor& c)
 {
     ArtSmooth(p);
     p.setPen(ArtPen(c, 1.2));
@@ -739,7 +739,7 @@ void SymFoot(QPainter& p, const QRectF& r, const QColor& c)
     ArtArrow(p, FrameAt(r, 0.21, 0.96), FrameAt(r, 0.21, 0.78), ART_BAD, 1.2);
 }
 
-void SymResults(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymResults(QPainter& p, const QRectF& r, const QColor& c)
 {
     FrameStroke(p, c, 1.5);
     p.drawLine(FrameAt(r, 0.08, 0.08), FrameAt(r, 0.08, 0.92));
@@ -750,23 +750,23 @@ void SymResults(QPainter& p, const QRectF& r, const QColor& c)
         p.fillRect(FrameSub(r, 0.2 + i * 0.26, 0.9 - heights[i], 0.18, heights[i]), colours[i]);
 }
 
-void SymReportText(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymReportText(QPainter& p, const QRectF& r, const QColor& c)
 {
-    SymPaper(p, r, c);
+    FrameSymPaper(p, r, c);
 }
 
-void SymReportGraph(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymReportGraph(QPainter& p, const QRectF& r, const QColor& c)
 {
-    SymPaper(p, r, c);
+    FrameSymPaper(p, r, c);
     p.setPen(ArtPen(ART_ACCENT, 1.5));
     p.drawLine(FrameAt(r, 0.3, 0.82), FrameAt(r, 0.46, 0.62));
     p.drawLine(FrameAt(r, 0.46, 0.62), FrameAt(r, 0.58, 0.72));
     p.drawLine(FrameAt(r, 0.58, 0.72), FrameAt(r, 0.74, 0.48));
 }
 
-void SymPipe(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymPipe(QPainter& p, const QRectF& r, const QColor& c)
 {
-    SymPaper(p, r, c);
+    FrameSymPaper(p, r, c);
     ArtSmooth(p);
     p.setPen(ArtPen(c, 1.2));
     p.setBrush(QColor(150, 160, 175));
@@ -774,15 +774,15 @@ void SymPipe(QPainter& p, const QRectF& r, const QColor& c)
     p.drawRect(FrameSub(r, 0.46, 0.72, 0.1, 0.18));
 }
 
-void SymFileInfo(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymFileInfo(QPainter& p, const QRectF& r, const QColor& c)
 {
-    SymPaper(p, FrameSub(r, 0, 0, 0.8, 1), c);
-    SymInfo(p, FrameSub(r, 0.5, 0.5, 0.5, 0.5), c);
+    FrameSymPaper(p, FrameSub(r, 0, 0, 0.8, 1), c);
+    FrameSymInfo(p, FrameSub(r, 0.5, 0.5, 0.5, 0.5), c);
 }
 
-void SymSettings(QPainter& p, const QRectF& r, const QColor& c)
+void FrameSymSettings(QPainter& p, const QRectF& r, const QColor& c)
 {
-    SymGear(p, r, c);
+    FrameSymGear(p, r, c);
 }
 
 // Symbols by the words of a name; the first match wins.
@@ -792,98 +792,98 @@ struct FrameSymbolRule {
 };
 
 const FrameSymbolRule FRAME_SYMBOLS[] = {
-    { "bluetooth_off", SymBluetoothOff },
-    { "bluetooth_on", SymBluetooth },
-    { "sensorbluetoothnew", SymNewSensor },
-    { "scanbluetooth", SymScan },
-    { "sensorbluetooth", SymSensorBluetooth },
-    { "sensorcable", SymSensorCable },
-    { "sensorselection", SymSensor },
-    { "sensorfirmwareupdate", SymChip },
-    { "sensorcheck", SymSensor },
-    { "xyview_absolute", SymXYAbsolute },
-    { "xyview_relative", SymXYRelative },
-    { "calculator", SymCalculator },
-    { "timezone", SymTimeZone },
-    { "datetimeformat", SymDateTimeFormat },
-    { "date", SymCalendar },
-    { "callendar", SymCalendar },
-    { "time", SymClock },
-    { "clock", SymClock },
-    { "languages", SymGlobe },
-    { "regional", SymGlobe },
-    { "localsettings", SymGlobe },
-    { "units", SymRuler },
-    { "printertype", SymPrinter },
-    { "printersettings", SymPrinter },
-    { "configprinters", SymPrinter },
-    { "papertype", SymPaper },
-    { "pageorientation", SymOrientation },
-    { "pages", SymPages },
-    { "brightness", SymSun },
-    { "contrast", SymContrast },
-    { "keyboardbeep", SymSpeaker },
-    { "turnoff", SymPower },
-    { "power", SymPower },
-    { "batterycycles", SymBatteryCycles },
-    { "batterytestgraph", SymGraph },
-    { "batteryteststart", SymArrowRight },
-    { "batterytestend", SymCancel },
-    { "batterytestreset", SymRetry },
-    { "battery", SymBattery },
-    { "aboutapplication", SymInfo },
-    { "about", SymInfo },
-    { "skedit", SymPencil },
-    { "renamefile", SymRename },
-    { "wizardnext", SymArrowRight },
-    { "wizardprev", SymArrowLeft },
-    { "wizardretry", SymRetry },
-    { "wizardcancel", SymCross },
-    { "wizardreboot", SymReboot },
-    { "closewindow", SymCross },
-    { "nextstep", SymArrowRight },
-    { "shaftalignment", SymShafts },
-    { "shaftconfiguration", SymMachineSetup },
-    { "shaftsettings", SymMachineSetup },
-    { "straightness", SymStraightEdge },
-    { "flatness", SymGridPlane },
-    { "drovak", SymCrank },
-    { "applicationmanager_config", SymGear },
-    { "applicationmanager", SymApplications },
-    { "applicationconfiguration", SymApplications },
-    { "applicationsettings", SymApplications },
-    { "applicationmode", SymApplications },
-    { "configurationdevicesettings", SymScreen },
-    { "configdevice", SymScreen },
-    { "bootupscreen", SymScreen },
-    { "workflow", SymWorkflow },
-    { "resume", SymResume },
-    { "couplingresolution", SymResolution },
-    { "defaultcouplingdiameter", SymDiameter },
-    { "defaultrpmvalue", SymRpm },
-    { "defaulttolerancetable", SymTable },
-    { "defaulttolerance_nonsym", SymToleranceNonSym },
-    { "defaulttolerance_sym", SymToleranceSym },
-    { "cardanangleunits", SymAngleUnits },
-    { "signconvention", SymSign },
-    { "printdocument_measurement", SymReportText },
-    { "printdocument_report", SymReportGraph },
-    { "printdocument_pipestream", SymPipe },
-    { "skopen", SymFolder },
-    { "sksave", SymFloppy },
-    { "skprint", SymPrinter },
-    { "fileinfoscreen", SymFileInfo },
-    { "sksettings", SymSettings },
-    { "deletefile", SymBin },
-    { "restorefile", SymRestore },
-    { "newfile", SymNewFile },
-    { "menusetup", SymMachineSetup },
-    { "menumeasurement", SymMeasure },
-    { "menuresults", SymResults },
-    { "menusoftfoot", SymFoot },
-    { "messboxyesok", SymTickMark },
-    { "messboxno", SymCross },
-    { "messboxcancel", SymCancel },
+    { "bluetooth_off", FrameSymBluetoothOff },
+    { "bluetooth_on", FrameSymBluetooth },
+    { "sensorbluetoothnew", FrameSymNewSensor },
+    { "scanbluetooth", FrameSymScan },
+    { "sensorbluetooth", FrameSymSensorBluetooth },
+    { "sensorcable", FrameSymSensorCable },
+    { "sensorselection", FrameSymSensor },
+    { "sensorfirmwareupdate", FrameSymChip },
+    { "sensorcheck", FrameSymSensor },
+    { "xyview_absolute", FrameSymXYAbsolute },
+    { "xyview_relative", FrameSymXYRelative },
+    { "calculator", FrameSymCalculator },
+    { "timezone", FrameSymTimeZone },
+    { "datetimeformat", FrameSymDateTimeFormat },
+    { "date", FrameSymCalendar },
+    { "callendar", FrameSymCalendar },
+    { "time", FrameSymClock },
+    { "clock", FrameSymClock },
+    { "languages", FrameSymGlobe },
+    { "regional", FrameSymGlobe },
+    { "localsettings", FrameSymGlobe },
+    { "units", FrameSymRuler },
+    { "printertype", FrameSymPrinter },
+    { "printersettings", FrameSymPrinter },
+    { "configprinters", FrameSymPrinter },
+    { "papertype", FrameSymPaper },
+    { "pageorientation", FrameSymOrientation },
+    { "pages", FrameSymPages },
+    { "brightness", FrameSymSun },
+    { "contrast", FrameSymContrast },
+    { "keyboardbeep", FrameSymSpeaker },
+    { "turnoff", FrameSymPower },
+    { "power", FrameSymPower },
+    { "batterycycles", FrameSymBatteryCycles },
+    { "batterytestgraph", FrameSymGraph },
+    { "batteryteststart", FrameSymArrowRight },
+    { "batterytestend", FrameSymCancel },
+    { "batterytestreset", FrameSymRetry },
+    { "battery", FrameSymBattery },
+    { "aboutapplication", FrameSymInfo },
+    { "about", FrameSymInfo },
+    { "skedit", FrameSymPencil },
+    { "renamefile", FrameSymRename },
+    { "wizardnext", FrameSymArrowRight },
+    { "wizardprev", FrameSymArrowLeft },
+    { "wizardretry", FrameSymRetry },
+    { "wizardcancel", FrameSymCross },
+    { "wizardreboot", FrameSymReboot },
+    { "closewindow", FrameSymCross },
+    { "nextstep", FrameSymArrowRight },
+    { "shaftalignment", FrameSymShafts },
+    { "shaftconfiguration", FrameSymMachineSetup },
+    { "shaftsettings", FrameSymMachineSetup },
+    { "straightness", FrameSymStraightEdge },
+    { "flatness", FrameSymGridPlane },
+    { "drovak", FrameSymCrank },
+    { "applicationmanager_config", FrameSymGear },
+    { "applicationmanager", FrameSymApplications },
+    { "applicationconfiguration", FrameSymApplications },
+    { "applicationsettings", FrameSymApplications },
+    { "applicationmode", FrameSymApplications },
+    { "configurationdevicesettings", FrameSymScreen },
+    { "configdevice", FrameSymScreen },
+    { "bootupscreen", FrameSymScreen },
+    { "workflow", FrameSymWorkflow },
+    { "resume", FrameSymResume },
+    { "couplingresolution", FrameSymResolution },
+    { "defaultcouplingdiameter", FrameSymDiameter },
+    { "defaultrpmvalue", FrameSymRpm },
+    { "defaulttolerancetable", FrameSymTable },
+    { "defaulttolerance_nonsym", FrameSymToleranceNonSym },
+    { "defaulttolerance_sym", FrameSymToleranceSym },
+    { "cardanangleunits", FrameSymAngleUnits },
+    { "signconvention", FrameSymSign },
+    { "printdocument_measurement", FrameSymReportText },
+    { "printdocument_report", FrameSymReportGraph },
+    { "printdocument_pipestream", FrameSymPipe },
+    { "skopen", FrameSymFolder },
+    { "sksave", FrameSymFloppy },
+    { "skprint", FrameSymPrinter },
+    { "fileinfoscreen", FrameSymFileInfo },
+    { "sksettings", FrameSymSettings },
+    { "deletefile", FrameSymBin },
+    { "restorefile", FrameSymRestore },
+    { "newfile", FrameSymNewFile },
+    { "menusetup", FrameSymMachineSetup },
+    { "menumeasurement", FrameSymMeasure },
+    { "menuresults", FrameSymResults },
+    { "menusoftfoot", FrameSymFoot },
+    { "messboxyesok", FrameSymTickMark },
+    { "messboxno", FrameSymCross },
+    { "messboxcancel", FrameSymCancel },
 };
 
 FrameSymbolFn FrameSymbolFor(const QString& name)
@@ -1366,27 +1366,27 @@ void FrameWizardStep(QPainter& p, const QSize& size, const QString& name)
     p.setBrush(QColor(255, 255, 255, 200));
     p.drawRoundedRect(area, 6, 6);
     if (name.contains("welcome")) {
-        SymSensor(p, symbol.adjusted(4, 0, -4, 0), ART_LINE);
-        SymChip(p, QRectF(area.left() + 10, area.bottom() - 54, 44, 44), ART_LINE);
+        FrameSymSensor(p, symbol.adjusted(4, 0, -4, 0), ART_LINE);
+        FrameSymChip(p, QRectF(area.left() + 10, area.bottom() - 54, 44, 44), ART_LINE);
         ArtArrow(p, QPointF(area.left() + 60, area.bottom() - 32), QPointF(area.right() - 30, area.bottom() - 32),
             ART_ACCENT, 3);
     } else if (name.contains("cablecheck")) {
-        SymSensor(p, symbol, ART_LINE);
-        SymCable(p, QRectF(area.left() + 10, area.bottom() - 54, 44, 44), ART_LINE);
-        SymPlug(p, QRectF(area.left() + 58, area.bottom() - 54, 44, 44), ART_LINE);
+        FrameSymSensor(p, symbol, ART_LINE);
+        FrameSymCable(p, QRectF(area.left() + 10, area.bottom() - 54, 44, 44), ART_LINE);
+        FrameSymPlug(p, QRectF(area.left() + 58, area.bottom() - 54, 44, 44), ART_LINE);
     } else if (name.contains("flash")) {
-        SymChip(p, symbol, ART_LINE);
+        FrameSymChip(p, symbol, ART_LINE);
         ArtArrow(p, QPointF(area.left() + 20, area.bottom() - 26), QPointF(area.right() - 20, area.bottom() - 26),
             ART_FOCUS, 4);
     } else if (name.contains("complete")) {
-        SymChip(p, symbol.adjusted(10, 10, -10, -10), ART_LINE);
+        FrameSymChip(p, symbol.adjusted(10, 10, -10, -10), ART_LINE);
         const QRectF badge(area.center().x() - 24, area.bottom() - 56, 48, 48);
         p.setPen(Qt::NoPen);
         p.setBrush(ART_GOOD);
         p.drawEllipse(badge);
         ArtTick(p, badge.adjusted(11, 11, -11, -11), Qt::white, 4);
     } else if (name.contains("failure")) {
-        SymChip(p, symbol.adjusted(10, 10, -10, -10), ART_LINE);
+        FrameSymChip(p, symbol.adjusted(10, 10, -10, -10), ART_LINE);
         const QRectF badge(area.center().x() - 24, area.bottom() - 56, 48, 48);
         p.setPen(Qt::NoPen);
         p.setBrush(ART_BAD);
@@ -1433,11 +1433,11 @@ void FrameApplicationBackground(QPainter& p, const QSize& size, const QString& n
     ArtSurface(p, size, ART_SURFACE_TOP, ART_SURFACE_BOTTOM, false);
     FrameSymbolFn symbol = FrameSymbolFor(name.mid(name.indexOf("applicationmanager") + 18));
     if (name.contains("drovak"))
-        symbol = SymCrank;
+        symbol = FrameSymCrank;
     else if (name.contains("config"))
-        symbol = SymGear;
+        symbol = FrameSymGear;
     else if (name.contains("shaft"))
-        symbol = SymShafts;
+        symbol = FrameSymShafts;
     if (!symbol)
         return;
     // the area left of the list (the list starts at x 100)
@@ -1679,7 +1679,7 @@ bool DrawFrameAnimation(uint32_t id, const QString& name, int frame, int frames,
         out = ArtCanvas(QSize(150, 170));
         QPainter p(&out);
         ArtSmooth(p);
-        SymChip(p, QRectF(31, 40, 88, 88), ART_LINE);
+        FrameSymChip(p, QRectF(31, 40, 88, 88), ART_LINE);
         const qreal x = 20 + (110.0 * frame) / qMax(1, frames - 1);
         p.setPen(Qt::NoPen);
         p.setBrush(ART_FOCUS);
