@@ -920,10 +920,10 @@ const FrameFamily FRAME_FAMILIES[] = {
     { "mv_editfield", QColor(255, 255, 255), QColor(110, 118, 130), 18, QColor(214, 224, 238), false, 3 },
     { "mv_selectiontransparent", QColor(0, 0, 0, 0), ART_FOCUS, 0, QColor(), true, 3 },
     { "mv_selection", ART_FOCUS, ART_FOCUS_DARK, 0, QColor(), false, 3 },
-    { "mv_hint_info2_", QColor(226, 238, 255), QColor(40, 80, 150), 34, QColor(60, 110, 190), false, 5 },
-    { "mv_hint_info_", QColor(226, 238, 255), QColor(40, 80, 150), 34, QColor(60, 110, 190), false, 5 },
-    { "mv_hint_warning_", QColor(255, 244, 190), QColor(150, 120, 0), 34, QColor(240, 190, 20), false, 5 },
-    { "mv_hint_error_", QColor(255, 226, 226), QColor(150, 30, 30), 34, QColor(200, 40, 40), false, 5 },
+    { "mv_hint_info2_", QColor(236, 244, 255), QColor(40, 80, 150), 34, QColor(214, 230, 252), false, 5 },
+    { "mv_hint_info_", QColor(236, 244, 255), QColor(40, 80, 150), 34, QColor(214, 230, 252), false, 5 },
+    { "mv_hint_warning_", QColor(255, 248, 214), QColor(150, 120, 0), 34, QColor(255, 236, 170), false, 5 },
+    { "mv_hint_error_", QColor(255, 236, 236), QColor(150, 30, 30), 34, QColor(252, 214, 214), false, 5 },
     { "mv_bglasersetup_", QColor(240, 242, 246), QColor(110, 118, 130), 0, QColor(), false, 5 },
     { "mv_averagingframe", QColor(236, 242, 250), QColor(70, 90, 120), 26, QColor(176, 196, 222), false, 5 },
     { "mv_laserselectionframe", QColor(236, 242, 250), QColor(70, 90, 120), 26, QColor(176, 196, 222), false, 5 },
@@ -975,7 +975,7 @@ void FrameNinePiece(QPainter& p, const QSize& size, const PictureSpec& spec, con
         const QRectF cell(0, 0, size.width(), family.band);
         ArtSmooth(p);
         p.setPen(Qt::NoPen);
-        p.setBrush(Qt::white);
+        p.setBrush(family.line);
         const qreal x = cell.center().x() + 0.5;
         if (name.contains("warning") || name.contains("error")) {
             p.drawRoundedRect(QRectF(x - 1.5, 8, 3, 14), 1, 1);
