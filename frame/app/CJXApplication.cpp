@@ -4,6 +4,7 @@
 #include "common/CJXPlatform.h"
 #include "common/CJXSingleton.h"
 #include "devcore/framework/CMDSensorModel.h"
+#include "frame/app/CJXScreenGallery.h"
 #include "frame/app/CSAApplicationProfile.h"
 #include "frame/hardware/CJXHardware.h"
 #include "frame/hardware/CJXHardwareEventsReceiver.h"
@@ -329,6 +330,12 @@ int CJXApplication::Execute()
     }
     if (arguments().mid(1).contains(QStringLiteral("-quit")))
         _exit(0);
+    const QString gallery = CJXScreenGallery::FolderFromArguments(arguments());
+    if (!gallery.isEmpty()) {
+        auto* screens = new CJXScreenGallery(gallery, CJXScreenGallery::DocumentFromArguments(arguments()),
+            CJXScreenGallery::WindowsFromArguments(arguments()), this);
+        QTimer::singleShot(0, screens, &CJXScreenGallery::Start);
+    }
     return exec();
 }
 

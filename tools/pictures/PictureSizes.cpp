@@ -172,10 +172,12 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x4003004, 0x4003006, PictureKind::SoftKey, 16, 16 },
     // the on-screen keyboard's key cells, the syllable selector's strip and
     // its arrows, drawn beside the strip's two fields
-    { 0x4004003, 0x4004004, PictureKind::CalculatorKey, 20, 21 },
+    { 0x4004003, 0x4004005, PictureKind::CalculatorKey, 20, 21 },
     { 0x4004006, 0x4004006, PictureKind::Background, 275, 25 },
     { 0x4004007, 0x400400c, PictureKind::Arrow, 8, 21 },
     { 0x4006000, 0x4006000, PictureKind::Background, 140, 140 },
+    // the sensor check screen's sensor view at (3, 22)
+    { 0x4008001, 0x4008006, PictureKind::Icon, 150, 170 },
     { 0x5000000, 0x5000000, PictureKind::StatusBar, 320, 19 },
     { 0x5000001, 0x5000008, PictureKind::StatusKey, 17, 15 },
     { 0x5001000, 0x5001000, PictureKind::Waiting, 32, 32 },
@@ -279,6 +281,24 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x9001004, 0x9001004, PictureKind::SoftKey, 90, 20, SIZES_DARK_ORANGE },
     { 0x9001006, 0x9001006, PictureKind::SoftKey, 90, 20, SIZES_DARK_ORANGE },
     { 0x9001003, 0x9001006, PictureKind::SoftKey, 90, 20 },
+    // the sensor upgrade wizards: the step pictures in the left column at
+    // (3, 20), drawn over each other; the progress bar and its fill at
+    // (6, 25); the title band (over the white title at the right, at (5, 20)
+    // and (4, 23) in the pipe-strain wizard); the retry keys in the place of
+    // the right key
+    { 0x3001001, 0x3001001, PictureKind::Icon, 146, 14 },
+    { 0x300100c, 0x300100c, PictureKind::Icon, 146, 14 },
+    { 0x3001002, 0x3001002, PictureKind::Icon, 312, 60 },
+    { 0x3001007, 0x300100b, PictureKind::Icon, 150, 170 },
+    { 0x3001014, 0x3001016, PictureKind::Icon, 150, 170 },
+    { 0x3001019, 0x300101d, PictureKind::Icon, 150, 170 },
+    { 0x300100e, 0x300100e, PictureKind::SoftKey, 90, 20, SIZES_DARK_ORANGE },
+    { 0x300100d, 0x300100d, PictureKind::SoftKey, 90, 20 },
+    // the pipe-strain wizard: the step picture at (5, 20) left of the text
+    // column at x 155; the result table in the information field (155 x 100)
+    { 0x8013001, 0x8013007, PictureKind::Icon, 145, 170 },
+    { 0x8013008, 0x8013008, PictureKind::Icon, 155, 100 },
+    { 0x8013011, 0x8013011, PictureKind::Icon, 155, 100 },
     // the same files under the sensor upgrade wizard's ids: one picture for both
     { 0x3001004, 0x3001004, PictureKind::SoftKey, 90, 20, SIZES_DARK_ORANGE },
     { 0x3001006, 0x3001006, PictureKind::SoftKey, 90, 20, SIZES_DARK_ORANGE },
