@@ -218,11 +218,6 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x800600d, 0x8006013, PictureKind::Icon, 316, 195 },
     { 0x8006015, 0x8006023, PictureKind::Icon, 316, 195 },
     { 0x8006024, 0x8006026, PictureKind::Icon, 40, 40 },
-    // the pipe strain wizard: step pictures at (5, 20) above the buttons'
-    // row at y 190, the result table in the information label
-    { 0x8013001, 0x8013007, PictureKind::Background, 310, 168 },
-    { 0x8013008, 0x8013008, PictureKind::Background, 150, 100 },
-    { 0x8013011, 0x8013011, PictureKind::Background, 150, 100 },
     // the all-in-one value box (scaled to its slot); the multi-feet
     // calculator's 118 x 150 drawing: the machine above the dimension row
     { 0x800e000, 0x800e000, PictureKind::Background, 80, 24 },
