@@ -149,9 +149,12 @@ class RunScript {
 public:
     ~RunScript() { End(); }
 
+    // A second start reads the new run's output only.
     void Start(const QStringList& args, const QString& runDir)
     {
         m_runDir = runDir;
+        m_out.clear();
+        m_err.clear();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("BUILD_DIR", K4_BUILD_DIR);
         environment.insert("K4_RUN_DIR", runDir);
