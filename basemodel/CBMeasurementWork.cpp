@@ -131,6 +131,28 @@ void CBMeasurementWork::SetFileHeaderLongFileName(const QString& name)
     emit signalModified();
 }
 
+CBMeasurementWork::SSaveStamp CBMeasurementWork::GetSaveStamp() const
+{
+    SSaveStamp stamp;
+    stamp.header = m_FileHeader;
+    stamp.creationDate = m_CreationDate;
+    stamp.modificationDate = m_ModificationDate;
+    stamp.state = m_iState;
+    return stamp;
+}
+
+void CBMeasurementWork::RestoreSaveStamp(const SSaveStamp& stamp)
+{
+    m_FileHeader = stamp.header;
+    m_CreationDate = stamp.creationDate;
+    m_ModificationDate = stamp.modificationDate;
+    // Writing marked every part changed: cleared, so that the next change of
+    // a part reaches the work again.
+    ClearState(true);
+    if (stamp.state != 0)
+        SetState(stamp.state, false);
+}
+
 void CBMeasurementWork::SetZorIrerurInfos(const QString& user2, const QString& user3, const QString& user4,
     const QString& user5, const QString& user6, const QString& user7, const QString& user8)
 {

@@ -49,6 +49,18 @@ public:
     CBKorvathenZorIrir& GetFileHeader() { return m_FileHeader; }
     const CBKorvathenZorIrir& GetFileHeader() const { return m_FileHeader; }
 
+    // What saving changes on the work besides writing it: the header (long
+    // name, user), both dates and the state. Taken before a save and put
+    // back when the save failed, so that the work stays as it was.
+    struct SSaveStamp {
+        CBKorvathenZorIrir header;
+        QDateTime creationDate;
+        QDateTime modificationDate;
+        int state = 0;
+    };
+    SSaveStamp GetSaveStamp() const;
+    virtual void RestoreSaveStamp(const SSaveStamp& stamp);
+
 public slots:
     void slotWorkModified();
 

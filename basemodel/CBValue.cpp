@@ -157,23 +157,30 @@ QString CBValue::GetString(bool fixed) const
     return CJXDouble::FormatC("%.*f", decimals < 0 ? kDefaultDecimals : decimals, number);
 }
 
-QString CBValue::GetStringAsEntered() const
+int CBValue::GetEnteredDecimals() const
 {
     const QString entered = m_sEnteredString.trimmed();
-    const double number = CBMath::RoundToZero(GetUnitValue());
-    if (number == CJXUnit::UNDEFINED_VALUE || entered.isEmpty() || m_sUnit != SelectUnit())
-        return GetString(true);
+    if (!IsDefined() || entered.isEmpty() || m_sUnit != SelectUnit())
+        return -1;
     bool isNumber = false;
     QString(entered).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&isNumber);
     if (!isNumber)
-        return GetString(true);
+        return -1;
     const int point = qMax(entered.indexOf(QLatin1Char('.')), entered.indexOf(QLatin1Char(',')));
     int decimals = 0;
     if (point >= 0) {
         while (point + 1 + decimals < entered.size() && entered.at(point + 1 + decimals).isDigit())
             ++decimals;
     }
-    return CJXDouble::FormatC("%.*f", decimals, number);
+    return decimals;
+}
+
+QString CBValue::GetStringAsEntered() const
+{
+    const int decimals = GetEnteredDecimals();
+    if (decimals < 0)
+        return GetString(true);
+    return CJXDouble::FormatC("%.*f", decimals, CBMath::RoundToZero(GetUnitValue()));
 }
 
 void CBValue::SetValueAndString(double value, const QString& text)
@@ -342,6 +349,31 @@ short CBValue::GetPrecision() const
     default:
         return 0;
     }
+}
+
+void CBValue::UsePrecisionAsEntered()
+{
+    const int typed = GetEnteredDecimals();
+    if (typed < 0)
+        return;
+    // The inverse of GetPrecision's unit correction.
+    const bool metric = SelectDistanceUnit() == CJXUnit::DISTANCE_MM;
+    short precision = short(typed);
+    switch (m_eRepresentation) {
+    case REPRESENTATION_DISTANCE:
+        if (!metric)
+            precision = short(typed - 1);
+        break;
+    case REPRESENTATION_MILI_DISTANCE:
+    case REPRESENTATION_MILI_DISTANCE_HALF:
+    case REPRESENTATION_MILI_DISTANCE_ROUNDED:
+        if (!metric)
+            precision = short(typed + 1);
+        break;
+    default:
+        break;
+    }
+    SetPrecision(precision);
 }
 
 void CBValue::SetPrecision(short decimals)

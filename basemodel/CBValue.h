@@ -30,6 +30,12 @@ public:
     // text is in the current unit (a tolerance of 0.5 shows as 0.5, not 0
     // or 0.50); otherwise as GetString(true).
     QString GetStringAsEntered() const;
+    // The number of decimals typed when the value shows as entered above,
+    // else -1.
+    int GetEnteredDecimals() const;
+    // Fixes the precision so that GetString(true) shows the decimals typed;
+    // nothing when the value does not show as entered.
+    void UsePrecisionAsEntered();
     void EmitChangedSignal() override;
     virtual CBValue& operator=(const CBValue& other);
     virtual bool operator==(const CBValue& other) const;

@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <deque>
+#include <mutex>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -96,20 +98,6 @@ int TransportWait(int fd, short events, long long deadline)
             return 0;
         if (errno != EINTR)
             return -errno;
-    }
-}
-
-// Throws away what an earlier, late or cut-short answer left in the reply
-// FIFO, so that the next answer is read from its first byte.
-void TransportDrain(int fd)
-{
-    unsigned char scrap[MSP_MESSAGE_SIZE];
-    for (int i = 0; i < 1024; ++i) {
-        struct pollfd p = { fd, POLLIN, 0 };
-        if (poll(&p, 1, 0) <= 0 || !(p.revents & POLLIN))
-            return;
-        if (read(fd, scrap, sizeof(scrap)) <= 0)
-            return;
     }
 }
 
@@ -198,22 +186,120 @@ int semaphore_v(int sem_id)
 
 namespace {
 
-// One exchange. `drain` throws away what the reply FIFO holds first; `got`
-// (when given) tells how many bytes of the answer arrived, so that a caller
-// that tries again knows whether a record was cut short.
-int TransportTell(
-    msp_handle* handle, msp_message* request, msp_message* answer, int timeout_ms, bool drain, size_t* got_out)
+// Answers still due to tries that ended without them. The daemon hands the
+// microcontroller's next answer to whichever process waits newest, so such an
+// answer can reach this process's next request. The microcontroller answers
+// in request order, so the answers due arrive before a new request's own:
+// a record that may be one of them is thrown away and the try waits on.
+// An answer is taken as lost once the library's longest wait has passed
+// since its try, so a lost one costs a later request one try, never a wrong
+// value. Answers due from a daemon that was since replaced never come.
+struct TransportDue {
+    uint16_t id; // the answer's id; 0: any
+    long long until;
+};
+
+struct TransportDueList {
+    std::mutex mutex;
+    QByteArray daemon; // the server FIFO they are due through
+    std::deque<TransportDue> due;
+};
+
+TransportDueList& TransportDues()
 {
-    if (got_out)
-        *got_out = 0;
-    if (!handle || !request || request->size > MSP_MAX_DATA)
-        return -EINVAL;
+    static TransportDueList list;
+    return list;
+}
+
+// The server FIFO's path and the file behind it: a restarted daemon makes a
+// new one.
+QByteArray TransportDaemonIdentity(int fd)
+{
+    QByteArray identity = CJXPlatform::Path8(MSP_SERVER_FIFO);
+    struct statx st;
+    if (statx(fd, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &st) == 0) {
+        identity += ':' + QByteArray::number(st.stx_dev_major) + ':' + QByteArray::number(st.stx_dev_minor)
+            + ':' + QByteArray::number((qulonglong)st.stx_ino);
+        if (st.stx_mask & STATX_BTIME)
+            identity += ':' + QByteArray::number((qlonglong)st.stx_btime.tv_sec) + '.'
+                + QByteArray::number(st.stx_btime.tv_nsec);
+    }
+    return identity;
+}
+
+void TransportDueFrom(const QByteArray& daemon)
+{
+    TransportDueList& list = TransportDues();
+    std::lock_guard<std::mutex> lock(list.mutex);
+    if (list.daemon != daemon) {
+        list.daemon = daemon;
+        list.due.clear();
+    }
+}
+
+void TransportDueAdd(uint16_t id, int count, long long since)
+{
+    TransportDueList& list = TransportDues();
+    std::lock_guard<std::mutex> lock(list.mutex);
+    const long long until = since + HwScaledMs(MSP_OPEN_CLOSE_TIMEOUT_MS);
+    for (int i = 0; i < count; ++i)
+        list.due.push_back({ id, until });
+}
+
+// True when a record with this id may be an answer still due; it and every
+// answer due before it have then come or been dropped on the way.
+bool TransportDueTake(uint16_t id)
+{
+    TransportDueList& list = TransportDues();
+    std::lock_guard<std::mutex> lock(list.mutex);
+    const long long now = TransportNowMs();
+    while (!list.due.empty() && list.due.front().until <= now)
+        list.due.pop_front();
+    for (size_t i = 0; i < list.due.size(); ++i) {
+        if (list.due[i].until > now && (list.due[i].id == 0 || list.due[i].id == id)) {
+            list.due.erase(list.due.begin(), list.due.begin() + (long)i + 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The answer of a request of its own: every answer due was there before it.
+void TransportDueClear()
+{
+    TransportDueList& list = TransportDues();
+    std::lock_guard<std::mutex> lock(list.mutex);
+    list.due.clear();
+}
+
+// The daemon answers its own records (FIFO_OPEN, FIFO_CLOSE) with the record
+// itself, only its id changed: no data and the CRC of 0 the library sent. A
+// microcontroller's answer carries the CRC of its frame.
+bool TransportIsDaemonAnswer(const msp_message& record)
+{
+    return (record.id == FIFO_ACK || record.id == FIFO_NAK) && record.size == 0 && record.crc == 0;
+}
+
+// Throws away what the reply FIFO holds: earlier answers, which count as
+// answers due, and what is left of a record cut short.
+void TransportDrain(int fd)
+{
+    msp_message scrap;
+    for (int i = 0; i < 1024; ++i) {
+        struct pollfd p = { fd, POLLIN, 0 };
+        if (poll(&p, 1, 0) <= 0 || !(p.revents & POLLIN))
+            return;
+        const ssize_t n = read(fd, &scrap, sizeof(scrap));
+        if (n <= 0)
+            return;
+        if (n == (ssize_t)sizeof(scrap))
+            TransportDueTake(scrap.id);
+    }
+}
+
+int TransportWrite(msp_handle* handle, msp_message* request, long long deadline)
+{
     request->pid = (uint32_t)handle->pid;
-
-    const long long deadline = timeout_ms > 0 ? TransportNowMs() + timeout_ms : -1;
-    if (answer && drain)
-        TransportDrain(handle->reply_fd);
-
     // The server FIFO is non-blocking: a daemon that stops reading must not
     // keep the caller's thread for good once its FIFO is full.
     const unsigned char* out = reinterpret_cast<const unsigned char*>(request);
@@ -234,11 +320,16 @@ int TransportTell(
         if (ready < 0)
             return ready;
     }
+    return 0;
+}
 
-    if (!answer)
-        return 0;
-
-    // The whole record within the time-out, not only its first byte.
+// One whole record within the deadline, not only its first byte. `got_out`
+// (when given) tells how many bytes arrived, so that a caller that tries
+// again knows whether a record was cut short.
+int TransportRead(msp_handle* handle, msp_message* answer, long long deadline, size_t* got_out)
+{
+    if (got_out)
+        *got_out = 0;
     unsigned char* in = reinterpret_cast<unsigned char*>(answer);
     size_t got = 0;
     while (got < MSP_MESSAGE_SIZE) {
@@ -266,13 +357,44 @@ int TransportTell(
     return 0;
 }
 
+long long TransportDeadline(int timeout_ms)
+{
+    return timeout_ms > 0 ? TransportNowMs() + timeout_ms : -1;
+}
+
+// FIFO_OPEN or FIFO_CLOSE and the daemon's answer to it; a microcontroller
+// answer that comes first is one still due and is passed over.
+int TransportTellDaemon(msp_handle* handle, msp_message* record, int timeout_ms)
+{
+    const long long deadline = TransportDeadline(timeout_ms);
+    TransportDrain(handle->reply_fd);
+    int result = TransportWrite(handle, record, deadline);
+    msp_message answer;
+    while (result == 0) {
+        result = TransportRead(handle, &answer, deadline, nullptr);
+        if (result == 0 && TransportIsDaemonAnswer(answer))
+            return 0;
+        if (result == 0)
+            TransportDueTake(answer.id);
+    }
+    return result;
+}
+
 } // namespace
 
 extern "C" {
 
 int msp_tell(msp_handle* handle, msp_message* request, msp_message* answer, int timeout_ms)
 {
-    return TransportTell(handle, request, answer, timeout_ms, true, nullptr);
+    if (!handle || !request || request->size > MSP_MAX_DATA)
+        return -EINVAL;
+    const long long deadline = TransportDeadline(timeout_ms);
+    if (answer)
+        TransportDrain(handle->reply_fd);
+    const int result = TransportWrite(handle, request, deadline);
+    if (result != 0 || !answer)
+        return result;
+    return TransportRead(handle, answer, deadline, nullptr);
 }
 
 int msp_open(msp_handle* handle)
@@ -304,13 +426,13 @@ int msp_open(msp_handle* handle)
         TransportRelease(handle);
         return result;
     }
+    TransportDueFrom(TransportDaemonIdentity(handle->server_fd));
 
     msp_message hello;
     memset(&hello, 0, sizeof(hello));
     hello.id = FIFO_OPEN;
-    msp_message answer;
     // A FIFO_NAK counts as success, as it always has.
-    const int result = msp_tell(handle, &hello, &answer, HwScaledMs(MSP_OPEN_CLOSE_TIMEOUT_MS));
+    const int result = TransportTellDaemon(handle, &hello, HwScaledMs(MSP_OPEN_CLOSE_TIMEOUT_MS));
     if (result != 0)
         TransportRelease(handle);
     return result;
@@ -323,8 +445,7 @@ int msp_close(msp_handle* handle)
     msp_message bye;
     memset(&bye, 0, sizeof(bye));
     bye.id = FIFO_CLOSE;
-    msp_message answer;
-    const int result = msp_tell(handle, &bye, &answer, HwScaledMs(MSP_OPEN_CLOSE_TIMEOUT_MS));
+    const int result = TransportTellDaemon(handle, &bye, HwScaledMs(MSP_OPEN_CLOSE_TIMEOUT_MS));
     TransportRelease(handle);
     return result;
 }
@@ -345,10 +466,33 @@ int msp_request(msp_message* request, msp_message* answer, int timeout_ms, uint1
     // for every try and is kept for the next one. Only a record cut short is
     // thrown away, so that the next is read from its first byte.
     size_t got = 0;
+    int written = 0;
+    long long lastWrite = 0;
     for (int attempt = 0; attempt < MSP_TRIES; ++attempt) {
-        const bool drain = attempt == 0 || got != 0;
-        result = TransportTell(&handle, request, answer, tryTimeout, drain, &got);
+        if (!request || request->size > MSP_MAX_DATA) {
+            result = -EINVAL;
+            break;
+        }
+        const long long deadline = TransportDeadline(tryTimeout);
+        if (answer && (attempt == 0 || got != 0))
+            TransportDrain(handle.reply_fd);
+        got = 0;
+        result = TransportWrite(&handle, request, deadline);
         if (result == 0) {
+            ++written;
+            lastWrite = TransportNowMs();
+        }
+        while (result == 0 && answer) {
+            result = TransportRead(&handle, answer, deadline, &got);
+            if (result != 0 || !TransportDueTake(answer->id))
+                break;
+        }
+        if (result == 0) {
+            if (answer)
+                TransportDueClear();
+            // Every try is answered in the end: the answers not read here
+            // are due to the next requests.
+            TransportDueAdd(expected_id, written - (answer ? 1 : 0), lastWrite);
             // A size past the data field cannot be true of any answer.
             if (answer && ((expected_id != 0 && answer->id != expected_id) || answer->size > MSP_MAX_DATA)) {
                 result = -EINVAL;
@@ -362,6 +506,7 @@ int msp_request(msp_message* request, msp_message* answer, int timeout_ms, uint1
         fprintf(stderr, "msp_tell failed -retry %d %d\n", result, attempt);
         HwPauseMs(MSP_RETRY_PAUSE_MS);
     }
+    TransportDueAdd(expected_id, written, lastWrite);
     fprintf(stderr, "msp_tell failed %d\n", result);
     msp_close(&handle);
     return result;

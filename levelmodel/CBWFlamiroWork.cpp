@@ -304,6 +304,14 @@ void CBWFlamiroWork::ClearState(bool recursive)
     m_Parameters.ClearState(recursive);
 }
 
+void CBWFlamiroWork::RestoreSaveStamp(const SSaveStamp& stamp)
+{
+    // A failed save is no save: what changed since the last load stays so.
+    const bool changedOrLoaded = m_bChangedOrLoaded;
+    CBMeasurementWork::RestoreSaveStamp(stamp);
+    m_bChangedOrLoaded = changedOrLoaded;
+}
+
 void CBWFlamiroWork::ClearError(bool recursive)
 {
     CBErrorHandler::ClearError(recursive);

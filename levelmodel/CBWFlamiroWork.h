@@ -31,6 +31,7 @@ public:
     int GetClassID() const override;
     void SetState(int bits, bool recursive) override;
     void ClearState(bool recursive) override;
+    void RestoreSaveStamp(const SSaveStamp& stamp) override;
     bool Load(const QString& path) override;
     bool Save(const QString& path) override;
     bool SerializeHeader(QFile& file, bool reading) override;

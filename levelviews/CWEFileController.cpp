@@ -1,5 +1,6 @@
 #include "levelviews/CWEFileController.h"
 
+#include "basemodel/CBMeasurementWork.h"
 #include "common/CJXSingleton.h"
 #include "frame/app/CJXWindowManager.h"
 #include "levelmodel/CBWFlamiroWork.h"
@@ -73,6 +74,21 @@ void CWEFileController::SetCretionDateToNow()
     CWEGridController* grids = FileControllerGrid();
     if (CBWFlamiroWork* work = grids ? FileControllerBoundWork(*grids) : nullptr)
         work->SetCretionDateToNow();
+}
+
+bool CWEFileController::Save(const QString& path)
+{
+    CWEGridController* grids = FileControllerGrid();
+    CBWFlamiroWork* work = grids ? FileControllerBoundWork(*grids) : nullptr;
+    if (!work)
+        return CJXFileController::Save(path);
+    // A save that failed leaves the work's name, dates and changed state as
+    // they were: the work is still unsaved.
+    const CBMeasurementWork::SSaveStamp stamp = work->GetSaveStamp();
+    if (CJXFileController::Save(path))
+        return true;
+    work->RestoreSaveStamp(stamp);
+    return false;
 }
 
 bool CWEFileController::LoadBusinessObject(const QString& path)

@@ -21,6 +21,7 @@ public:
     // The program's file controller when it is a levelling one, else null.
     static CWEFileController* GetInstance();
 
+    bool Save(const QString& path) override;
     bool New() override;
     bool CanOpenSave() override { return true; }
     void Autosave() override;

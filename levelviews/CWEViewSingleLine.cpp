@@ -9,6 +9,18 @@
 #include <cfloat>
 #include <cmath>
 
+namespace {
+
+// A viewport start a rounding error after the line's start is its start: a
+// viewport that holds the whole line but for float arithmetic would lose the
+// first point.
+float SingleLineSnappedToStart(float x, float start, float span)
+{
+    return x - start < CWEViewController::s_fError * span ? start : x;
+}
+
+} // namespace
+
 CWEViewSingleLine::CWEViewSingleLine(QObject* parent, const char* name)
     : CWEViewController(parent, name)
 {
@@ -51,9 +63,7 @@ float CWEViewSingleLine::Limited(float x) const
     const float end = start + float(Grid()->GetTotalLength().GetValue());
     if (x > end - SpanX())
         x = end - SpanX();
-    if (x < start)
-        x = start;
-    return x;
+    return SingleLineSnappedToStart(x, start, SpanX());
 }
 
 bool CWEViewSingleLine::Center(bool force)
@@ -75,7 +85,7 @@ bool CWEViewSingleLine::Center(bool force)
         if (x < start || IsZoomedOut())
             x = start;
     }
-    m_fViewportX = x;
+    m_fViewportX = SingleLineSnappedToStart(x, start, span);
     return true;
 }
 

@@ -4,6 +4,8 @@
 
 K4_BUILD_PACKAGES=(cmake ninja-build g++ ccache qtbase5-dev libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
     libcups2-dev fonts-dejavu-core locales
+    # the test builds' linker, and the moc step's script
+    mold python3
     # the display scheme's fonts, copied into <build>/data/fonts, and
     # Qt's MNG reader for its animations
     fonts-dejavu-extra fonts-wqy-microhei qt5-image-formats-plugins

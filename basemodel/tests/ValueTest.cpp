@@ -557,6 +557,19 @@ TEST_F(ValueTest, EnteredTolerancesShowWithTheDecimalsTyped)
         value.SetRepresenting(CBBaseValue::REPRESENTATION_MILI_DISTANCE);
         value.SetValueAndString(c.number, c.typed);
         EXPECT_EQ(value.GetStringAsEntered(), QString(c.typed));
+        // A precision fixed to what was typed shows it as well.
+        CBValue fixed(value);
+        fixed.UsePrecisionAsEntered();
+        EXPECT_EQ(fixed.GetString(true), QString(c.typed));
+        for (CBBaseValue::ERepresentation representation :
+            { CBBaseValue::REPRESENTATION_MILI_DISTANCE_ROUNDED, CBBaseValue::REPRESENTATION_DISTANCE }) {
+            CBValue other;
+            other.SetRepresenting(representation);
+            other.SetValueAndString(c.number, c.typed);
+            other.UsePrecisionAsEntered();
+            EXPECT_EQ(other.GetString(true), QString(c.typed)) << int(representation);
+            EXPECT_NEAR(other.GetUnitValue(), c.number, 1e-9) << int(representation);
+        }
         // A copy, as the tolerance takes it, shows the same.
         CBValue copy;
         copy.SetRepresenting(CBBaseValue::REPRESENTATION_MILI_DISTANCE);

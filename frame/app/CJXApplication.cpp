@@ -4,11 +4,13 @@
 #include "common/CJXPlatform.h"
 #include "common/CJXSingleton.h"
 #include "devcore/framework/CMDSensorModel.h"
+#include "frame/app/CJXScreenGallery.h"
 #include "frame/app/CSAApplicationProfile.h"
 #include "frame/hardware/CJXHardware.h"
 #include "frame/hardware/CJXHardwareEventsReceiver.h"
 #include "frame/hardware/CJXHardwareIO.h"
 #include "frame/hardware/CJXHardwareUnit.h"
+#include "frame/hardware/CJXScreenMirror.h"
 #include "frame/hardware/CJXSystemClock.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 #include "pclink/CPCCommunicationManager.h"
@@ -215,6 +217,10 @@ bool CJXApplication::Initialize(bool)
     pal.setBrush(QPalette::Active, QPalette::Highlight, QBrush(QColor("#ffa506")));
     setPalette(pal);
 
+    // A desktop run's stand-in for the frame buffer, before the PC link
+    // maps it.
+    CJXScreenMirror::InstallForDesktopRun();
+
     CJXHardware* hardware = CJXHardware::GetInstance();
     if (!hardware)
         return false;
@@ -324,6 +330,12 @@ int CJXApplication::Execute()
     }
     if (arguments().mid(1).contains(QStringLiteral("-quit")))
         _exit(0);
+    const QString gallery = CJXScreenGallery::FolderFromArguments(arguments());
+    if (!gallery.isEmpty()) {
+        auto* screens = new CJXScreenGallery(gallery, CJXScreenGallery::DocumentFromArguments(arguments()),
+            CJXScreenGallery::WindowsFromArguments(arguments()), this);
+        QTimer::singleShot(0, screens, &CJXScreenGallery::Start);
+    }
     return exec();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QThread>
@@ -46,13 +47,16 @@ void CJXBusyWait::Run(const std::function<void()>& work)
     }
     BusyWaitCursor cursor;
     QEventLoop loop;
-    QThread* worker = QThread::create(work);
-    QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    // The worker posts the loop's quit itself once the work is done: an end
+    // that comes before the loop runs still reaches it, and the hand-over is
+    // our own call, which ThreadSanitizer sees (a queued QThread::finished is
+    // posted inside Qt, out of its sight).
+    QThread* worker = QThread::create([&work, &loop] {
+        work();
+        QCoreApplication::postEvent(&loop, new QEvent(QEvent::Quit));
+    });
     worker->start();
-    // The end may have come before the loop runs: its queued quit still
-    // reaches the loop.
-    if (!worker->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
     worker->wait();
     delete worker;
 }

@@ -112,10 +112,11 @@ bool CJXFileController::Load(const QString& name)
 bool CJXFileController::Save(const QString& name)
 {
     if (!QFile::exists(name)) {
-        SetCretionDateToNow();
         // Only a new file counts against the limit; overwriting never does.
+        // A refused save leaves the document's date alone.
         if (GetFiles().size() >= GetMaxFiles())
             return false;
+        SetCretionDateToNow();
     }
     if (!SaveBusinessObject(name))
         return false;
@@ -127,8 +128,18 @@ bool CJXFileController::Save(const QString& name)
 bool CJXFileController::New()
 {
     m_bJustInitialised = true;
+    AutosaveReplacedDocument();
+    return StartSampleDocument();
+}
+
+void CJXFileController::AutosaveReplacedDocument()
+{
     if (IsModified() || !CompareAutosaveFileWithSavedOne())
         Autosave();
+}
+
+bool CJXFileController::StartSampleDocument()
+{
     if (!LoadSampleBusinessObject())
         return false;
     m_strCurrentFile = QString();

@@ -74,6 +74,13 @@ signals:
     void signalLoadedBusinessObject();
 
 protected:
+    // The two halves of New, for programs that clear parts of their
+    // document between them: the replaced document goes to the autosave file
+    // when it holds work the saved file lacks; then the sample document
+    // replaces it and the current name is forgotten.
+    void AutosaveReplacedDocument();
+    bool StartSampleDocument();
+
     static CJXFileController* s_pInstance;
 
 private:

@@ -278,7 +278,7 @@ void CJXMessageBox::slotTimeoutTimer()
     }
     const int left = m_iTimeout - int(m_startTime.elapsed() / qMax(1, s_iTimeoutStepMs));
     if (left <= 0)
-        ModalExit(m_iTimeoutOption >= 0 ? m_iTimeoutOption : m_iDefaultOption);
+        ModalExit(GetTimeoutAnswer());
     else
         UpdateTimeout(left);
 }

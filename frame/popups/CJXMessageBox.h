@@ -81,6 +81,8 @@ public:
     // The answer when the time runs out, where it must differ from the
     // preselected option; -1: the default option.
     void SetTimeoutOption(int id) { m_iTimeoutOption = id; }
+    // What the box answers when its time runs out.
+    int GetTimeoutAnswer() const { return m_iTimeoutOption >= 0 ? m_iTimeoutOption : m_iDefaultOption; }
     // Seconds; 0: none.
     void SetTimeout(int seconds) { m_iTimeout = seconds; }
     int GetTimeout() const { return m_iTimeout; }
@@ -88,7 +90,7 @@ public:
     void SetCenterToParentEnabled(bool enabled) { m_bCenterToParent = enabled; }
     QList<int> GetOptionIds() const;
     const CJXOptionList& GetOptions() const { return m_options; }
-    // Runs the box modally; the chosen option id, the default when the
+    // Runs the box modally; the chosen option id, GetTimeoutAnswer when the
     // time ran out, -2 for a function key, -1 for any other key.
     int Execute();
     // Shows the seconds left in the default option's caption; a negative

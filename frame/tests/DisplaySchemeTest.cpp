@@ -365,6 +365,14 @@ TEST_F(DisplaySchemeTest, GeneratedSetHasEveryPictureInItsSize)
         { 0x5001000, QSize(32, 32) },
         { 0x8003009, QSize(110, 125) },
         { 0x800300D, QSize(246, 176) },
+        // pictures of a column or a key, not stand-ins covering the screen
+        { 0x4004005, QSize(20, 21) }, // disabled keyboard key
+        { 0x3001002, QSize(312, 60) }, // wizard title band
+        { 0x300100B, QSize(150, 170) }, // firmware wizard step
+        { 0x3001001, QSize(146, 14) }, // its progress bar
+        { 0x4008001, QSize(150, 170) }, // sensor check
+        { 0x8013001, QSize(145, 170) }, // pipe-strain wizard step
+        { 0x8013008, QSize(155, 100) }, // its result table
     };
     for (const Case& c : cases)
         EXPECT_EQ(CDSDisplayScheme::GetPixmap(c.id).size(), c.size) << std::hex << c.id;

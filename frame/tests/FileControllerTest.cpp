@@ -167,11 +167,12 @@ TEST_F(FileControllerTest, NewFilesStopAtTheLimitButOverwritingDoesNot)
     controller.document = "DOC third";
     EXPECT_FALSE(controller.Save(Doc("c")));
     EXPECT_FALSE(QFile::exists(Doc("c")));
-    EXPECT_EQ(controller.creationDates, 3);
+    // The refused document keeps its name and its date.
+    EXPECT_EQ(controller.creationDates, 2);
     EXPECT_EQ(controller.m_strCurrentFile, Doc("b"));
     EXPECT_TRUE(controller.Save(Doc("a")));
     EXPECT_EQ(k4test::ReadFile(Doc("a")), "DOC third");
-    EXPECT_EQ(controller.creationDates, 3);
+    EXPECT_EQ(controller.creationDates, 2);
 }
 
 TEST_F(FileControllerTest, NewAutosavesChangedWorkAndClearsTheCurrentFile)

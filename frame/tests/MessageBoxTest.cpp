@@ -4,6 +4,7 @@
 #include "frame/popups/CJXListWidget.h"
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/tests/KeyRecordingScreen.h"
+#include "frame/tests/ModalTestSupport.h"
 #include "frame/tests/SkinFixture.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 #include "frame/widgets/CJXWidget.h"
@@ -173,6 +174,23 @@ TEST_F(MessageBoxTest, YesNoCountsInTheDefaultAndAnswersItOnExpiry)
     }
 }
 
+TEST_F(MessageBoxTest, ATimeOutOptionIsWhatTheTimeOutAnswers)
+{
+    // Yes is preselected; the time running out answers Cancel, and so do the
+    // tests' stand-ins for the time-out.
+    int unattended = -2;
+    MessageBoxTestWhenRunning([&](CJXMessageBox* box) { unattended = k4test::UnattendedAnswer(*box); });
+    EXPECT_EQ(CJXMessageBox::QuestionYesNoCancel(
+                  &screen, "?", CJXMessageBox::BUTTON_YES, 1, CJXMessageBox::BUTTON_CANCEL),
+        CJXMessageBox::BUTTON_CANCEL);
+    EXPECT_EQ(unattended, CJXMessageBox::BUTTON_CANCEL);
+
+    MessageBoxTestWhenRunning([](CJXMessageBox* box) { EXPECT_TRUE(k4test::EndAsTimedOut(box)); });
+    EXPECT_EQ(CJXMessageBox::QuestionYesNoCancel(
+                  &screen, "?", CJXMessageBox::BUTTON_YES, 60, CJXMessageBox::BUTTON_CANCEL),
+        CJXMessageBox::BUTTON_CANCEL);
+}
+
 TEST_F(MessageBoxTest, MovingTheSelectionStopsTheCountAndEnterAnswers)
 {
     QStringList captions;
@@ -238,7 +256,8 @@ TEST_F(MessageBoxTest, TheUsersAnswerWinsOverATimeOutTickInTheSamePass)
     };
     for (const Case& c : cases) {
         MessageBoxTestAnswerBeforeTick filter(c.answer);
-        MessageBoxTestWhenRunning([&](CJXMessageBox* box) { box->findChild<QTimer*>()->installEventFilter(&filter); });
+        MessageBoxTestWhenRunning(
+            [&](CJXMessageBox* box) { box->findChild<QTimer*>()->installEventFilter(&filter); });
         EXPECT_EQ(CJXMessageBox::YesNo(&screen, "Sure?", CJXMessageBox::BUTTON_YES, 1), c.expected) << c.name;
     }
 }

@@ -124,7 +124,7 @@ inline QList<int> KeypadKeys(const QString& typed)
     return keys;
 }
 
-// Ends a box as its time-out would, with its default option, for a test that
+// Ends a box as its time-out would, with the time-out's answer, for a test that
 // leaves a question unanswered: waiting for the real time-out would make the
 // result depend on the machine's load. False, and the box runs on, when it
 // has no time-out.
@@ -132,15 +132,15 @@ inline bool EndAsTimedOut(CJXMessageBox* box)
 {
     if (box->GetTimeout() <= 0)
         return false;
-    box->ModalExit(box->GetDefaultOption());
+    box->ModalExit(box->GetTimeoutAnswer());
     return true;
 }
 
-// What the box answers when nobody is there: its default option when it
+// What the box answers when nobody is there: its time-out's answer when it
 // counts down, else -1 (it waits).
 inline int UnattendedAnswer(const CJXMessageBox& box)
 {
-    return box.GetTimeout() > 0 ? box.GetDefaultOption() : -1;
+    return box.GetTimeout() > 0 ? box.GetTimeoutAnswer() : -1;
 }
 
 // Answers every message box that runs with Enter and keeps its text and

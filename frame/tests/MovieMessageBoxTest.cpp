@@ -147,10 +147,8 @@ TEST_F(MovieMessageBoxTest, EnterOnOkAnswersAtOnce)
         shownAtEnter = MovieBoxTestShown(box);
         CJXWidgetInterface::SendKeyEvent(box->m_pLWList, 0x3008, 0);
     });
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_EQ(CJXMovieMessageBox::Show(&screen, start, 1, end, 1, "Wait", false), 0);
-    EXPECT_LT(clock.elapsed(), 1000);
+    // An hour for each picture: only Enter can end the box.
+    EXPECT_EQ(CJXMovieMessageBox::Show(&screen, start, 3600, end, 3600, "Wait", false), 0);
     EXPECT_EQ(shownAtEnter, start.toImage());
 }
 

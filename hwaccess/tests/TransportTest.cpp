@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -372,4 +373,97 @@ TEST_F(TransportTest, RestartRunsTheDaemonAnew)
     ASSERT_TRUE(TransportWaitForText(log, started, 5000));
     EXPECT_EQ(k4test::StubLog(),
         (QStringList { "killall -9 mcudaemon", QString::fromLocal8Bit(started).trimmed() }));
+}
+
+TEST_F(TransportTest, LateAnswerOfARequestIsNeverTakenForTheNext)
+{
+    // The daemon hands each answer to the newest waiting pid. The first
+    // battery request is answered late: the answer to its first try comes in
+    // its second; the answer to that second try is held back and arrives
+    // when the next request has begun, or never.
+    enum When { IN_FIRST_TRY, IN_REGISTRATION, NEVER };
+    struct Case {
+        const char* what;
+        uint16_t next; // the next request: battery or LED state
+        When when;
+        int retries; // of the next request; -1: not counted
+    };
+    const Case cases[] = {
+        { "in the next battery request's first try", 0x040B, IN_FIRST_TRY, 1 },
+        { "in a LED state request's first try", 0x0308, IN_FIRST_TRY, 1 },
+        // Every try of the first request failed, so the pid still waits and
+        // the first late answer reaches the next registration.
+        { "before the next request's registration is answered", 0x040B, IN_REGISTRATION, -1 },
+        // A lost answer costs the next request of its kind one try.
+        { "never", 0x040B, NEVER, 1 },
+    };
+    const auto battery = [](int percent) {
+        QByteArray record(28, '\0');
+        record[4] = char(percent);
+        return record;
+    };
+    const QByteArray leds = QByteArray::fromHex("0700000008000000") + QByteArray(76, '\0');
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        daemon.Stop();
+        daemon.SetQueueRouting(true);
+        daemon.HoldAnswers(true);
+        daemon.SetAnswerData(0x040B, battery(80));
+        daemon.SetAnswerData(0x0308, leds);
+        std::atomic<bool> nextBegun { false };
+        int batteryTries = 0;
+        const bool firstFails = c.when == IN_REGISTRATION;
+        daemon.SetRecordHook([&](const QByteArray& record) {
+            const uint16_t id = McuDaemonSimulator::Id(record);
+            if (!nextBegun) {
+                if (id == 0x040B && ++batteryTries == 2 && !firstFails)
+                    daemon.ReleaseHeld(1);
+                return;
+            }
+            if (id != (c.when == IN_REGISTRATION ? uint16_t(FIFO_OPEN) : c.next))
+                return;
+            nextBegun = false;
+            if (c.when == NEVER)
+                daemon.DropHeld();
+            else
+                daemon.ReleaseHeld();
+            daemon.HoldAnswers(false);
+        });
+        ASSERT_TRUE(daemon.Start());
+
+        morvane_accu_info info;
+        memset(&info, 0, sizeof(info));
+        {
+            hwtest::DescriptorCapture err(2);
+            if (firstFails) {
+                EXPECT_EQ(GetMorvaneAccuInfo(&info), -ENOENT);
+            } else {
+                EXPECT_EQ(GetMorvaneAccuInfo(&info), 0);
+                EXPECT_EQ(info.remainigCapacity, 80);
+            }
+        }
+
+        daemon.SetAnswerData(0x040B, battery(19));
+        nextBegun = true;
+        hwtest::DescriptorCapture err(2);
+        if (c.next == 0x040B) {
+            memset(&info, 0, sizeof(info));
+            EXPECT_EQ(GetMorvaneAccuInfo(&info), 0);
+            EXPECT_EQ(info.remainigCapacity, 19);
+        } else {
+            uint32_t state[21] = {};
+            EXPECT_EQ(GetLeds(state), 0);
+            EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(state), 84), leds);
+        }
+        const QByteArray text = err.Text();
+        EXPECT_FALSE(text.contains("wrong data")) << text.constData();
+        if (c.retries >= 0) {
+            EXPECT_EQ(text.count("-retry"), c.retries) << text.constData();
+        }
+        daemon.Stop();
+        daemon.SetRecordHook(nullptr);
+    }
+    daemon.SetQueueRouting(false);
+    ASSERT_TRUE(daemon.Start());
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -166,6 +167,34 @@ TEST_F(LevelFileControllerTest, TheFileLimitHoldsForNewFilesOnly)
     EXPECT_FALSE(QFile::exists(UserFile("new.7td")));
     EXPECT_TRUE(files->Save(UserFile("job07.7td")));
     EXPECT_NE(k4test::ReadFile(UserFile("job07.7td")), QByteArray("x"));
+}
+
+TEST_F(LevelFileControllerTest, AFailedSaveLeavesNameDatesAndStateAsTheyWere)
+{
+    MakeLine();
+    CWEFileController* files = CWEFileController::GetInstance();
+    const QString path = UserFile("line.7td");
+    ASSERT_TRUE(files->Save(path));
+    ASSERT_TRUE(files->Load(path));
+    CBWFlamiroWork* work = Controller().GetWork();
+    // As stored: whole seconds, so a new stamp of now differs.
+    const QDateTime created = work->GetCreationDate();
+    const QDateTime modified = work->GetModificationDate();
+    const bool changedSinceLoaded = work->IsModified(true);
+    ASSERT_FALSE(files->IsModified());
+
+    // A new file in a folder that is not there: the save fails.
+    EXPECT_FALSE(files->Save(UserFile("gone/other.7td")));
+    EXPECT_EQ(work->GetFileHeader().GetFileHeaderLongFileName(), "line");
+    EXPECT_EQ(work->GetCreationDate(), created);
+    EXPECT_EQ(work->GetModificationDate(), modified);
+    EXPECT_FALSE(files->IsModified());
+    EXPECT_EQ(work->IsModified(true), changedSinceLoaded);
+    EXPECT_EQ(files->m_strCurrentFile, path);
+
+    Controller().SetModified();
+    EXPECT_FALSE(files->Save(UserFile("gone/other.7td")));
+    EXPECT_TRUE(files->IsModified());
 }
 
 TEST_F(LevelFileControllerTest, AutosaveKeepsTheModifiedState)

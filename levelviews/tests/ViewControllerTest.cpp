@@ -336,3 +336,23 @@ TEST_F(ViewControllerTest, RectanglePagesOverColumnsAndRows)
     EXPECT_FLOAT_EQ(view.GetZoom(), 1.0f);
     EXPECT_GT(view.GetMinimumPixelDistance(), 0);
 }
+
+// Screens of different widths share the view and its scale. Centring a
+// middle point in a viewport that holds the whole line but for a rounding
+// error must not lose the first point: it would vanish from the graphs.
+TEST_F(ViewControllerTest, AViewOverTheWholeLineButARoundingErrorHoldsItsFirstPoint)
+{
+    CWEViewSingleLine& view = Line(5, 1000);
+    for (float scale : { 0.26f, std::nextafter(0.26f, 1.0f), std::nextafter(std::nextafter(0.26f, 1.0f), 1.0f) }) {
+        SCOPED_TRACE(scale);
+        for (int focused : { 1, 2, 3 }) {
+            SCOPED_TRACE(focused);
+            CWEViewController::s_fPixelPerMm = scale;
+            view.SetViewportPixelSize(260, 182, false);
+            view.SetFocusedPosition(qMakePair(focused, 0));
+            EXPECT_EQ(view.GetViewportX(), 0.0f);
+            EXPECT_EQ(view.FindFirstPointInViewport(), 0);
+            EXPECT_EQ(view.FindLastPointInViewport(), 4);
+        }
+    }
+}

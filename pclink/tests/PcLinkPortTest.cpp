@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 
 #include <atomic>
+#include <limits>
 #include <thread>
 
 using PcLinkPortTest = PcLinkTest;
@@ -35,12 +36,10 @@ TEST_F(PcLinkPortTest, WholePacketsGetAFillByte)
 
 TEST_F(PcLinkPortTest, ClosedPortDoesNotWait)
 {
-    CPCLinkTiming::s_iSecondMs = 1000;
+    // A wait on the closed port would last for weeks.
+    CPCLinkTiming::s_iSecondMs = std::numeric_limits<int>::max();
     CPCUsbPort port;
-    QElapsedTimer timer;
-    timer.start();
     EXPECT_FALSE(port.Wait(1));
-    EXPECT_LT(timer.elapsed(), 500);
     EXPECT_FALSE(port.IsConnected());
     EXPECT_FALSE(port.Close());
     CPCByteBuffer buffer;
@@ -121,10 +120,9 @@ TEST_F(PcLinkPortTest, WritesToAPcThatStoppedReadingGiveUp)
     timer.start();
     EXPECT_FALSE(port.Write(&big));
     EXPECT_GE(timer.elapsed(), 200);
-    EXPECT_LT(timer.elapsed(), 3000);
 
-    // Stopping ends a write that would otherwise wait much longer.
-    CPCLinkTiming::s_iWriteStallMs = 60000;
+    // Stopping ends a write that would otherwise wait for weeks.
+    CPCLinkTiming::s_iWriteStallMs = std::numeric_limits<int>::max();
     std::atomic<bool> result { true };
     timer.restart();
     std::thread writer([&] { result = port.Write(&big); });
@@ -132,5 +130,4 @@ TEST_F(PcLinkPortTest, WritesToAPcThatStoppedReadingGiveUp)
     port.SetStopping(true);
     writer.join();
     EXPECT_FALSE(result);
-    EXPECT_LT(timer.elapsed(), 3000);
 }

@@ -172,10 +172,12 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x4003004, 0x4003006, PictureKind::SoftKey, 16, 16 },
     // the on-screen keyboard's key cells, the syllable selector's strip and
     // its arrows, drawn beside the strip's two fields
-    { 0x4004003, 0x4004004, PictureKind::CalculatorKey, 20, 21 },
+    { 0x4004003, 0x4004005, PictureKind::CalculatorKey, 20, 21 },
     { 0x4004006, 0x4004006, PictureKind::Background, 275, 25 },
     { 0x4004007, 0x400400c, PictureKind::Arrow, 8, 21 },
     { 0x4006000, 0x4006000, PictureKind::Background, 140, 140 },
+    // the sensor check screen's sensor view at (3, 22)
+    { 0x4008001, 0x4008006, PictureKind::Icon, 150, 170 },
     { 0x5000000, 0x5000000, PictureKind::StatusBar, 320, 19 },
     { 0x5000001, 0x5000008, PictureKind::StatusKey, 17, 15 },
     { 0x5001000, 0x5001000, PictureKind::Waiting, 32, 32 },
@@ -186,6 +188,49 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x700101e, 0x7001021, PictureKind::CalculatorKey, 22, 22 },
     { 0x7001022, 0x7001023, PictureKind::CalculatorKey, 21, 22 },
     { 0x7003000, 0x7003000, PictureKind::Icon, 16, 16 },
+    // the machine train screen: machine shapes at (6, 59) or (185, 59) with
+    // the ground overlay laid on them, the set-up pictures (machines,
+    // coupling with sensor and distances, feet and flanges) centred on the
+    // whole train area, the train overview at its top right
+    { 0x8000001, 0x8000011, PictureKind::Icon, 120, 95 },
+    { 0x8000012, 0x8000020, PictureKind::Background, 310, 190 },
+    { 0x8000023, 0x8000029, PictureKind::Icon, 72, 14 },
+    { 0x800002a, 0x8000035, PictureKind::Background, 310, 190 },
+    { 0x8000036, 0x800003a, PictureKind::Icon, 72, 14 },
+    // the thermal growth machines (left, middle, right of a train), not the
+    // pieces of a bar their names would suggest
+    { 0x800200f, 0x800201a, PictureKind::Icon, 100, 70 },
+    // drawn centred over those machines: the growth arrows at the feet, the
+    // blend over a machine without growth
+    { 0x8002002, 0x800200b, PictureKind::Icon, 100, 70 },
+    // the feet results and move screens' backgrounds (the names misspell
+    // "background") and the value rows on their bottom edge
+    { 0x8005000, 0x8005000, PictureKind::Background, 320, 240 },
+    { 0x80050bc, 0x80050bc, PictureKind::Background, 320, 240 },
+    { 0x80050c8, 0x80050c9, PictureKind::Background, 320, 240 },
+    { 0x80050c3, 0x80050c3, PictureKind::Background, 270, 30 },
+    { 0x80050c4, 0x80050c4, PictureKind::Background, 320, 30 },
+    // the soft foot drawing: layers of one canvas painted at (2, 25) of the
+    // control (the machine from above, feet at its corners, values above
+    // and below them), the coupling picture at (14, 26)
+    { 0x8006000, 0x8006000, PictureKind::Background, 316, 195 },
+    { 0x8006001, 0x800600a, PictureKind::Icon, 316, 195 },
+    { 0x800600d, 0x8006013, PictureKind::Icon, 316, 195 },
+    { 0x8006015, 0x8006023, PictureKind::Icon, 316, 195 },
+    { 0x8006024, 0x8006026, PictureKind::Icon, 40, 40 },
+    // the all-in-one value box (scaled to its slot); the multi-feet
+    // calculator's 118 x 150 drawing: the machine above the dimension row
+    { 0x800e000, 0x800e000, PictureKind::Background, 80, 24 },
+    { 0x800e001, 0x800e01c, PictureKind::Icon, 118, 100 },
+    { 0x800e01d, 0x800e01d, PictureKind::Icon, 118, 150 },
+    // the XY view's window background with the panels of its value rows
+    { 0x800d001, 0x800d001, PictureKind::Background, 320, 240 },
+    // the flange details: bolts on an ellipse of radii 30 and 33 around
+    // (51, 44) of the flange picture; the bolt list's rows (stretched)
+    { 0x800f000, 0x800f000, PictureKind::Icon, 102, 88 },
+    { 0x800f003, 0x800f003, PictureKind::Icon, 102, 88 },
+    { 0x800f001, 0x800f002, PictureKind::Icon, 9, 9 },
+    { 0x8014005, 0x8014006, PictureKind::Background, 125, 18 },
     { 0x8003000, 0x8003000, PictureKind::LaserDot, 13, 13 },
     { 0x8003001, 0x8003003, PictureKind::Sensor, 20, 12 },
     { 0x8003004, 0x8003008, PictureKind::Lamp, 16, 16 },
@@ -206,8 +251,12 @@ const SizesFixed SIZES_FIXED[] = {
     // room for its text
     { 0x8004002, 0x8004003, PictureKind::Icon, 20, 18 },
     { 0x8004010, 0x8004013, PictureKind::Icon, 30, 16 },
+    // the coupling results' sign icons beside the values (rows 36 apart)
+    { 0x800400b, 0x800400f, PictureKind::Icon, 36, 26 },
     { 0x800401d, 0x800401e, PictureKind::Icon, 20, 18 },
-    { 0x8004024, 0x800404f, PictureKind::Background, 86, 60 },
+    { 0x8004024, 0x8004026, PictureKind::Background, 86, 60 },
+    { 0x8004027, 0x800402e, PictureKind::Icon, 36, 26 },
+    { 0x800402f, 0x800404f, PictureKind::Background, 86, 60 },
     { 0x8008002, 0x8008002, PictureKind::Background, 100, 26 },
     { 0x8008003, 0x8008003, PictureKind::Background, 320, 200 },
     { 0x8008004, 0x8008006, PictureKind::Background, 120, 43 },
@@ -227,6 +276,24 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x9001004, 0x9001004, PictureKind::SoftKey, 90, 20, SIZES_DARK_ORANGE },
     { 0x9001006, 0x9001006, PictureKind::SoftKey, 90, 20, SIZES_DARK_ORANGE },
     { 0x9001003, 0x9001006, PictureKind::SoftKey, 90, 20 },
+    // the sensor upgrade wizards: the step pictures in the left column at
+    // (3, 20), drawn over each other; the progress bar and its fill at
+    // (6, 25); the title band (over the white title at the right, at (5, 20)
+    // and (4, 23) in the pipe-strain wizard); the retry keys in the place of
+    // the right key
+    { 0x3001001, 0x3001001, PictureKind::Icon, 146, 14 },
+    { 0x300100c, 0x300100c, PictureKind::Icon, 146, 14 },
+    { 0x3001002, 0x3001002, PictureKind::Icon, 312, 60 },
+    { 0x3001007, 0x300100b, PictureKind::Icon, 150, 170 },
+    { 0x3001014, 0x3001016, PictureKind::Icon, 150, 170 },
+    { 0x3001019, 0x300101d, PictureKind::Icon, 150, 170 },
+    { 0x300100e, 0x300100e, PictureKind::SoftKey, 90, 20, SIZES_DARK_ORANGE },
+    { 0x300100d, 0x300100d, PictureKind::SoftKey, 90, 20 },
+    // the pipe-strain wizard: the step picture at (5, 20) left of the text
+    // column at x 155; the result table in the information field (155 x 100)
+    { 0x8013001, 0x8013007, PictureKind::Icon, 145, 170 },
+    { 0x8013008, 0x8013008, PictureKind::Icon, 155, 100 },
+    { 0x8013011, 0x8013011, PictureKind::Icon, 155, 100 },
     // the same files under the sensor upgrade wizard's ids: one picture for both
     { 0x3001004, 0x3001004, PictureKind::SoftKey, 90, 20, SIZES_DARK_ORANGE },
     { 0x3001006, 0x3001006, PictureKind::SoftKey, 90, 20, SIZES_DARK_ORANGE },

@@ -15,6 +15,7 @@
 #include "translate/CITranslator.h"
 
 #include <QAbstractItemView>
+#include <QDateTime>
 #include <QFrame>
 #include <QPair>
 #include <QPixmap>
@@ -108,14 +109,15 @@ QString CFLMeasurementDetails::DateText(const CBWMeasurement& measurement)
     // Split at the last joiner: a date format may hold a comma of its own.
     QString text;
     const int split = DetailsSplit(measurement, text);
-    return (split < 0 ? text : text.left(split)) + " ";
+    // Without the regional formats there is no joiner: the date alone.
+    return (split < 0 ? CJXDateTime::ToString(measurement.GetTime().date(), true) : text.left(split)) + " ";
 }
 
 QString CFLMeasurementDetails::TimeText(const CBWMeasurement& measurement)
 {
     QString text;
     const int split = DetailsSplit(measurement, text);
-    return (split < 0 ? text : text.mid(split + 1)) + " ";
+    return (split < 0 ? " " + CJXDateTime::ToString(measurement.GetTime().time()) : text.mid(split + 1)) + " ";
 }
 
 void CFLMeasurementDetails::Init()

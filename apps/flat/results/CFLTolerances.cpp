@@ -215,7 +215,10 @@ void CFLTolerances::UpdateTable()
     const QString unit = FlatTolerancesUnit(*grid);
     const CBValue& value = grid->GetCurrentToleranceValue(CBWTolerance::AXIS_SECOND);
     QString number;
-    if (unit == QLatin1String("mm")) {
+    if (value.GetEnteredDecimals() >= 0) {
+        // A manual tolerance shows as typed: 0.5 mm is no 0.50 mm.
+        number = value.GetStringAsEntered();
+    } else if (unit == QLatin1String("mm")) {
         const double shown = value.IsDefined() ? value.GetValue() : kFlatTolerancesUndefined;
         number = QStringLiteral("%1").arg(double(float(shown)), 0, 'f', m_iDecimals);
     } else {

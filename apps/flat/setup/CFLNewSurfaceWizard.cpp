@@ -721,8 +721,9 @@ void CFLNewSurfaceWizard::WindowOpen()
     show();
     ConnectCards(true);
     slotTabChange(m_pWizardView);
-    if (CWEGridController* grid = SurfaceWizardGrid())
-        grid->SetModified();
+    // Opening the wizard changes nothing: the document it would replace stays
+    // as it was until a new one is created, and asks to be saved only when
+    // it was changed.
 }
 
 void CFLNewSurfaceWizard::WindowClose()

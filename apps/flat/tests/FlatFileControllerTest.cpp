@@ -103,3 +103,27 @@ TEST_F(FlatFileControllerTest, NewKeepsAModifiedDocumentInTheAutosaveAndOpensThe
 }
 
 } // namespace
+
+namespace {
+
+// Save, Open and New leave an unchanged document unchanged: nothing asks to
+// save it afterwards.
+TEST_F(FlatFileControllerTest, SaveOpenAndNewLeaveAnUnchangedDocumentUnmodified)
+{
+    manager->screens << 0;
+    MakeSurface(3, 2, 200.0, 100.0);
+    Grid()->SetModified();
+    StartOn(manager, 4);
+    ASSERT_TRUE(Files()->Save(DataFile("Plate.7ld")));
+    EXPECT_FALSE(Files()->IsModified());
+    EXPECT_TRUE(Files()->CompareAutosaveFileWithSavedOne());
+
+    ASSERT_TRUE(Files()->Load(DataFile("Plate.7ld")));
+    EXPECT_FALSE(Files()->IsModified());
+    EXPECT_TRUE(Files()->CompareAutosaveFileWithSavedOne());
+
+    EXPECT_TRUE(Files()->New());
+    EXPECT_FALSE(Files()->IsModified());
+}
+
+} // namespace

@@ -503,10 +503,10 @@ TEST_F(FlatTableScreenTest, DetailsSplitTheTimeAtTheLastJoinerAndShowAnUndefined
     ASSERT_NE(Open(), nullptr);
     CBWMeasurement* manual = AddManual(Point(0, 0), true);
     const QDateTime time = manual->GetTime();
-    // No format: Qt's text has no joiner, so both parts are the whole text.
-    const QString whole = time.toString(Qt::TextDate);
-    EXPECT_EQ(CFLMeasurementDetails::DateText(*manual), whole + " ");
-    EXPECT_EQ(CFLMeasurementDetails::TimeText(*manual), whole + " ");
+    // No format: Qt's text has no joiner; the date row shows the date, the
+    // time row the time, each in Qt's text form.
+    EXPECT_EQ(CFLMeasurementDetails::DateText(*manual), time.date().toString(Qt::TextDate) + " ");
+    EXPECT_EQ(CFLMeasurementDetails::TimeText(*manual), " " + time.time().toString(Qt::TextDate) + " ");
     Setting("SYS_LONGDATEFORMAT", "dddd, d MMMM yyyy");
     Setting("SYS_TIMEFORMAT", "hh:mm:ss");
     EXPECT_EQ(CFLMeasurementDetails::DateText(*manual), time.toString("dddd, d MMMM yyyy") + " ");

@@ -12,6 +12,7 @@
 #include "apps/flat/setup/CFLCardWidget.h"
 #include "apps/flat/views/CFLRouteControl.h"
 #include "basemodel/CBBaseValue.h"
+#include "basemodel/CBValue.h"
 #include "common/CJXUnit.h"
 #include "frame/popups/CJXListPopup.h"
 #include "frame/popups/CJXListWidget.h"
@@ -36,6 +37,8 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTableWidgetItem>
+
+#include <string>
 
 #include <cstdlib>
 
@@ -305,6 +308,33 @@ TEST_F(FlatTolerancesTest, ValueRowAndBandLimitsFollowToleranceUnitAndResolution
     }
 }
 
+TEST_F(FlatTolerancesTest, AManualToleranceShowsAsTyped)
+{
+    for (int lengthUnit : { int(CJXUnit::SYSTEM_METRIC), int(CJXUnit::SYSTEM_INCH_MILS) }) {
+        for (const char* typed : { "0.5", "0.05", "1.25", "12.5" }) {
+            SCOPED_TRACE(std::string(typed) + " in unit " + std::to_string(lengthUnit));
+            ResetProgramSingletons();
+            CBBusinessSettings::GetInstance()->SetModel(new CFLBusinessSettingsModel);
+            manager = UseTestManager();
+            for (int id : { 1, 2, 5 })
+                manager->screens.removeAll(id);
+            CJXSingleton<CSAApplicationProfile>::GetInstance()->SetParam("JX_CURRENT_LENGTH_UNIT", lengthUnit);
+            MakeSurface(3, 2, 200.0, 100.0);
+            Grid()->SetCurrentToleranceAuto(false);
+            // As the value editor hands it over.
+            CBValue value;
+            value = FirstTolerance()->GetToleranceManualValue(CBWTolerance::STORED_SECOND);
+            value.SetValueAndString(QString(typed).toDouble(), typed);
+            FirstTolerance()->SetToleranceManualValue(value, CBWTolerance::STORED_SECOND);
+            CFLTolerances* screen = OpenOverResults<CFLTolerances>(1);
+            ASSERT_NE(screen, nullptr);
+            const QString unit = CJXUnit::GetEnglishUnit(value.SelectUnit());
+            EXPECT_EQ(Cell(screen->m_pTableWidget, 1, 1), QString(typed) + " " + unit);
+            CJXSingleton<CSAApplicationProfile>::DestroyInstance();
+        }
+    }
+}
+
 TEST_F(FlatTolerancesTest, LimitsAreDrawnCentredOnTheirPlacesUnderTheBandPicture)
 {
     MakeSurface(3, 2, 200.0, 100.0);
@@ -414,7 +444,8 @@ TEST_F(FlatTolerancesTest, ModeListAndValueEditorChangeTheTolerance)
     });
     EXPECT_TRUE(screen->OnNumericKey(0x3010));
     EXPECT_NEAR(FirstTolerance()->GetToleranceManualValue(CBWTolerance::STORED_SECOND).GetValue(), 2.5, 1e-9);
-    EXPECT_EQ(Cell(table, 1, 1), "2.50 mm");
+    // As typed; the band limits keep the screen's decimals.
+    EXPECT_EQ(Cell(table, 1, 1), "2.5 mm");
     EXPECT_EQ(Limits(screen).last(), "2.50");
     EXPECT_EQ(Limits(screen).first(), "-2.50");
 }

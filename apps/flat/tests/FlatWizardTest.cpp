@@ -623,3 +623,37 @@ TEST_F(FlatWizardTest, TheScreenAsTheUserSeesIt)
 }
 
 } // namespace
+
+namespace {
+
+// New opens the wizard over a saved document: neither opening nor cancelling
+// it changes that document, so nothing asks to save it; only a created
+// surface is a change.
+TEST_F(FlatWizardTest, OnlyACreatedSurfaceMarksTheDocumentModified)
+{
+    MakeSurface(2, 2, 100.0, 100.0);
+    ASSERT_TRUE(Files()->Save(DataFile("Saved.7ld")));
+    ASSERT_FALSE(Files()->IsModified());
+    ASSERT_TRUE(CJXWindowManager::SwitchTo(30000, QVariant()));
+    ASSERT_TRUE(Files()->New());
+    CFLNewSurfaceWizard* wizard = OpenWizard();
+    EXPECT_FALSE(Files()->IsModified());
+    {
+        FlatBoxAnswers answers({ CJXMessageBox::BUTTON_YES });
+        Request(wizard, CFLNewSurfaceWizard::BUTTON_CANCEL, 0);
+    }
+    EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 30000);
+    EXPECT_FALSE(Files()->IsModified());
+
+    ASSERT_TRUE(Files()->New());
+    wizard = OpenWizard();
+    EnterAll(wizard, { "300", "100", "---", "200", "100" });
+    {
+        FlatBoxAnswers answers({ CJXMessageBox::BUTTON_NO });
+        Request(wizard, CFLNewSurfaceWizard::BUTTON_PROCEED, 0);
+    }
+    EXPECT_EQ(Grid()->GetPointCount(), 12u);
+    EXPECT_TRUE(Files()->IsModified());
+}
+
+} // namespace

@@ -533,6 +533,10 @@ bool CSHCouplingTolerancesControl::OnJoystick(int key)
 
 void CSHCouplingTolerancesControl::OnDimensionEditing(int index)
 {
+    // A user tolerance shows with the decimals typed (0.5, not 0.50) until
+    // the control is filled from the model again.
+    for (CBValue* value : { &m_UserFirst, &m_UserSecond, &m_UserFirstY, &m_UserSecondY })
+        value->UsePrecisionAsEntered();
     CBCoupling* coupling = CSHTrainController::GetCurrentCoupling(CSHTrainController::VIEW_DOCUMENT);
     if (coupling) {
         CBBaseCoupling* set = coupling;

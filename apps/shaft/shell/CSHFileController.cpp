@@ -4,6 +4,7 @@
 #include "apps/shaft/shell/CSHProfileValues.h"
 #include "apps/shaft/train/CSHTrainController.h"
 #include "basemodel/CBBaseValue.h"
+#include "basemodel/CBMeasurementWork.h"
 #include "basemodel/CBValue.h"
 #include "frame/app/CJXWindowManager.h"
 #include "frame/app/CSAApplicationProfile.h"
@@ -164,9 +165,26 @@ void CSHFileController::ReloadToleranceTables()
     CBToleranceTableList::s_pInstancePrivate = new CBToleranceTableList;
 }
 
+bool CSHFileController::Save(const QString& name)
+{
+    CBTrain* train = FileControllerTrain();
+    if (!train)
+        return CJXFileController::Save(name);
+    // A save that failed leaves the document's name, dates and changed
+    // state as they were: the work is still unsaved.
+    const CBMeasurementWork::SSaveStamp stamp = train->GetSaveStamp();
+    if (CJXFileController::Save(name))
+        return true;
+    train->RestoreSaveStamp(stamp);
+    return false;
+}
+
 bool CSHFileController::New()
 {
     SetJustInitialised(true);
+    // The replaced document goes to the autosave file as it stands, before
+    // its dial-gauge set-up and its changed state are cleared below.
+    AutosaveReplacedDocument();
     CBTrain* train = FileControllerTrain();
     if (train)
         train->GetTrainProperties().GetGaugeSetup().ClearSetup();
@@ -174,7 +192,7 @@ bool CSHFileController::New()
     ReloadToleranceTables();
     if (train)
         train->ClearState(true);
-    const bool made = CJXFileController::New();
+    const bool made = StartSampleDocument();
     if ((train = FileControllerTrain()))
         train->ClearState(true);
     if (CSHTrainController* trains = FileControllerTrains())

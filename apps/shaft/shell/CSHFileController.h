@@ -20,6 +20,7 @@ public:
     // The program's file controller when it is the shaft one, else null.
     static CSHFileController* GetInstance();
 
+    bool Save(const QString& name) override;
     bool New() override;
     bool CanOpenSave() override { return true; }
     int GetMaxFiles() override { return 500; }

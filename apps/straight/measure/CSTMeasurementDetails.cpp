@@ -20,6 +20,7 @@
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFrame>
 #include <QPixmap>
 #include <QRect>
@@ -147,9 +148,17 @@ QString CSTMeasurementDetails::GetRowValue(int row, const CBWMeasurement& measur
         return QString("%1").arg(sensor->GetAveragingValue(), 0, 'g', -1, QLatin1Char(' '))
             + QStringLiteral(" s ");
     case ROW_DATE:
-        return GetDatePart(CJXDateTime::ToString(measurement.GetTime(), true)) + QLatin1Char(' ');
-    case ROW_TIME:
-        return GetTimePart(CJXDateTime::ToString(measurement.GetTime(), true)) + QLatin1Char(' ');
+    case ROW_TIME: {
+        // Without the regional formats the text has no joiner to split at:
+        // the date row shows the date alone and the time row the time alone.
+        const QDateTime& time = measurement.GetTime();
+        const QString text = CJXDateTime::ToString(time, true);
+        if (!text.contains(kDetailsJoiner))
+            return (row == ROW_DATE ? CJXDateTime::ToString(time.date(), true)
+                                    : QLatin1Char(' ') + CJXDateTime::ToString(time.time()))
+                + QLatin1Char(' ');
+        return (row == ROW_DATE ? GetDatePart(text) : GetTimePart(text)) + QLatin1Char(' ');
+    }
     case ROW_SERIAL:
         return manual ? kDetailsNone : sensor->GetSensorSerialNo() + QLatin1Char(' ');
     default:

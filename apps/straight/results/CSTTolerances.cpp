@@ -217,7 +217,10 @@ void CSTTolerances::UpdateTable()
     const QString unit = TolerancesUnitText(*grid);
     const CBValue& vertical = grid->GetCurrentToleranceValue(CBWTolerance::AXIS_SECOND);
     QString value;
-    if (unit == QLatin1String("mm"))
+    if (vertical.GetEnteredDecimals() >= 0)
+        // A manual tolerance shows as typed: 0.5 mm is no 0.50 mm.
+        value = vertical.GetStringAsEntered();
+    else if (unit == QLatin1String("mm"))
         value = QStringLiteral("%1").arg(vertical.GetValue(), 0, 'f', m_iPrecision, QLatin1Char(' '));
     else
         value = vertical.GetString(true);

@@ -602,8 +602,9 @@ void CSTNewLineWizard::WindowOpen()
         connect(cards, &CSTCardWidget::signalTabChanged, this, &CSTNewLineWizard::slotTabChange);
     }
     CJXStatusBarWidget::ShowMessage(m_pWizardView->GetCurrentCardHint());
-    if (CWEGridController* grid = WizardGrid())
-        grid->SetModified();
+    // Opening the wizard changes nothing: the document it would replace stays
+    // as it was until a new one is created, and asks to be saved only when
+    // it was changed.
 }
 
 void CSTNewLineWizard::WindowClose()

@@ -545,6 +545,18 @@ TEST_F(StraightReadingDetailsTest, DateAndTimeAreSplitAtTheLastJoiner)
     }
 }
 
+// Without the regional formats the date and time text has no joiner: the
+// date row still shows only the date and the time row only the time.
+TEST_F(StraightReadingDetailsTest, WithoutRegionalFormatsTheDateAndTimeRowsStayApart)
+{
+    MakeLineAt({ 0, 100 });
+    const CBWMeasurement* reading = AddSensor(0, -0.05, 0.126);
+    ASSERT_NE(reading, nullptr);
+    EXPECT_EQ(CSTMeasurementDetails::GetRowValue(CSTMeasurementDetails::ROW_DATE, *reading),
+        kReadingsTime.date().toString(Qt::TextDate) + " ");
+    EXPECT_EQ(CSTMeasurementDetails::GetRowValue(CSTMeasurementDetails::ROW_TIME, *reading), " 10:20:30 ");
+}
+
 TEST_F(StraightReadingDetailsTest, LeftAndRightSkipPointsWithoutReadings)
 {
     MakeLineAt({ 0, 100, 200, 300, 400 });

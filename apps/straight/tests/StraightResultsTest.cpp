@@ -6,19 +6,23 @@
 #include "apps/straight/results/CSTResults.h"
 #include "apps/straight/views/CSTLineResultWidget.h"
 #include "apps/straight/views/CSTResultNameWidget.h"
+#include "basemodel/CBValue.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/widgets/CJXPainter.h"
 #include "levelmodel/CBWFlamiroWork.h"
 #include "levelmodel/CBWManualMeasurement.h"
 #include "levelmodel/CBWPoint.h"
 #include "levelmodel/CBWResultsCalculator.h"
+#include "levelmodel/CBWTolerance.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QStringList>
 
 #include <list>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -181,6 +185,44 @@ TEST_F(StraightResultsTest, GraphScalesTransformAndToleranceLines)
     EXPECT_EQ(vw, 260);
     for (double p : { 0.0, 100.0, 200.0 })
         EXPECT_EQ(widget.MapValue(p, 0.0).x(), 53 + int(p * 0.8 * (310 - 72) / vw)) << p;
+}
+
+TEST_F(StraightResultsTest, ToleranceLinesOfAManualToleranceAreLabelledAsTyped)
+{
+    MakeLineAt({ 0, 100, 200 });
+    // The middle point 20 off the line through the ends: every tolerance
+    // below lies inside the scale and gets its lines.
+    const double readings[] = { 0.0, 20.0, 0.0 };
+    for (unsigned i = 0; i < 3; ++i) {
+        CBValue reading;
+        reading = readings[i];
+        CBWManualMeasurement measurement;
+        measurement.SetValues(reading, reading);
+        ASSERT_NE(Grid()->GetPoint(int(i), 0)->AddMeasurement(&measurement, true, true), nullptr);
+    }
+    CSTLineResultWidget widget;
+    widget.resize(310, 150);
+    SetView(0.8f, 0.0f, 1, 260);
+    widget.UpdateViewport();
+    // Millimetres, then mils.
+    for (const char* unit : { "1", "2" }) {
+        UseSettings({ { "JX_CURRENT_LENGTH_UNIT", unit } });
+        for (const char* typed : { "0.5", "0.05", "1.25", "12.5" }) {
+            SCOPED_TRACE(std::string(typed) + " in unit " + unit);
+            Grid()->SetCurrentToleranceAuto(false);
+            // As the tolerances screen's editor hands it over.
+            CBValue value;
+            value = Grid()->GetCurrentToleranceValue(CBWTolerance::AXIS_SECOND);
+            value.SetValueAndString(QString(typed).toDouble(), typed);
+            ASSERT_TRUE(Grid()->SetCurrentToleranceValue(value));
+            Background(widget);
+            ASSERT_TRUE(widget.HasUpperToleranceLine());
+            ASSERT_TRUE(widget.HasLowerToleranceLine());
+            const QStringList labels(widget.m_lstLabelTexts.begin(), widget.m_lstLabelTexts.end());
+            EXPECT_TRUE(labels.contains(typed)) << labels.join(' ').toStdString();
+            EXPECT_TRUE(labels.contains(QString("-") + typed)) << labels.join(' ').toStdString();
+        }
+    }
 }
 
 TEST_F(StraightResultsTest, UndefinedResultIsBridgedByThePolyline)

@@ -11,6 +11,8 @@
 #include "apps/straight/results/CSTTolerances.h"
 #include "apps/straight/results/CSTTolerancesTableDelegate.h"
 #include "apps/straight/results/CSTTolerancesTableWidget.h"
+#include "basemodel/CBValue.h"
+#include "common/CJXUnit.h"
 #include "frame/editors/CJXEditorPopup.h"
 #include "frame/editors/CJXLineEdit.h"
 #include "frame/popups/CJXListPopup.h"
@@ -32,6 +34,7 @@
 #include <QStyleOptionViewItem>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -409,7 +412,8 @@ TEST_F(StraightTablesTest, ToleranceModeGovernsTheValueRow)
     EXPECT_EQ(spy.lineKeys, QList<int>({ 0x3011 }));
     EXPECT_DOUBLE_EQ(FirstTolerance()->GetToleranceManualValue(CBWTolerance::STORED_FIRST).GetValue(), 0.1);
     EXPECT_DOUBLE_EQ(FirstTolerance()->GetToleranceManualValue(CBWTolerance::STORED_SECOND).GetValue(), 0.1);
-    EXPECT_EQ(table->item(1, 1)->text(), "0.100mm");
+    // As typed; the band limits keep the screen's decimals.
+    EXPECT_EQ(table->item(1, 1)->text(), "0.1mm");
     const QStringList positive { "0.100", "0.050", "0.025", "0.010" };
     for (int level = 0; level < 4; ++level) {
         EXPECT_EQ(screen->GetThresholdText(level, false), positive[level]);
@@ -465,6 +469,28 @@ TEST_F(StraightTablesTest, ToleranceModeGovernsTheValueRow)
     EXPECT_TRUE(screen->OnHardKey(0x300E));
     EXPECT_TRUE(Grid()->IsCurrentToleranceAuto());
     EXPECT_TRUE(table->m_bLocked);
+}
+
+TEST_F(StraightTablesTest, AManualToleranceShowsAsTyped)
+{
+    MakeLineAt({ 0, 100, 200 });
+    ReadAll(0.01);
+    SetTolerance(0.2);
+    CSTTolerances* screen = Open<CSTTolerances>(1);
+    ASSERT_NE(screen, nullptr);
+    // Millimetres, then mils.
+    for (const char* unit : { "1", "2" }) {
+        UseSettings({ { "JX_CURRENT_LENGTH_UNIT", unit } });
+        for (const char* typed : { "0.5", "0.05", "1.25", "12.5" }) {
+            SCOPED_TRACE(std::string(typed) + " in unit " + unit);
+            TablesTypeValue(screen, typed, nullptr);
+            screen->slotUserChoose(1);
+            const CBValue& value = Grid()->GetCurrentToleranceValue(CBWTolerance::AXIS_BOTH);
+            EXPECT_NEAR(value.GetUnitValue(), QString(typed).toDouble(), 1e-9);
+            EXPECT_EQ(screen->m_pTableWidget->item(1, 1)->text(),
+                QString(typed) + CJXUnit::GetEnglishUnit(value.SelectUnit()));
+        }
+    }
 }
 
 TEST_F(StraightTablesTest, ToleranceLimitsFollowTheUnitAndCancelRestores)

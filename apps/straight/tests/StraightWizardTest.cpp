@@ -380,3 +380,26 @@ TEST_F(StraightWizardTest, TheScreenShowsTitleCardsAndProceedButton)
 }
 
 } // namespace
+
+namespace {
+
+// New opens the wizard over a saved line: neither opening nor cancelling it
+// changes that document, so nothing asks to save it.
+TEST_F(StraightWizardTest, OpeningAndCancellingTheWizardLeaveASavedLineUnmodified)
+{
+    MakeLine(3, 100.0);
+    CJXFileController* files = CJXFileController::GetInstance();
+    ASSERT_TRUE(files->Save(m_dataDir + "/userfiles/datafiles/Saved.7td"));
+    ASSERT_FALSE(files->IsModified());
+    ASSERT_TRUE(CJXWindowManager::SwitchTo(30000, QVariant()));
+    ASSERT_TRUE(files->New());
+    CSTNewLineWizard* wizard = OpenWizard();
+    EXPECT_FALSE(files->IsModified());
+    k4test::WhenModalRuns<CJXMessageBox>(
+        wizard, [](CJXMessageBox* box) { box->ModalExit(CJXMessageBox::BUTTON_YES); });
+    wizard->slotEditRequest(CSTNewLineWizard::BUTTON_CANCEL, 0);
+    EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 30000);
+    EXPECT_FALSE(files->IsModified());
+}
+
+} // namespace

@@ -1,8 +1,10 @@
 #include "apps/straight/views/CSTLineResultWidget.h"
 
 #include "basemodel/CBBusinessSettings.h"
+#include "basemodel/CBMath.h"
 #include "basemodel/CBTranslator.h"
 #include "basemodel/CBValue.h"
+#include "common/CJXDouble.h"
 #include "common/CJXUnit.h"
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/widgets/CDSDisplayScheme.h"
@@ -93,6 +95,19 @@ QPen ResultDashedPen(const QColor& color)
 {
     QPen pen(color, 1, Qt::DashLine, Qt::SquareCap, Qt::BevelJoin);
     return pen;
+}
+
+// The label of a tolerance line at +tolerance or -tolerance: a manual
+// tolerance with the decimals typed (0.5 mm is no 0.50), else as a result.
+QString ResultToleranceLabel(const CBValue& tolerance, double value)
+{
+    const int decimals = tolerance.GetEnteredDecimals();
+    if (decimals < 0)
+        return CBWResultsCalculator::GetResultString(value);
+    const double magnitude = std::fabs(CBMath::RoundToZero(tolerance.GetUnitValue()));
+    if (magnitude == 0.0)
+        return CJXDouble::FormatC("%.*f", decimals, 0.0);
+    return CJXDouble::FormatC("%.*f", decimals, value < 0.0 ? -magnitude : magnitude);
 }
 
 } // namespace
@@ -226,8 +241,8 @@ QPoint CSTLineResultWidget::MapValue(double position, double result) const
     return QPoint(ResultTruncate(mapped.x()), ResultTruncate(mapped.y()));
 }
 
-void CSTLineResultWidget::DrawValueLine(
-    double value, QPainter& painter, const QPen& linePen, const QPen& labelPen, int alignment)
+void CSTLineResultWidget::DrawValueLine(double value, QPainter& painter, const QPen& linePen, const QPen& labelPen,
+    int alignment, const QString& label)
 {
     if (!ResultDefined(value))
         return;
@@ -237,7 +252,8 @@ void CSTLineResultWidget::DrawValueLine(
     painter.setPen(linePen);
     painter.drawLine(43, y, width() - kGraphRightGap, y);
     painter.setPen(labelPen);
-    AddLabel(CBWResultsCalculator::GetResultString(value), QRect(QPoint(2, y - 1), QPoint(41, y)), alignment);
+    AddLabel(label.isEmpty() ? CBWResultsCalculator::GetResultString(value) : label,
+        QRect(QPoint(2, y - 1), QPoint(41, y)), alignment);
     painter.setPen(previous);
 }
 
@@ -415,11 +431,11 @@ void CSTLineResultWidget::DrawBackgroundLayer(QPainter& painter)
     if (tDefined) {
         const QPen red = ResultDashedPen(Qt::red);
         if (T < Sp) {
-            DrawValueLine(T, painter, red, labelPen, Qt::AlignBottom);
+            DrawValueLine(T, painter, red, labelPen, Qt::AlignBottom, ResultToleranceLabel(toleranceValue, T));
             m_bUpperToleranceLine = true;
         }
         if (T < Sn) {
-            DrawValueLine(-T, painter, red, labelPen, Qt::AlignTop);
+            DrawValueLine(-T, painter, red, labelPen, Qt::AlignTop, ResultToleranceLabel(toleranceValue, -T));
             m_bLowerToleranceLine = true;
         }
     }

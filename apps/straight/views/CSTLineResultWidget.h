@@ -95,7 +95,9 @@ private:
     void FixFocusedPoint();
     int ChartHeight() const;
     void BuildTransform(double upper, double lower);
-    void DrawValueLine(double value, QPainter& painter, const QPen& linePen, const QPen& labelPen, int alignment);
+    // The label is the value as a result unless given.
+    void DrawValueLine(double value, QPainter& painter, const QPen& linePen, const QPen& labelPen, int alignment,
+        const QString& label = QString());
     void DrawFocusedDimension(QPainter& painter, int focused, int xF);
     void DrawNameBox(QPainter& painter, const QString& name, int x, int y);
     int ToleranceAxis() const;

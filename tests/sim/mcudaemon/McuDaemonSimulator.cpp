@@ -42,6 +42,26 @@ void SimPut32(QByteArray& record, int offset, uint32_t value)
         record[offset + i] = char((value >> (8 * i)) & 0xFF);
 }
 
+// The CRC of the serial frame that carried an answer: CRC-16 with polynomial
+// 0x8005 over "@", the id in four hex digits and the escaped data.
+uint16_t SimFrameCrc(uint16_t id, const QByteArray& data)
+{
+    QByteArray frame = "@" + QByteArray::number(id, 16).rightJustified(4, '0').toUpper();
+    for (char c : data) {
+        if (c >= 0x3D && c <= 0x40)
+            frame += '?' + char(c + 0x40);
+        else
+            frame += c;
+    }
+    uint16_t crc = 0;
+    for (char c : frame) {
+        crc ^= uint16_t(uint8_t(c) << 8);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = uint16_t(crc & 0x8000 ? (crc << 1) ^ 0x8005 : crc << 1);
+    }
+    return crc;
+}
+
 McuDaemonSimulator::Reply SimAnswer(uint16_t id, const QByteArray& data)
 {
     McuDaemonSimulator::Reply reply;
@@ -101,6 +121,11 @@ void McuDaemonSimulator::Stop()
     for (int fd : m_clients)
         close(fd);
     m_clients.clear();
+    m_waitingPid = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_held.clear();
+    }
     for (int& fd : m_wake) {
         if (fd >= 0)
             close(fd);
@@ -140,6 +165,42 @@ void McuDaemonSimulator::SetRefuseOpen(bool refuse)
 void McuDaemonSimulator::SetClock(uint32_t seconds)
 {
     SetAnswerData(0x0307, SimLe32(seconds));
+}
+
+void McuDaemonSimulator::SetQueueRouting(bool on)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_queueRouting = on;
+}
+
+void McuDaemonSimulator::HoldAnswers(bool hold)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_holding = hold;
+}
+
+void McuDaemonSimulator::ReleaseHeld(int count)
+{
+    QList<QByteArray> released;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        while (!m_held.isEmpty() && count-- != 0)
+            released.append(m_held.takeFirst());
+    }
+    for (const QByteArray& answer : released)
+        Route(answer);
+}
+
+void McuDaemonSimulator::DropHeld()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_held.clear();
+}
+
+void McuDaemonSimulator::SetRecordHook(std::function<void(const QByteArray& record)> hook)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_hook = std::move(hook);
 }
 
 QList<QByteArray> McuDaemonSimulator::Records() const
@@ -212,6 +273,17 @@ void McuDaemonSimulator::Handle(const QByteArray& record)
 {
     const uint16_t id = Id(record);
     const uint32_t pid = Pid(record);
+    std::function<void(const QByteArray&)> hook;
+    bool queueRouting;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        hook = m_hook;
+        queueRouting = m_queueRouting;
+    }
+    const auto taken = [&] {
+        if (hook)
+            hook(record);
+    };
 
     if (id == OPEN) {
         bool refuse;
@@ -226,20 +298,23 @@ void McuDaemonSimulator::Handle(const QByteArray& record)
             return;
         QByteArray answer = record;
         SimPut16(answer, 0, refuse ? NAK : ACK);
-        WriteTo(fd, answer);
         if (refuse) {
+            WriteTo(fd, answer);
             close(fd);
             return;
         }
         if (m_clients.contains(pid))
             close(m_clients.value(pid));
         m_clients[pid] = fd;
+        taken();
+        WriteTo(fd, answer);
         return;
     }
     if (id == CLOSE) {
         // Only a registered client is answered.
         if (!m_clients.contains(pid))
             return;
+        taken();
         const int fd = m_clients.take(pid);
         QByteArray answer = record;
         SimPut16(answer, 0, ACK);
@@ -258,8 +333,41 @@ void McuDaemonSimulator::Handle(const QByteArray& record)
         if (id == 0x0306 && Size(record) >= 4 && m_replies.contains(0x0307))
             m_replies[0x0307].data = record.mid(4, 4);
     }
-    if (m_clients.contains(pid))
+    if (!m_clients.contains(pid))
+        return;
+    if (!queueRouting) {
+        taken();
         Answer(pid, reply);
+        return;
+    }
+    m_waitingPid = pid; // the older one, if any, is dropped
+    taken();
+    if (reply.kind == Reply::SILENT)
+        return;
+    QByteArray answer(RECORD_SIZE, '\0');
+    SimPut16(answer, 0, reply.id);
+    const QByteArray data = reply.data.left(128);
+    SimPut16(answer, 2, uint16_t(data.size()));
+    answer.replace(4, data.size(), data);
+    SimPut16(answer, 134, SimFrameCrc(reply.id, data));
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_holding) {
+            m_held.append(answer);
+            return;
+        }
+    }
+    Route(answer);
+}
+
+void McuDaemonSimulator::Route(QByteArray answer)
+{
+    const uint32_t pid = m_waitingPid;
+    m_waitingPid = 0;
+    if (pid == 0 || !m_clients.contains(pid))
+        return;
+    SimPut32(answer, 136, pid);
+    WriteTo(m_clients.value(pid), answer);
 }
 
 void McuDaemonSimulator::Answer(uint32_t pid, const Reply& reply)

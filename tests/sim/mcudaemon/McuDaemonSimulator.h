@@ -6,6 +6,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -64,6 +65,25 @@ public:
     // microcontroller's clock does.
     void SetClock(uint32_t seconds);
 
+    // The daemon's own routing in place of direct answers: the
+    // microcontroller answers in request order, and each answer goes to the
+    // pid that waits newest in a queue of one place, which it empties; an
+    // answer that finds no waiting pid, or one no longer registered, is
+    // dropped. Answers carry their frame's CRC, as the daemon passes them on.
+    // `delayMs` of the script does not apply; `HoldAnswers` is the latency.
+    void SetQueueRouting(bool on);
+    // While on, the microcontroller's answers wait, in order, for ReleaseHeld.
+    void HoldAnswers(bool hold);
+    // Routes the oldest `count` held answers (all for -1). On the
+    // simulator's thread only: from the record hook.
+    void ReleaseHeld(int count = -1);
+    // The held answers never come.
+    void DropHeld();
+    // Called on the simulator's thread with each record once the daemon has
+    // taken it in (registered its client, queued its pid) and before it is
+    // answered.
+    void SetRecordHook(std::function<void(const QByteArray& record)> hook);
+
     // Every record handled so far, 140 bytes each, in the order received.
     QList<QByteArray> Records() const;
     // Waits until at least `count` records were handled; false on time-out.
@@ -84,18 +104,24 @@ private:
     bool WriteTo(int fd, const QByteArray& bytes);
     // Waits `ms` unless stopped first; false when stopped.
     bool Delay(int ms);
+    void Route(QByteArray answer);
 
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_handled;
     QList<QByteArray> m_records;
     QMap<uint16_t, Reply> m_replies;
     bool m_refuseOpen = false;
+    bool m_queueRouting = false;
+    bool m_holding = false;
+    QList<QByteArray> m_held;
+    std::function<void(const QByteArray&)> m_hook;
 
     QString m_serverPath;
     QString m_folder;
     int m_serverFd = -1;
     int m_wake[2] = { -1, -1 };
     QMap<uint32_t, int> m_clients; // pid -> reply FIFO (thread only)
+    uint32_t m_waitingPid = 0; // the pid queue (thread only)
     std::thread m_thread;
 };
 

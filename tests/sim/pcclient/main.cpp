@@ -4,16 +4,20 @@
 // command:
 //   pcclient gettime
 //   pcclient settime "yyyy-MM-dd hh:mm:ss" [zone in half hours, -999 keeps it]
-//   pcclient send CODE [hexadecimal data] [--before HEX] [--checksum HEX] [--read-bytes N]
+//   pcclient send CODE [hexadecimal data] [--before HEX] [--checksum HEX] [--read-bytes N [--hold]]
 //                                     a telegram; --before writes raw bytes
 //                                     ahead of it (garbage, a torn telegram),
 //                                     --checksum sends that checksum in place
 //                                     of the right one, --read-bytes reads only
-//                                     that much of the answer and leaves
+//                                     that much of the answer and leaves, or
+//                                     with --hold keeps the port open without
+//                                     reading until its input ends
 //   pcclient screen FILE.png          the instrument's screen as a picture
-//   pcclient keys [CODE...]           presses the keys (Linux key codes) on the
-//                                     instrument's key device and prints the
-//                                     keys the instrument reports for 3 s
+//   pcclient keys [CODE...]           presses the keys (Linux key codes) as the
+//                                     instrument's keypad does (records into
+//                                     the key device the daemon writes) and
+//                                     prints the keys the instrument reports
+//                                     for 3 s
 //   pcclient ls DIR                   the paths the instrument offers (split list)
 //   pcclient get DIR TARGET           fetches DIR (split get) into the folder TARGET
 //   pcclient put FILE DEVICEPATH      sends FILE in compressed pieces
@@ -37,7 +41,7 @@ int Usage()
 {
     std::fprintf(stderr,
         "usage: pcclient gettime | settime \"yyyy-MM-dd hh:mm:ss\" [zone]"
-        " | send CODE [hexdata] [--before HEX] [--checksum HEX] [--read-bytes N] | screen FILE.png"
+        " | send CODE [hexdata] [--before HEX] [--checksum HEX] [--read-bytes N [--hold]] | screen FILE.png"
         " | keys [CODE...] | ls DIR | get DIR TARGET | put FILE DEVICEPATH\n");
     return 2;
 }
@@ -103,9 +107,12 @@ int main(int argc, char** argv)
         QByteArray before;
         int checksum = -1;
         int readBytes = -1;
+        bool hold = false;
         for (int i = 2; i < args.size(); ++i) {
             const bool hasValue = i + 1 < args.size();
-            if (args[i] == "--before" && hasValue) {
+            if (args[i] == "--hold") {
+                hold = true;
+            } else if (args[i] == "--before" && hasValue) {
                 before = QByteArray::fromHex(args[++i].toLatin1());
             } else if (args[i] == "--checksum" && hasValue) {
                 checksum = int(args[++i].toUInt(&ok, 16));
@@ -121,12 +128,20 @@ int main(int argc, char** argv)
                 return Usage();
             }
         }
+        if (hold && readBytes < 0)
+            return Usage();
         if (!client.Write(before + k4test::PcClient::Frame(code, data, checksum)))
             return std::fprintf(stderr, "pcclient: cannot write to the port\n"), 1;
         if (readBytes >= 0) {
             // A PC that stops reading: the rest of the answer is left on the line.
             const QByteArray read = client.ReadAtMost(readBytes, wait);
             std::printf("read %d bytes\n", int(read.size()));
+            std::fflush(stdout);
+            if (hold) {
+                // The port stays open, unread, until the input ends.
+                char line[256];
+                while (std::fgets(line, sizeof line, stdin)) { }
+            }
             return read.size() == readBytes ? 0 : 1;
         }
         if (!client.ReadAnswer(answer, wait))
@@ -150,7 +165,9 @@ int main(int argc, char** argv)
         for (int i = 1; i < args.size(); ++i) {
             bool ok = false;
             const uint16_t code = uint16_t(args[i].toUInt(&ok, 0));
-            if (!ok || !k4test::PcClient::WriteKeyRecords(k4test::PcClient::KeyPress(code)))
+            if (!ok
+                || !k4test::PcClient::WriteKeyRecords(
+                    k4test::PcClient::KeyPress(code), QStringLiteral("/dev/input/krelay0")))
                 return std::fprintf(stderr, "pcclient: cannot press %s\n", qPrintable(args[i])), 1;
         }
         for (int poll = 0; poll < 6; ++poll) {

@@ -2,7 +2,7 @@
 // needs besides the microcontroller (scripts/run starts it):
 //
 //   k4runsim --sensor brixel|gyrenta|veskgyr|none --commands LOG --requests LOG
-//            [--control FIFO]
+//            [--control FIFO] [--keys FIFO]
 //
 // Below K4_SYSROOT it serves the command service's socket "/tmp/runit.sock",
 // answering every command with no output and exit status 0 and appending
@@ -11,8 +11,13 @@
 // on a shaft turning at 10 degrees a second), appending
 // every request it answered to the requests log. Lines read from the control
 // FIFO steer the shaft: "stop" holds it where it is, "turn" turns it again,
-// "at DEGREES" moves it to that angle and holds it there. Nothing is ever
-// run. It ends on SIGINT or SIGTERM, removing the socket and the link.
+// "at DEGREES" moves it to that angle and holds it there. With --keys it is
+// the kernel's key input device: the input records written into that FIFO
+// (the daemon's "/dev/input/krelay0") reach every reader, as the input core
+// hands them to each open event device: the program's hard-key FIFO behind
+// "/dev/JXHardKeys" always, the FIFO "/dev/input/event0" while someone (the
+// PC link's key listener) reads it. Nothing is ever run. It ends on SIGINT
+// or SIGTERM, removing the socket and the link.
 #include "common/CJXPlatform.h"
 #include "common/CJXSystemCall.h"
 #include "tests/sim/brixel/BrixelSimulator.h"
@@ -259,17 +264,89 @@ int RunSimUsage()
 {
     std::fprintf(stderr,
         "usage: k4runsim --sensor brixel|gyrenta|veskgyr|none --commands LOG --requests LOG\n"
-        "                [--control FIFO]\n"
+        "                [--control FIFO] [--keys FIFO]\n"
         "       (K4_SYSROOT names the run's sysroot)\n");
     return 2;
 }
 
 } // namespace
 
+// The key device's input core: every whole record to each reader.
+class RunSimKeyRelay {
+public:
+    static const int RECORD_SIZE = 16;
+
+    ~RunSimKeyRelay()
+    {
+        for (int fd : { m_iInput, m_iHardKeys, m_iListener })
+            if (fd >= 0)
+                close(fd);
+    }
+
+    // Read and write: neither FIFO ends when its other side closes, and the
+    // program's keys wait for it while it starts.
+    bool Open(const QString& input)
+    {
+        m_iInput = open(QFile::encodeName(input).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        m_iHardKeys = open(CJXPlatform::Path8("/dev/JXHardKeys").constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        if (m_iInput >= 0 && m_iHardKeys >= 0)
+            return true;
+        for (int* fd : { &m_iInput, &m_iHardKeys })
+            if (*fd >= 0) {
+                close(*fd);
+                *fd = -1;
+            }
+        return false;
+    }
+    int Descriptor() const { return m_iInput; }
+
+    void Relay()
+    {
+        char buffer[RECORD_SIZE * 64];
+        const ssize_t got = read(m_iInput, buffer, sizeof buffer);
+        if (got <= 0)
+            return;
+        m_Pending.append(buffer, int(got));
+        const int whole = m_Pending.size() / RECORD_SIZE * RECORD_SIZE;
+        if (whole == 0)
+            return;
+        const QByteArray records = m_Pending.left(whole);
+        m_Pending.remove(0, whole);
+        // A reader that takes nothing loses keys rather than stopping them.
+        if (write(m_iHardKeys, records.constData(), size_t(records.size())) != records.size())
+            std::fprintf(stderr, "k4runsim: the hard-key device is full: keys dropped\n");
+        WriteToListener(records);
+    }
+
+private:
+    // Only a reader that listens now gets them: one that opens later starts
+    // with the keys pressed from then on.
+    void WriteToListener(const QByteArray& records)
+    {
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (m_iListener < 0)
+                m_iListener
+                    = open(CJXPlatform::Path8("/dev/input/event0").constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (m_iListener < 0)
+                return;
+            if (write(m_iListener, records.constData(), size_t(records.size())) == records.size())
+                return;
+            // The reader went (and may be back on a new opening).
+            close(m_iListener);
+            m_iListener = -1;
+        }
+    }
+
+    int m_iInput = -1;
+    int m_iHardKeys = -1;
+    int m_iListener = -1;
+    QByteArray m_Pending;
+};
+
 int main(int argc, char** argv)
 {
     QByteArray family;
-    QString commandsPath, requestsPath, controlPath;
+    QString commandsPath, requestsPath, controlPath, keysPath;
     for (int i = 1; i + 1 < argc; i += 2) {
         const QByteArray option = argv[i];
         const QByteArray value = argv[i + 1];
@@ -281,6 +358,8 @@ int main(int argc, char** argv)
             requestsPath = QFile::decodeName(value);
         else if (option == "--control")
             controlPath = QFile::decodeName(value);
+        else if (option == "--keys")
+            keysPath = QFile::decodeName(value);
         else
             return RunSimUsage();
     }
@@ -305,6 +384,8 @@ int main(int argc, char** argv)
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    // A key reader that went is seen in the write's result.
+    std::signal(SIGPIPE, SIG_IGN);
     const int stopSignalFd = signalfd(-1, &stopSignals, SFD_CLOEXEC);
 
     k4test::CommandServiceSimulator service;
@@ -362,10 +443,13 @@ int main(int argc, char** argv)
         = controlPath.isEmpty() ? -1 : open(QFile::encodeName(controlPath).constData(), O_RDWR | O_CLOEXEC);
     if (!controlPath.isEmpty() && controlFd < 0)
         std::fprintf(stderr, "k4runsim: cannot open the control FIFO %s\n", qPrintable(controlPath));
+    RunSimKeyRelay keys;
+    if (!keysPath.isEmpty() && !keys.Open(keysPath))
+        std::fprintf(stderr, "k4runsim: cannot open the key FIFOs %s and /dev/JXHardKeys\n", qPrintable(keysPath));
     QByteArray control;
     for (;;) {
-        pollfd fds[2] = { { stopSignalFd, POLLIN, 0 }, { controlFd, POLLIN, 0 } };
-        if (poll(fds, controlFd >= 0 ? 2 : 1, -1) < 0) {
+        pollfd fds[3] = { { stopSignalFd, POLLIN, 0 }, { keys.Descriptor(), POLLIN, 0 }, { controlFd, POLLIN, 0 } };
+        if (poll(fds, 3, -1) < 0) {
             if (errno == EINTR)
                 continue;
             break;
@@ -376,6 +460,12 @@ int main(int argc, char** argv)
                 break;
             continue;
         }
+        if (fds[1].revents) {
+            keys.Relay();
+            continue;
+        }
+        if (!fds[2].revents)
+            continue;
         char buffer[256];
         const ssize_t got = read(controlFd, buffer, sizeof buffer);
         if (got <= 0)

@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -29,6 +30,8 @@ public:
     QString LabelText(int index) const { return m_Labels.at(index).GetPrefix(); }
     CBValue* LabelValue(int index) const { return m_Labels.at(index).GetBValue(); }
     int FocusIndex() const { return m_iFocusedElement; }
+    // The text the control writes into a field.
+    QString FieldText(int index) const { return ComposeText(m_Dimensions.at(index), false, true); }
 };
 
 } // namespace
@@ -506,4 +509,33 @@ TEST_F(CouplingTolerancesControlTest, EditorEntryPassesTheValidatorAndReportsThe
     double first = 0, second = 0;
     ASSERT_TRUE(MaxValue()->GetToleranceInCurrentUnitsValues(first, second, 0));
     EXPECT_NEAR(std::fabs(first), 0.5, 1e-9);
+}
+
+TEST_F(CouplingTolerancesControlTest, AnEnteredToleranceShowsAsTyped)
+{
+    UseCoupling(CBBaseCoupling::CT_SHORT_FLEX, CBBaseCoupling::CF_GAP_OFFSET);
+    CSHTrainController::SetToleranceType(Coupling(), CBTolerance::TOLERANCE_MAX_VALUE);
+    QObject::connect(m_control.get(), &CJXBDimensionsControl::signalDimensionModified, m_control.get(),
+        [this] { m_control->StoreTolerances(); });
+    // Millimetres, then inch units (mils).
+    for (int unit : { 1, 2 }) {
+        SetProfileInt("JX_CURRENT_LENGTH_UNIT", unit);
+        m_control->UpdateControl();
+        for (const char* typed : { "0.5", "0.05", "1.25", "12.5" }) {
+            SCOPED_TRACE(std::string(typed) + " in unit " + std::to_string(unit));
+            m_control->FocusToleranceField();
+            ASSERT_EQ(m_control->GetFocusedElement(), 2);
+            k4test::WhenModalRuns<CJXBDimensionsEditorPopup>(
+                m_control.get(), [typed](CJXBDimensionsEditorPopup* editor) {
+                    editor->GetLineEditor()->setText(typed);
+                    editor->OnHardKey(0x3008);
+                });
+            m_control->OnHardKey(0x3008);
+            EXPECT_EQ(m_control->FieldText(2), QString(typed));
+            // What reaches the model is the number typed.
+            double first = 0, second = 0;
+            ASSERT_TRUE(MaxValue()->GetToleranceInCurrentUnitsValues(first, second, 0));
+            EXPECT_NEAR(std::fabs(first), QString(typed).toDouble(), 1e-9);
+        }
+    }
 }

@@ -4,10 +4,13 @@
 #include "apps/shaft/tests/ShaftShellFixture.h"
 #include "frame/app/CJXWindow.h"
 #include "frame/tests/ModalTestSupport.h"
+#include "shaftmodel/measurements/CBDialGaugeSetup.h"
 #include "shaftmodel/train/CBFixation.h"
+#include "shaftmodel/train/CBTrainProperties.h"
 #include "translate/CITranslator.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QFile>
 
 namespace {
@@ -160,6 +163,59 @@ TEST_F(ShellFileControllerTest, AutosaveLeavesTheChangedDocumentChanged)
     ASSERT_TRUE(Files()->Save(path));
     Files()->Autosave();
     EXPECT_FALSE(Files()->IsModified());
+}
+
+TEST_F(ShellFileControllerTest, AFailedSaveLeavesNameDatesAndStateAsTheyWere)
+{
+    ASSERT_TRUE(Files()->SetNewFileDefaults());
+    const QString path = DocumentPath("Pump 3.7sd");
+    ASSERT_TRUE(Files()->Save(path));
+    ASSERT_TRUE(Files()->Load(path));
+    // As stored: whole seconds, so a new stamp of now differs.
+    const QDateTime created = Train()->GetCreationDate();
+    const QDateTime modified = Train()->GetModificationDate();
+    ASSERT_FALSE(Files()->IsModified());
+
+    // A new file in a folder that is not there: the save fails.
+    const QString nowhere = DocumentPath("gone/Fan 2.7sd");
+    EXPECT_FALSE(Files()->Save(nowhere));
+    EXPECT_EQ(Train()->GetFileHeader().GetFileHeaderLongFileName(), QString("Pump 3"));
+    EXPECT_EQ(Train()->GetCreationDate(), created);
+    EXPECT_EQ(Train()->GetModificationDate(), modified);
+    EXPECT_FALSE(Files()->IsModified());
+    EXPECT_EQ(Files()->m_strCurrentFile, path);
+
+    // Still a document whose next change counts, and whose changes stay
+    // unsaved after another failed save.
+    CouplingAt(1)->SetRPM(900, QString());
+    EXPECT_TRUE(Files()->IsModified());
+    EXPECT_FALSE(Files()->Save(nowhere));
+    EXPECT_TRUE(Files()->IsModified());
+    ASSERT_TRUE(Files()->Save(path));
+    EXPECT_FALSE(Files()->IsModified());
+}
+
+TEST_F(ShellFileControllerTest, NewBacksUpTheChangedDocumentAsItStood)
+{
+    ASSERT_TRUE(Files()->SetNewFileDefaults());
+    const QString path = DocumentPath("Pump 3.7sd");
+    ASSERT_TRUE(Files()->Save(path));
+    Files()->SetJustInitialised(false);
+    // The autosave file is the saved file; the changes exist in memory only.
+    CouplingAt(1)->SetRPM(900, QString());
+    Train()->GetTrainProperties().GetGaugeSetup().SetDimension(CBDialGaugeSetup::DIMENSION_FACE_RADIUS, 55.0, "55");
+    ASSERT_TRUE(Files()->IsModified());
+
+    ASSERT_TRUE(Files()->New());
+    EXPECT_DOUBLE_EQ(CouplingAt(1)->GetRPM().GetUnitValue(), 1500.0);
+    CBTrain backup;
+    ASSERT_TRUE(backup.Load(Files()->GetAutosaveFileName()));
+    EXPECT_DOUBLE_EQ(qobject_cast<CBCoupling*>(backup.GetElementAt(1))->GetRPM().GetUnitValue(), 900.0);
+    EXPECT_DOUBLE_EQ(backup.GetTrainProperties()
+                         .GetGaugeSetup()
+                         .GetDimension(CBDialGaugeSetup::DIMENSION_FACE_RADIUS)
+                         .GetUnitValue(),
+        55.0);
 }
 
 TEST_F(ShellFileControllerTest, LoadingKeepsSixMachinesAndMakesFixedFlangeMachinesStatic)

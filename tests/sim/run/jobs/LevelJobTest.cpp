@@ -4,8 +4,7 @@
 // document saved, a PDF report on the simulated memory stick, then quit,
 // start again, resume and a second report with the same values.
 
-#include "tests/sim/run/RfbClient.h"
-#include "tests/support/TestSupport.h"
+#include "tests/sim/run/tests/RunScriptSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -24,51 +23,15 @@
 #include <cstdio>
 #include <functional>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 namespace {
 
-using JobClock = std::chrono::steady_clock;
+using JobClock = RunClock;
 
 const int kJobStartMs = 90000;
 const int kJobStepMs = 20000;
 const int kJobQuitMs = 15000;
 // An update of the screen that is followed by none for this long ends a key.
 const int kJobSettleMs = 700;
-
-int JobRemainingMs(JobClock::time_point deadline)
-{
-    return int(std::max<long long>(
-        0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - JobClock::now()).count()));
-}
-
-quint16 JobFreePort()
-{
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    socklen_t length = sizeof address;
-    quint16 port = 0;
-    if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
-        && getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    if (fd >= 0)
-        close(fd);
-    return port;
-}
-
-int JobPixelsDiffering(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return a.width() * a.height();
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            count += a.pixel(x, y) != b.pixel(x, y);
-    return count;
-}
 
 // The PDF's text as pdftotext reads it.
 QString JobPdfText(const QString& path)
@@ -87,7 +50,7 @@ protected:
         if (QStandardPathsLessFind("pdftotext").isEmpty())
             GTEST_SKIP() << "pdftotext is not installed";
         m_runDir = k4test::Sysroot() + "/run";
-        m_port = JobFreePort();
+        m_port = RunFreePort();
         ASSERT_NE(m_port, 0);
     }
     void TearDown() override { End(); }
@@ -102,36 +65,12 @@ protected:
 
     void Start(const QStringList& args)
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("BUILD_DIR", K4_BUILD_DIR);
-        environment.insert("K4_RUN_DIR", m_runDir);
-        environment.remove("DISPLAY");
-        m_script.setProcessEnvironment(environment);
-        m_script.setWorkingDirectory(K4_SOURCE_DIR);
-        m_out.clear();
-        m_script.start(QString(K4_SOURCE_DIR) + "/scripts/run",
-            args + QStringList { "--no-build", "--platform", "vnc", "--vnc-port", QString::number(m_port) });
-        ASSERT_TRUE(WaitForOutput("quit ends the run", kJobStartMs)) << m_out.constData();
+        m_run.Start(args + QStringList { "--platform", "vnc", "--vnc-port", QString::number(m_port) }, m_runDir);
+        ASSERT_TRUE(m_run.WaitForOutput("quit ends the run", kJobStartMs)) << m_run.Out().constData();
         ASSERT_TRUE(m_screen.Connect(m_port, kJobStartMs)) << m_screen.Error().toStdString();
         ASSERT_TRUE(m_screen.ReadFrame(kJobStartMs)) << m_screen.Error().toStdString();
     }
-    bool WaitForOutput(const QByteArray& text, int timeoutMs)
-    {
-        const JobClock::time_point deadline = JobClock::now() + std::chrono::milliseconds(timeoutMs);
-        for (;;) {
-            m_out += m_script.readAllStandardOutput();
-            if (m_out.contains(text))
-                return true;
-            if (m_script.state() == QProcess::NotRunning || JobRemainingMs(deadline) == 0)
-                return false;
-            m_script.waitForReadyRead(JobRemainingMs(deadline));
-        }
-    }
-    void Line(const QByteArray& line)
-    {
-        m_script.write(line + '\n');
-        m_script.waitForBytesWritten(kJobQuitMs);
-    }
+    void Line(const QByteArray& line) { m_run.Send(line); }
     // The screen as it is now: a fresh connection reads the whole frame.
     QImage Screen()
     {
@@ -140,13 +79,12 @@ protected:
             return QImage();
         return m_screen.Image();
     }
-    // Reads updates until none came for the settle time.
     // Reads updates until none came for the settle time; a screen that
     // never stands still (the live laser position) ends it after a while.
     QImage Settle()
     {
         const JobClock::time_point deadline = JobClock::now() + std::chrono::milliseconds(4 * kJobSettleMs);
-        while (JobRemainingMs(deadline) > 0 && m_screen.ReadChange(kJobSettleMs)) { }
+        while (RunRemainingMs(deadline) > 0 && m_screen.ReadChange(kJobSettleMs)) { }
         return Screen();
     }
     // One key; true once the screen changed because of it and then stood
@@ -157,10 +95,10 @@ protected:
         const QImage before = Screen();
         Line(name);
         const JobClock::time_point deadline = JobClock::now() + std::chrono::milliseconds(kJobStepMs);
-        while (JobPixelsDiffering(m_screen.Image(), before) == 0) {
-            if (JobRemainingMs(deadline) == 0)
+        while (RunPixelsDiffering(m_screen.Image(), before) == 0) {
+            if (RunRemainingMs(deadline) == 0)
                 return false;
-            if (!m_screen.ReadChange(JobRemainingMs(deadline)))
+            if (!m_screen.ReadChange(RunRemainingMs(deadline)))
                 Screen();
         }
         m_shot = Settle();
@@ -180,9 +118,9 @@ protected:
         const JobClock::time_point deadline = JobClock::now() + std::chrono::milliseconds(timeoutMs);
         QImage image = Screen();
         while (!condition(image)) {
-            if (JobRemainingMs(deadline) == 0)
+            if (RunRemainingMs(deadline) == 0)
                 return false;
-            if (m_screen.ReadChange(JobRemainingMs(deadline)))
+            if (m_screen.ReadChange(RunRemainingMs(deadline)))
                 image = m_screen.Image();
             else
                 image = Screen();
@@ -197,24 +135,21 @@ protected:
             for (const QFileInfo& info : QDir(dir).entryInfoList({ pattern }, QDir::Files))
                 if (!known.contains(info.fileName()) && info.size() > 0)
                     return info.filePath();
-            if (JobRemainingMs(deadline) == 0)
+            if (RunRemainingMs(deadline) == 0)
                 return QString();
             // The screen's updates pace the wait: a written file ends with a hint.
-            if (!m_screen.ReadChange(std::min(1000, JobRemainingMs(deadline))))
+            if (!m_screen.ReadChange(std::min(1000, RunRemainingMs(deadline))))
                 Screen();
         }
     }
     void End()
     {
         m_screen.Close();
-        if (m_script.state() != QProcess::NotRunning) {
-            Line("quit");
-            m_script.closeWriteChannel();
-            if (!m_script.waitForFinished(kJobQuitMs)) {
-                m_script.terminate();
-                m_script.waitForFinished(kJobQuitMs);
-            }
+        if (m_run.Running()) {
+            m_run.Send("quit");
+            m_run.WaitForExit(kJobQuitMs);
         }
+        m_run.End();
     }
     QString Root() const { return m_runDir + "/root"; }
     QString Stick() const { return Root() + "/media/stick"; }
@@ -232,9 +167,9 @@ protected:
         const int before = polls();
         const JobClock::time_point deadline = JobClock::now() + std::chrono::milliseconds(kJobStartMs);
         while (polls() < before + 5) {
-            if (JobRemainingMs(deadline) == 0)
+            if (RunRemainingMs(deadline) == 0)
                 return false;
-            if (!m_screen.ReadChange(std::min(1000, JobRemainingMs(deadline))))
+            if (!m_screen.ReadChange(std::min(1000, RunRemainingMs(deadline))))
                 Screen();
         }
         return true;
@@ -252,8 +187,8 @@ protected:
         Line("enter");
         const JobClock::time_point deadline = JobClock::now() + std::chrono::milliseconds(kJobStepMs);
         while (stamp() == before) {
-            ASSERT_GT(JobRemainingMs(deadline), 0) << "no reading stored";
-            if (!m_screen.ReadChange(std::min(1000, JobRemainingMs(deadline))))
+            ASSERT_GT(RunRemainingMs(deadline), 0) << "no reading stored";
+            if (!m_screen.ReadChange(std::min(1000, RunRemainingMs(deadline))))
                 Screen();
         }
         m_shot = Settle();
@@ -269,8 +204,7 @@ protected:
 
     QString m_runDir;
     quint16 m_port = 0;
-    QProcess m_script;
-    QByteArray m_out;
+    RunScript m_run;
     k4test::RfbClient m_screen;
     QImage m_shot;
 };
@@ -306,7 +240,7 @@ TEST_F(LevelJob, StraightJob)
     const QString saved = WaitForFile(Root() + "/data/userfiles/datafiles", "P.7td", {}, kJobStepMs);
     ASSERT_FALSE(saved.isEmpty());
     const QString first = WritePdf("0");
-    ASSERT_FALSE(first.isEmpty()) << m_out.constData();
+    ASSERT_FALSE(first.isEmpty()) << m_run.Out().constData();
     const QString text = JobPdfText(first);
     EXPECT_TRUE(text.contains("Laser")) << text.toStdString();
     const QStringList rows = JobResultRows(text);
@@ -319,7 +253,7 @@ TEST_F(LevelJob, StraightJob)
     Start({ "straight", "--sensor", "brixel", "--stick" });
     Keys({ "menu", "5", "f3" });
     const QString second = WritePdf("0");
-    ASSERT_FALSE(second.isEmpty()) << m_out.constData();
+    ASSERT_FALSE(second.isEmpty()) << m_run.Out().constData();
     EXPECT_EQ(JobResultRows(JobPdfText(second)), rows);
 }
 
@@ -340,7 +274,7 @@ TEST_F(LevelJob, FlatJob)
     const QString saved = WaitForFile(Root() + "/data/userfiles/datafiles", "P.7ld", {}, kJobStepMs);
     ASSERT_FALSE(saved.isEmpty());
     const QString first = WritePdf("0");
-    ASSERT_FALSE(first.isEmpty()) << m_out.constData();
+    ASSERT_FALSE(first.isEmpty()) << m_run.Out().constData();
     const QString text = JobPdfText(first);
     EXPECT_TRUE(text.contains("Laser")) << text.toStdString();
     // Rows A and B with a result for each of the two columns.
@@ -351,7 +285,7 @@ TEST_F(LevelJob, FlatJob)
     Start({ "flat", "--sensor", "brixel", "--stick" });
     Keys({ "menu", "0", "4", "f3" });
     const QString second = WritePdf("0");
-    ASSERT_FALSE(second.isEmpty()) << m_out.constData();
+    ASSERT_FALSE(second.isEmpty()) << m_run.Out().constData();
     EXPECT_EQ(JobResultRows(JobPdfText(second)), rows);
 }
 

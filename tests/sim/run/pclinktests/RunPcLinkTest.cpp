@@ -2,6 +2,7 @@
 // pcclient as the PC, each call a process of its own on a new USB port.
 // Each test has a fresh run folder below the test's sysroot.
 
+#include "tests/sim/run/tests/RunScriptSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QList>
 #include <QMap>
 #include <QProcess>
@@ -24,6 +26,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <functional>
 
 #include <unistd.h>
 
@@ -61,6 +64,45 @@ QMap<QString, QByteArray> PcRunFiles(const QString& folder)
     return files;
 }
 
+// How many pixels differ by more than the instrument's RGB565 rounding.
+int PcRunPixelsApart(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return a.width() * a.height();
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            count += std::abs(qRed(p) - qRed(q)) > 8 || std::abs(qGreen(p) - qGreen(q)) > 8
+                || std::abs(qBlue(p) - qBlue(q)) > 8;
+        }
+    return count;
+}
+
+int PcRunColours(const QImage& image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            colours.insert(image.pixel(x, y));
+    return colours.size();
+}
+
+// The first row of the file list holds a document: the chosen row's orange
+// with a name in dark letters (an empty list shows the orange alone).
+bool PcRunFileListFirstRowFilled(const QImage& image)
+{
+    const QRect row(4, 38, 200, 18);
+    int orange = 0, dark = 0;
+    for (int y = row.top(); y <= row.bottom(); ++y)
+        for (int x = row.left(); x <= row.right(); ++x) {
+            const QColor c(image.pixel(x, y));
+            orange += c.red() > 220 && c.green() > 130 && c.green() < 190 && c.blue() < 80;
+            dark += c.lightness() < 80;
+        }
+    return orange > row.width() * row.height() / 2 && dark > 20;
+}
+
 class RunPcLinkTest : public testing::Test {
 protected:
     void SetUp() override { m_runDir = k4test::Sysroot() + "/pcrun"; }
@@ -82,7 +124,7 @@ protected:
     }
 
     // scripts/run on a fresh data folder, up to its key line.
-    void StartRun(const QString& program)
+    void StartRun(const QString& program, const QStringList& platform = { "--platform", "offscreen" })
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("BUILD_DIR", K4_BUILD_DIR);
@@ -91,7 +133,7 @@ protected:
         m_run.setProcessEnvironment(environment);
         m_run.setWorkingDirectory(K4_SOURCE_DIR);
         m_run.start(QString(K4_SOURCE_DIR) + "/scripts/run",
-            { program, "--platform", "offscreen", "--fresh", "--no-build" });
+            QStringList { program } + platform + QStringList { "--fresh", "--no-build" });
         ASSERT_TRUE(m_run.waitForStarted(kPcRunStartMs)) << qPrintable(m_run.errorString());
         const auto deadline = PcRunClock::now() + std::chrono::milliseconds(kPcRunStartMs);
         while (!m_out.contains("quit ends the run")) {
@@ -167,6 +209,33 @@ protected:
         EXPECT_TRUE(found) << result.out.constData();
     }
 
+    // The screen as the PC fetches it; null when it cannot.
+    QImage ClientScreen()
+    {
+        const QString file = k4test::Sysroot() + "/screen.png";
+        QFile::remove(file);
+        const PcClientResult result = Client({ "screen", file });
+        EXPECT_EQ(result.status, 0) << result.err.constData();
+        return QImage(file);
+    }
+
+    // Fetches the screen until it holds the condition; the last one fetched.
+    QImage ClientScreenUntil(const std::function<bool(const QImage&)>& condition)
+    {
+        const auto deadline = PcRunClock::now() + std::chrono::milliseconds(kPcRunStartMs);
+        QImage image = ClientScreen();
+        while (!condition(image) && PcRunClock::now() < deadline && PcRunProcessAlive(m_programPid))
+            image = ClientScreen();
+        return image;
+    }
+
+    // A key line for the run's keypad.
+    void Key(const QByteArray& name)
+    {
+        m_run.write(name + '\n');
+        ASSERT_TRUE(m_run.waitForBytesWritten(kPcRunQuitMs));
+    }
+
     // The program still runs and answers.
     void ExpectAnswering()
     {
@@ -221,6 +290,24 @@ TEST_F(RunPcLinkTest, APcReachesTheRunningShaftProgram)
     EXPECT_EQ(put.status, 0) << put.out.constData() << put.err.constData();
     EXPECT_EQ(k4test::ReadFile(Data() + "/userfiles/sent.txt"), content);
     EXPECT_TRUE(ClientList("/").contains(Data() + "/userfiles/sent.txt"));
+
+    // A document sent into the documents' folder is in the program's own
+    // file list: the list (long Menu, 1) shows no document before, the sent
+    // one chosen in its first row after.
+    const QImage first = ClientScreenUntil([](const QImage& image) { return !image.isNull(); });
+    Key("long-menu");
+    Key("1");
+    const QImage empty = ClientScreenUntil([&](const QImage& image) { return PcRunPixelsApart(image, first) > 1000; });
+    EXPECT_FALSE(PcRunFileListFirstRowFilled(empty));
+    Key("back");
+    ClientScreenUntil([&](const QImage& image) { return PcRunPixelsApart(image, empty) > 1000; });
+    const PcClientResult sent = Client({ "put", document, Data() + "/userfiles/datafiles/Sent.7sd" });
+    EXPECT_EQ(sent.status, 0) << sent.out.constData() << sent.err.constData();
+    Key("long-menu");
+    Key("1");
+    const QImage fileList = ClientScreenUntil(PcRunFileListFirstRowFilled);
+    EXPECT_TRUE(PcRunFileListFirstRowFilled(fileList));
+    Key("back");
 
     // Paths outside the data folder are refused and nothing there changes.
     const QString outside = k4test::Sysroot() + "/outside.txt";
@@ -283,6 +370,63 @@ TEST_F(RunPcLinkTest, BadInputFromThePcLeavesTheProgramAnswering)
     // No document was lost or changed.
     EXPECT_EQ(PcRunFiles(Data() + "/userfiles"), before);
     Quit();
+}
+
+TEST_F(RunPcLinkTest, ThePcSeesTheScreenPressesKeysAndAStalledPcHoldsNothingUp)
+{
+    const quint16 port = RunFreePort();
+    ASSERT_NE(port, 0);
+    ASSERT_NO_FATAL_FAILURE(StartRun("shaft", { "--platform", "vnc", "--vnc-port", QString::number(port) }));
+    QImage shown;
+    ASSERT_TRUE(RunScreenUntil(port, RunShowsAScreen, kRunScreenMs, &shown));
+
+    // The PC's picture is the screen the VNC viewer shows, within the
+    // instrument's 16-bit colours: title, drawing and status bar.
+    const auto sameAsVnc = [&](const QImage& image) {
+        RunScreenUntil(port, [](const QImage&) { return true; }, kRunScreenMs, &shown);
+        return image.size() == QSize(320, 240) && PcRunPixelsApart(image, shown) < 320 * 240 / 100;
+    };
+    const QImage picture = ClientScreenUntil(sameAsVnc);
+    EXPECT_TRUE(sameAsVnc(picture)) << PcRunPixelsApart(picture, shown);
+    EXPECT_GE(PcRunColours(picture), 8);
+    EXPECT_LT(PcRunPixelsApart(picture.copy(0, 0, 320, 20), shown.copy(0, 0, 320, 20)), 20);
+
+    // A key pressed on the keypad (Menu, Linux code 50) opens the menu, on
+    // the PC's picture as on the screen, and the PC hears of it.
+    const PcClientResult keys = Client({ "keys", "50" });
+    EXPECT_EQ(keys.status, 0) << keys.err.constData();
+    EXPECT_TRUE(keys.out.contains("key 32 status 1")) << keys.out.constData();
+    const QImage menu = ClientScreenUntil(
+        [&](const QImage& image) { return PcRunPixelsApart(image, picture) > 2000 && sameAsVnc(image); });
+    EXPECT_GT(PcRunPixelsApart(menu, picture), 2000);
+    EXPECT_TRUE(sameAsVnc(menu));
+
+    // A PC that asks for the screen, reads a little of it and keeps the
+    // port open without reading on.
+    QProcess stalled;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("K4_SYSROOT", Root());
+    stalled.setProcessEnvironment(environment);
+    stalled.start(K4_PCCLIENT, { "send", "0801", "--read-bytes", "64", "--hold" });
+    QByteArray said;
+    const auto deadline = PcRunClock::now() + std::chrono::milliseconds(kPcClientMs);
+    while (!said.contains("read 64 bytes") && stalled.state() != QProcess::NotRunning
+        && PcRunClock::now() < deadline) {
+        stalled.waitForReadyRead(kPcClientMs);
+        said += stalled.readAllStandardOutput();
+    }
+    ASSERT_TRUE(said.contains("read 64 bytes")) << said.constData() << stalled.readAllStandardError().constData();
+
+    // The keys still work the screen, the next PC is answered, and the
+    // program ends at once when asked, with the stalled PC still there.
+    Key("back");
+    EXPECT_TRUE(RunScreenUntil(
+        port, [&](const QImage& image) { return PcRunPixelsApart(image, menu) > 2000; }, kRunScreenMs, &shown));
+    ExpectAnswering();
+    Quit();
+    EXPECT_FALSE(PcRunProcessAlive(m_programPid));
+    stalled.closeWriteChannel();
+    EXPECT_TRUE(stalled.waitForFinished(kPcClientMs));
 }
 
 class RunPcLinkProgramTest : public RunPcLinkTest, public testing::WithParamInterface<const char*> {

@@ -149,9 +149,12 @@ class RunScript {
 public:
     ~RunScript() { End(); }
 
+    // A second start reads the new run's output only.
     void Start(const QStringList& args, const QString& runDir)
     {
         m_runDir = runDir;
+        m_out.clear();
+        m_err.clear();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("BUILD_DIR", K4_BUILD_DIR);
         environment.insert("K4_RUN_DIR", runDir);
@@ -305,7 +308,8 @@ protected:
             EXPECT_FALSE(RunProcessAlive(entry.first)) << entry.second.constData();
         const QString root = m_runDir + "/root";
         for (const char* path : { "/dev/input/krelay0", "/dev/input/krelay1", "/dev/JXHardKeys",
-                 "/dev/input/event1", "/dev/ttyS2", "/dev/JXSerialPort0", "/tmp/runit.sock" })
+                 "/dev/input/hardkeys", "/dev/input/event0", "/dev/input/event1", "/dev/ttyS2",
+                 "/dev/JXSerialPort0", "/tmp/runit.sock" })
             EXPECT_FALSE(QFileInfo(root + path).exists() || QFileInfo(root + path).isSymLink()) << path;
         EXPECT_FALSE(QFileInfo::exists(m_run.RunFile("keys")));
         EXPECT_FALSE(QFileInfo::exists(m_run.RunFile("shaft")));

@@ -19,7 +19,10 @@ TEST_F(RunScriptTest, TheShaftProgramRunsOnVncWithKeysAndEndsOnQuit)
     const QString root = m_runDir + "/root";
     EXPECT_TRUE(QFileInfo(root + "/dev/ttyS2").isSymLink());
     EXPECT_TRUE(QFileInfo(root + "/dev/JXSerialPort0").isSymLink());
-    EXPECT_EQ(QFileInfo(root + "/dev/JXHardKeys").symLinkTarget(), root + "/dev/input/krelay0");
+    // The keys the daemon writes reach the program through k4runsim.
+    EXPECT_EQ(QFileInfo(root + "/dev/JXHardKeys").symLinkTarget(), root + "/dev/input/hardkeys");
+    for (const char* fifo : { "/dev/input/krelay0", "/dev/input/hardkeys", "/dev/input/event0" })
+        EXPECT_TRUE(QFileInfo(root + fifo).exists() && !QFileInfo(root + fifo).isFile()) << fifo;
     EXPECT_TRUE(QFileInfo(root + "/data/images").isDir());
     EXPECT_TRUE(m_run.Out().contains(QByteArray::number(m_port)));
 

@@ -1,0 +1,177 @@
+#include "frame/app/CJXScreenGallery.h"
+
+#include "frame/app/CJXWindow.h"
+#include "frame/app/CJXWindowManager.h"
+#include "frame/popups/CJXFileController.h"
+#include "frame/widgets/CDSDisplayScheme.h"
+
+#include <QApplication>
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QList>
+#include <QPainter>
+#include <QStringList>
+#include <QTextStream>
+#include <QTimer>
+#include <QVariant>
+#include <QWidget>
+
+namespace {
+
+// The time a window gets to settle (timers of its first drawing) before it
+// is taken.
+const int GALLERY_SETTLE_MS = 300;
+
+QString GalleryArgument(const QStringList& arguments, const QString& name)
+{
+    const int at = arguments.indexOf(name);
+    return at > 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : QString();
+}
+
+} // namespace
+
+CJXScreenGallery::CJXScreenGallery(
+    const QString& folder, const QString& document, const QVector<int>& ids, QObject* parent)
+    : QObject(parent)
+    , m_strFolder(folder)
+    , m_strDocument(document)
+    , m_Ids(ids)
+{
+}
+
+QString CJXScreenGallery::FolderFromArguments(const QStringList& arguments)
+{
+    return GalleryArgument(arguments, QStringLiteral("-screens"));
+}
+
+QString CJXScreenGallery::DocumentFromArguments(const QStringList& arguments)
+{
+    return GalleryArgument(arguments, QStringLiteral("-document"));
+}
+
+QVector<int> CJXScreenGallery::WindowsFromArguments(const QStringList& arguments)
+{
+    QVector<int> ids;
+    for (const QString& word : GalleryArgument(arguments, QStringLiteral("-windows")).split(',')) {
+        bool ok = false;
+        const int id = word.toInt(&ok);
+        if (ok)
+            ids << id;
+    }
+    if (ids.isEmpty())
+        ids = CandidateIds();
+    bool ok = false;
+    const int after = GalleryArgument(arguments, QStringLiteral("-after")).toInt(&ok);
+    if (ok) {
+        QVector<int> later;
+        for (const int id : qAsConst(ids))
+            if (id > after)
+                later << id;
+        ids = later;
+    }
+    return ids;
+}
+
+QVector<int> CJXScreenGallery::CandidateIds()
+{
+    QVector<int> ids;
+    for (int id = 0; id < 64; ++id)
+        ids << id;
+    for (int id = 30000; id <= 30020; ++id)
+        ids << id;
+    for (int id = 40000; id <= 40010; ++id)
+        ids << id;
+    return ids;
+}
+
+void CJXScreenGallery::Start()
+{
+    QDir().mkpath(m_strFolder);
+    if (!m_strDocument.isEmpty() && CJXFileController::GetInstance())
+        CJXFileController::GetInstance()->Load(m_strDocument);
+    m_iAt = -1;
+    QTimer::singleShot(GALLERY_SETTLE_MS, this, &CJXScreenGallery::Next);
+}
+
+void CJXScreenGallery::Next()
+{
+    // A window left open as a modal popup would hold the next switch.
+    while (QWidget* modal = QApplication::activeModalWidget())
+        if (!modal->close())
+            break;
+    while (++m_iAt < m_Ids.size()) {
+        const int id = m_Ids.at(m_iAt);
+        CDSDisplayScheme::TakeShownPlaceholders();
+        // Left behind when the program ends while opening the window.
+        QFile opening(QDir(m_strFolder).filePath(QStringLiteral("opening")));
+        if (opening.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            opening.write(QByteArray::number(id) + '\n');
+            opening.close();
+        }
+        // The first window is open already.
+        const bool open = CJXWindowManager::GetTopWindowId() == id;
+        if ((open || CJXWindowManager::SwitchTo(id, QVariant())) && CJXWindowManager::GetTopWindowId() == id) {
+            m_iWindowId = id;
+            QTimer::singleShot(GALLERY_SETTLE_MS, this, &CJXScreenGallery::Shoot);
+            return;
+        }
+    }
+    QFile::remove(QDir(m_strFolder).filePath(QStringLiteral("opening")));
+    QApplication::exit(0);
+}
+
+void CJXScreenGallery::Shoot()
+{
+    CJXWindowManager* manager = CJXWindowManager::s_pWindowManagerInstance;
+    CJXWindow* window = manager && manager->GetWindowCache().Contains(m_iWindowId)
+        ? manager->GetWindowCache().Take(m_iWindowId)
+        : nullptr;
+    QString title;
+    if (window) {
+        window->repaint();
+        if (window->GetTitleLabel())
+            title = window->GetTitleLabel()->text();
+    }
+    // The screen as the display shows it.
+    QImage shot(320, 240, QImage::Format_RGB32);
+    shot.fill(Qt::black);
+    {
+        QPainter painter(&shot);
+        // Bottom to top: the screen's background, the window, then what
+        // lies over it (status bar, menus, popups); other windows of the
+        // cache stay below the window and are left out.
+        QList<QWidget*> backgrounds;
+        QList<QWidget*> overlays;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (!widget->isVisible() || widget == window || qobject_cast<CJXWindow*>(widget))
+                continue;
+            if (widget->width() > 320 || widget->height() > 240)
+                backgrounds << widget;
+            else
+                overlays << widget;
+        }
+        QList<QWidget*> layers = backgrounds;
+        if (window && window->isVisible())
+            layers << window;
+        layers << overlays;
+        for (QWidget* widget : layers)
+            widget->render(&painter, widget->geometry().topLeft());
+    }
+    const QString file = QStringLiteral("window-%1.png").arg(m_iWindowId);
+    shot.save(QDir(m_strFolder).filePath(file), "png");
+    QStringList placeholders;
+    for (const unsigned long id : CDSDisplayScheme::TakeShownPlaceholders())
+        placeholders << QFileInfo(CDSDisplayScheme::GetPixmapPath(long(id))).completeBaseName();
+    QFile list(QDir(m_strFolder).filePath(QStringLiteral("windows.tsv")));
+    if (list.open(QIODevice::Append | QIODevice::Text)) {
+        QTextStream out(&list);
+        out.setCodec("UTF-8");
+        out << m_iWindowId << '\t' << title.simplified() << '\t' << file << '\t' << placeholders.join(',') << '\n';
+    }
+    QTimer::singleShot(0, this, &CJXScreenGallery::Next);
+}

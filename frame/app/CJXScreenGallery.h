@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// The program's screens as pictures, for looking at the artwork: started
+// with "-screens FOLDER" (and "-document FILE" to load a document first), the
+// program opens every window its factory knows, one after the other, writes
+// each as FOLDER/window-<id>.png and one line per window into
+// FOLDER/windows.tsv (id, title, file, the names of the placeholder pictures
+// it drew), then quits. While it opens a window, FOLDER/opening holds the
+// window's id.
+class CJXScreenGallery : public QObject {
+    Q_OBJECT
+public:
+    CJXScreenGallery(
+        const QString& folder, const QString& document, const QVector<int>& ids, QObject* parent = nullptr);
+
+    // The folder given by "-screens" in the arguments, or empty.
+    static QString FolderFromArguments(const QStringList& arguments);
+    static QString DocumentFromArguments(const QStringList& arguments);
+    // "-windows ID,ID,...": only these windows (every candidate without it);
+    // "-after ID": only those with a greater id.
+    static QVector<int> WindowsFromArguments(const QStringList& arguments);
+
+    // Window ids tried: every id the programs' factories use.
+    static QVector<int> CandidateIds();
+
+public slots:
+    void Start();
+
+private slots:
+    void Next();
+    void Shoot();
+
+private:
+    QString m_strFolder;
+    QString m_strDocument;
+    QVector<int> m_Ids;
+    int m_iAt = -1;
+    int m_iWindowId = -1;
+};

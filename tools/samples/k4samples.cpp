@@ -1,0 +1,166 @@
+// k4samples <folder>: writes sample documents of the measuring programs
+// through their own writers: a train of three machines with a manual
+// measurement on each coupling (sample-train.7sd), a straightness line
+// (sample-line.7td) and a flatness grid (sample-surface.7ld) with every point
+// measured. scripts/screens opens the programs' windows on them.
+
+#include "apps/shaft/shell/CSHBusinessSettingsModel.h"
+#include "basemodel/CBBusinessSettings.h"
+#include "basemodel/CBValue.h"
+#include "common/CJXSingleton.h"
+#include "levelmodel/CBWManualMeasurement.h"
+#include "levelmodel/CBWPoint.h"
+#include "levelviews/CWEGridController.h"
+#include "shaftmodel/measurements/CBManualMeasurement.h"
+#include "shaftmodel/train/CBCoupling.h"
+#include "shaftmodel/train/CBFixation.h"
+#include "shaftmodel/train/CBMachine.h"
+#include "shaftmodel/train/CBTrain.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QString>
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+CBValue SamplesMm(double mm)
+{
+    CBValue value;
+    value.SetRepresenting(CBBaseValue::REPRESENTATION_DISTANCE);
+    value = mm;
+    return value;
+}
+
+bool SamplesMeasure(CWEGridController& grid, int first, int second, double mm)
+{
+    CBWPoint* point = grid.GetPoint(first, second);
+    if (!point)
+        return false;
+    CBWManualMeasurement reading;
+    reading.SetValues(SamplesMm(0.0), SamplesMm(mm));
+    return point->AddMeasurement(&reading, true, true) != nullptr;
+}
+
+// A gentle bow with a step: values that give a result out of tolerance at
+// one end.
+double SamplesProfile(double x, double y)
+{
+    return 0.02 * std::sin(x * 2.1 + 0.4) + 0.015 * std::cos(y * 1.7) + (x > 0.8 ? 0.03 : 0.0);
+}
+
+bool SamplesLine(const QString& path)
+{
+    CJXSingleton<CWEGridController>::DestroyInstance();
+    CWEGridController& grid = *CJXSingleton<CWEGridController>::GetInstance();
+    const unsigned points = 9;
+    if (!grid.CreateSingleLineGrid(points, SamplesMm(1600), SamplesMm(0)))
+        return false;
+    for (unsigned i = 0; i < points; ++i)
+        if (!SamplesMeasure(grid, int(i), 0, SamplesProfile(double(i) / (points - 1), 0)))
+            return false;
+    const bool saved = grid.Save(path);
+    CJXSingleton<CWEGridController>::DestroyInstance();
+    return saved;
+}
+
+bool SamplesSurface(const QString& path)
+{
+    CJXSingleton<CWEGridController>::DestroyInstance();
+    CWEGridController& grid = *CJXSingleton<CWEGridController>::GetInstance();
+    const unsigned columns = 4;
+    const unsigned rows = 3;
+    if (!grid.CreateRectangularGrid(columns, rows, SamplesMm(1200), SamplesMm(800)))
+        return false;
+    for (unsigned c = 0; c < grid.GetFirstCoordCount(); ++c)
+        for (unsigned r = 0; r < grid.GetSecondCoordCount(); ++r)
+            if (!SamplesMeasure(grid, int(c), int(r),
+                    SamplesProfile(double(c) / qMax(1u, columns - 1), double(r) / qMax(1u, rows - 1))))
+                return false;
+    const bool saved = grid.Save(path);
+    CJXSingleton<CWEGridController>::DestroyInstance();
+    return saved;
+}
+
+// Three machines on two feet each, the first one stationary; short flexible
+// couplings at 1500 rpm, each with a manual measurement used for the
+// results.
+bool SamplesTrain(const QString& path)
+{
+    // The shaft program's limits (machines, fixations, measurements).
+    CBBusinessSettings* settings = CBBusinessSettings::GetInstance();
+    settings->DeleteModel();
+    if (!settings->SetModel(new CSHBusinessSettingsModel))
+        return false;
+    CBTrain train;
+    train.RemoveAllTrainElements();
+    for (int i = 0; i < 3; ++i)
+        if (!train.AddMachineAt(train.GetNumberOfElements()))
+            return false;
+    const double measured[2][4] = { { 0.04, 0.03, -0.02, 0.05 }, { -0.03, 0.02, 0.06, -0.01 } };
+    int coupling = 0;
+    bool first = true;
+    for (long i = 0; i < train.GetNumberOfElements(); ++i) {
+        if (auto* machine = qobject_cast<CBMachine*>(train.GetElementAt(i))) {
+            machine->RemoveAllFixations();
+            if (!machine->AddFixation(0, CBFixation::FIXATION_TYPE_FOOT, false)
+                || !machine->AddFixation(1, CBFixation::FIXATION_TYPE_FOOT, false))
+                return false;
+            machine->GetFixationAt(1)->SetReferenceDistance(400.0, "400");
+            machine->SetDistanceToLeftReference(200, "200");
+            machine->SetDistanceToRightReference(150, "150");
+            machine->SetStatic(first);
+            first = false;
+        } else if (auto* link = qobject_cast<CBCoupling*>(train.GetElementAt(i))) {
+            link->SetCouplingType(CBBaseCoupling::CT_SHORT_FLEX);
+            link->SetDiameter(100, "100");
+            link->SetDistFromSensorToCoupling(80.0, "80");
+            link->SetDistFromSensorToLaser(300.0, "300");
+            link->SetRPM(1500, "1500");
+            auto* manual = qobject_cast<CBManualMeasurement*>(
+                link->AddMeasurement(CBBaseMeasurement::MEASUREMENT_TYPE_MANUAL, true));
+            if (!manual || coupling > 1)
+                return false;
+            const double* values = measured[coupling++];
+            if (!manual->SetValues(values[0], values[1], DIRECTION_Y, *link)
+                || !manual->SetValues(values[2], values[3], DIRECTION_X, *link))
+                return false;
+            manual->SetUsedToAverage(true);
+        }
+    }
+    const bool saved = train.Save(path);
+    settings->DeleteModel();
+    return saved;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: k4samples <folder>\n");
+        return 2;
+    }
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    if (!folder.mkpath(QStringLiteral("."))) {
+        std::fprintf(stderr, "k4samples: cannot make %s\n", argv[1]);
+        return 1;
+    }
+    int failures = 0;
+    if (!SamplesTrain(folder.filePath(QStringLiteral("sample-train.7sd")))) {
+        std::fprintf(stderr, "k4samples: the machine train could not be written\n");
+        ++failures;
+    }
+    if (!SamplesLine(folder.filePath(QStringLiteral("sample-line.7td")))) {
+        std::fprintf(stderr, "k4samples: the straightness line could not be written\n");
+        ++failures;
+    }
+    if (!SamplesSurface(folder.filePath(QStringLiteral("sample-surface.7ld")))) {
+        std::fprintf(stderr, "k4samples: the flatness grid could not be written\n");
+        ++failures;
+    }
+    return failures ? 1 : 0;
+}
