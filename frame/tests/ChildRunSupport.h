@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QThreadPool>
+
 #include <cstdio>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +13,10 @@ namespace k4test {
 // other tests; the alarm ends a child that hangs.
 template <class Body> int RunInChild(Body body)
 {
+    // Qt converts large images on its global pool's threads; a child has
+    // none of them but would wait for them. Ending them first lets the
+    // child's pool start its own.
+    QThreadPool::globalInstance()->waitForDone();
     fflush(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
