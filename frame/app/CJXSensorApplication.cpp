@@ -15,9 +15,7 @@
 #include "frame/hardware/CJXHardwareUnit.h"
 #include "hwaccess/hwaccess.h"
 
-#include <QPointer>
 #include <QThread>
-#include <QTimer>
 #include <QtGlobal>
 
 #include <cmath>
@@ -64,10 +62,6 @@ CJXSensorApplication* SensorApp()
 {
     return qobject_cast<CJXSensorApplication*>(CJXApplication::GetApp());
 }
-
-// The wait of the default devices while it runs, and what follows them.
-QPointer<QTimer> g_sensorAppDefaultsTimer;
-std::function<void()> g_sensorAppDefaultsThen;
 
 // A description of another type in place of `old`, as if the sensor behind it changed.
 CMDDeviceDescription SensorAppRetyped(const CMDDeviceDescription& old, int type)
@@ -142,25 +136,11 @@ bool CJXSensorApplication::LoadApplicationInitialState(bool resume)
 
 bool CJXSensorApplication::InitializeMeasurmentDevices()
 {
-    // A list read now supersedes defaults still waiting.
-    CancelDefaultDevices();
     const bool loaded = LoadDeviceList();
     CMDSensorModel* model = CMDSensorModel::GetInstance();
     const int count = model ? model->GetAvailableDevices().size() : 0;
-    if (!loaded || count <= 0) {
-        QPointer<CJXSensorApplication> self(this);
-        StartDefaultDevices([self]() {
-            if (self)
-                self->FinishMeasurementDevices();
-        });
-        return true;
-    }
-    FinishMeasurementDevices();
-    return true;
-}
-
-void CJXSensorApplication::FinishMeasurementDevices()
-{
+    if (!loaded || count <= 0)
+        AddDefaultBrixelAndGyrentaOnCable();
     AddDefaultDevice();
     SelectDefaultSensorAddresses();
     if (IsSensorAllowedForMeasurementMethod(SENSOR_APP_VESKGYR))
@@ -172,12 +152,11 @@ void CJXSensorApplication::FinishMeasurementDevices()
     if (!s_bIsBluetoothAllowed)
         ChooseCableSensor();
     SetEventReceivers();
+    return true;
 }
 
 bool CJXSensorApplication::SaveAllFiles()
 {
-    // The list written holds the default devices, as it would after their wait.
-    WaitForDefaultDevices();
     const bool saved = CJXApplication::SaveAllFiles();
     SaveDeviceList();
     return saved;
@@ -210,78 +189,16 @@ bool CJXSensorApplication::SetDefaultDeviceInDataSetAccordingToProfile()
 
 void CJXSensorApplication::AddDefaultBrixelAndGyrentaOnCable()
 {
-    StartDefaultDevices(std::function<void()>());
-}
-
-bool CJXSensorApplication::DefaultDevicesPending()
-{
-    return !g_sensorAppDefaultsTimer.isNull();
-}
-
-bool CJXSensorApplication::WaitForDefaultDevices()
-{
-    if (!DefaultDevicesPending())
-        return false;
-    const int left = g_sensorAppDefaultsTimer->remainingTime();
-    if (left > 0)
-        QThread::msleep(static_cast<unsigned long>(left));
-    FinishDefaultDevices();
-    return true;
-}
-
-void CJXSensorApplication::CancelDefaultDevices()
-{
-    if (g_sensorAppDefaultsTimer) {
-        g_sensorAppDefaultsTimer->stop();
-        g_sensorAppDefaultsTimer->deleteLater();
-    }
-    g_sensorAppDefaultsTimer = nullptr;
-    g_sensorAppDefaultsThen = nullptr;
-}
-
-void CJXSensorApplication::StartDefaultDevices(std::function<void()> then)
-{
     CJXSensorApplication* app = SensorApp();
     if (!app)
         return;
-    CancelDefaultDevices();
     CMDSensorModel::DeleteInstance();
-    g_sensorAppDefaultsThen = std::move(then);
-    // A run that ends before its event loop ("-quit") would never see the
-    // timer: it waits in place, as the devices must still be made and saved.
-    if (s_iDefaultDevicesWaitMs <= 0 || app->arguments().mid(1).contains(QStringLiteral("-quit"))) {
-        QThread::msleep(static_cast<unsigned long>(qMax(0, s_iDefaultDevicesWaitMs)));
-        FinishDefaultDevices();
-        return;
-    }
-    // The sensors of the deleted model get their time on a timer rather than
-    // in a sleep: the first start draws its screen and takes keys meanwhile.
-    auto* timer = new QTimer(app);
-    timer->setSingleShot(true);
-    QObject::connect(timer, &QTimer::timeout, app, &CJXSensorApplication::FinishDefaultDevices);
-    g_sensorAppDefaultsTimer = timer;
-    timer->start(s_iDefaultDevicesWaitMs);
-}
-
-void CJXSensorApplication::FinishDefaultDevices()
-{
-    const std::function<void()> then = std::move(g_sensorAppDefaultsThen);
-    g_sensorAppDefaultsThen = nullptr;
-    if (g_sensorAppDefaultsTimer) {
-        g_sensorAppDefaultsTimer->stop();
-        g_sensorAppDefaultsTimer->deleteLater();
-        g_sensorAppDefaultsTimer = nullptr;
-    }
-    CJXSensorApplication* app = SensorApp();
-    if (!app)
-        return;
+    QThread::msleep(static_cast<unsigned long>(qMax(0, s_iDefaultDevicesWaitMs)));
     SensorAppSetExMode();
     CJXKorvathenSensor::EnableVESKSensor(true);
     app->AddBrixelAndGyrentaOnCable();
     app->SetEventReceivers();
     app->SaveDeviceList();
-    if (then)
-        then();
 }
 
 void CJXSensorApplication::AddBrixelAndGyrentaOnCable()

@@ -6,8 +6,6 @@
 
 #include <QString>
 
-#include <functional>
-
 class CMDDeviceDescription;
 class CMDDeviceInterface;
 
@@ -45,14 +43,8 @@ public:
     virtual void AddDefaultDevice();
     virtual void SetEventReceivers();
 
-    // Default devices. The model is deleted at once; the devices are added
-    // when the wait ends, on a timer, so that the screen works meanwhile.
+    // Default devices.
     static void AddDefaultBrixelAndGyrentaOnCable();
-    // True while default devices wait to be added.
-    static bool DefaultDevicesPending();
-    // Sleeps out the rest of a pending wait and adds the default devices now,
-    // for those that need the devices at once. False when none were pending.
-    static bool WaitForDefaultDevices();
     void AddBrixelAndGyrentaOnCable();
     void SelectDefaultSensorAddresses();
 
@@ -113,18 +105,8 @@ public:
     static int s_iAveragingEventId;
     static Q3ValueList<double> s_aVESKAveragingsList;
 
-    // The wait before the default devices are made afresh; tests shorten it
-    // (0 adds them at once).
+    // The wait before the default devices are made afresh; tests shorten it.
     static int s_iDefaultDevicesWaitMs;
     // Limit of the command that stops the Bluetooth tools.
     static constexpr int BLUETOOTH_KILL_TIMEOUT_MS = 40000;
-
-private:
-    // Deletes the model and adds the default devices after the wait, then
-    // runs `then` (the rest of the devices' initialisation).
-    static void StartDefaultDevices(std::function<void()> then);
-    static void FinishDefaultDevices();
-    static void CancelDefaultDevices();
-    // What follows InitializeMeasurmentDevices' choice of the default devices.
-    void FinishMeasurementDevices();
 };

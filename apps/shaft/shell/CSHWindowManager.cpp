@@ -162,15 +162,11 @@ bool CSHWindowManager::IsResultsWindow(int id)
 
 void CSHWindowManager::CheckSensorConfiguration()
 {
-    // The first start's default devices may still be on their way; the
-    // window switched to needs them.
-    CJXSensorApplication::WaitForDefaultDevices();
     if (CJXSensorApplication::GetCurrentInterface())
         return;
     CJXSensorApplication::AddDefaultBrixelAndGyrentaOnCable();
     CJXMessageBox::Warn(QApplication::activeWindow(), QString::fromUtf8(SENSOR_CONFIGURATION_WARNING),
         kWindowManagerDefaultTimeout, false);
-    CJXSensorApplication::WaitForDefaultDevices();
 }
 
 bool CSHWindowManager::DefaultSwitch(int id, const QVariant& parameter, int leaving)

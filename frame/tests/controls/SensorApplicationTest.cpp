@@ -6,14 +6,8 @@
 #include "tests/sim/cmdservice/CommandServiceSimulator.h"
 #include "tests/sim/gyrenta/GyrentaSimulator.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
-#include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QTimer>
-
-#include <functional>
 
 namespace {
 
@@ -37,14 +31,6 @@ protected:
         return Model()->AddDeviceDescription(&description);
     }
     void Assign(int id) { ASSERT_TRUE(Model()->AssignChannelToInterface(0, id)); }
-    // Runs the event loop until `done` holds, at most ten seconds.
-    static bool RunUntil(const std::function<bool()>& done)
-    {
-        const QDeadlineTimer deadline(10000);
-        while (!done() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-        return done();
-    }
 };
 
 } // namespace
@@ -70,71 +56,6 @@ TEST_F(SensorApplicationTest, WithoutDeviceListTheDefaultCableSensorsAreMadeAndW
         EXPECT_TRUE(QFile::exists(DeviceListPath()));
         CMDSensorModel::DeleteInstance();
     }
-}
-
-// The wait before the default devices leaves the event loop running: the
-// devices and the written list come when it ends, and the channel's device
-// is chosen only then.
-TEST_F(SensorApplicationTest, DefaultDevicesComeAfterTheirWaitWithoutBlocking)
-{
-    app->allowed = { 1, 2 };
-    CJXSensorApplication::s_iDefaultDevicesWaitMs = 300;
-    QFile::remove(DeviceListPath());
-    bool eventRan = false;
-    QTimer::singleShot(0, [&eventRan]() { eventRan = true; });
-    ASSERT_TRUE(app->InitializeMeasurmentDevices());
-    EXPECT_TRUE(CJXSensorApplication::DefaultDevicesPending());
-    EXPECT_FALSE(QFile::exists(DeviceListPath()));
-    ASSERT_TRUE(RunUntil([&eventRan]() { return eventRan; }));
-    EXPECT_TRUE(CJXSensorApplication::DefaultDevicesPending());
-
-    ASSERT_TRUE(RunUntil([]() { return !CJXSensorApplication::DefaultDevicesPending(); }));
-    EXPECT_EQ(Devices(), (QList<QPair<int, int>> { { 1, 1 }, { 2, 1 }, { 14, 1 } }));
-    EXPECT_EQ(ChannelType(), 2);
-    EXPECT_TRUE(QFile::exists(DeviceListPath()));
-    EXPECT_FALSE(CJXSensorApplication::WaitForDefaultDevices());
-}
-
-// Whoever needs the devices before the wait ends gets them, still after the
-// wait; a saved list holds them; a list read meanwhile supersedes them.
-TEST_F(SensorApplicationTest, PendingDefaultDevicesFinishOrYield)
-{
-    app->allowed = { 1, 2 };
-    CJXSensorApplication::s_iDefaultDevicesWaitMs = 200;
-    QFile::remove(DeviceListPath());
-    ASSERT_TRUE(app->InitializeMeasurmentDevices());
-    QElapsedTimer waited;
-    waited.start();
-    EXPECT_TRUE(CJXSensorApplication::WaitForDefaultDevices());
-    EXPECT_GE(waited.elapsed(), 150);
-    EXPECT_FALSE(CJXSensorApplication::DefaultDevicesPending());
-    EXPECT_EQ(ChannelType(), 2);
-    EXPECT_EQ(Model()->GetAvailableDevices().size(), 3);
-
-    CMDSensorModel::DeleteInstance();
-    QFile::remove(DeviceListPath());
-    ASSERT_TRUE(app->InitializeMeasurmentDevices());
-    ASSERT_TRUE(CJXSensorApplication::DefaultDevicesPending());
-    app->SaveAllFiles();
-    EXPECT_FALSE(CJXSensorApplication::DefaultDevicesPending());
-    CMDSensorModel::DeleteInstance();
-    ASSERT_TRUE(app->LoadDeviceList());
-    EXPECT_EQ(Model()->GetAvailableDevices().size(), 3);
-
-    CJXSensorApplication::s_iDefaultDevicesWaitMs = 60000;
-    CMDSensorModel::DeleteInstance();
-    QFile::remove(DeviceListPath());
-    ASSERT_TRUE(app->InitializeMeasurmentDevices());
-    ASSERT_TRUE(CJXSensorApplication::DefaultDevicesPending());
-
-    // Another list read meanwhile: the defaults never come.
-    app->allowed = { 1 };
-    Model()->AddDevice(CMDCommon::EDeviceType(1), CJXPort::EPort(SENSORTEST_CABLE));
-    ASSERT_TRUE(app->SaveDeviceList());
-    CMDSensorModel::DeleteInstance();
-    ASSERT_TRUE(app->InitializeMeasurmentDevices());
-    EXPECT_FALSE(CJXSensorApplication::DefaultDevicesPending());
-    EXPECT_EQ(Devices(), (QList<QPair<int, int>> { { 1, 1 } }));
 }
 
 TEST_F(SensorApplicationTest, DefaultsOnCableLeaveTheChannelOnTheLastAdded)
