@@ -987,7 +987,7 @@ void FrameNinePiece(QPainter& p, const QSize& size, const PictureSpec& spec, con
     }
 }
 
-// A three-part bar, its outer sides by the spec's edges.
+// A three-part bar; the picture's size entry says which outer sides it closes.
 void FrameBarPiece(QPainter& p, const QSize& size, const PictureSpec& spec, const QString& name)
 {
     ArtFrameStyle style;
