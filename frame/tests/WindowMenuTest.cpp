@@ -248,12 +248,19 @@ TEST_F(WindowMenuTest, IconRowAndASecondMenuWhileOneIsShown)
     const QtMessageHandler previous = qInstallMessageHandler(&MenuTestMessageHandler);
     QTimer::singleShot(5, [&] { Answer({ -1 }, [&] { window.ShowMenu(true); }); });
     Answer({}, [&] {
-        // The outer menu ends when the inner one did.
-        QTimer::singleShot(50, [&] {
+        // Both menus end once both were shown, however late the timers run
+        // on a loaded machine.
+        QTimer end;
+        end.setInterval(1);
+        QObject::connect(&end, &QTimer::timeout, [&] {
+            if (shown.size() < 2)
+                return;
+            end.stop();
             for (CJXMenu* menu : window.findChildren<CJXMenu*>())
                 if (menu->IsModalWindowActive())
                     menu->ModalExit(-1);
         });
+        end.start();
         window.ShowMenu(false);
     });
     qInstallMessageHandler(previous);
