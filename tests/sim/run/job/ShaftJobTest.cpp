@@ -142,6 +142,24 @@ int JobTurnDialPixels(const QImage& image)
     return count;
 }
 
+// A text editor open over the screen: its line is a white band across it,
+// where the file list's rows and the screens below are grey. The editor
+// drops key records that came while it opened, so a name is typed only once
+// it shows.
+bool JobTextEditorShown(const QImage& image)
+{
+    int whiteRows = 0;
+    for (int y = 22; y < 221; ++y) {
+        bool white = true;
+        for (int x = 20; x < 300 && white; ++x) {
+            const QColor c(image.pixel(x, y));
+            white = c.red() >= 250 && c.green() >= 250 && c.blue() >= 250;
+        }
+        whiteRows += white;
+    }
+    return whiteRows >= 15;
+}
+
 // A question box over the screen's middle: its pale yellow on most of it.
 bool JobQuestionShown(const QImage& image)
 {
@@ -236,10 +254,13 @@ TEST_F(ShaftJobTest, ATrainIsMeasuredSavedOpenedAgainAndReportedAsPdf)
         ASSERT_TRUE(screen.Key("f1"));
 
         // Saved as "GA" (the keypad's letters), each key sent once what it
-        // goes to is open: the file menu, then the name editor.
+        // goes to is open: the file menu, then the name editor, which opens
+        // a moment after the file window.
         const QImage dimensions = screen.Image();
         ASSERT_TRUE(screen.KeyOpening("long-menu", { dimensions }));
         ASSERT_TRUE(screen.KeyOpening("2", { dimensions, screen.Image() }));
+        ASSERT_TRUE(screen.Until(JobTextEditorShown, kRunScreenMs));
+        screen.Settle();
         ASSERT_TRUE(screen.Keys("4 2 enter"));
         EXPECT_EQ(JobWaitForFiles(documents, "GA.7sd", kRunScreenMs), QStringList { "GA.7sd" });
     }
