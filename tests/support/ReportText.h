@@ -15,6 +15,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -41,6 +44,26 @@ inline void UseNumberedReportTexts()
     }
     UseEnglishTexts(texts);
 }
+
+// While it lives, the printer has the page margins of a fresh PDF printer
+// (10 points): the printer is shared, and printing on another engine before
+// may have left others. The printer's own margins come back at the end.
+class FreshPdfMargins {
+public:
+    explicit FreshPdfMargins(QPrinter& printer)
+        : m_printer(printer)
+        , m_kept(printer.pageLayout().margins(QPageLayout::Point))
+    {
+        m_printer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Point);
+    }
+    ~FreshPdfMargins() { m_printer.setPageMargins(m_kept, QPageLayout::Point); }
+    FreshPdfMargins(const FreshPdfMargins&) = delete;
+    FreshPdfMargins& operator=(const FreshPdfMargins&) = delete;
+
+private:
+    QPrinter& m_printer;
+    QMarginsF m_kept;
+};
 
 // Every page of a PDF file as pdftotext lays it out; an empty text when
 // the tool fails.

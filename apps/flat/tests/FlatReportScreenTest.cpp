@@ -615,6 +615,7 @@ TEST_F(FlatReportScreenTest, EveryKindPrintsTheKeptText)
 {
     k4test::UseNumberedReportTexts();
     MeasuredSurface(5, 3);
+    const k4test::FreshPdfMargins margins(*printer);
     service->m_bPdfOutput = true;
     CFLReport* screen = OpenScreen();
     ASSERT_NE(screen, nullptr);

@@ -466,6 +466,7 @@ TEST_F(StraightReportScreenTest, EveryKindPrintsTheKeptText)
 {
     k4test::UseNumberedReportTexts();
     MeasuredLine(5);
+    const k4test::FreshPdfMargins margins(*m_pPrinter);
     m_pService->m_bPdfOutput = true;
     CSTReport* screen = OpenScreen();
     ASSERT_NE(screen, nullptr);

@@ -29,6 +29,7 @@ TEST_F(ReportScreenTest, EveryKindPrintsTheKeptText)
             ASSERT_TRUE(
                 CouplingAt(position)->GetMeasurementAt(i)->SetTime(created.addSecs(600 * position + i)));
     }
+    const k4test::FreshPdfMargins margins(*m_pPrinter);
     CSHReport* screen = OpenScreen();
     ASSERT_NE(screen, nullptr);
     const struct {
