@@ -5,9 +5,6 @@
 #include "frame/app/CSAApplicationProfile.h"
 #include "frame/editors/CJXEditDateDelegate.h"
 #include "frame/editors/CJXEditorPopup.h"
-#include "frame/hardware/CJXHardware.h"
-#include "frame/hardware/CJXHardwareUnit.h"
-#include "frame/hardware/CJXSystemClock.h"
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 #include "frame/widgets/CJXPixmapFrame.h"
@@ -20,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPalette>
 #include <QRect>
 #include <QString>
 #include <QTableWidget>
@@ -34,18 +30,10 @@ constexpr int EDIT_DATE_KEY_LEFT = 0x3000;
 constexpr int EDIT_DATE_KEY_RIGHT = 0x3001;
 constexpr int EDIT_DATE_KEY_UP = 0x3002;
 constexpr int EDIT_DATE_KEY_DOWN = 0x3003;
-constexpr int EDIT_DATE_KEY_ENTER = 0x3008;
-constexpr int EDIT_DATE_KEY_BACK = 0x3009;
-constexpr int EDIT_DATE_KEY_CLEAR = 0x300E;
 
 constexpr int EDIT_DATE_ROWS = 7;
 constexpr int EDIT_DATE_COLUMNS = 7;
 constexpr int EDIT_DATE_WEEKS = 6;
-
-QDateTime EditDateNow()
-{
-    return QDateTime::fromMSecsSinceEpoch(CJXSystemClock::Instance()->NowMs());
-}
 
 QColor EditDateGrey()
 {
@@ -55,16 +43,16 @@ QColor EditDateGrey()
 } // namespace
 
 CJXEditDate::CJXEditDate(QWidget* parent)
-    : CJXPopUp(parent)
+    : CJXClockEditor(parent)
 {
     m_pDate = &m_Date;
     m_bEditCallerDate = false;
-    m_Date = EditDateNow().date();
+    m_Date = Now().date();
     Init();
 }
 
 CJXEditDate::CJXEditDate(QDate& date, QWidget* parent)
-    : CJXPopUp(parent)
+    : CJXClockEditor(parent)
 {
     m_pDate = &date;
     m_bEditCallerDate = true;
@@ -74,7 +62,6 @@ CJXEditDate::CJXEditDate(QDate& date, QWidget* parent)
 
 CJXEditDate::~CJXEditDate()
 {
-    delete m_pFieldFrame;
     if (m_pDelegate && !m_pDelegate->parent())
         delete m_pDelegate;
 }
@@ -89,7 +76,6 @@ void CJXEditDate::Init()
     }
     setupUi(this);
     m_iCurrentField = FIELD_LEFT;
-    m_pFieldFrame = new CJXPixmapFrame();
     // A date that is not valid (a caller's null date) starts the calendar at
     // a day it can show.
     if (!m_Date.isValid())
@@ -127,23 +113,12 @@ void CJXEditDate::Init()
     m_pCalendar->setFocusPolicy(Qt::NoFocus);
     m_pMonthName->setFont(fieldFont);
 
-    QPalette transparent = palette();
-    for (QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
-        transparent.setBrush(group, QPalette::Base, QBrush(Qt::transparent));
-    setPalette(transparent);
+    UseTransparentBase();
 
     m_bSkinLoaded = SetupSkin();
     SetUpTable();
     UpdateAll();
     FillTable();
-}
-
-bool CJXEditDate::SetupSkin()
-{
-    m_frame.LoadWhitePopupFrame();
-    setContentsMargins(
-        m_frame.GetLeftMargin(), m_frame.GetTopMargin(), m_frame.GetRightMargin(), m_frame.GetBottomMargin());
-    return true;
 }
 
 int CJXEditDate::Show()
@@ -157,11 +132,12 @@ void CJXEditDate::SetDate(const QDateTime& a_rDateTime)
         *m_pDate = m_Date;
         return;
     }
-    if (!CJXHardware::CheckInstance())
-        return;
-    if (CJXHardwareUnit* unit = CJXHardware::GetHardwareUnit())
-        unit->SetSystemDate(a_rDateTime);
-    CJXHardware::GetInstance()->ResetIdleTimeCounter();
+    SetSystemClocks(a_rDateTime);
+}
+
+void CJXEditDate::ApplyEdit()
+{
+    SetDate(QDateTime(m_Date, Now().time(), Qt::LocalTime));
 }
 
 CJXEditDate::EMeaning CJXEditDate::FieldMeaning(int field) const
@@ -388,30 +364,6 @@ bool CJXEditDate::OnNumericKey(int key)
     }
     MoveFocus(true);
     m_bNumberEditorOpen = false;
-    return true;
-}
-
-bool CJXEditDate::OnHardKey(int key)
-{
-    switch (key) {
-    case EDIT_DATE_KEY_ENTER:
-        OnNumericKey(-1);
-        break;
-    case EDIT_DATE_KEY_BACK:
-    case CJXWidgetInterface::WIDGET_KEY_FIRST_SCREEN:
-    case CJXWidgetInterface::WIDGET_KEY_SECOND_SCREEN:
-    case CJXWidgetInterface::WIDGET_KEY_THIRD_SCREEN:
-        SetDate(QDateTime(m_Date, EditDateNow().time(), Qt::LocalTime));
-        ModalExit(0);
-        break;
-    case CJXWidgetInterface::WIDGET_KEY_MENU:
-    case EDIT_DATE_KEY_CLEAR:
-    case CJXWidgetInterface::WIDGET_KEY_HARD_LONG_MENU:
-        ModalExit(0);
-        break;
-    default:
-        break;
-    }
     return true;
 }
 

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "frame/editors/CJXClockEditor.h"
 #include "frame/editors/Ui_CJXEditDate.h"
-#include "frame/popups/CJXPopUp.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QPixmap>
 
 class CJXEditDateDelegate;
-class CJXPixmapFrame;
 class QPainter;
 class QRect;
 class QWidget;
@@ -16,7 +15,7 @@ class QWidget;
 // Sets a date on a month calendar with day, month and year fields (month
 // first by the short-date setting). Leaving with Back or a screen key
 // writes the date to the clocks, or to the caller's variable.
-class CJXEditDate : public CJXPopUp, public Ui::CJXEditDate {
+class CJXEditDate : public CJXClockEditor, public Ui::CJXEditDate {
     Q_OBJECT
 public:
     enum EField : int { FIELD_LEFT = 1, FIELD_MIDDLE = 2, FIELD_RIGHT = 3 };
@@ -39,14 +38,11 @@ public:
     void UpdateToolbarMessage();
 
     bool OnJoystick(int key) override;
-    bool OnHardKey(int key) override;
     bool OnNumericKey(int key) override;
     void PaintWidget(QPainter& painter, const QRect& rect) override;
-    bool SetupSkin() override;
 
     const QDate& GetDate() const { return m_Date; }
     void SetEditedDate(const QDate& date) { m_Date = date; }
-    int GetCurrentField() const { return m_iCurrentField; }
     void SetCurrentField(int field) { m_iCurrentField = field; }
     bool IsMonthFirst() const { return m_bMonthFirst; }
     CJXEditDateDelegate* GetDelegate() const { return m_pDelegate; }
@@ -64,18 +60,16 @@ private:
     enum EMeaning { MEANING_DAY, MEANING_MONTH, MEANING_YEAR };
 
     void Init();
+    void ApplyEdit() override;
     EMeaning FieldMeaning(int field) const;
     int LowestYear() const { return m_bEditCallerDate ? YEAR_MINIMUM_CALLER : YEAR_MINIMUM_SYSTEM; }
     void MoveFocus(bool right);
     // The walk over the day cells; `full` also sets texts and colours.
     void WalkDays(bool setCells);
 
-    int m_iCurrentField = FIELD_LEFT;
-    CJXPixmapFrame* m_pFieldFrame = nullptr;
     QDate m_Date;
     QPixmap m_CalendarPixmap;
     CJXEditDateDelegate* m_pDelegate = nullptr;
-    bool m_bNumberEditorOpen = false;
     bool m_bMonthFirst = false;
     QDate* m_pDate = nullptr;
     bool m_bEditCallerDate = false;

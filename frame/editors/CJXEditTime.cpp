@@ -5,20 +5,15 @@
 #include "frame/app/CJXStatusBarWidget.h"
 #include "frame/app/CSAApplicationProfile.h"
 #include "frame/editors/CJXEditorPopup.h"
-#include "frame/hardware/CJXHardware.h"
-#include "frame/hardware/CJXHardwareUnit.h"
-#include "frame/hardware/CJXSystemClock.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 #include "frame/widgets/CJXPixmapFrame.h"
 #include "frame/widgets/CJXWidgetInterface.h"
 #include "translate/CITranslator.h"
 
-#include <QBrush>
 #include <QColor>
 #include <QDate>
 #include <QLabel>
 #include <QPainter>
-#include <QPalette>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -31,9 +26,6 @@ constexpr int EDIT_TIME_KEY_LEFT = 0x3000;
 constexpr int EDIT_TIME_KEY_RIGHT = 0x3001;
 constexpr int EDIT_TIME_KEY_UP = 0x3002;
 constexpr int EDIT_TIME_KEY_DOWN = 0x3003;
-constexpr int EDIT_TIME_KEY_ENTER = 0x3008;
-constexpr int EDIT_TIME_KEY_BACK = 0x3009;
-constexpr int EDIT_TIME_KEY_CLEAR = 0x300E;
 
 constexpr int EDIT_TIME_FONT_FIELDS = 266;
 constexpr double EDIT_TIME_PI = 3.14159265358979323846;
@@ -50,16 +42,10 @@ void EditTimeDrawHand(QPainter& painter, const QPoint& centre, double degrees, c
     painter.drawLine(centre, QPoint(x, y));
 }
 
-// "Now" of the system clock, local time.
-QDateTime EditTimeNow()
-{
-    return QDateTime::fromMSecsSinceEpoch(CJXSystemClock::Instance()->NowMs());
-}
-
 } // namespace
 
 CJXEditTime::CJXEditTime(QWidget* parent)
-    : CJXPopUp(parent)
+    : CJXClockEditor(parent)
 {
     m_b12HourFormat = false;
     m_bNumberEditorOpen = false;
@@ -72,14 +58,13 @@ CJXEditTime::CJXEditTime(QWidget* parent)
 
     m_pUpdateTimer = new QTimer();
     m_iCurrentField = FIELD_HOUR;
-    m_Time = EditTimeNow().time();
+    m_Time = Now().time();
 
     m_MinuteHandPen = QPen(QColor(Qt::black), 2);
     m_HourHandPen = QPen(QColor(Qt::black), 4);
     m_SecondHandPen = QPen(QColor(Qt::black), 1);
     m_ClockPixmap = CDSDisplayScheme::GetPixmap(m_b12HourFormat ? PICTURE_CLOCK_AMPM : PICTURE_CLOCK);
     m_ClockCenterPixmap = CDSDisplayScheme::GetPixmap(PICTURE_CLOCK_CENTER);
-    m_pFieldFrame = new CJXPixmapFrame();
     m_pFieldFrame->LoadEditboxFrame();
 
     setFixedSize(142, 162);
@@ -102,10 +87,7 @@ CJXEditTime::CJXEditTime(QWidget* parent)
         m_pSpinMinutes->setGeometry(75, 108, 35, 32);
     }
     m_pSpinAMPM->setText(QString(""));
-    QPalette transparent = palette();
-    for (QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
-        transparent.setBrush(group, QPalette::Base, QBrush(Qt::transparent));
-    setPalette(transparent);
+    UseTransparentBase();
 
     m_pUpdateTimer->setInterval(TICK_MS);
     m_pUpdateTimer->start();
@@ -122,15 +104,6 @@ CJXEditTime::~CJXEditTime()
     if (m_pUpdateTimer->isActive())
         m_pUpdateTimer->stop();
     delete m_pUpdateTimer;
-    delete m_pFieldFrame;
-}
-
-bool CJXEditTime::SetupSkin()
-{
-    m_frame.LoadWhitePopupFrame();
-    setContentsMargins(
-        m_frame.GetLeftMargin(), m_frame.GetTopMargin(), m_frame.GetRightMargin(), m_frame.GetBottomMargin());
-    return true;
 }
 
 int CJXEditTime::Show()
@@ -176,16 +149,12 @@ void CJXEditTime::slotUpdateTime()
 
 void CJXEditTime::slotSetTime(QDateTime& a_rDateTime)
 {
-    if (!CJXHardware::CheckInstance())
-        return;
-    if (CJXHardwareUnit* unit = CJXHardware::GetHardwareUnit())
-        unit->SetSystemDate(a_rDateTime);
-    CJXHardware::GetInstance()->ResetIdleTimeCounter();
+    SetSystemClocks(a_rDateTime);
 }
 
-void CJXEditTime::ApplyTime()
+void CJXEditTime::ApplyEdit()
 {
-    QDateTime dateTime(EditTimeNow().date(), m_Time, Qt::LocalTime);
+    QDateTime dateTime(Now().date(), m_Time, Qt::LocalTime);
     slotSetTime(dateTime);
 }
 
@@ -332,31 +301,12 @@ bool CJXEditTime::OnNumericKey(int key)
     return true;
 }
 
-bool CJXEditTime::OnHardKey(int key)
+void CJXEditTime::EditCurrentField()
 {
-    switch (key) {
-    case EDIT_TIME_KEY_ENTER:
-        if (m_iCurrentField == FIELD_AMPM)
-            SwapAMPM();
-        else
-            OnNumericKey(-1);
-        break;
-    case EDIT_TIME_KEY_BACK:
-    case CJXWidgetInterface::WIDGET_KEY_FIRST_SCREEN:
-    case CJXWidgetInterface::WIDGET_KEY_SECOND_SCREEN:
-    case CJXWidgetInterface::WIDGET_KEY_THIRD_SCREEN:
-        ApplyTime();
-        ModalExit(0);
-        break;
-    case CJXWidgetInterface::WIDGET_KEY_MENU:
-    case EDIT_TIME_KEY_CLEAR:
-    case CJXWidgetInterface::WIDGET_KEY_HARD_LONG_MENU:
-        ModalExit(0);
-        break;
-    default:
-        break;
-    }
-    return true;
+    if (m_iCurrentField == FIELD_AMPM)
+        SwapAMPM();
+    else
+        OnNumericKey(-1);
 }
 
 void CJXEditTime::PaintWidget(QPainter& painter, const QRect& rect)

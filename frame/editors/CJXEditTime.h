@@ -1,14 +1,13 @@
 #pragma once
 
+#include "frame/editors/CJXClockEditor.h"
 #include "frame/editors/Ui_FJXEditTime.h"
-#include "frame/popups/CJXPopUp.h"
 
 #include <QDateTime>
 #include <QPen>
 #include <QPixmap>
 #include <QTime>
 
-class CJXPixmapFrame;
 class QPainter;
 class QRect;
 class QTimer;
@@ -17,7 +16,7 @@ class QWidget;
 // Sets the clock: an analogue face over hour, minutes and (in 12-hour
 // display) AM/PM. The edited time runs on second by second; leaving with
 // Back or a screen key writes today's date with it to the clocks.
-class CJXEditTime : public CJXPopUp, public Ui::FJXEditTime {
+class CJXEditTime : public CJXClockEditor, public Ui::FJXEditTime {
     Q_OBJECT
 public:
     enum EField : int { FIELD_HOUR = 1, FIELD_MINUTES = 2, FIELD_AMPM = 3 };
@@ -35,10 +34,8 @@ public:
     int Show();
 
     bool OnJoystick(int key) override;
-    bool OnHardKey(int key) override;
     bool OnNumericKey(int key) override;
     void PaintWidget(QPainter& painter, const QRect& rect) override;
-    bool SetupSkin() override;
 
     void UpdateToolbarMessage();
     void SwapAMPM();
@@ -49,7 +46,6 @@ public:
         m_Time = time;
         slotUpdateAll();
     }
-    int GetCurrentField() const { return m_iCurrentField; }
     bool Is12HourFormat() const { return m_b12HourFormat; }
     const QPixmap& GetClockPixmap() const { return m_ClockPixmap; }
     QTimer* GetUpdateTimer() const { return m_pUpdateTimer; }
@@ -61,18 +57,17 @@ public slots:
 
 private:
     void MoveFocus(bool right);
+    // The AM/PM field swaps on Enter; the others open the number editor.
+    void EditCurrentField() override;
     // Writes today's date with the edited time to the clocks.
-    void ApplyTime();
+    void ApplyEdit() override;
 
     QTimer* m_pUpdateTimer = nullptr;
-    CJXPixmapFrame* m_pFieldFrame = nullptr;
     QPixmap m_ClockPixmap;
     QPixmap m_ClockCenterPixmap;
-    int m_iCurrentField = FIELD_HOUR;
     QTime m_Time;
     QPen m_MinuteHandPen;
     QPen m_HourHandPen;
     QPen m_SecondHandPen;
     bool m_b12HourFormat = false;
-    bool m_bNumberEditorOpen = false;
 };

@@ -6,7 +6,7 @@
 
 // The flatness program's settings model: units and results resolution from
 // the settings file, and the program's limits of a surface. The
-// straightness program keeps a twin of its own: programs share no library.
+// straightness program keeps a twin of its own.
 class CFLBusinessSettingsModel : public CBWBusinessSettingsModel {
 public:
     CFLBusinessSettingsModel();

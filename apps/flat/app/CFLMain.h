@@ -6,5 +6,5 @@ class CFLApplication;
 // initialisation, first screen and event loop. Takes the object over and
 // deletes it; -2 without an object, -3 when it cannot be initialised,
 // otherwise the event loop's result. The other measuring programs keep twins
-// of their own: programs share no library.
+// of their own.
 int CFLMain(CFLApplication* application);

@@ -12,7 +12,7 @@ class QStyleOptionViewItem;
 // Paints a cell of the measurement table: a bar of skin pieces (caption,
 // normal or focused row), the marks of the reading from the cell's roles,
 // then the text without selection colour or focus rectangle. The
-// straightness program keeps a twin of its own: programs share no library.
+// straightness program keeps a twin of its own.
 class CFLMeasurementTableDelegate : public QItemDelegate {
 public:
     enum ERole : int {

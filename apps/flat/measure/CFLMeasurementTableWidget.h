@@ -10,8 +10,7 @@ class QWidget;
 // The four-column table of the measurement table screen: the column names
 // in row 0 and the readings of the focused point below. Up and down keep
 // the cursor on the reading rows without wrapping; left and right go on to
-// the screen. The straightness program keeps a twin of its own: programs
-// share no library.
+// the screen. The straightness program keeps a twin of its own.
 class CFLMeasurementTableWidget : public CJXPropertiesTable {
     Q_OBJECT
 public:

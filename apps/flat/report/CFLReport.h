@@ -31,7 +31,7 @@ class CFLReport : public Ui_CFLReport { };
 // Window 30005: prints the current surface as a text or a graphical report
 // on the default printer, or writes it as a PDF file on the memory stick; a
 // third row switches the output to PDF while the screen stays open. The
-// straightness program keeps a twin of its own: programs share no library.
+// straightness program keeps a twin of its own.
 class CFLReport : public CFLWindow, public Ui::CFLReport {
     Q_OBJECT
 public:

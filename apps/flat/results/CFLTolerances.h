@@ -33,8 +33,7 @@ class CFLTolerances : public Ui_CFLTolerances { };
 
 // Window 1: the surface's flatness tolerance, automatic or entered by hand,
 // over the band picture with its limits. Cancel restores the tolerance as
-// it was at the opening. The straightness program keeps a twin of its own:
-// programs share no library.
+// it was at the opening. The straightness program keeps a twin of its own.
 class CFLTolerances : public CFLResultsWindow, public Ui::CFLTolerances {
     Q_OBJECT
 public:

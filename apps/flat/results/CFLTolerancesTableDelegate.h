@@ -1,35 +1,9 @@
 #pragma once
 
-#include <QItemDelegate>
-#include <QPixmap>
+#include "apps/level/results/CLVTolerancesTableDelegate.h"
 
-class QModelIndex;
-class QPainter;
-class QRect;
-class QStyleOptionViewItem;
-
-// Paints a three-piece skin bar behind every row of a tolerance table, the
-// focused bar behind the selected row, in place of Qt's highlight. The
-// straightness program keeps a twin of its own: programs share no library.
-class CFLTolerancesTableDelegate : public QItemDelegate {
+// The flatness program's tolerance-table delegate.
+class CFLTolerancesTableDelegate : public CLVTolerancesTableDelegate {
 public:
-    explicit CFLTolerancesTableDelegate(QObject* parent);
-    ~CFLTolerancesTableDelegate() override;
-
-    void paint(
-        QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-
-    void Init();
-
-    QPixmap m_NormalStart;
-    QPixmap m_NormalMiddle;
-    QPixmap m_NormalEnd;
-    QPixmap m_FocusedStart;
-    QPixmap m_FocusedMiddle;
-    QPixmap m_FocusedEnd;
-
-protected:
-    void drawFocus(QPainter* painter, const QStyleOptionViewItem& option, const QRect& rect) const override;
-    void drawCheck(QPainter* painter, const QStyleOptionViewItem& option, const QRect& rect,
-        Qt::CheckState state) const override;
+    using CLVTolerancesTableDelegate::CLVTolerancesTableDelegate;
 };

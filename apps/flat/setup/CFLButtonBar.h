@@ -4,7 +4,7 @@
 
 // A row of card buttons side by side, each of the same width, like soft
 // keys; the joystick moves between them as in a row of cards. The
-// straightness program keeps a twin of its own: programs share no library.
+// straightness program keeps a twin of its own.
 class CFLButtonBar : public CFLCardWidget {
     Q_OBJECT
 public:

@@ -4,7 +4,7 @@
 
 // A soft-key card of a button bar: its picture and caption placed by a Qt
 // alignment, the caption over the picture. The straightness program keeps a
-// twin of its own: programs share no library.
+// twin of its own.
 class CFLCardButton : public CFLCard {
     Q_OBJECT
 public:

@@ -22,6 +22,7 @@
 #include "levelmodel/CBWManualMeasurement.h"
 #include "levelmodel/CBWPoint.h"
 #include "tests/sim/mcudaemon/McuDaemonSimulator.h"
+#include "tests/support/ReportText.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -608,4 +609,31 @@ TEST_F(FlatReportScreenTest, APdfThatCannotBeWrittenIsNotReportedAsWritten)
     EXPECT_FALSE(hints.texts.contains(Text(2511)));
     EXPECT_TRUE(QFileInfo(stick.directoryName + "/" + "Report Plate 2 2026-07-08 09-10-11.pdf").isDir());
     EXPECT_TRUE(StickFiles().isEmpty());
+}
+
+TEST_F(FlatReportScreenTest, EveryKindPrintsTheKeptText)
+{
+    k4test::UseNumberedReportTexts();
+    MeasuredSurface(5, 3);
+    const k4test::FreshPdfMargins margins(*printer);
+    service->m_bPdfOutput = true;
+    CFLReport* screen = OpenScreen();
+    ASSERT_NE(screen, nullptr);
+    const struct {
+        int row;
+        const char* name;
+    } kinds[]
+        = { { CFLReport::ROW_TEXT, "flat-text.txt" }, { CFLReport::ROW_GRAPHICAL, "flat-graphical.txt" } };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        FlatReportAnswers answers;
+        Choose(screen, kind.row);
+        EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join("; ").toStdString();
+        ASSERT_TRUE(k4test::WaitFor([screen] { return !screen->m_bPrintingLocked; }, 10000));
+        const QStringList files = StickFiles();
+        ASSERT_EQ(files.size(), 1);
+        const QString pdf = stick.directoryName + "/" + files.first();
+        EXPECT_TRUE(k4test::IsKeptReportText(__FILE__, kind.name, k4test::PdfLayoutText(pdf)));
+        QFile::remove(pdf);
+    }
 }

@@ -6,8 +6,7 @@ class CBValue;
 
 // One row of the info balloon: a caption, a value given as ready text or as
 // a value shown with its unit, and the hint put on the status bar while the
-// row is marked. The straightness program keeps a twin of its own: programs
-// share no library.
+// row is marked. The straightness program keeps a twin of its own.
 class CFLInfoBaloonItem {
 public:
     CFLInfoBaloonItem(const QString& caption, const QString& valueText, const QString& hint);

@@ -349,49 +349,32 @@ bool CSHGyrentaMeasurementSweepController::CancelAfterError()
 
 bool CSHGyrentaMeasurementSweepController::OnHardKey(long key)
 {
-    const ESampleMeasurementState state = GetState();
-    if (IsMeasurementInProgress() && state == SMS_MEASURING_WAIT) {
-        shmeasure::ShowStatus(1808);
+    switch (shmeasure::SpanHardKey(*this, key, false, true)) {
+    case shmeasure::ESpanKey::Cancel:
+        m_bAutoStart = false;
+        if (m_bDataLoggingStarted) {
+            m_bDataLoggingStarted = false;
+            CancelDataLogging();
+        } else if (m_lPauseRequestId >= 0) {
+            RemoveRequestedId(m_lPauseRequestId);
+            m_lPauseRequestId = -1;
+        }
+        m_tLastDataLoggingRequest = -1;
+        MeasurementCancel();
+        ResetAngleRange();
+        m_bAutoStart = key == KEY_F2 && !shmeasure::SweepAutoStartOff();
         return true;
-    }
-    const bool measuring = state == SMS_MEASURING || state == SMS_MEASURING_NOT_READY;
-    if (key == KEY_ENTER) {
-        if (shmeasure::SpanEnterKey(*this, true))
-            return true;
+    case shmeasure::ESpanKey::Done:
+        return true;
+    default:
         return CSHGyrentaMeasurementOvalController::OnHardKey(key);
     }
-    if ((key == KEY_F2 || key == KEY_C) && measuring) {
-        if (shmeasure::AskCancel()) {
-            m_bAutoStart = false;
-            if (m_bDataLoggingStarted) {
-                m_bDataLoggingStarted = false;
-                CancelDataLogging();
-            } else if (m_lPauseRequestId >= 0) {
-                RemoveRequestedId(m_lPauseRequestId);
-                m_lPauseRequestId = -1;
-            }
-            m_tLastDataLoggingRequest = -1;
-            MeasurementCancel();
-            ResetAngleRange();
-            m_bAutoStart = key == KEY_F2 && !shmeasure::SweepAutoStartOff();
-        }
-        return true;
-    }
-    if (key == KEY_C)
-        return true;
-    return CSHGyrentaMeasurementOvalController::OnHardKey(key);
 }
 
 bool CSHGyrentaMeasurementSweepController::OnSoftKey(long option)
 {
-    const ESampleMeasurementState state = GetState();
-    if (IsMeasurementInProgress() && state == SMS_MEASURING_WAIT) {
-        shmeasure::ShowStatus(1808);
-        return true;
-    }
-    if (shmeasure::SpanSoftKey(*this, option, true))
-        return true;
-    return CSHGyrentaMeasurementOvalController::OnSoftKey(option);
+    return shmeasure::SpanMenuOption(*this, option, true)
+        || CSHGyrentaMeasurementOvalController::OnSoftKey(option);
 }
 
 // ---- texts and colours ------------------------------------------------------

@@ -255,39 +255,22 @@ void CSHGyrentaVESKMeasurementPassController::slotLowAngleWarning()
 
 bool CSHGyrentaVESKMeasurementPassController::OnHardKey(long key)
 {
-    const ESampleMeasurementState state = GetState();
-    if (IsMeasurementInProgress() && (state == SMS_MEASURING_WAIT || m_lStopRequestId != -1)) {
-        shmeasure::ShowStatus(1808);
+    switch (shmeasure::SpanHardKey(*this, key, m_lStopRequestId != -1, false)) {
+    case shmeasure::ESpanKey::Cancel:
+        CancelDataLogging();
+        MeasurementCancel();
         return true;
-    }
-    const bool measuring = state == SMS_MEASURING || state == SMS_MEASURING_NOT_READY;
-    if (key == KEY_ENTER) {
-        if (shmeasure::SpanEnterKey(*this, false))
-            return true;
+    case shmeasure::ESpanKey::Done:
+        return true;
+    default:
         return CSHGyrentaVESKMeasurementOvalController::OnHardKey(key);
     }
-    if ((key == KEY_F2 || key == KEY_C) && measuring) {
-        if (shmeasure::AskCancel()) {
-            CancelDataLogging();
-            MeasurementCancel();
-        }
-        return true;
-    }
-    if (key == KEY_C)
-        return true;
-    return CSHGyrentaVESKMeasurementOvalController::OnHardKey(key);
 }
 
 bool CSHGyrentaVESKMeasurementPassController::OnSoftKey(long option)
 {
-    const ESampleMeasurementState state = GetState();
-    if (IsMeasurementInProgress() && state == SMS_MEASURING_WAIT) {
-        shmeasure::ShowStatus(1808);
-        return true;
-    }
-    if (shmeasure::SpanSoftKey(*this, option, true))
-        return true;
-    return CSHGyrentaVESKMeasurementOvalController::OnSoftKey(option);
+    return shmeasure::SpanMenuOption(*this, option, true)
+        || CSHGyrentaVESKMeasurementOvalController::OnSoftKey(option);
 }
 
 // ---- texts and colours ------------------------------------------------------

@@ -238,45 +238,28 @@ bool CSHGyrentaVESKMeasurementSweepController::CancelAfterError()
 
 bool CSHGyrentaVESKMeasurementSweepController::OnHardKey(long key)
 {
-    const ESampleMeasurementState state = GetState();
-    if (IsMeasurementInProgress() && state == SMS_MEASURING_WAIT) {
-        shmeasure::ShowStatus(1808);
+    switch (shmeasure::SpanHardKey(*this, key, false, true)) {
+    case shmeasure::ESpanKey::Cancel:
+        m_bAutoStart = false;
+        if (m_bDataLoggingStarted) {
+            m_bDataLoggingStarted = false;
+            CancelDataLogging();
+        }
+        MeasurementCancel();
+        ResetAngleRange();
+        m_bAutoStart = !shmeasure::SweepAutoStartOff();
         return true;
-    }
-    const bool measuring = state == SMS_MEASURING || state == SMS_MEASURING_NOT_READY;
-    if (key == KEY_ENTER) {
-        if (shmeasure::SpanEnterKey(*this, true))
-            return true;
+    case shmeasure::ESpanKey::Done:
+        return true;
+    default:
         return CSHGyrentaVESKMeasurementOvalController::OnHardKey(key);
     }
-    if ((key == KEY_F2 || key == KEY_C) && measuring) {
-        if (shmeasure::AskCancel()) {
-            m_bAutoStart = false;
-            if (m_bDataLoggingStarted) {
-                m_bDataLoggingStarted = false;
-                CancelDataLogging();
-            }
-            MeasurementCancel();
-            ResetAngleRange();
-            m_bAutoStart = !shmeasure::SweepAutoStartOff();
-        }
-        return true;
-    }
-    if (key == KEY_C)
-        return true;
-    return CSHGyrentaVESKMeasurementOvalController::OnHardKey(key);
 }
 
 bool CSHGyrentaVESKMeasurementSweepController::OnSoftKey(long option)
 {
-    const ESampleMeasurementState state = GetState();
-    if (IsMeasurementInProgress() && state == SMS_MEASURING_WAIT) {
-        shmeasure::ShowStatus(1808);
-        return true;
-    }
-    if (shmeasure::SpanSoftKey(*this, option, false))
-        return true;
-    return CSHGyrentaVESKMeasurementOvalController::OnSoftKey(option);
+    return shmeasure::SpanMenuOption(*this, option, false)
+        || CSHGyrentaVESKMeasurementOvalController::OnSoftKey(option);
 }
 
 // ---- texts and colours ------------------------------------------------------

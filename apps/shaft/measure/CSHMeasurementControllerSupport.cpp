@@ -1,20 +1,21 @@
 #include "apps/shaft/measure/CSHMeasurementControllerSupport.h"
 
 #include "apps/shaft/measure/CSHGyrentaMeasurementOvalController.h"
+#include "apps/shaft/measure/CSHGyrentaMeasurementSweepController.h"
 #include "apps/shaft/measure/CSHGyrentaVESKMeasurementSweepController.h"
-#include "apps/shaft/measure/CSHMeasurementOvalModel.h"
 #include "apps/shaft/measure/CSHMeasurementOvalController.h"
+#include "apps/shaft/measure/CSHMeasurementOvalModel.h"
 #include "apps/shaft/measure/CSHMeasurementStaticController.h"
 #include "apps/shaft/measure/CSHMeasurementSweepController.h"
-#include "common/CJXUnit.h"
 #include "common/CJXMeasurementController.h"
+#include "common/CJXUnit.h"
 #include "common/JXCommonValues.h"
 #include "devcore/framework/CMDDeviceInterface.h"
 #include "frame/app/CJXHintWidget.h"
 #include "frame/app/CJXStatusBarWidget.h"
+#include "frame/app/CSAApplicationProfile.h"
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/widgets/CJXMeasurementProgressWidget.h"
-#include "frame/app/CSAApplicationProfile.h"
 #include "translate/CITranslator.h"
 
 #include <QApplication>
@@ -163,6 +164,34 @@ bool SpanEnterKey(CSHMeasurementOvalController& controller, bool repaintOnRestar
     default:
         return false;
     }
+}
+
+ESpanKey SpanHardKey(CSHMeasurementOvalController& controller, long key, bool awaited, bool repaintOnRestart)
+{
+    const CJXMeasurementController::ESampleMeasurementState state = controller.GetState();
+    if (controller.IsMeasurementInProgress()
+        && (state == CJXMeasurementController::SMS_MEASURING_WAIT || awaited)) {
+        ShowStatus(1808);
+        return ESpanKey::Done;
+    }
+    if (key == CSHMeasurementOvalController::KEY_ENTER)
+        return SpanEnterKey(controller, repaintOnRestart) ? ESpanKey::Done : ESpanKey::Base;
+    const bool measuring = state == CJXMeasurementController::SMS_MEASURING
+        || state == CJXMeasurementController::SMS_MEASURING_NOT_READY;
+    const long keyC = CSHGyrentaMeasurementSweepController::KEY_C;
+    if ((key == CSHMeasurementOvalController::KEY_F2 || key == keyC) && measuring)
+        return AskCancel() ? ESpanKey::Cancel : ESpanKey::Done;
+    return key == keyC ? ESpanKey::Done : ESpanKey::Base;
+}
+
+bool SpanMenuOption(CSHMeasurementOvalController& controller, long option, bool resetOnStart)
+{
+    if (controller.IsMeasurementInProgress()
+        && controller.GetState() == CJXMeasurementController::SMS_MEASURING_WAIT) {
+        ShowStatus(1808);
+        return true;
+    }
+    return SpanSoftKey(controller, option, resetOnStart);
 }
 
 bool SpanSoftKey(CSHMeasurementOvalController& controller, long option, bool resetOnStart)

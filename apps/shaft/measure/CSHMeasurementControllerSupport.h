@@ -56,6 +56,18 @@ bool SpanSoftKey(CSHMeasurementOvalController& controller, long option, bool res
 // Asks whether to cancel the running measurement; true for yes.
 bool AskCancel();
 
+// What a hard key of a Gyrenta or Vesk sweep or pass comes to.
+enum class ESpanKey { Done, Cancel, Base };
+// While the sensor is awaited (the wait state of a running measurement, or
+// `awaited`) a key only shows 1808; Enter starts, ends or measures again;
+// F2 and C while measuring ask to cancel (Cancel for yes); C does nothing
+// otherwise. Base: the key is the controller's base's.
+ESpanKey SpanHardKey(CSHMeasurementOvalController& controller, long key, bool awaited, bool repaintOnRestart);
+// The menu entries of a Gyrenta or Vesk sweep or pass: only 1808 while a
+// running measurement waits, then the end and start entries; false for
+// the base's.
+bool SpanMenuOption(CSHMeasurementOvalController& controller, long option, bool resetOnStart);
+
 // Before an automatic start: a finished measurement is made ready again at
 // the angle; a laser adjustment clears the span and returns true.
 bool AutoStartRearm(CSHMeasurementOvalController& controller, double angle);

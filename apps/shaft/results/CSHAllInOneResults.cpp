@@ -99,18 +99,6 @@ CBCoupling* AllInOneScreenCoupling()
     return CSHTrainController::GetCurrentCoupling(CSHTrainController::VIEW_DOCUMENT);
 }
 
-bool AllInOneCanStepCouplings()
-{
-    CSHTrainController* trains = AllInOneTrains();
-    return trains && trains->IsSelectionTypeAvailable(CSHTrainController::SELECTION_COUPLINGS);
-}
-
-bool AllInOneIsRotated()
-{
-    CSHTrainController* trains = AllInOneTrains();
-    return trains && trains->IsViewRotated();
-}
-
 CJXHardwareUnit* AllInOneHardwareUnit()
 {
     return CJXSingleton<CJXHardware>::CheckInstance() ? CJXHardware::GetHardwareUnit() : nullptr;
@@ -190,7 +178,7 @@ void CSHAllInOneResults::OnLanguageChange()
     const bool dimensionsMissing = CSHTrainController::AreMeasurementDimensionsMissing(document);
     const int index = CSHTrainController::GetCurrentCouplingIndex(CSHTrainController::VIEW_DOCUMENT);
     QString title;
-    if (trains && AllInOneCanStepCouplings() && index > 0) {
+    if (trains && CanStepCouplings() && index > 0) {
         const QString number(QChar(ushort('1' + index / 2)));
         if (dimensionsMissing) {
             title = CITranslator::Str(3316).arg(number);
@@ -422,7 +410,7 @@ void CSHAllInOneResults::InitializeMenu(CJXMenu& menu)
     if (trainChecked)
         menu.AddItem(MENU_FEET_RESULTS, CITranslator::Str(1791), CITranslator::Str(1792), icon(0x08009023), 0, 4);
     menu.AddItem(MENU_RESULTS_TABLE, CITranslator::Str(1789), CITranslator::Str(1790), icon(0x08009026), 0, 5);
-    if (trains && AllInOneCanStepCouplings())
+    if (trains && CanStepCouplings())
         menu.AddItem(MENU_NEXT_COUPLING, CITranslator::Str(1824), CITranslator::Str(1825), icon(0x08009007), 0, 6);
     menu.AddItem(
         MENU_COUPLING_TOLERANCES, CITranslator::Str(2539), CITranslator::Str(2540), icon(0x08012004), 0, 7);
@@ -457,10 +445,7 @@ void CSHAllInOneResults::OnMenu(int command)
         SwitchTo(WINDOW_RESULTS_TABLE, QVariant());
         break;
     case MENU_NEXT_COUPLING:
-        if (AllInOneIsRotated())
-            SwitchToPreviousElement();
-        else
-            SwitchToNextElement();
+        StepCouplingAsDrawn(true);
         break;
     case MENU_COUPLING_TOLERANCES:
         SwitchTo(WINDOW_COUPLING_TOLERANCES, QVariant(int(WINDOW_COUPLING_RESULTS)));
@@ -499,16 +484,8 @@ bool CSHAllInOneResults::OnJoystick(int key)
 {
     switch (key) {
     case WIDGET_KEY_FIRST:
-        if (AllInOneIsRotated())
-            SwitchToNextElement();
-        else
-            SwitchToPreviousElement();
-        return true;
     case WIDGET_KEY_FIRST + 1:
-        if (AllInOneIsRotated())
-            SwitchToPreviousElement();
-        else
-            SwitchToNextElement();
+        StepCouplingAsDrawn(key == WIDGET_KEY_FIRST + 1);
         return true;
     case WIDGET_KEY_FIRST + 2: {
         CSHTrainController* trains = AllInOneTrains();
@@ -564,20 +541,11 @@ bool CSHAllInOneResults::OnNumericKey(int key)
 
 void CSHAllInOneResults::SwitchToNextElement()
 {
-    if (!AllInOneCanStepCouplings())
-        return;
-    AllInOneTrains()->SelectNextElementCyclic(CSHTrainController::SELECTION_COUPLINGS);
-    if (CheckCouplingResults())
-        return;
-    UpdateResults();
-    ShowCouplingWarnings();
+    StepCouplingCyclic(true);
 }
 
-void CSHAllInOneResults::SwitchToPreviousElement()
+void CSHAllInOneResults::AfterCouplingStep()
 {
-    if (!AllInOneCanStepCouplings())
-        return;
-    AllInOneTrains()->SelectPreviousElementCyclic(CSHTrainController::SELECTION_COUPLINGS);
     if (CheckCouplingResults())
         return;
     UpdateResults();

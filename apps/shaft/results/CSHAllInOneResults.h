@@ -60,7 +60,6 @@ public:
     void PaintWidget(QPainter& painter, const QRect& rect) override;
     void SwitchToNextElement() override;
     void UpdateResults() override;
-    virtual void SwitchToPreviousElement();
 
     void Init();
 
@@ -87,6 +86,7 @@ public:
 private:
     bool IsToleranceEvaluationActive(CBCoupling* coupling);
     void ShowCouplingWarnings();
+    void AfterCouplingStep() override;
     void GoToResultsScreen(int window, int dimensionsParameter, int parameter);
 
     bool m_bCardanBackgroundShown;

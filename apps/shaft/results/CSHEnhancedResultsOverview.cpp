@@ -2,15 +2,13 @@
 
 #include "apps/shaft/results/CSHFeetResultsControl.h"
 #include "apps/shaft/train/CSHTrainController.h"
+#include "basemodel/CBBaseMeasurement.h"
 #include "common/CJXSingleton.h"
 #include "common/CJXUnit.h"
 #include "frame/app/CJXStatusBarWidget.h"
 #include "frame/popups/CJXMenu.h"
-#include "frame/widgets/CJXLabelWithBackground.h"
 #include "frame/widgets/CDSDisplayScheme.h"
-#include "basemodel/CBBaseMeasurement.h"
-#include "shaftmodel/measurements/CBTolerance.h"
-#include "shaftmodel/measurements/CBToleranceMaxValue.h"
+#include "frame/widgets/CJXLabelWithBackground.h"
 #include "shaftmodel/train/CBCoupling.h"
 #include "shaftmodel/train/CBMachine.h"
 #include "shaftmodel/train/CBPolygon.h"
@@ -276,21 +274,16 @@ void CSHEnhancedResultsOverview::SetCouplingSymbol(CBCoupling* coupling, QLabel*
         label->setPixmap(CDSDisplayScheme::GetPixmap(kOverviewNotEvaluable));
         return;
     }
-    // Per level 0, 1 and 2: separate horizontal, separate vertical, shared maximum values, other.
+    // Faces by level 0, 1, 2 and smiley set; the plain and the shared
+    // maximum-value sets are the overview's own.
     static const long pictures[3][4] = {
-        { 0x0800405B, 0x0800405C, 0x0800406C, 0x080050B4 },
-        { 0x08004069, 0x0800406A, 0x0800406D, 0x080050BF },
-        { 0x0800405D, 0x0800405E, 0x0800406E, 0x080050B5 },
+        { 0x080050B4, 0x0800406C, 0x0800405B, 0x0800405C },
+        { 0x080050BF, 0x0800406D, 0x08004069, 0x0800406A },
+        { 0x080050B5, 0x0800406E, 0x0800405D, 0x0800405E },
     };
-    int set = 3;
-    CBTolerance* tolerance = coupling->GetTolerance();
-    if (tolerance && tolerance->GetToleranceType() == CBTolerance::TOLERANCE_MAX_VALUE) {
-        auto* maxValues = dynamic_cast<CBToleranceMaxValue*>(tolerance);
-        set = maxValues && maxValues->IsSeparateVHTolerancesEnabled() ? (m_eOrientation == DIRECTION_X ? 0 : 1) : 2;
-    }
     const int level = coupling->IsInTolerances(m_eOrientation, RESULT_MEASURED_TO_TARGET);
     const int row = level == 0 ? 0 : (level == 2 ? 2 : 1);
-    label->setPixmap(CDSDisplayScheme::GetPixmap(pictures[row][set]));
+    label->setPixmap(CDSDisplayScheme::GetPixmap(pictures[row][SmileySet(coupling, m_eOrientation)]));
 }
 
 void CSHEnhancedResultsOverview::LayoutCouplingMarkers()

@@ -18,8 +18,6 @@
 #include "frame/widgets/CDSDisplayScheme.h"
 #include "frame/widgets/CJXLabelWithBackground.h"
 #include "frame/widgets/CJXWidgetInterface.h"
-#include "shaftmodel/measurements/CBTolerance.h"
-#include "shaftmodel/measurements/CBToleranceMaxValue.h"
 #include "shaftmodel/train/CBCoupling.h"
 #include "shaftmodel/train/CBFixation.h"
 #include "shaftmodel/train/CBFlange.h"
@@ -75,18 +73,6 @@ CSHTrainController* FeetTrains()
 {
     return CJXSingleton<CSHTrainController>::CheckInstance() ? CJXSingleton<CSHTrainController>::GetInstance()
                                                              : nullptr;
-}
-
-bool FeetCanStepCouplings()
-{
-    CSHTrainController* trains = FeetTrains();
-    return trains && trains->IsSelectionTypeAvailable(CSHTrainController::SELECTION_COUPLINGS);
-}
-
-bool FeetIsRotated()
-{
-    CSHTrainController* trains = FeetTrains();
-    return trains && trains->IsViewRotated();
 }
 
 CJXHardwareUnit* FeetHardwareUnit()
@@ -452,20 +438,9 @@ void CSHFeetResults::UpdateSmiley()
         m_pLSmiley->setPixmap(CDSDisplayScheme::GetPixmap(kFeetSmileyOff));
         return;
     }
-    // Per level: other types, maximum values, separate horizontal, separate vertical.
-    static const long pictures[3][4] = {
-        { 0x08004004, 0x08004059, 0x0800405B, 0x0800405C },
-        { 0x08004067, 0x08004068, 0x08004069, 0x0800406A },
-        { 0x08004005, 0x0800405A, 0x0800405D, 0x0800405E },
-    };
-    int set = 0;
-    CBTolerance* tolerance = coupling->GetTolerance();
-    if (tolerance && tolerance->GetToleranceType() == CBTolerance::TOLERANCE_MAX_VALUE) {
-        auto* maxValues = dynamic_cast<CBToleranceMaxValue*>(tolerance);
-        set = maxValues && maxValues->IsSeparateVHTolerancesEnabled() ? (m_eOrientation == DIRECTION_X ? 2 : 3) : 1;
-    }
-    const int level = qBound(0, coupling->IsInTolerances(m_eOrientation, m_eResultType), 2);
-    m_pLSmiley->setPixmap(CDSDisplayScheme::GetPixmap(pictures[level][set]));
+    const int level = coupling->IsInTolerances(m_eOrientation, m_eResultType);
+    m_pLSmiley->setPixmap(
+        CDSDisplayScheme::GetPixmap(SmileyPicture(level, SmileySet(coupling, m_eOrientation))));
 }
 
 void CSHFeetResults::UpdateToleranceLeds(CBCoupling* coupling)
@@ -597,7 +572,7 @@ void CSHFeetResults::UpdateTitle()
     else
         direction = CITranslator::Str(m_eOrientation == DIRECTION_X ? 1807 : 1923);
     const bool moved = IsLastMeasurementMove();
-    if (!FeetCanStepCouplings()) {
+    if (!CanStepCouplings()) {
         SetTitle(CITranslator::Str(moved ? 2404 : 1806).arg(direction));
         return;
     }
@@ -1007,17 +982,11 @@ bool CSHFeetResults::OnJoystick(int key)
 {
     CSHTrainController* trains = FeetTrains();
     const bool available = trains && trains->IsSelectionTypeAvailable();
-    const bool rotated = FeetIsRotated();
     switch (key) {
     case WIDGET_KEY_FIRST:
     case WIDGET_KEY_FIRST + 1: {
         const bool left = key == WIDGET_KEY_FIRST;
-        auto change = [this, left, rotated] {
-            if (left != rotated)
-                SwitchToPreviousElement();
-            else
-                SwitchToNextElement();
-        };
+        auto change = [this, left] { StepCouplingAsDrawn(!left); };
         if (!IsFootSelectionEnabled()) {
             if (available)
                 change();
@@ -1055,16 +1024,8 @@ bool CSHFeetResults::OnJoystick(int key)
 
 bool CSHFeetResults::OnJoystickLong(int key)
 {
-    CSHTrainController* trains = FeetTrains();
-    if (!trains || !trains->IsSelectionTypeAvailable())
-        return true;
-    if (key != WIDGET_KEY_JOYSTICK_LONG_FIRST && key != WIDGET_KEY_JOYSTICK_LONG_FIRST + 1)
-        return true;
-    if ((key == WIDGET_KEY_JOYSTICK_LONG_FIRST) != trains->IsViewRotated())
-        trains->SelectPreviousElementCyclic();
-    else
-        trains->SelectNextElementCyclic();
-    AfterElementChange(true);
+    if (StepElementByLongKey(key))
+        AfterElementChange(true);
     return true;
 }
 
@@ -1096,7 +1057,7 @@ void CSHFeetResults::InitializeMenu(CJXMenu& menu)
     const bool move = IsLastMeasurementMove();
     const bool multi = HasMultiFeetMachine();
     const bool flange = HasFlangeMachine();
-    const bool several = FeetCanStepCouplings();
+    const bool several = CanStepCouplings();
     int n = 1 + int(move) + int(multi) + int(flange) + int(several);
     int shortcut = 3;
     auto add = [&menu](int id, int text, int hint, long picture, int user, int key) {
@@ -1160,7 +1121,7 @@ void CSHFeetResults::OnMenu(int command)
         ShowMultiFeetCalculator();
         break;
     case MENU_NEXT_COUPLING:
-        if (FeetIsRotated())
+        if (IsViewRotated())
             SwitchToPreviousElement();
         else
             SwitchToNextElement();

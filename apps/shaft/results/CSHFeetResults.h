@@ -93,7 +93,7 @@ public:
     virtual void UpdateCouplingValues();
     virtual void UpdateToleranceLeds(CBCoupling* coupling);
     virtual void CheckFixationsHint();
-    virtual void SwitchToPreviousElement();
+    void SwitchToPreviousElement() override;
     virtual void UpdateTitle();
     virtual void SelectStaticFoot();
     virtual bool IsFootSelectionEnabled();

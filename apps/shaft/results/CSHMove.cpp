@@ -812,11 +812,7 @@ bool CSHMove::OnJoystick(int key)
             ShowHintWarning(CITranslator::Str(2346), kMoveHintSeconds);
             return true;
         }
-        {
-            CSHTrainController* trains = MoveTrains();
-            const bool rotated = trains && trains->IsViewRotated();
-            StepCoupling((key == kMoveKeyRight) != rotated);
-        }
+        StepCouplingAsDrawn(key == kMoveKeyRight);
         return true;
     case kMoveKeyUp:
     case kMoveKeyDown:

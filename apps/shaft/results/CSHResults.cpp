@@ -15,8 +15,6 @@
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 #include "frame/widgets/CJXWidgetInterface.h"
-#include "shaftmodel/measurements/CBTolerance.h"
-#include "shaftmodel/measurements/CBToleranceMaxValue.h"
 #include "shaftmodel/train/CBBaseCoupling.h"
 #include "shaftmodel/train/CBCoupling.h"
 #include "shaftmodel/train/CBFixation.h"
@@ -83,18 +81,6 @@ CSHTrainController* ResultsTrains()
 {
     return CJXSingleton<CSHTrainController>::CheckInstance() ? CJXSingleton<CSHTrainController>::GetInstance()
                                                              : nullptr;
-}
-
-bool ResultsCanStepCouplings()
-{
-    CSHTrainController* trains = ResultsTrains();
-    return trains && trains->IsSelectionTypeAvailable(CSHTrainController::SELECTION_COUPLINGS);
-}
-
-bool ResultsIsRotated()
-{
-    CSHTrainController* trains = ResultsTrains();
-    return trains && trains->IsViewRotated();
 }
 
 CJXHardwareUnit* ResultsHardwareUnit()
@@ -249,7 +235,7 @@ void CSHResults::OnLanguageChange()
     CJXWindow::OnLanguageChange();
     CSHTrainController* trains = ResultsTrains();
     const int index = trains ? CSHTrainController::GetCurrentCouplingIndex(CSHTrainController::VIEW_DOCUMENT) : -1;
-    if (trains && ResultsCanStepCouplings() && index > 0) {
+    if (trains && CanStepCouplings() && index > 0) {
         const QString number(QChar(ushort('1' + index / 2)));
         SetTitle(CITranslator::Str(IsLastMeasurementMove() ? 2398 : 1782).arg(number));
     } else {
@@ -361,28 +347,13 @@ void CSHResults::UpdateSmileys(CBCoupling* coupling)
 {
     if (!coupling)
         return;
-    // Per level: plain, maximum values, separate horizontal, separate vertical.
-    static const long pictures[3][4] = {
-        { 0x08004004, 0x08004059, 0x0800405B, 0x0800405C },
-        { 0x08004067, 0x08004068, 0x08004069, 0x0800406A },
-        { 0x08004005, 0x0800405A, 0x0800405D, 0x0800405E },
-    };
-    int horizontalSet = 0;
-    int verticalSet = 0;
-    CBTolerance* tolerance = coupling->GetTolerance();
-    if (tolerance && tolerance->GetToleranceType() == CBTolerance::TOLERANCE_MAX_VALUE) {
-        auto* maxValues = dynamic_cast<CBToleranceMaxValue*>(tolerance);
-        const bool separate = maxValues && maxValues->IsSeparateVHTolerancesEnabled();
-        horizontalSet = separate ? 2 : 1;
-        verticalSet = separate ? 3 : 1;
-    }
     QPixmap horizontal;
     QPixmap vertical;
     if (IsToleranceEvaluationOn(coupling)) {
-        const int h = qBound(0, coupling->IsInTolerances(DIRECTION_X, RESULT_MEASURED_TO_TARGET), 2);
-        const int v = qBound(0, coupling->IsInTolerances(DIRECTION_Y, RESULT_MEASURED_TO_TARGET), 2);
-        horizontal = CDSDisplayScheme::GetPixmap(pictures[h][horizontalSet]);
-        vertical = CDSDisplayScheme::GetPixmap(pictures[v][verticalSet]);
+        const int h = coupling->IsInTolerances(DIRECTION_X, RESULT_MEASURED_TO_TARGET);
+        const int v = coupling->IsInTolerances(DIRECTION_Y, RESULT_MEASURED_TO_TARGET);
+        horizontal = CDSDisplayScheme::GetPixmap(SmileyPicture(h, SmileySet(coupling, DIRECTION_X)));
+        vertical = CDSDisplayScheme::GetPixmap(SmileyPicture(v, SmileySet(coupling, DIRECTION_Y)));
     } else {
         horizontal = vertical = CDSDisplayScheme::GetPixmap(kResultsSmileyOff);
     }
@@ -606,7 +577,7 @@ void CSHResults::InitializeMenu(CJXMenu& menu)
     if (trainChecked)
         add(MENU_FEET_RESULTS, 1791, 1792, 0x08009023, 0x08009023, 4);
     add(MENU_RESULTS_TABLE, 1789, 1790, 0x08009026, 0x08009026, 5);
-    if (ResultsCanStepCouplings())
+    if (CanStepCouplings())
         add(MENU_NEXT_COUPLING, 1824, 1825, 0x08009007, 0x08009007, 6);
     add(MENU_COUPLING_TOLERANCES, 2539, 2540, 0x08012004, 0x08012004, 7);
     if (flange)
@@ -634,10 +605,7 @@ void CSHResults::OnMenu(int command)
         SwitchTo(WINDOW_RESULTS_TABLE, QVariant());
         break;
     case MENU_NEXT_COUPLING:
-        if (ResultsIsRotated())
-            SwitchToPreviousElement();
-        else
-            SwitchToNextElement();
+        StepCouplingAsDrawn(true);
         break;
     case MENU_COUPLING_TOLERANCES:
         SwitchTo(WINDOW_COUPLING_TOLERANCES, QVariant(int(WINDOW_COUPLING_RESULTS)));
@@ -663,16 +631,8 @@ bool CSHResults::OnJoystick(int key)
 {
     switch (key) {
     case WIDGET_KEY_FIRST:
-        if (ResultsIsRotated())
-            SwitchToNextElement();
-        else
-            SwitchToPreviousElement();
-        return true;
     case WIDGET_KEY_FIRST + 1:
-        if (ResultsIsRotated())
-            SwitchToPreviousElement();
-        else
-            SwitchToNextElement();
+        StepCouplingAsDrawn(key == WIDGET_KEY_FIRST + 1);
         return true;
     case WIDGET_KEY_FIRST + 2: {
         CSHTrainController* trains = ResultsTrains();
@@ -694,17 +654,8 @@ bool CSHResults::OnJoystick(int key)
 
 bool CSHResults::OnJoystickLong(int key)
 {
-    CSHTrainController* trains = ResultsTrains();
-    if (!trains || !trains->IsSelectionTypeAvailable())
-        return true;
-    const bool previous = (key == WIDGET_KEY_JOYSTICK_LONG_FIRST) != trains->IsViewRotated();
-    if (key != WIDGET_KEY_JOYSTICK_LONG_FIRST && key != WIDGET_KEY_JOYSTICK_LONG_FIRST + 1)
-        return true;
-    if (previous)
-        trains->SelectPreviousElementCyclic();
-    else
-        trains->SelectNextElementCyclic();
-    AfterCouplingStep();
+    if (StepElementByLongKey(key))
+        AfterCouplingStep();
     return true;
 }
 
@@ -741,6 +692,11 @@ bool CSHResults::OnNumericKey(int key)
 
 // ---- Stepping and jumps --------------------------------------------------
 
+void CSHResults::SwitchToNextElement()
+{
+    StepCouplingCyclic(true);
+}
+
 void CSHResults::AfterCouplingStep()
 {
     if (CheckCouplingResults())
@@ -751,22 +707,6 @@ void CSHResults::AfterCouplingStep()
     }
     UpdateResults();
     ShowResultsWarnings();
-}
-
-void CSHResults::SwitchToNextElement()
-{
-    if (!ResultsCanStepCouplings())
-        return;
-    ResultsTrains()->SelectNextElementCyclic(CSHTrainController::SELECTION_COUPLINGS);
-    AfterCouplingStep();
-}
-
-void CSHResults::SwitchToPreviousElement()
-{
-    if (!ResultsCanStepCouplings())
-        return;
-    ResultsTrains()->SelectPreviousElementCyclic(CSHTrainController::SELECTION_COUPLINGS);
-    AfterCouplingStep();
 }
 
 void CSHResults::ShowOtherResults(int window, int parameter)

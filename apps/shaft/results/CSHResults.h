@@ -67,7 +67,6 @@ public:
     void InitializeMenu(CJXMenu& menu) override;
     void SwitchToNextElement() override;
     void UpdateResults() override;
-    virtual void SwitchToPreviousElement();
 
     void ShowFeetResults(int parameter);
     void ShowEnhancedResultsOverview(int parameter);
@@ -99,7 +98,7 @@ public:
 private:
     bool IsToleranceEvaluationOn(CBCoupling* coupling);
     void ShowResultsWarnings();
-    void AfterCouplingStep();
+    void AfterCouplingStep() override;
     void ShowOtherResults(int window, int parameter);
     // Sign pictures of one value pair by the coupling's format.
     void UpdateSignIcons(CBCoupling* coupling, long firstPositive, long firstNegative, long secondPositive,

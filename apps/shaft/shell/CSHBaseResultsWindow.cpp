@@ -13,6 +13,8 @@
 #include "frame/popups/CJXMovieMessageBox.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 #include "shaftmodel/measurements/CBBrixelMeasurement.h"
+#include "shaftmodel/measurements/CBTolerance.h"
+#include "shaftmodel/measurements/CBToleranceMaxValue.h"
 #include "shaftmodel/train/CBCoupling.h"
 #include "translate/CITranslator.h"
 
@@ -187,6 +189,86 @@ void CSHBaseResultsWindow::SwitchToCoupling(int index)
         CJXHintWidget::ShowWarning(this, CITranslator::Str(3433), false, kResultsWindowShortHint, false);
     else if (CSHTrainController::AreMeasurementDimensionsMissing(ResultsWindowCoupling()))
         CJXHintWidget::ShowWarning(this, CITranslator::Str(3074), false, kResultsWindowTimeout, false);
+}
+
+int CSHBaseResultsWindow::SmileySet(CBCoupling* coupling, EDirection direction)
+{
+    CBTolerance* tolerance = coupling ? coupling->GetTolerance() : nullptr;
+    if (!tolerance || tolerance->GetToleranceType() != CBTolerance::TOLERANCE_MAX_VALUE)
+        return SMILEYS_PLAIN;
+    auto* maxValues = dynamic_cast<CBToleranceMaxValue*>(tolerance);
+    if (!maxValues || !maxValues->IsSeparateVHTolerancesEnabled())
+        return SMILEYS_MAX_VALUES;
+    return direction == DIRECTION_X ? SMILEYS_HORIZONTAL : SMILEYS_VERTICAL;
+}
+
+long CSHBaseResultsWindow::SmileyPicture(int level, int set)
+{
+    static const long pictures[3][4] = {
+        { 0x08004004, 0x08004059, 0x0800405B, 0x0800405C },
+        { 0x08004067, 0x08004068, 0x08004069, 0x0800406A },
+        { 0x08004005, 0x0800405A, 0x0800405D, 0x0800405E },
+    };
+    return pictures[qBound(0, level, 2)][qBound(0, set, 3)];
+}
+
+bool CSHBaseResultsWindow::CanStepCouplings()
+{
+    return CJXSingleton<CSHTrainController>::CheckInstance()
+        && CJXSingleton<CSHTrainController>::GetInstance()->IsSelectionTypeAvailable(
+            CSHTrainController::SELECTION_COUPLINGS);
+}
+
+bool CSHBaseResultsWindow::IsViewRotated()
+{
+    return CJXSingleton<CSHTrainController>::CheckInstance()
+        && CJXSingleton<CSHTrainController>::GetInstance()->IsViewRotated();
+}
+
+void CSHBaseResultsWindow::StepCouplingCyclic(bool next)
+{
+    if (!CanStepCouplings())
+        return;
+    if (next)
+        ResultsWindowTrains()->SelectNextElementCyclic(CSHTrainController::SELECTION_COUPLINGS);
+    else
+        ResultsWindowTrains()->SelectPreviousElementCyclic(CSHTrainController::SELECTION_COUPLINGS);
+    AfterCouplingStep();
+}
+
+void CSHBaseResultsWindow::SwitchToPreviousElement()
+{
+    StepCouplingCyclic(false);
+}
+
+void CSHBaseResultsWindow::AfterCouplingStep()
+{
+    if (!CheckCouplingResults())
+        UpdateResults();
+}
+
+void CSHBaseResultsWindow::StepCouplingAsDrawn(bool right)
+{
+    if (right != IsViewRotated())
+        SwitchToNextElement();
+    else
+        SwitchToPreviousElement();
+}
+
+bool CSHBaseResultsWindow::StepElementByLongKey(int key)
+{
+    if (key != WIDGET_KEY_JOYSTICK_LONG_FIRST && key != WIDGET_KEY_JOYSTICK_LONG_FIRST + 1)
+        return false;
+    if (!CJXSingleton<CSHTrainController>::CheckInstance())
+        return false;
+    CSHTrainController* trains = CJXSingleton<CSHTrainController>::GetInstance();
+    if (!trains->IsSelectionTypeAvailable())
+        return false;
+    if ((key == WIDGET_KEY_JOYSTICK_LONG_FIRST) != trains->IsViewRotated())
+        trains->SelectPreviousElementCyclic();
+    else
+        trains->SelectNextElementCyclic();
+    return true;
 }
 
 void CSHBaseResultsWindow::RotateView()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "apps/shaft/shell/CSHWindow.h"
+#include "basemodel/SCouplingResult.h"
 
 #include <Qt>
 
@@ -33,10 +34,36 @@ public:
     virtual bool HasMeasurements();
     virtual bool HasMeasurementUsedToAverage();
     virtual void RotateView();
+    // One coupling back (cyclic), then the screen's own update; the screens
+    // that step couplings give SwitchToNextElement the other way.
+    virtual void SwitchToPreviousElement();
+
+    // Whether the train has couplings to step between, and whether it is
+    // drawn mirrored.
+    static bool CanStepCouplings();
+    static bool IsViewRotated();
+    // One coupling towards the right or left of the train as drawn: in the
+    // rotated view the right one comes before.
+    void StepCouplingAsDrawn(bool right);
+    // Long left or right: one element of the current selection on, as
+    // drawn; false for other keys or with nothing to select.
+    bool StepElementByLongKey(int key);
 
     int AskMeasureOrMove();
     void ShowMeasureAfterMoveHint();
     static bool IsLastMeasurementMove(CBCoupling* coupling);
+    // The smileys of a coupling's tolerance: one set of good, acceptable and
+    // bad faces per kind of tolerance (the maximum values separate by
+    // direction have one set per direction).
+    enum ESmileySet : int {
+        SMILEYS_PLAIN = 0,
+        SMILEYS_MAX_VALUES = 1,
+        SMILEYS_HORIZONTAL = 2,
+        SMILEYS_VERTICAL = 3
+    };
+    static int SmileySet(CBCoupling* coupling, EDirection direction);
+    // The face of a level (0 good, 1 acceptable, 2 bad) in a set.
+    static long SmileyPicture(int level, int set);
     // The LED of the coupling's worse direction, measured result to target:
     // good, acceptable, poor or bad.
     static int CouplingToleranceLed(CBCoupling* coupling);
@@ -49,6 +76,13 @@ public:
 
     // Delay before the question after a move; tests shorten it.
     static int s_iAskAfterMoveDelayMs;
+
+protected:
+    // One coupling on or back (cyclic) when the train has couplings to step
+    // between, then AfterCouplingStep.
+    void StepCouplingCyclic(bool next);
+    // After a step to another coupling: the results of the new one.
+    virtual void AfterCouplingStep();
 
 public slots:
     void slotAskForMeasurementAfterMove();

@@ -1,26 +1,10 @@
 #pragma once
 
-#include "apps/straight/report/CSTReportTableHooks.h"
-#include "reports/CRSectionTabular.h"
+#include "apps/level/report/CLVReportFileInfo.h"
 
-#include <QColor>
-#include <QFont>
-#include <QString>
-
-class CPSPainter;
-class CRElement;
-
-// The document a straightness or flatness report was printed from: its
-// file's base name and its creation, modification and last read times.
-class CSTReportFileInfo : public CRSectionTabular {
+// The file information section of the straightness report.
+class CSTReportFileInfo : public CLVReportFileInfo {
     Q_OBJECT
 public:
-    CSTReportFileInfo(QFont font, CRElement* parent, QColor color);
-    ~CSTReportFileInfo() override;
-
-    K4_STRAIGHT_REPORT_TABLE_HOOKS
-    void DrawRow(CPSPainter& painter, ETableSection part, long row) override;
-    void GetTableLayout(long& columns, long& headerRows, long& footerRows, long& contentRows,
-        long& rowHeight) override;
-    void InitializeColumns() override;
+    using CLVReportFileInfo::CLVReportFileInfo;
 };

@@ -1,15 +1,7 @@
 #pragma once
 
-class CBWResultsCalculator;
-class CWEGridController;
+#include "apps/level/report/CLVReportTableHooks.h"
 
-// What the straightness report sections read: each is null where it is
-// missing, so that a section prints its labels alone.
-class CSTReportSectionData {
-public:
-    static bool HasApplication();
-    static CWEGridController* Grid();
-    static CBWResultsCalculator* Calculator();
-    // The current distance unit of the business settings (1 metric).
-    static int DistanceUnit();
-};
+// What the straightness report sections read: the same as in the flatness
+// report.
+using CSTReportSectionData = CLVReportData;

@@ -2,53 +2,17 @@
 
 #include "apps/straight/results/CSTTolerancesTableDelegate.h"
 
-#include <QTableWidgetItem>
+#include <QRect>
 
 CSTTolerancesTableWidget::CSTTolerancesTableWidget(QWidget* parent, Qt::WindowFlags flags)
-    : CJXPropertiesTable(parent, flags)
+    : CLVTolerancesTableWidget(parent, flags)
 {
     setItemDelegate(new CSTTolerancesTableDelegate(this));
 }
 
 CSTTolerancesTableWidget::~CSTTolerancesTableWidget() = default;
 
-bool CSTTolerancesTableWidget::OnJoystick(int key)
+int CSTTolerancesTableWidget::ValueColumnWidth(int width) const
 {
-    if (m_bLocked)
-        return true;
-    int row = currentRow();
-    const int column = currentColumn() < 0 ? 0 : currentColumn();
-    switch (key) {
-    case 0x3002:
-        if (row <= 0)
-            return true;
-        --row;
-        break;
-    case 0x3003:
-        if (row + 1 >= rowCount())
-            return true;
-        ++row;
-        break;
-    default:
-        return false;
-    }
-    setCurrentCell(row, column);
-    update();
-    return true;
-}
-
-void CSTTolerancesTableWidget::SetAlignment(int alignment)
-{
-    for (int r = 0; r < rowCount(); ++r) {
-        for (int c = 0; c < columnCount(); ++c) {
-            if (QTableWidgetItem* cell = item(r, c))
-                cell->setData(Qt::TextAlignmentRole, alignment);
-        }
-    }
-}
-
-void CSTTolerancesTableWidget::SetFirstColumnWidth(int width)
-{
-    setColumnWidth(0, width);
-    setColumnWidth(1, geometry().width() - 1 - width - 3);
+    return geometry().width() - 1 - width - 3;
 }

@@ -21,6 +21,7 @@
 #include "levelmodel/CBWPoint.h"
 #include "levelviews/CWEFileController.h"
 #include "tests/sim/mcudaemon/McuDaemonSimulator.h"
+#include "tests/support/ReportText.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -459,4 +460,33 @@ TEST_F(StraightReportScreenTest, APdfThatCannotBeWrittenIsNotReportedAsWritten)
     ASSERT_FALSE(mounts.stickDirectory.isEmpty());
     EXPECT_TRUE(QFileInfo(mounts.stickDirectory + "/Report Bed 2 2026-07-08 09-10-11.pdf").isDir());
     EXPECT_TRUE(QDir(mounts.stickDirectory).entryList({ "*.pdf" }, QDir::Files).isEmpty());
+}
+
+TEST_F(StraightReportScreenTest, EveryKindPrintsTheKeptText)
+{
+    k4test::UseNumberedReportTexts();
+    MeasuredLine(5);
+    const k4test::FreshPdfMargins margins(*m_pPrinter);
+    m_pService->m_bPdfOutput = true;
+    CSTReport* screen = OpenScreen();
+    ASSERT_NE(screen, nullptr);
+    const struct {
+        int row;
+        const char* name;
+    } kinds[] = { { CSTReport::ROW_TEXT, "straight-text.txt" },
+        { CSTReport::ROW_GRAPHICAL, "straight-graphical.txt" } };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        mounts.stickDirectory.clear();
+        StraightReportAnswerer answerer;
+        Choose(screen, kind.row);
+        EXPECT_TRUE(answerer.texts.isEmpty()) << answerer.texts.join("; ").toStdString();
+        ASSERT_TRUE(k4test::WaitFor([screen] { return !screen->m_bKeysLocked; }, 10000));
+        ASSERT_FALSE(mounts.stickDirectory.isEmpty());
+        const QStringList files = QDir(mounts.stickDirectory).entryList({ "*.pdf" }, QDir::Files);
+        ASSERT_EQ(files.size(), 1);
+        const QString pdf = mounts.stickDirectory + "/" + files.first();
+        EXPECT_TRUE(k4test::IsKeptReportText(__FILE__, kind.name, k4test::PdfLayoutText(pdf)));
+        QFile::remove(pdf);
+    }
 }

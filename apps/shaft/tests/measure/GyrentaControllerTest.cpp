@@ -11,10 +11,13 @@
 #include "apps/shaft/measure/CSHGyrentaMeasurementStaticModel.h"
 #include "apps/shaft/measure/CSHGyrentaMeasurementSweepController.h"
 #include "apps/shaft/measure/CSHGyrentaMeasurementSweepModel.h"
+#include "apps/shaft/tests/measure/GyrentaScriptedDevice.h"
 #include "apps/shaft/tests/measure/MeasureFixture.h"
 #include "basemodel/CBMeasuredPoint.h"
+#include "common/CJXMeasurementController.h"
 #include "common/JXCommonValues.h"
-#include "apps/shaft/tests/measure/GyrentaScriptedDevice.h"
+#include "frame/app/CJXStatusBarWidget.h"
+#include "frame/tests/ModalTestSupport.h"
 #include "shaftmodel/measurements/CBEllipse.h"
 
 #include <gtest/gtest.h>
@@ -499,4 +502,55 @@ TEST_F(GyrentaTest, LosingTheLaserEndsOnePassAndTheLoggingResumes)
     EXPECT_NE(controller.GetState(), CJXMeasurementController::SMS_FINISHED);
     controller.ProcessLaserPosition(CMDCommon::LASER_POSITION_OK);
     EXPECT_FALSE(controller.IsLaserLost());
+}
+
+TEST_F(GyrentaTest, SweepAndPassKeysCancelOnlyWhileMeasuringAndWaitForTheSensor)
+{
+    using State = CJXMeasurementController::ESampleMeasurementState;
+    k4test::MessageBoxAnswerer boxes;
+    boxes.Start();
+    auto check = [this, &boxes](auto& controller, CSHMeasurementOvalModel* model) {
+        controller.device = &device;
+        controller.SetMeasurementModel(model);
+        controller.SetSensorStateOk(true);
+        // C outside measuring does nothing and asks nothing.
+        for (State state : { CJXMeasurementController::SMS_READY, CJXMeasurementController::SMS_FINISHED }) {
+            controller.SetState(state);
+            EXPECT_TRUE(controller.OnHardKey(0x300E));
+            EXPECT_EQ(controller.GetState(), state);
+        }
+        EXPECT_TRUE(boxes.texts.isEmpty());
+        // C while measuring asks; yes cancels.
+        controller.SetState(CJXMeasurementController::SMS_READY);
+        ASSERT_TRUE(controller.MeasurementStart());
+        EXPECT_TRUE(controller.OnHardKey(0x300E));
+        EXPECT_EQ(boxes.texts, QStringList({ Text(1924) }));
+        EXPECT_FALSE(controller.IsMeasurementInProgress());
+        boxes.texts.clear();
+        // While the sensor is awaited, keys and menu entries only say so.
+        controller.SetState(CJXMeasurementController::SMS_READY);
+        ASSERT_TRUE(controller.MeasurementStart());
+        controller.SetState(CJXMeasurementController::SMS_MEASURING_WAIT);
+        CJXStatusBarWidget::ShowMessage(QString());
+        EXPECT_TRUE(controller.OnHardKey(CSHMeasurementOvalController::KEY_F2));
+        EXPECT_EQ(StatusText(), Text(1808));
+        CJXStatusBarWidget::ShowMessage(QString());
+        EXPECT_TRUE(controller.OnSoftKey(CSHMeasurementOvalController::MENU_END_MEASUREMENT));
+        EXPECT_EQ(StatusText(), Text(1808));
+        EXPECT_EQ(controller.GetState(), CJXMeasurementController::SMS_MEASURING_WAIT);
+        EXPECT_TRUE(controller.IsMeasurementInProgress());
+        EXPECT_TRUE(boxes.texts.isEmpty());
+    };
+    {
+        SCOPED_TRACE("sweep");
+        GyrentaTestSweep sweep(&parent);
+        check(sweep, new CSHGyrentaMeasurementSweepModel);
+        // Cancelled with C, the sweep does not start again by itself.
+        EXPECT_FALSE(sweep.IsAutoStart());
+    }
+    {
+        SCOPED_TRACE("pass");
+        GyrentaTestPass pass(&parent);
+        check(pass, new CSHGyrentaMeasurementPassModel);
+    }
 }

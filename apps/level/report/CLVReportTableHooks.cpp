@@ -1,4 +1,4 @@
-#include "apps/flat/report/CFLReportTableHooks.h"
+#include "apps/level/report/CLVReportTableHooks.h"
 
 #include "basemodel/CBBusinessSettings.h"
 #include "common/CJXSingleton.h"
@@ -12,7 +12,7 @@
 #include <QCoreApplication>
 #include <Qt>
 
-bool CFLReportTableHooks::InitPage(
+bool CLVReportTableHooks::InitPage(
     CPSPainter& painter, CRSection& section, CRElement* parent, QRect& viewport, int& currentY)
 {
     if (parent) {
@@ -28,7 +28,7 @@ bool CFLReportTableHooks::InitPage(
     return section.CRSection::DrawBeforeChildren(painter);
 }
 
-bool CFLReportTableHooks::DrawText(
+bool CLVReportTableHooks::DrawText(
     CPSPainter& painter, const QString& text, int flags, const QRect& viewport, int margin, int& currentY)
 {
     if (text.isEmpty())
@@ -41,18 +41,24 @@ bool CFLReportTableHooks::DrawText(
     return true;
 }
 
-bool CFLReportTableHooks::HasApplication()
+bool CLVReportData::HasApplication()
 {
     return dynamic_cast<CJXApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
-CWEGridController* CFLReportTableHooks::Grid()
+CWEGridController* CLVReportData::Grid()
 {
     return CJXSingleton<CWEGridController>::CheckInstance() ? CJXSingleton<CWEGridController>::GetInstance()
                                                             : nullptr;
 }
 
-int CFLReportTableHooks::DistanceUnit()
+CBWResultsCalculator* CLVReportData::Calculator()
+{
+    CWEGridController* grid = Grid();
+    return grid ? grid->GetResultsCalculator() : nullptr;
+}
+
+int CLVReportData::DistanceUnit()
 {
     CBBusinessSettings* settings = CBBusinessSettings::GetInstance();
     return settings ? int(settings->GetCurrentDistanceUnit()) : int(CJXUnit::SYSTEM_METRIC);

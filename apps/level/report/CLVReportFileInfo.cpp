@@ -1,6 +1,6 @@
-#include "apps/straight/report/CSTReportFileInfo.h"
+#include "apps/level/report/CLVReportFileInfo.h"
 
-#include "apps/straight/report/CSTReportSectionData.h"
+#include "apps/level/report/CLVReportTableHooks.h"
 #include "frame/app/CJXDateTime.h"
 #include "frame/popups/CJXFileController.h"
 #include "reports/CPSPainter.h"
@@ -8,14 +8,14 @@
 
 #include <QFileInfo>
 
-CSTReportFileInfo::CSTReportFileInfo(QFont font, CRElement* parent, QColor color)
+CLVReportFileInfo::CLVReportFileInfo(QFont font, CRElement* parent, QColor color)
     : CRSectionTabular(font, color, 1428, parent, 10, 5)
 {
 }
 
-CSTReportFileInfo::~CSTReportFileInfo() = default;
+CLVReportFileInfo::~CLVReportFileInfo() = default;
 
-void CSTReportFileInfo::GetTableLayout(
+void CLVReportFileInfo::GetTableLayout(
     long& columns, long& headerRows, long& footerRows, long& contentRows, long& rowHeight)
 {
     columns = 2;
@@ -25,20 +25,20 @@ void CSTReportFileInfo::GetTableLayout(
     rowHeight = 16;
 }
 
-void CSTReportFileInfo::InitializeColumns()
+void CLVReportFileInfo::InitializeColumns()
 {
     for (long column = 0; column < GetColumnsCount(); ++column)
         SetColumnProperties(column, column < 2 ? 500 : 20, Qt::AlignLeft);
 }
 
-void CSTReportFileInfo::DrawRow(CPSPainter& painter, ETableSection part, long row)
+void CLVReportFileInfo::DrawRow(CPSPainter& painter, ETableSection part, long row)
 {
     if (part != TABLE_CONTENT || row < 0 || row > 3)
         return;
     static const int kFileInfoLabels[4] = { 806, 1430, 1686, 1687 };
     QString value = CITranslator::Str(5041);
     CJXFileController* files = CJXFileController::GetInstance();
-    if (files && CSTReportSectionData::Grid()) {
+    if (files && CLVReportData::Grid()) {
         const QFileInfo info(files->m_strCurrentFile);
         switch (row) {
         case 0:

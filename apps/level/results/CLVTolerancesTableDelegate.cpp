@@ -1,4 +1,4 @@
-#include "apps/flat/results/CFLTolerancesTableDelegate.h"
+#include "apps/level/results/CLVTolerancesTableDelegate.h"
 
 #include "frame/widgets/CDSDisplayScheme.h"
 
@@ -8,15 +8,15 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 
-CFLTolerancesTableDelegate::CFLTolerancesTableDelegate(QObject* parent)
+CLVTolerancesTableDelegate::CLVTolerancesTableDelegate(QObject* parent)
     : QItemDelegate(parent)
 {
     Init();
 }
 
-CFLTolerancesTableDelegate::~CFLTolerancesTableDelegate() = default;
+CLVTolerancesTableDelegate::~CLVTolerancesTableDelegate() = default;
 
-void CFLTolerancesTableDelegate::Init()
+void CLVTolerancesTableDelegate::Init()
 {
     m_NormalStart = CDSDisplayScheme::GetPixmap(0x900D00B);
     m_NormalMiddle = CDSDisplayScheme::GetPixmap(0x900D00A);
@@ -26,7 +26,7 @@ void CFLTolerancesTableDelegate::Init()
     m_FocusedEnd = CDSDisplayScheme::GetPixmap(0x900D00C);
 }
 
-void CFLTolerancesTableDelegate::paint(
+void CLVTolerancesTableDelegate::paint(
     QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     if (!painter)
@@ -53,9 +53,9 @@ void CFLTolerancesTableDelegate::paint(
     QItemDelegate::paint(painter, plain, index);
 }
 
-void CFLTolerancesTableDelegate::drawFocus(QPainter*, const QStyleOptionViewItem&, const QRect&) const { }
+void CLVTolerancesTableDelegate::drawFocus(QPainter*, const QStyleOptionViewItem&, const QRect&) const { }
 
-void CFLTolerancesTableDelegate::drawCheck(
+void CLVTolerancesTableDelegate::drawCheck(
     QPainter*, const QStyleOptionViewItem&, const QRect&, Qt::CheckState) const
 {
 }
