@@ -183,7 +183,9 @@ void CSHWindowManager::CheckSensorConfiguration()
     CJXSensorApplication::WaitForDevices();
     if (CJXSensorApplication::GetCurrentInterface())
         return;
+    // The window switched to needs them: here they are made in place.
     CJXSensorApplication::AddDefaultBrixelAndGyrentaOnCable();
+    CJXSensorApplication::WaitForDevices();
     CJXMessageBox::Warn(QApplication::activeWindow(), QString::fromUtf8(SENSOR_CONFIGURATION_WARNING),
         kWindowManagerDefaultTimeout, false);
 }
