@@ -59,6 +59,12 @@ public:
                     text, sizeof text, "%.2f x page-cache read of the same bytes", seconds / read->second.value);
                 against = text;
             }
+            const auto bare = run.counters.find("bare_s");
+            if (bare != run.counters.end() && bare->second.value > 0) {
+                std::snprintf(text, sizeof text, "%.2f x a bare Qt program's start (%s)",
+                    seconds / bare->second.value, run.report_label.c_str());
+                against = text;
+            }
             const auto bytes = run.counters.find("bytes");
             std::string size = bytes == run.counters.end() ? "" : std::to_string(long(bytes->second.value));
             std::printf("%-44s %11.1f us %12s  %s\n", run.benchmark_name().c_str(), seconds * 1e6, size.c_str(),

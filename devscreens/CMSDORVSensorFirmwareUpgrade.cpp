@@ -257,8 +257,11 @@ void CMSDORVSensorFirmwareUpgrade::MoveToNextStep()
         UpdateMemberVariableVersions();
         m_bForceQuestionAsked = false;
         m_iUpdateTaskId = -1;
-        if (auto* app = dynamic_cast<CJXSensorApplication*>(CJXApplication::GetApp()))
+        if (auto* app = dynamic_cast<CJXSensorApplication*>(CJXApplication::GetApp())) {
             app->InitializeMeasurmentDevices();
+            // The settings are read from the devices: defaults made afresh come in place.
+            CJXSensorApplication::WaitForDevices();
+        }
         ReadSettings();
         break;
     default:

@@ -52,3 +52,8 @@ bool CMSWindowManager::SwitchToMethod(int id, QVariant parameter, int fromId)
     }
     return CJXWindowManager::SwitchToMethod(target, parameter, fromId);
 }
+
+bool CMSWindowManager::WindowNeedsDevices(int id)
+{
+    return id >= WINDOW_XY_VIEW && id <= WINDOW_SENSOR_CHECK;
+}

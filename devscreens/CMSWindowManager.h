@@ -30,4 +30,5 @@ public:
     // The device screens only: every other id gives null.
     CJXWindow* CreateWindow(int id) override;
     bool SwitchToMethod(int id, QVariant parameter, int fromId) override;
+    bool WindowNeedsDevices(int id) override;
 };

@@ -328,10 +328,13 @@ int CJXApplication::Execute()
         hardware->Enable(true);
         hardware->StartThread();
     }
-    if (arguments().mid(1).contains(QStringLiteral("-quit")))
+    if (arguments().mid(1).contains(QStringLiteral("-quit"))) {
+        CompleteStartUp();
         _exit(0);
+    }
     const QString gallery = CJXScreenGallery::FolderFromArguments(arguments());
     if (!gallery.isEmpty()) {
+        CompleteStartUp();
         auto* screens = new CJXScreenGallery(gallery, CJXScreenGallery::DocumentFromArguments(arguments()),
             CJXScreenGallery::WindowsFromArguments(arguments()), this);
         QTimer::singleShot(0, screens, &CJXScreenGallery::Start);
@@ -601,6 +604,8 @@ bool CJXApplication::LoadApplicationInitialState(bool)
 {
     return true;
 }
+
+void CJXApplication::CompleteStartUp() { }
 
 bool CJXApplication::PowerDown()
 {

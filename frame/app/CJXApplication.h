@@ -55,6 +55,9 @@ public:
     virtual bool IsSensorAllowedForMeasurementMethod(int method);
     virtual void ChangeBusinessSettings();
     virtual bool LoadApplicationInitialState(bool resume);
+    // Finishes in place what start-up left to run on timers, for the runs
+    // that end or draw every screen before the event loop takes over.
+    virtual void CompleteStartUp();
     virtual bool PowerDown();
     virtual const char* GetBluetoothMemoryFileName() const;
     virtual void LoadBluetoothMemory();

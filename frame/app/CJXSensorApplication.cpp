@@ -12,13 +12,19 @@
 #include "frame/app/CSAApplicationProfile.h"
 #include "frame/hardware/CJXHardware.h"
 #include "frame/hardware/CJXHardwareEventsReceiver.h"
+#include "frame/hardware/CJXHardwareThread.h"
 #include "frame/hardware/CJXHardwareUnit.h"
+#include "frame/hardware/CJXSystemClock.h"
 #include "hwaccess/hwaccess.h"
 
-#include <QThread>
+#include <QList>
+#include <QPointer>
+#include <QTimer>
 #include <QtGlobal>
 
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include <unistd.h>
 
@@ -61,6 +67,26 @@ void SensorAppSetExMode()
 CJXSensorApplication* SensorApp()
 {
     return qobject_cast<CJXSensorApplication*>(CJXApplication::GetApp());
+}
+
+// The default devices' wait while it runs: when it ends on the clock, and
+// what waits for the devices.
+struct SensorAppDevicesWait {
+    struct Waiting {
+        bool hasContext;
+        QPointer<QObject> context;
+        std::function<void()> action;
+    };
+    QPointer<QTimer> timer;
+    qint64 endMs = 0;
+    bool adding = false;
+    QList<Waiting> waiting;
+};
+
+SensorAppDevicesWait& SensorAppWait()
+{
+    static SensorAppDevicesWait wait;
+    return wait;
 }
 
 // A description of another type in place of `old`, as if the sensor behind it changed.
@@ -136,11 +162,23 @@ bool CJXSensorApplication::LoadApplicationInitialState(bool resume)
 
 bool CJXSensorApplication::InitializeMeasurmentDevices()
 {
+    if (DevicesPending()) {
+        // Read again once the default devices are in and written, as after
+        // a wait in place.
+        WhenDevicesReady(this, [this]() { InitializeMeasurmentDevices(); });
+        return true;
+    }
     const bool loaded = LoadDeviceList();
     CMDSensorModel* model = CMDSensorModel::GetInstance();
     const int count = model ? model->GetAvailableDevices().size() : 0;
     if (!loaded || count <= 0)
         AddDefaultBrixelAndGyrentaOnCable();
+    WhenDevicesReady(this, [this]() { FinishMeasurementDevices(); });
+    return true;
+}
+
+void CJXSensorApplication::FinishMeasurementDevices()
+{
     AddDefaultDevice();
     SelectDefaultSensorAddresses();
     if (IsSensorAllowedForMeasurementMethod(SENSOR_APP_VESKGYR))
@@ -152,11 +190,18 @@ bool CJXSensorApplication::InitializeMeasurmentDevices()
     if (!s_bIsBluetoothAllowed)
         ChooseCableSensor();
     SetEventReceivers();
-    return true;
+}
+
+void CJXSensorApplication::CompleteStartUp()
+{
+    CJXApplication::CompleteStartUp();
+    WaitForDevices();
 }
 
 bool CJXSensorApplication::SaveAllFiles()
 {
+    // The list written holds the default devices, as it would after their wait.
+    WaitForDevices();
     const bool saved = CJXApplication::SaveAllFiles();
     SaveDeviceList();
     return saved;
@@ -190,15 +235,90 @@ bool CJXSensorApplication::SetDefaultDeviceInDataSetAccordingToProfile()
 void CJXSensorApplication::AddDefaultBrixelAndGyrentaOnCable()
 {
     CJXSensorApplication* app = SensorApp();
-    if (!app)
+    SensorAppDevicesWait& wait = SensorAppWait();
+    // While they are being added, the model is theirs.
+    if (!app || wait.adding)
         return;
     CMDSensorModel::DeleteInstance();
-    QThread::msleep(static_cast<unsigned long>(qMax(0, s_iDefaultDevicesWaitMs)));
+    // A wait that runs already adds them.
+    if (wait.timer)
+        return;
+    const int waitMs = qMax(0, s_iDefaultDevicesWaitMs);
+    if (waitMs == 0) {
+        FinishDefaultDevices();
+        return;
+    }
+    // The sensors of the deleted model get their time on a timer rather than
+    // in a sleep: the first start draws its screen and takes keys meanwhile.
+    wait.endMs = CJXSystemClock::Instance()->MonotonicMs() + waitMs;
+    auto* timer = new QTimer(app);
+    timer->setInterval(qMin(waitMs, int(DEFAULT_DEVICES_TICK_MS)));
+    QObject::connect(timer, &QTimer::timeout, app, &CJXSensorApplication::CheckDefaultDevicesWait);
+    wait.timer = timer;
+    timer->start();
+}
+
+bool CJXSensorApplication::DevicesPending()
+{
+    const SensorAppDevicesWait& wait = SensorAppWait();
+    return !wait.timer.isNull() || wait.adding;
+}
+
+void CJXSensorApplication::WhenDevicesReady(QObject* context, std::function<void()> action)
+{
+    if (!action)
+        return;
+    if (!DevicesPending()) {
+        action();
+        return;
+    }
+    SensorAppWait().waiting.append({ context != nullptr, QPointer<QObject>(context), std::move(action) });
+}
+
+void CJXSensorApplication::WaitForDevices()
+{
+    SensorAppDevicesWait& wait = SensorAppWait();
+    if (!wait.timer)
+        return;
+    const qint64 left = wait.endMs - CJXSystemClock::Instance()->MonotonicMs();
+    if (left > 0)
+        CJXHardwareThread::MSleep(int(qMin<qint64>(left, s_iDefaultDevicesWaitMs)));
+    FinishDefaultDevices();
+}
+
+void CJXSensorApplication::CheckDefaultDevicesWait()
+{
+    if (CJXSystemClock::Instance()->MonotonicMs() >= SensorAppWait().endMs)
+        FinishDefaultDevices();
+}
+
+void CJXSensorApplication::FinishDefaultDevices()
+{
+    SensorAppDevicesWait& wait = SensorAppWait();
+    CJXSensorApplication* app = SensorApp();
+    // Reached again from events the adding runs: it goes on where it is.
+    if (wait.adding || !app)
+        return;
+    // Still pending while they are added.
+    wait.adding = true;
+    if (wait.timer) {
+        wait.timer->stop();
+        wait.timer->deleteLater();
+        wait.timer = nullptr;
+    }
     SensorAppSetExMode();
     CJXKorvathenSensor::EnableVESKSensor(true);
     app->AddBrixelAndGyrentaOnCable();
     app->SetEventReceivers();
     app->SaveDeviceList();
+    wait.adding = false;
+    // In the order they came; the rest waits again should one of them have
+    // started another wait.
+    while (!wait.waiting.isEmpty() && !DevicesPending()) {
+        const SensorAppDevicesWait::Waiting next = wait.waiting.takeFirst();
+        if (!next.hasContext || next.context)
+            next.action();
+    }
 }
 
 void CJXSensorApplication::AddBrixelAndGyrentaOnCable()

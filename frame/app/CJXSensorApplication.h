@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class CMDDeviceDescription;
 class CMDDeviceInterface;
 
@@ -43,8 +45,18 @@ public:
     virtual void AddDefaultDevice();
     virtual void SetEventReceivers();
 
-    // Default devices.
+    // Default devices. The model is deleted at once; the devices are added
+    // when the wait ends, on a timer, so that the screen works meanwhile.
     static void AddDefaultBrixelAndGyrentaOnCable();
+    // True while default devices wait to be added.
+    static bool DevicesPending();
+    // Runs `action` once the devices are there: at once, or right after the
+    // pending default devices are added (dropped when `context` is gone).
+    static void WhenDevicesReady(QObject* context, std::function<void()> action);
+    // Waits in place for pending default devices: sleeps out the rest of
+    // their wait and adds them, for what cannot go on without them.
+    static void WaitForDevices();
+    void CompleteStartUp() override;
     void AddBrixelAndGyrentaOnCable();
     void SelectDefaultSensorAddresses();
 
@@ -105,8 +117,17 @@ public:
     static int s_iAveragingEventId;
     static Q3ValueList<double> s_aVESKAveragingsList;
 
-    // The wait before the default devices are made afresh; tests shorten it.
+    // The wait before the default devices are made afresh; tests shorten it
+    // (0 adds them at once).
     static int s_iDefaultDevicesWaitMs;
+    // How often the running wait looks at the clock.
+    static constexpr int DEFAULT_DEVICES_TICK_MS = 100;
     // Limit of the command that stops the Bluetooth tools.
     static constexpr int BLUETOOTH_KILL_TIMEOUT_MS = 40000;
+
+private:
+    static void CheckDefaultDevicesWait();
+    static void FinishDefaultDevices();
+    // What follows InitializeMeasurmentDevices' choice of the devices.
+    void FinishMeasurementDevices();
 };

@@ -1,6 +1,7 @@
 #include "frame/app/CJXWindowManager.h"
 
 #include "frame/app/CJXControlsApplication.h"
+#include "frame/app/CJXSensorApplication.h"
 #include "frame/app/CJXWindow.h"
 #include "frame/app/CSAApplicationProfile.h"
 #include "frame/hardware/CJXHardware.h"
@@ -22,6 +23,8 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QWidget>
+
+#include <utility>
 
 namespace {
 
@@ -118,6 +121,11 @@ void CJXWindowManager::LateInitialization()
 bool CJXWindowManager::IsResultsWindow(int id)
 {
     return id == WINDOW_RESULTS;
+}
+
+bool CJXWindowManager::WindowNeedsDevices(int)
+{
+    return false;
 }
 
 bool CJXWindowManager::SwitchToMethod(int id, QVariant parameter, int fromId)
@@ -235,8 +243,25 @@ bool CJXWindowManager::SwitchTo(int id, QVariant parameter)
     CJXWindowManager* manager = s_pWindowManagerInstance;
     if (!manager || !s_bEnableWindowSwitching || id == manager->m_iCurrentWindowId)
         return false;
+    // Any later switch supersedes one that waits for the devices.
+    manager->m_iAwaitingDevicesId = -1;
+    if (CJXSensorApplication::DevicesPending() && manager->WindowNeedsDevices(id)) {
+        manager->m_iAwaitingDevicesId = id;
+        manager->m_AwaitingDevicesParameter = parameter;
+        CJXSensorApplication::WhenDevicesReady(nullptr, &CJXWindowManager::SwitchAwaitingDevices);
+        return true;
+    }
     const int top = manager->m_WindowStack.isEmpty() ? -1 : manager->m_WindowStack.last();
     return manager->SwitchToMethod(id, parameter, top);
+}
+
+void CJXWindowManager::SwitchAwaitingDevices()
+{
+    CJXWindowManager* manager = s_pWindowManagerInstance;
+    if (!manager || manager->m_iAwaitingDevicesId < 0)
+        return;
+    const int id = std::exchange(manager->m_iAwaitingDevicesId, -1);
+    SwitchTo(id, std::exchange(manager->m_AwaitingDevicesParameter, QVariant()));
 }
 
 bool CJXWindowManager::SwitchToPrevious(QVariant parameter)

@@ -42,6 +42,9 @@ public:
     virtual void WindowHasBeenClosed(int id);
     virtual void LateInitialization();
     virtual bool IsResultsWindow(int id);
+    // Whether the window measures with the channel's sensor: a switch to it
+    // waits until the first start's default devices are there.
+    virtual bool WindowNeedsDevices(int id);
 
     static bool SwitchTo(int id, QVariant parameter);
     static bool SwitchToPrevious(QVariant parameter);
@@ -65,12 +68,16 @@ public:
 
 private:
     void Init();
+    static void SwitchAwaitingDevices();
 
     CJXWindowCache m_WindowCache;
     QVector<int> m_WindowStack;
     int m_iStartingWindowId = -1;
     int m_iCurrentWindowId = -1;
     QPointer<QEventLoop> m_pInnermostLoop;
+    // The switch that waits for the default devices, -1 for none.
+    int m_iAwaitingDevicesId = -1;
+    QVariant m_AwaitingDevicesParameter;
 
     static bool s_bEnableWindowSwitching;
 };

@@ -95,3 +95,8 @@ CJXMenu* CFLWindowManager::CreateMenuMethod(CJXWindow* window)
 {
     return new CFLMenu(window);
 }
+
+bool CFLWindowManager::WindowNeedsDevices(int id)
+{
+    return id == WINDOW_MEASUREMENT || CMSWindowManager::WindowNeedsDevices(id);
+}

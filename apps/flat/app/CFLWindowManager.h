@@ -39,6 +39,7 @@ public:
     CJXWindow* CreateWindow(int id) override;
     bool SwitchToMethod(int id, QVariant parameter, int leaving) override;
     CJXMenu* CreateMenuMethod(CJXWindow* window) override;
+    bool WindowNeedsDevices(int id) override;
 
     // Ids the framework's factory makes.
     static bool IsFrameworkWindow(int id);

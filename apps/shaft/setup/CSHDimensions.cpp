@@ -1243,6 +1243,14 @@ bool CSHDimensions::MayProbeNow() const
 
 void CSHDimensions::StartCableProbing()
 {
+    // On the first start the sensors come after their wait, the probing with them.
+    if (CJXSensorApplication::DevicesPending()) {
+        CJXSensorApplication::WhenDevicesReady(this, [this]() {
+            if (IsActiveScreen())
+                StartCableProbing();
+        });
+        return;
+    }
     if (!CJXPort::IsSerialPort(CJXSensorApplication::GetCurrentMdDevicePortType())
         || CJXHardware::GetDeviceType() == 1)
         return;

@@ -160,11 +160,32 @@ bool CSHWindowManager::IsResultsWindow(int id)
     return CJXWindowManager::IsResultsWindow(id);
 }
 
+bool CSHWindowManager::WindowNeedsDevices(int id)
+{
+    switch (id) {
+    case WINDOW_MOVE:
+    case WINDOW_QUICK_CHECK:
+    case WINDOW_OLDER_SENSOR_FIRMWARE_UPGRADE:
+    case WINDOW_PIPE_STRAIN_INFORMATION:
+    case WINDOW_PIPE_STRAIN_SWEEP:
+    case WINDOW_MEASUREMENT:
+    case WINDOW_SOFT_FOOT:
+        return true;
+    default:
+        return CMSWindowManager::WindowNeedsDevices(id);
+    }
+}
+
 void CSHWindowManager::CheckSensorConfiguration()
 {
+    // Reached without SwitchTo, the first start's default devices may still
+    // be on their way.
+    CJXSensorApplication::WaitForDevices();
     if (CJXSensorApplication::GetCurrentInterface())
         return;
+    // The window switched to needs them: here they are made in place.
     CJXSensorApplication::AddDefaultBrixelAndGyrentaOnCable();
+    CJXSensorApplication::WaitForDevices();
     CJXMessageBox::Warn(QApplication::activeWindow(), QString::fromUtf8(SENSOR_CONFIGURATION_WARNING),
         kWindowManagerDefaultTimeout, false);
 }

@@ -53,6 +53,7 @@ public:
     CJXMenu* CreateMenuMethod(CJXWindow* window) override;
     void WindowHasBeenClosed(int id) override;
     bool IsResultsWindow(int id) override;
+    bool WindowNeedsDevices(int id) override;
 
     // Re-creates the default sensors, with a warning, when the current
     // measurement channel has no interface.

@@ -156,7 +156,9 @@ bool CSTApplication::Initialize()
     CheckDateTimeSettings();
     if (!LoadApplicationInitialState(true))
         return false;
-    SetDefaultDeviceInDataSetAccordingToProfile();
+    // The profile's sensor goes onto the channel's device: on the first
+    // start that is there only after its wait.
+    WhenDevicesReady(this, [this]() { SetDefaultDeviceInDataSetAccordingToProfile(); });
     return true;
 }
 

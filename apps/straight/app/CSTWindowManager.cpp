@@ -81,3 +81,8 @@ CJXMenu* CSTWindowManager::CreateMenuMethod(CJXWindow* window)
 {
     return new CSTMenu(window);
 }
+
+bool CSTWindowManager::WindowNeedsDevices(int id)
+{
+    return id == WINDOW_MEASUREMENT || id == WINDOW_MOVE || CMSWindowManager::WindowNeedsDevices(id);
+}

@@ -41,4 +41,5 @@ public:
     CJXWindow* CreateWindow(int id) override;
     bool SwitchToMethod(int id, QVariant parameter, int leaving) override;
     CJXMenu* CreateMenuMethod(CJXWindow* window) override;
+    bool WindowNeedsDevices(int id) override;
 };

@@ -5,8 +5,12 @@
 
 #include "frame/app/CJXBackgroundWidget.h"
 #include "apps/straight/app/CSTMain.h"
+#include "apps/straight/setup/CSTButtonBar.h"
+#include "apps/straight/setup/CSTNewLineWizard.h"
+#include "devcore/framework/CMDDeviceDescription.h"
 #include "devscreens/CMSMeasurementView.h"
 #include "frame/hardware/CJXHardware.h"
+#include "frame/hardware/CJXSystemClock.h"
 #include "frame/tests/ChildRunSupport.h"
 #include "tests/sim/mcudaemon/McuDaemonSimulator.h"
 #include "tests/support/MessageLog.h"
@@ -20,6 +24,8 @@
 #include <QProcessEnvironment>
 #include <QSettings>
 #include <QTimer>
+
+#include <atomic>
 
 #include <unistd.h>
 
@@ -145,7 +151,7 @@ TEST_F(StraightApplicationTest, DefaultSensorOfTheProfileIsPutOnTheChannel)
 TEST_F(StraightApplicationTest, SelectingTheSensorAlreadyThereWritesOnlyTheProfile)
 {
     PutSensorOnChannel(1);
-    UseSettings({ { CSTApplication::DEFAULT_SENSOR_KEY, "2" } });
+    UseSettings({ { CSTApplication::DEFAULT_SENSOR_KEY, "0" } });
     EXPECT_FALSE(CSTApplication::SelectBrixelSensor());
     EXPECT_EQ(ChannelDeviceType(), 1);
     QSettings settings(m_dataDir + "/settings.ini", QSettings::IniFormat);
@@ -350,6 +356,74 @@ TEST_F(StraightApplicationTest, StartUpInitialisesThenOpensTheWizardFirst)
     const QImage first(shot);
     ASSERT_FALSE(first.isNull());
     EXPECT_EQ(first.size(), QSize(320, 240));
+}
+
+// Monotonic time that moves only when the test moves it.
+class StraightStartClock : public CJXSystemClock {
+public:
+    qint64 MonotonicMs() override { return now.load(); }
+    std::atomic<qint64> now { 1000 };
+};
+
+TEST_F(StraightApplicationTest, TheFirstStartDrawsAndTakesKeysWhileTheDefaultSensorsWait)
+{
+    k4test::McuDaemonSimulator daemon;
+    ASSERT_TRUE(QDir().mkpath(k4test::SysPath("/tmp")));
+    ASSERT_TRUE(daemon.Start());
+    // A fresh data folder without a device list; the profile names the Brixel sensor,
+    // where the first start alone would put the VeskGyr one.
+    const QString list = m_dataDir + "/devicelist.ini";
+    QFile::remove(list);
+    UseSettings({ { CSTApplication::DEFAULT_SENSOR_KEY, "0" } });
+    InstallFamily(1);
+    InstallFamily(14);
+    const int code = k4test::RunInChild([list] {
+        static StraightStartClock clock;
+        CJXSystemClock::SetInstance(&clock);
+        CJXSensorApplication::s_iDefaultDevicesWaitMs = 4000;
+        CBBusinessSettings::GetInstance()->DeleteModel();
+        CJXWindowManager::s_pWindowManagerInstance = nullptr;
+        CJXSingleton<CWEGridController>::DestroyInstance();
+        if (!App()->Initialize())
+            return 2;
+        if (!CJXSensorApplication::DevicesPending() || QFile::exists(list))
+            return 3;
+        // In the event loop: the wizard is up and a key moves it while the
+        // sensors wait; the clock then ends their wait.
+        static int step = 0;
+        static bool onBar = false;
+        auto* check = new QTimer(App());
+        QObject::connect(check, &QTimer::timeout, [list] {
+            auto* wizard = qobject_cast<CSTNewLineWizard*>(QApplication::activeWindow());
+            if (!wizard || !wizard->isVisible())
+                _exit(4);
+            const bool pending = CJXSensorApplication::DevicesPending();
+            if (step == 0) {
+                if (!pending || QFile::exists(list) || CJXSensorApplication::GetCurrentDescription())
+                    _exit(5);
+                // Down moves between the cards and the button bar.
+                onBar = wizard->m_pButtonBar->hasFocus();
+                k4test::PostKeys(wizard, { CSTWindow::KEY_DOWN });
+                step = 1;
+            } else if (step == 1) {
+                if (wizard->m_pButtonBar->hasFocus() == onBar)
+                    return;
+                if (!pending || CJXSensorApplication::GetCurrentDescription())
+                    _exit(6);
+                clock.now += 4000;
+                step = 2;
+            } else if (!pending) {
+                // The profile's sensor on the channel, and the list written.
+                const CMDDeviceDescription* channel = CJXSensorApplication::GetCurrentDescription();
+                if (channel && int(channel->m_eDeviceType) == 1 && QFile::exists(list))
+                    _exit(7);
+            }
+        });
+        check->start(10);
+        return App()->Run() == 0 ? 9 : 10;
+    });
+    daemon.Stop();
+    EXPECT_EQ(code, 7);
 }
 
 TEST_F(StraightApplicationTest, TheProgramStartsAndWritesTheDefaultSensor)

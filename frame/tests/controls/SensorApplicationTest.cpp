@@ -3,15 +3,28 @@
 #include "devcore/framework/CMDDeviceInterface.h"
 #include "frame/app/CSAApplicationProfile.h"
 #include "frame/hardware/CJXHardwareUnit.h"
+#include "frame/hardware/CJXSystemClock.h"
+#include "frame/tests/ModalTestSupport.h"
 #include "tests/sim/cmdservice/CommandServiceSimulator.h"
 #include "tests/sim/gyrenta/GyrentaSimulator.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <QObject>
+#include <QTimer>
+
+#include <memory>
 
 namespace {
 
 const int SENSORTEST_CABLE = 1;
+
+// Monotonic time that moves only when the test moves it.
+class SensorWaitClock : public CJXSystemClock {
+public:
+    qint64 MonotonicMs() override { return now; }
+    qint64 now = 1000;
+};
 
 class SensorApplicationTest : public ControlsFixture {
 protected:
@@ -56,6 +69,75 @@ TEST_F(SensorApplicationTest, WithoutDeviceListTheDefaultCableSensorsAreMadeAndW
         EXPECT_TRUE(QFile::exists(DeviceListPath()));
         CMDSensorModel::DeleteInstance();
     }
+}
+
+// The default devices' wait runs on the clock while events go on; what
+// waits for the devices runs after they are added and written, in order,
+// unless its context is gone.
+TEST_F(SensorApplicationTest, DefaultDevicesComeAfterTheirWaitWhileEventsRun)
+{
+    app->allowed = { 1, 2 };
+    SensorWaitClock waitClock;
+    CJXSystemClock::SetInstance(&waitClock);
+    CJXSensorApplication::s_iDefaultDevicesWaitMs = 4000;
+    QFile::remove(DeviceListPath());
+    ASSERT_TRUE(app->InitializeMeasurmentDevices());
+    // As at start-up, where the initial state reads the devices again.
+    ASSERT_TRUE(app->InitializeMeasurmentDevices());
+    EXPECT_TRUE(CJXSensorApplication::DevicesPending());
+    EXPECT_TRUE(Devices().isEmpty());
+    EXPECT_FALSE(QFile::exists(DeviceListPath()));
+
+    QList<int> seen;
+    CJXSensorApplication::WhenDevicesReady(app, [&seen, this]() { seen << Model()->GetAvailableDevices().size(); });
+    auto gone = std::make_unique<QObject>();
+    CJXSensorApplication::WhenDevicesReady(gone.get(), [&seen]() { seen << -1; });
+    gone.reset();
+    const QString list = DeviceListPath();
+    CJXSensorApplication::WhenDevicesReady(nullptr, [&seen, list]() { seen << int(QFile::exists(list)); });
+    bool eventRan = false;
+    QTimer::singleShot(0, [&eventRan]() { eventRan = true; });
+    ASSERT_TRUE(k4test::WaitFor([&eventRan]() { return eventRan; }, 10000));
+    EXPECT_TRUE(CJXSensorApplication::DevicesPending());
+    EXPECT_TRUE(seen.isEmpty());
+
+    waitClock.now += 4000;
+    EXPECT_TRUE(k4test::WaitFor([]() { return !CJXSensorApplication::DevicesPending(); }, 10000));
+    CJXSystemClock::SetInstance(&clock);
+    EXPECT_EQ(seen, (QList<int> { 3, 1 }));
+    EXPECT_EQ(Devices(), (QList<QPair<int, int>> { { 1, 1 }, { 2, 1 }, { 14, 1 } }));
+    EXPECT_EQ(ChannelType(), 2);
+    EXPECT_TRUE(QFile::exists(DeviceListPath()));
+    CJXSensorApplication::WhenDevicesReady(nullptr, [&seen]() { seen << 5; });
+    EXPECT_EQ(seen, (QList<int> { 3, 1, 5 }));
+}
+
+// Saving (leaving, sleeping) and a run that ends before its event loop wait
+// for pending devices in place, so the list written holds them.
+TEST_F(SensorApplicationTest, SavingAndCompletingTheStartWaitForTheDevicesInPlace)
+{
+    app->allowed = { 1, 2 };
+    SensorWaitClock waitClock;
+    CJXSystemClock::SetInstance(&waitClock);
+    CJXSensorApplication::s_iDefaultDevicesWaitMs = 4000;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        CMDSensorModel::DeleteInstance();
+        QFile::remove(DeviceListPath());
+        ASSERT_TRUE(app->InitializeMeasurmentDevices());
+        ASSERT_TRUE(CJXSensorApplication::DevicesPending());
+        waitClock.now += 4000;
+        if (round == 0)
+            app->SaveAllFiles();
+        else
+            app->CompleteStartUp();
+        EXPECT_FALSE(CJXSensorApplication::DevicesPending());
+        EXPECT_EQ(ChannelType(), 2);
+        CMDSensorModel::DeleteInstance();
+        ASSERT_TRUE(app->LoadDeviceList());
+        EXPECT_EQ(Model()->GetAvailableDevices().size(), 3);
+    }
+    CJXSystemClock::SetInstance(&clock);
 }
 
 TEST_F(SensorApplicationTest, DefaultsOnCableLeaveTheChannelOnTheLastAdded)

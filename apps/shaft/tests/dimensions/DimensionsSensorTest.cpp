@@ -234,6 +234,26 @@ TEST_F(DimensionsSensorTest, ProbesKeepTheirSpacingAcrossMidnight)
     EXPECT_EQ(screen->m_tLastCableProbe, clock.monotonic);
 }
 
+// On the first start the screen is up before the default sensors: it probes
+// once they are there.
+TEST_F(DimensionsSensorTest, ProbingStartsWithTheFirstStartsDefaultSensors)
+{
+    DimTestClock clock;
+    CJXSystemClock::SetInstance(&clock);
+    CJXSensorApplication::s_iDefaultDevicesWaitMs = 4000;
+    CJXSensorApplication::AddDefaultBrixelAndGyrentaOnCable();
+    CJXSensorApplication::s_iDefaultDevicesWaitMs = 0;
+    DimTestScreen* screen = Open();
+    EXPECT_EQ(screen->m_nProbeTimerId, 0);
+    EXPECT_FALSE(screen->m_bCableProbing);
+
+    clock.monotonic += 4000;
+    EXPECT_TRUE(k4test::WaitFor([] { return !CJXSensorApplication::DevicesPending(); }, 10000));
+    EXPECT_NE(screen->m_nProbeTimerId, 0);
+    EXPECT_TRUE(screen->m_bCableProbing);
+    EXPECT_TRUE(k4test::WaitFor([&] { return screen->m_tLastCableProbe == clock.monotonic; }));
+}
+
 TEST_F(DimensionsSensorTest, NoProbingOnARadioSensor)
 {
     CMDDeviceDescription description { CMDCommon::DEVICE_TYPE_BRIXEL };

@@ -4,12 +4,34 @@
 
 #include "apps/shaft/shell/CSHMenu.h"
 #include "frame/app/CJXWindowCache.h"
+#include "frame/hardware/CJXSystemClock.h"
+#include "frame/popups/CJXMessageBox.h"
+#include "frame/widgets/CJXWidgetInterface.h"
+#include "frame/tests/ModalTestSupport.h"
 #include "shaftmodel/train/CBFixation.h"
 #include "shaftmodel/train/CBFlange.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
 
 #include <memory>
 
 namespace {
+
+// Monotonic time that moves only when the test moves it.
+class ShellWaitClock : public CJXSystemClock {
+public:
+    qint64 MonotonicMs() override { return now; }
+    qint64 now = 1000;
+};
+
+// Every reading a whole wait later than the one before.
+class ShellHurryingClock : public CJXSystemClock {
+public:
+    qint64 MonotonicMs() override { return now += 4000; }
+    qint64 now = 1000;
+};
 
 TEST_F(ShellNavigationTest, TheResultsTableIsAlwaysTheEnhancedOne)
 {
@@ -230,6 +252,69 @@ TEST_F(ShellNavigationTest, AnUnreadableSensorListFallsBackToTheDefaultSensors)
     EXPECT_EQ(boxes, QStringList { QString::fromUtf8(CSHWindowManager::SENSOR_CONFIGURATION_WARNING) });
     EXPECT_EQ(manager->OpenedIds(), QList<int> { 13 });
     EXPECT_FALSE(CMDSensorModel::GetInstance()->GetAvailableDevices().isEmpty());
+}
+
+// Later on, the defaults that replace an unreadable list are made in place,
+// before the warning and the window that needs them.
+TEST_F(ShellNavigationTest, AnUnreadableSensorListGetsItsDefaultsBeforeTheWarning)
+{
+    CMDSensorModel::DeleteInstance();
+    CompleteDistances();
+    StartOn(30000);
+    ShellHurryingClock clock;
+    CJXSystemClock::SetInstance(&clock);
+    CJXSensorApplication::s_iDefaultDevicesWaitMs = 4000;
+    bool pendingAtWarning = true;
+    QTimer answer;
+    answer.setInterval(5);
+    QObject::connect(&answer, &QTimer::timeout, [&pendingAtWarning] {
+        for (QWidget* widget : QApplication::allWidgets()) {
+            auto* box = qobject_cast<CJXMessageBox*>(widget);
+            if (!box || !box->IsModalWindowActive() || box->property("answered").toBool())
+                continue;
+            box->setProperty("answered", true);
+            pendingAtWarning = CJXSensorApplication::DevicesPending();
+            CJXWidgetInterface::SendKeyEvent(box->m_pLWList, 0x3008, 0);
+        }
+    });
+    answer.start();
+    EXPECT_TRUE(manager->SwitchToMethod(13, QVariant(), 30000));
+    answer.stop();
+    CJXSystemClock::SetInstance(nullptr);
+    EXPECT_FALSE(pendingAtWarning);
+    EXPECT_EQ(manager->OpenedIds(), QList<int> { 13 });
+    EXPECT_NE(CJXSensorApplication::GetCurrentInterface(), nullptr);
+}
+
+// On the first start a measuring window opens once the default sensors are
+// there; the last switch asked for meanwhile wins.
+TEST_F(ShellNavigationTest, MeasuringWindowsWaitForTheFirstStartsDefaultSensors)
+{
+    CompleteDistances();
+    StartOn(30000);
+    ShellWaitClock clock;
+    CJXSystemClock::SetInstance(&clock);
+    CJXSensorApplication::s_iDefaultDevicesWaitMs = 4000;
+    CJXSensorApplication::AddDefaultBrixelAndGyrentaOnCable();
+    CJXSensorApplication::s_iDefaultDevicesWaitMs = 0;
+    ASSERT_TRUE(CJXSensorApplication::DevicesPending());
+
+    EXPECT_TRUE(CJXWindowManager::SwitchTo(13, QVariant()));
+    EXPECT_TRUE(manager->openings.isEmpty());
+    // Any window without the sensor opens at once, and the waiting one is dropped.
+    EXPECT_TRUE(CJXWindowManager::SwitchTo(1, QVariant()));
+    EXPECT_EQ(manager->OpenedIds(), QList<int> { 1 });
+    EXPECT_TRUE(CJXWindowManager::SwitchTo(13, QVariant(7)));
+    EXPECT_TRUE(CJXWindowManager::SwitchTo(7, QVariant(8)));
+    EXPECT_TRUE(CJXWindowManager::SwitchTo(13, QVariant(9)));
+    EXPECT_EQ(manager->OpenedIds(), (QList<int> { 1, 7 }));
+
+    clock.now += 4000;
+    EXPECT_TRUE(k4test::WaitFor([] { return !CJXSensorApplication::DevicesPending(); }, 10000));
+    CJXSystemClock::SetInstance(nullptr);
+    EXPECT_EQ(manager->OpenedIds(), (QList<int> { 1, 7, 13 }));
+    EXPECT_EQ(manager->openings.last().parameter, QVariant(9));
+    EXPECT_NE(CJXSensorApplication::GetCurrentInterface(), nullptr);
 }
 
 } // namespace
