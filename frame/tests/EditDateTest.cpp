@@ -248,3 +248,37 @@ TEST_F(EditDateTest, SelectedDayCarriesItsFocusPicture)
     const QRect sunday = editor.m_pCalendar->visualItemRect(editor.m_pCalendar->item(6, 2));
     EXPECT_EQ(image.pixelColor(sunday.left() + 2, sunday.top() + 1), QColor(Qt::red));
 }
+
+TEST_F(EditDateTest, EveryWeekdayRowFitsTheCalendar)
+{
+    // 20 December 2026 is a Sunday: its row is the last one.
+    QDate date(2026, 12, 20);
+    CJXEditDate editor(date, &screen);
+    editor.show();
+    QTableWidget* calendar = editor.m_pCalendar;
+    const QRect viewport = calendar->viewport()->rect();
+    for (int row = 0; row < 7; ++row) {
+        EXPECT_EQ(calendar->rowHeight(row), 15) << row;
+        for (int column = 0; column < 7; ++column)
+            EXPECT_TRUE(viewport.contains(calendar->visualItemRect(calendar->item(row, column))))
+                << row << " " << column;
+    }
+    EXPECT_EQ(calendar->currentRow(), 6);
+}
+
+TEST_F(EditDateTest, TheFocusPictureStaysInsideItsDay)
+{
+    // The picture is drawn one pixel to the right of its day: the part
+    // beyond the day stays behind when the focus moves on.
+    WritePicture(CJXEditDateDelegate::PICTURE_DAY_FOCUS, QSize(26, 15), Qt::green);
+    QDate date(2008, 6, 10);
+    CJXEditDate editor(date, &screen);
+    editor.show();
+    QTableWidget* calendar = editor.m_pCalendar;
+    const QRect next = calendar->visualItemRect(calendar->item(1, 4));
+    const QImage image = calendar->viewport()->grab().toImage();
+    int green = 0;
+    for (int y = next.top(); y <= next.bottom(); ++y)
+        green += image.pixelColor(next.left(), y) == QColor(Qt::green);
+    EXPECT_EQ(green, 0);
+}
