@@ -8,6 +8,7 @@
 #include "frame/tests/EditorLanguageFolder.h"
 #include "frame/tests/ModalTestSupport.h"
 #include "frame/tests/SkinFixture.h"
+#include "frame/widgets/CDSDisplayScheme.h"
 #include "tests/support/EnglishTexts.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
+#include <QPoint>
+#include <QRect>
 #include <QTableWidget>
 #include <QTableWidgetItem>
 #include <QWidget>
@@ -281,4 +284,25 @@ TEST_F(EditDateTest, TheFocusPictureStaysInsideItsDay)
     for (int y = next.top(); y <= next.bottom(); ++y)
         green += image.pixelColor(next.left(), y) == QColor(Qt::green);
     EXPECT_EQ(green, 0);
+}
+
+TEST_F(EditDateTest, TheShippedCalendarLiesInThePopupBehindSundaysWhiteName)
+{
+    k4test::UseGeneratedData();
+    CDSDisplayScheme::RemoveScheme();
+    ASSERT_TRUE(CDSDisplayScheme::InitScheme());
+    QDate date(2026, 12, 15);
+    CJXEditDate editor(date, &screen);
+    editor.show();
+    const QRect calendar(QPoint(4, 9), CDSDisplayScheme::GetPixmap(CJXEditDate::PICTURE_CALENDAR).size());
+    EXPECT_TRUE(editor.contentsRect().contains(calendar)) << calendar.width() << "x" << calendar.height();
+    // Sunday's name is white: what lies behind it is dark.
+    const QImage image = editor.grab().toImage();
+    const QRect name = editor.m_pCalendar->visualItemRect(editor.m_pCalendar->item(6, 0))
+                           .translated(editor.m_pCalendar->viewport()->mapTo(&editor, QPoint(0, 0)));
+    int dark = 0;
+    for (int y = name.top(); y <= name.bottom(); ++y)
+        for (int x = name.left(); x <= name.right(); ++x)
+            dark += image.pixelColor(x, y).lightness() < 128;
+    EXPECT_GT(dark, name.width() * name.height() / 2);
 }
