@@ -262,6 +262,9 @@ const SizesFixed SIZES_FIXED[] = {
     // the coupling results' sign icons beside the values (rows 36 apart)
     { 0x800400b, 0x800400f, PictureKind::Icon, 36, 26 },
     { 0x800401d, 0x800401e, PictureKind::Icon, 20, 18 },
+    // the enhanced results table's used-to-average mark, drawn centred on a
+    // 50 x 41 first cell: a frame around the row's number and mode picture
+    { 0x8004075, 0x8004075, PictureKind::Icon, 48, 37 },
     { 0x8004024, 0x8004026, PictureKind::Background, 86, 60 },
     { 0x8004027, 0x800402e, PictureKind::Icon, 36, 26 },
     { 0x800402f, 0x800404f, PictureKind::Background, 86, 60 },
