@@ -9,6 +9,7 @@
 #include "basemodel/CBBaseValue.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXOptionListItem.h"
+#include "frame/widgets/CJXLabelWithBackground.h"
 #include "shaftmodel/measurements/CBManualMeasurement.h"
 #include "shaftmodel/measurements/CBMoveMeasurement.h"
 
