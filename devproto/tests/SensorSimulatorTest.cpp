@@ -390,6 +390,33 @@ TEST(BrixelSimulatorTurning, AngleFollowsTheClockAndTheSpotGoesRoundTheOffset)
     EXPECT_EQ(sensor.LoggedReadings(), 0);
 }
 
+TEST(BrixelSimulatorTurning, AHeldShaftsReadingsWanderByTheJitterAroundTheSpot)
+{
+    k4test::BrixelSimulator sensor;
+    k4test::BrixelSimulator::TurningShaft shaft;
+    shaft.offsetX = 200;
+    shaft.offsetY = -100;
+    shaft.startAngle = 45.0;
+    shaft.jitter = 1;
+    sensor.StartTurning(shaft);
+    // The clock stands: only the jitter tells one reading from the next.
+    QList<double> xs;
+    QList<double> ys;
+    for (int i = 0; i < 4; ++i) {
+        CMDBrixelPointTelegram point;
+        ASSERT_GT(TurningExchange(sensor, point), 0);
+        EXPECT_NEAR(point.m_dAngle, 45.0, 0.05);
+        xs << point.m_dX;
+        ys << point.m_dY;
+    }
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_NEAR(std::fabs(xs.at(i) - xs.at(i - 1)), 0.002, 1e-9) << i;
+        EXPECT_NEAR(std::fabs(ys.at(i) - ys.at(i - 1)), 0.002, 1e-9) << i;
+    }
+    EXPECT_NEAR((xs.at(0) + xs.at(1)) / 2.0, 0.2, 1e-9);
+    EXPECT_NEAR((ys.at(0) + ys.at(1)) / 2.0, -0.1, 1e-9);
+}
+
 TEST(BrixelSimulatorTurning, SweepLogsTheReadingsAndAnswersFromThem)
 {
     k4test::BrixelSimulator sensor;

@@ -34,6 +34,9 @@ constexpr int EDIT_DATE_KEY_DOWN = 0x3003;
 constexpr int EDIT_DATE_ROWS = 7;
 constexpr int EDIT_DATE_COLUMNS = 7;
 constexpr int EDIT_DATE_WEEKS = 6;
+constexpr int EDIT_DATE_ROW_HEIGHT = 15;
+constexpr int EDIT_DATE_NAME_WIDTH = 52;
+constexpr int EDIT_DATE_WEEK_WIDTH = 26;
 
 QColor EditDateGrey()
 {
@@ -155,11 +158,15 @@ void CJXEditDate::SetUpTable()
     m_pCalendar->setColumnCount(EDIT_DATE_COLUMNS);
     m_pCalendar->horizontalHeader()->hide();
     m_pCalendar->verticalHeader()->hide();
+    // The headers' own minimum follows the font and would make the rows
+    // taller than the table, hiding Sunday.
+    m_pCalendar->verticalHeader()->setMinimumSectionSize(EDIT_DATE_ROW_HEIGHT);
+    m_pCalendar->horizontalHeader()->setMinimumSectionSize(EDIT_DATE_WEEK_WIDTH);
     for (int row = 0; row < EDIT_DATE_ROWS; ++row)
-        m_pCalendar->setRowHeight(row, 15);
-    m_pCalendar->setColumnWidth(0, 52);
+        m_pCalendar->setRowHeight(row, EDIT_DATE_ROW_HEIGHT);
+    m_pCalendar->setColumnWidth(0, EDIT_DATE_NAME_WIDTH);
     for (int column = 1; column < EDIT_DATE_COLUMNS; ++column)
-        m_pCalendar->setColumnWidth(column, 26);
+        m_pCalendar->setColumnWidth(column, EDIT_DATE_WEEK_WIDTH);
     for (int row = 0; row < EDIT_DATE_ROWS; ++row) {
         for (int column = 0; column < EDIT_DATE_COLUMNS; ++column)
             m_pCalendar->setItem(row, column, new QTableWidgetItem(QString()));

@@ -28,8 +28,13 @@ void CJXEditDateDelegate::paint(
     QStyleOptionViewItem plain(option);
     if (option.state & QStyle::State_Selected) {
         const QPixmap& focus = index.row() == SUNDAY_ROW ? m_SundayFocusPixmap : m_DayFocusPixmap;
-        if (!focus.isNull())
+        if (!focus.isNull()) {
+            // Only the day's own cell is repainted when the focus leaves it.
+            painter->save();
+            painter->setClipRect(option.rect, Qt::IntersectClip);
             painter->drawPixmap(option.rect.translated(1, 0), focus);
+            painter->restore();
+        }
         plain.state &= ~QStyle::State_Selected;
     }
     QItemDelegate::paint(painter, plain, index);

@@ -8,6 +8,7 @@
 #include "frame/tests/EditorLanguageFolder.h"
 #include "frame/tests/ModalTestSupport.h"
 #include "frame/tests/SkinFixture.h"
+#include "frame/widgets/CDSDisplayScheme.h"
 #include "tests/support/EnglishTexts.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
+#include <QPoint>
+#include <QRect>
 #include <QTableWidget>
 #include <QTableWidgetItem>
 #include <QWidget>
@@ -247,4 +250,59 @@ TEST_F(EditDateTest, SelectedDayCarriesItsFocusPicture)
     image = editor.m_pCalendar->viewport()->grab().toImage();
     const QRect sunday = editor.m_pCalendar->visualItemRect(editor.m_pCalendar->item(6, 2));
     EXPECT_EQ(image.pixelColor(sunday.left() + 2, sunday.top() + 1), QColor(Qt::red));
+}
+
+TEST_F(EditDateTest, EveryWeekdayRowFitsTheCalendar)
+{
+    // 20 December 2026 is a Sunday: its row is the last one.
+    QDate date(2026, 12, 20);
+    CJXEditDate editor(date, &screen);
+    editor.show();
+    QTableWidget* calendar = editor.m_pCalendar;
+    const QRect viewport = calendar->viewport()->rect();
+    for (int row = 0; row < 7; ++row) {
+        EXPECT_EQ(calendar->rowHeight(row), 15) << row;
+        for (int column = 0; column < 7; ++column)
+            EXPECT_TRUE(viewport.contains(calendar->visualItemRect(calendar->item(row, column))))
+                << row << " " << column;
+    }
+    EXPECT_EQ(calendar->currentRow(), 6);
+}
+
+TEST_F(EditDateTest, TheFocusPictureStaysInsideItsDay)
+{
+    // The picture is drawn one pixel to the right of its day: the part
+    // beyond the day stays behind when the focus moves on.
+    WritePicture(CJXEditDateDelegate::PICTURE_DAY_FOCUS, QSize(26, 15), Qt::green);
+    QDate date(2008, 6, 10);
+    CJXEditDate editor(date, &screen);
+    editor.show();
+    QTableWidget* calendar = editor.m_pCalendar;
+    const QRect next = calendar->visualItemRect(calendar->item(1, 4));
+    const QImage image = calendar->viewport()->grab().toImage();
+    int green = 0;
+    for (int y = next.top(); y <= next.bottom(); ++y)
+        green += image.pixelColor(next.left(), y) == QColor(Qt::green);
+    EXPECT_EQ(green, 0);
+}
+
+TEST_F(EditDateTest, TheShippedCalendarLiesInThePopupBehindSundaysWhiteName)
+{
+    k4test::UseGeneratedData();
+    CDSDisplayScheme::RemoveScheme();
+    ASSERT_TRUE(CDSDisplayScheme::InitScheme());
+    QDate date(2026, 12, 15);
+    CJXEditDate editor(date, &screen);
+    editor.show();
+    const QRect calendar(QPoint(4, 9), CDSDisplayScheme::GetPixmap(CJXEditDate::PICTURE_CALENDAR).size());
+    EXPECT_TRUE(editor.contentsRect().contains(calendar)) << calendar.width() << "x" << calendar.height();
+    // Sunday's name is white: what lies behind it is dark.
+    const QImage image = editor.grab().toImage();
+    const QRect name = editor.m_pCalendar->visualItemRect(editor.m_pCalendar->item(6, 0))
+                           .translated(editor.m_pCalendar->viewport()->mapTo(&editor, QPoint(0, 0)));
+    int dark = 0;
+    for (int y = name.top(); y <= name.bottom(); ++y)
+        for (int x = name.left(); x <= name.right(); ++x)
+            dark += image.pixelColor(x, y).lightness() < 128;
+    EXPECT_GT(dark, name.width() * name.height() / 2);
 }

@@ -18,6 +18,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QList>
+#include <QPoint>
+#include <QRect>
 #include <QTime>
 #include <QWidget>
 
@@ -225,4 +227,21 @@ TEST_F(EditTimeTest, HourHandPointsAtTheHour)
     image = editor.grab().toImage();
     EXPECT_FALSE(dark(image, 82, 59));
     EXPECT_TRUE(dark(image, 60, 59));
+}
+
+TEST_F(EditTimeTest, TheShippedClockFacesLieAboveTheFocusFrameOfTheFields)
+{
+    // The shipped pictures in place of the test's own.
+    QDir(m_dataDir + "/images").removeRecursively();
+    k4test::UseGeneratedData();
+    CDSDisplayScheme::RemoveScheme();
+    ASSERT_TRUE(CDSDisplayScheme::InitScheme());
+    for (const QByteArray& format : { QByteArray("h:mm:ss ap"), QByteArray("hh:mm:ss") }) {
+        UseTimeFormat(format);
+        CJXEditTime editor(&screen);
+        const QRect face(QPoint(5, 5), editor.GetClockPixmap().size());
+        EXPECT_TRUE(editor.rect().contains(face)) << format.constData();
+        // The fields' focus frame reaches 15 pixels above them.
+        EXPECT_LT(face.bottom(), editor.m_pSpinHour->geometry().top() - 15) << format.constData();
+    }
 }

@@ -157,8 +157,16 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x1000000, 0x1000000, PictureKind::Null, 8, 8 },
     { 0x2000000, 0x2000000, PictureKind::Null, 8, 8 },
     { 0x3000010, 0x3000010, PictureKind::Background, 100, 80 },
+    // the time editor's clock face, drawn at (5, 5) of its 142 x 162 popup
+    // with the hands' centre at (71, 59), above the hour and minute fields
+    { 0x3000011, 0x3000011, PictureKind::Background, 132, 88 },
+    // the date editor's calendar, drawn at (4, 9) of its 240 x 190 popup
+    // behind the month's name and the table of days at (13, 34)
+    { 0x3000013, 0x3000013, PictureKind::Background, 228, 134 },
     // the details popup is 318 x 220 and draws it from (-3, -1)
     { 0x3000043, 0x3000043, PictureKind::Background, 324, 222 },
+    // the clock face of the 12-hour display
+    { 0x300006d, 0x300006d, PictureKind::Background, 132, 88 },
     { 0x4000000, 0x4000000, PictureKind::Background, 320, 240 },
     { 0x4000020, 0x4000023, PictureKind::Icon, 32, 24 },
     { 0x400002a, 0x400002a, PictureKind::RadioButton, 14, 14 },
@@ -254,6 +262,9 @@ const SizesFixed SIZES_FIXED[] = {
     // the coupling results' sign icons beside the values (rows 36 apart)
     { 0x800400b, 0x800400f, PictureKind::Icon, 36, 26 },
     { 0x800401d, 0x800401e, PictureKind::Icon, 20, 18 },
+    // the enhanced results table's used-to-average mark, drawn centred on a
+    // 50 x 41 first cell: a frame around the row's number and mode picture
+    { 0x8004075, 0x8004075, PictureKind::Icon, 48, 37 },
     { 0x8004024, 0x8004026, PictureKind::Background, 86, 60 },
     { 0x8004027, 0x800402e, PictureKind::Icon, 36, 26 },
     { 0x800402f, 0x800404f, PictureKind::Background, 86, 60 },

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QLabel>
+#include <QList>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
@@ -314,8 +315,17 @@ void CSHMeasurementDetailsPopUp::PrepareTexts()
             }
         }
         m_pMeasurementProgress->SetMeasurementType(CBBaseMeasurement::EMeasurementMode(0));
-        for (double angle : angles)
-            m_pMeasurementProgress->SetMeasuredPoint(angle, Qt::black);
+        if (mode == 1 || mode == 4) {
+            // As on the measurement screen: a sweep's angles are the degrees
+            // it covered, and a tick each would blacken the dial.
+            QList<double> covered;
+            for (double angle : angles)
+                covered.append(angle);
+            m_pMeasurementProgress->SetMeasuredSectors(covered, Qt::black);
+        } else {
+            for (double angle : angles)
+                m_pMeasurementProgress->SetMeasuredPoint(angle, Qt::black);
+        }
         if (!angles.isEmpty()) {
             switch (quality) {
             case 0: colour = Qt::red; break;

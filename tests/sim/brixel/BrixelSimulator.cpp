@@ -66,6 +66,7 @@ void BrixelSimulator::StartTurning(const TurningShaft& shaft)
     m_turningMs = 0;
     m_logging = false;
     m_logged.clear();
+    m_jitterStep = 0;
 }
 
 void BrixelSimulator::StopTurning()
@@ -484,9 +485,14 @@ void BrixelSimulator::Answer(const QByteArray& command)
         QueueAnswerLocked("\x15");
         return;
     }
-    const Reading r = CurrentReading();
+    Reading r = CurrentReading();
     const bool reading = command == "point" || command.startsWith("apoint ") || command.startsWith("spoint")
         || command == "mpoint";
+    if (m_turning && reading && m_shaft.jitter != 0) {
+        const int off = m_jitterStep++ % 2 == 0 ? m_shaft.jitter : -m_shaft.jitter;
+        r.x += off;
+        r.y += off;
+    }
     if (m_turning && m_logging && reading)
         m_logged.append(r);
     const QByteArray words = BrxSimHex4(r.firstWord) + ' ' + BrxSimHex4(r.secondWord);

@@ -76,6 +76,10 @@ public:
         int angularity = 0; // thousandths, the circle's radius
         double startAngle = 0.0; // degrees
         double degreesPerSecond = 10.0;
+        // Thousandths: each reading lies this far off the spot, on either
+        // side in turn, as a real detector's last digit wanders; a shaft
+        // held still then still gives changing readings.
+        int jitter = 0;
     };
 
     BrixelSimulator();
@@ -207,6 +211,7 @@ private:
     TurningShaft m_shaft;
     qint64 m_turningMs = 0;
     bool m_logging = false;
+    int m_jitterStep = 0;
     QList<Reading> m_logged;
 };
 

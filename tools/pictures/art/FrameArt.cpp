@@ -1276,6 +1276,68 @@ void FrameDial(QPainter& p, const QSize& size)
     }
 }
 
+// The time editor's clock face: its centre lies where the editor draws the
+// hands, (66, 54) of the picture, and the face ends above the focus frame
+// of the time fields (34 pixels below the centre).
+void FrameClockFace(QPainter& p, const QSize& size)
+{
+    ArtSmooth(p);
+    const QPointF c(66, 54);
+    const qreal radius = qMin(33.0, size.width() / 2.0 - 2);
+    QRadialGradient face(c, radius);
+    face.setColorAt(0, Qt::white);
+    face.setColorAt(1, QColor(222, 228, 238));
+    p.setPen(QPen(ART_LINE, 2));
+    p.setBrush(face);
+    p.drawEllipse(c, radius, radius);
+    for (int i = 0; i < 60; ++i) {
+        const qreal a = M_PI * 2 * i / 60;
+        const QPointF d(qCos(a), qSin(a));
+        const bool hour = i % 5 == 0;
+        p.setPen(ArtPen(hour ? ART_LINE : ART_LINE_LIGHT, hour ? 2 : 1));
+        p.drawLine(c + d * radius * (hour ? 0.82 : 0.9), c + d * radius * 0.95);
+    }
+    // 12, 3, 6 and 9 inside the hour ticks, beyond the longest hand
+    const QString numbers[4] = { QStringLiteral("3"), QStringLiteral("6"), QStringLiteral("9"),
+        QStringLiteral("12") };
+    for (int i = 0; i < 4; ++i) {
+        const qreal a = M_PI / 2 * i;
+        const QPointF at = c + QPointF(qCos(a), qSin(a)) * radius * 0.7;
+        ArtLabel(p, QRectF(at.x() - 8, at.y() - 6, 16, 12), numbers[i], ART_LINE, 9, true);
+    }
+}
+
+// The date editor's calendar behind the month's name and the table of
+// days (at (9, 25) of the picture, rows of 15 and a name column of 52):
+// Sunday's row is red, for its white name and the black days over it.
+void FrameCalendar(QPainter& p, const QSize& size)
+{
+    ArtSmooth(p);
+    const QRectF card(0.5, 0.5, size.width() - 1, size.height() - 1);
+    p.setPen(QPen(ART_LINE_LIGHT, 1));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(card, 5, 5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(214, 226, 240));
+    p.drawRoundedRect(QRectF(1, 1, size.width() - 2, 20), 4, 4);
+    const qreal left = 9;
+    const qreal top = 25;
+    const qreal names = 52;
+    const qreal row = 15;
+    const qreal right = qMin<qreal>(size.width() - 4, left + 215);
+    p.setBrush(ART_PANEL);
+    p.drawRect(QRectF(left, top, names, row * 6));
+    p.setBrush(QColor(250, 214, 208));
+    p.drawRect(QRectF(left, top + row * 6, right - left, row));
+    p.setBrush(QColor(196, 52, 40));
+    p.drawRect(QRectF(left, top + row * 6, names, row));
+    p.setPen(QPen(ART_LINE_LIGHT, 1));
+    for (int week = 1; week < 6; ++week) {
+        const qreal x = left + names + 26 * week + 0.5;
+        p.drawLine(QPointF(x, top + 2), QPointF(x, top + row * 6 - 2));
+    }
+}
+
 // A sensor of the sensor check: the sensor head on its bracket, with the
 // state of the check.
 void FrameSensorCheck(QPainter& p, const QSize& size, const QString& name)
@@ -1527,6 +1589,14 @@ bool DrawFrameArt(uint32_t id, const QString& name, const PictureSpec& spec, Art
     }
     if (id == 0x4006000) {
         FrameDial(p, size);
+        return true;
+    }
+    if (id == 0x3000011 || id == 0x300006d) {
+        FrameClockFace(p, size);
+        return true;
+    }
+    if (id == 0x3000013) {
+        FrameCalendar(p, size);
         return true;
     }
     if (id == 0x7003000) {

@@ -1352,7 +1352,12 @@ bool ShaftDraw(uint32_t id, const QString& n, const PictureSpec& spec, QPainter&
         return true;
     }
     if (n.contains("resultsmeasurementselected")) {
-        ShaftFocusBox(p, size);
+        // around the whole cell, in blue: the orange of the focus would
+        // vanish on the selected row
+        ArtSmooth(p);
+        p.setPen(ArtPen(ART_ACCENT, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(1, 1, size.width() - 2, size.height() - 2), 4, 4);
         return true;
     }
     if (n.contains("footresult_units")) {

@@ -7,6 +7,7 @@
 #include "basemodel/CBBusinessSettings.h"
 #include "common/CJXUnit.h"
 #include "frame/app/CJXHintWidget.h"
+#include "frame/widgets/CJXMeasurementProgressWidget.h"
 #include "common/CJXKorvathenSensor.h"
 #include "frame/tests/ModalTestSupport.h"
 #include "shaftmodel/measurements/CBBrixelMeasurement.h"
@@ -282,5 +283,27 @@ TEST_F(MeasurementDetailsTest, MeasuredRangeIsColouredByQuality)
         const bool b = pixel.blue() > 200;
         const QString seen = r && g && b ? "white" : r && g ? "yellow" : r ? "red" : g ? "green" : "other";
         EXPECT_EQ(seen, QString(c.colour)) << pixel.name().toStdString();
+    }
+}
+
+TEST_F(MeasurementDetailsTest, ASweepsDialShowsItsCoveredSectorsAStaticOneItsPoints)
+{
+    // A sweep's readings every 3 degrees over 240 degrees: one covered
+    // sector, not 80 ticks that blacken the dial.
+    QList<double> sweep;
+    for (double angle = 10.0; angle < 250.0; angle += 3.0)
+        sweep << angle;
+    struct Case {
+        int mode;
+        QList<double> angles;
+        int drawn;
+    };
+    for (const Case& c : { Case { 1, sweep, 1 }, Case { 4, sweep, 1 }, Case { 2, { 0.0, 10.0, 20.0, 95.0 }, 4 } }) {
+        SCOPED_TRACE(c.mode);
+        CBBrixelMeasurement m;
+        Brixel(m, 1, c.mode, c.angles);
+        int drawn = -1;
+        Show(&m, [&](CSHMeasurementDetailsPopUp& popup) { drawn = popup.m_pMeasurementProgress->GetNumberOfPoints(); });
+        EXPECT_EQ(drawn, c.drawn);
     }
 }

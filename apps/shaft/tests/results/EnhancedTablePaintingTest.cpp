@@ -80,6 +80,29 @@ TEST_F(EnhancedTablePaintingTest, FirstColumnDrawsModeMarkAndNumberOnlyWhereSet)
     EXPECT_EQ(CountColour(empty, Qt::white, empty.rect()), 60 * 41);
 }
 
+TEST_F(EnhancedTablePaintingTest, TheShippedUsedMarkLeavesTheRowNumberUncovered)
+{
+    QStandardItemModel model(1, 3);
+    auto* row = new QStandardItem;
+    row->setData(QString("1"), 48);
+    model.setItem(0, 0, row);
+    CSHEnhancedResultsTableDelegate delegate;
+    const QSize cell(50, 41);
+    const QImage number = PaintCell(delegate, model.index(0, 0), cell);
+    row->setData(QPixmap(m_dataDir + "/images/mv_tablemeasurementsweep.png"), 46);
+    row->setData(QPixmap(m_dataDir + "/images/sh_resultsmeasurementselected.png"), 47);
+    const QImage marked = PaintCell(delegate, model.index(0, 0), cell);
+    ASSERT_GT(CountDark(number, number.rect()), 0);
+    int covered = 0;
+    for (int y = 0; y < cell.height(); ++y)
+        for (int x = 0; x < cell.width(); ++x)
+            covered += qGray(number.pixel(x, y)) < 100 && marked.pixel(x, y) != number.pixel(x, y);
+    EXPECT_EQ(covered, 0);
+    // The mark is there, around the cell.
+    EXPECT_GT(CountColour(marked, QColor(marked.pixel(1, 20)), QRect(0, 0, 3, 41)), 20);
+    EXPECT_NE(QColor(marked.pixel(1, 20)), QColor(number.pixel(1, 20)));
+}
+
 TEST_F(EnhancedTablePaintingTest, ValueCellsDrawPicturesAndTextsInEveryRowCardanWithOnePicture)
 {
     QStandardItemModel model(1, 3);

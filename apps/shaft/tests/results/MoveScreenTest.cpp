@@ -6,8 +6,15 @@
 #include "apps/shaft/results/CSHAllInOneControl.h"
 #include "apps/shaft/results/CSHFeetResultsControl.h"
 #include "basemodel/CBBaseMeasurement.h"
+#include "basemodel/CBBaseValue.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXOptionListItem.h"
+#include "frame/widgets/CJXLabelWithBackground.h"
+#include "shaftmodel/measurements/CBManualMeasurement.h"
+#include "shaftmodel/measurements/CBMoveMeasurement.h"
+
+#include <QLabel>
+#include <QStringList>
 
 namespace {
 
@@ -396,4 +403,45 @@ TEST_F(MoveScreenTest, AnAveragingEventReachesIndicatorControllerAndTrain)
     EXPECT_DOUBLE_EQ(screen->GetController().GetCurrentAveraging(), applied);
     EXPECT_DOUBLE_EQ(CMDSensorController::GetAveragingLevel(), applied);
     EXPECT_DOUBLE_EQ(Train()->GetMoveAveraging(), applied);
+}
+
+TEST_F(MoveScreenTest, ReadingsDuringAMoveShowTheMovedValuesAndStayInTheCoupling)
+{
+    CBCoupling* coupling = CouplingAt(1);
+    auto* measured = qobject_cast<CBManualMeasurement*>(
+        coupling->AddMeasurement(CBBaseMeasurement::MEASUREMENT_TYPE_MANUAL, true));
+    ASSERT_NE(measured, nullptr);
+    ASSERT_TRUE(measured->SetValues(0.05, 0.1, DIRECTION_Y, *coupling));
+    ASSERT_TRUE(measured->SetValues(0.02, -0.1, DIRECTION_X, *coupling));
+    measured->SetUsedToAverage(true);
+    ASSERT_NE(Open(QVariant(0)), nullptr);
+    // Not yet moving: no values.
+    EXPECT_EQ(screen->m_pLAngleValue->text(), CBBaseValue::EMPTY_STRING);
+    StartMoving();
+
+    // The machine moves under the sensor at the diagonal position: every
+    // reading refreshes the coupling's values and the moved machine's feet.
+    CSHMoveController& controller = screen->GetController();
+    QStringList shown;
+    for (int i = 0; i < 4; ++i) {
+        clock.monotonic += 1000;
+        controller.ProcessPointsCoordinates(Point(0.1 + 0.05 * i, 0.1 + 0.02 * i, 45.0));
+        Settle();
+        const QString values = screen->m_pLAngleValue->text() + "|" + screen->m_pLOffsetValue->text() + "|"
+            + screen->m_pLLeftValue->text() + "|" + screen->m_pLRightValue->text();
+        EXPECT_FALSE(values.contains(CBBaseValue::EMPTY_STRING)) << values.toStdString();
+        shown << values;
+    }
+    EXPECT_EQ(controller.GetLiveReadingCount(), 4);
+    EXPECT_NE(shown.first(), shown.last());
+
+    // Stopped, the move stays in the coupling as its newest measurement.
+    MoveBoxAnswerer yes;
+    Press(0x3008);
+    EXPECT_EQ(yes.texts, QStringList { Text(2780) });
+    EXPECT_FALSE(controller.IsMoveInProgress());
+    ASSERT_EQ(coupling->GetNumberOfMeasurements(), 2);
+    auto* move = qobject_cast<CBMoveMeasurement*>(coupling->GetMeasurementAt(1));
+    ASSERT_NE(move, nullptr);
+    EXPECT_NE(move->GetCurrentAngle(DIRECTION_Y), move->GetInitAngle(DIRECTION_Y));
 }
