@@ -248,12 +248,18 @@ TEST_F(WindowMenuTest, IconRowAndASecondMenuWhileOneIsShown)
     const QtMessageHandler previous = qInstallMessageHandler(&MenuTestMessageHandler);
     QTimer::singleShot(5, [&] { Answer({ -1 }, [&] { window.ShowMenu(true); }); });
     Answer({}, [&] {
-        // The outer menu ends when the inner one did.
-        QTimer::singleShot(50, [&] {
+        // The outer menu ends once both were shown, however late the inner
+        // one opened.
+        QTimer closer;
+        closer.setInterval(1);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (shown.size() < 2)
+                return;
             for (CJXMenu* menu : window.findChildren<CJXMenu*>())
                 if (menu->IsModalWindowActive())
                     menu->ModalExit(-1);
         });
+        closer.start();
         window.ShowMenu(false);
     });
     qInstallMessageHandler(previous);
