@@ -106,12 +106,14 @@ function(k4_add_test_shards name)
       ENVIRONMENT_MODIFICATION "PATH=path_list_prepend:${PROJECT_SOURCE_DIR}/tests/stubs/bin"
       LABELS ${name}
       TIMEOUT ${A_TIMEOUT})
-    if(CMAKE_BUILD_TYPE STREQUAL "Tsan")
-      # The sanitizer's reports of the shard and of the programs it starts,
-      # one file per process, named after the shard; the sanitized programs
-      # run several times slower.
+    if(CMAKE_BUILD_TYPE STREQUAL "Tsan" OR CMAKE_BUILD_TYPE STREQUAL "Sanitize")
+      # The sanitized programs run several times slower.
       math(EXPR timeout "${A_TIMEOUT} * 4")
       set_tests_properties(${test} PROPERTIES TIMEOUT ${timeout})
+    endif()
+    if(CMAKE_BUILD_TYPE STREQUAL "Tsan")
+      # The sanitizer's reports of the shard and of the programs it starts,
+      # one file per process, named after the shard.
       set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION
         "TSAN_OPTIONS=string_append::log_path=${CMAKE_BINARY_DIR}/tsan-reports/${test}")
     endif()

@@ -33,6 +33,7 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
 #include <initializer_list>
 #include <thread>
 #include <vector>
@@ -60,6 +61,14 @@ namespace {
     return out;
 }
 
+// Under ThreadSanitizer the simulator's thread can answer later than the
+// shortest first waits of the reader (60 ms), most of all early in a process.
+#if defined(__SANITIZE_THREAD__)
+constexpr int BRX_CTL_SHORTEST_READ_MS = 1000;
+#else
+constexpr int BRX_CTL_SHORTEST_READ_MS = 0;
+#endif
+
 // The controller with its reader's time-out argument recorded; told to, it
 // raises its abort flag after a number of complete answers.
 class BrxCtlController : public CMDBrixelDeviceController {
@@ -67,7 +76,8 @@ public:
     int ReadTelegram(CMDTelegram& telegram, CMDActiveConnectionManager& connection, int timeout) override
     {
         timeouts << timeout;
-        const int result = CMDBrixelDeviceController::ReadTelegram(telegram, connection, timeout);
+        const int result = CMDBrixelDeviceController::ReadTelegram(
+            telegram, connection, std::max(timeout, BRX_CTL_SHORTEST_READ_MS));
         if (result == 0 && abortAfterAnswers > 0 && --abortAfterAnswers == 0)
             SetAbort(true);
         return result;

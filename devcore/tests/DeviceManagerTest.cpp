@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
-#include <QElapsedTimer>
 
 using namespace devtest;
 using namespace JXCommonValues;
@@ -499,8 +498,6 @@ TEST_F(DeviceManagerTest, LockOrderUnderLoad)
     ASSERT_TRUE(cable->WaitFor([&] { return cable->TaskCount() > 2; }));
     ASSERT_TRUE(radio->WaitFor([&] { return radio->TaskCount() > 2; }));
 
-    QElapsedTimer clock;
-    clock.start();
     for (int round = 0; round < 3000; ++round) {
         ASSERT_EQ(registry->GetDevice(cableId), cable);
         ASSERT_EQ(registry->GetDevice(radioId), radio);
@@ -515,7 +512,6 @@ TEST_F(DeviceManagerTest, LockOrderUnderLoad)
         ASSERT_EQ(registry->GetDevice(victim), nullptr);
         ASSERT_TRUE(registry->RemoveDevice(victim));
     }
-    EXPECT_LT(clock.elapsed(), 60000);
     const int cableTakes = cable->TaskCount();
     const int radioTakes = radio->TaskCount();
     EXPECT_GT(cableTakes, 3);

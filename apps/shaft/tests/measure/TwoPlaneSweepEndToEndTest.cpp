@@ -82,10 +82,12 @@ protected:
         delete screen;
         screen = nullptr;
         StopSensor();
+        // The device layer's workers use the clocks until its tear-down has
+        // ended them.
+        MeasureTest::TearDown();
         CMDBaseDeviceController::s_pfnSleepMs = m_savedSleep;
         CMDBaseDeviceController::s_pfnClockSeconds = m_savedWall;
         CMDCpuTaskThread::s_pfnClockMs = m_savedWorker;
-        MeasureTest::TearDown();
     }
     virtual void StopSensor() = 0;
     // How many readings the sensor has given, and the shaft's clock.
