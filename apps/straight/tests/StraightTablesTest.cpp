@@ -29,7 +29,9 @@
 
 #include <QImage>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QStandardItemModel>
 #include <QStyleOptionViewItem>
 
@@ -469,6 +471,63 @@ TEST_F(StraightTablesTest, ToleranceModeGovernsTheValueRow)
     EXPECT_TRUE(screen->OnHardKey(0x300E));
     EXPECT_TRUE(Grid()->IsCurrentToleranceAuto());
     EXPECT_TRUE(table->m_bLocked);
+}
+
+// Gathers what the paint events of a widget cover.
+class TablesPaintSpy : public QObject {
+public:
+    explicit TablesPaintSpy(QWidget* widget)
+        : m_pWidget(widget)
+    {
+        widget->installEventFilter(this);
+    }
+    ~TablesPaintSpy() override { m_pWidget->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+    QRegion painted;
+
+private:
+    QWidget* m_pWidget;
+};
+
+// The band limits are painted by the window under the table: a new mode or
+// value repaints them at once, not with the next key.
+TEST_F(StraightTablesTest, BandLimitsAreRepaintedWhenTheToleranceChanges)
+{
+    MakeLineAt({ 0, 100, 200 });
+    ReadAll(0.01);
+    SetTolerance(0.05);
+    CSTTolerances* screen = Open<CSTTolerances>(1);
+    ASSERT_NE(screen, nullptr);
+    screen->show();
+    QCoreApplication::processEvents();
+    // The outer limits, away from the popups.
+    const QPoint limits[] = { QPoint(32, 152), QPoint(285, 152) };
+    TablesPaintSpy spy(screen);
+    const auto repainted = [&] {
+        QCoreApplication::processEvents();
+        bool all = true;
+        for (const QPoint& limit : limits)
+            all = all && spy.painted.contains(limit);
+        spy.painted = QRegion();
+        return all;
+    };
+    QList<int> checked;
+    TablesChooseMode(screen, CSTTolerances::MODE_AUTOMATIC, &checked);
+    screen->slotUserChoose(0);
+    ASSERT_TRUE(Grid()->IsCurrentToleranceAuto());
+    EXPECT_TRUE(repainted()) << "automatic";
+    screen->OnMenuOption(CSTTolerances::MENU_MANUAL);
+    ASSERT_FALSE(Grid()->IsCurrentToleranceAuto());
+    EXPECT_TRUE(repainted()) << "manual";
+    TablesTypeValue(screen, "0.2", nullptr);
+    screen->slotUserChoose(1);
+    ASSERT_EQ(screen->GetThresholdText(0, false), "0.20");
+    EXPECT_TRUE(repainted()) << "typed";
 }
 
 TEST_F(StraightTablesTest, AManualToleranceShowsAsTyped)
