@@ -656,12 +656,15 @@ TEST_F(StraightTablesTest, ResultsTableRowsFollowThePoints)
     EXPECT_EQ(table->m_iFirstVisibleRow, 4);
     Press(table, 0x3002);
     EXPECT_EQ(CWEViewSingleLine::GetInstance()->GetFocusedPosition().first, 6);
-    // Long down focuses the last point and shows the last four rows.
-    EXPECT_TRUE(screen->OnJoystickLong(0x3007));
+    // Long down, pressed on the table, focuses the last point and shows
+    // the last four rows: the scroll arrows follow the first visible row.
+    Press(table, 0x3007);
     EXPECT_EQ(table->currentRow(), 9);
+    EXPECT_EQ(CWEViewSingleLine::GetInstance()->GetFocusedPosition().first, 9);
     EXPECT_EQ(table->m_iFirstVisibleRow, 6);
-    EXPECT_TRUE(screen->OnJoystickLong(0x3006));
+    Press(table, 0x3006);
     EXPECT_EQ(table->currentRow(), 0);
+    EXPECT_EQ(CWEViewSingleLine::GetInstance()->GetFocusedPosition().first, 0);
     EXPECT_EQ(table->m_iFirstVisibleRow, 0);
     // A single-axis sensor: no direction keys.
     EXPECT_FALSE(screen->OnJoystickLong(0x3004));
