@@ -27,10 +27,10 @@
 #include "levelmodel/CBWResultsCalculator.h"
 #include "levelmodel/CBWResultsParameters.h"
 #include "levelmodel/CBWTolerance.h"
+#include "tests/support/PaintSpy.h"
 
 #include <QFrame>
 #include <QImage>
-#include <QPaintEvent>
 #include <QPainter>
 #include <QPair>
 #include <QRegion>
@@ -452,27 +452,6 @@ TEST_F(FlatTolerancesTest, ModeListAndValueEditorChangeTheTolerance)
     EXPECT_EQ(Limits(screen).first(), "-2.50");
 }
 
-// Gathers what the paint events of a widget cover.
-class FlatTolerancesPaintSpy : public QObject {
-public:
-    explicit FlatTolerancesPaintSpy(QWidget* widget)
-        : m_pWidget(widget)
-    {
-        widget->installEventFilter(this);
-    }
-    ~FlatTolerancesPaintSpy() override { m_pWidget->removeEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted += static_cast<QPaintEvent*>(event)->region();
-        return false;
-    }
-    QRegion painted;
-
-private:
-    QWidget* m_pWidget;
-};
-
 // The band limits are painted by the window under the table: a new mode or
 // value repaints them at once, not with the next key.
 TEST_F(FlatTolerancesTest, BandLimitsAreRepaintedWhenTheToleranceChanges)
@@ -483,7 +462,7 @@ TEST_F(FlatTolerancesTest, BandLimitsAreRepaintedWhenTheToleranceChanges)
     ASSERT_NE(screen, nullptr);
     screen->show();
     QCoreApplication::processEvents();
-    FlatTolerancesPaintSpy spy(screen);
+    k4test::PaintSpy spy(screen);
     // The outer limits, away from the popups.
     const auto repainted = [&spy] {
         QCoreApplication::processEvents();

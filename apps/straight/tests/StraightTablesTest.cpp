@@ -26,10 +26,10 @@
 #include "levelmodel/CBWResultsCalculator.h"
 #include "levelmodel/CBWTolerance.h"
 #include "levelmodel/CBWToleranceTable.h"
+#include "tests/support/PaintSpy.h"
 
 #include <QImage>
 #include <QKeyEvent>
-#include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
 #include <QStandardItemModel>
@@ -473,27 +473,6 @@ TEST_F(StraightTablesTest, ToleranceModeGovernsTheValueRow)
     EXPECT_TRUE(table->m_bLocked);
 }
 
-// Gathers what the paint events of a widget cover.
-class TablesPaintSpy : public QObject {
-public:
-    explicit TablesPaintSpy(QWidget* widget)
-        : m_pWidget(widget)
-    {
-        widget->installEventFilter(this);
-    }
-    ~TablesPaintSpy() override { m_pWidget->removeEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted += static_cast<QPaintEvent*>(event)->region();
-        return false;
-    }
-    QRegion painted;
-
-private:
-    QWidget* m_pWidget;
-};
-
 // The band limits are painted by the window under the table: a new mode or
 // value repaints them at once, not with the next key.
 TEST_F(StraightTablesTest, BandLimitsAreRepaintedWhenTheToleranceChanges)
@@ -507,7 +486,7 @@ TEST_F(StraightTablesTest, BandLimitsAreRepaintedWhenTheToleranceChanges)
     QCoreApplication::processEvents();
     // The outer limits, away from the popups.
     const QPoint limits[] = { QPoint(32, 152), QPoint(285, 152) };
-    TablesPaintSpy spy(screen);
+    k4test::PaintSpy spy(screen);
     const auto repainted = [&] {
         QCoreApplication::processEvents();
         bool all = true;

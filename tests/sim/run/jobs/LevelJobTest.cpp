@@ -235,6 +235,17 @@ protected:
     // Enter takes the point; the reading is stored when the automatic backup
     // is written again.
     void MeasureHere() { ASSERT_TRUE(KeyStoring("enter")) << "no reading stored"; }
+    // Quits, starts the program again and opens the only saved document from
+    // the file menu (More, Open); its results are shown.
+    void OpenAfterNewStart(const QStringList& args)
+    {
+        End();
+        Start(args);
+        const QImage start = Screen();
+        ASSERT_TRUE(KeyOpening("long-menu"));
+        ASSERT_TRUE(KeyOpening("1", { start }));
+        Keys({ "enter", "f3" });
+    }
     // The report of the document, written as PDF to the stick: More, Report,
     // the printer settings' "PDF file", the text report.
     QString WritePdf(const QByteArray& moreShortcut)
@@ -329,16 +340,8 @@ TEST_F(LevelJob, StraightJob)
     EXPECT_EQ(JobResultRows(JobPdfText(second)), rows);
 
     // Quit, start again, open the saved document: the same report.
-    End();
-    Start({ "straight", "--sensor", "brixel", "--stick" });
-    const QImage start = Screen();
-    ASSERT_TRUE(KeyOpening("long-menu"));
-    ASSERT_TRUE(KeyOpening("1", { start }));
-    ASSERT_TRUE(Key("enter"));
-    ASSERT_TRUE(Key("f3"));
-    const QString third = WritePdf("0");
-    ASSERT_FALSE(third.isEmpty()) << m_run.Out().constData();
-    EXPECT_EQ(JobResultRows(JobPdfText(third)), rows);
+    ASSERT_NO_FATAL_FAILURE(OpenAfterNewStart({ "straight", "--sensor", "brixel", "--stick" }));
+    EXPECT_EQ(JobResultRows(JobPdfText(WritePdf("0"))), rows) << m_run.Out().constData();
 }
 
 TEST_F(LevelJob, FlatJob)
@@ -391,16 +394,8 @@ TEST_F(LevelJob, FlatJob)
     EXPECT_EQ(JobResultRows(JobPdfText(second)), rows);
 
     // Quit, start again, open the saved document: the same report.
-    End();
-    Start({ "flat", "--sensor", "brixel", "--stick" });
-    const QImage start = Screen();
-    ASSERT_TRUE(KeyOpening("long-menu"));
-    ASSERT_TRUE(KeyOpening("1", { start }));
-    ASSERT_TRUE(Key("enter"));
-    ASSERT_TRUE(Key("f3"));
-    const QString third = WritePdf("0");
-    ASSERT_FALSE(third.isEmpty()) << m_run.Out().constData();
-    EXPECT_EQ(JobResultRows(JobPdfText(third)), rows);
+    ASSERT_NO_FATAL_FAILURE(OpenAfterNewStart({ "flat", "--sensor", "brixel", "--stick" }));
+    EXPECT_EQ(JobResultRows(JobPdfText(WritePdf("0"))), rows) << m_run.Out().constData();
 }
 
 } // namespace
