@@ -44,7 +44,11 @@ bool CRSection::DrawBeforeChildren(CPSPainter& painter)
     const QRect layout(m_rectViewport.topLeft(), QSize(m_rectViewport.width() - 20, m_rectViewport.height()));
     const int h = painter.GetTextHeight(layout, title, kSectionTitleFlags) + 10;
     bool result = true;
-    if (ExceedsPage(h, painter)) {
+    // A block kept with the bar moves along only when it fits on a page.
+    int keptBelow = m_bContinuationPage ? 0 : GetHeightKeptWithTitle(painter);
+    if (keptBelow > 0 && h + keptBelow + GetTotalFooterHeight() > painter.GetDeviceHeight())
+        keptBelow = 0;
+    if (ExceedsPage(h + keptBelow, painter)) {
         m_bTitleBreak = true;
         result = BreakPage(painter);
         m_bTitleBreak = false;
@@ -58,6 +62,11 @@ bool CRSection::DrawBeforeChildren(CPSPainter& painter)
     m_nTitleHeight = h;
     m_nCurrentY = h + m_nSpacing;
     return result;
+}
+
+int CRSection::GetHeightKeptWithTitle(CPSPainter&)
+{
+    return 0;
 }
 
 bool CRSection::DrawAfterChildren(CPSPainter& painter)

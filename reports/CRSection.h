@@ -31,6 +31,10 @@ public:
     bool DrawAfterChildren(CPSPainter& painter) override;
 
 protected:
+    // What has to stand on the page of the title bar (0: nothing): when it
+    // does not fit under the bar, the section starts on the next page.
+    virtual int GetHeightKeptWithTitle(CPSPainter& painter);
+
     int m_nTitleHeight = 0;
     QFont m_font;
     int m_nTitleTextId;

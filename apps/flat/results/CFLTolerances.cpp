@@ -234,6 +234,8 @@ void CFLTolerances::UpdateTable()
         else
             SetValueRowNormal(cell);
     }
+    // The band limits are painted by the window, not by the table.
+    update();
 }
 
 void CFLTolerances::SetValueRowGreyed(QTableWidgetItem* cell)

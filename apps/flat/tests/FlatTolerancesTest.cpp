@@ -27,11 +27,13 @@
 #include "levelmodel/CBWResultsCalculator.h"
 #include "levelmodel/CBWResultsParameters.h"
 #include "levelmodel/CBWTolerance.h"
+#include "tests/support/PaintSpy.h"
 
 #include <QFrame>
 #include <QImage>
 #include <QPainter>
 #include <QPair>
+#include <QRegion>
 #include <QStandardItemModel>
 #include <QStringList>
 #include <QStyle>
@@ -448,6 +450,39 @@ TEST_F(FlatTolerancesTest, ModeListAndValueEditorChangeTheTolerance)
     EXPECT_EQ(Cell(table, 1, 1), "2.5 mm");
     EXPECT_EQ(Limits(screen).last(), "2.50");
     EXPECT_EQ(Limits(screen).first(), "-2.50");
+}
+
+// The band limits are painted by the window under the table: a new mode or
+// value repaints them at once, not with the next key.
+TEST_F(FlatTolerancesTest, BandLimitsAreRepaintedWhenTheToleranceChanges)
+{
+    MakeSurface(3, 2, 200.0, 100.0);
+    SetManualTolerance(0.2);
+    CFLTolerances* screen = OpenOverResults<CFLTolerances>(1);
+    ASSERT_NE(screen, nullptr);
+    screen->show();
+    QCoreApplication::processEvents();
+    k4test::PaintSpy spy(screen);
+    // The outer limits, away from the popups.
+    const auto repainted = [&spy] {
+        QCoreApplication::processEvents();
+        const bool both = spy.painted.contains(QPoint(32, 152)) && spy.painted.contains(QPoint(285, 152));
+        spy.painted = QRegion();
+        return both;
+    };
+    screen->OnMenuOption(CFLTolerances::MENU_AUTOMATIC);
+    ASSERT_TRUE(Grid()->IsCurrentToleranceAuto());
+    EXPECT_TRUE(repainted()) << "automatic";
+    screen->OnMenuOption(CFLTolerances::MENU_MANUAL);
+    ASSERT_FALSE(Grid()->IsCurrentToleranceAuto());
+    EXPECT_TRUE(repainted()) << "manual";
+    k4test::WhenModalRuns<CJXBValueEditorPopup>(screen, [](CJXBValueEditorPopup* editor) {
+        k4test::PostEditorKeys(editor, k4test::KeypadKeys(".5") << 0x3008);
+    });
+    screen->m_pTableWidget->setCurrentCell(1, 1);
+    EXPECT_TRUE(screen->OnNumericKey(0x3010));
+    ASSERT_EQ(Limits(screen).last(), "2.50");
+    EXPECT_TRUE(repainted()) << "typed";
 }
 
 TEST_F(FlatTolerancesTest, ClearUndefinesTheValueOrSwitchesToAutomatic)

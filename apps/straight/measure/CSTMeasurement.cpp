@@ -131,11 +131,14 @@ void Ui_CSTMeasurement::setupUi(QWidget* CSTMeasurement)
     positionPolicy.setHeightForWidth(m_pLaserPosition->sizePolicy().hasHeightForWidth());
     m_pLaserPosition->setSizePolicy(positionPolicy);
     m_pLaserPosition->setMinimumSize(QSize(90, 0));
-    vboxLayout1->addWidget(m_pLaserPosition);
+    vboxLayout1->addWidget(m_pLaserPosition, 1);
     m_pManualPixmap = new QLabel(CSTMeasurement);
     m_pManualPixmap->setObjectName(QStringLiteral("m_pManualPixmap"));
     m_pManualPixmap->setEnabled(true);
     vboxLayout1->addWidget(m_pManualPixmap);
+    // The laser views keep together in the middle of the column's height.
+    vboxLayout1->insertStretch(0);
+    vboxLayout1->addStretch();
     gridLayout->addLayout(vboxLayout1, 0, 0, 1, 1);
 
     vboxLayout = new QVBoxLayout();
@@ -144,12 +147,17 @@ void Ui_CSTMeasurement::setupUi(QWidget* CSTMeasurement)
     vboxLayout->setObjectName(QStringLiteral("vboxLayout"));
     m_pPointInfo = new CSTInfoBaloon(CSTMeasurement);
     m_pPointInfo->setObjectName(QStringLiteral("m_pPointInfo"));
+    // Laid out at the height it is drawn: a lower place would let it cover
+    // the top of the line view, its points and the raised dimension.
     m_pPointInfo->setMinimumSize(QSize(0, 50));
-    m_pPointInfo->setMaximumSize(QSize(kMeasurementSizeMax, 30));
+    m_pPointInfo->setMaximumSize(QSize(kMeasurementSizeMax, 50));
     vboxLayout->addWidget(m_pPointInfo);
     m_pLineControl = new CSTLineMeasurementWidget(CSTMeasurement);
     m_pLineControl->setObjectName(QStringLiteral("m_pLineControl"));
     m_pLineControl->setMaximumSize(QSize(kMeasurementSizeMax, kMeasurementSizeMax));
+    // The line view takes the column's whole height that is left; the laser
+    // views' limited height would otherwise cap the column.
+    m_pLineControl->setSizePolicy(QSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding));
     m_pLineControl->setFocusPolicy(Qt::StrongFocus);
     vboxLayout->addWidget(m_pLineControl);
 
@@ -166,7 +174,7 @@ void Ui_CSTMeasurement::setupUi(QWidget* CSTMeasurement)
     for (QWidget* indicator : { static_cast<QWidget*>(m_pRouteControl),
              static_cast<QWidget*>(m_pAutoOffsetIndicator), static_cast<QWidget*>(m_pExtendIndicator) }) {
         indicator->setMinimumSize(QSize(0, 36));
-        indicator->setMaximumSize(QSize(kMeasurementSizeMax, 30));
+        indicator->setMaximumSize(QSize(kMeasurementSizeMax, 36));
         hboxLayout->addWidget(indicator);
     }
     vboxLayout->addLayout(hboxLayout);

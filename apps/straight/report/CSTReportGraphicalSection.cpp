@@ -38,3 +38,11 @@ bool CSTReportGraphicalSection::DrawBeforeChildren(CPSPainter& painter)
 {
     return CRSection::DrawBeforeChildren(painter);
 }
+
+int CSTReportGraphicalSection::GetHeightKeptWithTitle(CPSPainter& painter)
+{
+    // The graph stands in the section's viewport less its margin.
+    if (!m_pResultsGraph)
+        return 0;
+    return m_nSpacing + m_pResultsGraph->GetBlockHeight(painter, m_rectViewport.width() - m_nMargin);
+}

@@ -9,7 +9,8 @@ class CPSPainter;
 class CRElement;
 class CSTReportResultsGraphical;
 
-// A titled report section holding the results graph of one direction.
+// A titled report section holding the results graph of one direction; the
+// title bar goes to the next page with the graph when that does not fit.
 class CSTReportGraphicalSection : public CRSection {
     Q_OBJECT
 public:
@@ -23,4 +24,7 @@ public:
 
     CSTReportResultsGraphical* m_pResultsGraph;
     int m_eDirection;
+
+protected:
+    int GetHeightKeptWithTitle(CPSPainter& painter) override;
 };

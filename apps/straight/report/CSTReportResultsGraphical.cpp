@@ -2,20 +2,39 @@
 
 #include "apps/straight/report/CSTReportSectionData.h"
 #include "apps/straight/views/CSTLineResultWidget.h"
+#include "frame/widgets/CJXPainter.h"
 #include "levelmodel/CBWFlamiroWork.h"
 #include "levelviews/CWEGridController.h"
 #include "reports/CPSPainter.h"
 #include "translate/CITranslator.h"
 
+#include <QPaintDevice>
+#include <QPainter>
 #include <QPixmap>
 #include <QRect>
 #include <QString>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
+
 const int kResultsGraphicalFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextExpandTabs | Qt::TextWordWrap;
+// The graph's labels are printed at least this high, in points.
+const int kResultsGraphicalLabelPoints = 6;
+
+// How many printer pixels one pixel of the graph takes: the screen's tiny
+// digits, drawn one to one at a printer's resolution, would be a few points
+// high only.
+int ResultsGraphicalScale(CPSPainter& painter)
+{
+    const QPainter* device = painter.GetDevicePainter();
+    const int dpi = device && device->device() ? device->device()->logicalDpiY() : 72;
+    const int glyph = 72 * CJXPainter::GetTinyNumberHeight();
+    return std::max(1, (dpi * kResultsGraphicalLabelPoints + glyph - 1) / glyph);
 }
+
+} // namespace
 
 CSTReportResultsGraphical::CSTReportResultsGraphical(CRElement* parent)
     : CRElement(parent, nullptr, 10, 10)
@@ -57,12 +76,25 @@ bool CSTReportResultsGraphical::DrawBeforeChildren(CPSPainter& painter)
     std::unique_ptr<CSTLineResultWidget> view(new CSTLineResultWidget(nullptr, Qt::WindowFlags()));
     view->SetDirection(m_eDirection);
     const QString caption = CITranslator::Str(5097);
-    const int captionHeight = painter.GetTextHeight(GetViewport(), caption, kResultsGraphicalFlags);
-    if (ExceedsPage(m_nCurrentY + captionHeight + h, painter))
+    if (ExceedsPage(m_nCurrentY + GetBlockHeight(painter, w), painter))
         BreakPage(painter);
-    view->resize(w, h);
-    const QPixmap picture = view->RenderToPixmap();
+    // Drawn smaller and enlarged pixel by pixel, so that its labels can be read.
+    const int scale = ResultsGraphicalScale(painter);
+    view->resize(w / scale, h / scale);
+    QPixmap picture = view->RenderToPixmap();
+    if (scale > 1)
+        picture = picture.scaled(picture.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     CRElement::DrawText(painter, caption, kResultsGraphicalFlags);
     DrawPixmap(painter, picture, kResultsGraphicalFlags);
     return result;
+}
+
+int CSTReportResultsGraphical::GetBlockHeight(CPSPainter& painter, int width) const
+{
+    // Without a line only a text stands in the graph's place.
+    CWEGridController* grid = CSTReportSectionData::Grid();
+    if (!grid || !grid->GetWork() || !grid->GetWork()->GetCurrentGrid())
+        return 0;
+    const QRect area(0, 0, width, std::max(1, painter.GetDeviceHeight()));
+    return painter.GetTextHeight(area, CITranslator::Str(5097), kResultsGraphicalFlags) + width / 3;
 }

@@ -17,6 +17,8 @@ public:
     int GetDirection() const { return m_eDirection; }
     bool GetData() override;
     bool DrawBeforeChildren(CPSPainter& painter) override;
+    // The caption and the picture of a graph as wide as width.
+    int GetBlockHeight(CPSPainter& painter, int width) const;
 
     int m_eDirection;
 };

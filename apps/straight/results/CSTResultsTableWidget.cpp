@@ -98,3 +98,11 @@ bool CSTResultsTableWidget::OnJoystick(int key)
     setCurrentCell(row, column);
     return true;
 }
+
+bool CSTResultsTableWidget::OnJoystickLong(int)
+{
+    // The base would jump to the first or last row (a filler row, too) and
+    // leave the first visible row, the scroll arrows and the line view's
+    // focused point behind: the screen jumps.
+    return false;
+}

@@ -10,7 +10,7 @@ class QWidget;
 // The three-column table of the results table screen (number, position,
 // result), used for its header and its rows. The joystick moves row by row
 // without wrapping, never into the filler rows, and moves the line view's
-// focused point along.
+// focused point along; the long keys are the screen's.
 class CSTResultsTableWidget : public CJXPropertiesTable {
     Q_OBJECT
 public:
@@ -18,6 +18,7 @@ public:
     ~CSTResultsTableWidget() override;
 
     bool OnJoystick(int key) override;
+    bool OnJoystickLong(int key) override;
 
     void AddResultRow(const QString& t0, const QString& t1, const QString& t2);
     // An empty t0 keeps column 0.

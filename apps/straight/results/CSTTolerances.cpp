@@ -234,6 +234,8 @@ void CSTTolerances::UpdateTable()
         else
             SetValueRowManual(cell);
     }
+    // The band limits are painted by the window, not by the table.
+    update();
 }
 
 void CSTTolerances::SetValueRowAutomatic(QTableWidgetItem* cell)

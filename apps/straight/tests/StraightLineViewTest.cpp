@@ -7,6 +7,8 @@
 
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 using namespace straightview;
@@ -150,9 +152,15 @@ TEST_F(StraightLineViewTest, AWideTextStandsRightOfTheFocusedPoint)
     EXPECT_EQ(widget->m_rcDimensionText.center().x(), (xFar + 25) / 2);
     EXPECT_LT(widget->m_rcDimensionText.right(), xFar);
 
+    // Raised by the offset, as far as the text stays inside the view.
+    widget->m_iDimensionOffset = 10;
+    Paint(*widget);
+    EXPECT_EQ(widget->m_rcDimensionText.bottom(), kDimensionY - 10);
     widget->m_iDimensionOffset = 30;
     Paint(*widget);
-    EXPECT_EQ(widget->m_rcDimensionText.bottom(), kDimensionY - 30);
+    EXPECT_GE(widget->m_rcDimensionText.top(), 0);
+    EXPECT_EQ(widget->m_rcDimensionText.bottom(),
+        std::max(kDimensionY - 30, widget->m_rcDimensionText.height() - 1));
 }
 
 TEST_F(StraightLineViewTest, LeftAndRightWalkThroughTheViewAndAreAlwaysConsumed)

@@ -6,9 +6,12 @@
 
 #include "apps/straight/views/CSTInfoBaloon.h"
 #include "apps/straight/views/CSTInfoBaloonItem.h"
+#include "apps/straight/views/CSTLineMeasurementWidget.h"
 #include "apps/straight/views/CSTResultWidget.h"
+#include "apps/straight/views/CSTRouteControl.h"
 #include "common/JXCommonValues.h"
 #include "frame/hardware/CJXHardware.h"
+#include "frame/widgets/CDSDisplayScheme.h"
 #include "frame/widgets/CJXLaserStatusWidget.h"
 
 namespace {
@@ -189,6 +192,43 @@ TEST_F(StraightMeasurementTest, TheTwoAxisSensorKeepsItsOwnSignsAndShowsBothResu
     ASSERT_EQ(Point(0)->GetMeasurementCount(), 1);
     EXPECT_DOUBLE_EQ(Reading(0, 0)->GetMeasuredPoint().GetXAtFirstPlane(), 0.3);
     EXPECT_DOUBLE_EQ(Reading(0, 0)->GetMeasuredPoint().GetYAtFirstPlane(), -0.7);
+}
+
+// The balloon, the line view with its dimension, the indicators and the
+// results share the right column without covering each other, with the
+// one-axis and with the two-axis sensor (its horizontal result takes a row).
+TEST_F(StraightMeasurementTest, TheBalloonLeavesTheLineViewAndItsDimensionVisible)
+{
+    for (int type : { 1, 14 }) {
+        SCOPED_TRACE(type);
+        PutPointSensor(type);
+        Line(5, 2);
+        ASSERT_NE(Open(), nullptr);
+        screen->show();
+        QCoreApplication::processEvents();
+        CSTLineMeasurementWidget* line = screen->m_pLineControl;
+        line->grab();
+        QList<QWidget*> column;
+        column << screen->m_pPointInfo << line << screen->m_pRouteControl;
+        if (type == 14)
+            column << screen->m_pResultH;
+        column << screen->m_pResult;
+        for (int i = 1; i < column.size(); ++i)
+            EXPECT_LT(column[i - 1]->geometry().bottom(), column[i]->geometry().top())
+                << column[i - 1]->objectName().toStdString() << " covers "
+                << column[i]->objectName().toStdString();
+        EXPECT_FALSE(line->GetDimensionTextRect().isEmpty());
+        EXPECT_TRUE(line->rect().contains(line->GetDimensionTextRect()))
+            << line->height() << " " << line->GetDimensionTextRect().top();
+        // The balloon's arrow stands over the focused point.
+        const QPixmap arrow = CDSDisplayScheme::GetPixmap(CSTInfoBaloon::ARROW_PICTURE);
+        EXPECT_NEAR(screen->m_pPointInfo->mapToGlobal(QPoint(screen->m_pPointInfo->GetArrowX(), 0)).x()
+                + arrow.width() / 2,
+            line->GetFocusedPointGlobalX(), 1);
+        screen->hide();
+        delete screen;
+        screen = nullptr;
+    }
 }
 
 TEST_F(StraightMeasurementTest, AReadingDuringTheCancelQuestionFollowsTheAnswer)

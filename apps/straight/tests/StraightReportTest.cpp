@@ -97,6 +97,11 @@ protected:
         return QString::fromUtf8(process.readAllStandardOutput());
     }
     static QString AllText() { return RunTool("pdftotext", { "-layout", PdfPath(), "-" }); }
+    static QString PageText(int page)
+    {
+        return RunTool("pdftotext",
+            { "-layout", "-f", QString::number(page), "-l", QString::number(page), PdfPath(), "-" });
+    }
     static int Pages()
     {
         const QRegularExpressionMatch match
@@ -145,6 +150,9 @@ TEST_F(StraightReportTest, TextReportHoldsTheFourSectionsWithARowPerPoint)
     MeasuredLine(4);
     Grid()->GetPoint(1, 0)->SetVisible(false);
     ASSERT_TRUE(Grid()->GetPoint(2, 0)->SetFixed(true));
+    Grid()->GetPoint(3, 0)->SetName("P-end");
+    const QString firstName = Grid()->GetPoint(0, 0)->GetName();
+    ASSERT_FALSE(firstName.isEmpty());
     CRReport report(nullptr, 15, 15);
     CSTReport::BuildTextReport(&report, QFont(QStringLiteral("unicode"), 10));
     EXPECT_EQ(Print(report), 1);
@@ -174,6 +182,9 @@ TEST_F(StraightReportTest, TextReportHoldsTheFourSectionsWithARowPerPoint)
     EXPECT_TRUE(rows[1].endsWith("T5092")) << rows[1].toStdString();
     EXPECT_TRUE(rows[2].endsWith("T5091")) << rows[2].toStdString();
     EXPECT_FALSE(rows[0].contains("T509"));
+    // Every point's name: the line's and the user's.
+    EXPECT_TRUE(rows[0].startsWith("1 " + firstName + " ")) << rows[0].toStdString();
+    EXPECT_TRUE(rows[3].startsWith("4 P-end ")) << rows[3].toStdString();
 }
 
 TEST_F(StraightReportTest, WithoutALineTheSectionsPrintTheirLabels)
@@ -205,11 +216,14 @@ TEST_F(StraightReportTest, GraphicalReportAddsTheGraphUnderItsTitle)
     CSTReport::BuildGraphicalReport(&report, QFont(QStringLiteral("unicode"), 10));
     Print(report);
     const QString text = AllText();
-    // One graph section (no VeskGyr sensor); its title bar is repeated when
-    // the graph goes to the next page with its caption.
+    // One graph section (no VeskGyr sensor); its title bar goes to the next
+    // page with the graph and its caption, and is not left alone above them.
     EXPECT_EQ(text.count("T5097"), 1);
-    EXPECT_GT(text.indexOf("T5097"), text.lastIndexOf("T5057"));
+    EXPECT_EQ(text.count("T5057"), 1);
+    EXPECT_GT(text.indexOf("T5097"), text.indexOf("T5057"));
     EXPECT_GT(text.indexOf("T5057"), text.indexOf("T5090"));
+    ASSERT_EQ(Pages(), 2);
+    EXPECT_TRUE(PageText(2).contains("T5057")) << text.toStdString();
 
     const QImage page = Page(Pages());
     ASSERT_FALSE(page.isNull());
@@ -227,6 +241,39 @@ TEST_F(StraightReportTest, GraphicalReportAddsTheGraphUnderItsTitle)
         }
     EXPECT_GT(titlePixels, 1000);
     EXPECT_GT(ink, 1000);
+}
+
+// On a printer's resolution the graph is drawn enlarged pixel by pixel, so
+// that its tiny digits (9 pixels high) print at least 6 points high.
+TEST_F(StraightReportTest, GraphLabelsAreReadableOnPaper)
+{
+    MeasuredLine(6);
+    const int dpi = 170;
+    m_pPrinter->setResolution(dpi);
+    CRReport report(nullptr, 15, 15);
+    auto* section = new CSTReportGraphicalSection(
+        QFont(QStringLiteral("unicode"), 10), &report, CSTReport::STANDARD_REPORT_COLOR);
+    section->SetDirection(1);
+    Print(report);
+    const QString prefix = k4test::Sysroot() + "/straight-graph-image";
+    RunTool("pdfimages", { "-png", PdfPath(), prefix });
+    const QImage graph(prefix + "-000.png");
+    ASSERT_FALSE(graph.isNull());
+    // The largest k for which the picture is made of k x k blocks: sharp
+    // steps between neighbours fall on the blocks' edges only (the PDF's
+    // compression blurs the rest a little).
+    int scale = 1;
+    for (int k = 2; k <= 4; ++k) {
+        int inside = 0;
+        int edges = 0;
+        for (int y = 0; y < graph.height(); ++y)
+            for (int x = 0; x + 1 < graph.width(); ++x)
+                if (qAbs(qGray(graph.pixel(x, y)) - qGray(graph.pixel(x + 1, y))) > 96)
+                    ++(x % k == k - 1 ? edges : inside);
+        if (edges > 100 && inside * 10 < edges)
+            scale = k;
+    }
+    EXPECT_GE(9.0 * scale * 72.0 / dpi, 6.0) << scale;
 }
 
 TEST_F(StraightReportTest, GraphPictureIsAThirdOfItsWidthAndBreaksThePageWhenItDoesNotFit)

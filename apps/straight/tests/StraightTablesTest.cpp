@@ -26,10 +26,12 @@
 #include "levelmodel/CBWResultsCalculator.h"
 #include "levelmodel/CBWTolerance.h"
 #include "levelmodel/CBWToleranceTable.h"
+#include "tests/support/PaintSpy.h"
 
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QStandardItemModel>
 #include <QStyleOptionViewItem>
 
@@ -471,6 +473,42 @@ TEST_F(StraightTablesTest, ToleranceModeGovernsTheValueRow)
     EXPECT_TRUE(table->m_bLocked);
 }
 
+// The band limits are painted by the window under the table: a new mode or
+// value repaints them at once, not with the next key.
+TEST_F(StraightTablesTest, BandLimitsAreRepaintedWhenTheToleranceChanges)
+{
+    MakeLineAt({ 0, 100, 200 });
+    ReadAll(0.01);
+    SetTolerance(0.05);
+    CSTTolerances* screen = Open<CSTTolerances>(1);
+    ASSERT_NE(screen, nullptr);
+    screen->show();
+    QCoreApplication::processEvents();
+    // The outer limits, away from the popups.
+    const QPoint limits[] = { QPoint(32, 152), QPoint(285, 152) };
+    k4test::PaintSpy spy(screen);
+    const auto repainted = [&] {
+        QCoreApplication::processEvents();
+        bool all = true;
+        for (const QPoint& limit : limits)
+            all = all && spy.painted.contains(limit);
+        spy.painted = QRegion();
+        return all;
+    };
+    QList<int> checked;
+    TablesChooseMode(screen, CSTTolerances::MODE_AUTOMATIC, &checked);
+    screen->slotUserChoose(0);
+    ASSERT_TRUE(Grid()->IsCurrentToleranceAuto());
+    EXPECT_TRUE(repainted()) << "automatic";
+    screen->OnMenuOption(CSTTolerances::MENU_MANUAL);
+    ASSERT_FALSE(Grid()->IsCurrentToleranceAuto());
+    EXPECT_TRUE(repainted()) << "manual";
+    TablesTypeValue(screen, "0.2", nullptr);
+    screen->slotUserChoose(1);
+    ASSERT_EQ(screen->GetThresholdText(0, false), "0.20");
+    EXPECT_TRUE(repainted()) << "typed";
+}
+
 TEST_F(StraightTablesTest, AManualToleranceShowsAsTyped)
 {
     MakeLineAt({ 0, 100, 200 });
@@ -597,12 +635,15 @@ TEST_F(StraightTablesTest, ResultsTableRowsFollowThePoints)
     EXPECT_EQ(table->m_iFirstVisibleRow, 4);
     Press(table, 0x3002);
     EXPECT_EQ(CWEViewSingleLine::GetInstance()->GetFocusedPosition().first, 6);
-    // Long down focuses the last point and shows the last four rows.
-    EXPECT_TRUE(screen->OnJoystickLong(0x3007));
+    // Long down, pressed on the table, focuses the last point and shows
+    // the last four rows: the scroll arrows follow the first visible row.
+    Press(table, 0x3007);
     EXPECT_EQ(table->currentRow(), 9);
+    EXPECT_EQ(CWEViewSingleLine::GetInstance()->GetFocusedPosition().first, 9);
     EXPECT_EQ(table->m_iFirstVisibleRow, 6);
-    EXPECT_TRUE(screen->OnJoystickLong(0x3006));
+    Press(table, 0x3006);
     EXPECT_EQ(table->currentRow(), 0);
+    EXPECT_EQ(CWEViewSingleLine::GetInstance()->GetFocusedPosition().first, 0);
     EXPECT_EQ(table->m_iFirstVisibleRow, 0);
     // A single-axis sensor: no direction keys.
     EXPECT_FALSE(screen->OnJoystickLong(0x3004));

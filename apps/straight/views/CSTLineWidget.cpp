@@ -12,6 +12,7 @@
 #include <QPair>
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -296,10 +297,10 @@ void CSTLineWidget::DrawDimension(QPainter& painter, int focused, int centreY, i
     const float v = view->GetViewportX();
     const int x0 = LINE_MARGIN + LineWidgetTruncate((p0 - v) * s);
     const int xF = LINE_MARGIN + LineWidgetTruncate((PointPosition(focused) - v) * s);
-    const int yDim = centreY + tick - m_iDimensionOffset;
-
     const QString text = grid->GetPointPosition(focused).GetString(true);
     QRect textRect = painter.boundingRect(rect(), 0, text).adjusted(-1, -1, 1, 1);
+    // Raised, the dimension still keeps its text inside the view.
+    const int yDim = std::max(centreY + tick - m_iDimensionOffset, textRect.height() - 1);
     textRect.moveCenter(QPoint((xF + LINE_MARGIN) / 2, textRect.center().y()));
     textRect.moveBottom(yDim);
     if (textRect.right() > xF)

@@ -1,8 +1,10 @@
 // A technician's job in the straightness and flatness programs, end to end
 // through scripts/run as a user drives it: a new line or surface with the
-// wizard, every point measured with the simulated sensor, the results, the
-// document saved, a PDF report on the simulated memory stick, then quit,
-// start again, resume and a second report with the same values.
+// wizard, its points measured with the simulated sensor and the last one
+// typed in, on the line a stored move, the results, the document saved, a
+// PDF report on the simulated memory stick; then quit, start again, resume
+// and report again, and once more with the saved document opened: the same
+// values each time.
 
 #include "tests/sim/run/tests/RunScriptSupport.h"
 
@@ -13,12 +15,15 @@
 #include <QFileInfoList>
 #include <QFileInfo>
 #include <QImage>
+#include <QList>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -32,6 +37,10 @@ const int kJobStepMs = 20000;
 const int kJobQuitMs = 15000;
 // An update of the screen that is followed by none for this long ends a key.
 const int kJobSettleMs = 700;
+// The screen above the status bar, and the pixels a popup over it changes
+// at least.
+const QRect kJobMain(0, 0, 320, 221);
+const int kJobPopupPixels = 3000;
 
 // The PDF's text as pdftotext reads it.
 QString JobPdfText(const QString& path)
@@ -107,6 +116,55 @@ protected:
         return true;
     }
     int m_keys = 0;
+    // A key that opens something over the screen (a menu, an editor, a
+    // list): true once the screen, standing still, differs by a popup's
+    // worth of pixels above the status bar from each picture before it.
+    // Under load the program can pause between closing one popup and opening
+    // the next; a key sent earlier would reach the screen below, and an
+    // editor drops the keys that arrive while it opens.
+    bool KeyOpening(const QByteArray& name, QList<QImage> before = {})
+    {
+        std::fprintf(stderr, "key %s (opening)\n", name.constData());
+        before << Screen();
+        const auto opened = [&before](const QImage& image) {
+            for (const QImage& old : before)
+                if (RunPixelsDiffering(image.copy(kJobMain), old.copy(kJobMain)) < kJobPopupPixels)
+                    return false;
+            return true;
+        };
+        Line(name);
+        const JobClock::time_point deadline = JobClock::now() + std::chrono::milliseconds(kJobStepMs);
+        while (RunRemainingMs(deadline) > 0) {
+            if (ScreenUntil(opened, RunRemainingMs(deadline))) {
+                m_shot = Settle();
+                if (opened(m_shot))
+                    return true;
+            }
+        }
+        return false;
+    }
+    // Sends the key; true once the automatic backup was written again.
+    bool KeyStoring(const QByteArray& name)
+    {
+        std::fprintf(stderr, "key %s (storing)\n", name.constData());
+        const QDateTime before = BackupStamp();
+        Line(name);
+        const JobClock::time_point deadline = JobClock::now() + std::chrono::milliseconds(kJobStepMs);
+        while (BackupStamp() == before) {
+            if (RunRemainingMs(deadline) == 0)
+                return false;
+            if (!m_screen.ReadChange(std::min(1000, RunRemainingMs(deadline))))
+                Screen();
+        }
+        m_shot = Settle();
+        return true;
+    }
+    QDateTime BackupStamp() const
+    {
+        const QFileInfoList files
+            = QDir(Root() + "/data/userfiles/autosave").entryInfoList(QDir::Files, QDir::Time);
+        return files.isEmpty() ? QDateTime() : files.first().lastModified();
+    }
     void Keys(const QList<QByteArray>& names)
     {
         for (const QByteArray& name : names)
@@ -176,29 +234,27 @@ protected:
     }
     // Enter takes the point; the reading is stored when the automatic backup
     // is written again.
-    void MeasureHere()
+    void MeasureHere() { ASSERT_TRUE(KeyStoring("enter")) << "no reading stored"; }
+    // Quits, starts the program again and opens the only saved document from
+    // the file menu (More, Open); its results are shown.
+    void OpenAfterNewStart(const QStringList& args)
     {
-        const QString backup = Root() + "/data/userfiles/autosave";
-        auto stamp = [&] {
-            const QFileInfoList files = QDir(backup).entryInfoList(QDir::Files);
-            return files.isEmpty() ? QDateTime() : files.first().lastModified();
-        };
-        const QDateTime before = stamp();
-        Line("enter");
-        const JobClock::time_point deadline = JobClock::now() + std::chrono::milliseconds(kJobStepMs);
-        while (stamp() == before) {
-            ASSERT_GT(RunRemainingMs(deadline), 0) << "no reading stored";
-            if (!m_screen.ReadChange(std::min(1000, RunRemainingMs(deadline))))
-                Screen();
-        }
-        m_shot = Settle();
+        End();
+        Start(args);
+        const QImage start = Screen();
+        ASSERT_TRUE(KeyOpening("long-menu"));
+        ASSERT_TRUE(KeyOpening("1", { start }));
+        Keys({ "enter", "f3" });
     }
     // The report of the document, written as PDF to the stick: More, Report,
     // the printer settings' "PDF file", the text report.
     QString WritePdf(const QByteArray& moreShortcut)
     {
         const QStringList before = StickFiles();
-        Keys({ "menu", moreShortcut, "5", "menu", "3", "enter", "enter", "back", "enter" });
+        const QImage screen = Screen();
+        if (!KeyOpening("menu") || !KeyOpening(moreShortcut, { screen }) || !Key("5") || !KeyOpening("menu"))
+            return QString();
+        Keys({ "3", "enter", "enter", "back", "enter" });
         return WaitForFile(Stick(), "*.pdf", before, kJobStartMs);
     }
 
@@ -226,17 +282,42 @@ TEST_F(LevelJob, StraightJob)
     Start({ "straight", "--sensor", "brixel", "--fresh", "--stick" });
     // The wizard: 1000 mm, (spacing follows), 5 points, OK.
     Keys({ "enter", "1", "0", "0", "0", "enter", "right", "enter", "5", "enter", "down", "enter" });
-    // Measuring: every point from left to right.
+    // Measuring: the first four points from left to right with the sensor.
     ASSERT_TRUE(Key("f2"));
     ASSERT_TRUE(WaitForSensorPolls());
-    for (int point = 0; point < 5; ++point) {
+    for (int point = 0; point < 4; ++point) {
         if (point > 0) {
             ASSERT_TRUE(Key("right"));
         }
         MeasureHere();
     }
+    // The last one typed in: Mode, Manual; Enter opens the editor.
+    ASSERT_TRUE(Key("right"));
+    const QImage measuring = Screen();
+    ASSERT_TRUE(KeyOpening("menu"));
+    ASSERT_TRUE(KeyOpening("4", { measuring }));
+    ASSERT_TRUE(Key("2"));
+    ASSERT_TRUE(KeyOpening("enter"));
+    Keys({ "1", "point", "5" });
+    ASSERT_TRUE(KeyStoring("enter")) << "the typed reading was not stored";
+
+    // The results; a live move of point 4, stored.
+    ASSERT_TRUE(Key("f3"));
+    const QImage results = Screen();
+    ASSERT_TRUE(KeyOpening("menu"));
+    ASSERT_TRUE(Key("3"));
+    ASSERT_TRUE(Key("left"));
+    const QImage move = Screen();
+    ASSERT_TRUE(KeyOpening("menu"));
+    ASSERT_TRUE(Key("1"));
+    ASSERT_TRUE(KeyOpening("menu", { move }));
+    ASSERT_TRUE(KeyStoring("2")) << "the move was not stored";
+
     // The results, saved as "P".
-    Keys({ "f3", "menu", "5", "7", "enter" });
+    ASSERT_TRUE(Key("f3"));
+    ASSERT_TRUE(KeyOpening("menu"));
+    ASSERT_TRUE(KeyOpening("5"));
+    Keys({ "7", "enter" });
     const QString saved = WaitForFile(Root() + "/data/userfiles/datafiles", "P.7td", {}, kJobStepMs);
     ASSERT_FALSE(saved.isEmpty());
     const QString first = WritePdf("0");
@@ -244,9 +325,11 @@ TEST_F(LevelJob, StraightJob)
     const QString text = JobPdfText(first);
     EXPECT_TRUE(text.contains("Laser")) << text.toStdString();
     const QStringList rows = JobResultRows(text);
-    EXPECT_EQ(rows.size(), 5) << text.toStdString();
+    ASSERT_EQ(rows.size(), 5) << text.toStdString();
     for (const char* position : { " 250 ", " 500 ", " 750 ", " 1000 " })
         EXPECT_TRUE(rows.join('\n').contains(position)) << position;
+    // The typed reading is point 5's result against the laser.
+    EXPECT_TRUE(rows[4].contains(" 1000 1.50 ")) << rows[4].toStdString();
 
     // Quit, start again, resume: the same report.
     End();
@@ -255,6 +338,10 @@ TEST_F(LevelJob, StraightJob)
     const QString second = WritePdf("0");
     ASSERT_FALSE(second.isEmpty()) << m_run.Out().constData();
     EXPECT_EQ(JobResultRows(JobPdfText(second)), rows);
+
+    // Quit, start again, open the saved document: the same report.
+    ASSERT_NO_FATAL_FAILURE(OpenAfterNewStart({ "straight", "--sensor", "brixel", "--stick" }));
+    EXPECT_EQ(JobResultRows(JobPdfText(WritePdf("0"))), rows) << m_run.Out().constData();
 }
 
 TEST_F(LevelJob, FlatJob)
@@ -263,30 +350,52 @@ TEST_F(LevelJob, FlatJob)
     // The wizard: 2 x 2 points 100 mm apart, OK.
     Keys({ "enter", "1", "0", "0", "enter", "right", "enter", "2", "enter", "enter", "1", "0", "0", "enter",
         "right", "enter", "2", "enter", "right", "enter" });
+    // Three points measured with the sensor.
     ASSERT_TRUE(Key("f2"));
     ASSERT_TRUE(WaitForSensorPolls());
     MeasureHere();
-    for (const char* move : { "right", "down", "left" }) {
+    for (const char* move : { "right", "down" }) {
         ASSERT_TRUE(Key(move));
         MeasureHere();
     }
-    Keys({ "f3", "menu", "3", "7", "enter" });
+    // The last one typed in: Mode, Manual; Enter opens the editor.
+    ASSERT_TRUE(Key("left"));
+    const QImage measuring = Screen();
+    ASSERT_TRUE(KeyOpening("menu"));
+    ASSERT_TRUE(KeyOpening("5", { measuring }));
+    ASSERT_TRUE(Key("2"));
+    ASSERT_TRUE(KeyOpening("enter"));
+    Keys({ "1", "point", "5" });
+    ASSERT_TRUE(KeyStoring("enter")) << "the typed reading was not stored";
+
+    // The results, saved as "P".
+    ASSERT_TRUE(Key("f3"));
+    ASSERT_TRUE(KeyOpening("menu"));
+    ASSERT_TRUE(KeyOpening("3"));
+    Keys({ "7", "enter" });
     const QString saved = WaitForFile(Root() + "/data/userfiles/datafiles", "P.7ld", {}, kJobStepMs);
     ASSERT_FALSE(saved.isEmpty());
     const QString first = WritePdf("0");
     ASSERT_FALSE(first.isEmpty()) << m_run.Out().constData();
     const QString text = JobPdfText(first);
     EXPECT_TRUE(text.contains("Laser")) << text.toStdString();
-    // Rows A and B with a result for each of the two columns.
+    // Rows A and B with a result for each of the two columns; the typed
+    // reading is its point's result against the laser.
     const QStringList rows = JobResultRows(text);
     EXPECT_EQ(rows.size(), 2) << text.toStdString();
+    EXPECT_TRUE(rows.join('\n').contains(" 1.50")) << text.toStdString();
 
+    // Quit, start again, resume: the same report.
     End();
     Start({ "flat", "--sensor", "brixel", "--stick" });
     Keys({ "menu", "0", "4", "f3" });
     const QString second = WritePdf("0");
     ASSERT_FALSE(second.isEmpty()) << m_run.Out().constData();
     EXPECT_EQ(JobResultRows(JobPdfText(second)), rows);
+
+    // Quit, start again, open the saved document: the same report.
+    ASSERT_NO_FATAL_FAILURE(OpenAfterNewStart({ "flat", "--sensor", "brixel", "--stick" }));
+    EXPECT_EQ(JobResultRows(JobPdfText(WritePdf("0"))), rows) << m_run.Out().constData();
 }
 
 } // namespace
