@@ -79,8 +79,7 @@ void CSTReportResultsTableSingleLine::DrawRow(CPSPainter& painter, ETableSection
     else if (point->IsFixed())
         state = CITranslator::Str(5091);
     DrawCell(painter, 0, QString::number(row + 1), false);
-    // Every point has a name, given by the user or by the line.
-    DrawCell(painter, 1, point->GetName(), false);
+    DrawCell(painter, 1, point->IsUserNamed() ? point->GetName() : QString(), false);
     DrawCell(painter, 2, point->GetLength().GetString(true), false);
     DrawCell(painter, 3, vertical, false);
     DrawCell(painter, 4, horizontal, false);

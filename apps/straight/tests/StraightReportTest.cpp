@@ -151,8 +151,6 @@ TEST_F(StraightReportTest, TextReportHoldsTheFourSectionsWithARowPerPoint)
     Grid()->GetPoint(1, 0)->SetVisible(false);
     ASSERT_TRUE(Grid()->GetPoint(2, 0)->SetFixed(true));
     Grid()->GetPoint(3, 0)->SetName("P-end");
-    const QString firstName = Grid()->GetPoint(0, 0)->GetName();
-    ASSERT_FALSE(firstName.isEmpty());
     CRReport report(nullptr, 15, 15);
     CSTReport::BuildTextReport(&report, QFont(QStringLiteral("unicode"), 10));
     EXPECT_EQ(Print(report), 1);
@@ -182,8 +180,8 @@ TEST_F(StraightReportTest, TextReportHoldsTheFourSectionsWithARowPerPoint)
     EXPECT_TRUE(rows[1].endsWith("T5092")) << rows[1].toStdString();
     EXPECT_TRUE(rows[2].endsWith("T5091")) << rows[2].toStdString();
     EXPECT_FALSE(rows[0].contains("T509"));
-    // Every point's name: the line's and the user's.
-    EXPECT_TRUE(rows[0].startsWith("1 " + firstName + " ")) << rows[0].toStdString();
+    // A name the user gave stands in its row; the line's own names do not.
+    EXPECT_TRUE(rows[0].startsWith("1 0 ")) << rows[0].toStdString();
     EXPECT_TRUE(rows[3].startsWith("4 P-end ")) << rows[3].toStdString();
 }
 
