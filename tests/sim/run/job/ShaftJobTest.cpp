@@ -1,8 +1,8 @@
 // A technician's whole job in the shaft program, with keys as on the
 // instrument and the run's shaft control: a three-machine train with its
 // dimensions, a sweep on the turning shaft, results, soft foot on the shaft
-// held still, the document saved; then a new start that opens the document
-// and writes the full report as a PDF file into the user folder.
+// held still, a live move, the document saved; then a new start that opens
+// the document and writes the full report as a PDF file into the user folder.
 
 #include "tests/sim/run/tests/RunScriptSupport.h"
 
@@ -70,7 +70,15 @@ public:
             return false;
         const bool changed = Until([&](const QImage& image) { return image != before; }, kJobKeyMs);
         Settle();
+        Shot(name);
         return changed;
+    }
+    // With K4_JOB_SHOTS set, the screen after each key goes into that folder.
+    void Shot(const QByteArray& name)
+    {
+        const QString folder = qEnvironmentVariable("K4_JOB_SHOTS");
+        if (!folder.isEmpty())
+            m_client.Image().save(QString("%1/%2-%3.png").arg(folder).arg(++m_shots, 3, 10, QChar('0')).arg(QString::fromLatin1(name)));
     }
     // A key that opens something over the screen (a menu, an editor): the
     // screen is waited on until, settled, its picture above the status bar
@@ -115,6 +123,7 @@ private:
     RunScript& m_run;
     quint16 m_port;
     k4test::RfbClient m_client;
+    int m_shots = 0;
 };
 
 // The sweep's covered sector of the measurement screen's dial: its green
@@ -250,6 +259,24 @@ TEST_F(ShaftJobTest, ATrainIsMeasuredSavedOpenedAgainAndReportedAsPdf)
             SCOPED_TRACE(foot);
             ASSERT_TRUE(screen.Keys("enter enter"));
         }
+        // A live move of the second machine from its coupling's results:
+        // the machine, then the shaft turned into a marked range, then the
+        // direction; live values come until Enter stops the move.
+        ASSERT_TRUE(screen.Key("f1"));
+        ASSERT_TRUE(screen.Key("f3"));
+        ASSERT_TRUE(screen.KeyOpening("menu", { screen.Image() }));
+        ASSERT_TRUE(screen.Key("2"));
+        ASSERT_TRUE(screen.Until(JobQuestionShown, kRunScreenMs));
+        ASSERT_TRUE(screen.Key("enter"));
+        ASSERT_TRUE(screen.Until([](const QImage& image) { return JobTurnDialPixels(image) > 3000; }, kRunScreenMs));
+        ASSERT_TRUE(m_run.Send("shaft at 45"));
+        ASSERT_TRUE(RunWaitForFileText(m_run.RunFile("k4runsim.log"), "shaft held at 45.0", kRunQuitMs));
+        ASSERT_TRUE(screen.Until(JobQuestionShown, kRunScreenMs));
+        ASSERT_TRUE(screen.Key("enter"));
+        screen.Settle();
+        ASSERT_TRUE(screen.Key("enter"));
+        ASSERT_TRUE(screen.Until(JobQuestionShown, kRunScreenMs));
+        ASSERT_TRUE(screen.Key("enter"));
         // Back on the dimensions screen.
         ASSERT_TRUE(screen.Key("f1"));
 
