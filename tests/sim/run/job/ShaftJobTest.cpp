@@ -78,7 +78,10 @@ public:
     {
         const QString folder = qEnvironmentVariable("K4_JOB_SHOTS");
         if (!folder.isEmpty())
-            m_client.Image().save(QString("%1/%2-%3.png").arg(folder).arg(++m_shots, 3, 10, QChar('0')).arg(QString::fromLatin1(name)));
+            m_client.Image().save(QString("%1/%2-%3.png")
+                                      .arg(folder)
+                                      .arg(++m_shots, 3, 10, QChar('0'))
+                                      .arg(QString::fromLatin1(name)));
     }
     // A key that opens something over the screen (a menu, an editor): the
     // screen is waited on until, settled, its picture above the status bar
