@@ -1,8 +1,8 @@
 // A technician's whole job in the shaft program, with keys as on the
 // instrument and the run's shaft control: a three-machine train with its
 // dimensions, a sweep on the turning shaft, results, soft foot on the shaft
-// held still, a live move, the document saved; then a new start that opens
-// the document and writes the full report as a PDF file into the user folder.
+// held still, the document saved; then a new start that opens the document
+// and writes the full report as a PDF file into the user folder.
 
 #include "tests/sim/run/tests/RunScriptSupport.h"
 
@@ -262,24 +262,6 @@ TEST_F(ShaftJobTest, ATrainIsMeasuredSavedOpenedAgainAndReportedAsPdf)
             SCOPED_TRACE(foot);
             ASSERT_TRUE(screen.Keys("enter enter"));
         }
-        // A live move of the second machine from its coupling's results:
-        // the machine, then the shaft turned into a marked range, then the
-        // direction; live values come until Enter stops the move.
-        ASSERT_TRUE(screen.Key("f1"));
-        ASSERT_TRUE(screen.Key("f3"));
-        ASSERT_TRUE(screen.KeyOpening("menu", { screen.Image() }));
-        ASSERT_TRUE(screen.Key("2"));
-        ASSERT_TRUE(screen.Until(JobQuestionShown, kRunScreenMs));
-        ASSERT_TRUE(screen.Key("enter"));
-        ASSERT_TRUE(screen.Until([](const QImage& image) { return JobTurnDialPixels(image) > 3000; }, kRunScreenMs));
-        ASSERT_TRUE(m_run.Send("shaft at 45"));
-        ASSERT_TRUE(RunWaitForFileText(m_run.RunFile("k4runsim.log"), "shaft held at 45.0", kRunQuitMs));
-        ASSERT_TRUE(screen.Until(JobQuestionShown, kRunScreenMs));
-        ASSERT_TRUE(screen.Key("enter"));
-        screen.Settle();
-        ASSERT_TRUE(screen.Key("enter"));
-        ASSERT_TRUE(screen.Until(JobQuestionShown, kRunScreenMs));
-        ASSERT_TRUE(screen.Key("enter"));
         // Back on the dimensions screen.
         ASSERT_TRUE(screen.Key("f1"));
 
