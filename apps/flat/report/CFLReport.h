@@ -1,27 +1,19 @@
 #pragma once
 
 #include "apps/flat/app/CFLWindow.h"
+#include "apps/level/report/CLVReport.h"
 
-#include <QColor>
 #include <QFont>
 #include <QString>
 
-class CJXMenu;
-class CJXSelectionTable;
 class CRReport;
-class QGridLayout;
-class QSpacerItem;
+class QWidget;
 
 // The report screen's form, as the form compiler writes it.
-class Ui_CFLReport {
+class Ui_CFLReport : public CLVReportForm {
 public:
-    QGridLayout* gridLayout = nullptr;
-    QSpacerItem* spacerItem = nullptr;
-    CJXSelectionTable* m_pTableWidget = nullptr;
-    QSpacerItem* spacerItem1 = nullptr;
-
-    void setupUi(CFLWindow* CFLReport);
-    void retranslateUi(CFLWindow* CFLReport);
+    void setupUi(CFLWindow* CFLReport) { SetupForm(CFLReport, "CFLReport"); }
+    void retranslateUi(CFLWindow* CFLReport) { RetranslateForm(CFLReport, "CFLReport"); }
 };
 
 namespace Ui {
@@ -30,54 +22,34 @@ class CFLReport : public Ui_CFLReport { };
 
 // Window 30005: prints the current surface as a text or a graphical report
 // on the default printer, or writes it as a PDF file on the memory stick; a
-// third row switches the output to PDF while the screen stays open. The
-// straightness program keeps a twin of its own.
-class CFLReport : public CFLWindow, public Ui::CFLReport {
+// third row switches the output to PDF while the screen stays open.
+class CFLReport : public CLVReport<CFLReport, CFLWindow>, public Ui::CFLReport {
     Q_OBJECT
 public:
-    enum : int { ROW_TEXT = 0, ROW_GRAPHICAL = 1, ROW_OUTPUT = 2 };
-    enum : int { MENU_PRINT = 1, MENU_BACK = 2, MENU_PRINTER_SETTINGS = 3, MENU_CANCEL_JOBS = 4 };
-    static constexpr int WINDOW_PRINTER_SETTINGS = 30010;
-    static constexpr int MAX_PENDING_JOBS = 3;
-    static constexpr int FINISHED_DELAY_MS = 2000;
-    // Blocking waits of the printing run; tests shorten them.
-    static int s_iUsbPowerWaitMs;
-    static int s_iFinishedWaitMs;
-
-    static const QColor STANDARD_REPORT_COLOR;
+    // The output row shows the graphical report's icon.
+    static constexpr long OUTPUT_ROW_PICTURE = 0x9010000;
+    static constexpr int TEXT_ROW_HINT = 5400;
+    static constexpr int GRAPHICAL_ROW_HINT = 5401;
+    // Without a printer service the screen stops at once.
+    static constexpr bool FOCUS_BACK_WITHOUT_PRINTER = false;
 
     explicit CFLReport(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~CFLReport() override;
 
-    bool OnJoystick(int key) override;
-    bool OnHardKey(int key) override;
-    void WindowCreated() override;
-    void WindowOpen() override;
-    void WindowClose() override;
-    void OnLanguageChange() override;
-    void OnMenuOption(int id) override;
-    void InitializeMenu(CJXMenu& menu) override;
-
-    void PrintReport();
     // The two reports, filled into `report`; nothing without one.
     static void CreateTextReport(CRReport* report, QFont font);
     static void CreateGraphicalReport(CRReport* report, QFont font);
-    void UpdateRows();
-    void ShowStartPrintMessage();
+    // The report of a row; nothing for another row.
+    static void BuildReport(int row, CRReport* report, const QFont& font);
 
-    int m_iCurrentRow;
-    QString m_sPrinterName;
-    bool m_bPdfSelected;
-    bool m_bPrintingLocked;
-    bool m_bCheckJobsHint;
+    QString& m_sPrinterName = m_strChosenPrinter;
+    bool& m_bPdfSelected = m_bPdfChosen;
+    bool& m_bPrintingLocked = m_bLocked;
+    bool& m_bCheckJobsHint = m_bJobsHint;
 
 public slots:
-    void slotUserChoose(int a_iRow);
-    void slotUpdateStatusBar(int a_iRow, int a_iColumn, int a_iPrevRow, int a_iPrevColumn);
-    void slotUpdateHint();
-    void ShowFinishedPrintMessage();
-
-private:
-    void SwitchOutput();
-    QString RowText(int row) const;
+    void slotUserChoose(int a_iRow) { ChooseRow(a_iRow); }
+    void slotUpdateStatusBar(int a_iRow, int, int, int) { ShowRowStatus(a_iRow); }
+    void slotUpdateHint() { ShowRowHint(); }
+    void ShowFinishedPrintMessage() { FinishPrint(); }
 };

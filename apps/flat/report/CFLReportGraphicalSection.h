@@ -1,23 +1,22 @@
 #pragma once
 
-#include "reports/CRSection.h"
+#include "apps/level/report/CLVReportGraphicalSection.h"
 
 #include <QColor>
 #include <QFont>
 
 class CFLReportResultsGraphical;
-class CPSPainter;
 class CRElement;
 
 // A titled report section holding the picture of the surface.
-class CFLReportGraphicalSection : public CRSection {
+class CFLReportGraphicalSection : public CLVReportGraphicalSection {
     Q_OBJECT
 public:
     CFLReportGraphicalSection(QFont font, CRElement* parent, QColor color);
     ~CFLReportGraphicalSection() override;
 
-    bool GetData() override;
-    bool DrawBeforeChildren(CPSPainter& painter) override;
-
     CFLReportResultsGraphical* m_pGraphical;
+
+protected:
+    CRElement* CreateContent() override;
 };

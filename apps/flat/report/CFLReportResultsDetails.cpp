@@ -1,11 +1,11 @@
 #include "apps/flat/report/CFLReportResultsDetails.h"
 
+#include "apps/flat/report/CFLReportTableHooks.h"
 #include "common/CJXUnit.h"
 #include "levelmodel/CBWFlamiroWork.h"
 #include "levelmodel/CBWResultsParameters.h"
 #include "levelmodel/CBWTolerance.h"
 #include "levelviews/CWEGridController.h"
-#include "reports/CPSPainter.h"
 #include "translate/CITranslator.h"
 
 namespace {
@@ -13,36 +13,15 @@ const int kFlatResultsDetailsRectangular = 1;
 } // namespace
 
 CFLReportResultsDetails::CFLReportResultsDetails(QFont font, CRElement* parent, QColor color)
-    : CRSectionTabular(font, color, 5089, parent, 10, 5)
+    : CLVReportLabelTable(font, parent, color, 5089, 3, 400)
 {
 }
 
 CFLReportResultsDetails::~CFLReportResultsDetails() = default;
 
-void CFLReportResultsDetails::GetTableLayout(
-    long& columns, long& headerRows, long& footerRows, long& contentRows, long& rowHeight)
+void CFLReportResultsDetails::GetRowTexts(long row, QString& label, QString& value)
 {
-    columns = 2;
-    headerRows = 0;
-    footerRows = 0;
-    contentRows = 3;
-    rowHeight = 16;
-}
-
-void CFLReportResultsDetails::InitializeColumns()
-{
-    static const long kFlatResultsDetailsWidths[2] = { 500, 400 };
-    for (long column = 0; column < GetColumnsCount(); ++column)
-        SetColumnProperties(column, column < 2 ? kFlatResultsDetailsWidths[column] : 20, Qt::AlignLeft);
-}
-
-void CFLReportResultsDetails::DrawRow(CPSPainter& painter, ETableSection part, long row)
-{
-    if (part != TABLE_CONTENT || row < 0 || row > 2)
-        return;
     CWEGridController* grid = CFLReportTableHooks::HasApplication() ? CFLReportTableHooks::Grid() : nullptr;
-    QString label;
-    QString value;
     switch (row) {
     case 0:
         label = CITranslator::Str(5065);
@@ -73,6 +52,4 @@ void CFLReportResultsDetails::DrawRow(CPSPainter& painter, ETableSection part, l
         }
         break;
     }
-    DrawCell(painter, 0, label, false);
-    DrawCell(painter, 1, value, false);
 }

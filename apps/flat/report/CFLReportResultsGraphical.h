@@ -1,18 +1,17 @@
 #pragma once
 
-#include "reports/CRElement.h"
+#include "apps/level/report/CLVReportResultsGraphical.h"
 
 class CPSPainter;
+class CRElement;
 
 // The surface in a report: the surface result widget's picture of the
 // whole grid, one third as high as it is wide.
-class CFLReportResultsGraphical : public CRElement {
+class CFLReportResultsGraphical : public CLVReportResultsGraphical {
     Q_OBJECT
 public:
     explicit CFLReportResultsGraphical(CRElement* parent);
     ~CFLReportResultsGraphical() override;
 
-    bool GetData() override;
-    bool DrawBeforeChildren(CPSPainter& painter) override;
-    void DrawResultsPicture(CPSPainter& painter);
+    void DrawResultsPicture(CPSPainter& painter) override;
 };

@@ -8,6 +8,7 @@
 #include "apps/flat/report/CFLReportResultsDetails.h"
 #include "apps/flat/report/CFLReportResultsGraphical.h"
 #include "apps/flat/report/CFLReportResultsTableRect.h"
+#include "apps/level/tests/LevelReportPrinting.h"
 #include "frame/hardware/CJXHardwarePrinter.h"
 #include "common/CJXUnit.h"
 #include "levelmodel/CBWFlamiroWork.h"
@@ -25,13 +26,12 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSizeF>
 
-#include <cups/cups.h>
-
 namespace {
+
+using leveltest::RunTool;
 
 // The results table at a given drawing width.
 class FlatTableProbe : public CFLReportResultsTableRect {
@@ -55,10 +55,7 @@ class FlatReportTest : public FlatTest {
 protected:
     void SetUp() override
     {
-        m_bHadCupsServer = qEnvironmentVariableIsSet("CUPS_SERVER");
-        m_savedCupsServer = qgetenv("CUPS_SERVER");
-        qputenv("CUPS_SERVER", QFile::encodeName(k4test::SysPath("/run/cups/cups.sock")));
-        cupsSetServer(nullptr);
+        m_cups.Use();
         FlatTest::SetUp();
         QMap<int, QString> texts = Texts();
         for (int n : { 806, 1428, 1430, 1686, 1687, 1688, 2160, 5032, 5033, 5039, 5041, 5046, 5052, 5057, 5060,
@@ -78,11 +75,7 @@ protected:
         if (m_pService)
             m_pService->Init();
         FlatTest::TearDown();
-        if (m_bHadCupsServer)
-            qputenv("CUPS_SERVER", m_savedCupsServer);
-        else
-            qunsetenv("CUPS_SERVER");
-        cupsSetServer(nullptr);
+        m_cups.Restore();
     }
     static QString PdfPath() { return k4test::Sysroot() + "/flat-report.pdf"; }
     // Prints the report on a page of the width in points; the page count.
@@ -104,16 +97,6 @@ protected:
         report.Draw(painter);
         painter.EndPrinting();
         return painter.GetPageCount();
-    }
-    static QString RunTool(const QString& tool, const QStringList& arguments)
-    {
-        QProcess process;
-        process.start(tool, arguments);
-        if (!process.waitForFinished(60000) || process.exitCode() != 0) {
-            ADD_FAILURE() << tool.toStdString() << " failed";
-            return QString();
-        }
-        return QString::fromUtf8(process.readAllStandardOutput());
     }
     static QString AllText() { return RunTool("pdftotext", { "-layout", PdfPath(), "-" }); }
     static QStringList Lines(const QString& text, const QString& start)
@@ -137,8 +120,7 @@ protected:
     }
 
     CJXHardwarePrinter* m_pService = nullptr;
-    QByteArray m_savedCupsServer;
-    bool m_bHadCupsServer = false;
+    leveltest::CupsServerGuard m_cups;
     // A surface whose point (c, r) reads 0.01 (c + 1) (r + 1).
     static void MeasuredSurface(unsigned columns, unsigned rows)
     {

@@ -1,27 +1,19 @@
 #pragma once
 
+#include "apps/level/report/CLVReport.h"
 #include "apps/straight/app/CSTWindow.h"
 
-#include <QColor>
 #include <QFont>
 #include <QString>
 
-class CJXMenu;
-class CJXSelectionTable;
 class CRReport;
-class QGridLayout;
-class QSpacerItem;
+class QWidget;
 
 // The report screen's form, as the form compiler writes it.
-class Ui_CSTReport {
+class Ui_CSTReport : public CLVReportForm {
 public:
-    QGridLayout* gridLayout = nullptr;
-    QSpacerItem* spacerItem = nullptr;
-    CJXSelectionTable* m_pTableWidget = nullptr;
-    QSpacerItem* spacerItem1 = nullptr;
-
-    void setupUi(CSTWindow* CSTReport);
-    void retranslateUi(CSTWindow* CSTReport);
+    void setupUi(CSTWindow* CSTReport) { SetupForm(CSTReport, "CSTReport"); }
+    void retranslateUi(CSTWindow* CSTReport) { RetranslateForm(CSTReport, "CSTReport"); }
 };
 
 namespace Ui {
@@ -31,51 +23,33 @@ class CSTReport : public Ui_CSTReport { };
 // Window 30005: prints the current line as a text or a graphical report on
 // the default printer, or writes it as a PDF file on the memory stick; a
 // third row switches the output to PDF while the screen stays open.
-class CSTReport : public CSTWindow, public Ui::CSTReport {
+class CSTReport : public CLVReport<CSTReport, CSTWindow>, public Ui::CSTReport {
     Q_OBJECT
 public:
-    enum : int { ROW_TEXT = 0, ROW_GRAPHICAL = 1, ROW_OUTPUT = 2 };
-    enum : int { MENU_PRINT = 1, MENU_BACK = 2, MENU_PRINTER_SETTINGS = 3, MENU_CANCEL_JOBS = 4 };
-    static constexpr int WINDOW_PRINTER_SETTINGS = 30010;
-    static constexpr int MAX_PENDING_JOBS = 3;
-    static constexpr int FINISHED_DELAY_MS = 2000;
-    // Blocking waits of the printing run; tests shorten them.
-    static int s_iUsbPowerWaitMs;
-    static int s_iFinishedWaitMs;
-
-    static const QColor STANDARD_REPORT_COLOR;
+    // The output row shows the printer type icon.
+    static constexpr long OUTPUT_ROW_PICTURE = 0x300000C;
+    static constexpr int TEXT_ROW_HINT = 5047;
+    static constexpr int GRAPHICAL_ROW_HINT = 5050;
+    // Even without a printer service the focus comes back to the list.
+    static constexpr bool FOCUS_BACK_WITHOUT_PRINTER = true;
 
     explicit CSTReport(QWidget* parent = nullptr);
     ~CSTReport() override;
 
-    bool OnJoystick(int key) override;
-    bool OnHardKey(int key) override;
-    void WindowCreated() override;
-    void WindowOpen() override;
-    void WindowClose() override;
-    void OnLanguageChange() override;
-    void OnMenuOption(int id) override;
-    void InitializeMenu(CJXMenu& menu) override;
-
-    void UpdateRows();
-    void PrintReport();
     // The two reports, filled into `report`.
     static void BuildTextReport(CRReport* report, const QFont& font);
     static void BuildGraphicalReport(CRReport* report, const QFont& font);
+    // The report of a row; nothing for another row.
+    static void BuildReport(int row, CRReport* report, const QFont& font);
 
-    int m_iCurrentRow;
-    QString m_strPrinterName;
-    bool m_bPdfOutput;
-    bool m_bKeysLocked;
-    bool m_bJobsHintPending;
+    QString& m_strPrinterName = m_strChosenPrinter;
+    bool& m_bPdfOutput = m_bPdfChosen;
+    bool& m_bKeysLocked = m_bLocked;
+    bool& m_bJobsHintPending = m_bJobsHint;
 
 public slots:
-    void slotUserChoose(int a_iRow);
-    void slotUpdateStatusBar(int a_iRow, int a_iColumn, int a_iPrevRow, int a_iPrevColumn);
-    void slotUpdateHint();
-    void ShowFinishedPrintMessage();
-
-private:
-    void SwitchOutput();
-    QString RowText(int row) const;
+    void slotUserChoose(int a_iRow) { ChooseRow(a_iRow); }
+    void slotUpdateStatusBar(int a_iRow, int, int, int) { ShowRowStatus(a_iRow); }
+    void slotUpdateHint() { ShowRowHint(); }
+    void ShowFinishedPrintMessage() { FinishPrint(); }
 };

@@ -1,22 +1,16 @@
 #include "apps/straight/report/CSTReportGraphicalSection.h"
 
 #include "apps/straight/report/CSTReportResultsGraphical.h"
-#include "apps/straight/report/CSTReportSectionData.h"
 #include "reports/CPSPainter.h"
 
 CSTReportGraphicalSection::CSTReportGraphicalSection(QFont font, CRElement* parent, QColor color)
-    : CRSection(font, color, 5057, parent, 10, 5)
+    : CLVReportGraphicalSection(font, parent, color)
     , m_pResultsGraph(nullptr)
     , m_eDirection(1)
 {
 }
 
-CSTReportGraphicalSection::~CSTReportGraphicalSection()
-{
-    // Still a child, the graph goes with the section's children.
-    if (m_pResultsGraph && !m_pResultsGraph->parent())
-        delete m_pResultsGraph;
-}
+CSTReportGraphicalSection::~CSTReportGraphicalSection() = default;
 
 void CSTReportGraphicalSection::SetDirection(int direction)
 {
@@ -25,18 +19,11 @@ void CSTReportGraphicalSection::SetDirection(int direction)
         m_pResultsGraph->SetDirection(direction);
 }
 
-bool CSTReportGraphicalSection::GetData()
+CRElement* CSTReportGraphicalSection::CreateContent()
 {
-    if (CSTReportSectionData::HasApplication() && !m_pResultsGraph) {
-        m_pResultsGraph = new CSTReportResultsGraphical(this);
-        m_pResultsGraph->SetDirection(m_eDirection);
-    }
-    return true;
-}
-
-bool CSTReportGraphicalSection::DrawBeforeChildren(CPSPainter& painter)
-{
-    return CRSection::DrawBeforeChildren(painter);
+    m_pResultsGraph = new CSTReportResultsGraphical(this);
+    m_pResultsGraph->SetDirection(m_eDirection);
+    return m_pResultsGraph;
 }
 
 int CSTReportGraphicalSection::GetHeightKeptWithTitle(CPSPainter& painter)

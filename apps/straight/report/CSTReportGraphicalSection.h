@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/CRSection.h"
+#include "apps/level/report/CLVReportGraphicalSection.h"
 
 #include <QColor>
 #include <QFont>
@@ -11,7 +11,7 @@ class CSTReportResultsGraphical;
 
 // A titled report section holding the results graph of one direction; the
 // title bar goes to the next page with the graph when that does not fit.
-class CSTReportGraphicalSection : public CRSection {
+class CSTReportGraphicalSection : public CLVReportGraphicalSection {
     Q_OBJECT
 public:
     CSTReportGraphicalSection(QFont font, CRElement* parent, QColor color);
@@ -19,12 +19,11 @@ public:
 
     void SetDirection(int direction);
     int GetDirection() const { return m_eDirection; }
-    bool GetData() override;
-    bool DrawBeforeChildren(CPSPainter& painter) override;
 
     CSTReportResultsGraphical* m_pResultsGraph;
     int m_eDirection;
 
 protected:
+    CRElement* CreateContent() override;
     int GetHeightKeptWithTitle(CPSPainter& painter) override;
 };

@@ -7,7 +7,6 @@
 #include "levelmodel/CBWResultsParameters.h"
 #include "levelmodel/CBWTolerance.h"
 #include "levelviews/CWEGridController.h"
-#include "reports/CPSPainter.h"
 #include "translate/CITranslator.h"
 
 namespace {
@@ -28,37 +27,16 @@ unsigned ResultsDetailsMeasuredVisible(CWEGridController& grid)
 } // namespace
 
 CSTReportResultsDetails::CSTReportResultsDetails(QFont font, CRElement* parent, QColor color)
-    : CRSectionTabular(font, color, 5089, parent, 10, 5)
+    : CLVReportLabelTable(font, parent, color, 5089, 4, 400)
 {
 }
 
 CSTReportResultsDetails::~CSTReportResultsDetails() = default;
 
-void CSTReportResultsDetails::GetTableLayout(
-    long& columns, long& headerRows, long& footerRows, long& contentRows, long& rowHeight)
+void CSTReportResultsDetails::GetRowTexts(long row, QString& label, QString& value)
 {
-    columns = 2;
-    headerRows = 0;
-    footerRows = 0;
-    contentRows = 4;
-    rowHeight = 16;
-}
-
-void CSTReportResultsDetails::InitializeColumns()
-{
-    static const long kResultsDetailsWidths[2] = { 500, 400 };
-    for (long column = 0; column < GetColumnsCount(); ++column)
-        SetColumnProperties(column, column < 2 ? kResultsDetailsWidths[column] : 20, Qt::AlignLeft);
-}
-
-void CSTReportResultsDetails::DrawRow(CPSPainter& painter, ETableSection part, long row)
-{
-    if (part != TABLE_CONTENT || row < 0 || row > 3)
-        return;
     CWEGridController* grid = CSTReportSectionData::Grid();
     const bool available = CSTReportSectionData::HasApplication() && grid;
-    QString label;
-    QString value;
     switch (row) {
     case 0:
         label = CITranslator::Str(5065);
@@ -98,6 +76,4 @@ void CSTReportResultsDetails::DrawRow(CPSPainter& painter, ETableSection part, l
         }
         break;
     }
-    DrawCell(painter, 0, label, false);
-    DrawCell(painter, 1, value, false);
 }

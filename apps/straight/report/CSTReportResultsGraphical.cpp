@@ -1,10 +1,7 @@
 #include "apps/straight/report/CSTReportResultsGraphical.h"
 
-#include "apps/straight/report/CSTReportSectionData.h"
 #include "apps/straight/views/CSTLineResultWidget.h"
 #include "frame/widgets/CJXPainter.h"
-#include "levelmodel/CBWFlamiroWork.h"
-#include "levelviews/CWEGridController.h"
 #include "reports/CPSPainter.h"
 #include "translate/CITranslator.h"
 
@@ -19,7 +16,6 @@
 
 namespace {
 
-const int kResultsGraphicalFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextExpandTabs | Qt::TextWordWrap;
 // The graph's labels are printed at least this high, in points.
 const int kResultsGraphicalLabelPoints = 6;
 
@@ -37,30 +33,17 @@ int ResultsGraphicalScale(CPSPainter& painter)
 } // namespace
 
 CSTReportResultsGraphical::CSTReportResultsGraphical(CRElement* parent)
-    : CRElement(parent, nullptr, 10, 10)
+    : CLVReportResultsGraphical(parent)
     , m_eDirection(1)
 {
 }
 
 CSTReportResultsGraphical::~CSTReportResultsGraphical() = default;
 
-bool CSTReportResultsGraphical::GetData()
+void CSTReportResultsGraphical::DrawResultsPicture(CPSPainter& painter)
 {
-    return CSTReportSectionData::HasApplication() && CSTReportSectionData::Grid();
-}
-
-bool CSTReportResultsGraphical::DrawBeforeChildren(CPSPainter& painter)
-{
-    CWEGridController* grid = CSTReportSectionData::Grid();
-    if (!grid)
-        return false;
-    if (!grid->GetWork() || !grid->GetWork()->GetCurrentGrid()) {
-        CRElement::DrawText(painter, CITranslator::Str(2160), kResultsGraphicalFlags);
-        return false;
-    }
-    const bool result = CRElement::DrawBeforeChildren(painter);
     if (!painter.GetDevicePainter())
-        return result;
+        return;
     QRect area = painter.GetViewport();
     if (area.isEmpty())
         area = GetViewport();
@@ -70,7 +53,7 @@ bool CSTReportResultsGraphical::DrawBeforeChildren(CPSPainter& painter)
     if (page > 0 && w > page)
         w = page;
     if (w <= 0)
-        return result;
+        return;
     const int h = w / 3;
 
     std::unique_ptr<CSTLineResultWidget> view(new CSTLineResultWidget(nullptr, Qt::WindowFlags()));
@@ -84,17 +67,15 @@ bool CSTReportResultsGraphical::DrawBeforeChildren(CPSPainter& painter)
     QPixmap picture = view->RenderToPixmap();
     if (scale > 1)
         picture = picture.scaled(picture.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    CRElement::DrawText(painter, caption, kResultsGraphicalFlags);
-    DrawPixmap(painter, picture, kResultsGraphicalFlags);
-    return result;
+    CRElement::DrawText(painter, caption, TEXT_FLAGS);
+    DrawPixmap(painter, picture, TEXT_FLAGS);
 }
 
 int CSTReportResultsGraphical::GetBlockHeight(CPSPainter& painter, int width) const
 {
     // Without a line only a text stands in the graph's place.
-    CWEGridController* grid = CSTReportSectionData::Grid();
-    if (!grid || !grid->GetWork() || !grid->GetWork()->GetCurrentGrid())
+    if (!HasCurrentGrid())
         return 0;
     const QRect area(0, 0, width, std::max(1, painter.GetDeviceHeight()));
-    return painter.GetTextHeight(area, CITranslator::Str(5097), kResultsGraphicalFlags) + width / 3;
+    return painter.GetTextHeight(area, CITranslator::Str(5097), TEXT_FLAGS) + width / 3;
 }

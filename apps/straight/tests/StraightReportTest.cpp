@@ -6,6 +6,7 @@
 #include "apps/straight/report/CSTReport.h"
 #include "apps/straight/report/CSTReportGraphicalSection.h"
 #include "apps/straight/report/CSTReportResultsGraphical.h"
+#include "apps/level/tests/LevelReportPrinting.h"
 #include "frame/hardware/CJXHardwarePrinter.h"
 #include "levelmodel/CBWManualMeasurement.h"
 #include "levelmodel/CBWPoint.h"
@@ -22,22 +23,18 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSizeF>
 
-#include <cups/cups.h>
-
 namespace {
+
+using leveltest::RunTool;
 
 class StraightReportTest : public StraightTest {
 protected:
     void SetUp() override
     {
-        m_bHadCupsServer = qEnvironmentVariableIsSet("CUPS_SERVER");
-        m_savedCupsServer = qgetenv("CUPS_SERVER");
-        qputenv("CUPS_SERVER", QFile::encodeName(k4test::SysPath("/run/cups/cups.sock")));
-        cupsSetServer(nullptr);
+        m_cups.Use();
         StraightTest::SetUp();
         QMap<int, QString> texts = Texts();
         for (int n : { 806, 1428, 1430, 1564, 1686, 1687, 1688, 2160, 5028, 5032, 5033, 5039, 5041, 5043, 5046,
@@ -66,11 +63,7 @@ protected:
         if (m_pService)
             m_pService->Init();
         StraightTest::TearDown();
-        if (m_bHadCupsServer)
-            qputenv("CUPS_SERVER", m_savedCupsServer);
-        else
-            qunsetenv("CUPS_SERVER");
-        cupsSetServer(nullptr);
+        m_cups.Restore();
     }
 
     static QString PdfPath() { return k4test::Sysroot() + "/straight-report.pdf"; }
@@ -85,16 +78,6 @@ protected:
         report.Draw(painter);
         painter.EndPrinting();
         return painter.GetPageCount();
-    }
-    static QString RunTool(const QString& tool, const QStringList& arguments)
-    {
-        QProcess process;
-        process.start(tool, arguments);
-        if (!process.waitForFinished(60000) || process.exitCode() != 0) {
-            ADD_FAILURE() << tool.toStdString() << " failed";
-            return QString();
-        }
-        return QString::fromUtf8(process.readAllStandardOutput());
     }
     static QString AllText() { return RunTool("pdftotext", { "-layout", PdfPath(), "-" }); }
     static QString PageText(int page)
@@ -141,8 +124,7 @@ protected:
     CJXPrinter* m_pPrinter = nullptr;
 
 private:
-    QByteArray m_savedCupsServer;
-    bool m_bHadCupsServer = false;
+    leveltest::CupsServerGuard m_cups;
 };
 
 TEST_F(StraightReportTest, TextReportHoldsTheFourSectionsWithARowPerPoint)
