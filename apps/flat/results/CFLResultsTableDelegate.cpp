@@ -16,18 +16,6 @@ namespace {
 const long kFlatTableCellStates[CFLResultsTableDelegate::STATE_COUNT]
     = { 0x900000E, 0x900000D, 0x900000F, 0x9000010, 0x900000C, 0x900000A, 0x9000009, 0x900000B, 0x9000011 };
 
-// Start and end pieces in their own widths, the middle stretched between.
-void FlatTableCellDrawPieces(QPainter* painter, const QRect& cell, int top, const QPixmap& start,
-    const QPixmap& middle, const QPixmap& end)
-{
-    const int ws = start.width();
-    const int we = end.width();
-    const int h = cell.height();
-    painter->drawPixmap(QRect(cell.left(), top, ws, h), start);
-    painter->drawPixmap(QRect(cell.left() + ws, top, cell.width() - ws - we, h), middle);
-    painter->drawPixmap(QRect(cell.right() - we + 1, top, we, h), end);
-}
-
 bool FlatTableCellFlag(const QModelIndex& index, int role)
 {
     return index.data(role).toBool();
@@ -36,7 +24,7 @@ bool FlatTableCellFlag(const QModelIndex& index, int role)
 } // namespace
 
 CFLResultsTableDelegate::CFLResultsTableDelegate(QObject* parent)
-    : QItemDelegate(parent)
+    : CLVTableDelegate(parent)
 {
     LoadPixmaps();
 }
@@ -45,18 +33,10 @@ CFLResultsTableDelegate::~CFLResultsTableDelegate() = default;
 
 void CFLResultsTableDelegate::LoadPixmaps()
 {
-    m_NameRowStart = CDSDisplayScheme::GetPixmap(0x9017008);
-    m_NameRowMiddle = CDSDisplayScheme::GetPixmap(0x9017007);
-    m_NameRowEnd = CDSDisplayScheme::GetPixmap(0x9017006);
-    m_NormalRowStart = CDSDisplayScheme::GetPixmap(0x9017002);
-    m_NormalRowMiddle = CDSDisplayScheme::GetPixmap(0x9017001);
-    m_NormalRowEnd = CDSDisplayScheme::GetPixmap(0x9017000);
-    m_FocusedRowStart = CDSDisplayScheme::GetPixmap(0x9017005);
-    m_FocusedRowMiddle = CDSDisplayScheme::GetPixmap(0x9017004);
-    m_FocusedRowEnd = CDSDisplayScheme::GetPixmap(0x9017003);
-    m_TextStart = CDSDisplayScheme::GetPixmap(0x901700B);
-    m_TextMiddle = CDSDisplayScheme::GetPixmap(0x901700A);
-    m_TextEnd = CDSDisplayScheme::GetPixmap(0x9017009);
+    m_NameRow.Load(0x9017008, 0x9017007, 0x9017006);
+    m_NormalRow.Load(0x9017002, 0x9017001, 0x9017000);
+    m_FocusedRow.Load(0x9017005, 0x9017004, 0x9017003);
+    m_TextField.Load(0x901700B, 0x901700A, 0x9017009);
     for (int i = 0; i < STATE_COUNT; ++i)
         m_aStatePixmaps[i] = CDSDisplayScheme::GetPixmap(kFlatTableCellStates[i]);
     m_FixedPixmap = CDSDisplayScheme::GetPixmap(0x9000000);
@@ -84,18 +64,14 @@ void CFLResultsTableDelegate::paint(
 {
     if (!painter)
         return;
-    QStyleOptionViewItem text(option);
     const QRect& cell = option.rect;
     const int x1 = cell.left();
-    const int x2 = cell.right();
     const int y1 = cell.top();
-    const int w = cell.width();
-    const int h = cell.height();
     const bool focused = (option.state & QStyle::State_Selected) && !FlatTableCellFlag(index, ROLE_NO_FOCUS);
     const bool nameRow = !focused && FlatTableCellFlag(index, ROLE_NAME_ROW);
 
     if (nameRow) {
-        FlatTableCellDrawPieces(painter, cell, y1 + 2, m_NameRowStart, m_NameRowMiddle, m_NameRowEnd);
+        m_NameRow.Draw(painter, cell.translated(0, 2));
         if (FlatTableCellFlag(index, ROLE_TABLE_SIGN))
             painter->drawPixmap(x1, y1 + 3, m_TableSign);
         if (FlatTableCellFlag(index, ROLE_ARROW_UP))
@@ -107,19 +83,11 @@ void CFLResultsTableDelegate::paint(
         if (FlatTableCellFlag(index, ROLE_ARROW_RIGHT))
             painter->drawPixmap(x1 - 1, y1 + 3, m_ArrowRight);
     } else {
-        if (focused)
-            FlatTableCellDrawPieces(painter, cell, y1, m_FocusedRowStart, m_FocusedRowMiddle, m_FocusedRowEnd);
-        else
-            FlatTableCellDrawPieces(painter, cell, y1, m_NormalRowStart, m_NormalRowMiddle, m_NormalRowEnd);
-        const int ts = m_TextStart.width();
-        const int te = m_TextEnd.width();
-        painter->drawPixmap(QRect(x1 + TEXT_FIELD_LEFT, y1, ts, h), m_TextStart);
-        painter->drawPixmap(QRect(x1 + TEXT_FIELD_LEFT + ts, y1, w - ts - te - 25, h), m_TextMiddle);
-        painter->drawPixmap(QRect(x2 - te - 5, y1, te, h), m_TextEnd);
+        (focused ? m_FocusedRow : m_NormalRow).Draw(painter, cell);
+        // The text field leaves room at its left for the point pictures and
+        // ends 5 pixels before the row.
+        m_TextField.Draw(painter, cell.adjusted(TEXT_FIELD_LEFT, 0, -5, 0), 1);
     }
-    // The look is drawn: no selection colour under the text, also not for a
-    // selected cell that keeps its plain look.
-    text.state &= ~QStyle::State_Selected;
 
     // A cell without the role reads 0, which has no picture.
     const int state = index.data(ROLE_TOLERANCE_STATE).toInt();
@@ -136,12 +104,7 @@ void CFLResultsTableDelegate::paint(
         painter->drawPixmap(x1, y1 + 3, m_HiddenPixmap);
     if (FlatTableCellFlag(index, ROLE_CUSTOM_NAME))
         painter->drawPixmap(x1, y1 + 3, m_CustomNamePixmap);
-    QItemDelegate::paint(painter, text, index);
-}
-
-void CFLResultsTableDelegate::drawFocus(QPainter*, const QStyleOptionViewItem&, const QRect&) const { }
-
-void CFLResultsTableDelegate::drawCheck(
-    QPainter*, const QStyleOptionViewItem&, const QRect&, Qt::CheckState) const
-{
+    // The look is drawn: no selection colour under the text, also not for a
+    // selected cell that keeps its plain look.
+    PaintText(painter, option, index);
 }

@@ -1,18 +1,20 @@
 #pragma once
 
-#include <QItemDelegate>
+#include "apps/level/tables/CLVRowPieces.h"
+#include "apps/level/tables/CLVTableDelegate.h"
+
 #include <QPixmap>
 
 class QModelIndex;
+class QObject;
 class QPainter;
-class QRect;
 class QStyleOptionViewItem;
 
 // Paints a cell of the flatness results table or of its headers: the skin
 // of the row and of the text field, the scroll indicators of the corner
 // cell, and the tolerance state and marks of the cell's point, all chosen
 // by the cell's roles; then the text.
-class CFLResultsTableDelegate : public QItemDelegate {
+class CFLResultsTableDelegate : public CLVTableDelegate {
 public:
     enum ERole : int {
         ROLE_TOLERANCE_STATE = 36,
@@ -43,18 +45,10 @@ public:
     // negative red to blue; empty for any other state.
     QPixmap GetStatePixmap(int state) const;
 
-    QPixmap m_NameRowStart;
-    QPixmap m_NameRowMiddle;
-    QPixmap m_NameRowEnd;
-    QPixmap m_NormalRowStart;
-    QPixmap m_NormalRowMiddle;
-    QPixmap m_NormalRowEnd;
-    QPixmap m_FocusedRowStart;
-    QPixmap m_FocusedRowMiddle;
-    QPixmap m_FocusedRowEnd;
-    QPixmap m_TextStart;
-    QPixmap m_TextMiddle;
-    QPixmap m_TextEnd;
+    CLVRowPieces m_NameRow;
+    CLVRowPieces m_NormalRow;
+    CLVRowPieces m_FocusedRow;
+    CLVRowPieces m_TextField;
     QPixmap m_aStatePixmaps[STATE_COUNT];
     QPixmap m_FixedPixmap;
     QPixmap m_HiddenPixmap;
@@ -65,11 +59,6 @@ public:
     QPixmap m_ArrowLeft;
     QPixmap m_ArrowRight;
     QPixmap m_TableSign;
-
-protected:
-    void drawFocus(QPainter* painter, const QStyleOptionViewItem& option, const QRect& rect) const override;
-    void drawCheck(QPainter* painter, const QStyleOptionViewItem& option, const QRect& rect,
-        Qt::CheckState state) const override;
 
 private:
     void LoadPixmaps();

@@ -1,11 +1,9 @@
 #include "apps/flat/results/CFLResultsTableWidget.h"
 
 #include "apps/flat/results/CFLResultsTableDelegate.h"
-#include "frame/widgets/CDSDisplayScheme.h"
 #include "levelviews/CWEViewController.h"
 #include "levelviews/CWEViewRectangular.h"
 
-#include <QPixmap>
 #include <QString>
 #include <QTableWidgetItem>
 
@@ -19,7 +17,7 @@ CWEViewRectangular* ResultsTableWidgetView()
 } // namespace
 
 CFLResultsTableWidget::CFLResultsTableWidget(QWidget* parent)
-    : CJXPropertiesTable(parent, Qt::WindowFlags())
+    : CLVTextTable(parent, Qt::WindowFlags())
     , m_iFirstVisibleRow(0)
     , m_iFirstVisibleColumn(0)
     , m_iRowCount(0)
@@ -32,15 +30,7 @@ CFLResultsTableWidget::~CFLResultsTableWidget() = default;
 
 void CFLResultsTableWidget::AddTextRow(const QStringList& texts)
 {
-    AddRow(QString(), QPixmap(), QString());
-    setColumnCount(texts.size());
-    const int row = GetFilledRowCount() - 1;
-    for (int i = 0; i < texts.size(); ++i) {
-        auto* cell = new QTableWidgetItem(texts[i]);
-        cell->setData(Qt::FontRole, CDSDisplayScheme::GetFont(CDSDisplayScheme::EFont(9)));
-        cell->setData(Qt::TextAlignmentRole, int(Qt::AlignHCenter | Qt::AlignVCenter));
-        setItem(row, i, cell);
-    }
+    AppendTextRow(texts);
 }
 
 void CFLResultsTableWidget::SetRowTexts(int row, const QStringList& texts)
@@ -56,12 +46,7 @@ void CFLResultsTableWidget::SetRowTexts(int row, const QStringList& texts)
 
 void CFLResultsTableWidget::SetItemsAlignment(int alignment)
 {
-    for (int r = 0; r < rowCount(); ++r) {
-        for (int c = 0; c < columnCount(); ++c) {
-            if (QTableWidgetItem* cell = item(r, c))
-                cell->setData(Qt::TextAlignmentRole, alignment);
-        }
-    }
+    SetAlignment(alignment);
 }
 
 void CFLResultsTableWidget::Clear()

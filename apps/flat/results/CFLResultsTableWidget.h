@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/widgets/CJXPropertiesTable.h"
+#include "apps/level/tables/CLVTextTable.h"
 
 #include <QStringList>
 #include <Qt>
@@ -12,7 +12,7 @@ class QWidget;
 // one step, never into filler rows or columns, moves the rectangular view's
 // focus along and scrolls the window by one when the cell leaves it; long
 // presses are left to the screen.
-class CFLResultsTableWidget : public CJXPropertiesTable {
+class CFLResultsTableWidget : public CLVTextTable {
     Q_OBJECT
 public:
     explicit CFLResultsTableWidget(QWidget* parent = nullptr);

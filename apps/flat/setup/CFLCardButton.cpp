@@ -1,6 +1,9 @@
 #include "apps/flat/setup/CFLCardButton.h"
 
+#include <QFont>
 #include <QPainter>
+#include <QPoint>
+#include <QRect>
 
 CFLCardButton::CFLCardButton(int id, long pixmap0, long pixmap1, long pixmap2, const QString& text, int alignment,
     const QString& hint, QWidget* parent, Qt::WindowFlags flags)
@@ -15,7 +18,7 @@ void CFLCardButton::PaintWidget(QPainter& painter, const QRect&)
 {
     const int w = width();
     const int h = height();
-    const QFont captionFont = FitCaptionFont();
+    const QFont captionFont = FitFont(CAPTION_PIXEL_SIZE, w);
     const QRect textArea(QPoint(CAPTION_MARGIN, 0), QPoint(w - 1 - CAPTION_MARGIN, h - 1));
     m_rectText.moveCenter(textArea.center());
     int x = 0;

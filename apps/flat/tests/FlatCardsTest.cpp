@@ -2,14 +2,14 @@
 
 #include "apps/flat/tests/FlatFixture.h"
 
+#include "apps/level/tests/LevelCardsTests.h"
+
 #include "apps/flat/setup/CFLButtonBar.h"
 #include "apps/flat/setup/CFLCard.h"
 #include "apps/flat/setup/CFLCardButton.h"
 #include "apps/flat/setup/CFLCardWidget.h"
 
 #include <QFocusEvent>
-#include <QFont>
-#include <QFontMetrics>
 #include <QSignalSpy>
 
 namespace {
@@ -196,24 +196,14 @@ TEST_F(FlatCardsTest, RemovingTheCurrentLastCardMakesThePreviousOneCurrent)
     EXPECT_FALSE(two.OnJoystick(0x3003));
 }
 
-TEST_F(FlatCardsTest, ALongCaptionShrinksDownToEightPixels)
+TEST_F(FlatCardsTest, ACaptionIsCentredBelowSixtyOrBelowOneHundredAndTwoWhileActive)
 {
     AddCards(grid, 6);
     grid.show();
     CFLCard* card = grid.GetCard(0);
-    const QString tooWide(60, QChar('W'));
-    grid.SetCardText(10, tooWide);
-    card->grab();
-    QFont smallest = card->font();
-    smallest.setPixelSize(8);
-    EXPECT_EQ(card->GetTextRect().size(), QFontMetrics(smallest).boundingRect(tooWide).size());
-    EXPECT_GT(card->GetTextRect().width(), card->width());
-    // A short caption keeps the largest size, centred below y 60.
+    // A short caption centred below y 60.
     grid.SetCardText(10, "1000.00 mm");
     card->grab();
-    QFont largest = card->font();
-    largest.setPixelSize(12);
-    EXPECT_EQ(card->GetTextRect().size(), QFontMetrics(largest).boundingRect("1000.00 mm").size());
     EXPECT_EQ(card->GetTextRect().center().y(), QRect(QPoint(0, 60), QPoint(99, 74)).center().y());
     // The active card's caption below y 102.
     card->SetState(2);
@@ -248,4 +238,13 @@ TEST_F(FlatCardsTest, TheButtonBarSharesItsWidthAndSwallowsDigits)
     EXPECT_EQ(static_cast<CFLCardButton*>(bar.GetCard(1))->GetAlignment(), 0x82);
 }
 
+// The card cases both programs share, with the flatness program's card.
+struct FlatCardTraits {
+    using Fixture = FlatTest;
+    using Card = CFLCard;
+    static constexpr long kPictures[3] = { 0x9014000, 0x9014001, 0x9014002 };
+};
+
 } // namespace
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Flat, LevelCardTest, FlatCardTraits);

@@ -1,6 +1,9 @@
-// The info balloon, the measurement table widget and its cell painter.
+// The info balloon, the measurement table widget and its cell painter (the
+// cases shared with the straightness program run from one table).
 
 #include "apps/flat/tests/FlatMeasurementTableFixture.h"
+
+#include "apps/level/tests/LevelMeasurementTableTests.h"
 
 #include "apps/flat/measure/CFLMeasurementTableDelegate.h"
 #include "apps/flat/views/CFLInfoBaloon.h"
@@ -11,8 +14,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QSignalSpy>
-#include <QStandardItemModel>
-#include <QStyleOptionViewItem>
 #include <QVBoxLayout>
 
 namespace {
@@ -230,125 +231,8 @@ TEST_F(FlatBalloonTest, ValueRowsShowTheirUnitAndTheBalloonDeletesItsRows)
     EXPECT_EQ(deletions, 3);
 }
 
-// The cell painter over a 120 x 35 cell at (0, 0) on white.
-class FlatTableCellTest : public FlatMeasurementTableTest {
-protected:
-    static QImage PaintCell(CFLMeasurementTableDelegate& delegate, const QModelIndex& index, QStyle::State extra)
-    {
-        QImage image(130, 45, QImage::Format_ARGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        QStyleOptionViewItem option;
-        option.rect = QRect(0, 0, 120, 35);
-        option.state = QStyle::State_Enabled | extra;
-        option.palette.setColor(QPalette::Highlight, QColor(255, 0, 255));
-        delegate.paint(&painter, option, index);
-        return image;
-    }
-    // Whether every pixel of the cell is the band or a mark.
-    static bool OnlyBandAndMarks(const QImage& image, const QColor& band)
-    {
-        for (int y = 0; y < 35; ++y)
-            for (int x = 0; x < 120; ++x) {
-                const QColor c = image.pixelColor(x, y);
-                if (c != band && c != kAverageMark && c != kManualMark)
-                    return false;
-            }
-        return true;
-    }
-};
-
-TEST_F(FlatTableCellTest, BandsAndMarksFollowTheRoles)
-{
-    using D = CFLMeasurementTableDelegate;
-    D delegate(nullptr);
-    QStandardItemModel model(1, 4);
-    for (int column = 0; column < 4; ++column)
-        model.setData(model.index(0, column), QString());
-    model.setData(model.index(0, 0), true, D::ROLE_COLUMN_NAME);
-    model.setData(model.index(0, 1), true, D::ROLE_USED_TO_AVERAGE);
-    model.setData(model.index(0, 2), true, D::ROLE_MANUAL_MEASUREMENT);
-    model.setData(model.index(0, 3), true, D::ROLE_USED_TO_AVERAGE);
-    model.setData(model.index(0, 3), true, D::ROLE_MANUAL_MEASUREMENT);
-
-    const QImage names = PaintCell(delegate, model.index(0, 0), QStyle::State_None);
-    EXPECT_EQ(names.pixelColor(0, 0), kColumnNameBand);
-    EXPECT_EQ(names.pixelColor(119, 34), kColumnNameBand);
-    EXPECT_EQ(names.pixelColor(120, 34), QColor(Qt::white));
-    EXPECT_EQ(names.pixelColor(60, 35), QColor(Qt::white));
-    // A selected caption cell is drawn as the focused row.
-    EXPECT_TRUE(OnlyBandAndMarks(PaintCell(delegate, model.index(0, 0), QStyle::State_Selected), kFocusedBand));
-
-    // The average mark at (10, 9), the manual one at (35, 9), 16 x 16.
-    const QImage used = PaintCell(delegate, model.index(0, 1), QStyle::State_None);
-    EXPECT_EQ(used.pixelColor(9, 9), kNormalBand);
-    EXPECT_EQ(used.pixelColor(10, 8), kNormalBand);
-    EXPECT_EQ(used.pixelColor(10, 9), kAverageMark);
-    EXPECT_EQ(used.pixelColor(25, 24), kAverageMark);
-    EXPECT_EQ(used.pixelColor(26, 24), kNormalBand);
-    EXPECT_EQ(used.pixelColor(35, 9), kNormalBand);
-    const QImage manual = PaintCell(delegate, model.index(0, 2), QStyle::State_None);
-    EXPECT_EQ(manual.pixelColor(10, 9), kNormalBand);
-    EXPECT_EQ(manual.pixelColor(35, 9), kManualMark);
-    EXPECT_EQ(manual.pixelColor(50, 24), kManualMark);
-    EXPECT_EQ(manual.pixelColor(34, 9), kNormalBand);
-    // Both: side by side, 25 pixels apart, on the focused band.
-    const QImage both = PaintCell(delegate, model.index(0, 3), QStyle::State_Selected);
-    EXPECT_EQ(both.pixelColor(10, 9), kAverageMark);
-    EXPECT_EQ(both.pixelColor(35, 9), kManualMark);
-    EXPECT_EQ(both.pixelColor(30, 9), kFocusedBand);
-
-    // Neither selection colour nor a focus rectangle over the band.
-    EXPECT_TRUE(OnlyBandAndMarks(
-        PaintCell(delegate, model.index(0, 3), QStyle::State_Selected | QStyle::State_HasFocus), kFocusedBand));
-    EXPECT_TRUE(OnlyBandAndMarks(PaintCell(delegate, model.index(0, 1), QStyle::State_HasFocus), kNormalBand));
-}
-
-TEST_F(FlatTableCellTest, TheWidgetKeepsTheCursorOnTheReadingRows)
-{
-    CFLMeasurementTableWidget table;
-    for (int row = 0; row < 4; ++row)
-        table.AddRow(QString::number(row), "a", "v", "t");
-    ASSERT_EQ(table.columnCount(), 4);
-    ASSERT_EQ(table.rowCount(), 4);
-    EXPECT_EQ(table.item(2, 3)->text(), "t");
-    EXPECT_EQ(table.item(2, 3)->data(Qt::TextAlignmentRole).toInt(), 0x84);
-    EXPECT_EQ(table.item(2, 3)->data(Qt::FontRole).value<QFont>(), CDSDisplayScheme::GetFont(9));
-    EXPECT_EQ(table.rowHeight(3), 30);
-
-    struct Step {
-        int rows;
-        int from;
-        int key;
-        bool consumed;
-        int row;
-    };
-    const Step steps[] = {
-        { 0, 1, 0x3002, true, 1 },
-        { 0, 1, 0x3003, true, 1 },
-        { 2, 2, 0x3003, true, 2 },
-        { 2, 1, 0x3002, true, 1 },
-        { 2, 1, 0x3003, true, 2 },
-        { 2, 2, 0x3002, true, 1 },
-        { 3, 2, 0x3003, true, 3 },
-        { 2, 1, 0x3000, false, 1 },
-        { 2, 1, 0x3001, false, 1 },
-    };
-    for (const Step& step : steps) {
-        table.m_iMeasurementRows = step.rows;
-        table.setCurrentCell(step.from, 1);
-        EXPECT_EQ(table.OnJoystick(step.key), step.consumed) << step.rows << " " << step.from << " " << step.key;
-        EXPECT_EQ(table.currentRow(), step.row) << step.rows << " " << step.from << " " << step.key;
-    }
-    // Long up and down are the base's: the column names and the last row.
-    EXPECT_TRUE(table.OnJoystickLong(0x3006));
-    EXPECT_EQ(table.currentRow(), 0);
-    EXPECT_TRUE(table.OnJoystickLong(0x3007));
-    EXPECT_EQ(table.currentRow(), 3);
-
-    table.RemoveAll();
-    EXPECT_EQ(table.m_iMeasurementRows, 0);
-}
+// The measurement table widget on its own.
+class FlatTableCellTest : public FlatMeasurementTableTest { };
 
 TEST_F(FlatTableCellTest, UpdateRowChangesOnlyTextsThatDiffer)
 {
@@ -372,4 +256,24 @@ TEST_F(FlatTableCellTest, UpdateRowChangesOnlyTextsThatDiffer)
     EXPECT_EQ(table.rowCount(), 2);
 }
 
+// The cases both programs share, with the flatness program's widget,
+// painter and roles.
+struct FlatMeasurementTableTraits {
+    using Fixture = FlatMeasurementTableTest;
+    using Widget = CFLMeasurementTableWidget;
+    using Delegate = CFLMeasurementTableDelegate;
+    static constexpr int kAverageRole = Delegate::ROLE_USED_TO_AVERAGE;
+    static constexpr int kManualRole = Delegate::ROLE_MANUAL_MEASUREMENT;
+    static constexpr int kCaptionRole = Delegate::ROLE_COLUMN_NAME;
+    static void AddRow(Widget& table, const QString& c0, const QString& c1, const QString& c2, const QString& c3)
+    {
+        table.AddRow(c0, c1, c2, c3);
+    }
+    static void SetReadingRows(Widget& table, int rows) { table.m_iMeasurementRows = rows; }
+    static int ReadingRows(const Widget& table) { return table.m_iMeasurementRows; }
+    static void Clear(Widget& table) { table.RemoveAll(); }
+};
+
 } // namespace
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Flat, LevelMeasurementTableTest, FlatMeasurementTableTraits);

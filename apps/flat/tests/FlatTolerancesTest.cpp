@@ -3,6 +3,8 @@
 
 #include "apps/flat/tests/FlatSurfaceFixture.h"
 
+#include "apps/level/tests/LevelTolerancesTableTests.h"
+
 #include "apps/flat/measure/CFLAutoRoutingOptions.h"
 #include "apps/flat/results/CFLResultsStatistics.h"
 #include "apps/flat/results/CFLTolerances.h"
@@ -34,10 +36,7 @@
 #include <QPainter>
 #include <QPair>
 #include <QRegion>
-#include <QStandardItemModel>
 #include <QStringList>
-#include <QStyle>
-#include <QStyleOptionViewItem>
 #include <QTableWidgetItem>
 
 #include <string>
@@ -150,69 +149,7 @@ protected:
     }
 
     FlatTestWindowManager* manager = nullptr;
-
-    // A cell painted over white, 120 x 30 at (10, 10).
-    static QImage PaintToleranceCell(const QModelIndex& index, bool selected)
-    {
-        CFLTolerancesTableDelegate delegate(nullptr);
-        QImage image(140, 50, QImage::Format_ARGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        QStyleOptionViewItem option;
-        option.rect = QRect(10, 10, 120, 30);
-        option.state = QStyle::State_Enabled;
-        if (selected)
-            option.state |= QStyle::State_Selected;
-        option.palette.setColor(QPalette::Highlight, QColor(255, 0, 0));
-        delegate.paint(&painter, option, index);
-        return image;
-    }
-    static bool HasColour(const QImage& image, const QColor& colour)
-    {
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x) {
-                if (image.pixelColor(x, y) == colour)
-                    return true;
-            }
-        }
-        return false;
-    }
 };
-
-TEST_F(FlatTolerancesTest, TableMovesRowByRowWithoutWrappingAndNotWhileReadOnly)
-{
-    CFLTolerancesTableWidget table;
-    table.setColumnCount(2);
-    for (int i = 0; i < 3; ++i)
-        table.AddRow(QString("name %1").arg(i), QPixmap(), QString("value %1").arg(i));
-    table.setCurrentCell(0, 1);
-
-    struct Step {
-        int key;
-        bool handled;
-        int row;
-    };
-    // Up on the first row and down on the last are consumed in place; left
-    // and right are the window's.
-    const Step steps[] = { { 0x3002, true, 0 }, { 0x3003, true, 1 }, { 0x3003, true, 2 }, { 0x3003, true, 2 },
-        { 0x3000, false, 2 }, { 0x3001, false, 2 }, { 0x3002, true, 1 } };
-    for (const Step& step : steps) {
-        EXPECT_EQ(table.OnJoystick(step.key), step.handled) << std::hex << step.key;
-        EXPECT_EQ(table.currentRow(), step.row) << std::hex << step.key;
-        EXPECT_EQ(table.currentColumn(), 1);
-    }
-
-    table.m_bReadOnly = true;
-    for (int key : { 0x3000, 0x3001, 0x3002, 0x3003 }) {
-        EXPECT_TRUE(table.OnJoystick(key)) << key;
-        EXPECT_EQ(table.currentRow(), 1) << key;
-    }
-    // Enter still reports the row.
-    int returned = -1;
-    QObject::connect(&table, &CJXPropertiesTable::signalReturnRow, [&returned](int row) { returned = row; });
-    EXPECT_TRUE(table.OnHardKey(0x3008));
-    EXPECT_EQ(returned, 1);
-}
 
 TEST_F(FlatTolerancesTest, TableSplitsTheViewportAndAlignsEveryCell)
 {
@@ -237,24 +174,6 @@ TEST_F(FlatTolerancesTest, TableSplitsTheViewportAndAlignsEveryCell)
         for (int c = 0; c < 2; ++c)
             EXPECT_EQ(table.item(r, c)->data(Qt::TextAlignmentRole).toInt(), alignment) << r << c;
     }
-}
-
-TEST_F(FlatTolerancesTest, RowPainterShiftsTheBarAndDrawsNoHighlight)
-{
-    QStandardItemModel model(1, 1);
-    model.setData(model.index(0, 0), QString());
-    const QImage normal = PaintToleranceCell(model.index(0, 0), false);
-    const QImage focused = PaintToleranceCell(model.index(0, 0), true);
-    // The cell spans x 10 to 129, its bar x 12 to 130.
-    for (int x : { 12, 15, 70, 130 }) {
-        EXPECT_EQ(normal.pixelColor(x, 20), kTolerancesRow) << x;
-        EXPECT_EQ(focused.pixelColor(x, 20), kTolerancesRowFocused) << x;
-    }
-    EXPECT_EQ(normal.pixelColor(11, 20), QColor(Qt::white));
-    EXPECT_EQ(normal.pixelColor(131, 20), QColor(Qt::white));
-    EXPECT_EQ(normal.pixelColor(70, 9), QColor(Qt::white));
-    EXPECT_EQ(normal.pixelColor(70, 40), QColor(Qt::white));
-    EXPECT_FALSE(HasColour(focused, QColor(255, 0, 0)));
 }
 
 struct FlatToleranceCase {
@@ -961,4 +880,15 @@ TEST_F(FlatTolerancesShotTest, TheTablesLieOnTheirFramesAndThePopupInsideTheScre
     EXPECT_EQ(routing->m_pRoutingIndicator->geometry(), CFLAutoRoutingOptions::ROUTING_RECT);
 }
 
+// The caption/value table cases both programs share, with the flatness
+// program's table, painter and read-only flag.
+struct FlatTolerancesTableTraits {
+    using Fixture = FlatSurfaceTest;
+    using Widget = CFLTolerancesTableWidget;
+    using Delegate = CFLTolerancesTableDelegate;
+    static void Freeze(Widget& table) { table.m_bReadOnly = true; }
+};
+
 } // namespace
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Flat, LevelTolerancesTableTest, FlatTolerancesTableTraits);

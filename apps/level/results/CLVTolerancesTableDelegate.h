@@ -1,16 +1,16 @@
 #pragma once
 
-#include <QItemDelegate>
-#include <QPixmap>
+#include "apps/level/tables/CLVRowPieces.h"
+#include "apps/level/tables/CLVTableDelegate.h"
 
 class QModelIndex;
+class QObject;
 class QPainter;
-class QRect;
 class QStyleOptionViewItem;
 
 // Paints a three-piece skin bar behind every row of a tolerance table, the
 // focused bar behind the selected row, in place of Qt's highlight.
-class CLVTolerancesTableDelegate : public QItemDelegate {
+class CLVTolerancesTableDelegate : public CLVTableDelegate {
 public:
     explicit CLVTolerancesTableDelegate(QObject* parent);
     ~CLVTolerancesTableDelegate() override;
@@ -20,15 +20,6 @@ public:
 
     void Init();
 
-    QPixmap m_NormalStart;
-    QPixmap m_NormalMiddle;
-    QPixmap m_NormalEnd;
-    QPixmap m_FocusedStart;
-    QPixmap m_FocusedMiddle;
-    QPixmap m_FocusedEnd;
-
-protected:
-    void drawFocus(QPainter* painter, const QStyleOptionViewItem& option, const QRect& rect) const override;
-    void drawCheck(QPainter* painter, const QStyleOptionViewItem& option, const QRect& rect,
-        Qt::CheckState state) const override;
+    CLVRowPieces m_Normal;
+    CLVRowPieces m_Focused;
 };

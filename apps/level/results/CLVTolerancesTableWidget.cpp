@@ -1,9 +1,8 @@
 #include "apps/level/results/CLVTolerancesTableWidget.h"
 
-#include <QTableWidgetItem>
 
 CLVTolerancesTableWidget::CLVTolerancesTableWidget(QWidget* parent, Qt::WindowFlags flags)
-    : CJXPropertiesTable(parent, flags)
+    : CLVTextTable(parent, flags)
 {
 }
 
@@ -32,16 +31,6 @@ bool CLVTolerancesTableWidget::OnJoystick(int key)
     setCurrentCell(row, column);
     update();
     return true;
-}
-
-void CLVTolerancesTableWidget::SetAlignment(int alignment)
-{
-    for (int r = 0; r < rowCount(); ++r) {
-        for (int c = 0; c < columnCount(); ++c) {
-            if (QTableWidgetItem* cell = item(r, c))
-                cell->setData(Qt::TextAlignmentRole, alignment);
-        }
-    }
 }
 
 void CLVTolerancesTableWidget::SetFirstColumnWidth(int width)

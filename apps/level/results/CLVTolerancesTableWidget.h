@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/widgets/CJXPropertiesTable.h"
+#include "apps/level/tables/CLVTextTable.h"
 
 #include <Qt>
 
@@ -9,14 +9,13 @@ class QWidget;
 // The levelling programs' caption/value table (tolerances, statistics,
 // point details): row by row without wrapping, frozen while its program
 // says so. Each program installs its delegate and sizes the value column.
-class CLVTolerancesTableWidget : public CJXPropertiesTable {
+class CLVTolerancesTableWidget : public CLVTextTable {
     Q_OBJECT
 public:
     explicit CLVTolerancesTableWidget(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~CLVTolerancesTableWidget() override;
 
     bool OnJoystick(int key) override;
-    void SetAlignment(int alignment);
     void SetFirstColumnWidth(int width);
 
 protected:

@@ -5,11 +5,10 @@
 #include <QModelIndex>
 #include <QPainter>
 #include <QRect>
-#include <QStyle>
-#include <QStyleOptionViewItem>
+#include <QVariant>
 
 CSTMeasurementTableDelegate::CSTMeasurementTableDelegate(QObject* parent)
-    : QItemDelegate(parent)
+    : CLVMeasurementTableDelegate(parent, ROLE_USED_TO_AVERAGE, ROLE_MANUAL_MEASUREMENT, ROLE_HEADER_ROW)
 {
     LoadPictures();
 }
@@ -18,64 +17,16 @@ CSTMeasurementTableDelegate::~CSTMeasurementTableDelegate() = default;
 
 void CSTMeasurementTableDelegate::LoadPictures()
 {
-    m_HeaderStart = CDSDisplayScheme::GetPixmap(0x9002006);
-    m_HeaderMiddle = CDSDisplayScheme::GetPixmap(0x9002005);
-    m_HeaderEnd = CDSDisplayScheme::GetPixmap(0x9002004);
-    m_NormalStart = CDSDisplayScheme::GetPixmap(0x900200C);
-    m_NormalMiddle = CDSDisplayScheme::GetPixmap(0x900200B);
-    m_NormalEnd = CDSDisplayScheme::GetPixmap(0x900200A);
-    m_FocusedStart = CDSDisplayScheme::GetPixmap(0x9002009);
-    m_FocusedMiddle = CDSDisplayScheme::GetPixmap(0x9002008);
-    m_FocusedEnd = CDSDisplayScheme::GetPixmap(0x9002007);
-    m_AveragePixmap = CDSDisplayScheme::GetPixmap(0x9002003);
-    m_ManualPixmap = CDSDisplayScheme::GetPixmap(0x9002001);
+    LoadPixmaps();
     m_ExtendPixmap = CDSDisplayScheme::GetPixmap(0x9002000);
     m_MovePixmap = CDSDisplayScheme::GetPixmap(0x9002002);
 }
 
-void CSTMeasurementTableDelegate::paint(
-    QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void CSTMeasurementTableDelegate::PaintMarks(QPainter* painter, const QRect& cell, const QModelIndex& index) const
 {
-    if (!painter)
-        return;
-    const QRect& cell = option.rect;
-    const int x1 = cell.left();
-    const int y1 = cell.top();
-    QStyleOptionViewItem text(option);
-    const QPixmap* start = &m_NormalStart;
-    const QPixmap* middle = &m_NormalMiddle;
-    const QPixmap* end = &m_NormalEnd;
-    if (option.state & QStyle::State_Selected) {
-        start = &m_FocusedStart;
-        middle = &m_FocusedMiddle;
-        end = &m_FocusedEnd;
-        text.state &= ~QStyle::State_Selected;
-    } else if (index.data(ROLE_HEADER_ROW).toBool()) {
-        start = &m_HeaderStart;
-        middle = &m_HeaderMiddle;
-        end = &m_HeaderEnd;
-    }
-    const int ws = start->width();
-    const int we = end->width();
-    const int h = cell.height();
-    painter->drawPixmap(QRect(x1, y1, ws, h), *start);
-    painter->drawPixmap(QRect(x1 + ws, y1, cell.width() - ws - we, h), *middle);
-    painter->drawPixmap(QRect(cell.right() - we + 1, y1, we, h), *end);
-
-    if (index.data(ROLE_USED_TO_AVERAGE).toBool())
-        painter->drawPixmap(x1 + 10, y1 + 9, m_AveragePixmap);
-    if (index.data(ROLE_MANUAL_MEASUREMENT).toBool())
-        painter->drawPixmap(x1 + 35, y1 + 9, m_ManualPixmap);
+    CLVMeasurementTableDelegate::PaintMarks(painter, cell, index);
     if (index.data(ROLE_EXTENDED_MEASUREMENT).toBool())
-        painter->drawPixmap(x1 + 35, y1 + 8, m_ExtendPixmap);
+        painter->drawPixmap(cell.left() + 35, cell.top() + 8, m_ExtendPixmap);
     if (index.data(ROLE_MOVE_MEASUREMENT).toBool())
-        painter->drawPixmap(x1 + 33, y1 + 7, m_MovePixmap);
-    QItemDelegate::paint(painter, text, index);
-}
-
-void CSTMeasurementTableDelegate::drawFocus(QPainter*, const QStyleOptionViewItem&, const QRect&) const { }
-
-void CSTMeasurementTableDelegate::drawCheck(
-    QPainter*, const QStyleOptionViewItem&, const QRect&, Qt::CheckState) const
-{
+        painter->drawPixmap(cell.left() + 33, cell.top() + 7, m_MovePixmap);
 }

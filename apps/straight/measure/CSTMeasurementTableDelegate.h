@@ -1,18 +1,20 @@
 #pragma once
 
-#include <QItemDelegate>
+#include "apps/level/tables/CLVMeasurementTableDelegate.h"
+
 #include <QPixmap>
 
 class QModelIndex;
+class QObject;
 class QPainter;
 class QRect;
-class QStyleOptionViewItem;
 
-// Paints a cell of the measurement table: its own bar of skin pieces
-// (header, normal or focused), the marks of the reading from the cell's
-// roles, then the text without selection highlight.
-class CSTMeasurementTableDelegate : public QItemDelegate {
+// Paints a cell of the straightness program's measurement table: the
+// header, normal or focused bar, the marks of the reading, then the text.
+class CSTMeasurementTableDelegate : public CLVMeasurementTableDelegate {
 public:
+    // The straightness program's own numbering: extended and move readings
+    // have marks of their own, so the header row is 40 (38 in flatness).
     enum ERole : int {
         ROLE_USED_TO_AVERAGE = 36,
         ROLE_MANUAL_MEASUREMENT = 37,
@@ -24,27 +26,12 @@ public:
     explicit CSTMeasurementTableDelegate(QObject* parent);
     ~CSTMeasurementTableDelegate() override;
 
+    // The bars and all four marks.
     void LoadPictures();
 
-    void paint(
-        QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-
-    QPixmap m_HeaderStart;
-    QPixmap m_HeaderMiddle;
-    QPixmap m_HeaderEnd;
-    QPixmap m_NormalStart;
-    QPixmap m_NormalMiddle;
-    QPixmap m_NormalEnd;
-    QPixmap m_FocusedStart;
-    QPixmap m_FocusedMiddle;
-    QPixmap m_FocusedEnd;
-    QPixmap m_AveragePixmap;
-    QPixmap m_ManualPixmap;
     QPixmap m_ExtendPixmap;
     QPixmap m_MovePixmap;
 
 protected:
-    void drawFocus(QPainter* painter, const QStyleOptionViewItem& option, const QRect& rect) const override;
-    void drawCheck(QPainter* painter, const QStyleOptionViewItem& option, const QRect& rect,
-        Qt::CheckState state) const override;
+    void PaintMarks(QPainter* painter, const QRect& cell, const QModelIndex& index) const override;
 };

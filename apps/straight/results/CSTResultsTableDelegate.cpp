@@ -17,21 +17,10 @@ const long kResultsCellMovedStates[CSTResultsTableDelegate::STATE_COUNT]
 // Text background of the result column starts further right.
 const int kResultsCellResultOffset = 25;
 
-void ResultsCellDrawRow(QPainter* painter, const QRect& cell, int y, const QPixmap& start,
-    const QPixmap& middle, const QPixmap& end)
-{
-    const int ws = start.width();
-    const int we = end.width();
-    const int h = cell.height();
-    painter->drawPixmap(QRect(cell.left(), y, ws, h), start);
-    painter->drawPixmap(QRect(cell.left() + ws, y, cell.width() - ws - we, h), middle);
-    painter->drawPixmap(QRect(cell.right() - we + 1, y, we, h), end);
-}
-
 } // namespace
 
 CSTResultsTableDelegate::CSTResultsTableDelegate(QObject* parent)
-    : QItemDelegate(parent)
+    : CLVTableDelegate(parent)
 {
     Init();
 }
@@ -40,18 +29,10 @@ CSTResultsTableDelegate::~CSTResultsTableDelegate() = default;
 
 void CSTResultsTableDelegate::Init()
 {
-    m_HeaderStart = CDSDisplayScheme::GetPixmap(0x9008017);
-    m_HeaderMiddle = CDSDisplayScheme::GetPixmap(0x9008016);
-    m_HeaderEnd = CDSDisplayScheme::GetPixmap(0x9008015);
-    m_NormalStart = CDSDisplayScheme::GetPixmap(0x900801A);
-    m_NormalMiddle = CDSDisplayScheme::GetPixmap(0x9008019);
-    m_NormalEnd = CDSDisplayScheme::GetPixmap(0x9008018);
-    m_FocusedStart = CDSDisplayScheme::GetPixmap(0x9008014);
-    m_FocusedMiddle = CDSDisplayScheme::GetPixmap(0x9008013);
-    m_FocusedEnd = CDSDisplayScheme::GetPixmap(0x9008012);
-    m_TextStart = CDSDisplayScheme::GetPixmap(0x9008011);
-    m_TextMiddle = CDSDisplayScheme::GetPixmap(0x9008010);
-    m_TextEnd = CDSDisplayScheme::GetPixmap(0x900800F);
+    m_Header.Load(0x9008017, 0x9008016, 0x9008015);
+    m_Normal.Load(0x900801A, 0x9008019, 0x9008018);
+    m_Focused.Load(0x9008014, 0x9008013, 0x9008012);
+    m_TextField.Load(0x9008011, 0x9008010, 0x900800F);
     for (int i = 0; i < STATE_COUNT; ++i) {
         m_aStatePixmaps[i] = CDSDisplayScheme::GetPixmap(kResultsCellStates[i]);
         m_aMovedStatePixmaps[i] = CDSDisplayScheme::GetPixmap(kResultsCellMovedStates[i]);
@@ -83,24 +64,14 @@ void CSTResultsTableDelegate::paint(
     const QRect& cell = option.rect;
     const int x1 = cell.left();
     const int y1 = cell.top();
-    QStyleOptionViewItem text(option);
-    const bool focused = (option.state & QStyle::State_Selected) && !index.data(ROLE_EMPTY_ROW).toBool();
+    const bool selected = option.state & QStyle::State_Selected;
+    const bool focused = selected && !index.data(ROLE_EMPTY_ROW).toBool();
     if (!focused && index.data(ROLE_HEADER).toBool()) {
-        ResultsCellDrawRow(painter, cell, y1 + 2, m_HeaderStart, m_HeaderMiddle, m_HeaderEnd);
+        m_Header.Draw(painter, cell.translated(0, 2));
     } else {
-        if (focused) {
-            ResultsCellDrawRow(painter, cell, y1, m_FocusedStart, m_FocusedMiddle, m_FocusedEnd);
-            text.state &= ~QStyle::State_Selected;
-        } else {
-            ResultsCellDrawRow(painter, cell, y1, m_NormalStart, m_NormalMiddle, m_NormalEnd);
-        }
+        (focused ? m_Focused : m_Normal).Draw(painter, cell);
         const int off = index.column() == 2 ? kResultsCellResultOffset : 0;
-        const int ts = m_TextStart.width();
-        const int te = m_TextEnd.width();
-        const int h = cell.height();
-        painter->drawPixmap(QRect(x1 + off, y1, ts, h), m_TextStart);
-        painter->drawPixmap(QRect(x1 + ts + off, y1, cell.width() - ts - te - off, h), m_TextMiddle);
-        painter->drawPixmap(QRect(cell.right() - te, y1, te, h), m_TextEnd);
+        m_TextField.Draw(painter, cell.adjusted(off, 0, 0, 0), 1);
     }
     // An unset role reads 0, which has no state picture.
     const QVariant state = index.data(ROLE_TOLERANCE_STATE);
@@ -120,12 +91,9 @@ void CSTResultsTableDelegate::paint(
         painter->drawPixmap(x1 + 5, y1 + 5, m_OffsetPixmap);
     if (index.data(ROLE_CUSTOM_NAME).toBool())
         painter->drawPixmap(x1 + 5, y1 + 5, m_CustomNamePixmap);
-    QItemDelegate::paint(painter, text, index);
-}
-
-void CSTResultsTableDelegate::drawFocus(QPainter*, const QStyleOptionViewItem&, const QRect&) const { }
-
-void CSTResultsTableDelegate::drawCheck(
-    QPainter*, const QStyleOptionViewItem&, const QRect&, Qt::CheckState) const
-{
+    // A selected filler row of an empty line keeps Qt's selection colour.
+    if (selected && !focused)
+        QItemDelegate::paint(painter, option, index);
+    else
+        PaintText(painter, option, index);
 }

@@ -1,17 +1,19 @@
 #pragma once
 
-#include <QItemDelegate>
+#include "apps/level/tables/CLVRowPieces.h"
+#include "apps/level/tables/CLVTableDelegate.h"
+
 #include <QPixmap>
 
 class QModelIndex;
+class QObject;
 class QPainter;
-class QRect;
 class QStyleOptionViewItem;
 
 // Paints a cell of the results table: the row's skin pieces, the text
 // background and, from the cell's roles, the tolerance state and the point
 // marks, then the text.
-class CSTResultsTableDelegate : public QItemDelegate {
+class CSTResultsTableDelegate : public CLVTableDelegate {
 public:
     enum ERole : int {
         ROLE_TOLERANCE_STATE = 36,
@@ -38,18 +40,10 @@ public:
     void paint(
         QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
-    QPixmap m_HeaderStart;
-    QPixmap m_HeaderMiddle;
-    QPixmap m_HeaderEnd;
-    QPixmap m_NormalStart;
-    QPixmap m_NormalMiddle;
-    QPixmap m_NormalEnd;
-    QPixmap m_FocusedStart;
-    QPixmap m_FocusedMiddle;
-    QPixmap m_FocusedEnd;
-    QPixmap m_TextStart;
-    QPixmap m_TextMiddle;
-    QPixmap m_TextEnd;
+    CLVRowPieces m_Header;
+    CLVRowPieces m_Normal;
+    CLVRowPieces m_Focused;
+    CLVRowPieces m_TextField;
     QPixmap m_aStatePixmaps[STATE_COUNT];
     QPixmap m_aMovedStatePixmaps[STATE_COUNT];
     QPixmap m_FixedPixmap;
@@ -57,9 +51,4 @@ public:
     QPixmap m_NotMeasuredPixmap;
     QPixmap m_OffsetPixmap;
     QPixmap m_CustomNamePixmap;
-
-protected:
-    void drawFocus(QPainter* painter, const QStyleOptionViewItem& option, const QRect& rect) const override;
-    void drawCheck(QPainter* painter, const QStyleOptionViewItem& option, const QRect& rect,
-        Qt::CheckState state) const override;
 };

@@ -1,14 +1,12 @@
 #include "apps/straight/results/CSTResultsTableWidget.h"
 
 #include "apps/straight/results/CSTResultsTableDelegate.h"
-#include "frame/widgets/CDSDisplayScheme.h"
 #include "levelviews/CWEViewSingleLine.h"
 
-#include <QPixmap>
 #include <QTableWidgetItem>
 
 CSTResultsTableWidget::CSTResultsTableWidget(QWidget* parent, Qt::WindowFlags flags)
-    : CJXPropertiesTable(parent, flags)
+    : CLVTextTable(parent, flags)
 {
     setItemDelegate(new CSTResultsTableDelegate(this));
 }
@@ -17,18 +15,7 @@ CSTResultsTableWidget::~CSTResultsTableWidget() = default;
 
 void CSTResultsTableWidget::AddResultRow(const QString& t0, const QString& t1, const QString& t2)
 {
-    AddRow(t0, QPixmap(), t1);
-    setColumnCount(3);
-    const int row = GetFilledRowCount() - 1;
-    if (row < 0)
-        return;
-    const QString texts[3] = { t0, t1, t2 };
-    for (int column = 0; column < 3; ++column) {
-        auto* cell = new QTableWidgetItem(texts[column]);
-        cell->setData(Qt::FontRole, CDSDisplayScheme::GetFont(CDSDisplayScheme::EFont(9)));
-        cell->setData(Qt::TextAlignmentRole, int(Qt::AlignHCenter | Qt::AlignVCenter));
-        setItem(row, column, cell);
-    }
+    AppendTextRow({ t0, t1, t2 });
 }
 
 void CSTResultsTableWidget::UpdateResultRow(int row, const QString& t1, const QString& t2, const QString& t0)
@@ -40,16 +27,6 @@ void CSTResultsTableWidget::UpdateResultRow(int row, const QString& t1, const QS
     if (!t0.isEmpty()) {
         if (QTableWidgetItem* cell = item(row, 0))
             cell->setText(t0);
-    }
-}
-
-void CSTResultsTableWidget::SetAlignment(int alignment)
-{
-    for (int r = 0; r < rowCount(); ++r) {
-        for (int c = 0; c < columnCount(); ++c) {
-            if (QTableWidgetItem* cell = item(r, c))
-                cell->setData(Qt::TextAlignmentRole, alignment);
-        }
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/widgets/CJXPropertiesTable.h"
+#include "apps/level/tables/CLVTextTable.h"
 
 #include <QString>
 #include <Qt>
@@ -11,7 +11,7 @@ class QWidget;
 // result), used for its header and its rows. The joystick moves row by row
 // without wrapping, never into the filler rows, and moves the line view's
 // focused point along; the long keys are the screen's.
-class CSTResultsTableWidget : public CJXPropertiesTable {
+class CSTResultsTableWidget : public CLVTextTable {
     Q_OBJECT
 public:
     explicit CSTResultsTableWidget(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
@@ -23,7 +23,6 @@ public:
     void AddResultRow(const QString& t0, const QString& t1, const QString& t2);
     // An empty t0 keeps column 0.
     void UpdateResultRow(int row, const QString& t1, const QString& t2, const QString& t0);
-    void SetAlignment(int alignment);
     void SetColumnWidths(int first);
     void RemoveAll();
 

@@ -1,7 +1,10 @@
 #include "apps/straight/setup/CSTCardButton.h"
 
 #include <QBrush>
+#include <QFont>
 #include <QPainter>
+#include <QPoint>
+#include <QRect>
 
 CSTCardButton::CSTCardButton(int id, long pixmap0, long pixmap1, long pixmap2, const QString& text, int alignment,
     const QString& hint, QWidget* parent, Qt::WindowFlags flags)
@@ -17,7 +20,7 @@ void CSTCardButton::PaintWidget(QPainter& painter, const QRect&)
     const int w = width();
     const int h = height();
     painter.fillRect(rect(), QBrush(Qt::transparent));
-    const QFont labelFont = FitLabelFont(LABEL_PIXEL_SIZE, w);
+    const QFont labelFont = FitFont(LABEL_PIXEL_SIZE, w);
     const QRect textArea(QPoint(LABEL_MARGIN, 0), QPoint(w - 1 - LABEL_MARGIN, h - 1));
     m_rectText.moveCenter(textArea.center());
     painter.setRenderHint(QPainter::Antialiasing, true);

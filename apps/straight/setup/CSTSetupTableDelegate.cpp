@@ -1,7 +1,6 @@
 #include "apps/straight/setup/CSTSetupTableDelegate.h"
 
 #include "apps/straight/setup/CSTSetupTableWidget.h"
-#include "frame/widgets/CDSDisplayScheme.h"
 
 #include <QModelIndex>
 #include <QPainter>
@@ -9,24 +8,8 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 
-namespace {
-
-// A bar of its own for the cell, both caps included, stretched to its height.
-void SetupCellDrawBar(QPainter* painter, const QRect& cell, int y, const QPixmap& start, const QPixmap& middle,
-    const QPixmap& end)
-{
-    const int ws = start.width();
-    const int we = end.width();
-    const int h = cell.height();
-    painter->drawPixmap(QRect(cell.left(), y, ws, h), start);
-    painter->drawPixmap(QRect(cell.left() + ws, y, cell.width() - ws - we, h), middle);
-    painter->drawPixmap(QRect(cell.right() - we + 1, y, we, h), end);
-}
-
-} // namespace
-
 CSTSetupTableDelegate::CSTSetupTableDelegate(QObject* parent)
-    : QItemDelegate(parent)
+    : CLVTableDelegate(parent)
     , m_pTable(qobject_cast<CSTSetupTableWidget*>(parent))
 {
     Init();
@@ -36,18 +19,10 @@ CSTSetupTableDelegate::~CSTSetupTableDelegate() = default;
 
 void CSTSetupTableDelegate::Init()
 {
-    m_NameRowStart = CDSDisplayScheme::GetPixmap(0x900F008);
-    m_NameRowMiddle = CDSDisplayScheme::GetPixmap(0x900F007);
-    m_NameRowEnd = CDSDisplayScheme::GetPixmap(0x900F006);
-    m_NormalRowStart = CDSDisplayScheme::GetPixmap(0x900F00B);
-    m_NormalRowMiddle = CDSDisplayScheme::GetPixmap(0x900F00A);
-    m_NormalRowEnd = CDSDisplayScheme::GetPixmap(0x900F009);
-    m_FocusedRowStart = CDSDisplayScheme::GetPixmap(0x900F005);
-    m_FocusedRowMiddle = CDSDisplayScheme::GetPixmap(0x900F004);
-    m_FocusedRowEnd = CDSDisplayScheme::GetPixmap(0x900F003);
-    m_TextStart = CDSDisplayScheme::GetPixmap(0x900F002);
-    m_TextMiddle = CDSDisplayScheme::GetPixmap(0x900F001);
-    m_TextEnd = CDSDisplayScheme::GetPixmap(0x900F000);
+    m_NameRow.Load(0x900F008, 0x900F007, 0x900F006);
+    m_NormalRow.Load(0x900F00B, 0x900F00A, 0x900F009);
+    m_FocusedRow.Load(0x900F005, 0x900F004, 0x900F003);
+    m_TextField.Load(0x900F002, 0x900F001, 0x900F000);
 }
 
 void CSTSetupTableDelegate::paint(
@@ -56,33 +31,15 @@ void CSTSetupTableDelegate::paint(
     if (!painter)
         return;
     const QRect& cell = option.rect;
-    const int x1 = cell.left();
-    const int y1 = cell.top();
-    QStyleOptionViewItem text(option);
     if (option.state & QStyle::State_Selected) {
-        SetupCellDrawBar(painter, cell, y1, m_FocusedRowStart, m_FocusedRowMiddle, m_FocusedRowEnd);
+        m_FocusedRow.Draw(painter, cell);
     } else if (index.data(ROLE_HEADER).toBool()) {
-        SetupCellDrawBar(painter, cell, y1 + 2, m_NameRowStart, m_NameRowMiddle, m_NameRowEnd);
+        m_NameRow.Draw(painter, cell.translated(0, 2));
     } else {
         const bool currentRow = m_pTable && m_pTable->m_iRowCount != 0 && index.row() == m_pTable->currentRow();
-        if (currentRow)
-            SetupCellDrawBar(painter, cell, y1, m_FocusedRowStart, m_FocusedRowMiddle, m_FocusedRowEnd);
-        else
-            SetupCellDrawBar(painter, cell, y1, m_NormalRowStart, m_NormalRowMiddle, m_NormalRowEnd);
-        const int ts = m_TextStart.width();
-        const int te = m_TextEnd.width();
-        const int h = cell.height();
-        painter->drawPixmap(QRect(x1, y1, ts, h), m_TextStart);
-        painter->drawPixmap(QRect(x1 + ts, y1, cell.width() - ts - te, h), m_TextMiddle);
-        // One pixel further left than the bar's end piece.
-        painter->drawPixmap(QRect(cell.right() - te, y1, te, h), m_TextEnd);
+        (currentRow ? m_FocusedRow : m_NormalRow).Draw(painter, cell);
+        // Its end piece one pixel further left than the bar's.
+        m_TextField.Draw(painter, cell, 1);
     }
-    text.state &= ~QStyle::State_Selected;
-    QItemDelegate::paint(painter, text, index);
-}
-
-void CSTSetupTableDelegate::drawFocus(QPainter*, const QStyleOptionViewItem&, const QRect&) const { }
-
-void CSTSetupTableDelegate::drawCheck(QPainter*, const QStyleOptionViewItem&, const QRect&, Qt::CheckState) const
-{
+    PaintText(painter, option, index);
 }

@@ -1,10 +1,8 @@
 #include "apps/straight/setup/CSTSetupTableWidget.h"
 
 #include "apps/straight/setup/CSTSetupTableDelegate.h"
-#include "frame/widgets/CDSDisplayScheme.h"
 #include "levelviews/CWEViewSingleLine.h"
 
-#include <QPixmap>
 #include <QTableWidgetItem>
 
 namespace {
@@ -18,7 +16,7 @@ const int kSetupTableKeyEnter = 0x3008;
 } // namespace
 
 CSTSetupTableWidget::CSTSetupTableWidget(QWidget* parent, Qt::WindowFlags flags)
-    : CJXPropertiesTable(parent, flags)
+    : CLVTextTable(parent, flags)
 {
     setItemDelegate(new CSTSetupTableDelegate(this));
 }
@@ -28,18 +26,7 @@ CSTSetupTableWidget::~CSTSetupTableWidget() = default;
 void CSTSetupTableWidget::AddTextRow(
     const QString& t0, const QString& t1, const QString& t2, const QString& t3)
 {
-    AddRow(t0, QPixmap(), t1);
-    setColumnCount(4);
-    const int row = rowCount() - 1;
-    if (row < 0)
-        return;
-    const QString texts[4] = { t0, t1, t2, t3 };
-    for (int column = 0; column < 4; ++column) {
-        auto* cell = new QTableWidgetItem(texts[column]);
-        cell->setData(Qt::FontRole, CDSDisplayScheme::GetFont(CDSDisplayScheme::EFont(9)));
-        cell->setData(Qt::TextAlignmentRole, int(Qt::AlignHCenter | Qt::AlignVCenter));
-        setItem(row, column, cell);
-    }
+    AppendTextRow({ t0, t1, t2, t3 });
 }
 
 void CSTSetupTableWidget::UpdateTextRow(
@@ -50,16 +37,6 @@ void CSTSetupTableWidget::UpdateTextRow(
         QTableWidgetItem* cell = item(row, column);
         if (cell && !texts[column].isEmpty() && texts[column] != cell->text())
             cell->setText(texts[column]);
-    }
-}
-
-void CSTSetupTableWidget::SetAlignment(int alignment)
-{
-    for (int r = 0; r < rowCount(); ++r) {
-        for (int c = 0; c < columnCount(); ++c) {
-            if (QTableWidgetItem* cell = item(r, c))
-                cell->setData(Qt::TextAlignmentRole, alignment);
-        }
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/widgets/CJXPropertiesTable.h"
+#include "apps/level/tables/CLVTextTable.h"
 
 #include <QString>
 #include <Qt>
@@ -12,7 +12,7 @@ class QWidget;
 // cell to cell without wrapping, never into column 0 or a filler row, and
 // moves the line view's focused point along; Enter reports the column. The
 // long joystick keys go to the screen, which moves row and point together.
-class CSTSetupTableWidget : public CJXPropertiesTable {
+class CSTSetupTableWidget : public CLVTextTable {
     Q_OBJECT
 public:
     explicit CSTSetupTableWidget(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
@@ -25,7 +25,6 @@ public:
     void AddTextRow(const QString& t0, const QString& t1, const QString& t2, const QString& t3);
     // Texts of columns 2, 3, 0 and 1; an empty or unchanged text keeps the cell.
     void UpdateTextRow(int row, const QString& t2, const QString& t3, const QString& t0, const QString& t1);
-    void SetAlignment(int alignment);
     void RemoveAllRows();
 
     static constexpr int VISIBLE_ROWS = 4;

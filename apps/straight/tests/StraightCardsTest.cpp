@@ -2,13 +2,13 @@
 
 #include "apps/straight/tests/StraightFixture.h"
 
+#include "apps/level/tests/LevelCardsTests.h"
+
 #include "apps/straight/setup/CSTButtonBar.h"
 #include "apps/straight/setup/CSTCard.h"
 #include "apps/straight/setup/CSTCardButton.h"
 #include "apps/straight/setup/CSTCardWidget.h"
 
-#include <QFont>
-#include <QFontMetrics>
 #include <QSignalSpy>
 
 namespace {
@@ -107,25 +107,22 @@ TEST_F(StraightCardsTest, ABarWithOneButtonGivesItTheWholeWidth)
     EXPECT_EQ(bar.GetCard(1)->geometry(), QRect(150, 0, 150, 20));
 }
 
-TEST_F(StraightCardsTest, ALabelShrinksDownToEightPixels)
+TEST_F(StraightCardsTest, ALabelIsCentredBelowItsTop)
 {
     CSTCard* card = row.GetCard(0);
-    const QString tooWide(60, QChar('W'));
-    card->SetText(tooWide);
     row.show();
-    card->grab();
-    QFont smallest = card->font();
-    smallest.setPixelSize(8);
-    const QRect expected = QFontMetrics(smallest).boundingRect(tooWide);
-    EXPECT_EQ(card->GetTextRect().size(), expected.size());
-    EXPECT_GT(card->GetTextRect().width(), card->width());
-    // A short label keeps the largest size.
     card->SetText("1 mm");
     card->grab();
-    QFont largest = card->font();
-    largest.setPixelSize(12);
-    EXPECT_EQ(card->GetTextRect().size(), QFontMetrics(largest).boundingRect("1 mm").size());
     EXPECT_EQ(card->GetTextRect().center().y(), (138 + card->height() - 1) / 2);
 }
 
+// The card cases both programs share, with the straightness program's card.
+struct StraightCardTraits {
+    using Fixture = StraightTest;
+    using Card = CSTCard;
+    static constexpr long kPictures[3] = { 0x09001010, 0x0900100F, 0x09001011 };
+};
+
 } // namespace
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Straight, LevelCardTest, StraightCardTraits);

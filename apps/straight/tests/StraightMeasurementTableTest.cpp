@@ -1,6 +1,9 @@
-// The measurement table's widget and its cell painter.
+// The measurement table's widget and its cell painter: the cases shared with
+// the flatness program and the straightness program's own.
 
 #include "apps/straight/tests/StraightViewFixture.h"
+
+#include "apps/level/tests/LevelMeasurementTableTests.h"
 
 #include "apps/straight/measure/CSTMeasurementTableDelegate.h"
 #include "apps/straight/measure/CSTMeasurementTableWidget.h"
@@ -14,7 +17,6 @@ namespace {
 
 using namespace straightview;
 
-const QColor kReadingsHeaderBar(20, 40, 60);
 const QColor kReadingsNormalBar(60, 80, 100);
 const QColor kReadingsFocusedBar(100, 120, 140);
 const QColor kReadingsAverage(200, 0, 0);
@@ -27,8 +29,6 @@ protected:
     void SetUp() override
     {
         StraightViewTest::SetUp();
-        for (long id : { 0x9002004, 0x9002005, 0x9002006 })
-            WritePicture(id, QSize(4, 35), kReadingsHeaderBar);
         for (long id : { 0x900200A, 0x900200B, 0x900200C })
             WritePicture(id, QSize(4, 35), kReadingsNormalBar);
         for (long id : { 0x9002007, 0x9002008, 0x9002009 })
@@ -56,35 +56,12 @@ protected:
     }
 };
 
-TEST_F(StraightMeasurementTableTest, JoystickKeepsToTheReadingRows)
+TEST_F(StraightMeasurementTableTest, UpdatingARowKeepsCellsWhoseTextIsEmpty)
 {
     CSTMeasurementTableWidget table;
-    table.setColumnCount(4);
     for (int row = 0; row < 5; ++row)
         table.AddTextRow(QString::number(row), "v", "a", "t");
-    ASSERT_EQ(table.columnCount(), 4);
-    EXPECT_EQ(table.item(1, 3)->data(Qt::TextAlignmentRole).toInt(), 0x84);
     table.m_iMeasurementRowCount = 3;
-    table.setCurrentCell(1, 1);
-
-    struct Step {
-        int key;
-        bool taken;
-        int row;
-    };
-    const Step steps[] = {
-        { 0x3002, true, 1 }, // never into the header
-        { 0x3000, false, 1 }, // left and right belong to the screen
-        { 0x3001, false, 1 },
-        { 0x3003, true, 2 },
-        { 0x3003, true, 3 },
-        { 0x3003, true, 3 }, // no reading in row 4
-        { 0x3002, true, 2 },
-    };
-    for (const Step& step : steps) {
-        EXPECT_EQ(table.OnJoystick(step.key), step.taken) << step.key;
-        EXPECT_EQ(table.currentRow(), step.row) << step.key;
-    }
 
     // Empty texts keep the cells, a blank blanks them.
     table.UpdateTextRow(2, "", " ", "", "w");
@@ -95,31 +72,18 @@ TEST_F(StraightMeasurementTableTest, JoystickKeepsToTheReadingRows)
 
     table.RemoveAllRows();
     EXPECT_EQ(table.m_iMeasurementRowCount, 0);
-    table.AddTextRow("h", "", "", "");
-    table.AddTextRow("1", "", "", "");
-    table.setCurrentCell(1, 1);
-    EXPECT_TRUE(table.OnJoystick(0x3003));
-    EXPECT_EQ(table.currentRow(), 1);
 }
 
-TEST_F(StraightMeasurementTableTest, CellPainterDrawsBarsAndMarks)
+TEST_F(StraightMeasurementTableTest, CellPainterDrawsTheExtensionAndMoveMarks)
 {
     CSTMeasurementTableDelegate delegate(nullptr);
     QStandardItemModel model(1, 3);
     for (int column = 0; column < 3; ++column)
         model.setData(model.index(0, column), QString());
-    model.setData(model.index(0, 0), true, CSTMeasurementTableDelegate::ROLE_HEADER_ROW);
     model.setData(model.index(0, 1), true, CSTMeasurementTableDelegate::ROLE_MANUAL_MEASUREMENT);
     model.setData(model.index(0, 1), true, CSTMeasurementTableDelegate::ROLE_EXTENDED_MEASUREMENT);
     model.setData(model.index(0, 2), true, CSTMeasurementTableDelegate::ROLE_USED_TO_AVERAGE);
     model.setData(model.index(0, 2), true, CSTMeasurementTableDelegate::ROLE_MOVE_MEASUREMENT);
-
-    const QImage header = PaintReadingCell(delegate, model.index(0, 0), false);
-    EXPECT_EQ(header.pixelColor(2, 2), kReadingsHeaderBar);
-    EXPECT_EQ(header.pixelColor(119, 34), kReadingsHeaderBar);
-    EXPECT_EQ(header.pixelColor(120, 34), QColor(Qt::white));
-    // Selected, the header is drawn as the focused row.
-    EXPECT_EQ(PaintReadingCell(delegate, model.index(0, 0), true).pixelColor(2, 2), kReadingsFocusedBar);
 
     // The extension mark lies one pixel above the manual mark over it.
     const QImage both = PaintReadingCell(delegate, model.index(0, 1), false);
@@ -138,4 +102,24 @@ TEST_F(StraightMeasurementTableTest, CellPainterDrawsBarsAndMarks)
     EXPECT_EQ(used.pixelColor(49, 22), kReadingsFocusedBar);
 }
 
+// The cases both programs share, with the straightness program's widget,
+// painter and roles.
+struct StraightMeasurementTableTraits {
+    using Fixture = StraightViewTest;
+    using Widget = CSTMeasurementTableWidget;
+    using Delegate = CSTMeasurementTableDelegate;
+    static constexpr int kAverageRole = Delegate::ROLE_USED_TO_AVERAGE;
+    static constexpr int kManualRole = Delegate::ROLE_MANUAL_MEASUREMENT;
+    static constexpr int kCaptionRole = Delegate::ROLE_HEADER_ROW;
+    static void AddRow(Widget& table, const QString& t0, const QString& t1, const QString& t2, const QString& t3)
+    {
+        table.AddTextRow(t0, t1, t2, t3);
+    }
+    static void SetReadingRows(Widget& table, int rows) { table.m_iMeasurementRowCount = rows; }
+    static int ReadingRows(const Widget& table) { return table.m_iMeasurementRowCount; }
+    static void Clear(Widget& table) { table.RemoveAllRows(); }
+};
+
 } // namespace
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Straight, LevelMeasurementTableTest, StraightMeasurementTableTraits);

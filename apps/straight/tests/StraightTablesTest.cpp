@@ -3,6 +3,8 @@
 
 #include "apps/straight/tests/StraightViewFixture.h"
 
+#include "apps/level/tests/LevelTolerancesTableTests.h"
+
 #include "apps/straight/app/CSTApplication.h"
 #include "apps/straight/results/CSTResultsStatistics.h"
 #include "apps/straight/results/CSTResultsTable.h"
@@ -158,52 +160,6 @@ protected:
 
     TablesTestManager* manager = nullptr;
 };
-
-TEST_F(StraightTablesTest, ToleranceTableMovesRowByRowUnlessLocked)
-{
-    CSTTolerancesTableWidget table;
-    table.setColumnCount(2);
-    for (int i = 0; i < 3; ++i)
-        table.AddRow(QString("name %1").arg(i), QPixmap(), QString("value %1").arg(i));
-    table.setCurrentCell(0, 1);
-
-    // Up on the first row and down on the last are consumed without moving.
-    EXPECT_TRUE(table.OnJoystick(0x3002));
-    EXPECT_EQ(table.currentRow(), 0);
-    EXPECT_TRUE(table.OnJoystick(0x3003));
-    EXPECT_TRUE(table.OnJoystick(0x3003));
-    EXPECT_EQ(table.currentRow(), 2);
-    EXPECT_TRUE(table.OnJoystick(0x3003));
-    EXPECT_EQ(table.currentRow(), 2);
-    EXPECT_EQ(table.currentColumn(), 1);
-    // Left and right go to the window.
-    EXPECT_FALSE(table.OnJoystick(0x3000));
-    EXPECT_FALSE(table.OnJoystick(0x3001));
-
-    table.m_bLocked = true;
-    for (int key : { 0x3000, 0x3001, 0x3002, 0x3003 }) {
-        EXPECT_TRUE(table.OnJoystick(key)) << key;
-        EXPECT_EQ(table.currentRow(), 2) << key;
-    }
-}
-
-TEST_F(StraightTablesTest, ToleranceRowPainterShiftsTheBarAndHidesTheHighlight)
-{
-    CSTTolerancesTableDelegate delegate(nullptr);
-    QStandardItemModel model(1, 1);
-    model.setData(model.index(0, 0), QString());
-    const QImage normal = PaintCell(delegate, model.index(0, 0), false);
-    const QImage focused = PaintCell(delegate, model.index(0, 0), true);
-    // The cell spans x 10 to 129; its bar x 12 to 130.
-    EXPECT_EQ(normal.pixelColor(11, 20), QColor(Qt::white));
-    EXPECT_EQ(normal.pixelColor(12, 20), kRow);
-    EXPECT_EQ(normal.pixelColor(130, 20), kRow);
-    EXPECT_EQ(normal.pixelColor(131, 20), QColor(Qt::white));
-    EXPECT_EQ(focused.pixelColor(12, 20), kRowFocused);
-    EXPECT_EQ(focused.pixelColor(70, 20), kRowFocused);
-    EXPECT_EQ(focused.pixelColor(130, 20), kRowFocused);
-    EXPECT_FALSE(Contains(focused, QColor(255, 0, 0)));
-}
 
 TEST_F(StraightTablesTest, ResultsTableJoystickKeepsToResultRowsAndScrolls)
 {
@@ -904,4 +860,15 @@ TEST_F(StraightTablesTest, TwoAxisSensorTogglesTheShownDirection)
         CBWResultsCalculator::GetResultString(maximum) + " mm ");
 }
 
+// The caption/value table cases both programs share, with the
+// straightness program's table, painter and lock.
+struct StraightTolerancesTableTraits {
+    using Fixture = StraightViewTest;
+    using Widget = CSTTolerancesTableWidget;
+    using Delegate = CSTTolerancesTableDelegate;
+    static void Freeze(Widget& table) { table.m_bLocked = true; }
+};
+
 } // namespace
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Straight, LevelTolerancesTableTest, StraightTolerancesTableTraits);
