@@ -169,6 +169,10 @@ protected:
             screen->OnSensor(deviceId < 0 ? device->Device().GetId() : deviceId, task.m_iTaskId, task.m_ValueSet, true);
     }
 
+    // What the levelling programs' shared cases ask of this program.
+    static void GridFocusedOnFirstPoint() { Surface(3, 2, qMakePair(0, 0)); }
+    void AnswerY(double y) { AnswerLastRequest({ -999.666, y, {} }); }
+
     static CBWSensorMeasurement* Reading(int column, int row, int index)
     {
         return dynamic_cast<CBWSensorMeasurement*>(Point(column, row)->GetMeasurementAt(index));
@@ -178,4 +182,9 @@ protected:
     CFLMeasurement* screen = nullptr;
     FlatDeviceLayer m_DeviceLayer;
     int m_savedDevicesWait = 4000;
+};
+
+struct FlatMeasurementTraits {
+    using Fixture = FlatMeasurementTest;
+    static bool QuestionOpen(const CFLMeasurementController& controller) { return controller.m_bCancelQuestionOpen; }
 };

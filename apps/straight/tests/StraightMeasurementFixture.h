@@ -162,6 +162,10 @@ protected:
             screen->OnSensor(device->Device().GetId(), task.m_iTaskId, task.m_ValueSet, true);
     }
 
+    // What the levelling programs' shared cases ask of this program.
+    static void GridFocusedOnFirstPoint() { Line(3, 0); }
+    void AnswerY(double y) { AnswerLastRequest({ -999.666, y, -999.666, -999.666, {} }); }
+
     static CBWSensorMeasurement* Reading(int point, int index)
     {
         return dynamic_cast<CBWSensorMeasurement*>(Point(point)->GetMeasurementAt(index));
@@ -169,4 +173,9 @@ protected:
 
     StraightMeasurementManager* manager = nullptr;
     CSTMeasurement* screen = nullptr;
+};
+
+struct StraightMeasurementTraits {
+    using Fixture = StraightMeasurementTest;
+    static bool QuestionOpen(const CSTMeasurementController& controller) { return controller.m_bQuestionOpen; }
 };
