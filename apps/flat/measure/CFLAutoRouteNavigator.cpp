@@ -1,20 +1,12 @@
 #include "apps/flat/measure/CFLAutoRouteNavigator.h"
 
+#include "apps/level/measure/CLVRouteSteps.h"
+
 namespace {
 
 int& RouteCoordinate(QPair<int, int>& position, CFLAutoRouteNavigator::EAxis axis)
 {
     return axis == CFLAutoRouteNavigator::AXIS_FIRST ? position.first : position.second;
-}
-
-// Brings a coordinate at most one step outside back into [0, count).
-int WrapRouteCoordinate(int value, int count)
-{
-    if (value < 0)
-        return value + count;
-    if (value >= count)
-        return value - count;
-    return value;
 }
 
 } // namespace
@@ -54,24 +46,6 @@ CFLAutoRouteNavigator::EAxis CFLAutoRouteNavigator::AxisOf(int mode)
     }
 }
 
-int CFLAutoRouteNavigator::StepOf(int mode)
-{
-    switch (mode) {
-    case 1:
-    case 3:
-    case 5:
-    case 7:
-    case 9:
-    case 10:
-    case 12:
-        return -1;
-    case 14:
-        return 0;
-    default:
-        return 1;
-    }
-}
-
 bool CFLAutoRouteNavigator::MeanderOf(int mode)
 {
     switch (mode) {
@@ -90,7 +64,7 @@ bool CFLAutoRouteNavigator::MeanderOf(int mode)
 void CFLAutoRouteNavigator::SetPrimaryMove(CBWMeasurementParameters::ERouteMode mode)
 {
     m_ePrimaryMode = mode;
-    m_iPrimaryStep = m_iInitialPrimaryStep = StepOf(mode);
+    m_iPrimaryStep = m_iInitialPrimaryStep = CLVRouteSteps::StepOf(mode);
     m_bPrimaryMeander = MeanderOf(mode);
     m_ePrimaryAxis = AxisOf(mode);
 }
@@ -98,7 +72,7 @@ void CFLAutoRouteNavigator::SetPrimaryMove(CBWMeasurementParameters::ERouteMode 
 void CFLAutoRouteNavigator::SetSecondaryMove(CBWMeasurementParameters::ERouteMode mode)
 {
     m_eSecondaryMode = mode;
-    m_iSecondaryStep = m_iInitialSecondaryStep = StepOf(mode);
+    m_iSecondaryStep = m_iInitialSecondaryStep = CLVRouteSteps::StepOf(mode);
     m_eSecondaryAxis = AxisOf(mode);
 }
 
@@ -145,10 +119,10 @@ QPair<int, int> CFLAutoRouteNavigator::Next(const QPair<int, int>& position)
             primary -= m_iPrimaryStep;
         m_iPrimaryStep = -m_iPrimaryStep;
     }
-    primary = WrapRouteCoordinate(primary, primaryCount);
+    primary = CLVRouteSteps::Wrap(primary, primaryCount);
     if (edge) {
         int& secondary = RouteCoordinate(result, m_eSecondaryAxis);
-        secondary = WrapRouteCoordinate(secondary + m_iSecondaryStep, CountOn(m_eSecondaryAxis));
+        secondary = CLVRouteSteps::Wrap(secondary + m_iSecondaryStep, CountOn(m_eSecondaryAxis));
     }
     m_LastPosition = result;
     return result;

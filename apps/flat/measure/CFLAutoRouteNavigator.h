@@ -21,10 +21,9 @@ public:
     void SetPosition(const QPair<int, int>& position);
     QPair<int, int> Next(const QPair<int, int>& position);
 
-    // Axis, step (+1, -1 or 0) and meander of a route mode; every mode
+    // Axis and meander of a route mode (its step: CLVRouteSteps); every mode
     // above 14 runs as mode 8.
     static EAxis AxisOf(int mode);
-    static int StepOf(int mode);
     static bool MeanderOf(int mode);
 
     CBWMeasurementParameters::ERouteMode m_ePrimaryMode;

@@ -3,6 +3,7 @@
 #include "apps/flat/views/CFLResultWidget.h"
 #include "apps/flat/views/CFLRouteControl.h"
 #include "apps/flat/views/CFLSurfaceMeasurementWidget.h"
+#include "apps/level/measure/CLVSensorStatusView.h"
 #include "common/CJXSingleton.h"
 #include "devcore/framework/CMDDeviceInterface.h"
 #include "frame/app/CJXApplication.h"
@@ -434,55 +435,17 @@ void CFLMeasurement::UpdateStatusMessage()
 void CFLMeasurement::UpdateLaserPosition(CMDCommon::ELaserPosition position)
 {
     CMSMeasurementView::UpdateLaserPosition(position);
-    m_pLaserStatus->SetStatus(position, false);
-    switch (int(position)) {
-    case 1:
-    case 6:
-        m_pLaserStatus->SetText(CITranslator::Str(183), true);
-        m_pLaserStatus->SetStatus(CMDCommon::ELaserPosition(1), true);
-        m_pLaserPosition->ResetLaser();
-        break;
-    case 2:
-    case 3:
-        m_pLaserStatus->SetText(CITranslator::Str(270), true);
-        break;
-    case 4:
-        m_pLaserStatus->SetText(CITranslator::Str(271), true);
-        break;
-    case 5:
-        m_pLaserStatus->SetText(CITranslator::Str(269), true);
-        break;
-    default:
-        m_pLaserStatus->SetInitializing();
-        break;
-    }
+    CLVSensorStatusView(*m_pLaserStatus, *m_pLaserPosition).ShowLaserPosition(int(position));
     UpdateStatusMessage();
 }
 
 void CFLMeasurement::UpdateLaserStatus(CMDCommon::ELaserStatus status)
 {
     CMSMeasurementView::UpdateLaserStatus(status);
-    const int s = int(status);
-    if (s == 5 || s > 12 || s < 0)
+    // Unlike straightness, a negative status is passed over here.
+    CLVSensorStatusView view(*m_pLaserStatus, *m_pLaserPosition);
+    if (int(status) < 0 || !view.ShowLaserStatus(int(status), IsLaserOffState()))
         return;
-    int text = 0;
-    if (s == 0) {
-        if (IsLaserOffState())
-            text = 183;
-        else
-            m_pLaserStatus->SetLaserBrightError();
-    } else if (s == 1 || s == 11) {
-        text = 1847;
-    } else if (s == 3 || s == 12) {
-        text = 2801;
-    } else {
-        text = 183;
-    }
-    if (text != 0) {
-        m_pLaserStatus->SetText(CITranslator::Str(text), true);
-        m_pLaserStatus->SetStatus(CMDCommon::ELaserPosition(1), true);
-    }
-    m_pLaserPosition->ResetLaser();
     UpdateStatusMessage();
 }
 
@@ -491,57 +454,17 @@ void CFLMeasurement::UpdateDeviceStatus(CMDCommon::EDeviceStatus status)
     CMSMeasurementView::UpdateDeviceStatus(status);
     CFLMeasurementController* controller = GetCurrentMeasurementController();
     controller->ProcessDeviceStatus(status);
-    auto showError = [this, controller](int text, bool cancel) {
-        m_pLaserStatus->SetText(CITranslator::Str(text), false);
-        m_pLaserStatus->SetStatus(CMDCommon::ELaserPosition(1), true);
-        m_pLaserPosition->ResetLaser();
-        if (cancel) {
-            controller->MeasurementCancel();
-            controller->SetState(CJXMeasurementController::SMS_NOT_READY);
-        }
-    };
-    switch (int(status)) {
-    case 3:
-        if (IsBluetoothCommunication()) {
-            m_pLaserStatus->SetCustomErrorStatus();
-            m_pLaserStatus->SetText(CITranslator::Str(1850), false);
-        }
-        break;
-    case 4:
-        m_pLaserStatus->SetText(CITranslator::Str(1851), false);
-        break;
-    case 5:
-        m_pLaserStatus->ShowTemperatureWarning(true);
-        if (!m_pLaserPosition->m_bWarningShown) {
-            m_pLaserPosition->m_bWarningShown = true;
-            m_pLaserPosition->update();
-        }
-        break;
-    case 8:
-        showError(1853, false);
-        break;
-    case 9:
-        showError(1853, true);
-        break;
-    case 10:
-    case 14:
-        showError(272, true);
-        break;
-    case 11:
-        showError(1854, true);
-        break;
-    case 36:
-        showError(1855, true);
-        break;
-    case 37:
-    case 38:
-    case 39:
+    const int s = int(status);
+    CLVSensorStatusView view(*m_pLaserStatus, *m_pLaserPosition);
+    if (view.ShowDeviceStatus(s, IsBluetoothCommunication(), true)) {
+        controller->MeasurementCancel();
+        controller->SetState(CJXMeasurementController::SMS_NOT_READY);
+    }
+    if (s >= 37 && s <= 39) {
+        // The sensor starts up again; flatness keeps its controller running.
         m_pLaserStatus->SetInitializing();
         m_pLaserPosition->SetInitializing();
         controller->SetState(CJXMeasurementController::SMS_NOT_READY);
-        break;
-    default:
-        break;
     }
     UpdateStatusMessage();
 }

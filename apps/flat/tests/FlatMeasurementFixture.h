@@ -12,6 +12,7 @@
 #include "apps/flat/measure/CFLMeasurementController.h"
 #include "apps/flat/measure/CFLMeasurementManualController.h"
 #include "apps/flat/views/CFLSurfaceMeasurementWidget.h"
+#include "apps/level/tests/LevelMeasurementFixture.h"
 #include "common/JXCommonValues.h"
 #include "devcore/framework/CMDDevice.h"
 #include "devcore/framework/CMDSensorModel.h"
@@ -51,41 +52,9 @@ public:
     QList<int> switches;
 };
 
-// Answers every message box with the option `choose` (else its default)
-// and records the texts, as long as it lives.
-class FlatMeasureBoxes {
-public:
-    explicit FlatMeasureBoxes(int choose)
-        : m_iChoose(choose)
-    {
-        m_Timer.setInterval(5);
-        QObject::connect(&m_Timer, &QTimer::timeout, [this] {
-            for (QWidget* widget : QApplication::allWidgets()) {
-                auto* box = qobject_cast<CJXMessageBox*>(widget);
-                if (!box || !box->IsModalWindowActive() || box->property("answered").toBool())
-                    continue;
-                box->setProperty("answered", true);
-                texts << box->GetText();
-                if (onOpen)
-                    onOpen();
-                const int index = box->GetOptionIds().indexOf(m_iChoose);
-                if (index >= 0)
-                    box->m_pLWList->SetSelectedItem(index);
-                CJXWidgetInterface::SendKeyEvent(box->m_pLWList, 0x3008, 0);
-            }
-        });
-        m_Timer.start();
-    }
-    QStringList texts;
-    // Runs while a box is open, before it is answered.
-    std::function<void()> onOpen;
+using FlatMeasureBoxes = LevelMeasureBoxes;
 
-private:
-    int m_iChoose;
-    QTimer m_Timer;
-};
-
-class FlatMeasurementTest : public FlatSurfaceTest {
+class FlatMeasurementTest : public FlatSurfaceTest, public LevelSensorAnswers {
 protected:
     void SetUp() override
     {
@@ -179,23 +148,6 @@ protected:
     }
     CFLMeasurementController* Controller() { return screen->GetCurrentMeasurementController(); }
 
-    // The point requests the device has seen.
-    QList<CMDTask> PointRequests()
-    {
-        QList<CMDTask> tasks;
-        if (!device)
-            return tasks;
-        for (const devtest::RecordedTask& t : device->Tasks())
-            if (t.task.m_iTaskType == CMDTask::TASK_TAKE_VALUE
-                && t.task.m_ValueSet.IsSet(JXCommonValues::MD_VALUE_AVERAGED_POINT_Y))
-                tasks << t.task;
-        return tasks;
-    }
-    bool WaitForPointRequests(int count)
-    {
-        return device && device->WaitFor([&] { return PointRequests().size() >= count; });
-    }
-
     // Enter on the surface; true once the device has the new point request.
     bool Measure()
     {
@@ -212,36 +164,15 @@ protected:
     // to the screen as the application does; `deviceId` -1 is the device's own.
     void AnswerLastRequest(const Answer& answer, long deviceId = -1)
     {
-        using namespace JXCommonValues;
-        ASSERT_TRUE(WaitForPointRequests(1));
-        const CMDTask task = PointRequests().last();
-        CMDDevice& d = device->Device();
-        d.Obtain();
-        CMDDeviceMeasurementData* data = d.AddMeasurementData(task.m_iTaskId, CMDCommon::MEASUREMENT_TYPE_USER);
-        ASSERT_NE(data, nullptr);
-        data->m_aValueSetMask[0] = task.m_ValueSet;
-        if (answer.x != -999.666)
-            data->SetValue(answer.x, MD_VALUE_AVERAGED_POINT_X, 1, 0);
-        if (answer.y != -999.666)
-            data->SetValue(answer.y, MD_VALUE_AVERAGED_POINT_Y, 1, 0);
-        data->SetValue(12.0, MD_VALUE_ANGLE, 1, 0);
-        data->SetValue(21.5, MD_VALUE_TEMPERATURE, 1, 0);
-        CMDStatusSet status(CMDCommon::DEVICE_STATUS_COUNT);
-        for (unsigned bit : answer.statusBits)
-            status.Set(bit);
-        data->SetValue(status, MD_VALUE_DEVICE_STATUS, 1, 0);
-        d.Release();
-        screen->OnSensor(deviceId < 0 ? d.GetId() : deviceId, task.m_iTaskId, task.m_ValueSet, true);
+        CMDTask task;
+        if (FileLastAnswer({ answer.x, answer.y }, 12.0, answer.statusBits, task))
+            screen->OnSensor(deviceId < 0 ? device->Device().GetId() : deviceId, task.m_iTaskId, task.m_ValueSet, true);
     }
 
-    static QString StatusText()
-    {
-        return CJXStatusBarWidget::CheckInstance() ? CJXStatusBarWidget::GetInstance()->GetCurrentMessage() : QString();
-    }
-    static QString HintText()
-    {
-        return CJXHintWidget::s_pCurrentHintWidget ? CJXHintWidget::s_pCurrentHintWidget->GetText() : QString();
-    }
+    // What the levelling programs' shared cases ask of this program.
+    static void GridFocusedOnFirstPoint() { Surface(3, 2, qMakePair(0, 0)); }
+    void AnswerY(double y) { AnswerLastRequest({ -999.666, y, {} }); }
+
     static CBWSensorMeasurement* Reading(int column, int row, int index)
     {
         return dynamic_cast<CBWSensorMeasurement*>(Point(column, row)->GetMeasurementAt(index));
@@ -249,7 +180,11 @@ protected:
 
     FlatMeasurementManager* manager = nullptr;
     CFLMeasurement* screen = nullptr;
-    devtest::TestDeviceController* device = nullptr;
     FlatDeviceLayer m_DeviceLayer;
     int m_savedDevicesWait = 4000;
+};
+
+struct FlatMeasurementTraits {
+    using Fixture = FlatMeasurementTest;
+    static bool QuestionOpen(const CFLMeasurementController& controller) { return controller.m_bCancelQuestionOpen; }
 };

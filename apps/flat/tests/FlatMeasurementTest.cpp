@@ -6,6 +6,7 @@
 #include "apps/flat/tests/FlatMeasurementFixture.h"
 
 #include "apps/flat/views/CFLResultWidget.h"
+#include "apps/level/tests/LevelMeasurementTests.h"
 #include "frame/hardware/CJXHardware.h"
 #include "frame/widgets/CJXLaserStatusWidget.h"
 #include "levelmodel/CBWExtend.h"
@@ -18,6 +19,8 @@ namespace {
 const double kFlatNone = -999.666;
 
 } // namespace
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Flat, LevelMeasurementSharedTest, FlatMeasurementTraits);
 
 TEST_F(FlatMeasurementTest, EnterTakesOnePointAndStoresHalfTheSensorY)
 {
@@ -67,14 +70,12 @@ TEST_F(FlatMeasurementTest, EnterTakesOnePointAndStoresHalfTheSensorY)
     EXPECT_TRUE(CJXApplication::s_bAllowSleepMode);
 }
 
-TEST_F(FlatMeasurementTest, AFullPointLosesItsOldestReadingAndGetsOffsetAndTubes)
+// The shared cases check the stored readings; here flatness's own hold on
+// the tubes while the screen is open.
+TEST_F(FlatMeasurementTest, TheTubesAreHeldOffWhileTheScreenIsOpenButTheReadingsGetThem)
 {
     PutPointSensor();
     Surface(2, 2, qMakePair(0, 0));
-    CBValue offset;
-    offset = 0.25;
-    Parameters().SetAutoOffset(offset);
-    Parameters().SetAutoOffsetEnabled(true);
     CBWExtend tubes;
     CBValue tube;
     tube = 50.0;
@@ -84,16 +85,9 @@ TEST_F(FlatMeasurementTest, AFullPointLosesItsOldestReadingAndGetsOffsetAndTubes
     ASSERT_NE(Open(), nullptr);
     // Held off while the screen is open; the controller kept its copy.
     EXPECT_FALSE(Parameters().IsExtendByTubeEnabled());
-    const int limit = CBWMeasurementParameters::GetMeasurementsPerPointLimit();
-    for (int i = 0; i <= limit; ++i) {
-        SCOPED_TRACE(i);
-        ASSERT_TRUE(Measure());
-        AnswerLastRequest({ kFlatNone, 0.1 * (i + 1), {} });
-    }
-    ASSERT_EQ(Point(0, 0)->GetMeasurementCount(), limit);
-    EXPECT_DOUBLE_EQ(Reading(0, 0, limit - 1)->GetMeasuredPoint().GetYAtFirstPlane(), 0.05 * (limit + 1));
-    EXPECT_DOUBLE_EQ(Reading(0, 0, 0)->GetMeasuredPoint().GetYAtFirstPlane(), 0.05 * 2);
-    EXPECT_DOUBLE_EQ(Point(0, 0)->GetOffset().GetValue(), 0.25);
+    ASSERT_TRUE(Measure());
+    AnswerLastRequest({ kFlatNone, 0.1, {} });
+    ASSERT_EQ(Point(0, 0)->GetMeasurementCount(), 1);
     EXPECT_EQ(Reading(0, 0, 0)->GetExtend().GetTubeCount(), 1);
     screen->WindowClose();
     EXPECT_TRUE(Parameters().IsExtendByTubeEnabled());
@@ -227,28 +221,6 @@ TEST_F(FlatMeasurementTest, KeysDuringAMeasurementAreDeferredRefusedOrSwallowed)
     EXPECT_EQ(manager->switches, QList<int> { CFLResultsWindow::s_aScreenID[CFLResultsWindow::s_eCurrentScreen] });
     k4test::WaitFor([] { return false; }, 30);
     EXPECT_EQ(Focused(), qMakePair(0, 0));
-}
-
-TEST_F(FlatMeasurementTest, AReadingDuringTheCancelQuestionWaitsForTheAnswer)
-{
-    PutPointSensor();
-    Surface(3, 2, qMakePair(0, 0));
-    for (const bool yes : { false, true }) {
-        SCOPED_TRACE(yes);
-        if (!screen) {
-            ASSERT_NE(Open(), nullptr);
-        }
-        Controller()->SetState(CJXMeasurementController::SMS_READY);
-        const int before = Point(0, 0)->GetMeasurementCount();
-        ASSERT_TRUE(Measure());
-        FlatMeasureBoxes boxes(yes ? CJXMessageBox::BUTTON_YES : CJXMessageBox::BUTTON_NO);
-        boxes.onOpen = [this] { AnswerLastRequest({ kFlatNone, 0.2, {} }); };
-        EXPECT_TRUE(screen->OnHardKey(0x3009));
-        EXPECT_EQ(boxes.texts, QStringList { Text(5072) });
-        EXPECT_EQ(Point(0, 0)->GetMeasurementCount(), before + (yes ? 0 : 1));
-        EXPECT_FALSE(Controller()->m_bCancelQuestionOpen);
-        EXPECT_FALSE(Controller()->m_bPointPending);
-    }
 }
 
 TEST_F(FlatMeasurementTest, DeviceStatusesCancelOrOnlyShow)

@@ -1,5 +1,7 @@
 #include "apps/straight/measure/CSTAutoRouteNavigator.h"
 
+#include "apps/level/measure/CLVRouteSteps.h"
+
 CSTAutoRouteNavigator::CSTAutoRouteNavigator()
     : m_iRouteMode(0)
     , m_Next(0, 0)
@@ -20,28 +22,10 @@ void CSTAutoRouteNavigator::Reset()
     m_Last = QPair<int, int>(-1, -1);
 }
 
-int CSTAutoRouteNavigator::StepOf(int mode)
-{
-    switch (mode) {
-    case 1:
-    case 3:
-    case 5:
-    case 7:
-    case 9:
-    case 10:
-    case 12:
-        return -1;
-    case 14:
-        return 0;
-    default:
-        return 1;
-    }
-}
-
 void CSTAutoRouteNavigator::SetRouteMode(int mode)
 {
     m_iRouteMode = mode;
-    m_iBaseStep = m_iStep = StepOf(mode);
+    m_iBaseStep = m_iStep = CLVRouteSteps::StepOf(mode);
 }
 
 void CSTAutoRouteNavigator::SetCoordCounts(int first, int second)
@@ -52,11 +36,7 @@ void CSTAutoRouteNavigator::SetCoordCounts(int first, int second)
 
 QPair<int, int> CSTAutoRouteNavigator::GetNextPosition(const QPair<int, int>& current)
 {
-    int first = current.first + m_iStep;
-    if (first < 0)
-        first += m_iFirstCount;
-    else if (first >= m_iFirstCount)
-        first -= m_iFirstCount;
+    const int first = CLVRouteSteps::Wrap(current.first + m_iStep, m_iFirstCount);
     m_Next = QPair<int, int>(first, current.second);
     m_Last = m_Next;
     return m_Next;

@@ -14,9 +14,6 @@ public:
     void SetCoordCounts(int first, int second);
     QPair<int, int> GetNextPosition(const QPair<int, int>& current);
 
-    // +1, -1 or 0 (route mode 14 does not move).
-    static int StepOf(int mode);
-
     int m_iRouteMode;
     QPair<int, int> m_Next;
     QPair<int, int> m_Last;

@@ -1,5 +1,6 @@
 #include "apps/straight/measure/CSTMeasurement.h"
 
+#include "apps/level/measure/CLVSensorStatusView.h"
 #include "apps/straight/app/CSTApplication.h"
 #include "apps/straight/views/CSTInfoBaloon.h"
 #include "apps/straight/views/CSTInfoBaloonItem.h"
@@ -558,14 +559,11 @@ void CSTMeasurement::SendUndefinedSpot()
 void CSTMeasurement::UpdateLaserPosition(CMDCommon::ELaserPosition position)
 {
     CMSMeasurementView::UpdateLaserPosition(position);
-    m_pLaserStatus->SetStatus(position, false);
+    CLVSensorStatusView(*m_pLaserStatus, *m_pLaserPosition).ShowLaserPosition(int(position));
     CSTMeasurementController* controller = GetCurrentMeasurementController();
     const auto state = controller->GetState();
     switch (int(position)) {
     case 1:
-        m_pLaserStatus->SetText(CITranslator::Str(183), true);
-        m_pLaserStatus->SetStatus(CMDCommon::ELaserPosition(1), true);
-        m_pLaserPosition->ResetLaser();
         if (controller->m_bLaserAdjustmentShown)
             SendUndefinedSpot();
         else if (state == CJXMeasurementController::SMS_NOT_READY)
@@ -573,26 +571,15 @@ void CSTMeasurement::UpdateLaserPosition(CMDCommon::ELaserPosition position)
         break;
     case 2:
     case 3:
-        m_pLaserStatus->SetText(CITranslator::Str(270), true);
         if (state == CJXMeasurementController::SMS_NOT_READY || state == CJXMeasurementController::SMS_READY)
             PostLaserAdjustmentPopup();
         UpdateStatusMessage();
         break;
-    case 4:
-        m_pLaserStatus->SetText(CITranslator::Str(271), true);
-        break;
-    case 5:
-        m_pLaserStatus->SetText(CITranslator::Str(269), true);
-        break;
     case 6:
-        m_pLaserStatus->SetText(CITranslator::Str(183), true);
-        m_pLaserStatus->SetStatus(CMDCommon::ELaserPosition(1), true);
-        m_pLaserPosition->ResetLaser();
         if (state == CJXMeasurementController::SMS_NOT_READY)
             PostLaserAdjustmentPopup();
         break;
     default:
-        m_pLaserStatus->SetInitializing();
         break;
     }
     emit signalLaserStateChanged(position);
@@ -602,27 +589,9 @@ void CSTMeasurement::UpdateLaserPosition(CMDCommon::ELaserPosition position)
 void CSTMeasurement::UpdateLaserStatus(CMDCommon::ELaserStatus status)
 {
     CMSMeasurementView::UpdateLaserStatus(status);
-    const int s = int(status);
-    if (s == 5 || s > 12)
+    CLVSensorStatusView view(*m_pLaserStatus, *m_pLaserPosition);
+    if (!view.ShowLaserStatus(int(status), IsLaserOffState()))
         return;
-    int text = 0;
-    if (s == 0) {
-        if (IsLaserOffState())
-            text = 183;
-        else
-            m_pLaserStatus->SetLaserBrightError();
-    } else if (s == 1 || s == 11) {
-        text = 1847;
-    } else if (s == 3 || s == 12) {
-        text = 2801;
-    } else {
-        text = 183;
-    }
-    if (text != 0) {
-        m_pLaserStatus->SetText(CITranslator::Str(text), true);
-        m_pLaserStatus->SetStatus(CMDCommon::ELaserPosition(1), true);
-    }
-    m_pLaserPosition->ResetLaser();
     UpdateStatusMessage();
 }
 
@@ -632,60 +601,19 @@ void CSTMeasurement::UpdateDeviceStatus(CMDCommon::EDeviceStatus status)
     CSTMeasurementController* controller = GetCurrentMeasurementController();
     controller->ProcessDeviceStatus(status);
     const int s = int(status);
-    auto notReady = [this, controller](int text, bool cancel) {
-        m_pLaserStatus->SetText(CITranslator::Str(text), false);
-        m_pLaserStatus->SetStatus(CMDCommon::ELaserPosition(1), true);
-        m_pLaserPosition->ResetLaser();
-        if (cancel) {
-            controller->MeasurementCancel();
-            controller->SetState(CJXMeasurementController::SMS_NOT_READY);
-        }
-    };
-    switch (s) {
-    case 3:
-        if (IsBluetoothCommunication()) {
-            m_pLaserStatus->SetCustomErrorStatus();
-            m_pLaserStatus->SetText(CITranslator::Str(1850), false);
-        }
-        break;
-    case 4:
-        m_pLaserStatus->SetText(CITranslator::Str(1851), false);
-        break;
-    case 5:
-        m_pLaserStatus->ShowTemperatureWarning(true);
-        if (!m_pLaserPosition->m_bWarningShown) {
-            m_pLaserPosition->m_bWarningShown = true;
-            m_pLaserPosition->update();
-        }
-        break;
-    case 8:
-        notReady(1853, false);
-        break;
-    case 9:
-        notReady(1853, true);
-        break;
-    case 10:
-    case 14:
-        notReady(272, true);
-        break;
-    case 11:
-        notReady(1854, true);
-        break;
-    case 36:
-        notReady(1855, true);
-        break;
-    case 37:
-    case 38:
-    case 39:
+    CLVSensorStatusView view(*m_pLaserStatus, *m_pLaserPosition);
+    if (view.ShowDeviceStatus(s, IsBluetoothCommunication(), true)) {
+        controller->MeasurementCancel();
+        controller->SetState(CJXMeasurementController::SMS_NOT_READY);
+    }
+    if (s >= 37 && s <= 39) {
+        // The sensor starts up again: so does its controller.
         m_pLaserStatus->SetInitializing();
         m_pLaserPosition->SetInitializing();
         controller->MeasurementCancel();
         controller->ControllerStop();
         controller->ControllerStart();
         controller->SetState(CJXMeasurementController::SMS_NOT_READY);
-        break;
-    default:
-        break;
     }
     if (s != 40 && controller->m_bLaserAdjustmentShown)
         SendUndefinedSpot();

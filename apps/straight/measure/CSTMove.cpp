@@ -1,5 +1,6 @@
 #include "apps/straight/measure/CSTMove.h"
 
+#include "apps/level/measure/CLVSensorStatusView.h"
 #include "apps/straight/app/CSTApplication.h"
 #include "apps/straight/views/CSTLineMoveWidget.h"
 #include "apps/straight/views/CSTMoveInfoWidget.h"
@@ -406,32 +407,21 @@ void CSTMove::SendUndefinedSpot()
 void CSTMove::UpdateLaserPosition(CMDCommon::ELaserPosition position)
 {
     CMSMeasurementView::UpdateLaserPosition(position);
-    m_pLaserStatus->SetStatus(position, false);
+    CLVSensorStatusView(*m_pLaserStatus, *m_pLaserPosition).ShowLaserPosition(int(position));
     const auto state = m_Controller.GetState();
     switch (int(position)) {
     case 1:
     case 6:
-        m_pLaserStatus->SetText(CITranslator::Str(183), true);
-        m_pLaserStatus->SetStatus(CMDCommon::ELaserPosition(1), true);
-        m_pLaserPosition->ResetLaser();
         if (state == CJXMeasurementController::SMS_NOT_READY)
             QTimer::singleShot(0, this, SLOT(slotShowLaserAdjustmentPopup()));
         break;
     case 2:
     case 3:
-        m_pLaserStatus->SetText(CITranslator::Str(270), true);
         if (state == CJXMeasurementController::SMS_NOT_READY || state == CJXMeasurementController::SMS_READY)
             ShowLaserAdjustmentPopup(true);
         UpdateMoveState();
         break;
-    case 4:
-        m_pLaserStatus->SetText(CITranslator::Str(271), true);
-        break;
-    case 5:
-        m_pLaserStatus->SetText(CITranslator::Str(269), true);
-        break;
     default:
-        m_pLaserStatus->SetInitializing();
         break;
     }
     emit signalLaserStateChanged(position);
@@ -441,27 +431,9 @@ void CSTMove::UpdateLaserPosition(CMDCommon::ELaserPosition position)
 void CSTMove::UpdateLaserStatus(CMDCommon::ELaserStatus status)
 {
     CMSMeasurementView::UpdateLaserStatus(status);
-    const int s = int(status);
-    if (s == 5 || s > 12)
+    CLVSensorStatusView view(*m_pLaserStatus, *m_pLaserPosition);
+    if (!view.ShowLaserStatus(int(status), IsLaserOffState()))
         return;
-    int text = 0;
-    if (s == 0) {
-        if (IsLaserOffState())
-            text = 183;
-        else
-            m_pLaserStatus->SetLaserBrightError();
-    } else if (s == 1 || s == 11) {
-        text = 1847;
-    } else if (s == 3 || s == 12) {
-        text = 2801;
-    } else {
-        text = 183;
-    }
-    if (text != 0) {
-        m_pLaserStatus->SetText(CITranslator::Str(text), true);
-        m_pLaserStatus->SetStatus(CMDCommon::ELaserPosition(1), true);
-    }
-    m_pLaserPosition->ResetLaser();
     UpdateMoveState();
 }
 
@@ -470,54 +442,16 @@ void CSTMove::UpdateDeviceStatus(CMDCommon::EDeviceStatus status)
     CMSMeasurementView::UpdateDeviceStatus(status);
     m_Controller.ProcessDeviceStatus(status);
     const int s = int(status);
-    auto notReady = [this](int text, bool cancel) {
-        m_pLaserStatus->SetText(CITranslator::Str(text), false);
-        m_pLaserStatus->SetStatus(CMDCommon::ELaserPosition(1), true);
-        m_pLaserPosition->ResetLaser();
-        if (cancel) {
-            // The point keeps its readings; the move starts again later.
-            m_Controller.m_bMoveActive = false;
-            m_Controller.MeasurementCancel();
-            m_Controller.SetState(CJXMeasurementController::SMS_NOT_READY);
-        }
-    };
-    switch (s) {
-    case 3:
-        if (IsBluetoothCommunication()) {
-            m_pLaserStatus->SetCustomErrorStatus();
-            m_pLaserStatus->SetText(CITranslator::Str(1850), false);
-        }
-        break;
-    case 4:
-        m_pLaserStatus->SetText(CITranslator::Str(1851), false);
-        break;
-    case 5:
-        m_pLaserStatus->ShowTemperatureWarning(true);
-        break;
-    case 8:
-        notReady(1853, false);
-        break;
-    case 9:
-        notReady(1853, true);
-        break;
-    case 10:
-    case 14:
-        notReady(272, true);
-        break;
-    case 11:
-        notReady(1854, true);
-        break;
-    case 36:
-        notReady(1855, true);
-        break;
-    case 37:
-    case 38:
-    case 39:
-        m_pLaserStatus->SetInitializing();
-        break;
-    default:
-        break;
+    // The move screen leaves the spot's temperature mark alone.
+    CLVSensorStatusView view(*m_pLaserStatus, *m_pLaserPosition);
+    if (view.ShowDeviceStatus(s, IsBluetoothCommunication(), false)) {
+        // The point keeps its readings; the move starts again later.
+        m_Controller.m_bMoveActive = false;
+        m_Controller.MeasurementCancel();
+        m_Controller.SetState(CJXMeasurementController::SMS_NOT_READY);
     }
+    if (s >= 37 && s <= 39)
+        m_pLaserStatus->SetInitializing();
     if (s != 40 && m_Controller.m_bLaserAdjustmentShown)
         SendUndefinedSpot();
     UpdateMoveState();

@@ -10,6 +10,7 @@
 #include "apps/straight/measure/CSTMeasurement.h"
 #include "apps/straight/measure/CSTMeasurementController.h"
 #include "apps/straight/views/CSTLineMeasurementWidget.h"
+#include "apps/level/tests/LevelMeasurementFixture.h"
 #include "common/JXCommonValues.h"
 #include "devcore/framework/CMDDevice.h"
 #include "devcore/framework/CMDTask.h"
@@ -45,41 +46,9 @@ public:
     QList<int> switches;
 };
 
-// Answers every message box with the option `choose` (else its default)
-// and records the texts, as long as it lives.
-class StraightMeasureBoxes {
-public:
-    explicit StraightMeasureBoxes(int choose)
-        : m_iChoose(choose)
-    {
-        m_Timer.setInterval(5);
-        QObject::connect(&m_Timer, &QTimer::timeout, [this] {
-            for (QWidget* widget : QApplication::allWidgets()) {
-                auto* box = qobject_cast<CJXMessageBox*>(widget);
-                if (!box || !box->IsModalWindowActive() || box->property("answered").toBool())
-                    continue;
-                box->setProperty("answered", true);
-                texts << box->GetText();
-                if (onOpen)
-                    onOpen();
-                const int index = box->GetOptionIds().indexOf(m_iChoose);
-                if (index >= 0)
-                    box->m_pLWList->SetSelectedItem(index);
-                CJXWidgetInterface::SendKeyEvent(box->m_pLWList, 0x3008, 0);
-            }
-        });
-        m_Timer.start();
-    }
-    QStringList texts;
-    // Runs while a box is open, before it is answered.
-    std::function<void()> onOpen;
+using StraightMeasureBoxes = LevelMeasureBoxes;
 
-private:
-    int m_iChoose;
-    QTimer m_Timer;
-};
-
-class StraightMeasurementTest : public StraightTest {
+class StraightMeasurementTest : public StraightTest, public LevelSensorAnswers {
 protected:
     void SetUp() override
     {
@@ -172,23 +141,6 @@ protected:
     }
     CSTMeasurementController* Controller() { return screen->GetCurrentMeasurementController(); }
 
-    // The point requests the device has seen.
-    QList<CMDTask> PointRequests()
-    {
-        QList<CMDTask> tasks;
-        if (!device)
-            return tasks;
-        for (const devtest::RecordedTask& t : device->Tasks())
-            if (t.task.m_iTaskType == CMDTask::TASK_TAKE_VALUE
-                && t.task.m_ValueSet.IsSet(JXCommonValues::MD_VALUE_AVERAGED_POINT_Y))
-                tasks << t.task;
-        return tasks;
-    }
-    bool WaitForPointRequests(int count)
-    {
-        return device && device->WaitFor([&] { return PointRequests().size() >= count; });
-    }
-
     // Enter on the line view; true once the device has the new point request.
     bool Measure()
     {
@@ -205,41 +157,15 @@ protected:
     // to the screen as the application does.
     void AnswerLastRequest(const Answer& answer)
     {
-        using namespace JXCommonValues;
-        ASSERT_TRUE(WaitForPointRequests(1));
-        const CMDTask task = PointRequests().last();
-        CMDDevice& d = device->Device();
-        d.Obtain();
-        CMDDeviceMeasurementData* data
-            = d.AddMeasurementData(task.m_iTaskId, CMDCommon::MEASUREMENT_TYPE_USER);
-        ASSERT_NE(data, nullptr);
-        // What a real device files with its answer: the values it was asked for.
-        data->m_aValueSetMask[0] = task.m_ValueSet;
-        const double values[4] = { answer.x0, answer.y0, answer.x1, answer.y1 };
-        const EMDValue ids[2] = { MD_VALUE_AVERAGED_POINT_X, MD_VALUE_AVERAGED_POINT_Y };
-        for (int i = 0; i < 4; ++i)
-            if (values[i] != -999.666)
-                data->SetValue(values[i], ids[i % 2], 1 + i / 2, 0);
-        data->SetValue(0.0, MD_VALUE_ANGLE, 1, 0);
-        data->SetValue(21.5, MD_VALUE_TEMPERATURE, 1, 0);
-        CMDStatusSet status(CMDCommon::DEVICE_STATUS_COUNT);
-        for (unsigned bit : answer.statusBits)
-            status.Set(bit);
-        data->SetValue(status, MD_VALUE_DEVICE_STATUS, 1, 0);
-        d.Release();
-        screen->OnSensor(d.GetId(), task.m_iTaskId, task.m_ValueSet, true);
+        CMDTask task;
+        if (FileLastAnswer({ answer.x0, answer.y0, answer.x1, answer.y1 }, 0.0, answer.statusBits, task))
+            screen->OnSensor(device->Device().GetId(), task.m_iTaskId, task.m_ValueSet, true);
     }
 
-    static QString StatusText()
-    {
-        return CJXStatusBarWidget::CheckInstance() ? CJXStatusBarWidget::GetInstance()->GetCurrentMessage()
-                                                   : QString();
-    }
-    static QString HintText()
-    {
-        return CJXHintWidget::s_pCurrentHintWidget ? CJXHintWidget::s_pCurrentHintWidget->GetText()
-                                                   : QString();
-    }
+    // What the levelling programs' shared cases ask of this program.
+    static void GridFocusedOnFirstPoint() { Line(3, 0); }
+    void AnswerY(double y) { AnswerLastRequest({ -999.666, y, -999.666, -999.666, {} }); }
+
     static CBWSensorMeasurement* Reading(int point, int index)
     {
         return dynamic_cast<CBWSensorMeasurement*>(Point(point)->GetMeasurementAt(index));
@@ -247,5 +173,9 @@ protected:
 
     StraightMeasurementManager* manager = nullptr;
     CSTMeasurement* screen = nullptr;
-    devtest::TestDeviceController* device = nullptr;
+};
+
+struct StraightMeasurementTraits {
+    using Fixture = StraightMeasurementTest;
+    static bool QuestionOpen(const CSTMeasurementController& controller) { return controller.m_bQuestionOpen; }
 };

@@ -4,6 +4,7 @@
 
 #include "apps/straight/tests/StraightMeasurementFixture.h"
 
+#include "apps/level/tests/LevelMeasurementTests.h"
 #include "apps/straight/views/CSTInfoBaloon.h"
 #include "apps/straight/views/CSTInfoBaloonItem.h"
 #include "apps/straight/views/CSTLineMeasurementWidget.h"
@@ -19,6 +20,8 @@ namespace {
 const double kNone = -999.666;
 
 } // namespace
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Straight, LevelMeasurementSharedTest, StraightMeasurementTraits);
 
 TEST_F(StraightMeasurementTest, EnterTakesOnePointAndStoresHalfTheSensorY)
 {
@@ -55,37 +58,6 @@ TEST_F(StraightMeasurementTest, EnterTakesOnePointAndStoresHalfTheSensorY)
     // The autosave file holds the work.
     EXPECT_TRUE(k4test::WaitFor(
         [this] { return !QDir(m_dataDir + "/userfiles/autosave").entryList(QDir::Files).isEmpty(); }));
-}
-
-TEST_F(StraightMeasurementTest, AFullPointLosesItsOldestReadingAndGetsOffsetAndTubes)
-{
-    PutPointSensor(1);
-    Line(3, 0);
-    CBValue offset;
-    offset = 0.25;
-    Parameters().SetAutoOffset(offset);
-    Parameters().SetAutoOffsetEnabled(true);
-    CBWExtend tubes;
-    CBValue tube;
-    tube = 50.0;
-    tubes.AddOffsetTube(tube);
-    Parameters().SetExtendByTubeList(tubes);
-    Parameters().SetExtendByTubeEnabled(true);
-    ASSERT_NE(Open(), nullptr);
-    const int limit = CBWMeasurementParameters::GetMeasurementsPerPointLimit();
-    for (int i = 0; i <= limit; ++i) {
-        SCOPED_TRACE(i);
-        ASSERT_TRUE(Measure());
-        ASSERT_TRUE(Controller()->IsMeasurementInProgress());
-        AnswerLastRequest({ kNone, 0.1 * (i + 1), kNone, kNone, {} });
-    }
-    ASSERT_EQ(Point(0)->GetMeasurementCount(), limit);
-    // The first reading went; the newest came last.
-    EXPECT_DOUBLE_EQ(Reading(0, 0)->GetMeasuredPoint().GetYAtFirstPlane(), 0.5 * 0.2);
-    EXPECT_DOUBLE_EQ(Reading(0, limit - 1)->GetMeasuredPoint().GetYAtFirstPlane(), 0.5 * 0.1 * (limit + 1));
-    EXPECT_DOUBLE_EQ(Point(0)->GetOffset().GetValue(), 0.25);
-    EXPECT_TRUE(Reading(0, 0)->HasExtend());
-    EXPECT_EQ(Reading(0, 0)->GetExtend().GetTubeCount(), 1);
 }
 
 TEST_F(StraightMeasurementTest, TheRouteSkipsHiddenPointsAndTellsWhenAllAreMeasured)
@@ -229,29 +201,6 @@ TEST_F(StraightMeasurementTest, TheBalloonLeavesTheLineViewAndItsDimensionVisibl
         delete screen;
         screen = nullptr;
     }
-}
-
-TEST_F(StraightMeasurementTest, AReadingDuringTheCancelQuestionFollowsTheAnswer)
-{
-    PutPointSensor(1);
-    Line(3, 0);
-    ASSERT_NE(Open(), nullptr);
-    for (const bool yes : { false, true }) {
-        SCOPED_TRACE(yes);
-        Point(0)->RemoveAllMeasurements();
-        Controller()->SetState(CJXMeasurementController::SMS_READY);
-        ASSERT_TRUE(Measure());
-        ASSERT_TRUE(Controller()->IsMeasurementInProgress());
-        StraightMeasureBoxes boxes(yes ? CJXMessageBox::BUTTON_YES : CJXMessageBox::BUTTON_NO);
-        boxes.onOpen = [this] { AnswerLastRequest({ kNone, 0.4, kNone, kNone, {} }); };
-        EXPECT_TRUE(screen->OnHardKey(0x3009));
-        EXPECT_EQ(boxes.texts, QStringList { Text(5072) });
-        EXPECT_EQ(Point(0)->GetMeasurementCount(), yes ? 0 : 1);
-        EXPECT_FALSE(Controller()->IsMeasurementInProgress());
-        EXPECT_FALSE(Controller()->m_bPointPending);
-    }
-    // The screen is still the one shown.
-    EXPECT_FALSE(manager->switches.contains(30000));
 }
 
 TEST_F(StraightMeasurementTest, TheSetupKeyDuringAMeasurementWaitsForThePoint)

@@ -1,28 +1,9 @@
 #pragma once
 
-#include <QString>
+#include "apps/level/views/CLVInfoBaloonItem.h"
 
-class CBValue;
-
-// One row of the info balloon: a caption, a value given as ready text or as
-// a value shown with its unit, and the hint put on the status bar while the
-// row is highlighted.
-class CSTInfoBaloonItem {
+// One row of this program's info balloon, as in the other levelling program.
+class CSTInfoBaloonItem : public CLVInfoBaloonItem {
 public:
-    CSTInfoBaloonItem(const QString& caption, const QString& valueText, const QString& hint);
-    CSTInfoBaloonItem(const QString& caption, const CBValue& value, const QString& hint);
-    virtual ~CSTInfoBaloonItem();
-
-    CSTInfoBaloonItem(const CSTInfoBaloonItem&) = delete;
-    CSTInfoBaloonItem& operator=(const CSTInfoBaloonItem&) = delete;
-
-    // The text, or the value's text, a blank and its English unit name.
-    QString GetValueText() const;
-    const QString& GetCaption() const { return m_strCaption; }
-    const QString& GetHint() const { return m_strHint; }
-
-    QString m_strCaption;
-    QString* m_pValueText; // owned, null for a value row
-    CBValue* m_pValue; // owned, null for a text row
-    QString m_strHint;
+    using CLVInfoBaloonItem::CLVInfoBaloonItem;
 };

@@ -1,11 +1,11 @@
-#include "apps/straight/views/CSTInfoBaloonItem.h"
+#include "apps/level/views/CLVInfoBaloonItem.h"
 
 #include "basemodel/CBValue.h"
 #include "common/CJXUnit.h"
 
 #include <QLatin1Char>
 
-CSTInfoBaloonItem::CSTInfoBaloonItem(const QString& caption, const QString& valueText, const QString& hint)
+CLVInfoBaloonItem::CLVInfoBaloonItem(const QString& caption, const QString& valueText, const QString& hint)
     : m_strCaption(caption)
     , m_pValueText(new QString(valueText))
     , m_pValue(nullptr)
@@ -13,7 +13,7 @@ CSTInfoBaloonItem::CSTInfoBaloonItem(const QString& caption, const QString& valu
 {
 }
 
-CSTInfoBaloonItem::CSTInfoBaloonItem(const QString& caption, const CBValue& value, const QString& hint)
+CLVInfoBaloonItem::CLVInfoBaloonItem(const QString& caption, const CBValue& value, const QString& hint)
     : m_strCaption(caption)
     , m_pValueText(nullptr)
     , m_pValue(new CBValue(nullptr, nullptr))
@@ -22,13 +22,13 @@ CSTInfoBaloonItem::CSTInfoBaloonItem(const QString& caption, const CBValue& valu
     *m_pValue = value;
 }
 
-CSTInfoBaloonItem::~CSTInfoBaloonItem()
+CLVInfoBaloonItem::~CLVInfoBaloonItem()
 {
     delete m_pValue;
     delete m_pValueText;
 }
 
-QString CSTInfoBaloonItem::GetValueText() const
+QString CLVInfoBaloonItem::GetValueText() const
 {
     if (m_pValueText)
         return *m_pValueText;

@@ -1,0 +1,338 @@
+#include "apps/level/measure/CLVMeasurementController.h"
+
+#include "basemodel/CBValue.h"
+#include "common/CJXSingleton.h"
+#include "frame/app/CJXHintWidget.h"
+#include "frame/app/CJXStatusBarWidget.h"
+#include "frame/app/CJXWindowManager.h"
+#include "frame/popups/CJXMessageBox.h"
+#include "levelmodel/CBWExtend.h"
+#include "levelmodel/CBWFlamiroWork.h"
+#include "levelmodel/CBWMeasurementParameters.h"
+#include "levelmodel/CBWPoint.h"
+#include "levelmodel/CBWSensorMeasurement.h"
+#include "levelviews/CWEFileController.h"
+#include "levelviews/CWEGridController.h"
+#include "translate/CITranslator.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QVariant>
+
+#include <memory>
+
+int CLVMeasurementController::s_iRouteDelayMs = 2000;
+
+namespace {
+
+const double kLevelControllerUndefined = -999.666;
+const int kLevelKeyEnter = 0x3008;
+const int kLevelKeyBack = 0x3009;
+const int kLevelKeyDimensions = 0x300A;
+const int kLevelKeyMeasure = 0x300B;
+const int kLevelKeyResults = 0x300C;
+const int kLevelKeyClear = 0x300E;
+// Menu commands of the application keys and the common commands.
+const int kLevelCommandDimensions = 1345;
+const int kLevelCommandMeasure = 1346;
+const int kLevelCommandResults = 1347;
+const int kLevelCommandRefusedFirst = 1348;
+const int kLevelCommandCommonFirst = 1350;
+const int kLevelCommandCommonLast = 1358;
+const int kLevelWindowDimensions = 30000;
+const int kLevelPointRefreshMs = 10;
+const int kLevelWarningSeconds = 10;
+
+// Device statuses after which a running measurement is given up.
+bool LevelCancellingStatus(int status)
+{
+    switch (status) {
+    case 3:
+    case 4:
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 14:
+    case 36:
+    case 37:
+    case 38:
+    case 39:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void LevelWarningBox(int text)
+{
+    CJXMessageBox::Show(QApplication::activeWindow(), CJXMessageBox::ICON_WARNING, CITranslator::Str(text),
+        CJXMessageBox::BUTTON_OK, CJXMessageBox::BUTTON_NONE, CJXMessageBox::BUTTON_NONE, -1, false, false);
+}
+
+} // namespace
+
+CLVMeasurementController::CLVMeasurementController(QObject* parent)
+    : CMSMeasurementController(parent)
+{
+}
+
+CLVMeasurementController::~CLVMeasurementController() = default;
+
+bool CLVMeasurementController::OnSensorEvent(
+    long deviceId, long measurementId, CJXValueSet values, bool completed)
+{
+    return CMSMeasurementController::OnSensorEvent(deviceId, measurementId, values, completed);
+}
+
+void CLVMeasurementController::OnTaskNotHandled()
+{
+    if (!IsMeasurementState(SMS_MEASURING_WAIT))
+        return;
+    CJXHintWidget::ShowError(
+        QApplication::activeWindow(), CITranslator::Str(1940), false, kLevelWarningSeconds, false);
+    CJXStatusBarWidget::ShowMessage(CITranslator::Str(1810));
+}
+
+void CLVMeasurementController::ProcessSensorChanged()
+{
+    // No warning or cancel about a sensor change during a measurement here.
+    CMDSensorController::ProcessSensorChanged();
+}
+
+CWEGridController* CLVMeasurementController::Grid()
+{
+    return CJXSingleton<CWEGridController>::CheckInstance() ? CJXSingleton<CWEGridController>::GetInstance()
+                                                            : nullptr;
+}
+
+CBWMeasurementParameters* CLVMeasurementController::GetMeasurementParameters()
+{
+    CWEGridController* grid = Grid();
+    CBWFlamiroWork* work = grid ? grid->GetWork() : nullptr;
+    return work ? &work->GetParameters().m_MeasurementParameters : nullptr;
+}
+
+CBWMeasurementParameters* CLVMeasurementController::CopyParameters(
+    bool& autoOffset, bool& extendByTube, bool& autoRouting, CBValue& offset, CBWExtend& extend)
+{
+    offset.SetRepresenting(CBBaseValue::REPRESENTATION_DISTANCE);
+    CBWMeasurementParameters* parameters = GetMeasurementParameters();
+    if (parameters) {
+        autoOffset = parameters->IsAutoOffsetEnabled();
+        extendByTube = parameters->IsExtendByTubeEnabled();
+        offset = parameters->GetAutoOffset();
+        extend = parameters->GetExtendByTubeList();
+        autoRouting = parameters->IsAutoRoutingEnabled();
+    } else {
+        autoOffset = false;
+        extendByTube = false;
+        autoRouting = false;
+        offset = kLevelControllerUndefined;
+        extend = CBWExtend();
+    }
+    return parameters;
+}
+
+QString CLVMeasurementController::StatusMessage(bool laserAdjustment) const
+{
+    if (!IsSensorStateOk())
+        return CMDSensorController::GetMessage();
+    if (laserAdjustment)
+        return CITranslator::Str(1939);
+    if (IsMeasurementInProgress())
+        return CITranslator::Str(5310);
+    return CITranslator::Str(1938);
+}
+
+bool CLVMeasurementController::TakePoint(CBWPoint* point)
+{
+    if (IsMeasurementState(SMS_NOT_READY)) {
+        CJXMessageBox::Info(QApplication::activeWindow(), CITranslator::Str(1861), -1, false);
+        return false;
+    }
+    if (!point || !point->IsVisible()) {
+        LevelWarningBox(point ? 5254 : 5255);
+        return false;
+    }
+    if (IsMeasurementInProgress())
+        return true;
+    if (!IsSensorStateOk()) {
+        LevelWarningBox(1950);
+        return false;
+    }
+    if (!MeasurementStart())
+        return true;
+    // A refused request leaves the measurement running: the user cancels it.
+    if (!RequestSinglePointMeasurement())
+        return true;
+    ShowInfoHint(1934, 0, true);
+    if (CWEGridController* grid = Grid())
+        grid->SetLaserWizardAccessed(true);
+    return true;
+}
+
+void CLVMeasurementController::CancelOnDeviceStatus(CMDCommon::EDeviceStatus status, bool pointPending)
+{
+    if (LevelCancellingStatus(int(status)) && IsMeasurementInProgress() && !pointPending) {
+        MeasurementCancel();
+        CJXHintWidget::HideMessage();
+        ShowWarningHint(5311, kLevelWarningSeconds);
+    }
+}
+
+void CLVMeasurementController::RefuseReading()
+{
+    SetState(SMS_NOT_READY);
+    ShowWarningHint(5311, kLevelWarningSeconds);
+}
+
+void CLVMeasurementController::AddReading(CBWPoint* point, const CBWSensorMeasurement& reading,
+    bool autoOffset, const CBValue& offset, bool extendByTube, const CBWExtend& extend)
+{
+    if (point) {
+        std::unique_ptr<CBWSensorMeasurement> copy(new CBWSensorMeasurement);
+        *copy = reading;
+        // A loaded document may ask for more readings than the model allows:
+        // CanAddMeasurement keeps to the model's limit.
+        while (!point->CanAddMeasurement() && point->GetMeasurementCount() > 0)
+            point->DeleteMeasurementAt(0);
+        if (autoOffset)
+            point->SetOffset(offset);
+        if (extendByTube)
+            copy->SetExtend(extend);
+        point->AddMeasurement(copy.get(), true, true);
+    }
+    if (CWEFileController* files = CWEFileController::GetInstance())
+        files->Autosave();
+}
+
+void CLVMeasurementController::FinishStoring(int& pendingSwitch, bool autoRouting, bool& pointPending)
+{
+    if (RunPendingSwitch(pendingSwitch)) {
+        pointPending = false;
+        return;
+    }
+    PostPointRefresh();
+    if (autoRouting) {
+        ShowInfoHint(5192, 2, true);
+        // By name, so that a subclass's slot runs.
+        QTimer::singleShot(s_iRouteDelayMs, this, SLOT(slotMoveByAutoRouting()));
+    } else {
+        ShowInfoHint(5192, 2, false);
+        SetState(SMS_READY);
+    }
+    pointPending = false;
+}
+
+bool CLVMeasurementController::RunPendingSwitch(int& pendingSwitch)
+{
+    if (pendingSwitch == PENDING_SWITCH_DIMENSIONS) {
+        pendingSwitch = PENDING_SWITCH_NONE;
+        CJXWindowManager::SwitchTo(kLevelWindowDimensions, QVariant());
+        return true;
+    }
+    if (pendingSwitch == PENDING_SWITCH_RESULTS) {
+        pendingSwitch = PENDING_SWITCH_NONE;
+        OpenLastResultsScreen();
+        return true;
+    }
+    return false;
+}
+
+bool CLVMeasurementController::AnswerCancelQuestion(bool& pointPending)
+{
+    const int answer = CJXMessageBox::YesNo(
+        QApplication::activeWindow(), CITranslator::Str(5072), CJXMessageBox::BUTTON_NO, -1);
+    if (answer == CJXMessageBox::BUTTON_YES) {
+        MeasurementCancel();
+        pointPending = false;
+        CJXHintWidget::HideMessage();
+        return false;
+    }
+    return pointPending;
+}
+
+bool CLVMeasurementController::HandleHardKey(long key, long takePointCommand, int& pendingSwitch)
+{
+    const bool measuring = IsMeasurementInProgress();
+    switch (key) {
+    case kLevelKeyEnter:
+        return OnSoftKey(takePointCommand);
+    case kLevelKeyMeasure:
+        return measuring ? AskCancelMeasurement() : OnSoftKey(takePointCommand);
+    case kLevelKeyBack:
+    case kLevelKeyClear:
+        return measuring ? AskCancelMeasurement() : true;
+    case kLevelKeyDimensions:
+        if (!measuring)
+            return false;
+        ShowInfoHint(5189, 0, true);
+        pendingSwitch = PENDING_SWITCH_DIMENSIONS;
+        return true;
+    case kLevelKeyResults:
+        if (!measuring)
+            return false;
+        ShowInfoHint(5190, 0, true);
+        pendingSwitch = PENDING_SWITCH_RESULTS;
+        return true;
+    default:
+        return measuring;
+    }
+}
+
+bool CLVMeasurementController::HandleMeasuringCommand(
+    long command, int refusedHintSeconds, bool refusedHintKept)
+{
+    if (!IsMeasurementInProgress())
+        return false;
+    if (command == kLevelCommandDimensions)
+        return OnHardKey(kLevelKeyDimensions);
+    if (command == kLevelCommandMeasure)
+        return OnHardKey(kLevelKeyMeasure);
+    if (command == kLevelCommandResults)
+        return OnHardKey(kLevelKeyResults);
+    if (command == kLevelCommandRefusedFirst
+        || (command >= kLevelCommandCommonFirst && command <= kLevelCommandCommonLast))
+        ShowInfoHint(5191, refusedHintSeconds, refusedHintKept);
+    return true;
+}
+
+void CLVMeasurementController::ShowRouteProgress(CWEGridController& grid, int firstCount, int secondCount)
+{
+    int visible = 0;
+    int measured = 0;
+    bool move = false;
+    for (int second = 0; second < secondCount; ++second) {
+        for (int first = 0; first < firstCount; ++first) {
+            CBWPoint* point = grid.GetPoint(first, second);
+            if (!point || !point->IsVisible())
+                continue;
+            ++visible;
+            if (point->IsMeasured())
+                ++measured;
+            if (point->IsMeasurementCurrentMove())
+                move = true;
+        }
+    }
+    if (measured < visible || move)
+        ShowInfoHint(5193, 2, false);
+    else
+        ShowInfoHint(5312, 5, false);
+}
+
+void CLVMeasurementController::PostPointRefresh()
+{
+    if (parent())
+        QTimer::singleShot(kLevelPointRefreshMs, parent(), SLOT(slotPointSelectionChanged()));
+}
+
+void CLVMeasurementController::ShowInfoHint(int text, int seconds, bool kept)
+{
+    CJXHintWidget::ShowMessage(QApplication::activeWindow(), CITranslator::Str(text), false, seconds, kept);
+}
+
+void CLVMeasurementController::ShowWarningHint(int text, int seconds)
+{
+    CJXHintWidget::ShowWarning(QApplication::activeWindow(), CITranslator::Str(text), false, seconds, false);
+}
