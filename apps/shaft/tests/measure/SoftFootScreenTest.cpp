@@ -136,7 +136,12 @@ protected:
         m_pScreen->UpdateSensorAngle(angle);
         CSHSoftFootController& controller = m_pScreen->GetController();
         controller.SetState(CJXMeasurementController::SMS_READY);
+        // The sensor gives no point of its own: the point's warning box is
+        // answered instead of waited out.
+        k4test::MessageBoxAnswerer pointBox;
+        pointBox.Start();
         m_pScreen->OnMeasurementPoint(Reading(0.0, angle));
+        pointBox.Stop();
         ASSERT_TRUE(controller.IsMeasurementInProgress());
         ASSERT_FALSE(m_pScreen->GetModel().IsStarted());
     }
