@@ -384,6 +384,9 @@ TEST_F(SoftFootScreenTest, KeysOfTheScreen)
 
 TEST_F(SoftFootScreenTest, BackWhileNotMeasuringReturnsToThePreviousWindow)
 {
+    // The switch warns of the sensor configuration: answered, not waited out.
+    k4test::MessageBoxAnswerer boxes;
+    boxes.Start();
     ASSERT_TRUE(manager->SwitchToMethod(CSHWindow::WINDOW_DIMENSIONS, QVariant(), -1));
     ASSERT_TRUE(manager->SwitchToMethod(CSHWindow::WINDOW_SOFT_FOOT, QVariant(), CSHWindow::WINDOW_DIMENSIONS));
     CSHSoftFoot* screen = nullptr;
