@@ -5,7 +5,7 @@
 #include "apps/shaft/measure/CSHMeasurement.h"
 #include "apps/shaft/measure/CSHMeasurementSweepController.h"
 #include "apps/shaft/tests/measure/MeasureFixture.h"
-#include "devcore/framework/CMDBaseDeviceController.h"
+#include "apps/shaft/tests/measure/SweepEndToEnd.h"
 #include "devcore/framework/CMDDeviceInterface.h"
 #include "frame/app/CJXApplication.h"
 #include "frame/hardware/CJXHardwareEventsReceiver.h"
@@ -15,18 +15,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QList>
 
 #include <functional>
-
-namespace {
-
-void EndToEndNoSleep(int) { }
-
-} // namespace
 
 class BrixelSweepEndToEndTest : public MeasureTest {
 protected:
@@ -38,8 +30,7 @@ protected:
             texts.insert(n, QString("text %1").arg(n));
         texts.insert(1930, QString("text 1930 %1 %2"));
         k4test::UseEnglishTexts(texts);
-        m_savedSleep = CMDBaseDeviceController::s_pfnSleepMs;
-        CMDBaseDeviceController::s_pfnSleepMs = &EndToEndNoSleep;
+        endtoend::InstallClocks();
         Coupling()->SetDiameter(100.0, "100");
 
         sensor.SetGyrentaFraming(true);
@@ -58,28 +49,14 @@ protected:
         delete screen;
         screen = nullptr;
         sensor.Stop();
-        CMDBaseDeviceController::s_pfnSleepMs = m_savedSleep;
         MeasureTest::TearDown();
+        endtoend::RestoreClocks();
     }
-    // Processes events until the condition holds or two minutes have passed
-    // (a limit for a hung sweep, not a measure: a loaded machine is slow); the shaft turns `degreesPerReading` after each reading the
-    // sensor gives, so the sweep sees every stretch whatever the machine's load.
     bool TurnUntil(const std::function<bool()>& condition, double degreesPerReading)
     {
-        QElapsedTimer timer;
-        timer.start();
-        int readings = Readings();
-        while (!condition()) {
-            if (timer.elapsed() > 120000)
-                return false;
-            const int now = Readings();
-            if (now != readings) {
-                sensor.AdvanceTurningClock(qint64(degreesPerReading * 100.0 * (now - readings)));
-                readings = now;
-            }
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-        return true;
+        return endtoend::TurnUntil(
+            condition, [this] { return Readings(); },
+            [this](qint64 ms) { sensor.AdvanceTurningClock(ms); }, degreesPerReading);
     }
     int Readings() const
     {
@@ -100,9 +77,6 @@ protected:
     }
 
     k4test::BrixelSimulator sensor;
-
-private:
-    void (*m_savedSleep)(int) = nullptr;
 };
 
 TEST_F(BrixelSweepEndToEndTest, TurningStartsTheSweepAndEnterStoresItInTheCoupling)
@@ -132,9 +106,11 @@ TEST_F(BrixelSweepEndToEndTest, TurningStartsTheSweepAndEnterStoresItInTheCoupli
     ASSERT_TRUE(TurnUntil([&] { return sweep->GetAngleRange() >= 120.0; }, 6.0)) << sweep->GetAngleRange();
     EXPECT_GE(start, 10.0);
 
+    // The finished sweep goes back to ready with the next reading, for the
+    // next one: what counts is the stored measurement.
     screen->OnHardKey(0x3008);
-    ASSERT_TRUE(TurnUntil([&] { return sweep->GetState() == CJXMeasurementController::SMS_FINISHED; }, 0.0))
-        << sweep->GetState();
+    ASSERT_TRUE(TurnUntil([&] { return Coupling()->GetNumberOfMeasurements() > before; }, 0.0))
+        << sweep->GetState() << " " << HintText().toStdString() << " / " << StatusText().toStdString();
 
     ASSERT_EQ(Coupling()->GetNumberOfMeasurements(), before + 1) << HintText().toStdString() << " / " << StatusText().toStdString();
     auto* newest = qobject_cast<CBBrixelMeasurement*>(Coupling()->GetMeasurementAt(before));

@@ -387,6 +387,9 @@ TEST_F(QuickCheckTest, WithDistancesTheMeasurementScreenTakesOver)
 
 TEST_F(QuickCheckTest, WithoutDistancesItBecomesAQuickCheck)
 {
+    // The switches' information boxes are answered, not waited out.
+    k4test::MessageBoxAnswerer boxes;
+    boxes.Start();
     PutSensorOnChannel(CMDCommon::EDeviceType(1));
     RemoveDistances();
     ASSERT_FALSE(CSHTrainController::AreCurrentCouplingDistancesDefined());

@@ -158,6 +158,10 @@ TEST_F(SoftFootControllerTest, EnterOnTheMinimumPositionShowsTheSmallestValueAnd
 
 TEST_F(SoftFootControllerTest, EnterWarnsInTheCornerOfTheFootAndStarts)
 {
+    // The sensor gives no reading: the point's warning box is answered
+    // instead of waited out.
+    k4test::MessageBoxAnswerer boxes;
+    boxes.Start();
     PutSensorOnChannel(CMDCommon::EDeviceType(1));
     SetFeet(2, 400.0);
     QWidget window;

@@ -136,7 +136,12 @@ protected:
         m_pScreen->UpdateSensorAngle(angle);
         CSHSoftFootController& controller = m_pScreen->GetController();
         controller.SetState(CJXMeasurementController::SMS_READY);
+        // The sensor gives no point of its own: the point's warning box is
+        // answered instead of waited out.
+        k4test::MessageBoxAnswerer pointBox;
+        pointBox.Start();
         m_pScreen->OnMeasurementPoint(Reading(0.0, angle));
+        pointBox.Stop();
         ASSERT_TRUE(controller.IsMeasurementInProgress());
         ASSERT_FALSE(m_pScreen->GetModel().IsStarted());
     }
@@ -379,6 +384,9 @@ TEST_F(SoftFootScreenTest, KeysOfTheScreen)
 
 TEST_F(SoftFootScreenTest, BackWhileNotMeasuringReturnsToThePreviousWindow)
 {
+    // The switch warns of the sensor configuration: answered, not waited out.
+    k4test::MessageBoxAnswerer boxes;
+    boxes.Start();
     ASSERT_TRUE(manager->SwitchToMethod(CSHWindow::WINDOW_DIMENSIONS, QVariant(), -1));
     ASSERT_TRUE(manager->SwitchToMethod(CSHWindow::WINDOW_SOFT_FOOT, QVariant(), CSHWindow::WINDOW_DIMENSIONS));
     CSHSoftFoot* screen = nullptr;

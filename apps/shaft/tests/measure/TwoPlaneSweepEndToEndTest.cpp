@@ -1,17 +1,15 @@
 // A sweep on the measurement screen with the real Gyrenta and VeskGyr
 // families against their simulated sensors on the pseudo-terminal of port 1,
-// whose shafts turn with a clock the test drives. The device layer's clocks
-// and waits are moved by the test instead of waited for.
+// whose shafts turn with a clock the test drives.
 
 #include "apps/shaft/measure/CSHGyrentaMeasurementSweepController.h"
 #include "apps/shaft/measure/CSHGyrentaVESKMeasurementSweepController.h"
 #include "apps/shaft/measure/CSHMeasurement.h"
 #include "apps/shaft/tests/measure/MeasureFixture.h"
+#include "apps/shaft/tests/measure/SweepEndToEnd.h"
 #include "basemodel/CBBaseMeasurement.h"
 #include "common/CJXKorvathenSensor.h"
 #include "common/CJXPort.h"
-#include "devcore/framework/CMDBaseDeviceController.h"
-#include "devcore/framework/CMDCpuTaskThread.h"
 #include "devcore/framework/CMDDeviceInterface.h"
 #include "devcore/framework/CMDSensorModel.h"
 #include "devproto/CMDCommon.h"
@@ -24,38 +22,10 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QList>
 
-#include <atomic>
-#include <algorithm>
 #include <functional>
-
-namespace {
-
-// The workers' clock: every reading moves it on by a quarter second, so
-// that the periodic readings are due at once instead of waited for.
-std::atomic<qint64> g_twoPlaneWorkerMs { 1000000 };
-qint64 TwoPlaneWorkerClock()
-{
-    return g_twoPlaneWorkerMs += 250;
-}
-
-// The controllers' wall clock moves with the workers' one.
-long long TwoPlaneWallSeconds()
-{
-    return 1797336000LL + g_twoPlaneWorkerMs.load() / 1000;
-}
-
-// A wait of the transport or a controller moves the workers' clock on.
-void TwoPlaneSleep(int ms)
-{
-    g_twoPlaneWorkerMs += ms > 0 ? ms : 0;
-}
-
-} // namespace
 
 class TwoPlaneSweepEndToEndTest : public MeasureTest {
 protected:
@@ -67,13 +37,7 @@ protected:
             texts.insert(n, QString("text %1").arg(n));
         texts.insert(1930, QString("text 1930 %1 %2"));
         k4test::UseEnglishTexts(texts);
-        g_twoPlaneWorkerMs = 1000000;
-        m_savedSleep = CMDBaseDeviceController::s_pfnSleepMs;
-        m_savedWall = CMDBaseDeviceController::s_pfnClockSeconds;
-        m_savedWorker = CMDCpuTaskThread::s_pfnClockMs;
-        CMDBaseDeviceController::s_pfnSleepMs = &TwoPlaneSleep;
-        CMDBaseDeviceController::s_pfnClockSeconds = &TwoPlaneWallSeconds;
-        CMDCpuTaskThread::s_pfnClockMs = &TwoPlaneWorkerClock;
+        endtoend::InstallClocks();
         Coupling()->SetDiameter(100.0, "100");
     }
     void TearDown() override
@@ -82,41 +46,18 @@ protected:
         delete screen;
         screen = nullptr;
         StopSensor();
-        // The device layer's workers use the clocks until its tear-down has
-        // ended them.
         MeasureTest::TearDown();
-        CMDBaseDeviceController::s_pfnSleepMs = m_savedSleep;
-        CMDBaseDeviceController::s_pfnClockSeconds = m_savedWall;
-        CMDCpuTaskThread::s_pfnClockMs = m_savedWorker;
+        endtoend::RestoreClocks();
     }
     virtual void StopSensor() = 0;
     // How many readings the sensor has given, and the shaft's clock.
     virtual int Readings() const = 0;
     virtual void Turn(qint64 ms) = 0;
 
-    // Processes events until the condition holds or two minutes have passed
-    // (a limit for a hung sweep, not a measure: a loaded machine is slow); the shaft (10 degrees a second) turns `degreesPerReading`
-    // after each reading the sensor gives, so the sweep sees every stretch
-    // whatever the machine's load.
     bool TurnUntil(const std::function<bool()>& condition, double degreesPerReading)
     {
-        QElapsedTimer timer;
-        timer.start();
-        int readings = Readings();
-        while (!condition()) {
-            if (timer.elapsed() > 120000)
-                return false;
-            const int now = Readings();
-            // At most three readings' worth a round: a loaded machine must
-            // not turn the shaft in one jump, which the sweep takes for a
-            // sensor put on the shaft, not for turning.
-            if (now != readings) {
-                Turn(qint64(degreesPerReading * 100.0 * std::min(now - readings, 3)));
-                readings = now;
-            }
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-        return true;
+        return endtoend::TurnUntil(
+            condition, [this] { return Readings(); }, [this](qint64 ms) { Turn(ms); }, degreesPerReading);
     }
 
     // A new document whose couplings have the sensor type, the sensor's
@@ -171,11 +112,6 @@ protected:
     }
 
     long m_lBefore = 0;
-
-private:
-    void (*m_savedSleep)(int) = nullptr;
-    long long (*m_savedWall)() = nullptr;
-    qint64 (*m_savedWorker)() = nullptr;
 };
 
 class GyrentaSweepEndToEndTest : public TwoPlaneSweepEndToEndTest {
