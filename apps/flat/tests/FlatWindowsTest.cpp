@@ -4,6 +4,7 @@
 #include "apps/flat/tests/FlatFixture.h"
 
 #include "apps/flat/app/CFLMenu.h"
+#include "apps/level/tests/LevelWindowsTests.h"
 #include "devscreens/CMSXYView.h"
 #include "frame/hardware/CJXHardware.h"
 #include "frame/hardware/CJXHardwareUnit.h"
@@ -21,24 +22,27 @@
 
 namespace {
 
-class FlatWindowsTest : public FlatTest {
+struct FlatWindowsTraits {
+    using Fixture = FlatTest;
+    using TestWindowManager = FlatTestWindowManager;
+    using Menu = CFLMenu;
+    static void MakeFileController() { CFLFileController::CreateInstance(); }
+    // A surface of 2 x 2 points over 100 x 100 mm.
+    static void MakeSmallDocument()
+    {
+        CBValue side;
+        side = 100.0;
+        ASSERT_TRUE(CJXSingleton<CWEGridController>::GetInstance()->CreateRectangularGrid(2, 2, side, side));
+    }
+    // The report and the results table; the battery test has no screen here.
+    static constexpr int NotRedirected[2] = { 30005, 3 };
+    static constexpr int NoScreen = 30015;
+};
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Flat, LevelWindowsTest, FlatWindowsTraits);
+
+class FlatWindowsTest : public LevelWindowsFixture<FlatWindowsTraits> {
 protected:
-    void SetUp() override
-    {
-        FlatTest::SetUp();
-        manager = UseTestManager();
-        Grid();
-    }
-    template <class T> T* Window(int id) { return static_cast<T*>(manager->Cached(id)); }
-    // The common submenu's ids and shortcuts.
-    static QList<QPair<int, int>> CommonEntries()
-    {
-        CFLMenu menu(nullptr);
-        QList<QPair<int, int>> entries;
-        for (const CJXOptionListItem& item : menu.GetCommonSubmenuItem().m_items)
-            entries << qMakePair(item.m_iId, item.m_iShortcut);
-        return entries;
-    }
     // The window's menu: (id, shortcut) of its entries, sub-entries after
     // their entry.
     static QList<QPair<int, int>> MenuEntries(CJXWindow* window)
@@ -54,32 +58,7 @@ protected:
         }
         return entries;
     }
-
-    FlatTestWindowManager* manager = nullptr;
 };
-
-TEST_F(FlatWindowsTest, WithoutAGridTheSurfaceScreensOpenTheWizard)
-{
-    StartOn(manager, 1);
-    for (int id : { 30000, 30001, 30002 }) {
-        SCOPED_TRACE(id);
-        ASSERT_TRUE(manager->SwitchToMethod(id, QVariant(), CJXWindowManager::GetTopWindowId()));
-        EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 0);
-        StartOn(manager, 1);
-    }
-    // Not redirected: the report and the results table.
-    for (int id : { 30005, 3 }) {
-        ASSERT_TRUE(manager->SwitchToMethod(id, QVariant(), CJXWindowManager::GetTopWindowId()));
-        EXPECT_EQ(CJXWindowManager::GetTopWindowId(), id);
-    }
-    // The battery test has no screen here: the current one stays.
-    EXPECT_FALSE(manager->SwitchToMethod(30015, QVariant(), 3));
-    EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 3);
-    // With a surface the dimensions open.
-    MakeSurface(2, 2, 100.0, 100.0);
-    ASSERT_TRUE(manager->SwitchToMethod(30000, QVariant(), 3));
-    EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 30000);
-}
 
 TEST_F(FlatWindowsTest, TheFactoryHandsIdsToTheFrameworkAndTheDeviceScreens)
 {
@@ -115,17 +94,10 @@ TEST_F(FlatWindowsTest, TheFactoryHandsIdsToTheFrameworkAndTheDeviceScreens)
 TEST_F(FlatWindowsTest, CommonFileCommandsOfTheProgram)
 {
     using Entries = QList<QPair<int, int>>;
-    // No file controller: no open, save or resume.
-    CJXFileController::SetJustInitialised(false);
-    EXPECT_EQ(CommonEntries(), (Entries { { 1356, 3 }, { 1353, 5 }, { 1354, 6 }, { 1358, 7 }, { 1355, 8 }, { 1350, 0 } }));
     CFLFileController::CreateInstance();
-    CJXFileController::SetJustInitialised(false);
     MakeSurface(2, 2, 100.0, 100.0);
-    Grid()->SetModified();
-    EXPECT_EQ(CommonEntries(), (Entries { { 1352, 1 }, { 1351, 2 }, { 1356, 3 }, { 1357, 4 }, { 1353, 5 },
-                                   { 1354, 6 }, { 1358, 7 }, { 1355, 8 }, { 1350, 0 } }));
-    // Just initialised: open and resume, but neither save nor new.
     Grid()->ClearModified();
+    // Just initialised: open and resume, but neither save nor new.
     CJXFileController::SetJustInitialised(true);
     EXPECT_EQ(CommonEntries(), (Entries { { 1352, 1 }, { 1357, 4 }, { 1353, 5 }, { 1354, 6 }, { 1358, 7 },
                                    { 1355, 8 }, { 1350, 0 } }));
@@ -133,7 +105,6 @@ TEST_F(FlatWindowsTest, CommonFileCommandsOfTheProgram)
     CJXFileController::SetJustInitialised(false);
     EXPECT_FALSE(CommonEntries().contains(qMakePair(1357, 4)));
 }
-
 TEST_F(FlatWindowsTest, KeysOfTheScreenBase)
 {
     MakeSurface(2, 2, 100.0, 100.0);

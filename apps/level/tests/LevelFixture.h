@@ -17,8 +17,12 @@
 #include "frame/app/CJXWindowManager.h"
 #include "frame/app/CSAApplicationProfile.h"
 #include "frame/popups/CJXFileController.h"
+#include "frame/popups/CJXListPopup.h"
 #include "frame/popups/CJXMessageBox.h"
+#include "frame/popups/CJXOptionList.h"
+#include "frame/popups/CJXOptionListItem.h"
 #include "frame/settings/CJXMainApplicationSettings.h"
+#include "frame/tests/ModalTestSupport.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 #include "frame/widgets/CJXWidgetInterface.h"
 #include "levelviews/CWEGridController.h"
@@ -36,6 +40,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QWidget>
 #include <QtGlobal>
@@ -183,6 +188,21 @@ protected:
     {
         CJXWidgetInterface::SendKeyEvent(target, key, 0);
         QCoreApplication::processEvents();
+    }
+    // Chooses `id` in the next list popup over `context`; keeps the ids of
+    // its checked items and each item's "text/hint".
+    static void ChooseInNextList(QObject* context, int id, QList<int>* checked, QStringList* texts)
+    {
+        k4test::WhenModalRuns<CJXListPopup>(context, [id, checked, texts](CJXListPopup* popup) {
+            const CJXOptionList& list = popup->GetList()->GetContent();
+            for (const CJXOptionListItem& item : list.m_items) {
+                if (item.m_eCheckState == Qt::Checked)
+                    *checked << item.m_iId;
+                *texts << item.m_strText + "/" + item.m_strHint;
+            }
+            popup->GetList()->SetSelectedItem(list.IndexById(id));
+            k4test::PostKeys(popup->GetList(), { 0x3008 });
+        });
     }
 
     QString m_dataDir;
