@@ -2,6 +2,7 @@
 // program itself.
 
 #include "apps/flat/tests/FlatFixture.h"
+#include "apps/flat/tests/FlatLevelTraits.h"
 
 #include "apps/flat/app/CFLMain.h"
 #include "apps/level/tests/LevelApplicationTests.h"
@@ -19,28 +20,7 @@
 
 namespace {
 
-struct FlatApplicationTraits {
-    using Fixture = FlatTest;
-    using Application = CFLApplication;
-    using WindowManager = CFLWindowManager;
-    static int Main(CFLApplication* application) { return CFLMain(application); }
-    static constexpr const char* ProgramName = "k4flatness";
-    static constexpr const char* InternalName = "flatness";
-    static constexpr int DisplayText = 10039;
-    static constexpr const char* Version = "0.95";
-    static constexpr const char* BuildDate = "Mar 13 2015 07:30:00";
-    static constexpr const char* AutosaveName = "/autosave.7ld";
-    static void MakeFileController() { CFLFileController::CreateInstance(); }
-    // A surface of 3 x 3 points over 300 x 300 mm.
-    static void MakeDocument()
-    {
-        CBValue side;
-        side = 300.0;
-        ASSERT_TRUE(CJXSingleton<CWEGridController>::GetInstance()->CreateRectangularGrid(3, 3, side, side));
-    }
-};
-
-INSTANTIATE_TYPED_TEST_SUITE_P(Flat, LevelApplicationTest, FlatApplicationTraits);
+INSTANTIATE_TYPED_TEST_SUITE_P(Flat, LevelApplicationTest, FlatLevelTraits);
 
 class FlatApplicationTest : public FlatTest {
 protected:

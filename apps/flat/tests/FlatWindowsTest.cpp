@@ -2,6 +2,7 @@
 // zoom entries and LEDs, and the switching between the results screens.
 
 #include "apps/flat/tests/FlatFixture.h"
+#include "apps/flat/tests/FlatLevelTraits.h"
 
 #include "apps/flat/app/CFLMenu.h"
 #include "apps/level/tests/LevelWindowsTests.h"
@@ -22,26 +23,9 @@
 
 namespace {
 
-struct FlatWindowsTraits {
-    using Fixture = FlatTest;
-    using TestWindowManager = FlatTestWindowManager;
-    using Menu = CFLMenu;
-    static void MakeFileController() { CFLFileController::CreateInstance(); }
-    // A surface of 2 x 2 points over 100 x 100 mm.
-    static void MakeSmallDocument()
-    {
-        CBValue side;
-        side = 100.0;
-        ASSERT_TRUE(CJXSingleton<CWEGridController>::GetInstance()->CreateRectangularGrid(2, 2, side, side));
-    }
-    // The report and the results table; the battery test has no screen here.
-    static constexpr int NotRedirected[2] = { 30005, 3 };
-    static constexpr int NoScreen = 30015;
-};
+INSTANTIATE_TYPED_TEST_SUITE_P(Flat, LevelWindowsTest, FlatLevelTraits);
 
-INSTANTIATE_TYPED_TEST_SUITE_P(Flat, LevelWindowsTest, FlatWindowsTraits);
-
-class FlatWindowsTest : public LevelWindowsFixture<FlatWindowsTraits> {
+class FlatWindowsTest : public LevelWindowsFixture<FlatLevelTraits> {
 protected:
     // The window's menu: (id, shortcut) of its entries, sub-entries after
     // their entry.

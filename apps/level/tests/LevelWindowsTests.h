@@ -3,7 +3,7 @@
 // The window manager's rules and the window menu's entries that the
 // straightness and flatness programs share, run once per program. Traits:
 // `Fixture` (the program's test fixture), `TestWindowManager`, `Menu`,
-// `MakeFileController()`, `MakeSmallDocument()`, `NotRedirected` (two
+// `MakeFileController()`, `MakeDocument()`, `NotRedirected` (two
 // screens a missing document does not redirect) and `NoScreen` (an id the
 // program has no screen for).
 
@@ -68,7 +68,7 @@ TYPED_TEST_P(LevelWindowsTest, WithoutADocumentTheMainScreensOpenTheWizard)
     EXPECT_FALSE(manager->SwitchToMethod(TypeParam::NoScreen, QVariant(), current));
     EXPECT_EQ(CJXWindowManager::GetTopWindowId(), current);
     // With a document the dimensions open.
-    TypeParam::MakeSmallDocument();
+    TypeParam::MakeDocument();
     ASSERT_TRUE(manager->SwitchToMethod(30000, QVariant(), current));
     EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 30000);
 }
@@ -83,7 +83,7 @@ TYPED_TEST_P(LevelWindowsTest, CommonFileCommandsWithoutAndWithAChangedDocument)
     // A changed document: every command, in the menu's order.
     TypeParam::MakeFileController();
     CJXFileController::SetJustInitialised(false);
-    TypeParam::MakeSmallDocument();
+    TypeParam::MakeDocument();
     this->Grid()->SetModified();
     EXPECT_EQ(this->CommonEntries(), (Entries { { 1352, 1 }, { 1351, 2 }, { 1356, 3 }, { 1357, 4 }, { 1353, 5 },
                                          { 1354, 6 }, { 1358, 7 }, { 1355, 8 }, { 1350, 0 } }));

@@ -2,6 +2,7 @@
 // program itself.
 
 #include "apps/straight/tests/StraightFixture.h"
+#include "apps/straight/tests/StraightLevelTraits.h"
 
 #include "apps/level/tests/LevelApplicationTests.h"
 #include "apps/straight/app/CSTMain.h"
@@ -32,30 +33,7 @@
 
 namespace {
 
-struct StraightApplicationTraits {
-    using Fixture = StraightTest;
-    using Application = CSTApplication;
-    using WindowManager = CSTWindowManager;
-    static int Main(CSTApplication* application) { return CSTMain(application); }
-    static constexpr const char* ProgramName = "k4straightness";
-    static constexpr const char* InternalName = "straightness";
-    static constexpr int DisplayText = 5194;
-    static constexpr const char* Version = "3.10";
-    static constexpr const char* BuildDate = "Mar 13 2015 07:29:49";
-    static constexpr const char* AutosaveName = "/autosave.7td";
-    static void MakeFileController() { CWEFileController::CreateInstance(); }
-    // A line of five points over 800 mm.
-    static void MakeDocument()
-    {
-        CBValue total;
-        total = 800.0;
-        CBValue start;
-        start = 0.0;
-        ASSERT_TRUE(CJXSingleton<CWEGridController>::GetInstance()->CreateSingleLineGrid(5, total, start));
-    }
-};
-
-INSTANTIATE_TYPED_TEST_SUITE_P(Straight, LevelApplicationTest, StraightApplicationTraits);
+INSTANTIATE_TYPED_TEST_SUITE_P(Straight, LevelApplicationTest, StraightLevelTraits);
 
 const char* const kStraightEditionChild = "K4_STRAIGHT_EDITION_ONE_CHILD";
 const char* const kStraightEditionOne = "LUMOVEX Dezed Ex 2";

@@ -2,6 +2,7 @@
 // setup and results screen switching with the tolerance LEDs.
 
 #include "apps/straight/tests/StraightFixture.h"
+#include "apps/straight/tests/StraightLevelTraits.h"
 
 #include "apps/level/tests/LevelWindowsTests.h"
 #include "apps/straight/app/CSTMenu.h"
@@ -21,28 +22,9 @@
 
 namespace {
 
-struct StraightWindowsTraits {
-    using Fixture = StraightTest;
-    using TestWindowManager = StraightTestWindowManager;
-    using Menu = CSTMenu;
-    static void MakeFileController() { CWEFileController::CreateInstance(); }
-    // A line of three points over 100 mm.
-    static void MakeSmallDocument()
-    {
-        CBValue total;
-        total = 100.0;
-        CBValue start;
-        start = 0.0;
-        ASSERT_TRUE(CJXSingleton<CWEGridController>::GetInstance()->CreateSingleLineGrid(3, total, start));
-    }
-    // The report and the setup table.
-    static constexpr int NotRedirected[2] = { 30005, 6 };
-    static constexpr int NoScreen = 30003;
-};
+INSTANTIATE_TYPED_TEST_SUITE_P(Straight, LevelWindowsTest, StraightLevelTraits);
 
-INSTANTIATE_TYPED_TEST_SUITE_P(Straight, LevelWindowsTest, StraightWindowsTraits);
-
-class StraightWindowsTest : public LevelWindowsFixture<StraightWindowsTraits> {
+class StraightWindowsTest : public LevelWindowsFixture<StraightLevelTraits> {
 };
 
 TEST_F(StraightWindowsTest, TheFactoryHandsRangesToTheFrameworkAndTheDeviceScreens)
