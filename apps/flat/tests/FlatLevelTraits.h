@@ -6,6 +6,7 @@
 #include "apps/flat/app/CFLFileController.h"
 #include "apps/flat/app/CFLMain.h"
 #include "apps/flat/app/CFLMenu.h"
+#include "apps/flat/app/CFLWindow.h"
 #include "apps/flat/app/CFLWindowManager.h"
 #include "apps/flat/tests/FlatFixture.h"
 #include "basemodel/CBValue.h"
@@ -17,6 +18,7 @@
 struct FlatLevelTraits {
     using Fixture = FlatTest;
     using Application = CFLApplication;
+    using Window = CFLWindow;
     using WindowManager = CFLWindowManager;
     using TestWindowManager = FlatTestWindowManager;
     using Menu = CFLMenu;

@@ -15,9 +15,6 @@
 #include "levelviews/CWEViewRectangular.h"
 #include "tests/sim/mcudaemon/McuDaemonSimulator.h"
 
-#include <QMargins>
-#include <QVBoxLayout>
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -187,16 +184,6 @@ TEST_F(FlatWindowsTest, ZoomEntriesFollowThePointsAndTheZoom)
     window->OnMenu(10);
     window->OnMenu(11);
     EXPECT_EQ(CWEViewController::GetInstance(), nullptr);
-}
-
-TEST_F(FlatWindowsTest, LayoutsGetTheScreensMarginsAndSpacing)
-{
-    CFLWindow window;
-    auto* layout = new QVBoxLayout(&window);
-    layout->setSpacing(0);
-    window.LimitWidgetSizes();
-    EXPECT_EQ(layout->spacing(), 5);
-    EXPECT_EQ(layout->contentsMargins(), QMargins(5, 5, 5, 5));
 }
 
 TEST_F(FlatWindowsTest, LedsNeedTheHardwareUnit)

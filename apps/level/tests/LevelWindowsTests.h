@@ -1,11 +1,11 @@
 #pragma once
 
-// The window manager's rules and the window menu's entries that the
-// straightness and flatness programs share, run once per program. Traits:
-// `Fixture` (the program's test fixture), `TestWindowManager`, `Menu`,
-// `MakeFileController()`, `MakeDocument()`, `NotRedirected` (two
-// screens a missing document does not redirect) and `NoScreen` (an id the
-// program has no screen for).
+// The window manager's rules, the window menu's entries and the screen
+// base's layout that the straightness and flatness programs share, run once
+// per program. Traits: `Fixture` (the program's test fixture), `Window` (the
+// screen base), `TestWindowManager`, `Menu`, `MakeFileController()`,
+// `MakeDocument()`, `NotRedirected` (two screens a missing document does not
+// redirect) and `NoScreen` (an id the program has no screen for).
 
 #include "frame/app/CJXWindow.h"
 #include "frame/app/CJXWindowManager.h"
@@ -16,8 +16,10 @@
 #include <gtest/gtest.h>
 
 #include <QList>
+#include <QMargins>
 #include <QPair>
 #include <QVariant>
+#include <QVBoxLayout>
 
 // The programs' window tests: the test window manager as the program's on a
 // grid controller without a document.
@@ -89,5 +91,15 @@ TYPED_TEST_P(LevelWindowsTest, CommonFileCommandsWithoutAndWithAChangedDocument)
                                          { 1354, 6 }, { 1358, 7 }, { 1355, 8 }, { 1350, 0 } }));
 }
 
-REGISTER_TYPED_TEST_SUITE_P(
-    LevelWindowsTest, WithoutADocumentTheMainScreensOpenTheWizard, CommonFileCommandsWithoutAndWithAChangedDocument);
+TYPED_TEST_P(LevelWindowsTest, LayoutsGetTheScreensMarginsAndSpacing)
+{
+    typename TypeParam::Window window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setSpacing(0);
+    window.LimitWidgetSizes();
+    EXPECT_EQ(layout->spacing(), 5);
+    EXPECT_EQ(layout->contentsMargins(), QMargins(5, 5, 5, 5));
+}
+
+REGISTER_TYPED_TEST_SUITE_P(LevelWindowsTest, WithoutADocumentTheMainScreensOpenTheWizard,
+    CommonFileCommandsWithoutAndWithAChangedDocument, LayoutsGetTheScreensMarginsAndSpacing);

@@ -5,6 +5,7 @@
 #include "apps/straight/app/CSTApplication.h"
 #include "apps/straight/app/CSTMain.h"
 #include "apps/straight/app/CSTMenu.h"
+#include "apps/straight/app/CSTWindow.h"
 #include "apps/straight/app/CSTWindowManager.h"
 #include "apps/straight/tests/StraightFixture.h"
 #include "basemodel/CBValue.h"
@@ -17,6 +18,7 @@
 struct StraightLevelTraits {
     using Fixture = StraightTest;
     using Application = CSTApplication;
+    using Window = CSTWindow;
     using WindowManager = CSTWindowManager;
     using TestWindowManager = StraightTestWindowManager;
     using Menu = CSTMenu;
