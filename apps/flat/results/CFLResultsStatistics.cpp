@@ -52,7 +52,7 @@ const int kFlatStatisticsRanges[] = { 0x100, 0x101, 0x102, 0x103, 4, 3, 2, 1, 0 
 
 void Ui_CFLResultsStatistics::setupUi(QWidget* CFLResultsStatistics)
 {
-    SetUpTolerancesForm(CFLResultsStatistics, QStringLiteral("CFLResultsStatistics"),
+    SetUpTableForm(CFLResultsStatistics, QStringLiteral("CFLResultsStatistics"),
         new QSpacerItem(71, 20, QSizePolicy::Minimum, QSizePolicy::Fixed));
 
     retranslateUi(CFLResultsStatistics);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "apps/level/results/CLVTolerancesForm.h"
+#include "apps/level/app/CLVTableForm.h"
 #include "apps/flat/app/CFLResultsWindow.h"
 #include "frame/widgets/CJXPixmapFrame.h"
 
@@ -13,7 +13,7 @@ class QRect;
 class QWidget;
 
 // The statistics screen's form, as the form compiler writes it.
-class Ui_CFLResultsStatistics : public CLVTolerancesForm<CFLTolerancesTableWidget> {
+class Ui_CFLResultsStatistics : public CLVTableForm<CFLTolerancesTableWidget> {
 public:
     void setupUi(QWidget* CFLResultsStatistics);
     void retranslateUi(QWidget* CFLResultsStatistics);

@@ -86,7 +86,7 @@ const FlatToleranceLimit kFlatToleranceLimits[] = {
 
 void Ui_CFLTolerances::setupUi(QWidget* CFLTolerances)
 {
-    SetUpTolerancesForm(CFLTolerances, QStringLiteral("CFLTolerances"),
+    SetUpTableForm(CFLTolerances, QStringLiteral("CFLTolerances"),
         new QSpacerItem(71, 61, QSizePolicy::Minimum, QSizePolicy::Expanding));
     m_pTableWidget->setFixedSize(295, 225);
 

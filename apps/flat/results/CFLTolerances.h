@@ -1,6 +1,6 @@
 #pragma once
 
-#include "apps/level/results/CLVTolerancesForm.h"
+#include "apps/level/app/CLVTableForm.h"
 #include "apps/flat/app/CFLResultsWindow.h"
 #include "frame/widgets/CJXPixmapFrame.h"
 
@@ -15,7 +15,7 @@ class QTableWidgetItem;
 class QWidget;
 
 // The tolerances screen's form, as the form compiler writes it.
-class Ui_CFLTolerances : public CLVTolerancesForm<CFLTolerancesTableWidget> {
+class Ui_CFLTolerances : public CLVTableForm<CFLTolerancesTableWidget> {
 public:
     void setupUi(QWidget* CFLTolerances);
     void retranslateUi(QWidget* CFLTolerances);

@@ -66,7 +66,7 @@ void StatisticsAddSubItem(CJXMenu& menu, int id, int parent, int text, int hint,
 
 void Ui_CSTResultsStatistics::setupUi(CSTWindow* CSTResultsStatistics)
 {
-    SetUpTolerancesForm(CSTResultsStatistics, QStringLiteral("CSTResultsStatistics"),
+    SetUpTableForm(CSTResultsStatistics, QStringLiteral("CSTResultsStatistics"),
         new QSpacerItem(71, 20, QSizePolicy::Minimum, QSizePolicy::Fixed));
     m_pTableWidget->setRowCount(4);
 

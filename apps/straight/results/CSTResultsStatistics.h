@@ -1,6 +1,6 @@
 #pragma once
 
-#include "apps/level/results/CLVTolerancesForm.h"
+#include "apps/level/app/CLVTableForm.h"
 #include "apps/straight/app/CSTWindow.h"
 #include "apps/straight/views/CSTResultTypeIndicator.h"
 #include "frame/widgets/CJXPixmapFrame.h"
@@ -13,7 +13,7 @@ class QPainter;
 class QRect;
 
 // The statistics screen's form, as the form compiler writes it.
-class Ui_CSTResultsStatistics : public CLVTolerancesForm<CSTTolerancesTableWidget> {
+class Ui_CSTResultsStatistics : public CLVTableForm<CSTTolerancesTableWidget> {
 public:
     void setupUi(CSTWindow* CSTResultsStatistics);
     void retranslateUi(CSTWindow* CSTResultsStatistics);

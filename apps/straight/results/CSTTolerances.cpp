@@ -93,7 +93,7 @@ const TolerancesLimit kTolerancesLimits[] = {
 
 void Ui_CSTTolerances::setupUi(CSTWindow* CSTTolerances)
 {
-    SetUpTolerancesForm(CSTTolerances, QStringLiteral("CSTTolerances"),
+    SetUpTableForm(CSTTolerances, QStringLiteral("CSTTolerances"),
         new QSpacerItem(71, 61, QSizePolicy::Minimum, QSizePolicy::Expanding));
     m_pTableWidget->setRowCount(2);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "apps/level/results/CLVTolerancesForm.h"
+#include "apps/level/app/CLVTableForm.h"
 #include "apps/straight/app/CSTWindow.h"
 #include "frame/widgets/CJXPixmapFrame.h"
 
@@ -13,7 +13,7 @@ class QRect;
 class QTableWidgetItem;
 
 // The tolerances screen's form, as the form compiler writes it.
-class Ui_CSTTolerances : public CLVTolerancesForm<CSTTolerancesTableWidget> {
+class Ui_CSTTolerances : public CLVTableForm<CSTTolerancesTableWidget> {
 public:
     void setupUi(CSTWindow* CSTTolerances);
     void retranslateUi(CSTWindow* CSTTolerances);

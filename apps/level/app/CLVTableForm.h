@@ -9,10 +9,10 @@
 #include <QWidget>
 #include <Qt>
 
-// The form of the straightness and flatness programs' tolerance and
-// statistics screens, as the form compiler lays it out: a spacer, the
-// program's tolerance table and a stretch, one above the other.
-template <class TableWidget> class CLVTolerancesForm {
+// The form of the levelling programs' screens that show one caption/value
+// table (tolerances, statistics, measurement options), as the form compiler
+// lays it out: a spacer, the table and a stretch, one above the other.
+template <class TableWidget> class CLVTableForm {
 public:
     QGridLayout* gridLayout = nullptr;
     QSpacerItem* spacerItem = nullptr;
@@ -22,7 +22,7 @@ public:
 protected:
     // Lays out `window` (named `name` unless it has a name) with `top` above
     // a two-column table.
-    void SetUpTolerancesForm(QWidget* window, const QString& name, QSpacerItem* top)
+    void SetUpTableForm(QWidget* window, const QString& name, QSpacerItem* top)
     {
         if (window->objectName().isEmpty())
             window->setObjectName(name);
