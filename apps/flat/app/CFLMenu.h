@@ -1,17 +1,18 @@
 #pragma once
 
-#include "frame/popups/CJXMenu.h"
+#include "apps/level/app/CLVMenu.h"
 
-class CJXOptionList;
+class CJXFileController;
 class QWidget;
 
-// The flatness program's window menu: the framework's menu with the
-// program's own list of common file and application commands.
-class CFLMenu : public CJXMenu {
+// The flatness program's window menu: the shared levelling menu with the
+// program's rule for the file commands.
+class CFLMenu : public CLVMenu {
     Q_OBJECT
 public:
     explicit CFLMenu(QWidget* parent);
     ~CFLMenu() override;
 
-    CJXOptionList GetCommonSubmenuItem() override;
+protected:
+    bool IsFileCommandPresent(int menuId, CJXFileController* controller, bool justInitialised) const override;
 };

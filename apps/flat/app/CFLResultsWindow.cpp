@@ -1,6 +1,7 @@
 #include "apps/flat/app/CFLResultsWindow.h"
 
 #include "apps/flat/app/CFLWindowManager.h"
+#include "apps/level/app/CLVResultsScreens.h"
 #include "basemodel/SCouplingResult.h"
 #include "common/CJXSingleton.h"
 #include "frame/app/CJXWindowManager.h"
@@ -10,7 +11,6 @@
 #include "levelmodel/CBWPoint.h"
 #include "levelmodel/CBWResultsCalculator.h"
 #include "levelmodel/CBWResultsParameters.h"
-#include "levelmodel/CBWTolerance.h"
 #include "levelviews/CWEGridController.h"
 #include "levelviews/CWEViewRectangular.h"
 #include "translate/CITranslator.h"
@@ -47,23 +47,12 @@ CFLResultsWindow::~CFLResultsWindow() = default;
 
 bool CFLResultsWindow::SwitchToResultsScreen(int screen)
 {
-    const int previous = s_eCurrentScreen;
-    // Before the switch, so that the opening screen sees it.
-    s_eCurrentScreen = screen;
-    bool switched = false;
-    if (screen == RESULTS_GRAPHICAL || screen == RESULTS_TABLE)
-        switched = CJXWindowManager::SwitchTo(s_aScreenID[screen], QVariant());
-    if (!switched)
-        s_eCurrentScreen = previous;
-    return switched;
+    return CLVResultsScreens::SwitchTo(s_aScreenID, s_eCurrentScreen, screen);
 }
 
 int CFLResultsWindow::GetNextResultsScreen()
 {
-    if (s_eForcedNextScreen != -1)
-        return s_eForcedNextScreen;
-    const int next = s_eCurrentScreen + 1;
-    return next > RESULTS_TABLE ? RESULTS_GRAPHICAL : next;
+    return CLVResultsScreens::Next(s_eCurrentScreen, s_eForcedNextScreen);
 }
 
 bool CFLResultsWindow::UpdateToleranceLeds()
@@ -77,23 +66,8 @@ bool CFLResultsWindow::UpdateToleranceLeds()
     const double x = calculator->GetExtremeResultValue(DIRECTION_X, true);
     const double y = calculator->GetExtremeResultValue(DIRECTION_Y, true);
     // The pair goes y first, as the calculator takes it.
-    switch (int(calculator->CheckToleranceRange(y, x))) {
-    case CBWTolerance::RANGE_BAD:
-    case CBWTolerance::RANGE_BAD | CBWTolerance::RANGE_NEGATIVE:
-        return SetOnlyTheseLedsOn(LED_RED);
-    case CBWTolerance::RANGE_AVERAGE:
-    case CBWTolerance::RANGE_AVERAGE | CBWTolerance::RANGE_NEGATIVE:
-        return SetOnlyTheseLedsOn(LED_YELLOW);
-    case CBWTolerance::RANGE_GOOD:
-    case CBWTolerance::RANGE_GOOD | CBWTolerance::RANGE_NEGATIVE:
-        return SetOnlyTheseLedsOn(LED_GREEN);
-    case CBWTolerance::RANGE_VERY_GOOD:
-    case CBWTolerance::RANGE_VERY_GOOD | CBWTolerance::RANGE_NEGATIVE:
-    case CBWTolerance::RANGE_PERFECT:
-        return SetOnlyTheseLedsOn(LED_BLUE);
-    default:
-        return SetLedsOff(LEDS_USER);
-    }
+    const int led = CLVResultsScreens::LedOfRange(int(calculator->CheckToleranceRange(y, x)));
+    return led ? SetOnlyTheseLedsOn(led) : SetLedsOff(LEDS_USER);
 }
 
 bool CFLResultsWindow::IsFirstResultReference()

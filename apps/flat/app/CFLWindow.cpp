@@ -1,10 +1,7 @@
 #include "apps/flat/app/CFLWindow.h"
 
 #include "apps/flat/app/CFLResultsWindow.h"
-#include "apps/flat/app/CFLWindowManager.h"
 #include "common/CJXSingleton.h"
-#include "frame/hardware/CJXHardware.h"
-#include "frame/hardware/CJXHardwareUnit.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 #include "levelviews/CWEGridController.h"
@@ -13,12 +10,8 @@
 #include "translate/CITranslator.h"
 
 #include <QIcon>
-#include <QLayout>
 
 namespace {
-
-// Margin and spacing of a screen's layout.
-const int kFlatWindowLayoutSpacing = 5;
 
 // The rectangular view when one exists; never made here.
 CWEViewRectangular* FlatWindowView()
@@ -29,42 +22,18 @@ CWEViewRectangular* FlatWindowView()
 } // namespace
 
 CFLWindow::CFLWindow(QWidget* parent, Qt::WindowFlags flags)
-    : CJXWindow(parent, flags)
+    : CLVWindow(parent, flags)
 {
 }
 
 CFLWindow::~CFLWindow() = default;
 
-bool CFLWindow::OnJoystickLong(int)
-{
-    return false;
-}
-
 bool CFLWindow::OnHardKey(int key)
 {
-    switch (key) {
-    case KEY_MEASURE:
-        SwitchTo(CFLWindowManager::WINDOW_MEASUREMENT, QVariant());
-        return true;
-    case KEY_BACK:
-        SwitchToPrevious(QVariant());
-        return true;
-    case KEY_RESULTS:
-        CFLResultsWindow::SwitchToResultsScreen(CFLResultsWindow::s_eCurrentScreen);
-        return true;
-    default:
-        return CJXWindow::OnHardKey(key);
-    }
-}
-
-void CFLWindow::LimitWidgetSizes()
-{
-    if (QLayout* layout = this->layout()) {
-        layout->setContentsMargins(
-            kFlatWindowLayoutSpacing, kFlatWindowLayoutSpacing, kFlatWindowLayoutSpacing, kFlatWindowLayoutSpacing);
-        layout->setSpacing(kFlatWindowLayoutSpacing);
-    }
-    CJXWindow::LimitWidgetSizes();
+    if (key != KEY_RESULTS)
+        return CLVWindow::OnHardKey(key);
+    CFLResultsWindow::SwitchToResultsScreen(CFLResultsWindow::s_eCurrentScreen);
+    return true;
 }
 
 void CFLWindow::OnMenu(int command)
@@ -82,19 +51,10 @@ void CFLWindow::OnMenu(int command)
         if (CWEViewRectangular* view = FlatWindowView())
             view->ZoomViewAll();
         break;
-    case MENU_FIRST_SCREEN:
-        OnHardKey(KEY_DIMENSIONS);
-        return;
-    case MENU_SECOND_SCREEN:
-        OnHardKey(KEY_MEASURE);
-        return;
-    case MENU_THIRD_SCREEN:
-        OnHardKey(KEY_RESULTS);
-        return;
     default:
         break;
     }
-    CJXWindow::OnMenu(command);
+    CLVWindow::OnMenu(command);
 }
 
 void CFLWindow::InitializeMenu(CJXMenu& menu)
@@ -119,23 +79,5 @@ void CFLWindow::InitializeMenu(CJXMenu& menu)
 
 bool CFLWindow::IsZoomAllowed()
 {
-    return true;
-}
-
-bool CFLWindow::SetOnlyTheseLedsOn(int mask)
-{
-    CJXHardwareUnit* unit = CJXHardware::GetHardwareUnit();
-    if (!unit)
-        return false;
-    unit->SetOnlyTheseLedsOn(mask);
-    return true;
-}
-
-bool CFLWindow::SetLedsOff(int mask)
-{
-    CJXHardwareUnit* unit = CJXHardware::GetHardwareUnit();
-    if (!unit)
-        return false;
-    unit->SetLedsOff(mask);
     return true;
 }

@@ -16,11 +16,8 @@
 #include "levelviews/CWEGridController.h"
 #include "translate/CITranslator.h"
 
-#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QFont>
-#include <QFrame>
-#include <QGridLayout>
 #include <QIcon>
 #include <QMetaObject>
 #include <QPainter>
@@ -55,32 +52,8 @@ const int kFlatStatisticsRanges[] = { 0x100, 0x101, 0x102, 0x103, 4, 3, 2, 1, 0 
 
 void Ui_CFLResultsStatistics::setupUi(QWidget* CFLResultsStatistics)
 {
-    if (CFLResultsStatistics->objectName().isEmpty())
-        CFLResultsStatistics->setObjectName(QStringLiteral("CFLResultsStatistics"));
-    gridLayout = new QGridLayout(CFLResultsStatistics);
-    gridLayout->setSpacing(6);
-    gridLayout->setContentsMargins(9, 9, 9, 9);
-    gridLayout->setObjectName(QStringLiteral("gridLayout"));
-    spacerItem = new QSpacerItem(71, 20, QSizePolicy::Minimum, QSizePolicy::Fixed);
-    gridLayout->addItem(spacerItem, 0, 0, 1, 1);
-
-    m_pTableWidget = new CFLTolerancesTableWidget(CFLResultsStatistics);
-    m_pTableWidget->setObjectName(QStringLiteral("m_pTableWidget"));
-    m_pTableWidget->setFrameShape(QFrame::NoFrame);
-    m_pTableWidget->setFrameShadow(QFrame::Plain);
-    m_pTableWidget->setLineWidth(2);
-    m_pTableWidget->setMidLineWidth(2);
-    m_pTableWidget->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_pTableWidget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_pTableWidget->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_pTableWidget->setIconSize(QSize(30, 30));
-    m_pTableWidget->setShowGrid(false);
-    m_pTableWidget->setGridStyle(Qt::NoPen);
-    m_pTableWidget->setColumnCount(2);
-    gridLayout->addWidget(m_pTableWidget, 1, 0, 1, 1);
-
-    spacerItem1 = new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding);
-    gridLayout->addItem(spacerItem1, 2, 0, 1, 1);
+    SetUpTableForm(CFLResultsStatistics, QStringLiteral("CFLResultsStatistics"),
+        new QSpacerItem(71, 20, QSizePolicy::Minimum, QSizePolicy::Fixed));
 
     retranslateUi(CFLResultsStatistics);
     CFLResultsStatistics->resize(QSize(553, 417).expandedTo(CFLResultsStatistics->minimumSizeHint()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "apps/level/app/CLVTableForm.h"
 #include "apps/flat/app/CFLResultsWindow.h"
 #include "frame/widgets/CJXPixmapFrame.h"
 
@@ -7,20 +8,13 @@
 
 class CFLTolerancesTableWidget;
 class CJXMenu;
-class QGridLayout;
 class QPainter;
 class QRect;
-class QSpacerItem;
 class QWidget;
 
 // The statistics screen's form, as the form compiler writes it.
-class Ui_CFLResultsStatistics {
+class Ui_CFLResultsStatistics : public CLVTableForm<CFLTolerancesTableWidget> {
 public:
-    QGridLayout* gridLayout = nullptr;
-    QSpacerItem* spacerItem = nullptr;
-    CFLTolerancesTableWidget* m_pTableWidget = nullptr;
-    QSpacerItem* spacerItem1 = nullptr;
-
     void setupUi(QWidget* CFLResultsStatistics);
     void retranslateUi(QWidget* CFLResultsStatistics);
 };

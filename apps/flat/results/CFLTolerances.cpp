@@ -23,10 +23,7 @@
 #include "levelviews/CWEGridController.h"
 #include "translate/CITranslator.h"
 
-#include <QAbstractItemView>
 #include <QCoreApplication>
-#include <QFrame>
-#include <QGridLayout>
 #include <QIcon>
 #include <QMetaObject>
 #include <QPainter>
@@ -89,33 +86,9 @@ const FlatToleranceLimit kFlatToleranceLimits[] = {
 
 void Ui_CFLTolerances::setupUi(QWidget* CFLTolerances)
 {
-    if (CFLTolerances->objectName().isEmpty())
-        CFLTolerances->setObjectName(QStringLiteral("CFLTolerances"));
-    gridLayout = new QGridLayout(CFLTolerances);
-    gridLayout->setSpacing(6);
-    gridLayout->setContentsMargins(9, 9, 9, 9);
-    gridLayout->setObjectName(QStringLiteral("gridLayout"));
-    spacerItem = new QSpacerItem(71, 61, QSizePolicy::Minimum, QSizePolicy::Expanding);
-    gridLayout->addItem(spacerItem, 0, 0, 1, 1);
-
-    m_pTableWidget = new CFLTolerancesTableWidget(CFLTolerances);
-    m_pTableWidget->setObjectName(QStringLiteral("m_pTableWidget"));
-    m_pTableWidget->setFrameShape(QFrame::NoFrame);
-    m_pTableWidget->setFrameShadow(QFrame::Plain);
-    m_pTableWidget->setLineWidth(2);
-    m_pTableWidget->setMidLineWidth(2);
-    m_pTableWidget->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_pTableWidget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_pTableWidget->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_pTableWidget->setIconSize(QSize(30, 30));
-    m_pTableWidget->setShowGrid(false);
-    m_pTableWidget->setGridStyle(Qt::NoPen);
-    m_pTableWidget->setColumnCount(2);
+    SetUpTableForm(CFLTolerances, QStringLiteral("CFLTolerances"),
+        new QSpacerItem(71, 61, QSizePolicy::Minimum, QSizePolicy::Expanding));
     m_pTableWidget->setFixedSize(295, 225);
-    gridLayout->addWidget(m_pTableWidget, 1, 0, 1, 1);
-
-    spacerItem1 = new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding);
-    gridLayout->addItem(spacerItem1, 2, 0, 1, 1);
 
     retranslateUi(CFLTolerances);
     CFLTolerances->resize(QSize(431, 417).expandedTo(CFLTolerances->minimumSizeHint()));

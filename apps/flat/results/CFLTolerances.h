@@ -1,5 +1,6 @@
 #pragma once
 
+#include "apps/level/app/CLVTableForm.h"
 #include "apps/flat/app/CFLResultsWindow.h"
 #include "frame/widgets/CJXPixmapFrame.h"
 
@@ -8,21 +9,14 @@
 
 class CFLTolerancesTableWidget;
 class CJXMenu;
-class QGridLayout;
 class QPainter;
 class QRect;
-class QSpacerItem;
 class QTableWidgetItem;
 class QWidget;
 
 // The tolerances screen's form, as the form compiler writes it.
-class Ui_CFLTolerances {
+class Ui_CFLTolerances : public CLVTableForm<CFLTolerancesTableWidget> {
 public:
-    QGridLayout* gridLayout = nullptr;
-    QSpacerItem* spacerItem = nullptr;
-    CFLTolerancesTableWidget* m_pTableWidget = nullptr;
-    QSpacerItem* spacerItem1 = nullptr;
-
     void setupUi(QWidget* CFLTolerances);
     void retranslateUi(QWidget* CFLTolerances);
 };

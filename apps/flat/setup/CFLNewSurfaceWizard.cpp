@@ -30,9 +30,7 @@
 #include <QIcon>
 #include <QLayout>
 #include <QMetaObject>
-#include <QSizePolicy>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <QVariant>
 
 #include <climits>
@@ -132,35 +130,7 @@ struct CFLNewSurfaceWizard::SDirection {
 
 void Ui_CFLNewSurfaceWizard::setupUi(CFLWindow* CFLNewSurfaceWizard)
 {
-    if (CFLNewSurfaceWizard->objectName().isEmpty())
-        CFLNewSurfaceWizard->setObjectName(QStringLiteral("CFLNewSurfaceWizard"));
-    vboxLayout = new QVBoxLayout(CFLNewSurfaceWizard);
-    vboxLayout->setSpacing(0);
-    vboxLayout->setContentsMargins(9, 9, 9, 9);
-    vboxLayout->setObjectName(QStringLiteral("vboxLayout"));
-
-    QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Expanding);
-    policy.setHorizontalStretch(0);
-    policy.setVerticalStretch(0);
-
-    m_pWizardView = new CFLCardWidget(CFLNewSurfaceWizard);
-    m_pWizardView->setObjectName(QStringLiteral("m_pWizardView"));
-    policy.setHeightForWidth(m_pWizardView->sizePolicy().hasHeightForWidth());
-    m_pWizardView->setSizePolicy(policy);
-    m_pWizardView->setMinimumSize(QSize(16, 150));
-    m_pWizardView->setMaximumSize(QSize(16777215, 16777215));
-    m_pWizardView->setFocusPolicy(Qt::StrongFocus);
-    vboxLayout->addWidget(m_pWizardView, 0);
-
-    m_pButtonBar = new CFLButtonBar(CFLNewSurfaceWizard);
-    m_pButtonBar->setObjectName(QStringLiteral("m_pButtonBar"));
-    policy.setHeightForWidth(m_pButtonBar->sizePolicy().hasHeightForWidth());
-    m_pButtonBar->setSizePolicy(policy);
-    m_pButtonBar->setMinimumSize(QSize(16, 8));
-    m_pButtonBar->setMaximumSize(QSize(16777215, 20));
-    m_pButtonBar->setFocusPolicy(Qt::StrongFocus);
-    vboxLayout->addWidget(m_pButtonBar, 0);
-
+    SetUpWizardForm(CFLNewSurfaceWizard, QStringLiteral("CFLNewSurfaceWizard"));
     retranslateUi(CFLNewSurfaceWizard);
     QMetaObject::connectSlotsByName(CFLNewSurfaceWizard);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "apps/level/setup/CLVWizardForm.h"
 #include "apps/flat/app/CFLWindow.h"
 #include "basemodel/CBValue.h"
 
@@ -9,15 +10,10 @@
 class CFLButtonBar;
 class CFLCardWidget;
 class CJXMenu;
-class QVBoxLayout;
 
 // The new surface wizard's form, as the form compiler writes it.
-class Ui_CFLNewSurfaceWizard {
+class Ui_CFLNewSurfaceWizard : public CLVWizardForm<CFLCardWidget, CFLButtonBar> {
 public:
-    QVBoxLayout* vboxLayout = nullptr;
-    CFLCardWidget* m_pWizardView = nullptr;
-    CFLButtonBar* m_pButtonBar = nullptr;
-
     void setupUi(CFLWindow* CFLNewSurfaceWizard);
     void retranslateUi(CFLWindow* CFLNewSurfaceWizard);
 };

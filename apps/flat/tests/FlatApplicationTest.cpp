@@ -2,8 +2,10 @@
 // program itself.
 
 #include "apps/flat/tests/FlatFixture.h"
+#include "apps/flat/tests/FlatLevelTraits.h"
 
 #include "apps/flat/app/CFLMain.h"
+#include "apps/level/tests/LevelApplicationTests.h"
 #include "devscreens/CMSMeasurementView.h"
 #include "frame/tests/ChildRunSupport.h"
 #include "tests/sim/mcudaemon/McuDaemonSimulator.h"
@@ -17,6 +19,8 @@
 #include <unistd.h>
 
 namespace {
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Flat, LevelApplicationTest, FlatLevelTraits);
 
 class FlatApplicationTest : public FlatTest {
 protected:
@@ -41,24 +45,6 @@ protected:
     QByteArray m_programErrors;
 };
 
-TEST_F(FlatApplicationTest, IdentityOfTheProgram)
-{
-    CFLApplication* app = App();
-    ASSERT_NE(app, nullptr);
-    EXPECT_STREQ(app->GetInternalName(), "flatness");
-    EXPECT_EQ(app->GetDisplayName(), Text(10039));
-    EXPECT_STREQ(app->GetVersion(), "0.95");
-    EXPECT_EQ(app->GetVersionNumber(), 6648);
-    EXPECT_STREQ(app->GetBuildDate(), "Mar 13 2015 07:30:00");
-    double version = 0.0;
-    ASSERT_TRUE(CSAApplicationProfile::GetApplicationVersion("flatness", version));
-    EXPECT_DOUBLE_EQ(version, 0.95);
-
-    EXPECT_STREQ(app->GetReleaseState(), "BETA VERSION");
-    ASSERT_TRUE(k4test::WriteFile(k4test::SysPath("/ReleaseStampFile.txt"), "release\n"));
-    EXPECT_STREQ(app->GetReleaseState(), "");
-}
-
 TEST_F(FlatApplicationTest, FirstScreenDependsOnTheSurfaceAndTheTopWindow)
 {
     FlatTestWindowManager* manager = UseTestManager();
@@ -75,97 +61,6 @@ TEST_F(FlatApplicationTest, FirstScreenDependsOnTheSurfaceAndTheTopWindow)
     App()->SwitchToTheFirstScreen();
     EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 0);
     EXPECT_EQ(manager->openings, (QList<int> { 0, 30000 }));
-}
-
-TEST_F(FlatApplicationTest, TheWindowManagerIsMadeOnceAndHidesTheShaftRows)
-{
-    CJXMainApplicationSettings::SetShaftAlignmentMode(true);
-    CJXWindowManager* made = App()->GetWindowManager();
-    EXPECT_NE(dynamic_cast<CFLWindowManager*>(made), nullptr);
-    EXPECT_EQ(App()->GetWindowManager(), made);
-    EXPECT_FALSE(CJXMainApplicationSettings::IsShaftAlignmentMode());
-}
-
-TEST_F(FlatApplicationTest, SensorFirmwareUpdateIsOpenedOnlyOnYes)
-{
-    FlatTestWindowManager* manager = UseTestManager();
-    manager->screens << 40002;
-    StartOn(manager, 1);
-    for (int answer : { int(CJXMessageBox::BUTTON_NO), int(CJXMessageBox::BUTTON_YES) }) {
-        SCOPED_TRACE(answer);
-        FlatBoxAnswers boxes({ answer });
-        App()->OfferSensorFirmwareUpdate();
-        EXPECT_EQ(boxes.texts, QStringList { Text(2754) });
-        EXPECT_EQ(CJXWindowManager::GetTopWindowId() == 40002, answer == CJXMessageBox::BUTTON_YES);
-    }
-}
-
-TEST_F(FlatApplicationTest, DeclinedDateQuestionChangesNothingAndSwitchingComesBack)
-{
-    bool switchingDuringQuestion = true;
-    QStringList texts;
-    k4test::WhenModalRuns<CJXMessageBox>(App(), [&](CJXMessageBox* box) {
-        texts << box->GetText();
-        switchingDuringQuestion = CJXWindowManager::IsWindowSwitchingEnabled();
-        box->ModalExit(CJXMessageBox::BUTTON_NO);
-    });
-    App()->DisplayDateTimeWarning();
-    EXPECT_EQ(texts, QStringList { Text(2441) });
-    EXPECT_FALSE(switchingDuringQuestion);
-    EXPECT_TRUE(CJXWindowManager::IsWindowSwitchingEnabled());
-}
-
-TEST_F(FlatApplicationTest, AfterFlashingTheMessageStaysForGood)
-{
-    FlatTestWindowManager* manager = UseTestManager();
-    StartOn(manager, 1);
-    const int code = k4test::RunInChild([] {
-        QTimer::singleShot(200, [] {
-            const bool held = CJXMessageBox::IsVisible() && !CJXWindowManager::IsWindowSwitchingEnabled()
-                && !CJXApplication::s_bAllowSleepMode && CJXApplication::GetExitApplicationQuestionFlag();
-            _exit(held ? 7 : 8);
-        });
-        App()->RestartAfterFlashing();
-        return 9;
-    });
-    EXPECT_EQ(code, 7);
-}
-
-TEST_F(FlatApplicationTest, SavingAllFilesAutosavesAModifiedSurface)
-{
-    CFLFileController::CreateInstance();
-    QFile::remove(Files()->GetAutosaveFileName());
-    EXPECT_TRUE(App()->SaveAllFiles());
-    EXPECT_FALSE(QFile::exists(Files()->GetAutosaveFileName()));
-    MakeSurface(3, 3, 300.0, 300.0);
-    Grid()->SetModified();
-    ASSERT_TRUE(Files()->IsModified());
-    EXPECT_TRUE(App()->SaveAllFiles());
-    EXPECT_TRUE(Files()->GetAutosaveFileName().endsWith("/autosave.7ld"));
-    EXPECT_TRUE(QFile::exists(Files()->GetAutosaveFileName()));
-}
-
-class FlatFailingApplication : public CFLApplication {
-public:
-    using CFLApplication::CFLApplication;
-    bool Initialize() override { return false; }
-};
-
-TEST_F(FlatApplicationTest, MainStepsReportWhatFailed)
-{
-    EXPECT_EQ(CFLMain(nullptr), -2);
-    const int code = k4test::RunInChild([] {
-        // One application object per process: the test's goes first.
-        ResetProgramSingletons();
-        delete QCoreApplication::instance();
-        static int argc = 1;
-        static char name[] = "k4flatness";
-        static char* argv[] = { name, nullptr };
-        k4test::MessageLog log;
-        const int result = CFLMain(new FlatFailingApplication(argc, argv));
-        return result == -3 && log.Contains("ERROR: cannot initialize application") ? 3 : 4;
-    });
-    EXPECT_EQ(code, 3);
 }
 
 TEST_F(FlatApplicationTest, StartUpInitialisesThenOpensTheWizardFirst)

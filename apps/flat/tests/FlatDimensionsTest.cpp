@@ -259,27 +259,15 @@ TEST_F(FlatDimensionsTest, TheStateListMarksTheCurrentStateAndSetsTheChosenOne)
     screen->slotPointSelected();
     Select(screen, CFLDimensions::FIELD_STATE);
     CBWPoint* point = Grid()->GetPoint(1, 1);
-    auto choose = [&](int id, QList<int>* checked, QStringList* texts) {
-        k4test::WhenModalRuns<CJXListPopup>(screen, [id, checked, texts](CJXListPopup* popup) {
-            const CJXOptionList& list = popup->GetList()->GetContent();
-            for (const CJXOptionListItem& item : list.m_items) {
-                if (item.m_eCheckState == Qt::Checked)
-                    *checked << item.m_iId;
-                *texts << item.m_strText + "/" + item.m_strHint;
-            }
-            popup->GetList()->SetSelectedItem(list.IndexById(id));
-            k4test::PostKeys(popup->GetList(), { 0x3008 });
-        });
-    };
     QList<int> checked;
     QStringList texts;
-    choose(1, &checked, &texts);
+    ChooseInNextList(screen, 1, &checked, &texts);
     screen->OnHardKey(0x3008);
     EXPECT_EQ(checked, QList<int> { 0 });
     EXPECT_EQ(texts, QStringList({ "text 5167/text 5277", "text 5166/text 5278", "text 5165/text 5279" }));
     EXPECT_TRUE(point->IsFixed());
     checked.clear();
-    choose(2, &checked, &texts);
+    ChooseInNextList(screen, 2, &checked, &texts);
     screen->OnHardKey(0x3008);
     EXPECT_EQ(checked, QList<int> { 1 });
     EXPECT_FALSE(point->IsVisible());
@@ -293,7 +281,7 @@ TEST_F(FlatDimensionsTest, TheStateListMarksTheCurrentStateAndSetsTheChosenOne)
     for (int column : { 0, 1, 2 })
         ASSERT_TRUE(Grid()->GetPoint(column, 0)->SetFixed(true));
     FlatBoxAnswers boxes;
-    choose(1, &checked, &texts);
+    ChooseInNextList(screen, 1, &checked, &texts);
     screen->OnHardKey(0x3008);
     EXPECT_EQ(boxes.texts, QStringList { "text 10016 3" });
     EXPECT_TRUE(point->IsVisible());

@@ -2,8 +2,10 @@
 // zoom entries and LEDs, and the switching between the results screens.
 
 #include "apps/flat/tests/FlatFixture.h"
+#include "apps/flat/tests/FlatLevelTraits.h"
 
 #include "apps/flat/app/CFLMenu.h"
+#include "apps/level/tests/LevelWindowsTests.h"
 #include "devscreens/CMSXYView.h"
 #include "frame/hardware/CJXHardware.h"
 #include "frame/hardware/CJXHardwareUnit.h"
@@ -13,32 +15,15 @@
 #include "levelviews/CWEViewRectangular.h"
 #include "tests/sim/mcudaemon/McuDaemonSimulator.h"
 
-#include <QMargins>
-#include <QVBoxLayout>
-
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
-class FlatWindowsTest : public FlatTest {
+INSTANTIATE_TYPED_TEST_SUITE_P(Flat, LevelWindowsTest, FlatLevelTraits);
+
+class FlatWindowsTest : public LevelWindowsFixture<FlatLevelTraits> {
 protected:
-    void SetUp() override
-    {
-        FlatTest::SetUp();
-        manager = UseTestManager();
-        Grid();
-    }
-    template <class T> T* Window(int id) { return static_cast<T*>(manager->Cached(id)); }
-    // The common submenu's ids and shortcuts.
-    static QList<QPair<int, int>> CommonEntries()
-    {
-        CFLMenu menu(nullptr);
-        QList<QPair<int, int>> entries;
-        for (const CJXOptionListItem& item : menu.GetCommonSubmenuItem().m_items)
-            entries << qMakePair(item.m_iId, item.m_iShortcut);
-        return entries;
-    }
     // The window's menu: (id, shortcut) of its entries, sub-entries after
     // their entry.
     static QList<QPair<int, int>> MenuEntries(CJXWindow* window)
@@ -54,32 +39,7 @@ protected:
         }
         return entries;
     }
-
-    FlatTestWindowManager* manager = nullptr;
 };
-
-TEST_F(FlatWindowsTest, WithoutAGridTheSurfaceScreensOpenTheWizard)
-{
-    StartOn(manager, 1);
-    for (int id : { 30000, 30001, 30002 }) {
-        SCOPED_TRACE(id);
-        ASSERT_TRUE(manager->SwitchToMethod(id, QVariant(), CJXWindowManager::GetTopWindowId()));
-        EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 0);
-        StartOn(manager, 1);
-    }
-    // Not redirected: the report and the results table.
-    for (int id : { 30005, 3 }) {
-        ASSERT_TRUE(manager->SwitchToMethod(id, QVariant(), CJXWindowManager::GetTopWindowId()));
-        EXPECT_EQ(CJXWindowManager::GetTopWindowId(), id);
-    }
-    // The battery test has no screen here: the current one stays.
-    EXPECT_FALSE(manager->SwitchToMethod(30015, QVariant(), 3));
-    EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 3);
-    // With a surface the dimensions open.
-    MakeSurface(2, 2, 100.0, 100.0);
-    ASSERT_TRUE(manager->SwitchToMethod(30000, QVariant(), 3));
-    EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 30000);
-}
 
 TEST_F(FlatWindowsTest, TheFactoryHandsIdsToTheFrameworkAndTheDeviceScreens)
 {
@@ -115,17 +75,10 @@ TEST_F(FlatWindowsTest, TheFactoryHandsIdsToTheFrameworkAndTheDeviceScreens)
 TEST_F(FlatWindowsTest, CommonFileCommandsOfTheProgram)
 {
     using Entries = QList<QPair<int, int>>;
-    // No file controller: no open, save or resume.
-    CJXFileController::SetJustInitialised(false);
-    EXPECT_EQ(CommonEntries(), (Entries { { 1356, 3 }, { 1353, 5 }, { 1354, 6 }, { 1358, 7 }, { 1355, 8 }, { 1350, 0 } }));
     CFLFileController::CreateInstance();
-    CJXFileController::SetJustInitialised(false);
     MakeSurface(2, 2, 100.0, 100.0);
-    Grid()->SetModified();
-    EXPECT_EQ(CommonEntries(), (Entries { { 1352, 1 }, { 1351, 2 }, { 1356, 3 }, { 1357, 4 }, { 1353, 5 },
-                                   { 1354, 6 }, { 1358, 7 }, { 1355, 8 }, { 1350, 0 } }));
-    // Just initialised: open and resume, but neither save nor new.
     Grid()->ClearModified();
+    // Just initialised: open and resume, but neither save nor new.
     CJXFileController::SetJustInitialised(true);
     EXPECT_EQ(CommonEntries(), (Entries { { 1352, 1 }, { 1357, 4 }, { 1353, 5 }, { 1354, 6 }, { 1358, 7 },
                                    { 1355, 8 }, { 1350, 0 } }));
@@ -133,7 +86,6 @@ TEST_F(FlatWindowsTest, CommonFileCommandsOfTheProgram)
     CJXFileController::SetJustInitialised(false);
     EXPECT_FALSE(CommonEntries().contains(qMakePair(1357, 4)));
 }
-
 TEST_F(FlatWindowsTest, KeysOfTheScreenBase)
 {
     MakeSurface(2, 2, 100.0, 100.0);
@@ -232,16 +184,6 @@ TEST_F(FlatWindowsTest, ZoomEntriesFollowThePointsAndTheZoom)
     window->OnMenu(10);
     window->OnMenu(11);
     EXPECT_EQ(CWEViewController::GetInstance(), nullptr);
-}
-
-TEST_F(FlatWindowsTest, LayoutsGetTheScreensMarginsAndSpacing)
-{
-    CFLWindow window;
-    auto* layout = new QVBoxLayout(&window);
-    layout->setSpacing(0);
-    window.LimitWidgetSizes();
-    EXPECT_EQ(layout->spacing(), 5);
-    EXPECT_EQ(layout->contentsMargins(), QMargins(5, 5, 5, 5));
 }
 
 TEST_F(FlatWindowsTest, LedsNeedTheHardwareUnit)

@@ -1,27 +1,14 @@
 #pragma once
 
-#include "levelmodel/CBWBusinessSettingsModel.h"
+#include "apps/level/app/CLVBusinessSettingsModel.h"
 
-#include <QString>
-
-// The straightness program's settings model: units and results resolution
-// from the settings file, and the program's limits of a line.
-class CSTBusinessSettingsModel : public CBWBusinessSettingsModel {
+// The straightness program's settings model: the shared levelling model's
+// answers, without the levelling defaults of a surface.
+class CSTBusinessSettingsModel : public CLVBusinessSettingsModel {
 public:
     CSTBusinessSettingsModel();
     ~CSTBusinessSettingsModel() override;
 
-    CJXUnit::ETemperatureUnit GetCurrentTemperatureUnit() const override;
-    CJXUnit::ESystemDistanceUnit GetCurrentDistanceUnit() const override;
-    QString GetUserName() const override;
-    QString GetDeviceID() const override;
-    bool GetSetting(long id, long& value) const override;
-    bool GetSetting(long id, double& value) const override;
-    bool GetSetting(long id, bool& value) const override;
-
-    // One more result decimal: only when the settings file asks for it.
-    bool IsHighResultsResolution() const;
-
-    // Settings ids this model answers.
-    enum : long { SETTING_HIGH_RESULTS_RESOLUTION = 12 };
+protected:
+    bool GetUnlistedSetting(long id, long& value) const override;
 };

@@ -1,17 +1,18 @@
 #pragma once
 
-#include "frame/popups/CJXMenu.h"
+#include "apps/level/app/CLVMenu.h"
 
-class CJXOptionList;
+class CJXFileController;
 class QWidget;
 
-// The straightness program's window menu: the framework's menu with the
-// program's own list of common file commands.
-class CSTMenu : public CJXMenu {
+// The straightness program's window menu: the shared levelling menu with the
+// program's rule for the file commands.
+class CSTMenu : public CLVMenu {
     Q_OBJECT
 public:
     explicit CSTMenu(QWidget* parent);
     ~CSTMenu() override;
 
-    CJXOptionList GetCommonSubmenuItem() override;
+protected:
+    bool IsFileCommandPresent(int menuId, CJXFileController* controller, bool justInitialised) const override;
 };

@@ -1,5 +1,6 @@
 #include "apps/straight/app/CSTResultsWindow.h"
 
+#include "apps/level/app/CLVResultsScreens.h"
 #include "apps/straight/app/CSTWindowManager.h"
 #include "basemodel/SCouplingResult.h"
 #include "common/CJXSingleton.h"
@@ -11,7 +12,6 @@
 #include "levelmodel/CBWFlamiroWork.h"
 #include "levelmodel/CBWResultsCalculator.h"
 #include "levelmodel/CBWResultsParameters.h"
-#include "levelmodel/CBWTolerance.h"
 #include "levelviews/CWEGridController.h"
 #include "levelviews/CWEViewController.h"
 #include "translate/CITranslator.h"
@@ -69,22 +69,12 @@ CSTResultsWindow::~CSTResultsWindow() = default;
 
 bool CSTResultsWindow::SwitchToScreen(int screen)
 {
-    const int previous = s_eCurrentScreen;
-    s_eCurrentScreen = screen;
-    bool switched = false;
-    if (unsigned(screen) <= RESULTS_TABLE)
-        switched = CJXWindowManager::SwitchTo(s_aScreenID[screen], QVariant());
-    if (!switched)
-        s_eCurrentScreen = previous;
-    return switched;
+    return CLVResultsScreens::SwitchTo(s_aScreenID, s_eCurrentScreen, screen);
 }
 
 int CSTResultsWindow::GetNextScreen()
 {
-    if (s_eForcedNextScreen != -1)
-        return s_eForcedNextScreen;
-    const int next = s_eCurrentScreen + 1;
-    return next > RESULTS_TABLE ? RESULTS_GRAPHICAL : next;
+    return CLVResultsScreens::Next(s_eCurrentScreen, s_eForcedNextScreen);
 }
 
 bool CSTResultsWindow::IsResultReferenceOne()
@@ -147,28 +137,10 @@ void CSTResultsWindow::UpdateToleranceLeds()
 
 void CSTResultsWindow::ShowToleranceRange(int range)
 {
-    switch (range) {
-    case CBWTolerance::RANGE_BAD:
-    case CBWTolerance::RANGE_BAD | CBWTolerance::RANGE_NEGATIVE:
-        SetOnlyTheseLedsOn(LED_RED);
-        break;
-    case CBWTolerance::RANGE_AVERAGE:
-    case CBWTolerance::RANGE_AVERAGE | CBWTolerance::RANGE_NEGATIVE:
-        SetOnlyTheseLedsOn(LED_YELLOW);
-        break;
-    case CBWTolerance::RANGE_GOOD:
-    case CBWTolerance::RANGE_GOOD | CBWTolerance::RANGE_NEGATIVE:
-        SetOnlyTheseLedsOn(LED_GREEN);
-        break;
-    case CBWTolerance::RANGE_VERY_GOOD:
-    case CBWTolerance::RANGE_PERFECT:
-    case CBWTolerance::RANGE_VERY_GOOD | CBWTolerance::RANGE_NEGATIVE:
-        SetOnlyTheseLedsOn(LED_BLUE);
-        break;
-    default:
+    if (const int led = CLVResultsScreens::LedOfRange(range))
+        SetOnlyTheseLedsOn(led);
+    else
         SetLedsOff(LEDS_USER);
-        break;
-    }
 }
 
 void CSTResultsWindow::InitializeMenu(CJXMenu& menu)

@@ -18,11 +18,8 @@
 #include "levelviews/CWEGridController.h"
 #include "translate/CITranslator.h"
 
-#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QFont>
-#include <QFrame>
-#include <QGridLayout>
 #include <QIcon>
 #include <QMetaObject>
 #include <QPixmap>
@@ -59,33 +56,9 @@ QString OptionsLength(const CBValue& value)
 
 void Ui_CSTMeasurementOptions::setupUi(CSTWindow* CSTMeasurementOptions)
 {
-    if (CSTMeasurementOptions->objectName().isEmpty())
-        CSTMeasurementOptions->setObjectName(QStringLiteral("CSTMeasurementOptions"));
-    gridLayout = new QGridLayout(CSTMeasurementOptions);
-    gridLayout->setSpacing(6);
-    gridLayout->setContentsMargins(9, 9, 9, 9);
-    gridLayout->setObjectName(QStringLiteral("gridLayout"));
-    spacerItem = new QSpacerItem(71, 61, QSizePolicy::Minimum, QSizePolicy::Expanding);
-    gridLayout->addItem(spacerItem, 0, 0, 1, 1);
-
-    m_pTableWidget = new CJXPropertiesTable(CSTMeasurementOptions);
-    m_pTableWidget->setObjectName(QStringLiteral("m_pTableWidget"));
-    m_pTableWidget->setFrameShape(QFrame::NoFrame);
-    m_pTableWidget->setFrameShadow(QFrame::Plain);
-    m_pTableWidget->setLineWidth(2);
-    m_pTableWidget->setMidLineWidth(2);
-    m_pTableWidget->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_pTableWidget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_pTableWidget->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_pTableWidget->setIconSize(QSize(30, 30));
-    m_pTableWidget->setShowGrid(false);
-    m_pTableWidget->setGridStyle(Qt::NoPen);
+    SetUpTableForm(CSTMeasurementOptions, QStringLiteral("CSTMeasurementOptions"),
+        new QSpacerItem(71, 61, QSizePolicy::Minimum, QSizePolicy::Expanding));
     m_pTableWidget->setRowCount(4);
-    m_pTableWidget->setColumnCount(2);
-    gridLayout->addWidget(m_pTableWidget, 1, 0, 1, 1);
-
-    spacerItem1 = new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding);
-    gridLayout->addItem(spacerItem1, 2, 0, 1, 1);
 
     retranslateUi(CSTMeasurementOptions);
     CSTMeasurementOptions->resize(QSize(431, 417).expandedTo(CSTMeasurementOptions->minimumSizeHint()));

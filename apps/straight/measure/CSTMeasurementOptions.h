@@ -1,5 +1,6 @@
 #pragma once
 
+#include "apps/level/app/CLVTableForm.h"
 #include "apps/straight/app/CSTWindow.h"
 #include "basemodel/CBValue.h"
 #include "levelmodel/CBWExtend.h"
@@ -9,19 +10,12 @@
 class CBWMeasurementParameters;
 class CJXMenu;
 class CJXPropertiesTable;
-class QGridLayout;
 class QPainter;
 class QRect;
-class QSpacerItem;
 
 // The measuring options screen's form, as the form compiler writes it.
-class Ui_CSTMeasurementOptions {
+class Ui_CSTMeasurementOptions : public CLVTableForm<CJXPropertiesTable> {
 public:
-    QGridLayout* gridLayout = nullptr;
-    QSpacerItem* spacerItem = nullptr;
-    CJXPropertiesTable* m_pTableWidget = nullptr;
-    QSpacerItem* spacerItem1 = nullptr;
-
     void setupUi(CSTWindow* CSTMeasurementOptions);
     void retranslateUi(CSTWindow* CSTMeasurementOptions);
 };

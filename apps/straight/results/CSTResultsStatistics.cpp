@@ -16,11 +16,8 @@
 #include "levelviews/CWEGridController.h"
 #include "translate/CITranslator.h"
 
-#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QFont>
-#include <QFrame>
-#include <QGridLayout>
 #include <QIcon>
 #include <QMetaObject>
 #include <QPainter>
@@ -69,33 +66,9 @@ void StatisticsAddSubItem(CJXMenu& menu, int id, int parent, int text, int hint,
 
 void Ui_CSTResultsStatistics::setupUi(CSTWindow* CSTResultsStatistics)
 {
-    if (CSTResultsStatistics->objectName().isEmpty())
-        CSTResultsStatistics->setObjectName(QStringLiteral("CSTResultsStatistics"));
-    gridLayout = new QGridLayout(CSTResultsStatistics);
-    gridLayout->setSpacing(6);
-    gridLayout->setContentsMargins(9, 9, 9, 9);
-    gridLayout->setObjectName(QStringLiteral("gridLayout"));
-    spacerItem = new QSpacerItem(71, 20, QSizePolicy::Minimum, QSizePolicy::Fixed);
-    gridLayout->addItem(spacerItem, 0, 0, 1, 1);
-
-    m_pTableWidget = new CSTTolerancesTableWidget(CSTResultsStatistics);
-    m_pTableWidget->setObjectName(QStringLiteral("m_pTableWidget"));
-    m_pTableWidget->setFrameShape(QFrame::NoFrame);
-    m_pTableWidget->setFrameShadow(QFrame::Plain);
-    m_pTableWidget->setLineWidth(2);
-    m_pTableWidget->setMidLineWidth(2);
-    m_pTableWidget->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_pTableWidget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_pTableWidget->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_pTableWidget->setIconSize(QSize(30, 30));
-    m_pTableWidget->setShowGrid(false);
-    m_pTableWidget->setGridStyle(Qt::NoPen);
+    SetUpTableForm(CSTResultsStatistics, QStringLiteral("CSTResultsStatistics"),
+        new QSpacerItem(71, 20, QSizePolicy::Minimum, QSizePolicy::Fixed));
     m_pTableWidget->setRowCount(4);
-    m_pTableWidget->setColumnCount(2);
-    gridLayout->addWidget(m_pTableWidget, 1, 0, 1, 1);
-
-    spacerItem1 = new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding);
-    gridLayout->addItem(spacerItem1, 2, 0, 1, 1);
 
     retranslateUi(CSTResultsStatistics);
     CSTResultsStatistics->resize(QSize(553, 417).expandedTo(CSTResultsStatistics->minimumSizeHint()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "apps/level/app/CLVTableForm.h"
 #include "apps/straight/app/CSTWindow.h"
 #include "apps/straight/views/CSTResultTypeIndicator.h"
 #include "frame/widgets/CJXPixmapFrame.h"
@@ -8,19 +9,12 @@
 
 class CJXMenu;
 class CSTTolerancesTableWidget;
-class QGridLayout;
 class QPainter;
 class QRect;
-class QSpacerItem;
 
 // The statistics screen's form, as the form compiler writes it.
-class Ui_CSTResultsStatistics {
+class Ui_CSTResultsStatistics : public CLVTableForm<CSTTolerancesTableWidget> {
 public:
-    QGridLayout* gridLayout = nullptr;
-    QSpacerItem* spacerItem = nullptr;
-    CSTTolerancesTableWidget* m_pTableWidget = nullptr;
-    QSpacerItem* spacerItem1 = nullptr;
-
     void setupUi(CSTWindow* CSTResultsStatistics);
     void retranslateUi(CSTWindow* CSTResultsStatistics);
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "apps/level/app/CLVTableForm.h"
 #include "apps/straight/app/CSTWindow.h"
 #include "frame/widgets/CJXPixmapFrame.h"
 
@@ -7,20 +8,13 @@
 
 class CJXMenu;
 class CSTTolerancesTableWidget;
-class QGridLayout;
 class QPainter;
 class QRect;
-class QSpacerItem;
 class QTableWidgetItem;
 
 // The tolerances screen's form, as the form compiler writes it.
-class Ui_CSTTolerances {
+class Ui_CSTTolerances : public CLVTableForm<CSTTolerancesTableWidget> {
 public:
-    QGridLayout* gridLayout = nullptr;
-    QSpacerItem* spacerItem = nullptr;
-    CSTTolerancesTableWidget* m_pTableWidget = nullptr;
-    QSpacerItem* spacerItem1 = nullptr;
-
     void setupUi(CSTWindow* CSTTolerances);
     void retranslateUi(CSTWindow* CSTTolerances);
 };

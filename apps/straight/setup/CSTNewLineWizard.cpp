@@ -28,9 +28,8 @@
 #include "translate/CITranslator.h"
 
 #include <QIcon>
+#include <QLayout>
 #include <QMetaObject>
-#include <QSizePolicy>
-#include <QVBoxLayout>
 #include <QVariant>
 
 #include <climits>
@@ -73,35 +72,7 @@ bool WizardPointsValid(unsigned count, QString& message)
 
 void Ui_CSTNewLineWizard::setupUi(CSTWindow* CSTNewLineWizard)
 {
-    if (CSTNewLineWizard->objectName().isEmpty())
-        CSTNewLineWizard->setObjectName(QStringLiteral("CSTNewLineWizard"));
-    vboxLayout = new QVBoxLayout(CSTNewLineWizard);
-    vboxLayout->setSpacing(0);
-    vboxLayout->setContentsMargins(9, 9, 9, 9);
-    vboxLayout->setObjectName(QStringLiteral("vboxLayout"));
-
-    QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Expanding);
-    policy.setHorizontalStretch(0);
-    policy.setVerticalStretch(0);
-
-    m_pWizardView = new CSTCardWidget(CSTNewLineWizard);
-    m_pWizardView->setObjectName(QStringLiteral("m_pWizardView"));
-    policy.setHeightForWidth(m_pWizardView->sizePolicy().hasHeightForWidth());
-    m_pWizardView->setSizePolicy(policy);
-    m_pWizardView->setMinimumSize(QSize(16, 150));
-    m_pWizardView->setMaximumSize(QSize(16777215, 16777215));
-    m_pWizardView->setFocusPolicy(Qt::StrongFocus);
-    vboxLayout->addWidget(m_pWizardView);
-
-    m_pButtonBar = new CSTButtonBar(CSTNewLineWizard);
-    m_pButtonBar->setObjectName(QStringLiteral("m_pButtonBar"));
-    policy.setHeightForWidth(m_pButtonBar->sizePolicy().hasHeightForWidth());
-    m_pButtonBar->setSizePolicy(policy);
-    m_pButtonBar->setMinimumSize(QSize(16, 8));
-    m_pButtonBar->setMaximumSize(QSize(16777215, 20));
-    m_pButtonBar->setFocusPolicy(Qt::StrongFocus);
-    vboxLayout->addWidget(m_pButtonBar);
-
+    SetUpWizardForm(CSTNewLineWizard, QStringLiteral("CSTNewLineWizard"));
     retranslateUi(CSTNewLineWizard);
     QMetaObject::connectSlotsByName(CSTNewLineWizard);
 }

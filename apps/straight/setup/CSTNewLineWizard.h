@@ -1,5 +1,6 @@
 #pragma once
 
+#include "apps/level/setup/CLVWizardForm.h"
 #include "apps/straight/app/CSTWindow.h"
 #include "basemodel/CBValue.h"
 
@@ -8,15 +9,10 @@
 class CJXMenu;
 class CSTButtonBar;
 class CSTCardWidget;
-class QVBoxLayout;
 
 // The new line wizard's form, as the form compiler writes it.
-class Ui_CSTNewLineWizard {
+class Ui_CSTNewLineWizard : public CLVWizardForm<CSTCardWidget, CSTButtonBar> {
 public:
-    QVBoxLayout* vboxLayout = nullptr;
-    CSTCardWidget* m_pWizardView = nullptr;
-    CSTButtonBar* m_pButtonBar = nullptr;
-
     void setupUi(CSTWindow* CSTNewLineWizard);
     void retranslateUi(CSTWindow* CSTNewLineWizard);
 };

@@ -2,13 +2,15 @@
 // program itself.
 
 #include "apps/straight/tests/StraightFixture.h"
+#include "apps/straight/tests/StraightLevelTraits.h"
 
-#include "frame/app/CJXBackgroundWidget.h"
+#include "apps/level/tests/LevelApplicationTests.h"
 #include "apps/straight/app/CSTMain.h"
 #include "apps/straight/setup/CSTButtonBar.h"
 #include "apps/straight/setup/CSTNewLineWizard.h"
 #include "devcore/framework/CMDDeviceDescription.h"
 #include "devscreens/CMSMeasurementView.h"
+#include "frame/app/CJXBackgroundWidget.h"
 #include "frame/hardware/CJXHardware.h"
 #include "frame/hardware/CJXSystemClock.h"
 #include "frame/tests/ChildRunSupport.h"
@@ -30,6 +32,8 @@
 #include <unistd.h>
 
 namespace {
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Straight, LevelApplicationTest, StraightLevelTraits);
 
 const char* const kStraightEditionChild = "K4_STRAIGHT_EDITION_ONE_CHILD";
 const char* const kStraightEditionOne = "LUMOVEX Dezed Ex 2";
@@ -82,24 +86,6 @@ protected:
 
     QByteArray m_programErrors;
 };
-
-TEST_F(StraightApplicationTest, IdentityOfTheProgram)
-{
-    CSTApplication* app = App();
-    ASSERT_NE(app, nullptr);
-    EXPECT_STREQ(app->GetInternalName(), "straightness");
-    EXPECT_EQ(app->GetDisplayName(), Text(5194));
-    EXPECT_STREQ(app->GetVersion(), "3.10");
-    EXPECT_EQ(app->GetVersionNumber(), 6648);
-    EXPECT_STREQ(app->GetBuildDate(), "Mar 13 2015 07:29:49");
-    double version = 0.0;
-    ASSERT_TRUE(CSAApplicationProfile::GetApplicationVersion("straightness", version));
-    EXPECT_DOUBLE_EQ(version, 3.10);
-
-    EXPECT_STREQ(app->GetReleaseState(), "BETA VERSION");
-    ASSERT_TRUE(k4test::WriteFile(k4test::SysPath("/ReleaseStampFile.txt"), "release\n"));
-    EXPECT_STREQ(app->GetReleaseState(), "");
-}
 
 TEST_F(StraightApplicationTest, SensorTypesTheProgramMeasuresWith)
 {
@@ -198,102 +184,6 @@ TEST_F(StraightApplicationTest, InitialStateWithoutAutosaveRemovesTheLine)
     MakeLine(4, 900.0);
     EXPECT_TRUE(App()->LoadApplicationInitialState(true));
     EXPECT_EQ(Grid()->GetGridCount(), 0);
-}
-
-TEST_F(StraightApplicationTest, TheWindowManagerIsMadeOnceAndHidesTheShaftRows)
-{
-    CJXMainApplicationSettings::SetShaftAlignmentMode(true);
-    CJXWindowManager* made = App()->GetWindowManager();
-    EXPECT_NE(dynamic_cast<CSTWindowManager*>(made), nullptr);
-    EXPECT_EQ(App()->GetWindowManager(), made);
-    EXPECT_FALSE(CJXMainApplicationSettings::IsShaftAlignmentMode());
-}
-
-TEST_F(StraightApplicationTest, SensorFirmwareUpdateIsOpenedOnlyOnYes)
-{
-    StraightTestWindowManager* manager = UseTestManager();
-    // Without a VeskGyr sensor the generic upgrade is the older sensors' one.
-    manager->screens << 40002;
-    StartOn(manager, 1);
-    for (int answer : { int(CJXMessageBox::BUTTON_NO), int(CJXMessageBox::BUTTON_YES) }) {
-        SCOPED_TRACE(answer);
-        QStringList texts;
-        k4test::WhenModalRuns<CJXMessageBox>(App(), [&texts, answer](CJXMessageBox* box) {
-            texts << box->GetText();
-            box->ModalExit(answer);
-        });
-        App()->OfferSensorFirmwareUpdate();
-        EXPECT_EQ(texts, QStringList { Text(2754) });
-        EXPECT_EQ(CJXWindowManager::GetTopWindowId() == 40002, answer == CJXMessageBox::BUTTON_YES);
-    }
-}
-
-TEST_F(StraightApplicationTest, DateWarningDisablesSwitchingWhileItAsks)
-{
-    bool switchingDuringQuestion = true;
-    QStringList texts;
-    k4test::WhenModalRuns<CJXMessageBox>(App(), [&](CJXMessageBox* box) {
-        texts << box->GetText();
-        switchingDuringQuestion = CJXWindowManager::IsWindowSwitchingEnabled();
-        box->ModalExit(CJXMessageBox::BUTTON_NO);
-    });
-    App()->DisplayDateTimeWarning();
-    EXPECT_EQ(texts, QStringList { Text(2441) });
-    EXPECT_FALSE(switchingDuringQuestion);
-    EXPECT_TRUE(CJXWindowManager::IsWindowSwitchingEnabled());
-}
-
-TEST_F(StraightApplicationTest, AfterFlashingTheMessageStaysForGood)
-{
-    StraightTestWindowManager* manager = UseTestManager();
-    StartOn(manager, 1);
-    const int code = k4test::RunInChild([] {
-        QTimer::singleShot(200, [] {
-            const bool held = CJXMessageBox::IsVisible() && !CJXWindowManager::IsWindowSwitchingEnabled()
-                && !CJXApplication::s_bAllowSleepMode && CJXApplication::GetExitApplicationQuestionFlag();
-            _exit(held ? 7 : 8);
-        });
-        App()->RestartAfterFlashing();
-        return 9;
-    });
-    EXPECT_EQ(code, 7);
-}
-
-TEST_F(StraightApplicationTest, SavingAllFilesAutosavesAModifiedLine)
-{
-    CWEFileController::CreateInstance();
-    CJXFileController* files = CJXFileController::GetInstance();
-    QFile::remove(files->GetAutosaveFileName());
-    EXPECT_TRUE(App()->SaveAllFiles());
-    EXPECT_FALSE(QFile::exists(files->GetAutosaveFileName()));
-    MakeLine(5, 800.0);
-    Grid()->SetModified();
-    ASSERT_TRUE(files->IsModified());
-    EXPECT_TRUE(App()->SaveAllFiles());
-    EXPECT_TRUE(QFile::exists(files->GetAutosaveFileName()));
-}
-
-class StraightFailingApplication : public CSTApplication {
-public:
-    using CSTApplication::CSTApplication;
-    bool Initialize() override { return false; }
-};
-
-TEST_F(StraightApplicationTest, MainStepsReportWhatFailed)
-{
-    EXPECT_EQ(CSTMain(nullptr), -2);
-    const int code = k4test::RunInChild([] {
-        // One application object per process: the test's goes first.
-        ResetProgramSingletons();
-        delete QCoreApplication::instance();
-        static int argc = 1;
-        static char name[] = "k4straightness";
-        static char* argv[] = { name, nullptr };
-        k4test::MessageLog log;
-        const int result = CSTMain(new StraightFailingApplication(argc, argv));
-        return result == -3 && log.Contains("ERROR: cannot initialize application") ? 3 : 4;
-    });
-    EXPECT_EQ(code, 3);
 }
 
 TEST_F(StraightApplicationTest, BackgroundShowsTheSplashPictureOrGrey)

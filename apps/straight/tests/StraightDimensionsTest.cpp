@@ -294,22 +294,9 @@ TEST_F(StraightDimensionsTest, TheStateListShowsTheCurrentStateAndSetsTheChosenO
     EXPECT_EQ(Values(screen).value(2), "text 5165");
     EXPECT_EQ(Hints(screen).value(2), "text 5397");
 
-    // Choose the id in the state list; keep the checked ids and the texts.
-    auto choose = [&](int id, QList<int>* checked, QStringList* texts) {
-        k4test::WhenModalRuns<CJXListPopup>(screen, [id, checked, texts](CJXListPopup* popup) {
-            const CJXOptionList& list = popup->GetList()->GetContent();
-            for (const CJXOptionListItem& item : list.m_items) {
-                if (item.m_eCheckState == Qt::Checked)
-                    *checked << item.m_iId;
-                *texts << item.m_strText + "/" + item.m_strHint;
-            }
-            popup->GetList()->SetSelectedItem(list.IndexById(id));
-            k4test::PostKeys(popup->GetList(), { 0x3008 });
-        });
-    };
     QList<int> checked;
     QStringList texts;
-    choose(1, &checked, &texts);
+    ChooseInNextList(screen, 1, &checked, &texts);
     // Fixing a third point: the model's text, the point stays visible and free.
     const QStringList boxes = Request(screen, 2, 0, nullptr);
     EXPECT_EQ(checked, QList<int> { 2 });
@@ -321,11 +308,11 @@ TEST_F(StraightDimensionsTest, TheStateListShowsTheCurrentStateAndSetsTheChosenO
 
     Point(3)->SetFixed(false);
     checked.clear();
-    choose(1, &checked, &texts);
+    ChooseInNextList(screen, 1, &checked, &texts);
     Request(screen, 2, 0, nullptr);
     EXPECT_EQ(checked, QList<int> { 0 });
     EXPECT_TRUE(Point(1)->IsFixed());
-    choose(2, &checked, &texts);
+    ChooseInNextList(screen, 2, &checked, &texts);
     Request(screen, 2, 0, nullptr);
     EXPECT_FALSE(Point(1)->IsVisible());
     EXPECT_FALSE(Point(1)->IsFixed());

@@ -2,7 +2,9 @@
 // setup and results screen switching with the tolerance LEDs.
 
 #include "apps/straight/tests/StraightFixture.h"
+#include "apps/straight/tests/StraightLevelTraits.h"
 
+#include "apps/level/tests/LevelWindowsTests.h"
 #include "apps/straight/app/CSTMenu.h"
 #include "devscreens/CMSXYView.h"
 #include "frame/hardware/CJXHardware.h"
@@ -20,50 +22,10 @@
 
 namespace {
 
-class StraightWindowsTest : public StraightTest {
-protected:
-    void SetUp() override
-    {
-        StraightTest::SetUp();
-        manager = UseTestManager();
-        Grid();
-    }
-    template <class T> T* Window(int id) { return static_cast<T*>(manager->Cached(id)); }
-    // The common submenu's ids and shortcuts.
-    static QList<QPair<int, int>> CommonEntries()
-    {
-        CSTMenu menu(nullptr);
-        QList<QPair<int, int>> entries;
-        for (const CJXOptionListItem& item : menu.GetCommonSubmenuItem().m_items)
-            entries << qMakePair(item.m_iId, item.m_iShortcut);
-        return entries;
-    }
+INSTANTIATE_TYPED_TEST_SUITE_P(Straight, LevelWindowsTest, StraightLevelTraits);
 
-    StraightTestWindowManager* manager = nullptr;
+class StraightWindowsTest : public LevelWindowsFixture<StraightLevelTraits> {
 };
-
-TEST_F(StraightWindowsTest, WithoutALineTheMainScreensOpenTheWizard)
-{
-    StartOn(manager, 1);
-    for (int id : { 30000, 30001, 30002 }) {
-        SCOPED_TRACE(id);
-        ASSERT_TRUE(manager->SwitchToMethod(id, QVariant(), CJXWindowManager::GetTopWindowId()));
-        EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 0);
-        StartOn(manager, 1);
-    }
-    // Not redirected: the report and the setup table.
-    for (int id : { 30005, 6 }) {
-        ASSERT_TRUE(manager->SwitchToMethod(id, QVariant(), CJXWindowManager::GetTopWindowId()));
-        EXPECT_EQ(CJXWindowManager::GetTopWindowId(), id);
-    }
-    // An id without a screen leaves the current one.
-    EXPECT_FALSE(manager->SwitchToMethod(30003, QVariant(), 6));
-    EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 6);
-    // With a line the dimensions open.
-    MakeLine(3, 100.0);
-    ASSERT_TRUE(manager->SwitchToMethod(30000, QVariant(), 6));
-    EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 30000);
-}
 
 TEST_F(StraightWindowsTest, TheFactoryHandsRangesToTheFrameworkAndTheDeviceScreens)
 {
@@ -117,22 +79,15 @@ TEST_F(StraightWindowsTest, BackIsGuardedAndApplicationKeysComeFromTheMenu)
 
 TEST_F(StraightWindowsTest, CommonFileCommandsOfTheProgram)
 {
-    using Entries = QList<QPair<int, int>>;
-    // No file controller: no open and save.
-    CJXFileController::SetJustInitialised(false);
-    EXPECT_EQ(CommonEntries(), (Entries { { 1356, 3 }, { 1353, 5 }, { 1354, 6 }, { 1358, 7 }, { 1355, 8 }, { 1350, 0 } }));
+    // Just initialised: resume, but no new document.
     CWEFileController::CreateInstance();
-    CJXFileController::SetJustInitialised(false);
     MakeLine(3, 100.0);
     Grid()->SetModified();
-    EXPECT_EQ(CommonEntries(), (Entries { { 1352, 1 }, { 1351, 2 }, { 1356, 3 }, { 1357, 4 }, { 1353, 5 },
-                                   { 1354, 6 }, { 1358, 7 }, { 1355, 8 }, { 1350, 0 } }));
     CJXFileController::SetJustInitialised(true);
-    const Entries justInitialised = CommonEntries();
+    const QList<QPair<int, int>> justInitialised = CommonEntries();
     EXPECT_FALSE(justInitialised.contains(qMakePair(1356, 3)));
     EXPECT_TRUE(justInitialised.contains(qMakePair(1357, 4)));
 }
-
 TEST_F(StraightWindowsTest, SetupAndResultsKeysCycleThroughTheirPairs)
 {
     MakeLine(3, 100.0);

@@ -1,0 +1,33 @@
+#include "apps/level/app/CLVMain.h"
+
+#include "apps/level/app/CLVApplication.h"
+#include "common/CJXSingleton.h"
+#include "frame/app/CJXBackgroundWidget.h"
+#include "pclink/CPCCommunicationManager.h"
+
+#include <QtGlobal>
+
+#include <memory>
+
+int CLVMain(CLVApplication* application)
+{
+    if (!application)
+        return -2;
+    int result = -3;
+    {
+        // Gone before the application object.
+        std::unique_ptr<CJXBackgroundWidget> background(new CJXBackgroundWidget);
+        background->show();
+        if (application->Initialize())
+            result = application->Run();
+        else
+            qDebug("ERROR: cannot initialize application");
+    }
+    // The PC link's thread must not outlive the application object.
+    if (CPCCommunicationManager::CheckInstance()) {
+        CPCCommunicationManager::GetInstance()->Stop();
+        CJXSingleton<CPCCommunicationManager>::DestroyInstance();
+    }
+    delete application;
+    return result;
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+class CLVApplication;
+
+// The program's steps after the application object was made: background,
+// initialisation, first screen and event loop. Takes the object over and
+// deletes it; -2 without an object, -3 when it cannot be initialised,
+// otherwise the event loop's result.
+int CLVMain(CLVApplication* application);

@@ -1,0 +1,85 @@
+#include "apps/level/app/CLVWindow.h"
+
+#include "frame/hardware/CJXHardware.h"
+#include "frame/hardware/CJXHardwareUnit.h"
+
+#include <QLayout>
+
+namespace {
+
+// Margin and spacing of a screen's layout.
+const int kLevelWindowLayoutSpacing = 5;
+
+} // namespace
+
+CLVWindow::CLVWindow(QWidget* parent, Qt::WindowFlags flags)
+    : CJXWindow(parent, flags)
+{
+}
+
+CLVWindow::~CLVWindow() = default;
+
+bool CLVWindow::OnJoystickLong(int)
+{
+    return false;
+}
+
+bool CLVWindow::OnHardKey(int key)
+{
+    switch (key) {
+    case KEY_BACK:
+        SwitchToPrevious(QVariant());
+        return true;
+    case KEY_MEASURE:
+        SwitchTo(WINDOW_MEASUREMENT, QVariant());
+        return true;
+    default:
+        return CJXWindow::OnHardKey(key);
+    }
+}
+
+void CLVWindow::LimitWidgetSizes()
+{
+    if (QLayout* layout = this->layout()) {
+        layout->setContentsMargins(
+            kLevelWindowLayoutSpacing, kLevelWindowLayoutSpacing, kLevelWindowLayoutSpacing, kLevelWindowLayoutSpacing);
+        layout->setSpacing(kLevelWindowLayoutSpacing);
+    }
+    CJXWindow::LimitWidgetSizes();
+}
+
+void CLVWindow::OnMenu(int command)
+{
+    switch (command) {
+    case MENU_FIRST_SCREEN:
+        OnHardKey(KEY_SETUP);
+        break;
+    case MENU_SECOND_SCREEN:
+        OnHardKey(KEY_MEASURE);
+        break;
+    case MENU_THIRD_SCREEN:
+        OnHardKey(KEY_RESULTS);
+        break;
+    default:
+        CJXWindow::OnMenu(command);
+        break;
+    }
+}
+
+bool CLVWindow::SetOnlyTheseLedsOn(int mask)
+{
+    CJXHardwareUnit* unit = CJXHardware::GetHardwareUnit();
+    if (!unit)
+        return false;
+    unit->SetOnlyTheseLedsOn(mask);
+    return true;
+}
+
+bool CLVWindow::SetLedsOff(int mask)
+{
+    CJXHardwareUnit* unit = CJXHardware::GetHardwareUnit();
+    if (!unit)
+        return false;
+    unit->SetLedsOff(mask);
+    return true;
+}
