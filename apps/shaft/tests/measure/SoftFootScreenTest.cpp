@@ -229,6 +229,42 @@ TEST_F(SoftFootScreenTest, TheRequiredAnglePopupReopensOnlyAfterItsInterval)
     EXPECT_EQ(answerer.opened, 2);
 }
 
+TEST_F(SoftFootScreenTest, ALostSensorClosesARunningAnglePopup)
+{
+    ASSERT_NE(Open(1, true), nullptr);
+    // While the popup runs the sensor is lost; a popup still running after
+    // that is ended with Enter and counted.
+    bool lost = false;
+    int stillRunning = 0;
+    QTimer timer;
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        CJXRequiredAnglePopup* popup = m_pScreen->GetRequiredAnglePopup();
+        if (!popup->IsModalWindowActive())
+            return;
+        if (!lost) {
+            lost = true;
+            m_pScreen->UpdateDeviceStatus(CMDCommon::EDeviceStatus(8));
+            return;
+        }
+        ++stillRunning;
+        popup->OnHardKey(0x3008);
+    });
+    timer.start();
+    m_pScreen->UpdateSensorAngle(180.0);
+    timer.stop();
+    ASSERT_TRUE(lost);
+    EXPECT_EQ(stillRunning, 0);
+    EXPECT_FALSE(m_pScreen->GetRequiredAnglePopup()->isVisible());
+    // Enter reaches the screen again: at the required angle it starts a foot.
+    m_pScreen->UpdateSensorAngle(90.0);
+    m_pScreen->GetController().SetState(CJXMeasurementController::SMS_READY);
+    m_pScreen->GetSoftFootControl()->SetFocusedElement(0);
+    m_pScreen->GetSoftFootControl()->UpdateControl();
+    EXPECT_TRUE(m_pScreen->OnHardKey(CSHSoftFootController::KEY_ENTER));
+    EXPECT_TRUE(m_pScreen->GetController().IsMeasurementInProgress());
+}
+
 TEST_F(SoftFootScreenTest, StaticModeStartsThePopupAtAWholeMultipleOf45)
 {
     Coupling()->SetMeasurementMode(CBBaseMeasurement::EMeasurementMode(2));
