@@ -12,9 +12,7 @@
 #include "devcore/framework/CMDSensorModel.h"
 #include "frame/app/CJXApplication.h"
 #include "frame/hardware/CJXHardwareEventsReceiver.h"
-#include "shaftmodel/train/CBFixation.h"
 #include "shaftmodel/train/CBFoot.h"
-#include "shaftmodel/train/CBMachine.h"
 #include "softfoot/CBSFFeetState.h"
 #include "softfoot/CBSFFoot.h"
 #include "tests/sim/brixel/BrixelSimulator.h"
@@ -53,17 +51,7 @@ protected:
         m_savedSleep = CMDBaseDeviceController::s_pfnSleepMs;
         CMDBaseDeviceController::s_pfnSleepMs = &SoftFootBrixelNoSleep;
 
-        Controller()->SetCurrentElementIndex(0);
-        CBMachine* machine = CSHTrainController::GetCurrentMachine(0);
-        ASSERT_NE(machine, nullptr);
-        if (machine->GetNumberOfFixations() > 0)
-            machine->RemoveFixations(0, machine->GetNumberOfFixations() - 1);
-        machine->AddFixation(0, CBFixation::FIXATION_TYPE_FOOT);
-        machine->AddFixation(1, CBFixation::FIXATION_TYPE_FOOT);
-        machine->GetFixationAt(1)->SetReferenceDistance(400.0, "400");
-        CBSFFeetState feet(machine, nullptr, nullptr);
-        ASSERT_TRUE(machine->AddSoftFoot(feet));
-        m_pFeet = machine->GetCurrentSoftFoot();
+        m_pFeet = FirstMachineOnTwoFeet();
         ASSERT_NE(m_pFeet, nullptr);
 
         sensor.SetGyrentaFraming(true);

@@ -76,17 +76,7 @@ protected:
         texts.insert(3394, "text 3394 %1");
         texts.insert(1865, "text 1865 %1");
         k4test::UseEnglishTexts(texts);
-        Controller()->SetCurrentElementIndex(0);
-        CBMachine* machine = CSHTrainController::GetCurrentMachine(0);
-        ASSERT_NE(machine, nullptr);
-        if (machine->GetNumberOfFixations() > 0)
-            machine->RemoveFixations(0, machine->GetNumberOfFixations() - 1);
-        machine->AddFixation(0, CBFixation::FIXATION_TYPE_FOOT);
-        machine->AddFixation(1, CBFixation::FIXATION_TYPE_FOOT);
-        machine->GetFixationAt(1)->SetReferenceDistance(400.0, "400");
-        CBSFFeetState feet(machine, nullptr, nullptr);
-        ASSERT_TRUE(machine->AddSoftFoot(feet));
-        m_pFeet = machine->GetCurrentSoftFoot();
+        m_pFeet = FirstMachineOnTwoFeet();
         ASSERT_NE(m_pFeet, nullptr);
     }
     void TearDown() override
