@@ -870,8 +870,10 @@ void CSHSoftFoot::UpdateDeviceStatus(CMDCommon::EDeviceStatus status)
         return;
     case 8: {
         const bool popupOpen = m_pRequiredAnglePopup->isVisible();
+        // Ends its run too: a popup only hidden would keep its loop and take
+        // the next keys unseen.
         if (popupOpen)
-            m_pRequiredAnglePopup->hide();
+            m_pRequiredAnglePopup->ModalExit(0);
         m_pLaserStatus->SetText(CITranslator::Str(1853), true);
         if (m_Controller.IsMeasurementInProgress() || m_pSoftFootControl->IsMeasuringMode()) {
             m_Controller.CJXMeasurementController::MeasurementCancel();

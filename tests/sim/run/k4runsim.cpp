@@ -195,6 +195,10 @@ RunSimSensor RunSimMakeSensor(const QByteArray& family)
         shaft.offsetY = -80;
         shaft.angularity = 300;
         shaft.degreesPerSecond = RUNSIM_DEGREES_PER_SECOND;
+        // Readings that wander by a thousandth, as a real detector's do:
+        // the program hears only of changed readings, and the live move
+        // follows them on a held shaft.
+        shaft.jitter = 1;
         brixel->StartTurning(shaft);
         sensor.advance = [brixel](qint64 ms) { brixel->AdvanceTurningClock(ms); };
         sensor.angle = [brixel] { return brixel->ShaftAngle(); };

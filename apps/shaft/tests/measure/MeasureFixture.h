@@ -27,6 +27,9 @@
 #include "frame/hardware/CJXSystemClock.h"
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/tests/ModalTestSupport.h"
+#include "shaftmodel/train/CBFixation.h"
+#include "shaftmodel/train/CBMachine.h"
+#include "softfoot/CBSFFeetState.h"
 #include "tests/sim/mcudaemon/McuDaemonSimulator.h"
 #include "tests/support/EnglishTexts.h"
 #include "tests/support/TestSupport.h"
@@ -184,6 +187,24 @@ protected:
     }
 
     CBCoupling* Coupling() { return CSHTrainController::GetCurrentCoupling(CSHTrainController::VIEW_DOCUMENT); }
+
+    // The first machine, made current, on two feet 400 mm apart with a
+    // soft-foot record of its own: what the soft-foot screen measures. Null
+    // when the record cannot be added.
+    CBSFFeetState* FirstMachineOnTwoFeet()
+    {
+        Controller()->SetCurrentElementIndex(0);
+        CBMachine* machine = CSHTrainController::GetCurrentMachine(0);
+        if (!machine)
+            return nullptr;
+        if (machine->GetNumberOfFixations() > 0)
+            machine->RemoveFixations(0, machine->GetNumberOfFixations() - 1);
+        machine->AddFixation(0, CBFixation::FIXATION_TYPE_FOOT);
+        machine->AddFixation(1, CBFixation::FIXATION_TYPE_FOOT);
+        machine->GetFixationAt(1)->SetReferenceDistance(400.0, "400");
+        CBSFFeetState feet(machine, nullptr, nullptr);
+        return machine->AddSoftFoot(feet) ? machine->GetCurrentSoftFoot() : nullptr;
+    }
 
     // A screen made by the program's window factory.
     CSHMeasurement* MakeScreen()

@@ -76,17 +76,7 @@ protected:
         texts.insert(3394, "text 3394 %1");
         texts.insert(1865, "text 1865 %1");
         k4test::UseEnglishTexts(texts);
-        Controller()->SetCurrentElementIndex(0);
-        CBMachine* machine = CSHTrainController::GetCurrentMachine(0);
-        ASSERT_NE(machine, nullptr);
-        if (machine->GetNumberOfFixations() > 0)
-            machine->RemoveFixations(0, machine->GetNumberOfFixations() - 1);
-        machine->AddFixation(0, CBFixation::FIXATION_TYPE_FOOT);
-        machine->AddFixation(1, CBFixation::FIXATION_TYPE_FOOT);
-        machine->GetFixationAt(1)->SetReferenceDistance(400.0, "400");
-        CBSFFeetState feet(machine, nullptr, nullptr);
-        ASSERT_TRUE(machine->AddSoftFoot(feet));
-        m_pFeet = machine->GetCurrentSoftFoot();
+        m_pFeet = FirstMachineOnTwoFeet();
         ASSERT_NE(m_pFeet, nullptr);
     }
     void TearDown() override
@@ -232,6 +222,42 @@ TEST_F(SoftFootScreenTest, TheRequiredAnglePopupReopensOnlyAfterItsInterval)
     clock.monotonic += interval * 1000;
     m_pScreen->UpdateSensorAngle(90.0);
     EXPECT_EQ(answerer.opened, 2);
+}
+
+TEST_F(SoftFootScreenTest, ALostSensorClosesARunningAnglePopup)
+{
+    ASSERT_NE(Open(1, true), nullptr);
+    // While the popup runs the sensor is lost; a popup still running after
+    // that is ended with Enter and counted.
+    bool lost = false;
+    int stillRunning = 0;
+    QTimer timer;
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        CJXRequiredAnglePopup* popup = m_pScreen->GetRequiredAnglePopup();
+        if (!popup->IsModalWindowActive())
+            return;
+        if (!lost) {
+            lost = true;
+            m_pScreen->UpdateDeviceStatus(CMDCommon::EDeviceStatus(8));
+            return;
+        }
+        ++stillRunning;
+        popup->OnHardKey(0x3008);
+    });
+    timer.start();
+    m_pScreen->UpdateSensorAngle(180.0);
+    timer.stop();
+    ASSERT_TRUE(lost);
+    EXPECT_EQ(stillRunning, 0);
+    EXPECT_FALSE(m_pScreen->GetRequiredAnglePopup()->isVisible());
+    // Enter reaches the screen again: at the required angle it starts a foot.
+    m_pScreen->UpdateSensorAngle(90.0);
+    m_pScreen->GetController().SetState(CJXMeasurementController::SMS_READY);
+    m_pScreen->GetSoftFootControl()->SetFocusedElement(0);
+    m_pScreen->GetSoftFootControl()->UpdateControl();
+    EXPECT_TRUE(m_pScreen->OnHardKey(CSHSoftFootController::KEY_ENTER));
+    EXPECT_TRUE(m_pScreen->GetController().IsMeasurementInProgress());
 }
 
 TEST_F(SoftFootScreenTest, StaticModeStartsThePopupAtAWholeMultipleOf45)

@@ -1,14 +1,21 @@
 // A technician's whole job in the shaft program, with keys as on the
 // instrument and the run's shaft control: a three-machine train with its
 // dimensions, a sweep on the turning shaft, results, soft foot on the shaft
-// held still, the document saved; then a new start that opens the document
-// and writes the full report as a PDF file into the user folder.
+// held still, a live move, the document saved; then a new start that opens
+// the document and writes the full report as a PDF file into the user folder.
 
 #include "tests/sim/run/tests/RunScriptSupport.h"
 
+#include <QByteArray>
+#include <QColor>
+#include <QEventLoop>
+#include <QFileSystemWatcher>
 #include <QImage>
 #include <QList>
+#include <QRect>
 #include <QRegularExpression>
+#include <QString>
+#include <QTimer>
 
 namespace {
 
@@ -154,6 +161,59 @@ int JobTurnDialPixels(const QImage& image)
     return count;
 }
 
+// The live move's values of the coupling above the machines, coloured by
+// their tolerance; the "---" shown without readings are black.
+int JobMoveValuePixels(const QImage& image)
+{
+    int count = 0;
+    for (const QRect& field : { QRect(30, 22, 105, 20), QRect(185, 22, 115, 20) })
+        for (int y = field.top(); y <= field.bottom(); ++y)
+            for (int x = field.left(); x <= field.right(); ++x) {
+                const QColor c(image.pixel(x, y));
+                count += c.hsvSaturation() > 150 && c.value() > 120;
+            }
+    return count;
+}
+
+// The averaged readings the Brixel sensor has given to a take that is over:
+// "apoint" requests that a later poll ("point") follows, so the answer has
+// gone to the program.
+int JobAveragedReadingsTaken(const QString& requestsLog)
+{
+    int taken = 0;
+    int pending = 0;
+    for (const QByteArray& line : k4test::ReadFile(requestsLog).split('\n')) {
+        if (line.startsWith("brixel apoint"))
+            ++pending;
+        else if (line == "brixel point") {
+            taken += pending;
+            pending = 0;
+        }
+    }
+    return taken;
+}
+
+// Waits until the sensor has given that many averaged readings: a soft-foot
+// Enter sent while the program still waits for the reading of the one before
+// is answered with "please wait" and takes nothing.
+bool JobWaitForAveragedReadings(const QString& requestsLog, int count, int timeoutMs)
+{
+    QFileSystemWatcher watcher({ requestsLog });
+    QEventLoop loop;
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(&watcher, &QFileSystemWatcher::fileChanged, &loop, [&] {
+        if (JobAveragedReadingsTaken(requestsLog) >= count)
+            loop.quit();
+    });
+    if (JobAveragedReadingsTaken(requestsLog) >= count)
+        return true;
+    timeout.start(timeoutMs);
+    loop.exec();
+    return JobAveragedReadingsTaken(requestsLog) >= count;
+}
+
 // A text editor open over the screen: its line is a white band across it,
 // where the file list's rows and the screens below are grey. The editor
 // drops key records that came while it opened, so a name is typed only once
@@ -258,10 +318,40 @@ TEST_F(ShaftJobTest, ATrainIsMeasuredSavedOpenedAgainAndReportedAsPdf)
         ASSERT_TRUE(RunWaitForFileText(m_run.RunFile("k4runsim.log"), "shaft held at 90.0", kRunQuitMs));
         ASSERT_TRUE(screen.Until([](const QImage& image) { return JobTurnDialPixels(image) < 100; }, kRunScreenMs));
         screen.Settle();
+        // The first Enter of a foot takes two averaged readings (the first
+        // starts the foot), the second one; each Enter waits for them.
+        const QString requests = m_run.RunFile("sensor.log");
         for (int foot = 0; foot < 4; ++foot) {
             SCOPED_TRACE(foot);
-            ASSERT_TRUE(screen.Keys("enter enter"));
+            const int taken = JobAveragedReadingsTaken(requests);
+            ASSERT_TRUE(screen.Key("enter"));
+            ASSERT_TRUE(JobWaitForAveragedReadings(requests, taken + 2, kRunScreenMs));
+            screen.Settle();
+            ASSERT_TRUE(screen.Key("enter"));
+            ASSERT_TRUE(JobWaitForAveragedReadings(requests, taken + 3, kRunScreenMs));
+            screen.Settle();
         }
+        // A live move of the second machine from its coupling's results:
+        // the machine, then the shaft turned into a marked range, then the
+        // direction; live values come from the held shaft's wandering
+        // readings until Enter stops the move.
+        ASSERT_TRUE(screen.Key("f1"));
+        ASSERT_TRUE(screen.Key("f3"));
+        ASSERT_TRUE(screen.KeyOpening("menu", { screen.Image() }));
+        ASSERT_TRUE(screen.Key("2"));
+        ASSERT_TRUE(screen.Until(JobQuestionShown, kRunScreenMs));
+        ASSERT_TRUE(screen.Key("enter"));
+        ASSERT_TRUE(screen.Until([](const QImage& image) { return JobTurnDialPixels(image) > 3000; }, kRunScreenMs));
+        ASSERT_TRUE(m_run.Send("shaft at 45"));
+        ASSERT_TRUE(RunWaitForFileText(m_run.RunFile("k4runsim.log"), "shaft held at 45.0", kRunQuitMs));
+        ASSERT_TRUE(screen.Until(JobQuestionShown, kRunScreenMs));
+        ASSERT_TRUE(screen.Key("enter"));
+        EXPECT_TRUE(screen.Until([](const QImage& image) { return JobMoveValuePixels(image) > 100; }, kRunScreenMs))
+            << JobMoveValuePixels(screen.Image());
+        screen.Shot("live");
+        ASSERT_TRUE(screen.Key("enter"));
+        ASSERT_TRUE(screen.Until(JobQuestionShown, kRunScreenMs));
+        ASSERT_TRUE(screen.Key("enter"));
         // Back on the dimensions screen.
         ASSERT_TRUE(screen.Key("f1"));
 
