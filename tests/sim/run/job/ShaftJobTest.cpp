@@ -60,13 +60,12 @@ public:
         }
         return true;
     }
-    // Reads changes until none came for a moment. A read that times out
+    // Reads changes until no new picture came for a moment. A read that times out
     // ends the connection: the next one starts from the whole frame.
     // A screen that keeps changing (a measurement) settles after a while.
     void Settle()
     {
-        const RunClock::time_point deadline = RunClock::now() + std::chrono::milliseconds(kJobSettleMs);
-        while (RunRemainingMs(deadline) > 0 && m_client.ReadChange(kJobQuietMs)) { }
+        RunSettle(m_client, kJobQuietMs, kJobSettleMs);
         Connect();
     }
     // A key, then the screen it changed once it is still again.

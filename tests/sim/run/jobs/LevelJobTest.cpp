@@ -74,6 +74,7 @@ protected:
 
     void Start(const QStringList& args)
     {
+        m_still.clear();
         m_run.Start(args + QStringList { "--platform", "vnc", "--vnc-port", QString::number(m_port) }, m_runDir);
         ASSERT_TRUE(m_run.WaitForOutput("quit ends the run", kJobStartMs)) << m_run.Out().constData();
         ASSERT_TRUE(m_screen.Connect(m_port, kJobStartMs)) << m_screen.Error().toStdString();
@@ -88,23 +89,28 @@ protected:
             return QImage();
         return m_screen.Image();
     }
-    // Reads updates until none came for the settle time; a screen that
-    // never stands still (the live laser position) ends it after a while.
+    // Reads updates until no new picture came for the settle time; a screen
+    // that never stands still (the live laser position) ends it after a
+    // while. The pictures it stood still on are kept for the next key.
     QImage Settle()
     {
-        const JobClock::time_point deadline = JobClock::now() + std::chrono::milliseconds(4 * kJobSettleMs);
-        while (RunRemainingMs(deadline) > 0 && m_screen.ReadChange(kJobSettleMs)) { }
-        return Screen();
+        m_still = RunSettle(m_screen, kJobSettleMs, 4 * kJobSettleMs);
+        const QImage shown = Screen();
+        if (!m_still.contains(shown))
+            m_still << shown;
+        return shown;
     }
-    // One key; true once the screen changed because of it and then stood
-    // still.
+    // One key; true once the screen changed because of it (to none of the
+    // pictures it stood still on, such as a blinking cursor's) and then
+    // stood still.
     bool Key(const QByteArray& name)
     {
         std::fprintf(stderr, "key %s\n", name.constData());
-        const QImage before = Screen();
+        QList<QImage> before = m_still;
+        before << Screen();
         Line(name);
         const JobClock::time_point deadline = JobClock::now() + std::chrono::milliseconds(kJobStepMs);
-        while (RunPixelsDiffering(m_screen.Image(), before) == 0) {
+        while (before.contains(m_screen.Image())) {
             if (RunRemainingMs(deadline) == 0)
                 return false;
             if (!m_screen.ReadChange(RunRemainingMs(deadline)))
@@ -263,6 +269,7 @@ protected:
     RunScript m_run;
     k4test::RfbClient m_screen;
     QImage m_shot;
+    QList<QImage> m_still;
 };
 
 // The result rows of a report: lines that start with a point's number or

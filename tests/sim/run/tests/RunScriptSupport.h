@@ -27,6 +27,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <functional>
@@ -270,6 +271,33 @@ inline bool RunScreenUntil(
     }
     *shown = client.Image();
     return condition(*shown);
+}
+
+// Reads changes until no new picture came for `quietMs`, or `capMs` ran out
+// (a live value never stands still). A picture seen before in this wait is
+// no new one: a blinking text cursor alone would keep every key of an editor
+// waiting for the cap. Gives the pictures the screen showed since its last
+// new one; a read that timed out has closed the connection.
+inline QList<QImage> RunSettle(k4test::RfbClient& client, int quietMs, int capMs)
+{
+    const RunClock::time_point cap = RunClock::now() + std::chrono::milliseconds(capMs);
+    RunClock::time_point quiet = RunClock::now() + std::chrono::milliseconds(quietMs);
+    QList<QImage> seen { client.Image() };
+    QList<QImage> still = seen;
+    for (;;) {
+        const int wait = std::min(RunRemainingMs(quiet), RunRemainingMs(cap));
+        if (wait == 0 || !client.ReadChange(wait))
+            break;
+        const QImage shown = client.Image();
+        if (!seen.contains(shown)) {
+            seen << shown;
+            still = { shown };
+            quiet = RunClock::now() + std::chrono::milliseconds(quietMs);
+        } else if (!still.contains(shown)) {
+            still << shown;
+        }
+    }
+    return still;
 }
 
 // The first screen of the shaft program: the status bar in the bottom 19
