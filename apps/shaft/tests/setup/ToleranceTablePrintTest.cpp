@@ -160,10 +160,11 @@ TEST_F(ToleranceTablePrintTest, RefusalsPrintNothing)
         m_pService->m_bPdfOutput = false;
         m_pPrinter->setPrinterName(QString());
         ReportScreenAnswerer answerer;
-        answerer.answers = { 1, 0 };
+        answerer.answers = { 1, 0, 0 };
         screen->OnMenuOption(CSHToleranceTableViewer::MENU_PRINT);
         EXPECT_EQ(answerer.texts, QStringList({ Text(3068), Text(2254) }));
         screen->OnMenuOption(CSHToleranceTableViewer::MENU_PRINT);
+        EXPECT_EQ(answerer.texts, QStringList({ Text(3068), Text(2254), Text(3068) }));
         EXPECT_EQ(manager->OpenedIds(), QList<int> { CSHToleranceTablePrintout::WINDOW_PRINTER_SETTINGS });
     }
     EXPECT_FALSE(Train()->IsModified());

@@ -159,7 +159,7 @@ TEST_F(TolerancesPrintTest, RefusalsPrintNothingAndLeaveTheDocument)
         // A full stick, a read-only one.
         mounts.stickFree = 10;
         ReportScreenAnswerer answerer;
-        answerer.answers = { 0 };
+        answerer.answers = { 0, 0 };
         screen->OnMenu(CSHCouplingTolerances::MENU_PRINT);
         EXPECT_EQ(answerer.texts, QStringList { Text(3310) });
         mounts.stickFree = 5000000;
@@ -174,10 +174,11 @@ TEST_F(TolerancesPrintTest, RefusalsPrintNothingAndLeaveTheDocument)
         m_pService->m_bPdfOutput = false;
         m_pPrinter->setPrinterName(QString());
         ReportScreenAnswerer answerer;
-        answerer.answers = { 1, 0 };
+        answerer.answers = { 1, 0, 0 };
         screen->OnMenu(CSHCouplingTolerances::MENU_PRINT);
         EXPECT_EQ(answerer.texts, QStringList({ Text(3068), Text(2254) }));
         screen->OnMenu(CSHCouplingTolerances::MENU_PRINT);
+        EXPECT_EQ(answerer.texts, QStringList({ Text(3068), Text(2254), Text(3068) }));
         EXPECT_EQ(manager->OpenedIds(), QList<int> { CSHCouplingTolerances::WINDOW_PRINTER_SETTINGS });
     }
     EXPECT_FALSE(Train()->IsModified());
