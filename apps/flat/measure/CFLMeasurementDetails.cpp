@@ -2,6 +2,7 @@
 
 #include "apps/flat/measure/CFLMeasurementTable.h"
 #include "apps/flat/results/CFLTolerancesTableWidget.h"
+#include "apps/level/app/CLVTableForm.h"
 #include "basemodel/CBBaseValue.h"
 #include "common/CJXSingleton.h"
 #include "frame/app/CJXDateTime.h"
@@ -124,16 +125,7 @@ void CFLMeasurementDetails::Init()
 {
     m_pTableWidget = new CFLTolerancesTableWidget(this);
     m_pTableWidget->setObjectName(QStringLiteral("m_pTableWidget"));
-    m_pTableWidget->setFrameShape(QFrame::NoFrame);
-    m_pTableWidget->setFrameShadow(QFrame::Plain);
-    m_pTableWidget->setLineWidth(2);
-    m_pTableWidget->setMidLineWidth(2);
-    m_pTableWidget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_pTableWidget->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_pTableWidget->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_pTableWidget->setIconSize(QSize(10, 10));
-    m_pTableWidget->setShowGrid(false);
-    m_pTableWidget->setGridStyle(Qt::NoPen);
+    CLVStyleFormTable(m_pTableWidget, 10);
     m_pTableWidget->setRowCount(kDetailsRows);
     m_pTableWidget->setColumnCount(2);
     m_pTableWidget->setFixedSize(250, 150);

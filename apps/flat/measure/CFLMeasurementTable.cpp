@@ -7,6 +7,7 @@
 #include "apps/flat/measure/CFLMeasurementTableWidget.h"
 #include "apps/flat/views/CFLInfoBaloon.h"
 #include "apps/flat/views/CFLInfoBaloonItem.h"
+#include "apps/level/app/CLVTableForm.h"
 #include "basemodel/CBBaseValue.h"
 #include "basemodel/CBBusinessSettings.h"
 #include "common/CJXDouble.h"
@@ -102,16 +103,7 @@ void Ui_CFLMeasurementTable::setupUi(QWidget* CFLMeasurementTable)
 
     m_pTableWidget = new CFLMeasurementTableWidget(CFLMeasurementTable);
     m_pTableWidget->setObjectName(QStringLiteral("m_pTableWidget"));
-    m_pTableWidget->setFrameShape(QFrame::NoFrame);
-    m_pTableWidget->setFrameShadow(QFrame::Plain);
-    m_pTableWidget->setLineWidth(2);
-    m_pTableWidget->setMidLineWidth(2);
-    m_pTableWidget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_pTableWidget->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_pTableWidget->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_pTableWidget->setIconSize(QSize(30, 30));
-    m_pTableWidget->setShowGrid(false);
-    m_pTableWidget->setGridStyle(Qt::NoPen);
+    CLVStyleFormTable(m_pTableWidget);
     m_pTableWidget->setRowCount(1);
     m_pTableWidget->setColumnCount(4);
     gridLayout->addWidget(m_pTableWidget, 2, 0, 1, 1);

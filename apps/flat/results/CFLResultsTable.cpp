@@ -2,6 +2,7 @@
 
 #include "apps/flat/results/CFLResultsTableDelegate.h"
 #include "apps/flat/results/CFLResultsTableWidget.h"
+#include "apps/level/app/CLVTableForm.h"
 #include "basemodel/CBTranslator.h"
 #include "basemodel/CBValue.h"
 #include "basemodel/SCouplingResult.h"
@@ -102,16 +103,7 @@ void Ui_CFLResultsTable::setupUi(CJXWindow* CFLResultsTable)
     QSizePolicy tablePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     tablePolicy.setHeightForWidth(m_pTableWidget->sizePolicy().hasHeightForWidth());
     m_pTableWidget->setSizePolicy(tablePolicy);
-    m_pTableWidget->setFrameShape(QFrame::NoFrame);
-    m_pTableWidget->setFrameShadow(QFrame::Plain);
-    m_pTableWidget->setLineWidth(2);
-    m_pTableWidget->setMidLineWidth(2);
-    m_pTableWidget->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_pTableWidget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_pTableWidget->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_pTableWidget->setIconSize(QSize(30, 30));
-    m_pTableWidget->setShowGrid(false);
-    m_pTableWidget->setGridStyle(Qt::NoPen);
+    CLVStyleFormTable(m_pTableWidget);
     m_pTableWidget->setRowCount(1);
     m_pTableWidget->setColumnCount(3);
 

@@ -6,8 +6,25 @@
 #include <QSize>
 #include <QSpacerItem>
 #include <QString>
+#include <QTableWidget>
 #include <QWidget>
 #include <Qt>
+
+// The look every table on the levelling programs' forms shares: no frame,
+// no scroll bars, no grid, whole rows selected, `iconSide`-pixel icons.
+inline void CLVStyleFormTable(QTableWidget* table, int iconSide = 30)
+{
+    table->setFrameShape(QFrame::NoFrame);
+    table->setFrameShadow(QFrame::Plain);
+    table->setLineWidth(2);
+    table->setMidLineWidth(2);
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setIconSize(QSize(iconSide, iconSide));
+    table->setShowGrid(false);
+    table->setGridStyle(Qt::NoPen);
+}
 
 // The form of the levelling programs' screens that show one caption/value
 // table (tolerances, statistics, measurement options), as the form compiler
@@ -35,16 +52,7 @@ protected:
 
         m_pTableWidget = new TableWidget(window);
         m_pTableWidget->setObjectName(QStringLiteral("m_pTableWidget"));
-        m_pTableWidget->setFrameShape(QFrame::NoFrame);
-        m_pTableWidget->setFrameShadow(QFrame::Plain);
-        m_pTableWidget->setLineWidth(2);
-        m_pTableWidget->setMidLineWidth(2);
-        m_pTableWidget->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_pTableWidget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_pTableWidget->setSelectionBehavior(QAbstractItemView::SelectRows);
-        m_pTableWidget->setIconSize(QSize(30, 30));
-        m_pTableWidget->setShowGrid(false);
-        m_pTableWidget->setGridStyle(Qt::NoPen);
+        CLVStyleFormTable(m_pTableWidget);
         m_pTableWidget->setColumnCount(2);
         gridLayout->addWidget(m_pTableWidget, 1, 0, 1, 1);
 

@@ -1,5 +1,7 @@
 #include "apps/level/report/CLVReport.h"
 
+#include "apps/level/app/CLVTableForm.h"
+
 #include <QAbstractItemView>
 #include <QFrame>
 #include <QGridLayout>
@@ -21,16 +23,7 @@ void CLVReportForm::SetupForm(CJXWindow* screen, const char* name)
     gridLayout->addItem(spacerItem, 0, 0, 1, 1);
     m_pTableWidget = new CJXSelectionTable(screen);
     m_pTableWidget->setObjectName(QStringLiteral("m_pTableWidget"));
-    m_pTableWidget->setFrameShape(QFrame::NoFrame);
-    m_pTableWidget->setFrameShadow(QFrame::Plain);
-    m_pTableWidget->setLineWidth(2);
-    m_pTableWidget->setMidLineWidth(2);
-    m_pTableWidget->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_pTableWidget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_pTableWidget->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_pTableWidget->setIconSize(QSize(30, 30));
-    m_pTableWidget->setShowGrid(false);
-    m_pTableWidget->setGridStyle(Qt::NoPen);
+    CLVStyleFormTable(m_pTableWidget);
     m_pTableWidget->setRowCount(1);
     m_pTableWidget->setColumnCount(1);
     gridLayout->addWidget(m_pTableWidget, 1, 0, 1, 1);

@@ -1,5 +1,6 @@
 #include "apps/straight/measure/CSTMeasurementDetails.h"
 
+#include "apps/level/app/CLVTableForm.h"
 #include "apps/straight/measure/CSTMeasurementTable.h"
 #include "apps/straight/results/CSTTolerancesTableWidget.h"
 #include "basemodel/CBBaseValue.h"
@@ -82,16 +83,7 @@ void CSTMeasurementDetails::Init()
 {
     m_pTableWidget = new CSTTolerancesTableWidget(this, Qt::WindowFlags());
     m_pTableWidget->setObjectName(QStringLiteral("m_pTableWidget"));
-    m_pTableWidget->setFrameShape(QFrame::NoFrame);
-    m_pTableWidget->setFrameShadow(QFrame::Plain);
-    m_pTableWidget->setLineWidth(2);
-    m_pTableWidget->setMidLineWidth(2);
-    m_pTableWidget->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_pTableWidget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_pTableWidget->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_pTableWidget->setIconSize(QSize(10, 10));
-    m_pTableWidget->setShowGrid(false);
-    m_pTableWidget->setGridStyle(Qt::NoPen);
+    CLVStyleFormTable(m_pTableWidget, 10);
     m_pTableWidget->setRowCount(ROW_COUNT);
     m_pTableWidget->setColumnCount(2);
     m_pTableWidget->setFixedSize(kDetailsTableWidth, kDetailsTableHeight);

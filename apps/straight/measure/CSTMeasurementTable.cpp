@@ -1,5 +1,6 @@
 #include "apps/straight/measure/CSTMeasurementTable.h"
 
+#include "apps/level/app/CLVTableForm.h"
 #include "apps/straight/app/CSTApplication.h"
 #include "apps/straight/app/CSTBusinessSettingsModel.h"
 #include "apps/straight/measure/CSTMeasurementDetails.h"
@@ -106,16 +107,7 @@ void Ui_CSTMeasurementTable::setupUi(CSTWindow* CSTMeasurementTable)
 
     m_pTableWidget = new CSTMeasurementTableWidget(CSTMeasurementTable);
     m_pTableWidget->setObjectName(QStringLiteral("m_pTableWidget"));
-    m_pTableWidget->setFrameShape(QFrame::NoFrame);
-    m_pTableWidget->setFrameShadow(QFrame::Plain);
-    m_pTableWidget->setLineWidth(2);
-    m_pTableWidget->setMidLineWidth(2);
-    m_pTableWidget->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_pTableWidget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_pTableWidget->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_pTableWidget->setIconSize(QSize(30, 30));
-    m_pTableWidget->setShowGrid(false);
-    m_pTableWidget->setGridStyle(Qt::NoPen);
+    CLVStyleFormTable(m_pTableWidget);
     m_pTableWidget->setRowCount(1);
     m_pTableWidget->setColumnCount(4);
     gridLayout->addWidget(m_pTableWidget, 2, 0, 1, 1);

@@ -1,5 +1,6 @@
 #include "apps/straight/results/CSTResultsTable.h"
 
+#include "apps/level/app/CLVTableForm.h"
 #include "apps/straight/app/CSTApplication.h"
 #include "apps/straight/results/CSTResultsTableDelegate.h"
 #include "apps/straight/results/CSTResultsTableWidget.h"
@@ -76,16 +77,7 @@ void Ui_CSTResultsTable::setupUi(CSTResultsWindow* CSTResultsTable)
     m_pTableWidget = new CSTResultsTableWidget(CSTResultsTable);
     m_pTableWidget->setObjectName(QStringLiteral("m_pTableWidget"));
     m_pTableWidget->setGeometry(QRect(9, 76, 256, 192));
-    m_pTableWidget->setFrameShape(QFrame::NoFrame);
-    m_pTableWidget->setFrameShadow(QFrame::Plain);
-    m_pTableWidget->setLineWidth(2);
-    m_pTableWidget->setMidLineWidth(2);
-    m_pTableWidget->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_pTableWidget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_pTableWidget->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_pTableWidget->setIconSize(QSize(30, 30));
-    m_pTableWidget->setShowGrid(false);
-    m_pTableWidget->setGridStyle(Qt::NoPen);
+    CLVStyleFormTable(m_pTableWidget);
     m_pTableWidget->setRowCount(4);
     m_pTableWidget->setColumnCount(3);
 

@@ -1,5 +1,6 @@
 #include "apps/straight/setup/CSTSetupTable.h"
 
+#include "apps/level/app/CLVTableForm.h"
 #include "apps/straight/setup/CSTSetupTableDelegate.h"
 #include "apps/straight/setup/CSTSetupTableWidget.h"
 #include "apps/straight/views/CSTInfoBaloon.h"
@@ -100,16 +101,7 @@ void Ui_CSTSetupTable::setupUi(CSTSetupWindow* CSTSetupTable)
     m_pTableWidget = new CSTSetupTableWidget(CSTSetupTable);
     m_pTableWidget->setObjectName(QStringLiteral("m_pTableWidget"));
     m_pTableWidget->setGeometry(QRect(9, 97, 256, 100));
-    m_pTableWidget->setFrameShape(QFrame::NoFrame);
-    m_pTableWidget->setFrameShadow(QFrame::Plain);
-    m_pTableWidget->setLineWidth(2);
-    m_pTableWidget->setMidLineWidth(2);
-    m_pTableWidget->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_pTableWidget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_pTableWidget->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_pTableWidget->setIconSize(QSize(30, 30));
-    m_pTableWidget->setShowGrid(false);
-    m_pTableWidget->setGridStyle(Qt::NoPen);
+    CLVStyleFormTable(m_pTableWidget);
     m_pTableWidget->setRowCount(1);
     m_pTableWidget->setColumnCount(4);
 
