@@ -1,6 +1,6 @@
 #pragma once
 
-#include "apps/level/tables/CLVRowPieces.h"
+#include "apps/level/tables/CLVBarPictures.h"
 #include "apps/level/tables/CLVTableDelegate.h"
 
 #include <QPixmap>
@@ -45,10 +45,10 @@ public:
     // negative red to blue; empty for any other state.
     QPixmap GetStatePixmap(int state) const;
 
-    CLVRowPieces m_NameRow;
-    CLVRowPieces m_NormalRow;
-    CLVRowPieces m_FocusedRow;
-    CLVRowPieces m_TextField;
+    CLVBarPictures m_NameRow;
+    CLVBarPictures m_NormalRow;
+    CLVBarPictures m_FocusedRow;
+    CLVBarPictures m_TextField;
     QPixmap m_aStatePixmaps[STATE_COUNT];
     QPixmap m_FixedPixmap;
     QPixmap m_HiddenPixmap;

@@ -26,7 +26,7 @@ void CLVTolerancesTableDelegate::paint(
     if (!painter)
         return;
     const bool selected = option.state & QStyle::State_Selected;
-    // The bar sits two pixels right of the cell, its end piece one pixel in.
+    // The bar sits two pixels right of the cell, its end picture one pixel in.
     (selected ? m_Focused : m_Normal).Draw(painter, option.rect.translated(2, 0), 1);
     PaintText(painter, option, index);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "apps/level/tables/CLVRowPieces.h"
+#include "apps/level/tables/CLVBarPictures.h"
 #include "apps/level/tables/CLVTableDelegate.h"
 
 class QModelIndex;
@@ -8,7 +8,7 @@ class QObject;
 class QPainter;
 class QStyleOptionViewItem;
 
-// Paints a three-piece skin bar behind every row of a tolerance table, the
+// Paints a three-picture skin bar behind every row of a tolerance table, the
 // focused bar behind the selected row, in place of Qt's highlight.
 class CLVTolerancesTableDelegate : public CLVTableDelegate {
 public:
@@ -20,6 +20,6 @@ public:
 
     void Init();
 
-    CLVRowPieces m_Normal;
-    CLVRowPieces m_Focused;
+    CLVBarPictures m_Normal;
+    CLVBarPictures m_Focused;
 };

@@ -35,7 +35,7 @@ void CLVMeasurementTableDelegate::paint(
 {
     if (!painter)
         return;
-    const CLVRowPieces* bar = &m_Normal;
+    const CLVBarPictures* bar = &m_Normal;
     if (option.state & QStyle::State_Selected)
         bar = &m_Focused;
     else if (index.data(m_iCaptionRole).toBool())

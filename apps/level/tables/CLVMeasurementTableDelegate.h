@@ -1,6 +1,6 @@
 #pragma once
 
-#include "apps/level/tables/CLVRowPieces.h"
+#include "apps/level/tables/CLVBarPictures.h"
 #include "apps/level/tables/CLVTableDelegate.h"
 
 #include <QPixmap>
@@ -12,7 +12,7 @@ class QRect;
 class QStyleOptionViewItem;
 
 // Paints a cell of a measurement table (the readings of one point): a bar
-// of skin pieces (caption row, normal or focused row), the average and
+// of skin pictures (caption row, normal or focused row), the average and
 // manual marks of the reading, then the text. Each program numbers the
 // item roles itself and may add marks of its own.
 class CLVMeasurementTableDelegate : public CLVTableDelegate {
@@ -26,9 +26,9 @@ public:
     void paint(
         QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
-    CLVRowPieces m_Caption;
-    CLVRowPieces m_Normal;
-    CLVRowPieces m_Focused;
+    CLVBarPictures m_Caption;
+    CLVBarPictures m_Normal;
+    CLVBarPictures m_Focused;
     QPixmap m_AveragePixmap;
     QPixmap m_ManualPixmap;
 

@@ -28,8 +28,8 @@
 
 namespace levelmeasurementtable {
 
-// Start, middle and end pieces of each bar in colours of their own; the end
-// piece is wider than the start piece so that a misplaced one shows.
+// Start, middle and end pictures of each bar in colours of their own; the end
+// picture is wider than the start picture so that a misplaced one shows.
 const QColor kCaptionPieces[3] = { QColor(20, 40, 60), QColor(21, 41, 61), QColor(22, 42, 62) };
 const QColor kNormalPieces[3] = { QColor(60, 80, 100), QColor(61, 81, 101), QColor(62, 82, 102) };
 const QColor kFocusedPieces[3] = { QColor(100, 120, 140), QColor(101, 121, 141), QColor(102, 122, 142) };
@@ -73,7 +73,7 @@ protected:
         delegate.paint(&painter, option, index);
         return image;
     }
-    // The bar's pieces end to end along row y: start, stretched middle, end
+    // The bar's pictures end to end along row y: start, stretched middle, end
     // up to x 119, white beyond.
     static void ExpectBar(const QImage& image, const QColor (&pieces)[3], int y, const char* what)
     {
@@ -86,7 +86,7 @@ protected:
         EXPECT_EQ(image.pixelColor(119, y), pieces[2]) << what;
         EXPECT_EQ(image.pixelColor(120, y), QColor(Qt::white)) << what;
     }
-    // Whether every pixel of the cell is a piece of the bar or a mark.
+    // Whether every pixel of the cell is a picture of the bar or a mark.
     static bool OnlyBarAndMarks(const QImage& image, const QColor (&pieces)[3])
     {
         using namespace levelmeasurementtable;

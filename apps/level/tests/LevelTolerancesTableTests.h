@@ -27,8 +27,8 @@
 
 namespace leveltolerancestable {
 
-// Start, middle and end of the normal and the focused bar; the end piece is
-// wider than the start piece so that a misplaced one shows.
+// Start, middle and end of the normal and the focused bar; the end picture is
+// wider than the start picture so that a misplaced one shows.
 const QColor kNormalPieces[3] = { QColor(10, 20, 30), QColor(11, 21, 31), QColor(12, 22, 32) };
 const QColor kFocusedPieces[3] = { QColor(40, 50, 60), QColor(41, 51, 61), QColor(42, 52, 62) };
 const int kStartWidth = 4;
@@ -124,7 +124,7 @@ TYPED_TEST_P(LevelTolerancesTableTest, TheRowPainterShiftsTheBarAndDrawsNoHighli
     model.setData(model.index(0, 0), QString());
     const QImage normal = this->PaintCell(model.index(0, 0), false);
     const QImage focused = this->PaintCell(model.index(0, 0), true);
-    // The cell spans x 10 to 129; its bar x 12 to 130, the end piece ending
+    // The cell spans x 10 to 129; its bar x 12 to 130, the end picture ending
     // there.
     const struct {
         int x;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "apps/level/tables/CLVRowPieces.h"
+#include "apps/level/tables/CLVBarPictures.h"
 #include "apps/level/tables/CLVTableDelegate.h"
 
 #include <QPixmap>
@@ -10,7 +10,7 @@ class QObject;
 class QPainter;
 class QStyleOptionViewItem;
 
-// Paints a cell of the results table: the row's skin pieces, the text
+// Paints a cell of the results table: the row's skin pictures, the text
 // background and, from the cell's roles, the tolerance state and the point
 // marks, then the text.
 class CSTResultsTableDelegate : public CLVTableDelegate {
@@ -40,10 +40,10 @@ public:
     void paint(
         QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
-    CLVRowPieces m_Header;
-    CLVRowPieces m_Normal;
-    CLVRowPieces m_Focused;
-    CLVRowPieces m_TextField;
+    CLVBarPictures m_Header;
+    CLVBarPictures m_Normal;
+    CLVBarPictures m_Focused;
+    CLVBarPictures m_TextField;
     QPixmap m_aStatePixmaps[STATE_COUNT];
     QPixmap m_aMovedStatePixmaps[STATE_COUNT];
     QPixmap m_FixedPixmap;

@@ -38,7 +38,7 @@ void CSTSetupTableDelegate::paint(
     } else {
         const bool currentRow = m_pTable && m_pTable->m_iRowCount != 0 && index.row() == m_pTable->currentRow();
         (currentRow ? m_FocusedRow : m_NormalRow).Draw(painter, cell);
-        // Its end piece one pixel further left than the bar's.
+        // Its end picture one pixel further left than the bar's.
         m_TextField.Draw(painter, cell, 1);
     }
     PaintText(painter, option, index);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "apps/level/tables/CLVRowPieces.h"
+#include "apps/level/tables/CLVBarPictures.h"
 #include "apps/level/tables/CLVTableDelegate.h"
 
 class CSTSetupTableWidget;
@@ -9,7 +9,7 @@ class QObject;
 class QPainter;
 class QStyleOptionViewItem;
 
-// Paints a cell of the setup table: its own bar of skin pieces (header,
+// Paints a cell of the setup table: its own bar of skin pictures (header,
 // normal or focused) and, on ordinary cells, the text background, then the
 // text without selection highlight.
 class CSTSetupTableDelegate : public CLVTableDelegate {
@@ -24,9 +24,9 @@ public:
     void paint(
         QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
-    CLVRowPieces m_NameRow;
-    CLVRowPieces m_NormalRow;
-    CLVRowPieces m_FocusedRow;
-    CLVRowPieces m_TextField;
+    CLVBarPictures m_NameRow;
+    CLVBarPictures m_NormalRow;
+    CLVBarPictures m_FocusedRow;
+    CLVBarPictures m_TextField;
     CSTSetupTableWidget* m_pTable = nullptr;
 };

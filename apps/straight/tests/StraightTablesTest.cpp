@@ -71,7 +71,7 @@ protected:
     void SetUp() override
     {
         StraightViewTest::SetUp();
-        // Results table pieces: rows 30 high, start/end pieces 4 wide.
+        // Results table pictures: rows 30 high, start/end pictures 4 wide.
         for (long id : { 0x900801A, 0x9008019, 0x9008018 })
             WritePicture(id, QSize(4, 30), kTablesNormal);
         for (long id : { 0x9008014, 0x9008013, 0x9008012 })
@@ -251,7 +251,7 @@ TEST_F(StraightTablesTest, ResultsCellPainterDrawsStateMarksAndBackgrounds)
     EXPECT_EQ(third.pixelColor(10, 20), kTablesNormal);
     EXPECT_EQ(third.pixelColor(34, 20), kTablesNormal);
     EXPECT_EQ(third.pixelColor(35, 20), kTablesText);
-    // Its end piece lies one pixel left of the row's end piece.
+    // Its end picture lies one pixel left of the row's end picture.
     EXPECT_EQ(third.pixelColor(128, 20), kTablesText);
     EXPECT_EQ(third.pixelColor(129, 20), kTablesNormal);
 

@@ -1,18 +1,18 @@
-#include "apps/level/tables/CLVRowPieces.h"
+#include "apps/level/tables/CLVBarPictures.h"
 
 #include "frame/widgets/CDSDisplayScheme.h"
 
 #include <QPainter>
 #include <QRect>
 
-void CLVRowPieces::Load(long start, long middle, long end)
+void CLVBarPictures::Load(long start, long middle, long end)
 {
     m_Start = CDSDisplayScheme::GetPixmap(start);
     m_Middle = CDSDisplayScheme::GetPixmap(middle);
     m_End = CDSDisplayScheme::GetPixmap(end);
 }
 
-void CLVRowPieces::Draw(QPainter* painter, const QRect& area, int endOverlap) const
+void CLVBarPictures::Draw(QPainter* painter, const QRect& area, int endOverlap) const
 {
     const int x = area.left();
     const int y = area.top();
