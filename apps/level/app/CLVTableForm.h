@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QFrame>
 #include <QGridLayout>
+#include <QMetaObject>
 #include <QSize>
 #include <QSpacerItem>
 #include <QString>
@@ -58,5 +59,21 @@ protected:
 
         spacerItem1 = new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding);
         gridLayout->addItem(spacerItem1, 2, 0, 1, 1);
+    }
+    // After the texts: `window` at `size` grown to its minimum size hint,
+    // its slots connected by name.
+    static void FinishTableForm(QWidget* window, const QSize& size)
+    {
+        window->resize(size.expandedTo(window->minimumSizeHint()));
+        QMetaObject::connectSlotsByName(window);
+    }
+    // Two columns and at least `rows` rows, as the straightness forms keep
+    // them on every retranslation.
+    void KeepTableSize(int rows)
+    {
+        if (m_pTableWidget->columnCount() < 2)
+            m_pTableWidget->setColumnCount(2);
+        if (m_pTableWidget->rowCount() < rows)
+            m_pTableWidget->setRowCount(rows);
     }
 };

@@ -21,7 +21,6 @@
 #include <QCoreApplication>
 #include <QFont>
 #include <QIcon>
-#include <QMetaObject>
 #include <QPixmap>
 #include <QSize>
 #include <QSizePolicy>
@@ -59,19 +58,14 @@ void Ui_CSTMeasurementOptions::setupUi(CSTWindow* CSTMeasurementOptions)
     SetUpTableForm(CSTMeasurementOptions, QStringLiteral("CSTMeasurementOptions"),
         new QSpacerItem(71, 61, QSizePolicy::Minimum, QSizePolicy::Expanding));
     m_pTableWidget->setRowCount(4);
-
     retranslateUi(CSTMeasurementOptions);
-    CSTMeasurementOptions->resize(QSize(431, 417).expandedTo(CSTMeasurementOptions->minimumSizeHint()));
-    QMetaObject::connectSlotsByName(CSTMeasurementOptions);
+    FinishTableForm(CSTMeasurementOptions, QSize(431, 417));
 }
 
 void Ui_CSTMeasurementOptions::retranslateUi(CSTWindow* CSTMeasurementOptions)
 {
     CSTMeasurementOptions->setWindowTitle(QCoreApplication::translate("CSTMeasurementOptions", "MyWindow"));
-    if (m_pTableWidget->columnCount() < 2)
-        m_pTableWidget->setColumnCount(2);
-    if (m_pTableWidget->rowCount() < 4)
-        m_pTableWidget->setRowCount(4);
+    KeepTableSize(4);
 }
 
 CSTMeasurementOptions::CSTMeasurementOptions(QWidget* parent, Qt::WindowFlags flags)

@@ -1,16 +1,18 @@
 #pragma once
 
 #include "apps/level/app/CLVTableForm.h"
+#include "apps/level/results/CLVTolerances.h"
 #include "apps/straight/app/CSTWindow.h"
-#include "frame/widgets/CJXPixmapFrame.h"
 
 #include <QString>
+#include <Qt>
 
-class CJXMenu;
+class CBValue;
+class CBWTolerance;
+class CLVTolerancesTableWidget;
 class CSTTolerancesTableWidget;
-class QPainter;
-class QRect;
 class QTableWidgetItem;
+class QWidget;
 
 // The tolerances screen's form, as the form compiler writes it.
 class Ui_CSTTolerances : public CLVTableForm<CSTTolerancesTableWidget> {
@@ -23,48 +25,38 @@ namespace Ui {
 class CSTTolerances : public Ui_CSTTolerances { };
 } // namespace Ui
 
-// Window 1: the line's tolerance, automatic or entered by hand, over the
-// tolerance diagram with its band limits. Leaving with cancel restores the
-// tolerance as it was at the opening.
-class CSTTolerances : public CSTWindow, public Ui::CSTTolerances {
+// Window 1: the line's tolerance over the tolerance diagram. Unlike the
+// flatness program's, it is no results screen (no tolerance LEDs), it keeps
+// the manual value in both stored tolerances and it shows the axes the
+// sensor measures.
+class CSTTolerances : public CLVTolerances<CSTWindow>, public Ui::CSTTolerances {
     Q_OBJECT
 public:
-    enum : int { MENU_ACCEPT = 1, MENU_CANCEL = 2, MENU_AUTOMATIC = 3, MENU_MANUAL = 4 };
-    enum : int { ROW_MODE = 0, ROW_VALUE = 1 };
-    enum : int { MODE_MANUAL = 0, MODE_AUTOMATIC = 1 };
-
     explicit CSTTolerances(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~CSTTolerances() override;
 
-    bool OnHardKey(int key) override;
-    bool OnNumericKey(int key) override;
     void WindowCreated() override;
-    void WindowOpen() override;
-    void WindowClose() override;
-    void OnLanguageChange() override;
-    void OnMenuOption(int option) override;
-    void InitializeMenu(CJXMenu& menu) override;
-    void PaintWidget(QPainter& painter, const QRect& rect) override;
+    void RestoreToleranceState() override;
 
     void Init();
-    void UpdateTable();
+    // Both axes with the two-axis sensor, else the vertical one.
     void UpdateToleranceAxis();
     void SetValueRowAutomatic(QTableWidgetItem* cell);
     void SetValueRowManual(QTableWidgetItem* cell);
-    void SelectToleranceMode();
-    // -1: no key to start the entry with.
-    void EditToleranceValue(int initialKey);
-    void SaveToleranceState();
-    void RestoreToleranceState();
     // Level 0 to 3: the tolerance, its half, quarter and tenth.
-    QString GetThresholdText(int level, bool negative);
-
-    double m_dSavedManualValue = -999.666;
-    bool m_bSavedAuto = true;
-    int m_iPrecision = 2;
-    CJXPixmapFrame m_TableFrame;
+    QString GetThresholdText(int level, bool negative) { return BandLimitText(level, negative); }
 
 public slots:
-    void slotUserChoose(int a_iRow);
-    void slotUpdateToolbar(int a_iRow);
+    void slotUserChoose(int a_iRow) { UserChoose(a_iRow); }
+    void slotUpdateToolbar(int a_iRow) { UpdateToolbar(a_iRow); }
+
+protected:
+    CLVTolerancesTableWidget* TolerancesTable() const override;
+    void ShowEditedToleranceAxis() override { UpdateToleranceAxis(); }
+    void SetValueRowLook(QTableWidgetItem* cell, bool automatic) override;
+    void SetManualValue(CBWTolerance& tolerance, const CBValue& value) override;
+    void SetManualValue(CBWTolerance& tolerance, double value) override;
+    QString MillimetreText(const CBValue& value) const override;
+    QString ValueWithUnit(const QString& number, const QString& unit) const override { return number + unit; }
+    double BandLimit(double a, double share) const override;
 };
