@@ -1,19 +1,13 @@
 #include "apps/straight/views/CSTInfoBaloon.h"
 
-#include "apps/straight/views/CSTInfoBaloonItem.h"
 #include "common/CJXSingleton.h"
-#include "frame/app/CJXStatusBarWidget.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 #include "levelviews/CWEGridController.h"
 #include "levelviews/CWEViewSingleLine.h"
 
-#include <QFocusEvent>
-#include <QFontMetrics>
-#include <QMetaObject>
 #include <QPainter>
 #include <QPair>
 #include <QRect>
-#include <QString>
 
 namespace {
 
@@ -27,8 +21,6 @@ const int kBaloonKeyLongUp = 0x3006;
 const int kBaloonKeyLongDown = 0x3007;
 const int kBaloonKeyEnter = 0x3008;
 const int kBaloonKeyClear = 0x300E;
-// Left and right padding of the rows inside the frame.
-const int kBaloonRowPadding = 5;
 
 CWEGridController* BaloonGrid()
 {
@@ -36,72 +28,20 @@ CWEGridController* BaloonGrid()
                                                             : nullptr;
 }
 
-// Centred, or left-aligned when the text does not fit the cell.
-void BaloonDrawCellText(
-    QPainter& painter, const QFontMetrics& metrics, const QRect& cell, const QString& text)
-{
-    const int alignment = metrics.horizontalAdvance(text) > cell.width()
-        ? int(Qt::AlignLeft | Qt::AlignVCenter)
-        : int(Qt::AlignCenter);
-    painter.drawText(cell, alignment, text);
-}
-
 } // namespace
 
+// The first row is highlighted from the start.
 CSTInfoBaloon::CSTInfoBaloon(QWidget* parent, Qt::WindowFlags flags)
-    : CJXWidget(parent, flags)
-    , m_iRowHeight(0)
-    , m_iCaptionWidth(0)
-    , m_iFocusedItem(0)
-    , m_iArrowX(-1)
+    : CLVInfoBaloon(parent, flags, 0)
 {
     LoadPictures();
 }
 
-CSTInfoBaloon::~CSTInfoBaloon()
-{
-    qDeleteAll(m_Items);
-}
+CSTInfoBaloon::~CSTInfoBaloon() = default;
 
 void CSTInfoBaloon::LoadPictures()
 {
-    m_Frame.LoadTableBackgroundFrame();
-    m_RowBar.LoadStraightnessTableRow();
-    m_FocusedRowBar.LoadStraightnessTableRowFocused();
     CDSDisplayScheme::GetPixmap(ARROW_PICTURE, m_ArrowPixmap);
-    m_iRowHeight = 0;
-    m_iCaptionWidth = 0;
-    m_iFocusedItem = 0;
-}
-
-void CSTInfoBaloon::AddItem(CSTInfoBaloonItem* item)
-{
-    if (!item)
-        return;
-    m_Items.append(item);
-    m_iRowHeight = m_RowBar.GetHeight();
-    const int captionWidth = QFontMetrics(font()).boundingRect(item->GetCaption()).width();
-    m_iCaptionWidth = qMax(m_iCaptionWidth, captionWidth * 3 / 2);
-    if (m_iCaptionWidth > width() / 2)
-        m_iCaptionWidth = width() / 2;
-}
-
-void CSTInfoBaloon::Clear()
-{
-    m_iRowHeight = 0;
-    m_iCaptionWidth = 0;
-    qDeleteAll(m_Items);
-    m_Items.clear();
-}
-
-int CSTInfoBaloon::GetItemCount() const
-{
-    return m_Items.count();
-}
-
-const CSTInfoBaloonItem* CSTInfoBaloon::GetItem(int index) const
-{
-    return index >= 0 && index < m_Items.count() ? m_Items.at(index) : nullptr;
 }
 
 QPoint CSTInfoBaloon::GetItemPosition(int index) const
@@ -131,16 +71,16 @@ bool CSTInfoBaloon::OnJoystick(int key)
     case kBaloonKeyUp:
         // Past the first row the highlight leaves the rows and the window
         // moves the focus on.
-        if (m_iFocusedItem > -1)
-            --m_iFocusedItem;
-        if (m_iFocusedItem < 0)
+        if (m_iCurrentItem > -1)
+            --m_iCurrentItem;
+        if (m_iCurrentItem < 0)
             return false;
         update();
         return true;
     case kBaloonKeyDown:
-        if (m_iFocusedItem < m_Items.count())
-            ++m_iFocusedItem;
-        if (m_iFocusedItem >= m_Items.count())
+        if (m_iCurrentItem < m_Items.count())
+            ++m_iCurrentItem;
+        if (m_iCurrentItem >= m_Items.count())
             return false;
         update();
         return true;
@@ -188,10 +128,10 @@ bool CSTInfoBaloon::OnHardKey(int key)
 {
     switch (key) {
     case kBaloonKeyEnter:
-        emit signalEdit(m_iFocusedItem, 0);
+        emit signalEdit(m_iCurrentItem, 0);
         return true;
     case kBaloonKeyClear:
-        emit signalEdit(m_iFocusedItem, kBaloonKeyClear);
+        emit signalEdit(m_iCurrentItem, kBaloonKeyClear);
         return true;
     default:
         return CJXWidget::OnHardKey(key);
@@ -200,13 +140,13 @@ bool CSTInfoBaloon::OnHardKey(int key)
 
 bool CSTInfoBaloon::OnNumericKey(int key)
 {
-    emit signalEdit(m_iFocusedItem, key);
+    emit signalEdit(m_iCurrentItem, key);
     return true;
 }
 
+// The arrow takes the bottom of the balloon from the frame.
 void CSTInfoBaloon::PaintWidget(QPainter& painter, const QRect&)
 {
-    const QFontMetrics metrics(font());
     QRect frame(0, 0, width(), height());
     if (m_iArrowX >= 1) {
         frame.setBottom(height() - m_ArrowPixmap.height());
@@ -215,49 +155,5 @@ void CSTInfoBaloon::PaintWidget(QPainter& painter, const QRect&)
     } else {
         m_Frame.Paint(painter, frame);
     }
-
-    const int rowHeight = m_FocusedRowBar.GetHeight();
-    const int top = (frame.bottom() + 1 - m_Items.count() * rowHeight) / 2;
-    const bool focused = hasFocus();
-    for (int i = 0; i < m_Items.count(); ++i) {
-        const int y = top + i * rowHeight;
-        const QRect caption(kBaloonRowPadding, y, m_iCaptionWidth + 5, rowHeight);
-        const QRect value(m_iCaptionWidth + 11, y, width() - 15 - m_iCaptionWidth, rowHeight);
-        const CJXPixmapBar& bar = focused && i == m_iFocusedItem ? m_FocusedRowBar : m_RowBar;
-        bar.Paint(painter, caption);
-        bar.Paint(painter, value);
-        BaloonDrawCellText(painter, metrics, caption, m_Items.at(i)->GetCaption());
-        BaloonDrawCellText(painter, metrics, value, m_Items.at(i)->GetValueText());
-    }
-
-    // The status bar repaints at once: swapping its message while this
-    // paint runs would nest one paint in another, so it waits for the loop.
-    if (focused)
-        QMetaObject::invokeMethod(this, &CSTInfoBaloon::ShowFocusedHint, Qt::QueuedConnection);
-}
-
-void CSTInfoBaloon::ShowFocusedHint()
-{
-    // The focus may have gone (and the balloon's message with it) meanwhile.
-    if (!hasFocus())
-        return;
-    const CSTInfoBaloonItem* item = GetItem(m_iFocusedItem);
-    CJXStatusBarWidget::RestoreMessage();
-    CJXStatusBarWidget::AddMessage(item ? item->GetHint() : QStringLiteral(""));
-}
-
-void CSTInfoBaloon::focusInEvent(QFocusEvent* event)
-{
-    if (event->reason() == Qt::TabFocusReason)
-        m_iFocusedItem = 0;
-    else if (event->reason() == Qt::BacktabFocusReason)
-        m_iFocusedItem = m_Items.count() - 1;
-    CJXStatusBarWidget::AddMessage(QStringLiteral(""));
-    CJXWidget::focusInEvent(event);
-}
-
-void CSTInfoBaloon::focusOutEvent(QFocusEvent* event)
-{
-    CJXStatusBarWidget::RestoreMessage();
-    CJXWidget::focusOutEvent(event);
+    PaintRows(painter, frame.bottom());
 }
