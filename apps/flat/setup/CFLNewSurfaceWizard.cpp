@@ -9,7 +9,6 @@
 #include "common/CJXSingleton.h"
 #include "common/CJXUnit.h"
 #include "frame/app/CJXApplication.h"
-#include "frame/app/CJXStatusBarWidget.h"
 #include "frame/popups/CJXFileController.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXMessageBox.h"
@@ -28,7 +27,6 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QLayout>
 #include <QMetaObject>
 #include <QTimer>
 #include <QVariant>
@@ -64,12 +62,6 @@ const SSurfaceCard SURFACE_WIZARD_CARDS[] = {
 const int kSurfaceCardsInOrder[6] = { 0, 1, 2, 3, 4, 5 };
 // After an edit the texts are taken interval first.
 const int kSurfaceCardsAfterEdit[6] = { 1, 0, 2, 4, 3, 5 };
-
-CWEGridController* SurfaceWizardGrid()
-{
-    return CJXSingleton<CWEGridController>::CheckInstance() ? CJXSingleton<CWEGridController>::GetInstance()
-                                                            : nullptr;
-}
 
 CWEFileController* SurfaceWizardFiles()
 {
@@ -138,7 +130,7 @@ void Ui_CFLNewSurfaceWizard::setupUi(CFLWindow* CFLNewSurfaceWizard)
 void Ui_CFLNewSurfaceWizard::retranslateUi(CFLWindow*) { }
 
 CFLNewSurfaceWizard::CFLNewSurfaceWizard(QWidget* pParent)
-    : CFLWindow(pParent, Qt::WindowFlags())
+    : CLVNewGridWizard<CFLWindow, CFLCardWidget, CFLButtonBar>(pParent, Qt::WindowFlags())
 {
     Initialize();
 }
@@ -175,20 +167,6 @@ CFLNewSurfaceWizard::SDirection CFLNewSurfaceWizard::Width()
 {
     return { m_Width, m_WidthInterval, m_WidthIntervalBackup, m_WidthNumberOfPoints, m_WidthNumberOfPointsBackup,
         m_LengthNumberOfPoints, true };
-}
-
-QString CFLNewSurfaceWizard::GetValueText(const CBValue& value)
-{
-    QString text = value.GetString(true);
-    if (value.GetRepresenting() != CBBaseValue::REPRESENTATION_NONE)
-        text += QLatin1Char(' ') + CJXUnit::GetEnglishUnit(value.SelectUnit());
-    return text;
-}
-
-bool CFLNewSurfaceWizard::HasSurface()
-{
-    CWEGridController* grid = SurfaceWizardGrid();
-    return grid && grid->GetGridCount() > 0;
 }
 
 bool CFLNewSurfaceWizard::AreAllValuesDefined() const
@@ -554,14 +532,6 @@ void CFLNewSurfaceWizard::slotEditRequest(int iCard, int iKey)
     RefreshCardTexts(kSurfaceCardsAfterEdit);
 }
 
-void CFLNewSurfaceWizard::slotTabChange(QWidget* m_pSender)
-{
-    if (m_pSender == m_pWizardView)
-        CJXStatusBarWidget::ShowMessage(m_pWizardView->GetCurrentCardHint());
-    else if (m_pSender == m_pButtonBar)
-        CJXStatusBarWidget::ShowMessage(m_pButtonBar->GetCurrentCardHint());
-}
-
 // Creating and leaving ------------------------------------------------------
 
 void CFLNewSurfaceWizard::SwitchAfterwards(int window)
@@ -661,45 +631,13 @@ bool CFLNewSurfaceWizard::CanOpen()
 
 // Window --------------------------------------------------------------------
 
-void CFLNewSurfaceWizard::ConnectCards(bool connected)
+void CFLNewSurfaceWizard::AddButtons(bool cancel)
 {
-    for (CFLCardWidget* cards : { m_pWizardView, static_cast<CFLCardWidget*>(m_pButtonBar) }) {
-        disconnect(cards, &CFLCardWidget::signalEditRequest, this, &CFLNewSurfaceWizard::slotEditRequest);
-        disconnect(cards, &CFLCardWidget::signalTabChanged, this, &CFLNewSurfaceWizard::slotTabChange);
-        if (connected) {
-            connect(cards, &CFLCardWidget::signalEditRequest, this, &CFLNewSurfaceWizard::slotEditRequest);
-            connect(cards, &CFLCardWidget::signalTabChanged, this, &CFLNewSurfaceWizard::slotTabChange);
-        }
-    }
-}
-
-void CFLNewSurfaceWizard::WindowOpen()
-{
-    m_pButtonBar->hide();
-    m_pButtonBar->RemoveCard(BUTTON_CANCEL);
-    m_pButtonBar->RemoveCard(BUTTON_PROCEED);
-    if (HasSurface())
+    if (cancel)
         m_pButtonBar->AddCard(new CFLCardButton(BUTTON_CANCEL, 0x9001003, 0x9001003, 0x9001004,
             CITranslator::Str(5002), Qt::AlignLeft | Qt::AlignVCenter, CITranslator::Str(5325)));
     m_pButtonBar->AddCard(new CFLCardButton(BUTTON_PROCEED, 0x9001005, 0x9001005, 0x9001006,
         CITranslator::Str(3052), Qt::AlignRight | Qt::AlignVCenter, CITranslator::Str(5326)));
-    m_pButtonBar->show();
-    CFLWindow::WindowOpen();
-    m_pWizardView->SetCurrentCard(CARD_LENGTH);
-    m_pButtonBar->SetCurrentCard(BUTTON_CANCEL);
-    OnLanguageChange();
-    show();
-    ConnectCards(true);
-    slotTabChange(m_pWizardView);
-    // Opening the wizard changes nothing: the document it would replace stays
-    // as it was until a new one is created, and asks to be saved only when
-    // it was changed.
-}
-
-void CFLNewSurfaceWizard::WindowClose()
-{
-    ConnectCards(false);
-    CFLWindow::WindowClose();
 }
 
 void CFLNewSurfaceWizard::OnLanguageChange()
@@ -707,13 +645,6 @@ void CFLNewSurfaceWizard::OnLanguageChange()
     SetTitle(CITranslator::Str(5339));
     RefreshCardTexts(kSurfaceCardsInOrder);
     CFLWindow::OnLanguageChange();
-}
-
-void CFLNewSurfaceWizard::LimitWidgetSizes()
-{
-    CFLWindow::LimitWidgetSizes();
-    if (QLayout* layout = this->layout())
-        layout->setSpacing(0);
 }
 
 void CFLNewSurfaceWizard::InitializeMenu(CJXMenu& menu)
@@ -748,55 +679,11 @@ void CFLNewSurfaceWizard::OnMenu(int id)
     }
 }
 
-bool CFLNewSurfaceWizard::OnHardKey(int key)
+// With all values the keys create the surface; Back asks first.
+void CFLNewSurfaceWizard::LeaveWithNewGrid(int key, int window)
 {
-    int window = 0;
-    switch (key) {
-    case KEY_BACK:
-    case KEY_DIMENSIONS:
-        window = CFLWindowManager::WINDOW_DIMENSIONS;
-        break;
-    case KEY_MEASURE:
-        window = CFLWindowManager::WINDOW_MEASUREMENT;
-        break;
-    case KEY_RESULTS:
-        window = CFLWindowManager::WINDOW_RESULTS;
-        break;
-    default:
-        return CFLWindow::OnHardKey(key);
-    }
-    if (AreAllValuesDefined()) {
-        if (key != KEY_BACK
-            || CJXMessageBox::YesNo(this, CITranslator::Str(5340), CJXMessageBox::BUTTON_NO, kSurfaceWizardTimeout)
-                == CJXMessageBox::BUTTON_YES)
-            CreateSurface(window, false);
-    } else if (HasSurface()) {
-        CancelSurface(window);
-    }
-    return true;
-}
-
-bool CFLNewSurfaceWizard::OnJoystick(int key)
-{
-    const bool onBar = m_pButtonBar->hasFocus();
-    switch (key) {
-    case KEY_LEFT:
-    case KEY_RIGHT:
-    case KEY_UP:
-    case KEY_DOWN:
-        break;
-    default:
-        return CFLWindow::OnJoystick(key);
-    }
-    if (onBar) {
-        if (key == KEY_LEFT)
-            m_pWizardView->SetCurrentIndex(CARD_WIDTH_POINTS);
-        else if (key == KEY_RIGHT)
-            m_pWizardView->SetCurrentIndex(CARD_LENGTH);
-        m_pWizardView->setFocus(Qt::OtherFocusReason);
-    } else {
-        m_pButtonBar->SetCurrentCard(AreAllValuesDefined() ? BUTTON_PROCEED : BUTTON_CANCEL);
-        m_pButtonBar->setFocus(Qt::OtherFocusReason);
-    }
-    return true;
+    if (key != KEY_BACK
+        || CJXMessageBox::YesNo(this, CITranslator::Str(5340), CJXMessageBox::BUTTON_NO, kSurfaceWizardTimeout)
+            == CJXMessageBox::BUTTON_YES)
+        CreateSurface(window, false);
 }

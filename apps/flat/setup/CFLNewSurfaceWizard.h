@@ -1,15 +1,17 @@
 #pragma once
 
-#include "apps/level/setup/CLVWizardForm.h"
 #include "apps/flat/app/CFLWindow.h"
+#include "apps/flat/setup/CFLButtonBar.h"
+#include "apps/flat/setup/CFLCardWidget.h"
+#include "apps/level/setup/CLVNewGridWizard.h"
+#include "apps/level/setup/CLVWizardForm.h"
 #include "basemodel/CBValue.h"
 
 #include <QPoint>
 #include <QString>
 
-class CFLButtonBar;
-class CFLCardWidget;
 class CJXMenu;
+class QWidget;
 
 // The new surface wizard's form, as the form compiler writes it.
 class Ui_CFLNewSurfaceWizard : public CLVWizardForm<CFLCardWidget, CFLButtonBar> {
@@ -26,29 +28,25 @@ class CFLNewSurfaceWizard : public Ui_CFLNewSurfaceWizard { };
 // and the number of points along each, on six cards; the three values of a
 // direction are kept consistent with one another. Proceed offers to save the
 // current document, then replaces its grid by the new surface.
-class CFLNewSurfaceWizard : public CFLWindow, public Ui::CFLNewSurfaceWizard {
+class CFLNewSurfaceWizard : public CLVNewGridWizard<CFLWindow, CFLCardWidget, CFLButtonBar>,
+                            public Ui::CFLNewSurfaceWizard {
     Q_OBJECT
 public:
     explicit CFLNewSurfaceWizard(QWidget* pParent = nullptr);
     ~CFLNewSurfaceWizard() override;
 
-    void WindowOpen() override;
-    void WindowClose() override;
     bool CanOpen() override;
     void OnLanguageChange() override;
-    void LimitWidgetSizes() override;
     void InitializeMenu(CJXMenu& menu) override;
     void OnMenu(int id) override;
-    bool OnHardKey(int key) override;
-    bool OnJoystick(int key) override;
 
     // The second half of the construction.
     void Initialize();
     // The card text of a value: its display text, with the unit for a
     // distance.
-    static QString GetValueText(const CBValue& value);
-    static bool HasSurface();
-    bool AreAllValuesDefined() const;
+    static QString GetValueText(const CBValue& value) { return CardValueText(value); }
+    static bool HasSurface() { return HasGrid(); }
+    bool AreAllValuesDefined() const override;
     // Creates the grid and switches to the window; quiet: no checks, no
     // question, no save.
     void CreateSurface(int window, bool quiet);
@@ -96,7 +94,16 @@ public:
 
 protected slots:
     void slotEditRequest(int, int);
-    void slotTabChange(QWidget* m_pSender);
+    void slotTabChange(QWidget* m_pSender) { ShowCardHint(m_pSender); }
+
+protected:
+    Form& WizardForm() override { return *this; }
+    int CancelButton() const override { return BUTTON_CANCEL; }
+    int ProceedButton() const override { return BUTTON_PROCEED; }
+    void AddButtons(bool cancel) override;
+    void SetCurrentCardPosition(int position) override { m_pWizardView->SetCurrentIndex(position); }
+    void LeaveWithNewGrid(int key, int window) override;
+    void LeaveWithoutNewGrid(int window) override { CancelSurface(window); }
 
 private:
     // The three values of one direction and what differs between the two.
@@ -116,7 +123,6 @@ private:
     void EditCard(int card, int key, const QPoint& center);
     void SetAllUndefined();
     void RefreshCardTexts(const int (&order)[6]);
-    void ConnectCards(bool connected);
     void SwitchAfterwards(int window);
 
     CBValue m_Length;

@@ -10,7 +10,6 @@
 #include "common/CJXSingleton.h"
 #include "common/CJXUnit.h"
 #include "frame/app/CJXApplication.h"
-#include "frame/app/CJXStatusBarWidget.h"
 #include "frame/popups/CJXFileController.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXMessageBox.h"
@@ -28,7 +27,6 @@
 #include "translate/CITranslator.h"
 
 #include <QIcon>
-#include <QLayout>
 #include <QMetaObject>
 #include <QVariant>
 
@@ -40,12 +38,6 @@ namespace {
 const int kWizardDefaultTimeout = -1;
 // The business setting of the largest number of points of a line.
 const long kWizardMaximumPointsSetting = 9;
-
-CWEGridController* WizardGrid()
-{
-    return CJXSingleton<CWEGridController>::CheckInstance() ? CJXSingleton<CWEGridController>::GetInstance()
-                                                            : nullptr;
-}
 
 // Stores a number in the display unit with no entered text.
 void WizardSet(CBValue& value, double number)
@@ -80,7 +72,7 @@ void Ui_CSTNewLineWizard::setupUi(CSTWindow* CSTNewLineWizard)
 void Ui_CSTNewLineWizard::retranslateUi(CSTWindow*) { }
 
 CSTNewLineWizard::CSTNewLineWizard(QWidget* pParent)
-    : CSTWindow(pParent, Qt::WindowFlags())
+    : CLVNewGridWizard<CSTWindow, CSTCardWidget, CSTButtonBar>(pParent, Qt::WindowFlags())
 {
     Init();
 }
@@ -103,14 +95,6 @@ void CSTNewLineWizard::Init()
     SetAllUndefined();
 }
 
-QString CSTNewLineWizard::FormatValue(const CBValue& value)
-{
-    QString text = value.GetString(true);
-    if (value.GetRepresenting() != CBBaseValue::REPRESENTATION_NONE)
-        text += QLatin1Char(' ') + CJXUnit::GetEnglishUnit(value.SelectUnit());
-    return text;
-}
-
 void CSTNewLineWizard::SetAllUndefined()
 {
     m_Length.SetUndefined();
@@ -123,12 +107,6 @@ void CSTNewLineWizard::UpdateCardLabels()
     m_pWizardView->SetCardText(CARD_LENGTH, FormatValue(m_Length));
     m_pWizardView->SetCardText(CARD_INTERVAL, FormatValue(m_PointsInterval));
     m_pWizardView->SetCardText(CARD_POINTS, FormatValue(m_NumberOfPoints));
-}
-
-bool CSTNewLineWizard::HasLine()
-{
-    CWEGridController* grid = WizardGrid();
-    return grid && grid->GetGridCount() > 0;
 }
 
 bool CSTNewLineWizard::AreAllValuesDefined() const
@@ -403,14 +381,6 @@ void CSTNewLineWizard::slotEditRequest(int iCard, int iKey)
     UpdateCardLabels();
 }
 
-void CSTNewLineWizard::slotTabChange(QWidget* m_pSender)
-{
-    if (m_pSender == m_pWizardView)
-        CJXStatusBarWidget::ShowMessage(m_pWizardView->GetCurrentCardHint());
-    else if (m_pSender == m_pButtonBar)
-        CJXStatusBarWidget::ShowMessage(m_pButtonBar->GetCurrentCardHint());
-}
-
 void CSTNewLineWizard::CreateLine(int targetWindow)
 {
     struct SMissing {
@@ -486,105 +456,28 @@ void CSTNewLineWizard::CancelWizard(int targetWindow)
     }
 }
 
-void CSTNewLineWizard::FocusButtonBar()
+// With all values the keys create the line; Back says so first.
+void CSTNewLineWizard::LeaveWithNewGrid(int key, int window)
 {
-    m_pButtonBar->SetCurrentCard(AreAllValuesDefined() ? BUTTON_PROCEED : BUTTON_CANCEL);
-    m_pButtonBar->setFocus(Qt::OtherFocusReason);
+    if (key == KEY_BACK)
+        CJXMessageBox::Info(this, CITranslator::Str(5408), BACK_MESSAGE_SECONDS, false);
+    CreateLine(window);
 }
 
-void CSTNewLineWizard::FocusCards()
-{
-    m_pWizardView->setFocus(Qt::OtherFocusReason);
-}
-
-bool CSTNewLineWizard::OnJoystick(int key)
-{
-    const bool onBar = m_pButtonBar->hasFocus();
-    switch (key) {
-    case KEY_LEFT:
-    case KEY_RIGHT:
-        if (onBar) {
-            m_pWizardView->SetCurrentPosition(key == KEY_LEFT ? CARD_POINTS : CARD_LENGTH);
-            FocusCards();
-        } else {
-            FocusButtonBar();
-        }
-        return true;
-    case KEY_UP:
-    case KEY_DOWN:
-        if (onBar)
-            FocusCards();
-        else
-            FocusButtonBar();
-        return true;
-    default:
-        return CSTWindow::OnJoystick(key);
-    }
-}
-
-bool CSTNewLineWizard::OnHardKey(int key)
-{
-    int target = 0;
-    switch (key) {
-    case KEY_BACK:
-    case KEY_SETUP:
-        target = CSTWindowManager::WINDOW_DIMENSIONS;
-        break;
-    case KEY_MEASURE:
-        target = CSTWindowManager::WINDOW_MEASUREMENT;
-        break;
-    case KEY_RESULTS:
-        target = CSTWindowManager::WINDOW_RESULTS;
-        break;
-    default:
-        return CSTWindow::OnHardKey(key);
-    }
-    if (AreAllValuesDefined()) {
-        if (key == KEY_BACK)
-            CJXMessageBox::Info(this, CITranslator::Str(5408), BACK_MESSAGE_SECONDS, false);
-        CreateLine(target);
-    } else if (HasLine()) {
-        CancelWizard(target);
-    }
-    return true;
-}
-
+// A new line starts from empty cards.
 void CSTNewLineWizard::WindowOpen()
 {
     SetAllUndefined();
-    m_pButtonBar->hide();
-    m_pButtonBar->RemoveCard(BUTTON_CANCEL);
-    m_pButtonBar->RemoveCard(BUTTON_PROCEED);
-    if (HasLine())
+    CLVNewGridWizard<CSTWindow, CSTCardWidget, CSTButtonBar>::WindowOpen();
+}
+
+void CSTNewLineWizard::AddButtons(bool cancel)
+{
+    if (cancel)
         m_pButtonBar->AddCardWidget(new CSTCardButton(BUTTON_CANCEL, 0x09001003, 0x09001003, 0x09001004,
             CITranslator::Str(5002), Qt::AlignLeft | Qt::AlignVCenter, CITranslator::Str(5198)));
     m_pButtonBar->AddCardWidget(new CSTCardButton(BUTTON_PROCEED, 0x09001005, 0x09001005, 0x09001006,
         CITranslator::Str(3052), Qt::AlignRight | Qt::AlignVCenter, CITranslator::Str(5199)));
-    m_pButtonBar->show();
-    CSTWindow::WindowOpen();
-    m_pWizardView->SetCurrentCard(CARD_LENGTH);
-    m_pButtonBar->SetCurrentCard(BUTTON_CANCEL);
-    OnLanguageChange();
-    show();
-    for (CSTCardWidget* cards : { m_pWizardView, static_cast<CSTCardWidget*>(m_pButtonBar) }) {
-        disconnect(cards, &CSTCardWidget::signalEditRequest, this, &CSTNewLineWizard::slotEditRequest);
-        disconnect(cards, &CSTCardWidget::signalTabChanged, this, &CSTNewLineWizard::slotTabChange);
-        connect(cards, &CSTCardWidget::signalEditRequest, this, &CSTNewLineWizard::slotEditRequest);
-        connect(cards, &CSTCardWidget::signalTabChanged, this, &CSTNewLineWizard::slotTabChange);
-    }
-    CJXStatusBarWidget::ShowMessage(m_pWizardView->GetCurrentCardHint());
-    // Opening the wizard changes nothing: the document it would replace stays
-    // as it was until a new one is created, and asks to be saved only when
-    // it was changed.
-}
-
-void CSTNewLineWizard::WindowClose()
-{
-    for (CSTCardWidget* cards : { m_pWizardView, static_cast<CSTCardWidget*>(m_pButtonBar) }) {
-        disconnect(cards, &CSTCardWidget::signalEditRequest, this, &CSTNewLineWizard::slotEditRequest);
-        disconnect(cards, &CSTCardWidget::signalTabChanged, this, &CSTNewLineWizard::slotTabChange);
-    }
-    CSTWindow::WindowClose();
 }
 
 bool CSTNewLineWizard::CanOpen()
@@ -597,13 +490,6 @@ void CSTNewLineWizard::OnLanguageChange()
     SetTitle(CITranslator::Str(5209));
     UpdateCardLabels();
     CSTWindow::OnLanguageChange();
-}
-
-void CSTNewLineWizard::LimitWidgetSizes()
-{
-    CSTWindow::LimitWidgetSizes();
-    if (QLayout* layout = this->layout())
-        layout->setSpacing(0);
 }
 
 void CSTNewLineWizard::InitializeMenu(CJXMenu& menu)

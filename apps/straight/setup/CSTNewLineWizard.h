@@ -1,14 +1,17 @@
 #pragma once
 
+#include "apps/level/setup/CLVNewGridWizard.h"
 #include "apps/level/setup/CLVWizardForm.h"
 #include "apps/straight/app/CSTWindow.h"
+#include "apps/straight/setup/CSTButtonBar.h"
+#include "apps/straight/setup/CSTCardWidget.h"
 #include "basemodel/CBValue.h"
 
+#include <QPoint>
 #include <QString>
 
 class CJXMenu;
-class CSTButtonBar;
-class CSTCardWidget;
+class QWidget;
 
 // The new line wizard's form, as the form compiler writes it.
 class Ui_CSTNewLineWizard : public CLVWizardForm<CSTCardWidget, CSTButtonBar> {
@@ -24,19 +27,16 @@ class CSTNewLineWizard : public Ui_CSTNewLineWizard { };
 // Window 0, the first screen: the total length, the interval and the number
 // of points of a new line, each on a card and kept consistent with one
 // another; proceed creates the line of evenly spaced points.
-class CSTNewLineWizard : public CSTWindow, public Ui::CSTNewLineWizard {
+class CSTNewLineWizard : public CLVNewGridWizard<CSTWindow, CSTCardWidget, CSTButtonBar>,
+                         public Ui::CSTNewLineWizard {
     Q_OBJECT
 public:
     explicit CSTNewLineWizard(QWidget* pParent = nullptr);
     ~CSTNewLineWizard() override;
 
-    bool OnJoystick(int key) override;
-    bool OnHardKey(int key) override;
     void WindowOpen() override;
-    void WindowClose() override;
     bool CanOpen() override;
     void OnLanguageChange() override;
-    void LimitWidgetSizes() override;
     void OnMenu(int id) override;
     void InitializeMenu(CJXMenu& menu) override;
 
@@ -49,8 +49,8 @@ public:
     void CreateLine(int targetWindow);
     // Asks and, on Yes, leaves the wizard without a new line.
     void CancelWizard(int targetWindow);
-    static bool HasLine();
-    bool AreAllValuesDefined() const;
+    static bool HasLine() { return HasGrid(); }
+    bool AreAllValuesDefined() const override;
 
     // Derivations after an accepted entry; false when the card must not advance.
     bool OnLengthEdited();
@@ -69,16 +69,23 @@ public:
 
 public slots:
     void slotEditRequest(int, int);
-    void slotTabChange(QWidget* m_pSender);
+    void slotTabChange(QWidget* m_pSender) { ShowCardHint(m_pSender); }
+
+protected:
+    Form& WizardForm() override { return *this; }
+    int CancelButton() const override { return BUTTON_CANCEL; }
+    int ProceedButton() const override { return BUTTON_PROCEED; }
+    void AddButtons(bool cancel) override;
+    void SetCurrentCardPosition(int position) override { m_pWizardView->SetCurrentPosition(position); }
+    void LeaveWithNewGrid(int key, int window) override;
+    void LeaveWithoutNewGrid(int window) override { CancelWizard(window); }
 
 private:
     void Init();
     void UpdateCardLabels();
     void SetAllUndefined();
-    void FocusButtonBar();
-    void FocusCards();
     // The label of a value: its text, with the unit for a length.
-    static QString FormatValue(const CBValue& value);
+    static QString FormatValue(const CBValue& value) { return CardValueText(value); }
     void EditCard(int card, int key, const QPoint& position);
 
     CBValue m_Length;
