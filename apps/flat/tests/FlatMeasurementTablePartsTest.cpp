@@ -3,6 +3,7 @@
 
 #include "apps/flat/tests/FlatMeasurementTableFixture.h"
 
+#include "apps/level/tests/LevelBalloonFixture.h"
 #include "apps/level/tests/LevelMeasurementTableTests.h"
 
 #include "apps/flat/measure/CFLMeasurementTableDelegate.h"
@@ -34,49 +35,8 @@ private:
     int* m_pDeletions;
 };
 
-class FlatBalloonTest : public FlatMeasurementTableTest {
+class FlatBalloonTest : public LevelBalloonTest<FlatMeasurementTableTest, CFLInfoBaloon, CFLInfoBaloonItem, 200> {
 protected:
-    void SetUp() override
-    {
-        FlatMeasurementTableTest::SetUp();
-        window = new QWidget;
-        auto* layout = new QVBoxLayout(window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        before = new QWidget;
-        before->setFocusPolicy(Qt::StrongFocus);
-        before->setFixedHeight(20);
-        balloon = new CFLInfoBaloon;
-        balloon->setFocusPolicy(Qt::StrongFocus);
-        balloon->setFixedSize(200, 130);
-        layout->addWidget(before);
-        layout->addWidget(balloon);
-    }
-    void TearDown() override
-    {
-        delete window;
-        FlatMeasurementTableTest::TearDown();
-    }
-    void Fill(int rows)
-    {
-        for (int i = 0; i < rows; ++i)
-            balloon->AddItem(new CFLInfoBaloonItem(
-                QString("row %1").arg(i), QString("value %1").arg(i), QString("hint %1").arg(i)));
-    }
-    void Focus(QWidget* widget, Qt::FocusReason reason)
-    {
-        window->show();
-        QApplication::setActiveWindow(window);
-        widget->setFocus(reason);
-        ASSERT_TRUE(k4test::WaitFor([&] { return widget->hasFocus(); }));
-    }
-    // The balloon painted; the hint it shows reaches the status bar from
-    // the event loop.
-    QImage Image()
-    {
-        const QImage image = balloon->grab().toImage();
-        QCoreApplication::processEvents();
-        return image;
-    }
     // A caption `pixels` wide, or the narrowest wider one, and its width.
     QString Caption(int pixels, int& width) const
     {
@@ -96,11 +56,6 @@ protected:
                 }
         return best;
     }
-    static CJXStatusBarWidget* Bar() { return CJXStatusBarWidget::GetInstance(); }
-
-    QWidget* window = nullptr;
-    QWidget* before = nullptr;
-    CFLInfoBaloon* balloon = nullptr;
 };
 
 TEST_F(FlatBalloonTest, TheCaptionColumnIsOneAndAHalfTheWidestCaptionAtMostHalfTheBalloon)

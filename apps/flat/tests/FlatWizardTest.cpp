@@ -3,6 +3,8 @@
 // it and the ways out of the screen.
 
 #include "apps/flat/tests/FlatFixture.h"
+#include "apps/flat/tests/FlatLevelTraits.h"
+#include "apps/level/tests/LevelWizardFixture.h"
 
 #include "apps/flat/setup/CFLButtonBar.h"
 #include "apps/flat/setup/CFLCard.h"
@@ -25,39 +27,11 @@
 
 namespace {
 
-class FlatWizardTest : public FlatTest {
+class FlatWizardTest : public LevelWizardTest<FlatLevelTraits, CFLNewSurfaceWizard> {
 protected:
-    void SetUp() override
-    {
-        FlatTest::SetUp();
-        CFLFileController::CreateInstance();
-        manager = UseTestManager();
-        Grid();
-    }
-    // Opens the wizard as the screen the user is on.
-    CFLNewSurfaceWizard* OpenWizard()
-    {
-        if (!manager->Cached(0) || CJXWindowManager::GetTopWindowId() != 0) {
-            EXPECT_TRUE(CJXWindowManager::SwitchTo(0, QVariant()));
-        }
-        return static_cast<CFLNewSurfaceWizard*>(manager->Cached(0));
-    }
-    // Types `typed` into the value editor that a request on the card opens,
-    // then Enter; the texts of the boxes shown meanwhile are kept.
-    void Enter(CFLNewSurfaceWizard* wizard, int card, const QString& typed)
-    {
-        k4test::MessageBoxAnswerer answerer;
-        answerer.Start();
-        k4test::WhenModalRuns<CJXBValueEditorPopup>(wizard, [typed](CJXBValueEditorPopup* editor) {
-            editor->GetLineEditor()->setText(typed);
-            k4test::PostKeys(editor, { 0x3008 });
-        });
-        Request(wizard, card, 0);
-        answerer.Stop();
-        boxes += answerer.texts;
-    }
-    // What the card row (cards) or the button bar (buttons) asks for.
-    static void Request(CFLNewSurfaceWizard* wizard, int id, int key)
+    // What the card row (cards) or the button bar (buttons) asks for: the
+    // wizard's slots are its own.
+    void Request(CFLNewSurfaceWizard* wizard, int id, int key) override
     {
         if (id >= CFLNewSurfaceWizard::BUTTON_CANCEL)
             emit wizard->m_pButtonBar->signalEditRequest(id, key);
@@ -70,7 +44,6 @@ protected:
         for (int card = 0; card < typed.size(); ++card)
             Enter(wizard, card, typed[card]);
     }
-    static double Value(const CBValue& value) { return value.IsDefined() ? value.GetUnitValue() : k4test::kUndefined; }
     QString DataFile(const QString& name) const { return m_dataDir + "/userfiles/datafiles/" + name; }
     static QList<int> MenuIds(CFLNewSurfaceWizard* wizard)
     {
@@ -81,9 +54,6 @@ protected:
             ids << item.m_iId;
         return ids;
     }
-
-    FlatTestWindowManager* manager = nullptr;
-    QStringList boxes;
 };
 
 TEST_F(FlatWizardTest, EntriesKeepTheValuesOfADirectionConsistent)

@@ -1,6 +1,7 @@
 // The info balloon: its rows and columns, the arrow, the highlight walked by
 // the joystick with the row's hint on the status bar, and the edit requests.
 
+#include "apps/level/tests/LevelBalloonFixture.h"
 #include "apps/straight/tests/StraightViewFixture.h"
 
 #include "apps/straight/views/CSTInfoBaloon.h"
@@ -15,55 +16,9 @@ namespace {
 
 using namespace straightview;
 
-class StraightBalloonTest : public StraightViewTest {
+class StraightBalloonTest : public LevelBalloonTest<StraightViewTest, CSTInfoBaloon, CSTInfoBaloonItem, 300> {
 protected:
-    void SetUp() override
-    {
-        StraightViewTest::SetUp();
-        window = new QWidget;
-        auto* layout = new QVBoxLayout(window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        before = new QWidget;
-        before->setFocusPolicy(Qt::StrongFocus);
-        before->setFixedHeight(20);
-        balloon = new CSTInfoBaloon;
-        balloon->setFocusPolicy(Qt::StrongFocus);
-        balloon->setFixedSize(300, 130);
-        layout->addWidget(before);
-        layout->addWidget(balloon);
-    }
-    void TearDown() override
-    {
-        delete window;
-        StraightViewTest::TearDown();
-    }
-    void Fill(int rows)
-    {
-        for (int i = 0; i < rows; ++i)
-            balloon->AddItem(new CSTInfoBaloonItem(
-                QString("row %1").arg(i), QString("value %1").arg(i), QString("hint %1").arg(i)));
-    }
-    // Shows the window and gives the balloon the focus for the reason.
-    void FocusBalloon(Qt::FocusReason reason)
-    {
-        window->show();
-        QApplication::setActiveWindow(window);
-        balloon->setFocus(reason);
-        ASSERT_TRUE(k4test::WaitFor([&] { return balloon->hasFocus(); }));
-    }
-    static CJXStatusBarWidget* Bar() { return CJXStatusBarWidget::GetInstance(); }
-    // The balloon painted; the hint it shows reaches the status bar from
-    // the event loop.
-    QImage Image()
-    {
-        const QImage image = balloon->grab().toImage();
-        QCoreApplication::processEvents();
-        return image;
-    }
-
-    QWidget* window = nullptr;
-    QWidget* before = nullptr;
-    CSTInfoBaloon* balloon = nullptr;
+    void FocusBalloon(Qt::FocusReason reason) { Focus(balloon, reason); }
 };
 
 TEST_F(StraightBalloonTest, TheCaptionColumnIsOneAndAHalfTheWidestCaptionAtMostHalfTheBalloon)

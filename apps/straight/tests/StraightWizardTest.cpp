@@ -1,7 +1,9 @@
 // The new line wizard: the three values kept consistent, the line created
 // from them, and the ways out of the screen.
 
+#include "apps/level/tests/LevelWizardFixture.h"
 #include "apps/straight/tests/StraightFixture.h"
+#include "apps/straight/tests/StraightLevelTraits.h"
 
 #include "apps/straight/setup/CSTButtonBar.h"
 #include "apps/straight/setup/CSTCard.h"
@@ -25,41 +27,10 @@
 
 namespace {
 
-class StraightWizardTest : public StraightTest {
+class StraightWizardTest : public LevelWizardTest<StraightLevelTraits, CSTNewLineWizard> {
 protected:
-    void SetUp() override
-    {
-        StraightTest::SetUp();
-        CWEFileController::CreateInstance();
-        manager = UseTestManager();
-        Grid();
-    }
-    // Opens the wizard as the first screen.
-    CSTNewLineWizard* OpenWizard()
-    {
-        if (!manager->Cached(0) || CJXWindowManager::GetTopWindowId() != 0) {
-            EXPECT_TRUE(CJXWindowManager::SwitchTo(0, QVariant()));
-        }
-        return static_cast<CSTNewLineWizard*>(manager->Cached(0));
-    }
-    // Types `typed` into the value editor that a request opens, then Enter;
-    // the texts of the boxes shown meanwhile are kept.
-    void Enter(CSTNewLineWizard* wizard, int card, const QString& typed)
-    {
-        k4test::MessageBoxAnswerer answerer;
-        answerer.Start();
-        k4test::WhenModalRuns<CJXBValueEditorPopup>(wizard, [typed](CJXBValueEditorPopup* editor) {
-            editor->GetLineEditor()->setText(typed);
-            k4test::PostKeys(editor, { 0x3008 });
-        });
-        wizard->slotEditRequest(card, 0);
-        answerer.Stop();
-        boxes += answerer.texts;
-    }
-    static double Value(const CBValue& value) { return value.IsDefined() ? value.GetUnitValue() : k4test::kUndefined; }
-
-    StraightTestWindowManager* manager = nullptr;
-    QStringList boxes;
+    // The wizard's own slot takes the request.
+    void Request(CSTNewLineWizard* wizard, int id, int key) override { wizard->slotEditRequest(id, key); }
 };
 
 TEST_F(StraightWizardTest, EntriesKeepTheThreeValuesConsistent)
