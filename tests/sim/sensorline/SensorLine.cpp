@@ -187,6 +187,12 @@ qint64 SensorLine::SentCount() const
     return m_sent;
 }
 
+int SensorLine::WriteCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_writes;
+}
+
 QByteArray SensorLine::Received() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -217,6 +223,7 @@ bool SensorLine::WriteDue()
         if (n < 0)
             return errno != EAGAIN && errno != EWOULDBLOCK;
         m_sent += n;
+        ++m_writes;
         bytes.remove(0, int(n));
         if (!bytes.isEmpty())
             return false;

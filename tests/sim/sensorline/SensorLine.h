@@ -43,6 +43,8 @@ public:
     bool WaitForSent(int timeoutMs) const;
     // Every byte written to the line so far, noise included.
     qint64 SentCount() const;
+    // The writes so far: each piece of an answer is one of its own.
+    int WriteCount() const;
 
     // The sensor's answer to request bytes, taken off the line: everything
     // it would send, pieces joined. For seeds and replays; no line needed.
@@ -85,6 +87,7 @@ private:
 
     QByteArray m_received;
     qint64 m_sent = 0;
+    int m_writes = 0;
     QByteArray m_unparsed;
     std::deque<Pending> m_outbox;
     QByteArray* m_capture = nullptr;
