@@ -30,6 +30,7 @@
 #include <QList>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <type_traits>
@@ -80,6 +81,8 @@ public:
             line->WaitForReceived(m_iWritten, kDeviceWaitMs);
             line->WaitForSent(kDeviceWaitMs);
             m_iSentBefore = line->SentCount();
+            // Another controller on the line (an update's) wrote too.
+            m_iWritten = std::max(m_iWritten, int(line->Received().size()));
         }
         const int result = TController::SendTelegram(data, size, connection);
         if (result == 0 && data)
