@@ -18,7 +18,9 @@
 #include "devcore/vesk/CMDVeskGyrDeviceController.h"
 #include "devproto/CMDCommon.h"
 #include "devproto/CMDStatusSet.h"
+#include "devproto/CMDTelegram.h"
 #include "tests/sim/mcudaemon/McuDaemonSimulator.h"
+#include "tests/sim/sensorline/SensorLine.h"
 #include "tests/sim/vesk/VeskSimulator.h"
 #include "tests/support/TestSupport.h"
 
@@ -28,10 +30,13 @@
 #include <QList>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <type_traits>
 #include <vector>
+
+#include <poll.h>
 
 namespace devtest {
 
@@ -60,6 +65,48 @@ CMDTask VeskTask(int kind, int taskId, CMDCommon::EMeaurementType type = CMDComm
 bool VeskPrepareSysroot();
 void VeskCleanSysroot();
 
+// The controller on the simulated line. A read begins only once the
+// simulated sensor has taken every byte written and what it answered is
+// readable: the transport's answer limit (200 ms of real time) then never
+// meets a simulator thread that a loaded machine left waiting, which would
+// report a communication delay the test did not ask for. A sensor that stays
+// silent still lets every read time out.
+template <class TController> class VeskLineController : public TController {
+public:
+    int SendTelegram(const char* data, int size, CMDActiveConnectionManager& connection) override
+    {
+        if (line) {
+            // The transport's flush before the write must not drop a request
+            // the sensor has not read yet.
+            line->WaitForReceived(m_iWritten, kDeviceWaitMs);
+            line->WaitForSent(kDeviceWaitMs);
+            m_iSentBefore = line->SentCount();
+            // Another controller on the line (an update's) wrote too.
+            m_iWritten = std::max(m_iWritten, int(line->Received().size()));
+        }
+        const int result = TController::SendTelegram(data, size, connection);
+        if (result == 0 && data)
+            m_iWritten += size;
+        return result;
+    }
+    int ReadTelegram(CMDTelegram& telegram, CMDActiveConnectionManager& connection, int timeout) override
+    {
+        if (line && line->WaitForReceived(m_iWritten, kDeviceWaitMs) && line->WaitForSent(kDeviceWaitMs)
+            && line->SentCount() > m_iSentBefore) {
+            pollfd readable { connection.GetDescriptor(), POLLIN, 0 };
+            poll(&readable, 1, kDeviceWaitMs);
+        }
+        return TController::ReadTelegram(telegram, connection, timeout);
+    }
+
+    // The sensor's line; none: the transport's own timing.
+    const k4test::SensorLine* line = nullptr;
+
+private:
+    int m_iWritten = 0;
+    qint64 m_iSentBefore = 0;
+};
+
 template <class TController> class VeskLineTest : public DeviceLayerTest {
 protected:
     static constexpr int DEVICE_ID = 7;
@@ -72,6 +119,7 @@ protected:
         ASSERT_TRUE(daemon.Start());
         ASSERT_TRUE(InitializeHardware());
         ASSERT_TRUE(sensor.Start(k4test::SysPath("/dev/JXSerialPort0")));
+        controller.line = &sensor;
         CMDDevice* device = controller.GetDevice();
         device->SetEventReceiver(&receiver);
         device->SetId(DEVICE_ID);
@@ -125,7 +173,7 @@ protected:
     SensorEventReceiver receiver;
     CJXBTResetManager resetManager;
     CMDActiveConnectionManager connection { CJXPort::PORT_RS232_1, resetManager };
-    TController controller;
+    VeskLineController<TController> controller;
 
 private:
     static bool InitializeHardware();

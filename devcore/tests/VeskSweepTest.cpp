@@ -1,7 +1,6 @@
 #include "common/CJXEventSensor.h"
 #include "common/CJXValueSet.h"
 #include "common/JXCommonValues.h"
-#include "devcore/framework/CMDBaseDeviceController.h"
 #include "devcore/framework/CMDParameters.h"
 #include "devcore/framework/CMDTask.h"
 #include "devcore/framework/CMDTaskThread.h"
@@ -87,17 +86,6 @@ VeskSensor::Reading SweepPoint(quint32 timeStamp)
     return reading;
 }
 
-// Every wait of a test without the transport's read pauses (set to 0).
-QList<int> SweepWaits()
-{
-    QList<int> waits;
-    for (int ms : VeskWaits::Sleeps()) {
-        if (ms != 0)
-            waits << ms;
-    }
-    return waits;
-}
-
 } // namespace
 
 template <class TController> class VeskSweepTest : public VeskLineTest<SweepPeek<TController>> {
@@ -110,8 +98,6 @@ protected:
     {
         Base::SetUp();
         CMDTaskThread::s_pInstancePrivate = new SweepHoldingDispatcher;
-        m_iSavedReadPause = CMDBaseDeviceController::s_iReadPauseMs;
-        CMDBaseDeviceController::s_iReadPauseMs = 0;
         // A sensor that is ready and has its averaging.
         this->SetActualStatus({ SWEEPT_READY });
         SetActualAveraging(0.2);
@@ -119,7 +105,6 @@ protected:
     void TearDown() override
     {
         VeskWaits::OnSleep(nullptr);
-        CMDBaseDeviceController::s_iReadPauseMs = m_iSavedReadPause;
         Base::TearDown();
     }
 
@@ -183,9 +168,6 @@ protected:
         controller.m_Device.Release();
         return count;
     }
-
-private:
-    int m_iSavedReadPause = 50;
 };
 
 using VeskSweepFamilies = testing::Types<CMDVeskDeviceController, CMDVeskGyrDeviceController>;
@@ -218,7 +200,7 @@ TYPED_TEST(VeskSweepTest, StartThenPollAfterOneInterval)
         EXPECT_EQ(SweepU16(state.sweepCriteria, offset), 0xFFFF) << offset;
     EXPECT_EQ(this->controller.m_dAveragingTime, 0.1);
 
-    EXPECT_EQ(SweepWaits(), (QList<int> { 100, 100, 50 }));
+    EXPECT_EQ(VeskWaits::Sleeps(), (QList<int> { 100, 100, 50 }));
     EXPECT_EQ(this->EventStatuses(), QList<int> { CJXEventSensor::TASK_STATUS_DONE });
     EXPECT_TRUE(this->SweepMarkerFree());
 }
@@ -244,7 +226,7 @@ TYPED_TEST(VeskSweepTest, PollIntervalIsCutIntoSlices)
         if (c.given)
             parameters.SetDouble(MD_VALUE_TIME_EVENTS, c.seconds);
         EXPECT_EQ(this->Run(this->StartSweep(parameters)), 0);
-        EXPECT_EQ(SweepWaits(), c.waits);
+        EXPECT_EQ(VeskWaits::Sleeps(), c.waits);
     }
 }
 
@@ -278,7 +260,7 @@ TYPED_TEST(VeskSweepTest, PointsAreAppendedUntilTheScreenStops)
 
     EXPECT_EQ(this->sensor.RequestIds(),
         (QList<quint16> { 0x302, 0x30F, 0x311, 0x311, 0x311, 0x311, 0x311, 0x310 }));
-    EXPECT_EQ(SweepWaits(), (QList<int> { 100, 100, 100, 100 }));
+    EXPECT_EQ(VeskWaits::Sleeps(), (QList<int> { 100, 100, 100, 100 }));
     EXPECT_EQ(this->EventStatuses(),
         (QList<int> { CJXEventSensor::TASK_STATUS_INTERIM, CJXEventSensor::TASK_STATUS_INTERIM,
             CJXEventSensor::TASK_STATUS_DONE }));

@@ -346,6 +346,21 @@ TYPED_TEST(VeskTakeTest, AbortDuringTheAveragedWait)
     EXPECT_TRUE(this->Posted().isEmpty());
 }
 
+// The line keeps the simulated sensor in the test's time: an answer whose
+// second half comes after the transport's limit, as a starved simulator
+// thread sends it, is no communication delay.
+TYPED_TEST(VeskTakeTest, LateSimulatedAnswerIsNoDelay)
+{
+    this->sensor.pieceGapMs = 300;
+    this->sensor.Script([](VeskSensor& s) { s.pieces = 2; });
+    this->controller.m_uiMode0Mask = 1;
+    ASSERT_EQ(this->Take({ MD_VALUE_POINT_X }, 12), 0);
+    EXPECT_EQ(this->sensor.RequestIds(), QList<quint16> { 0x303 });
+    EXPECT_EQ(this->Interims(), 0);
+    EXPECT_EQ(this->ActualBits(), std::vector<unsigned int> { VESKTAKE_READY });
+    EXPECT_EQ(this->Finals().size(), 1);
+}
+
 TYPED_TEST(VeskTakeTest, VersionTakeKeepsWhatTheAnswerLacks)
 {
     this->sensor.Script([](VeskSensor& s) {

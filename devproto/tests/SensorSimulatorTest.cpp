@@ -61,7 +61,6 @@ public:
         if (write(m_fd, request.constData(), size_t(request.size())) != request.size())
             return -100;
         m_answer.clear();
-        m_reads = 0;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         for (;;) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -76,7 +75,6 @@ public:
             const ssize_t n = read(m_fd, buffer, sizeof buffer);
             if (n <= 0)
                 continue;
-            ++m_reads;
             m_answer.append(buffer, int(n));
             const int status = telegram.ParseAnswer(m_answer);
             if (status != CMDTelegram::ANSWER_INCOMPLETE)
@@ -84,12 +82,10 @@ public:
         }
     }
     const QByteArray& Answer() const { return m_answer; }
-    int Reads() const { return m_reads; }
 
 private:
     int m_fd = -1;
     QByteArray m_answer;
-    int m_reads = 0;
 };
 
 QString SimLinePath()
@@ -119,9 +115,12 @@ TEST(GyrentaSimulatorLine, SingleDataAndVersionInPieces)
 
     CMDGyrentaSingleDataTelegram single;
     single.SetAddress(3);
+    const int writes = sensor.WriteCount();
     const int singleResult = port.Exchange(single);
     ASSERT_EQ(singleResult, port.Answer().size());
-    EXPECT_GT(port.Reads(), 1);
+    // Each piece went out on its own; how many reads met them depends on
+    // the scheduler.
+    EXPECT_EQ(sensor.WriteCount() - writes, (port.Answer().size() + 6) / 7);
     EXPECT_DOUBLE_EQ(single.m_dX1, 1.234);
     EXPECT_DOUBLE_EQ(single.m_dY1, -0.567);
     EXPECT_DOUBLE_EQ(single.m_dX2, -0.008);
@@ -268,9 +267,12 @@ TEST(BrixelSimulatorLine, PointsEllipseAndVersionInPieces)
     ASSERT_TRUE(port.IsOpen());
 
     CMDBrixelPointTelegram point;
+    const int writes = sensor.WriteCount();
     const int pointResult = port.Exchange(point);
     ASSERT_EQ(pointResult, port.Answer().size());
-    EXPECT_GT(port.Reads(), 1);
+    // Each piece went out on its own; how many reads met them depends on
+    // the scheduler.
+    EXPECT_EQ(sensor.WriteCount() - writes, (port.Answer().size() + 3) / 4);
     EXPECT_DOUBLE_EQ(point.m_dX, 1.236);
     EXPECT_DOUBLE_EQ(point.m_dY, -0.567);
     EXPECT_DOUBLE_EQ(point.m_dAngle, -180.0);

@@ -135,9 +135,11 @@ TEST_F(UpgradeProtocolTest, VersionQuestionOnTheWireAndItsAnswers)
         { "not numbers", { ";" + QByteArray(40, 'x') + " a.bc DATE" }, true, 0, 0, 1, 0 },
         { "point first", { ".12" + QByteArray(40, 'x'), ".12", ".12" }, false, 9999, 99, 3, 0 },
         { "over several reads", { longAnswer }, true, 1, 7, 1, 0 },
-        { "silence", { QByteArray() }, false, 9999, 99, 1, 0 },
         { "error then version", { "ERR 17\r", ProtoVersionAnswer("1.05", 40) }, true, 1, 5, 2, 1 },
         { "never a version", { "?", "ERR", "#" }, false, 9999, 99, 3, 1 },
+        // Last: its short wait would be too short for an answer on a loaded
+        // machine.
+        { "silence", { QByteArray() }, false, 9999, 99, 1, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -208,12 +210,6 @@ TEST_F(UpgradeProtocolTest, ResetAnswersAndApplicationMode)
     }
     EXPECT_EQ(sensor().Received(), reset + reset + reset + reset);
     EXPECT_TRUE(cable.IsPortPowered());
-    // Silence: the port still closes, the answer stays.
-    Lower(Usc::s_iResetTimeoutMs, 50);
-    sensor().SetResetAnswers({ QByteArray() });
-    QString answer = "before";
-    EXPECT_TRUE(Usc::ResetSensor(answer));
-    EXPECT_EQ(answer, "before");
 
     // In application mode after the second reset; never.
     sensor().SetResetAnswers({ k4test::BrixelSimulator::BootAnswer(), k4test::BrixelSimulator::ApplicationAnswer() });
@@ -225,4 +221,12 @@ TEST_F(UpgradeProtocolTest, ResetAnswersAndApplicationMode)
     EXPECT_FALSE(Usc::GetSensorInAppMode());
     EXPECT_EQ(sensor().ResetCount() - resets, 3);
     EXPECT_EQ(OpenOnLine(), 1);
+
+    // Silence, last (its short wait would be too short for an answer on a
+    // loaded machine): the port still closes, the answer stays.
+    Lower(Usc::s_iResetTimeoutMs, 50);
+    sensor().SetResetAnswers({ QByteArray() });
+    QString answer = "before";
+    EXPECT_TRUE(Usc::ResetSensor(answer));
+    EXPECT_EQ(answer, "before");
 }

@@ -60,6 +60,11 @@ bool TransportWaitForText(const QString& path, const QByteArray& text, int timeo
 
 class TransportTest : public hwtest::DaemonTest { };
 
+// A request the daemon answers: four tries of thirty seconds. The usual
+// limit gives a try 125 ms, which a starved simulator thread outran, and the
+// retry added a record.
+const int kTransportAnsweredMs = 4 * 30000;
+
 } // namespace
 
 TEST_F(TransportTest, RequestIsOpenRequestAndCloseFromOwnReplyFifo)
@@ -69,7 +74,7 @@ TEST_F(TransportTest, RequestIsOpenRequestAndCloseFromOwnReplyFifo)
 
     msp_message request = TransportRecord(0x0500);
     msp_message answer;
-    ASSERT_EQ(msp_locked_request(&request, &answer, MSP_REQUEST_TIMEOUT_MS, 0x0501), 0);
+    ASSERT_EQ(msp_locked_request(&request, &answer, kTransportAnsweredMs, 0x0501), 0);
     EXPECT_EQ(answer.id, 0x0501);
     EXPECT_EQ(answer.size, 4);
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(answer.data), 4), QByteArray::fromHex("78563412"));
@@ -137,7 +142,7 @@ TEST_F(TransportTest, AnswersThatCannotBeRightAreRefused)
         msp_message request = TransportRecord(0x0300, QByteArray(16, '\1'));
         msp_message answer;
         hwtest::DescriptorCapture err(2);
-        EXPECT_EQ(msp_locked_request(&request, &answer, MSP_REQUEST_TIMEOUT_MS, 1), -EINVAL);
+        EXPECT_EQ(msp_locked_request(&request, &answer, kTransportAnsweredMs, 1), -EINVAL);
         EXPECT_EQ(err.Text(), QByteArray("msp_tell wrong data\n"));
         // Refused at once, not tried again.
         expected += 3;

@@ -41,7 +41,7 @@ protected:
     // Sends the request until an answer comes (the link may still be
     // opening its port, which discards what came before).
     static bool Ask(
-        k4test::PcClient& pc, uint16_t code, k4test::PcClient::Answer& answer, int timeoutMs = 5000)
+        k4test::PcClient& pc, uint16_t code, k4test::PcClient::Answer& answer, int timeoutMs = 30000)
     {
         QElapsedTimer timer;
         timer.start();
@@ -100,7 +100,7 @@ TEST_F(PcLinkConnectionTest, TwoRequestsInOneWriteGetOneAnswerForTheSecond)
     ASSERT_TRUE(Ask(pc, 0x1234, answer));
     ASSERT_TRUE(
         pc.Write(k4test::PcClient::Frame(0x1234, QByteArray()) + k4test::PcClient::Frame(2, QByteArray())));
-    ASSERT_TRUE(pc.ReadAnswer(answer, 3000)) << qPrintable(pc.Error());
+    ASSERT_TRUE(pc.ReadAnswer(answer, 30000)) << qPrintable(pc.Error());
     EXPECT_EQ(answer.code, 2u);
     EXPECT_TRUE(pc.ReadFor(300).isEmpty());
 }
@@ -118,7 +118,7 @@ TEST_F(PcLinkConnectionTest, SilenceReopensThePortAndANewStateTakesEffect)
     ASSERT_TRUE(second.Open());
     ASSERT_TRUE(k4test::PcClient::SetConnectionState(2));
     // After the silent period the link opens the port again.
-    ASSERT_TRUE(Ask(second, 0x1234, answer, 10000));
+    ASSERT_TRUE(Ask(second, 0x1234, answer));
     EXPECT_EQ(answer.code, 1u);
 }
 

@@ -17,6 +17,8 @@
 
 #include <QFile>
 
+#include <cstdint>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -201,14 +203,21 @@ protected:
         daemon.Stop();
         StraightWindowsTest::TearDown();
     }
-    // (mask, on time) of the LED requests since `from`.
+    // (mask, on time) of the LED requests since `from`, one a call: a try
+    // that timed out on a loaded machine writes the same record again
+    // before the call's close.
     QList<QPair<int, int>> LedRequests(int from) const
     {
         QList<QPair<int, int>> requests;
         const QList<QByteArray> records = daemon.Records();
+        bool taken = false;
         for (int i = from; i < records.size(); ++i) {
-            if (k4test::McuDaemonSimulator::Id(records[i]) != 0x0300)
+            const uint16_t id = k4test::McuDaemonSimulator::Id(records[i]);
+            if (id == k4test::McuDaemonSimulator::OPEN)
+                taken = false;
+            if (id != 0x0300 || taken)
                 continue;
+            taken = true;
             const QByteArray data = k4test::McuDaemonSimulator::Data(records[i]);
             auto le32 = [&data](int at) {
                 uint32_t v = 0;

@@ -185,7 +185,9 @@ bool PcClient::Connect(int attemptMs, int attempts)
 
 bool PcClient::Write(const QByteArray& bytes)
 {
-    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    // The link takes every byte in the end; on a loaded machine a megabyte
+    // took it longer than five seconds.
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
     int written = 0;
     while (written < bytes.size()) {
         const ssize_t n = ::write(m_iMaster, bytes.constData() + written, size_t(bytes.size() - written));

@@ -181,6 +181,18 @@ bool SensorLine::WaitForSent(int timeoutMs) const
         lock, std::chrono::milliseconds(timeoutMs), [this] { return m_outbox.empty(); });
 }
 
+qint64 SensorLine::SentCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_sent;
+}
+
+int SensorLine::WriteCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_writes;
+}
+
 QByteArray SensorLine::Received() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -210,6 +222,8 @@ bool SensorLine::WriteDue()
         const ssize_t n = write(m_master, bytes.constData(), size_t(bytes.size()));
         if (n < 0)
             return errno != EAGAIN && errno != EWOULDBLOCK;
+        m_sent += n;
+        ++m_writes;
         bytes.remove(0, int(n));
         if (!bytes.isEmpty())
             return false;

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtGlobal>
 
 #include <chrono>
 #include <condition_variable>
@@ -40,6 +41,10 @@ public:
     void SendRaw(const QByteArray& bytes);
     // Waits until everything queued is written.
     bool WaitForSent(int timeoutMs) const;
+    // Every byte written to the line so far, noise included.
+    qint64 SentCount() const;
+    // The writes so far: each piece of an answer is one of its own.
+    int WriteCount() const;
 
     // The sensor's answer to request bytes, taken off the line: everything
     // it would send, pieces joined. For seeds and replays; no line needed.
@@ -81,6 +86,8 @@ private:
     bool WriteDue(); // under m_mutex; false while bytes wait for the line
 
     QByteArray m_received;
+    qint64 m_sent = 0;
+    int m_writes = 0;
     QByteArray m_unparsed;
     std::deque<Pending> m_outbox;
     QByteArray* m_capture = nullptr;
