@@ -79,12 +79,21 @@ TEST_F(SensorModelTest, Channels)
 
 TEST_F(SensorModelTest, ADetectionIsNotQueuedTwice)
 {
+    families.Install(CMDCommon::DEVICE_TYPE_BRIXEL);
     CMDSensorModel* model = CMDSensorModel::GetInstance();
     EXPECT_EQ(model->GetAutodetectionStatus(), 0);
+    // A running task holds the port's worker, so the detection stays queued
+    // however fast it would end.
+    TestDeviceController* holder = AddCableDevice(CMDCommon::DEVICE_TYPE_BRIXEL, CJXPort::PORT_RS232_1);
+    ASSERT_NE(holder, nullptr);
+    holder->BlockTasksOfKind(CMDTask::TASK_SLEEP);
+    ASSERT_GT(holder->Device().SensorSleep(), 0);
+    ASSERT_TRUE(holder->WaitUntilBlocked());
     const int first = model->AutoDetectDevices(CJXPort::PORT_RS232_1, Q3ValueList<CMDCommon::EDeviceType>());
     EXPECT_GT(first, 0);
     EXPECT_EQ(model->GetAutodetectionStatus(), 1);
     EXPECT_EQ(model->AutoDetectDevices(CJXPort::PORT_RS232_1, Q3ValueList<CMDCommon::EDeviceType>()), -4);
+    holder->Release();
     // Port 0 is refused by the dispatcher without a status change.
     CMDSensorModel::DeleteInstance();
     model = CMDSensorModel::GetInstance();
