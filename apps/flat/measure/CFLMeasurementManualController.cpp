@@ -74,13 +74,13 @@ bool CFLMeasurementManualController::ControllerStart()
     // No sensor is started and no device mode written for manual entry.
     const bool started = CJXMeasurementController::ControllerStart();
     const bool pending = m_bPointPending;
-    const bool laser = m_bLaserAdjustmentActive;
-    const bool question = m_bCancelQuestionOpen;
+    const bool laser = m_bLaserAdjustmentShown;
+    const bool question = m_bQuestionOpen;
     Init();
     // Only the parameters and the pending command are renewed here.
     m_bPointPending = pending;
-    m_bLaserAdjustmentActive = laser;
-    m_bCancelQuestionOpen = question;
+    m_bLaserAdjustmentShown = laser;
+    m_bQuestionOpen = question;
     return started;
 }
 
@@ -142,7 +142,7 @@ bool CFLMeasurementManualController::EnterManualValue()
         return false;
     }
     m_bValueEntered = true;
-    if (m_bAutoOffsetEnabled)
+    if (m_bAutoOffset)
         point->SetOffset(m_AutoOffset);
     // The typed height is the reading's y, as a sensor reading's is: the
     // surface's results and the value field read y only.
@@ -163,10 +163,10 @@ bool CFLMeasurementManualController::EnterManualValue()
 void CFLMeasurementManualController::slotMoveByAutoRouting()
 {
     CWEGridController* grid = FlatManualGrid();
-    if (m_bAutoRoutingEnabled && grid && grid->GetPointCount() > 1)
+    if (m_bAutoRouting && grid && grid->GetPointCount() > 1)
         CFLMeasurementController::slotMoveByAutoRouting();
     else
-        ExecutePendingCommand();
+        RunPendingSwitch();
     SetEntryInProgress(false);
     m_bValueEntered = false;
 }
@@ -184,13 +184,13 @@ bool CFLMeasurementManualController::OnHardKey(long key)
         if (!m_bEntryInProgress)
             return false;
         ShowInfoHint(5189, 0, true);
-        m_ePendingCommand = PENDING_DIMENSIONS;
+        m_iPendingSwitch = PENDING_DIMENSIONS;
         SetEntryInProgress(false);
         return true;
     }
     if (key == kFlatManualKeyResults && m_bEntryInProgress) {
         ShowInfoHint(5190, 0, true);
-        m_ePendingCommand = PENDING_RESULTS;
+        m_iPendingSwitch = PENDING_RESULTS;
         SetEntryInProgress(false);
         return true;
     }

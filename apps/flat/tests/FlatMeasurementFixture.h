@@ -186,5 +186,5 @@ protected:
 
 struct FlatMeasurementTraits {
     using Fixture = FlatMeasurementTest;
-    static bool QuestionOpen(const CFLMeasurementController& controller) { return controller.m_bCancelQuestionOpen; }
+    static bool QuestionOpen(const CFLMeasurementController& controller) { return controller.m_bQuestionOpen; }
 };

@@ -272,7 +272,7 @@ TEST_F(FlatMeasurementModesTest, LaserStatusAndPositionFollowTheSensor)
     }
     // While the laser adjustment is open, defined spots go on to it.
     QSignalSpy spots(screen, SIGNAL(signalValueChanged(double, double)));
-    Controller()->m_bLaserAdjustmentActive = true;
+    Controller()->m_bLaserAdjustmentShown = true;
     CMDSensorPointData point;
     point.SetX(0.5, CMDSensorPointData::PLANE_NUMBER_0);
     point.SetY(-999.666, CMDSensorPointData::PLANE_NUMBER_0);
@@ -282,7 +282,7 @@ TEST_F(FlatMeasurementModesTest, LaserStatusAndPositionFollowTheSensor)
     screen->UpdatePointCoordinates(point);
     ASSERT_EQ(spots.count(), 1);
     EXPECT_DOUBLE_EQ(spots.at(0).at(1).toDouble(), 0.25);
-    Controller()->m_bLaserAdjustmentActive = false;
+    Controller()->m_bLaserAdjustmentShown = false;
     screen->UpdatePointCoordinates(point);
     EXPECT_EQ(spots.count(), 1);
 }
@@ -299,12 +299,12 @@ TEST_F(FlatMeasurementModesTest, ACancelledAveragingChangesNothing)
         int offered = 0;
         k4test::WhenModalRuns<CJXAveragingListPopup>(screen, [&](CJXAveragingListPopup* popup) {
             offered = popup->GetList()->GetItemCount();
-            EXPECT_TRUE(screen->m_bPopupActive);
+            EXPECT_TRUE(screen->m_bSelectionOpen);
             // The last offered averaging, or none.
             popup->ModalExit(cancel ? -1 : offered - 1);
         });
         screen->OnMenu(CFLMeasurement::MENU_AVERAGING);
-        EXPECT_FALSE(screen->m_bPopupActive);
+        EXPECT_FALSE(screen->m_bSelectionOpen);
         ASSERT_GT(offered, 0);
         if (cancel)
             EXPECT_DOUBLE_EQ(screen->m_Controller.m_dAveraging, 3.0);

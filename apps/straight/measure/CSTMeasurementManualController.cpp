@@ -169,7 +169,7 @@ void CSTMeasurementManualController::slotMoveByAutoRouting()
     if (m_bAutoRouting && grid && grid->GetPointCount() > 1)
         CSTMeasurementController::slotMoveByAutoRouting();
     else
-        ExecutePendingSwitch();
+        RunPendingSwitch();
     if (m_bEntryInProgress)
         EndEntry();
     m_bValueAccepted = false;
