@@ -7,7 +7,6 @@
 #include "apps/flat/measure/CFLMeasurementTableWidget.h"
 #include "apps/flat/views/CFLInfoBaloon.h"
 #include "apps/flat/views/CFLInfoBaloonItem.h"
-#include "apps/level/app/CLVTableForm.h"
 #include "basemodel/CBBaseValue.h"
 #include "basemodel/CBBusinessSettings.h"
 #include "common/CJXDouble.h"
@@ -25,18 +24,11 @@
 #include "levelviews/CWEViewRectangular.h"
 #include "translate/CITranslator.h"
 
-#include <QAbstractItemView>
 #include <QColor>
-#include <QCoreApplication>
 #include <QFont>
-#include <QFrame>
-#include <QGridLayout>
 #include <QIcon>
 #include <QList>
-#include <QMetaObject>
 #include <QSize>
-#include <QSizePolicy>
-#include <QSpacerItem>
 #include <QTableWidgetItem>
 #include <QVariant>
 
@@ -59,7 +51,6 @@ const int kTableKeyLongLeft = 0x3004;
 const int kTableKeyLongRight = 0x3005;
 const int kTableKeyLongUp = 0x3006;
 const int kTableKeyLongDown = 0x3007;
-const int kTableKeyClear = 0x300E;
 
 CWEGridController* TableGrid()
 {
@@ -90,78 +81,23 @@ void TableAddMenuItem(CJXMenu& menu, int id, int text, int hint, long picture)
 
 void Ui_CFLMeasurementTable::setupUi(QWidget* CFLMeasurementTable)
 {
-    if (CFLMeasurementTable->objectName().isEmpty())
-        CFLMeasurementTable->setObjectName(QStringLiteral("CFLMeasurementTable"));
-    gridLayout = new QGridLayout(CFLMeasurementTable);
-    gridLayout->setSpacing(6);
-    gridLayout->setContentsMargins(9, 9, 9, 9);
-    gridLayout->setObjectName(QStringLiteral("gridLayout"));
-    spacerItem = new QSpacerItem(71, 5, QSizePolicy::Minimum, QSizePolicy::Expanding);
-    gridLayout->addItem(spacerItem, 0, 0, 1, 1);
-    spacerItem1 = new QSpacerItem(20, 150, QSizePolicy::Minimum, QSizePolicy::Expanding);
-    gridLayout->addItem(spacerItem1, 3, 0, 1, 1);
-
-    m_pTableWidget = new CFLMeasurementTableWidget(CFLMeasurementTable);
-    m_pTableWidget->setObjectName(QStringLiteral("m_pTableWidget"));
-    CLVStyleFormTable(m_pTableWidget);
-    m_pTableWidget->setRowCount(1);
-    m_pTableWidget->setColumnCount(4);
-    gridLayout->addWidget(m_pTableWidget, 2, 0, 1, 1);
-
-    m_pInfoBaloon = new CFLInfoBaloon(CFLMeasurementTable);
-    m_pInfoBaloon->setObjectName(QStringLiteral("m_pInfoBaloon"));
-    m_pInfoBaloon->setMinimumSize(QSize(300, 35));
-    gridLayout->addWidget(m_pInfoBaloon, 1, 0, 1, 1);
-
-    retranslateUi(CFLMeasurementTable);
-    if (m_pTableWidget->columnCount() < 4)
-        m_pTableWidget->setColumnCount(4);
-    if (m_pTableWidget->rowCount() < 1)
-        m_pTableWidget->setRowCount(1);
-    CFLMeasurementTable->resize(QSize(417, 481).expandedTo(CFLMeasurementTable->minimumSizeHint()));
-    QMetaObject::connectSlotsByName(CFLMeasurementTable);
-}
-
-void Ui_CFLMeasurementTable::retranslateUi(QWidget* CFLMeasurementTable)
-{
-    CFLMeasurementTable->setWindowTitle(QCoreApplication::translate("CFLMeasurementTable", "MyWindow"));
+    SetUpTableForm(CFLMeasurementTable, "CFLMeasurementTable", QSize(417, 481));
 }
 
 CFLMeasurementTable::CFLMeasurementTable(QWidget* parent)
-    : CFLWindow(parent, Qt::WindowFlags())
+    : CLVMeasurementTableScreen(parent, Qt::WindowFlags())
 {
-    setupUi(this);
 }
 
 CFLMeasurementTable::~CFLMeasurementTable() = default;
 
-CBWPoint* CFLMeasurementTable::GetFocusedPoint() const
+CBWPoint* CFLMeasurementTable::GetCurrentPoint() const
 {
     CWEGridController* grid = TableGrid();
     CWEViewRectangular* view = CWEViewRectangular::GetInstance();
     if (!grid || !view)
         return nullptr;
     return grid->GetPoint(view->GetFocusedPosition());
-}
-
-void CFLMeasurementTable::RefreshForFocusedPoint()
-{
-    TrimMeasurements();
-    UpdateInfoBalloon();
-    UpdateRows();
-    UpdateUseMarks();
-    m_pTableWidget->selectRow(1);
-}
-
-void CFLMeasurementTable::TrimMeasurements()
-{
-    CBWPoint* point = GetFocusedPoint();
-    if (!point)
-        return;
-    while (point->GetMeasurementCount() > MAX_TABLE_MEASUREMENTS) {
-        if (!point->DeleteMeasurementAt(0))
-            break;
-    }
 }
 
 QString CFLMeasurementTable::ResultUnitName()
@@ -223,7 +159,7 @@ void CFLMeasurementTable::BuildHeaderRow()
     m_pTableWidget->setRowHeight(0, kTableRowHeight);
 }
 
-void CFLMeasurementTable::UpdateHeaderRow()
+void CFLMeasurementTable::UpdateHeader()
 {
     if (!m_pTableWidget)
         return;
@@ -242,10 +178,10 @@ void CFLMeasurementTable::UpdateHeaderRow()
     }
 }
 
-void CFLMeasurementTable::BuildRows()
+void CFLMeasurementTable::BuildTable()
 {
     BuildHeaderRow();
-    CBWPoint* point = GetFocusedPoint();
+    CBWPoint* point = GetCurrentPoint();
     if (!TableGrid() || !point || !TableCalculator())
         return;
     QFont large = font();
@@ -267,7 +203,7 @@ void CFLMeasurementTable::BuildRows()
         m_pTableWidget->setRowHeight(i + 1, kTableRowHeight);
     }
     // The header and at least three reading rows, whatever the count.
-    for (int r = count; r <= MAX_TABLE_MEASUREMENTS - 1; ++r) {
+    for (int r = count; r <= MAX_READINGS - 1; ++r) {
         m_pTableWidget->AddRow(QString(), QString(), QString(), QString());
         for (int column = 0; column < 4; ++column)
             m_pTableWidget->setColumnWidth(column, kTableColumnWidths[column]);
@@ -283,13 +219,13 @@ void CFLMeasurementTable::BuildRows()
 
 void CFLMeasurementTable::UpdateRows()
 {
-    UpdateHeaderRow();
-    CBWPoint* point = GetFocusedPoint();
+    UpdateHeader();
+    CBWPoint* point = GetCurrentPoint();
     if (!TableGrid() || !point || !TableCalculator())
         return;
     m_pTableWidget->m_iMeasurementRows = 0;
     const bool any = point->GetMeasurementCount() > 0;
-    for (int i = 0; i < MAX_TABLE_MEASUREMENTS; ++i) {
+    for (int i = 0; i < MAX_READINGS; ++i) {
         const int row = i + 1;
         QString value;
         if (const CBWMeasurement* measurement = point->GetMeasurementAt(i)) {
@@ -322,9 +258,9 @@ void CFLMeasurementTable::UpdateRows()
     }
 }
 
-void CFLMeasurementTable::UpdateUseMarks()
+void CFLMeasurementTable::UpdateMarks()
 {
-    CBWPoint* point = GetFocusedPoint();
+    CBWPoint* point = GetCurrentPoint();
     if (!point)
         return;
     const int count = point->GetMeasurementCount();
@@ -341,19 +277,9 @@ void CFLMeasurementTable::UpdateUseMarks()
     }
 }
 
-void CFLMeasurementTable::UpdateInfoBalloon()
+void CFLMeasurementTable::ToggleUsedToAverage(int index)
 {
-    CBWPoint* point = GetFocusedPoint();
-    if (!m_pInfoBaloon || !point)
-        return;
-    m_pInfoBaloon->Clear();
-    m_pInfoBaloon->AddItem(new CFLInfoBaloonItem(CITranslator::Str(5162), point->GetName(), QString()));
-    m_pInfoBaloon->update();
-}
-
-void CFLMeasurementTable::ToggleMeasurementUse(int index)
-{
-    CBWPoint* point = GetFocusedPoint();
+    CBWPoint* point = GetCurrentPoint();
     // A row without a reading (the column names, a filler row) changes
     // nothing: excluding the others first would leave the point unmeasured.
     const CBWMeasurement* chosen = point ? point->GetMeasurementAt(index) : nullptr;
@@ -379,14 +305,14 @@ void CFLMeasurementTable::ToggleMeasurementUse(int index)
 
 bool CFLMeasurementTable::IsCurrentMeasurementUsed() const
 {
-    CBWPoint* point = GetFocusedPoint();
+    CBWPoint* point = GetCurrentPoint();
     const CBWMeasurement* measurement = point ? point->GetMeasurementAt(m_pTableWidget->currentRow() - 1) : nullptr;
     return measurement && measurement->IsUsedToAverage();
 }
 
-void CFLMeasurementTable::DeleteCurrentMeasurement()
+void CFLMeasurementTable::DeleteSelectedMeasurement()
 {
-    CBWPoint* point = GetFocusedPoint();
+    CBWPoint* point = GetCurrentPoint();
     if (!point || point->GetMeasurementCount() == 0)
         return;
     // Without a time-out: the default answer deletes, and a reading is
@@ -398,9 +324,9 @@ void CFLMeasurementTable::DeleteCurrentMeasurement()
     if (index >= 0)
         point->DeleteMeasurementAt(static_cast<unsigned long>(index));
     m_pTableWidget->RemoveAll();
-    BuildRows();
+    BuildTable();
     UpdateRows();
-    UpdateUseMarks();
+    UpdateMarks();
     m_pTableWidget->selectRow(point->GetMeasurementCount());
 }
 
@@ -414,7 +340,7 @@ void CFLMeasurementTable::ShowSurfacePopup()
 
 void CFLMeasurementTable::ShowDetailsPopup()
 {
-    CBWPoint* point = GetFocusedPoint();
+    CBWPoint* point = GetCurrentPoint();
     CBWMeasurement* measurement = point ? point->GetMeasurementAt(m_pTableWidget->currentRow() - 1) : nullptr;
     if (!measurement)
         return;
@@ -437,73 +363,16 @@ bool CFLMeasurementTable::OnJoystickLong(int key)
             view->Up();
         else
             view->Down();
-        RefreshForFocusedPoint();
+        RefreshTable();
         slotUpdateToolbar();
     }
     return true;
 }
 
-bool CFLMeasurementTable::OnHardKey(int key)
-{
-    if (key == kTableKeyClear) {
-        DeleteCurrentMeasurement();
-        slotUpdateToolbar();
-        return true;
-    }
-    return CFLWindow::OnHardKey(key);
-}
-
-bool CFLMeasurementTable::OnNumericKey(int)
-{
-    return false;
-}
-
-void CFLMeasurementTable::WindowCreated()
-{
-    TrimMeasurements();
-    UpdateInfoBalloon();
-    BuildRows();
-    CFLWindow::WindowCreated();
-}
-
-void CFLMeasurementTable::WindowOpen()
-{
-    CFLWindow::WindowOpen();
-    OnLanguageChange();
-    m_pTableWidget->setFocus(Qt::OtherFocusReason);
-    connect(m_pTableWidget, &CFLMeasurementTableWidget::signalReturnRow, this, &CFLMeasurementTable::slotUserChoose,
-        Qt::UniqueConnection);
-    connect(m_pTableWidget, &CFLMeasurementTableWidget::currentCellChanged, this,
-        &CFLMeasurementTable::slotUpdateToolbar, Qt::UniqueConnection);
-    m_pTableWidget->show();
-    TrimMeasurements();
-    UpdateInfoBalloon();
-    UpdateRows();
-    UpdateUseMarks();
-    m_pTableWidget->selectRow(1);
-    slotUpdateToolbar();
-}
-
-void CFLMeasurementTable::WindowClose()
-{
-    CFLWindow::WindowClose();
-    disconnect(m_pTableWidget, &CFLMeasurementTableWidget::signalReturnRow, this,
-        &CFLMeasurementTable::slotUserChoose);
-    disconnect(m_pTableWidget, &CFLMeasurementTableWidget::currentCellChanged, this,
-        &CFLMeasurementTable::slotUpdateToolbar);
-}
-
-void CFLMeasurementTable::OnLanguageChange()
-{
-    SetTitle(CITranslator::Str(5223));
-    UpdateInfoBalloon();
-    UpdateHeaderRow();
-}
-
 void CFLMeasurementTable::InitializeMenu(CJXMenu& menu)
 {
     // No zoom entries of the screen base here.
-    CBWPoint* point = GetFocusedPoint();
+    CBWPoint* point = GetCurrentPoint();
     const bool readings = point && point->GetMeasurementCount() > 0;
     CWEGridController* grid = TableGrid();
     if (readings)
@@ -532,7 +401,7 @@ void CFLMeasurementTable::OnMenuOption(int id)
         slotUpdateToolbar();
         break;
     case MENU_DELETE:
-        DeleteCurrentMeasurement();
+        DeleteSelectedMeasurement();
         break;
     default:
         CFLWindow::OnMenuOption(id);
@@ -540,19 +409,12 @@ void CFLMeasurementTable::OnMenuOption(int id)
     }
 }
 
-void CFLMeasurementTable::PaintWidget(QPainter& painter, const QRect& rect)
-{
-    CJXWindow::PaintWidget(painter, rect);
-}
-
 void CFLMeasurementTable::slotUserChoose(int a_iRow)
 {
-    ToggleMeasurementUse(a_iRow - 1);
-    UpdateUseMarks();
+    ChooseRow(a_iRow);
 }
 
 void CFLMeasurementTable::slotUpdateToolbar()
 {
-    CBWPoint* point = GetFocusedPoint();
-    ShowMessage(CITranslator::Str(point && point->GetMeasurementCount() > 0 ? 5224 : 5225));
+    ShowReadingsHint();
 }

@@ -308,7 +308,7 @@ TEST_F(FlatTableScreenTest, ValuesFollowTheUnitsAndResolution)
         Setting("JX_CURRENT_RESULTS_RESOLUTION", c.resolution);
         Point(0, 0)->RemoveAllMeasurements();
         AddSensor(Point(0, 0), c.y, true);
-        screen->RefreshForFocusedPoint();
+        screen->RefreshTable();
         EXPECT_EQ(Cell(1, 2), c.shown) << c.unit << " " << c.resolution << " " << c.y;
     }
     EXPECT_EQ(CFLMeasurementTable::FormatResultValue(0.125f), "0.1");
@@ -377,8 +377,8 @@ TEST_F(FlatTableScreenTest, WithoutAFocusedPointNothingActsAndNothingBreaks)
     const QStringList shown = Row(1);
     // The focus where no point is.
     CWEViewRectangular::GetInstance()->m_FocusedPosition = qMakePair(7, 7);
-    ASSERT_EQ(screen->GetFocusedPoint(), nullptr);
-    screen->RefreshForFocusedPoint();
+    ASSERT_EQ(screen->GetCurrentPoint(), nullptr);
+    screen->RefreshTable();
     EXPECT_EQ(Row(1), shown);
     EXPECT_EQ(screen->m_pInfoBaloon->GetItem(0)->GetValueText(), Point(0, 0)->GetName());
     {

@@ -1,6 +1,5 @@
 #include "apps/straight/measure/CSTMeasurementTable.h"
 
-#include "apps/level/app/CLVTableForm.h"
 #include "apps/straight/app/CSTApplication.h"
 #include "apps/straight/app/CSTBusinessSettingsModel.h"
 #include "apps/straight/measure/CSTMeasurementDetails.h"
@@ -26,19 +25,13 @@
 #include "levelviews/CWEViewSingleLine.h"
 #include "translate/CITranslator.h"
 
-#include <QAbstractItemView>
 #include <QBrush>
 #include <QColor>
 #include <QCoreApplication>
 #include <QFont>
-#include <QFrame>
-#include <QGridLayout>
 #include <QIcon>
-#include <QMetaObject>
 #include <QPair>
 #include <QSize>
-#include <QSizePolicy>
-#include <QSpacerItem>
 #include <QTableWidgetItem>
 
 #include <memory>
@@ -94,47 +87,12 @@ void ReadingsSetFlags(QTableWidgetItem* cell, bool on)
 
 void Ui_CSTMeasurementTable::setupUi(CSTWindow* CSTMeasurementTable)
 {
-    if (CSTMeasurementTable->objectName().isEmpty())
-        CSTMeasurementTable->setObjectName(QStringLiteral("CSTMeasurementTable"));
-    gridLayout = new QGridLayout(CSTMeasurementTable);
-    gridLayout->setSpacing(6);
-    gridLayout->setContentsMargins(9, 9, 9, 9);
-    gridLayout->setObjectName(QStringLiteral("gridLayout"));
-    spacerItem = new QSpacerItem(71, 5, QSizePolicy::Minimum, QSizePolicy::Expanding);
-    gridLayout->addItem(spacerItem, 0, 0, 1, 1);
-    spacerItem1 = new QSpacerItem(20, 150, QSizePolicy::Minimum, QSizePolicy::Expanding);
-    gridLayout->addItem(spacerItem1, 3, 0, 1, 1);
-
-    m_pTableWidget = new CSTMeasurementTableWidget(CSTMeasurementTable);
-    m_pTableWidget->setObjectName(QStringLiteral("m_pTableWidget"));
-    CLVStyleFormTable(m_pTableWidget);
-    m_pTableWidget->setRowCount(1);
-    m_pTableWidget->setColumnCount(4);
-    gridLayout->addWidget(m_pTableWidget, 2, 0, 1, 1);
-
-    m_pInfoBaloon = new CSTInfoBaloon(CSTMeasurementTable);
-    m_pInfoBaloon->setObjectName(QStringLiteral("m_pInfoBaloon"));
-    m_pInfoBaloon->setMinimumSize(QSize(300, 35));
-    gridLayout->addWidget(m_pInfoBaloon, 1, 0, 1, 1);
-
-    retranslateUi(CSTMeasurementTable);
-    CSTMeasurementTable->resize(QSize(481, 417).expandedTo(CSTMeasurementTable->minimumSizeHint()));
-    QMetaObject::connectSlotsByName(CSTMeasurementTable);
-}
-
-void Ui_CSTMeasurementTable::retranslateUi(CSTWindow* CSTMeasurementTable)
-{
-    CSTMeasurementTable->setWindowTitle(QCoreApplication::translate("CSTMeasurementTable", "MyWindow"));
-    if (m_pTableWidget->columnCount() < 4)
-        m_pTableWidget->setColumnCount(4);
-    if (m_pTableWidget->rowCount() < 1)
-        m_pTableWidget->setRowCount(1);
+    SetUpTableForm(CSTMeasurementTable, "CSTMeasurementTable", QSize(481, 417));
 }
 
 CSTMeasurementTable::CSTMeasurementTable(QWidget* parent, Qt::WindowFlags flags)
-    : CSTWindow(parent, flags)
+    : CLVMeasurementTableScreen(parent, flags)
 {
-    setupUi(this);
     m_bVertical = 1;
 }
 
@@ -156,25 +114,6 @@ CBWMeasurement* CSTMeasurementTable::GetSelectedMeasurement() const
     if (!point || index < 0)
         return nullptr;
     return point->GetMeasurementAt(index);
-}
-
-void CSTMeasurementTable::UpdateInfoBaloon()
-{
-    CBWPoint* point = GetCurrentPoint();
-    if (!m_pInfoBaloon || !point)
-        return;
-    m_pInfoBaloon->Clear();
-    m_pInfoBaloon->AddItem(new CSTInfoBaloonItem(CITranslator::Str(5162), point->GetName(), QString()));
-    m_pInfoBaloon->update();
-}
-
-void CSTMeasurementTable::LimitMeasurementCount()
-{
-    CBWPoint* point = GetCurrentPoint();
-    while (point && point->GetMeasurementCount() > MAX_READINGS) {
-        if (!point->DeleteMeasurementAt(0))
-            break;
-    }
 }
 
 QString CSTMeasurementTable::FormatValue(float value) const
@@ -375,65 +314,22 @@ void CSTMeasurementTable::UpdateMarks()
     m_pTableWidget->viewport()->update();
 }
 
-void CSTMeasurementTable::RefreshTable()
-{
-    LimitMeasurementCount();
-    UpdateInfoBaloon();
-    UpdateRows();
-    UpdateMarks();
-    m_pTableWidget->selectRow(1);
-}
-
-void CSTMeasurementTable::WindowCreated()
-{
-    LimitMeasurementCount();
-    UpdateInfoBaloon();
-    BuildTable();
-    CSTWindow::WindowCreated();
-}
-
 void CSTMeasurementTable::WindowOpen()
 {
+    // Every opening starts with the vertical results.
     SetVertical(true);
-    CSTWindow::WindowOpen();
-    OnLanguageChange();
-    m_pTableWidget->setFocus(Qt::OtherFocusReason);
-    disconnect(m_pTableWidget, SIGNAL(signalReturnRow(int)), this, SLOT(slotUserChoose(int)));
-    connect(m_pTableWidget, SIGNAL(signalReturnRow(int)), this, SLOT(slotUserChoose(int)));
-    disconnect(
-        m_pTableWidget, SIGNAL(currentCellChanged(int, int, int, int)), this, SLOT(slotUpdateToolbar()));
-    connect(m_pTableWidget, SIGNAL(currentCellChanged(int, int, int, int)), this, SLOT(slotUpdateToolbar()));
-    m_pTableWidget->show();
-    RefreshTable();
-    slotUpdateToolbar();
+    CLVMeasurementTableScreen::WindowOpen();
     ShowHorizontalResultsHint();
-}
-
-void CSTMeasurementTable::WindowClose()
-{
-    CSTWindow::WindowClose();
-    disconnect(m_pTableWidget, SIGNAL(signalReturnRow(int)), this, SLOT(slotUserChoose(int)));
-    disconnect(
-        m_pTableWidget, SIGNAL(currentCellChanged(int, int, int, int)), this, SLOT(slotUpdateToolbar()));
-}
-
-void CSTMeasurementTable::OnLanguageChange()
-{
-    SetTitle(CITranslator::Str(5223));
-    UpdateInfoBaloon();
-    UpdateHeader();
 }
 
 void CSTMeasurementTable::slotUserChoose(int a_iRow)
 {
-    ToggleUsedToAverage(a_iRow - 1);
-    UpdateMarks();
+    ChooseRow(a_iRow);
 }
 
 void CSTMeasurementTable::slotUpdateToolbar()
 {
-    CBWPoint* point = GetCurrentPoint();
-    ShowMessage(CITranslator::Str(point && point->GetMeasurementCount() > 0 ? 5224 : 5225));
+    ShowReadingsHint();
 }
 
 QList<int> CSTMeasurementTable::ClearOtherUsedToAverage(int index)
@@ -530,16 +426,6 @@ bool CSTMeasurementTable::OnJoystick(int key)
     return true;
 }
 
-bool CSTMeasurementTable::OnHardKey(int key)
-{
-    if (key == KEY_CLEAR) {
-        DeleteSelectedMeasurement();
-        slotUpdateToolbar();
-        return true;
-    }
-    return CSTWindow::OnHardKey(key);
-}
-
 bool CSTMeasurementTable::OnNumericKey(int key)
 {
     if (key == kReadingsKeyZero && CSTApplication::IsVeskGyrSensor()) {
@@ -581,9 +467,4 @@ void CSTMeasurementTable::OnMenuOption(int option)
         CSTWindow::OnMenuOption(option);
         break;
     }
-}
-
-void CSTMeasurementTable::PaintWidget(QPainter& painter, const QRect& rect)
-{
-    CJXWindow::PaintWidget(painter, rect);
 }
