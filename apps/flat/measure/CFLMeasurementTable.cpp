@@ -34,35 +34,10 @@
 
 namespace {
 
-const int kTableRowHeight = 35;
-const int kTableColumnWidths[4] = { 35, 65, 127, 75 };
-const int kTableAlignment = int(Qt::AlignRight | Qt::AlignVCenter);
-const int kTableValueFont = 14;
-const int kTableSmallValueFont = 10;
-const int kTableHeaderFont = 9;
-// A value text longer than this is drawn in the small font.
-const int kTableLongValue = 10;
-// Flags of the rows while the point holds no reading: drag, drop,
-// user-checkable and tristate only.
-const int kTableInertFlags = 0x5c;
-const int kTableActiveFlags = 0x23;
-
 const int kTableKeyLongLeft = 0x3004;
 const int kTableKeyLongRight = 0x3005;
 const int kTableKeyLongUp = 0x3006;
 const int kTableKeyLongDown = 0x3007;
-
-CWEGridController* TableGrid()
-{
-    return CJXSingleton<CWEGridController>::CheckInstance() ? CJXSingleton<CWEGridController>::GetInstance()
-                                                            : nullptr;
-}
-
-CBWResultsCalculator* TableCalculator()
-{
-    CWEGridController* grid = TableGrid();
-    return grid ? grid->GetResultsCalculator() : nullptr;
-}
 
 QStringList TableHeaderTexts()
 {
@@ -79,13 +54,8 @@ void TableAddMenuItem(CJXMenu& menu, int id, int text, int hint, long picture)
 
 } // namespace
 
-void Ui_CFLMeasurementTable::setupUi(QWidget* CFLMeasurementTable)
-{
-    SetUpTableForm(CFLMeasurementTable, "CFLMeasurementTable", QSize(417, 481));
-}
-
 CFLMeasurementTable::CFLMeasurementTable(QWidget* parent)
-    : CLVMeasurementTableScreen(parent, Qt::WindowFlags())
+    : CLVMeasurementTableScreen(parent, Qt::WindowFlags(), "CFLMeasurementTable", QSize(417, 481))
 {
 }
 
@@ -93,7 +63,7 @@ CFLMeasurementTable::~CFLMeasurementTable() = default;
 
 CBWPoint* CFLMeasurementTable::GetCurrentPoint() const
 {
-    CWEGridController* grid = TableGrid();
+    CWEGridController* grid = Grid();
     CWEViewRectangular* view = CWEViewRectangular::GetInstance();
     if (!grid || !view)
         return nullptr;
@@ -102,7 +72,7 @@ CBWPoint* CFLMeasurementTable::GetCurrentPoint() const
 
 QString CFLMeasurementTable::ResultUnitName()
 {
-    CWEGridController* grid = TableGrid();
+    CWEGridController* grid = Grid();
     const CBValue& tolerance
         = grid ? grid->GetCurrentToleranceValue(CBWTolerance::AXIS_BOTH) : CBWPoint::UNDEFINED_VALUE;
     return CJXUnit::GetEnglishUnit(tolerance.SelectUnit());
@@ -139,41 +109,41 @@ QString CFLMeasurementTable::AveragingText(const CBWMeasurement& measurement)
 
 void CFLMeasurementTable::BuildHeaderRow()
 {
-    if (!m_pTableWidget || !TableGrid())
+    if (!m_pTableWidget || !Grid())
         return;
-    m_pTableWidget->setFixedSize(300, 200);
+    m_pTableWidget->setFixedSize(TABLE_WIDTH, TABLE_HEIGHT);
     const QStringList texts = TableHeaderTexts();
-    m_pTableWidget->AddRow(texts[0], texts[1], texts[2], texts[3]);
+    m_pTableWidget->AddTextRow(texts[0], texts[1], texts[2], texts[3]);
     QFont bold = font();
     bold.setWeight(75);
-    bold.setPointSize(kTableHeaderFont);
+    bold.setPointSize(HEADER_FONT_SIZE);
     for (int column = 0; column < 4; ++column) {
-        m_pTableWidget->setColumnWidth(column, kTableColumnWidths[column]);
+        m_pTableWidget->setColumnWidth(column, COLUMN_WIDTHS[column]);
         if (QTableWidgetItem* cell = m_pTableWidget->item(0, column)) {
             cell->setData(CFLMeasurementTableDelegate::ROLE_COLUMN_NAME, true);
             cell->setData(Qt::FontRole, bold);
-            cell->setData(Qt::TextAlignmentRole, kTableAlignment);
+            cell->setData(Qt::TextAlignmentRole, CELL_ALIGNMENT);
             cell->setData(Qt::ForegroundRole, QColor(Qt::white));
         }
     }
-    m_pTableWidget->setRowHeight(0, kTableRowHeight);
+    m_pTableWidget->setRowHeight(0, ROW_HEIGHT);
 }
 
 void CFLMeasurementTable::UpdateHeader()
 {
     if (!m_pTableWidget)
         return;
-    m_pTableWidget->setFixedSize(300, 200);
+    m_pTableWidget->setFixedSize(TABLE_WIDTH, TABLE_HEIGHT);
     const QStringList texts = TableHeaderTexts();
     m_pTableWidget->UpdateRow(0, texts[0], texts[1], texts[2], texts[3]);
     QFont bold = font();
     bold.setWeight(75);
-    bold.setPointSize(kTableHeaderFont);
+    bold.setPointSize(HEADER_FONT_SIZE);
     for (int column = 0; column < 4; ++column) {
-        m_pTableWidget->setColumnWidth(column, kTableColumnWidths[column]);
+        m_pTableWidget->setColumnWidth(column, COLUMN_WIDTHS[column]);
         if (QTableWidgetItem* cell = m_pTableWidget->item(0, column)) {
             cell->setData(Qt::FontRole, bold);
-            cell->setData(Qt::TextAlignmentRole, kTableAlignment);
+            cell->setData(Qt::TextAlignmentRole, CELL_ALIGNMENT);
         }
     }
 }
@@ -182,38 +152,37 @@ void CFLMeasurementTable::BuildTable()
 {
     BuildHeaderRow();
     CBWPoint* point = GetCurrentPoint();
-    if (!TableGrid() || !point || !TableCalculator())
+    if (!Grid() || !point || !Calculator())
         return;
     QFont large = font();
-    large.setPointSize(kTableValueFont);
+    large.setPointSize(VALUE_FONT_SIZE);
     const int count = point->GetMeasurementCount();
     for (int i = 0; i < count; ++i) {
         const CBWMeasurement* measurement = point->GetMeasurementAt(i);
         const QString value = ResultText(*measurement);
-        m_pTableWidget->AddRow(QString::number(i + 1) + " ", QString(), value, AveragingText(*measurement));
+        m_pTableWidget->AddTextRow(QString::number(i + 1) + " ", QString(), value, AveragingText(*measurement));
         QFont valueFont = large;
-        if (value.length() - 1 > kTableLongValue)
-            valueFont.setPointSize(kTableSmallValueFont);
+        if (value.length() - 1 > LONG_VALUE)
+            valueFont.setPointSize(LONG_VALUE_FONT_SIZE);
         for (int column : { 0, 2, 3 }) {
             if (QTableWidgetItem* cell = m_pTableWidget->item(i + 1, column)) {
                 cell->setData(Qt::FontRole, column == 2 ? valueFont : large);
-                cell->setData(Qt::TextAlignmentRole, kTableAlignment);
+                cell->setData(Qt::TextAlignmentRole, CELL_ALIGNMENT);
             }
         }
-        m_pTableWidget->setRowHeight(i + 1, kTableRowHeight);
+        m_pTableWidget->setRowHeight(i + 1, ROW_HEIGHT);
     }
     // The header and at least three reading rows, whatever the count.
     for (int r = count; r <= MAX_READINGS - 1; ++r) {
-        m_pTableWidget->AddRow(QString(), QString(), QString(), QString());
+        m_pTableWidget->AddTextRow(QString(), QString(), QString(), QString());
         for (int column = 0; column < 4; ++column)
-            m_pTableWidget->setColumnWidth(column, kTableColumnWidths[column]);
+            m_pTableWidget->setColumnWidth(column, COLUMN_WIDTHS[column]);
         if (count == 0) {
             for (int column = 0; column < 4; ++column) {
-                if (QTableWidgetItem* cell = m_pTableWidget->item(r, column))
-                    cell->setFlags(Qt::ItemFlags(int(cell->flags()) & kTableInertFlags));
+                SetRowFlags(m_pTableWidget->item(r, column), false);
             }
         }
-        m_pTableWidget->setRowHeight(r + 1, kTableRowHeight);
+        m_pTableWidget->setRowHeight(r + 1, ROW_HEIGHT);
     }
 }
 
@@ -221,9 +190,9 @@ void CFLMeasurementTable::UpdateRows()
 {
     UpdateHeader();
     CBWPoint* point = GetCurrentPoint();
-    if (!TableGrid() || !point || !TableCalculator())
+    if (!Grid() || !point || !Calculator())
         return;
-    m_pTableWidget->m_iMeasurementRows = 0;
+    m_pTableWidget->m_iMeasurementRowCount = 0;
     const bool any = point->GetMeasurementCount() > 0;
     for (int i = 0; i < MAX_READINGS; ++i) {
         const int row = i + 1;
@@ -231,30 +200,29 @@ void CFLMeasurementTable::UpdateRows()
         if (const CBWMeasurement* measurement = point->GetMeasurementAt(i)) {
             value = ResultText(*measurement);
             m_pTableWidget->UpdateRow(row, QString::number(row) + " ", QString(), value, AveragingText(*measurement));
-            ++m_pTableWidget->m_iMeasurementRows;
+            ++m_pTableWidget->m_iMeasurementRowCount;
         } else {
             const QString blank = QStringLiteral(" ");
             m_pTableWidget->UpdateRow(row, blank, blank, blank, blank);
         }
         QFont large = font();
-        large.setPointSize(kTableValueFont);
+        large.setPointSize(VALUE_FONT_SIZE);
         QFont valueFont = large;
-        if (value.length() - 1 > kTableLongValue)
-            valueFont.setPointSize(kTableSmallValueFont);
+        if (value.length() - 1 > LONG_VALUE)
+            valueFont.setPointSize(LONG_VALUE_FONT_SIZE);
         for (int column = 0; column < 4; ++column) {
             QTableWidgetItem* cell = m_pTableWidget->item(row, column);
             if (!cell)
                 continue;
             cell->setData(Qt::FontRole, column == 2 ? valueFont : large);
-            cell->setData(Qt::TextAlignmentRole, kTableAlignment);
-            const int flags = int(cell->flags());
-            cell->setFlags(Qt::ItemFlags(any ? flags | kTableActiveFlags : flags & kTableInertFlags));
+            cell->setData(Qt::TextAlignmentRole, CELL_ALIGNMENT);
+            SetRowFlags(cell, any);
             if (column == 1) {
                 cell->setData(CFLMeasurementTableDelegate::ROLE_USED_TO_AVERAGE, false);
                 cell->setData(CFLMeasurementTableDelegate::ROLE_MANUAL_MEASUREMENT, false);
             }
         }
-        m_pTableWidget->setRowHeight(row, kTableRowHeight);
+        m_pTableWidget->setRowHeight(row, ROW_HEIGHT);
     }
 }
 
@@ -323,7 +291,7 @@ void CFLMeasurementTable::DeleteSelectedMeasurement()
     const int index = m_pTableWidget->currentRow() - 1;
     if (index >= 0)
         point->DeleteMeasurementAt(static_cast<unsigned long>(index));
-    m_pTableWidget->RemoveAll();
+    m_pTableWidget->RemoveAllRows();
     BuildTable();
     UpdateRows();
     UpdateMarks();
@@ -333,8 +301,8 @@ void CFLMeasurementTable::DeleteSelectedMeasurement()
 void CFLMeasurementTable::ShowSurfacePopup()
 {
     CFLMeasurementSurface popup(this);
-    popup.setFixedSize(260, 190);
-    popup.SetPosition(30, 30);
+    popup.setFixedSize(DETAILS_WIDTH, DETAILS_HEIGHT);
+    popup.SetPosition(DETAILS_POSITION, DETAILS_POSITION);
     popup.Exec();
 }
 
@@ -345,8 +313,8 @@ void CFLMeasurementTable::ShowDetailsPopup()
     if (!measurement)
         return;
     CFLMeasurementDetails popup(this, measurement);
-    popup.setFixedSize(260, 190);
-    popup.SetPosition(30, 30);
+    popup.setFixedSize(DETAILS_WIDTH, DETAILS_HEIGHT);
+    popup.SetPosition(DETAILS_POSITION, DETAILS_POSITION);
     popup.Exec();
 }
 
@@ -374,7 +342,7 @@ void CFLMeasurementTable::InitializeMenu(CJXMenu& menu)
     // No zoom entries of the screen base here.
     CBWPoint* point = GetCurrentPoint();
     const bool readings = point && point->GetMeasurementCount() > 0;
-    CWEGridController* grid = TableGrid();
+    CWEGridController* grid = Grid();
     if (readings)
         TableAddMenuItem(menu, MENU_USE, 5216, IsCurrentMeasurementUsed() ? 5217 : 5218, 0x900e015);
     if (grid && grid->GetPointCount() > 1)

@@ -14,21 +14,11 @@ class CBWPoint;
 class CJXMenu;
 class QWidget;
 
-// The measurement table screen's form, as the form compiler writes it.
-class Ui_CFLMeasurementTable : public CLVMeasurementTableForm<CFLMeasurementTableWidget, CFLInfoBaloon> {
-public:
-    void setupUi(QWidget* CFLMeasurementTable);
-};
-
-namespace Ui {
-class CFLMeasurementTable : public Ui_CFLMeasurementTable { };
-} // namespace Ui
-
 // Window 4: the readings of the focused point. Long left and right move to
 // other points; the menu chooses the reading to average, deletes one, shows
 // its details or the surface.
 class CFLMeasurementTable
-    : public CLVMeasurementTableScreen<CFLWindow, Ui::CFLMeasurementTable, CFLInfoBaloonItem> {
+    : public CLVMeasurementTableScreen<CFLWindow, CFLMeasurementTableWidget, CFLInfoBaloon, CFLInfoBaloonItem> {
     Q_OBJECT
 public:
     // Menu commands of this screen.

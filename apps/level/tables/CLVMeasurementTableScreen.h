@@ -2,7 +2,10 @@
 
 #include "apps/level/app/CLVTableForm.h"
 #include "frame/app/CJXWindow.h"
+#include "common/CJXSingleton.h"
 #include "levelmodel/CBWPoint.h"
+#include "levelmodel/CBWResultsCalculator.h"
+#include "levelviews/CWEGridController.h"
 #include "translate/CITranslator.h"
 
 #include <QCoreApplication>
@@ -13,6 +16,7 @@
 #include <QSizePolicy>
 #include <QSpacerItem>
 #include <QString>
+#include <QTableWidgetItem>
 #include <QWidget>
 #include <Qt>
 
@@ -29,9 +33,8 @@ public:
     TableWidget* m_pTableWidget = nullptr;
     InfoBaloon* m_pInfoBaloon = nullptr;
 
-protected:
     // Lays out `window` (named `name` unless it has a name) at `size`.
-    void SetUpTableForm(QWidget* window, const char* name, const QSize& size)
+    void setupUi(QWidget* window, const char* name, const QSize& size)
     {
         if (window->objectName().isEmpty())
             window->setObjectName(QString::fromLatin1(name));
@@ -69,16 +72,17 @@ protected:
 // another point are each program's own. The derived screen has the slots
 // slotUserChoose(int) and slotUpdateToolbar(); no meta-object here, the
 // screen's goes on to Window's.
-template <class Window, class Form, class InfoBaloonItem>
-class CLVMeasurementTableScreen : public Window, public Form {
+template <class Window, class TableWidget, class InfoBaloon, class InfoBaloonItem>
+class CLVMeasurementTableScreen : public Window, public CLVMeasurementTableForm<TableWidget, InfoBaloon> {
 public:
     // Readings kept per point: the oldest go when a point is shown.
     static constexpr int MAX_READINGS = 3;
 
-    CLVMeasurementTableScreen(QWidget* parent, Qt::WindowFlags flags)
+    // The form named `name`, laid out at `size`.
+    CLVMeasurementTableScreen(QWidget* parent, Qt::WindowFlags flags, const char* name, const QSize& size)
         : Window(parent, flags)
     {
-        this->setupUi(this);
+        this->setupUi(this, name, size);
     }
 
     // The point focused in the program's view; null without grid or view.
@@ -176,6 +180,45 @@ public:
     void PaintWidget(QPainter& painter, const QRect& rect) override { CJXWindow::PaintWidget(painter, rect); }
 
 protected:
+    // The look of the table.
+    static constexpr int ROW_HEIGHT = 35;
+    static constexpr int COLUMN_WIDTHS[4] = { 35, 65, 127, 75 };
+    static constexpr int TABLE_WIDTH = 300;
+    static constexpr int TABLE_HEIGHT = 200;
+    static constexpr int CELL_ALIGNMENT = Qt::AlignRight | Qt::AlignVCenter;
+    static constexpr int VALUE_FONT_SIZE = 14;
+    // A value text longer than LONG_VALUE is drawn in the smaller font.
+    static constexpr int LONG_VALUE_FONT_SIZE = 10;
+    static constexpr int LONG_VALUE = 10;
+    static constexpr int HEADER_FONT_SIZE = 9;
+    // The reading's details popup.
+    static constexpr int DETAILS_WIDTH = 260;
+    static constexpr int DETAILS_HEIGHT = 190;
+    static constexpr int DETAILS_POSITION = 30;
+
+    static CWEGridController* Grid()
+    {
+        return CJXSingleton<CWEGridController>::CheckInstance() ? CJXSingleton<CWEGridController>::GetInstance()
+                                                                : nullptr;
+    }
+
+    static CBWResultsCalculator* Calculator()
+    {
+        CWEGridController* grid = Grid();
+        return grid ? grid->GetResultsCalculator() : nullptr;
+    }
+
+    // A row of a point with readings can be selected, edited and entered;
+    // one of a point without any keeps only its drag, drop, check and
+    // tristate flags.
+    static void SetRowFlags(QTableWidgetItem* cell, bool on)
+    {
+        if (!cell)
+            return;
+        const int flags = int(cell->flags());
+        cell->setFlags(Qt::ItemFlags(on ? flags | 0x23 : flags & 0x5C));
+    }
+
     // Enter on a row: the reading is used to average, or no longer.
     void ChooseRow(int row)
     {

@@ -39,59 +39,17 @@
 namespace {
 
 const int kReadingsKeyZero = 0x3018;
-const int kReadingsAlignment = Qt::AlignRight | Qt::AlignVCenter;
-const int kReadingsRowHeight = 35;
-const int kReadingsColumnWidths[4] = { 35, 65, 127, 75 };
-const int kReadingsTableWidth = 300;
-const int kReadingsTableHeight = 200;
-const int kReadingsValueFontSize = 14;
-const int kReadingsLongValueFontSize = 10;
-const int kReadingsLongValue = 10;
-const int kReadingsHeaderFontSize = 9;
-// Not selectable, editable or enabled; and those three back.
-const int kReadingsFlagsOff = 0x5C;
-const int kReadingsFlagsOn = 0x23;
-const int kReadingsDetailsWidth = 260;
-const int kReadingsDetailsHeight = 190;
-const int kReadingsDetailsPosition = 30;
-
-CWEGridController* ReadingsGrid()
+QString ReadingsUnit(CWEGridController* grid)
 {
-    return CJXSingleton<CWEGridController>::CheckInstance() ? CJXSingleton<CWEGridController>::GetInstance()
-                                                            : nullptr;
-}
-
-CBWResultsCalculator* ReadingsCalculator()
-{
-    CWEGridController* grid = ReadingsGrid();
-    return grid ? grid->GetResultsCalculator() : nullptr;
-}
-
-QString ReadingsUnit()
-{
-    CWEGridController* grid = ReadingsGrid();
     if (!grid)
         return QString();
     return CJXUnit::GetEnglishUnit(grid->GetCurrentToleranceValue(CBWTolerance::AXIS_BOTH).SelectUnit());
 }
 
-void ReadingsSetFlags(QTableWidgetItem* cell, bool on)
-{
-    if (!cell)
-        return;
-    const int flags = int(cell->flags());
-    cell->setFlags(Qt::ItemFlags(on ? flags | kReadingsFlagsOn : flags & kReadingsFlagsOff));
-}
-
 } // namespace
 
-void Ui_CSTMeasurementTable::setupUi(CSTWindow* CSTMeasurementTable)
-{
-    SetUpTableForm(CSTMeasurementTable, "CSTMeasurementTable", QSize(481, 417));
-}
-
 CSTMeasurementTable::CSTMeasurementTable(QWidget* parent, Qt::WindowFlags flags)
-    : CLVMeasurementTableScreen(parent, flags)
+    : CLVMeasurementTableScreen(parent, flags, "CSTMeasurementTable", QSize(481, 417))
 {
     m_bVertical = 1;
 }
@@ -100,7 +58,7 @@ CSTMeasurementTable::~CSTMeasurementTable() = default;
 
 CBWPoint* CSTMeasurementTable::GetCurrentPoint() const
 {
-    CWEGridController* grid = ReadingsGrid();
+    CWEGridController* grid = Grid();
     CWEViewSingleLine* view = CWEViewSingleLine::GetInstance();
     if (!grid || !view)
         return nullptr;
@@ -150,12 +108,12 @@ void CSTMeasurementTable::SetHeaderLook()
 {
     QFont bold = font();
     bold.setWeight(75);
-    bold.setPointSize(kReadingsHeaderFontSize);
+    bold.setPointSize(HEADER_FONT_SIZE);
     for (int column = 0; column < 4; ++column) {
-        m_pTableWidget->setColumnWidth(column, kReadingsColumnWidths[column]);
+        m_pTableWidget->setColumnWidth(column, COLUMN_WIDTHS[column]);
         if (QTableWidgetItem* cell = m_pTableWidget->item(0, column)) {
             cell->setData(Qt::FontRole, bold);
-            cell->setData(Qt::TextAlignmentRole, kReadingsAlignment);
+            cell->setData(Qt::TextAlignmentRole, CELL_ALIGNMENT);
         }
     }
 }
@@ -163,24 +121,24 @@ void CSTMeasurementTable::SetHeaderLook()
 void CSTMeasurementTable::SetRowLook(int row, bool longValue, bool withMarks)
 {
     QFont look = font();
-    look.setPointSize(kReadingsValueFontSize);
+    look.setPointSize(VALUE_FONT_SIZE);
     QFont small = font();
-    small.setPointSize(kReadingsLongValueFontSize);
+    small.setPointSize(LONG_VALUE_FONT_SIZE);
     for (int column = 0; column < 4; ++column) {
         if (column == COLUMN_MARKS && !withMarks)
             continue;
         if (QTableWidgetItem* cell = m_pTableWidget->item(row, column)) {
             cell->setData(Qt::FontRole, column == COLUMN_VALUE && longValue ? small : look);
-            cell->setData(Qt::TextAlignmentRole, kReadingsAlignment);
+            cell->setData(Qt::TextAlignmentRole, CELL_ALIGNMENT);
         }
     }
 }
 
 void CSTMeasurementTable::BuildHeader()
 {
-    if (!m_pTableWidget || !ReadingsGrid())
+    if (!m_pTableWidget || !Grid())
         return;
-    m_pTableWidget->setFixedSize(kReadingsTableWidth, kReadingsTableHeight);
+    m_pTableWidget->setFixedSize(TABLE_WIDTH, TABLE_HEIGHT);
     m_pTableWidget->AddTextRow(QString(), QString(), QString(), QString());
     for (int column = 0; column < 4; ++column) {
         if (QTableWidgetItem* cell = m_pTableWidget->item(0, column)) {
@@ -189,18 +147,18 @@ void CSTMeasurementTable::BuildHeader()
         }
     }
     UpdateHeader();
-    m_pTableWidget->setRowHeight(0, kReadingsRowHeight);
+    m_pTableWidget->setRowHeight(0, ROW_HEIGHT);
 }
 
 void CSTMeasurementTable::UpdateHeader()
 {
     if (!m_pTableWidget)
         return;
-    m_pTableWidget->setFixedSize(kReadingsTableWidth, kReadingsTableHeight);
+    m_pTableWidget->setFixedSize(TABLE_WIDTH, TABLE_HEIGHT);
     const QString heading = m_bVertical ? CITranslator::Str(5183)
                                         : QCoreApplication::translate("CSTMeasurementTable", "Value H");
     const QString blanks = QStringLiteral("  ");
-    m_pTableWidget->UpdateTextRow(0, heading + QStringLiteral(" [") + ReadingsUnit() + QStringLiteral("]  "),
+    m_pTableWidget->UpdateTextRow(0, heading + QStringLiteral(" [") + ReadingsUnit(Grid()) + QStringLiteral("]  "),
         CITranslator::Str(5228) + blanks, CITranslator::Str(5226) + blanks, CITranslator::Str(5227) + blanks);
     SetHeaderLook();
 }
@@ -209,7 +167,7 @@ void CSTMeasurementTable::BuildTable()
 {
     BuildHeader();
     CBWPoint* point = GetCurrentPoint();
-    if (!ReadingsCalculator() || !point)
+    if (!Calculator() || !point)
         return;
     const int count = point->GetMeasurementCount();
     for (int i = 0; i < count; ++i) {
@@ -218,8 +176,8 @@ void CSTMeasurementTable::BuildTable()
         m_pTableWidget->AddTextRow(
             QString::number(i + 1) + QLatin1Char(' '), QString(), value, GetAveragingText(*reading));
         // The marks' cell keeps what the row was given.
-        SetRowLook(i + 1, value.trimmed().size() > kReadingsLongValue, false);
-        m_pTableWidget->setRowHeight(i + 1, kReadingsRowHeight);
+        SetRowLook(i + 1, value.trimmed().size() > LONG_VALUE, false);
+        m_pTableWidget->setRowHeight(i + 1, ROW_HEIGHT);
     }
     for (int k = count; k < MAX_READINGS; ++k) {
         m_pTableWidget->AddTextRow(QString(), QString(), QString(), QString());
@@ -227,11 +185,11 @@ void CSTMeasurementTable::BuildTable()
             QTableWidgetItem* cell = m_pTableWidget->item(k, column);
             if (!cell)
                 continue;
-            m_pTableWidget->setColumnWidth(column, kReadingsColumnWidths[column]);
+            m_pTableWidget->setColumnWidth(column, COLUMN_WIDTHS[column]);
             if (count == 0)
-                ReadingsSetFlags(cell, false);
+                SetRowFlags(cell, false);
         }
-        m_pTableWidget->setRowHeight(k + 1, kReadingsRowHeight);
+        m_pTableWidget->setRowHeight(k + 1, ROW_HEIGHT);
     }
 }
 
@@ -239,7 +197,7 @@ void CSTMeasurementTable::UpdateRows()
 {
     UpdateHeader();
     CBWPoint* point = GetCurrentPoint();
-    if (!ReadingsCalculator() || !point)
+    if (!Calculator() || !point)
         return;
     // A table built while there was no point to show has no reading rows yet.
     if (m_pTableWidget->GetFilledRowCount() < MAX_READINGS + 1) {
@@ -262,18 +220,18 @@ void CSTMeasurementTable::UpdateRows()
                 row, value, GetAveragingText(*reading), QString::number(row) + QLatin1Char(' '), QString());
             ++m_pTableWidget->m_iMeasurementRowCount;
         }
-        const bool longValue = reading ? value.trimmed().size() > kReadingsLongValue
-                                       : FormatValue(0.0f).size() > kReadingsLongValue;
+        const bool longValue = reading ? value.trimmed().size() > LONG_VALUE
+                                       : FormatValue(0.0f).size() > LONG_VALUE;
         SetRowLook(row, longValue, true);
         for (int column = 0; column < 4; ++column)
-            ReadingsSetFlags(m_pTableWidget->item(row, column), count != 0);
+            SetRowFlags(m_pTableWidget->item(row, column), count != 0);
         if (QTableWidgetItem* marks = m_pTableWidget->item(row, COLUMN_MARKS)) {
             marks->setData(CSTMeasurementTableDelegate::ROLE_USED_TO_AVERAGE, false);
             marks->setData(CSTMeasurementTableDelegate::ROLE_MANUAL_MEASUREMENT, false);
             marks->setData(CSTMeasurementTableDelegate::ROLE_MOVE_MEASUREMENT, false);
             marks->setData(CSTMeasurementTableDelegate::ROLE_EXTENDED_MEASUREMENT, false);
         }
-        m_pTableWidget->setRowHeight(row, kReadingsRowHeight);
+        m_pTableWidget->setRowHeight(row, ROW_HEIGHT);
     }
 }
 
@@ -399,8 +357,8 @@ void CSTMeasurementTable::ShowMeasurementDetails()
     if (!reading)
         return;
     std::unique_ptr<CSTMeasurementDetails> details(new CSTMeasurementDetails(this, reading));
-    details->setFixedSize(kReadingsDetailsWidth, kReadingsDetailsHeight);
-    details->SetPosition(kReadingsDetailsPosition, kReadingsDetailsPosition);
+    details->setFixedSize(DETAILS_WIDTH, DETAILS_HEIGHT);
+    details->SetPosition(DETAILS_POSITION, DETAILS_POSITION);
     details->Execute();
 }
 

@@ -15,22 +15,12 @@ class CBWPoint;
 class CJXMenu;
 class QWidget;
 
-// The measurement table screen's form, as the form compiler writes it.
-class Ui_CSTMeasurementTable : public CLVMeasurementTableForm<CSTMeasurementTableWidget, CSTInfoBaloon> {
-public:
-    void setupUi(CSTWindow* CSTMeasurementTable);
-};
-
-namespace Ui {
-class CSTMeasurementTable : public Ui_CSTMeasurementTable { };
-} // namespace Ui
-
 // Window 4: the readings of the focused point under a header row: number,
 // marks, result in the shown direction and averaging. The menu shows a
 // reading's details; left and right go to the neighbouring points, 0 turns
 // the shown direction with a two-axis sensor.
 class CSTMeasurementTable
-    : public CLVMeasurementTableScreen<CSTWindow, Ui::CSTMeasurementTable, CSTInfoBaloonItem> {
+    : public CLVMeasurementTableScreen<CSTWindow, CSTMeasurementTableWidget, CSTInfoBaloon, CSTInfoBaloonItem> {
     Q_OBJECT
 public:
     enum : int { MENU_USE = 1, MENU_DETAILS = 2, MENU_DELETE = 3 };
