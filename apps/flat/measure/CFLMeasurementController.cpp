@@ -33,18 +33,14 @@ CFLMeasurementController::~CFLMeasurementController() = default;
 
 CBWPoint* CFLMeasurementController::GetSelectedPoint()
 {
-    CWEGridController* grid = Grid();
-    CWEViewRectangular* view = CWEViewRectangular::GetInstance();
-    return grid && view ? grid->GetPoint(view->GetFocusedPosition()) : nullptr;
+    return PointInFocus(CWEViewRectangular::GetInstance());
 }
 
 void CFLMeasurementController::Init()
 {
-    m_bPointPending = false;
+    ClearPending();
     // Flatness clears the laser adjustment flag too: the screen sets it anew.
     m_bLaserAdjustmentShown = false;
-    m_iPendingSwitch = PENDING_NONE;
-    m_bQuestionOpen = false;
     if (const CBWMeasurementParameters* parameters = CopyParameters()) {
         m_Navigator.SetPrimaryMove(parameters->GetPrimaryMove());
         m_Navigator.SetSecondaryMove(parameters->GetSecondaryMove());

@@ -7,6 +7,7 @@
 #include "apps/flat/measure/CFLMeasurementTableWidget.h"
 #include "apps/flat/views/CFLInfoBaloon.h"
 #include "apps/flat/views/CFLInfoBaloonItem.h"
+#include "apps/level/measure/CLVMeasurementController.h"
 #include "basemodel/CBBaseValue.h"
 #include "basemodel/CBBusinessSettings.h"
 #include "common/CJXDouble.h"
@@ -63,11 +64,7 @@ CFLMeasurementTable::~CFLMeasurementTable() = default;
 
 CBWPoint* CFLMeasurementTable::GetCurrentPoint() const
 {
-    CWEGridController* grid = Grid();
-    CWEViewRectangular* view = CWEViewRectangular::GetInstance();
-    if (!grid || !view)
-        return nullptr;
-    return grid->GetPoint(view->GetFocusedPosition());
+    return CLVMeasurementController::PointInFocus(CWEViewRectangular::GetInstance());
 }
 
 QString CFLMeasurementTable::ResultUnitName()

@@ -265,13 +265,6 @@ struct FlatMeasurementTableTraits {
     static constexpr int kAverageRole = Delegate::ROLE_USED_TO_AVERAGE;
     static constexpr int kManualRole = Delegate::ROLE_MANUAL_MEASUREMENT;
     static constexpr int kCaptionRole = Delegate::ROLE_COLUMN_NAME;
-    static void AddRow(Widget& table, const QString& c0, const QString& c1, const QString& c2, const QString& c3)
-    {
-        table.AddTextRow(c0, c1, c2, c3);
-    }
-    static void SetReadingRows(Widget& table, int rows) { table.m_iMeasurementRowCount = rows; }
-    static int ReadingRows(const Widget& table) { return table.m_iMeasurementRowCount; }
-    static void Clear(Widget& table) { table.RemoveAllRows(); }
 };
 
 } // namespace

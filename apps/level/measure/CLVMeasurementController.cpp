@@ -8,11 +8,13 @@
 #include "frame/popups/CJXMessageBox.h"
 #include "levelmodel/CBWExtend.h"
 #include "levelmodel/CBWFlamiroWork.h"
+#include "levelmodel/CBWManualMeasurement.h"
 #include "levelmodel/CBWMeasurementParameters.h"
 #include "levelmodel/CBWPoint.h"
 #include "levelmodel/CBWSensorMeasurement.h"
 #include "levelviews/CWEFileController.h"
 #include "levelviews/CWEGridController.h"
+#include "levelviews/CWEViewController.h"
 #include "translate/CITranslator.h"
 
 #include <QApplication>
@@ -112,6 +114,19 @@ CBWMeasurementParameters* CLVMeasurementController::GetMeasurementParameters()
     CWEGridController* grid = Grid();
     CBWFlamiroWork* work = grid ? grid->GetWork() : nullptr;
     return work ? &work->GetParameters().m_MeasurementParameters : nullptr;
+}
+
+CBWPoint* CLVMeasurementController::PointInFocus(const CWEViewController* view)
+{
+    CWEGridController* grid = Grid();
+    return grid && view ? grid->GetPoint(view->GetFocusedPosition()) : nullptr;
+}
+
+void CLVMeasurementController::ClearPending()
+{
+    m_bQuestionOpen = false;
+    m_iPendingSwitch = PENDING_SWITCH_NONE;
+    m_bPointPending = false;
 }
 
 CBWMeasurementParameters* CLVMeasurementController::CopyParameters()
@@ -229,6 +244,39 @@ void CLVMeasurementController::AddReading(CBWPoint* point)
     }
     if (CWEFileController* files = CWEFileController::GetInstance())
         files->Autosave();
+}
+
+bool CLVMeasurementController::CanEnterReading(const CBWPoint* point, bool entryInProgress)
+{
+    if (!point) {
+        LevelWarningBox(5255);
+        return false;
+    }
+    if (!point->IsVisible()) {
+        LevelWarningBox(5254);
+        return false;
+    }
+    if (entryInProgress) {
+        LevelWarningBox(1950);
+        return false;
+    }
+    return true;
+}
+
+void CLVMeasurementController::StoreTypedReading(CBWPoint& point, CBWManualMeasurement* reading, QObject* screen)
+{
+    if (m_bAutoOffset)
+        point.SetOffset(m_AutoOffset);
+    while (!point.CanAddMeasurement() && point.GetMeasurementCount() > 0)
+        point.DeleteMeasurementAt(0);
+    point.AddMeasurement(reading, true, true);
+    // A typed reading reaches the backup as a measured one does.
+    if (CWEFileController* files = CWEFileController::GetInstance())
+        files->Autosave();
+    if (screen)
+        QTimer::singleShot(kLevelPointRefreshMs, screen, SLOT(slotPointSelectionChanged()));
+    ShowInfoHint(5192, 2, true);
+    QTimer::singleShot(s_iRouteDelayMs, this, SLOT(slotMoveByAutoRouting()));
 }
 
 void CLVMeasurementController::FinishStoring()

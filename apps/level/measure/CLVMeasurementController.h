@@ -9,9 +9,11 @@
 #include <QObject>
 #include <QString>
 
+class CBWManualMeasurement;
 class CBWMeasurementParameters;
 class CBWPoint;
 class CWEGridController;
+class CWEViewController;
 
 // The steps the straightness and flatness sensor controllers take alike,
 // with the state they keep alike. No meta-object of its own: the derived
@@ -34,6 +36,8 @@ public:
 
     // The work's measurement parameters; null without grid controller or work.
     static CBWMeasurementParameters* GetMeasurementParameters();
+    // The grid's point at the view's focus; null when either is missing.
+    static CBWPoint* PointInFocus(const CWEViewController* view);
 
     // Milliseconds between a stored reading and the route's step; tests lower it.
     static int s_iRouteDelayMs;
@@ -66,6 +70,8 @@ protected:
     virtual void OpenLastResultsScreen() = 0;
 
     static CWEGridController* Grid();
+    // No question open, no reading waiting for it, no screen deferred.
+    void ClearPending();
     // Copies the parameters' flags, offset and tube list; without parameters
     // the flags are false, the offset undefined and the list empty.
     CBWMeasurementParameters* CopyParameters();
@@ -80,6 +86,12 @@ protected:
     // Adds a copy of the template reading to the point (nothing without one)
     // and autosaves.
     void AddReading(CBWPoint* point);
+    // Whether `point` takes a reading typed by hand: there is one, it is
+    // shown and no entry runs; the user is told why not.
+    static bool CanEnterReading(const CBWPoint* point, bool entryInProgress);
+    // Keeps a reading typed by hand at `point` with the work's offset,
+    // autosaves, then has `screen` refresh and the route take its step.
+    void StoreTypedReading(CBWPoint& point, CBWManualMeasurement* reading, QObject* screen);
     // After a stored reading: the deferred key's screen, or the refresh and the
     // route's step (or ready for the next point).
     void FinishStoring();

@@ -30,17 +30,13 @@ CSTMeasurementController::~CSTMeasurementController() = default;
 
 CBWPoint* CSTMeasurementController::GetCurrentPoint()
 {
-    CWEGridController* grid = Grid();
-    CWEViewSingleLine* view = CWEViewSingleLine::GetInstance();
-    return grid && view ? grid->GetPoint(view->GetFocusedPosition()) : nullptr;
+    return PointInFocus(CWEViewSingleLine::GetInstance());
 }
 
 void CSTMeasurementController::LoadParameters()
 {
     // The laser adjustment flag belongs to the screen here: it is not cleared.
-    m_bQuestionOpen = false;
-    m_iPendingSwitch = PENDING_NONE;
-    m_bPointPending = false;
+    ClearPending();
     const CBWMeasurementParameters* parameters = CopyParameters();
     m_Navigator.SetRouteMode(parameters ? int(parameters->GetPrimaryMove()) : 0);
     if (CWEGridController* grid = Grid())

@@ -1,5 +1,6 @@
 #include "apps/straight/measure/CSTMeasurementTable.h"
 
+#include "apps/level/measure/CLVMeasurementController.h"
 #include "apps/straight/app/CSTApplication.h"
 #include "apps/straight/app/CSTBusinessSettingsModel.h"
 #include "apps/straight/measure/CSTMeasurementDetails.h"
@@ -58,11 +59,7 @@ CSTMeasurementTable::~CSTMeasurementTable() = default;
 
 CBWPoint* CSTMeasurementTable::GetCurrentPoint() const
 {
-    CWEGridController* grid = Grid();
-    CWEViewSingleLine* view = CWEViewSingleLine::GetInstance();
-    if (!grid || !view)
-        return nullptr;
-    return grid->GetPoint(view->GetFocusedPosition());
+    return CLVMeasurementController::PointInFocus(CWEViewSingleLine::GetInstance());
 }
 
 CBWMeasurement* CSTMeasurementTable::GetSelectedMeasurement() const
