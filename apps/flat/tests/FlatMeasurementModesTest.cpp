@@ -20,29 +20,9 @@
 #include <QLabel>
 #include <QSignalSpy>
 
-namespace {
-
-QList<int> FlatMenuIds(const CJXOptionList& list)
-{
-    QList<int> ids;
-    for (const CJXOptionListItem& item : list.m_items)
-        ids << item.m_iId;
-    return ids;
-}
-
-} // namespace
-
 class FlatMeasurementModesTest : public FlatMeasurementTest {
 protected:
-    void TubesOn()
-    {
-        CBWExtend tubes;
-        CBValue tube;
-        tube = 50.0;
-        tubes.AddOffsetTube(tube);
-        Parameters().SetExtendByTubeList(tubes);
-        Parameters().SetExtendByTubeEnabled(true);
-    }
+    void TubesOn() { LevelTubesOn(Parameters()); }
     // Answers the next value editor: records its place and width, types the
     // text and Enter, or closes it when the text is null.
     void AnswerEditor(const char* text)
@@ -238,7 +218,7 @@ TEST_F(FlatMeasurementModesTest, TheMenuFollowsTheModeThePointAndTheMeasurement)
         screen->InitializeMenu(menu);
         // The screen's own items first; the zoom item of every flatness
         // screen follows, but not during a measurement.
-        QList<int> own = FlatMenuIds(menu.GetOptions());
+        QList<int> own = LevelOptionIds(menu.GetOptions());
         if (!c.measuring) {
             ASSERT_FALSE(own.isEmpty());
             EXPECT_EQ(own.takeLast(), int(CFLWindow::MENU_ZOOM));
