@@ -303,7 +303,7 @@ void CFLMeasurementTable::ShowSurfacePopup()
     popup.Exec();
 }
 
-void CFLMeasurementTable::ShowDetailsPopup()
+void CFLMeasurementTable::ShowMeasurementDetails()
 {
     CBWPoint* point = GetCurrentPoint();
     CBWMeasurement* measurement = point ? point->GetMeasurementAt(m_pTableWidget->currentRow() - 1) : nullptr;
@@ -353,24 +353,12 @@ void CFLMeasurementTable::InitializeMenu(CJXMenu& menu)
 
 void CFLMeasurementTable::OnMenuOption(int id)
 {
-    switch (id) {
-    case MENU_USE:
-        slotUserChoose(m_pTableWidget->currentRow());
-        break;
-    case MENU_SURFACE:
+    // The surface popup is flatness's own.
+    if (id == MENU_SURFACE) {
         ShowSurfacePopup();
         slotUpdateToolbar();
-        break;
-    case MENU_DETAILS:
-        ShowDetailsPopup();
-        slotUpdateToolbar();
-        break;
-    case MENU_DELETE:
-        DeleteSelectedMeasurement();
-        break;
-    default:
+    } else if (!RunReadingCommand(id, MENU_USE, MENU_DETAILS, MENU_DELETE)) {
         CFLWindow::OnMenuOption(id);
-        break;
     }
 }
 

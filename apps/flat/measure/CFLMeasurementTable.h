@@ -48,7 +48,7 @@ public:
     bool IsCurrentMeasurementUsed() const;
     void DeleteSelectedMeasurement() override;
     void ShowSurfacePopup();
-    void ShowDetailsPopup();
+    void ShowMeasurementDetails() override;
 
     // Two decimals in millimetres (three with the high results
     // resolution), one in inch units.

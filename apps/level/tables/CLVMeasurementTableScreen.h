@@ -96,6 +96,8 @@ public:
     virtual void UpdateMarks() = 0;
     virtual void ToggleUsedToAverage(int index) = 0;
     virtual void DeleteSelectedMeasurement() = 0;
+    // The selected reading's details popup.
+    virtual void ShowMeasurementDetails() = 0;
 
     // Deletes the oldest readings beyond the newest three.
     void LimitMeasurementCount()
@@ -224,6 +226,23 @@ protected:
     {
         ToggleUsedToAverage(row - 1);
         UpdateMarks();
+    }
+
+    // The menu's commands on the selected reading, each program numbering
+    // them its own way; false for any other command.
+    bool RunReadingCommand(int option, int useId, int detailsId, int deleteId)
+    {
+        if (option == useId) {
+            ChooseRow(this->m_pTableWidget->currentRow());
+        } else if (option == detailsId) {
+            ShowMeasurementDetails();
+            ShowReadingsHint();
+        } else if (option == deleteId) {
+            DeleteSelectedMeasurement();
+        } else {
+            return false;
+        }
+        return true;
     }
 
     // What the keys do now: with readings or without.

@@ -407,19 +407,6 @@ void CSTMeasurementTable::InitializeMenu(CJXMenu& menu)
 
 void CSTMeasurementTable::OnMenuOption(int option)
 {
-    switch (option) {
-    case MENU_USE:
-        slotUserChoose(m_pTableWidget->currentRow());
-        break;
-    case MENU_DETAILS:
-        ShowMeasurementDetails();
-        slotUpdateToolbar();
-        break;
-    case MENU_DELETE:
-        DeleteSelectedMeasurement();
-        break;
-    default:
+    if (!RunReadingCommand(option, MENU_USE, MENU_DETAILS, MENU_DELETE))
         CSTWindow::OnMenuOption(option);
-        break;
-    }
 }

@@ -49,7 +49,7 @@ public:
     QList<int> ClearOtherUsedToAverage(int index);
     bool IsSelectedUsedToAverage() const;
     void DeleteSelectedMeasurement() override;
-    void ShowMeasurementDetails();
+    void ShowMeasurementDetails() override;
     QString FormatValue(float value) const;
     void SetVertical(bool vertical) { m_bVertical = vertical; }
     void SelectDirection(bool vertical);
