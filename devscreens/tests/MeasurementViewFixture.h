@@ -28,6 +28,7 @@
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 #include "frame/tests/ModalTestSupport.h"
+#include "frame/tests/WindowManagerReset.h"
 #include "tests/support/EnglishTexts.h"
 #include "tests/support/TestSupport.h"
 
@@ -121,7 +122,7 @@ protected:
         CJXSensorApplication::s_bAutodetectionInProgress = m_savedDetecting;
         CJXSensorApplication::s_iAveragingEventId = m_savedAveragingId;
         CJXSystemClock::SetInstance(nullptr);
-        CJXWindowManager::s_pWindowManagerInstance = nullptr;
+        k4test::ForgetWindowManager(manager);
         CDSDisplayScheme::RemoveScheme();
         UpgradeFixture::TearDown();
     }

@@ -5,6 +5,7 @@
 #include "frame/app/CJXWindowManager.h"
 #include "frame/app/CSAApplicationProfile.h"
 #include "frame/tests/ModalTestSupport.h"
+#include "frame/tests/WindowManagerReset.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ protected:
     }
     void TearDown() override
     {
-        CJXWindowManager::s_pWindowManagerInstance = nullptr;
+        k4test::ForgetWindowManager(manager);
         CMSSensorUpgradeController::DeleteInstance();
         CMSSensorUpgradeController::s_bCheckFirmwareVersionFlag = false;
         CJXSingleton<CSAApplicationProfile>::DestroyInstance();

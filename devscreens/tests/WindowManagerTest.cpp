@@ -4,6 +4,7 @@
 #include "devscreens/tests/DevScreensFixture.h"
 #include "frame/app/CJXWindow.h"
 #include "frame/app/CJXWindowManager.h"
+#include "frame/tests/WindowManagerReset.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ protected:
     void TearDown() override
     {
         CMSSensorUpgradeController::DeleteInstance();
-        CJXWindowManager::s_pWindowManagerInstance = nullptr;
+        k4test::ForgetWindowManager(manager);
         DevScreensTest::TearDown();
     }
 

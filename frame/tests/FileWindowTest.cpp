@@ -17,6 +17,7 @@
 #include "frame/popups/CJXModalWindow.h"
 #include "frame/tests/AppFixture.h"
 #include "frame/tests/ModalTestSupport.h"
+#include "frame/tests/WindowManagerReset.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 #include "frame/widgets/CJXWidgetInterface.h"
 #include "tests/support/EnglishTexts.h"
@@ -253,9 +254,7 @@ protected:
     void TearDown() override
     {
         CJXHintWidget::HideMessage();
-        for (int id : manager.GetWindowCache().GetKeysList())
-            manager.GetWindowCache().Remove(id);
-        CJXWindowManager::s_pWindowManagerInstance = nullptr;
+        k4test::ForgetWindowManager(manager);
         FileWinController::Register(nullptr);
         CJXMessageBox::s_iTimeoutStepMs = 1000;
         CDSDisplayScheme::RemoveScheme();

@@ -9,6 +9,7 @@
 #include "frame/tests/AppFixture.h"
 #include "frame/tests/BytesFileController.h"
 #include "frame/tests/ModalTestSupport.h"
+#include "frame/tests/WindowManagerReset.h"
 #include "frame/tests/WindowTestWindows.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 #include "tests/support/EnglishTexts.h"
@@ -84,10 +85,7 @@ protected:
     void TearDown() override
     {
         BytesFileController::Register(nullptr);
-        for (int id : manager->GetWindowCache().GetKeysList())
-            manager->GetWindowCache().Remove(id);
-        CJXWindowManager::s_pWindowManagerInstance = nullptr;
-        delete manager;
+        k4test::DeleteWindowManager(manager);
         CJXMessageBox::s_iTimeoutStepMs = m_savedStep;
         CDSDisplayScheme::RemoveScheme();
         AppFixture::TearDown();

@@ -5,6 +5,7 @@
 #include "frame/settings/CJXMainConfiguration.h"
 #include "frame/tests/AppFixture.h"
 #include "frame/tests/ChildRunSupport.h"
+#include "frame/tests/WindowManagerReset.h"
 #include "frame/tests/WindowTestWindows.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 #include "frame/widgets/CJXFBPixmap.h"
@@ -59,10 +60,7 @@ protected:
     }
     void TearDown() override
     {
-        // The cache's windows go with the last cache object.
-        for (int id : manager->GetWindowCache().GetKeysList())
-            manager->GetWindowCache().Remove(id);
-        delete manager;
+        k4test::DeleteWindowManager(manager);
         AppFixture::TearDown();
     }
     WindowTestWindow* Window(int id)

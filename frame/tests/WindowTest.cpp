@@ -2,6 +2,7 @@
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXModalWindow.h"
 #include "frame/tests/AppFixture.h"
+#include "frame/tests/WindowManagerReset.h"
 #include "frame/tests/WindowTestWindows.h"
 #include "frame/widgets/CJXWidget.h"
 #include "tests/support/EnglishTexts.h"
@@ -46,8 +47,7 @@ public:
     // what it holds: this manager's windows go with it.
     ~WindowTestManager() override
     {
-        for (int id : GetWindowCache().GetKeysList())
-            GetWindowCache().Remove(id);
+        k4test::DeleteCachedWindows(*this);
     }
     CJXWindow* CreateWindow(int id) override
     {

@@ -1,6 +1,7 @@
 #include "LevelViewsTesting.h"
 #include "frame/app/CJXWindowManager.h"
 #include "frame/app/CSAApplicationProfile.h"
+#include "frame/tests/WindowManagerReset.h"
 #include "levelmodel/CBWFlamiroWork.h"
 #include "levelviews/CWEFileController.h"
 #include "levelviews/CWEViewRectangular.h"
@@ -66,7 +67,7 @@ protected:
     void TearDown() override
     {
         DropFileController();
-        CJXWindowManager::s_pWindowManagerInstance = nullptr;
+        k4test::ForgetWindowManager(windows);
         CJXSingleton<CSAApplicationProfile>::DestroyInstance();
         qunsetenv("DBDIR");
         viewtest::ControllerTest::TearDown();

@@ -3,6 +3,7 @@
 #include "apps/flat/views/CFLResultWidget.h"
 #include "apps/flat/views/CFLRouteControl.h"
 #include "apps/flat/views/CFLSurfaceMeasurementWidget.h"
+#include "apps/level/measure/CLVLaserColumnForm.h"
 #include "apps/level/measure/CLVSensorStatusView.h"
 #include "common/CJXSingleton.h"
 #include "devcore/framework/CMDDeviceInterface.h"
@@ -110,24 +111,8 @@ void Ui_CFLMeasurement::setupUi(QWidget* CFLMeasurement)
     vboxLayout->addLayout(hboxLayout);
     gridLayout->addLayout(vboxLayout, 0, 0, 1, 1);
 
-    vboxLayout1 = new QVBoxLayout();
-    vboxLayout1->setSpacing(0);
-    vboxLayout1->setContentsMargins(0, 0, 0, 0);
-    vboxLayout1->setObjectName(QStringLiteral("vboxLayout1"));
-    m_pLaserStatus = new CJXLaserStatusWidget(CFLMeasurement);
-    m_pLaserStatus->setObjectName(QStringLiteral("m_pLaserStatus"));
-    vboxLayout1->addWidget(m_pLaserStatus);
-    m_pLaserPosition = new CJXLaserPositionWidget(CFLMeasurement);
-    m_pLaserPosition->setObjectName(QStringLiteral("m_pLaserPosition"));
-    QSizePolicy positionPolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
-    positionPolicy.setHeightForWidth(m_pLaserPosition->sizePolicy().hasHeightForWidth());
-    m_pLaserPosition->setSizePolicy(positionPolicy);
-    m_pLaserPosition->setMinimumSize(QSize(90, 0));
-    vboxLayout1->addWidget(m_pLaserPosition);
-    m_pManualPixmap = new QLabel(CFLMeasurement);
-    m_pManualPixmap->setObjectName(QStringLiteral("m_pManualPixmap"));
-    m_pManualPixmap->setEnabled(true);
-    vboxLayout1->addWidget(m_pManualPixmap);
+    // Right of the surface; the spot view may widen, without stretch.
+    CLVSetUpLaserColumn(*this, CFLMeasurement, QSizePolicy::Minimum, 0);
     gridLayout->addLayout(vboxLayout1, 0, 1, 1, 1);
 
     retranslateUi(CFLMeasurement);
@@ -145,7 +130,6 @@ CFLMeasurement::CFLMeasurement(QWidget* parent, Qt::WindowFlags flags)
     , m_Controller(this)
     , m_ManualController(this)
     , m_bTubeExtensionSuspended(false)
-    , m_bPopupActive(false)
 {
     Init();
 }
@@ -160,7 +144,7 @@ void CFLMeasurement::Init()
     setupUi(this);
     s_bManualMeasurement = false;
     m_bTubeExtensionSuspended = false;
-    m_bPopupActive = false;
+    m_bSelectionOpen = false;
     CDSDisplayScheme::GetPixmap(0x09012001, m_ManualPixmap);
     m_pManualPixmap->setPixmap(m_ManualPixmap);
     m_pManualPixmap->hide();
@@ -249,21 +233,9 @@ void CFLMeasurement::OnMenu(int command)
 
 // ---- life -----------------------------------------------------------------------
 
-void CFLMeasurement::ConnectView(bool connectAgain)
+QObject* CFLMeasurement::NavigationView() const
 {
-    CWEViewRectangular* view = CWEViewRectangular::GetInstance();
-    if (!view)
-        return;
-    disconnect(view, SIGNAL(signalPointChanged()), this, SLOT(slotPointSelectionChanged()));
-    disconnect(view, SIGNAL(signalViewChanged()), this, SLOT(slotViewChanged()));
-    disconnect(
-        &m_ManualController, SIGNAL(signalMeasurementProgressChange()), this, SLOT(slotMeasurementStateChanged()));
-    if (!connectAgain)
-        return;
-    connect(view, SIGNAL(signalPointChanged()), this, SLOT(slotPointSelectionChanged()));
-    connect(view, SIGNAL(signalViewChanged()), this, SLOT(slotViewChanged()));
-    connect(
-        &m_ManualController, SIGNAL(signalMeasurementProgressChange()), this, SLOT(slotMeasurementStateChanged()));
+    return CWEViewRectangular::GetInstance();
 }
 
 void CFLMeasurement::WindowOpen()
@@ -320,12 +292,6 @@ void CFLMeasurement::OnLanguageChange()
 
 // ---- sensor ---------------------------------------------------------------------
 
-void CFLMeasurement::UpdateStatusMessage()
-{
-    if (!IsMenuShown() && !m_bPopupActive)
-        ShowMessage(GetCurrentMeasurementController()->GetMessage());
-}
-
 void CFLMeasurement::UpdateLaserPosition(CMDCommon::ELaserPosition position)
 {
     CMSMeasurementView::UpdateLaserPosition(position);
@@ -357,7 +323,7 @@ void CFLMeasurement::UpdatePointCoordinates(CMDSensorPointData point)
         return;
     }
     m_pLaserPosition->SetLaserPosition(x, y, CJXLaserPositionWidget::TRACINGCOLOR);
-    if (GetCurrentMeasurementController()->m_bLaserAdjustmentActive)
+    if (GetCurrentMeasurementController()->m_bLaserAdjustmentShown)
         emit signalValueChanged(x, y);
 }
 
@@ -380,14 +346,6 @@ void CFLMeasurement::OnMeasurementPoint(const CMDSensorPointData& point)
     GetCurrentMeasurementController()->ProcessMeasuredPoint(point);
     m_pSurfaceControl->update();
     UpdateResultValue();
-    UpdateStatusMessage();
-}
-
-void CFLMeasurement::ShowSensorSelection()
-{
-    m_bPopupActive = true;
-    CMSMeasurementView::ShowSensorSelection();
-    m_bPopupActive = false;
     UpdateStatusMessage();
 }
 
@@ -417,7 +375,7 @@ void CFLMeasurement::UpdateResultValue()
 
 void CFLMeasurement::SelectAveraging()
 {
-    m_bPopupActive = true;
+    m_bSelectionOpen = true;
     const double averaging = AveragingSelection(false);
     if (averaging != UNDEFINED) {
         GetCurrentMeasurementController()->m_dAveraging = averaging;
@@ -427,7 +385,7 @@ void CFLMeasurement::SelectAveraging()
         ShowHintMessage(CITranslator::Str(1955), kFlatScreenAveragingHintSeconds);
         m_Controller.ForceSensorStateRefreshing();
     }
-    m_bPopupActive = false;
+    m_bSelectionOpen = false;
     UpdateStatusMessage();
 }
 
@@ -436,7 +394,7 @@ void CFLMeasurement::SelectAveraging()
 void CFLMeasurement::slotShowLaserAdjustmentPopup()
 {
     CWEGridController* grid = FlatScreenGrid();
-    if (!GetCurrentMeasurementController()->IsMeasurementInProgress() && !m_bPopupActive && grid
+    if (!GetCurrentMeasurementController()->IsMeasurementInProgress() && !m_bSelectionOpen && grid
         && !grid->IsLaserWizardAccessed())
         ShowLaserAdjustment(true);
 }
@@ -444,9 +402,9 @@ void CFLMeasurement::slotShowLaserAdjustmentPopup()
 void CFLMeasurement::ShowLaserAdjustment(bool automatic)
 {
     CFLMeasurementController* controller = GetCurrentMeasurementController();
-    if (controller->m_bLaserAdjustmentActive || (automatic && IsMenuShown()))
+    if (controller->m_bLaserAdjustmentShown || (automatic && IsMenuShown()))
         return;
-    controller->m_bLaserAdjustmentActive = true;
+    controller->m_bLaserAdjustmentShown = true;
     if (CMDDeviceInterface* device = controller->GetDeviceInterface()) {
         std::unique_ptr<CJXPrismAdjustPopUp> popup(new CJXPrismAdjustPopUp(this));
         popup->m_dXHalfRange = device->GetAreaWidth(CMDCommon::ELaserPosition(2)) / 2;
@@ -458,7 +416,7 @@ void CFLMeasurement::ShowLaserAdjustment(bool automatic)
         popup->Show(automatic);
         disconnect(this, nullptr, popup.get(), nullptr);
     }
-    controller->m_bLaserAdjustmentActive = false;
+    controller->m_bLaserAdjustmentShown = false;
     controller->ForceSensorStateRefreshing();
     UpdateStatusMessage();
 }

@@ -82,10 +82,8 @@ public:
     void UpdatePointCoordinates(CMDSensorPointData point) override;
     void UpdateSensorChanged(QString name) override;
     void OnMeasurementPoint(const CMDSensorPointData& point) override;
-    void ShowSensorSelection() override;
     bool SetBluetoothLed(bool on) override;
     CFLMeasurementController* GetCurrentMeasurementController() override;
-    void UpdateStatusMessage() override;
 
     void UpdateResultValue();
     void SelectAveraging();
@@ -96,7 +94,6 @@ public:
     CFLMeasurementManualController m_ManualController;
     bool m_bTubeExtensionSuspended;
     QPixmap m_ManualPixmap;
-    bool m_bPopupActive;
 
 signals:
     void signalValueChanged(double, double);
@@ -111,7 +108,8 @@ private:
     void Init();
     // The surface's navigation follows whether the controller measures.
     void UpdateNavigationLock() override;
-    void ConnectView(bool connectAgain) override;
+    QObject* NavigationView() const override;
+    QObject* ManualController() override { return &m_ManualController; }
     void PrepareClose() override;
     void SensorRestarting(CFLMeasurementController& controller) override;
 };

@@ -25,14 +25,6 @@ const int kFlatDeviceModeMeasurement = 16;
 
 CFLMeasurementController::CFLMeasurementController(QObject* parent)
     : CLVMeasurementController(parent)
-    , m_ePendingCommand(PENDING_NONE)
-    , m_bLaserAdjustmentActive(false)
-    , m_bAutoOffsetEnabled(false)
-    , m_bExtendByTubeEnabled(false)
-    , m_bAutoRoutingEnabled(false)
-    , m_bCancelQuestionOpen(false)
-    , m_bPointPending(false)
-    , m_dAveraging(kFlatControllerUndefined)
 {
     Init();
 }
@@ -41,19 +33,15 @@ CFLMeasurementController::~CFLMeasurementController() = default;
 
 CBWPoint* CFLMeasurementController::GetSelectedPoint()
 {
-    CWEGridController* grid = Grid();
-    CWEViewRectangular* view = CWEViewRectangular::GetInstance();
-    return grid && view ? grid->GetPoint(view->GetFocusedPosition()) : nullptr;
+    return PointInFocus(CWEViewRectangular::GetInstance());
 }
 
 void CFLMeasurementController::Init()
 {
-    m_bPointPending = false;
-    m_bLaserAdjustmentActive = false;
-    m_ePendingCommand = PENDING_NONE;
-    m_bCancelQuestionOpen = false;
-    if (const CBWMeasurementParameters* parameters = CopyParameters(
-            m_bAutoOffsetEnabled, m_bExtendByTubeEnabled, m_bAutoRoutingEnabled, m_AutoOffset, m_Extend)) {
+    ClearPending();
+    // Flatness clears the laser adjustment flag too: the screen sets it anew.
+    m_bLaserAdjustmentShown = false;
+    if (const CBWMeasurementParameters* parameters = CopyParameters()) {
         m_Navigator.SetPrimaryMove(parameters->GetPrimaryMove());
         m_Navigator.SetSecondaryMove(parameters->GetSecondaryMove());
     } else {
@@ -77,7 +65,7 @@ bool CFLMeasurementController::ControllerStart()
 
 QString CFLMeasurementController::GetMessage() const
 {
-    return StatusMessage(m_bLaserAdjustmentActive);
+    return StatusMessage();
 }
 
 CJXValueSet CFLMeasurementController::GetValueSetAutomatic() const
@@ -87,17 +75,6 @@ CJXValueSet CFLMeasurementController::GetValueSetAutomatic() const
            << JXCommonValues::MD_VALUE_ANGLE << JXCommonValues::MD_VALUE_LASER_POSITION_STATUS
            << JXCommonValues::MD_VALUE_LASER_STATUS << JXCommonValues::MD_VALUE_DEVICE_STATUS;
     return values;
-}
-
-void CFLMeasurementController::ProcessDeviceStatus(CMDCommon::EDeviceStatus status)
-{
-    CMSMeasurementController::ProcessDeviceStatus(status);
-    CancelOnDeviceStatus(status, m_bPointPending);
-}
-
-bool CFLMeasurementController::MeasurementTakePoint()
-{
-    return TakePoint(GetSelectedPoint());
 }
 
 void CFLMeasurementController::ProcessMeasuredPoint(const CMDSensorPointData& point)
@@ -115,34 +92,15 @@ void CFLMeasurementController::ProcessMeasuredPoint(const CMDSensorPointData& po
     m_Measurement.SetMeasuredPointAvg(kFlatControllerUndefined, y * 0.5, point.GetAngle(plane),
         kFlatControllerUndefined, point.GetTemperature(plane), m_dAveraging, kFlatControllerUndefined,
         kFlatControllerUndefined, kFlatControllerUndefined);
-    m_Measurement.SetSensorSerialNo(GetCurrentSerialNumber());
-    if (m_bCancelQuestionOpen) {
-        // Stored or dropped by the answer to the cancel question.
-        m_bPointPending = true;
-        SetState(SMS_READY);
-        return;
-    }
-    StoreMeasurement();
+    AcceptReading();
 }
 
-void CFLMeasurementController::StoreMeasurement()
+void CFLMeasurementController::StoreReading()
 {
-    // Without a selected point the rest still runs: autosave, deferred key, route.
-    AddReading(GetSelectedPoint(), m_Measurement, m_bAutoOffsetEnabled, m_AutoOffset, m_bExtendByTubeEnabled,
-        m_Extend);
-    FinishStoring(m_ePendingCommand, m_bAutoRoutingEnabled, m_bPointPending);
-}
-
-void CFLMeasurementController::SetAutoRouting(bool on)
-{
-    m_bAutoRoutingEnabled = on;
-    if (CBWMeasurementParameters* parameters = GetMeasurementParameters())
-        parameters->SetAutoRoutingEnabled(on);
-}
-
-bool CFLMeasurementController::ExecutePendingCommand()
-{
-    return RunPendingSwitch(m_ePendingCommand);
+    // Without a selected point the rest still runs: autosave, deferred key,
+    // route (straightness stops at once instead).
+    AddReading(GetSelectedPoint());
+    FinishStoring();
 }
 
 void CFLMeasurementController::OpenLastResultsScreen()
@@ -172,7 +130,7 @@ void CFLMeasurementController::MoveFocusAlongRoute(bool useRoute)
 
 void CFLMeasurementController::slotMoveByAutoRouting()
 {
-    if (ExecutePendingCommand()) {
+    if (RunPendingSwitch()) {
         PostPointRefresh();
         return;
     }
@@ -182,26 +140,15 @@ void CFLMeasurementController::slotMoveByAutoRouting()
         PostPointRefresh();
         return;
     }
-    MoveFocusAlongRoute(m_bAutoRoutingEnabled);
+    MoveFocusAlongRoute(m_bAutoRouting);
     ShowRouteProgress(*grid, int(grid->GetFirstCoordCount()), int(grid->GetSecondCoordCount()));
     SetState(SMS_READY);
     PostPointRefresh();
 }
 
-bool CFLMeasurementController::AskCancelMeasurement()
-{
-    if (m_bPointPending)
-        return true;
-    m_bCancelQuestionOpen = true;
-    if (AnswerCancelQuestion(m_bPointPending))
-        StoreMeasurement();
-    m_bCancelQuestionOpen = false;
-    return true;
-}
-
 bool CFLMeasurementController::OnHardKey(long key)
 {
-    return HandleHardKey(key, kFlatCommandTakePoint, m_ePendingCommand);
+    return HandleHardKey(key, kFlatCommandTakePoint);
 }
 
 bool CFLMeasurementController::OnSoftKey(long command)

@@ -2,9 +2,8 @@
 
 #include "apps/flat/measure/CFLAutoRouteNavigator.h"
 #include "apps/level/measure/CLVMeasurementController.h"
-#include "basemodel/CBValue.h"
-#include "levelmodel/CBWExtend.h"
-#include "levelmodel/CBWSensorMeasurement.h"
+#include "common/CJXValueSet.h"
+#include "devcore/framework/CMDSensorPointData.h"
 
 #include <QObject>
 #include <QString>
@@ -33,8 +32,6 @@ public:
     bool ControllerStart() override;
     QString GetMessage() const override;
     CJXValueSet GetValueSetAutomatic() const override;
-    void ProcessDeviceStatus(CMDCommon::EDeviceStatus status) override;
-    bool MeasurementTakePoint() override;
     bool OnHardKey(long key) override;
     bool OnSoftKey(long command) override;
     virtual void ProcessMeasuredPoint(const CMDSensorPointData& point);
@@ -43,28 +40,15 @@ public:
     static CBWPoint* GetSelectedPoint();
 
     void Init();
-    void SetAutoRouting(bool on);
-    void StoreMeasurement();
-    bool ExecutePendingCommand();
+    void StoreReading() override;
 
-    int m_ePendingCommand;
-    bool m_bLaserAdjustmentActive;
-    bool m_bAutoOffsetEnabled;
-    bool m_bExtendByTubeEnabled;
-    bool m_bAutoRoutingEnabled;
-    bool m_bCancelQuestionOpen;
-    bool m_bPointPending;
-    CBValue m_AutoOffset;
-    CBWExtend m_Extend;
     CFLAutoRouteNavigator m_Navigator;
-    double m_dAveraging;
-    CBWSensorMeasurement m_Measurement;
 
 public slots:
     virtual void slotMoveByAutoRouting();
 
 protected:
-    bool AskCancelMeasurement() override;
+    CBWPoint* FocusedPoint() const override { return GetSelectedPoint(); }
     void OpenLastResultsScreen() override;
     // Moves the focus with the route, skipping hidden points; one pass over
     // the grid at most.

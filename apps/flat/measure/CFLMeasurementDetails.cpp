@@ -156,7 +156,7 @@ void CFLMeasurementDetails::FillRows()
 
 void CFLMeasurementDetails::UpdateRows()
 {
-    CBWPoint* point = m_pScreen ? m_pScreen->GetFocusedPoint() : nullptr;
+    CBWPoint* point = m_pScreen ? m_pScreen->GetCurrentPoint() : nullptr;
     if (!point)
         return;
     m_pMeasurement = point->GetMeasurementAt(0);
@@ -211,12 +211,12 @@ bool CFLMeasurementDetails::OnJoystick(int key)
             view->Up();
         else
             view->Down();
-        CBWPoint* point = m_pScreen->GetFocusedPoint();
+        CBWPoint* point = m_pScreen->GetCurrentPoint();
         const QPair<int, int> now = view->GetFocusedPosition();
         if (!point || point->GetMeasurementCount() > 0 || now == start || now == before)
             break;
     }
-    m_pScreen->RefreshForFocusedPoint();
+    m_pScreen->RefreshTable();
     UpdateRows();
     CJXStatusBarWidget::ShowMessage(CITranslator::Str(kDetailsStatusText));
     return true;

@@ -2,18 +2,13 @@
 
 #include "basemodel/CBBaseValue.h"
 #include "basemodel/CBValue.h"
-#include "common/CJXSingleton.h"
-#include "frame/popups/CJXMessageBox.h"
 #include "frame/widgets/CJXBValueEditorPopup.h"
 #include "levelmodel/CBWManualMeasurement.h"
 #include "levelmodel/CBWMeasurementParameters.h"
 #include "levelmodel/CBWPoint.h"
-#include "levelviews/CWEFileController.h"
 #include "levelviews/CWEGridController.h"
 #include "translate/CITranslator.h"
 
-#include <QApplication>
-#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -35,19 +30,6 @@ const int kFlatManualCommandMeasure = 1346;
 const int kFlatManualCommandResults = 1347;
 const int kFlatManualCommonFirst = 1350;
 const int kFlatManualCommonLast = 1358;
-const int kFlatManualPointRefreshMs = 10;
-
-void FlatManualWarning(int text)
-{
-    CJXMessageBox::Show(QApplication::activeWindow(), CJXMessageBox::ICON_WARNING, CITranslator::Str(text),
-        CJXMessageBox::BUTTON_OK, CJXMessageBox::BUTTON_NONE, CJXMessageBox::BUTTON_NONE, -1, false, false);
-}
-
-CWEGridController* FlatManualGrid()
-{
-    return CJXSingleton<CWEGridController>::CheckInstance() ? CJXSingleton<CWEGridController>::GetInstance()
-                                                            : nullptr;
-}
 
 } // namespace
 
@@ -74,13 +56,13 @@ bool CFLMeasurementManualController::ControllerStart()
     // No sensor is started and no device mode written for manual entry.
     const bool started = CJXMeasurementController::ControllerStart();
     const bool pending = m_bPointPending;
-    const bool laser = m_bLaserAdjustmentActive;
-    const bool question = m_bCancelQuestionOpen;
+    const bool laser = m_bLaserAdjustmentShown;
+    const bool question = m_bQuestionOpen;
     Init();
     // Only the parameters and the pending command are renewed here.
     m_bPointPending = pending;
-    m_bLaserAdjustmentActive = laser;
-    m_bCancelQuestionOpen = question;
+    m_bLaserAdjustmentShown = laser;
+    m_bQuestionOpen = question;
     return started;
 }
 
@@ -104,19 +86,8 @@ void CFLMeasurementManualController::ProcessMeasuredPoint(const CMDSensorPointDa
 
 bool CFLMeasurementManualController::MeasurementTakePoint()
 {
-    CBWPoint* point = GetSelectedPoint();
-    if (!point) {
-        FlatManualWarning(5255);
+    if (!CanEnterReading(GetSelectedPoint(), m_bEntryInProgress))
         return false;
-    }
-    if (!point->IsVisible()) {
-        FlatManualWarning(5254);
-        return false;
-    }
-    if (m_bEntryInProgress) {
-        FlatManualWarning(1950);
-        return false;
-    }
     return EnterManualValue();
 }
 
@@ -142,31 +113,20 @@ bool CFLMeasurementManualController::EnterManualValue()
         return false;
     }
     m_bValueEntered = true;
-    if (m_bAutoOffsetEnabled)
-        point->SetOffset(m_AutoOffset);
     // The typed height is the reading's y, as a sensor reading's is: the
     // surface's results and the value field read y only.
     reading->SetValues(unused, value);
-    while (!point->CanAddMeasurement() && point->GetMeasurementCount() > 0)
-        point->DeleteMeasurementAt(0);
-    point->AddMeasurement(reading.get(), true, true);
-    // A typed reading reaches the backup as a measured one does.
-    if (CWEFileController* files = CWEFileController::GetInstance())
-        files->Autosave();
-    if (m_pScreen)
-        QTimer::singleShot(kFlatManualPointRefreshMs, m_pScreen, SLOT(slotPointSelectionChanged()));
-    ShowInfoHint(5192, 2, true);
-    QTimer::singleShot(s_iRouteDelayMs, this, SLOT(slotMoveByAutoRouting()));
+    StoreTypedReading(*point, reading.get(), m_pScreen);
     return true;
 }
 
 void CFLMeasurementManualController::slotMoveByAutoRouting()
 {
-    CWEGridController* grid = FlatManualGrid();
-    if (m_bAutoRoutingEnabled && grid && grid->GetPointCount() > 1)
+    CWEGridController* grid = Grid();
+    if (m_bAutoRouting && grid && grid->GetPointCount() > 1)
         CFLMeasurementController::slotMoveByAutoRouting();
     else
-        ExecutePendingCommand();
+        RunPendingSwitch();
     SetEntryInProgress(false);
     m_bValueEntered = false;
 }
@@ -184,13 +144,13 @@ bool CFLMeasurementManualController::OnHardKey(long key)
         if (!m_bEntryInProgress)
             return false;
         ShowInfoHint(5189, 0, true);
-        m_ePendingCommand = PENDING_DIMENSIONS;
+        m_iPendingSwitch = PENDING_DIMENSIONS;
         SetEntryInProgress(false);
         return true;
     }
     if (key == kFlatManualKeyResults && m_bEntryInProgress) {
         ShowInfoHint(5190, 0, true);
-        m_ePendingCommand = PENDING_RESULTS;
+        m_iPendingSwitch = PENDING_RESULTS;
         SetEntryInProgress(false);
         return true;
     }

@@ -80,7 +80,7 @@ bool CFLMeasurementSurface::SetupSkin()
 void CFLMeasurementSurface::slotFocusMoved()
 {
     if (m_pScreen)
-        m_pScreen->RefreshForFocusedPoint();
+        m_pScreen->RefreshTable();
     m_pSurfaceControl->update();
     CJXStatusBarWidget::ShowMessage(CITranslator::Str(kSurfacePopupStatusText));
 }

@@ -7,7 +7,7 @@
 #include "apps/flat/measure/CFLMeasurementTableWidget.h"
 #include "apps/flat/views/CFLInfoBaloon.h"
 #include "apps/flat/views/CFLInfoBaloonItem.h"
-#include "apps/level/app/CLVTableForm.h"
+#include "apps/level/measure/CLVMeasurementController.h"
 #include "basemodel/CBBaseValue.h"
 #include "basemodel/CBBusinessSettings.h"
 #include "common/CJXDouble.h"
@@ -25,53 +25,20 @@
 #include "levelviews/CWEViewRectangular.h"
 #include "translate/CITranslator.h"
 
-#include <QAbstractItemView>
 #include <QColor>
-#include <QCoreApplication>
 #include <QFont>
-#include <QFrame>
-#include <QGridLayout>
 #include <QIcon>
 #include <QList>
-#include <QMetaObject>
 #include <QSize>
-#include <QSizePolicy>
-#include <QSpacerItem>
 #include <QTableWidgetItem>
 #include <QVariant>
 
 namespace {
 
-const int kTableRowHeight = 35;
-const int kTableColumnWidths[4] = { 35, 65, 127, 75 };
-const int kTableAlignment = int(Qt::AlignRight | Qt::AlignVCenter);
-const int kTableValueFont = 14;
-const int kTableSmallValueFont = 10;
-const int kTableHeaderFont = 9;
-// A value text longer than this is drawn in the small font.
-const int kTableLongValue = 10;
-// Flags of the rows while the point holds no reading: drag, drop,
-// user-checkable and tristate only.
-const int kTableInertFlags = 0x5c;
-const int kTableActiveFlags = 0x23;
-
 const int kTableKeyLongLeft = 0x3004;
 const int kTableKeyLongRight = 0x3005;
 const int kTableKeyLongUp = 0x3006;
 const int kTableKeyLongDown = 0x3007;
-const int kTableKeyClear = 0x300E;
-
-CWEGridController* TableGrid()
-{
-    return CJXSingleton<CWEGridController>::CheckInstance() ? CJXSingleton<CWEGridController>::GetInstance()
-                                                            : nullptr;
-}
-
-CBWResultsCalculator* TableCalculator()
-{
-    CWEGridController* grid = TableGrid();
-    return grid ? grid->GetResultsCalculator() : nullptr;
-}
 
 QStringList TableHeaderTexts()
 {
@@ -88,85 +55,21 @@ void TableAddMenuItem(CJXMenu& menu, int id, int text, int hint, long picture)
 
 } // namespace
 
-void Ui_CFLMeasurementTable::setupUi(QWidget* CFLMeasurementTable)
-{
-    if (CFLMeasurementTable->objectName().isEmpty())
-        CFLMeasurementTable->setObjectName(QStringLiteral("CFLMeasurementTable"));
-    gridLayout = new QGridLayout(CFLMeasurementTable);
-    gridLayout->setSpacing(6);
-    gridLayout->setContentsMargins(9, 9, 9, 9);
-    gridLayout->setObjectName(QStringLiteral("gridLayout"));
-    spacerItem = new QSpacerItem(71, 5, QSizePolicy::Minimum, QSizePolicy::Expanding);
-    gridLayout->addItem(spacerItem, 0, 0, 1, 1);
-    spacerItem1 = new QSpacerItem(20, 150, QSizePolicy::Minimum, QSizePolicy::Expanding);
-    gridLayout->addItem(spacerItem1, 3, 0, 1, 1);
-
-    m_pTableWidget = new CFLMeasurementTableWidget(CFLMeasurementTable);
-    m_pTableWidget->setObjectName(QStringLiteral("m_pTableWidget"));
-    CLVStyleFormTable(m_pTableWidget);
-    m_pTableWidget->setRowCount(1);
-    m_pTableWidget->setColumnCount(4);
-    gridLayout->addWidget(m_pTableWidget, 2, 0, 1, 1);
-
-    m_pInfoBaloon = new CFLInfoBaloon(CFLMeasurementTable);
-    m_pInfoBaloon->setObjectName(QStringLiteral("m_pInfoBaloon"));
-    m_pInfoBaloon->setMinimumSize(QSize(300, 35));
-    gridLayout->addWidget(m_pInfoBaloon, 1, 0, 1, 1);
-
-    retranslateUi(CFLMeasurementTable);
-    if (m_pTableWidget->columnCount() < 4)
-        m_pTableWidget->setColumnCount(4);
-    if (m_pTableWidget->rowCount() < 1)
-        m_pTableWidget->setRowCount(1);
-    CFLMeasurementTable->resize(QSize(417, 481).expandedTo(CFLMeasurementTable->minimumSizeHint()));
-    QMetaObject::connectSlotsByName(CFLMeasurementTable);
-}
-
-void Ui_CFLMeasurementTable::retranslateUi(QWidget* CFLMeasurementTable)
-{
-    CFLMeasurementTable->setWindowTitle(QCoreApplication::translate("CFLMeasurementTable", "MyWindow"));
-}
-
 CFLMeasurementTable::CFLMeasurementTable(QWidget* parent)
-    : CFLWindow(parent, Qt::WindowFlags())
+    : CLVMeasurementTableScreen(parent, Qt::WindowFlags(), "CFLMeasurementTable", QSize(417, 481))
 {
-    setupUi(this);
 }
 
 CFLMeasurementTable::~CFLMeasurementTable() = default;
 
-CBWPoint* CFLMeasurementTable::GetFocusedPoint() const
+CBWPoint* CFLMeasurementTable::GetCurrentPoint() const
 {
-    CWEGridController* grid = TableGrid();
-    CWEViewRectangular* view = CWEViewRectangular::GetInstance();
-    if (!grid || !view)
-        return nullptr;
-    return grid->GetPoint(view->GetFocusedPosition());
-}
-
-void CFLMeasurementTable::RefreshForFocusedPoint()
-{
-    TrimMeasurements();
-    UpdateInfoBalloon();
-    UpdateRows();
-    UpdateUseMarks();
-    m_pTableWidget->selectRow(1);
-}
-
-void CFLMeasurementTable::TrimMeasurements()
-{
-    CBWPoint* point = GetFocusedPoint();
-    if (!point)
-        return;
-    while (point->GetMeasurementCount() > MAX_TABLE_MEASUREMENTS) {
-        if (!point->DeleteMeasurementAt(0))
-            break;
-    }
+    return CLVMeasurementController::PointInFocus(CWEViewRectangular::GetInstance());
 }
 
 QString CFLMeasurementTable::ResultUnitName()
 {
-    CWEGridController* grid = TableGrid();
+    CWEGridController* grid = Grid();
     const CBValue& tolerance
         = grid ? grid->GetCurrentToleranceValue(CBWTolerance::AXIS_BOTH) : CBWPoint::UNDEFINED_VALUE;
     return CJXUnit::GetEnglishUnit(tolerance.SelectUnit());
@@ -203,128 +106,126 @@ QString CFLMeasurementTable::AveragingText(const CBWMeasurement& measurement)
 
 void CFLMeasurementTable::BuildHeaderRow()
 {
-    if (!m_pTableWidget || !TableGrid())
+    if (!m_pTableWidget || !Grid())
         return;
-    m_pTableWidget->setFixedSize(300, 200);
+    m_pTableWidget->setFixedSize(TABLE_WIDTH, TABLE_HEIGHT);
     const QStringList texts = TableHeaderTexts();
-    m_pTableWidget->AddRow(texts[0], texts[1], texts[2], texts[3]);
+    m_pTableWidget->AddTextRow(texts[0], texts[1], texts[2], texts[3]);
     QFont bold = font();
     bold.setWeight(75);
-    bold.setPointSize(kTableHeaderFont);
+    bold.setPointSize(HEADER_FONT_SIZE);
     for (int column = 0; column < 4; ++column) {
-        m_pTableWidget->setColumnWidth(column, kTableColumnWidths[column]);
+        m_pTableWidget->setColumnWidth(column, COLUMN_WIDTHS[column]);
         if (QTableWidgetItem* cell = m_pTableWidget->item(0, column)) {
             cell->setData(CFLMeasurementTableDelegate::ROLE_COLUMN_NAME, true);
             cell->setData(Qt::FontRole, bold);
-            cell->setData(Qt::TextAlignmentRole, kTableAlignment);
+            cell->setData(Qt::TextAlignmentRole, CELL_ALIGNMENT);
             cell->setData(Qt::ForegroundRole, QColor(Qt::white));
         }
     }
-    m_pTableWidget->setRowHeight(0, kTableRowHeight);
+    m_pTableWidget->setRowHeight(0, ROW_HEIGHT);
 }
 
-void CFLMeasurementTable::UpdateHeaderRow()
+void CFLMeasurementTable::UpdateHeader()
 {
     if (!m_pTableWidget)
         return;
-    m_pTableWidget->setFixedSize(300, 200);
+    m_pTableWidget->setFixedSize(TABLE_WIDTH, TABLE_HEIGHT);
     const QStringList texts = TableHeaderTexts();
     m_pTableWidget->UpdateRow(0, texts[0], texts[1], texts[2], texts[3]);
     QFont bold = font();
     bold.setWeight(75);
-    bold.setPointSize(kTableHeaderFont);
+    bold.setPointSize(HEADER_FONT_SIZE);
     for (int column = 0; column < 4; ++column) {
-        m_pTableWidget->setColumnWidth(column, kTableColumnWidths[column]);
+        m_pTableWidget->setColumnWidth(column, COLUMN_WIDTHS[column]);
         if (QTableWidgetItem* cell = m_pTableWidget->item(0, column)) {
             cell->setData(Qt::FontRole, bold);
-            cell->setData(Qt::TextAlignmentRole, kTableAlignment);
+            cell->setData(Qt::TextAlignmentRole, CELL_ALIGNMENT);
         }
     }
 }
 
-void CFLMeasurementTable::BuildRows()
+void CFLMeasurementTable::BuildTable()
 {
     BuildHeaderRow();
-    CBWPoint* point = GetFocusedPoint();
-    if (!TableGrid() || !point || !TableCalculator())
+    CBWPoint* point = GetCurrentPoint();
+    if (!Grid() || !point || !Calculator())
         return;
     QFont large = font();
-    large.setPointSize(kTableValueFont);
+    large.setPointSize(VALUE_FONT_SIZE);
     const int count = point->GetMeasurementCount();
     for (int i = 0; i < count; ++i) {
         const CBWMeasurement* measurement = point->GetMeasurementAt(i);
         const QString value = ResultText(*measurement);
-        m_pTableWidget->AddRow(QString::number(i + 1) + " ", QString(), value, AveragingText(*measurement));
+        m_pTableWidget->AddTextRow(QString::number(i + 1) + " ", QString(), value, AveragingText(*measurement));
         QFont valueFont = large;
-        if (value.length() - 1 > kTableLongValue)
-            valueFont.setPointSize(kTableSmallValueFont);
+        if (value.length() - 1 > LONG_VALUE)
+            valueFont.setPointSize(LONG_VALUE_FONT_SIZE);
         for (int column : { 0, 2, 3 }) {
             if (QTableWidgetItem* cell = m_pTableWidget->item(i + 1, column)) {
                 cell->setData(Qt::FontRole, column == 2 ? valueFont : large);
-                cell->setData(Qt::TextAlignmentRole, kTableAlignment);
+                cell->setData(Qt::TextAlignmentRole, CELL_ALIGNMENT);
             }
         }
-        m_pTableWidget->setRowHeight(i + 1, kTableRowHeight);
+        m_pTableWidget->setRowHeight(i + 1, ROW_HEIGHT);
     }
     // The header and at least three reading rows, whatever the count.
-    for (int r = count; r <= MAX_TABLE_MEASUREMENTS - 1; ++r) {
-        m_pTableWidget->AddRow(QString(), QString(), QString(), QString());
+    for (int r = count; r <= MAX_READINGS - 1; ++r) {
+        m_pTableWidget->AddTextRow(QString(), QString(), QString(), QString());
         for (int column = 0; column < 4; ++column)
-            m_pTableWidget->setColumnWidth(column, kTableColumnWidths[column]);
+            m_pTableWidget->setColumnWidth(column, COLUMN_WIDTHS[column]);
         if (count == 0) {
             for (int column = 0; column < 4; ++column) {
-                if (QTableWidgetItem* cell = m_pTableWidget->item(r, column))
-                    cell->setFlags(Qt::ItemFlags(int(cell->flags()) & kTableInertFlags));
+                SetRowFlags(m_pTableWidget->item(r, column), false);
             }
         }
-        m_pTableWidget->setRowHeight(r + 1, kTableRowHeight);
+        m_pTableWidget->setRowHeight(r + 1, ROW_HEIGHT);
     }
 }
 
 void CFLMeasurementTable::UpdateRows()
 {
-    UpdateHeaderRow();
-    CBWPoint* point = GetFocusedPoint();
-    if (!TableGrid() || !point || !TableCalculator())
+    UpdateHeader();
+    CBWPoint* point = GetCurrentPoint();
+    if (!Grid() || !point || !Calculator())
         return;
-    m_pTableWidget->m_iMeasurementRows = 0;
+    m_pTableWidget->m_iMeasurementRowCount = 0;
     const bool any = point->GetMeasurementCount() > 0;
-    for (int i = 0; i < MAX_TABLE_MEASUREMENTS; ++i) {
+    for (int i = 0; i < MAX_READINGS; ++i) {
         const int row = i + 1;
         QString value;
         if (const CBWMeasurement* measurement = point->GetMeasurementAt(i)) {
             value = ResultText(*measurement);
             m_pTableWidget->UpdateRow(row, QString::number(row) + " ", QString(), value, AveragingText(*measurement));
-            ++m_pTableWidget->m_iMeasurementRows;
+            ++m_pTableWidget->m_iMeasurementRowCount;
         } else {
             const QString blank = QStringLiteral(" ");
             m_pTableWidget->UpdateRow(row, blank, blank, blank, blank);
         }
         QFont large = font();
-        large.setPointSize(kTableValueFont);
+        large.setPointSize(VALUE_FONT_SIZE);
         QFont valueFont = large;
-        if (value.length() - 1 > kTableLongValue)
-            valueFont.setPointSize(kTableSmallValueFont);
+        if (value.length() - 1 > LONG_VALUE)
+            valueFont.setPointSize(LONG_VALUE_FONT_SIZE);
         for (int column = 0; column < 4; ++column) {
             QTableWidgetItem* cell = m_pTableWidget->item(row, column);
             if (!cell)
                 continue;
             cell->setData(Qt::FontRole, column == 2 ? valueFont : large);
-            cell->setData(Qt::TextAlignmentRole, kTableAlignment);
-            const int flags = int(cell->flags());
-            cell->setFlags(Qt::ItemFlags(any ? flags | kTableActiveFlags : flags & kTableInertFlags));
+            cell->setData(Qt::TextAlignmentRole, CELL_ALIGNMENT);
+            SetRowFlags(cell, any);
             if (column == 1) {
                 cell->setData(CFLMeasurementTableDelegate::ROLE_USED_TO_AVERAGE, false);
                 cell->setData(CFLMeasurementTableDelegate::ROLE_MANUAL_MEASUREMENT, false);
             }
         }
-        m_pTableWidget->setRowHeight(row, kTableRowHeight);
+        m_pTableWidget->setRowHeight(row, ROW_HEIGHT);
     }
 }
 
-void CFLMeasurementTable::UpdateUseMarks()
+void CFLMeasurementTable::UpdateMarks()
 {
-    CBWPoint* point = GetFocusedPoint();
+    CBWPoint* point = GetCurrentPoint();
     if (!point)
         return;
     const int count = point->GetMeasurementCount();
@@ -341,19 +242,9 @@ void CFLMeasurementTable::UpdateUseMarks()
     }
 }
 
-void CFLMeasurementTable::UpdateInfoBalloon()
+void CFLMeasurementTable::ToggleUsedToAverage(int index)
 {
-    CBWPoint* point = GetFocusedPoint();
-    if (!m_pInfoBaloon || !point)
-        return;
-    m_pInfoBaloon->Clear();
-    m_pInfoBaloon->AddItem(new CFLInfoBaloonItem(CITranslator::Str(5162), point->GetName(), QString()));
-    m_pInfoBaloon->update();
-}
-
-void CFLMeasurementTable::ToggleMeasurementUse(int index)
-{
-    CBWPoint* point = GetFocusedPoint();
+    CBWPoint* point = GetCurrentPoint();
     // A row without a reading (the column names, a filler row) changes
     // nothing: excluding the others first would leave the point unmeasured.
     const CBWMeasurement* chosen = point ? point->GetMeasurementAt(index) : nullptr;
@@ -379,14 +270,14 @@ void CFLMeasurementTable::ToggleMeasurementUse(int index)
 
 bool CFLMeasurementTable::IsCurrentMeasurementUsed() const
 {
-    CBWPoint* point = GetFocusedPoint();
+    CBWPoint* point = GetCurrentPoint();
     const CBWMeasurement* measurement = point ? point->GetMeasurementAt(m_pTableWidget->currentRow() - 1) : nullptr;
     return measurement && measurement->IsUsedToAverage();
 }
 
-void CFLMeasurementTable::DeleteCurrentMeasurement()
+void CFLMeasurementTable::DeleteSelectedMeasurement()
 {
-    CBWPoint* point = GetFocusedPoint();
+    CBWPoint* point = GetCurrentPoint();
     if (!point || point->GetMeasurementCount() == 0)
         return;
     // Without a time-out: the default answer deletes, and a reading is
@@ -397,30 +288,30 @@ void CFLMeasurementTable::DeleteCurrentMeasurement()
     const int index = m_pTableWidget->currentRow() - 1;
     if (index >= 0)
         point->DeleteMeasurementAt(static_cast<unsigned long>(index));
-    m_pTableWidget->RemoveAll();
-    BuildRows();
+    m_pTableWidget->RemoveAllRows();
+    BuildTable();
     UpdateRows();
-    UpdateUseMarks();
+    UpdateMarks();
     m_pTableWidget->selectRow(point->GetMeasurementCount());
 }
 
 void CFLMeasurementTable::ShowSurfacePopup()
 {
     CFLMeasurementSurface popup(this);
-    popup.setFixedSize(260, 190);
-    popup.SetPosition(30, 30);
+    popup.setFixedSize(DETAILS_WIDTH, DETAILS_HEIGHT);
+    popup.SetPosition(DETAILS_POSITION, DETAILS_POSITION);
     popup.Exec();
 }
 
-void CFLMeasurementTable::ShowDetailsPopup()
+void CFLMeasurementTable::ShowMeasurementDetails()
 {
-    CBWPoint* point = GetFocusedPoint();
+    CBWPoint* point = GetCurrentPoint();
     CBWMeasurement* measurement = point ? point->GetMeasurementAt(m_pTableWidget->currentRow() - 1) : nullptr;
     if (!measurement)
         return;
     CFLMeasurementDetails popup(this, measurement);
-    popup.setFixedSize(260, 190);
-    popup.SetPosition(30, 30);
+    popup.setFixedSize(DETAILS_WIDTH, DETAILS_HEIGHT);
+    popup.SetPosition(DETAILS_POSITION, DETAILS_POSITION);
     popup.Exec();
 }
 
@@ -437,75 +328,18 @@ bool CFLMeasurementTable::OnJoystickLong(int key)
             view->Up();
         else
             view->Down();
-        RefreshForFocusedPoint();
+        RefreshTable();
         slotUpdateToolbar();
     }
     return true;
 }
 
-bool CFLMeasurementTable::OnHardKey(int key)
-{
-    if (key == kTableKeyClear) {
-        DeleteCurrentMeasurement();
-        slotUpdateToolbar();
-        return true;
-    }
-    return CFLWindow::OnHardKey(key);
-}
-
-bool CFLMeasurementTable::OnNumericKey(int)
-{
-    return false;
-}
-
-void CFLMeasurementTable::WindowCreated()
-{
-    TrimMeasurements();
-    UpdateInfoBalloon();
-    BuildRows();
-    CFLWindow::WindowCreated();
-}
-
-void CFLMeasurementTable::WindowOpen()
-{
-    CFLWindow::WindowOpen();
-    OnLanguageChange();
-    m_pTableWidget->setFocus(Qt::OtherFocusReason);
-    connect(m_pTableWidget, &CFLMeasurementTableWidget::signalReturnRow, this, &CFLMeasurementTable::slotUserChoose,
-        Qt::UniqueConnection);
-    connect(m_pTableWidget, &CFLMeasurementTableWidget::currentCellChanged, this,
-        &CFLMeasurementTable::slotUpdateToolbar, Qt::UniqueConnection);
-    m_pTableWidget->show();
-    TrimMeasurements();
-    UpdateInfoBalloon();
-    UpdateRows();
-    UpdateUseMarks();
-    m_pTableWidget->selectRow(1);
-    slotUpdateToolbar();
-}
-
-void CFLMeasurementTable::WindowClose()
-{
-    CFLWindow::WindowClose();
-    disconnect(m_pTableWidget, &CFLMeasurementTableWidget::signalReturnRow, this,
-        &CFLMeasurementTable::slotUserChoose);
-    disconnect(m_pTableWidget, &CFLMeasurementTableWidget::currentCellChanged, this,
-        &CFLMeasurementTable::slotUpdateToolbar);
-}
-
-void CFLMeasurementTable::OnLanguageChange()
-{
-    SetTitle(CITranslator::Str(5223));
-    UpdateInfoBalloon();
-    UpdateHeaderRow();
-}
-
 void CFLMeasurementTable::InitializeMenu(CJXMenu& menu)
 {
     // No zoom entries of the screen base here.
-    CBWPoint* point = GetFocusedPoint();
+    CBWPoint* point = GetCurrentPoint();
     const bool readings = point && point->GetMeasurementCount() > 0;
-    CWEGridController* grid = TableGrid();
+    CWEGridController* grid = Grid();
     if (readings)
         TableAddMenuItem(menu, MENU_USE, 5216, IsCurrentMeasurementUsed() ? 5217 : 5218, 0x900e015);
     if (grid && grid->GetPointCount() > 1)
@@ -519,40 +353,21 @@ void CFLMeasurementTable::InitializeMenu(CJXMenu& menu)
 
 void CFLMeasurementTable::OnMenuOption(int id)
 {
-    switch (id) {
-    case MENU_USE:
-        slotUserChoose(m_pTableWidget->currentRow());
-        break;
-    case MENU_SURFACE:
+    // The surface popup is flatness's own.
+    if (id == MENU_SURFACE) {
         ShowSurfacePopup();
         slotUpdateToolbar();
-        break;
-    case MENU_DETAILS:
-        ShowDetailsPopup();
-        slotUpdateToolbar();
-        break;
-    case MENU_DELETE:
-        DeleteCurrentMeasurement();
-        break;
-    default:
+    } else if (!RunReadingCommand(id, MENU_USE, MENU_DETAILS, MENU_DELETE)) {
         CFLWindow::OnMenuOption(id);
-        break;
     }
-}
-
-void CFLMeasurementTable::PaintWidget(QPainter& painter, const QRect& rect)
-{
-    CJXWindow::PaintWidget(painter, rect);
 }
 
 void CFLMeasurementTable::slotUserChoose(int a_iRow)
 {
-    ToggleMeasurementUse(a_iRow - 1);
-    UpdateUseMarks();
+    ChooseRow(a_iRow);
 }
 
 void CFLMeasurementTable::slotUpdateToolbar()
 {
-    CBWPoint* point = GetFocusedPoint();
-    ShowMessage(CITranslator::Str(point && point->GetMeasurementCount() > 0 ? 5224 : 5225));
+    ShowReadingsHint();
 }

@@ -1,47 +1,26 @@
 #pragma once
 
 #include "apps/flat/app/CFLWindow.h"
+#include "apps/flat/measure/CFLMeasurementTableWidget.h"
+#include "apps/flat/views/CFLInfoBaloon.h"
+#include "apps/flat/views/CFLInfoBaloonItem.h"
+#include "apps/level/tables/CLVMeasurementTableScreen.h"
 
 #include <QString>
 #include <Qt>
 
 class CBWMeasurement;
 class CBWPoint;
-class CFLInfoBaloon;
-class CFLMeasurementTableWidget;
 class CJXMenu;
-class QGridLayout;
-class QPainter;
-class QRect;
-class QSpacerItem;
 class QWidget;
 
-// The measurement table screen's form, as the form compiler writes it.
-class Ui_CFLMeasurementTable {
-public:
-    QGridLayout* gridLayout = nullptr;
-    QSpacerItem* spacerItem = nullptr;
-    QSpacerItem* spacerItem1 = nullptr;
-    CFLMeasurementTableWidget* m_pTableWidget = nullptr;
-    CFLInfoBaloon* m_pInfoBaloon = nullptr;
-
-    void setupUi(QWidget* CFLMeasurementTable);
-    void retranslateUi(QWidget* CFLMeasurementTable);
-};
-
-namespace Ui {
-class CFLMeasurementTable : public Ui_CFLMeasurementTable { };
-} // namespace Ui
-
-// Window 4: the readings of the focused point, at most three, with the one
-// used in the point's average marked; the point's name stands in a balloon
-// above. Long left and right move to other points; the menu chooses the
-// reading to average, deletes one, shows its details or the surface.
-class CFLMeasurementTable : public CFLWindow, public Ui::CFLMeasurementTable {
+// Window 4: the readings of the focused point. Long left and right move to
+// other points; the menu chooses the reading to average, deletes one, shows
+// its details or the surface.
+class CFLMeasurementTable
+    : public CLVMeasurementTableScreen<CFLWindow, CFLMeasurementTableWidget, CFLInfoBaloon, CFLInfoBaloonItem> {
     Q_OBJECT
 public:
-    // Readings kept per point: the oldest go when a point is shown.
-    static constexpr int MAX_TABLE_MEASUREMENTS = 3;
     // Menu commands of this screen.
     enum : int {
         MENU_USE = 1,
@@ -54,33 +33,22 @@ public:
     ~CFLMeasurementTable() override;
 
     bool OnJoystickLong(int key) override;
-    bool OnHardKey(int key) override;
-    bool OnNumericKey(int key) override;
-    void WindowCreated() override;
-    void WindowOpen() override;
-    void WindowClose() override;
-    void OnLanguageChange() override;
     void OnMenuOption(int id) override;
     void InitializeMenu(CJXMenu& menu) override;
-    void PaintWidget(QPainter& painter, const QRect& rect) override;
 
-    // The point under the view's focus; null without grid or view.
-    CBWPoint* GetFocusedPoint() const;
-    // Trims the focused point and shows it, its first reading selected.
-    void RefreshForFocusedPoint();
+    // The point under the rectangular view's focus.
+    CBWPoint* GetCurrentPoint() const override;
 
-    void TrimMeasurements();
     void BuildHeaderRow();
-    void UpdateHeaderRow();
-    void BuildRows();
-    void UpdateRows();
-    void UpdateUseMarks();
-    void UpdateInfoBalloon();
-    void ToggleMeasurementUse(int index);
+    void UpdateHeader() override;
+    void BuildTable() override;
+    void UpdateRows() override;
+    void UpdateMarks() override;
+    void ToggleUsedToAverage(int index) override;
     bool IsCurrentMeasurementUsed() const;
-    void DeleteCurrentMeasurement();
+    void DeleteSelectedMeasurement() override;
     void ShowSurfacePopup();
-    void ShowDetailsPopup();
+    void ShowMeasurementDetails() override;
 
     // Two decimals in millimetres (three with the high results
     // resolution), one in inch units.

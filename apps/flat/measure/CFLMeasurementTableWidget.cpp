@@ -12,11 +12,6 @@ CFLMeasurementTableWidget::CFLMeasurementTableWidget(QWidget* parent, Qt::Window
 
 CFLMeasurementTableWidget::~CFLMeasurementTableWidget() = default;
 
-void CFLMeasurementTableWidget::AddRow(const QString& c0, const QString& c1, const QString& c2, const QString& c3)
-{
-    AppendTextRow({ c0, c1, c2, c3 });
-}
-
 void CFLMeasurementTableWidget::UpdateRow(
     int row, const QString& c0, const QString& c1, const QString& c2, const QString& c3)
 {
@@ -26,10 +21,4 @@ void CFLMeasurementTableWidget::UpdateRow(
         if (cell && cell->text() != texts[column])
             cell->setText(texts[column]);
     }
-}
-
-void CFLMeasurementTableWidget::RemoveAll()
-{
-    CLVMeasurementTableWidget::RemoveAll();
-    m_iMeasurementRows = 0;
 }

@@ -15,17 +15,8 @@ public:
     explicit CFLMeasurementTableWidget(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~CFLMeasurementTableWidget() override;
 
-    // Appends a row of four cells in the table's font, centred.
-    void AddRow(const QString& c0, const QString& c1, const QString& c2, const QString& c3);
     // Replaces the texts of the row's cells that differ; missing cells are
     // skipped, everything else of a cell stays. (The straightness table
     // keeps a cell on an empty text instead.)
     void UpdateRow(int row, const QString& c0, const QString& c1, const QString& c2, const QString& c3);
-    void RemoveAll();
-
-    // Rows 1 to this count hold a reading.
-    int m_iMeasurementRows = 0;
-
-protected:
-    int ReadingRowCount() const override { return m_iMeasurementRows; }
 };

@@ -4,6 +4,7 @@
 #include "apps/flat/app/CFLWindowManager.h"
 #include "apps/flat/measure/CFLMeasurement.h"
 #include "apps/flat/views/CFLSurfaceWidget.h"
+#include "apps/level/setup/CLVPointState.h"
 #include "basemodel/CBTranslator.h"
 #include "basemodel/CBValue.h"
 #include "common/CJXSingleton.h"
@@ -622,45 +623,13 @@ void CFLDimensions::EditPointState()
     CBWPoint* point = FocusedPoint();
     if (!point)
         return;
-    int current = STATE_NORMAL;
-    if (point->IsFixed())
-        current = STATE_FIXED;
-    else if (!point->IsVisible())
-        current = STATE_HIDDEN;
-    struct StateOption {
-        int id, text, hint;
-    };
-    const StateOption options[]
-        = { { STATE_NORMAL, 5167, 5277 }, { STATE_FIXED, 5166, 5278 }, { STATE_HIDDEN, 5165, 5279 } };
-    CJXOptionList list;
-    for (const StateOption& option : options) {
-        CJXOptionListItem& item = list.AddItem(option.id, CITranslator::Str(option.text), QIcon(), nullptr, 0, -1);
-        item.m_strHint = CITranslator::Str(option.hint);
-        item.m_eCheckState = option.id == current ? Qt::Checked : Qt::Unchecked;
-        item.m_bCheckable = true;
-    }
+    const int current = CLVPointState::Of(*point);
     std::unique_ptr<CJXListPopup> popup(new CJXListPopup(this));
     popup->move(kDimensionsStateList);
-    const int chosen = popup->SelectOption(list, current);
+    const int chosen = CLVPointState::Choose(*popup, current);
+    // The list goes before the point changes.
     popup.reset();
-    if (chosen < 0 || chosen == current)
-        return;
-    switch (chosen) {
-    case STATE_NORMAL:
-        point->SetVisible(true);
-        point->SetFixed(false);
-        break;
-    case STATE_FIXED:
-        point->SetVisible(true);
-        if (!point->SetFixed(true))
-            CJXMessageBox::Info(this, g_Translator.GetLastError(true), kDimensionsStandardTimeout, false);
-        break;
-    case STATE_HIDDEN:
-        point->SetVisible(false);
-        break;
-    default:
-        break;
-    }
+    CLVPointState::Apply(*point, chosen, this, kDimensionsStandardTimeout);
 }
 
 void CFLDimensions::InsertColumnAtFocus()

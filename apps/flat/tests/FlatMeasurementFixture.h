@@ -72,35 +72,15 @@ protected:
             texts.insert(n, Text(n));
         k4test::UseEnglishTexts(texts);
         manager = new FlatMeasurementManager;
-        CJXWindowManager::s_pWindowManagerInstance = manager;
-        CWEFileController::CreateInstance();
-        ResetMeasurementState();
-        CFLMeasurementController::s_iRouteDelayMs = 1;
-        CJXSingleton<CJXStatusBarWidget>::GetInstance();
+        LevelStartMeasurementTest<CFLMeasurement>(manager);
     }
     void TearDown() override
     {
-        CJXHintWidget::HideMessage();
-        if (screen) {
-            screen->hide();
-            delete screen;
-            screen = nullptr;
-        }
-        ResetMeasurementState();
-        CFLMeasurementController::s_iRouteDelayMs = 2000;
-        CJXSingleton<CJXStatusBarWidget>::DestroyInstance();
+        LevelEndMeasurementTest(screen);
         CJXSensorApplication::s_iDefaultDevicesWaitMs = m_savedDevicesWait;
         FlatSurfaceTest::TearDown();
         m_DeviceLayer.Stop();
     }
-    static void ResetMeasurementState()
-    {
-        CFLMeasurement::s_bManualMeasurement = false;
-        CJXApplication::s_bAllowSleepMode = true;
-        CMSMeasurementView::s_bActiveMessageBox = false;
-        CJXSensorApplication::s_dAveraging = -999.666;
-    }
-
     // A test device of the type on channel 0 that takes points.
     devtest::TestDeviceController* PutPointSensor(int type = 1)
     {
@@ -186,5 +166,5 @@ protected:
 
 struct FlatMeasurementTraits {
     using Fixture = FlatMeasurementTest;
-    static bool QuestionOpen(const CFLMeasurementController& controller) { return controller.m_bCancelQuestionOpen; }
+    static bool QuestionOpen(const CFLMeasurementController& controller) { return controller.m_bQuestionOpen; }
 };

@@ -20,29 +20,9 @@
 #include <QLabel>
 #include <QSignalSpy>
 
-namespace {
-
-QList<int> FlatMenuIds(const CJXOptionList& list)
-{
-    QList<int> ids;
-    for (const CJXOptionListItem& item : list.m_items)
-        ids << item.m_iId;
-    return ids;
-}
-
-} // namespace
-
 class FlatMeasurementModesTest : public FlatMeasurementTest {
 protected:
-    void TubesOn()
-    {
-        CBWExtend tubes;
-        CBValue tube;
-        tube = 50.0;
-        tubes.AddOffsetTube(tube);
-        Parameters().SetExtendByTubeList(tubes);
-        Parameters().SetExtendByTubeEnabled(true);
-    }
+    void TubesOn() { LevelTubesOn(Parameters()); }
     // Answers the next value editor: records its place and width, types the
     // text and Enter, or closes it when the text is null.
     void AnswerEditor(const char* text)
@@ -238,7 +218,7 @@ TEST_F(FlatMeasurementModesTest, TheMenuFollowsTheModeThePointAndTheMeasurement)
         screen->InitializeMenu(menu);
         // The screen's own items first; the zoom item of every flatness
         // screen follows, but not during a measurement.
-        QList<int> own = FlatMenuIds(menu.GetOptions());
+        QList<int> own = LevelOptionIds(menu.GetOptions());
         if (!c.measuring) {
             ASSERT_FALSE(own.isEmpty());
             EXPECT_EQ(own.takeLast(), int(CFLWindow::MENU_ZOOM));
@@ -272,7 +252,7 @@ TEST_F(FlatMeasurementModesTest, LaserStatusAndPositionFollowTheSensor)
     }
     // While the laser adjustment is open, defined spots go on to it.
     QSignalSpy spots(screen, SIGNAL(signalValueChanged(double, double)));
-    Controller()->m_bLaserAdjustmentActive = true;
+    Controller()->m_bLaserAdjustmentShown = true;
     CMDSensorPointData point;
     point.SetX(0.5, CMDSensorPointData::PLANE_NUMBER_0);
     point.SetY(-999.666, CMDSensorPointData::PLANE_NUMBER_0);
@@ -282,7 +262,7 @@ TEST_F(FlatMeasurementModesTest, LaserStatusAndPositionFollowTheSensor)
     screen->UpdatePointCoordinates(point);
     ASSERT_EQ(spots.count(), 1);
     EXPECT_DOUBLE_EQ(spots.at(0).at(1).toDouble(), 0.25);
-    Controller()->m_bLaserAdjustmentActive = false;
+    Controller()->m_bLaserAdjustmentShown = false;
     screen->UpdatePointCoordinates(point);
     EXPECT_EQ(spots.count(), 1);
 }
@@ -299,12 +279,12 @@ TEST_F(FlatMeasurementModesTest, ACancelledAveragingChangesNothing)
         int offered = 0;
         k4test::WhenModalRuns<CJXAveragingListPopup>(screen, [&](CJXAveragingListPopup* popup) {
             offered = popup->GetList()->GetItemCount();
-            EXPECT_TRUE(screen->m_bPopupActive);
+            EXPECT_TRUE(screen->m_bSelectionOpen);
             // The last offered averaging, or none.
             popup->ModalExit(cancel ? -1 : offered - 1);
         });
         screen->OnMenu(CFLMeasurement::MENU_AVERAGING);
-        EXPECT_FALSE(screen->m_bPopupActive);
+        EXPECT_FALSE(screen->m_bSelectionOpen);
         ASSERT_GT(offered, 0);
         if (cancel)
             EXPECT_DOUBLE_EQ(screen->m_Controller.m_dAveraging, 3.0);

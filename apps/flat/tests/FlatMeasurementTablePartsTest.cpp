@@ -192,8 +192,8 @@ class FlatTableCellTest : public FlatMeasurementTableTest { };
 TEST_F(FlatTableCellTest, UpdateRowChangesOnlyTextsThatDiffer)
 {
     CFLMeasurementTableWidget table;
-    table.AddRow("h0", "h1", "h2", "h3");
-    table.AddRow("1 ", "", "0.12 ", "2 ");
+    table.AddTextRow("h0", "h1", "h2", "h3");
+    table.AddTextRow("1 ", "", "0.12 ", "2 ");
     table.item(1, 1)->setData(CFLMeasurementTableDelegate::ROLE_USED_TO_AVERAGE, true);
     QSignalSpy changes(table.model(), &QAbstractItemModel::dataChanged);
 
@@ -220,13 +220,6 @@ struct FlatMeasurementTableTraits {
     static constexpr int kAverageRole = Delegate::ROLE_USED_TO_AVERAGE;
     static constexpr int kManualRole = Delegate::ROLE_MANUAL_MEASUREMENT;
     static constexpr int kCaptionRole = Delegate::ROLE_COLUMN_NAME;
-    static void AddRow(Widget& table, const QString& c0, const QString& c1, const QString& c2, const QString& c3)
-    {
-        table.AddRow(c0, c1, c2, c3);
-    }
-    static void SetReadingRows(Widget& table, int rows) { table.m_iMeasurementRows = rows; }
-    static int ReadingRows(const Widget& table) { return table.m_iMeasurementRows; }
-    static void Clear(Widget& table) { table.RemoveAll(); }
 };
 
 } // namespace

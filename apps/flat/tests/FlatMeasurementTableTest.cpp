@@ -92,7 +92,7 @@ TEST_F(FlatTableScreenTest, ShowingAPointKeepsItsThreeNewestReadingsAndListsThem
     EXPECT_EQ(Row(2), QStringList({ "2 ", "", "0.40 ", "4 " }));
     EXPECT_EQ(Row(3), QStringList({ "3 ", "", "0.50 ", "5 " }));
     EXPECT_EQ(Table()->rowCount(), 4);
-    EXPECT_EQ(Table()->m_iMeasurementRows, 3);
+    EXPECT_EQ(Table()->m_iMeasurementRowCount, 3);
     EXPECT_EQ(Table()->currentRow(), 1);
     EXPECT_EQ(Status(), Text(5224));
     EXPECT_EQ(Table()->size(), QSize(300, 200));
@@ -182,7 +182,7 @@ TEST_F(FlatTableScreenTest, DeletingAsksFirstAndRebuildsTheRows)
     EXPECT_EQ(Row(1), QStringList({ "1 ", "", "0.10 ", "2 " }));
     EXPECT_EQ(Row(2), QStringList({ "2 ", "", "0.30 ", "2 " }));
     EXPECT_EQ(Row(3), QStringList({ " ", " ", " ", " " }));
-    EXPECT_EQ(Table()->m_iMeasurementRows, 2);
+    EXPECT_EQ(Table()->m_iMeasurementRowCount, 2);
     EXPECT_EQ(Table()->currentRow(), 2);
     EXPECT_EQ(Status(), Text(5224));
 
@@ -200,7 +200,7 @@ TEST_F(FlatTableScreenTest, DeletingAsksFirstAndRebuildsTheRows)
         EXPECT_TRUE(Inert(row)) << row;
     }
     EXPECT_EQ(Table()->currentRow(), 0);
-    EXPECT_EQ(Table()->m_iMeasurementRows, 0);
+    EXPECT_EQ(Table()->m_iMeasurementRowCount, 0);
 }
 
 TEST_F(FlatTableScreenTest, ADeletionOnTheColumnNamesIsRefusedAndStillRebuildsTheRows)
@@ -308,7 +308,7 @@ TEST_F(FlatTableScreenTest, ValuesFollowTheUnitsAndResolution)
         Setting("JX_CURRENT_RESULTS_RESOLUTION", c.resolution);
         Point(0, 0)->RemoveAllMeasurements();
         AddSensor(Point(0, 0), c.y, true);
-        screen->RefreshForFocusedPoint();
+        screen->RefreshTable();
         EXPECT_EQ(Cell(1, 2), c.shown) << c.unit << " " << c.resolution << " " << c.y;
     }
     EXPECT_EQ(CFLMeasurementTable::FormatResultValue(0.125f), "0.1");
@@ -377,8 +377,8 @@ TEST_F(FlatTableScreenTest, WithoutAFocusedPointNothingActsAndNothingBreaks)
     const QStringList shown = Row(1);
     // The focus where no point is.
     CWEViewRectangular::GetInstance()->m_FocusedPosition = qMakePair(7, 7);
-    ASSERT_EQ(screen->GetFocusedPoint(), nullptr);
-    screen->RefreshForFocusedPoint();
+    ASSERT_EQ(screen->GetCurrentPoint(), nullptr);
+    screen->RefreshTable();
     EXPECT_EQ(Row(1), shown);
     EXPECT_EQ(screen->m_pInfoBaloon->GetItem(0)->GetValueText(), Point(0, 0)->GetName());
     {

@@ -8,11 +8,13 @@
 #include "frame/popups/CJXMessageBox.h"
 #include "levelmodel/CBWExtend.h"
 #include "levelmodel/CBWFlamiroWork.h"
+#include "levelmodel/CBWManualMeasurement.h"
 #include "levelmodel/CBWMeasurementParameters.h"
 #include "levelmodel/CBWPoint.h"
 #include "levelmodel/CBWSensorMeasurement.h"
 #include "levelviews/CWEFileController.h"
 #include "levelviews/CWEGridController.h"
+#include "levelviews/CWEViewController.h"
 #include "translate/CITranslator.h"
 
 #include <QApplication>
@@ -74,6 +76,7 @@ void LevelWarningBox(int text)
 
 CLVMeasurementController::CLVMeasurementController(QObject* parent)
     : CMSMeasurementController(parent)
+    , m_dAveraging(kLevelControllerUndefined)
 {
 }
 
@@ -113,32 +116,51 @@ CBWMeasurementParameters* CLVMeasurementController::GetMeasurementParameters()
     return work ? &work->GetParameters().m_MeasurementParameters : nullptr;
 }
 
-CBWMeasurementParameters* CLVMeasurementController::CopyParameters(
-    bool& autoOffset, bool& extendByTube, bool& autoRouting, CBValue& offset, CBWExtend& extend)
+CBWPoint* CLVMeasurementController::PointInFocus(const CWEViewController* view)
 {
-    offset.SetRepresenting(CBBaseValue::REPRESENTATION_DISTANCE);
+    CWEGridController* grid = Grid();
+    return grid && view ? grid->GetPoint(view->GetFocusedPosition()) : nullptr;
+}
+
+void CLVMeasurementController::ClearPending()
+{
+    m_bQuestionOpen = false;
+    m_iPendingSwitch = PENDING_SWITCH_NONE;
+    m_bPointPending = false;
+}
+
+CBWMeasurementParameters* CLVMeasurementController::CopyParameters()
+{
+    m_AutoOffset.SetRepresenting(CBBaseValue::REPRESENTATION_DISTANCE);
     CBWMeasurementParameters* parameters = GetMeasurementParameters();
     if (parameters) {
-        autoOffset = parameters->IsAutoOffsetEnabled();
-        extendByTube = parameters->IsExtendByTubeEnabled();
-        offset = parameters->GetAutoOffset();
-        extend = parameters->GetExtendByTubeList();
-        autoRouting = parameters->IsAutoRoutingEnabled();
+        m_bAutoOffset = parameters->IsAutoOffsetEnabled();
+        m_bExtendByTube = parameters->IsExtendByTubeEnabled();
+        m_AutoOffset = parameters->GetAutoOffset();
+        m_Extend = parameters->GetExtendByTubeList();
+        m_bAutoRouting = parameters->IsAutoRoutingEnabled();
     } else {
-        autoOffset = false;
-        extendByTube = false;
-        autoRouting = false;
-        offset = kLevelControllerUndefined;
-        extend = CBWExtend();
+        m_bAutoOffset = false;
+        m_bExtendByTube = false;
+        m_bAutoRouting = false;
+        m_AutoOffset = kLevelControllerUndefined;
+        m_Extend = CBWExtend();
     }
     return parameters;
 }
 
-QString CLVMeasurementController::StatusMessage(bool laserAdjustment) const
+void CLVMeasurementController::SetAutoRouting(bool on)
+{
+    m_bAutoRouting = on;
+    if (CBWMeasurementParameters* parameters = GetMeasurementParameters())
+        parameters->SetAutoRoutingEnabled(on);
+}
+
+QString CLVMeasurementController::StatusMessage() const
 {
     if (!IsSensorStateOk())
         return CMDSensorController::GetMessage();
-    if (laserAdjustment)
+    if (m_bLaserAdjustmentShown)
         return CITranslator::Str(1939);
     if (IsMeasurementInProgress())
         return CITranslator::Str(5310);
@@ -172,9 +194,15 @@ bool CLVMeasurementController::TakePoint(CBWPoint* point)
     return true;
 }
 
-void CLVMeasurementController::CancelOnDeviceStatus(CMDCommon::EDeviceStatus status, bool pointPending)
+bool CLVMeasurementController::MeasurementTakePoint()
 {
-    if (LevelCancellingStatus(int(status)) && IsMeasurementInProgress() && !pointPending) {
+    return TakePoint(FocusedPoint());
+}
+
+void CLVMeasurementController::ProcessDeviceStatus(CMDCommon::EDeviceStatus status)
+{
+    CMSMeasurementController::ProcessDeviceStatus(status);
+    if (LevelCancellingStatus(int(status)) && IsMeasurementInProgress() && !m_bPointPending) {
         MeasurementCancel();
         CJXHintWidget::HideMessage();
         ShowWarningHint(5311, kLevelWarningSeconds);
@@ -187,34 +215,78 @@ void CLVMeasurementController::RefuseReading()
     ShowWarningHint(5311, kLevelWarningSeconds);
 }
 
-void CLVMeasurementController::AddReading(CBWPoint* point, const CBWSensorMeasurement& reading,
-    bool autoOffset, const CBValue& offset, bool extendByTube, const CBWExtend& extend)
+void CLVMeasurementController::AcceptReading()
+{
+    m_Measurement.SetSensorSerialNo(GetCurrentSerialNumber());
+    if (m_bQuestionOpen) {
+        // Stored or dropped by the answer to the cancel question.
+        m_bPointPending = true;
+        SetState(SMS_READY);
+        return;
+    }
+    StoreReading();
+}
+
+void CLVMeasurementController::AddReading(CBWPoint* point)
 {
     if (point) {
         std::unique_ptr<CBWSensorMeasurement> copy(new CBWSensorMeasurement);
-        *copy = reading;
+        *copy = m_Measurement;
         // A loaded document may ask for more readings than the model allows:
         // CanAddMeasurement keeps to the model's limit.
         while (!point->CanAddMeasurement() && point->GetMeasurementCount() > 0)
             point->DeleteMeasurementAt(0);
-        if (autoOffset)
-            point->SetOffset(offset);
-        if (extendByTube)
-            copy->SetExtend(extend);
+        if (m_bAutoOffset)
+            point->SetOffset(m_AutoOffset);
+        if (m_bExtendByTube)
+            copy->SetExtend(m_Extend);
         point->AddMeasurement(copy.get(), true, true);
     }
     if (CWEFileController* files = CWEFileController::GetInstance())
         files->Autosave();
 }
 
-void CLVMeasurementController::FinishStoring(int& pendingSwitch, bool autoRouting, bool& pointPending)
+bool CLVMeasurementController::CanEnterReading(const CBWPoint* point, bool entryInProgress)
 {
-    if (RunPendingSwitch(pendingSwitch)) {
-        pointPending = false;
+    if (!point) {
+        LevelWarningBox(5255);
+        return false;
+    }
+    if (!point->IsVisible()) {
+        LevelWarningBox(5254);
+        return false;
+    }
+    if (entryInProgress) {
+        LevelWarningBox(1950);
+        return false;
+    }
+    return true;
+}
+
+void CLVMeasurementController::StoreTypedReading(CBWPoint& point, CBWManualMeasurement* reading, QObject* screen)
+{
+    if (m_bAutoOffset)
+        point.SetOffset(m_AutoOffset);
+    while (!point.CanAddMeasurement() && point.GetMeasurementCount() > 0)
+        point.DeleteMeasurementAt(0);
+    point.AddMeasurement(reading, true, true);
+    // A typed reading reaches the backup as a measured one does.
+    if (CWEFileController* files = CWEFileController::GetInstance())
+        files->Autosave();
+    if (screen)
+        QTimer::singleShot(kLevelPointRefreshMs, screen, SLOT(slotPointSelectionChanged()));
+    ShowInfoHint(5192, 2, true);
+    QTimer::singleShot(s_iRouteDelayMs, this, SLOT(slotMoveByAutoRouting()));
+}
+
+void CLVMeasurementController::FinishStoring()
+{
+    if (RunPendingSwitch()) {
+        m_bPointPending = false;
         return;
     }
     PostPointRefresh();
-    if (autoRouting) {
+    if (m_bAutoRouting) {
         ShowInfoHint(5192, 2, true);
         // By name, so that a subclass's slot runs.
         QTimer::singleShot(s_iRouteDelayMs, this, SLOT(slotMoveByAutoRouting()));
@@ -222,38 +294,44 @@ void CLVMeasurementController::FinishStoring(int& pendingSwitch, bool autoRoutin
         ShowInfoHint(5192, 2, false);
         SetState(SMS_READY);
     }
-    pointPending = false;
+    m_bPointPending = false;
 }
 
-bool CLVMeasurementController::RunPendingSwitch(int& pendingSwitch)
+bool CLVMeasurementController::RunPendingSwitch()
 {
-    if (pendingSwitch == PENDING_SWITCH_DIMENSIONS) {
-        pendingSwitch = PENDING_SWITCH_NONE;
+    if (m_iPendingSwitch == PENDING_SWITCH_DIMENSIONS) {
+        m_iPendingSwitch = PENDING_SWITCH_NONE;
         CJXWindowManager::SwitchTo(kLevelWindowDimensions, QVariant());
         return true;
     }
-    if (pendingSwitch == PENDING_SWITCH_RESULTS) {
-        pendingSwitch = PENDING_SWITCH_NONE;
+    if (m_iPendingSwitch == PENDING_SWITCH_RESULTS) {
+        m_iPendingSwitch = PENDING_SWITCH_NONE;
         OpenLastResultsScreen();
         return true;
     }
     return false;
 }
 
-bool CLVMeasurementController::AnswerCancelQuestion(bool& pointPending)
+bool CLVMeasurementController::AskCancelMeasurement()
 {
+    if (m_bPointPending)
+        return true;
+    m_bQuestionOpen = true;
     const int answer = CJXMessageBox::YesNo(
         QApplication::activeWindow(), CITranslator::Str(5072), CJXMessageBox::BUTTON_NO, -1);
     if (answer == CJXMessageBox::BUTTON_YES) {
         MeasurementCancel();
-        pointPending = false;
+        m_bPointPending = false;
         CJXHintWidget::HideMessage();
-        return false;
+    } else if (m_bPointPending) {
+        // No, and a reading came meanwhile: it is stored now.
+        StoreReading();
     }
-    return pointPending;
+    m_bQuestionOpen = false;
+    return true;
 }
 
-bool CLVMeasurementController::HandleHardKey(long key, long takePointCommand, int& pendingSwitch)
+bool CLVMeasurementController::HandleHardKey(long key, long takePointCommand)
 {
     const bool measuring = IsMeasurementInProgress();
     switch (key) {
@@ -268,13 +346,13 @@ bool CLVMeasurementController::HandleHardKey(long key, long takePointCommand, in
         if (!measuring)
             return false;
         ShowInfoHint(5189, 0, true);
-        pendingSwitch = PENDING_SWITCH_DIMENSIONS;
+        m_iPendingSwitch = PENDING_SWITCH_DIMENSIONS;
         return true;
     case kLevelKeyResults:
         if (!measuring)
             return false;
         ShowInfoHint(5190, 0, true);
-        pendingSwitch = PENDING_SWITCH_RESULTS;
+        m_iPendingSwitch = PENDING_SWITCH_RESULTS;
         return true;
     default:
         return measuring;

@@ -1,23 +1,23 @@
 #pragma once
 
+#include "basemodel/CBValue.h"
 #include "devproto/CMDCommon.h"
 #include "devscreens/CMSMeasurementController.h"
+#include "levelmodel/CBWExtend.h"
+#include "levelmodel/CBWSensorMeasurement.h"
 
 #include <QObject>
 #include <QString>
 
-class CBValue;
-class CBWExtend;
+class CBWManualMeasurement;
 class CBWMeasurementParameters;
 class CBWPoint;
-class CBWSensorMeasurement;
 class CWEGridController;
+class CWEViewController;
 
-// The steps the straightness and flatness sensor controllers take alike.
-// Each program names the controller's members its own way, so the members
-// stay in the derived class and the steps take them as arguments. No
-// meta-object of its own: the derived classes' meta-objects go on to
-// CMSMeasurementController's.
+// The steps the straightness and flatness sensor controllers take alike,
+// with the state they keep alike. No meta-object of its own: the derived
+// classes' meta-objects go on to CMSMeasurementController's.
 class CLVMeasurementController : public CMSMeasurementController {
 public:
     explicit CLVMeasurementController(QObject* parent);
@@ -26,9 +26,18 @@ public:
     bool OnSensorEvent(long deviceId, long measurementId, CJXValueSet values, bool completed) override;
     void OnTaskNotHandled() override;
     void ProcessSensorChanged() override;
+    void ProcessDeviceStatus(CMDCommon::EDeviceStatus status) override;
+    bool MeasurementTakePoint() override;
+
+    // Stores the template reading at the focused point, with the deferred
+    // key's screen or the route's step after it.
+    virtual void StoreReading() = 0;
+    void SetAutoRouting(bool on);
 
     // The work's measurement parameters; null without grid controller or work.
     static CBWMeasurementParameters* GetMeasurementParameters();
+    // The grid's point at the view's focus; null when either is missing.
+    static CBWPoint* PointInFocus(const CWEViewController* view);
 
     // Milliseconds between a stored reading and the route's step; tests lower it.
     static int s_iRouteDelayMs;
@@ -36,34 +45,59 @@ public:
 protected:
     enum : int { PENDING_SWITCH_NONE = 0, PENDING_SWITCH_DIMENSIONS = 1, PENDING_SWITCH_RESULTS = 2 };
 
-    // The yes/no question whether to cancel the running measurement.
-    virtual bool AskCancelMeasurement() = 0;
+public:
+    // The screen a key asked for while measuring, opened when it ends.
+    int m_iPendingSwitch = PENDING_SWITCH_NONE;
+    bool m_bLaserAdjustmentShown = false;
+    bool m_bAutoOffset = false;
+    bool m_bExtendByTube = false;
+    bool m_bAutoRouting = false;
+    bool m_bQuestionOpen = false;
+    // A reading came while the cancel question was open.
+    bool m_bPointPending = false;
+    CBValue m_AutoOffset;
+    CBWExtend m_Extend;
+    double m_dAveraging;
+    // The reading being taken, copied to the point when stored.
+    CBWSensorMeasurement m_Measurement;
+
+protected:
+    // The grid's point at the program's view focus; null without either.
+    virtual CBWPoint* FocusedPoint() const = 0;
+    // Yes cancels; No stores a reading that came meanwhile.
+    virtual bool AskCancelMeasurement();
     // Opens the results screen shown last; each program has its own switch.
     virtual void OpenLastResultsScreen() = 0;
 
     static CWEGridController* Grid();
+    // No question open, no reading waiting for it, no screen deferred.
+    void ClearPending();
     // Copies the parameters' flags, offset and tube list; without parameters
     // the flags are false, the offset undefined and the list empty.
-    static CBWMeasurementParameters* CopyParameters(
-        bool& autoOffset, bool& extendByTube, bool& autoRouting, CBValue& offset, CBWExtend& extend);
-    QString StatusMessage(bool laserAdjustment) const;
+    CBWMeasurementParameters* CopyParameters();
+    QString StatusMessage() const;
     // Checks the focused point and the sensor and requests one averaged reading.
     bool TakePoint(CBWPoint* point);
-    void CancelOnDeviceStatus(CMDCommon::EDeviceStatus status, bool pointPending);
     // An invalid reading: not ready, and the user is told.
     void RefuseReading();
-    // Adds a copy of the reading to the point (nothing without one) and autosaves.
-    static void AddReading(CBWPoint* point, const CBWSensorMeasurement& reading, bool autoOffset,
-        const CBValue& offset, bool extendByTube, const CBWExtend& extend);
+    // A valid reading in the template: held while the cancel question is
+    // open, stored otherwise.
+    void AcceptReading();
+    // Adds a copy of the template reading to the point (nothing without one)
+    // and autosaves.
+    void AddReading(CBWPoint* point);
+    // Whether `point` takes a reading typed by hand: there is one, it is
+    // shown and no entry runs; the user is told why not.
+    static bool CanEnterReading(const CBWPoint* point, bool entryInProgress);
+    // Keeps a reading typed by hand at `point` with the work's offset,
+    // autosaves, then has `screen` refresh and the route take its step.
+    void StoreTypedReading(CBWPoint& point, CBWManualMeasurement* reading, QObject* screen);
     // After a stored reading: the deferred key's screen, or the refresh and the
     // route's step (or ready for the next point).
-    void FinishStoring(int& pendingSwitch, bool autoRouting, bool& pointPending);
+    void FinishStoring();
     // Opens the screen a key deferred during the measurement; false when none was.
-    bool RunPendingSwitch(int& pendingSwitch);
-    // Yes cancels; answers true when the user said No and a reading that
-    // came meanwhile is to be stored now.
-    bool AnswerCancelQuestion(bool& pointPending);
-    bool HandleHardKey(long key, long takePointCommand, int& pendingSwitch);
+    bool RunPendingSwitch();
+    bool HandleHardKey(long key, long takePointCommand);
     // The application keys' menu commands while a measurement runs.
     bool HandleMeasuringCommand(long command, int refusedHintSeconds, bool refusedHintKept);
     // Counts the visible points of the grid's first columns and rows and hints

@@ -14,6 +14,7 @@
 #include "translate/CITranslator.h"
 
 #include <QLabel>
+#include <QObject>
 #include <Qt>
 
 class CMSMeasurementController;
@@ -155,6 +156,20 @@ public:
         this->m_pLaserPosition->SetAutoSensorName();
     }
 
+    void UpdateStatusMessage() override
+    {
+        if (!this->IsMenuShown() && !m_bSelectionOpen)
+            this->ShowMessage(this->GetCurrentMeasurementController()->GetMessage());
+    }
+
+    void ShowSensorSelection() override
+    {
+        m_bSelectionOpen = true;
+        CMSMeasurementView::ShowSensorSelection();
+        m_bSelectionOpen = false;
+        this->UpdateStatusMessage();
+    }
+
     void UpdateLaserStatus(CMDCommon::ELaserStatus status) override
     {
         CMSMeasurementView::UpdateLaserStatus(status);
@@ -187,8 +202,32 @@ public:
     // Whether points are entered by hand; a new or loaded document starts
     // with the sensor again.
     static bool s_bManualMeasurement;
+    // A selection popup is open: the status line keeps what it shows.
+    bool m_bSelectionOpen = false;
 
 protected:
+    // The view whose focus the screen follows; null without one.
+    virtual QObject* NavigationView() const = 0;
+    // The controller for values typed by hand.
+    virtual QObject* ManualController() = 0;
+
+    void ConnectView(bool connectAgain) override
+    {
+        QObject* view = NavigationView();
+        if (!view)
+            return;
+        QObject::disconnect(view, SIGNAL(signalPointChanged()), this, SLOT(slotPointSelectionChanged()));
+        QObject::disconnect(view, SIGNAL(signalViewChanged()), this, SLOT(slotViewChanged()));
+        QObject::disconnect(ManualController(), SIGNAL(signalMeasurementProgressChange()), this,
+            SLOT(slotMeasurementStateChanged()));
+        if (!connectAgain)
+            return;
+        QObject::connect(view, SIGNAL(signalPointChanged()), this, SLOT(slotPointSelectionChanged()));
+        QObject::connect(view, SIGNAL(signalViewChanged()), this, SLOT(slotViewChanged()));
+        QObject::connect(ManualController(), SIGNAL(signalMeasurementProgressChange()), this,
+            SLOT(slotMeasurementStateChanged()));
+    }
+
     // The sensor starts up again (device statuses 37 to 39).
     virtual void SensorRestarting(Controller& controller) = 0;
     // After a device status has been shown, before the status line.

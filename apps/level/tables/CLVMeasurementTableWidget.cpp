@@ -7,6 +7,18 @@ CLVMeasurementTableWidget::CLVMeasurementTableWidget(QWidget* parent, Qt::Window
 
 CLVMeasurementTableWidget::~CLVMeasurementTableWidget() = default;
 
+void CLVMeasurementTableWidget::AddTextRow(
+    const QString& t0, const QString& t1, const QString& t2, const QString& t3)
+{
+    AppendTextRow({ t0, t1, t2, t3 });
+}
+
+void CLVMeasurementTableWidget::RemoveAllRows()
+{
+    RemoveAll();
+    m_iMeasurementRowCount = 0;
+}
+
 bool CLVMeasurementTableWidget::OnJoystick(int key)
 {
     const int row = currentRow();
@@ -24,7 +36,7 @@ bool CLVMeasurementTableWidget::OnJoystick(int key)
         return true;
     case 0x3003:
         // Rows without a reading are never entered.
-        if (row + 1 < ReadingRowCount() + 1) {
+        if (row + 1 < m_iMeasurementRowCount + 1) {
             setCurrentCell(row + 1, column);
             update();
         }

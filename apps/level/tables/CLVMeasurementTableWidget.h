@@ -2,6 +2,7 @@
 
 #include "apps/level/tables/CLVTextTable.h"
 
+#include <QString>
 #include <Qt>
 
 class QWidget;
@@ -18,7 +19,11 @@ public:
 
     bool OnJoystick(int key) override;
 
-protected:
+    // Appends a row of four cells in the table's font, centred.
+    void AddTextRow(const QString& t0, const QString& t1, const QString& t2, const QString& t3);
+    // Empties the table; no row holds a reading then.
+    void RemoveAllRows();
+
     // Rows 1 to this count hold a reading.
-    virtual int ReadingRowCount() const = 0;
+    int m_iMeasurementRowCount = 0;
 };

@@ -13,7 +13,6 @@
 #include "frame/app/CJXHintWidget.h"
 #include "frame/app/CJXSensorApplication.h"
 #include "frame/app/CJXWindow.h"
-#include "frame/app/CJXWindowCache.h"
 #include "frame/app/CJXWindowManager.h"
 #include "frame/app/CSAApplicationProfile.h"
 #include "frame/popups/CJXFileController.h"
@@ -23,6 +22,7 @@
 #include "frame/popups/CJXOptionListItem.h"
 #include "frame/settings/CJXMainApplicationSettings.h"
 #include "frame/tests/ModalTestSupport.h"
+#include "frame/tests/WindowManagerReset.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 #include "frame/widgets/CJXWidgetInterface.h"
 #include "levelviews/CWEGridController.h"
@@ -128,16 +128,7 @@ protected:
     // What the program makes once and never deletes.
     static void ResetProgramSingletons()
     {
-        if (CJXWindowManager* manager = CJXWindowManager::s_pWindowManagerInstance) {
-            CJXWindowCache& cache = manager->GetWindowCache();
-            QList<CJXWindow*> windows;
-            for (int id : cache.GetKeysList())
-                windows << cache.Take(id);
-            cache.Empty();
-            qDeleteAll(windows);
-            delete manager;
-            CJXWindowManager::s_pWindowManagerInstance = nullptr;
-        }
+        k4test::DeleteWindowManager(CJXWindowManager::s_pWindowManagerInstance);
         CJXWindowManager::ClearWindowStackCache();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         LevelFileControllerReset::Reset();

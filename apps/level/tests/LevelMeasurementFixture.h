@@ -1,18 +1,31 @@
 #pragma once
 
-// What the measurement screens' tests of both levelling programs share: a
-// message box answerer, and the test device on channel 0 with its point
-// requests, the answers filed to them and the texts the screens show.
+// What the measurement screens' tests of both levelling programs share: the
+// state a test starts and ends with, a message box answerer, and the test
+// device on channel 0 with its point requests, the answers filed to them and
+// the texts the screens show.
 
+#include "apps/level/measure/CLVMeasurementController.h"
+#include "basemodel/CBValue.h"
+#include "common/CJXSingleton.h"
 #include "common/JXCommonValues.h"
 #include "devcore/framework/CMDDevice.h"
 #include "devcore/framework/CMDTask.h"
 #include "devcore/tests/DeviceTestFamily.h"
+#include "devscreens/CMSMeasurementView.h"
+#include "frame/app/CJXApplication.h"
 #include "frame/app/CJXHintWidget.h"
+#include "frame/app/CJXSensorApplication.h"
 #include "frame/app/CJXStatusBarWidget.h"
+#include "frame/app/CJXWindowManager.h"
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/popups/CJXListWidget.h"
+#include "frame/popups/CJXOptionList.h"
+#include "frame/popups/CJXOptionListItem.h"
 #include "frame/widgets/CJXWidgetInterface.h"
+#include "levelmodel/CBWExtend.h"
+#include "levelmodel/CBWMeasurementParameters.h"
+#include "levelviews/CWEFileController.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +37,61 @@
 #include <QVector>
 
 #include <functional>
+
+// The measurement screens' class-wide state a test starts with: sensor
+// entry, sleep allowed, no box open, no averaging chosen.
+template <class Screen> void LevelResetMeasurementState()
+{
+    Screen::s_bManualMeasurement = false;
+    CJXApplication::s_bAllowSleepMode = true;
+    CMSMeasurementView::s_bActiveMessageBox = false;
+    CJXSensorApplication::s_dAveraging = -999.666;
+}
+
+// After the texts: the test's window manager, a file controller, route
+// steps at once and the status bar that shows the controllers' messages.
+template <class Screen> void LevelStartMeasurementTest(CJXWindowManager* manager)
+{
+    CJXWindowManager::s_pWindowManagerInstance = manager;
+    CWEFileController::CreateInstance();
+    LevelResetMeasurementState<Screen>();
+    CLVMeasurementController::s_iRouteDelayMs = 1;
+    CJXSingleton<CJXStatusBarWidget>::GetInstance();
+}
+
+// The screen the test opened goes, and the state is as it was.
+template <class Screen> void LevelEndMeasurementTest(Screen*& screen)
+{
+    CJXHintWidget::HideMessage();
+    if (screen) {
+        screen->hide();
+        delete screen;
+        screen = nullptr;
+    }
+    LevelResetMeasurementState<Screen>();
+    CLVMeasurementController::s_iRouteDelayMs = 2000;
+    CJXSingleton<CJXStatusBarWidget>::DestroyInstance();
+}
+
+// The ids of a menu's entries, in order.
+inline QList<int> LevelOptionIds(const CJXOptionList& list)
+{
+    QList<int> ids;
+    for (const CJXOptionListItem& item : list.m_items)
+        ids << item.m_iId;
+    return ids;
+}
+
+// One extension tube of 50 mm, switched on.
+inline void LevelTubesOn(CBWMeasurementParameters& parameters)
+{
+    CBWExtend tubes;
+    CBValue tube;
+    tube = 50.0;
+    tubes.AddOffsetTube(tube);
+    parameters.SetExtendByTubeList(tubes);
+    parameters.SetExtendByTubeEnabled(true);
+}
 
 // Answers every message box with the option `choose` (else its default)
 // and records the texts, as long as it lives.

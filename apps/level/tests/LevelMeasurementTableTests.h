@@ -6,8 +6,6 @@
 //   Fixture   the program's test fixture, with WritePicture(id, size, colour)
 //   Widget, Delegate
 //   kAverageRole, kManualRole, kCaptionRole: the delegate's role numbers
-//   AddRow(Widget&, four texts), SetReadingRows(Widget&, int),
-//   ReadingRows(const Widget&), Clear(Widget&)
 
 #include "frame/widgets/CDSDisplayScheme.h"
 
@@ -107,7 +105,7 @@ TYPED_TEST_P(LevelMeasurementTableTest, TheWidgetKeepsTheCursorOnTheReadingRows)
     using T = TypeParam;
     typename T::Widget table;
     for (int row = 0; row < 4; ++row)
-        T::AddRow(table, QString::number(row), "a", "v", "t");
+        table.AddTextRow(QString::number(row), "a", "v", "t");
     ASSERT_EQ(table.columnCount(), 4);
     ASSERT_EQ(table.rowCount(), 4);
     EXPECT_EQ(table.item(2, 3)->text(), "t");
@@ -134,7 +132,7 @@ TYPED_TEST_P(LevelMeasurementTableTest, TheWidgetKeepsTheCursorOnTheReadingRows)
         { 2, 1, 0x3001, false, 1 },
     };
     for (const Step& step : steps) {
-        T::SetReadingRows(table, step.rows);
+        table.m_iMeasurementRowCount = step.rows;
         table.setCurrentCell(step.from, 1);
         EXPECT_EQ(table.OnJoystick(step.key), step.consumed) << step.rows << " " << step.from << " " << step.key;
         EXPECT_EQ(table.currentRow(), step.row) << step.rows << " " << step.from << " " << step.key;
@@ -145,10 +143,10 @@ TYPED_TEST_P(LevelMeasurementTableTest, TheWidgetKeepsTheCursorOnTheReadingRows)
     EXPECT_TRUE(table.OnJoystickLong(0x3007));
     EXPECT_EQ(table.currentRow(), 3);
 
-    T::Clear(table);
-    EXPECT_EQ(T::ReadingRows(table), 0);
-    T::AddRow(table, "h", "", "", "");
-    T::AddRow(table, "1", "", "", "");
+    table.RemoveAllRows();
+    EXPECT_EQ(table.m_iMeasurementRowCount, 0);
+    table.AddTextRow("h", "", "", "");
+    table.AddTextRow("1", "", "", "");
     table.setCurrentCell(1, 1);
     EXPECT_TRUE(table.OnJoystick(0x3003));
     EXPECT_EQ(table.currentRow(), 1);

@@ -19,11 +19,11 @@
 #include "devcore/tests/DeviceTestFamily.h"
 #include "frame/app/CJXSensorApplication.h"
 #include "frame/app/CJXWindow.h"
-#include "frame/app/CJXWindowCache.h"
 #include "frame/app/CJXWindowManager.h"
 #include "frame/app/CSAApplicationProfile.h"
 #include "frame/popups/CJXFileController.h"
 #include "frame/popups/CJXMessageBox.h"
+#include "frame/tests/WindowManagerReset.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 #include "shaftmodel/measurements/CBToleranceTableList.h"
 #include "shaftmodel/train/CBCoupling.h"
@@ -94,16 +94,7 @@ protected:
     // What the program makes once and never deletes.
     static void ResetProgramSingletons()
     {
-        if (CJXWindowManager* manager = CJXWindowManager::s_pWindowManagerInstance) {
-            CJXWindowCache& cache = manager->GetWindowCache();
-            QList<CJXWindow*> windows;
-            for (int id : cache.GetKeysList())
-                windows << cache.Take(id);
-            cache.Empty();
-            qDeleteAll(windows);
-            delete manager;
-            CJXWindowManager::s_pWindowManagerInstance = nullptr;
-        }
+        k4test::DeleteWindowManager(CJXWindowManager::s_pWindowManagerInstance);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ShaftShellFileControllerReset::Reset();
         CJXSingleton<CSHTrainController>::DestroyInstance();

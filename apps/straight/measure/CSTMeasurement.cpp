@@ -1,5 +1,6 @@
 #include "apps/straight/measure/CSTMeasurement.h"
 
+#include "apps/level/measure/CLVLaserColumnForm.h"
 #include "apps/level/measure/CLVSensorStatusView.h"
 #include "apps/straight/app/CSTApplication.h"
 #include "apps/straight/views/CSTInfoBaloon.h"
@@ -115,24 +116,8 @@ void Ui_CSTMeasurement::setupUi(QWidget* CSTMeasurement)
     gridLayout->setContentsMargins(9, 9, 9, 9);
     gridLayout->setObjectName(QStringLiteral("gridLayout"));
 
-    vboxLayout1 = new QVBoxLayout();
-    vboxLayout1->setSpacing(0);
-    vboxLayout1->setContentsMargins(0, 0, 0, 0);
-    vboxLayout1->setObjectName(QStringLiteral("vboxLayout1"));
-    m_pLaserStatus = new CJXLaserStatusWidget(CSTMeasurement);
-    m_pLaserStatus->setObjectName(QStringLiteral("m_pLaserStatus"));
-    vboxLayout1->addWidget(m_pLaserStatus);
-    m_pLaserPosition = new CJXLaserPositionWidget(CSTMeasurement);
-    m_pLaserPosition->setObjectName(QStringLiteral("m_pLaserPosition"));
-    QSizePolicy positionPolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    positionPolicy.setHeightForWidth(m_pLaserPosition->sizePolicy().hasHeightForWidth());
-    m_pLaserPosition->setSizePolicy(positionPolicy);
-    m_pLaserPosition->setMinimumSize(QSize(90, 0));
-    vboxLayout1->addWidget(m_pLaserPosition, 1);
-    m_pManualPixmap = new QLabel(CSTMeasurement);
-    m_pManualPixmap->setObjectName(QStringLiteral("m_pManualPixmap"));
-    m_pManualPixmap->setEnabled(true);
-    vboxLayout1->addWidget(m_pManualPixmap);
+    // Left of the line; the spot view keeps its width and takes the stretch.
+    CLVSetUpLaserColumn(*this, CSTMeasurement, QSizePolicy::Fixed, 1);
     // The laser views keep together in the middle of the column's height.
     vboxLayout1->insertStretch(0);
     vboxLayout1->addStretch();
@@ -202,7 +187,6 @@ CSTMeasurement::CSTMeasurement(QWidget* parent, Qt::WindowFlags flags)
     , m_GyrentaController(this)
     , m_ManualController(this)
     , m_bExtendWasEnabled(false)
-    , m_bSelectionOpen(false)
     , m_bClosing(false)
     , m_bPopupGuard(false)
 {
@@ -359,21 +343,9 @@ void CSTMeasurement::WindowCreated()
     CJXWindow::WindowCreated();
 }
 
-void CSTMeasurement::ConnectView(bool connectAgain)
+QObject* CSTMeasurement::NavigationView() const
 {
-    CWEViewSingleLine* view = CWEViewSingleLine::GetInstance();
-    if (!view)
-        return;
-    disconnect(view, SIGNAL(signalPointChanged()), this, SLOT(slotPointSelectionChanged()));
-    disconnect(view, SIGNAL(signalViewChanged()), this, SLOT(slotViewChanged()));
-    disconnect(&m_ManualController, SIGNAL(signalMeasurementProgressChange()), this,
-        SLOT(slotMeasurementStateChanged()));
-    if (!connectAgain)
-        return;
-    connect(view, SIGNAL(signalPointChanged()), this, SLOT(slotPointSelectionChanged()));
-    connect(view, SIGNAL(signalViewChanged()), this, SLOT(slotViewChanged()));
-    connect(&m_ManualController, SIGNAL(signalMeasurementProgressChange()), this,
-        SLOT(slotMeasurementStateChanged()));
+    return CWEViewSingleLine::GetInstance();
 }
 
 void CSTMeasurement::WindowOpen()
@@ -449,12 +421,6 @@ void CSTMeasurement::LimitWidgetSizes()
 }
 
 // ---- sensor ---------------------------------------------------------------------
-
-void CSTMeasurement::UpdateStatusMessage()
-{
-    if (!IsMenuShown() && !m_bSelectionOpen)
-        ShowMessage(GetCurrentMeasurementController()->GetMessage());
-}
 
 void CSTMeasurement::PostLaserAdjustmentPopup()
 {
@@ -567,14 +533,6 @@ void CSTMeasurement::OnMeasurementPoint(const CMDSensorPointData& point)
     m_pLineControl->update();
     UpdateResults();
     UpdatePointInfo();
-    UpdateStatusMessage();
-}
-
-void CSTMeasurement::ShowSensorSelection()
-{
-    m_bSelectionOpen = true;
-    CMSMeasurementView::ShowSensorSelection();
-    m_bSelectionOpen = false;
     UpdateStatusMessage();
 }
 

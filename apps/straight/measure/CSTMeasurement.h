@@ -99,10 +99,8 @@ public:
     void UpdateCalibrationDate(const QString& serialNumber, const QString& calibrationDate,
         const QString& laserSerialNumber, const QString& laserCalibrationDate) override;
     void OnMeasurementPoint(const CMDSensorPointData& point) override;
-    void ShowSensorSelection() override;
     bool SetBluetoothLed(bool on) override;
     CSTMeasurementController* GetCurrentMeasurementController() override;
-    void UpdateStatusMessage() override;
 
     void UpdateResults();
     void UpdatePointInfo();
@@ -115,7 +113,6 @@ public:
     CSTMeasurementManualController m_ManualController;
     bool m_bExtendWasEnabled;
     QPixmap m_ManualPixmap;
-    bool m_bSelectionOpen;
     bool m_bClosing;
     bool m_bPopupGuard;
 
@@ -134,7 +131,8 @@ private:
     void Init();
     // The line view's lock follows whether a measurement runs.
     void UpdateNavigationLock() override;
-    void ConnectView(bool connectAgain) override;
+    QObject* NavigationView() const override;
+    QObject* ManualController() override { return &m_ManualController; }
     void PrepareClose() override;
     void SensorRestarting(CSTMeasurementController& controller) override;
     void DeviceStatusShown(CSTMeasurementController& controller, int status) override;

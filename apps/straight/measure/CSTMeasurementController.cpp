@@ -22,14 +22,6 @@ bool ControllerDefined(double value)
 
 CSTMeasurementController::CSTMeasurementController(QObject* parent)
     : CLVMeasurementController(parent)
-    , m_iPendingSwitch(PENDING_NONE)
-    , m_bLaserAdjustmentShown(false)
-    , m_bAutoOffset(false)
-    , m_bExtendByTube(false)
-    , m_bAutoRouting(false)
-    , m_bQuestionOpen(false)
-    , m_bPointPending(false)
-    , m_dAveraging(kControllerUndefined)
 {
     LoadParameters();
 }
@@ -38,19 +30,14 @@ CSTMeasurementController::~CSTMeasurementController() = default;
 
 CBWPoint* CSTMeasurementController::GetCurrentPoint()
 {
-    CWEGridController* grid = Grid();
-    CWEViewSingleLine* view = CWEViewSingleLine::GetInstance();
-    return grid && view ? grid->GetPoint(view->GetFocusedPosition()) : nullptr;
+    return PointInFocus(CWEViewSingleLine::GetInstance());
 }
 
 void CSTMeasurementController::LoadParameters()
 {
     // The laser adjustment flag belongs to the screen here: it is not cleared.
-    m_bQuestionOpen = false;
-    m_iPendingSwitch = PENDING_NONE;
-    m_bPointPending = false;
-    const CBWMeasurementParameters* parameters
-        = CopyParameters(m_bAutoOffset, m_bExtendByTube, m_bAutoRouting, m_AutoOffset, m_Extend);
+    ClearPending();
+    const CBWMeasurementParameters* parameters = CopyParameters();
     m_Navigator.SetRouteMode(parameters ? int(parameters->GetPrimaryMove()) : 0);
     if (CWEGridController* grid = Grid())
         m_Navigator.SetCoordCounts(int(grid->GetFirstCoordCount()), int(grid->GetSecondCoordCount()));
@@ -66,18 +53,7 @@ bool CSTMeasurementController::ControllerStart()
 
 QString CSTMeasurementController::GetMessage() const
 {
-    return StatusMessage(m_bLaserAdjustmentShown);
-}
-
-void CSTMeasurementController::ProcessDeviceStatus(CMDCommon::EDeviceStatus status)
-{
-    CMSMeasurementController::ProcessDeviceStatus(status);
-    CancelOnDeviceStatus(status, m_bPointPending);
-}
-
-bool CSTMeasurementController::MeasurementTakePoint()
-{
-    return TakePoint(GetCurrentPoint());
+    return StatusMessage();
 }
 
 void CSTMeasurementController::FillTemplate(const CMDSensorPointData& point)
@@ -100,17 +76,10 @@ void CSTMeasurementController::ProcessMeasuredPoint(const CMDSensorPointData& po
         return;
     }
     FillTemplate(point);
-    m_Measurement.SetSensorSerialNo(GetCurrentSerialNumber());
-    if (m_bQuestionOpen) {
-        // Stored or dropped by the answer to the cancel question.
-        m_bPointPending = true;
-        SetState(SMS_READY);
-        return;
-    }
-    StorePoint();
+    AcceptReading();
 }
 
-void CSTMeasurementController::StorePoint()
+void CSTMeasurementController::StoreReading()
 {
     // Without a point nothing at all happens here, not even the autosave; a
     // reading that waited for the cancel question is dropped, so that later
@@ -120,20 +89,8 @@ void CSTMeasurementController::StorePoint()
         m_bPointPending = false;
         return;
     }
-    AddReading(point, m_Measurement, m_bAutoOffset, m_AutoOffset, m_bExtendByTube, m_Extend);
-    FinishStoring(m_iPendingSwitch, m_bAutoRouting, m_bPointPending);
-}
-
-void CSTMeasurementController::SetAutoRouting(bool on)
-{
-    m_bAutoRouting = on;
-    if (CBWMeasurementParameters* parameters = GetMeasurementParameters())
-        parameters->SetAutoRoutingEnabled(on);
-}
-
-bool CSTMeasurementController::ExecutePendingSwitch()
-{
-    return RunPendingSwitch(m_iPendingSwitch);
+    AddReading(point);
+    FinishStoring();
 }
 
 void CSTMeasurementController::OpenLastResultsScreen()
@@ -143,7 +100,7 @@ void CSTMeasurementController::OpenLastResultsScreen()
 
 void CSTMeasurementController::slotMoveByAutoRouting()
 {
-    if (ExecutePendingSwitch()) {
+    if (RunPendingSwitch()) {
         PostPointRefresh();
         return;
     }
@@ -168,20 +125,9 @@ void CSTMeasurementController::slotMoveByAutoRouting()
     PostPointRefresh();
 }
 
-bool CSTMeasurementController::AskCancelMeasurement()
-{
-    if (m_bPointPending)
-        return true;
-    m_bQuestionOpen = true;
-    if (AnswerCancelQuestion(m_bPointPending))
-        StorePoint();
-    m_bQuestionOpen = false;
-    return true;
-}
-
 bool CSTMeasurementController::OnHardKey(long key)
 {
-    return HandleHardKey(key, 0, m_iPendingSwitch);
+    return HandleHardKey(key, 0);
 }
 
 bool CSTMeasurementController::OnSoftKey(long key)

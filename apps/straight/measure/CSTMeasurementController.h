@@ -2,9 +2,7 @@
 
 #include "apps/level/measure/CLVMeasurementController.h"
 #include "apps/straight/measure/CSTAutoRouteNavigator.h"
-#include "basemodel/CBValue.h"
-#include "levelmodel/CBWExtend.h"
-#include "levelmodel/CBWSensorMeasurement.h"
+#include "devcore/framework/CMDSensorPointData.h"
 
 #include <QObject>
 #include <QString>
@@ -23,8 +21,6 @@ public:
 
     bool ControllerStart() override;
     QString GetMessage() const override;
-    void ProcessDeviceStatus(CMDCommon::EDeviceStatus status) override;
-    bool MeasurementTakePoint() override;
     bool OnHardKey(long key) override;
     bool OnSoftKey(long key) override;
     virtual void ProcessMeasuredPoint(const CMDSensorPointData& point);
@@ -33,9 +29,7 @@ public:
     static CBWPoint* GetCurrentPoint();
 
     void LoadParameters();
-    void SetAutoRouting(bool on);
-    bool ExecutePendingSwitch();
-    void StorePoint();
+    void StoreReading() override;
 
     enum : int {
         PENDING_NONE = PENDING_SWITCH_NONE,
@@ -43,18 +37,7 @@ public:
         PENDING_RESULTS = PENDING_SWITCH_RESULTS
     };
 
-    int m_iPendingSwitch;
-    bool m_bLaserAdjustmentShown;
-    bool m_bAutoOffset;
-    bool m_bExtendByTube;
-    bool m_bAutoRouting;
-    bool m_bQuestionOpen;
-    bool m_bPointPending;
-    CBValue m_AutoOffset;
-    CBWExtend m_Extend;
     CSTAutoRouteNavigator m_Navigator;
-    double m_dAveraging;
-    CBWSensorMeasurement m_Measurement;
 
 protected slots:
     void slotMoveByAutoRouting();
@@ -62,6 +45,6 @@ protected slots:
 protected:
     // Fills the template from an accepted reading; the sensor families differ.
     virtual void FillTemplate(const CMDSensorPointData& point);
-    bool AskCancelMeasurement() override;
+    CBWPoint* FocusedPoint() const override { return GetCurrentPoint(); }
     void OpenLastResultsScreen() override;
 };

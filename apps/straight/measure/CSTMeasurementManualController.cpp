@@ -4,17 +4,13 @@
 #include "apps/straight/measure/CSTMeasurement.h"
 #include "basemodel/CBValue.h"
 #include "common/CJXSingleton.h"
-#include "frame/popups/CJXMessageBox.h"
 #include "frame/widgets/CJXBValueEditorPopup.h"
 #include "levelmodel/CBWManualMeasurement.h"
 #include "levelmodel/CBWPoint.h"
-#include "levelviews/CWEFileController.h"
 #include "levelviews/CWEGridController.h"
 #include "translate/CITranslator.h"
 
-#include <QApplication>
 #include <QPoint>
-#include <QTimer>
 
 #include <memory>
 
@@ -30,13 +26,6 @@ const int kManualCommandMeasure = 1346;
 const int kManualCommandResults = 1347;
 const int kManualCommonFirst = 1350;
 const int kManualCommonLast = 1358;
-const int kManualPointRefreshMs = 10;
-
-void ManualWarning(int text)
-{
-    CJXMessageBox::Show(QApplication::activeWindow(), CJXMessageBox::ICON_WARNING, CITranslator::Str(text),
-        CJXMessageBox::BUTTON_OK, CJXMessageBox::BUTTON_NONE, CJXMessageBox::BUTTON_NONE, -1, false, false);
-}
 
 } // namespace
 
@@ -91,19 +80,8 @@ void CSTMeasurementManualController::EndEntry()
 
 bool CSTMeasurementManualController::MeasurementTakePoint()
 {
-    CBWPoint* point = GetCurrentPoint();
-    if (!point) {
-        ManualWarning(5255);
+    if (!CanEnterReading(GetCurrentPoint(), m_bEntryInProgress))
         return false;
-    }
-    if (!point->IsVisible()) {
-        ManualWarning(5254);
-        return false;
-    }
-    if (m_bEntryInProgress) {
-        ManualWarning(1950);
-        return false;
-    }
     return EnterManualValues();
 }
 
@@ -144,18 +122,8 @@ bool CSTMeasurementManualController::EnterManualValues()
     }
 
     m_bValueAccepted = true;
-    if (m_bAutoOffset)
-        point->SetOffset(m_AutoOffset);
     reading->SetValues(horizontal, vertical);
-    while (!point->CanAddMeasurement() && point->GetMeasurementCount() > 0)
-        point->DeleteMeasurementAt(0);
-    point->AddMeasurement(reading.get(), true, true);
-    // A typed reading reaches the backup as a measured one does.
-    if (CWEFileController* files = CWEFileController::GetInstance())
-        files->Autosave();
-    QTimer::singleShot(kManualPointRefreshMs, m_pParentWindow, SLOT(slotPointSelectionChanged()));
-    ShowInfoHint(5192, 2, true);
-    QTimer::singleShot(s_iRouteDelayMs, this, SLOT(slotMoveByAutoRouting()));
+    StoreTypedReading(*point, reading.get(), m_pParentWindow);
     if (m_pParentWindow)
         m_pParentWindow->UpdatePointInfo();
     return true;
@@ -163,13 +131,11 @@ bool CSTMeasurementManualController::EnterManualValues()
 
 void CSTMeasurementManualController::slotMoveByAutoRouting()
 {
-    CWEGridController* grid = CJXSingleton<CWEGridController>::CheckInstance()
-        ? CJXSingleton<CWEGridController>::GetInstance()
-        : nullptr;
+    CWEGridController* grid = Grid();
     if (m_bAutoRouting && grid && grid->GetPointCount() > 1)
         CSTMeasurementController::slotMoveByAutoRouting();
     else
-        ExecutePendingSwitch();
+        RunPendingSwitch();
     if (m_bEntryInProgress)
         EndEntry();
     m_bValueAccepted = false;

@@ -1,6 +1,6 @@
 #include "apps/straight/measure/CSTMeasurementTable.h"
 
-#include "apps/level/app/CLVTableForm.h"
+#include "apps/level/measure/CLVMeasurementController.h"
 #include "apps/straight/app/CSTApplication.h"
 #include "apps/straight/app/CSTBusinessSettingsModel.h"
 #include "apps/straight/measure/CSTMeasurementDetails.h"
@@ -26,19 +26,13 @@
 #include "levelviews/CWEViewSingleLine.h"
 #include "translate/CITranslator.h"
 
-#include <QAbstractItemView>
 #include <QBrush>
 #include <QColor>
 #include <QCoreApplication>
 #include <QFont>
-#include <QFrame>
-#include <QGridLayout>
 #include <QIcon>
-#include <QMetaObject>
 #include <QPair>
 #include <QSize>
-#include <QSizePolicy>
-#include <QSpacerItem>
 #include <QTableWidgetItem>
 
 #include <memory>
@@ -46,95 +40,18 @@
 namespace {
 
 const int kReadingsKeyZero = 0x3018;
-const int kReadingsAlignment = Qt::AlignRight | Qt::AlignVCenter;
-const int kReadingsRowHeight = 35;
-const int kReadingsColumnWidths[4] = { 35, 65, 127, 75 };
-const int kReadingsTableWidth = 300;
-const int kReadingsTableHeight = 200;
-const int kReadingsValueFontSize = 14;
-const int kReadingsLongValueFontSize = 10;
-const int kReadingsLongValue = 10;
-const int kReadingsHeaderFontSize = 9;
-// Not selectable, editable or enabled; and those three back.
-const int kReadingsFlagsOff = 0x5C;
-const int kReadingsFlagsOn = 0x23;
-const int kReadingsDetailsWidth = 260;
-const int kReadingsDetailsHeight = 190;
-const int kReadingsDetailsPosition = 30;
-
-CWEGridController* ReadingsGrid()
+QString ReadingsUnit(CWEGridController* grid)
 {
-    return CJXSingleton<CWEGridController>::CheckInstance() ? CJXSingleton<CWEGridController>::GetInstance()
-                                                            : nullptr;
-}
-
-CBWResultsCalculator* ReadingsCalculator()
-{
-    CWEGridController* grid = ReadingsGrid();
-    return grid ? grid->GetResultsCalculator() : nullptr;
-}
-
-QString ReadingsUnit()
-{
-    CWEGridController* grid = ReadingsGrid();
     if (!grid)
         return QString();
     return CJXUnit::GetEnglishUnit(grid->GetCurrentToleranceValue(CBWTolerance::AXIS_BOTH).SelectUnit());
 }
 
-void ReadingsSetFlags(QTableWidgetItem* cell, bool on)
-{
-    if (!cell)
-        return;
-    const int flags = int(cell->flags());
-    cell->setFlags(Qt::ItemFlags(on ? flags | kReadingsFlagsOn : flags & kReadingsFlagsOff));
-}
-
 } // namespace
 
-void Ui_CSTMeasurementTable::setupUi(CSTWindow* CSTMeasurementTable)
-{
-    if (CSTMeasurementTable->objectName().isEmpty())
-        CSTMeasurementTable->setObjectName(QStringLiteral("CSTMeasurementTable"));
-    gridLayout = new QGridLayout(CSTMeasurementTable);
-    gridLayout->setSpacing(6);
-    gridLayout->setContentsMargins(9, 9, 9, 9);
-    gridLayout->setObjectName(QStringLiteral("gridLayout"));
-    spacerItem = new QSpacerItem(71, 5, QSizePolicy::Minimum, QSizePolicy::Expanding);
-    gridLayout->addItem(spacerItem, 0, 0, 1, 1);
-    spacerItem1 = new QSpacerItem(20, 150, QSizePolicy::Minimum, QSizePolicy::Expanding);
-    gridLayout->addItem(spacerItem1, 3, 0, 1, 1);
-
-    m_pTableWidget = new CSTMeasurementTableWidget(CSTMeasurementTable);
-    m_pTableWidget->setObjectName(QStringLiteral("m_pTableWidget"));
-    CLVStyleFormTable(m_pTableWidget);
-    m_pTableWidget->setRowCount(1);
-    m_pTableWidget->setColumnCount(4);
-    gridLayout->addWidget(m_pTableWidget, 2, 0, 1, 1);
-
-    m_pInfoBaloon = new CSTInfoBaloon(CSTMeasurementTable);
-    m_pInfoBaloon->setObjectName(QStringLiteral("m_pInfoBaloon"));
-    m_pInfoBaloon->setMinimumSize(QSize(300, 35));
-    gridLayout->addWidget(m_pInfoBaloon, 1, 0, 1, 1);
-
-    retranslateUi(CSTMeasurementTable);
-    CSTMeasurementTable->resize(QSize(481, 417).expandedTo(CSTMeasurementTable->minimumSizeHint()));
-    QMetaObject::connectSlotsByName(CSTMeasurementTable);
-}
-
-void Ui_CSTMeasurementTable::retranslateUi(CSTWindow* CSTMeasurementTable)
-{
-    CSTMeasurementTable->setWindowTitle(QCoreApplication::translate("CSTMeasurementTable", "MyWindow"));
-    if (m_pTableWidget->columnCount() < 4)
-        m_pTableWidget->setColumnCount(4);
-    if (m_pTableWidget->rowCount() < 1)
-        m_pTableWidget->setRowCount(1);
-}
-
 CSTMeasurementTable::CSTMeasurementTable(QWidget* parent, Qt::WindowFlags flags)
-    : CSTWindow(parent, flags)
+    : CLVMeasurementTableScreen(parent, flags, "CSTMeasurementTable", QSize(481, 417))
 {
-    setupUi(this);
     m_bVertical = 1;
 }
 
@@ -142,11 +59,7 @@ CSTMeasurementTable::~CSTMeasurementTable() = default;
 
 CBWPoint* CSTMeasurementTable::GetCurrentPoint() const
 {
-    CWEGridController* grid = ReadingsGrid();
-    CWEViewSingleLine* view = CWEViewSingleLine::GetInstance();
-    if (!grid || !view)
-        return nullptr;
-    return grid->GetPoint(view->GetFocusedPosition());
+    return CLVMeasurementController::PointInFocus(CWEViewSingleLine::GetInstance());
 }
 
 CBWMeasurement* CSTMeasurementTable::GetSelectedMeasurement() const
@@ -156,25 +69,6 @@ CBWMeasurement* CSTMeasurementTable::GetSelectedMeasurement() const
     if (!point || index < 0)
         return nullptr;
     return point->GetMeasurementAt(index);
-}
-
-void CSTMeasurementTable::UpdateInfoBaloon()
-{
-    CBWPoint* point = GetCurrentPoint();
-    if (!m_pInfoBaloon || !point)
-        return;
-    m_pInfoBaloon->Clear();
-    m_pInfoBaloon->AddItem(new CSTInfoBaloonItem(CITranslator::Str(5162), point->GetName(), QString()));
-    m_pInfoBaloon->update();
-}
-
-void CSTMeasurementTable::LimitMeasurementCount()
-{
-    CBWPoint* point = GetCurrentPoint();
-    while (point && point->GetMeasurementCount() > MAX_READINGS) {
-        if (!point->DeleteMeasurementAt(0))
-            break;
-    }
 }
 
 QString CSTMeasurementTable::FormatValue(float value) const
@@ -211,12 +105,12 @@ void CSTMeasurementTable::SetHeaderLook()
 {
     QFont bold = font();
     bold.setWeight(75);
-    bold.setPointSize(kReadingsHeaderFontSize);
+    bold.setPointSize(HEADER_FONT_SIZE);
     for (int column = 0; column < 4; ++column) {
-        m_pTableWidget->setColumnWidth(column, kReadingsColumnWidths[column]);
+        m_pTableWidget->setColumnWidth(column, COLUMN_WIDTHS[column]);
         if (QTableWidgetItem* cell = m_pTableWidget->item(0, column)) {
             cell->setData(Qt::FontRole, bold);
-            cell->setData(Qt::TextAlignmentRole, kReadingsAlignment);
+            cell->setData(Qt::TextAlignmentRole, CELL_ALIGNMENT);
         }
     }
 }
@@ -224,24 +118,24 @@ void CSTMeasurementTable::SetHeaderLook()
 void CSTMeasurementTable::SetRowLook(int row, bool longValue, bool withMarks)
 {
     QFont look = font();
-    look.setPointSize(kReadingsValueFontSize);
+    look.setPointSize(VALUE_FONT_SIZE);
     QFont small = font();
-    small.setPointSize(kReadingsLongValueFontSize);
+    small.setPointSize(LONG_VALUE_FONT_SIZE);
     for (int column = 0; column < 4; ++column) {
         if (column == COLUMN_MARKS && !withMarks)
             continue;
         if (QTableWidgetItem* cell = m_pTableWidget->item(row, column)) {
             cell->setData(Qt::FontRole, column == COLUMN_VALUE && longValue ? small : look);
-            cell->setData(Qt::TextAlignmentRole, kReadingsAlignment);
+            cell->setData(Qt::TextAlignmentRole, CELL_ALIGNMENT);
         }
     }
 }
 
 void CSTMeasurementTable::BuildHeader()
 {
-    if (!m_pTableWidget || !ReadingsGrid())
+    if (!m_pTableWidget || !Grid())
         return;
-    m_pTableWidget->setFixedSize(kReadingsTableWidth, kReadingsTableHeight);
+    m_pTableWidget->setFixedSize(TABLE_WIDTH, TABLE_HEIGHT);
     m_pTableWidget->AddTextRow(QString(), QString(), QString(), QString());
     for (int column = 0; column < 4; ++column) {
         if (QTableWidgetItem* cell = m_pTableWidget->item(0, column)) {
@@ -250,18 +144,18 @@ void CSTMeasurementTable::BuildHeader()
         }
     }
     UpdateHeader();
-    m_pTableWidget->setRowHeight(0, kReadingsRowHeight);
+    m_pTableWidget->setRowHeight(0, ROW_HEIGHT);
 }
 
 void CSTMeasurementTable::UpdateHeader()
 {
     if (!m_pTableWidget)
         return;
-    m_pTableWidget->setFixedSize(kReadingsTableWidth, kReadingsTableHeight);
+    m_pTableWidget->setFixedSize(TABLE_WIDTH, TABLE_HEIGHT);
     const QString heading = m_bVertical ? CITranslator::Str(5183)
                                         : QCoreApplication::translate("CSTMeasurementTable", "Value H");
     const QString blanks = QStringLiteral("  ");
-    m_pTableWidget->UpdateTextRow(0, heading + QStringLiteral(" [") + ReadingsUnit() + QStringLiteral("]  "),
+    m_pTableWidget->UpdateTextRow(0, heading + QStringLiteral(" [") + ReadingsUnit(Grid()) + QStringLiteral("]  "),
         CITranslator::Str(5228) + blanks, CITranslator::Str(5226) + blanks, CITranslator::Str(5227) + blanks);
     SetHeaderLook();
 }
@@ -270,7 +164,7 @@ void CSTMeasurementTable::BuildTable()
 {
     BuildHeader();
     CBWPoint* point = GetCurrentPoint();
-    if (!ReadingsCalculator() || !point)
+    if (!Calculator() || !point)
         return;
     const int count = point->GetMeasurementCount();
     for (int i = 0; i < count; ++i) {
@@ -279,8 +173,8 @@ void CSTMeasurementTable::BuildTable()
         m_pTableWidget->AddTextRow(
             QString::number(i + 1) + QLatin1Char(' '), QString(), value, GetAveragingText(*reading));
         // The marks' cell keeps what the row was given.
-        SetRowLook(i + 1, value.trimmed().size() > kReadingsLongValue, false);
-        m_pTableWidget->setRowHeight(i + 1, kReadingsRowHeight);
+        SetRowLook(i + 1, value.trimmed().size() > LONG_VALUE, false);
+        m_pTableWidget->setRowHeight(i + 1, ROW_HEIGHT);
     }
     for (int k = count; k < MAX_READINGS; ++k) {
         m_pTableWidget->AddTextRow(QString(), QString(), QString(), QString());
@@ -288,11 +182,11 @@ void CSTMeasurementTable::BuildTable()
             QTableWidgetItem* cell = m_pTableWidget->item(k, column);
             if (!cell)
                 continue;
-            m_pTableWidget->setColumnWidth(column, kReadingsColumnWidths[column]);
+            m_pTableWidget->setColumnWidth(column, COLUMN_WIDTHS[column]);
             if (count == 0)
-                ReadingsSetFlags(cell, false);
+                SetRowFlags(cell, false);
         }
-        m_pTableWidget->setRowHeight(k + 1, kReadingsRowHeight);
+        m_pTableWidget->setRowHeight(k + 1, ROW_HEIGHT);
     }
 }
 
@@ -300,7 +194,7 @@ void CSTMeasurementTable::UpdateRows()
 {
     UpdateHeader();
     CBWPoint* point = GetCurrentPoint();
-    if (!ReadingsCalculator() || !point)
+    if (!Calculator() || !point)
         return;
     // A table built while there was no point to show has no reading rows yet.
     if (m_pTableWidget->GetFilledRowCount() < MAX_READINGS + 1) {
@@ -323,18 +217,18 @@ void CSTMeasurementTable::UpdateRows()
                 row, value, GetAveragingText(*reading), QString::number(row) + QLatin1Char(' '), QString());
             ++m_pTableWidget->m_iMeasurementRowCount;
         }
-        const bool longValue = reading ? value.trimmed().size() > kReadingsLongValue
-                                       : FormatValue(0.0f).size() > kReadingsLongValue;
+        const bool longValue = reading ? value.trimmed().size() > LONG_VALUE
+                                       : FormatValue(0.0f).size() > LONG_VALUE;
         SetRowLook(row, longValue, true);
         for (int column = 0; column < 4; ++column)
-            ReadingsSetFlags(m_pTableWidget->item(row, column), count != 0);
+            SetRowFlags(m_pTableWidget->item(row, column), count != 0);
         if (QTableWidgetItem* marks = m_pTableWidget->item(row, COLUMN_MARKS)) {
             marks->setData(CSTMeasurementTableDelegate::ROLE_USED_TO_AVERAGE, false);
             marks->setData(CSTMeasurementTableDelegate::ROLE_MANUAL_MEASUREMENT, false);
             marks->setData(CSTMeasurementTableDelegate::ROLE_MOVE_MEASUREMENT, false);
             marks->setData(CSTMeasurementTableDelegate::ROLE_EXTENDED_MEASUREMENT, false);
         }
-        m_pTableWidget->setRowHeight(row, kReadingsRowHeight);
+        m_pTableWidget->setRowHeight(row, ROW_HEIGHT);
     }
 }
 
@@ -375,65 +269,22 @@ void CSTMeasurementTable::UpdateMarks()
     m_pTableWidget->viewport()->update();
 }
 
-void CSTMeasurementTable::RefreshTable()
-{
-    LimitMeasurementCount();
-    UpdateInfoBaloon();
-    UpdateRows();
-    UpdateMarks();
-    m_pTableWidget->selectRow(1);
-}
-
-void CSTMeasurementTable::WindowCreated()
-{
-    LimitMeasurementCount();
-    UpdateInfoBaloon();
-    BuildTable();
-    CSTWindow::WindowCreated();
-}
-
 void CSTMeasurementTable::WindowOpen()
 {
+    // Every opening starts with the vertical results.
     SetVertical(true);
-    CSTWindow::WindowOpen();
-    OnLanguageChange();
-    m_pTableWidget->setFocus(Qt::OtherFocusReason);
-    disconnect(m_pTableWidget, SIGNAL(signalReturnRow(int)), this, SLOT(slotUserChoose(int)));
-    connect(m_pTableWidget, SIGNAL(signalReturnRow(int)), this, SLOT(slotUserChoose(int)));
-    disconnect(
-        m_pTableWidget, SIGNAL(currentCellChanged(int, int, int, int)), this, SLOT(slotUpdateToolbar()));
-    connect(m_pTableWidget, SIGNAL(currentCellChanged(int, int, int, int)), this, SLOT(slotUpdateToolbar()));
-    m_pTableWidget->show();
-    RefreshTable();
-    slotUpdateToolbar();
+    CLVMeasurementTableScreen::WindowOpen();
     ShowHorizontalResultsHint();
-}
-
-void CSTMeasurementTable::WindowClose()
-{
-    CSTWindow::WindowClose();
-    disconnect(m_pTableWidget, SIGNAL(signalReturnRow(int)), this, SLOT(slotUserChoose(int)));
-    disconnect(
-        m_pTableWidget, SIGNAL(currentCellChanged(int, int, int, int)), this, SLOT(slotUpdateToolbar()));
-}
-
-void CSTMeasurementTable::OnLanguageChange()
-{
-    SetTitle(CITranslator::Str(5223));
-    UpdateInfoBaloon();
-    UpdateHeader();
 }
 
 void CSTMeasurementTable::slotUserChoose(int a_iRow)
 {
-    ToggleUsedToAverage(a_iRow - 1);
-    UpdateMarks();
+    ChooseRow(a_iRow);
 }
 
 void CSTMeasurementTable::slotUpdateToolbar()
 {
-    CBWPoint* point = GetCurrentPoint();
-    ShowMessage(CITranslator::Str(point && point->GetMeasurementCount() > 0 ? 5224 : 5225));
+    ShowReadingsHint();
 }
 
 QList<int> CSTMeasurementTable::ClearOtherUsedToAverage(int index)
@@ -503,8 +354,8 @@ void CSTMeasurementTable::ShowMeasurementDetails()
     if (!reading)
         return;
     std::unique_ptr<CSTMeasurementDetails> details(new CSTMeasurementDetails(this, reading));
-    details->setFixedSize(kReadingsDetailsWidth, kReadingsDetailsHeight);
-    details->SetPosition(kReadingsDetailsPosition, kReadingsDetailsPosition);
+    details->setFixedSize(DETAILS_WIDTH, DETAILS_HEIGHT);
+    details->SetPosition(DETAILS_POSITION, DETAILS_POSITION);
     details->Execute();
 }
 
@@ -528,16 +379,6 @@ bool CSTMeasurementTable::OnJoystick(int key)
         slotUpdateToolbar();
     }
     return true;
-}
-
-bool CSTMeasurementTable::OnHardKey(int key)
-{
-    if (key == KEY_CLEAR) {
-        DeleteSelectedMeasurement();
-        slotUpdateToolbar();
-        return true;
-    }
-    return CSTWindow::OnHardKey(key);
 }
 
 bool CSTMeasurementTable::OnNumericKey(int key)
@@ -566,24 +407,6 @@ void CSTMeasurementTable::InitializeMenu(CJXMenu& menu)
 
 void CSTMeasurementTable::OnMenuOption(int option)
 {
-    switch (option) {
-    case MENU_USE:
-        slotUserChoose(m_pTableWidget->currentRow());
-        break;
-    case MENU_DETAILS:
-        ShowMeasurementDetails();
-        slotUpdateToolbar();
-        break;
-    case MENU_DELETE:
-        DeleteSelectedMeasurement();
-        break;
-    default:
+    if (!RunReadingCommand(option, MENU_USE, MENU_DETAILS, MENU_DELETE))
         CSTWindow::OnMenuOption(option);
-        break;
-    }
-}
-
-void CSTMeasurementTable::PaintWidget(QPainter& painter, const QRect& rect)
-{
-    CJXWindow::PaintWidget(painter, rect);
 }

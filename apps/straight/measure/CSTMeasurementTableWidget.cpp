@@ -12,12 +12,6 @@ CSTMeasurementTableWidget::CSTMeasurementTableWidget(QWidget* parent, Qt::Window
 
 CSTMeasurementTableWidget::~CSTMeasurementTableWidget() = default;
 
-void CSTMeasurementTableWidget::AddTextRow(
-    const QString& t0, const QString& t1, const QString& t2, const QString& t3)
-{
-    AppendTextRow({ t0, t1, t2, t3 });
-}
-
 void CSTMeasurementTableWidget::UpdateTextRow(
     int row, const QString& t2, const QString& t3, const QString& t0, const QString& t1)
 {
@@ -27,10 +21,4 @@ void CSTMeasurementTableWidget::UpdateTextRow(
         if (cell && !texts[column].isEmpty())
             cell->setData(Qt::DisplayRole, texts[column]);
     }
-}
-
-void CSTMeasurementTableWidget::RemoveAllRows()
-{
-    RemoveAll();
-    m_iMeasurementRowCount = 0;
 }

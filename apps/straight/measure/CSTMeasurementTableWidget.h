@@ -15,15 +15,7 @@ public:
     explicit CSTMeasurementTableWidget(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~CSTMeasurementTableWidget() override;
 
-    void AddTextRow(const QString& t0, const QString& t1, const QString& t2, const QString& t3);
     // Texts of columns 2, 3, 0 and 1; an empty text keeps the cell (the
     // flatness table replaces every text that differs instead).
     void UpdateTextRow(int row, const QString& t2, const QString& t3, const QString& t0, const QString& t1);
-    void RemoveAllRows();
-
-    // Rows 1 to this count show a reading.
-    int m_iMeasurementRowCount = 0;
-
-protected:
-    int ReadingRowCount() const override { return m_iMeasurementRowCount; }
 };

@@ -1,4 +1,5 @@
 #include "apps/straight/setup/CSTDimensions.h"
+#include "apps/level/setup/CLVPointState.h"
 
 #include "apps/straight/app/CSTResultsWindow.h"
 #include "apps/straight/measure/CSTMeasurement.h"
@@ -61,13 +62,6 @@ CBWPoint* DimensionsFocusedPoint()
     CWEViewSingleLine* view = CWEViewSingleLine::GetInstance();
     CWEGridController* grid = DimensionsGrid();
     return view && grid ? grid->GetPoint(view->GetFocusedPosition()) : nullptr;
-}
-
-int DimensionsPointState(const CBWPoint& point)
-{
-    if (point.IsFixed())
-        return CSTDimensions::STATE_FIXED;
-    return point.IsVisible() ? CSTDimensions::STATE_NORMAL : CSTDimensions::STATE_HIDDEN;
 }
 
 // A menu entry whose icon is the picture and whose value is its id.
@@ -435,41 +429,10 @@ void CSTDimensions::EditPointState(int)
     CBWPoint* point = DimensionsFocusedPoint();
     if (!point)
         return;
-    const int current = DimensionsPointState(*point);
-    struct StateOption {
-        int id, text, hint;
-    };
-    const StateOption options[]
-        = { { STATE_NORMAL, 5167, 5277 }, { STATE_FIXED, 5166, 5278 }, { STATE_HIDDEN, 5165, 5279 } };
-    CJXOptionList list;
-    for (const StateOption& option : options) {
-        CJXOptionListItem& item
-            = list.AddItem(option.id, CITranslator::Str(option.text), QIcon(), nullptr, 0, -1);
-        item.m_strHint = CITranslator::Str(option.hint);
-        item.m_eCheckState = option.id == current ? Qt::Checked : Qt::Unchecked;
-        item.m_bCheckable = true;
-    }
+    const int current = CLVPointState::Of(*point);
     std::unique_ptr<CJXListPopup> popup(new CJXListPopup(this));
     popup->SetCenterPoint(m_pInfoBaloon->GetItemPosition(ROW_OFFSET));
-    const int chosen = popup->SelectOption(list, current);
-    if (chosen >= 0 && chosen != current) {
-        switch (chosen) {
-        case STATE_NORMAL:
-            point->SetVisible(true);
-            point->SetFixed(false);
-            break;
-        case STATE_FIXED:
-            point->SetVisible(true);
-            if (!point->SetFixed(true))
-                CJXMessageBox::Info(this, g_Translator.GetLastError(true), kDimensionsDefaultTimeout, false);
-            break;
-        case STATE_HIDDEN:
-            point->SetVisible(false);
-            break;
-        default:
-            break;
-        }
-    }
+    CLVPointState::Apply(*point, CLVPointState::Choose(*popup, current), this, kDimensionsDefaultTimeout);
     popup.reset();
     FillInfoBaloon();
     update();

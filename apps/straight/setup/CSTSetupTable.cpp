@@ -1,6 +1,7 @@
 #include "apps/straight/setup/CSTSetupTable.h"
 
 #include "apps/level/app/CLVTableForm.h"
+#include "apps/level/setup/CLVPointState.h"
 #include "apps/straight/setup/CSTSetupTableDelegate.h"
 #include "apps/straight/setup/CSTSetupTableWidget.h"
 #include "apps/straight/views/CSTInfoBaloon.h"
@@ -595,42 +596,10 @@ void CSTSetupTable::EditPointState(int)
     CBWPoint* point = GetCurrentPoint();
     if (!point)
         return;
-    const int current = point->IsFixed() ? STATE_FIXED : (point->IsVisible() ? STATE_VISIBLE : STATE_HIDDEN);
-    struct StateOption {
-        int id, text, hint;
-    };
-    const StateOption options[]
-        = { { STATE_VISIBLE, 5167, 5277 }, { STATE_FIXED, 5166, 5278 }, { STATE_HIDDEN, 5165, 5279 } };
-    CJXOptionList list;
-    for (const StateOption& option : options) {
-        CJXOptionListItem& item
-            = list.AddItem(option.id, CITranslator::Str(option.text), QIcon(), nullptr, 0, -1);
-        item.m_strHint = CITranslator::Str(option.hint);
-        item.m_eCheckState = option.id == current ? Qt::Checked : Qt::Unchecked;
-        item.m_bCheckable = true;
-    }
+    const int current = CLVPointState::Of(*point);
     std::unique_ptr<CJXListPopup> popup(new CJXListPopup(this));
     popup->move(STATE_EDITOR_X, GetEditorTop());
-    const int chosen = popup->SelectOption(list, current);
-    if (chosen != current) {
-        switch (chosen) {
-        case STATE_FIXED:
-            point->SetVisible(true);
-            if (!point->SetFixed(true))
-                CJXMessageBox::Info(this, g_Translator.GetLastError(true), kSetupTableDefaultTimeout, false);
-            break;
-        case STATE_VISIBLE:
-            point->SetVisible(true);
-            point->SetFixed(false);
-            break;
-        case STATE_HIDDEN:
-            point->SetVisible(false);
-            break;
-        default:
-            // Cancelled.
-            break;
-        }
-    }
+    CLVPointState::Apply(*point, CLVPointState::Choose(*popup, current), this, kSetupTableDefaultTimeout);
     popup.reset();
 }
 

@@ -63,34 +63,13 @@ protected:
             texts.insert(n, Text(n));
         k4test::UseEnglishTexts(texts);
         manager = new StraightMeasurementManager;
-        CJXWindowManager::s_pWindowManagerInstance = manager;
-        CWEFileController::CreateInstance();
-        ResetMeasurementState();
-        CSTMeasurementController::s_iRouteDelayMs = 1;
-        // The status bar that shows the controllers' messages.
-        CJXSingleton<CJXStatusBarWidget>::GetInstance();
+        LevelStartMeasurementTest<CSTMeasurement>(manager);
     }
     void TearDown() override
     {
-        CJXHintWidget::HideMessage();
-        if (screen) {
-            screen->hide();
-            delete screen;
-            screen = nullptr;
-        }
-        ResetMeasurementState();
-        CSTMeasurementController::s_iRouteDelayMs = 2000;
-        CJXSingleton<CJXStatusBarWidget>::DestroyInstance();
+        LevelEndMeasurementTest(screen);
         StraightTest::TearDown();
     }
-    static void ResetMeasurementState()
-    {
-        CSTMeasurement::s_bManualMeasurement = false;
-        CJXApplication::s_bAllowSleepMode = true;
-        CMSMeasurementView::s_bActiveMessageBox = false;
-        CJXSensorApplication::s_dAveraging = -999.666;
-    }
-
     // A test device of the type on channel 0 that takes points.
     devtest::TestDeviceController* PutPointSensor(int type)
     {

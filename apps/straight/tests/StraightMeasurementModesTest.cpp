@@ -17,29 +17,9 @@
 #include <QLabel>
 #include <QSignalSpy>
 
-namespace {
-
-QList<int> MeasureMenuIds(const CJXOptionList& list)
-{
-    QList<int> ids;
-    for (const CJXOptionListItem& item : list.m_items)
-        ids << item.m_iId;
-    return ids;
-}
-
-} // namespace
-
 class StraightMeasurementModesTest : public StraightMeasurementTest {
 protected:
-    void TubesOn()
-    {
-        CBWExtend tubes;
-        CBValue tube;
-        tube = 50.0;
-        tubes.AddOffsetTube(tube);
-        Parameters().SetExtendByTubeList(tubes);
-        Parameters().SetExtendByTubeEnabled(true);
-    }
+    void TubesOn() { LevelTubesOn(Parameters()); }
     // Answers every value editor: records where it was centred, types the
     // text and Enter, or closes it when the text is null.
     void AnswerEditors(const QList<const char*>& typed)
@@ -268,7 +248,7 @@ TEST_F(StraightMeasurementModesTest, TheMenuFollowsTheModeAndTheSensorState)
             c.measuring ? CJXMeasurementController::SMS_MEASURING_WAIT : CJXMeasurementController::SMS_READY);
         CJXMenu menu(screen);
         screen->InitializeMenu(menu);
-        EXPECT_EQ(MeasureMenuIds(menu.GetOptions()), c.top);
+        EXPECT_EQ(LevelOptionIds(menu.GetOptions()), c.top);
         Controller()->SetState(CJXMeasurementController::SMS_READY);
     }
     CSTMeasurement::s_bManualMeasurement = false;

@@ -111,13 +111,6 @@ struct StraightMeasurementTableTraits {
     static constexpr int kAverageRole = Delegate::ROLE_USED_TO_AVERAGE;
     static constexpr int kManualRole = Delegate::ROLE_MANUAL_MEASUREMENT;
     static constexpr int kCaptionRole = Delegate::ROLE_HEADER_ROW;
-    static void AddRow(Widget& table, const QString& t0, const QString& t1, const QString& t2, const QString& t3)
-    {
-        table.AddTextRow(t0, t1, t2, t3);
-    }
-    static void SetReadingRows(Widget& table, int rows) { table.m_iMeasurementRowCount = rows; }
-    static int ReadingRows(const Widget& table) { return table.m_iMeasurementRowCount; }
-    static void Clear(Widget& table) { table.RemoveAllRows(); }
 };
 
 } // namespace

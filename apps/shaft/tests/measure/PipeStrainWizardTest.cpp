@@ -13,6 +13,7 @@
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXOptionList.h"
 #include "frame/popups/CJXOptionListItem.h"
+#include "frame/tests/WindowManagerReset.h"
 #include "frame/widgets/CJXWidgetInterface.h"
 #include "shaftmodel/measurements/CBPipeStrainMeasurement.h"
 
@@ -183,8 +184,7 @@ protected:
     }
     void ResetWindows()
     {
-        delete CJXWindowManager::s_pWindowManagerInstance;
-        CJXWindowManager::s_pWindowManagerInstance = nullptr;
+        k4test::DeleteWindowManager(CJXWindowManager::s_pWindowManagerInstance);
         manager = nullptr;
     }
 

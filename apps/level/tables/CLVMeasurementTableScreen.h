@@ -1,0 +1,254 @@
+#pragma once
+
+#include "apps/level/app/CLVTableForm.h"
+#include "frame/app/CJXWindow.h"
+#include "common/CJXSingleton.h"
+#include "levelmodel/CBWPoint.h"
+#include "levelmodel/CBWResultsCalculator.h"
+#include "levelviews/CWEGridController.h"
+#include "translate/CITranslator.h"
+
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QMetaObject>
+#include <QObject>
+#include <QSize>
+#include <QSizePolicy>
+#include <QSpacerItem>
+#include <QString>
+#include <QTableWidgetItem>
+#include <QWidget>
+#include <Qt>
+
+class QPainter;
+class QRect;
+
+// The form of a measurement table screen, as the form compiler lays it out:
+// the focused point's balloon above the table of its readings.
+template <class TableWidget, class InfoBaloon> class CLVMeasurementTableForm {
+public:
+    QGridLayout* gridLayout = nullptr;
+    QSpacerItem* spacerItem = nullptr;
+    QSpacerItem* spacerItem1 = nullptr;
+    TableWidget* m_pTableWidget = nullptr;
+    InfoBaloon* m_pInfoBaloon = nullptr;
+
+    // Lays out `window` (named `name` unless it has a name) at `size`.
+    void setupUi(QWidget* window, const char* name, const QSize& size)
+    {
+        if (window->objectName().isEmpty())
+            window->setObjectName(QString::fromLatin1(name));
+        gridLayout = new QGridLayout(window);
+        gridLayout->setSpacing(6);
+        gridLayout->setContentsMargins(9, 9, 9, 9);
+        gridLayout->setObjectName(QStringLiteral("gridLayout"));
+        spacerItem = new QSpacerItem(71, 5, QSizePolicy::Minimum, QSizePolicy::Expanding);
+        gridLayout->addItem(spacerItem, 0, 0, 1, 1);
+        spacerItem1 = new QSpacerItem(20, 150, QSizePolicy::Minimum, QSizePolicy::Expanding);
+        gridLayout->addItem(spacerItem1, 3, 0, 1, 1);
+
+        m_pTableWidget = new TableWidget(window);
+        m_pTableWidget->setObjectName(QStringLiteral("m_pTableWidget"));
+        CLVStyleFormTable(m_pTableWidget);
+        m_pTableWidget->setRowCount(1);
+        m_pTableWidget->setColumnCount(4);
+        gridLayout->addWidget(m_pTableWidget, 2, 0, 1, 1);
+
+        m_pInfoBaloon = new InfoBaloon(window);
+        m_pInfoBaloon->setObjectName(QStringLiteral("m_pInfoBaloon"));
+        m_pInfoBaloon->setMinimumSize(QSize(300, 35));
+        gridLayout->addWidget(m_pInfoBaloon, 1, 0, 1, 1);
+
+        window->setWindowTitle(QCoreApplication::translate(name, "MyWindow"));
+        window->resize(size.expandedTo(window->minimumSizeHint()));
+        QMetaObject::connectSlotsByName(window);
+    }
+};
+
+// Window 4 of both levelling programs: the readings of the focused point, at
+// most three, under a row of column names, with the point's name in the
+// balloon above. Enter makes a reading the point's only used one (or none),
+// C deletes one. What the rows show, the menu and the keys that move to
+// another point are each program's own. The derived screen has the slots
+// slotUserChoose(int) and slotUpdateToolbar(); no meta-object here, the
+// screen's goes on to Window's.
+template <class Window, class TableWidget, class InfoBaloon, class InfoBaloonItem>
+class CLVMeasurementTableScreen : public Window, public CLVMeasurementTableForm<TableWidget, InfoBaloon> {
+public:
+    // Readings kept per point: the oldest go when a point is shown.
+    static constexpr int MAX_READINGS = 3;
+
+    // The form named `name`, laid out at `size`.
+    CLVMeasurementTableScreen(QWidget* parent, Qt::WindowFlags flags, const char* name, const QSize& size)
+        : Window(parent, flags)
+    {
+        this->setupUi(this, name, size);
+    }
+
+    // The point focused in the program's view; null without grid or view.
+    virtual CBWPoint* GetCurrentPoint() const = 0;
+    // The header and one row per reading, made anew.
+    virtual void BuildTable() = 0;
+    virtual void UpdateHeader() = 0;
+    // The rows' texts for the focused point.
+    virtual void UpdateRows() = 0;
+    // The marks of the readings: used to average, typed by hand, ...
+    virtual void UpdateMarks() = 0;
+    virtual void ToggleUsedToAverage(int index) = 0;
+    virtual void DeleteSelectedMeasurement() = 0;
+    // The selected reading's details popup.
+    virtual void ShowMeasurementDetails() = 0;
+
+    // Deletes the oldest readings beyond the newest three.
+    void LimitMeasurementCount()
+    {
+        CBWPoint* point = GetCurrentPoint();
+        while (point && point->GetMeasurementCount() > MAX_READINGS) {
+            if (!point->DeleteMeasurementAt(0))
+                break;
+        }
+    }
+
+    void UpdateInfoBaloon()
+    {
+        CBWPoint* point = GetCurrentPoint();
+        if (!this->m_pInfoBaloon || !point)
+            return;
+        this->m_pInfoBaloon->Clear();
+        this->m_pInfoBaloon->AddItem(new InfoBaloonItem(CITranslator::Str(5162), point->GetName(), QString()));
+        this->m_pInfoBaloon->update();
+    }
+
+    // The table for the point focused now, its first reading selected; the
+    // details and surface popups call it after they moved to another point.
+    void RefreshTable()
+    {
+        LimitMeasurementCount();
+        UpdateInfoBaloon();
+        UpdateRows();
+        UpdateMarks();
+        this->m_pTableWidget->selectRow(1);
+    }
+
+    bool OnHardKey(int key) override
+    {
+        if (key == Window::KEY_CLEAR) {
+            DeleteSelectedMeasurement();
+            ShowReadingsHint();
+            return true;
+        }
+        return Window::OnHardKey(key);
+    }
+
+    bool OnNumericKey(int) override { return false; }
+
+    void WindowCreated() override
+    {
+        LimitMeasurementCount();
+        UpdateInfoBaloon();
+        BuildTable();
+        Window::WindowCreated();
+    }
+
+    void WindowOpen() override
+    {
+        Window::WindowOpen();
+        OnLanguageChange();
+        this->m_pTableWidget->setFocus(Qt::OtherFocusReason);
+        QObject::connect(this->m_pTableWidget, SIGNAL(signalReturnRow(int)), this, SLOT(slotUserChoose(int)),
+            Qt::UniqueConnection);
+        QObject::connect(this->m_pTableWidget, SIGNAL(currentCellChanged(int, int, int, int)), this,
+            SLOT(slotUpdateToolbar()), Qt::UniqueConnection);
+        this->m_pTableWidget->show();
+        RefreshTable();
+        ShowReadingsHint();
+    }
+
+    void WindowClose() override
+    {
+        Window::WindowClose();
+        QObject::disconnect(this->m_pTableWidget, SIGNAL(signalReturnRow(int)), this, SLOT(slotUserChoose(int)));
+        QObject::disconnect(this->m_pTableWidget, SIGNAL(currentCellChanged(int, int, int, int)), this,
+            SLOT(slotUpdateToolbar()));
+    }
+
+    void OnLanguageChange() override
+    {
+        this->SetTitle(CITranslator::Str(5223));
+        UpdateInfoBaloon();
+        UpdateHeader();
+    }
+
+    void PaintWidget(QPainter& painter, const QRect& rect) override { CJXWindow::PaintWidget(painter, rect); }
+
+protected:
+    // The look of the table.
+    static constexpr int ROW_HEIGHT = 35;
+    static constexpr int COLUMN_WIDTHS[4] = { 35, 65, 127, 75 };
+    static constexpr int TABLE_WIDTH = 300;
+    static constexpr int TABLE_HEIGHT = 200;
+    static constexpr int CELL_ALIGNMENT = Qt::AlignRight | Qt::AlignVCenter;
+    static constexpr int VALUE_FONT_SIZE = 14;
+    // A value text longer than LONG_VALUE is drawn in the smaller font.
+    static constexpr int LONG_VALUE_FONT_SIZE = 10;
+    static constexpr int LONG_VALUE = 10;
+    static constexpr int HEADER_FONT_SIZE = 9;
+    // The reading's details popup.
+    static constexpr int DETAILS_WIDTH = 260;
+    static constexpr int DETAILS_HEIGHT = 190;
+    static constexpr int DETAILS_POSITION = 30;
+
+    static CWEGridController* Grid()
+    {
+        return CJXSingleton<CWEGridController>::CheckInstance() ? CJXSingleton<CWEGridController>::GetInstance()
+                                                                : nullptr;
+    }
+
+    static CBWResultsCalculator* Calculator()
+    {
+        CWEGridController* grid = Grid();
+        return grid ? grid->GetResultsCalculator() : nullptr;
+    }
+
+    // A row of a point with readings can be selected, edited and entered;
+    // one of a point without any keeps only its drag, drop, check and
+    // tristate flags.
+    static void SetRowFlags(QTableWidgetItem* cell, bool on)
+    {
+        if (!cell)
+            return;
+        const int flags = int(cell->flags());
+        cell->setFlags(Qt::ItemFlags(on ? flags | 0x23 : flags & 0x5C));
+    }
+
+    // Enter on a row: the reading is used to average, or no longer.
+    void ChooseRow(int row)
+    {
+        ToggleUsedToAverage(row - 1);
+        UpdateMarks();
+    }
+
+    // The menu's commands on the selected reading, each program numbering
+    // them its own way; false for any other command.
+    bool RunReadingCommand(int option, int useId, int detailsId, int deleteId)
+    {
+        if (option == useId) {
+            ChooseRow(this->m_pTableWidget->currentRow());
+        } else if (option == detailsId) {
+            ShowMeasurementDetails();
+            ShowReadingsHint();
+        } else if (option == deleteId) {
+            DeleteSelectedMeasurement();
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    // What the keys do now: with readings or without.
+    void ShowReadingsHint()
+    {
+        CBWPoint* point = GetCurrentPoint();
+        this->ShowMessage(CITranslator::Str(point && point->GetMeasurementCount() > 0 ? 5224 : 5225));
+    }
+};
