@@ -7,9 +7,11 @@
 // every access that the lock orders for a race. The definitions below stand
 // in front of Qt's own (the program's symbols come first), tell the sanitizer
 // what each call does and then call Qt's.
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEvent>
+#include <QList>
 #include <QMutex>
 #include <QReadWriteLock>
 #include <QSemaphore>
@@ -540,4 +542,199 @@ bool QThreadPool::contains(const QThread* thread) const
     if (this == QThreadPool::globalInstance())
         return true;
     return real(this, thread);
+}
+
+// Implicit sharing: lists and byte arrays ---------------------------------
+// A list or byte array changes its data in place only as the data's sole
+// holder, once every copy in another thread has let go of it by an atomic
+// decrement of the reference count. Qt reads the count with a relaxed load
+// (inline, or inside the library) and frees the data of an assigned byte
+// array inside the library: the sanitizer sees no order between a copy's
+// last use in one thread and the change or free in another. Each call below
+// takes up the count first. The same object used by two threads without a
+// lock stays a race: nothing hands its accesses over through the count.
+
+namespace {
+
+// Only a sole holder changes the data in place; shared data is copied first.
+// Static data (the shared empty list or array) counts as shared: ordering
+// through it would tie together every thread that touches it.
+void TakeUpSoleHolding(QtPrivate::RefCount& ref)
+{
+    if (!ref.isShared())
+        __tsan_acquire(&ref);
+}
+
+} // namespace
+
+void QListData::realloc(int alloc)
+{
+    K4_QT_REAL(void (*)(QListData*, int), "_ZN9QListData7reallocEi");
+    TakeUpSoleHolding(d->ref);
+    real(this, alloc);
+}
+
+void QListData::realloc_grow(int growth)
+{
+    K4_QT_REAL(void (*)(QListData*, int), "_ZN9QListData12realloc_growEi");
+    TakeUpSoleHolding(d->ref);
+    real(this, growth);
+}
+
+void** QListData::erase(void** xi)
+{
+    K4_QT_REAL(void** (*)(QListData*, void**), "_ZN9QListData5eraseEPPv");
+    TakeUpSoleHolding(d->ref);
+    return real(this, xi);
+}
+
+void** QListData::append(int n)
+{
+    K4_QT_REAL(void** (*)(QListData*, int), "_ZN9QListData6appendEi");
+    TakeUpSoleHolding(d->ref);
+    return real(this, n);
+}
+
+void** QListData::append()
+{
+    K4_QT_REAL(void** (*)(QListData*), "_ZN9QListData6appendEv");
+    TakeUpSoleHolding(d->ref);
+    return real(this);
+}
+
+void** QListData::append(const QListData& l)
+{
+    K4_QT_REAL(void** (*)(QListData*, const QListData&), "_ZN9QListData6appendERKS_");
+    TakeUpSoleHolding(d->ref);
+    return real(this, l);
+}
+
+void** QListData::prepend()
+{
+    K4_QT_REAL(void** (*)(QListData*), "_ZN9QListData7prependEv");
+    TakeUpSoleHolding(d->ref);
+    return real(this);
+}
+
+void** QListData::insert(int i)
+{
+    K4_QT_REAL(void** (*)(QListData*, int), "_ZN9QListData6insertEi");
+    TakeUpSoleHolding(d->ref);
+    return real(this, i);
+}
+
+void QListData::remove(int i)
+{
+    K4_QT_REAL(void (*)(QListData*, int), "_ZN9QListData6removeEi");
+    TakeUpSoleHolding(d->ref);
+    real(this, i);
+}
+
+void QListData::remove(int i, int n)
+{
+    K4_QT_REAL(void (*)(QListData*, int, int), "_ZN9QListData6removeEii");
+    TakeUpSoleHolding(d->ref);
+    real(this, i, n);
+}
+
+void QListData::move(int from, int to)
+{
+    K4_QT_REAL(void (*)(QListData*, int, int), "_ZN9QListData4moveEii");
+    TakeUpSoleHolding(d->ref);
+    real(this, from, to);
+}
+
+// Byte arrays grow, shrink and detach inside the library: in place as the
+// data's sole holder, or on a copy, letting go of the shared data there,
+// unseen. A copy of ours holds shared data over the call and lets go of it
+// where the sanitizer sees it.
+namespace {
+
+template <typename Change>
+auto ChangeBytes(QByteArray& array, Change change) -> decltype(change())
+{
+    QtPrivate::RefCount& ref = array.data_ptr()->ref;
+    const QByteArray keep = ref.isShared() ? array : QByteArray();
+    TakeUpSoleHolding(ref);
+    return change();
+}
+
+} // namespace
+
+void QByteArray::reallocData(uint alloc, Data::AllocationOptions options)
+{
+    K4_QT_REAL(void (*)(QByteArray*, uint, Data::AllocationOptions),
+        "_ZN10QByteArray11reallocDataEj6QFlagsIN10QArrayData16AllocationOptionEE");
+    ChangeBytes(*this, [&] { real(this, alloc, options); });
+}
+
+void QByteArray::resize(int size)
+{
+    K4_QT_REAL(void (*)(QByteArray*, int), "_ZN10QByteArray6resizeEi");
+    ChangeBytes(*this, [&] { real(this, size); });
+}
+
+QByteArray& QByteArray::append(char c)
+{
+    K4_QT_REAL(QByteArray& (*)(QByteArray*, char), "_ZN10QByteArray6appendEc");
+    return ChangeBytes(*this, [&]() -> QByteArray& { return real(this, c); });
+}
+
+QByteArray& QByteArray::append(const char* s)
+{
+    K4_QT_REAL(QByteArray& (*)(QByteArray*, const char*), "_ZN10QByteArray6appendEPKc");
+    return ChangeBytes(*this, [&]() -> QByteArray& { return real(this, s); });
+}
+
+QByteArray& QByteArray::append(const char* s, int len)
+{
+    K4_QT_REAL(QByteArray& (*)(QByteArray*, const char*, int), "_ZN10QByteArray6appendEPKci");
+    return ChangeBytes(*this, [&]() -> QByteArray& { return real(this, s, len); });
+}
+
+QByteArray& QByteArray::append(const QByteArray& a)
+{
+    K4_QT_REAL(QByteArray& (*)(QByteArray*, const QByteArray&), "_ZN10QByteArray6appendERKS_");
+    return ChangeBytes(*this, [&]() -> QByteArray& { return real(this, a); });
+}
+
+QByteArray& QByteArray::remove(int index, int len)
+{
+    K4_QT_REAL(QByteArray& (*)(QByteArray*, int, int), "_ZN10QByteArray6removeEii");
+    return ChangeBytes(*this, [&]() -> QByteArray& { return real(this, index, len); });
+}
+
+// Assigning and clearing let go of the old data inside the library, freeing
+// it when this was its last holder: an atomic decrement, both ways.
+namespace {
+
+void LetGoOf(QtPrivate::RefCount& ref)
+{
+    if (ref.isStatic())
+        return;
+    __tsan_acquire(&ref);
+    __tsan_release(&ref);
+}
+
+} // namespace
+
+QByteArray& QByteArray::operator=(const QByteArray& other) noexcept
+{
+    K4_QT_REAL(QByteArray& (*)(QByteArray*, const QByteArray&), "_ZN10QByteArrayaSERKS_");
+    LetGoOf(d->ref);
+    return real(this, other);
+}
+
+void QByteArray::clear()
+{
+    K4_QT_REAL(void (*)(QByteArray*), "_ZN10QByteArray5clearEv");
+    LetGoOf(d->ref);
+    real(this);
+}
+
+QByteArray& QByteArray::operator=(const char* str)
+{
+    K4_QT_REAL(QByteArray& (*)(QByteArray*, const char*), "_ZN10QByteArrayaSEPKc");
+    LetGoOf(d->ref);
+    return real(this, str);
 }
