@@ -84,10 +84,15 @@ set(K4_TEST_SHARDS 3 CACHE STRING "GoogleTest shards per test program")
 # only CTest's files; nothing is compiled again.
 set(K4_TEST_TIME_SCALE 1 CACHE STRING "Factor on every test's time limit")
 
-# k4_test_time_limit(test... SECONDS n): TIMEOUT n times K4_TEST_TIME_SCALE.
+# k4_test_time_limit(test... SECONDS n): TIMEOUT n times K4_TEST_TIME_SCALE,
+# four times that in the sanitized builds, whose programs (the tests and
+# every program a test starts) run several times slower.
 function(k4_test_time_limit)
   cmake_parse_arguments(A "" "SECONDS" "" ${ARGN})
   math(EXPR timeout "${A_SECONDS} * ${K4_TEST_TIME_SCALE}")
+  if(CMAKE_BUILD_TYPE STREQUAL "Tsan" OR CMAKE_BUILD_TYPE STREQUAL "Sanitize")
+    math(EXPR timeout "${timeout} * 4")
+  endif()
   set_tests_properties(${A_UNPARSED_ARGUMENTS} PROPERTIES TIMEOUT ${timeout})
 endfunction()
 
@@ -118,12 +123,7 @@ function(k4_add_test_shards name)
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${A_SHARDS};GTEST_SHARD_INDEX=${shard}"
       ENVIRONMENT_MODIFICATION "PATH=path_list_prepend:${PROJECT_SOURCE_DIR}/tests/stubs/bin"
       LABELS ${name})
-    set(timeout ${A_TIMEOUT})
-    if(CMAKE_BUILD_TYPE STREQUAL "Tsan" OR CMAKE_BUILD_TYPE STREQUAL "Sanitize")
-      # The sanitized programs run several times slower.
-      math(EXPR timeout "${A_TIMEOUT} * 4")
-    endif()
-    k4_test_time_limit(${test} SECONDS ${timeout})
+    k4_test_time_limit(${test} SECONDS ${A_TIMEOUT})
     if(CMAKE_BUILD_TYPE STREQUAL "Tsan")
       # The sanitizer's reports of the shard and of the programs it starts,
       # one file per process, named after the shard.

@@ -325,10 +325,12 @@ TEST_F(ShaftJobTest, ATrainIsMeasuredSavedOpenedAgainAndReportedAsPdf)
             SCOPED_TRACE(foot);
             const int taken = JobAveragedReadingsTaken(requests);
             ASSERT_TRUE(screen.Key("enter"));
-            ASSERT_TRUE(JobWaitForAveragedReadings(requests, taken + 2, kRunScreenMs));
+            ASSERT_TRUE(JobWaitForAveragedReadings(requests, taken + 2, kRunScreenMs))
+                << k4test::ReadFile(requests).right(1000).constData();
             screen.Settle();
             ASSERT_TRUE(screen.Key("enter"));
-            ASSERT_TRUE(JobWaitForAveragedReadings(requests, taken + 3, kRunScreenMs));
+            ASSERT_TRUE(JobWaitForAveragedReadings(requests, taken + 3, kRunScreenMs))
+                << k4test::ReadFile(requests).right(1000).constData();
             screen.Settle();
         }
         // A live move of the second machine from its coupling's results:
@@ -403,8 +405,9 @@ TEST_F(ShaftJobTest, ATrainIsMeasuredSavedOpenedAgainAndReportedAsPdf)
         ASSERT_TRUE(screen.Keys("up enter"));
         const QStringList pdfs = JobWaitForFiles(documents, "GA *.pdf", kRunScreenMs);
         ASSERT_EQ(pdfs.size(), 1) << QDir(documents).entryList().join(", ").toStdString();
-        // Written whole before it is read.
-        screen.Settle();
+        // The program writes the report straight into the file, page by
+        // page: it is read once its end mark is there.
+        ASSERT_TRUE(RunWaitForFileText(documents + "/" + pdfs.first(), "%%EOF", kRunScreenMs));
         const QString text = JobPdfText(documents + "/" + pdfs.first());
         for (const char* expected : { "Motor A", "Fan B", "Machine C", "600 [mm]", "400 [mm]", "150 [mm]" })
             EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text.toStdString();

@@ -32,9 +32,11 @@ namespace {
 
 using JobClock = RunClock;
 
+// Limits for what must happen, nets for a hung run only: under the
+// sanitizers on a loaded machine a menu key after a new start outran 20 s.
 const int kJobStartMs = 90000;
-const int kJobStepMs = 20000;
-const int kJobQuitMs = 15000;
+const int kJobStepMs = 60000;
+const int kJobQuitMs = kRunQuitMs;
 // An update of the screen that is followed by none for this long ends a key.
 const int kJobSettleMs = 700;
 // The screen above the status bar, and the pixels a popup over it changes
@@ -267,7 +269,12 @@ protected:
         if (!KeyOpening("menu") || !KeyOpening(moreShortcut, { screen }) || !Key("5") || !KeyOpening("menu"))
             return QString();
         Keys({ "3", "enter", "enter", "back", "enter" });
-        return WaitForFile(Stick(), "*.pdf", before, kJobStartMs);
+        const QString pdf = WaitForFile(Stick(), "*.pdf", before, kJobStartMs);
+        // The program writes the report straight into the file, page by
+        // page: it is read once its end mark is there.
+        if (pdf.isEmpty() || !RunWaitForFileText(pdf, "%%EOF", kJobStartMs))
+            return QString();
+        return pdf;
     }
 
     QString m_runDir;
