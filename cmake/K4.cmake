@@ -1,6 +1,9 @@
 # Shared target helpers: every library is one directory, its sources found by
 # glob, its tests one GoogleTest program under <dir>/tests.
 
+# The target types that compile sources.
+set(K4_COMPILED_TYPES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
+
 set(K4_WARNINGS -Wall -Wextra)
 # In a unity build every source after the first counts as an included file, so
 # GCC warns about test fixtures in anonymous namespaces; that warning says
@@ -145,7 +148,7 @@ endfunction()
 # there, declared in a header that every source of the target includes first.
 function(k4_move_path_definitions target)
   get_target_property(type ${target} TYPE)
-  if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
+  if(NOT type MATCHES "${K4_COMPILED_TYPES}")
     return()
   endif()
   get_target_property(defs ${target} COMPILE_DEFINITIONS)
@@ -247,7 +250,7 @@ endfunction()
 function(k4_unity_build target)
   get_target_property(unity ${target} UNITY_BUILD)
   get_target_property(type ${target} TYPE)
-  if(NOT unity OR NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
+  if(NOT unity OR NOT type MATCHES "${K4_COMPILED_TYPES}")
     return()
   endif()
   get_target_property(sources ${target} SOURCES)
@@ -374,7 +377,7 @@ set(K4_AUTOMOC_HEADER_ENDINGS h hh h++ hm hpp hxx in txx)
 function(k4_automoc_where_needed target)
   get_target_property(automoc ${target} AUTOMOC)
   get_target_property(type ${target} TYPE)
-  if(NOT automoc OR NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
+  if(NOT automoc OR NOT type MATCHES "${K4_COMPILED_TYPES}")
     return()
   endif()
   get_target_property(sources ${target} SOURCES)
