@@ -1,6 +1,9 @@
 # Shared target helpers: every library is one directory, its sources found by
 # glob, its tests one GoogleTest program under <dir>/tests.
 
+# The target types that compile sources.
+set(K4_COMPILED_TYPES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
+
 set(K4_WARNINGS -Wall -Wextra)
 # In a unity build every source after the first counts as an included file, so
 # GCC warns about test fixtures in anonymous namespaces; that warning says
@@ -145,7 +148,7 @@ endfunction()
 # there, declared in a header that every source of the target includes first.
 function(k4_move_path_definitions target)
   get_target_property(type ${target} TYPE)
-  if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
+  if(NOT type MATCHES "${K4_COMPILED_TYPES}")
     return()
   endif()
   get_target_property(defs ${target} COMPILE_DEFINITIONS)
@@ -247,7 +250,7 @@ endfunction()
 function(k4_unity_build target)
   get_target_property(unity ${target} UNITY_BUILD)
   get_target_property(type ${target} TYPE)
-  if(NOT unity OR NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
+  if(NOT unity OR NOT type MATCHES "${K4_COMPILED_TYPES}")
     return()
   endif()
   get_target_property(sources ${target} SOURCES)
@@ -281,8 +284,8 @@ function(k4_unity_build target)
       endforeach()
     endif()
     if(lang AND EXISTS "${path}")
-      file(STRINGS "${path}" meta REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
-      if(meta)
+      k4_moc_words("${path}" words)
+      if(words MATCHES "Q_")
         set(lang "")
       endif()
     endif()
@@ -330,4 +333,119 @@ function(k4_unity_build target)
   endif()
   list(APPEND kept ${unity_files})
   set_target_properties(${target} PROPERTIES SOURCES "${kept}" UNITY_BUILD OFF)
+endfunction()
+
+# moc only where a target needs it -------------------------------------------
+# AUTOMOC costs every target a step of its own at every build (scanning its
+# files, moc's predefined macros, one more compile), and most targets have
+# nothing for moc. k4_automoc_where_needed turns it off for a target none of
+# whose files, as AUTOMOC would look at them, declares a Qt meta-object or
+# includes moc's output. That is decided when CMake configures; a file that
+# gains Q_OBJECT later changes no file CMake watches, so the step
+# k4automoccheck (cmake/K4AutomocCheck.cmake), which runs before every such
+# target whenever one of its files changes, stops the build with the file's
+# name and has the next build configure again.
+
+# k4_moc_words(path var): the words of a file that need moc (Q_OBJECT,
+# Q_GADGET, Q_NAMESPACE, an include of moc's output), read once per
+# configuration.
+set(K4_MOC_WORDS Q_OBJECT Q_GADGET Q_NAMESPACE moc_ .moc)
+function(k4_moc_words path var)
+  get_property(known GLOBAL PROPERTY "K4_MOC_WORDS:${path}" SET)
+  if(NOT known)
+    set(found "")
+    if(EXISTS "${path}")
+      file(READ "${path}" text)
+      foreach(word IN LISTS K4_MOC_WORDS)
+        string(FIND "${text}" "${word}" at)
+        if(at GREATER -1)
+          list(APPEND found "${word}")
+        endif()
+      endforeach()
+    endif()
+    set_property(GLOBAL PROPERTY "K4_MOC_WORDS:${path}" "${found}")
+  endif()
+  get_property(found GLOBAL PROPERTY "K4_MOC_WORDS:${path}")
+  set(${var} "${found}" PARENT_SCOPE)
+endfunction()
+
+# k4_automoc_where_needed(target): AUTOMOC off when nothing of the target
+# needs moc. AUTOMOC reads the target's headers and C++ sources and, for each
+# source, the headers of the same name beside it (also with "_p"); a generated
+# or unreadable file keeps it on.
+set(K4_AUTOMOC_HEADER_ENDINGS h hh h++ hm hpp hxx in txx)
+function(k4_automoc_where_needed target)
+  get_target_property(automoc ${target} AUTOMOC)
+  get_target_property(type ${target} TYPE)
+  if(NOT automoc OR NOT type MATCHES "${K4_COMPILED_TYPES}")
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  set(files "")
+  foreach(source IN LISTS sources)
+    if(source MATCHES "\\$<")
+      return()
+    endif()
+    get_filename_component(path "${source}" ABSOLUTE BASE_DIR ${source_dir})
+    get_source_file_property(generated "${path}" TARGET_DIRECTORY ${target} GENERATED)
+    if(generated OR NOT EXISTS "${path}")
+      return()
+    endif()
+    list(APPEND files "${path}")
+    if(path MATCHES "\\.(cpp|cxx|cc|c\\+\\+|C|mm)$")
+      get_filename_component(dir "${path}" DIRECTORY)
+      get_filename_component(base "${path}" NAME_WLE)
+      foreach(suffix "" "_p")
+        foreach(ending IN LISTS K4_AUTOMOC_HEADER_ENDINGS)
+          if(EXISTS "${dir}/${base}${suffix}.${ending}")
+            list(APPEND files "${dir}/${base}${suffix}.${ending}")
+          endif()
+        endforeach()
+      endforeach()
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES files)
+  foreach(path IN LISTS files)
+    k4_moc_words("${path}" words)
+    if(words)
+      return()
+    endif()
+  endforeach()
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+  set_property(GLOBAL APPEND PROPERTY K4_AUTOMOC_OFF_TARGETS ${target})
+  set_property(GLOBAL APPEND PROPERTY K4_AUTOMOC_OFF_FILES ${files})
+endfunction()
+
+# k4_automoc_check(): after every target went through k4_automoc_where_needed,
+# the step that watches the files of the targets without moc.
+function(k4_automoc_check)
+  get_property(targets GLOBAL PROPERTY K4_AUTOMOC_OFF_TARGETS)
+  get_property(files GLOBAL PROPERTY K4_AUTOMOC_OFF_FILES)
+  if(NOT targets)
+    return()
+  endif()
+  list(REMOVE_DUPLICATES files)
+  list(SORT files)
+  set(dir ${CMAKE_BINARY_DIR}/k4automoc)
+  string(REPLACE ";" "\n" text "${files}")
+  file(CONFIGURE OUTPUT ${dir}/files.txt CONTENT "${text}\n" @ONLY)
+  # Touched by the step when a file needs moc: the next build configures again.
+  set(stamp ${dir}/configure-again)
+  if(NOT EXISTS ${stamp})
+    file(TOUCH ${stamp})
+  endif()
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${stamp})
+  set(script ${PROJECT_SOURCE_DIR}/cmake/K4AutomocCheck.cmake)
+  string(REPLACE ";" "," words "${K4_MOC_WORDS}")
+  add_custom_command(OUTPUT ${dir}/checked
+    COMMAND ${CMAKE_COMMAND} -DFILES=${dir}/files.txt -DSTAMP=${stamp} -DCHECKED=${dir}/checked
+      -DWORDS=${words} -P ${script}
+    DEPENDS ${files} ${dir}/files.txt ${script}
+    COMMENT "Checking that the targets without moc still need none"
+    VERBATIM)
+  add_custom_target(k4automoccheck DEPENDS ${dir}/checked)
+  foreach(target IN LISTS targets)
+    add_dependencies(${target} k4automoccheck)
+  endforeach()
 endfunction()

@@ -164,19 +164,11 @@ protected:
         HardwareFixture::TearDown();
     }
 
-    // Spins the event loop until the condition holds or the time is up. The
-    // default limit only ends a hang (on a loaded machine what must happen
-    // may take seconds); a wait for what must not happen passes a short one.
+    // Runs the event loop until the condition holds or the time is up
+    // (k4test::WaitFor).
     static bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 30000)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (!condition()) {
-            if (timer.elapsed() > timeoutMs)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-        }
-        return true;
+        return k4test::WaitFor(condition, timeoutMs);
     }
 
     // Waits until a stub logged a line that starts with `start`: wakes on

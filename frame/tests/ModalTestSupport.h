@@ -8,6 +8,7 @@
 #include "frame/popups/CJXOptionList.h"
 #include "frame/popups/CJXOptionListItem.h"
 #include "frame/widgets/CJXWidgetInterface.h"
+#include "tests/support/TestSupport.h"
 
 #include <QApplication>
 #include <QChar>
@@ -77,18 +78,9 @@ template <class T> void WhenRunning(T* popup, const std::function<void()>& act)
     });
 }
 
-// Spins the event loop until `done` holds or the time is up; whether it holds.
-// The default limit only ends a hang: on a loaded machine what must happen
-// may take seconds. A wait for what must not happen passes its own short
-// limit.
-inline bool WaitFor(const std::function<bool()>& done, int ms = 30000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
+// WaitFor (tests/support/TestSupport.h) runs the event loop until a
+// condition holds.
+
 
 // Posts the keys to the widget, in order.
 inline void PostKeys(QWidget* target, const QList<int>& keys)

@@ -1,10 +1,14 @@
 #include "tests/support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QTimer>
 
 namespace k4test {
 
@@ -101,6 +105,19 @@ bool PlaceStubCommand(const QString& devicePath)
     QFile::remove(target);
     return QFile::copy(QString::fromLocal8Bit(K4_STUB_BIN) + "/../stub", target)
         && QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+bool WaitFor(const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    // processEvents with a time limit never sleeps: it spun a core for the
+    // whole wait. One pass that waits for more events sleeps until the next.
+    QTimer tick;
+    tick.start(kWaitTickMs);
+    while (!done() && timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return done();
 }
 
 QByteArray Utf16Le(const QString& text, bool withBom)

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Helpers shared by all test programs. Every test runs with a fresh temporary
 // sysroot (K4_SYSROOT) that the test main creates before and removes after it.
 namespace k4test {
@@ -53,6 +55,14 @@ QString CommaLocaleDir(QString* error = nullptr);
 // Encodes text as UTF-16 little-endian with a byte-order mark, the encoding
 // of the instrument's text files.
 QByteArray Utf16Le(const QString& text, bool withBom = true);
+
+// Runs this thread's event loop until `done` holds or the time is up;
+// whether it holds. The default limit only ends a hang: on a loaded machine
+// what must happen may take seconds. A wait for what must not happen passes
+// its own short limit. It sleeps until an event comes, woken every
+// kWaitTickMs for what changes without an event here (another thread's state).
+constexpr int kWaitTickMs = 5;
+bool WaitFor(const std::function<bool()>& done, int ms = 30000);
 
 // A test program whose tests need their own application object (one per
 // process) registers a factory for it with a static ApplicationFactory

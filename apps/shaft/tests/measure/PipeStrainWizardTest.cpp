@@ -16,6 +16,7 @@
 #include "frame/tests/WindowManagerReset.h"
 #include "frame/widgets/CJXWidgetInterface.h"
 #include "shaftmodel/measurements/CBPipeStrainMeasurement.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -110,7 +111,9 @@ class PipeStrainAnswerer {
 public:
     PipeStrainAnswerer()
     {
-        m_Timer.setInterval(0);
+        // A look every tick: a timer of no interval kept the event loop from
+        // ever sleeping while the answerer lives.
+        m_Timer.setInterval(k4test::kWaitTickMs);
         QObject::connect(&m_Timer, &QTimer::timeout, [this] {
             for (QWidget* widget : QApplication::allWidgets()) {
                 auto* box = qobject_cast<CJXMessageBox*>(widget);

@@ -22,6 +22,7 @@
 #include "frame/widgets/CJXWidgetInterface.h"
 #include "hwaccess/hwaccess.h"
 #include "tests/sim/mcudaemon/McuDaemonSimulator.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -129,7 +130,9 @@ class ReportScreenAnswerer {
 public:
     ReportScreenAnswerer()
     {
-        m_Timer.setInterval(0);
+        // A look every tick: a timer of no interval kept the event loop from
+        // ever sleeping while the answerer lives.
+        m_Timer.setInterval(k4test::kWaitTickMs);
         QObject::connect(&m_Timer, &QTimer::timeout, [this] {
             for (QWidget* widget : QApplication::allWidgets()) {
                 auto* box = qobject_cast<CJXMessageBox*>(widget);
