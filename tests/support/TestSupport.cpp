@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QtGlobal>
 
 namespace k4test {
 
@@ -16,6 +17,13 @@ QString Sysroot()
 QString SysPath(const QString& devicePath)
 {
     return Sysroot() + devicePath;
+}
+
+int ScaledLimitMs(int ms)
+{
+    bool ok = false;
+    const int scale = qEnvironmentVariableIntValue("K4_TEST_TIME_SCALE", &ok);
+    return ok && scale > 1 ? ms * scale : ms;
 }
 
 bool WriteFile(const QString& path, const QByteArray& bytes)

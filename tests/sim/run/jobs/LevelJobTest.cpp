@@ -32,9 +32,9 @@ namespace {
 
 using JobClock = RunClock;
 
-const int kJobStartMs = 90000;
-const int kJobStepMs = 20000;
-const int kJobQuitMs = 15000;
+const int kJobStartMs = k4test::ScaledLimitMs(90000);
+const int kJobStepMs = k4test::ScaledLimitMs(20000);
+const int kJobQuitMs = k4test::ScaledLimitMs(15000);
 // An update of the screen that is followed by none for this long ends a key.
 const int kJobSettleMs = 700;
 // The screen above the status bar, and the pixels a popup over it changes
@@ -75,8 +75,7 @@ protected:
     void Start(const QStringList& args)
     {
         m_still.clear();
-        m_run.Start(args + QStringList { "--platform", "vnc", "--vnc-port", QString::number(m_port) }, m_runDir);
-        ASSERT_TRUE(m_run.WaitForOutput("quit ends the run", kJobStartMs)) << m_run.Out().constData();
+        ASSERT_TRUE(m_run.StartVnc(args, m_runDir, &m_port, kJobStartMs)) << m_run.Diagnosis();
         ASSERT_TRUE(m_screen.Connect(m_port, kJobStartMs)) << m_screen.Error().toStdString();
         ASSERT_TRUE(m_screen.ReadFrame(kJobStartMs)) << m_screen.Error().toStdString();
     }
