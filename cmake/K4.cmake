@@ -89,7 +89,9 @@ set(K4_TEST_TIME_SCALE 1 CACHE STRING "Factor on every test's time limit")
 
 # k4_test_time_limit(test... SECONDS n): TIMEOUT n times K4_TEST_TIME_SCALE,
 # four times that in the sanitized builds, whose programs (the tests and
-# every program a test starts) run several times slower.
+# every program a test starts) run several times slower. The test gets the
+# factor in its environment too, for its own waits on what must happen
+# (k4test::ScaledLimitMs); call it after the test's ENVIRONMENT is set.
 function(k4_test_time_limit)
   cmake_parse_arguments(A "" "SECONDS" "" ${ARGN})
   math(EXPR timeout "${A_SECONDS} * ${K4_TEST_TIME_SCALE}")
@@ -97,6 +99,8 @@ function(k4_test_time_limit)
     math(EXPR timeout "${timeout} * 4")
   endif()
   set_tests_properties(${A_UNPARSED_ARGUMENTS} PROPERTIES TIMEOUT ${timeout})
+  set_property(TEST ${A_UNPARSED_ARGUMENTS} APPEND PROPERTY ENVIRONMENT
+    "K4_TEST_TIME_SCALE=${K4_TEST_TIME_SCALE}")
 endfunction()
 
 # k4_add_test_shards(program [SHARDS n] [TIMEOUT seconds])

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QTimer>
+#include <QtGlobal>
 
 namespace k4test {
 
@@ -20,6 +21,13 @@ QString Sysroot()
 QString SysPath(const QString& devicePath)
 {
     return Sysroot() + devicePath;
+}
+
+int ScaledLimitMs(int ms)
+{
+    bool ok = false;
+    const int scale = qEnvironmentVariableIntValue("K4_TEST_TIME_SCALE", &ok);
+    return ok && scale > 1 ? ms * scale : ms;
 }
 
 bool WriteFile(const QString& path, const QByteArray& bytes)

@@ -22,6 +22,12 @@ QString Sysroot();
 // An absolute path inside the sysroot: SysPath("/dev/ttyS0").
 QString SysPath(const QString& devicePath);
 
+// A limit for something that must happen, grown by the factor CTest gives
+// every test with its time limit (K4_TEST_TIME_SCALE, 3 under scripts/test
+// --stress), since a shard then shares its core. A wait that checks that
+// something does not happen keeps its own short limit.
+int ScaledLimitMs(int ms);
+
 // Writes a file (creating its folders); true on success.
 bool WriteFile(const QString& path, const QByteArray& bytes);
 

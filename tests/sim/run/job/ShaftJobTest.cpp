@@ -19,10 +19,10 @@
 
 namespace {
 
-const int kJobKeyMs = 60000;
+const int kJobKeyMs = k4test::ScaledLimitMs(60000);
 const int kJobQuietMs = 500;
 const int kJobSettleMs = 3000;
-const int kJobSweepMs = 90000;
+const int kJobSweepMs = k4test::ScaledLimitMs(90000);
 // A menu or an editor over the screen changes at least this many pixels.
 const int kJobPopupPixels = 3000;
 
@@ -382,9 +382,8 @@ TEST_F(ShaftJobTest, ATrainIsMeasuredSavedOpenedAgainAndReportedAsPdf)
     // written as a PDF file with the printer set to "PDF file" and no stick.
     m_run.End();
     RunScript again;
-    again.Start({ "shaft", "--sensor", "brixel", "--platform", "vnc", "--vnc-port", QString::number(m_port) },
-        m_runDir);
-    ASSERT_TRUE(again.WaitForOutput("quit ends the run", kRunStartMs)) << again.Err().constData();
+    ASSERT_TRUE(again.StartVnc({ "shaft", "--sensor", "brixel" }, m_runDir, &m_port, kRunStartMs))
+        << again.Diagnosis();
     {
         JobScreen screen(again, m_port);
         ASSERT_TRUE(screen.Connect());

@@ -34,8 +34,8 @@ using JobClock = RunClock;
 
 // Limits for what must happen, nets for a hung run only: under the
 // sanitizers on a loaded machine a menu key after a new start outran 20 s.
-const int kJobStartMs = 90000;
-const int kJobStepMs = 60000;
+const int kJobStartMs = k4test::ScaledLimitMs(90000);
+const int kJobStepMs = k4test::ScaledLimitMs(60000);
 const int kJobQuitMs = kRunQuitMs;
 // An update of the screen that is followed by none for this long ends a key.
 const int kJobSettleMs = 700;
@@ -77,8 +77,7 @@ protected:
     void Start(const QStringList& args)
     {
         m_still.clear();
-        m_run.Start(args + QStringList { "--platform", "vnc", "--vnc-port", QString::number(m_port) }, m_runDir);
-        ASSERT_TRUE(m_run.WaitForOutput("quit ends the run", kJobStartMs)) << m_run.Out().constData();
+        ASSERT_TRUE(m_run.StartVnc(args, m_runDir, &m_port, kJobStartMs)) << m_run.Diagnosis();
         ASSERT_TRUE(m_screen.Connect(m_port, kJobStartMs)) << m_screen.Error().toStdString();
         ASSERT_TRUE(m_screen.ReadFrame(kJobStartMs)) << m_screen.Error().toStdString();
     }

@@ -25,32 +25,22 @@
 #include <QStringList>
 
 #include <chrono>
-#include <csignal>
 #include <functional>
-
-#include <unistd.h>
 
 namespace {
 
 using PcRunClock = std::chrono::steady_clock;
 
 // Limits for a hung run or client, not measures: a loaded machine takes long.
-const int kPcRunStartMs = 120000;
-const int kPcRunQuitMs = 60000;
-const int kPcClientMs = 120000;
+const int kPcRunStartMs = k4test::ScaledLimitMs(120000);
+const int kPcRunQuitMs = k4test::ScaledLimitMs(60000);
+const int kPcClientMs = k4test::ScaledLimitMs(120000);
 
 struct PcClientResult {
     int status = -1;
     QByteArray out;
     QByteArray err;
 };
-
-bool PcRunProcessAlive(qint64 pid)
-{
-    const QByteArray stat = k4test::ReadFile(QString("/proc/%1/stat").arg(pid));
-    const int end = stat.lastIndexOf(')');
-    return end > 0 && stat.size() > end + 2 && stat.at(end + 2) != 'Z';
-}
 
 // Every file below a folder, by its path relative to it, with its bytes.
 QMap<QString, QByteArray> PcRunFiles(const QString& folder)
@@ -107,42 +97,18 @@ class RunPcLinkTest : public testing::Test {
 protected:
     void SetUp() override { m_runDir = k4test::Sysroot() + "/pcrun"; }
 
-    void TearDown() override
-    {
-        if (m_run.state() != QProcess::NotRunning) {
-            m_run.closeWriteChannel();
-            if (!m_run.waitForFinished(kPcRunQuitMs)) {
-                m_run.terminate();
-                m_run.waitForFinished(kPcRunQuitMs);
-            }
-        }
-        for (const QByteArray& line : k4test::ReadFile(m_runDir + "/pids").split('\n')) {
-            const qint64 pid = line.split(' ').first().toLongLong();
-            if (pid > 0 && PcRunProcessAlive(pid))
-                ::kill(pid_t(pid), SIGKILL);
-        }
-    }
+    void TearDown() override { m_run.End(); }
 
-    // scripts/run on a fresh data folder, up to its key line.
-    void StartRun(const QString& program, const QStringList& platform = { "--platform", "offscreen" })
+    // scripts/run on a fresh data folder, up to its key line: offscreen, or
+    // on Qt's VNC platform at the port (which the run may have to change).
+    void StartRun(const QString& program, quint16* vncPort = nullptr)
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("BUILD_DIR", K4_BUILD_DIR);
-        environment.insert("K4_RUN_DIR", m_runDir);
-        environment.remove("DISPLAY");
-        m_run.setProcessEnvironment(environment);
-        m_run.setWorkingDirectory(K4_SOURCE_DIR);
-        m_run.start(QString(K4_SOURCE_DIR) + "/scripts/run",
-            QStringList { program } + platform + QStringList { "--fresh", "--no-build" });
-        ASSERT_TRUE(m_run.waitForStarted(kPcRunStartMs)) << qPrintable(m_run.errorString());
-        const auto deadline = PcRunClock::now() + std::chrono::milliseconds(kPcRunStartMs);
-        while (!m_out.contains("quit ends the run")) {
-            const auto left
-                = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - PcRunClock::now()).count();
-            ASSERT_TRUE(left > 0 && m_run.state() == QProcess::Running)
-                << m_out.constData() << m_run.readAllStandardError().constData();
-            m_run.waitForReadyRead(int(left));
-            m_out += m_run.readAllStandardOutput();
+        const QStringList args { program, "--fresh" };
+        if (vncPort) {
+            ASSERT_TRUE(m_run.StartVnc(args, m_runDir, vncPort, kPcRunStartMs)) << m_run.Diagnosis();
+        } else {
+            m_run.Start(args + QStringList { "--platform", "offscreen" }, m_runDir);
+            ASSERT_TRUE(m_run.WaitForOutput("quit ends the run", kPcRunStartMs)) << m_run.Diagnosis();
         }
         for (const QByteArray& line : k4test::ReadFile(m_runDir + "/pids").split('\n')) {
             const QList<QByteArray> fields = line.split(' ');
@@ -224,31 +190,25 @@ protected:
     {
         const auto deadline = PcRunClock::now() + std::chrono::milliseconds(kPcRunStartMs);
         QImage image = ClientScreen();
-        while (!condition(image) && PcRunClock::now() < deadline && PcRunProcessAlive(m_programPid))
+        while (!condition(image) && PcRunClock::now() < deadline && RunProcessAlive(m_programPid))
             image = ClientScreen();
         return image;
     }
 
     // A key line for the run's keypad.
-    void Key(const QByteArray& name)
-    {
-        m_run.write(name + '\n');
-        ASSERT_TRUE(m_run.waitForBytesWritten(kPcRunQuitMs));
-    }
+    void Key(const QByteArray& name) { ASSERT_TRUE(m_run.Send(name)); }
 
     // The program still runs and answers.
     void ExpectAnswering()
     {
-        EXPECT_TRUE(PcRunProcessAlive(m_programPid));
+        EXPECT_TRUE(RunProcessAlive(m_programPid));
         EXPECT_TRUE(ClientTime().isValid());
     }
 
     void Quit()
     {
-        m_run.write("quit\n");
-        m_run.waitForBytesWritten(kPcRunQuitMs);
-        EXPECT_TRUE(m_run.waitForFinished(kPcRunQuitMs));
-        EXPECT_EQ(m_run.exitCode(), 0) << m_run.readAllStandardError().constData();
+        EXPECT_TRUE(m_run.Send("quit"));
+        EXPECT_EQ(m_run.WaitForExit(kPcRunQuitMs), 0) << m_run.Err().constData();
     }
 
     // A document of some 120 kB on this side, for the PC to send.
@@ -266,8 +226,7 @@ protected:
     QString Data() const { return Root() + "/data"; }
 
     QString m_runDir;
-    QProcess m_run;
-    QByteArray m_out;
+    RunScript m_run;
     qint64 m_programPid = 0;
 };
 
@@ -275,7 +234,7 @@ TEST_F(RunPcLinkTest, APcReachesTheRunningShaftProgram)
 {
     ASSERT_NO_FATAL_FAILURE(StartRun("shaft"));
     // The run prints how to reach it.
-    EXPECT_TRUE(m_out.contains("PC link: K4_SYSROOT=")) << m_out.constData();
+    EXPECT_TRUE(m_run.Out().contains("PC link: K4_SYSROOT=")) << m_run.Out().constData();
 
     // The clock: read, set; the program's clock moves, this machine's not.
     EXPECT_TRUE(ClientTime().isValid());
@@ -409,9 +368,9 @@ TEST_F(RunPcLinkTest, BadInputFromThePcLeavesTheProgramAnswering)
 
 TEST_F(RunPcLinkTest, ThePcSeesTheScreenPressesKeysAndAStalledPcHoldsNothingUp)
 {
-    const quint16 port = RunFreePort();
+    quint16 port = RunFreePort();
     ASSERT_NE(port, 0);
-    ASSERT_NO_FATAL_FAILURE(StartRun("shaft", { "--platform", "vnc", "--vnc-port", QString::number(port) }));
+    ASSERT_NO_FATAL_FAILURE(StartRun("shaft", &port));
     QImage shown;
     ASSERT_TRUE(RunScreenUntil(port, RunShowsAScreen, kRunScreenMs, &shown));
 
@@ -459,7 +418,7 @@ TEST_F(RunPcLinkTest, ThePcSeesTheScreenPressesKeysAndAStalledPcHoldsNothingUp)
         port, [&](const QImage& image) { return PcRunPixelsApart(image, menu) > 2000; }, kRunScreenMs, &shown));
     ExpectAnswering();
     Quit();
-    EXPECT_FALSE(PcRunProcessAlive(m_programPid));
+    EXPECT_FALSE(RunProcessAlive(m_programPid));
     stalled.closeWriteChannel();
     EXPECT_TRUE(stalled.waitForFinished(kPcClientMs));
 }

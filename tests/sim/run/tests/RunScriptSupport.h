@@ -31,6 +31,7 @@
 #include <chrono>
 #include <csignal>
 #include <functional>
+#include <string>
 
 #include <cerrno>
 
@@ -45,9 +46,9 @@ namespace {
 using RunClock = std::chrono::steady_clock;
 
 // Limits for a hung run, not measures: a loaded machine takes long.
-const int kRunStartMs = 90000;
-const int kRunQuitMs = 60000;
-const int kRunScreenMs = 120000;
+const int kRunStartMs = k4test::ScaledLimitMs(90000);
+const int kRunQuitMs = k4test::ScaledLimitMs(60000);
+const int kRunScreenMs = k4test::ScaledLimitMs(120000);
 
 inline int RunRemainingMs(RunClock::time_point deadline)
 {
@@ -165,6 +166,34 @@ public:
         m_process.start(QString(K4_SOURCE_DIR) + "/scripts/run", args + QStringList { "--no-build" });
     }
 
+    // Starts a run on Qt's VNC platform at the port and waits for its key
+    // line. The port was free when chosen, but nothing holds it until the
+    // program binds it: when another process listens there meanwhile, the
+    // run ends naming the port in use, and starts again on another one.
+    bool StartVnc(const QStringList& args, const QString& runDir, quint16* port, int timeoutMs)
+    {
+        for (int attempt = 1;; ++attempt) {
+            Start(args + QStringList { "--platform", "vnc", "--vnc-port", QString::number(*port) }, runDir);
+            if (WaitForOutput("quit ends the run", timeoutMs))
+                return true;
+            if (attempt == 3 || WaitForExit(0) == -1 || !m_err.contains("is in use"))
+                return false;
+            End();
+            *port = RunFreePort();
+        }
+    }
+
+    // What the run printed and logged so far, for a failure's message.
+    std::string Diagnosis()
+    {
+        m_out += m_process.readAllStandardOutput();
+        m_err += m_process.readAllStandardError();
+        QByteArray text = "output:\n" + m_out + "\nerrors:\n" + m_err;
+        for (const char* file : { "pids", "mcusim.log", "mcudaemon.log", "k4runsim.log", "program.log" })
+            text += QByteArray("\n") + file + ":\n" + k4test::ReadFile(RunFile(file)).right(4000);
+        return text.toStdString();
+    }
+
     // Waits until standard output holds the text.
     bool WaitForOutput(const QByteArray& text, int timeoutMs)
     {
@@ -237,18 +266,29 @@ private:
     QByteArray m_err;
 };
 
-// Waits until a file holds the text, woken by changes of the file.
+// Waits until a file holds the text, woken by changes of the file and of
+// its folder (where it may not be yet, or be made anew).
 inline bool RunWaitForFileText(const QString& path, const QByteArray& text, int timeoutMs)
 {
-    QFileSystemWatcher watcher({ path });
+    QFileSystemWatcher watcher;
+    const auto watch = [&watcher](const QString& watched) {
+        if (QFileInfo::exists(watched) && !watcher.files().contains(watched)
+            && !watcher.directories().contains(watched))
+            watcher.addPath(watched);
+    };
+    watch(QFileInfo(path).absolutePath());
+    watch(path);
     QEventLoop loop;
     QTimer timeout;
     timeout.setSingleShot(true);
     QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QObject::connect(&watcher, &QFileSystemWatcher::fileChanged, &loop, [&] {
+    const auto changed = [&] {
+        watch(path);
         if (k4test::ReadFile(path).contains(text))
             loop.quit();
-    });
+    };
+    QObject::connect(&watcher, &QFileSystemWatcher::fileChanged, &loop, changed);
+    QObject::connect(&watcher, &QFileSystemWatcher::directoryChanged, &loop, changed);
     if (k4test::ReadFile(path).contains(text))
         return true;
     timeout.start(timeoutMs);
@@ -320,10 +360,7 @@ protected:
 
     void StartVncRun(const QStringList& args)
     {
-        m_run.Start(
-            args + QStringList { "--platform", "vnc", "--vnc-port", QString::number(m_port) }, m_runDir);
-        ASSERT_TRUE(m_run.WaitForOutput("quit ends the run", kRunStartMs))
-            << m_run.Out().constData() << m_run.Err().constData();
+        ASSERT_TRUE(m_run.StartVnc(args, m_runDir, &m_port, kRunStartMs)) << m_run.Diagnosis();
     }
 
     // Ends the run with "quit" and checks that nothing of it is left.

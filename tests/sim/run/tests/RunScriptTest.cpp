@@ -3,7 +3,24 @@
 
 #include "tests/sim/run/tests/RunScriptSupport.h"
 
+#include <cerrno>
+#include <cstring>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
+
+// A socket of the test, closed at the end of its scope.
+struct RunTestSocket {
+    ~RunTestSocket()
+    {
+        if (fd >= 0)
+            close(fd);
+    }
+    int fd = socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+};
 
 TEST_F(RunScriptTest, TheShaftProgramRunsOnVncWithKeysAndEndsOnQuit)
 {
@@ -145,6 +162,37 @@ TEST_F(RunScriptTest, AProgramThatFailsToStartStopsTheHelpers)
     for (const auto& entry : pids)
         EXPECT_FALSE(RunProcessAlive(entry.first)) << entry.second.constData();
     EXPECT_FALSE(QFileInfo(m_runDir + "/root/dev/ttyS2").isSymLink());
+}
+
+TEST_F(RunScriptTest, AVncPortTakenBeforeTheProgramHasItEndsTheRun)
+{
+    // Another process holds the port: bound when the run starts, which the
+    // run's own check does not see, and listening once the program started.
+    // The program cannot have the port; the run ends rather than name it.
+    const RunTestSocket other;
+    ASSERT_GE(other.fd, 0);
+    sockaddr_in6 address {};
+    address.sin6_family = AF_INET6;
+    address.sin6_port = htons(m_port);
+    address.sin6_addr = in6addr_any;
+    ASSERT_EQ(bind(other.fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << strerror(errno);
+    ASSERT_TRUE(QDir().mkpath(m_runDir));
+    m_run.Start({ "shaft", "--sensor", "none", "--platform", "vnc", "--vnc-port", QString::number(m_port) },
+        m_runDir);
+    ASSERT_TRUE(RunWaitForFileText(m_run.RunFile("pids"), "k4shaftalignment", kRunStartMs))
+        << m_run.Diagnosis();
+    ASSERT_EQ(listen(other.fd, 1), 0) << strerror(errno);
+    EXPECT_EQ(m_run.WaitForExit(kRunStartMs), 1);
+    EXPECT_TRUE(m_run.Err().contains("the VNC port " + QByteArray::number(m_port) + " is in use"))
+        << m_run.Err().constData();
+    for (const auto& entry : m_run.Pids())
+        EXPECT_FALSE(RunProcessAlive(entry.first)) << entry.second.constData();
+
+    // The tests' own start then takes another port.
+    const quint16 taken = m_port;
+    StartVncRun({ "shaft", "--sensor", "none" });
+    EXPECT_NE(m_port, taken);
+    QuitAndExpectAllEnded();
 }
 
 TEST_F(RunScriptTest, MissingProgramsAndWrongOptionsStartNothing)
