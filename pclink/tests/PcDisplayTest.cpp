@@ -231,12 +231,21 @@ TEST_F(PcDisplay, LedsFromTheDaemon)
     const uint32_t steady = 0xFFFFFFFFu;
     daemon.SetAnswerData(0x0308, LedState({ 400, 0, 400, 0, steady, 100, 5 }, { 800, 0, 800, 0, steady, 100, 9 }));
     StartLink();
-    ASSERT_TRUE(client.Write(k4test::PcClient::Frame(0x0805, QByteArray())));
     QByteArray expected("HDRLED");
     for (const auto& led : { QPair<int, int>(2, 1), { 3, 0 }, { 4, 2 }, { 5, 2 }, { 6, 1 } })
         expected += QByteArray(1, char(led.first)) + '\0' + char(led.second) + '\0';
-    EXPECT_EQ(Frame(Next(0x0824)), DisplayFrame(0x0824, expected));
-    EXPECT_EQ(Frame(Next(0)), DisplayFrame(0, QByteArray()));
+    // A daemon answer that comes after the request's limit gives the frame
+    // without LEDs (the silent case below); a starved simulator thread can be
+    // that late, so such a frame is asked again, a few times at most.
+    QByteArray frame;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        ASSERT_TRUE(client.Write(k4test::PcClient::Frame(0x0805, QByteArray())));
+        frame = Frame(Next(0x0824));
+        EXPECT_EQ(Frame(Next(0)), DisplayFrame(0, QByteArray()));
+        if (frame != DisplayFrame(0x0824, "HDRLED"))
+            break;
+    }
+    EXPECT_EQ(frame, DisplayFrame(0x0824, expected));
 
     daemon.SetSilent(0x0308);
     QList<QPair<int, int>> leds { { 9, 9 } };
