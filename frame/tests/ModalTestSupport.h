@@ -78,10 +78,6 @@ template <class T> void WhenRunning(T* popup, const std::function<void()>& act)
     });
 }
 
-// WaitFor (tests/support/TestSupport.h) runs the event loop until a
-// condition holds.
-
-
 // Posts the keys to the widget, in order.
 inline void PostKeys(QWidget* target, const QList<int>& keys)
 {
