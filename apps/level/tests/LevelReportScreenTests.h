@@ -32,6 +32,7 @@
 #include "hwaccess/hwaccess.h"
 #include "tests/sim/mcudaemon/McuDaemonSimulator.h"
 #include "tests/support/ReportText.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -127,7 +128,9 @@ class LevelReportAnswers {
 public:
     LevelReportAnswers()
     {
-        m_Timer.setInterval(0);
+        // A look every tick: a timer of no interval kept the event loop from
+        // ever sleeping while the answerer lives.
+        m_Timer.setInterval(k4test::kWaitTickMs);
         QObject::connect(&m_Timer, &QTimer::timeout, [this] {
             for (QWidget* widget : QApplication::allWidgets()) {
                 auto* box = qobject_cast<CJXMessageBox*>(widget);
