@@ -7,6 +7,7 @@
 #include "frame/tests/ModalTestSupport.h"
 #include "tests/sim/cmdservice/CommandServiceSimulator.h"
 #include "tests/sim/gyrenta/GyrentaSimulator.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -448,11 +449,7 @@ TEST_F(SensorApplicationTest, CableDetectionAdoptsOnlyAnotherSensorType)
         CJXSensorApplication::ProbeCableDevice();
         const long task = CJXSensorApplication::AutodetectionEventId();
         EXPECT_GT(task, 0);
-        QElapsedTimer timer;
-        timer.start();
-        while (!ended.contains(task) && timer.elapsed() < 20000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        return ended.contains(task);
+        return k4test::WaitFor([&] { return ended.contains(task); });
     };
     ASSERT_TRUE(probe());
     EXPECT_EQ(CJXSensorApplication::ParseCableAutodetection(), 2);
