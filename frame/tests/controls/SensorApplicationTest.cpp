@@ -427,8 +427,10 @@ TEST_F(SensorApplicationTest, CableDetectionAdoptsOnlyAnotherSensorType)
     ASSERT_TRUE(gyrenta.Start(k4test::SysPath("/dev/JXSerialPort0")));
     const int brixelWait = CMDAutoDetectionController::s_iBrixelPowerOnWaitMs;
     const int gyrentaWait = CMDAutoDetectionController::s_iGyrentaPowerOnWaitMs;
+    const int veskGyrWait = CMDAutoDetectionController::s_iVeskGyrPowerOnWaitMs;
     CMDAutoDetectionController::s_iBrixelPowerOnWaitMs = 0;
     CMDAutoDetectionController::s_iGyrentaPowerOnWaitMs = 0;
+    CMDAutoDetectionController::s_iVeskGyrPowerOnWaitMs = 0;
     app->allowed = { 1, 2 };
     ASSERT_TRUE(app->Initialize());
     int brixel = -1;
@@ -464,6 +466,7 @@ TEST_F(SensorApplicationTest, CableDetectionAdoptsOnlyAnotherSensorType)
 
     CMDAutoDetectionController::s_iBrixelPowerOnWaitMs = brixelWait;
     CMDAutoDetectionController::s_iGyrentaPowerOnWaitMs = gyrentaWait;
+    CMDAutoDetectionController::s_iVeskGyrPowerOnWaitMs = veskGyrWait;
     CMDSensorModel::DeleteInstance();
     gyrenta.Stop();
 }
