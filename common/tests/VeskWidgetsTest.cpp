@@ -4,7 +4,6 @@
 #include "translate/CITranslator.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QMetaMethod>
 #include <QPaintEngine>
@@ -145,15 +144,6 @@ QPixmap Solid(const QSize& size, const QColor& color)
     return pixmap;
 }
 
-// Processes events until `done` holds or a second has passed.
-template <class F> bool WaitFor(F done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 1000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
 
 // ---- averaging widget
 
@@ -536,7 +526,7 @@ TEST(AngleControl, UnchangedAngleIsIgnoredAndUndefinedOneRepaints)
     Angle control;
     control.SetControlSize(100, 100);
     control.show();
-    ASSERT_TRUE(WaitFor([&] { return control.paints > 0; }));
+    ASSERT_TRUE(k4test::WaitFor([&] { return control.paints > 0; }));
     QApplication::processEvents();
     control.paints = 0;
 
@@ -549,7 +539,7 @@ TEST(AngleControl, UnchangedAngleIsIgnoredAndUndefinedOneRepaints)
     EXPECT_TRUE(control.m_bDirty);
     EXPECT_EQ(control.m_dAngle, 30.0);
     EXPECT_EQ(control.m_strText, QString("thirty"));
-    EXPECT_TRUE(WaitFor([&] { return control.paints > 0; }));
+    EXPECT_TRUE(k4test::WaitFor([&] { return control.paints > 0; }));
     EXPECT_EQ(control.paints, 1) << "the unchanged angle painted too";
 
     control.m_bDirty = false;
@@ -558,7 +548,7 @@ TEST(AngleControl, UnchangedAngleIsIgnoredAndUndefinedOneRepaints)
     EXPECT_EQ(control.m_dAngle, 30.0);
     EXPECT_EQ(control.m_strText, QString("thirty"));
     EXPECT_TRUE(control.m_bDirty);
-    EXPECT_TRUE(WaitFor([&] { return control.paints > 0; }));
+    EXPECT_TRUE(k4test::WaitFor([&] { return control.paints > 0; }));
 
     control.paints = 0;
     control.SetAngle(30.0, "again");

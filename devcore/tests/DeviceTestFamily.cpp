@@ -628,6 +628,9 @@ void DeviceLayerTest::TearDown()
 
 void DeleteDeviceLayer()
 {
+    // A cable probe the test left running would first sit out the waits of
+    // every sensor type it has still to try.
+    CMDAutoDetectionController::GetInstance()->AbortAutoDetection();
     CMDTaskThread::DeleteInstance();
     CMDAutoDetectionController::DeleteInstance();
     CMDDeviceManager::DeleteInstance();

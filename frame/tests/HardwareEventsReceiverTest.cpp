@@ -4,11 +4,11 @@
 #include "frame/hardware/CJXHardwareEventsReceiver.h"
 #include "frame/hardware/CJXHardwareUnit.h"
 #include "frame/tests/HardwareFixture.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QStringList>
 #include <QTimer>
 
@@ -68,10 +68,7 @@ protected:
     {
         bool passed = false;
         QTimer::singleShot(CJXHardwareEventsReceiver::s_iQuitCheckDelayMs, &receiver, [&passed] { passed = true; });
-        QElapsedTimer timer;
-        timer.start();
-        while (!passed && timer.elapsed() < 60000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        k4test::WaitFor([&] { return passed; }, 60000);
         EXPECT_TRUE(passed);
         return log.Take();
     }

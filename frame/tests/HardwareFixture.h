@@ -22,6 +22,8 @@
 #include <QVector>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
@@ -69,8 +71,18 @@ class HardwareFakeClock : public CJXSystemClock {
 public:
     qint64 NowMs() override
     {
-        ++reads;
+        {
+            std::lock_guard<std::mutex> lock(readMutex);
+            ++reads;
+        }
+        readCondition.notify_all();
         return now.load();
+    }
+    // Waits until the clock was read `count` times in all; whether it was.
+    bool WaitForReads(int count, int ms)
+    {
+        std::unique_lock<std::mutex> lock(readMutex);
+        return readCondition.wait_for(lock, std::chrono::milliseconds(ms), [&] { return reads >= count; });
     }
     bool SetTime(qint64 seconds, qint64 microseconds) override
     {
@@ -82,6 +94,8 @@ public:
 
     std::atomic<qint64> now { 1500000000000LL };
     std::atomic<int> reads { 0 };
+    std::mutex readMutex;
+    std::condition_variable readCondition;
     std::mutex mutex;
     QList<QPair<qint64, qint64>> settings;
     bool accept = true;

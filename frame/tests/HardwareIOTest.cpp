@@ -2,12 +2,12 @@
 #include "frame/hardware/CJXHardwareIO.h"
 #include "frame/hardware/CJXHardwareUnit.h"
 #include "frame/tests/HardwareFixture.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -75,10 +75,7 @@ protected:
     {
         ASSERT_EQ(write(writer, bytes.constData(), size_t(bytes.size())), bytes.size());
         // The notifier reports the descriptor; the reader empties it.
-        QElapsedTimer timer;
-        timer.start();
-        while (FifoHasData() && timer.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        k4test::WaitFor([&] { return !FifoHasData(); });
         ASSERT_FALSE(FifoHasData());
         QCoreApplication::sendPostedEvents();
     }

@@ -8,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 
 #include <cstdlib>
 
@@ -83,12 +82,7 @@ protected:
     int SecondsUntilSleepEvent(int limitS, int stepS = 1)
     {
         for (int passed = 0; passed <= limitS; passed += stepS) {
-            const int seen = clock.reads;
-            QElapsedTimer timer;
-            timer.start();
-            while (clock.reads < seen + 2 && timer.elapsed() < 5000)
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 2);
-            if (clock.reads < seen + 2)
+            if (!clock.WaitForReads(clock.reads + 2, k4test::ScaledLimitMs(5000)))
                 return -2;
             QCoreApplication::sendPostedEvents();
             for (const auto& e : target.Take())

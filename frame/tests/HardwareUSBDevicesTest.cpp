@@ -2,11 +2,10 @@
 #include "frame/hardware/CJXHardwareUnit.h"
 #include "frame/tests/PendriveFixture.h"
 #include "tests/sim/hotplug/HotplugRecord.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <memory>
@@ -48,10 +47,7 @@ protected:
     QList<HardwareEventRecorder::Posted> Send(const QByteArray& bytes)
     {
         EXPECT_EQ(write(writer, bytes.constData(), size_t(bytes.size())), bytes.size());
-        QElapsedTimer timer;
-        timer.start();
-        while (Pending() > 0 && timer.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        k4test::WaitFor([&] { return Pending() == 0; });
         EXPECT_EQ(Pending(), 0);
         return target.Take();
     }

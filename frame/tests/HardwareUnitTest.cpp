@@ -1,10 +1,10 @@
 #include "frame/hardware/CJXHardwareUnit.h"
 #include "frame/tests/HardwareFixture.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QSocketNotifier>
@@ -359,13 +359,11 @@ TEST_F(HardwareUnitTest, BatteryInputRecordsRebuildTheStatus)
     EXPECT_TRUE(target.Take().isEmpty());
     const QByteArray battery = InputRecord(2, 0, 30, 42 << 8, AKKU_NEARLYEMPTY);
     ASSERT_EQ(write(writer, battery.constData(), 16), 16);
-    QElapsedTimer timer;
-    timer.start();
     QList<HardwareEventRecorder::Posted> events;
-    while (events.isEmpty() && timer.elapsed() < 5000) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        events = target.Take();
-    }
+    k4test::WaitFor([&] {
+        events += target.Take();
+        return !events.isEmpty();
+    });
     ASSERT_EQ(events.size(), 1);
     EXPECT_EQ(events[0].wParam, 3u);
     EXPECT_EQ(unit->GetBatteryStatus(), CJXHardwareUnit::BATTERY_NEARLY_EMPTY);

@@ -3,15 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 
 namespace {
@@ -47,16 +44,6 @@ private:
     QRect m_Square;
     QColor m_SquareColour;
 };
-
-// Handles events until the condition holds or the time is up.
-bool ScreenMirrorWaitFor(const std::function<bool()>& condition, int timeoutMs = 10000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    return condition();
-}
 
 // The RGB565 word of screen pixel (x, y) in the frame-buffer file: the panel
 // is mounted turned, each line of 240 pixels one column of the screen.
@@ -94,7 +81,7 @@ TEST_F(ScreenMirrorTest, WindowsAreWrittenTurnedInRgb565AndFollowTheirRepaints)
     ScreenMirrorWindow popup(Qt::green, QRect(), Qt::green);
     popup.setGeometry(100, 50, 20, 10);
     popup.show();
-    ASSERT_TRUE(ScreenMirrorWaitFor([&] { return screen.m_iPaints > 0 && popup.m_iPaints > 0; }));
+    ASSERT_TRUE(k4test::WaitFor([&] { return screen.m_iPaints > 0 && popup.m_iPaints > 0; }));
 
     m_mirror.reset(CJXScreenMirror::InstallForDesktopRun());
     ASSERT_NE(m_mirror, nullptr);
@@ -123,7 +110,7 @@ TEST_F(ScreenMirrorTest, WindowsAreWrittenTurnedInRgb565AndFollowTheirRepaints)
     // leaves the screen under it.
     screen.SetSquareColour(Qt::white);
     popup.hide();
-    EXPECT_TRUE(ScreenMirrorWaitFor([&] {
+    EXPECT_TRUE(k4test::WaitFor([&] {
         file = k4test::ReadFile(path);
         return ScreenMirrorPixel(file, 12, 22) == 0xFFFF && ScreenMirrorPixel(file, 105, 55) == 0xF800;
     })) << std::hex << ScreenMirrorPixel(file, 12, 22) << " " << ScreenMirrorPixel(file, 105, 55);

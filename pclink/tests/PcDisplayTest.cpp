@@ -10,7 +10,6 @@
 #include "tests/support/TestSupport.h"
 
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QElapsedTimer>
@@ -293,13 +292,16 @@ TEST_F(PcDisplay, KeysPressedOnTheInstrumentReachThePc)
     ASSERT_TRUE(k4test::PcClient::WriteKeyRecords(k4test::PcClient::KeyPress(0x1C)));
     // The events reach the server through this thread's event loop.
     QList<QPair<int, int>> all;
-    QElapsedTimer timer;
-    timer.start();
-    while (all.size() < 4 && timer.elapsed() < 5000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        ASSERT_TRUE(client.LastKeys(keys)) << qPrintable(client.Error());
-        all += keys;
-    }
+    bool asked = true;
+    k4test::WaitFor([&] {
+        if (all.size() < 4) {
+            asked = client.LastKeys(keys);
+            if (asked)
+                all += keys;
+        }
+        return !asked || all.size() >= 4;
+    });
+    ASSERT_TRUE(asked) << qPrintable(client.Error());
     EXPECT_EQ(all, (QList<QPair<int, int>> { { 0x1C, 1 }, { 0, 0 }, { 0x1C, 0 }, { 0, 0 } }));
 }
 
@@ -332,8 +334,7 @@ TEST_F(PcDisplay, SilentPcStopsTheKeyListenerBetweenPolls)
     // The connection thread's checks between two waits for input stop it.
     QElapsedTimer timer;
     timer.start();
-    while (PcKeyDeviceRead(device) && timer.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    k4test::WaitFor([&] { return !PcKeyDeviceRead(device); });
     EXPECT_FALSE(PcKeyDeviceRead(device));
     EXPECT_GE(timer.elapsed(), 150);
     // The next poll starts it again. (Silence also has the port opened

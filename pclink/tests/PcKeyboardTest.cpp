@@ -59,10 +59,7 @@ protected:
     // Runs the event loop until the server has seen `count` events in all.
     static bool Delivered(PcCountingKeyboardServer& server, int count)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (server.delivered < count && timer.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        k4test::WaitFor([&] { return server.delivered >= count; });
         return server.delivered == count;
     }
     static QByteArray Request(CPCKeyboardServer& server)
@@ -119,10 +116,10 @@ TEST_F(PcKeyboard, SilentPcStopsTheListenerAndTheNextRequestStartsIt)
     Request(server);
     server.CheckRequestTime();
     ASSERT_TRUE(server.IsListening());
-    while (server.IsListening() && sinceRequest.elapsed() < 5000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    k4test::WaitFor([&] {
         server.CheckRequestTime();
-    }
+        return !server.IsListening();
+    });
     EXPECT_FALSE(server.IsListening());
     EXPECT_GT(sinceRequest.elapsed(), 150);
 
@@ -154,10 +151,7 @@ TEST_F(PcKeyboard, ShortRecordsEndTheListenerWithoutEvents)
     PcCountingKeyboardServer server;
     Request(server);
     ASSERT_TRUE(Write(QByteArray(10, '\x01')));
-    QElapsedTimer timer;
-    timer.start();
-    while (server.IsListening() && timer.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    k4test::WaitFor([&] { return !server.IsListening(); });
     EXPECT_FALSE(server.IsListening());
     QCoreApplication::processEvents();
     EXPECT_EQ(server.delivered, 0);

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QtEndian>
 
 #include <memory>
@@ -272,11 +271,13 @@ TEST_F(ToleranceTableTest, KeysCountWithinASecondAndStartAgainInTheNext)
     EXPECT_NEAR(first[2].toLongLong(), QDateTime::currentSecsSinceEpoch(), 2);
 
     // Wait for the next second; its first key starts the counter again.
-    QElapsedTimer timer;
-    timer.start();
     QStringList next = first;
-    while (next[2] == first[2] && timer.elapsed() < 3000)
-        next = parts(CBToleranceTable::GenerateTableKey());
+    k4test::WaitFor(
+        [&] {
+            next = parts(CBToleranceTable::GenerateTableKey());
+            return next[2] != first[2];
+        },
+        3000);
     ASSERT_NE(next[2], first[2]);
     EXPECT_EQ(next[3], "1000000");
     const QStringList second = parts(CBToleranceTable::GenerateTableKey());

@@ -123,9 +123,13 @@ bool WaitFor(const std::function<bool()>& done, int ms)
     // whole wait. One pass that waits for more events sleeps until the next.
     QTimer tick;
     tick.start(kWaitTickMs);
-    while (!done() && timer.elapsed() < ms)
+    // One look after each pass: a condition may take what it finds.
+    bool held = done();
+    while (!held && timer.elapsed() < ms) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    return done();
+        held = done();
+    }
+    return held;
 }
 
 QByteArray Utf16Le(const QString& text, bool withBom)

@@ -67,6 +67,8 @@ QByteArray Utf16Le(const QString& text, bool withBom = true);
 // what must happen may take seconds. A wait for what must not happen passes
 // its own short limit. It sleeps until an event comes, woken every
 // kWaitTickMs for what changes without an event here (another thread's state).
+// It calls `done` once at the start and once after each pass, so a condition
+// may take what it finds.
 constexpr int kWaitTickMs = 5;
 bool WaitFor(const std::function<bool()>& done, int ms = 30000);
 

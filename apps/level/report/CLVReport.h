@@ -75,9 +75,10 @@ public:
     enum : int { MENU_PRINT = 1, MENU_BACK = 2, MENU_PRINTER_SETTINGS = 3, MENU_CANCEL_JOBS = 4 };
     static constexpr int WINDOW_PRINTER_SETTINGS = 30010;
     static constexpr int MAX_PENDING_JOBS = 3;
-    static constexpr int FINISHED_DELAY_MS = 2000;
-    // Blocking waits of the printing run; tests shorten them.
+    // Waits of the printing run; tests shorten them. The finished message
+    // follows the end of printing after s_iFinishedDelayMs.
     static inline int s_iUsbPowerWaitMs = 8000;
+    static inline int s_iFinishedDelayMs = 2000;
     static inline int s_iFinishedWaitMs = 3000;
 
     static inline const QColor STANDARD_REPORT_COLOR { 170, 170, 255, 255 };
@@ -323,7 +324,7 @@ public:
         }
         service->DeInitializePrinter();
         if (printed) {
-            QTimer::singleShot(FINISHED_DELAY_MS, this, SLOT(ShowFinishedPrintMessage()));
+            QTimer::singleShot(s_iFinishedDelayMs, this, SLOT(ShowFinishedPrintMessage()));
         } else {
             m_bLocked = false;
             Table()->SetHardKeysDisabled(false);

@@ -32,6 +32,7 @@
 #include "hwaccess/hwaccess.h"
 #include "tests/sim/mcudaemon/McuDaemonSimulator.h"
 #include "tests/support/ReportText.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -127,7 +128,9 @@ class LevelReportAnswers {
 public:
     LevelReportAnswers()
     {
-        m_Timer.setInterval(0);
+        // A look every tick: a timer of no interval kept the event loop from
+        // ever sleeping while the answerer lives.
+        m_Timer.setInterval(k4test::kWaitTickMs);
         QObject::connect(&m_Timer, &QTimer::timeout, [this] {
             for (QWidget* widget : QApplication::allWidgets()) {
                 auto* box = qobject_cast<CJXMessageBox*>(widget);
@@ -196,8 +199,12 @@ protected:
         CJXSystemClock::SetInstance(&clock);
         ASSERT_TRUE(CJXHardware::GetInstance()->Initialize());
         m_iSavedUsbWait = Screen::s_iUsbPowerWaitMs;
+        m_iSavedFinishedDelay = Screen::s_iFinishedDelayMs;
         m_iSavedFinishedWait = Screen::s_iFinishedWaitMs;
         Screen::s_iUsbPowerWaitMs = 0;
+        // Short, yet long after the checks of the locked screen that follow
+        // the end of printing.
+        Screen::s_iFinishedDelayMs = 200;
         Screen::s_iFinishedWaitMs = 0;
         service = CJXHardwarePrinter::GetInstance();
         service->m_iUsbPowerWaitMs = 0;
@@ -240,6 +247,7 @@ protected:
             service->Init();
         }
         Screen::s_iUsbPowerWaitMs = m_iSavedUsbWait;
+        Screen::s_iFinishedDelayMs = m_iSavedFinishedDelay;
         Screen::s_iFinishedWaitMs = m_iSavedFinishedWait;
         Base::TearDown();
     }
@@ -339,6 +347,7 @@ protected:
 private:
     int m_iKeyWriter = -1;
     int m_iSavedUsbWait = 8000;
+    int m_iSavedFinishedDelay = 2000;
     int m_iSavedFinishedWait = 3000;
 };
 

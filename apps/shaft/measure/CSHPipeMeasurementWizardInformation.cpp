@@ -35,6 +35,7 @@
 #include <QTimer>
 #include <QVariant>
 
+int CSHPipeMeasurementWizardInformation::s_iFinishedDelayMs = 2000;
 int CSHPipeMeasurementWizardInformation::s_iFinishedWaitMs = 3000;
 
 namespace {
@@ -643,9 +644,9 @@ void CSHPipeMeasurementWizardInformation::PrintReport()
     service->DeInitializePrinter();
     if (printed) {
         if (userDirectory)
-            QTimer::singleShot(FINISHED_DELAY_MS, this, SLOT(slotShowFinishedSavingMessage()));
+            QTimer::singleShot(s_iFinishedDelayMs, this, SLOT(slotShowFinishedSavingMessage()));
         else
-            QTimer::singleShot(FINISHED_DELAY_MS, this, SLOT(slotShowFinishedPrintMessage()));
+            QTimer::singleShot(s_iFinishedDelayMs, this, SLOT(slotShowFinishedPrintMessage()));
     }
     finish();
 }

@@ -23,9 +23,9 @@ public:
     enum : int { WINDOW_ID = 15, WINDOW_SWEEP = 16, WINDOW_PRINTER_SETTINGS = 30010 };
     enum : int { BUTTON_RIGHT = 0, BUTTON_LEFT = 1 };
     enum : int { MENU_NEXT = 1, MENU_EXIT = 2, MENU_PRINT = 3 };
-    // From the end of printing to the finished message's slot.
-    static constexpr int FINISHED_DELAY_MS = 2000;
-    // The finished messages' pause of the GUI thread; tests lower it.
+    // From the end of printing to the finished message's slot, and the
+    // finished messages' pause of the GUI thread; tests lower them.
+    static int s_iFinishedDelayMs;
     static int s_iFinishedWaitMs;
 
     explicit CSHPipeMeasurementWizardInformation(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());

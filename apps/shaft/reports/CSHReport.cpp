@@ -36,6 +36,7 @@
 #include <QVariant>
 
 int CSHReport::s_iUsbPowerWaitMs = 8000;
+int CSHReport::s_iFinishedDelayMs = 2000;
 int CSHReport::s_iFinishedWaitMs = 3000;
 
 namespace {
@@ -504,9 +505,9 @@ void CSHReport::PrintReport()
         service->DeInitializePrinter();
         if (printed) {
             if (userDirectory)
-                QTimer::singleShot(FINISHED_DELAY_MS, this, &CSHReport::slotShowFinishedMessage);
+                QTimer::singleShot(s_iFinishedDelayMs, this, &CSHReport::slotShowFinishedMessage);
             else
-                QTimer::singleShot(FINISHED_DELAY_MS, this, &CSHReport::ShowFinishedPrintMessage);
+                QTimer::singleShot(s_iFinishedDelayMs, this, &CSHReport::ShowFinishedPrintMessage);
         } else {
             EndBusy();
         }

@@ -46,11 +46,10 @@ public:
     static constexpr quint64 USER_DIRECTORY_MIN_FREE = 1250000;
     // More pending jobs than this refuse a new one.
     static constexpr int MAX_PENDING_JOBS = 3;
-    // The finished hint follows the end of printing after this time.
-    static constexpr int FINISHED_DELAY_MS = 2000;
-
-    // Waits of a print job; tests lower them.
+    // Waits of a print job; tests lower them. The finished hint follows the
+    // end of printing after s_iFinishedDelayMs.
     static int s_iUsbPowerWaitMs;
+    static int s_iFinishedDelayMs;
     static int s_iFinishedWaitMs;
 
     explicit CSHReport(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());

@@ -452,7 +452,7 @@ void CSHToleranceTableViewer::Print()
     const CSHToleranceTablePrintout::EOutcome outcome = CSHToleranceTablePrintout::Print(
         this, CSHToleranceTablePrintout::POWER_BLOCK, kToleranceViewerHintSeconds);
     if (outcome == CSHToleranceTablePrintout::PRINTED || outcome == CSHToleranceTablePrintout::PRINTED_INTERNAL)
-        QTimer::singleShot(CSHToleranceTablePrintout::FINISHED_DELAY_MS, this,
+        QTimer::singleShot(CSHToleranceTablePrintout::s_iFinishedDelayMs, this,
             outcome == CSHToleranceTablePrintout::PRINTED_INTERNAL ? &CSHToleranceTableViewer::slotShowFinishedMessage
                                                                    : &CSHToleranceTableViewer::ShowFinishedPrintMessage);
 }

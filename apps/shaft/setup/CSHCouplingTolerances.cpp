@@ -340,7 +340,7 @@ void CSHCouplingTolerances::PrintToleranceTable()
     const CSHToleranceTablePrintout::EOutcome outcome = CSHToleranceTablePrintout::Print(
         this, CSHToleranceTablePrintout::POWER_SWITCH_ON, kTolerancesLongHintSeconds);
     if (outcome == CSHToleranceTablePrintout::PRINTED || outcome == CSHToleranceTablePrintout::PRINTED_INTERNAL)
-        QTimer::singleShot(FINISHED_DELAY_MS, this,
+        QTimer::singleShot(CSHToleranceTablePrintout::s_iFinishedDelayMs, this,
             outcome == CSHToleranceTablePrintout::PRINTED_INTERNAL ? &CSHCouplingTolerances::slotShowFinishedMessage
                                                                    : &CSHCouplingTolerances::ShowFinishedPrintMessage);
 }

@@ -29,7 +29,6 @@ public:
         MENU_NEXT_COUPLING = 9,
         MENU_COMMON_DIMENSIONS = 1345,
     };
-    static constexpr int FINISHED_DELAY_MS = CSHToleranceTablePrintout::FINISHED_DELAY_MS;
 
     explicit CSHCouplingTolerances(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~CSHCouplingTolerances() override;

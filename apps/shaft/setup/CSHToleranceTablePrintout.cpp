@@ -31,6 +31,7 @@
 #include <QWidget>
 
 int CSHToleranceTablePrintout::s_iUsbPowerWaitMs = 8000;
+int CSHToleranceTablePrintout::s_iFinishedDelayMs = 2000;
 int CSHToleranceTablePrintout::s_iFinishedWaitMs = 3000;
 
 namespace {

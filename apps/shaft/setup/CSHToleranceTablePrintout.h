@@ -26,10 +26,10 @@ public:
     static constexpr int MAX_PENDING_JOBS = 3;
     // Free bytes the user directory needs for a PDF there, more than this.
     static constexpr quint64 USER_DIRECTORY_MIN_FREE = 1250000;
-    // From the end of the drawing to the finished message's slot.
-    static constexpr int FINISHED_DELAY_MS = 2000;
-    // Pauses of the GUI thread; tests lower them.
+    // Pauses of the GUI thread and, from the end of the drawing, the time to
+    // the finished message's slot; tests lower them.
     static int s_iUsbPowerWaitMs;
+    static int s_iFinishedDelayMs;
     static int s_iFinishedWaitMs;
 
     // The whole run on behalf of a screen; the hint of printer output stays

@@ -7,6 +7,7 @@
 #include "frame/tests/ModalTestSupport.h"
 #include "tests/sim/cmdservice/CommandServiceSimulator.h"
 #include "tests/sim/gyrenta/GyrentaSimulator.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -426,8 +427,10 @@ TEST_F(SensorApplicationTest, CableDetectionAdoptsOnlyAnotherSensorType)
     ASSERT_TRUE(gyrenta.Start(k4test::SysPath("/dev/JXSerialPort0")));
     const int brixelWait = CMDAutoDetectionController::s_iBrixelPowerOnWaitMs;
     const int gyrentaWait = CMDAutoDetectionController::s_iGyrentaPowerOnWaitMs;
+    const int veskGyrWait = CMDAutoDetectionController::s_iVeskGyrPowerOnWaitMs;
     CMDAutoDetectionController::s_iBrixelPowerOnWaitMs = 0;
     CMDAutoDetectionController::s_iGyrentaPowerOnWaitMs = 0;
+    CMDAutoDetectionController::s_iVeskGyrPowerOnWaitMs = 0;
     app->allowed = { 1, 2 };
     ASSERT_TRUE(app->Initialize());
     int brixel = -1;
@@ -448,11 +451,7 @@ TEST_F(SensorApplicationTest, CableDetectionAdoptsOnlyAnotherSensorType)
         CJXSensorApplication::ProbeCableDevice();
         const long task = CJXSensorApplication::AutodetectionEventId();
         EXPECT_GT(task, 0);
-        QElapsedTimer timer;
-        timer.start();
-        while (!ended.contains(task) && timer.elapsed() < 20000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        return ended.contains(task);
+        return k4test::WaitFor([&] { return ended.contains(task); });
     };
     ASSERT_TRUE(probe());
     EXPECT_EQ(CJXSensorApplication::ParseCableAutodetection(), 2);
@@ -467,6 +466,7 @@ TEST_F(SensorApplicationTest, CableDetectionAdoptsOnlyAnotherSensorType)
 
     CMDAutoDetectionController::s_iBrixelPowerOnWaitMs = brixelWait;
     CMDAutoDetectionController::s_iGyrentaPowerOnWaitMs = gyrentaWait;
+    CMDAutoDetectionController::s_iVeskGyrPowerOnWaitMs = veskGyrWait;
     CMDSensorModel::DeleteInstance();
     gyrenta.Stop();
 }

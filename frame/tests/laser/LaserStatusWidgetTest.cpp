@@ -1,13 +1,13 @@
 #include "frame/tests/laser/LaserFixture.h"
 #include "frame/widgets/CJXLaserStatusWidget.h"
 #include "frame/widgets/CJXMiniLaserStatusWidget.h"
+#include "tests/support/TestSupport.h"
 #include "translate/CITranslator.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QImage>
 #include <QKeyEvent>
@@ -31,17 +31,10 @@ const QColor kLampYellow(250, 250, 0);
 const QColor kIconTemperature(0, 250, 250);
 const QColor kIconAveraging(10, 20, 130);
 
-// Spins the event loop until the condition holds or 5 s have passed.
+// Runs the event loop until the condition holds.
 bool StatusSpinUntil(const std::function<bool()>& condition)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > 5000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    }
-    return true;
+    return k4test::WaitFor(condition);
 }
 
 int StatusCount(const QImage& image, const QColor& colour)

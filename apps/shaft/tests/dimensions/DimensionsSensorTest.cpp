@@ -29,11 +29,13 @@ protected:
         DimensionsTest::SetUp();
         m_savedBrixelWait = CMDAutoDetectionController::s_iBrixelPowerOnWaitMs;
         m_savedGyrentaWait = CMDAutoDetectionController::s_iGyrentaPowerOnWaitMs;
+        m_savedVeskGyrWait = CMDAutoDetectionController::s_iVeskGyrPowerOnWaitMs;
         // Short, but not nothing: the model marks a detection queued only
         // after handing it to the port's worker, and a detection finished
         // before that would stay marked queued.
         CMDAutoDetectionController::s_iBrixelPowerOnWaitMs = 300;
         CMDAutoDetectionController::s_iGyrentaPowerOnWaitMs = 300;
+        CMDAutoDetectionController::s_iVeskGyrPowerOnWaitMs = 300;
         radio.Begin();
         App()->SetEventReceivers();
         // The detection switches the cable port's supply through the
@@ -57,6 +59,7 @@ protected:
     {
         CMDAutoDetectionController::s_iBrixelPowerOnWaitMs = m_savedBrixelWait;
         CMDAutoDetectionController::s_iGyrentaPowerOnWaitMs = m_savedGyrentaWait;
+        CMDAutoDetectionController::s_iVeskGyrPowerOnWaitMs = m_savedVeskGyrWait;
         radio.End();
         DimensionsTest::TearDown();
         gyrenta.Stop();
@@ -107,6 +110,7 @@ protected:
 private:
     int m_savedBrixelWait = 1500;
     int m_savedGyrentaWait = 3000;
+    int m_savedVeskGyrWait = 2500;
 };
 
 TEST_F(DimensionsSensorTest, AGyrentaOnTheCableIsOfferedAndTakenForEveryCoupling)

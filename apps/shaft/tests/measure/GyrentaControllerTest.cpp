@@ -19,13 +19,11 @@
 #include "frame/app/CJXStatusBarWidget.h"
 #include "frame/tests/ModalTestSupport.h"
 #include "shaftmodel/measurements/CBEllipse.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QStringList>
-#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QVector>
@@ -68,10 +66,7 @@ protected:
     // Lets the single-shot timers of a controller run.
     static void RunTimers(const std::function<bool()>& done)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done() && timer.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        k4test::WaitFor(done);
     }
     void Feed(CSHMeasurementOvalController& controller, CSHMeasurementOvalModel& model, const QList<double>& angles)
     {

@@ -11,11 +11,11 @@
 #include "frame/popups/CJXOptionList.h"
 #include "frame/popups/CJXOptionListItem.h"
 #include "frame/widgets/CJXMeasurementProgressWidget.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QLabel>
 #include <QList>
@@ -111,14 +111,10 @@ protected:
         return content;
     }
     QString Title() const { return screen->GetTitleLabel() ? screen->GetTitleLabel()->text() : QString(); }
-    // Waits for a switch of the window manager, at most two seconds.
+    // Waits for a switch of the window manager.
     bool WaitForSwitch(int id)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (!manager->switches.contains(id) && timer.elapsed() < 2000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return manager->switches.contains(id);
+        return k4test::WaitFor([&] { return manager->switches.contains(id); });
     }
 };
 

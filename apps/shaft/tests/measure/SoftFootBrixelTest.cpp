@@ -16,13 +16,12 @@
 #include "softfoot/CBSFFeetState.h"
 #include "softfoot/CBSFFoot.h"
 #include "tests/sim/brixel/BrixelSimulator.h"
+#include "tests/support/TestSupport.h"
 #include "translate/CITranslator.h"
 
 #include <gtest/gtest.h>
 
 #include <QByteArray>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -99,14 +98,7 @@ protected:
     // for a hung screen, not a measure.
     static bool Until(const std::function<bool()>& condition)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (!condition()) {
-            if (timer.elapsed() > 120000)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-        return true;
+        return k4test::WaitFor(condition, 120000);
     }
 
     // Every reading the sensor gave, and the averaged ones among them.

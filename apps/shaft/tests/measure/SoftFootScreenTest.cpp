@@ -256,7 +256,12 @@ TEST_F(SoftFootScreenTest, ALostSensorClosesARunningAnglePopup)
     m_pScreen->GetController().SetState(CJXMeasurementController::SMS_READY);
     m_pScreen->GetSoftFootControl()->SetFocusedElement(0);
     m_pScreen->GetSoftFootControl()->UpdateControl();
+    // The sensor gives no point of its own: the point's warning box is
+    // answered instead of waited out.
+    k4test::MessageBoxAnswerer pointBox;
+    pointBox.Start();
     EXPECT_TRUE(m_pScreen->OnHardKey(CSHSoftFootController::KEY_ENTER));
+    pointBox.Stop();
     EXPECT_TRUE(m_pScreen->GetController().IsMeasurementInProgress());
 }
 

@@ -2,11 +2,10 @@
 
 #include "devcore/framework/CMDBaseDeviceController.h"
 #include "devcore/framework/CMDCpuTaskThread.h"
+#include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QThread>
@@ -20,7 +19,7 @@ namespace {
 const qint64 kEndToEndStartMs = 1000000;
 // A limit for a GUI thread that itself waits for the worker, not a measure.
 const int kEndToEndRoundLimitMs = 1000;
-const qint64 kEndToEndTurnLimitMs = 120000;
+const int kEndToEndTurnLimitMs = 120000;
 
 std::atomic<qint64> g_endToEndWorkerMs { kEndToEndStartMs };
 QMutex g_endToEndLock;
@@ -115,22 +114,23 @@ void RestoreClocks()
 bool TurnUntil(const std::function<bool()>& condition, const std::function<int()>& readings,
     const std::function<void(qint64)>& turn, double degreesPerReading)
 {
-    QElapsedTimer timer;
-    timer.start();
     EndToEndRounds rounds;
     int seen = readings();
-    while (!condition()) {
-        if (timer.elapsed() > kEndToEndTurnLimitMs)
+    // A round begins with each pass of the event loop; a reading the worker
+    // posts wakes it.
+    return k4test::WaitFor(
+        [&] {
+            if (condition())
+                return true;
+            const int now = readings();
+            if (now != seen) {
+                turn(qint64(degreesPerReading * 100.0 * std::min(now - seen, 3)));
+                seen = now;
+            }
+            rounds.Next();
             return false;
-        const int now = readings();
-        if (now != seen) {
-            turn(qint64(degreesPerReading * 100.0 * std::min(now - seen, 3)));
-            seen = now;
-        }
-        rounds.Next();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
+        },
+        kEndToEndTurnLimitMs);
 }
 
 } // namespace endtoend

@@ -17,13 +17,11 @@
 #include "common/JXCommonValues.h"
 #include "frame/tests/ModalTestSupport.h"
 #include "shaftmodel/measurements/CBEllipse.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QColor>
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -336,10 +334,7 @@ TEST_F(VeskTest, PassBetweenFortyAndSixtyEndsAndWarnsLater)
         EXPECT_EQ(controller.GetState(), CJXMeasurementController::SMS_MEASURING_WAIT);
         if (c.failed)
             model->SetEvaluationFailed();
-        QElapsedTimer timer;
-        timer.start();
-        while (HintText() == Text(1808) && timer.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        k4test::WaitFor([&] { return HintText() != Text(1808); });
         EXPECT_EQ(HintText(), Text(c.laterHint));
     }
     VeskTestPass short_(&parent);

@@ -45,7 +45,9 @@ protected:
     {
         ReportScreenTest::SetUp();
         PipeStrainPrintState::Clear();
+        m_savedFinishedDelay = CSHPipeMeasurementWizardInformation::s_iFinishedDelayMs;
         m_savedFinishedWait = CSHPipeMeasurementWizardInformation::s_iFinishedWaitMs;
+        CSHPipeMeasurementWizardInformation::s_iFinishedDelayMs = kFinishedDelayMs;
         CSHPipeMeasurementWizardInformation::s_iFinishedWaitMs = 0;
         PutSensorOnChannel(CMDCommon::EDeviceType(1));
         BuildMeasuredTrain(2);
@@ -62,6 +64,7 @@ protected:
     }
     void TearDown() override
     {
+        CSHPipeMeasurementWizardInformation::s_iFinishedDelayMs = m_savedFinishedDelay;
         CSHPipeMeasurementWizardInformation::s_iFinishedWaitMs = m_savedFinishedWait;
         PipeStrainPrintState::Clear();
         ReportScreenTest::TearDown();
@@ -100,6 +103,7 @@ protected:
     }
 
 private:
+    int m_savedFinishedDelay = 2000;
     int m_savedFinishedWait = 3000;
 };
 

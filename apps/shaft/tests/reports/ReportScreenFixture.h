@@ -160,6 +160,10 @@ private:
 
 class ReportScreenTest : public ReportPicturesTest {
 protected:
+    // From the end of printing to the finished message: short, yet long
+    // after the checks of the busy screen that follow the end of printing.
+    static constexpr int kFinishedDelayMs = 200;
+
     void SetUp() override
     {
         ReportPicturesTest::SetUp();
@@ -185,8 +189,10 @@ protected:
         CJXSystemClock::SetInstance(&clock);
         ASSERT_TRUE(CJXHardware::GetInstance()->Initialize());
         m_savedUsbWait = CSHReport::s_iUsbPowerWaitMs;
+        m_savedFinishedDelay = CSHReport::s_iFinishedDelayMs;
         m_savedFinishedWait = CSHReport::s_iFinishedWaitMs;
         CSHReport::s_iUsbPowerWaitMs = 0;
+        CSHReport::s_iFinishedDelayMs = kFinishedDelayMs;
         CSHReport::s_iFinishedWaitMs = 0;
         m_pService->m_iUsbPowerWaitMs = 0;
         m_pService->m_iMountRetryWaitMs = 0;
@@ -229,6 +235,7 @@ protected:
         m_pService->m_iUsbPowerWaitMs = 1000;
         m_pService->m_iMountRetryWaitMs = 10000;
         CSHReport::s_iUsbPowerWaitMs = m_savedUsbWait;
+        CSHReport::s_iFinishedDelayMs = m_savedFinishedDelay;
         CSHReport::s_iFinishedWaitMs = m_savedFinishedWait;
         ReportPicturesTest::TearDown();
     }
@@ -347,5 +354,6 @@ private:
     int m_iKeyWriter = -1;
     bool m_bOwnStatusBar = false;
     int m_savedUsbWait = 8000;
+    int m_savedFinishedDelay = 2000;
     int m_savedFinishedWait = 3000;
 };

@@ -483,7 +483,9 @@ TEST_F(CouplingTolerancesControlTest, EditorEntryPassesTheValidatorAndReportsThe
     QSignalSpy modified(m_control.get(), &CJXBDimensionsControl::signalDimensionModified);
     QObject::connect(m_control.get(), &CJXBDimensionsControl::signalDimensionModified, m_control.get(),
         [this] { m_control->StoreTolerances(); });
-    // The refusal box waits for its answer.
+    // The refusal box waits for its answer, which reaches it only on a
+    // shown screen.
+    m_control->show();
     CJXMessageBox::s_iTimeoutStepMs = 1000;
     k4test::MessageBoxAnswerer boxes;
     boxes.Start();

@@ -37,14 +37,17 @@ protected:
         k4test::UseEnglishTexts(texts);
         m_Texts = texts;
         m_savedUsbWait = CSHToleranceTablePrintout::s_iUsbPowerWaitMs;
+        m_savedFinishedDelay = CSHToleranceTablePrintout::s_iFinishedDelayMs;
         m_savedFinishedWait = CSHToleranceTablePrintout::s_iFinishedWaitMs;
         CSHToleranceTablePrintout::s_iUsbPowerWaitMs = 0;
+        CSHToleranceTablePrintout::s_iFinishedDelayMs = kFinishedDelayMs;
         CSHToleranceTablePrintout::s_iFinishedWaitMs = 0;
         manager->ids = { 30000, 30002, 30016, CSHToleranceTablePrintout::WINDOW_PRINTER_SETTINGS };
     }
     void TearDown() override
     {
         CSHToleranceTablePrintout::s_iUsbPowerWaitMs = m_savedUsbWait;
+        CSHToleranceTablePrintout::s_iFinishedDelayMs = m_savedFinishedDelay;
         CSHToleranceTablePrintout::s_iFinishedWaitMs = m_savedFinishedWait;
         ReportScreenTest::TearDown();
     }
@@ -104,5 +107,6 @@ protected:
 
 private:
     int m_savedUsbWait = 8000;
+    int m_savedFinishedDelay = 2000;
     int m_savedFinishedWait = 3000;
 };

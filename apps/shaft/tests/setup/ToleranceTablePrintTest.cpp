@@ -39,7 +39,7 @@ protected:
     {
         screen->OnMenuOption(CSHToleranceTableViewer::MENU_PRINT);
         return k4test::WaitFor([this] { return hints.texts.contains(Text(3313)) || hints.texts.contains(Text(3314)); },
-            CSHToleranceTablePrintout::FINISHED_DELAY_MS + 2000);
+            CSHToleranceTablePrintout::s_iFinishedDelayMs + 2000);
     }
 };
 

@@ -27,13 +27,16 @@ protected:
         texts.insert(3266, "text 3266 %1");
         k4test::UseEnglishTexts(texts);
         m_savedUsbWait = CSHToleranceTablePrintout::s_iUsbPowerWaitMs;
+        m_savedFinishedDelay = CSHToleranceTablePrintout::s_iFinishedDelayMs;
         m_savedFinishedWait = CSHToleranceTablePrintout::s_iFinishedWaitMs;
         CSHToleranceTablePrintout::s_iUsbPowerWaitMs = 0;
+        CSHToleranceTablePrintout::s_iFinishedDelayMs = kFinishedDelayMs;
         CSHToleranceTablePrintout::s_iFinishedWaitMs = 0;
     }
     void TearDown() override
     {
         CSHToleranceTablePrintout::s_iUsbPowerWaitMs = m_savedUsbWait;
+        CSHToleranceTablePrintout::s_iFinishedDelayMs = m_savedFinishedDelay;
         CSHToleranceTablePrintout::s_iFinishedWaitMs = m_savedFinishedWait;
         ReportScreenTest::TearDown();
     }
@@ -53,11 +56,12 @@ protected:
     {
         screen->OnMenu(CSHCouplingTolerances::MENU_PRINT);
         k4test::WaitFor([this] { return hints.texts.contains(Text(3313)) || hints.texts.contains(Text(3314)); },
-            CSHCouplingTolerances::FINISHED_DELAY_MS + 3000);
+            CSHToleranceTablePrintout::s_iFinishedDelayMs + 3000);
     }
 
 private:
     int m_savedUsbWait = 8000;
+    int m_savedFinishedDelay = 2000;
     int m_savedFinishedWait = 3000;
 };
 
