@@ -414,10 +414,14 @@ TEST_F(MoveScreenTest, AfterAStaticMeasurementTheAngleMayBeEnteredByHand)
         ASSERT_TRUE(manager->CJXWindowManager::SwitchToMethod(5, QVariant(0), -1));
         screen = moveManager->move;
         ASSERT_NE(screen, nullptr);
+        // The question runs inside the start sequence: answered, the
+        // sequence has gone past it.
+        if (c.asked)
+            EXPECT_TRUE(k4test::WaitFor([&] { return !answers.texts.isEmpty(); }));
         if (c.started)
             EXPECT_TRUE(k4test::WaitFor([this] { return screen->GetController().GetViewCount() > 0; }));
         else
-            k4test::WaitFor([] { return false; }, 100);
+            k4test::WaitFor([this] { return screen->GetController().GetViewCount() > 0; }, 100);
         Settle();
         EXPECT_EQ(answers.texts, c.asked ? QStringList { Text(3594) } : QStringList());
         EXPECT_EQ(screen->IsManualAngle(), c.manual);
