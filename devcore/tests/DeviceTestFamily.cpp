@@ -617,6 +617,10 @@ void DeviceLayerTest::SetUp()
 void DeviceLayerTest::TearDown()
 {
     DeleteDeviceLayer();
+    // The workers have ended: a sensor event one posted that this test never
+    // delivered must not reach the next test's screen, whose sensor may have
+    // the same id.
+    QCoreApplication::removePostedEvents(nullptr, CJXEventSensor::EVENT_TYPE);
     CJXSingleton<CJXHardware>::DestroyInstance();
     CMDCpuTaskThread::s_pfnClockMs = g_FamilySavedClock;
     CMDCpuTaskThread::s_iInitialIdleTimeout = g_FamilySavedInitialIdle;

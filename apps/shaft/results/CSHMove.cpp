@@ -309,7 +309,6 @@ void CSHMove::ResetState()
     m_bManualAngle = false;
     m_bAskingStart = false;
     m_bOpen = false;
-    m_bStartAllowed = false;
     m_pFeetResults->m_bShowTemperatureWarning = false;
     m_pFeetResults->SetShowCorrectionArrows(true);
     SetDisplayDirection(m_eOrientation);
@@ -420,7 +419,19 @@ void CSHMove::WindowOpen()
     m_Controller.SetCurrentAveraging(CJXSensorApplication::Averaging());
 
     m_bOpen = true;
-    Callback("1slotLateInitialization()", s_iLateInitializationMs);
+    ++m_iOpening;
+    StartStep(&CSHMove::slotLateInitialization, s_iLateInitializationMs);
+}
+
+void CSHMove::StartStep(void (CSHMove::*step)(), int ms)
+{
+    const int opening = m_iOpening;
+    QTimer::singleShot(ms, this, [this, step, opening] {
+        // The window is kept between openings: a step left over from an
+        // earlier one would start the sensor again, in the middle of a move.
+        if (opening == m_iOpening)
+            (this->*step)();
+    });
 }
 
 void CSHMove::slotLateInitialization()
@@ -439,24 +450,21 @@ void CSHMove::slotLateInitialization()
             m_Controller.SetMoveDirection(CSHMoveController::UNDEFINED_ORIENTATION);
         }
     }
-    Callback("1slotStartControllerInteractive()",
+    StartStep(&CSHMove::slotStartControllerInteractive,
         IsManualAngleQuestionDue() ? 2 * s_iLateInitializationMs : s_iLateInitializationMs);
     setFocus(Qt::OtherFocusReason);
 }
 
 void CSHMove::slotStartControllerInteractive()
 {
-    if (!IsManualAngleQuestionDue() || AskManualAngle()) {
-        m_bStartAllowed = m_bOpen;
-        Callback("1slotStartController()", s_iStartCallbackMs);
-    }
+    // The window may have been left while the question was open.
+    if ((!IsManualAngleQuestionDue() || AskManualAngle()) && m_bOpen)
+        StartStep(&CSHMove::slotStartController, s_iStartCallbackMs);
     m_bAskingStart = false;
 }
 
 void CSHMove::slotStartController()
 {
-    if (!m_bStartAllowed)
-        return;
     if (m_bOpen && !CJXApplication::s_bAllowSleepMode) {
         m_Controller.ViewConnect(this);
         m_iDeferCount = 0;
@@ -464,23 +472,23 @@ void CSHMove::slotStartController()
         m_Controller.ControllerStart();
         UpdateMessage();
     }
-    Callback("1slotStartControllerCheck()",
+    StartStep(&CSHMove::slotStartControllerCheck,
         CJXHardware::GetDeviceType() == kMoveExEdition ? s_iStartRetryEdition1Ms : s_iStartRetryMs);
 }
 
 void CSHMove::slotStartControllerCheck()
 {
-    if (!m_bStartAllowed || !isVisible() || !m_bOpen || CJXApplication::s_bAllowSleepMode)
+    if (!isVisible() || !m_bOpen || CJXApplication::s_bAllowSleepMode)
         return;
     CMDDeviceInterface* device = m_Controller.GetDeviceInterface();
     if (device && device->GetActualEventMask().IsClear())
-        Callback("1slotStartController()", s_iStartCallbackMs);
+        StartStep(&CSHMove::slotStartController, s_iStartCallbackMs);
 }
 
 void CSHMove::WindowClose()
 {
     m_bOpen = false;
-    m_bStartAllowed = false;
+    ++m_iOpening;
     CJXApplication::s_bAllowSleepMode = true;
     if (CJXSingleton<CJXHardware>::CheckInstance())
         CJXHardware::GetInstance()->EnableSleepMode();

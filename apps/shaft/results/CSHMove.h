@@ -204,6 +204,9 @@ private:
     void AddDiagonalRanges();
     void SendUndefinedCoordinates();
     bool IsMenuOpen() const { return IsMenuShown(); }
+    // Runs a step of the start sequence after ms, unless the window was
+    // closed or opened again meanwhile.
+    void StartStep(void (CSHMove::*step)(), int ms);
 
     CSHMoveController m_Controller;
     CJXRequiredAnglePopup m_RequiredAnglePopup;
@@ -224,7 +227,7 @@ private:
     bool m_bManualAngle;
     bool m_bAskingStart;
     bool m_bOpen;
-    // The start sequence of this opening may run; a retry left over from an
-    // earlier opening does nothing.
-    bool m_bStartAllowed = false;
+    // Counts openings and closings: a start step runs only in the one that
+    // scheduled it.
+    int m_iOpening = 0;
 };

@@ -333,6 +333,60 @@ TEST_F(MoveScreenTest, ASensorWhoseEventsRunIsStartedOnce)
     EXPECT_EQ(starts, 0);
 }
 
+TEST_F(MoveScreenTest, StartStepsLeftOverFromAnEarlierOpeningStartNothing)
+{
+    // The window is kept between openings: a step of the start sequence
+    // still pending from the one before must not start the sensor again
+    // and so put a running move back to "not ready".
+    struct Case {
+        const char* name;
+        // The earlier opening started its sensor (its start check is
+        // pending) or was left before any step ran.
+        bool started;
+        int retryMs;
+        int startMs;
+    };
+    // The pending check must come after the next opening has begun and
+    // before that one's own start: the two are far apart.
+    const Case cases[]
+        = { { "left before its start", false, 20, 1 }, { "start check pending", true, 100, 200 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSHMove::s_iStartRetryMs = c.retryMs;
+        CSHMove::s_iStartCallbackMs = 1;
+        if (c.started) {
+            ASSERT_NE(Open(QVariant(0)), nullptr);
+        } else {
+            CJXStatusBarWidget::GetInstance();
+            ASSERT_TRUE(manager->CJXWindowManager::SwitchToMethod(5, QVariant(0), -1));
+            screen = moveManager->move;
+            ASSERT_NE(screen, nullptr);
+        }
+        ASSERT_TRUE(screen->SwitchTo(30000, QVariant()));
+        // A sensor of its own, whose events nobody has started yet.
+        UseSensor(CMDCommon::DEVICE_TYPE_BRIXEL);
+        devtest::TestDeviceController* device = devtest::TestControllerOf(sensorId);
+        ASSERT_NE(device, nullptr);
+        auto starts = [device] {
+            int n = 0;
+            for (const devtest::RecordedTask& recorded : device->Tasks())
+                n += recorded.task.m_iTaskType == CMDTask::TASK_START_EVENTS ? 1 : 0;
+            return n;
+        };
+        CSHMove::s_iStartCallbackMs = c.startMs;
+        ASSERT_NE(Open(QVariant(0)), nullptr);
+        Ready();
+        ASSERT_TRUE(screen->GetController().IsMoveInProgress());
+        EXPECT_TRUE(k4test::WaitFor([&] { return starts() >= 1; }));
+        k4test::WaitFor([&] { return starts() > 1 || !screen->GetController().IsMoveInProgress(); },
+            c.retryMs + 2 * c.startMs);
+        EXPECT_EQ(starts(), 1);
+        EXPECT_TRUE(screen->GetController().IsMoveInProgress());
+        MoveBoxAnswerer leaving;
+        ASSERT_TRUE(screen->SwitchTo(30000, QVariant()));
+    }
+}
+
 TEST_F(MoveScreenTest, AfterAStaticMeasurementTheAngleMayBeEnteredByHand)
 {
     CBBaseMeasurement* measurement
@@ -360,10 +414,14 @@ TEST_F(MoveScreenTest, AfterAStaticMeasurementTheAngleMayBeEnteredByHand)
         ASSERT_TRUE(manager->CJXWindowManager::SwitchToMethod(5, QVariant(0), -1));
         screen = moveManager->move;
         ASSERT_NE(screen, nullptr);
+        // The question runs inside the start sequence: answered, the
+        // sequence has gone past it.
+        if (c.asked)
+            EXPECT_TRUE(k4test::WaitFor([&] { return !answers.texts.isEmpty(); }));
         if (c.started)
             EXPECT_TRUE(k4test::WaitFor([this] { return screen->GetController().GetViewCount() > 0; }));
         else
-            k4test::WaitFor([] { return false; }, 100);
+            k4test::WaitFor([this] { return screen->GetController().GetViewCount() > 0; }, 100);
         Settle();
         EXPECT_EQ(answers.texts, c.asked ? QStringList { Text(3594) } : QStringList());
         EXPECT_EQ(screen->IsManualAngle(), c.manual);
