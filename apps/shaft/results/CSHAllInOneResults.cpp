@@ -5,22 +5,17 @@
 #include "basemodel/CBBaseValue.h"
 #include "common/CJXSingleton.h"
 #include "common/CJXUnit.h"
-#include "frame/app/CJXHintWidget.h"
 #include "frame/app/CJXStatusBarWidget.h"
 #include "frame/hardware/CJXHardware.h"
 #include "frame/hardware/CJXHardwareUnit.h"
 #include "frame/popups/CJXMenu.h"
-#include "frame/popups/CJXMessageBox.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 #include "frame/widgets/CJXWidgetInterface.h"
 #include "shaftmodel/train/CBBaseCoupling.h"
 #include "shaftmodel/train/CBCoupling.h"
-#include "shaftmodel/train/CBFixation.h"
-#include "shaftmodel/train/CBMachine.h"
 #include "shaftmodel/train/CBTrain.h"
 #include "translate/CITranslator.h"
 
-#include <QApplication>
 #include <QColor>
 #include <QFrame>
 #include <QIcon>
@@ -47,10 +42,6 @@ const long kAllInOneTargetsOffIcon = 0x08004023;
 const int kAllInOneSmallFont = 265;
 const int kAllInOneLargeFont = 266;
 const int kAllInOneLongText = 8;
-// Hint and box seconds.
-const int kAllInOneShortHint = 5;
-const int kAllInOneLongHint = 10;
-const int kAllInOneInfoTimeout = 10;
 // Parameters of the dimensions screen.
 const int kAllInOneDimensionsFromEnter = 19;
 const int kAllInOneCardan = CBBaseCoupling::CT_CARDAN;
@@ -104,19 +95,10 @@ CJXHardwareUnit* AllInOneHardwareUnit()
     return CJXSingleton<CJXHardware>::CheckInstance() ? CJXHardware::GetHardwareUnit() : nullptr;
 }
 
-// A moveable machine on exactly one flange.
-bool AllInOneStandsOnFlange(CBMachine* machine)
-{
-    if (!machine || machine->IsStatic() || machine->GetNumberOfFixations() != 1)
-        return false;
-    CBFixation* fixation = machine->GetFixationAt(0);
-    return fixation && fixation->GetFixationType() == CBFixation::FIXATION_TYPE_FLANGE;
-}
-
 } // namespace
 
 CSHAllInOneResults::CSHAllInOneResults(QWidget* parent, Qt::WindowFlags flags)
-    : CSHBaseResultsWindow(parent, flags)
+    : CSHCouplingResultsWindow(parent, flags)
     , m_bCardanBackgroundShown(false)
 {
     Init();
@@ -158,16 +140,6 @@ void CSHAllInOneResults::WindowClose()
     CJXWindow::WindowClose();
     if (CJXHardwareUnit* unit = AllInOneHardwareUnit())
         unit->SetLedsOff(LED_TOLERANCES);
-}
-
-void CSHAllInOneResults::ShowCouplingWarnings()
-{
-    if (!HasMeasurements())
-        CJXHintWidget::ShowWarning(this, CITranslator::Str(2783), false, kAllInOneShortHint, false);
-    else if (!HasMeasurementUsedToAverage())
-        CJXHintWidget::ShowWarning(this, CITranslator::Str(3433), false, kAllInOneShortHint, false);
-    else if (CSHTrainController::AreMeasurementDimensionsMissing(AllInOneScreenCoupling()))
-        CJXHintWidget::ShowWarning(this, CITranslator::Str(3074), false, kAllInOneLongHint, false);
 }
 
 void CSHAllInOneResults::OnLanguageChange()
@@ -246,12 +218,6 @@ void CSHAllInOneResults::UpdateResults()
     m_pAllInOneHorizontal->Invalidate();
 }
 
-bool CSHAllInOneResults::IsToleranceEvaluationActive(CBCoupling* coupling)
-{
-    return coupling && HasMeasurements() && HasMeasurementUsedToAverage() && coupling->GetRPM().IsDefined()
-        && coupling->IsToleranceEnabled();
-}
-
 void CSHAllInOneResults::SetResultFont(bool small)
 {
     const QFont font = CDSDisplayScheme::GetFont(small ? kAllInOneSmallFont : kAllInOneLargeFont);
@@ -275,7 +241,7 @@ void CSHAllInOneResults::UpdateCouplingResults(CBCoupling* coupling)
         return;
     QPalette base = palette();
     base.setColor(QPalette::WindowText, Qt::black);
-    const bool active = IsToleranceEvaluationActive(coupling);
+    const bool active = IsToleranceEvaluationOn(coupling);
     QPalette levels[3] = { base, base, base };
     if (active) {
         levels[0].setColor(QPalette::WindowText, Qt::blue);
@@ -380,18 +346,6 @@ void CSHAllInOneResults::UpdateStateIcons()
     m_pLIconTargets->show();
 }
 
-void CSHAllInOneResults::UpdateToleranceLeds(CBCoupling* coupling)
-{
-    CJXHardwareUnit* unit = AllInOneHardwareUnit();
-    if (!unit)
-        return;
-    if (!IsToleranceEvaluationActive(coupling) || !coupling->GetTolerance()) {
-        unit->SetLedsOff(LED_TOLERANCES);
-        return;
-    }
-    unit->SetOnlyTheseLedsOn(CouplingToleranceLed(coupling));
-}
-
 // ---- Menu ----------------------------------------------------------------
 
 void CSHAllInOneResults::InitializeMenu(CJXMenu& menu)
@@ -401,7 +355,7 @@ void CSHAllInOneResults::InitializeMenu(CJXMenu& menu)
     const bool measured = HasMeasurements();
     CBTrain* train = CSHTrainController::GetTrain(CSHTrainController::VIEW_DOCUMENT);
     auto icon = [](long id) { return QIcon(CDSDisplayScheme::GetPixmap(id)); };
-    if (train && train->GetNumberOfElements() < 4 && !HasFlangeMachine())
+    if (train && train->GetNumberOfElements() < 4 && !IsFlangeDetailsAvailable())
         menu.AddItem(MENU_SOFT_FOOT_SCREEN, CITranslator::Str(2041), CITranslator::Str(2042), icon(0x04000023), 1, -1);
     if (trainChecked && measured)
         menu.AddItem(MENU_MOVE, CITranslator::Str(1793), CITranslator::Str(1794), icon(0x08009024), 0, 2);
@@ -414,7 +368,7 @@ void CSHAllInOneResults::InitializeMenu(CJXMenu& menu)
         menu.AddItem(MENU_NEXT_COUPLING, CITranslator::Str(1824), CITranslator::Str(1825), icon(0x08009007), 0, 6);
     menu.AddItem(
         MENU_COUPLING_TOLERANCES, CITranslator::Str(2539), CITranslator::Str(2540), icon(0x08012004), 0, 7);
-    if (HasFlangeMachine())
+    if (IsFlangeDetailsAvailable())
         menu.AddItem(
             MENU_FLANGE_CORRECTIONS, CITranslator::Str(3092), CITranslator::Str(3093), icon(0x08014008), 0, 8);
     if (trains && !trains->IsVerticalTrain())
@@ -439,7 +393,7 @@ void CSHAllInOneResults::OnMenu(int command)
         SwitchTo(WINDOW_PIPE_STRAIN_INFORMATION, QVariant());
         break;
     case MENU_FEET_RESULTS:
-        GoToFeetResults(0);
+        ShowFeetResults(0);
         break;
     case MENU_RESULTS_TABLE:
         SwitchTo(WINDOW_RESULTS_TABLE, QVariant());
@@ -451,7 +405,7 @@ void CSHAllInOneResults::OnMenu(int command)
         SwitchTo(WINDOW_COUPLING_TOLERANCES, QVariant(int(WINDOW_COUPLING_RESULTS)));
         break;
     case MENU_FLANGE_CORRECTIONS:
-        GoToFlangeCorrections();
+        SwitchToFlangeCorrections();
         break;
     case MENU_ROTATE_VIEW:
         RotateView();
@@ -473,35 +427,10 @@ bool CSHAllInOneResults::OnHardKey(int key)
         return true;
     case WIDGET_KEY_HARD_FIRST + 1:
     case WIDGET_KEY_THIRD_SCREEN:
-        GoToFeetResults(0);
+        ShowFeetResults(0);
         return true;
     default:
         return CSHWindow::OnHardKey(key);
-    }
-}
-
-bool CSHAllInOneResults::OnJoystick(int key)
-{
-    switch (key) {
-    case WIDGET_KEY_FIRST:
-    case WIDGET_KEY_FIRST + 1:
-        StepCouplingAsDrawn(key == WIDGET_KEY_FIRST + 1);
-        return true;
-    case WIDGET_KEY_FIRST + 2: {
-        CSHTrainController* trains = AllInOneTrains();
-        if (trains && trains->IsSelectionTypeAvailable())
-            GoToEnhancedOverview(1);
-        else if (HasFlangeMachine())
-            GoToFlangeCorrections();
-        else
-            GoToFeetResults(1);
-        return true;
-    }
-    case WIDGET_KEY_FIRST + 3:
-        GoToFeetResults(0);
-        return true;
-    default:
-        return false;
     }
 }
 
@@ -515,33 +444,11 @@ bool CSHAllInOneResults::OnJoystickLong(int key)
     return true;
 }
 
-bool CSHAllInOneResults::OnNumericKey(int key)
-{
-    CSHTrainController* trains = AllInOneTrains();
-    if (!trains)
-        return true;
-    const int digit = key - WIDGET_KEY_NUMERIC_FIRST;
-    if (digit >= 0 && digit <= 4) {
-        // Digits 1 to 5: couplings 1 to 5 at the odd train indices.
-        SwitchToCoupling(2 * digit + 1);
-    } else if (key == WIDGET_KEY_NUMERIC_FIRST + 8) {
-        RotateView();
-    } else if (key == WIDGET_KEY_NUMERIC_FIRST + 9) {
-        SwitchTo(WINDOW_RESULTS_TABLE, QVariant());
-    } else if (key == WIDGET_KEY_NUMERIC_FIRST + 10) {
-        GoToFeetResults(0);
-    } else if (key == WIDGET_KEY_NUMERIC_LAST) {
-        if (trains->IsSelectionTypeAvailable())
-            GoToEnhancedOverview(0);
-    }
-    return true;
-}
-
 // ---- Stepping and jumps --------------------------------------------------
 
-void CSHAllInOneResults::SwitchToNextElement()
+int CSHAllInOneResults::DimensionsParameter(int window) const
 {
-    StepCouplingCyclic(true);
+    return window;
 }
 
 void CSHAllInOneResults::AfterCouplingStep()
@@ -552,76 +459,3 @@ void CSHAllInOneResults::AfterCouplingStep()
     ShowCouplingWarnings();
 }
 
-void CSHAllInOneResults::GoToResultsScreen(int window, int dimensionsParameter, int parameter)
-{
-    if (!CSHTrainController::CheckTrainBeforeResults()) {
-        CJXMessageBox::Info(QApplication::activeWindow(), CITranslator::Str(2769), kAllInOneInfoTimeout, false);
-        SwitchTo(WINDOW_DIMENSIONS, QVariant(dimensionsParameter));
-        return;
-    }
-    SwitchTo(window, QVariant(parameter));
-}
-
-void CSHAllInOneResults::GoToFeetResults(int parameter)
-{
-    GoToResultsScreen(WINDOW_FEET_RESULTS, WINDOW_FEET_RESULTS, parameter);
-}
-
-void CSHAllInOneResults::GoToEnhancedOverview(int parameter)
-{
-    GoToResultsScreen(WINDOW_ENHANCED_OVERVIEW, WINDOW_ENHANCED_OVERVIEW, parameter);
-}
-
-bool CSHAllInOneResults::HasFlangeMachine()
-{
-    return GetFlangeMachine(false) != nullptr;
-}
-
-CBMachine* CSHAllInOneResults::GetFlangeMachine(bool ask)
-{
-    CBTrain* train = CSHTrainController::GetTrain(CSHTrainController::VIEW_DRAWN);
-    const int index = CSHTrainController::GetCurrentCouplingIndex(CSHTrainController::VIEW_DRAWN);
-    if (!train || index < 0)
-        return nullptr;
-    auto machineAt = [train](long position) {
-        return position >= 0 && position < train->GetNumberOfElements()
-            ? qobject_cast<CBMachine*>(train->GetElementAt(position))
-            : nullptr;
-    };
-    CBMachine* left = machineAt(index - 1);
-    CBMachine* right = machineAt(index + 1);
-    const bool leftOnFlange = AllInOneStandsOnFlange(left);
-    const bool rightOnFlange = AllInOneStandsOnFlange(right);
-    if (!leftOnFlange)
-        return rightOnFlange ? right : nullptr;
-    if (!rightOnFlange)
-        return left;
-    if (!ask)
-        return right;
-    CJXMessageBox box(QApplication::activeWindow());
-    box.SetIcon(CJXMessageBox::IconByType(CJXMessageBox::ICON_QUESTION));
-    box.SetText(CITranslator::Str(2405));
-    box.AddOption(1, QPixmap(), CITranslator::Str(1948).arg(left->GetName()), QString());
-    box.AddOption(2, QPixmap(), CITranslator::Str(1949).arg(right->GetName()), QString());
-    box.SetDefaultOption(1);
-    return box.Execute() == 2 ? right : left;
-}
-
-void CSHAllInOneResults::GoToFlangeCorrections()
-{
-    CBMachine* machine = GetFlangeMachine(true);
-    CSHTrainController* trains = AllInOneTrains();
-    if (trains && machine) {
-        if (trains->IsViewRotated()) {
-            trains->SelectMachine(machine, CSHTrainController::VIEW_DRAWN);
-        } else {
-            // Steps through the machines until the flange machine is current.
-            const int count = CSHTrainController::GetTrain(CSHTrainController::VIEW_DRAWN)->GetNumberOfElements();
-            for (int step = 0; step < count
-                 && CSHTrainController::GetCurrentMachine(CSHTrainController::VIEW_DRAWN) != machine;
-                 ++step)
-                trains->SelectNextElementCyclic(CSHTrainController::SELECTION_MACHINES);
-        }
-    }
-    SwitchTo(WINDOW_FLANGE_CORRECTIONS, QVariant());
-}
