@@ -251,13 +251,7 @@ bool CSHGyrentaMeasurementPassController::EndMeasurement()
 
 void CSHGyrentaMeasurementPassController::slotLowAngleWarning()
 {
-    CJXStatusBarWidget::SetHintVisible(false);
-    CSHMeasurementOvalModel* model = GetModel();
-    if (model && model->IsEvaluationFailed())
-        shmeasure::ShowWarningHint(1936);
-    else
-        shmeasure::ShowHint(2547);
-    CJXStatusBarWidget::SetHintVisible(true);
+    shmeasure::ShowLowAngleWarning(GetModel());
 }
 
 bool CSHGyrentaMeasurementPassController::OnHardKey(long key)
@@ -287,9 +281,7 @@ bool CSHGyrentaMeasurementPassController::OnSoftKey(long option)
 
 QString CSHGyrentaMeasurementPassController::GetMessage() const
 {
-    if (IsSensorStateOk() && !IsLaserAdjustment())
-        return CITranslator::Str(IsMeasurementInProgress() ? 1928 : 1946);
-    return shmeasure::MeasuringMessage(*this, CSHGyrentaMeasurementOvalController::GetMessage());
+    return shmeasure::PassMessage(*this, CSHGyrentaMeasurementOvalController::GetMessage());
 }
 
 QColor CSHGyrentaMeasurementPassController::GetQualityColor(bool live) const

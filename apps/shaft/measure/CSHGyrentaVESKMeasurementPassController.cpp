@@ -167,23 +167,7 @@ bool CSHGyrentaVESKMeasurementPassController::OnSensorEvent(
         }
         return CMSMeasurementController::OnSensorEvent(deviceId, measurementId, values, completed);
     }
-    RemoveRequestedId(m_lStopRequestId);
-    RemoveRequestedId(m_lStartRequestId);
-    model->SetSensorAveragingIndex(0);
-    model->ClearResults();
-    model->CalculateEllipse();
-    screen->OnMeasurementFinished();
-    model->ModelStop();
-    SetState(SMS_FINISHED);
-    if (model->IsEvaluationFailed()) {
-        shmeasure::ShowStatus(2783);
-        shmeasure::ShowWarningHint(1936);
-    } else {
-        shmeasure::ShowStatus(1856);
-        shmeasure::ShowHint(1856);
-    }
-    m_lStopRequestId = -1;
-    ForceSensorStateRefreshing();
+    FinishLogging(model, screen, m_lStartRequestId, m_lStopRequestId);
     return true;
 }
 
@@ -244,13 +228,7 @@ bool CSHGyrentaVESKMeasurementPassController::EndMeasurement()
 
 void CSHGyrentaVESKMeasurementPassController::slotLowAngleWarning()
 {
-    CJXStatusBarWidget::SetHintVisible(false);
-    CSHMeasurementOvalModel* model = GetModel();
-    if (model && model->IsEvaluationFailed())
-        shmeasure::ShowWarningHint(1936);
-    else
-        shmeasure::ShowHint(2547);
-    CJXStatusBarWidget::SetHintVisible(true);
+    shmeasure::ShowLowAngleWarning(GetModel());
 }
 
 bool CSHGyrentaVESKMeasurementPassController::OnHardKey(long key)
@@ -277,9 +255,7 @@ bool CSHGyrentaVESKMeasurementPassController::OnSoftKey(long option)
 
 QString CSHGyrentaVESKMeasurementPassController::GetMessage() const
 {
-    if (IsSensorStateOk() && !IsLaserAdjustment())
-        return CITranslator::Str(IsMeasurementInProgress() ? 1928 : 1946);
-    return shmeasure::MeasuringMessage(*this, CSHGyrentaVESKMeasurementOvalController::GetMessage());
+    return shmeasure::PassMessage(*this, CSHGyrentaVESKMeasurementOvalController::GetMessage());
 }
 
 QColor CSHGyrentaVESKMeasurementPassController::GetQualityColor(bool live) const
