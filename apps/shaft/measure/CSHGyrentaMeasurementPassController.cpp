@@ -28,7 +28,7 @@ constexpr double CSHGyrentaMeasurementPassController::LOW_PASS_ROTATION;
 int CSHGyrentaMeasurementPassController::s_iLowAngleWarningMs = 2000;
 
 CSHGyrentaMeasurementPassController::CSHGyrentaMeasurementPassController(QObject* parent)
-    : CSHGyrentaMeasurementOvalController(parent)
+    : CSHGyrentaPassOf<CSHGyrentaMeasurementOvalController>(parent)
     , m_bDataLoggingStarted(false)
     , m_bLaserLost(false)
     , m_lStopRequestId(-1)
@@ -258,6 +258,7 @@ bool CSHGyrentaMeasurementPassController::OnHardKey(long key)
 {
     switch (shmeasure::SpanHardKey(*this, key, m_lStopRequestId != -1, false)) {
     case shmeasure::ESpanKey::Cancel:
+        // Only a logging the measurement started is cancelled.
         if (m_bDataLoggingStarted) {
             m_bDataLoggingStarted = false;
             CancelDataLogging();
@@ -269,27 +270,4 @@ bool CSHGyrentaMeasurementPassController::OnHardKey(long key)
     default:
         return CSHGyrentaMeasurementOvalController::OnHardKey(key);
     }
-}
-
-bool CSHGyrentaMeasurementPassController::OnSoftKey(long option)
-{
-    return shmeasure::SpanMenuOption(*this, option, true)
-        || CSHGyrentaMeasurementOvalController::OnSoftKey(option);
-}
-
-// ---- texts and colours ------------------------------------------------------
-
-QString CSHGyrentaMeasurementPassController::GetMessage() const
-{
-    return shmeasure::PassMessage(*this, CSHGyrentaMeasurementOvalController::GetMessage());
-}
-
-QColor CSHGyrentaMeasurementPassController::GetQualityColor(bool live) const
-{
-    return shmeasure::SpanQualityColor(*this, live, false);
-}
-
-QString CSHGyrentaMeasurementPassController::GetPointsText() const
-{
-    return shmeasure::SpanPointsText(*this);
 }

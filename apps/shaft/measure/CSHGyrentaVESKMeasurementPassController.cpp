@@ -30,7 +30,7 @@ constexpr int CSHGyrentaVESKMeasurementPassController::MAXIMUM_POINTS;
 int CSHGyrentaVESKMeasurementPassController::s_iLowAngleWarningMs = 2000;
 
 CSHGyrentaVESKMeasurementPassController::CSHGyrentaVESKMeasurementPassController(QObject* parent)
-    : CSHGyrentaVESKMeasurementOvalController(parent)
+    : CSHGyrentaPassOf<CSHGyrentaVESKMeasurementOvalController>(parent)
     , m_lStopRequestId(-1)
     , m_lStartRequestId(-1)
     , m_lSamplesRead(0)
@@ -243,27 +243,4 @@ bool CSHGyrentaVESKMeasurementPassController::OnHardKey(long key)
     default:
         return CSHGyrentaVESKMeasurementOvalController::OnHardKey(key);
     }
-}
-
-bool CSHGyrentaVESKMeasurementPassController::OnSoftKey(long option)
-{
-    return shmeasure::SpanMenuOption(*this, option, true)
-        || CSHGyrentaVESKMeasurementOvalController::OnSoftKey(option);
-}
-
-// ---- texts and colours ------------------------------------------------------
-
-QString CSHGyrentaVESKMeasurementPassController::GetMessage() const
-{
-    return shmeasure::PassMessage(*this, CSHGyrentaVESKMeasurementOvalController::GetMessage());
-}
-
-QColor CSHGyrentaVESKMeasurementPassController::GetQualityColor(bool live) const
-{
-    return shmeasure::SpanQualityColor(*this, live, false);
-}
-
-QString CSHGyrentaVESKMeasurementPassController::GetPointsText() const
-{
-    return shmeasure::SpanPointsText(*this);
 }
