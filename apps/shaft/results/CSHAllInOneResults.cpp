@@ -2,9 +2,7 @@
 
 #include "apps/shaft/results/CSHAllInOneControl.h"
 #include "apps/shaft/train/CSHTrainController.h"
-#include "basemodel/CBBaseValue.h"
 #include "common/CJXSingleton.h"
-#include "common/CJXUnit.h"
 #include "frame/app/CJXStatusBarWidget.h"
 #include "frame/hardware/CJXHardware.h"
 #include "frame/hardware/CJXHardwareUnit.h"
@@ -16,11 +14,9 @@
 #include "shaftmodel/train/CBTrain.h"
 #include "translate/CITranslator.h"
 
-#include <QColor>
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
-#include <QPalette>
 #include <QPixmap>
 #include <QString>
 #include <QVariant>
@@ -225,76 +221,21 @@ void CSHAllInOneResults::SetResultFont(bool small)
         label->setFont(font);
 }
 
-int CSHAllInOneResults::GetFirstValueLevel(CBCoupling* coupling, EDirection direction)
-{
-    return coupling ? coupling->IsFirstValueInTolerances(direction, RESULT_MEASURED_TO_TARGET) : 2;
-}
-
-int CSHAllInOneResults::GetSecondValueLevel(CBCoupling* coupling, EDirection direction)
-{
-    return coupling ? coupling->IsSecondValueInTolerances(direction, RESULT_MEASURED_TO_TARGET) : 2;
-}
-
 void CSHAllInOneResults::UpdateCouplingResults(CBCoupling* coupling)
 {
     if (!coupling)
         return;
-    QPalette base = palette();
-    base.setColor(QPalette::WindowText, Qt::black);
-    const bool active = IsToleranceEvaluationOn(coupling);
-    QPalette levels[3] = { base, base, base };
-    if (active) {
-        levels[0].setColor(QPalette::WindowText, Qt::blue);
-        levels[1].setColor(QPalette::WindowText, Qt::darkGreen);
-        levels[2].setColor(QPalette::WindowText, Qt::red);
-    }
-    auto levelPalette = [&levels](int level) { return levels[level == 0 ? 0 : (level == 1 ? 1 : 2)]; };
-
     SetResultFont(false);
-    for (QLabel* label : { m_pLVAngle, m_pLVOffset, m_pLHAngle, m_pLHOffset })
-        label->setPalette(base);
-    const bool cardan = coupling->GetCouplingType() == kAllInOneCardan;
-    const bool unusable = !HasMeasurements() || CSHTrainController::AreMeasurementDimensionsMissing(coupling);
-    struct Row {
-        EDirection direction;
-        QLabel* first;
-        QLabel* second;
-    };
-    const Row rows[2] = { { DIRECTION_X, m_pLHAngle, m_pLHOffset }, { DIRECTION_Y, m_pLVAngle, m_pLVOffset } };
-    for (const Row& row : rows) {
-        QString firstText;
-        QString secondText;
-        double first = CJXUnit::UNDEFINED_VALUE;
-        double second = CJXUnit::UNDEFINED_VALUE;
-        if (!coupling->GetResultInCurrentUnits(
-                row.direction, firstText, secondText, first, second, RESULT_MEASURED_TO_TARGET)) {
-            row.first->setText(CBBaseValue::EMPTY_STRING);
-            row.second->setText(cardan ? QString() : CBBaseValue::EMPTY_STRING);
-            continue;
-        }
-        if (unusable) {
-            firstText = secondText = CBBaseValue::EMPTY_STRING;
-            first = second = CJXUnit::UNDEFINED_VALUE;
-        }
-        const QString firstLabel = QStringLiteral("%1 %2").arg(
-            firstText, CSHTrainController::GetShortLabel(coupling->GetFirstValueUnitName()));
-        if (firstLabel.length() > kAllInOneLongText)
-            SetResultFont(true);
-        row.first->setText(firstLabel);
-        QString secondUnit;
-        if (cardan)
-            secondText.clear();
-        else
-            secondUnit = CSHTrainController::GetShortLabel(coupling->GetSecondValueUnitName());
-        const QString secondLabel = QStringLiteral("%1 %2").arg(secondText, secondUnit);
-        if (secondLabel.length() > kAllInOneLongText)
-            SetResultFont(true);
-        row.second->setText(secondLabel);
-        if (second != CJXUnit::UNDEFINED_VALUE)
-            row.second->setPalette(levelPalette(GetSecondValueLevel(coupling, row.direction)));
-        if (first != CJXUnit::UNDEFINED_VALUE)
-            row.first->setPalette(levelPalette(GetFirstValueLevel(coupling, row.direction)));
-    }
+    // This screen also blanks the values while dimensions are missing, and
+    // fits long values in the smaller font.
+    const bool usable = HasMeasurements() && !CSHTrainController::AreMeasurementDimensionsMissing(coupling);
+    ShowCouplingValues(coupling, usable, m_pLHAngle, m_pLHOffset, m_pLVAngle, m_pLVOffset,
+        [this](const QString& text, const QString& unitName) {
+            const QString label = QStringLiteral("%1 %2").arg(text, CSHTrainController::GetShortLabel(unitName));
+            if (label.length() > kAllInOneLongText)
+                SetResultFont(true);
+            return label;
+        });
 }
 
 void CSHAllInOneResults::UpdateResultIcons(CBCoupling* coupling)

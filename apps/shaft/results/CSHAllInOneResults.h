@@ -45,8 +45,6 @@ public:
     void UpdateResultIcons(CBCoupling* coupling);
     void UpdateStateIcons();
     void SetResultFont(bool small);
-    static int GetFirstValueLevel(CBCoupling* coupling, EDirection direction);
-    static int GetSecondValueLevel(CBCoupling* coupling, EDirection direction);
 
 
     bool IsCardanBackgroundShown() const { return m_bCardanBackgroundShown; }

@@ -1,11 +1,14 @@
 #include "apps/shaft/results/CSHCouplingResultsWindow.h"
 
 #include "apps/shaft/train/CSHTrainController.h"
+#include "basemodel/CBBaseValue.h"
 #include "common/CJXSingleton.h"
+#include "common/CJXUnit.h"
 #include "frame/hardware/CJXHardware.h"
 #include "frame/hardware/CJXHardwareUnit.h"
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/widgets/CJXWidgetInterface.h"
+#include "shaftmodel/train/CBBaseCoupling.h"
 #include "shaftmodel/train/CBCoupling.h"
 #include "shaftmodel/train/CBFixation.h"
 #include "shaftmodel/train/CBMachine.h"
@@ -14,6 +17,8 @@
 #include "translate/CITranslator.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QPalette>
 #include <QPixmap>
 #include <QString>
 #include <QVariant>
@@ -201,4 +206,60 @@ void CSHCouplingResultsWindow::UpdateToleranceLeds(CBCoupling* coupling)
         return;
     }
     unit->SetOnlyTheseLedsOn(CouplingToleranceLed(coupling));
+}
+
+int CSHCouplingResultsWindow::GetFirstValueToleranceLevel(CBCoupling* coupling, EDirection direction)
+{
+    return coupling ? coupling->IsFirstValueInTolerances(direction, RESULT_MEASURED_TO_TARGET) : 2;
+}
+
+int CSHCouplingResultsWindow::GetSecondValueToleranceLevel(CBCoupling* coupling, EDirection direction)
+{
+    return coupling ? coupling->IsSecondValueInTolerances(direction, RESULT_MEASURED_TO_TARGET) : 2;
+}
+
+void CSHCouplingResultsWindow::ShowCouplingValues(CBCoupling* coupling, bool usable, QLabel* horizontalFirst,
+    QLabel* horizontalSecond, QLabel* verticalFirst, QLabel* verticalSecond, const ValueLabelText& labelText)
+{
+    QPalette base = palette();
+    base.setColor(QPalette::WindowText, Qt::black);
+    QPalette levels[3] = { base, base, base };
+    if (IsToleranceEvaluationOn(coupling)) {
+        levels[0].setColor(QPalette::WindowText, Qt::blue);
+        levels[1].setColor(QPalette::WindowText, Qt::darkGreen);
+        levels[2].setColor(QPalette::WindowText, Qt::red);
+    }
+    auto levelPalette = [&levels](int level) { return levels[level == 0 ? 0 : (level == 1 ? 1 : 2)]; };
+    for (QLabel* label : { horizontalFirst, horizontalSecond, verticalFirst, verticalSecond })
+        label->setPalette(base);
+    const bool cardan = coupling->GetCouplingType() == CBBaseCoupling::CT_CARDAN;
+    struct Row {
+        EDirection direction;
+        QLabel* first;
+        QLabel* second;
+    };
+    const Row rows[2]
+        = { { DIRECTION_X, horizontalFirst, horizontalSecond }, { DIRECTION_Y, verticalFirst, verticalSecond } };
+    for (const Row& row : rows) {
+        QString firstText;
+        QString secondText;
+        double first = CJXUnit::UNDEFINED_VALUE;
+        double second = CJXUnit::UNDEFINED_VALUE;
+        if (!coupling->GetResultInCurrentUnits(
+                row.direction, firstText, secondText, first, second, RESULT_MEASURED_TO_TARGET)) {
+            row.first->setText(CBBaseValue::EMPTY_STRING);
+            row.second->setText(cardan ? QString() : CBBaseValue::EMPTY_STRING);
+            continue;
+        }
+        if (!usable) {
+            firstText = secondText = CBBaseValue::EMPTY_STRING;
+            first = second = CJXUnit::UNDEFINED_VALUE;
+        }
+        row.first->setText(labelText(firstText, coupling->GetFirstValueUnitName()));
+        row.second->setText(cardan ? QStringLiteral(" ") : labelText(secondText, coupling->GetSecondValueUnitName()));
+        if (second != CJXUnit::UNDEFINED_VALUE)
+            row.second->setPalette(levelPalette(GetSecondValueToleranceLevel(coupling, row.direction)));
+        if (first != CJXUnit::UNDEFINED_VALUE)
+            row.first->setPalette(levelPalette(GetFirstValueToleranceLevel(coupling, row.direction)));
+    }
 }

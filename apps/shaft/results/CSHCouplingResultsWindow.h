@@ -1,12 +1,17 @@
 #pragma once
 
 #include "apps/shaft/shell/CSHBaseResultsWindow.h"
+#include "basemodel/SCouplingResult.h"
+
+#include <QString>
 
 #include <Qt>
 
+#include <functional>
+
 class CBCoupling;
 class CBMachine;
-class QString;
+class QLabel;
 class QWidget;
 
 // Base of the two screens that show one coupling's results (the results
@@ -54,6 +59,8 @@ public:
     CBMachine* AskForFlangeMachine(const QString& question);
     void SwitchToFlangeCorrections();
     void UpdateToleranceLeds(CBCoupling* coupling);
+    static int GetFirstValueToleranceLevel(CBCoupling* coupling, EDirection direction);
+    static int GetSecondValueToleranceLevel(CBCoupling* coupling, EDirection direction);
 
 protected:
     // The parameter of the dimensions screen when the train is not ready for
@@ -62,4 +69,11 @@ protected:
     void ShowOtherResults(int window, int parameter);
     // A moveable machine on exactly one flange.
     static bool StandsOnFlange(CBMachine* machine);
+    // The coupling's two values per direction in their labels, coloured by
+    // tolerance level when the tolerance is evaluated; without usable
+    // results only the unit names. The screen makes a label of a value's
+    // text and its unit name; a cardan coupling's second labels stay empty.
+    using ValueLabelText = std::function<QString(const QString& text, const QString& unitName)>;
+    void ShowCouplingValues(CBCoupling* coupling, bool usable, QLabel* horizontalFirst, QLabel* horizontalSecond,
+        QLabel* verticalFirst, QLabel* verticalSecond, const ValueLabelText& labelText);
 };

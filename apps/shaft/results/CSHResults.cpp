@@ -4,7 +4,6 @@
 
 #include "apps/shaft/shell/CSHProfileValues.h"
 #include "apps/shaft/train/CSHTrainController.h"
-#include "basemodel/CBBaseValue.h"
 #include "common/CJXSingleton.h"
 #include "common/CJXUnit.h"
 #include "frame/app/CJXStatusBarWidget.h"
@@ -22,11 +21,9 @@
 #include "translate/CITranslator.h"
 
 #include <QChar>
-#include <QColor>
 #include <QIcon>
 #include <QLabel>
 #include <QPainter>
-#include <QPalette>
 #include <QPixmap>
 #include <QString>
 #include <QVariant>
@@ -241,64 +238,12 @@ void CSHResults::UpdateResults()
     OnLanguageChange();
 }
 
-int CSHResults::GetFirstValueToleranceLevel(CBCoupling* coupling, EDirection direction)
-{
-    return coupling ? coupling->IsFirstValueInTolerances(direction, RESULT_MEASURED_TO_TARGET) : 2;
-}
-
-int CSHResults::GetSecondValueToleranceLevel(CBCoupling* coupling, EDirection direction)
-{
-    return coupling ? coupling->IsSecondValueInTolerances(direction, RESULT_MEASURED_TO_TARGET) : 2;
-}
-
 void CSHResults::UpdateCouplingValues(CBCoupling* coupling)
 {
     if (!coupling)
         return;
-    QPalette base = palette();
-    base.setColor(QPalette::WindowText, Qt::black);
-    QPalette levels[3] = { base, base, base };
-    if (IsToleranceEvaluationOn(coupling)) {
-        levels[0].setColor(QPalette::WindowText, Qt::blue);
-        levels[1].setColor(QPalette::WindowText, Qt::darkGreen);
-        levels[2].setColor(QPalette::WindowText, Qt::red);
-    }
-    auto levelPalette = [&levels](int level) { return levels[level == 0 ? 0 : (level == 1 ? 1 : 2)]; };
-    for (QLabel* label : { m_pLHOffset, m_pLHAngle, m_pLVOffset, m_pLVAngle })
-        label->setPalette(base);
-    const bool cardan = coupling->GetCouplingType() == CBBaseCoupling::CT_CARDAN;
-    const bool measured = HasMeasurements();
-    struct Row {
-        EDirection direction;
-        QLabel* first;
-        QLabel* second;
-    };
-    const Row rows[2] = { { DIRECTION_X, m_pLHAngle, m_pLHOffset }, { DIRECTION_Y, m_pLVAngle, m_pLVOffset } };
-    for (const Row& row : rows) {
-        QString firstText;
-        QString secondText;
-        double first = CJXUnit::UNDEFINED_VALUE;
-        double second = CJXUnit::UNDEFINED_VALUE;
-        if (!coupling->GetResultInCurrentUnits(
-                row.direction, firstText, secondText, first, second, RESULT_MEASURED_TO_TARGET)) {
-            row.first->setText(CBBaseValue::EMPTY_STRING);
-            row.second->setText(cardan ? QString() : CBBaseValue::EMPTY_STRING);
-            continue;
-        }
-        if (!measured) {
-            firstText = secondText = CBBaseValue::EMPTY_STRING;
-            first = second = CJXUnit::UNDEFINED_VALUE;
-        }
-        row.first->setText(QStringLiteral("%1 %2").arg(firstText, coupling->GetFirstValueUnitName()));
-        if (cardan)
-            row.second->setText(QStringLiteral("%1 %2").arg(QString(), QString()));
-        else
-            row.second->setText(QStringLiteral("%1 %2").arg(secondText, coupling->GetSecondValueUnitName()));
-        if (second != CJXUnit::UNDEFINED_VALUE)
-            row.second->setPalette(levelPalette(GetSecondValueToleranceLevel(coupling, row.direction)));
-        if (first != CJXUnit::UNDEFINED_VALUE)
-            row.first->setPalette(levelPalette(GetFirstValueToleranceLevel(coupling, row.direction)));
-    }
+    ShowCouplingValues(coupling, HasMeasurements(), m_pLHAngle, m_pLHOffset, m_pLVAngle, m_pLVOffset,
+        [](const QString& text, const QString& unitName) { return QStringLiteral("%1 %2").arg(text, unitName); });
 }
 
 void CSHResults::UpdateSmileys(CBCoupling* coupling)

@@ -40,8 +40,6 @@ public:
     void UpdateResultIcons(CBCoupling* coupling);
     void UpdateCouplingPictures(CBCoupling* coupling);
     void UpdateTargetAndThermalIcons();
-    static int GetFirstValueToleranceLevel(CBCoupling* coupling, EDirection direction);
-    static int GetSecondValueToleranceLevel(CBCoupling* coupling, EDirection direction);
     // The bolt corrections of the flange machine beside the coupling, in a popup.
     void ShowFlangeDetails();
 

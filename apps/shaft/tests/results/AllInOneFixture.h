@@ -284,6 +284,52 @@ protected:
     }
     static int LedsOn() { return CJXHardware::GetHardwareUnit()->GetLedsOnMask(); }
 
+    // The tolerance LEDs of a coupling's result screen on the hardware unit:
+    // the LED of the worse direction, all off with the evaluation off, and
+    // all off after leaving the screen, on the wire too.
+    void CheckToleranceLeds(CSHBaseResultsWindow* screen, CBCoupling* coupling)
+    {
+        struct Case {
+            double hAngle;
+            double vAngle;
+            int h;
+            int v;
+            bool hPoor;
+            int led;
+        } const cases[] = {
+            // Manual angles per 100 mm: 10 gives 0.0997, between the wider
+            // limit 0.09 and the poor limit 0.13.
+            { 1, 1, 0, 0, false, 0x40 },
+            { 1, 7, 0, 1, false, 0x10 },
+            { 10, 1, 2, 0, true, 0x08 },
+            { 20, 1, 2, 0, false, 0x04 },
+            { 10, 20, 2, 2, true, 0x04 }, // both outside, only H within its poor band
+            { 10, 11, 2, 2, true, 0x08 }, // both within their poor bands
+        };
+        for (const Case& c : cases) {
+            RemoveMeasurements(coupling);
+            Measure(coupling, c.vAngle, 0.01, c.hAngle, 0.01);
+            ASSERT_EQ(coupling->IsInTolerances(DIRECTION_X, RESULT_MEASURED_TO_TARGET), c.h) << c.hAngle;
+            ASSERT_EQ(coupling->IsInTolerances(DIRECTION_Y, RESULT_MEASURED_TO_TARGET), c.v) << c.vAngle;
+            ASSERT_EQ(coupling->IsInPoorTolerances(DIRECTION_X, RESULT_MEASURED_TO_TARGET), c.hPoor) << c.hAngle;
+            screen->UpdateResults();
+            EXPECT_EQ(LedsOn() & 0x5C, c.led) << c.hAngle << " " << c.vAngle;
+        }
+
+        coupling->SetToleranceEnabled(false);
+        screen->UpdateResults();
+        EXPECT_EQ(LedsOn() & 0x5C, 0);
+        coupling->SetToleranceEnabled(true);
+        screen->UpdateResults();
+        ASSERT_NE(LedsOn() & 0x5C, 0);
+        const int recordsBefore = m_daemon->Records().size();
+        Press(screen, 0x3018);
+        // Window 2 is shown as the enhanced table, window 18.
+        ASSERT_EQ(manager->OpenedIds(), QList<int> { 18 });
+        EXPECT_EQ(LedsOn() & 0x5C, 0);
+        EXPECT_GT(m_daemon->Records().size(), recordsBefore);
+    }
+
     // Opens window 17 as the window the user is on.
     AllInOneScreenProbe* OpenScreen()
     {

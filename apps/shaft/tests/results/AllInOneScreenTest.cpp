@@ -267,47 +267,7 @@ TEST_F(AllInOneScreenTest, ToleranceLedsShowTheWorstDirection)
     CBCoupling* coupling = CouplingAt(1);
     UseToleranceTable(coupling);
     AllInOneScreenProbe* screen = OpenScreen();
-    struct Case {
-        double hAngle;
-        double vAngle;
-        int h;
-        int v;
-        bool hPoor;
-        int led;
-    } const cases[] = {
-        // Manual angles per 100 mm: 10 gives 0.0997, between the wider
-        // limit 0.09 and the poor limit 0.13.
-        { 1, 1, 0, 0, false, 0x40 },
-        { 1, 7, 0, 1, false, 0x10 },
-        { 10, 1, 2, 0, true, 0x08 },
-        { 20, 1, 2, 0, false, 0x04 },
-        { 10, 20, 2, 2, true, 0x04 }, // only H within the poor band
-        { 10, 11, 2, 2, true, 0x08 },
-    };
-    for (const Case& c : cases) {
-        RemoveMeasurements(coupling);
-        Measure(coupling, c.vAngle, 0.01, c.hAngle, 0.01);
-        ASSERT_EQ(coupling->IsInTolerances(DIRECTION_X, RESULT_MEASURED_TO_TARGET), c.h) << c.hAngle;
-        ASSERT_EQ(coupling->IsInTolerances(DIRECTION_Y, RESULT_MEASURED_TO_TARGET), c.v) << c.vAngle;
-        ASSERT_EQ(coupling->IsInPoorTolerances(DIRECTION_X, RESULT_MEASURED_TO_TARGET), c.hPoor) << c.hAngle;
-        screen->UpdateResults();
-        EXPECT_EQ(LedsOn() & 0x5C, c.led) << c.hAngle << " " << c.vAngle;
-    }
-
-    // Evaluation off: all four off.
-    coupling->SetToleranceEnabled(false);
-    screen->UpdateResults();
-    EXPECT_EQ(LedsOn() & 0x5C, 0);
-    coupling->SetToleranceEnabled(true);
-    screen->UpdateResults();
-    ASSERT_NE(LedsOn() & 0x5C, 0);
-    const int recordsBefore = m_daemon->Records().size();
-
-    // Leaving the screen switches them off, on the wire too.
-    Press(screen, 0x3018);
-    ASSERT_EQ(manager->OpenedIds(), QList<int> { 18 });
-    EXPECT_EQ(LedsOn() & 0x5C, 0);
-    EXPECT_GT(m_daemon->Records().size(), recordsBefore);
+    CheckToleranceLeds(screen, coupling);
 }
 
 TEST_F(AllInOneScreenTest, WithoutAHardwareUnitValuesAreStillShown)
