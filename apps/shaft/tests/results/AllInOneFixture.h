@@ -18,6 +18,7 @@
 #include "frame/app/CJXHintWidget.h"
 #include "frame/hardware/CJXHardware.h"
 #include "frame/hardware/CJXHardwareUnit.h"
+#include "frame/popups/CJXMessageBox.h"
 #include "frame/popups/CJXMovieMessageBox.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 #include "frame/widgets/CJXWidgetInterface.h"
@@ -27,6 +28,7 @@
 #include "tests/sim/mcudaemon/McuDaemonSimulator.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QCoreApplication>
 #include <QDir>
@@ -40,6 +42,7 @@
 #include <QSet>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <functional>
@@ -367,6 +370,30 @@ protected:
             CJXWidgetInterface::SendKeyEvent(window, key, 0);
             QCoreApplication::processEvents();
         });
+    }
+
+    // Presses the key, cancelling every box it shows with the back key; the
+    // texts of the boxes.
+    static QStringList PressCancellingBoxes(QWidget* window, int key)
+    {
+        QStringList asked;
+        QTimer cancel;
+        cancel.setInterval(5);
+        QObject::connect(&cancel, &QTimer::timeout, [&asked] {
+            for (QWidget* widget : QApplication::allWidgets()) {
+                auto* box = qobject_cast<CJXMessageBox*>(widget);
+                if (!box || !box->IsModalWindowActive() || box->property("cancelled").toBool())
+                    continue;
+                box->setProperty("cancelled", true);
+                asked << box->GetText();
+                CJXWidgetInterface::SendKeyEvent(box->m_pLWList, 0x3009, 0);
+            }
+        });
+        cancel.start();
+        CJXWidgetInterface::SendKeyEvent(window, key, 0);
+        QCoreApplication::processEvents();
+        cancel.stop();
+        return asked;
     }
 
     // What each box of the last Answering would have answered alone.

@@ -454,25 +454,7 @@ TEST_F(CouplingResultsTest, OneCouplingHasNoNumberNoSteppingItemAndUpFindsTheFla
     EXPECT_EQ(screen->GetFlangeMachine(false), MachineAt(2));
 
     // Two flange neighbours: the question; cancelling takes the left one.
-    QStringList asked;
-    QStringList options;
-    QTimer cancel;
-    cancel.setInterval(5);
-    QObject::connect(&cancel, &QTimer::timeout, [&asked] {
-        for (QWidget* widget : QApplication::allWidgets()) {
-            auto* box = qobject_cast<CJXMessageBox*>(widget);
-            if (!box || !box->IsModalWindowActive() || box->property("cancelled").toBool())
-                continue;
-            box->setProperty("cancelled", true);
-            asked << box->GetText();
-            CJXWidgetInterface::SendKeyEvent(box->m_pLWList, 0x3009, 0);
-        }
-    });
-    cancel.start();
-    CJXWidgetInterface::SendKeyEvent(screen, 0x3002, 0);
-    QCoreApplication::processEvents();
-    cancel.stop();
-    EXPECT_EQ(asked, QStringList { Text(2405) });
+    EXPECT_EQ(PressCancellingBoxes(screen, 0x3002), QStringList { Text(2405) });
     ASSERT_EQ(manager->openings.size(), 1);
     EXPECT_EQ(manager->openings[0].id, 14);
     EXPECT_EQ(CSHTrainController::GetCurrentMachine(CSHTrainController::VIEW_DRAWN), MachineAt(0));
