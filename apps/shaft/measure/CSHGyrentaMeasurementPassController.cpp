@@ -192,32 +192,13 @@ bool CSHGyrentaMeasurementPassController::OnSensorEvent(
 
 // ---- measuring --------------------------------------------------------------
 
-bool CSHGyrentaMeasurementPassController::MeasurementTakePoint()
+void CSHGyrentaMeasurementPassController::StartPassLogging()
 {
-    return false;
-}
-
-bool CSHGyrentaMeasurementPassController::MeasurementStart()
-{
-    if (!IsSensorStateOk() && GetState() != SMS_NOT_READY) {
-        CJXMessageBox::Info(QApplication::activeWindow(), CITranslator::Str(1932) + PreparedMessage(1938), -1, false);
-        return false;
-    }
-    if (CJXSingleton<CJXHardware>::CheckInstance())
-        CJXSingleton<CJXHardware>::GetInstance()->BacklitScreen();
-    if (!CJXMeasurementController::MeasurementStart())
-        return false;
-    ResetScreenProgress(false);
     if (!m_bDataLoggingStarted) {
         m_bDataLoggingStarted = true;
         StartDataLogging(true);
     }
     m_bLaserLost = false;
-    ResetAngleRange();
-    shmeasure::ShowHint(3351);
-    SetMessage(GetMessage());
-    CJXStatusBarWidget::ShowMessage(GetMessage());
-    return true;
 }
 
 bool CSHGyrentaMeasurementPassController::EndMeasurement()

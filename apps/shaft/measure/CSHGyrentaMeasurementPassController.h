@@ -28,9 +28,7 @@ public:
     bool OnSensorEvent(long deviceId, long measurementId, CJXValueSet values, bool completed) override;
     void ProcessLaserPosition(CMDCommon::ELaserPosition position) override;
     void ProcessAngle(double angle) override;
-    bool MeasurementTakePoint() override;
     bool OnHardKey(long key) override;
-    bool MeasurementStart() override;
     bool EndMeasurement() override;
     bool IsStartMeasurementConditionIsSatisfy() override;
 
@@ -43,6 +41,9 @@ public:
     bool IsLaserLost() const { return m_bLaserLost; }
     long GetStopRequestId() const { return m_lStopRequestId; }
     bool IsFinishRequested() const { return m_bFinishRequested; }
+
+protected:
+    void StartPassLogging() override;
 
 private slots:
     void slotLowAngleWarning();

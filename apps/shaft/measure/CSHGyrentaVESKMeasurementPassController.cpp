@@ -173,28 +173,9 @@ bool CSHGyrentaVESKMeasurementPassController::OnSensorEvent(
 
 // ---- measuring --------------------------------------------------------------
 
-bool CSHGyrentaVESKMeasurementPassController::MeasurementTakePoint()
+void CSHGyrentaVESKMeasurementPassController::StartPassLogging()
 {
-    return false;
-}
-
-bool CSHGyrentaVESKMeasurementPassController::MeasurementStart()
-{
-    if (!IsSensorStateOk() && GetState() != SMS_NOT_READY) {
-        CJXMessageBox::Info(QApplication::activeWindow(), CITranslator::Str(1932) + PreparedMessage(1938), -1, false);
-        return false;
-    }
-    if (CJXSingleton<CJXHardware>::CheckInstance())
-        CJXSingleton<CJXHardware>::GetInstance()->BacklitScreen();
-    if (!CJXMeasurementController::MeasurementStart())
-        return false;
-    ResetScreenProgress(false);
     StartDataLogging();
-    ResetAngleRange();
-    shmeasure::ShowHint(3351);
-    SetMessage(GetMessage());
-    CJXStatusBarWidget::ShowMessage(GetMessage());
-    return true;
 }
 
 bool CSHGyrentaVESKMeasurementPassController::EndMeasurement()

@@ -28,9 +28,7 @@ public:
     bool OnSensorEvent(long deviceId, long measurementId, CJXValueSet values, bool completed) override;
     bool RequestSweepStart() override;
     void ProcessAngle(double angle) override;
-    bool MeasurementTakePoint() override;
     bool OnHardKey(long key) override;
-    bool MeasurementStart() override;
     bool EndMeasurement() override;
     bool IsStartMeasurementConditionIsSatisfy() override;
 
@@ -42,6 +40,9 @@ public:
     long GetStopRequestId() const { return m_lStopRequestId; }
     long GetStartRequestId() const { return m_lStartRequestId; }
     long GetSamplesRead() const { return m_lSamplesRead; }
+
+protected:
+    void StartPassLogging() override;
 
 private slots:
     void slotLowAngleWarning();
