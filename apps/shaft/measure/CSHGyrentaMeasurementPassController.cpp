@@ -208,20 +208,12 @@ bool CSHGyrentaMeasurementPassController::EndMeasurement()
     m_bDataLoggingStarted = false;
     const double span = GetAngleRange();
     if (span < MINIMUM_PASS_ROTATION) {
-        MarkEvaluationFailed();
-        CancelAfterError();
-        shmeasure::ShowWarningHint(1936);
-        shmeasure::ShowStatus(1927);
-        return false;
+        return FailPass(1936);
     }
     if (span < LOW_PASS_ROTATION)
         QTimer::singleShot(s_iLowAngleWarningMs, this, SLOT(slotLowAngleWarning()));
     if (!StopDataLogging()) {
-        MarkEvaluationFailed();
-        CancelAfterError();
-        shmeasure::ShowWarningHint(1926);
-        shmeasure::ShowStatus(1927);
-        return false;
+        return FailPass(1926);
     }
     m_bFinishRequested = true;
     SetState(SMS_MEASURING_WAIT);

@@ -63,4 +63,14 @@ public:
 protected:
     // The family's logging at the start of a measurement.
     virtual void StartPassLogging() = 0;
+    // A pass that cannot be evaluated: marked failed and cancelled, the
+    // reason as a warning hint.
+    bool FailPass(int hint)
+    {
+        this->MarkEvaluationFailed();
+        this->CancelAfterError();
+        shmeasure::ShowWarningHint(hint);
+        shmeasure::ShowStatus(1927);
+        return false;
+    }
 };

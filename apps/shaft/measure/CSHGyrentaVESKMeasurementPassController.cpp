@@ -185,20 +185,12 @@ bool CSHGyrentaVESKMeasurementPassController::EndMeasurement()
     const double span = GetAngleRange();
     if (span < MINIMUM_PASS_ROTATION) {
         CancelDataLogging();
-        MarkEvaluationFailed();
-        CancelAfterError();
-        shmeasure::ShowWarningHint(1936);
-        shmeasure::ShowStatus(1927);
-        return false;
+        return FailPass(1936);
     }
     if (span < LOW_PASS_ROTATION)
         QTimer::singleShot(s_iLowAngleWarningMs, this, SLOT(slotLowAngleWarning()));
     if (!StopDataLogging()) {
-        MarkEvaluationFailed();
-        CancelAfterError();
-        shmeasure::ShowWarningHint(1926);
-        shmeasure::ShowStatus(1927);
-        return false;
+        return FailPass(1926);
     }
     SetState(SMS_MEASURING_WAIT);
     shmeasure::ShowHint(1808);
