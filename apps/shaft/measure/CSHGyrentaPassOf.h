@@ -29,8 +29,8 @@ public:
     bool MeasurementStart() override
     {
         if (!this->IsSensorStateOk() && this->GetState() != CJXMeasurementController::SMS_NOT_READY) {
-            CJXMessageBox::Info(
-                QApplication::activeWindow(), CITranslator::Str(1932) + this->PreparedMessage(1938), -1, false);
+            CJXMessageBox::Info(QApplication::activeWindow(),
+                CITranslator::Str(1932) + this->PreparedMessage(1938), -1, false);
             return false;
         }
         if (CJXSingleton<CJXHardware>::CheckInstance())

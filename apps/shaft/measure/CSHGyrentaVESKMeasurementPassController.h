@@ -1,7 +1,7 @@
 #pragma once
 
-#include "apps/shaft/measure/CSHGyrentaVESKMeasurementOvalController.h"
 #include "apps/shaft/measure/CSHGyrentaPassOf.h"
+#include "apps/shaft/measure/CSHGyrentaVESKMeasurementOvalController.h"
 #include "common/CJXValueSet.h"
 
 #include <QColor>
@@ -11,7 +11,8 @@
 // The pass measurement of the Vesk rotating-shaft sensor: one continuous
 // logging in pass mode; the samples are only drawn while the measurement runs
 // and are all taken into the model when the logging ends.
-class CSHGyrentaVESKMeasurementPassController : public CSHGyrentaPassOf<CSHGyrentaVESKMeasurementOvalController> {
+class CSHGyrentaVESKMeasurementPassController
+    : public CSHGyrentaPassOf<CSHGyrentaVESKMeasurementOvalController> {
     Q_OBJECT
 public:
     static constexpr double MINIMUM_PASS_ROTATION = 40.0;

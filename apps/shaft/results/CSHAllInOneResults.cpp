@@ -231,7 +231,8 @@ void CSHAllInOneResults::UpdateCouplingResults(CBCoupling* coupling)
     const bool usable = HasMeasurements() && !CSHTrainController::AreMeasurementDimensionsMissing(coupling);
     ShowCouplingValues(coupling, usable, m_pLHAngle, m_pLHOffset, m_pLVAngle, m_pLVOffset,
         [this](const QString& text, const QString& unitName) {
-            const QString label = QStringLiteral("%1 %2").arg(text, CSHTrainController::GetShortLabel(unitName));
+            const QString label
+                = QStringLiteral("%1 %2").arg(text, CSHTrainController::GetShortLabel(unitName));
             if (label.length() > kAllInOneLongText)
                 SetResultFont(true);
             return label;
@@ -399,4 +400,3 @@ void CSHAllInOneResults::AfterCouplingStep()
     UpdateResults();
     ShowCouplingWarnings();
 }
-

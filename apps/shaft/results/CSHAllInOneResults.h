@@ -46,7 +46,6 @@ public:
     void UpdateStateIcons();
     void SetResultFont(bool small);
 
-
     bool IsCardanBackgroundShown() const { return m_bCardanBackgroundShown; }
 
 private:

@@ -36,7 +36,7 @@ CSHTrainController* CouplingResultsTrains()
 CBTrainElement* CouplingResultsElementAt(CBTrain* train, long position)
 {
     return train && position >= 0 && position < train->GetNumberOfElements() ? train->GetElementAt(position)
-                                                                              : nullptr;
+                                                                             : nullptr;
 }
 
 } // namespace
@@ -108,7 +108,8 @@ int CSHCouplingResultsWindow::DimensionsParameter(int /*window*/) const
 void CSHCouplingResultsWindow::ShowOtherResults(int window, int parameter)
 {
     if (!CSHTrainController::CheckTrainBeforeResults()) {
-        CJXMessageBox::Info(QApplication::activeWindow(), CITranslator::Str(2769), kCouplingResultsInfoTimeout, false);
+        CJXMessageBox::Info(
+            QApplication::activeWindow(), CITranslator::Str(2769), kCouplingResultsInfoTimeout, false);
         SwitchTo(WINDOW_DIMENSIONS, QVariant(DimensionsParameter(window)));
         return;
     }
@@ -187,8 +188,8 @@ void CSHCouplingResultsWindow::SwitchToFlangeCorrections()
             // One round through the machines at most.
             CBTrain* train = CSHTrainController::GetTrain(CSHTrainController::VIEW_DRAWN);
             const long count = train ? train->GetNumberOfElements() : 0;
-            for (long step = 0;
-                 step < count && CSHTrainController::GetCurrentMachine(CSHTrainController::VIEW_DRAWN) != machine;
+            for (long step = 0; step < count
+                 && CSHTrainController::GetCurrentMachine(CSHTrainController::VIEW_DRAWN) != machine;
                  ++step)
                 trains->SelectNextElementCyclic(CSHTrainController::SELECTION_MACHINES);
         }
@@ -198,7 +199,8 @@ void CSHCouplingResultsWindow::SwitchToFlangeCorrections()
 
 void CSHCouplingResultsWindow::UpdateToleranceLeds(CBCoupling* coupling)
 {
-    CJXHardwareUnit* unit = CJXSingleton<CJXHardware>::CheckInstance() ? CJXHardware::GetHardwareUnit() : nullptr;
+    CJXHardwareUnit* unit
+        = CJXSingleton<CJXHardware>::CheckInstance() ? CJXHardware::GetHardwareUnit() : nullptr;
     if (!unit)
         return;
     if (!IsToleranceEvaluationOn(coupling) || !coupling->GetTolerance()) {
@@ -238,8 +240,8 @@ void CSHCouplingResultsWindow::ShowCouplingValues(CBCoupling* coupling, bool usa
         QLabel* first;
         QLabel* second;
     };
-    const Row rows[2]
-        = { { DIRECTION_X, horizontalFirst, horizontalSecond }, { DIRECTION_Y, verticalFirst, verticalSecond } };
+    const Row rows[2] = { { DIRECTION_X, horizontalFirst, horizontalSecond },
+        { DIRECTION_Y, verticalFirst, verticalSecond } };
     for (const Row& row : rows) {
         QString firstText;
         QString secondText;
@@ -256,7 +258,8 @@ void CSHCouplingResultsWindow::ShowCouplingValues(CBCoupling* coupling, bool usa
             first = second = CJXUnit::UNDEFINED_VALUE;
         }
         row.first->setText(labelText(firstText, coupling->GetFirstValueUnitName()));
-        row.second->setText(cardan ? QStringLiteral(" ") : labelText(secondText, coupling->GetSecondValueUnitName()));
+        row.second->setText(
+            cardan ? QStringLiteral(" ") : labelText(secondText, coupling->GetSecondValueUnitName()));
         if (second != CJXUnit::UNDEFINED_VALUE)
             row.second->setPalette(levelPalette(GetSecondValueToleranceLevel(coupling, row.direction)));
         if (first != CJXUnit::UNDEFINED_VALUE)

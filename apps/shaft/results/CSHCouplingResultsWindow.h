@@ -74,6 +74,7 @@ protected:
     // results only the unit names. The screen makes a label of a value's
     // text and its unit name; a cardan coupling's second labels stay empty.
     using ValueLabelText = std::function<QString(const QString& text, const QString& unitName)>;
-    void ShowCouplingValues(CBCoupling* coupling, bool usable, QLabel* horizontalFirst, QLabel* horizontalSecond,
-        QLabel* verticalFirst, QLabel* verticalSecond, const ValueLabelText& labelText);
+    void ShowCouplingValues(CBCoupling* coupling, bool usable, QLabel* horizontalFirst,
+        QLabel* horizontalSecond, QLabel* verticalFirst, QLabel* verticalSecond,
+        const ValueLabelText& labelText);
 };

@@ -243,7 +243,9 @@ void CSHResults::UpdateCouplingValues(CBCoupling* coupling)
     if (!coupling)
         return;
     ShowCouplingValues(coupling, HasMeasurements(), m_pLHAngle, m_pLHOffset, m_pLVAngle, m_pLVOffset,
-        [](const QString& text, const QString& unitName) { return QStringLiteral("%1 %2").arg(text, unitName); });
+        [](const QString& text, const QString& unitName) {
+            return QStringLiteral("%1 %2").arg(text, unitName);
+        });
 }
 
 void CSHResults::UpdateSmileys(CBCoupling* coupling)

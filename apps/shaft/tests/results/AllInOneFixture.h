@@ -314,7 +314,8 @@ protected:
             Measure(coupling, c.vAngle, 0.01, c.hAngle, 0.01);
             ASSERT_EQ(coupling->IsInTolerances(DIRECTION_X, RESULT_MEASURED_TO_TARGET), c.h) << c.hAngle;
             ASSERT_EQ(coupling->IsInTolerances(DIRECTION_Y, RESULT_MEASURED_TO_TARGET), c.v) << c.vAngle;
-            ASSERT_EQ(coupling->IsInPoorTolerances(DIRECTION_X, RESULT_MEASURED_TO_TARGET), c.hPoor) << c.hAngle;
+            ASSERT_EQ(coupling->IsInPoorTolerances(DIRECTION_X, RESULT_MEASURED_TO_TARGET), c.hPoor)
+                << c.hAngle;
             screen->UpdateResults();
             EXPECT_EQ(LedsOn() & 0x5C, c.led) << c.hAngle << " " << c.vAngle;
         }
