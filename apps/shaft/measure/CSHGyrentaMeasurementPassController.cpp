@@ -28,7 +28,7 @@ constexpr double CSHGyrentaMeasurementPassController::LOW_PASS_ROTATION;
 int CSHGyrentaMeasurementPassController::s_iLowAngleWarningMs = 2000;
 
 CSHGyrentaMeasurementPassController::CSHGyrentaMeasurementPassController(QObject* parent)
-    : CSHGyrentaMeasurementOvalController(parent)
+    : CSHGyrentaPassOf<CSHGyrentaMeasurementOvalController>(parent)
     , m_bDataLoggingStarted(false)
     , m_bLaserLost(false)
     , m_lStopRequestId(-1)
@@ -192,32 +192,13 @@ bool CSHGyrentaMeasurementPassController::OnSensorEvent(
 
 // ---- measuring --------------------------------------------------------------
 
-bool CSHGyrentaMeasurementPassController::MeasurementTakePoint()
+void CSHGyrentaMeasurementPassController::StartPassLogging()
 {
-    return false;
-}
-
-bool CSHGyrentaMeasurementPassController::MeasurementStart()
-{
-    if (!IsSensorStateOk() && GetState() != SMS_NOT_READY) {
-        CJXMessageBox::Info(QApplication::activeWindow(), CITranslator::Str(1932) + PreparedMessage(1938), -1, false);
-        return false;
-    }
-    if (CJXSingleton<CJXHardware>::CheckInstance())
-        CJXSingleton<CJXHardware>::GetInstance()->BacklitScreen();
-    if (!CJXMeasurementController::MeasurementStart())
-        return false;
-    ResetScreenProgress(false);
     if (!m_bDataLoggingStarted) {
         m_bDataLoggingStarted = true;
         StartDataLogging(true);
     }
     m_bLaserLost = false;
-    ResetAngleRange();
-    shmeasure::ShowHint(3351);
-    SetMessage(GetMessage());
-    CJXStatusBarWidget::ShowMessage(GetMessage());
-    return true;
 }
 
 bool CSHGyrentaMeasurementPassController::EndMeasurement()
@@ -227,20 +208,12 @@ bool CSHGyrentaMeasurementPassController::EndMeasurement()
     m_bDataLoggingStarted = false;
     const double span = GetAngleRange();
     if (span < MINIMUM_PASS_ROTATION) {
-        MarkEvaluationFailed();
-        CancelAfterError();
-        shmeasure::ShowWarningHint(1936);
-        shmeasure::ShowStatus(1927);
-        return false;
+        return FailPass(1936);
     }
     if (span < LOW_PASS_ROTATION)
         QTimer::singleShot(s_iLowAngleWarningMs, this, SLOT(slotLowAngleWarning()));
     if (!StopDataLogging()) {
-        MarkEvaluationFailed();
-        CancelAfterError();
-        shmeasure::ShowWarningHint(1926);
-        shmeasure::ShowStatus(1927);
-        return false;
+        return FailPass(1926);
     }
     m_bFinishRequested = true;
     SetState(SMS_MEASURING_WAIT);
@@ -251,19 +224,14 @@ bool CSHGyrentaMeasurementPassController::EndMeasurement()
 
 void CSHGyrentaMeasurementPassController::slotLowAngleWarning()
 {
-    CJXStatusBarWidget::SetHintVisible(false);
-    CSHMeasurementOvalModel* model = GetModel();
-    if (model && model->IsEvaluationFailed())
-        shmeasure::ShowWarningHint(1936);
-    else
-        shmeasure::ShowHint(2547);
-    CJXStatusBarWidget::SetHintVisible(true);
+    shmeasure::ShowLowAngleWarning(GetModel());
 }
 
 bool CSHGyrentaMeasurementPassController::OnHardKey(long key)
 {
     switch (shmeasure::SpanHardKey(*this, key, m_lStopRequestId != -1, false)) {
     case shmeasure::ESpanKey::Cancel:
+        // Only a logging the measurement started is cancelled.
         if (m_bDataLoggingStarted) {
             m_bDataLoggingStarted = false;
             CancelDataLogging();
@@ -275,29 +243,4 @@ bool CSHGyrentaMeasurementPassController::OnHardKey(long key)
     default:
         return CSHGyrentaMeasurementOvalController::OnHardKey(key);
     }
-}
-
-bool CSHGyrentaMeasurementPassController::OnSoftKey(long option)
-{
-    return shmeasure::SpanMenuOption(*this, option, true)
-        || CSHGyrentaMeasurementOvalController::OnSoftKey(option);
-}
-
-// ---- texts and colours ------------------------------------------------------
-
-QString CSHGyrentaMeasurementPassController::GetMessage() const
-{
-    if (IsSensorStateOk() && !IsLaserAdjustment())
-        return CITranslator::Str(IsMeasurementInProgress() ? 1928 : 1946);
-    return shmeasure::MeasuringMessage(*this, CSHGyrentaMeasurementOvalController::GetMessage());
-}
-
-QColor CSHGyrentaMeasurementPassController::GetQualityColor(bool live) const
-{
-    return shmeasure::SpanQualityColor(*this, live, false);
-}
-
-QString CSHGyrentaMeasurementPassController::GetPointsText() const
-{
-    return shmeasure::SpanPointsText(*this);
 }

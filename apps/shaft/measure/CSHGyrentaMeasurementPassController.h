@@ -1,6 +1,7 @@
 #pragma once
 
 #include "apps/shaft/measure/CSHGyrentaMeasurementOvalController.h"
+#include "apps/shaft/measure/CSHGyrentaPassOf.h"
 #include "common/CJXValueSet.h"
 #include "devproto/CMDCommon.h"
 
@@ -11,7 +12,7 @@
 // The pass measurement of the Gyrenta sensors: the sensor logs samples while
 // the laser passes over the detector; each loss of the laser ends one pass,
 // whose samples are read back before the logging resumes for the next.
-class CSHGyrentaMeasurementPassController : public CSHGyrentaMeasurementOvalController {
+class CSHGyrentaMeasurementPassController : public CSHGyrentaPassOf<CSHGyrentaMeasurementOvalController> {
     Q_OBJECT
 public:
     static constexpr double MINIMUM_PASS_ROTATION = 40.0;
@@ -25,16 +26,10 @@ public:
 
     bool ControllerStart() override;
     bool OnSensorEvent(long deviceId, long measurementId, CJXValueSet values, bool completed) override;
-    QString GetMessage() const override;
     void ProcessLaserPosition(CMDCommon::ELaserPosition position) override;
     void ProcessAngle(double angle) override;
-    bool MeasurementTakePoint() override;
     bool OnHardKey(long key) override;
-    bool OnSoftKey(long option) override;
-    bool MeasurementStart() override;
     bool EndMeasurement() override;
-    QColor GetQualityColor(bool live = false) const override;
-    QString GetPointsText() const override;
     bool IsStartMeasurementConditionIsSatisfy() override;
 
     void InitPassState();
@@ -46,6 +41,9 @@ public:
     bool IsLaserLost() const { return m_bLaserLost; }
     long GetStopRequestId() const { return m_lStopRequestId; }
     bool IsFinishRequested() const { return m_bFinishRequested; }
+
+protected:
+    void StartPassLogging() override;
 
 private slots:
     void slotLowAngleWarning();

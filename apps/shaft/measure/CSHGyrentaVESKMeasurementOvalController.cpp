@@ -1,5 +1,8 @@
 #include "apps/shaft/measure/CSHGyrentaVESKMeasurementOvalController.h"
 
+#include "apps/shaft/measure/CSHGyrentaMeasurementOvalModel.h"
+#include "apps/shaft/measure/CSHMeasurement.h"
+#include "apps/shaft/measure/CSHMeasurementControllerSupport.h"
 #include "apps/shaft/measure/CSHMeasurementOvalModel.h"
 #include "common/JXCommonValues.h"
 #include "devcore/framework/CMDDeviceInterface.h"
@@ -198,4 +201,26 @@ bool CSHGyrentaVESKMeasurementOvalController::StopLoggingRequest(long& startRequ
     RemoveAllRequestedIds();
     AddRequestedId(stopRequestId);
     return true;
+}
+
+void CSHGyrentaVESKMeasurementOvalController::FinishLogging(
+    CSHGyrentaMeasurementOvalModel* model, CSHMeasurement* screen, long startRequestId, long& stopRequestId)
+{
+    RemoveRequestedId(stopRequestId);
+    RemoveRequestedId(startRequestId);
+    model->SetSensorAveragingIndex(0);
+    model->ClearResults();
+    model->CalculateEllipse();
+    screen->OnMeasurementFinished();
+    model->ModelStop();
+    SetState(SMS_FINISHED);
+    if (model->IsEvaluationFailed()) {
+        shmeasure::ShowStatus(2783);
+        shmeasure::ShowWarningHint(1936);
+    } else {
+        shmeasure::ShowStatus(1856);
+        shmeasure::ShowHint(1856);
+    }
+    stopRequestId = -1;
+    ForceSensorStateRefreshing();
 }

@@ -6,6 +6,8 @@
 #include <QObject>
 
 class CMDDeviceInterface;
+class CSHGyrentaMeasurementOvalModel;
+class CSHMeasurement;
 class CSHMeasurementOvalModel;
 
 // The oval measurement of the Vesk rotating-shaft sensor and the base of its
@@ -47,4 +49,8 @@ protected:
     // Stops the logging; when the sensor answers without a request of its own,
     // the events of the start request close the measurement.
     bool StopLoggingRequest(long& startRequestId, long& stopRequestId);
+    // The end of a logging: the samples taken evaluated, the measurement
+    // finished and its outcome in the status bar and a hint.
+    void FinishLogging(CSHGyrentaMeasurementOvalModel* model, CSHMeasurement* screen, long startRequestId,
+        long& stopRequestId);
 };

@@ -30,7 +30,7 @@ constexpr int CSHGyrentaVESKMeasurementPassController::MAXIMUM_POINTS;
 int CSHGyrentaVESKMeasurementPassController::s_iLowAngleWarningMs = 2000;
 
 CSHGyrentaVESKMeasurementPassController::CSHGyrentaVESKMeasurementPassController(QObject* parent)
-    : CSHGyrentaVESKMeasurementOvalController(parent)
+    : CSHGyrentaPassOf<CSHGyrentaVESKMeasurementOvalController>(parent)
     , m_lStopRequestId(-1)
     , m_lStartRequestId(-1)
     , m_lSamplesRead(0)
@@ -167,50 +167,15 @@ bool CSHGyrentaVESKMeasurementPassController::OnSensorEvent(
         }
         return CMSMeasurementController::OnSensorEvent(deviceId, measurementId, values, completed);
     }
-    RemoveRequestedId(m_lStopRequestId);
-    RemoveRequestedId(m_lStartRequestId);
-    model->SetSensorAveragingIndex(0);
-    model->ClearResults();
-    model->CalculateEllipse();
-    screen->OnMeasurementFinished();
-    model->ModelStop();
-    SetState(SMS_FINISHED);
-    if (model->IsEvaluationFailed()) {
-        shmeasure::ShowStatus(2783);
-        shmeasure::ShowWarningHint(1936);
-    } else {
-        shmeasure::ShowStatus(1856);
-        shmeasure::ShowHint(1856);
-    }
-    m_lStopRequestId = -1;
-    ForceSensorStateRefreshing();
+    FinishLogging(model, screen, m_lStartRequestId, m_lStopRequestId);
     return true;
 }
 
 // ---- measuring --------------------------------------------------------------
 
-bool CSHGyrentaVESKMeasurementPassController::MeasurementTakePoint()
+void CSHGyrentaVESKMeasurementPassController::StartPassLogging()
 {
-    return false;
-}
-
-bool CSHGyrentaVESKMeasurementPassController::MeasurementStart()
-{
-    if (!IsSensorStateOk() && GetState() != SMS_NOT_READY) {
-        CJXMessageBox::Info(QApplication::activeWindow(), CITranslator::Str(1932) + PreparedMessage(1938), -1, false);
-        return false;
-    }
-    if (CJXSingleton<CJXHardware>::CheckInstance())
-        CJXSingleton<CJXHardware>::GetInstance()->BacklitScreen();
-    if (!CJXMeasurementController::MeasurementStart())
-        return false;
-    ResetScreenProgress(false);
     StartDataLogging();
-    ResetAngleRange();
-    shmeasure::ShowHint(3351);
-    SetMessage(GetMessage());
-    CJXStatusBarWidget::ShowMessage(GetMessage());
-    return true;
 }
 
 bool CSHGyrentaVESKMeasurementPassController::EndMeasurement()
@@ -220,20 +185,12 @@ bool CSHGyrentaVESKMeasurementPassController::EndMeasurement()
     const double span = GetAngleRange();
     if (span < MINIMUM_PASS_ROTATION) {
         CancelDataLogging();
-        MarkEvaluationFailed();
-        CancelAfterError();
-        shmeasure::ShowWarningHint(1936);
-        shmeasure::ShowStatus(1927);
-        return false;
+        return FailPass(1936);
     }
     if (span < LOW_PASS_ROTATION)
         QTimer::singleShot(s_iLowAngleWarningMs, this, SLOT(slotLowAngleWarning()));
     if (!StopDataLogging()) {
-        MarkEvaluationFailed();
-        CancelAfterError();
-        shmeasure::ShowWarningHint(1926);
-        shmeasure::ShowStatus(1927);
-        return false;
+        return FailPass(1926);
     }
     SetState(SMS_MEASURING_WAIT);
     shmeasure::ShowHint(1808);
@@ -244,13 +201,7 @@ bool CSHGyrentaVESKMeasurementPassController::EndMeasurement()
 
 void CSHGyrentaVESKMeasurementPassController::slotLowAngleWarning()
 {
-    CJXStatusBarWidget::SetHintVisible(false);
-    CSHMeasurementOvalModel* model = GetModel();
-    if (model && model->IsEvaluationFailed())
-        shmeasure::ShowWarningHint(1936);
-    else
-        shmeasure::ShowHint(2547);
-    CJXStatusBarWidget::SetHintVisible(true);
+    shmeasure::ShowLowAngleWarning(GetModel());
 }
 
 bool CSHGyrentaVESKMeasurementPassController::OnHardKey(long key)
@@ -265,29 +216,4 @@ bool CSHGyrentaVESKMeasurementPassController::OnHardKey(long key)
     default:
         return CSHGyrentaVESKMeasurementOvalController::OnHardKey(key);
     }
-}
-
-bool CSHGyrentaVESKMeasurementPassController::OnSoftKey(long option)
-{
-    return shmeasure::SpanMenuOption(*this, option, true)
-        || CSHGyrentaVESKMeasurementOvalController::OnSoftKey(option);
-}
-
-// ---- texts and colours ------------------------------------------------------
-
-QString CSHGyrentaVESKMeasurementPassController::GetMessage() const
-{
-    if (IsSensorStateOk() && !IsLaserAdjustment())
-        return CITranslator::Str(IsMeasurementInProgress() ? 1928 : 1946);
-    return shmeasure::MeasuringMessage(*this, CSHGyrentaVESKMeasurementOvalController::GetMessage());
-}
-
-QColor CSHGyrentaVESKMeasurementPassController::GetQualityColor(bool live) const
-{
-    return shmeasure::SpanQualityColor(*this, live, false);
-}
-
-QString CSHGyrentaVESKMeasurementPassController::GetPointsText() const
-{
-    return shmeasure::SpanPointsText(*this);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "apps/shaft/measure/CSHGyrentaPassOf.h"
 #include "apps/shaft/measure/CSHGyrentaVESKMeasurementOvalController.h"
 #include "common/CJXValueSet.h"
 
@@ -10,7 +11,8 @@
 // The pass measurement of the Vesk rotating-shaft sensor: one continuous
 // logging in pass mode; the samples are only drawn while the measurement runs
 // and are all taken into the model when the logging ends.
-class CSHGyrentaVESKMeasurementPassController : public CSHGyrentaVESKMeasurementOvalController {
+class CSHGyrentaVESKMeasurementPassController
+    : public CSHGyrentaPassOf<CSHGyrentaVESKMeasurementOvalController> {
     Q_OBJECT
 public:
     static constexpr double MINIMUM_PASS_ROTATION = 40.0;
@@ -25,16 +27,10 @@ public:
 
     bool ControllerStart() override;
     bool OnSensorEvent(long deviceId, long measurementId, CJXValueSet values, bool completed) override;
-    QString GetMessage() const override;
     bool RequestSweepStart() override;
     void ProcessAngle(double angle) override;
-    bool MeasurementTakePoint() override;
     bool OnHardKey(long key) override;
-    bool OnSoftKey(long option) override;
-    bool MeasurementStart() override;
     bool EndMeasurement() override;
-    QColor GetQualityColor(bool live = false) const override;
-    QString GetPointsText() const override;
     bool IsStartMeasurementConditionIsSatisfy() override;
 
     void InitPassState();
@@ -45,6 +41,9 @@ public:
     long GetStopRequestId() const { return m_lStopRequestId; }
     long GetStartRequestId() const { return m_lStartRequestId; }
     long GetSamplesRead() const { return m_lSamplesRead; }
+
+protected:
+    void StartPassLogging() override;
 
 private slots:
     void slotLowAngleWarning();

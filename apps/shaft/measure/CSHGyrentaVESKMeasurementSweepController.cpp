@@ -355,23 +355,7 @@ bool CSHGyrentaVESKMeasurementSweepController::OnSensorEvent(
             dial->DisablePaiting(false);
         }
         m_lSamplesRead = count;
-        RemoveRequestedId(m_lStopRequestId);
-        RemoveRequestedId(m_lStartRequestId);
-        model->SetSensorAveragingIndex(0);
-        model->ClearResults();
-        model->CalculateEllipse();
-        screen->OnMeasurementFinished();
-        model->ModelStop();
-        SetState(SMS_FINISHED);
-        if (model->IsEvaluationFailed()) {
-            shmeasure::ShowStatus(2783);
-            shmeasure::ShowWarningHint(1936);
-        } else {
-            shmeasure::ShowStatus(1856);
-            shmeasure::ShowHint(1856);
-        }
-        m_lStopRequestId = -1;
-        ForceSensorStateRefreshing();
+        FinishLogging(model, screen, m_lStartRequestId, m_lStopRequestId);
         return true;
     }
 

@@ -139,6 +139,23 @@ QString MeasuringMessage(const CSHMeasurementOvalController& controller, const Q
     return message;
 }
 
+QString PassMessage(const CSHMeasurementOvalController& controller, const QString& message)
+{
+    if (controller.IsSensorStateOk() && !controller.IsLaserAdjustment())
+        return CITranslator::Str(controller.IsMeasurementInProgress() ? 1928 : 1946);
+    return MeasuringMessage(controller, message);
+}
+
+void ShowLowAngleWarning(const CSHMeasurementOvalModel* model)
+{
+    CJXStatusBarWidget::SetHintVisible(false);
+    if (model && model->IsEvaluationFailed())
+        ShowWarningHint(1936);
+    else
+        ShowHint(2547);
+    CJXStatusBarWidget::SetHintVisible(true);
+}
+
 void EndByLeaving(CSHMeasurementOvalController& controller)
 {
     if (CSHMeasurementOvalModel* model = controller.GetModel())

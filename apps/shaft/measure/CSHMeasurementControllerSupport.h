@@ -46,6 +46,11 @@ QString SpanPointsText(const CSHMeasurementOvalController& controller);
 QColor SpanQualityColor(const CSHMeasurementOvalController& controller, bool live, bool liveLimits);
 // The base message of a sweep or pass: while measuring, 1665 reads as 2761.
 QString MeasuringMessage(const CSHMeasurementOvalController& controller, const QString& message);
+// The message of a pass: ready or measuring while the laser is seen, else
+// the base message.
+QString PassMessage(const CSHMeasurementOvalController& controller, const QString& message);
+// The hint after a short pass: the evaluation failed, or the span was low.
+void ShowLowAngleWarning(const CSHMeasurementOvalModel* model);
 // Ends a running measurement the way leaving the screen does.
 void EndByLeaving(CSHMeasurementOvalController& controller);
 // The Enter key of a sweep or pass: starts when ready, ends when measuring,

@@ -2,30 +2,21 @@
 
 #include "apps/shaft/results/CSHAllInOneControl.h"
 #include "apps/shaft/train/CSHTrainController.h"
-#include "basemodel/CBBaseValue.h"
 #include "common/CJXSingleton.h"
-#include "common/CJXUnit.h"
-#include "frame/app/CJXHintWidget.h"
 #include "frame/app/CJXStatusBarWidget.h"
 #include "frame/hardware/CJXHardware.h"
 #include "frame/hardware/CJXHardwareUnit.h"
 #include "frame/popups/CJXMenu.h"
-#include "frame/popups/CJXMessageBox.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 #include "frame/widgets/CJXWidgetInterface.h"
 #include "shaftmodel/train/CBBaseCoupling.h"
 #include "shaftmodel/train/CBCoupling.h"
-#include "shaftmodel/train/CBFixation.h"
-#include "shaftmodel/train/CBMachine.h"
 #include "shaftmodel/train/CBTrain.h"
 #include "translate/CITranslator.h"
 
-#include <QApplication>
-#include <QColor>
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
-#include <QPalette>
 #include <QPixmap>
 #include <QString>
 #include <QVariant>
@@ -47,10 +38,6 @@ const long kAllInOneTargetsOffIcon = 0x08004023;
 const int kAllInOneSmallFont = 265;
 const int kAllInOneLargeFont = 266;
 const int kAllInOneLongText = 8;
-// Hint and box seconds.
-const int kAllInOneShortHint = 5;
-const int kAllInOneLongHint = 10;
-const int kAllInOneInfoTimeout = 10;
 // Parameters of the dimensions screen.
 const int kAllInOneDimensionsFromEnter = 19;
 const int kAllInOneCardan = CBBaseCoupling::CT_CARDAN;
@@ -104,19 +91,10 @@ CJXHardwareUnit* AllInOneHardwareUnit()
     return CJXSingleton<CJXHardware>::CheckInstance() ? CJXHardware::GetHardwareUnit() : nullptr;
 }
 
-// A moveable machine on exactly one flange.
-bool AllInOneStandsOnFlange(CBMachine* machine)
-{
-    if (!machine || machine->IsStatic() || machine->GetNumberOfFixations() != 1)
-        return false;
-    CBFixation* fixation = machine->GetFixationAt(0);
-    return fixation && fixation->GetFixationType() == CBFixation::FIXATION_TYPE_FLANGE;
-}
-
 } // namespace
 
 CSHAllInOneResults::CSHAllInOneResults(QWidget* parent, Qt::WindowFlags flags)
-    : CSHBaseResultsWindow(parent, flags)
+    : CSHCouplingResultsWindow(parent, flags)
     , m_bCardanBackgroundShown(false)
 {
     Init();
@@ -158,16 +136,6 @@ void CSHAllInOneResults::WindowClose()
     CJXWindow::WindowClose();
     if (CJXHardwareUnit* unit = AllInOneHardwareUnit())
         unit->SetLedsOff(LED_TOLERANCES);
-}
-
-void CSHAllInOneResults::ShowCouplingWarnings()
-{
-    if (!HasMeasurements())
-        CJXHintWidget::ShowWarning(this, CITranslator::Str(2783), false, kAllInOneShortHint, false);
-    else if (!HasMeasurementUsedToAverage())
-        CJXHintWidget::ShowWarning(this, CITranslator::Str(3433), false, kAllInOneShortHint, false);
-    else if (CSHTrainController::AreMeasurementDimensionsMissing(AllInOneScreenCoupling()))
-        CJXHintWidget::ShowWarning(this, CITranslator::Str(3074), false, kAllInOneLongHint, false);
 }
 
 void CSHAllInOneResults::OnLanguageChange()
@@ -246,12 +214,6 @@ void CSHAllInOneResults::UpdateResults()
     m_pAllInOneHorizontal->Invalidate();
 }
 
-bool CSHAllInOneResults::IsToleranceEvaluationActive(CBCoupling* coupling)
-{
-    return coupling && HasMeasurements() && HasMeasurementUsedToAverage() && coupling->GetRPM().IsDefined()
-        && coupling->IsToleranceEnabled();
-}
-
 void CSHAllInOneResults::SetResultFont(bool small)
 {
     const QFont font = CDSDisplayScheme::GetFont(small ? kAllInOneSmallFont : kAllInOneLargeFont);
@@ -259,76 +221,22 @@ void CSHAllInOneResults::SetResultFont(bool small)
         label->setFont(font);
 }
 
-int CSHAllInOneResults::GetFirstValueLevel(CBCoupling* coupling, EDirection direction)
-{
-    return coupling ? coupling->IsFirstValueInTolerances(direction, RESULT_MEASURED_TO_TARGET) : 2;
-}
-
-int CSHAllInOneResults::GetSecondValueLevel(CBCoupling* coupling, EDirection direction)
-{
-    return coupling ? coupling->IsSecondValueInTolerances(direction, RESULT_MEASURED_TO_TARGET) : 2;
-}
-
 void CSHAllInOneResults::UpdateCouplingResults(CBCoupling* coupling)
 {
     if (!coupling)
         return;
-    QPalette base = palette();
-    base.setColor(QPalette::WindowText, Qt::black);
-    const bool active = IsToleranceEvaluationActive(coupling);
-    QPalette levels[3] = { base, base, base };
-    if (active) {
-        levels[0].setColor(QPalette::WindowText, Qt::blue);
-        levels[1].setColor(QPalette::WindowText, Qt::darkGreen);
-        levels[2].setColor(QPalette::WindowText, Qt::red);
-    }
-    auto levelPalette = [&levels](int level) { return levels[level == 0 ? 0 : (level == 1 ? 1 : 2)]; };
-
     SetResultFont(false);
-    for (QLabel* label : { m_pLVAngle, m_pLVOffset, m_pLHAngle, m_pLHOffset })
-        label->setPalette(base);
-    const bool cardan = coupling->GetCouplingType() == kAllInOneCardan;
-    const bool unusable = !HasMeasurements() || CSHTrainController::AreMeasurementDimensionsMissing(coupling);
-    struct Row {
-        EDirection direction;
-        QLabel* first;
-        QLabel* second;
-    };
-    const Row rows[2] = { { DIRECTION_X, m_pLHAngle, m_pLHOffset }, { DIRECTION_Y, m_pLVAngle, m_pLVOffset } };
-    for (const Row& row : rows) {
-        QString firstText;
-        QString secondText;
-        double first = CJXUnit::UNDEFINED_VALUE;
-        double second = CJXUnit::UNDEFINED_VALUE;
-        if (!coupling->GetResultInCurrentUnits(
-                row.direction, firstText, secondText, first, second, RESULT_MEASURED_TO_TARGET)) {
-            row.first->setText(CBBaseValue::EMPTY_STRING);
-            row.second->setText(cardan ? QString() : CBBaseValue::EMPTY_STRING);
-            continue;
-        }
-        if (unusable) {
-            firstText = secondText = CBBaseValue::EMPTY_STRING;
-            first = second = CJXUnit::UNDEFINED_VALUE;
-        }
-        const QString firstLabel = QStringLiteral("%1 %2").arg(
-            firstText, CSHTrainController::GetShortLabel(coupling->GetFirstValueUnitName()));
-        if (firstLabel.length() > kAllInOneLongText)
-            SetResultFont(true);
-        row.first->setText(firstLabel);
-        QString secondUnit;
-        if (cardan)
-            secondText.clear();
-        else
-            secondUnit = CSHTrainController::GetShortLabel(coupling->GetSecondValueUnitName());
-        const QString secondLabel = QStringLiteral("%1 %2").arg(secondText, secondUnit);
-        if (secondLabel.length() > kAllInOneLongText)
-            SetResultFont(true);
-        row.second->setText(secondLabel);
-        if (second != CJXUnit::UNDEFINED_VALUE)
-            row.second->setPalette(levelPalette(GetSecondValueLevel(coupling, row.direction)));
-        if (first != CJXUnit::UNDEFINED_VALUE)
-            row.first->setPalette(levelPalette(GetFirstValueLevel(coupling, row.direction)));
-    }
+    // This screen also blanks the values while dimensions are missing, and
+    // fits long values in the smaller font.
+    const bool usable = HasMeasurements() && !CSHTrainController::AreMeasurementDimensionsMissing(coupling);
+    ShowCouplingValues(coupling, usable, m_pLHAngle, m_pLHOffset, m_pLVAngle, m_pLVOffset,
+        [this](const QString& text, const QString& unitName) {
+            const QString label
+                = QStringLiteral("%1 %2").arg(text, CSHTrainController::GetShortLabel(unitName));
+            if (label.length() > kAllInOneLongText)
+                SetResultFont(true);
+            return label;
+        });
 }
 
 void CSHAllInOneResults::UpdateResultIcons(CBCoupling* coupling)
@@ -380,18 +288,6 @@ void CSHAllInOneResults::UpdateStateIcons()
     m_pLIconTargets->show();
 }
 
-void CSHAllInOneResults::UpdateToleranceLeds(CBCoupling* coupling)
-{
-    CJXHardwareUnit* unit = AllInOneHardwareUnit();
-    if (!unit)
-        return;
-    if (!IsToleranceEvaluationActive(coupling) || !coupling->GetTolerance()) {
-        unit->SetLedsOff(LED_TOLERANCES);
-        return;
-    }
-    unit->SetOnlyTheseLedsOn(CouplingToleranceLed(coupling));
-}
-
 // ---- Menu ----------------------------------------------------------------
 
 void CSHAllInOneResults::InitializeMenu(CJXMenu& menu)
@@ -401,7 +297,7 @@ void CSHAllInOneResults::InitializeMenu(CJXMenu& menu)
     const bool measured = HasMeasurements();
     CBTrain* train = CSHTrainController::GetTrain(CSHTrainController::VIEW_DOCUMENT);
     auto icon = [](long id) { return QIcon(CDSDisplayScheme::GetPixmap(id)); };
-    if (train && train->GetNumberOfElements() < 4 && !HasFlangeMachine())
+    if (train && train->GetNumberOfElements() < 4 && !IsFlangeDetailsAvailable())
         menu.AddItem(MENU_SOFT_FOOT_SCREEN, CITranslator::Str(2041), CITranslator::Str(2042), icon(0x04000023), 1, -1);
     if (trainChecked && measured)
         menu.AddItem(MENU_MOVE, CITranslator::Str(1793), CITranslator::Str(1794), icon(0x08009024), 0, 2);
@@ -414,7 +310,7 @@ void CSHAllInOneResults::InitializeMenu(CJXMenu& menu)
         menu.AddItem(MENU_NEXT_COUPLING, CITranslator::Str(1824), CITranslator::Str(1825), icon(0x08009007), 0, 6);
     menu.AddItem(
         MENU_COUPLING_TOLERANCES, CITranslator::Str(2539), CITranslator::Str(2540), icon(0x08012004), 0, 7);
-    if (HasFlangeMachine())
+    if (IsFlangeDetailsAvailable())
         menu.AddItem(
             MENU_FLANGE_CORRECTIONS, CITranslator::Str(3092), CITranslator::Str(3093), icon(0x08014008), 0, 8);
     if (trains && !trains->IsVerticalTrain())
@@ -439,7 +335,7 @@ void CSHAllInOneResults::OnMenu(int command)
         SwitchTo(WINDOW_PIPE_STRAIN_INFORMATION, QVariant());
         break;
     case MENU_FEET_RESULTS:
-        GoToFeetResults(0);
+        ShowFeetResults(0);
         break;
     case MENU_RESULTS_TABLE:
         SwitchTo(WINDOW_RESULTS_TABLE, QVariant());
@@ -451,7 +347,7 @@ void CSHAllInOneResults::OnMenu(int command)
         SwitchTo(WINDOW_COUPLING_TOLERANCES, QVariant(int(WINDOW_COUPLING_RESULTS)));
         break;
     case MENU_FLANGE_CORRECTIONS:
-        GoToFlangeCorrections();
+        SwitchToFlangeCorrections();
         break;
     case MENU_ROTATE_VIEW:
         RotateView();
@@ -473,35 +369,10 @@ bool CSHAllInOneResults::OnHardKey(int key)
         return true;
     case WIDGET_KEY_HARD_FIRST + 1:
     case WIDGET_KEY_THIRD_SCREEN:
-        GoToFeetResults(0);
+        ShowFeetResults(0);
         return true;
     default:
         return CSHWindow::OnHardKey(key);
-    }
-}
-
-bool CSHAllInOneResults::OnJoystick(int key)
-{
-    switch (key) {
-    case WIDGET_KEY_FIRST:
-    case WIDGET_KEY_FIRST + 1:
-        StepCouplingAsDrawn(key == WIDGET_KEY_FIRST + 1);
-        return true;
-    case WIDGET_KEY_FIRST + 2: {
-        CSHTrainController* trains = AllInOneTrains();
-        if (trains && trains->IsSelectionTypeAvailable())
-            GoToEnhancedOverview(1);
-        else if (HasFlangeMachine())
-            GoToFlangeCorrections();
-        else
-            GoToFeetResults(1);
-        return true;
-    }
-    case WIDGET_KEY_FIRST + 3:
-        GoToFeetResults(0);
-        return true;
-    default:
-        return false;
     }
 }
 
@@ -515,33 +386,11 @@ bool CSHAllInOneResults::OnJoystickLong(int key)
     return true;
 }
 
-bool CSHAllInOneResults::OnNumericKey(int key)
-{
-    CSHTrainController* trains = AllInOneTrains();
-    if (!trains)
-        return true;
-    const int digit = key - WIDGET_KEY_NUMERIC_FIRST;
-    if (digit >= 0 && digit <= 4) {
-        // Digits 1 to 5: couplings 1 to 5 at the odd train indices.
-        SwitchToCoupling(2 * digit + 1);
-    } else if (key == WIDGET_KEY_NUMERIC_FIRST + 8) {
-        RotateView();
-    } else if (key == WIDGET_KEY_NUMERIC_FIRST + 9) {
-        SwitchTo(WINDOW_RESULTS_TABLE, QVariant());
-    } else if (key == WIDGET_KEY_NUMERIC_FIRST + 10) {
-        GoToFeetResults(0);
-    } else if (key == WIDGET_KEY_NUMERIC_LAST) {
-        if (trains->IsSelectionTypeAvailable())
-            GoToEnhancedOverview(0);
-    }
-    return true;
-}
-
 // ---- Stepping and jumps --------------------------------------------------
 
-void CSHAllInOneResults::SwitchToNextElement()
+int CSHAllInOneResults::DimensionsParameter(int window) const
 {
-    StepCouplingCyclic(true);
+    return window;
 }
 
 void CSHAllInOneResults::AfterCouplingStep()
@@ -550,78 +399,4 @@ void CSHAllInOneResults::AfterCouplingStep()
         return;
     UpdateResults();
     ShowCouplingWarnings();
-}
-
-void CSHAllInOneResults::GoToResultsScreen(int window, int dimensionsParameter, int parameter)
-{
-    if (!CSHTrainController::CheckTrainBeforeResults()) {
-        CJXMessageBox::Info(QApplication::activeWindow(), CITranslator::Str(2769), kAllInOneInfoTimeout, false);
-        SwitchTo(WINDOW_DIMENSIONS, QVariant(dimensionsParameter));
-        return;
-    }
-    SwitchTo(window, QVariant(parameter));
-}
-
-void CSHAllInOneResults::GoToFeetResults(int parameter)
-{
-    GoToResultsScreen(WINDOW_FEET_RESULTS, WINDOW_FEET_RESULTS, parameter);
-}
-
-void CSHAllInOneResults::GoToEnhancedOverview(int parameter)
-{
-    GoToResultsScreen(WINDOW_ENHANCED_OVERVIEW, WINDOW_ENHANCED_OVERVIEW, parameter);
-}
-
-bool CSHAllInOneResults::HasFlangeMachine()
-{
-    return GetFlangeMachine(false) != nullptr;
-}
-
-CBMachine* CSHAllInOneResults::GetFlangeMachine(bool ask)
-{
-    CBTrain* train = CSHTrainController::GetTrain(CSHTrainController::VIEW_DRAWN);
-    const int index = CSHTrainController::GetCurrentCouplingIndex(CSHTrainController::VIEW_DRAWN);
-    if (!train || index < 0)
-        return nullptr;
-    auto machineAt = [train](long position) {
-        return position >= 0 && position < train->GetNumberOfElements()
-            ? qobject_cast<CBMachine*>(train->GetElementAt(position))
-            : nullptr;
-    };
-    CBMachine* left = machineAt(index - 1);
-    CBMachine* right = machineAt(index + 1);
-    const bool leftOnFlange = AllInOneStandsOnFlange(left);
-    const bool rightOnFlange = AllInOneStandsOnFlange(right);
-    if (!leftOnFlange)
-        return rightOnFlange ? right : nullptr;
-    if (!rightOnFlange)
-        return left;
-    if (!ask)
-        return right;
-    CJXMessageBox box(QApplication::activeWindow());
-    box.SetIcon(CJXMessageBox::IconByType(CJXMessageBox::ICON_QUESTION));
-    box.SetText(CITranslator::Str(2405));
-    box.AddOption(1, QPixmap(), CITranslator::Str(1948).arg(left->GetName()), QString());
-    box.AddOption(2, QPixmap(), CITranslator::Str(1949).arg(right->GetName()), QString());
-    box.SetDefaultOption(1);
-    return box.Execute() == 2 ? right : left;
-}
-
-void CSHAllInOneResults::GoToFlangeCorrections()
-{
-    CBMachine* machine = GetFlangeMachine(true);
-    CSHTrainController* trains = AllInOneTrains();
-    if (trains && machine) {
-        if (trains->IsViewRotated()) {
-            trains->SelectMachine(machine, CSHTrainController::VIEW_DRAWN);
-        } else {
-            // Steps through the machines until the flange machine is current.
-            const int count = CSHTrainController::GetTrain(CSHTrainController::VIEW_DRAWN)->GetNumberOfElements();
-            for (int step = 0; step < count
-                 && CSHTrainController::GetCurrentMachine(CSHTrainController::VIEW_DRAWN) != machine;
-                 ++step)
-                trains->SelectNextElementCyclic(CSHTrainController::SELECTION_MACHINES);
-        }
-    }
-    SwitchTo(WINDOW_FLANGE_CORRECTIONS, QVariant());
 }

@@ -41,8 +41,6 @@
 
 const QPoint CSHFeetResults::CALCULATOR_POPUP_POS_LEFT(8, 8);
 const QPoint CSHFeetResults::CALCULATOR_POPUP_POS_RIGHT(155, 8);
-const QPoint CSHFeetResults::FLANGEDETAILS_POPUP_POS_LEFT(3, 35);
-const QPoint CSHFeetResults::FLANGEDETAILS_POPUP_POS_RIGHT(90, 35);
 
 namespace {
 
@@ -281,12 +279,6 @@ void CSHFeetResults::UpdateResults()
     CheckFixationsHint();
     update();
     ShowResultsWarnings(false);
-}
-
-bool CSHFeetResults::IsToleranceEvaluationOn(CBCoupling* coupling)
-{
-    return coupling && HasMeasurements() && HasMeasurementUsedToAverage() && coupling->GetRPM().IsDefined()
-        && coupling->IsToleranceEnabled();
 }
 
 bool CSHFeetResults::AreDimensionsComplete()

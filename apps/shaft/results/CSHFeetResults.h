@@ -54,8 +54,6 @@ public:
 
     static const QPoint CALCULATOR_POPUP_POS_LEFT;
     static const QPoint CALCULATOR_POPUP_POS_RIGHT;
-    static const QPoint FLANGEDETAILS_POPUP_POS_LEFT;
-    static const QPoint FLANGEDETAILS_POPUP_POS_RIGHT;
     static const int POSITION_SECOND_ROW = 48;
     static const int POSITION_ROW_LOWER_PART = 121;
 
@@ -134,7 +132,6 @@ protected:
     void ShowDirection(EDirection direction);
     // After a change of the current coupling: the train check, then the refresh.
     void AfterElementChange(bool withResultsShown);
-    bool IsToleranceEvaluationOn(CBCoupling* coupling);
     void SetSignIcons(CBCoupling* coupling, long firstPositive, long firstNegative, long secondPositive,
         long secondNegative);
 

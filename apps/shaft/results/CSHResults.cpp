@@ -4,40 +4,29 @@
 
 #include "apps/shaft/shell/CSHProfileValues.h"
 #include "apps/shaft/train/CSHTrainController.h"
-#include "basemodel/CBBaseValue.h"
 #include "common/CJXSingleton.h"
 #include "common/CJXUnit.h"
-#include "frame/app/CJXHintWidget.h"
 #include "frame/app/CJXStatusBarWidget.h"
 #include "frame/hardware/CJXHardware.h"
 #include "frame/hardware/CJXHardwareUnit.h"
 #include "frame/popups/CJXMenu.h"
-#include "frame/popups/CJXMessageBox.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 #include "frame/widgets/CJXWidgetInterface.h"
 #include "shaftmodel/train/CBBaseCoupling.h"
 #include "shaftmodel/train/CBCoupling.h"
-#include "shaftmodel/train/CBFixation.h"
 #include "shaftmodel/train/CBFlange.h"
 #include "shaftmodel/train/CBMachine.h"
 #include "shaftmodel/train/CBPolygon.h"
 #include "shaftmodel/train/CBTrain.h"
-#include "shaftmodel/train/CBTrainElement.h"
 #include "translate/CITranslator.h"
 
-#include <QApplication>
 #include <QChar>
-#include <QColor>
 #include <QIcon>
 #include <QLabel>
 #include <QPainter>
-#include <QPalette>
 #include <QPixmap>
 #include <QString>
 #include <QVariant>
-
-const QPoint CSHResults::FLANGEDETAILS_POPUP_POS_LEFT(3, 35);
-const QPoint CSHResults::FLANGEDETAILS_POPUP_POS_RIGHT(90, 35);
 
 namespace {
 
@@ -63,9 +52,6 @@ const long kResultsCardanPositive = 0x08004025;
 const long kResultsCardanNegative = 0x08004026;
 const long kResultsSpacerZeroZero = 0x08004033;
 const int kResultsValueFont = 266;
-const int kResultsShortHint = 5;
-const int kResultsLongHint = 10;
-const int kResultsInfoTimeout = 10;
 // Values closer to zero than this draw a straight standard coupling.
 const double kResultsDeadBand = 0.00009;
 const int kResultsShift = 10;
@@ -86,20 +72,6 @@ CSHTrainController* ResultsTrains()
 CJXHardwareUnit* ResultsHardwareUnit()
 {
     return CJXSingleton<CJXHardware>::CheckInstance() ? CJXHardware::GetHardwareUnit() : nullptr;
-}
-
-bool ResultsStandsOnFlange(CBMachine* machine)
-{
-    if (!machine || machine->IsStatic() || machine->GetNumberOfFixations() != 1)
-        return false;
-    CBFixation* fixation = machine->GetFixationAt(0);
-    return fixation && fixation->GetFixationType() == CBFixation::FIXATION_TYPE_FLANGE;
-}
-
-CBTrainElement* ResultsElementAt(CBTrain* train, long position)
-{
-    return train && position >= 0 && position < train->GetNumberOfElements() ? train->GetElementAt(position)
-                                                                              : nullptr;
 }
 
 // The spacer picture of a format; the letters are the signs of the first
@@ -148,7 +120,7 @@ long ResultsSpacerPicture(int format, char first, char second)
 } // namespace
 
 CSHResults::CSHResults(QWidget* parent, Qt::WindowFlags flags)
-    : CSHBaseResultsWindow(parent, flags)
+    : CSHCouplingResultsWindow(parent, flags)
     , m_bCardanBackground(false)
 {
     setupUi(this);
@@ -208,7 +180,7 @@ void CSHResults::WindowOpen()
     OnLanguageChange();
     setFocus(Qt::OtherFocusReason);
     UpdateResults();
-    ShowResultsWarnings();
+    ShowCouplingWarnings();
 }
 
 void CSHResults::WindowClose()
@@ -217,17 +189,6 @@ void CSHResults::WindowClose()
     CJXWindow::WindowClose();
     if (unit)
         unit->SetLedsOff(LED_TOLERANCES);
-}
-
-void CSHResults::ShowResultsWarnings()
-{
-    if (!HasMeasurements())
-        CJXHintWidget::ShowWarning(this, CITranslator::Str(2783), false, kResultsShortHint, false);
-    else if (!HasMeasurementUsedToAverage())
-        CJXHintWidget::ShowWarning(this, CITranslator::Str(3433), false, kResultsShortHint, false);
-    else if (CSHTrainController::AreMeasurementDimensionsMissing(
-                 CSHTrainController::GetCurrentCoupling(CSHTrainController::VIEW_DOCUMENT)))
-        CJXHintWidget::ShowWarning(this, CITranslator::Str(3074), false, kResultsLongHint, false);
 }
 
 void CSHResults::OnLanguageChange()
@@ -277,70 +238,14 @@ void CSHResults::UpdateResults()
     OnLanguageChange();
 }
 
-bool CSHResults::IsToleranceEvaluationOn(CBCoupling* coupling)
-{
-    return coupling && HasMeasurements() && HasMeasurementUsedToAverage() && coupling->GetRPM().IsDefined()
-        && coupling->IsToleranceEnabled();
-}
-
-int CSHResults::GetFirstValueToleranceLevel(CBCoupling* coupling, EDirection direction)
-{
-    return coupling ? coupling->IsFirstValueInTolerances(direction, RESULT_MEASURED_TO_TARGET) : 2;
-}
-
-int CSHResults::GetSecondValueToleranceLevel(CBCoupling* coupling, EDirection direction)
-{
-    return coupling ? coupling->IsSecondValueInTolerances(direction, RESULT_MEASURED_TO_TARGET) : 2;
-}
-
 void CSHResults::UpdateCouplingValues(CBCoupling* coupling)
 {
     if (!coupling)
         return;
-    QPalette base = palette();
-    base.setColor(QPalette::WindowText, Qt::black);
-    QPalette levels[3] = { base, base, base };
-    if (IsToleranceEvaluationOn(coupling)) {
-        levels[0].setColor(QPalette::WindowText, Qt::blue);
-        levels[1].setColor(QPalette::WindowText, Qt::darkGreen);
-        levels[2].setColor(QPalette::WindowText, Qt::red);
-    }
-    auto levelPalette = [&levels](int level) { return levels[level == 0 ? 0 : (level == 1 ? 1 : 2)]; };
-    for (QLabel* label : { m_pLHOffset, m_pLHAngle, m_pLVOffset, m_pLVAngle })
-        label->setPalette(base);
-    const bool cardan = coupling->GetCouplingType() == CBBaseCoupling::CT_CARDAN;
-    const bool measured = HasMeasurements();
-    struct Row {
-        EDirection direction;
-        QLabel* first;
-        QLabel* second;
-    };
-    const Row rows[2] = { { DIRECTION_X, m_pLHAngle, m_pLHOffset }, { DIRECTION_Y, m_pLVAngle, m_pLVOffset } };
-    for (const Row& row : rows) {
-        QString firstText;
-        QString secondText;
-        double first = CJXUnit::UNDEFINED_VALUE;
-        double second = CJXUnit::UNDEFINED_VALUE;
-        if (!coupling->GetResultInCurrentUnits(
-                row.direction, firstText, secondText, first, second, RESULT_MEASURED_TO_TARGET)) {
-            row.first->setText(CBBaseValue::EMPTY_STRING);
-            row.second->setText(cardan ? QString() : CBBaseValue::EMPTY_STRING);
-            continue;
-        }
-        if (!measured) {
-            firstText = secondText = CBBaseValue::EMPTY_STRING;
-            first = second = CJXUnit::UNDEFINED_VALUE;
-        }
-        row.first->setText(QStringLiteral("%1 %2").arg(firstText, coupling->GetFirstValueUnitName()));
-        if (cardan)
-            row.second->setText(QStringLiteral("%1 %2").arg(QString(), QString()));
-        else
-            row.second->setText(QStringLiteral("%1 %2").arg(secondText, coupling->GetSecondValueUnitName()));
-        if (second != CJXUnit::UNDEFINED_VALUE)
-            row.second->setPalette(levelPalette(GetSecondValueToleranceLevel(coupling, row.direction)));
-        if (first != CJXUnit::UNDEFINED_VALUE)
-            row.first->setPalette(levelPalette(GetFirstValueToleranceLevel(coupling, row.direction)));
-    }
+    ShowCouplingValues(coupling, HasMeasurements(), m_pLHAngle, m_pLHOffset, m_pLVAngle, m_pLVOffset,
+        [](const QString& text, const QString& unitName) {
+            return QStringLiteral("%1 %2").arg(text, unitName);
+        });
 }
 
 void CSHResults::UpdateSmileys(CBCoupling* coupling)
@@ -543,18 +448,6 @@ void CSHResults::UpdateTargetAndThermalIcons()
         trains->HasTargetsAtCurrentElement() ? kResultsTargetsIcon : kResultsTargetsOffIcon));
 }
 
-void CSHResults::UpdateToleranceLeds(CBCoupling* coupling)
-{
-    CJXHardwareUnit* unit = ResultsHardwareUnit();
-    if (!unit)
-        return;
-    if (!IsToleranceEvaluationOn(coupling) || !coupling->GetTolerance()) {
-        unit->SetLedsOff(LED_TOLERANCES);
-        return;
-    }
-    unit->SetOnlyTheseLedsOn(CouplingToleranceLed(coupling));
-}
-
 // ---- Menu ----------------------------------------------------------------
 
 void CSHResults::InitializeMenu(CJXMenu& menu)
@@ -627,31 +520,6 @@ void CSHResults::OnMenu(int command)
 
 // ---- Keys ----------------------------------------------------------------
 
-bool CSHResults::OnJoystick(int key)
-{
-    switch (key) {
-    case WIDGET_KEY_FIRST:
-    case WIDGET_KEY_FIRST + 1:
-        StepCouplingAsDrawn(key == WIDGET_KEY_FIRST + 1);
-        return true;
-    case WIDGET_KEY_FIRST + 2: {
-        CSHTrainController* trains = ResultsTrains();
-        if (trains && trains->IsSelectionTypeAvailable())
-            ShowEnhancedResultsOverview(1);
-        else if (IsFlangeDetailsAvailable())
-            SwitchToFlangeCorrections();
-        else
-            ShowFeetResults(1);
-        return true;
-    }
-    case WIDGET_KEY_FIRST + 3:
-        ShowFeetResults(0);
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool CSHResults::OnJoystickLong(int key)
 {
     if (StepElementByLongKey(key))
@@ -668,34 +536,7 @@ bool CSHResults::OnHardKey(int key)
     return CSHWindow::OnHardKey(key);
 }
 
-bool CSHResults::OnNumericKey(int key)
-{
-    CSHTrainController* trains = ResultsTrains();
-    if (!trains)
-        return true;
-    const int digit = key - WIDGET_KEY_NUMERIC_FIRST;
-    if (digit >= 0 && digit <= 4) {
-        // Digits 1 to 5: couplings 1 to 5 at the odd train indices.
-        SwitchToCoupling(2 * digit + 1);
-    } else if (digit == 8) {
-        RotateView();
-    } else if (digit == 9) {
-        SwitchTo(WINDOW_RESULTS_TABLE, QVariant());
-    } else if (digit == 10) {
-        ShowFeetResults(0);
-    } else if (key == WIDGET_KEY_NUMERIC_LAST) {
-        if (trains->IsSelectionTypeAvailable())
-            ShowEnhancedResultsOverview(0);
-    }
-    return true;
-}
-
 // ---- Stepping and jumps --------------------------------------------------
-
-void CSHResults::SwitchToNextElement()
-{
-    StepCouplingCyclic(true);
-}
 
 void CSHResults::AfterCouplingStep()
 {
@@ -706,97 +547,14 @@ void CSHResults::AfterCouplingStep()
         return;
     }
     UpdateResults();
-    ShowResultsWarnings();
-}
-
-void CSHResults::ShowOtherResults(int window, int parameter)
-{
-    if (!CSHTrainController::CheckTrainBeforeResults()) {
-        CJXMessageBox::Info(QApplication::activeWindow(), CITranslator::Str(2769), kResultsInfoTimeout, false);
-        SwitchTo(WINDOW_DIMENSIONS, QVariant(1));
-        return;
-    }
-    SwitchTo(window, QVariant(parameter));
-}
-
-void CSHResults::ShowFeetResults(int parameter)
-{
-    ShowOtherResults(WINDOW_FEET_RESULTS, parameter);
-}
-
-void CSHResults::ShowEnhancedResultsOverview(int parameter)
-{
-    ShowOtherResults(WINDOW_ENHANCED_OVERVIEW, parameter);
-}
-
-bool CSHResults::IsFlangeDetailsAvailable()
-{
-    return GetFlangeMachine(false) != nullptr;
-}
-
-CBMachine* CSHResults::GetFlangeMachine(bool ask)
-{
-    CBCoupling* coupling = CSHTrainController::GetCurrentCoupling(CSHTrainController::VIEW_DRAWN);
-    CBTrain* train = CSHTrainController::GetTrain(CSHTrainController::VIEW_DRAWN);
-    if (!coupling || !train)
-        return nullptr;
-    const int index = CSHTrainController::GetCurrentCouplingIndex(CSHTrainController::VIEW_DRAWN);
-    auto* left = qobject_cast<CBMachine*>(ResultsElementAt(train, index - 1));
-    auto* right = qobject_cast<CBMachine*>(ResultsElementAt(train, index + 1));
-    const bool leftOnFlange = ResultsStandsOnFlange(left);
-    const bool rightOnFlange = ResultsStandsOnFlange(right);
-    if (!leftOnFlange)
-        return rightOnFlange ? right : nullptr;
-    if (!rightOnFlange)
-        return left;
-    return ask ? AskForFlangeMachine(CITranslator::Str(2405)) : right;
-}
-
-CBMachine* CSHResults::AskForFlangeMachine(const QString& question)
-{
-    CBCoupling* coupling = CSHTrainController::GetCurrentCoupling(CSHTrainController::VIEW_DRAWN);
-    CBTrain* train = CSHTrainController::GetTrain(CSHTrainController::VIEW_DRAWN);
-    if (!coupling || !train)
-        return nullptr;
-    const int index = CSHTrainController::GetCurrentCouplingIndex(CSHTrainController::VIEW_DRAWN);
-    CBTrainElement* left = ResultsElementAt(train, index - 1);
-    CBTrainElement* right = ResultsElementAt(train, index + 1);
-    if (!left || !right)
-        return nullptr;
-    CJXMessageBox box(this);
-    box.SetIcon(CJXMessageBox::IconByType(CJXMessageBox::ICON_QUESTION));
-    box.SetText(question);
-    box.AddOption(1, QPixmap(), CITranslator::Str(1948).arg(left->GetName()), QString());
-    box.AddOption(2, QPixmap(), CITranslator::Str(1949).arg(right->GetName()), QString());
-    box.SetDefaultOption(1);
-    return qobject_cast<CBMachine*>(box.Execute() == 2 ? right : left);
-}
-
-void CSHResults::SwitchToFlangeCorrections()
-{
-    CBMachine* machine = GetFlangeMachine(true);
-    CSHTrainController* trains = ResultsTrains();
-    if (trains && machine) {
-        if (trains->IsViewRotated()) {
-            trains->SelectMachine(machine, CSHTrainController::VIEW_DRAWN);
-        } else {
-            // One round through the machines at most.
-            CBTrain* train = CSHTrainController::GetTrain(CSHTrainController::VIEW_DRAWN);
-            const long count = train ? train->GetNumberOfElements() : 0;
-            for (long step = 0;
-                 step < count && CSHTrainController::GetCurrentMachine(CSHTrainController::VIEW_DRAWN) != machine;
-                 ++step)
-                trains->SelectNextElementCyclic(CSHTrainController::SELECTION_MACHINES);
-        }
-    }
-    SwitchTo(WINDOW_FLANGE_CORRECTIONS, QVariant());
+    ShowCouplingWarnings();
 }
 
 void CSHResults::ShowFlangeDetails()
 {
     CBMachine* machine = GetFlangeMachine(true);
     CBTrain* train = CSHTrainController::GetTrain(CSHTrainController::VIEW_DRAWN);
-    if (!machine || !train || !ResultsStandsOnFlange(machine))
+    if (!machine || !train || !StandsOnFlange(machine))
         return;
     auto* flange = qobject_cast<CBFlange*>(machine->GetFixationAt(0));
     if (!flange)

@@ -4,6 +4,7 @@
 #include "apps/shaft/train/CSHTrainController.h"
 #include "basemodel/CBBaseEllipse.h"
 #include "basemodel/CBBaseMeasurement.h"
+#include "basemodel/CBBaseValue.h"
 #include "basemodel/CBBusinessSettings.h"
 #include "common/CJXSingleton.h"
 #include "common/CJXUnit.h"
@@ -24,6 +25,8 @@
 #include <QVariant>
 
 int CSHBaseResultsWindow::s_iAskAfterMoveDelayMs = 250;
+const QPoint CSHBaseResultsWindow::FLANGEDETAILS_POPUP_POS_LEFT(3, 35);
+const QPoint CSHBaseResultsWindow::FLANGEDETAILS_POPUP_POS_RIGHT(90, 35);
 
 namespace {
 
@@ -183,12 +186,23 @@ void CSHBaseResultsWindow::SwitchToCoupling(int index)
     if (CheckCouplingResults())
         return;
     UpdateResults();
+    ShowCouplingWarnings();
+}
+
+void CSHBaseResultsWindow::ShowCouplingWarnings()
+{
     if (!HasMeasurements())
         CJXHintWidget::ShowWarning(this, CITranslator::Str(2783), false, kResultsWindowShortHint, false);
     else if (!HasMeasurementUsedToAverage())
         CJXHintWidget::ShowWarning(this, CITranslator::Str(3433), false, kResultsWindowShortHint, false);
     else if (CSHTrainController::AreMeasurementDimensionsMissing(ResultsWindowCoupling()))
         CJXHintWidget::ShowWarning(this, CITranslator::Str(3074), false, kResultsWindowTimeout, false);
+}
+
+bool CSHBaseResultsWindow::IsToleranceEvaluationOn(CBCoupling* coupling)
+{
+    return coupling && HasMeasurements() && HasMeasurementUsedToAverage() && coupling->GetRPM().IsDefined()
+        && coupling->IsToleranceEnabled();
 }
 
 int CSHBaseResultsWindow::SmileySet(CBCoupling* coupling, EDirection direction)

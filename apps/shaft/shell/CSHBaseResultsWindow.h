@@ -3,6 +3,7 @@
 #include "apps/shaft/shell/CSHWindow.h"
 #include "basemodel/SCouplingResult.h"
 
+#include <QPoint>
 #include <Qt>
 
 class CBBaseMeasurement;
@@ -74,6 +75,11 @@ public:
     // an undefined or zero deviation.
     void ShowStandardDeviationHint(CBBaseMeasurement* measurement);
 
+    // Where the flange details popup goes for a flange machine left or right
+    // of the coupling.
+    static const QPoint FLANGEDETAILS_POPUP_POS_LEFT;
+    static const QPoint FLANGEDETAILS_POPUP_POS_RIGHT;
+
     // Delay before the question after a move; tests shorten it.
     static int s_iAskAfterMoveDelayMs;
 
@@ -83,6 +89,11 @@ protected:
     void StepCouplingCyclic(bool next);
     // After a step to another coupling: the results of the new one.
     virtual void AfterCouplingStep();
+    // The current coupling's warning, if any: no measurement, none used to
+    // average, or dimensions missing.
+    void ShowCouplingWarnings();
+    // Whether the coupling's results are judged against its tolerance.
+    bool IsToleranceEvaluationOn(CBCoupling* coupling);
 
 public slots:
     void slotAskForMeasurementAfterMove();

@@ -12,6 +12,7 @@
 #include "apps/shaft/shell/CSHFileController.h"
 #include "apps/shaft/shell/CSHWindowManager.h"
 #include "apps/shaft/train/CSHTrainController.h"
+#include "basemodel/CBBaseMeasurement.h"
 #include "basemodel/CBBusinessSettings.h"
 #include "common/CJXPort.h"
 #include "common/CJXSingleton.h"
@@ -25,8 +26,11 @@
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/tests/WindowManagerReset.h"
 #include "frame/widgets/CDSDisplayScheme.h"
+#include "shaftmodel/measurements/CBManualMeasurement.h"
 #include "shaftmodel/measurements/CBToleranceTableList.h"
+#include "shaftmodel/train/CBBaseCoupling.h"
 #include "shaftmodel/train/CBCoupling.h"
+#include "shaftmodel/train/CBFixation.h"
 #include "shaftmodel/train/CBMachine.h"
 #include "shaftmodel/train/CBTrain.h"
 #include "tests/support/EnglishTexts.h"
@@ -129,6 +133,53 @@ protected:
     static CSHFileController* Files() { return CSHFileController::GetInstance(); }
     static CBMachine* MachineAt(long position) { return qobject_cast<CBMachine*>(Train()->GetElementAt(position)); }
     static CBCoupling* CouplingAt(long position) { return qobject_cast<CBCoupling*>(Train()->GetElementAt(position)); }
+
+    // A train of that many machines with couplings between them.
+    static void BuildTrain(int machines)
+    {
+        CBTrain* train = Train();
+        ASSERT_NE(train, nullptr);
+        train->RemoveAllTrainElements();
+        for (int i = 0; i < machines; ++i)
+            ASSERT_NE(train->AddMachineAt(train->GetNumberOfElements()), nullptr);
+    }
+    // Machines on two feet with their distances (the first one static),
+    // couplings with a manual measurement in both directions when asked: the
+    // train passes the results check.
+    static void BuildMeasuredTrain(int machines, bool measured = true)
+    {
+        BuildTrain(machines);
+        CBTrain* train = Train();
+        for (long i = 0; i < train->GetNumberOfElements(); ++i) {
+            if (CBMachine* machine = MachineAt(i)) {
+                machine->RemoveAllFixations();
+                ASSERT_NE(machine->AddFixation(0, CBFixation::FIXATION_TYPE_FOOT, false), nullptr);
+                ASSERT_NE(machine->AddFixation(1, CBFixation::FIXATION_TYPE_FOOT, false), nullptr);
+                machine->GetFixationAt(1)->SetReferenceDistance(400.0, "400");
+                machine->SetDistanceToLeftReference(200, "200");
+                machine->SetDistanceToRightReference(150, "150");
+                machine->SetStatic(i == 0);
+                machine->SetName(QString(), false);
+            } else if (CBCoupling* coupling = CouplingAt(i)) {
+                coupling->SetCouplingType(CBBaseCoupling::CT_SHORT_FLEX);
+                coupling->SetDiameter(100, "100");
+                coupling->GetDistFromSensorToCoupling().SetValueAndString(50, "50");
+                coupling->GetDistFromSensorToLaser().SetValueAndString(120, "120");
+                coupling->SetRPM(1500, "1500");
+                if (measured)
+                    AddManualMeasurement(coupling, 0.1 * (i + 1), -0.05 * (i + 1));
+            }
+        }
+    }
+    static void AddManualMeasurement(CBCoupling* coupling, double vertical, double horizontal)
+    {
+        auto* manual = qobject_cast<CBManualMeasurement*>(
+            coupling->AddMeasurement(CBBaseMeasurement::MEASUREMENT_TYPE_MANUAL, true));
+        ASSERT_NE(manual, nullptr);
+        ASSERT_TRUE(manual->SetValues(vertical, vertical / 2, DIRECTION_Y, *coupling));
+        ASSERT_TRUE(manual->SetValues(horizontal, horizontal / 3, DIRECTION_X, *coupling));
+        manual->SetUsedToAverage(true);
+    }
 
     CSAApplicationProfile* Profile() { return CJXSingleton<CSAApplicationProfile>::GetInstance(); }
     void SetProfileInt(const char* key, int value)

@@ -74,43 +74,6 @@ protected:
         ASSERT_TRUE(CDSDisplayScheme::InitScheme());
     }
 
-    // Machines on two feet with their distances, couplings with a manual
-    // measurement in both directions: the train passes the results check.
-    static void BuildMeasuredTrain(int machines, bool measured = true)
-    {
-        BuildTrain(machines);
-        CBTrain* train = Train();
-        for (long i = 0; i < train->GetNumberOfElements(); ++i) {
-            if (CBMachine* machine = MachineAt(i)) {
-                machine->RemoveAllFixations();
-                ASSERT_NE(machine->AddFixation(0, CBFixation::FIXATION_TYPE_FOOT, false), nullptr);
-                ASSERT_NE(machine->AddFixation(1, CBFixation::FIXATION_TYPE_FOOT, false), nullptr);
-                machine->GetFixationAt(1)->SetReferenceDistance(400.0, "400");
-                machine->SetDistanceToLeftReference(200, "200");
-                machine->SetDistanceToRightReference(150, "150");
-                machine->SetStatic(i == 0);
-                machine->SetName(QString(), false);
-            } else if (CBCoupling* coupling = CouplingAt(i)) {
-                coupling->SetCouplingType(CBBaseCoupling::CT_SHORT_FLEX);
-                coupling->SetDiameter(100, "100");
-                coupling->GetDistFromSensorToCoupling().SetValueAndString(50, "50");
-                coupling->GetDistFromSensorToLaser().SetValueAndString(120, "120");
-                coupling->SetRPM(1500, "1500");
-                if (measured)
-                    AddManualMeasurement(coupling, 0.1 * (i + 1), -0.05 * (i + 1));
-            }
-        }
-    }
-    static void AddManualMeasurement(CBCoupling* coupling, double vertical, double horizontal)
-    {
-        auto* manual = qobject_cast<CBManualMeasurement*>(
-            coupling->AddMeasurement(CBBaseMeasurement::MEASUREMENT_TYPE_MANUAL, true));
-        ASSERT_NE(manual, nullptr);
-        ASSERT_TRUE(manual->SetValues(vertical, vertical / 2, DIRECTION_Y, *coupling));
-        ASSERT_TRUE(manual->SetValues(horizontal, horizontal / 3, DIRECTION_X, *coupling));
-        manual->SetUsedToAverage(true);
-    }
-
     // A soft-foot measurement of the machine's feet with the values in
     // millimetres by foot index (negative: not measured).
     static CBSFFeetState* AddSoftFoot(CBMachine* machine, std::initializer_list<double> values)

@@ -242,15 +242,6 @@ protected:
         return QImage(prefix + ".png");
     }
 
-    // A train of that many machines with couplings between them.
-    static void BuildTrain(int machines)
-    {
-        CBTrain* train = Train();
-        train->RemoveAllTrainElements();
-        for (int i = 0; i < machines; ++i)
-            ASSERT_NE(train->AddMachineAt(train->GetNumberOfElements()), nullptr);
-    }
-
     CJXHardwarePrinter* m_pService = nullptr;
     CJXPrinter* m_pPrinter = nullptr;
 

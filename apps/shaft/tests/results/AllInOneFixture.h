@@ -18,6 +18,7 @@
 #include "frame/app/CJXHintWidget.h"
 #include "frame/hardware/CJXHardware.h"
 #include "frame/hardware/CJXHardwareUnit.h"
+#include "frame/popups/CJXMessageBox.h"
 #include "frame/popups/CJXMovieMessageBox.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 #include "frame/widgets/CJXWidgetInterface.h"
@@ -27,6 +28,7 @@
 #include "tests/sim/mcudaemon/McuDaemonSimulator.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QCoreApplication>
 #include <QDir>
@@ -40,6 +42,7 @@
 #include <QSet>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <functional>
@@ -284,6 +287,53 @@ protected:
     }
     static int LedsOn() { return CJXHardware::GetHardwareUnit()->GetLedsOnMask(); }
 
+    // The tolerance LEDs of a coupling's result screen on the hardware unit:
+    // the LED of the worse direction, all off with the evaluation off, and
+    // all off after leaving the screen, on the wire too.
+    void CheckToleranceLeds(CSHBaseResultsWindow* screen, CBCoupling* coupling)
+    {
+        struct Case {
+            double hAngle;
+            double vAngle;
+            int h;
+            int v;
+            bool hPoor;
+            int led;
+        } const cases[] = {
+            // Manual angles per 100 mm: 10 gives 0.0997, between the wider
+            // limit 0.09 and the poor limit 0.13.
+            { 1, 1, 0, 0, false, 0x40 },
+            { 1, 7, 0, 1, false, 0x10 },
+            { 10, 1, 2, 0, true, 0x08 },
+            { 20, 1, 2, 0, false, 0x04 },
+            { 10, 20, 2, 2, true, 0x04 }, // both outside, only H within its poor band
+            { 10, 11, 2, 2, true, 0x08 }, // both within their poor bands
+        };
+        for (const Case& c : cases) {
+            RemoveMeasurements(coupling);
+            Measure(coupling, c.vAngle, 0.01, c.hAngle, 0.01);
+            ASSERT_EQ(coupling->IsInTolerances(DIRECTION_X, RESULT_MEASURED_TO_TARGET), c.h) << c.hAngle;
+            ASSERT_EQ(coupling->IsInTolerances(DIRECTION_Y, RESULT_MEASURED_TO_TARGET), c.v) << c.vAngle;
+            ASSERT_EQ(coupling->IsInPoorTolerances(DIRECTION_X, RESULT_MEASURED_TO_TARGET), c.hPoor)
+                << c.hAngle;
+            screen->UpdateResults();
+            EXPECT_EQ(LedsOn() & 0x5C, c.led) << c.hAngle << " " << c.vAngle;
+        }
+
+        coupling->SetToleranceEnabled(false);
+        screen->UpdateResults();
+        EXPECT_EQ(LedsOn() & 0x5C, 0);
+        coupling->SetToleranceEnabled(true);
+        screen->UpdateResults();
+        ASSERT_NE(LedsOn() & 0x5C, 0);
+        const int recordsBefore = m_daemon->Records().size();
+        Press(screen, 0x3018);
+        // Window 2 is shown as the enhanced table, window 18.
+        ASSERT_EQ(manager->OpenedIds(), QList<int> { 18 });
+        EXPECT_EQ(LedsOn() & 0x5C, 0);
+        EXPECT_GT(m_daemon->Records().size(), recordsBefore);
+    }
+
     // Opens window 17 as the window the user is on.
     AllInOneScreenProbe* OpenScreen()
     {
@@ -321,6 +371,30 @@ protected:
             CJXWidgetInterface::SendKeyEvent(window, key, 0);
             QCoreApplication::processEvents();
         });
+    }
+
+    // Presses the key, cancelling every box it shows with the back key; the
+    // texts of the boxes.
+    static QStringList PressCancellingBoxes(QWidget* window, int key)
+    {
+        QStringList asked;
+        QTimer cancel;
+        cancel.setInterval(5);
+        QObject::connect(&cancel, &QTimer::timeout, [&asked] {
+            for (QWidget* widget : QApplication::allWidgets()) {
+                auto* box = qobject_cast<CJXMessageBox*>(widget);
+                if (!box || !box->IsModalWindowActive() || box->property("cancelled").toBool())
+                    continue;
+                box->setProperty("cancelled", true);
+                asked << box->GetText();
+                CJXWidgetInterface::SendKeyEvent(box->m_pLWList, 0x3009, 0);
+            }
+        });
+        cancel.start();
+        CJXWidgetInterface::SendKeyEvent(window, key, 0);
+        QCoreApplication::processEvents();
+        cancel.stop();
+        return asked;
     }
 
     // What each box of the last Answering would have answered alone.

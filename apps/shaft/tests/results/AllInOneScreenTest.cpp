@@ -267,47 +267,7 @@ TEST_F(AllInOneScreenTest, ToleranceLedsShowTheWorstDirection)
     CBCoupling* coupling = CouplingAt(1);
     UseToleranceTable(coupling);
     AllInOneScreenProbe* screen = OpenScreen();
-    struct Case {
-        double hAngle;
-        double vAngle;
-        int h;
-        int v;
-        bool hPoor;
-        int led;
-    } const cases[] = {
-        // Manual angles per 100 mm: 10 gives 0.0997, between the wider
-        // limit 0.09 and the poor limit 0.13.
-        { 1, 1, 0, 0, false, 0x40 },
-        { 1, 7, 0, 1, false, 0x10 },
-        { 10, 1, 2, 0, true, 0x08 },
-        { 20, 1, 2, 0, false, 0x04 },
-        { 10, 20, 2, 2, true, 0x04 }, // only H within the poor band
-        { 10, 11, 2, 2, true, 0x08 },
-    };
-    for (const Case& c : cases) {
-        RemoveMeasurements(coupling);
-        Measure(coupling, c.vAngle, 0.01, c.hAngle, 0.01);
-        ASSERT_EQ(coupling->IsInTolerances(DIRECTION_X, RESULT_MEASURED_TO_TARGET), c.h) << c.hAngle;
-        ASSERT_EQ(coupling->IsInTolerances(DIRECTION_Y, RESULT_MEASURED_TO_TARGET), c.v) << c.vAngle;
-        ASSERT_EQ(coupling->IsInPoorTolerances(DIRECTION_X, RESULT_MEASURED_TO_TARGET), c.hPoor) << c.hAngle;
-        screen->UpdateResults();
-        EXPECT_EQ(LedsOn() & 0x5C, c.led) << c.hAngle << " " << c.vAngle;
-    }
-
-    // Evaluation off: all four off.
-    coupling->SetToleranceEnabled(false);
-    screen->UpdateResults();
-    EXPECT_EQ(LedsOn() & 0x5C, 0);
-    coupling->SetToleranceEnabled(true);
-    screen->UpdateResults();
-    ASSERT_NE(LedsOn() & 0x5C, 0);
-    const int recordsBefore = m_daemon->Records().size();
-
-    // Leaving the screen switches them off, on the wire too.
-    Press(screen, 0x3018);
-    ASSERT_EQ(manager->OpenedIds(), QList<int> { 18 });
-    EXPECT_EQ(LedsOn() & 0x5C, 0);
-    EXPECT_GT(m_daemon->Records().size(), recordsBefore);
+    CheckToleranceLeds(screen, coupling);
 }
 
 TEST_F(AllInOneScreenTest, WithoutAHardwareUnitValuesAreStillShown)
@@ -529,24 +489,7 @@ TEST_F(AllInOneScreenTest, TwoFlangeNeighboursAskAndCancellingTakesTheLeftMachin
     EXPECT_EQ(screen->GetFlangeMachine(false), MachineAt(2));
 
     // Cancel the box with the back key.
-    QStringList asked;
-    QTimer cancel;
-    cancel.setInterval(5);
-    QObject::connect(&cancel, &QTimer::timeout, [&asked] {
-        for (QWidget* widget : QApplication::allWidgets()) {
-            auto* box = qobject_cast<CJXMessageBox*>(widget);
-            if (!box || !box->IsModalWindowActive() || box->property("cancelled").toBool())
-                continue;
-            box->setProperty("cancelled", true);
-            asked << box->GetText();
-            CJXWidgetInterface::SendKeyEvent(box->m_pLWList, 0x3009, 0);
-        }
-    });
-    cancel.start();
-    CJXWidgetInterface::SendKeyEvent(screen, 0x3002, 0);
-    QCoreApplication::processEvents();
-    cancel.stop();
-    EXPECT_EQ(asked, QStringList { Text(2405) });
+    EXPECT_EQ(PressCancellingBoxes(screen, 0x3002), QStringList { Text(2405) });
     ASSERT_EQ(Openings().size(), 1);
     EXPECT_EQ(Openings()[0].id, 14);
     EXPECT_EQ(CSHTrainController::GetCurrentMachine(CSHTrainController::VIEW_DRAWN), MachineAt(0));

@@ -371,36 +371,7 @@ TEST_F(CouplingResultsTest, ToleranceLedsShowTheWorstDirection)
     CBCoupling* coupling = CouplingAt(1);
     UseToleranceTable(coupling);
     CSHResults* screen = OpenResults();
-    struct Case {
-        double hAngle;
-        double vAngle;
-        int led;
-    } const cases[] = {
-        { 1, 1, 0x40 },
-        { 1, 7, 0x10 },
-        { 10, 1, 0x08 },
-        { 20, 1, 0x04 },
-        { 10, 20, 0x04 }, // both outside, only H within its poor band
-        { 10, 11, 0x08 }, // both within their poor bands
-    };
-    for (const Case& c : cases) {
-        RemoveMeasurements(coupling);
-        Measure(coupling, c.vAngle, 0.01, c.hAngle, 0.01);
-        screen->UpdateResults();
-        EXPECT_EQ(LedsOn() & 0x5C, c.led) << c.hAngle << " " << c.vAngle;
-    }
-    coupling->SetToleranceEnabled(false);
-    screen->UpdateResults();
-    EXPECT_EQ(LedsOn() & 0x5C, 0);
-    coupling->SetToleranceEnabled(true);
-    screen->UpdateResults();
-    ASSERT_NE(LedsOn() & 0x5C, 0);
-    const int recordsBefore = m_daemon->Records().size();
-    Press(screen, 0x3018);
-    // Window 2 is shown as the enhanced table, window 18.
-    ASSERT_EQ(manager->OpenedIds(), QList<int> { 18 });
-    EXPECT_EQ(LedsOn() & 0x5C, 0);
-    EXPECT_GT(m_daemon->Records().size(), recordsBefore);
+    CheckToleranceLeds(screen, coupling);
 }
 
 TEST_F(CouplingResultsTest, KeysStepCouplingsAndOpenTheOtherViews)
@@ -483,25 +454,7 @@ TEST_F(CouplingResultsTest, OneCouplingHasNoNumberNoSteppingItemAndUpFindsTheFla
     EXPECT_EQ(screen->GetFlangeMachine(false), MachineAt(2));
 
     // Two flange neighbours: the question; cancelling takes the left one.
-    QStringList asked;
-    QStringList options;
-    QTimer cancel;
-    cancel.setInterval(5);
-    QObject::connect(&cancel, &QTimer::timeout, [&asked] {
-        for (QWidget* widget : QApplication::allWidgets()) {
-            auto* box = qobject_cast<CJXMessageBox*>(widget);
-            if (!box || !box->IsModalWindowActive() || box->property("cancelled").toBool())
-                continue;
-            box->setProperty("cancelled", true);
-            asked << box->GetText();
-            CJXWidgetInterface::SendKeyEvent(box->m_pLWList, 0x3009, 0);
-        }
-    });
-    cancel.start();
-    CJXWidgetInterface::SendKeyEvent(screen, 0x3002, 0);
-    QCoreApplication::processEvents();
-    cancel.stop();
-    EXPECT_EQ(asked, QStringList { Text(2405) });
+    EXPECT_EQ(PressCancellingBoxes(screen, 0x3002), QStringList { Text(2405) });
     ASSERT_EQ(manager->openings.size(), 1);
     EXPECT_EQ(manager->openings[0].id, 14);
     EXPECT_EQ(CSHTrainController::GetCurrentMachine(CSHTrainController::VIEW_DRAWN), MachineAt(0));

@@ -80,50 +80,6 @@ protected:
         ASSERT_TRUE(CDSDisplayScheme::InitScheme());
     }
 
-    // Machines on two feet with their distances (the first one static),
-    // couplings with a manual measurement in both directions when asked.
-    static void BuildMeasuredTrain(int machines, bool measured = true)
-    {
-        BuildTrain(machines);
-        CBTrain* train = Train();
-        for (long i = 0; i < train->GetNumberOfElements(); ++i) {
-            if (CBMachine* machine = MachineAt(i)) {
-                machine->RemoveAllFixations();
-                ASSERT_NE(machine->AddFixation(0, CBFixation::FIXATION_TYPE_FOOT, false), nullptr);
-                ASSERT_NE(machine->AddFixation(1, CBFixation::FIXATION_TYPE_FOOT, false), nullptr);
-                machine->GetFixationAt(1)->SetReferenceDistance(400.0, "400");
-                machine->SetDistanceToLeftReference(200, "200");
-                machine->SetDistanceToRightReference(150, "150");
-                machine->SetStatic(i == 0);
-                machine->SetName(QString(), false);
-            } else if (CBCoupling* coupling = CouplingAt(i)) {
-                coupling->SetCouplingType(CBBaseCoupling::CT_SHORT_FLEX);
-                coupling->SetDiameter(100, "100");
-                coupling->GetDistFromSensorToCoupling().SetValueAndString(50, "50");
-                coupling->GetDistFromSensorToLaser().SetValueAndString(120, "120");
-                coupling->SetRPM(1500, "1500");
-                if (measured)
-                    AddManualMeasurement(coupling, 0.1 * (i + 1), -0.05 * (i + 1));
-            }
-        }
-    }
-    static void BuildTrain(int machines)
-    {
-        CBTrain* train = Train();
-        ASSERT_NE(train, nullptr);
-        train->RemoveAllTrainElements();
-        for (int i = 0; i < machines; ++i)
-            ASSERT_NE(train->AddMachineAt(train->GetNumberOfElements()), nullptr);
-    }
-    static void AddManualMeasurement(CBCoupling* coupling, double vertical, double horizontal)
-    {
-        auto* manual = qobject_cast<CBManualMeasurement*>(
-            coupling->AddMeasurement(CBBaseMeasurement::MEASUREMENT_TYPE_MANUAL, true));
-        ASSERT_NE(manual, nullptr);
-        ASSERT_TRUE(manual->SetValues(vertical, vertical / 2, DIRECTION_Y, *coupling));
-        ASSERT_TRUE(manual->SetValues(horizontal, horizontal / 3, DIRECTION_X, *coupling));
-        manual->SetUsedToAverage(true);
-    }
     // A machine standing on one flange at its start (placement 0) or end.
     static void PutOnFlange(CBMachine* machine, int placement)
     {

@@ -85,24 +85,6 @@ protected:
         ASSERT_FALSE(Profile()->GetParam(key, value)) << key << " is set in a fresh profile";
     }
 
-    template <class T> T* Open(int id, const QVariant& parameter = QVariant())
-    {
-        k4test::MessageBoxAnswerer answerer;
-        answerer.Start();
-        EXPECT_TRUE(manager->CJXWindowManager::SwitchToMethod(id, parameter, -1));
-        answerer.Stop();
-        boxes = answerer.texts;
-        manager->openings.clear();
-        return qobject_cast<T*>(manager->GetWindowCache().Take(id));
-    }
-    template <class F> void Answering(F act)
-    {
-        k4test::MessageBoxAnswerer answerer;
-        answerer.Start();
-        act();
-        answerer.Stop();
-        boxes = answerer.texts;
-    }
     static QString HintText()
     {
         return CJXHintWidget::s_pCurrentHintWidget ? CJXHintWidget::s_pCurrentHintWidget->GetText() : QString();
@@ -125,11 +107,6 @@ protected:
             }
         });
         timer->start();
-    }
-    static void Press(QWidget* window, int key)
-    {
-        CJXWidgetInterface::SendKeyEvent(window, key, 0);
-        QCoreApplication::processEvents();
     }
     void BuildTrain(int machines)
     {

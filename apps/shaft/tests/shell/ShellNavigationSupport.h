@@ -7,7 +7,9 @@
 #include "apps/shaft/shell/CSHWindowManager.h"
 #include "apps/shaft/tests/ShaftShellFixture.h"
 #include "frame/tests/ModalTestSupport.h"
+#include "frame/widgets/CJXWidgetInterface.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QPair>
 #include <QVariant>
@@ -84,6 +86,31 @@ protected:
         answerer.Stop();
         boxes = answerer.texts;
         return switched;
+    }
+    // Opens a real screen of the program as the window the user is on.
+    template <class T> T* Open(int id, const QVariant& parameter = QVariant())
+    {
+        k4test::MessageBoxAnswerer answerer;
+        answerer.Start();
+        EXPECT_TRUE(manager->CJXWindowManager::SwitchToMethod(id, parameter, -1));
+        answerer.Stop();
+        boxes = answerer.texts;
+        manager->openings.clear();
+        return qobject_cast<T*>(manager->GetWindowCache().Take(id));
+    }
+    // Runs `act`, answering every message box it shows into `boxes`.
+    template <class F> void Answering(F act)
+    {
+        k4test::MessageBoxAnswerer answerer;
+        answerer.Start();
+        act();
+        answerer.Stop();
+        boxes = answerer.texts;
+    }
+    static void Press(QWidget* window, int key)
+    {
+        CJXWidgetInterface::SendKeyEvent(window, key, 0);
+        QCoreApplication::processEvents();
     }
     // The sensor distances of every coupling entered.
     void CompleteDistances()

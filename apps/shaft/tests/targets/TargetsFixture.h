@@ -151,31 +151,6 @@ protected:
         return alpha;
     }
 
-    // Opens a real screen of the program as the window the user is on.
-    template <class T> T* Open(int id, const QVariant& parameter = QVariant())
-    {
-        k4test::MessageBoxAnswerer answerer;
-        answerer.Start();
-        EXPECT_TRUE(manager->CJXWindowManager::SwitchToMethod(id, parameter, -1));
-        answerer.Stop();
-        boxes = answerer.texts;
-        manager->openings.clear();
-        return qobject_cast<T*>(manager->GetWindowCache().Take(id));
-    }
-    // Runs `act`, answering every message box it shows into `boxes`.
-    template <class F> void Answering(F act)
-    {
-        k4test::MessageBoxAnswerer answerer;
-        answerer.Start();
-        act();
-        answerer.Stop();
-        boxes = answerer.texts;
-    }
-    static void Press(QWidget* window, int key)
-    {
-        CJXWidgetInterface::SendKeyEvent(window, key, 0);
-        QCoreApplication::processEvents();
-    }
     // A train of `machines` machines whose couplings have their distances.
     void BuildTrain(int machines)
     {
