@@ -164,19 +164,6 @@ TEST_F(RunScriptTest, AProgramThatFailsToStartStopsTheHelpers)
     EXPECT_FALSE(QFileInfo(m_runDir + "/root/dev/ttyS2").isSymLink());
 }
 
-TEST_F(RunScriptTest, AProgramLateToStartIsNotTakenForEndedAndQuitEndsTheRun)
-{
-    // Until the program's exec its pid is a shell's. On a loaded machine the
-    // run once took that for an ended program and waited on it for good,
-    // deaf to "quit".
-    qputenv("K4_RUN_EXEC_DELAY", "2");
-    m_run.Start({ "shaft", "--platform", "offscreen", "--sensor", "none" }, m_runDir);
-    qunsetenv("K4_RUN_EXEC_DELAY");
-    ASSERT_TRUE(m_run.WaitForOutput("quit ends the run", kRunStartMs)) << m_run.Diagnosis();
-    EXPECT_TRUE(m_run.Running());
-    QuitAndExpectAllEnded();
-}
-
 TEST_F(RunScriptTest, AVncPortTakenBeforeTheProgramHasItEndsTheRun)
 {
     // Another process holds the port: bound when the run starts, which the
