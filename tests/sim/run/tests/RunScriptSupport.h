@@ -179,7 +179,7 @@ public:
         m_out.clear();
         m_err.clear();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("BUILD_DIR", K4_BUILD_DIR);
+        environment.insert("BUILD_DIR", m_buildDir);
         environment.insert("K4_RUN_DIR", runDir);
         environment.remove("DISPLAY");
         m_process.setProcessEnvironment(environment);
@@ -255,6 +255,8 @@ public:
         return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
     }
 
+    // The build folder the run takes its programs from (this build's).
+    void SetBuildDir(const QString& buildDir) { m_buildDir = buildDir; }
     bool Running() const { return m_process.state() == QProcess::Running; }
     QByteArray Out() const { return m_out; }
     QByteArray Err() const { return m_err; }
@@ -291,6 +293,7 @@ public:
 
 private:
     QProcess m_process;
+    QString m_buildDir = K4_BUILD_DIR;
     QString m_runDir;
     QByteArray m_out;
     QByteArray m_err;
