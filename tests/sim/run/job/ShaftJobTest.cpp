@@ -20,8 +20,11 @@
 namespace {
 
 const int kJobKeyMs = k4test::ScaledLimitMs(60000);
-const int kJobQuietMs = 500;
-const int kJobSettleMs = 3000;
+// A key's screen is still once no new picture came for the quiet time, which
+// is shorter than an editor cursor's blink; a live screen (a measurement)
+// never is, and is taken as it stands after the settle time.
+const int kJobQuietMs = k4test::ScaledLimitMs(300);
+const int kJobSettleMs = k4test::ScaledLimitMs(1500);
 const int kJobSweepMs = k4test::ScaledLimitMs(90000);
 // A menu or an editor over the screen changes at least this many pixels.
 const int kJobPopupPixels = 3000;
@@ -72,13 +75,20 @@ public:
     // A key, then the screen it changed once it is still again.
     bool Key(const QByteArray& name)
     {
-        const QImage before = m_client.Image();
-        if (!m_run.Send(name))
-            return false;
-        const bool changed = Until([&](const QImage& image) { return image != before; }, kJobKeyMs);
+        const bool changed = Press(name);
         Settle();
         Shot(name);
         return changed;
+    }
+    // A key on a live screen, whose next step the test waits for by other
+    // means: true once the screen changed, without waiting for it to stand
+    // still.
+    bool Press(const QByteArray& name)
+    {
+        const QImage before = m_client.Image();
+        if (!m_run.Send(name))
+            return false;
+        return Until([&](const QImage& image) { return image != before; }, kJobKeyMs);
     }
     // With K4_JOB_SHOTS set, the screen after each key goes into that folder.
     void Shot(const QByteArray& name)
@@ -319,20 +329,21 @@ TEST_F(ShaftJobTest, ATrainIsMeasuredSavedOpenedAgainAndReportedAsPdf)
         ASSERT_TRUE(screen.Until([](const QImage& image) { return JobTurnDialPixels(image) < 100; }, kRunScreenMs));
         screen.Settle();
         // The first Enter of a foot takes two averaged readings (the first
-        // starts the foot), the second one; each Enter waits for them.
+        // starts the foot), the second one; each Enter waits for them. The
+        // live screen never stands still: the readings pace the keys.
         const QString requests = m_run.RunFile("sensor.log");
         for (int foot = 0; foot < 4; ++foot) {
             SCOPED_TRACE(foot);
             const int taken = JobAveragedReadingsTaken(requests);
-            ASSERT_TRUE(screen.Key("enter"));
+            ASSERT_TRUE(screen.Press("enter"));
             ASSERT_TRUE(JobWaitForAveragedReadings(requests, taken + 2, kRunScreenMs))
                 << k4test::ReadFile(requests).right(1000).constData();
-            screen.Settle();
-            ASSERT_TRUE(screen.Key("enter"));
+            ASSERT_TRUE(screen.Press("enter"));
             ASSERT_TRUE(JobWaitForAveragedReadings(requests, taken + 3, kRunScreenMs))
                 << k4test::ReadFile(requests).right(1000).constData();
-            screen.Settle();
+            screen.Shot("foot");
         }
+        screen.Settle();
         // A live move of the second machine from its coupling's results:
         // the machine, then the shaft turned into a marked range, then the
         // direction; live values come from the held shaft's wandering
@@ -416,7 +427,7 @@ TEST_F(ShaftJobTest, ATrainIsMeasuredSavedOpenedAgainAndReportedAsPdf)
         EXPECT_TRUE(text.contains(QRegularExpression("Machine C\\s*:\\s*Soft foot"))) << text.toStdString();
     }
     ASSERT_TRUE(again.Send("quit"));
-    EXPECT_EQ(again.WaitForExit(kRunQuitMs), 0) << again.Err().constData();
+    EXPECT_EQ(again.WaitForExit(kRunQuitMs), 0) << again.Diagnosis();
 }
 
 } // namespace

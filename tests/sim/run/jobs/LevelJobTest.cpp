@@ -38,6 +38,8 @@ const int kJobStartMs = k4test::ScaledLimitMs(90000);
 const int kJobStepMs = k4test::ScaledLimitMs(60000);
 const int kJobQuitMs = kRunQuitMs;
 // An update of the screen that is followed by none for this long ends a key.
+// Not shorter: the straightness move screen opened within a second of the
+// results stayed with its sensor starting for good.
 const int kJobSettleMs = 700;
 // The screen above the status bar, and the pixels a popup over it changes
 // at least.
@@ -218,8 +220,8 @@ protected:
     {
         m_screen.Close();
         if (m_run.Running()) {
-            m_run.Send("quit");
-            m_run.WaitForExit(kJobQuitMs);
+            EXPECT_TRUE(m_run.Send("quit"));
+            EXPECT_EQ(m_run.WaitForExit(kJobQuitMs), 0) << m_run.Diagnosis();
         }
         m_run.End();
     }

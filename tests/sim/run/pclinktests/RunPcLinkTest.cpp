@@ -208,7 +208,7 @@ protected:
     void Quit()
     {
         EXPECT_TRUE(m_run.Send("quit"));
-        EXPECT_EQ(m_run.WaitForExit(kPcRunQuitMs), 0) << m_run.Err().constData();
+        EXPECT_EQ(m_run.WaitForExit(kPcRunQuitMs), 0) << m_run.Diagnosis();
     }
 
     // A document of some 120 kB on this side, for the PC to send.
@@ -267,7 +267,12 @@ TEST_F(RunPcLinkTest, APcReachesTheRunningShaftProgram)
 // which CTest runs side by side.
 TEST_F(RunPcLinkTest, ADocumentSentFromThePcIsInTheProgramsFileList)
 {
-    ASSERT_NO_FATAL_FAILURE(StartRun("shaft"));
+    // On Qt's VNC platform: the offscreen one keeps no order of the windows,
+    // and the PC's picture would keep the file list over the screen that
+    // Back raises again.
+    quint16 port = RunFreePort();
+    ASSERT_NE(port, 0);
+    ASSERT_NO_FATAL_FAILURE(StartRun("shaft", &port));
     const QString document = SentDocument();
 
     // A document sent into the documents' folder is in the program's own
@@ -286,7 +291,8 @@ TEST_F(RunPcLinkTest, ADocumentSentFromThePcIsInTheProgramsFileList)
     const QImage empty = ClientScreenUntil([&](const QImage& image) { return PcRunPixelsApart(image, first) > 1000; });
     EXPECT_FALSE(PcRunFileListFirstRowFilled(empty));
     Key("back");
-    ClientScreenUntil([&](const QImage& image) { return PcRunPixelsApart(image, empty) > 1000; });
+    const QImage closed = ClientScreenUntil([&](const QImage& image) { return PcRunPixelsApart(image, empty) > 1000; });
+    EXPECT_GT(PcRunPixelsApart(closed, empty), 1000);
     const PcClientResult sent = Client({ "put", document, Data() + "/userfiles/datafiles/Sent.7sd" });
     EXPECT_EQ(sent.status, 0) << sent.out.constData() << sent.err.constData();
     Key("long-menu");

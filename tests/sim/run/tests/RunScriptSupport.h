@@ -92,6 +92,27 @@ inline bool RunWaitForProcessEnd(qint64 pid, int timeoutMs)
     return done;
 }
 
+// One line per thread of a live process: its name, state and the kernel
+// function it waits in.
+inline QByteArray RunThreadStates(qint64 pid)
+{
+    const QString process = QString("/proc/%1").arg(pid);
+    const QStringList threads = QDir(process + "/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    if (threads.isEmpty())
+        return QByteArray::number(pid) + " ended\n";
+    QByteArray text;
+    for (const QString& thread : threads) {
+        const QString task = process + "/task/" + thread;
+        const QByteArray stat = k4test::ReadFile(task + "/stat");
+        const int open = stat.indexOf('('), close = stat.lastIndexOf(')');
+        if (open < 0 || close < open)
+            continue;
+        text += QByteArray::number(pid) + " " + thread.toLatin1() + " " + stat.mid(open, close - open + 1) + " "
+            + stat.mid(close + 2, 1) + " " + k4test::ReadFile(task + "/wchan") + "\n";
+    }
+    return text;
+}
+
 // The average brightness of a region (0 to 255).
 inline double RunBrightness(const QImage& image, const QRect& region)
 {
@@ -158,7 +179,7 @@ public:
         m_out.clear();
         m_err.clear();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("BUILD_DIR", K4_BUILD_DIR);
+        environment.insert("BUILD_DIR", m_buildDir);
         environment.insert("K4_RUN_DIR", runDir);
         environment.remove("DISPLAY");
         m_process.setProcessEnvironment(environment);
@@ -183,7 +204,8 @@ public:
         }
     }
 
-    // What the run printed and logged so far, for a failure's message.
+    // What the run printed and logged so far, and where the script and its
+    // processes are, for a failure's message.
     std::string Diagnosis()
     {
         m_out += m_process.readAllStandardOutput();
@@ -191,6 +213,14 @@ public:
         QByteArray text = "output:\n" + m_out + "\nerrors:\n" + m_err;
         for (const char* file : { "pids", "mcusim.log", "mcudaemon.log", "k4runsim.log", "program.log" })
             text += QByteArray("\n") + file + ":\n" + k4test::ReadFile(RunFile(file)).right(4000);
+        text += "\nprocesses (pid, thread, state, wait channel):\n";
+        QList<qint64> pids;
+        if (m_process.processId() > 0)
+            pids << m_process.processId();
+        for (const auto& entry : Pids())
+            pids << entry.first;
+        for (const qint64 pid : pids)
+            text += RunThreadStates(pid);
         return text.toStdString();
     }
 
@@ -225,6 +255,8 @@ public:
         return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
     }
 
+    // The build folder the run takes its programs from (this build's).
+    void SetBuildDir(const QString& buildDir) { m_buildDir = buildDir; }
     bool Running() const { return m_process.state() == QProcess::Running; }
     QByteArray Out() const { return m_out; }
     QByteArray Err() const { return m_err; }
@@ -261,6 +293,7 @@ public:
 
 private:
     QProcess m_process;
+    QString m_buildDir = K4_BUILD_DIR;
     QString m_runDir;
     QByteArray m_out;
     QByteArray m_err;
@@ -368,7 +401,7 @@ protected:
     {
         const QList<QPair<qint64, QByteArray>> pids = m_run.Pids();
         ASSERT_TRUE(m_run.Send("quit"));
-        EXPECT_EQ(m_run.WaitForExit(kRunQuitMs), 0) << m_run.Err().constData();
+        EXPECT_EQ(m_run.WaitForExit(kRunQuitMs), 0) << m_run.Diagnosis();
         for (const auto& entry : pids)
             EXPECT_FALSE(RunProcessAlive(entry.first)) << entry.second.constData();
         const QString root = m_runDir + "/root";

@@ -195,6 +195,31 @@ TEST_F(RunScriptTest, AVncPortTakenBeforeTheProgramHasItEndsTheRun)
     QuitAndExpectAllEnded();
 }
 
+TEST_F(RunScriptTest, AProgramThatStartsSlowlyIsWaitedForAndEndsOnQuit)
+{
+    // A build folder with this build's tools and data, whose program is a
+    // starter for a second and then the program: as a subshell that a
+    // loaded machine runs late before its exec. Its pid does not run the
+    // program yet when the run has started everything.
+    const QString build = k4test::Sysroot() + "/slowbuild";
+    for (const char* tool : { "tests/sim/mcu/mcusim", "tools/mcu/mcudaemon", "tests/sim/run/k4runsim" }) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(build + "/" + tool).path()));
+        ASSERT_TRUE(QFile::link(QString(K4_BUILD_DIR) + "/" + tool, build + "/" + tool)) << tool;
+    }
+    ASSERT_EQ(QProcess::execute("cp", { "-a", QString(K4_BUILD_DIR) + "/data", build + "/data" }), 0);
+    const QString program = build + "/apps/shaft/k4shaftalignment";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(program).path()));
+    ASSERT_TRUE(QFile::link(QString(K4_BUILD_DIR) + "/apps/shaft/k4shaftalignment", program + ".program"));
+    ASSERT_TRUE(k4test::WriteFile(program, "#!/bin/bash\nsleep 1\nmv -f \"$0.program\" \"$0\"\nexec \"$0\" \"$@\"\n"));
+    ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    m_run.SetBuildDir(build);
+    m_run.Start({ "shaft", "--sensor", "none", "--platform", "offscreen" }, m_runDir);
+    ASSERT_TRUE(m_run.WaitForOutput("quit ends the run", kRunStartMs)) << m_run.Diagnosis();
+    EXPECT_TRUE(QFileInfo(program).isSymLink());
+    QuitAndExpectAllEnded();
+}
+
 TEST_F(RunScriptTest, MissingProgramsAndWrongOptionsStartNothing)
 {
     struct Case {
