@@ -416,12 +416,14 @@ TEST_F(MoveScreenTest, AfterAStaticMeasurementTheAngleMayBeEnteredByHand)
         ASSERT_NE(screen, nullptr);
         // The question runs inside the start sequence: answered, the
         // sequence has gone past it.
-        if (c.asked)
+        if (c.asked) {
             EXPECT_TRUE(k4test::WaitFor([&] { return !answers.texts.isEmpty(); }));
-        if (c.started)
+        }
+        if (c.started) {
             EXPECT_TRUE(k4test::WaitFor([this] { return screen->GetController().GetViewCount() > 0; }));
-        else
+        } else {
             k4test::WaitFor([this] { return screen->GetController().GetViewCount() > 0; }, 100);
+        }
         Settle();
         EXPECT_EQ(answers.texts, c.asked ? QStringList { Text(3594) } : QStringList());
         EXPECT_EQ(screen->IsManualAngle(), c.manual);
