@@ -143,6 +143,17 @@ protected:
         for (int i = 0; i < machines; ++i)
             ASSERT_NE(train->AddMachineAt(train->GetNumberOfElements()), nullptr);
     }
+    // Two feet 400 apart, 200 and 150 from the couplings: a machine the
+    // results check accepts.
+    static void GiveTwoFeet(CBMachine* machine)
+    {
+        machine->RemoveAllFixations();
+        ASSERT_NE(machine->AddFixation(0, CBFixation::FIXATION_TYPE_FOOT, false), nullptr);
+        ASSERT_NE(machine->AddFixation(1, CBFixation::FIXATION_TYPE_FOOT, false), nullptr);
+        machine->GetFixationAt(1)->SetReferenceDistance(400.0, "400");
+        machine->SetDistanceToLeftReference(200, "200");
+        machine->SetDistanceToRightReference(150, "150");
+    }
     // Machines on two feet with their distances (the first one static),
     // couplings with a manual measurement in both directions when asked: the
     // train passes the results check.
@@ -152,12 +163,7 @@ protected:
         CBTrain* train = Train();
         for (long i = 0; i < train->GetNumberOfElements(); ++i) {
             if (CBMachine* machine = MachineAt(i)) {
-                machine->RemoveAllFixations();
-                ASSERT_NE(machine->AddFixation(0, CBFixation::FIXATION_TYPE_FOOT, false), nullptr);
-                ASSERT_NE(machine->AddFixation(1, CBFixation::FIXATION_TYPE_FOOT, false), nullptr);
-                machine->GetFixationAt(1)->SetReferenceDistance(400.0, "400");
-                machine->SetDistanceToLeftReference(200, "200");
-                machine->SetDistanceToRightReference(150, "150");
+                ASSERT_NO_FATAL_FAILURE(GiveTwoFeet(machine));
                 machine->SetStatic(i == 0);
                 machine->SetName(QString(), false);
             } else if (CBCoupling* coupling = CouplingAt(i)) {

@@ -225,12 +225,7 @@ protected:
             ASSERT_NE(train->AddMachineAt(train->GetNumberOfElements()), nullptr);
         for (long i = 0; i < train->GetNumberOfElements(); ++i) {
             if (CBMachine* machine = MachineAt(i)) {
-                machine->RemoveAllFixations();
-                ASSERT_NE(machine->AddFixation(0, CBFixation::FIXATION_TYPE_FOOT, false), nullptr);
-                ASSERT_NE(machine->AddFixation(1, CBFixation::FIXATION_TYPE_FOOT, false), nullptr);
-                machine->GetFixationAt(1)->SetReferenceDistance(400.0, "400");
-                machine->SetDistanceToLeftReference(200, "200");
-                machine->SetDistanceToRightReference(150, "150");
+                ASSERT_NO_FATAL_FAILURE(GiveTwoFeet(machine));
                 machine->SetStatic(false);
             } else if (CBCoupling* coupling = CouplingAt(i)) {
                 coupling->SetCouplingType(CBBaseCoupling::CT_SHORT_FLEX);

@@ -71,12 +71,7 @@ protected:
             ASSERT_NE(train->AddMachineAt(train->GetNumberOfElements()), nullptr);
         for (long position : { 0L, 2L }) {
             CBMachine* machine = MachineAt(position);
-            machine->RemoveAllFixations();
-            ASSERT_NE(machine->AddFixation(0, CBFixation::FIXATION_TYPE_FOOT, false), nullptr);
-            ASSERT_NE(machine->AddFixation(1, CBFixation::FIXATION_TYPE_FOOT, false), nullptr);
-            machine->GetFixationAt(1)->SetReferenceDistance(400.0, "400");
-            machine->SetDistanceToLeftReference(200, "200");
-            machine->SetDistanceToRightReference(150, "150");
+            ASSERT_NO_FATAL_FAILURE(GiveTwoFeet(machine));
         }
         CouplingAt(1)->SetDistFromSensorToCoupling(100.0, "100");
         CouplingAt(1)->SetDistFromSensorToLaser(200.0, "200");
