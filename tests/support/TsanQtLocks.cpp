@@ -705,36 +705,26 @@ QByteArray& QByteArray::remove(int index, int len)
 }
 
 // Assigning and clearing let go of the old data inside the library, freeing
-// it when this was its last holder: an atomic decrement, both ways.
-namespace {
-
-void LetGoOf(QtPrivate::RefCount& ref)
-{
-    if (ref.isStatic())
-        return;
-    __tsan_acquire(&ref);
-    __tsan_release(&ref);
-}
-
-} // namespace
-
+// it when this was its last holder. A copy held across the call keeps that
+// last decrement, and so the free, out here, where the sanitizer sees the
+// atomic decrement order it after every other holder's.
 QByteArray& QByteArray::operator=(const QByteArray& other) noexcept
 {
     K4_QT_REAL(QByteArray& (*)(QByteArray*, const QByteArray&), "_ZN10QByteArrayaSERKS_");
-    LetGoOf(d->ref);
+    const QByteArray old(*this);
     return real(this, other);
 }
 
 void QByteArray::clear()
 {
     K4_QT_REAL(void (*)(QByteArray*), "_ZN10QByteArray5clearEv");
-    LetGoOf(d->ref);
+    const QByteArray old(*this);
     real(this);
 }
 
 QByteArray& QByteArray::operator=(const char* str)
 {
     K4_QT_REAL(QByteArray& (*)(QByteArray*, const char*), "_ZN10QByteArrayaSEPKc");
-    LetGoOf(d->ref);
+    const QByteArray old(*this);
     return real(this, str);
 }
