@@ -58,7 +58,7 @@ void CSTReportResultsGraphical::DrawResultsPicture(CPSPainter& painter)
 
     std::unique_ptr<CSTLineResultWidget> view(new CSTLineResultWidget(nullptr, Qt::WindowFlags()));
     view->SetDirection(m_eDirection);
-    const QString caption = CITranslator::Str(5097);
+    const QString caption = CITranslator::Str(9007);
     if (ExceedsPage(m_nCurrentY + GetBlockHeight(painter, w), painter))
         BreakPage(painter);
     // Drawn smaller and enlarged pixel by pixel, so that its labels can be read.
@@ -77,5 +77,5 @@ int CSTReportResultsGraphical::GetBlockHeight(CPSPainter& painter, int width) co
     if (!HasCurrentGrid())
         return 0;
     const QRect area(0, 0, width, std::max(1, painter.GetDeviceHeight()));
-    return painter.GetTextHeight(area, CITranslator::Str(5097), TEXT_FLAGS) + width / 3;
+    return painter.GetTextHeight(area, CITranslator::Str(9007), TEXT_FLAGS) + width / 3;
 }

@@ -31,7 +31,7 @@ struct StraightReportScreenTraits : StraightTest, StraightLevelTraits {
     // The graphical report shows the graph's caption.
     static void CheckGraphical(const QString&, const QString& text, bool graphical)
     {
-        EXPECT_EQ(text.contains(StraightTest::Text(5097)), graphical);
+        EXPECT_EQ(text.contains(StraightTest::Text(9007)), graphical);
     }
 };
 

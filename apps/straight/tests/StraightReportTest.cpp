@@ -39,7 +39,7 @@ protected:
         QMap<int, QString> texts = Texts();
         for (int n : { 806, 1428, 1430, 1564, 1686, 1687, 1688, 2160, 5028, 5032, 5033, 5039, 5041, 5043, 5046,
                  5052, 5054, 5057, 5060, 5063, 5064, 5065, 5067, 5071, 5078, 5079, 5080, 5088, 5089, 5090, 5091,
-                 5092, 5097, 5241, 5242, 5243, 5244, 5245, 5258, 5259 })
+                 5092, 5097, 9007, 5241, 5242, 5243, 5244, 5245, 5258, 5259 })
             texts.insert(n, QString("T%1").arg(n));
         k4test::UseEnglishTexts(texts);
         CWEFileController::CreateInstance();
@@ -186,7 +186,7 @@ TEST_F(StraightReportTest, WithoutALineTheSectionsPrintTheirLabels)
     Print(again);
     const QString empty = AllText();
     EXPECT_GT(empty.indexOf("T2160"), empty.indexOf("T5057"));
-    EXPECT_FALSE(empty.contains("T5097"));
+    EXPECT_FALSE(empty.contains("T9007"));
 }
 
 TEST_F(StraightReportTest, GraphicalReportAddsTheGraphUnderItsTitle)
@@ -198,9 +198,9 @@ TEST_F(StraightReportTest, GraphicalReportAddsTheGraphUnderItsTitle)
     const QString text = AllText();
     // One graph section (no VeskGyr sensor); its title bar goes to the next
     // page with the graph and its caption, and is not left alone above them.
-    EXPECT_EQ(text.count("T5097"), 1);
+    EXPECT_EQ(text.count("T9007"), 1);
     EXPECT_EQ(text.count("T5057"), 1);
-    EXPECT_GT(text.indexOf("T5097"), text.indexOf("T5057"));
+    EXPECT_GT(text.indexOf("T9007"), text.indexOf("T5057"));
     EXPECT_GT(text.indexOf("T5057"), text.indexOf("T5090"));
     ASSERT_EQ(Pages(), 2);
     EXPECT_TRUE(PageText(2).contains("T5057")) << text.toStdString();
@@ -280,7 +280,7 @@ TEST_F(StraightReportTest, GraphPictureIsAThirdOfItsWidthAndBreaksThePageWhenItD
     EXPECT_EQ(Pages(), pages);
     const QString last = RunTool(
         "pdftotext", { "-layout", "-f", QString::number(pages), "-l", QString::number(pages), PdfPath(), "-" });
-    EXPECT_TRUE(last.contains("T5097"));
+    EXPECT_TRUE(last.contains("T9007"));
     // Every point has its row, across the pages.
     int rows = 0;
     for (const QString& line : AllText().split('\n'))

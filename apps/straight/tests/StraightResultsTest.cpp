@@ -70,7 +70,7 @@ protected:
         WritePicture(0x09000026, QSize(9, 3), kArrowhead);
         WritePicture(0x09000027, QSize(9, 4), kArrowhead);
         QMap<int, QString> texts = Texts();
-        for (int n : { 5237, 5238, 5246, 5247, 5253, 5256, 5097 })
+        for (int n : { 5237, 5238, 5246, 5247, 5253, 5256, 5097, 9007 })
             texts.insert(n, Text(n));
         for (int n = 5150; n <= 5159; ++n)
             texts.insert(n, Text(n));

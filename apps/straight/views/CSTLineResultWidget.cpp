@@ -536,7 +536,7 @@ void CSTLineResultWidget::DrawBackgroundLayer(QPainter& painter)
                 small.setWeight(50);
                 small.setPointSize(9);
                 painter.setFont(small);
-                painter.drawText(0, Hc + 11, CITranslator::Str(5097) + QStringLiteral(":"));
+                painter.drawText(0, Hc + 11, CITranslator::Str(9007) + QStringLiteral(":"));
                 painter.setFont(pointFont);
             }
             const QString text = ResultDefined(result) ? CBWResultsCalculator::GetResultString(result) : QString();
