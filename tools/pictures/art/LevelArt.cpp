@@ -2,6 +2,8 @@
 
 #include "tools/pictures/art/ArtKit.h"
 
+#include <algorithm>
+
 #include <QPolygonF>
 #include <QVector>
 
@@ -672,11 +674,57 @@ bool LevelCrankshaft(QPainter& p, const QSize& size, const QString& name)
 
 } // namespace
 
+// The manual-entry picture beside the measurement screen: a gauge reads a
+// point's height above the line or surface, and the value is typed in.
+void LevelManualMeasurement(QPainter& p, const QSize& size, bool surface)
+{
+    ArtSurface(p, size, ART_SURFACE_TOP, ART_SURFACE_BOTTOM, true);
+    ArtSmooth(p);
+    const qreal w = size.width();
+    const qreal h = size.height();
+    const qreal base = h * 0.45;
+    // The measured object: a line of points, or a surface seen at a slant.
+    p.setPen(ArtPen(ART_LINE, 1.5));
+    if (surface) {
+        p.setBrush(ART_PANEL);
+        p.drawPolygon(QPolygonF({ QPointF(8, base), QPointF(w * 0.35, base - 14), QPointF(w - 8, base - 14),
+            QPointF(w * 0.65, base) }));
+    } else {
+        p.drawLine(QPointF(6, base), QPointF(w - 6, base));
+    }
+    for (int i = 0; i < 3; ++i)
+        LevelDot(p, QPointF(w * (0.25 + 0.25 * i), base - (surface ? 7 : 0)), 2.5, LEVEL_POINT);
+    // The gauge over the middle point, its height shown by a dimension line.
+    const QPointF tip(w * 0.5, base - (surface ? 7 : 0));
+    const QRectF dial(tip.x() - 11, 6, 22, 22);
+    p.setPen(ArtPen(ART_LINE, 1.5));
+    p.setBrush(Qt::white);
+    p.drawEllipse(dial);
+    p.drawLine(dial.center(), dial.center() + QPointF(6, -5));
+    p.drawLine(QPointF(tip.x(), dial.bottom()), tip);
+    LevelDimension(p, QPointF(w * 0.2, dial.bottom() + 2), QPointF(w * 0.2, tip.y() - 2), LEVEL_LASER);
+    // The keypad the reading is typed on.
+    const qreal key = std::min((w - 24) / 3, (h - base - 18) / 4);
+    const QPointF pad((w - 3 * key) / 2, base + 12);
+    p.setPen(ArtPen(ART_LINE, 1));
+    for (int row = 0; row < 4; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            const QRectF face(pad.x() + col * key + 1, pad.y() + row * key + 1, key - 2, key - 2);
+            p.setBrush(row == 3 && col == 2 ? ART_FOCUS : ART_SOFTKEY);
+            p.drawRoundedRect(face, 2, 2);
+        }
+    }
+}
+
 bool DrawLevelArt(uint32_t id, const QString& name, const PictureSpec& spec, ArtPicture& out)
 {
     Q_UNUSED(id);
     out.image = ArtCanvas(spec.size);
     QPainter p(&out.image);
+    if (name.contains("manualmeasurementgraph")) {
+        LevelManualMeasurement(p, spec.size, name.contains("_fl_"));
+        return true;
+    }
     if (name.contains("_nlw")) {
         LevelLineCard(p, spec.size, name);
         return true;
