@@ -4,6 +4,8 @@
 #include "apps/flat/views/CFLResultTypeIndicator.h"
 #include "apps/flat/views/CFLResultWidget.h"
 #include "apps/flat/views/CFLSurfaceMeasurementWidget.h"
+#include "basemodel/CBBaseValue.h"
+#include "basemodel/CBValue.h"
 #include "common/CJXUnit.h"
 #include "levelmodel/CBWFlamiroWork.h"
 #include "levelmodel/CBWManualMeasurement.h"
@@ -133,9 +135,9 @@ TEST_F(FlatMeasurementWidgetsTest, LongNumbersShrinkToPixelSizeFiveThenOverflowL
 {
     CFLResultWidget widget;
     Place(widget, QSize(240, 34));
-    EXPECT_EQ(widget.m_rValue, QRect(QPoint(137, 10), QPoint(236, 24)));
-    EXPECT_EQ(widget.m_rText, QRect(QPoint(109, 10), QPoint(135, 24)));
-    const QRect field = widget.m_rValue;
+    EXPECT_EQ(widget.m_rectValue, QRect(QPoint(137, 10), QPoint(236, 24)));
+    EXPECT_EQ(widget.m_rectCaption, QRect(QPoint(109, 10), QPoint(135, 24)));
+    const QRect field = widget.m_rectValue;
     QFont font = widget.font();
     ASSERT_EQ(font.pixelSize(), 14);
     CBWValue value;
@@ -195,13 +197,35 @@ TEST_F(FlatMeasurementWidgetsTest, UnitCountsAtMostHalfTheFieldAndAnUndefinedVal
     EXPECT_LE(ink.second - ink.first + 1, unitWidth + 1);
 }
 
+TEST_F(FlatMeasurementWidgetsTest, CaptionEndsAtItsFieldsRightEdgeAndAnotherValueGivesOnlyItsNumber)
+{
+    CFLResultWidget widget;
+    Place(widget, QSize(240, 34));
+    widget.SetText("Z=");
+    widget.SetValue(1.5);
+    const QImage image = PaintWidget(widget);
+    // The caption field is x 109 to 135, left of the value's from 137.
+    const QPair<int, int> caption = FlatInkColumns(image.copy(0, 0, 137, 34), 10, 24);
+    EXPECT_GE(caption.first, 109);
+    EXPECT_LE(caption.second, 135);
+    EXPECT_GE(caption.second, 131);
+
+    // An angle of 2.5: the widget shows 2.5 as its own small distance.
+    CBValue other;
+    other.SetRepresenting(CBBaseValue::REPRESENTATION_ANGLE);
+    other = 2.5;
+    widget.SetValue(other);
+    EXPECT_DOUBLE_EQ(widget.m_Value.GetValue(), 2.5);
+    EXPECT_EQ(widget.m_Value.GetRepresenting(), CBBaseValue::REPRESENTATION_MILI_DISTANCE);
+}
+
 TEST_F(FlatMeasurementWidgetsTest, NameWidgetAlignsShortNamesRightAndLongOnesLeft)
 {
     CFLResultNameWidget widget;
     Place(widget, QSize(300, 30));
-    EXPECT_EQ(widget.m_rName, QRect(QPoint(40, 4), QPoint(139, 23)));
-    EXPECT_EQ(widget.m_rValue, QRect(QPoint(196, 5), QPoint(295, 24)));
-    EXPECT_EQ(widget.m_rText, QRect(QPoint(141, 5), QPoint(170, 24)));
+    EXPECT_EQ(widget.m_rectName, QRect(QPoint(40, 4), QPoint(139, 23)));
+    EXPECT_EQ(widget.m_rectValue, QRect(QPoint(196, 5), QPoint(295, 24)));
+    EXPECT_EQ(widget.m_rectCaption, QRect(QPoint(141, 5), QPoint(170, 24)));
     widget.SetValue(-999.666);
     widget.SetName("A1");
     QImage image = PaintWidget(widget);

@@ -514,7 +514,7 @@ TEST_F(FlatResultsTest, OpeningRaisesTheScaleConnectsOnceAndShowsTheFocusedPoint
         view->m_FocusedPosition = c.focus;
         emit view->signalPointChanged();
         CBWPoint* point = Grid()->GetPoint(c.focus);
-        EXPECT_EQ(results->m_pResult->m_sName, point->GetName());
+        EXPECT_EQ(results->m_pResult->m_strName, point->GetName());
         const CBWValue& shown = results->m_pResult->*FlatResultLinePeek::Value();
         const double expected = Result(c.focus.first, c.focus.second);
         if (expected == -999.666)

@@ -1,26 +1,17 @@
 #pragma once
 
+#include "apps/level/views/CLVResultNameWidget.h"
 #include "apps/straight/views/CSTResultWidget.h"
 
-#include <QRect>
-#include <QString>
+#include <Qt>
 
-// A result value with the point's name at its left.
-class CSTResultNameWidget : public CSTResultWidget {
+class QWidget;
+
+// A straightness result with the point's name at its left: the graphical
+// results screen's focused point.
+class CSTResultNameWidget : public CLVResultNameWidget<CSTResultWidget> {
     Q_OBJECT
 public:
     explicit CSTResultNameWidget(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~CSTResultNameWidget() override;
-
-    void PaintWidget(QPainter& painter, const QRect& rect) override;
-    void SetName(const QString& name);
-
-    QString m_strName;
-    QRect m_rectName;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    void Init();
 };
