@@ -1,18 +1,21 @@
 #pragma once
 
 #include "apps/flat/setup/CFLCardWidget.h"
+#include "apps/level/setup/CLVButtonBar.h"
 
-// A row of card buttons side by side, each of the same width, like soft
-// keys; the joystick moves between them as in a row of cards. The
-// straightness program keeps a twin of its own.
-class CFLButtonBar : public CFLCardWidget {
+#include <Qt>
+
+class QWidget;
+
+// The new surface wizard's soft keys: the joystick stops at the first and
+// the last button as on the card grid.
+class CFLButtonBar : public CLVButtonBar<CFLCardWidget> {
     Q_OBJECT
 public:
     explicit CFLButtonBar(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~CFLButtonBar() override;
 
-    // Digits do nothing on the bar.
-    bool OnNumericKey(int key) override;
-    void UpdateCardStates() override;
-    void LayoutCards() override;
+    // The grid's own names for restacking and placing.
+    void UpdateCardStates() override { RestackButtons(); }
+    void LayoutCards() override { PlaceButtons(); }
 };

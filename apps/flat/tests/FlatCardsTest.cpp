@@ -220,37 +220,42 @@ TEST_F(FlatCardsTest, ACaptionIsCentredBelowSixtyOrBelowOneHundredAndTwoWhileAct
     EXPECT_EQ(grid.GetCardGlobalCenter(10), card->mapToGlobal(card->GetTextRect().center()));
 }
 
-TEST_F(FlatCardsTest, TheButtonBarSharesItsWidthAndSwallowsDigits)
+TEST_F(FlatCardsTest, TheJoystickStopsAtTheEndButtonsAndNeverGoesDownInTheBar)
 {
     CFLButtonBar bar;
-    bar.resize(300, 20);
+    bar.resize(302, 20);
     bar.AddCard(new CFLCardButton(7, 0x9001005, 0x9001005, 0x9001006, "go", 0x82, "hint 7"));
-    ASSERT_EQ(bar.GetCardCount(), 1);
-    EXPECT_EQ(bar.GetCard(0)->geometry(), QRect(0, 0, 300, 20));
-    QSignalSpy edits(&bar, &CFLCardWidget::signalEditRequest);
-    EXPECT_TRUE(bar.OnNumericKey(0x3013));
-    EXPECT_TRUE(edits.isEmpty());
+    // Not even with one button, which a grid of three columns would step
+    // past.
     EXPECT_FALSE(bar.OnJoystick(0x3003));
+    EXPECT_FALSE(bar.OnJoystick(0x3002));
+    EXPECT_EQ(bar.GetCurrentIndex(), 0);
 
     bar.InsertCard(0, 6, 0x9001003, 0x9001003, 0x9001004, "back", "hint 6");
-    EXPECT_EQ(bar.GetCard(0)->geometry(), QRect(0, 0, 150, 20));
-    EXPECT_EQ(bar.GetCard(1)->geometry(), QRect(150, 0, 150, 20));
     bar.SetCurrentCard(7);
+    EXPECT_FALSE(bar.OnJoystick(0x3001));
+    EXPECT_EQ(bar.GetCurrentIndex(), 1);
     EXPECT_TRUE(bar.OnJoystick(0x3000));
     EXPECT_FALSE(bar.OnJoystick(0x3000));
-    EXPECT_TRUE(bar.OnHardKey(0x3008));
-    ASSERT_EQ(edits.size(), 1);
-    EXPECT_EQ(edits[0], QList<QVariant>({ 6, 0 }));
-    EXPECT_EQ(static_cast<CFLCardButton*>(bar.GetCard(1))->GetAlignment(), 0x82);
+    EXPECT_EQ(bar.GetCurrentIndex(), 0);
+    EXPECT_EQ(bar.GetCurrentCardHint(), "hint 6");
+    // The inserted card is placed as a button.
+    EXPECT_EQ(bar.GetCard(0)->geometry(), QRect(0, 0, 151, 20));
 }
 
-// The card cases both programs share, with the flatness program's card.
+// The card and button bar cases both programs share, with the flatness
+// program's classes.
 struct FlatCardTraits {
     using Fixture = FlatTest;
     using Card = CFLCard;
     static constexpr long kPictures[3] = { 0x9014000, 0x9014001, 0x9014002 };
+    using Bar = CFLButtonBar;
+    using Button = CFLCardButton;
+    static void AddButton(CFLButtonBar& bar, CFLCardButton* button) { bar.AddCard(button); }
+    static constexpr long kButtonPictures[3] = { 0x9001003, 0x9001003, 0x9001004 };
 };
 
 } // namespace
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Flat, LevelCardTest, FlatCardTraits);
+INSTANTIATE_TYPED_TEST_SUITE_P(Flat, LevelButtonBarTest, FlatCardTraits);

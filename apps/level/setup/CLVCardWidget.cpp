@@ -137,11 +137,13 @@ QPoint CLVCardWidget::CaptionGlobalCentre(int id) const
     return card->mapToGlobal(card->GetTextRect().center());
 }
 
-void CLVCardWidget::SetCardStates(ELowering lowering)
+void CLVCardWidget::SetCardStates(ELowering lowering, ECardKind kind)
 {
-    auto putDown = [](CLVCard* card) {
+    const bool cards = kind == CARDS;
+    auto putDown = [cards](CLVCard* card) {
         card->SetState(0);
-        card->resize(card->GetCardSize());
+        if (cards)
+            card->resize(card->GetCardSize());
         card->lower();
     };
     const int n = m_lstCards.size();
@@ -158,8 +160,9 @@ void CLVCardWidget::SetCardStates(ELowering lowering)
     }
     if (m_iCurrentCard >= 0 && m_iCurrentCard < n) {
         CLVCard* current = m_lstCards[m_iCurrentCard];
-        current->SetState(hasFocus() || m_bEditRequested ? 2 : 1);
-        current->resize(current->GetCardSize());
+        current->SetState(hasFocus() || (cards && m_bEditRequested) ? 2 : 1);
+        if (cards)
+            current->resize(current->GetCardSize());
         current->raise();
     }
 }

@@ -80,9 +80,12 @@ protected:
     // the focus or an edit asked) and on top. Each lowered card goes under
     // all before it: lowering the cards left to right leaves the rightmost
     // lowest, else the leftmost lies lowest and nearer the current card lies
-    // higher.
+    // higher. Cards take the size of their picture; buttons keep the size
+    // their bar gave them and are 2 only with the focus, as an edit asked of
+    // a button is the button's action, not an editor.
     enum ELowering { LOWER_LEFT_TO_RIGHT, LOWER_TOWARDS_CURRENT };
-    void SetCardStates(ELowering lowering);
+    enum ECardKind { CARDS, BUTTONS };
+    void SetCardStates(ELowering lowering, ECardKind kind = CARDS);
 
     QList<CLVCard*> m_lstCards;
     int m_iCurrentCard = 0;

@@ -1,16 +1,15 @@
 #pragma once
 
+#include "apps/level/setup/CLVButtonBar.h"
 #include "apps/straight/setup/CSTCardWidget.h"
 
-// A row of card buttons side by side, each of the same width, like soft keys.
-class CSTButtonBar : public CSTCardWidget {
+// The new line wizard's soft keys: the joystick leaves the bar at either end
+// as it leaves the card row.
+class CSTButtonBar : public CLVButtonBar<CSTCardWidget> {
 public:
-    explicit CSTButtonBar(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
-    ~CSTButtonBar() override;
+    using CLVButtonBar<CSTCardWidget>::CLVButtonBar;
 
-    // Number keys do nothing on the bar.
-    bool OnNumericKey(int key) override;
-    void UpdateCards() override;
-    void ArrangeCards() override;
-    void PaintWidget(QPainter& painter, const QRect& rect) override;
+    // The row's own names for restacking and placing.
+    void UpdateCards() override { RestackButtons(); }
+    void ArrangeCards() override { PlaceButtons(); }
 };

@@ -126,22 +126,6 @@ TEST_F(StraightCardsTest, NearerTheCurrentCardLiesHigherAndOnlyAnEditorKeepsItAc
     }
 }
 
-TEST_F(StraightCardsTest, ABarWithOneButtonGivesItTheWholeWidth)
-{
-    CSTButtonBar bar;
-    bar.resize(300, 20);
-    bar.AddCardWidget(new CSTCardButton(4, 0x09001005, 0x09001005, 0x09001006, "go", 0x82, "hint"));
-    ASSERT_EQ(bar.GetCardCount(), 1);
-    EXPECT_EQ(bar.GetCard(0)->geometry(), QRect(0, 0, 300, 20));
-    QSignalSpy edits(&bar, &CSTCardWidget::signalEditRequest);
-    EXPECT_TRUE(bar.OnNumericKey(0x3013));
-    EXPECT_TRUE(edits.isEmpty());
-
-    bar.AddCardWidget(new CSTCardButton(3, 0x09001003, 0x09001003, 0x09001004, "back", 0x81, "hint"));
-    EXPECT_EQ(bar.GetCard(0)->geometry(), QRect(0, 0, 150, 20));
-    EXPECT_EQ(bar.GetCard(1)->geometry(), QRect(150, 0, 150, 20));
-}
-
 TEST_F(StraightCardsTest, ALabelIsCentredBelowItsTop)
 {
     CSTCard* card = row.GetCard(0);
@@ -151,13 +135,19 @@ TEST_F(StraightCardsTest, ALabelIsCentredBelowItsTop)
     EXPECT_EQ(card->GetTextRect().center().y(), (138 + card->height() - 1) / 2);
 }
 
-// The card cases both programs share, with the straightness program's card.
+// The card and button bar cases both programs share, with the
+// straightness program's classes.
 struct StraightCardTraits {
     using Fixture = StraightTest;
     using Card = CSTCard;
     static constexpr long kPictures[3] = { 0x09001010, 0x0900100F, 0x09001011 };
+    using Bar = CSTButtonBar;
+    using Button = CSTCardButton;
+    static void AddButton(CSTButtonBar& bar, CSTCardButton* button) { bar.AddCardWidget(button); }
+    static constexpr long kButtonPictures[3] = { 0x09001003, 0x09001003, 0x09001004 };
 };
 
 } // namespace
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Straight, LevelCardTest, StraightCardTraits);
+INSTANTIATE_TYPED_TEST_SUITE_P(Straight, LevelButtonBarTest, StraightCardTraits);
