@@ -30,7 +30,6 @@ namespace {
 
 const int FILE_WINDOW_KEY_BACK = 0x3009;
 const int FILE_WINDOW_KEY_CLEAR = 0x300E;
-const int FILE_WINDOW_RECLAIM_FOCUS_MS = 1000;
 
 } // namespace
 
@@ -97,17 +96,27 @@ void CJXFileWindow::Init()
 
 void CJXFileWindow::WindowOpen()
 {
+    m_bOpen = true;
     UpdateFiles();
     m_pTWFileTable->setFocus(Qt::OtherFocusReason);
-    QTimer::singleShot(FILE_WINDOW_RECLAIM_FOCUS_MS, this, &CJXFileWindow::slotReclaimFocus);
+    QTimer::singleShot(RECLAIM_FOCUS_MS, this, &CJXFileWindow::slotReclaimFocus);
     CJXWindow::WindowOpen();
     // The status bar is the window's only from here on.
     slotSelectionChanged();
 }
 
+void CJXFileWindow::WindowClose()
+{
+    m_bOpen = false;
+    CJXWindow::WindowClose();
+}
+
 void CJXFileWindow::slotReclaimFocus()
 {
-    if (isVisible() && QApplication::activeWindow() != this) {
+    // Once the window was left (a quick save takes less than the wait), the
+    // activation and the keys belong to the screen shown now: taken back,
+    // the keys would act on this window behind it.
+    if (m_bOpen && isVisible() && QApplication::activeWindow() != this) {
         activateWindow();
         m_pTWFileTable->setFocus(Qt::OtherFocusReason);
     }

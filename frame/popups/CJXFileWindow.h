@@ -80,11 +80,14 @@ public:
     static constexpr long BACK_PICTURE = 0x4003006;
     // The name editor spans this much of the window, over the current row.
     static constexpr int EDITOR_WIDTH = 310;
+    // After opening, the window takes the activation back once when it lost it.
+    static constexpr int RECLAIM_FOCUS_MS = 1000;
 
     CJXFileWindow(QWidget* parent, Qt::WindowFlags flags);
     ~CJXFileWindow() override;
 
     void WindowOpen() override;
+    void WindowClose() override;
     bool OnHardKey(int key) override;
     bool OnNumericKey(int key) override;
     void InitializeMenu(CJXMenu& menu) override;
@@ -111,4 +114,8 @@ protected:
 
 private:
     void Init();
+
+    // Between WindowOpen and WindowClose. A window left stays visible under
+    // the next one, so visibility does not tell.
+    bool m_bOpen = false;
 };

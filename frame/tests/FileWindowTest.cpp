@@ -31,6 +31,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
@@ -43,6 +44,7 @@
 #include <QTableWidgetItem>
 #include <QTimer>
 #include <QVariant>
+#include <QWindow>
 
 #include <algorithm>
 #include <functional>
@@ -719,6 +721,35 @@ TEST_F(FileWindowTest, NewDocumentIsSavedUnderANewNameInTheFilesFolder)
     EXPECT_EQ(controller.m_strCurrentFile, Doc("motor"));
     EXPECT_EQ(manager.GetCurrentWindowId(), 1);
     EXPECT_EQ(Hint(), "Saved motor");
+}
+
+TEST_F(FileWindowTest, AWindowLeftBeforeItsFocusReclaimKeepsNoKeys)
+{
+    // A quick save leaves the save window within the second after which a
+    // file window takes the focus back. Taken then, the keys typed next
+    // would act on the window left behind the screen now shown (its menu
+    // opening unseen under it, Clear deleting a file).
+    controller.document = "fresh work";
+    script.Answer({ FileWinType("motor") });
+    auto* window = Open<CJXFileSaveWindow>(30007);
+    ASSERT_NE(window, nullptr);
+    // The reclaim was scheduled as the window opened: this comes after it.
+    bool reclaimDue = false;
+    QTimer::singleShot(CJXFileWindow::RECLAIM_FOCUS_MS + 100, [&reclaimDue] { reclaimDue = true; });
+    ASSERT_TRUE(Seen(1));
+    ASSERT_EQ(manager.GetCurrentWindowId(), 1);
+    CJXWindow* shown = manager.GetWindowCache().Take(1);
+    // The window system activates the window raised, as the instrument's
+    // frame-buffer server does (the test platform raises nothing).
+    ASSERT_NE(shown->windowHandle(), nullptr);
+    shown->windowHandle()->requestActivate();
+    ASSERT_TRUE(WaitFor([shown] { return QGuiApplication::focusWindow() == shown->windowHandle(); }));
+    ASSERT_TRUE(WaitFor([&reclaimDue] { return reclaimDue; }));
+    // Activation reaches the application through the platform, a moment later.
+    WaitFor([shown] { return QApplication::activeWindow() != shown; }, 200);
+    EXPECT_EQ(QApplication::activeWindow(), shown);
+    const QWidget* focus = QApplication::focusWidget();
+    EXPECT_TRUE(!focus || focus->window() == shown) << focus->window()->metaObject()->className();
 }
 
 TEST_F(FileWindowTest, SaveItemWithoutASelectedFileSavesANewFile)

@@ -66,6 +66,14 @@ bool CFLMeasurementManualController::ControllerStart()
     return started;
 }
 
+bool CFLMeasurementManualController::ControllerStop()
+{
+    // The route's step, which ends an entry, is dropped with the screen.
+    SetEntryInProgress(false);
+    m_bValueEntered = false;
+    return CFLMeasurementController::ControllerStop();
+}
+
 bool CFLMeasurementManualController::OnSensorEvent(long, long, CJXValueSet, bool)
 {
     return true;

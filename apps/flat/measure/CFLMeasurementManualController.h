@@ -18,6 +18,7 @@ public:
     ~CFLMeasurementManualController() override;
 
     bool ControllerStart() override;
+    bool ControllerStop() override;
     bool OnSensorEvent(long deviceId, long measurementId, CJXValueSet values, bool completed) override;
     QString GetMessage() const override;
     void OnTaskNotHandled() override;

@@ -18,6 +18,7 @@
 #include "translate/CITranslator.h"
 
 #include <QApplication>
+#include <QMetaObject>
 #include <QTimer>
 #include <QVariant>
 
@@ -120,6 +121,26 @@ CBWPoint* CLVMeasurementController::PointInFocus(const CWEViewController* view)
 {
     CWEGridController* grid = Grid();
     return grid && view ? grid->GetPoint(view->GetFocusedPosition()) : nullptr;
+}
+
+bool CLVMeasurementController::ControllerStop()
+{
+    // Run after the user went on to another screen, a route step would move
+    // the focus there (the point a move is about to correct) and a screen a
+    // key deferred would be opened over it, taking the keys typed for it.
+    ++m_iOpening;
+    m_iPendingSwitch = PENDING_SWITCH_NONE;
+    return CMSMeasurementController::ControllerStop();
+}
+
+void CLVMeasurementController::PostRouteStep()
+{
+    const int opening = m_iOpening;
+    QTimer::singleShot(s_iRouteDelayMs, this, [this, opening] {
+        // By name, so that a subclass's slot runs.
+        if (opening == m_iOpening)
+            QMetaObject::invokeMethod(this, "slotMoveByAutoRouting");
+    });
 }
 
 void CLVMeasurementController::ClearPending()
@@ -276,7 +297,7 @@ void CLVMeasurementController::StoreTypedReading(CBWPoint& point, CBWManualMeasu
     if (screen)
         QTimer::singleShot(kLevelPointRefreshMs, screen, SLOT(slotPointSelectionChanged()));
     ShowInfoHint(5192, 2, true);
-    QTimer::singleShot(s_iRouteDelayMs, this, SLOT(slotMoveByAutoRouting()));
+    PostRouteStep();
 }
 
 void CLVMeasurementController::FinishStoring()
@@ -288,8 +309,7 @@ void CLVMeasurementController::FinishStoring()
     PostPointRefresh();
     if (m_bAutoRouting) {
         ShowInfoHint(5192, 2, true);
-        // By name, so that a subclass's slot runs.
-        QTimer::singleShot(s_iRouteDelayMs, this, SLOT(slotMoveByAutoRouting()));
+        PostRouteStep();
     } else {
         ShowInfoHint(5192, 2, false);
         SetState(SMS_READY);

@@ -24,6 +24,8 @@ public:
     ~CLVMeasurementController() override;
 
     bool OnSensorEvent(long deviceId, long measurementId, CJXValueSet values, bool completed) override;
+    // The screen closes: what it deferred is dropped with it.
+    bool ControllerStop() override;
     void OnTaskNotHandled() override;
     void ProcessSensorChanged() override;
     void ProcessDeviceStatus(CMDCommon::EDeviceStatus status) override;
@@ -106,4 +108,13 @@ protected:
     void PostPointRefresh();
     static void ShowInfoHint(int text, int seconds, bool kept);
     static void ShowWarningHint(int text, int seconds);
+
+private:
+    // The route's step after a stored reading, s_iRouteDelayMs later, unless
+    // the screen has closed meanwhile.
+    void PostRouteStep();
+
+    // Counts the screen's closings: a route step runs only in the opening
+    // that scheduled it.
+    int m_iOpening = 0;
 };

@@ -9,7 +9,11 @@
 #include "apps/level/tests/LevelMeasurementFixture.h"
 #include "basemodel/CBValue.h"
 #include "common/CJXMeasurementController.h"
+#include "frame/app/CJXWindowManager.h"
+#include "frame/editors/CJXLineEdit.h"
 #include "frame/popups/CJXMessageBox.h"
+#include "frame/tests/ModalTestSupport.h"
+#include "frame/widgets/CJXBValueEditorPopup.h"
 #include "levelmodel/CBWExtend.h"
 #include "levelmodel/CBWMeasurementParameters.h"
 #include "levelmodel/CBWPoint.h"
@@ -17,7 +21,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QList>
 #include <QStringList>
+#include <QTimer>
+#include <QVariant>
+
+#include <type_traits>
 
 template <class Traits> class LevelMeasurementSharedTest : public Traits::Fixture {
 protected:
@@ -91,5 +100,47 @@ TYPED_TEST_P(LevelMeasurementSharedTest, AReadingDuringTheCancelQuestionFollowsT
     EXPECT_FALSE(this->manager->switches.contains(30000));
 }
 
+TYPED_TEST_P(LevelMeasurementSharedTest, ARouteStepStillWaitingWhenTheScreenClosesDoesNothing)
+{
+    // A typed reading is stored, and before the route's step (2 s later on
+    // the instrument) the user leaves with the results key, which manual
+    // entry both obeys and defers, and goes on to the file save screen. The
+    // step must not open the results screen over that one, which would take
+    // the keys typed for it, nor move the focus. (With a sensor the results
+    // key only defers until the step: the screen cannot be left meanwhile.)
+    using Screen = std::remove_pointer_t<decltype(this->screen)>;
+    this->PutPointSensor(1);
+    for (const bool route : { false, true }) {
+        SCOPED_TRACE(route ? "automatic route" : "no route");
+        this->GridFocusedOnFirstPoint();
+        this->Parameters().SetAutoRoutingEnabled(route);
+        Screen::s_bManualMeasurement = true;
+        ASSERT_NE(this->Open(), nullptr);
+        const auto focus = this->Focused();
+        k4test::WhenModalRuns<CJXBValueEditorPopup>(this->screen, [](CJXBValueEditorPopup* editor) {
+            editor->GetLineEditor()->setText("1.5");
+            k4test::PostKeys(editor, { 0x3008 });
+        });
+        ASSERT_TRUE(this->screen->m_ManualController.OnHardKey(0x3008));
+        ASSERT_EQ(this->FirstPoint()->GetMeasurementCount(), 1);
+        ASSERT_TRUE(this->screen->m_ManualController.m_bEntryInProgress)
+            << "the step ran before the screen was left";
+        // Fires after the step would have.
+        bool stepDue = false;
+        QTimer::singleShot(CLVMeasurementController::s_iRouteDelayMs + 10, [&stepDue] { stepDue = true; });
+        this->manager->switches.clear();
+        EXPECT_TRUE(this->screen->OnHardKey(0x300C));
+        ASSERT_TRUE(CJXWindowManager::SwitchTo(30007, QVariant()));
+        const QList<int> walked = this->manager->switches;
+        ASSERT_EQ(walked.size(), 2);
+        ASSERT_TRUE(k4test::WaitFor([&stepDue] { return stepDue; }));
+        EXPECT_EQ(this->manager->switches, walked);
+        EXPECT_EQ(this->Focused(), focus);
+        // The entry ended with the screen: the next typed reading is taken.
+        EXPECT_FALSE(this->screen->m_ManualController.m_bEntryInProgress);
+        Screen::s_bManualMeasurement = false;
+    }
+}
+
 REGISTER_TYPED_TEST_SUITE_P(LevelMeasurementSharedTest, AFullPointLosesItsOldestReadingAndGetsOffsetAndTubes,
-    AReadingDuringTheCancelQuestionFollowsTheAnswer);
+    AReadingDuringTheCancelQuestionFollowsTheAnswer, ARouteStepStillWaitingWhenTheScreenClosesDoesNothing);

@@ -53,6 +53,15 @@ bool CSTMeasurementManualController::ControllerStart()
     return started;
 }
 
+bool CSTMeasurementManualController::ControllerStop()
+{
+    // The route's step, which ends an entry, is dropped with the screen.
+    if (m_bEntryInProgress)
+        EndEntry();
+    m_bValueAccepted = false;
+    return CSTMeasurementController::ControllerStop();
+}
+
 bool CSTMeasurementManualController::OnSensorEvent(long, long, CJXValueSet, bool)
 {
     return true;

@@ -13,6 +13,7 @@ public:
     ~CSTMeasurementManualController() override;
 
     bool ControllerStart() override;
+    bool ControllerStop() override;
     bool OnSensorEvent(long deviceId, long measurementId, CJXValueSet values, bool completed) override;
     QString GetMessage() const override;
     void OnTaskNotHandled() override;

@@ -38,8 +38,8 @@ const int kJobStartMs = k4test::ScaledLimitMs(90000);
 const int kJobStepMs = k4test::ScaledLimitMs(60000);
 const int kJobQuitMs = kRunQuitMs;
 // An update of the screen that is followed by none for this long ends a key.
-// Not shorter: the straightness move screen opened within a second of the
-// results stayed with its sensor starting for good.
+// Not shorter: the straightness move screen offers to start a move only once
+// its sensor reports ready; a menu opened sooner (keys 150 ms apart) lacks it.
 const int kJobSettleMs = 700;
 // The screen above the status bar, and the pixels a popup over it changes
 // at least.
