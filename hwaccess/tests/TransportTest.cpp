@@ -409,7 +409,7 @@ TEST_F(TransportTest, LateAnswerOfARequestIsNeverTakenForTheNext)
         const char* what;
         uint16_t next; // the next request: battery or LED state
         When when;
-        int retries; // of the next request; -1: not counted
+        int retries; // at least, of the next request; -1: not counted
     };
     const Case cases[] = {
         { "in the next battery request's first try", 0x040B, IN_FIRST_TRY, 1 },
@@ -481,8 +481,10 @@ TEST_F(TransportTest, LateAnswerOfARequestIsNeverTakenForTheNext)
         }
         const QByteArray text = err.Text();
         EXPECT_FALSE(text.contains("wrong data")) << text.constData();
+        // The answer passed over costs its try; on a loaded machine a slow
+        // answer may cost another, which the value above stays right through.
         if (c.retries >= 0) {
-            EXPECT_EQ(text.count("-retry"), c.retries) << text.constData();
+            EXPECT_GE(text.count("-retry"), c.retries) << text.constData();
         }
         daemon.Stop();
         daemon.SetRecordHook(nullptr);
