@@ -471,6 +471,59 @@ TEST(BrixelSimulatorTurning, SweepLogsTheReadingsAndAnswersFromThem)
     EXPECT_EQ(requests.first().command, QByteArray("sweep"));
 }
 
+TEST(BrixelSimulatorTurning, SweepEllipseFitsEveryLoggedReadingWhereverTheShaftWasHeld)
+{
+    // A sensor polled while its shaft stands gives the same reading again
+    // and again: the ellipse is the one circle through all the readings,
+    // whichever of them repeat; readings on one spot or one line make none.
+    struct Case {
+        const char* name;
+        int heldFirst; // readings before the turn
+        int heldLast; // readings after it
+        int jitter;
+        qint64 turnMs; // 0: the shaft never turns
+        bool present;
+    };
+    const QList<Case> cases = {
+        { "held longest at the end", 2, 40, 0, 12000, true },
+        { "held longest at the start", 40, 2, 0, 12000, true },
+        { "held at both ends, jittering", 30, 30, 2, 12000, true },
+        { "never turned", 10, 10, 0, 0, false },
+        { "never turned, jittering", 10, 10, 2, 0, false },
+    };
+    for (const Case& c : cases) {
+        k4test::BrixelSimulator sensor;
+        k4test::BrixelSimulator::TurningShaft shaft;
+        shaft.offsetX = 300;
+        shaft.offsetY = 50;
+        shaft.angularity = 1000;
+        shaft.jitter = c.jitter;
+        sensor.StartTurning(shaft);
+        CMDBrixelSweepTelegram sweep;
+        ASSERT_GT(TurningExchange(sensor, sweep), 0) << c.name;
+        CMDBrixelPointTelegram point;
+        for (int i = 0; i < c.heldFirst; ++i)
+            ASSERT_GT(TurningExchange(sensor, point), 0) << c.name;
+        // 120 degrees at a reading every 10.
+        for (qint64 ms = 0; ms < c.turnMs; ms += 1000) {
+            sensor.AdvanceTurningClock(1000);
+            ASSERT_GT(TurningExchange(sensor, point), 0) << c.name;
+        }
+        for (int i = 0; i < c.heldLast; ++i)
+            ASSERT_GT(TurningExchange(sensor, point), 0) << c.name;
+        CMDBrixelEllipseTelegram elli;
+        ASSERT_GT(TurningExchange(sensor, elli), 0) << c.name;
+        ASSERT_EQ(elli.m_bResult, c.present) << c.name;
+        if (!c.present)
+            continue;
+        EXPECT_EQ(elli.m_iPointCount, sensor.LoggedReadings()) << c.name;
+        EXPECT_NEAR(elli.m_dKRe, 0.3, 0.002) << c.name;
+        EXPECT_NEAR(elli.m_dKIm, 0.05, 0.002) << c.name;
+        EXPECT_NEAR(elli.m_dARe, 1.0, 0.002) << c.name;
+        EXPECT_NEAR(elli.m_dBIm, 1.0, 0.002) << c.name;
+    }
+}
+
 TEST(GyrentaSimulatorTurning, BothPlanesFollowTheShaftAndTheSweepLogsOnItsClock)
 {
     using Sim = k4test::GyrentaSimulator;

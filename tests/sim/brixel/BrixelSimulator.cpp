@@ -128,22 +128,40 @@ BrixelSimulator::Ellipse BrixelSimulator::LoggedEllipse() const
     const int n = m_logged.size();
     if (n < 3)
         return e;
-    // The circle through the first, middle and last logged readings.
-    const double x1 = m_logged.first().x, y1 = m_logged.first().y;
-    const double x2 = m_logged.at(n / 2).x, y2 = m_logged.at(n / 2).y;
-    const double x3 = m_logged.last().x, y3 = m_logged.last().y;
-    const double d = 2.0 * (x1 * (y2 - y3) + x2 * (y3 - y1) + x3 * (y1 - y2));
-    if (std::fabs(d) < 1e-9)
+    // The least-squares circle through every logged reading, as the sensor
+    // fits it: a shaft held still gives the same reading many times over,
+    // and a circle through three chosen readings may then find two equal.
+    double mx = 0.0, my = 0.0;
+    for (const Reading& r : m_logged) {
+        mx += r.x;
+        my += r.y;
+    }
+    mx /= n;
+    my /= n;
+    double suu = 0.0, svv = 0.0, suv = 0.0, suuu = 0.0, svvv = 0.0, suvv = 0.0, svuu = 0.0;
+    for (const Reading& r : m_logged) {
+        const double u = r.x - mx, v = r.y - my;
+        suu += u * u;
+        svv += v * v;
+        suv += u * v;
+        suuu += u * u * u;
+        svvv += v * v * v;
+        suvv += u * v * v;
+        svuu += v * u * u;
+    }
+    // Readings on one spot or one line span no circle.
+    const double d = suu * svv - suv * suv;
+    if (!(d > 1e-9 * (suu + svv) * (suu + svv)))
         return e;
-    const double s1 = x1 * x1 + y1 * y1, s2 = x2 * x2 + y2 * y2, s3 = x3 * x3 + y3 * y3;
-    const double cx = (s1 * (y2 - y3) + s2 * (y3 - y1) + s3 * (y1 - y2)) / d;
-    const double cy = (s1 * (x3 - x2) + s2 * (x1 - x3) + s3 * (x2 - x1)) / d;
-    const double radius = std::hypot(x1 - cx, y1 - cy);
+    const double bu = (suuu + suvv) / 2.0, bv = (svvv + svuu) / 2.0;
+    const double uc = (bu * svv - bv * suv) / d;
+    const double vc = (bv * suu - bu * suv) / d;
+    const double radius = std::sqrt(uc * uc + vc * vc + (suu + svv) / n);
     e.present = true;
     e.aRe = int(std::lround(radius * 1000.0));
     e.bIm = e.aRe;
-    e.kRe = int(std::lround(cx * 1000.0));
-    e.kIm = int(std::lround(cy * 1000.0));
+    e.kRe = int(std::lround((uc + mx) * 1000.0));
+    e.kIm = int(std::lround((vc + my) * 1000.0));
     e.constant = 1000;
     e.points = n;
     e.deviation = 0;

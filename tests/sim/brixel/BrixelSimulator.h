@@ -70,7 +70,9 @@ public:
     // radius is the angularity. Between "sweep" and the next "clear" or
     // "elli" every reading the sensor gives is logged; the ellipse, the
     // calculated point and the angle distribution then answer from the
-    // logged readings (no ellipse from fewer than three).
+    // logged readings: the ellipse is the least-squares circle through all
+    // of them (none from fewer than three, nor from readings on one spot or
+    // one line).
     struct TurningShaft {
         int offsetX = 0, offsetY = 0; // thousandths, the circle's centre
         int angularity = 0; // thousandths, the circle's radius

@@ -105,12 +105,18 @@ TEST_F(BrixelSweepEndToEndTest, TurningStartsTheSweepAndEnterStoresItInTheCoupli
     const double start = sweep->GetStartAngle();
     ASSERT_TRUE(TurnUntil([&] { return sweep->GetAngleRange() >= 120.0; }, 6.0)) << sweep->GetAngleRange();
     EXPECT_GE(start, 10.0);
+    // The user holds the shaft a while before pressing Enter: the sensor
+    // logs the same reading more often than it logged the turning shaft's.
+    const int turned = Readings();
+    ASSERT_TRUE(TurnUntil([&] { return Readings() >= 2 * turned; }, 0.0)) << Readings();
 
-    // The finished sweep goes back to ready with the next reading, for the
-    // next one: what counts is the stored measurement.
+    // Enter asks for the sweep's result; the screen waits for it, then
+    // stores it before it shows the sweep finished. The finished sweep goes
+    // back to ready with the next reading, for the next one: what counts is
+    // the stored measurement.
     screen->OnHardKey(0x3008);
-    ASSERT_TRUE(TurnUntil([&] { return Coupling()->GetNumberOfMeasurements() > before; }, 0.0))
-        << sweep->GetState() << " " << HintText().toStdString() << " / " << StatusText().toStdString();
+    ASSERT_EQ(sweep->GetState(), CJXMeasurementController::SMS_MEASURING_WAIT) << StatusText().toStdString();
+    ASSERT_TRUE(TurnUntil([&] { return sweep->GetState() != CJXMeasurementController::SMS_MEASURING_WAIT; }, 0.0));
 
     ASSERT_EQ(Coupling()->GetNumberOfMeasurements(), before + 1) << HintText().toStdString() << " / " << StatusText().toStdString();
     auto* newest = qobject_cast<CBBrixelMeasurement*>(Coupling()->GetMeasurementAt(before));
