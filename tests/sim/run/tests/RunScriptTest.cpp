@@ -96,14 +96,15 @@ TEST_F(RunScriptTest, TheShaftProgramRunsOnVncWithKeysAndEndsOnQuit)
     QuitAndExpectAllEnded();
 }
 
-TEST_F(RunScriptTest, AProgramStartedByTheProgramManagerIsFollowedAndEnded)
+// Starts the straightness program from the shaft program's program manager
+// on the run's VNC screen: the window menu with its common submenu,
+// "Programs" there, the second program in the program manager, each key once
+// the screen shows what the one before opened. The shaft program ends; the
+// run goes on with the new one.
+void StartTheStraightnessProgram(RunScript& run, quint16 port)
 {
-    StartVncRun({ "shaft", "--sensor", "none" });
     QImage screen;
-    ASSERT_TRUE(RunScreenUntil(m_port, RunShowsAScreen, kRunScreenMs, &screen));
-    // The window menu with its common submenu, "Programs" there, the second
-    // program in the program manager: each key once the screen shows what
-    // the one before opened.
+    ASSERT_TRUE(RunScreenUntil(port, RunShowsAScreen, kRunScreenMs, &screen));
     const QRect submenu(62, 22, 88, 190);
     const QRect left(0, 0, 55, 221);
     const QRect firstProgram(100, 68, 210, 30);
@@ -111,39 +112,44 @@ TEST_F(RunScriptTest, AProgramStartedByTheProgramManagerIsFollowedAndEnded)
     auto changed = [](const QImage& a, const QImage& b, const QRect& region) {
         return RunPixelsDiffering(a.copy(region), b.copy(region)) > region.width() * region.height() / 2;
     };
-    ASSERT_TRUE(m_run.Send("long-menu"));
+    ASSERT_TRUE(run.Send("long-menu"));
     QImage menu;
     ASSERT_TRUE(RunScreenUntil(
-        m_port, [&](const QImage& image) { return changed(image, first, submenu); }, kRunScreenMs, &menu));
-    ASSERT_TRUE(m_run.Send("9"));
+        port, [&](const QImage& image) { return changed(image, first, submenu); }, kRunScreenMs, &menu));
+    ASSERT_TRUE(run.Send("9"));
     QImage manager;
     ASSERT_TRUE(RunScreenUntil(
-        m_port,
+        port,
         [&](const QImage& image) {
             return RunBrightness(image, left) > RunBrightness(first, left) * 0.95
                 && changed(image, menu, submenu);
         },
         kRunScreenMs, &manager));
-    ASSERT_TRUE(m_run.Send("down"));
+    ASSERT_TRUE(run.Send("down"));
     QImage chosen;
     ASSERT_TRUE(RunScreenUntil(
-        m_port,
+        port,
         [&](const QImage& image) {
             return RunPixelsDiffering(image.copy(firstProgram), manager.copy(firstProgram)) > 500;
         },
         kRunScreenMs, &chosen));
-    ASSERT_TRUE(m_run.Send("enter"));
-    ASSERT_TRUE(RunWaitForFileText(m_run.RunFile("pids"), "k4straightness", kRunScreenMs));
+    ASSERT_TRUE(run.Send("enter"));
+    ASSERT_TRUE(RunWaitForFileText(run.RunFile("pids"), "k4straightness", kRunScreenMs));
     ASSERT_TRUE(
-        RunWaitForFileText(m_run.RunFile("stub.log"), "k4straightness.exe/data/splash", kRunScreenMs));
-    // The first program ends; the run goes on with the new one and ends it
-    // with the others.
-    const QList<QPair<qint64, QByteArray>> pids = m_run.Pids();
+        RunWaitForFileText(run.RunFile("stub.log"), "k4straightness.exe/data/splash", kRunScreenMs));
+    // The first program ends; the new one lives.
+    const QList<QPair<qint64, QByteArray>> pids = run.Pids();
     ASSERT_EQ(pids.size(), 5);
     EXPECT_EQ(pids[3].second, "k4shaftalignment");
     EXPECT_TRUE(RunWaitForProcessEnd(pids[3].first, kRunScreenMs));
     EXPECT_TRUE(RunProcessAlive(pids[4].first));
-    EXPECT_TRUE(m_run.Running());
+    EXPECT_TRUE(run.Running());
+}
+
+TEST_F(RunScriptTest, AProgramStartedByTheProgramManagerIsFollowedAndEnded)
+{
+    StartVncRun({ "shaft", "--sensor", "none" });
+    ASSERT_NO_FATAL_FAILURE(StartTheStraightnessProgram(m_run, m_port));
     QuitAndExpectAllEnded();
 }
 
@@ -195,28 +201,92 @@ TEST_F(RunScriptTest, AVncPortTakenBeforeTheProgramHasItEndsTheRun)
     QuitAndExpectAllEnded();
 }
 
-TEST_F(RunScriptTest, AProgramThatStartsSlowlyIsWaitedForAndEndsOnQuit)
+// The run's helpers and its shaft program, as paths in a build folder.
+const char* const kRunTools[] = { "tests/sim/mcu/mcusim", "tools/mcu/mcudaemon", "tests/sim/run/k4runsim" };
+const char* const kRunShaftProgram = "apps/shaft/k4shaftalignment";
+
+// A build folder of links to this build's helpers and a copy of its data.
+void MakeLinkedBuild(const QString& build)
 {
-    // A build folder with this build's tools and data, whose program is a
-    // starter for a second and then the program: as a subshell that a
-    // loaded machine runs late before its exec. Its pid does not run the
-    // program yet when the run has started everything.
-    const QString build = k4test::Sysroot() + "/slowbuild";
-    for (const char* tool : { "tests/sim/mcu/mcusim", "tools/mcu/mcudaemon", "tests/sim/run/k4runsim" }) {
+    for (const char* tool : kRunTools) {
         ASSERT_TRUE(QDir().mkpath(QFileInfo(build + "/" + tool).path()));
         ASSERT_TRUE(QFile::link(QString(K4_BUILD_DIR) + "/" + tool, build + "/" + tool)) << tool;
     }
     ASSERT_EQ(QProcess::execute("cp", { "-a", QString(K4_BUILD_DIR) + "/data", build + "/data" }), 0);
-    const QString program = build + "/apps/shaft/k4shaftalignment";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(build + "/" + kRunShaftProgram).path()));
+}
+
+// Puts a program of this build into the build folder as a starter for a
+// second and then the program: as a subshell or starter that a loaded
+// machine runs late before its exec.
+void MakeLateProgram(const QString& build, const QString& file)
+{
+    const QString program = build + "/" + file;
     ASSERT_TRUE(QDir().mkpath(QFileInfo(program).path()));
-    ASSERT_TRUE(QFile::link(QString(K4_BUILD_DIR) + "/apps/shaft/k4shaftalignment", program + ".program"));
+    ASSERT_TRUE(QFile::link(QString(K4_BUILD_DIR) + "/" + file, program + ".program"));
     ASSERT_TRUE(k4test::WriteFile(program, "#!/bin/bash\nsleep 1\nmv -f \"$0.program\" \"$0\"\nexec \"$0\" \"$@\"\n"));
     ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+}
+
+TEST_F(RunScriptTest, AProgramThatStartsSlowlyIsWaitedForAndEndsOnQuit)
+{
+    // A build folder with this build's tools and data whose program starts
+    // late: its pid does not run the program yet when the run has started
+    // everything.
+    const QString build = k4test::Sysroot() + "/slowbuild";
+    ASSERT_NO_FATAL_FAILURE(MakeLinkedBuild(build));
+    ASSERT_NO_FATAL_FAILURE(MakeLateProgram(build, kRunShaftProgram));
+    const QString program = build + "/" + kRunShaftProgram;
 
     m_run.SetBuildDir(build);
     m_run.Start({ "shaft", "--sensor", "none", "--platform", "offscreen" }, m_runDir);
     ASSERT_TRUE(m_run.WaitForOutput("quit ends the run", kRunStartMs)) << m_run.Diagnosis();
     EXPECT_TRUE(QFileInfo(program).isSymLink());
+    QuitAndExpectAllEnded();
+}
+
+TEST_F(RunScriptTest, ProcessesWhoseFilesWereRebuiltDuringTheRunEndOnQuit)
+{
+    // A rebuild while the run lives puts new files where the run's programs
+    // came from: its processes run files that are no longer there. The run
+    // goes on with the program it started and ends every process on quit.
+    const QString build = k4test::Sysroot() + "/rebuilt";
+    ASSERT_NO_FATAL_FAILURE(MakeLinkedBuild(build));
+    ASSERT_TRUE(
+        QFile::link(QString(K4_BUILD_DIR) + "/" + kRunShaftProgram, build + "/" + kRunShaftProgram));
+    m_run.SetBuildDir(build);
+    m_run.Start({ "shaft", "--sensor", "none", "--platform", "offscreen" }, m_runDir);
+    ASSERT_TRUE(m_run.WaitForOutput("quit ends the run", kRunStartMs)) << m_run.Diagnosis();
+    QStringList files { kRunShaftProgram };
+    for (const char* tool : kRunTools)
+        files << tool;
+    for (const QString& file : files) {
+        const QString path = build + "/" + file;
+        ASSERT_TRUE(QFile::remove(path)) << qPrintable(file);
+        ASSERT_TRUE(QFile::copy(QString(K4_BUILD_DIR) + "/" + file, path)) << qPrintable(file);
+    }
+    ASSERT_EQ(m_run.Pids().size(), 4);
+    // The run still reads its lines: it has not taken the program for ended.
+    ASSERT_TRUE(m_run.Send("bogus"));
+    EXPECT_TRUE(m_run.WaitForOutput("Unknown key \"bogus\"", kRunQuitMs)) << m_run.Diagnosis();
+    QuitAndExpectAllEnded();
+}
+
+TEST_F(RunScriptTest, AProgramTheProgramManagerStartsLateIsEndedOnQuit)
+{
+    // The straightness program starts a second after its starter noted its
+    // pid: "quit" comes while that pid does not run the program yet.
+    const char* const straight = "apps/straight/k4straightness";
+    if (!QFileInfo(QString(K4_BUILD_DIR) + "/" + straight).isExecutable())
+        GTEST_SKIP() << "k4straightness is not built";
+    const QString build = k4test::Sysroot() + "/latebuild";
+    ASSERT_NO_FATAL_FAILURE(MakeLinkedBuild(build));
+    ASSERT_TRUE(
+        QFile::link(QString(K4_BUILD_DIR) + "/" + kRunShaftProgram, build + "/" + kRunShaftProgram));
+    ASSERT_NO_FATAL_FAILURE(MakeLateProgram(build, straight));
+    m_run.SetBuildDir(build);
+    StartVncRun({ "shaft", "--sensor", "none" });
+    ASSERT_NO_FATAL_FAILURE(StartTheStraightnessProgram(m_run, m_port));
     QuitAndExpectAllEnded();
 }
 
