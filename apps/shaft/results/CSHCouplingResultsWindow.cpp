@@ -78,15 +78,9 @@ bool CSHCouplingResultsWindow::OnNumericKey(int key)
     CSHTrainController* trains = CouplingResultsTrains();
     if (!trains)
         return true;
-    const int digit = key - WIDGET_KEY_NUMERIC_FIRST;
-    if (digit >= 0 && digit <= 4) {
-        // Digits 1 to 5: couplings 1 to 5 at the odd train indices.
-        SwitchToCoupling(2 * digit + 1);
-    } else if (digit == 8) {
-        RotateView();
-    } else if (digit == 9) {
-        SwitchTo(WINDOW_RESULTS_TABLE, QVariant());
-    } else if (digit == 10) {
+    if (CouplingNumericKey(key))
+        return true;
+    if (key - WIDGET_KEY_NUMERIC_FIRST == 10) {
         ShowFeetResults(0);
     } else if (key == WIDGET_KEY_NUMERIC_LAST) {
         if (trains->IsSelectionTypeAvailable())

@@ -1026,14 +1026,9 @@ bool CSHFeetResults::OnNumericKey(int key)
     CSHTrainController* trains = FeetTrains();
     if (!trains)
         return true;
-    const int digit = key - WIDGET_KEY_NUMERIC_FIRST;
-    if (digit >= 0 && digit <= 4)
-        SwitchToCoupling(2 * digit + 1);
-    else if (digit == 8)
-        RotateView();
-    else if (digit == 9)
-        SwitchTo(WINDOW_RESULTS_TABLE, QVariant());
-    else if (digit == 10)
+    if (CouplingNumericKey(key))
+        return true;
+    if (key - WIDGET_KEY_NUMERIC_FIRST == 10)
         SetDirection(m_eOrientation == DIRECTION_X ? DIRECTION_Y : DIRECTION_X);
     else if (key == WIDGET_KEY_NUMERIC_LAST && trains->IsSelectionTypeAvailable())
         SwitchTo(WINDOW_ENHANCED_OVERVIEW, QVariant(DirectionParameter()));

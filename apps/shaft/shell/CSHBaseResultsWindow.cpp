@@ -1,6 +1,7 @@
 #include "apps/shaft/shell/CSHBaseResultsWindow.h"
 
 #include "apps/shaft/shell/CSHProfileValues.h"
+#include "apps/shaft/shell/CSHWindowManager.h"
 #include "apps/shaft/train/CSHTrainController.h"
 #include "basemodel/CBBaseEllipse.h"
 #include "basemodel/CBBaseMeasurement.h"
@@ -282,6 +283,20 @@ bool CSHBaseResultsWindow::StepElementByLongKey(int key)
         trains->SelectPreviousElementCyclic();
     else
         trains->SelectNextElementCyclic();
+    return true;
+}
+
+bool CSHBaseResultsWindow::CouplingNumericKey(int key)
+{
+    const int digit = key - WIDGET_KEY_NUMERIC_FIRST;
+    if (digit >= 0 && digit <= 4)
+        SwitchToCoupling(2 * digit + 1);
+    else if (digit == 8)
+        RotateView();
+    else if (digit == 9)
+        SwitchTo(CSHWindowManager::WINDOW_RESULTS_TABLE, QVariant());
+    else
+        return false;
     return true;
 }
 

@@ -94,6 +94,10 @@ protected:
     void ShowCouplingWarnings();
     // Whether the coupling's results are judged against its tolerance.
     bool IsToleranceEvaluationOn(CBCoupling* coupling);
+    // The numeric keys the coupling result screens share: the first five
+    // choose couplings 1 to 5 (the odd train indices), the ninth rotates the
+    // view, the tenth opens the results table. False for other keys.
+    bool CouplingNumericKey(int key);
 
 public slots:
     void slotAskForMeasurementAfterMove();
