@@ -29,17 +29,17 @@ public:
 
     // Device keys and LED masks the screens share.
     enum : int {
-        KEY_LEFT = 0x3000,
-        KEY_RIGHT = 0x3001,
-        KEY_UP = 0x3002,
-        KEY_DOWN = 0x3003,
-        KEY_ENTER = 0x3008,
-        KEY_BACK = 0x3009,
-        KEY_SETUP = 0x300A,
-        KEY_MEASURE = 0x300B,
-        KEY_RESULTS = 0x300C,
-        KEY_MENU = 0x300D,
-        KEY_CLEAR = 0x300E,
+        KEY_LEFT = WIDGET_KEY_LEFT,
+        KEY_RIGHT = WIDGET_KEY_RIGHT,
+        KEY_UP = WIDGET_KEY_UP,
+        KEY_DOWN = WIDGET_KEY_DOWN,
+        KEY_ENTER = WIDGET_KEY_ENTER,
+        KEY_BACK = WIDGET_KEY_BACK,
+        KEY_SETUP = WIDGET_KEY_FIRST_SCREEN,
+        KEY_MEASURE = WIDGET_KEY_SECOND_SCREEN,
+        KEY_RESULTS = WIDGET_KEY_THIRD_SCREEN,
+        KEY_MENU = WIDGET_KEY_MENU,
+        KEY_CLEAR = WIDGET_KEY_CLEAR,
         LEDS_USER = 92,
     };
     static constexpr int WINDOW_MEASUREMENT = 30001;
