@@ -27,19 +27,8 @@ public:
     static bool SetOnlyTheseLedsOn(int mask);
     static bool SetLedsOff(int mask);
 
-    // Device keys and LED masks the screens share.
+    // LED masks the screens share.
     enum : int {
-        KEY_LEFT = WIDGET_KEY_LEFT,
-        KEY_RIGHT = WIDGET_KEY_RIGHT,
-        KEY_UP = WIDGET_KEY_UP,
-        KEY_DOWN = WIDGET_KEY_DOWN,
-        KEY_ENTER = WIDGET_KEY_ENTER,
-        KEY_BACK = WIDGET_KEY_BACK,
-        KEY_SETUP = WIDGET_KEY_FIRST_SCREEN,
-        KEY_MEASURE = WIDGET_KEY_SECOND_SCREEN,
-        KEY_RESULTS = WIDGET_KEY_THIRD_SCREEN,
-        KEY_MENU = WIDGET_KEY_MENU,
-        KEY_CLEAR = WIDGET_KEY_CLEAR,
         LEDS_USER = 92,
     };
     static constexpr int WINDOW_MEASUREMENT = 30001;
