@@ -72,6 +72,9 @@ int CPCNewPcCommunicationSplitServer::HandleTelegram(int code, CPCByteBuffer* re
         s_eLastTelegramType = SPLIT_GET;
         return HandleGetSplitBlockTelegram(request, answer);
     case SPLIT_TRANSFER:
+        // A transfer in pieces begins: a file a PC broke off sending goes,
+        // rather than taking this first piece as its continuation.
+        CPCSplitRawBlock::AbandonUnfinishedReceive();
         s_eLastTelegramType = SPLIT_TRANSFER;
         return HandleSetSplitBlockTelegram(request, answer);
     case SPLIT_SET: {
