@@ -54,6 +54,16 @@ long HwctlNumber(int argc, char** argv, int index)
     return index < argc ? std::strtol(argv[index], nullptr, 10) : 0;
 }
 
+// A command that sets something needs its value: without it nothing is
+// set (a missing brightness would darken the screen).
+bool HwctlHasValues(int argc, int needed)
+{
+    if (argc >= needed)
+        return true;
+    std::printf("error: argc < %d\n", needed);
+    return false;
+}
+
 void HwctlPrintTime(const char* prefix, uint32_t seconds)
 {
     const time_t value = time_t(seconds);
@@ -88,20 +98,28 @@ int HwctlCommand(int argc, char** argv, bool& closeLibrary)
     const char* command = argv[1];
     const auto is = [command](const char* name) { return std::strcmp(command, name) == 0; };
     const auto number = [argc, argv](int index) { return HwctlNumber(argc, argv, index); };
+    // Exit status of a command whose value is missing, as for -setrtc.
+    const int missingValue = 254;
 
     if (is("-fm"))
         return msp_flash_program(argc > 2 ? argv[2] : "");
     if (is("-b")) {
+        if (!HwctlHasValues(argc, 3))
+            return missingValue;
         SetBright(int(uint8_t(number(2))));
         return 0;
     }
     if (is("-dp")) {
+        if (!HwctlHasValues(argc, 3))
+            return missingValue;
         SetDigOutPwr(int(number(2)));
         return 0;
     }
     if (is("-gdp"))
         return HwctlPowerState(GetDigOutPwr(), "GetDigOutPwr", "RS232");
     if (is("-up")) {
+        if (!HwctlHasValues(argc, 3))
+            return missingValue;
         SetUsbOutPwr(int(number(2)));
         return 0;
     }
@@ -113,6 +131,8 @@ int HwctlCommand(int argc, char** argv, bool& closeLibrary)
         return 0;
     }
     if (is("-beep")) {
+        if (!HwctlHasValues(argc, 3))
+            return missingValue;
         const int result = Beep(uint16_t(number(2)));
         if (result != 0)
             std::printf("Beep returned %i\n", result);
@@ -169,11 +189,19 @@ int HwctlCommand(int argc, char** argv, bool& closeLibrary)
             closeLibrary = false;
             return 254;
         }
-        SetRTC(uint32_t(seconds));
+        // A clock that was not set is not reported as set.
+        const int result = SetRTC(uint32_t(seconds));
+        if (result != 0) {
+            std::printf("Error SetRTC(..): errorNr:%d;\n", result);
+            closeLibrary = false;
+            return 255;
+        }
         HwctlPrintTime("MSP time set to: ", uint32_t(seconds));
         return 0;
     }
     if (is("-display")) {
+        if (!HwctlHasValues(argc, 3))
+            return missingValue;
         SetDisplayPwr(int(number(2)));
         return 0;
     }
@@ -189,22 +217,26 @@ int HwctlCommand(int argc, char** argv, bool& closeLibrary)
         return 0;
     }
     if (is("-blp")) {
+        if (!HwctlHasValues(argc, 3))
+            return missingValue;
         BacklightPower(int(uint8_t(number(2))));
         return 0;
     }
     if (is("-usbp")) {
+        if (!HwctlHasValues(argc, 3))
+            return missingValue;
         SetUsbPwr(int(number(2)));
         return 0;
     }
     if (is("-kl")) {
+        if (!HwctlHasValues(argc, 3))
+            return missingValue;
         std::printf("\n SetKeyboardLight returned %i\n", SetKeyboardLight(uint8_t(number(2))));
         return 0;
     }
     if (is("-skp")) {
-        if (argc < 8) {
-            std::printf("error: argc < 8\n");
-            return 0;
-        }
+        if (!HwctlHasValues(argc, 8))
+            return missingValue;
         short startDelay = 0, beepDuration = 0;
         long repeatDelay = 0, repeatMask = 0, beepMask = 0, beepRepeatMask = 0;
         std::sscanf(argv[2], "%hi", &startDelay);

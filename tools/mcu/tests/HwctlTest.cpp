@@ -230,7 +230,16 @@ TEST_F(HwctlTest, BadInputAndFailures)
         { { "-setrtc", "12x" }, 254, "error\n" },
         { { "-setrtc", "1", "2" }, 254, "" },
         { { "-setrtc" }, 254, "" },
-        { { "-skp", "1", "2" }, 0, "error: argc < 8\n" },
+        { { "-skp", "1", "2" }, 254, "error: argc < 8\n" },
+        // A setting without its value sets nothing.
+        { { "-b" }, 254, "error: argc < 3\n" },
+        { { "-dp" }, 254, "error: argc < 3\n" },
+        { { "-up" }, 254, "error: argc < 3\n" },
+        { { "-beep" }, 254, "error: argc < 3\n" },
+        { { "-display" }, 254, "error: argc < 3\n" },
+        { { "-blp" }, 254, "error: argc < 3\n" },
+        { { "-usbp" }, 254, "error: argc < 3\n" },
+        { { "-kl" }, 254, "error: argc < 3\n" },
         { { "-gdp" }, 255, "Error GetDigOutPwr(..): errorNr:-1;\n" },
         { { "-gup" }, 255, "Error GetUsbOutPwr(..): errorNr:-1;\n" },
         { { "-kl", "1" }, 0, "\n SetKeyboardLight returned 0\n" },
@@ -281,6 +290,12 @@ TEST_F(HwctlTest, ASilentMicrocontrollerFailsTheClockCommands)
     ASSERT_TRUE(run.exited);
     EXPECT_EQ(run.status, 255);
     EXPECT_EQ(run.out, "");
+    // A clock that was not set is not reported as set.
+    run = Hwctl({ "-setrtc", "1000000000" });
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(run.status, 255);
+    EXPECT_TRUE(run.out.startsWith("Error SetRTC(..): errorNr:-")) << run.out.constData();
+    EXPECT_TRUE(run.out.endsWith(";\n"));
 }
 
 // Setting the system clock needs the clock capability: without it the
