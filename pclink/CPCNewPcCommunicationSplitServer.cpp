@@ -65,6 +65,9 @@ int CPCNewPcCommunicationSplitServer::HandleTelegram(int code, CPCByteBuffer* re
     case SPLIT_GET:
         if (!answer || !CPCNewPcCommunicationServer::IsOfferedDirectory(ExtractDirectoryFromByteBuffer(request)))
             return SPLIT_ANSWER_FAILED;
+        // The split state is the get's from here: a file still being
+        // received would be left behind, incomplete and forgotten.
+        CPCSplitRawBlock::AbandonUnfinishedReceive();
         CPCSplitRawBlock::s_iSplitBeginIndex = 0;
         CPCSplitRawBlock::s_bFileSplit = false;
         CPCSplitRawBlock::s_strFileName.clear();

@@ -275,7 +275,7 @@ TEST_F(PcBlockLinkTest, APutBrokenOffAndSentAgainStoresTheFileWhole)
     EXPECT_FALSE(QFileInfo::exists(name));
 }
 
-TEST_F(PcBlockLinkTest, APartialFileGoesWhenItsPcStaysAwayOrTheLinkStops)
+TEST_F(PcBlockLinkTest, APartialFileGoesWhenItsPcStaysAwayGetsOrTheLinkStops)
 {
     const QByteArray content = PcLinkTransferRandom(30000, 6);
     const QString name = dataDir + "/userfiles/datafiles/gone.7sd";
@@ -286,6 +286,15 @@ TEST_F(PcBlockLinkTest, APartialFileGoesWhenItsPcStaysAwayOrTheLinkStops)
     EXPECT_FALSE(k4test::WaitFor([&] { return !QFileInfo::exists(name); }, 1500));
     clock.now += 2;
     EXPECT_TRUE(k4test::WaitFor([&] { return !QFileInfo::exists(name); }, k4test::ScaledLimitMs(10000)));
+    EXPECT_FALSE(CPCSplitRawBlock::s_bFileSplit);
+
+    // A get in between takes over the split state: the partial file goes
+    // then, not never.
+    SendFirstPieces(name, content, 1, 8000);
+    QList<PcClient::File> files;
+    ASSERT_TRUE(pc.Get("/configuration", files, true)) << qPrintable(pc.Error());
+    EXPECT_EQ(files.size(), 6);
+    EXPECT_FALSE(QFileInfo::exists(name));
     EXPECT_FALSE(CPCSplitRawBlock::s_bFileSplit);
 
     // A file being received when the link stops goes with the link.
