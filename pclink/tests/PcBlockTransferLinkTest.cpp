@@ -286,7 +286,6 @@ TEST_F(PcBlockLinkTest, APartialFileGoesWhenItsPcStaysAwayGetsOrTheLinkStops)
     EXPECT_FALSE(k4test::WaitFor([&] { return !QFileInfo::exists(name); }, 1500));
     clock.now += 2;
     EXPECT_TRUE(k4test::WaitFor([&] { return !QFileInfo::exists(name); }, k4test::ScaledLimitMs(10000)));
-    EXPECT_FALSE(CPCSplitRawBlock::s_bFileSplit);
 
     // A get in between takes over the split state: the partial file goes
     // then, not never.
@@ -295,9 +294,9 @@ TEST_F(PcBlockLinkTest, APartialFileGoesWhenItsPcStaysAwayGetsOrTheLinkStops)
     ASSERT_TRUE(pc.Get("/configuration", files, true)) << qPrintable(pc.Error());
     EXPECT_EQ(files.size(), 6);
     EXPECT_FALSE(QFileInfo::exists(name));
-    EXPECT_FALSE(CPCSplitRawBlock::s_bFileSplit);
 
-    // A file being received when the link stops goes with the link.
+    // A file being received when the link stops goes with the link (the
+    // split state is read once the link's thread has ended).
     SendFirstPieces(name, content, 2, 8000);
     CJXSingleton<CPCCommunicationManager>::DestroyInstance();
     EXPECT_FALSE(QFileInfo::exists(name));
