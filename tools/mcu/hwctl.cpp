@@ -80,14 +80,26 @@ void HwctlAccuFlags(uint8_t flags)
             "                %-16s%s", names[bit], (flags >> bit) & 1 ? "      set\n" : "  not set\n");
 }
 
+// The error line of a library call that failed, and the exit status 255.
+int HwctlFailed(const char* function, int result)
+{
+    std::printf("Error %s(..): errorNr:%d;\n", function, result);
+    return 255;
+}
+
+// A setting that prints nothing on success: a failure (registers that
+// cannot be mapped, no daemon) must not pass for one.
+int HwctlSet(const char* function, int result)
+{
+    return result < 0 ? HwctlFailed(function, result) : 0;
+}
+
 // A power state getter: the state, or the error line and 255 when the
 // registers cannot be mapped.
 int HwctlPowerState(int state, const char* function, const char* connector)
 {
-    if (state < 0) {
-        std::printf("Error %s(..): errorNr:%d;\n", function, state);
-        return 255;
-    }
+    if (state < 0)
+        return HwctlFailed(function, state);
     std::printf("\n Power at %s connector is ", connector);
     std::printf(state ? "on\n" : "off\n");
     return 0;
@@ -106,22 +118,19 @@ int HwctlCommand(int argc, char** argv, bool& closeLibrary)
     if (is("-b")) {
         if (!HwctlHasValues(argc, 3))
             return missingValue;
-        SetBright(int(uint8_t(number(2))));
-        return 0;
+        return HwctlSet("SetBright", SetBright(int(uint8_t(number(2)))));
     }
     if (is("-dp")) {
         if (!HwctlHasValues(argc, 3))
             return missingValue;
-        SetDigOutPwr(int(number(2)));
-        return 0;
+        return HwctlSet("SetDigOutPwr", SetDigOutPwr(int(number(2))));
     }
     if (is("-gdp"))
         return HwctlPowerState(GetDigOutPwr(), "GetDigOutPwr", "RS232");
     if (is("-up")) {
         if (!HwctlHasValues(argc, 3))
             return missingValue;
-        SetUsbOutPwr(int(number(2)));
-        return 0;
+        return HwctlSet("SetUsbOutPwr", SetUsbOutPwr(int(number(2))));
     }
     if (is("-gup"))
         return HwctlPowerState(GetUsbOutPwr(), "GetUsbOutPwr", "USB");
@@ -147,17 +156,14 @@ int HwctlCommand(int argc, char** argv, bool& closeLibrary)
         std::printf("ret:%d;\n", result);
         return 0;
     }
-    if (is("-shutdown")) {
-        ShutdownDevice();
-        return 0;
-    }
+    if (is("-shutdown"))
+        return HwctlSet("ShutdownDevice", ShutdownDevice());
     if (is("-getrtc")) {
         uint32_t seconds = 0;
         const int result = GetRTC(&seconds);
         if (result != 0) {
-            std::printf("Error GetRTC(..): errorNr:%d;\n", result);
             closeLibrary = false;
-            return 255;
+            return HwctlFailed("GetRTC", result);
         }
         HwctlPrintTime("", seconds);
         return 0;
@@ -192,9 +198,8 @@ int HwctlCommand(int argc, char** argv, bool& closeLibrary)
         // A clock that was not set is not reported as set.
         const int result = SetRTC(uint32_t(seconds));
         if (result != 0) {
-            std::printf("Error SetRTC(..): errorNr:%d;\n", result);
             closeLibrary = false;
-            return 255;
+            return HwctlFailed("SetRTC", result);
         }
         HwctlPrintTime("MSP time set to: ", uint32_t(seconds));
         return 0;
@@ -202,8 +207,7 @@ int HwctlCommand(int argc, char** argv, bool& closeLibrary)
     if (is("-display")) {
         if (!HwctlHasValues(argc, 3))
             return missingValue;
-        SetDisplayPwr(int(number(2)));
-        return 0;
+        return HwctlSet("SetDisplayPwr", SetDisplayPwr(int(number(2))));
     }
     if (is("-gl")) {
         uint32_t words[LED_STATE_WORDS] = {};
@@ -219,14 +223,12 @@ int HwctlCommand(int argc, char** argv, bool& closeLibrary)
     if (is("-blp")) {
         if (!HwctlHasValues(argc, 3))
             return missingValue;
-        BacklightPower(int(uint8_t(number(2))));
-        return 0;
+        return HwctlSet("BacklightPower", BacklightPower(int(uint8_t(number(2)))));
     }
     if (is("-usbp")) {
         if (!HwctlHasValues(argc, 3))
             return missingValue;
-        SetUsbPwr(int(number(2)));
-        return 0;
+        return HwctlSet("SetUsbPwr", SetUsbPwr(int(number(2))));
     }
     if (is("-kl")) {
         if (!HwctlHasValues(argc, 3))
@@ -245,9 +247,9 @@ int HwctlCommand(int argc, char** argv, bool& closeLibrary)
         std::sscanf(argv[5], "%li", &beepMask);
         std::sscanf(argv[6], "%li", &beepRepeatMask);
         std::sscanf(argv[7], "%hi", &beepDuration);
-        SetKeyboardParameter(uint16_t(startDelay), uint16_t(repeatDelay), uint32_t(repeatMask),
-            uint32_t(beepMask), uint32_t(beepRepeatMask), uint16_t(beepDuration));
-        return 0;
+        return HwctlSet("SetKeyboardParameter",
+            SetKeyboardParameter(uint16_t(startDelay), uint16_t(repeatDelay), uint32_t(repeatMask),
+                uint32_t(beepMask), uint32_t(beepRepeatMask), uint16_t(beepDuration)));
     }
     if (is("-ai")) {
         accu_info info {};

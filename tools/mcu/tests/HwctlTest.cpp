@@ -243,6 +243,15 @@ TEST_F(HwctlTest, BadInputAndFailures)
         { { "-gdp" }, 255, "Error GetDigOutPwr(..): errorNr:-1;\n" },
         { { "-gup" }, 255, "Error GetUsbOutPwr(..): errorNr:-1;\n" },
         { { "-kl", "1" }, 0, "\n SetKeyboardLight returned 0\n" },
+        // Settings in the registers, which cannot be mapped here: the
+        // failure is told, not passed over in silence.
+        { { "-b", "50" }, 255, "Error SetBright(..): errorNr:-1;\n" },
+        { { "-dp", "1" }, 255, "Error SetDigOutPwr(..): errorNr:-1;\n" },
+        { { "-display", "0" }, 255, "Error SetDisplayPwr(..): errorNr:-1;\n" },
+        { { "-blp", "1" }, 255, "Error BacklightPower(..): errorNr:-1;\n" },
+        { { "-usbp", "1" }, 255, "Error SetUsbPwr(..): errorNr:-1;\n" },
+        { { "-up", "1" }, 255, "Error SetUsbOutPwr(..): errorNr:-1;\n" },
+        { { "-shutdown" }, 255, "Error ShutdownDevice(..): errorNr:-1;\n" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').constData());
@@ -290,6 +299,11 @@ TEST_F(HwctlTest, ASilentMicrocontrollerFailsTheClockCommands)
     ASSERT_TRUE(run.exited);
     EXPECT_EQ(run.status, 255);
     EXPECT_EQ(run.out, "");
+    // Nor keyboard parameters that were not set.
+    run = Hwctl({ "-skp", "1", "2", "3", "4", "5", "6" });
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(run.status, 255);
+    EXPECT_TRUE(run.out.startsWith("Error SetKeyboardParameter(..): errorNr:-")) << run.out.constData();
     // A clock that was not set is not reported as set.
     run = Hwctl({ "-setrtc", "1000000000" });
     ASSERT_TRUE(run.exited);
