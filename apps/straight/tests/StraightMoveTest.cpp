@@ -47,7 +47,7 @@ protected:
     {
         StraightMeasurementTest::SetUp();
         QMap<int, QString> texts = Texts();
-        for (int n : { 183, 269, 270, 271, 272, 1810, 1834, 1835, 1847, 1850, 1851, 1853, 1854, 1855, 1861, 1939,
+        for (int n : { 183, 269, 270, 271, 272, 1810, 1834, 1835, 1847, 1850, 1851, 1853, 1854, 1855, 9022, 1939,
                  1940, 1950, 1955, 2344, 2801, 5068, 5070, 5177, 5178, 5181, 5238, 5254, 5255, 5284, 5285, 5313,
                  5314, 5315, 5405, 5406 })
             texts.insert(n, Text(n));
@@ -184,7 +184,7 @@ TEST_F(StraightMoveTest, StartChecksRunInOrderWithTheirMessages)
         bool moving;
     };
     const Case cases[] = {
-        { NOT_READY, 1861, false, false },
+        { NOT_READY, 9022, false, false },
         { NO_POINT, 5255, false, false },
         { HIDDEN, 5254, false, false },
         { FIXED_REFERENCE_2, 5081, true, false },
