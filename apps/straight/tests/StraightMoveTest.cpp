@@ -4,6 +4,7 @@
 #include "apps/straight/measure/CSTMoveController.h"
 #include "apps/straight/views/CSTLineMoveWidget.h"
 #include "apps/straight/views/CSTMoveInfoWidget.h"
+#include "apps/straight/views/CSTResultWidget.h"
 #include "common/JXCommonValues.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXPrismAdjustPopUp.h"
@@ -340,6 +341,32 @@ TEST_F(StraightMoveTest, EnterStoresTheMoveAsTheNewestReadingOfThePoint)
     EXPECT_EQ(move->m_pMoveInfo->m_iState, 1);
     // The autosave file was written.
     EXPECT_FALSE(QDir(m_dataDir + "/userfiles/autosave").entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(StraightMoveTest, ACancelledMoveShowsThePointsOwnResultAgain)
+{
+    PutLiveSensor(1);
+    for (const int key : { 0x3009, 0x300E }) {
+        SCOPED_TRACE(key);
+        ReadLine(3, 1, 0.2);
+        ASSERT_NE(OpenMove(), nullptr);
+        StartMove();
+        Live(0.0, 1.0);
+        Live(0.0, 0.8);
+        EXPECT_NEAR(ShownValue(), 0.2 - 0.1, 1e-9);
+        StraightMeasureBoxes boxes(CJXMessageBox::BUTTON_YES);
+        EXPECT_TRUE(move->OnHardKey(key));
+        EXPECT_EQ(boxes.texts, QStringList { Text(5072) });
+        ASSERT_FALSE(Mover().IsMeasurementInProgress());
+        // Nothing was stored: the value and the line view's point are the
+        // point's result, no longer the discarded live one.
+        EXPECT_NEAR(PointY(1), 0.2, 1e-9);
+        EXPECT_NEAR(ShownValue(), 0.2, 1e-9);
+        EXPECT_NEAR(move->m_pResult->m_Value.GetValue(), 0.2, 1e-9);
+        move->hide();
+        delete move;
+        move = nullptr;
+    }
 }
 
 TEST_F(StraightMoveTest, ApplicationKeysDuringAMoveAskToStoreOrDiscard)
