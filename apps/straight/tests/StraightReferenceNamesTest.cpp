@@ -4,10 +4,10 @@
 
 #include "apps/straight/tests/StraightFixture.h"
 
+#include "basemodel/CBValue.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXOptionList.h"
 #include "frame/popups/CJXOptionListItem.h"
-#include "basemodel/CBValue.h"
 #include "levelmodel/CBWManualMeasurement.h"
 #include "levelmodel/CBWPoint.h"
 #include "levelmodel/CBWResultsCalculator.h"

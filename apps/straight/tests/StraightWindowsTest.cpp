@@ -202,7 +202,8 @@ TEST_F(StraightWindowsTest, SaveUnderTheDocumentsNameSaysWhetherItWorked)
         box->ModalExit(CJXMessageBox::BUTTON_OK);
     });
     const auto hint = [] {
-        return CJXHintWidget::s_pCurrentHintWidget ? CJXHintWidget::s_pCurrentHintWidget->GetText() : QString();
+        return CJXHintWidget::s_pCurrentHintWidget ? CJXHintWidget::s_pCurrentHintWidget->GetText()
+                                                   : QString();
     };
 
     // Saved: the hint names the document, as after the save window.

@@ -767,7 +767,8 @@ bool DrawLevelArt(uint32_t id, const QString& name, const PictureSpec& spec, Art
         const int ranges[] = { 0, 1, 2, 3, 4, 3, 2, 1, 0 };
         const qreal w = spec.size.width() / 9.0;
         for (int i = 0; i < 9; ++i)
-            p.fillRect(QRectF(i * w + 1, 4, w - 2, spec.size.height() - 14), ArtToleranceRangeColour(ranges[i]));
+            p.fillRect(
+                QRectF(i * w + 1, 4, w - 2, spec.size.height() - 14), ArtToleranceRangeColour(ranges[i]));
         return true;
     }
     if (name.contains("mv_st_tolerance_line")) {
