@@ -58,12 +58,13 @@ protected:
         ADD_FAILURE() << "no reference entry";
         return qMakePair(-1, QString());
     }
-    static QList<double> Results()
+    // The vertical results; with the offsets applied as the screens show them.
+    static QList<double> Results(bool withOffsets = false)
     {
         QList<double> values;
         for (int i = 0; i < 3; ++i) {
             double value = -999.666;
-            Grid()->GetResultsCalculator()->GetPointResultAt(i, 0, value, EDirection(1), false);
+            Grid()->GetResultsCalculator()->GetPointResultAt(i, 0, value, EDirection(1), withOffsets);
             values << qRound(value * 1e6) / 1e6;
         }
         return values;
@@ -118,15 +119,6 @@ TEST_F(StraightReferenceNamesTest, EachResultTypeIsNamedAfterItsResults)
     offset = 0.5;
     Grid()->GetPoint(1, 0)->SetOffset(offset);
     Grid()->SetResultReference(CBWResultsParameters::REFERENCE_POINTS);
-    const auto shown = [] {
-        QList<double> values;
-        for (int i = 0; i < 3; ++i) {
-            double value = -999.666;
-            Grid()->GetResultsCalculator()->GetPointResultAt(i, 0, value, EDirection(1), true);
-            values << qRound(value * 1e6) / 1e6;
-        }
-        return values;
-    };
     const struct {
         int option, menuName, reportName;
         const char* word;
@@ -139,7 +131,7 @@ TEST_F(StraightReferenceNamesTest, EachResultTypeIsNamedAfterItsResults)
     for (const auto& type : types) {
         SCOPED_TRACE(type.word);
         results->OnMenuOption(type.option);
-        EXPECT_EQ(shown(), type.results);
+        EXPECT_EQ(Results(true), type.results);
         EXPECT_TRUE(texts.value(type.menuName).contains(type.word, Qt::CaseInsensitive))
             << texts.value(type.menuName).toStdString();
         EXPECT_EQ(texts.value(type.reportName), texts.value(type.menuName));
