@@ -121,10 +121,10 @@ void CJXFileSaveWindow::SaveUnderName(const QString& name, const QString& direct
     }
     UpdateFiles();
     SwitchToPrevious(QVariant());
-    ShowMessage(name);
+    ShowSavedHint(name);
 }
 
-void CJXFileSaveWindow::ShowMessage(const QString& name)
+void CJXFileSaveWindow::ShowSavedHint(const QString& name)
 {
     auto* window = qobject_cast<CJXWindow*>(QApplication::activeWindow());
     if (!window)

@@ -32,8 +32,9 @@ public:
     void InitializeMenu(CJXMenu& menu) override;
     void OnMenuOption(int id) override;
 
-    // The hint naming the saved document, over the active screen.
-    void ShowMessage(const QString& name);
+    // The hint naming the saved document, over the active screen; also
+    // after a save under the document's own name from a screen's menu.
+    static void ShowSavedHint(const QString& name);
 
 public slots:
     void slotSaveNewFile();

@@ -179,7 +179,7 @@ void CFLMeasurement::InitializeMenu(CJXMenu& menu)
         FlatScreenAddItem(menu, MENU_TABLE, 5177, 5178, 0x0900E02D, 0x0900E02D);
         FlatScreenAddItem(menu, MENU_MODE, 5281, 5282, 0x0900E035, 0x0900E035);
         FlatScreenAddSubItem(menu, MENU_MODE_SENSOR, MENU_MODE, 5101, 5283, 0x0900E036, 1);
-        FlatScreenAddSubItem(menu, MENU_MODE_MANUAL, MENU_MODE, 5122, 5123, 0x0900E037, 2);
+        FlatScreenAddSubItem(menu, MENU_MODE_MANUAL, MENU_MODE, 5122, 9020, 0x0900E037, 2);
     }
     FlatScreenAddItem(menu, MENU_ROUTING, 5392, 5393, 0x0900E003, 0x0900E003);
     if (!s_bManualMeasurement) {

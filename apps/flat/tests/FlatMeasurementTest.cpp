@@ -149,7 +149,7 @@ TEST_F(FlatMeasurementTest, EnterIsRefusedWithoutAUsablePoint)
     CWEViewRectangular::GetInstance()->m_FocusedPosition = qMakePair(7, 7);
     Press(screen->m_pSurfaceControl, 0x3008);
     EXPECT_TRUE(k4test::WaitFor([&] { return boxes.texts.size() == 3; }));
-    EXPECT_EQ(boxes.texts, (QStringList { Text(1861), Text(5254), Text(5255) }));
+    EXPECT_EQ(boxes.texts, (QStringList { Text(9022), Text(5254), Text(5255) }));
     EXPECT_TRUE(PointRequests().isEmpty());
     EXPECT_FALSE(Controller()->IsMeasurementInProgress());
 }

@@ -16,8 +16,8 @@ namespace {
 
 struct FlatReportScreenTraits : FlatTest, FlatLevelTraits {
     using Screen = CFLReport;
-    static constexpr LevelReportSample SAMPLE
-        = { __FILE__, "Plate 2.7ld", "Report Plate 2", 5400, 5401, "flat-text.txt", "flat-graphical.txt" };
+    static constexpr LevelReportSample SAMPLE = { __FILE__, "Plate 2.7ld", "Report Plate 2", 5400, 5401,
+        "flat-text.txt", "flat-graphical.txt", 5088 };
 
     static bool Locked(CFLReport* screen) { return screen->m_bPrintingLocked; }
     static void Measured(bool large)

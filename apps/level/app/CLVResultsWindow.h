@@ -4,12 +4,15 @@
 #include "apps/level/app/CLVWindowManager.h"
 #include "common/CJXSingleton.h"
 #include "frame/popups/CJXFileController.h"
+#include "frame/popups/CJXFileSaveWindow.h"
 #include "frame/popups/CJXMenu.h"
+#include "frame/popups/CJXMessageBox.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 #include "levelmodel/CBWResultsParameters.h"
 #include "levelviews/CWEGridController.h"
 #include "translate/CITranslator.h"
 
+#include <QFileInfo>
 #include <QIcon>
 #include <QVariant>
 
@@ -148,9 +151,17 @@ protected:
     bool SaveUnderCurrentName(CJXFileController* files)
     {
         files->Autosave();
-        if (!files->m_strCurrentFile.isEmpty())
-            return files->Save(files->m_strCurrentFile);
-        this->SwitchTo(CLVWindowManager::WINDOW_FILE_SAVE, QVariant());
-        return false;
+        if (files->m_strCurrentFile.isEmpty()) {
+            this->SwitchTo(CLVWindowManager::WINDOW_FILE_SAVE, QVariant());
+            return false;
+        }
+        // Said as the save window says it: a save that failed must not
+        // pass for one that worked.
+        if (!files->Save(files->m_strCurrentFile)) {
+            CJXMessageBox::Warn(this, CITranslator::Str(CJXFileSaveWindow::TEXT_NOT_SAVED), -1, false);
+            return false;
+        }
+        CJXFileSaveWindow::ShowSavedHint(QFileInfo(files->m_strCurrentFile).completeBaseName());
+        return true;
     }
 };

@@ -186,7 +186,7 @@ QString CLVMeasurementController::StatusMessage() const
 bool CLVMeasurementController::TakePoint(CBWPoint* point)
 {
     if (IsMeasurementState(SMS_NOT_READY)) {
-        CJXMessageBox::Info(QApplication::activeWindow(), CITranslator::Str(1861), -1, false);
+        CJXMessageBox::Info(QApplication::activeWindow(), CITranslator::Str(9022), -1, false);
         return false;
     }
     if (!point || !point->IsVisible()) {

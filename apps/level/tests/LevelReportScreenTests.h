@@ -169,6 +169,8 @@ struct LevelReportSample {
     int graphicalHint;
     const char* textKept;
     const char* graphicalKept;
+    // The title of the section that describes the line or the grid.
+    int descriptionTitle;
 };
 
 template <class T>
@@ -181,9 +183,10 @@ protected:
     {
         Base::SetUp();
         QMap<int, QString> texts = Base::Texts();
-        for (int n : { 1428, 1552, 1553, 1554, 1555, 1556, 1557, 1558, 1563, 1564, 1567, 2031, 2254, 2394, 2509,
-                 2510, 2511, 2530, 2534, 2535, 2549, 3053, 3057, 3068, 3135, 3136, 3137, 3208, 3209, 5057, 5088,
-                 5089, 5090, 5097, 9007, 5258, 5259, 5260, 5261, T::SAMPLE.textHint, T::SAMPLE.graphicalHint })
+        for (int n : { 1428, 1552, 1553, 1554, 1555, 1556, 1557, 1558, 1563, 1564, 1567, 2031, 2254, 2394,
+                 2509, 2510, 2511, 2530, 2534, 2535, 2549, 3053, 3057, 3068, 3135, 3136, 3137, 3208, 3209,
+                 5057, 5089, 5090, 5097, 9007, 5258, 5259, 5260, 5261, T::SAMPLE.textHint,
+                 T::SAMPLE.graphicalHint, T::SAMPLE.descriptionTitle })
             texts.insert(n, Base::Text(n));
         texts.insert(2529, "text 2529 %1");
         texts.insert(2032, "text 2032 %1");
@@ -556,7 +559,7 @@ TYPED_TEST_P(LevelReportScreenTest, ReportsAreWrittenToTheStickAndKeysWaitForThe
         // The footer carries the time printing started.
         EXPECT_TRUE(text.contains("09:10:11")) << text.toStdString();
         int at = -1;
-        for (int title : { 1428, 5088, 5089, 5090 }) {
+        for (int title : { 1428, TypeParam::SAMPLE.descriptionTitle, 5089, 5090 }) {
             const int next = text.indexOf(F::Text(title));
             EXPECT_GT(next, at) << title;
             at = next;

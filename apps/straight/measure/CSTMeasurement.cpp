@@ -253,7 +253,7 @@ void CSTMeasurement::InitializeMenu(CJXMenu& menu)
         MeasurementAddItem(menu, MENU_TABLE, 5177, 5178, 0x900e02d, 0x900e02d, 3);
         MeasurementAddItem(menu, MENU_MODE, 5281, 5282, 0x900e035, -1, 4);
         MeasurementAddSubItem(menu, MENU_MODE_SENSOR, MENU_MODE, 5101, 5283, 0x900e036, 1);
-        MeasurementAddSubItem(menu, MENU_MODE_MANUAL, MENU_MODE, 5122, 5123, 0x900e037, 2);
+        MeasurementAddSubItem(menu, MENU_MODE_MANUAL, MENU_MODE, 5122, 9020, 0x900e037, 2);
     }
     MeasurementAddItem(menu, MENU_OPTIONS, 5179, 5180, 0x900e025, 0x900e025, 5);
     if (!s_bManualMeasurement) {

@@ -211,7 +211,8 @@ bool CSTMove::OnHardKey(int key)
 {
     if (m_Controller.OnHardKey(key)) {
         UpdateNavigationLock();
-        m_pLineControl->update();
+        // A cancelled move leaves the live value behind: show the point's own.
+        UpdateResultValue();
         UpdateMoveState();
         return true;
     }

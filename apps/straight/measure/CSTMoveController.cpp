@@ -253,7 +253,7 @@ CBWResultXy CSTMoveController::GetCurrentResult() const
 bool CSTMoveController::MeasurementTakePoint()
 {
     if (IsMeasurementState(SMS_NOT_READY)) {
-        CJXMessageBox::Info(QApplication::activeWindow(), CITranslator::Str(1861), -1, false);
+        CJXMessageBox::Info(QApplication::activeWindow(), CITranslator::Str(9022), -1, false);
         return false;
     }
     CBWPoint* point = GetSelectedPoint();

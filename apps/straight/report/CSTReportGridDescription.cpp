@@ -11,7 +11,7 @@ const int kGridDescriptionSingleLine = 3;
 }
 
 CSTReportGridDescription::CSTReportGridDescription(QFont font, CRElement* parent, QColor color)
-    : CLVReportLabelTable(font, parent, color, 5088, 4, 300)
+    : CLVReportLabelTable(font, parent, color, 9021, 4, 300)
 {
 }
 

@@ -6,15 +6,19 @@
 #include "apps/straight/measure/CSTMeasurementManualController.h"
 #include "frame/editors/CJXLineEdit.h"
 #include "frame/popups/CJXMenu.h"
+#include "frame/popups/CJXOptionList.h"
+#include "frame/popups/CJXOptionListItem.h"
 #include "frame/popups/CJXPrismAdjustPopUp.h"
 #include "frame/widgets/CJXBValueEditorPopup.h"
 #include "frame/widgets/CJXLaserPositionWidget.h"
 #include "levelmodel/CBWExtend.h"
 #include "levelmodel/CBWManualMeasurement.h"
 #include "levelviews/CWEFileController.h"
+#include "tests/support/ShippedTexts.h"
 
 #include <QFile>
 #include <QLabel>
+#include <QMap>
 #include <QSignalSpy>
 
 class StraightMeasurementModesTest : public StraightMeasurementTest {
@@ -85,6 +89,38 @@ TEST_F(StraightMeasurementModesTest, ManualModeSwitchesTheTubesOffOnceAndBackOnc
     screen->WindowOpen();
     screen->WindowClose();
     EXPECT_FALSE(Parameters().IsExtendByTubeEnabled());
+}
+
+// The mode entry and its two choices, with the texts the product ships:
+// the hints say how the readings are taken, never the tolerances screen's.
+TEST_F(StraightMeasurementModesTest, TheModeEntriesSayHowTheReadingsAreTaken)
+{
+    PutPointSensor(1);
+    Line(3, 0);
+    ASSERT_NE(Open(), nullptr);
+    k4test::UseEnglishTexts(k4test::ShippedEnglishTexts(K4_SOURCE_DIR));
+    CJXMenu menu(screen);
+    screen->InitializeMenu(menu);
+    QMap<int, QString> hints;
+    for (const CJXOptionListItem& item : menu.GetOptions().m_items) {
+        hints.insert(item.m_iId, item.m_strHint);
+        if (const CJXOptionList* sub = item.GetSubItems())
+            for (const CJXOptionListItem& choice : sub->m_items)
+                hints.insert(choice.m_iId, choice.m_strHint);
+    }
+    const struct {
+        int id;
+        const char* says;
+    } entries[] = { { CSTMeasurement::MENU_MODE, "readings" }, { CSTMeasurement::MENU_MODE_SENSOR, "sensor" },
+        { CSTMeasurement::MENU_MODE_MANUAL, "by hand" } };
+    for (const auto& entry : entries) {
+        SCOPED_TRACE(entry.id);
+        ASSERT_TRUE(hints.contains(entry.id));
+        EXPECT_TRUE(hints.value(entry.id).contains(entry.says, Qt::CaseInsensitive))
+            << hints.value(entry.id).toStdString();
+        EXPECT_FALSE(hints.value(entry.id).contains("tolerance", Qt::CaseInsensitive));
+    }
+    EXPECT_FALSE(hints.value(CSTMeasurement::MENU_MODE).contains("by hand", Qt::CaseInsensitive));
 }
 
 TEST_F(StraightMeasurementModesTest, AManualValueIsStoredAsTheVerticalReading)

@@ -106,6 +106,21 @@ TEST_F(StraightMeasurementTest, RouteModeFourteenOnAHiddenPointEndsTheStepAtOnce
     EXPECT_EQ(Focused(), 1);
 }
 
+TEST_F(StraightMeasurementTest, EnterWhileTheSensorIsNotReadySaysWhyNothingIsTaken)
+{
+    PutPointSensor(1);
+    Line(3, 0);
+    ASSERT_NE(Open(), nullptr);
+    const int before = PointRequests().size();
+    StraightMeasureBoxes boxes(CJXMessageBox::BUTTON_OK);
+    Controller()->SetState(CJXMeasurementController::SMS_NOT_READY);
+    Press(screen->m_pLineControl, 0x3008);
+    EXPECT_TRUE(k4test::WaitFor([&] { return !boxes.texts.isEmpty(); }));
+    EXPECT_EQ(boxes.texts, QStringList { Text(9022) });
+    EXPECT_EQ(PointRequests().size(), before);
+    EXPECT_FALSE(Controller()->IsMeasurementInProgress());
+}
+
 TEST_F(StraightMeasurementTest, BadReadingsStoreNothingButAMissingYStaysUndefined)
 {
     struct Case {

@@ -4,6 +4,7 @@
 #include "apps/straight/measure/CSTMoveController.h"
 #include "apps/straight/views/CSTLineMoveWidget.h"
 #include "apps/straight/views/CSTMoveInfoWidget.h"
+#include "apps/straight/views/CSTResultWidget.h"
 #include "common/JXCommonValues.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXPrismAdjustPopUp.h"
@@ -47,7 +48,7 @@ protected:
     {
         StraightMeasurementTest::SetUp();
         QMap<int, QString> texts = Texts();
-        for (int n : { 183, 269, 270, 271, 272, 1810, 1834, 1835, 1847, 1850, 1851, 1853, 1854, 1855, 1861, 1939,
+        for (int n : { 183, 269, 270, 271, 272, 1810, 1834, 1835, 1847, 1850, 1851, 1853, 1854, 1855, 9022, 1939,
                  1940, 1950, 1955, 2344, 2801, 5068, 5070, 5177, 5178, 5181, 5238, 5254, 5255, 5284, 5285, 5313,
                  5314, 5315, 5405, 5406 })
             texts.insert(n, Text(n));
@@ -184,7 +185,7 @@ TEST_F(StraightMoveTest, StartChecksRunInOrderWithTheirMessages)
         bool moving;
     };
     const Case cases[] = {
-        { NOT_READY, 1861, false, false },
+        { NOT_READY, 9022, false, false },
         { NO_POINT, 5255, false, false },
         { HIDDEN, 5254, false, false },
         { FIXED_REFERENCE_2, 5081, true, false },
@@ -340,6 +341,32 @@ TEST_F(StraightMoveTest, EnterStoresTheMoveAsTheNewestReadingOfThePoint)
     EXPECT_EQ(move->m_pMoveInfo->m_iState, 1);
     // The autosave file was written.
     EXPECT_FALSE(QDir(m_dataDir + "/userfiles/autosave").entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(StraightMoveTest, ACancelledMoveShowsThePointsOwnResultAgain)
+{
+    PutLiveSensor(1);
+    for (const int key : { 0x3009, 0x300E }) {
+        SCOPED_TRACE(key);
+        ReadLine(3, 1, 0.2);
+        ASSERT_NE(OpenMove(), nullptr);
+        StartMove();
+        Live(0.0, 1.0);
+        Live(0.0, 0.8);
+        EXPECT_NEAR(ShownValue(), 0.2 - 0.1, 1e-9);
+        StraightMeasureBoxes boxes(CJXMessageBox::BUTTON_YES);
+        EXPECT_TRUE(move->OnHardKey(key));
+        EXPECT_EQ(boxes.texts, QStringList { Text(5072) });
+        ASSERT_FALSE(Mover().IsMeasurementInProgress());
+        // Nothing was stored: the value and the line view's point are the
+        // point's result, no longer the discarded live one.
+        EXPECT_NEAR(PointY(1), 0.2, 1e-9);
+        EXPECT_NEAR(ShownValue(), 0.2, 1e-9);
+        EXPECT_NEAR(move->m_pResult->m_Value.GetValue(), 0.2, 1e-9);
+        move->hide();
+        delete move;
+        move = nullptr;
+    }
 }
 
 TEST_F(StraightMoveTest, ApplicationKeysDuringAMoveAskToStoreOrDiscard)

@@ -4,12 +4,14 @@
 
 #include "apps/straight/tests/StraightFixture.h"
 
+#include "basemodel/CBValue.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXOptionList.h"
 #include "frame/popups/CJXOptionListItem.h"
 #include "levelmodel/CBWManualMeasurement.h"
 #include "levelmodel/CBWPoint.h"
 #include "levelmodel/CBWResultsCalculator.h"
+#include "levelmodel/CBWResultsParameters.h"
 #include "tests/support/ShippedTexts.h"
 
 #include <QList>
@@ -56,12 +58,13 @@ protected:
         ADD_FAILURE() << "no reference entry";
         return qMakePair(-1, QString());
     }
-    static QList<double> Results()
+    // The vertical results; with the offsets applied as the screens show them.
+    static QList<double> Results(bool withOffsets = false)
     {
         QList<double> values;
         for (int i = 0; i < 3; ++i) {
             double value = -999.666;
-            Grid()->GetResultsCalculator()->GetPointResultAt(i, 0, value, EDirection(1), false);
+            Grid()->GetResultsCalculator()->GetPointResultAt(i, 0, value, EDirection(1), withOffsets);
             values << qRound(value * 1e6) / 1e6;
         }
         return values;
@@ -105,6 +108,34 @@ TEST_F(StraightReferenceNamesTest, EachReferenceIsNamedAfterItsResultsInTheMenuA
     results->OnMenuOption(offered.first);
     EXPECT_EQ(Results(), (QList<double> { 0.1, 0.3, 0.2 }));
     EXPECT_EQ(ReportName(), "Laser");
+}
+
+// The result types by the names the results menu and the report give
+// them, against the results the screens show (offsets applied) when point 2
+// carries an offset of 0.5 mm.
+TEST_F(StraightReferenceNamesTest, EachResultTypeIsNamedAfterItsResults)
+{
+    CBValue offset;
+    offset = 0.5;
+    Grid()->GetPoint(1, 0)->SetOffset(offset);
+    Grid()->SetResultReference(CBWResultsParameters::REFERENCE_POINTS);
+    const struct {
+        int option, menuName, reportName;
+        const char* word;
+        QList<double> results;
+    } types[] = {
+        { CSTResultsWindow::MENU_TYPE_ONE, 5109, 5079, "deviation", { 0.1, -0.2, 0.2 } },
+        { CSTResultsWindow::MENU_TYPE_THREE, 5111, 5080, "offset", { 0.0, 0.5, 0.0 } },
+        { CSTResultsWindow::MENU_TYPE_TWO, 5107, 5078, "straightness", { 0.1, 0.3, 0.2 } },
+    };
+    for (const auto& type : types) {
+        SCOPED_TRACE(type.word);
+        results->OnMenuOption(type.option);
+        EXPECT_EQ(Results(true), type.results);
+        EXPECT_TRUE(texts.value(type.menuName).contains(type.word, Qt::CaseInsensitive))
+            << texts.value(type.menuName).toStdString();
+        EXPECT_EQ(texts.value(type.reportName), texts.value(type.menuName));
+    }
 }
 
 TEST_F(StraightReferenceNamesTest, MenuEntriesSayWhatTheyDo)

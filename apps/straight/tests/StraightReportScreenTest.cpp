@@ -12,8 +12,8 @@ namespace {
 
 struct StraightReportScreenTraits : StraightTest, StraightLevelTraits {
     using Screen = CSTReport;
-    static constexpr LevelReportSample SAMPLE
-        = { __FILE__, "Bed 2.STR", "Report Bed 2", 5047, 5050, "straight-text.txt", "straight-graphical.txt" };
+    static constexpr LevelReportSample SAMPLE = { __FILE__, "Bed 2.STR", "Report Bed 2", 5047, 5050,
+        "straight-text.txt", "straight-graphical.txt", 9021 };
 
     static bool Locked(CSTReport* screen) { return screen->m_bKeysLocked; }
     static void Measured(bool large)

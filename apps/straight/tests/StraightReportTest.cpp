@@ -38,7 +38,7 @@ protected:
         StraightTest::SetUp();
         QMap<int, QString> texts = Texts();
         for (int n : { 806, 1428, 1430, 1564, 1686, 1687, 1688, 2160, 5028, 5032, 5033, 5039, 5041, 5043, 5046,
-                 5052, 5054, 5057, 5060, 5063, 5064, 5065, 5067, 5071, 5078, 5079, 5080, 5088, 5089, 5090, 5091,
+                 5052, 5054, 5057, 5060, 5063, 5064, 5065, 5067, 5071, 5078, 5079, 5080, 9021, 5089, 5090, 5091,
                  5092, 5097, 9007, 5241, 5242, 5243, 5244, 5245, 5258, 5259 })
             texts.insert(n, QString("T%1").arg(n));
         k4test::UseEnglishTexts(texts);
@@ -140,7 +140,7 @@ TEST_F(StraightReportTest, TextReportHoldsTheFourSectionsWithARowPerPoint)
     const QString text = AllText();
     // The sections in order, the document never saved.
     int at = -1;
-    for (const char* title : { "T1428", "T5088", "T5089", "T5090" }) {
+    for (const char* title : { "T1428", "T9021", "T5089", "T5090" }) {
         const int next = text.indexOf(title);
         EXPECT_GT(next, at) << title;
         at = next;

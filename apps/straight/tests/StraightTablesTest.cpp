@@ -869,6 +869,47 @@ struct StraightTolerancesTableTraits {
     static void Freeze(Widget& table) { table.m_bLocked = true; }
 };
 
+// The generated pictures, as every screen gets them: the bar under the
+// statistics' counts and the band picture under the tolerances screen's
+// limits show each range in the colour of its result lamp.
+class StraightRangePicturesTest : public StraightTest {
+protected:
+    static QRgb Centre(const QPixmap& picture)
+    {
+        const QImage image = picture.toImage();
+        return image.pixel(image.width() / 2, image.height() / 2);
+    }
+};
+
+TEST_F(StraightRangePicturesTest, TheBandsShowEachRangeInTheColourOfItsLamp)
+{
+    CSTResultsTableDelegate delegate(nullptr);
+    // Lamps by tolerance range + 1, 0x100 for a negative result.
+    const auto lamp = [&delegate](int range, bool negative) {
+        return Centre(delegate.GetStatePixmap((negative && range != 4 ? 0x100 : 0) + range + 1, false));
+    };
+    // The bar's nine ranges stand under the counts that the statistics write
+    // from x 16 in steps of 35 (the bar drawn at x 4): negative ranges from
+    // outside the tolerance inwards, perfect, positive ones outwards.
+    const QImage bar = CDSDisplayScheme::GetPixmap(0x09009000).toImage();
+    ASSERT_FALSE(bar.isNull());
+    const int barRanges[] = { 0, 1, 2, 3, 4, 3, 2, 1, 0 };
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(bar.pixel(16 + 35 * i, bar.height() / 2), lamp(barRanges[i], i < 4)) << "count " << i;
+    // The band picture: between the limits the screen writes at x 32, 86,
+    // 115, 129 and 189, 204, 232, 285 (the tolerance, its half, quarter and
+    // tenth), outside the tolerance beyond them; 4 pixels above its bottom.
+    const QImage band = CDSDisplayScheme::GetPixmap(0x0900C000).toImage();
+    ASSERT_FALSE(band.isNull());
+    const struct {
+        int x, range;
+        bool negative;
+    } between[] = { { 26, 0, true }, { 59, 1, true }, { 100, 2, true }, { 122, 3, true }, { 145, 4, false },
+        { 174, 4, false }, { 196, 3, false }, { 218, 2, false }, { 258, 1, false }, { 292, 0, false } };
+    for (const auto& at : between)
+        EXPECT_EQ(band.pixel(at.x, 80), lamp(at.range, at.negative)) << "x " << at.x;
+}
+
 } // namespace
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Straight, LevelTolerancesTableTest, StraightTolerancesTableTraits);

@@ -7,15 +7,22 @@
 #include "apps/level/tests/LevelWindowsTests.h"
 #include "apps/straight/app/CSTMenu.h"
 #include "devscreens/CMSXYView.h"
+#include "frame/app/CJXHintWidget.h"
 #include "frame/hardware/CJXHardware.h"
 #include "frame/hardware/CJXHardwareUnit.h"
+#include "frame/popups/CJXFileController.h"
+#include "frame/popups/CJXFileSaveWindow.h"
+#include "frame/popups/CJXMessageBox.h"
 #include "frame/popups/CJXOptionList.h"
 #include "frame/popups/CJXOptionListItem.h"
 #include "levelmodel/CBWPoint.h"
 #include "levelviews/CWEViewSingleLine.h"
 #include "tests/sim/mcudaemon/McuDaemonSimulator.h"
+#include "translate/CITranslator.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -178,6 +185,42 @@ TEST_F(StraightWindowsTest, SaveWithoutANameOpensTheSaveWindow)
     CWEFileController::CreateInstance();
     EXPECT_FALSE(results->SaveFile());
     EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 30007);
+}
+
+TEST_F(StraightWindowsTest, SaveUnderTheDocumentsNameSaysWhetherItWorked)
+{
+    MakeLine(3, 100.0);
+    StartOn(manager, 30002);
+    auto* results = Window<StraightTestResultsScreen>(30002);
+    QApplication::setActiveWindow(results);
+    CWEFileController::CreateInstance();
+    CJXFileController* files = CJXFileController::GetInstance();
+    ASSERT_NE(files, nullptr);
+    QStringList boxes;
+    k4test::WhenModalRuns<CJXMessageBox>(results, [&boxes](CJXMessageBox* box) {
+        boxes << box->GetText();
+        box->ModalExit(CJXMessageBox::BUTTON_OK);
+    });
+    const auto hint = [] {
+        return CJXHintWidget::s_pCurrentHintWidget ? CJXHintWidget::s_pCurrentHintWidget->GetText()
+                                                   : QString();
+    };
+
+    // Saved: the hint names the document, as after the save window.
+    files->m_strCurrentFile = m_dataDir + "/userfiles/datafiles/Bed.7td";
+    EXPECT_TRUE(results->SaveFile());
+    EXPECT_TRUE(QFile::exists(files->m_strCurrentFile));
+    EXPECT_EQ(hint(), CITranslator::Str(CJXFileSaveWindow::TEXT_SAVED).arg("Bed"));
+    EXPECT_TRUE(boxes.isEmpty());
+    CJXHintWidget::HideMessage();
+
+    // A folder that is gone: the warning, never the hint of a save.
+    files->m_strCurrentFile = m_dataDir + "/userfiles/gone/Bed.7td";
+    EXPECT_FALSE(results->SaveFile());
+    EXPECT_FALSE(QFile::exists(files->m_strCurrentFile));
+    EXPECT_EQ(boxes, QStringList { CITranslator::Str(CJXFileSaveWindow::TEXT_NOT_SAVED) });
+    EXPECT_EQ(hint(), QString());
+    CJXHintWidget::HideMessage();
 }
 
 // The LEDs as the microcontroller daemon receives them.

@@ -439,6 +439,22 @@ void GenericMode(QPainter& p, const QSize& size, const QString& name)
 
 } // namespace
 
+QColor ArtToleranceRangeColour(int range)
+{
+    switch (range) {
+    case 0:
+        return GenericNamedColour("red", QColor());
+    case 1:
+        return GenericNamedColour("yellow", QColor());
+    case 2:
+        return GenericNamedColour("green", QColor());
+    case 3:
+        return QColor(50, 110, 230);
+    default:
+        return QColor(40, 200, 200);
+    }
+}
+
 ArtPicture ArtGeneric(uint32_t id, const QString& name, const PictureSpec& spec)
 {
     ArtPicture out;

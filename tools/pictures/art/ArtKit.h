@@ -43,6 +43,10 @@ extern const QColor ART_WARN;         // yellow
 extern const QColor ART_BAD;          // red
 extern const QColor ART_SOFTKEY;      // soft key face
 extern const QColor ART_SOFTKEY_DARK;
+// A tolerance range as the result lamps show it: 0 outside the tolerance
+// (red), 1 yellow, 2 green, 3 blue, 4 perfect. Every picture that names the
+// ranges takes their colours from here.
+QColor ArtToleranceRangeColour(int range);
 
 // --- canvas, pens, fonts ------------------------------------------------------
 QImage ArtCanvas(const QSize& size);
