@@ -656,7 +656,7 @@ void CFLNewSurfaceWizard::InitializeMenu(CJXMenu& menu)
     add(MENU_PROCEED, 3052, 5338, 0x4003004);
     if (HasSurface())
         add(MENU_CANCEL, 5002, 5053, 0x4003006);
-    add(MENU_CLEAR, 5207, 5208, 0x900E006);
+    add(MENU_CLEAR, 5207, 9140, 0x900E006);
 }
 
 void CFLNewSurfaceWizard::OnMenu(int id)
