@@ -575,7 +575,12 @@ void CFLNewSurfaceWizard::CreateSurface(int window, bool quiet)
                     SwitchTo(CFLWindowManager::WINDOW_FILE_SAVE, QVariant());
                     return;
                 }
-                files->Save(files->m_strCurrentFile);
+                // Kept as asked, or not replaced: its changes live only in
+                // the autosave file, which the new surface overwrites.
+                if (!files->Save(files->m_strCurrentFile)) {
+                    CJXMessageBox::Warn(this, CITranslator::Str(1972), -1, false);
+                    return;
+                }
             }
         }
         // The new surface is a document of its own, not yet named.
