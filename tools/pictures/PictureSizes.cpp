@@ -1,5 +1,7 @@
 #include "tools/pictures/PictureSizes.h"
 
+#include "tools/pictures/art/ArtKit.h"
+
 #include <QStringList>
 
 namespace {
@@ -148,8 +150,8 @@ const QColor SIZES_RESULTLESS_POINT(150, 110, 70);
 const QColor SIZES_OFFSET_MARK(40, 110, 220);
 const QColor SIZES_SURFACE(196, 204, 214);
 // Tolerance bands whose names carry no colour of their own.
-const QColor SIZES_BLUE_POINT(50, 110, 230);
-const QColor SIZES_PERFECT_POINT(40, 200, 200);
+const QColor SIZES_BLUE_POINT = ArtToleranceRangeColour(3);
+const QColor SIZES_PERFECT_POINT = ArtToleranceRangeColour(4);
 const int SIZES_ALL_EDGES = EDGE_TOP | EDGE_LEFT | EDGE_BOTTOM | EDGE_RIGHT;
 
 const SizesFixed SIZES_FIXED[] = {

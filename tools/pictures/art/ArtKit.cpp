@@ -439,6 +439,15 @@ void GenericMode(QPainter& p, const QSize& size, const QString& name)
 
 } // namespace
 
+QColor ArtToleranceRangeColour(int range)
+{
+    // The points' pictures are named by their colour, but blue and perfect.
+    static const char* const named[] = { "red", "yellow", "green" };
+    if (range >= 0 && range < 3)
+        return GenericNamedColour(QLatin1String(named[range]), QColor());
+    return range == 3 ? QColor(50, 110, 230) : QColor(40, 200, 200);
+}
+
 ArtPicture ArtGeneric(uint32_t id, const QString& name, const PictureSpec& spec)
 {
     ArtPicture out;

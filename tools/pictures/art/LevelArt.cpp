@@ -761,12 +761,12 @@ bool DrawLevelArt(uint32_t id, const QString& name, const PictureSpec& spec, Art
     if (name.contains("iconsk") && !name.contains("csd") && LevelSoftKey(p, spec.size, name))
         return true;
     if (name.contains("statistics_tolerance_bar")) {
-        // nine ranges from far below to far above the tolerance, perfect in the middle
-        const QColor ranges[] = { ART_BAD, QColor(255, 150, 40), ART_WARN, ART_GOOD, QColor(60, 200, 200), ART_GOOD,
-            ART_WARN, QColor(255, 150, 40), ART_BAD };
+        // nine ranges from far below to far above the tolerance, perfect in the
+        // middle, each in the colour of its points
+        const int ranges[] = { 0, 1, 2, 3, 4, 3, 2, 1, 0 };
         const qreal w = spec.size.width() / 9.0;
         for (int i = 0; i < 9; ++i)
-            p.fillRect(QRectF(i * w + 1, 4, w - 2, spec.size.height() - 14), ranges[i]);
+            p.fillRect(QRectF(i * w + 1, 4, w - 2, spec.size.height() - 14), ArtToleranceRangeColour(ranges[i]));
         return true;
     }
     if (name.contains("mv_st_tolerance_line")) {
@@ -775,8 +775,8 @@ bool DrawLevelArt(uint32_t id, const QString& name, const PictureSpec& spec, Art
         const struct {
             int left, right, top;
             QColor colour;
-        } bands[] = { { 32, 285, 62, ART_BAD }, { 86, 232, 62, ART_WARN }, { 115, 204, 40, QColor(170, 220, 90) },
-            { 129, 189, 18, ART_GOOD } };
+        } bands[] = { { 32, 285, 62, ArtToleranceRangeColour(1) }, { 86, 232, 62, ArtToleranceRangeColour(2) },
+            { 115, 204, 40, ArtToleranceRangeColour(3) }, { 129, 189, 18, ArtToleranceRangeColour(4) } };
         for (const auto& band : bands)
             p.fillRect(QRect(band.left, band.top, band.right - band.left, 84 - band.top), band.colour);
         p.setPen(ArtPen(ART_LINE, 1));
