@@ -110,6 +110,13 @@ protected:
     static CBWMeasurementParameters& Parameters() { return Grid()->GetWork()->GetParameters().m_MeasurementParameters; }
     static CBWPoint* Point(int column, int row) { return Grid()->GetPoint(column, row); }
     static QPair<int, int> Focused() { return CWEViewRectangular::GetInstance()->GetFocusedPosition(); }
+    // Automatic routing on, along the given moves.
+    static void Route(CBWMeasurementParameters::ERouteMode primary, CBWMeasurementParameters::ERouteMode secondary)
+    {
+        Parameters().SetAutoRoutingEnabled(true);
+        Parameters().SetPrimaryMove(primary);
+        Parameters().SetSecondaryMove(secondary);
+    }
 
     // The screen opened as the window manager opens it; the sensor reports ready.
     CFLMeasurement* Open(bool ready = true)

@@ -158,9 +158,7 @@ TEST_F(FlatMeasurementTest, TheRouteSkipsHiddenPointsAndTellsWhenAllAreMeasured)
 {
     PutPointSensor();
     Surface(3, 2, qMakePair(0, 0));
-    Parameters().SetAutoRoutingEnabled(true);
-    Parameters().SetPrimaryMove(CBWMeasurementParameters::ROUTE_MODE_0);
-    Parameters().SetSecondaryMove(CBWMeasurementParameters::ROUTE_MODE_2);
+    Route(CBWMeasurementParameters::ROUTE_MODE_0, CBWMeasurementParameters::ROUTE_MODE_2);
     Point(1, 0)->SetVisible(false);
     Point(2, 1)->SetVisible(false);
     ASSERT_NE(Open(), nullptr);
@@ -182,9 +180,7 @@ TEST_F(FlatMeasurementTest, AfterARouteStepTheSelectionMovesAgainAndTheStatusSay
 {
     PutPointSensor();
     Surface(3, 2, qMakePair(0, 0));
-    Parameters().SetAutoRoutingEnabled(true);
-    Parameters().SetPrimaryMove(CBWMeasurementParameters::ROUTE_MODE_0);
-    Parameters().SetSecondaryMove(CBWMeasurementParameters::ROUTE_MODE_2);
+    Route(CBWMeasurementParameters::ROUTE_MODE_0, CBWMeasurementParameters::ROUTE_MODE_2);
     ASSERT_NE(Open(), nullptr);
     ASSERT_TRUE(Measure());
     EXPECT_EQ(StatusText(), Text(5310));
@@ -202,9 +198,7 @@ TEST_F(FlatMeasurementTest, ARouteOfHiddenPointsEndsAfterOnePass)
 {
     PutPointSensor();
     Surface(3, 2, qMakePair(0, 0));
-    Parameters().SetAutoRoutingEnabled(true);
-    Parameters().SetPrimaryMove(CBWMeasurementParameters::ROUTE_MODE_6);
-    Parameters().SetSecondaryMove(CBWMeasurementParameters::ROUTE_MODE_2);
+    Route(CBWMeasurementParameters::ROUTE_MODE_6, CBWMeasurementParameters::ROUTE_MODE_2);
     ASSERT_NE(Open(), nullptr);
     ASSERT_TRUE(Measure());
     // Every other point hides before the step runs.
