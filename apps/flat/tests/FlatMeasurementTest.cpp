@@ -188,8 +188,7 @@ TEST_F(FlatMeasurementTest, AfterARouteStepTheSelectionMovesAgainAndTheStatusSay
     ASSERT_TRUE(k4test::WaitFor([&] { return Focused() == qMakePair(1, 0); }));
     ASSERT_TRUE(k4test::WaitFor([&] { return Controller()->GetState() == CJXMeasurementController::SMS_READY; }));
     EXPECT_FALSE(screen->m_pSurfaceControl->m_bNavigationFrozen);
-    EXPECT_EQ(StatusText(), Controller()->GetMessage());
-    EXPECT_NE(StatusText(), Text(5310));
+    EXPECT_EQ(StatusText(), Text(9143));
     Press(screen->m_pSurfaceControl, 0x3001);
     EXPECT_EQ(Focused(), qMakePair(2, 0));
 }
