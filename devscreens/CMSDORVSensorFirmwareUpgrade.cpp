@@ -495,7 +495,8 @@ bool CMSDORVSensorFirmwareUpgrade::ExitApplication()
 
 bool CMSDORVSensorFirmwareUpgrade::OnJoystick(int key)
 {
-    if ((key == 0x3000 || key == 0x3001) && m_iStep != STEP_UPDATE && m_iStep != STEP_FINISHED) {
+    if ((key == WIDGET_KEY_LEFT || key == WIDGET_KEY_RIGHT) && m_iStep != STEP_UPDATE
+        && m_iStep != STEP_FINISHED) {
         m_iSelection = m_iSelection == SELECTION_RIGHT ? SELECTION_LEFT : SELECTION_RIGHT;
         UpdateStatusBarHint();
         repaint();
@@ -506,14 +507,14 @@ bool CMSDORVSensorFirmwareUpgrade::OnJoystick(int key)
 bool CMSDORVSensorFirmwareUpgrade::OnHardKey(int key)
 {
     switch (key) {
-    case 0x3008: // Enter
+    case WIDGET_KEY_ENTER:
         // Finished: Enter leaves the wizard, without powering off.
         if (m_iStep == STEP_FINISHED)
             ExitWizard();
         else
             ChooseOption(m_iSelection == SELECTION_RIGHT, m_bUpdateStarted);
         return true;
-    case 0x300D: // Menu
+    case WIDGET_KEY_MENU:
         if (m_iStep == STEP_UPDATE) {
             ShowCornerHint(2507, DSU_MENU_HINT_SECONDS);
             return true;
@@ -532,7 +533,7 @@ bool CMSDORVSensorFirmwareUpgrade::OnHardKey(int key)
 
 bool CMSDORVSensorFirmwareUpgrade::OnNumericKey(int key)
 {
-    if (key == 0x301B) { // key 1 held long
+    if (key == WIDGET_KEY_NUMERIC_LONG_ONE) {
         m_bForceUpdate = true;
         CJXMessageBox::Info(this, CITranslator::Str(9006), -1, false);
     }

@@ -43,10 +43,10 @@ CMSFirmwareWizard::~CMSFirmwareWizard()
 bool CMSFirmwareWizard::OnHardKey(int key)
 {
     switch (key) {
-    case 0x3009: // Back
+    case WIDGET_KEY_BACK:
         ExitWizard();
         return true;
-    case 0x300E: // CLR
+    case WIDGET_KEY_CLEAR:
         return true;
     default:
         return CJXWindow::OnHardKey(key);

@@ -363,7 +363,7 @@ bool CMSSensorCheck::OnJoystick(int)
 bool CMSSensorCheck::OnHardKey(int key)
 {
     switch (key) {
-    case 0x3008: // Enter
+    case WIDGET_KEY_ENTER:
         if (m_bSensorReady && !m_bFirmwareUpToDate) {
             QWidget* parent = QApplication::activeWindow() ? QApplication::activeWindow() : this;
             if (CJXMessageBox::YesNo(parent, CITranslator::Str(2638), CJXMessageBox::BUTTON_YES, -1)
@@ -371,7 +371,7 @@ bool CMSSensorCheck::OnHardKey(int key)
                 CJXWindowManager::SwitchTo(UPGRADE_WINDOW_ID, QVariant());
         }
         return true;
-    case 0x3009: // Back
+    case WIDGET_KEY_BACK:
         SwitchToPrevious(QVariant());
         return true;
     default:

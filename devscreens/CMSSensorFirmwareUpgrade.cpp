@@ -423,16 +423,16 @@ bool CMSSensorFirmwareUpgrade::CanClose()
 bool CMSSensorFirmwareUpgrade::OnJoystick(int key)
 {
     switch (key) {
-    case 0x3000: // left
-    case 0x3001: // right
+    case WIDGET_KEY_LEFT:
+    case WIDGET_KEY_RIGHT:
         if (m_iStep == STEP_DOWNLOAD || m_iStep == STEP_FINISHED)
             return false;
         m_iSelectedOption = m_iSelectedOption == OPTION_RIGHT ? OPTION_LEFT : OPTION_RIGHT;
         UpdateStatusBarHint();
         repaint();
         return true;
-    case 0x3002: // up
-    case 0x3003: // down
+    case WIDGET_KEY_UP:
+    case WIDGET_KEY_DOWN:
         return true;
     default:
         return CJXWindow::OnJoystick(key);
@@ -441,7 +441,7 @@ bool CMSSensorFirmwareUpgrade::OnJoystick(int key)
 
 bool CMSSensorFirmwareUpgrade::OnHardKey(int key)
 {
-    if (key != 0x3008) // Enter
+    if (key != WIDGET_KEY_ENTER)
         return CMSFirmwareWizard::OnHardKey(key);
     ChooseOption(m_iSelectedOption == OPTION_RIGHT, m_bUpgradeStarted);
     return true;
@@ -449,7 +449,7 @@ bool CMSSensorFirmwareUpgrade::OnHardKey(int key)
 
 bool CMSSensorFirmwareUpgrade::OnNumericKey(int key)
 {
-    if (key == 0x301B) { // key 1 held long
+    if (key == WIDGET_KEY_NUMERIC_LONG_ONE) {
         m_bSkipChecks = true;
         CJXMessageBox::Info(this, CITranslator::Str(3447), -1, false);
         return CJXWindow::OnHardKey(key);

@@ -22,7 +22,6 @@
 namespace {
 
 const double XYB_UNDEFINED = -999.666;
-const int XYB_VERSION_KEY = 0x3013;
 const int XYB_VERSION_HINT_SECONDS = 10;
 
 } // namespace
@@ -170,13 +169,13 @@ bool CMSXYViewBase::OnJoystick(int)
 bool CMSXYViewBase::OnHardKey(int key)
 {
     switch (key) {
-    case 0x3008: // Enter
+    case WIDGET_KEY_ENTER:
         SetAbsoluteMode(!m_bAbsoluteMode);
         return true;
-    case 0x3009: // Back
+    case WIDGET_KEY_BACK:
         SwitchBack(*this);
         return true;
-    case 0x300E: // Clear
+    case WIDGET_KEY_CLEAR:
         SetAbsoluteMode(false);
         return true;
     default:
@@ -186,7 +185,7 @@ bool CMSXYViewBase::OnHardKey(int key)
 
 bool CMSXYViewBase::OnNumericKey(int key)
 {
-    if (key != XYB_VERSION_KEY)
+    if (key != WIDGET_KEY_NUMERIC_FIVE)
         return CJXWindow::OnHardKey(key);
     ShowSensorFirmwareVersion(*this, XYB_VERSION_HINT_SECONDS);
     return true;

@@ -34,7 +34,6 @@ const double XYG_UNDEFINED = -999.666;
 // What the sensor reports for a coordinate it could not measure.
 const double XYG_NO_COORDINATE = -8.192;
 const int XYG_FONT = 265;
-const int XYG_VERSION_KEY = 0x3013;
 const int XYG_VERSION_HINT_SECONDS = 10;
 const int XYG_MODE_HINT_SECONDS = 2;
 const int XYG_WARNING_SECONDS = 5;

@@ -301,6 +301,13 @@ bool CPCBaseFileServer::GetFileNameFromZorIrerur(char* name, int size, QFile* fi
         built += '.' + extension;
     if (QTextCodec* codec = GetTextCodec(codePage))
         built = LegacyWithoutTrailingSpaces(codec->toUnicode(built)).toUtf8();
+    // The programs' own documents carry no long file name: such a document
+    // keeps the name the PC sent it under, rather than becoming the hidden
+    // ".ext" that nothing lists and the next one overwrites.
+    if (texts[0].trimmed().isEmpty()) {
+        const QByteArray sent = current.mid(current.lastIndexOf('/') + 1);
+        built = built.left(built.lastIndexOf('/') + 1) + sent;
+    }
     built = GetWorkingDirectory() + built;
     if (built.size() >= size)
         return false;

@@ -9,6 +9,7 @@
 #include "pclink/CPCDataSender.h"
 #include "pclink/CPCDisplayServer.h"
 #include "pclink/CPCLinkTiming.h"
+#include "pclink/CPCSplitRawBlock.h"
 
 CPCConnectionThread::CPCConnectionThread(
     CPCCommunicationPort* port, CPCCommander* commander, bool withDisplay)
@@ -86,8 +87,7 @@ void CPCConnectionThread::run()
                 m_iState = STATE_WAITING;
             else
                 CPCLinkTiming::Sleep(CPCLinkTiming::s_iOpenRetryMs, stopping);
-            if (display)
-                display->CheckTimeouts();
+            CheckTimeouts(display);
             break;
         case STATE_WAITING: {
             if (!m_pPort->IsConnected()) {
@@ -103,8 +103,7 @@ void CPCConnectionThread::run()
             if (!received)
                 // A silent period: open the port again.
                 m_iState = STATE_CLOSED;
-            if (display)
-                display->CheckTimeouts();
+            CheckTimeouts(display);
             break;
         }
         case STATE_RECEIVED:
@@ -123,4 +122,14 @@ void CPCConnectionThread::run()
             break;
         }
     }
+    // No piece can follow once the link stops: a file still being received
+    // would stay incomplete in the data folder.
+    CPCSplitRawBlock::AbandonUnfinishedReceive();
+}
+
+void CPCConnectionThread::CheckTimeouts(CPCDisplayServer* display)
+{
+    if (display)
+        display->CheckTimeouts();
+    CPCSplitRawBlock::CheckReceiveTimeout();
 }

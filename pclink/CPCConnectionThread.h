@@ -6,6 +6,7 @@
 
 class CPCCommander;
 class CPCCommunicationPort;
+class CPCDisplayServer;
 
 // Serves one PC port: opens it, waits for telegrams, has the commander
 // handle them and sends the answers. Starts itself on construction.
@@ -35,6 +36,9 @@ protected:
 
 private:
     bool IsStopping() const;
+    // The checks of an idle pass: the key listener and a transfer being
+    // received whose pieces stopped coming.
+    static void CheckTimeouts(CPCDisplayServer* display);
 
     std::atomic<bool> m_bStopRequest { false };
     std::atomic<int> m_iState { STATE_CLOSED };

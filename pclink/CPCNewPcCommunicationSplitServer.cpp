@@ -65,6 +65,9 @@ int CPCNewPcCommunicationSplitServer::HandleTelegram(int code, CPCByteBuffer* re
     case SPLIT_GET:
         if (!answer || !CPCNewPcCommunicationServer::IsOfferedDirectory(ExtractDirectoryFromByteBuffer(request)))
             return SPLIT_ANSWER_FAILED;
+        // The split state is the get's from here: a file still being
+        // received would be left behind, incomplete and forgotten.
+        CPCSplitRawBlock::AbandonUnfinishedReceive();
         CPCSplitRawBlock::s_iSplitBeginIndex = 0;
         CPCSplitRawBlock::s_bFileSplit = false;
         CPCSplitRawBlock::s_strFileName.clear();
@@ -72,6 +75,9 @@ int CPCNewPcCommunicationSplitServer::HandleTelegram(int code, CPCByteBuffer* re
         s_eLastTelegramType = SPLIT_GET;
         return HandleGetSplitBlockTelegram(request, answer);
     case SPLIT_TRANSFER:
+        // A transfer in pieces begins: a file a PC broke off sending goes,
+        // rather than taking this first piece as its continuation.
+        CPCSplitRawBlock::AbandonUnfinishedReceive();
         s_eLastTelegramType = SPLIT_TRANSFER;
         return HandleSetSplitBlockTelegram(request, answer);
     case SPLIT_SET: {

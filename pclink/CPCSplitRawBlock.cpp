@@ -58,6 +58,23 @@ void CPCSplitRawBlock::AbandonReceivedFile()
     s_strFileName.clear();
 }
 
+void CPCSplitRawBlock::AbandonUnfinishedReceive()
+{
+    if (s_bFileSplit && s_bSplitReceiving)
+        AbandonReceivedFile();
+}
+
+bool CPCSplitRawBlock::ReceiveStalled(qint64 now)
+{
+    return s_bFileSplit && s_bSplitReceiving && now - s_iSplitReceivedMs > qint64(SPLIT_RECEIVE_TIMEOUT_MS);
+}
+
+void CPCSplitRawBlock::CheckReceiveTimeout()
+{
+    if (ReceiveStalled(CJXSystemClock::Instance()->MonotonicMs()))
+        AbandonReceivedFile();
+}
+
 int CPCSplitRawBlock::CreateSplit(const QString& name, int pieceSize, bool noCompression)
 {
     if (pieceSize < 1)
@@ -293,7 +310,7 @@ bool CPCSplitRawBlock::RestoreSplitFileFromBlock(CPCByteBuffer* payload)
         // A transfer whose pieces stopped coming ends with its partial file,
         // and so does one whose next piece would eat the space the
         // instrument keeps; a continuation for another file is refused.
-        const bool stale = now - s_iSplitReceivedMs > qint64(SPLIT_RECEIVE_TIMEOUT_MS);
+        const bool stale = ReceiveStalled(now);
         const int slash = s_strFileName.lastIndexOf(QLatin1Char('/'));
         const bool room = slash > 0 && CPCDataPath::HasRoomFor(s_strFileName.left(slash), length);
         if (stale || !room) {

@@ -37,6 +37,12 @@ public:
     static bool RestoreSplitFileFromBlock(CPCByteBuffer* payload);
     // Ends a transfer being received and removes its partial file.
     static void AbandonReceivedFile();
+    // The same, when a file is being received at all (a split being sent
+    // stays).
+    static void AbandonUnfinishedReceive();
+    // Gives up a transfer being received whose pieces stopped coming: the
+    // PC may never come back for it.
+    static void CheckReceiveTimeout();
 
     static char* ReadFileToStream(const QString& path, long offset, long count, long& read);
     // Appends to the file; the bytes written, 0 when it failed (a partial
@@ -49,4 +55,7 @@ public:
     // A whole new file in the data directory, its folder made; false when
     // there is no room for it or the write failed (the old file stays).
     static bool StoreFile(const QString& path, const char* data, unsigned long length);
+
+private:
+    static bool ReceiveStalled(qint64 now);
 };

@@ -31,10 +31,13 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -47,8 +50,16 @@ const char* const APPLICATION_STAMP_TAG = "DATE/TIME";
 const int APPLICATION_STAMP_TAG_LENGTH = 9;
 const int APPLICATION_STAMP_SIZE = 31;
 
-// Built when the handlers are installed: the handler itself must not allocate.
-char s_applicationSplashCommand[1024];
+// Built when the handlers are installed: the handler itself must not
+// allocate. The splash script is started directly, never through a shell:
+// the data root in front of its path is the environment's.
+char s_applicationSplashPath[PATH_MAX];
+char s_applicationSplashArgument[] = "system_error";
+char s_applicationSplashShell[] = "/bin/sh";
+char* s_applicationSplashArgv[] = { s_applicationSplashPath, s_applicationSplashArgument, nullptr };
+// A script without an interpreter line, as a shell would run it.
+char* s_applicationSplashShellArgv[]
+    = { s_applicationSplashShell, s_applicationSplashPath, s_applicationSplashArgument, nullptr };
 
 // The instrument's window server drew one point as one pixel, and every
 // layout assumes it; Qt reads the variable when its application is built.
@@ -186,8 +197,8 @@ bool CJXApplication::Initialize()
 {
     const QStringList args = arguments();
     if (!args.mid(1).contains(QStringLiteral("-break"))) {
-        const QByteArray command = CJXPlatform::Path8("/usb/splashcast.sh") + " system_error &";
-        qstrncpy(s_applicationSplashCommand, command.constData(), sizeof(s_applicationSplashCommand));
+        const QByteArray path = CJXPlatform::Path8("/usb/splashcast.sh");
+        qstrncpy(s_applicationSplashPath, path.constData(), sizeof(s_applicationSplashPath));
         for (int sig : APPLICATION_FATAL_SIGNALS)
             std::signal(sig, &CJXApplication::ApplicationSignalHandler);
     }
@@ -301,7 +312,25 @@ void CJXApplication::ApplicationSignalHandler(int sig)
     for (int fatal : APPLICATION_FATAL_SIGNALS)
         std::signal(fatal, SIG_DFL);
     std::signal(sig, SIG_DFL);
-    if (system(s_applicationSplashCommand) == -1) { }
+    // Only async-signal-safe calls from here on. The splash outlives the
+    // program, started as a background job would be: no input, deaf to the
+    // terminal's interrupt, and without the signal mask of this handler.
+    if (_Fork() == 0) {
+        std::signal(SIGINT, SIG_IGN);
+        std::signal(SIGQUIT, SIG_IGN);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        const int input = open("/dev/null", O_RDONLY);
+        if (input >= 0 && input != STDIN_FILENO) {
+            dup2(input, STDIN_FILENO);
+            close(input);
+        }
+        execve(s_applicationSplashPath, s_applicationSplashArgv, environ);
+        if (errno == ENOEXEC)
+            execve(s_applicationSplashShell, s_applicationSplashShellArgv, environ);
+        _exit(127);
+    }
     _exit(1);
 }
 

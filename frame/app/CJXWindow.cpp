@@ -42,18 +42,6 @@ const int WINDOW_TITLE_WIDTH = 233;
 const int WINDOW_BATTERY_HINT_REPEAT_MS = 6000;
 const int WINDOW_CALLBACK_MS = 10;
 
-// The device key codes of the window-level keys.
-enum : int {
-    WINDOW_KEY_LEFT = 0x3000,
-    WINDOW_KEY_RIGHT = 0x3001,
-    WINDOW_KEY_UP = 0x3002,
-    WINDOW_KEY_DOWN = 0x3003,
-    WINDOW_KEY_FIRST_SCREEN = 0x300A,
-    WINDOW_KEY_SECOND_SCREEN = 0x300B,
-    WINDOW_KEY_THIRD_SCREEN = 0x300C,
-    WINDOW_KEY_MENU = 0x300D,
-    WINDOW_KEY_MENU_LONG = 0x302A
-};
 const int WINDOW_MENU_ITEMS_WITH_BATTERY = 7;
 
 QTime WindowNow()
@@ -543,12 +531,12 @@ void CJXWindow::keyReleaseEvent(QKeyEvent* event)
 bool CJXWindow::OnJoystick(int key)
 {
     switch (key) {
-    case WINDOW_KEY_LEFT:
-    case WINDOW_KEY_UP:
+    case WIDGET_KEY_LEFT:
+    case WIDGET_KEY_UP:
         focusNextPrevChild(false);
         return true;
-    case WINDOW_KEY_RIGHT:
-    case WINDOW_KEY_DOWN:
+    case WIDGET_KEY_RIGHT:
+    case WIDGET_KEY_DOWN:
         focusNextPrevChild(true);
         return true;
     default:
@@ -559,19 +547,19 @@ bool CJXWindow::OnJoystick(int key)
 bool CJXWindow::OnHardKey(int key)
 {
     switch (key) {
-    case WINDOW_KEY_FIRST_SCREEN:
+    case WIDGET_KEY_FIRST_SCREEN:
         SwitchTo(30000, QVariant());
         return true;
-    case WINDOW_KEY_SECOND_SCREEN:
+    case WIDGET_KEY_SECOND_SCREEN:
         SwitchTo(30001, QVariant());
         return true;
-    case WINDOW_KEY_THIRD_SCREEN:
+    case WIDGET_KEY_THIRD_SCREEN:
         SwitchTo(30002, QVariant());
         return true;
-    case WINDOW_KEY_MENU:
+    case WIDGET_KEY_MENU:
         ShowMenu(false);
         return true;
-    case WINDOW_KEY_MENU_LONG:
+    case WIDGET_KEY_HARD_LONG_MENU:
         ShowMenu(true);
         return true;
     default:

@@ -23,27 +23,6 @@
 
 namespace {
 
-constexpr int CALCULATOR_KEY_LEFT = 0x3000;
-constexpr int CALCULATOR_KEY_RIGHT = 0x3001;
-constexpr int CALCULATOR_KEY_UP = 0x3002;
-constexpr int CALCULATOR_KEY_DOWN = 0x3003;
-constexpr int CALCULATOR_KEY_ENTER = 0x3008;
-constexpr int CALCULATOR_KEY_BACK = 0x3009;
-constexpr int CALCULATOR_KEY_DIM = 0x300A;
-constexpr int CALCULATOR_KEY_MEAS = 0x300B;
-constexpr int CALCULATOR_KEY_RES = 0x300C;
-constexpr int CALCULATOR_KEY_MENU = 0x300D;
-constexpr int CALCULATOR_KEY_CLEAR = 0x300E;
-constexpr int CALCULATOR_KEY_ONE = 0x300F;
-constexpr int CALCULATOR_KEY_NINE = 0x3017;
-constexpr int CALCULATOR_KEY_ZERO = 0x3018;
-constexpr int CALCULATOR_KEY_MINUS = 0x3019;
-constexpr int CALCULATOR_KEY_DOT = 0x301A;
-constexpr int CALCULATOR_KEY_LONG_ONE = 0x301B;
-constexpr int CALCULATOR_KEY_LONG_MINUS = 0x3025;
-constexpr int CALCULATOR_KEY_LONG_DOT = 0x3026;
-constexpr int CALCULATOR_KEY_LONG_MENU = 0x302A;
-
 constexpr double CALCULATOR_PI = 3.141592653589793;
 constexpr double CALCULATOR_ZERO_LIMIT = 0.000001;
 
@@ -761,16 +740,16 @@ bool CJXCalculatorPopup::OnNumericKey(int key)
     }
     if (m_strNumber.size() >= NUMBER_LENGTH)
         return true;
-    if (key >= CALCULATOR_KEY_ONE && key <= CALCULATOR_KEY_NINE) {
-        m_strNumber += QChar('1' + (key - CALCULATOR_KEY_ONE));
-    } else if (key == CALCULATOR_KEY_ZERO) {
+    if (key >= WIDGET_KEY_NUMERIC_ONE && key <= WIDGET_KEY_NUMERIC_NINE) {
+        m_strNumber += QChar('1' + (key - WIDGET_KEY_NUMERIC_ONE));
+    } else if (key == WIDGET_KEY_NUMERIC_ZERO) {
         m_strNumber += QChar('0');
-    } else if (key == CALCULATOR_KEY_MINUS) {
+    } else if (key == WIDGET_KEY_NUMERIC_MINUS) {
         if (m_strNumber.startsWith('-'))
             m_strNumber.remove('-');
         else
             m_strNumber.prepend('-');
-    } else if (key == CALCULATOR_KEY_DOT) {
+    } else if (key == WIDGET_KEY_NUMERIC_POINT) {
         if (m_strNumber.contains('.'))
             return true;
         if (m_strNumber.isEmpty())
@@ -786,16 +765,16 @@ bool CJXCalculatorPopup::OnNumericKey(int key)
 bool CJXCalculatorPopup::OnJoystick(int key)
 {
     switch (key) {
-    case CALCULATOR_KEY_LEFT:
+    case WIDGET_KEY_LEFT:
         m_iGridColumn = (m_iGridColumn + GRID_COLUMNS - 1) % GRID_COLUMNS;
         break;
-    case CALCULATOR_KEY_RIGHT:
+    case WIDGET_KEY_RIGHT:
         m_iGridColumn = (m_iGridColumn + GRID_COLUMNS + 1) % GRID_COLUMNS;
         break;
-    case CALCULATOR_KEY_UP:
+    case WIDGET_KEY_UP:
         m_iGridRow = (m_iGridRow + 1) % GRID_ROWS;
         break;
-    case CALCULATOR_KEY_DOWN:
+    case WIDGET_KEY_DOWN:
         m_iGridRow = (m_iGridRow + GRID_ROWS + 1) % GRID_ROWS;
         break;
     default:
@@ -808,23 +787,23 @@ bool CJXCalculatorPopup::OnJoystick(int key)
 bool CJXCalculatorPopup::OnHardKey(int key)
 {
     switch (key) {
-    case CALCULATOR_KEY_ENTER:
+    case WIDGET_KEY_ENTER:
         m_ppButtonGrid[m_iGridRow][m_iGridColumn]->click();
         return true;
-    case CALCULATOR_KEY_BACK:
+    case WIDGET_KEY_BACK:
         ModalExit(0);
         return true;
-    case CALCULATOR_KEY_DIM:
-    case CALCULATOR_KEY_MEAS:
-    case CALCULATOR_KEY_RES:
-    case CALCULATOR_KEY_LONG_MENU:
+    case WIDGET_KEY_FIRST_SCREEN:
+    case WIDGET_KEY_SECOND_SCREEN:
+    case WIDGET_KEY_THIRD_SCREEN:
+    case WIDGET_KEY_HARD_LONG_MENU:
         // Not consumed: the key goes on to the screen beneath.
         ModalExit(1);
         return false;
-    case CALCULATOR_KEY_MENU:
+    case WIDGET_KEY_MENU:
         ShowCalculatorMenu();
         return true;
-    case CALCULATOR_KEY_CLEAR:
+    case WIDGET_KEY_CLEAR:
         if (m_bNumberEntry) {
             m_strNumber.chop(1);
             UpdateNumberLabel();

@@ -10,14 +10,6 @@
 #include <QPalette>
 #include <QWidget>
 
-namespace {
-
-constexpr int CLOCK_EDITOR_KEY_ENTER = 0x3008;
-constexpr int CLOCK_EDITOR_KEY_BACK = 0x3009;
-constexpr int CLOCK_EDITOR_KEY_CLEAR = 0x300E;
-
-} // namespace
-
 CJXClockEditor::CJXClockEditor(QWidget* parent)
     : CJXPopUp(parent)
     , m_pFieldFrame(new CJXPixmapFrame())
@@ -67,10 +59,10 @@ void CJXClockEditor::EditCurrentField()
 bool CJXClockEditor::OnHardKey(int key)
 {
     switch (key) {
-    case CLOCK_EDITOR_KEY_ENTER:
+    case WIDGET_KEY_ENTER:
         EditCurrentField();
         break;
-    case CLOCK_EDITOR_KEY_BACK:
+    case WIDGET_KEY_BACK:
     case CJXWidgetInterface::WIDGET_KEY_FIRST_SCREEN:
     case CJXWidgetInterface::WIDGET_KEY_SECOND_SCREEN:
     case CJXWidgetInterface::WIDGET_KEY_THIRD_SCREEN:
@@ -78,7 +70,7 @@ bool CJXClockEditor::OnHardKey(int key)
         ModalExit(0);
         break;
     case CJXWidgetInterface::WIDGET_KEY_MENU:
-    case CLOCK_EDITOR_KEY_CLEAR:
+    case WIDGET_KEY_CLEAR:
     case CJXWidgetInterface::WIDGET_KEY_HARD_LONG_MENU:
         ModalExit(0);
         break;

@@ -26,11 +26,6 @@
 
 namespace {
 
-constexpr int EDIT_DATE_KEY_LEFT = 0x3000;
-constexpr int EDIT_DATE_KEY_RIGHT = 0x3001;
-constexpr int EDIT_DATE_KEY_UP = 0x3002;
-constexpr int EDIT_DATE_KEY_DOWN = 0x3003;
-
 constexpr int EDIT_DATE_ROWS = 7;
 constexpr int EDIT_DATE_COLUMNS = 7;
 constexpr int EDIT_DATE_WEEKS = 6;
@@ -289,15 +284,15 @@ void CJXEditDate::MoveFocus(bool right)
 
 bool CJXEditDate::OnJoystick(int key)
 {
-    if (key == EDIT_DATE_KEY_LEFT || key == EDIT_DATE_KEY_RIGHT) {
-        MoveFocus(key == EDIT_DATE_KEY_RIGHT);
+    if (key == WIDGET_KEY_LEFT || key == WIDGET_KEY_RIGHT) {
+        MoveFocus(key == WIDGET_KEY_RIGHT);
         return true;
     }
     int day = m_Date.day();
     int month = m_Date.month();
     int year = m_Date.year();
-    if (key == EDIT_DATE_KEY_UP || key == EDIT_DATE_KEY_DOWN) {
-        const bool up = key == EDIT_DATE_KEY_UP;
+    if (key == WIDGET_KEY_UP || key == WIDGET_KEY_DOWN) {
+        const bool up = key == WIDGET_KEY_UP;
         switch (FieldMeaning(m_iCurrentField)) {
         case MEANING_DAY: {
             const int length = m_Date.daysInMonth();

@@ -22,11 +22,6 @@
 
 namespace {
 
-constexpr int EDIT_TIME_KEY_LEFT = 0x3000;
-constexpr int EDIT_TIME_KEY_RIGHT = 0x3001;
-constexpr int EDIT_TIME_KEY_UP = 0x3002;
-constexpr int EDIT_TIME_KEY_DOWN = 0x3003;
-
 constexpr int EDIT_TIME_FONT_FIELDS = 266;
 constexpr double EDIT_TIME_PI = 3.14159265358979323846;
 
@@ -190,12 +185,12 @@ void CJXEditTime::MoveFocus(bool right)
 bool CJXEditTime::OnJoystick(int key)
 {
     switch (key) {
-    case EDIT_TIME_KEY_LEFT:
-    case EDIT_TIME_KEY_RIGHT:
-        MoveFocus(key == EDIT_TIME_KEY_RIGHT);
+    case WIDGET_KEY_LEFT:
+    case WIDGET_KEY_RIGHT:
+        MoveFocus(key == WIDGET_KEY_RIGHT);
         return true;
-    case EDIT_TIME_KEY_UP:
-    case EDIT_TIME_KEY_DOWN:
+    case WIDGET_KEY_UP:
+    case WIDGET_KEY_DOWN:
         break;
     default:
         return false;
@@ -204,7 +199,7 @@ bool CJXEditTime::OnJoystick(int key)
         SwapAMPM();
         return true;
     }
-    const int step = key == EDIT_TIME_KEY_UP ? 1 : -1;
+    const int step = key == WIDGET_KEY_UP ? 1 : -1;
     int hour = m_Time.hour();
     int minute = m_Time.minute();
     if (m_iCurrentField == FIELD_HOUR)

@@ -48,16 +48,6 @@ const char* const CJXEditorPopup::FILENAME_PHONETIC_DICTIONARY = "phonetic.utf8"
 
 namespace {
 
-constexpr int EDITOR_POPUP_KEY_LEFT = 0x3000;
-constexpr int EDITOR_POPUP_KEY_RIGHT = 0x3001;
-constexpr int EDITOR_POPUP_KEY_UP = 0x3002;
-constexpr int EDITOR_POPUP_KEY_DOWN = 0x3003;
-constexpr int EDITOR_POPUP_KEY_ENTER = 0x3008;
-constexpr int EDITOR_POPUP_KEY_BACK = 0x3009;
-constexpr int EDITOR_POPUP_KEY_CLEAR = 0x300E;
-constexpr int EDITOR_POPUP_KEY_DIGIT_ONE = 0x300F;
-constexpr int EDITOR_POPUP_KEY_POINT = 0x301A;
-
 constexpr int EDITOR_POPUP_TEXT_CALCULATOR = 3378;
 constexpr int EDITOR_POPUP_TEXT_EMPTY_NAME = 2679;
 constexpr int EDITOR_POPUP_TEXT_RESTRICTED = 1656;
@@ -332,8 +322,8 @@ void CJXEditorPopup::SetDoubleValueFromEditor(double value)
 bool CJXEditorPopup::OnHardKey(int key)
 {
     switch (key) {
-    case EDITOR_POPUP_KEY_ENTER:
-    case EDITOR_POPUP_KEY_BACK:
+    case WIDGET_KEY_ENTER:
+    case WIDGET_KEY_BACK:
         ModalExit(RESULT_ACCEPTED);
         return true;
     case CJXWidgetInterface::WIDGET_KEY_FIRST_SCREEN:
@@ -348,7 +338,7 @@ bool CJXEditorPopup::OnHardKey(int key)
         if (m_bUseMenu)
             ShowEditorMenu();
         return true;
-    case EDITOR_POPUP_KEY_CLEAR:
+    case WIDGET_KEY_CLEAR:
         if (IsInPhoneticMode())
             m_pSyllabeSelector->Backspace();
         else if (m_pLineEdit)
@@ -376,7 +366,7 @@ bool CJXEditorPopup::OnJoystick(int key)
     const bool selectorShown = m_pSyllabeSelector && m_pSyllabeSelector->isVisibleTo(this);
     const bool selectorUsable = selectorShown && m_pSyllabeSelector->isEnabled();
     QWidget* next = proxy;
-    if (key == EDITOR_POPUP_KEY_UP) {
+    if (key == WIDGET_KEY_UP) {
         if (proxy == m_pKeyboard) {
             next = selectorUsable ? static_cast<QWidget*>(m_pSyllabeSelector) : m_pLineEdit;
         } else if (proxy == m_pSyllabeSelector) {
@@ -387,7 +377,7 @@ bool CJXEditorPopup::OnJoystick(int key)
         } else if (selectorShown) {
             next = m_pSyllabeSelector;
         }
-    } else if (key == EDITOR_POPUP_KEY_DOWN) {
+    } else if (key == WIDGET_KEY_DOWN) {
         if (proxy == m_pKeyboard) {
             next = m_pLineEdit;
         } else if (proxy == m_pSyllabeSelector) {
@@ -403,7 +393,7 @@ bool CJXEditorPopup::OnJoystick(int key)
             next = m_pKeyboard;
             m_pKeyboard->SelectFirstRow();
         }
-    } else if (key != EDITOR_POPUP_KEY_LEFT && key != EDITOR_POPUP_KEY_RIGHT) {
+    } else if (key != WIDGET_KEY_LEFT && key != WIDGET_KEY_RIGHT) {
         return true;
     }
     if (next)
@@ -422,7 +412,7 @@ bool CJXEditorPopup::IsInPhoneticMode() const
 void CJXEditorPopup::keyReleaseEvent(QKeyEvent* event)
 {
     const int key = event ? event->key() : 0;
-    if (isVisible() && key >= EDITOR_POPUP_KEY_DIGIT_ONE && key <= EDITOR_POPUP_KEY_POINT) {
+    if (isVisible() && key >= WIDGET_KEY_NUMERIC_ONE && key <= WIDGET_KEY_NUMERIC_POINT) {
         // Digits always type into the text, whichever part has the focus,
         // at once: a key queued again would come after keys posted later.
         if (m_pLineEdit) {

@@ -9,12 +9,6 @@
 
 namespace {
 
-constexpr int KEYBOARD_KEY_LEFT = 0x3000;
-constexpr int KEYBOARD_KEY_RIGHT = 0x3001;
-constexpr int KEYBOARD_KEY_UP = 0x3002;
-constexpr int KEYBOARD_KEY_DOWN = 0x3003;
-constexpr int KEYBOARD_KEY_ENTER = 0x3008;
-
 // A code read with the base its text gives ("0x41", "0101", "65"), as a
 // 16-bit character; text that is no number gives 0.
 QChar KeyboardCodeCharacter(const QVariant& value, int base)
@@ -180,7 +174,7 @@ void CJXKeyboardWidget::KeyPressed()
 
 bool CJXKeyboardWidget::OnHardKey(int key)
 {
-    if (key != KEYBOARD_KEY_ENTER)
+    if (key != WIDGET_KEY_ENTER)
         return false;
     KeyPressed();
     return true;
@@ -190,20 +184,20 @@ bool CJXKeyboardWidget::OnJoystick(int key)
 {
     bool handled = false;
     switch (key) {
-    case KEYBOARD_KEY_LEFT:
-    case KEYBOARD_KEY_RIGHT:
+    case WIDGET_KEY_LEFT:
+    case WIDGET_KEY_RIGHT:
         // Without columns there is nowhere to go; the key goes on.
         if (m_iColumns <= 0)
             return false;
-        m_iColumn = key == KEYBOARD_KEY_LEFT ? (m_iColumn + m_iColumns - 1) % m_iColumns
-                                             : (m_iColumn + 1) % m_iColumns;
+        m_iColumn = key == WIDGET_KEY_LEFT ? (m_iColumn + m_iColumns - 1) % m_iColumns
+                                           : (m_iColumn + 1) % m_iColumns;
         handled = true;
         break;
-    case KEYBOARD_KEY_UP:
+    case WIDGET_KEY_UP:
         handled = m_iRow > 0;
         m_iRow = handled ? m_iRow - 1 : -1;
         break;
-    case KEYBOARD_KEY_DOWN:
+    case WIDGET_KEY_DOWN:
         handled = m_iRow < m_iLines - 1;
         m_iRow = handled ? m_iRow + 1 : -1;
         break;

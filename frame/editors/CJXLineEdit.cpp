@@ -7,16 +7,6 @@
 CJXNumericalKeyboardMap* CJXLineEdit::s_pKeyboardMap = nullptr;
 int CJXLineEdit::s_iInstances = 0;
 
-namespace {
-
-constexpr int LINE_EDIT_KEY_LEFT = 0x3000;
-constexpr int LINE_EDIT_KEY_RIGHT = 0x3001;
-constexpr int LINE_EDIT_KEY_LONG_LEFT = 0x3004;
-constexpr int LINE_EDIT_KEY_LONG_RIGHT = 0x3005;
-constexpr int LINE_EDIT_KEY_CLEAR = 0x300E;
-
-} // namespace
-
 CJXLineEdit::CJXLineEdit(QWidget* parent)
     : QLineEdit(parent)
 {
@@ -90,11 +80,11 @@ bool CJXLineEdit::OnKeyEvent(QKeyEvent* event)
 
 bool CJXLineEdit::OnJoystick(int key)
 {
-    if (key == LINE_EDIT_KEY_LEFT) {
+    if (key == WIDGET_KEY_LEFT) {
         cursorBackward(false);
         return true;
     }
-    if (key == LINE_EDIT_KEY_RIGHT) {
+    if (key == WIDGET_KEY_RIGHT) {
         cursorForward(false);
         return true;
     }
@@ -103,11 +93,11 @@ bool CJXLineEdit::OnJoystick(int key)
 
 bool CJXLineEdit::OnJoystickLong(int key)
 {
-    if (key == LINE_EDIT_KEY_LONG_LEFT) {
+    if (key == WIDGET_KEY_LONG_LEFT) {
         home(true);
         return true;
     }
-    if (key == LINE_EDIT_KEY_LONG_RIGHT) {
+    if (key == WIDGET_KEY_LONG_RIGHT) {
         end(true);
         return true;
     }
@@ -116,7 +106,7 @@ bool CJXLineEdit::OnJoystickLong(int key)
 
 bool CJXLineEdit::OnHardKey(int key)
 {
-    if (key == LINE_EDIT_KEY_CLEAR) {
+    if (key == WIDGET_KEY_CLEAR) {
         backspace();
         return true;
     }

@@ -1,6 +1,7 @@
 #include "frame/editors/CJXNumericalKeyboardMap.h"
 
 #include "frame/app/CSAApplicationProfile.h"
+#include "frame/widgets/CJXWidgetInterface.h"
 
 #include <QChar>
 #include <QFile>
@@ -16,17 +17,6 @@ const char* const CJXNumericalKeyboardMap::DEFAULT_LAYOUT = "default.default";
 const char* const CJXNumericalKeyboardMap::FILENAME_KEYMAP = "keymap.ini";
 
 namespace {
-
-constexpr int KEYMAP_SHORT_FIRST = 0x300F; // key 1
-constexpr int KEYMAP_SHORT_NINE = 0x3017;
-constexpr int KEYMAP_SHORT_ZERO = 0x3018;
-constexpr int KEYMAP_SHORT_MINUS = 0x3019;
-constexpr int KEYMAP_SHORT_DOT = 0x301A;
-constexpr int KEYMAP_LONG_FIRST = 0x301B;
-constexpr int KEYMAP_LONG_NINE = 0x3023;
-constexpr int KEYMAP_LONG_ZERO = 0x3024;
-constexpr int KEYMAP_LONG_MINUS = 0x3025;
-constexpr int KEYMAP_LONG_DOT = 0x3026;
 
 constexpr int KEYMAP_INDEX_MINUS = 10;
 constexpr int KEYMAP_INDEX_ZERO = 11;
@@ -210,24 +200,27 @@ void CJXNumericalKeyboardMap::SetLayout(const QString& name)
 
 bool CJXNumericalKeyboardMap::IsLongPress(int key) const
 {
-    return key >= KEYMAP_LONG_FIRST && key <= KEYMAP_LONG_DOT;
+    return key >= CJXWidgetInterface::WIDGET_KEY_NUMERIC_LONG_ONE
+        && key <= CJXWidgetInterface::WIDGET_KEY_NUMERIC_LONG_POINT;
 }
 
 int CJXNumericalKeyboardMap::GetIndex(int key) const
 {
-    if (key >= KEYMAP_SHORT_FIRST && key <= KEYMAP_SHORT_NINE)
-        return key - KEYMAP_SHORT_FIRST + 1;
-    if (key >= KEYMAP_LONG_FIRST && key <= KEYMAP_LONG_NINE)
-        return key - KEYMAP_LONG_FIRST + 1;
+    if (key >= CJXWidgetInterface::WIDGET_KEY_NUMERIC_ONE
+        && key <= CJXWidgetInterface::WIDGET_KEY_NUMERIC_NINE)
+        return key - CJXWidgetInterface::WIDGET_KEY_NUMERIC_ONE + 1;
+    if (key >= CJXWidgetInterface::WIDGET_KEY_NUMERIC_LONG_ONE
+        && key <= CJXWidgetInterface::WIDGET_KEY_NUMERIC_LONG_NINE)
+        return key - CJXWidgetInterface::WIDGET_KEY_NUMERIC_LONG_ONE + 1;
     switch (key) {
-    case KEYMAP_SHORT_MINUS:
-    case KEYMAP_LONG_MINUS:
+    case CJXWidgetInterface::WIDGET_KEY_NUMERIC_MINUS:
+    case CJXWidgetInterface::WIDGET_KEY_NUMERIC_LONG_MINUS:
         return KEYMAP_INDEX_MINUS;
-    case KEYMAP_SHORT_ZERO:
-    case KEYMAP_LONG_ZERO:
+    case CJXWidgetInterface::WIDGET_KEY_NUMERIC_ZERO:
+    case CJXWidgetInterface::WIDGET_KEY_NUMERIC_LONG_ZERO:
         return KEYMAP_INDEX_ZERO;
-    case KEYMAP_SHORT_DOT:
-    case KEYMAP_LONG_DOT:
+    case CJXWidgetInterface::WIDGET_KEY_NUMERIC_POINT:
+    case CJXWidgetInterface::WIDGET_KEY_NUMERIC_LONG_POINT:
         return KEYMAP_INDEX_DOT;
     default:
         return 0;

@@ -13,17 +13,6 @@
 #include <QRect>
 #include <QString>
 
-namespace {
-
-constexpr int SYLLABE_KEY_LEFT = 0x3000;
-constexpr int SYLLABE_KEY_RIGHT = 0x3001;
-constexpr int SYLLABE_KEY_ENTER = 0x3008;
-constexpr int SYLLABE_KEY_CLEAR = 0x300E;
-constexpr int SYLLABE_KEY_KEYPAD_FIRST = 0x300F;
-constexpr int SYLLABE_KEY_KEYPAD_LAST = 0x301A;
-
-} // namespace
-
 CJXSyllabeSelector::CJXSyllabeSelector(QWidget* parent)
     : CJXWidget(parent, Qt::WindowFlags())
 {
@@ -146,11 +135,11 @@ void CJXSyllabeSelector::Clear()
 
 bool CJXSyllabeSelector::OnJoystick(int key)
 {
-    if (key == SYLLABE_KEY_LEFT) {
+    if (key == WIDGET_KEY_LEFT) {
         SelectPrevSymbol();
         return true;
     }
-    if (key == SYLLABE_KEY_RIGHT) {
+    if (key == WIDGET_KEY_RIGHT) {
         SelectNextSymbol();
         return true;
     }
@@ -159,13 +148,13 @@ bool CJXSyllabeSelector::OnJoystick(int key)
 
 bool CJXSyllabeSelector::OnHardKey(int key)
 {
-    if (key == SYLLABE_KEY_ENTER) {
+    if (key == WIDGET_KEY_ENTER) {
         const QChar symbol = GetSelectedSymbol();
         if (!symbol.isNull())
             emit signalSymbolSelected(symbol);
         return true;
     }
-    if (key == SYLLABE_KEY_CLEAR) {
+    if (key == WIDGET_KEY_CLEAR) {
         Backspace();
         return true;
     }
@@ -179,7 +168,7 @@ void CJXSyllabeSelector::keyReleaseEvent(QKeyEvent* event)
     if (KeyReleaseEventHandler(event))
         return;
     const int key = event->key();
-    if (key < SYLLABE_KEY_KEYPAD_FIRST || key > SYLLABE_KEY_KEYPAD_LAST) {
+    if (key < WIDGET_KEY_NUMERIC_FIRST || key > WIDGET_KEY_NUMERIC_LAST) {
         event->ignore();
         return;
     }

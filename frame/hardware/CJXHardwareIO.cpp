@@ -2,6 +2,7 @@
 
 #include "common/CJXPlatform.h"
 #include "frame/hardware/CJXHardware.h"
+#include "frame/widgets/CJXWidgetInterface.h"
 
 #include <QByteArray>
 #include <QSocketNotifier>
@@ -25,35 +26,37 @@ const uint32_t CJXHardwareIO::s_uDelayForDistinguishKeys = 80;
 
 namespace {
 
+using HardKey = CJXWidgetInterface;
+
 struct HardwareIoEntry {
     int code;
     CJXHardwareIO::SHardKey key;
 };
 
 const HardwareIoEntry HARDWAREIO_TABLE[] = {
-    { 2, { 4047, 0x300F, 0x301B, 3 } },
-    { 3, { 4047, 0x3010, 0x301C, 3 } },
-    { 4, { 4047, 0x3011, 0x301D, 3 } },
-    { 5, { 4047, 0x3012, 0x301E, 3 } },
-    { 6, { 4047, 0x3013, 0x301F, 3 } },
-    { 7, { 4047, 0x3014, 0x3020, 3 } },
-    { 8, { 4047, 0x3015, 0x3021, 3 } },
-    { 9, { 4047, 0x3016, 0x3022, 3 } },
-    { 10, { 4047, 0x3017, 0x3023, 3 } },
-    { 11, { 4047, 0x3018, 0x3024, 3 } },
-    { 12, { 4047, 0x3019, 0x3025, 3 } },
-    { 52, { 4047, 0x301A, 0x3026, 3 } },
-    { 28, { 4001, 0x3008, 0, 1 } },
-    { 46, { 4005, 0x300E, 0x3027, 1 } },
-    { 48, { 4005, 0x3009, 0, 1 } },
-    { 50, { 4051, 0x300D, 0x302A, 1 } },
-    { 59, { 4005, 0x300A, 0, 1 } },
-    { 60, { 4005, 0x300B, 0, 1 } },
-    { 61, { 4005, 0x300C, 0, 1 } },
-    { 103, { 4001, 0x3002, 0x3006, 1 } },
-    { 105, { 4001, 0x3000, 0x3004, 1 } },
-    { 106, { 4001, 0x3001, 0x3005, 1 } },
-    { 108, { 4001, 0x3003, 0x3007, 1 } },
+    { 2, { 4047, HardKey::WIDGET_KEY_NUMERIC_ONE, HardKey::WIDGET_KEY_NUMERIC_LONG_ONE, 3 } },
+    { 3, { 4047, HardKey::WIDGET_KEY_NUMERIC_TWO, HardKey::WIDGET_KEY_NUMERIC_LONG_TWO, 3 } },
+    { 4, { 4047, HardKey::WIDGET_KEY_NUMERIC_THREE, HardKey::WIDGET_KEY_NUMERIC_LONG_THREE, 3 } },
+    { 5, { 4047, HardKey::WIDGET_KEY_NUMERIC_FOUR, HardKey::WIDGET_KEY_NUMERIC_LONG_FOUR, 3 } },
+    { 6, { 4047, HardKey::WIDGET_KEY_NUMERIC_FIVE, HardKey::WIDGET_KEY_NUMERIC_LONG_FIVE, 3 } },
+    { 7, { 4047, HardKey::WIDGET_KEY_NUMERIC_SIX, HardKey::WIDGET_KEY_NUMERIC_LONG_SIX, 3 } },
+    { 8, { 4047, HardKey::WIDGET_KEY_NUMERIC_SEVEN, HardKey::WIDGET_KEY_NUMERIC_LONG_SEVEN, 3 } },
+    { 9, { 4047, HardKey::WIDGET_KEY_NUMERIC_EIGHT, HardKey::WIDGET_KEY_NUMERIC_LONG_EIGHT, 3 } },
+    { 10, { 4047, HardKey::WIDGET_KEY_NUMERIC_NINE, HardKey::WIDGET_KEY_NUMERIC_LONG_NINE, 3 } },
+    { 11, { 4047, HardKey::WIDGET_KEY_NUMERIC_ZERO, HardKey::WIDGET_KEY_NUMERIC_LONG_ZERO, 3 } },
+    { 12, { 4047, HardKey::WIDGET_KEY_NUMERIC_MINUS, HardKey::WIDGET_KEY_NUMERIC_LONG_MINUS, 3 } },
+    { 52, { 4047, HardKey::WIDGET_KEY_NUMERIC_POINT, HardKey::WIDGET_KEY_NUMERIC_LONG_POINT, 3 } },
+    { 28, { 4001, HardKey::WIDGET_KEY_ENTER, 0, 1 } },
+    { 46, { 4005, HardKey::WIDGET_KEY_CLEAR, HardKey::WIDGET_KEY_HARD_LONG_CLEAR, 1 } },
+    { 48, { 4005, HardKey::WIDGET_KEY_BACK, 0, 1 } },
+    { 50, { 4051, HardKey::WIDGET_KEY_MENU, HardKey::WIDGET_KEY_HARD_LONG_MENU, 1 } },
+    { 59, { 4005, HardKey::WIDGET_KEY_FIRST_SCREEN, 0, 1 } },
+    { 60, { 4005, HardKey::WIDGET_KEY_SECOND_SCREEN, 0, 1 } },
+    { 61, { 4005, HardKey::WIDGET_KEY_THIRD_SCREEN, 0, 1 } },
+    { 103, { 4001, HardKey::WIDGET_KEY_UP, HardKey::WIDGET_KEY_LONG_UP, 1 } },
+    { 105, { 4001, HardKey::WIDGET_KEY_LEFT, HardKey::WIDGET_KEY_LONG_LEFT, 1 } },
+    { 106, { 4001, HardKey::WIDGET_KEY_RIGHT, HardKey::WIDGET_KEY_LONG_RIGHT, 1 } },
+    { 108, { 4001, HardKey::WIDGET_KEY_DOWN, HardKey::WIDGET_KEY_LONG_DOWN, 1 } },
 };
 
 struct HardwareIoTable {
@@ -195,7 +198,7 @@ void CJXHardwareIO::MarkActivity(uint16_t code)
     const SHardKey& entry = s_tHardKeysExchangeData[code];
     if (entry.marker == 0)
         return;
-    m_bEnterPressed = entry.key == KEY_ENTER;
+    m_bEnterPressed = entry.key == HardKey::WIDGET_KEY_ENTER;
     if (m_bUserInteracted)
         return;
     m_bUserInteracted = true;
@@ -230,7 +233,7 @@ void CJXHardwareIO::slotSendHardKeysJXEvents(int)
                 MarkActivity(code);
                 return;
             }
-            if (entry.key == KEY_ENTER) {
+            if (entry.key == HardKey::WIDGET_KEY_ENTER) {
                 if (m_uLongPressKey != code)
                     SendJXEventToTarget(POWER_EVENT, POWER_OFF_REQUEST, 0L);
                 m_uLongPressKey = code;
@@ -277,7 +280,8 @@ void CJXHardwareIO::slotSendHardKeysJXEvents(int)
     m_uLastReleasedKey = code;
     m_uLastReleaseTime = time;
     m_iClickCounter = static_cast<int16_t>(count);
-    if (entry.marker != 0 && (entry.key == KEY_MENU || entry.keyClass == 1 || entry.keyClass == 3))
+    if (entry.marker != 0
+        && (entry.key == HardKey::WIDGET_KEY_MENU || entry.keyClass == 1 || entry.keyClass == 3))
         SendKeyEventToTarget(entry.key, count);
 }
 
@@ -289,6 +293,6 @@ void CJXHardwareIO::slotSendEnterHardKeyJXEvent(int)
     const SHardKey& entry = s_tHardKeysExchangeData[record.code];
     if (record.value == 1 && entry.marker != 0) {
         m_iClickCounter = 0;
-        m_bEnterPressed = entry.key == KEY_ENTER;
+        m_bEnterPressed = entry.key == HardKey::WIDGET_KEY_ENTER;
     }
 }

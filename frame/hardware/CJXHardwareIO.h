@@ -15,8 +15,6 @@ class QSocketNotifier;
 class CJXHardwareIO : public QObject, public CJXHardwareDevice {
     Q_OBJECT
 public:
-    // Device key codes used here.
-    enum : int { KEY_ENTER = 0x3008, KEY_MENU = 0x300D };
     enum : unsigned short { HARD_KEY_EVENT = 4049, POWER_EVENT = 4004 };
     enum : unsigned int { POWER_OFF_REQUEST = 8 };
 

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QWidget>
 #include <QWindow>
 
 #include <fcntl.h>
@@ -88,13 +89,21 @@ void CJXScreenMirror::Mirror()
 {
     if (!m_pPixels)
         return;
-    // Every window where it stands, in the order they were made: popups
-    // and message boxes over the screen they were opened from.
+    // Every window where it stands: those never shown or raised since the
+    // mirror began in the order they were made, then the others as they
+    // were stacked, so popups and message boxes lie over the screen they
+    // were opened from and a screen raised again over the one it left.
+    QList<QWindow*> windows = QGuiApplication::topLevelWindows();
+    QList<QWindow*> stacked;
+    for (const QPointer<QWindow>& window : m_Stacking)
+        if (window && windows.removeOne(window.data()))
+            stacked.append(window.data());
+    windows += stacked;
     QImage screen(m_iWidth, m_iHeight, QImage::Format_RGB16);
     screen.fill(Qt::black);
     {
         QPainter painter(&screen);
-        for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        for (QWindow* window : windows) {
             if (!window->isVisible() || window->type() == Qt::Desktop || !window->screen())
                 continue;
             const QPixmap shown = window->screen()->grabWindow(window->winId());
@@ -110,12 +119,28 @@ void CJXScreenMirror::Mirror()
     }
 }
 
+void CJXScreenMirror::Restack(QObject* watched)
+{
+    auto* widget = qobject_cast<QWidget*>(watched);
+    QWindow* window = widget && widget->isWindow() ? widget->windowHandle() : nullptr;
+    if (!window)
+        return;
+    m_Stacking.removeAll(QPointer<QWindow>(window));
+    m_Stacking.removeAll(QPointer<QWindow>());
+    m_Stacking.append(window);
+}
+
 bool CJXScreenMirror::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::ZOrderChange:
+        Restack(watched);
+        if (!m_Pending.isActive())
+            m_Pending.start();
+        break;
     case QEvent::Paint:
     case QEvent::UpdateRequest:
-    case QEvent::Show:
     case QEvent::Hide:
     case QEvent::Move:
     case QEvent::Expose:

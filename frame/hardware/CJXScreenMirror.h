@@ -2,9 +2,12 @@
 
 #include "frame/hardware/CJXFrameBuffer.h"
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <QWindow>
 
 class QEvent;
 
@@ -42,6 +45,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A window shown or raised goes over the others.
+    void Restack(QObject* watched);
+
     QString m_Path;
     quint16* m_pPixels = nullptr;
     qint64 m_iBytes = 0;
@@ -50,4 +56,8 @@ private:
     int m_iHeld = 0;
     // Repaints come in bursts: one copy shortly after the first of them.
     QTimer m_Pending;
+    // The offscreen platform keeps no stacking order, and screens stay
+    // shown while another is raised over them: the windows in the order
+    // they were last shown or raised, the top one last.
+    QList<QPointer<QWindow>> m_Stacking;
 };

@@ -251,16 +251,16 @@ bool CJXApplicationDetails::OnHardKey(int key)
 {
     m_iKeySequence = 0;
     switch (key) {
-    case 0x3008:
-    case 0x3009:
-    case 0x300E:
+    case WIDGET_KEY_ENTER:
+    case WIDGET_KEY_BACK:
+    case WIDGET_KEY_CLEAR:
         ModalExit(0);
         return true;
-    case 0x300A:
-    case 0x300B:
-    case 0x300C:
-    case 0x300D:
-    case 0x302A:
+    case WIDGET_KEY_FIRST_SCREEN:
+    case WIDGET_KEY_SECOND_SCREEN:
+    case WIDGET_KEY_THIRD_SCREEN:
+    case WIDGET_KEY_MENU:
+    case WIDGET_KEY_HARD_LONG_MENU:
         // The window below handles the key as well.
         ModalExit(0);
         return false;
@@ -271,13 +271,14 @@ bool CJXApplicationDetails::OnHardKey(int key)
 
 bool CJXApplicationDetails::OnNumericKey(int key)
 {
+    // The hidden diagnostics sequence: minus, then decimal point.
     if (m_iKeySequence == 0) {
-        if (key == DIAGNOSTICS_FIRST_KEY)
+        if (key == WIDGET_KEY_NUMERIC_MINUS)
             m_iKeySequence = 1;
         return true;
     }
     m_iKeySequence = 0;
-    if (key == DIAGNOSTICS_SECOND_KEY)
+    if (key == WIDGET_KEY_NUMERIC_POINT)
         ShowDiagnostics();
     return true;
 }

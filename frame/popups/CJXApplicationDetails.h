@@ -47,10 +47,6 @@ class FJXApplicationDetails : public Ui_FJXApplicationDetails { };
 class CJXApplicationDetails : public CJXPopUp, public Ui::FJXApplicationDetails {
     Q_OBJECT
 public:
-    // The hidden diagnostics sequence: minus, then decimal point.
-    static constexpr int DIAGNOSTICS_FIRST_KEY = 0x3019;
-    static constexpr int DIAGNOSTICS_SECOND_KEY = 0x301A;
-
     explicit CJXApplicationDetails(QWidget* parent);
     ~CJXApplicationDetails() override;
 

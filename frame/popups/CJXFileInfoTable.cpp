@@ -21,10 +21,6 @@ const int CJXFileInfoTable::FIRST_NUMBER = 2;
 
 namespace {
 
-const int FILE_INFO_KEY_LEFT = 0x3000;
-const int FILE_INFO_KEY_RIGHT = 0x3001;
-const int FILE_INFO_KEY_UP = 0x3002;
-const int FILE_INFO_KEY_DOWN = 0x3003;
 const int FILE_INFO_LABEL_TEXT = 3375;
 
 } // namespace
@@ -93,9 +89,9 @@ void CJXFileInfoTable::PaintWidget(QPainter&, const QRect&) { }
 bool CJXFileInfoTable::OnJoystick(int key)
 {
     const int row = currentRow();
-    if (key == FILE_INFO_KEY_LEFT || key == FILE_INFO_KEY_UP)
+    if (key == WIDGET_KEY_LEFT || key == WIDGET_KEY_UP)
         setCurrentCell(row <= 0 ? ROW_COUNT - 1 : row - 1, 0);
-    else if (key == FILE_INFO_KEY_RIGHT || key == FILE_INFO_KEY_DOWN)
+    else if (key == WIDGET_KEY_RIGHT || key == WIDGET_KEY_DOWN)
         setCurrentCell(row < 0 || row >= ROW_COUNT - 1 ? 0 : row + 1, 0);
     return true;
 }

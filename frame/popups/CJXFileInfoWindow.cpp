@@ -19,14 +19,6 @@
 #include <QVBoxLayout>
 #include <QVariant>
 
-namespace {
-
-const int FILE_INFO_WINDOW_KEY_ENTER = 0x3008;
-const int FILE_INFO_WINDOW_KEY_BACK = 0x3009;
-const int FILE_INFO_WINDOW_KEY_CLEAR = 0x300E;
-
-} // namespace
-
 void Ui_CJXFileInfoWindow::setupUi(QWidget* CJXFileInfoWindow)
 {
     if (CJXFileInfoWindow->objectName().isEmpty())
@@ -156,13 +148,13 @@ void CJXFileInfoWindow::OnMenuOption(int id)
 bool CJXFileInfoWindow::OnHardKey(int key)
 {
     switch (key) {
-    case FILE_INFO_WINDOW_KEY_ENTER:
+    case WIDGET_KEY_ENTER:
         EditComment(-1);
         return true;
-    case FILE_INFO_WINDOW_KEY_BACK:
+    case WIDGET_KEY_BACK:
         StoreAndLeave();
         return true;
-    case FILE_INFO_WINDOW_KEY_CLEAR:
+    case WIDGET_KEY_CLEAR:
         if (QTableWidgetItem* value = m_pEntryTable->item(m_pEntryTable->currentRow(), 1))
             value->setText(QString());
         return true;

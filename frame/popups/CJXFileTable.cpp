@@ -17,16 +17,6 @@ const int CJXFileTable::DATE_WIDTH = 55;
 const int CJXFileTable::LONGPRESS_STEP_SIZE = 5;
 const int CJXFileTable::ROW_HEIGHT = 28;
 
-namespace {
-
-const int FILE_TABLE_KEY_UP = 0x3002;
-const int FILE_TABLE_KEY_DOWN = 0x3003;
-const int FILE_TABLE_KEY_LONG_UP = 0x3006;
-const int FILE_TABLE_KEY_LONG_DOWN = 0x3007;
-const int FILE_TABLE_KEY_ENTER = 0x3008;
-
-} // namespace
-
 CJXFileTable::CJXFileTable(QWidget* parent)
     : QTableWidget(parent)
 {
@@ -199,9 +189,9 @@ bool CJXFileTable::OnJoystick(int key)
 {
     const int files = m_listFiles.size();
     const int row = currentRow();
-    if (key == FILE_TABLE_KEY_UP)
+    if (key == WIDGET_KEY_UP)
         MakeCurrent(row <= 0 ? files - 1 : row - 1);
-    else if (key == FILE_TABLE_KEY_DOWN)
+    else if (key == WIDGET_KEY_DOWN)
         MakeCurrent(row < 0 || row >= files - 1 ? 0 : row + 1);
     return true;
 }
@@ -209,9 +199,9 @@ bool CJXFileTable::OnJoystick(int key)
 bool CJXFileTable::OnJoystickLong(int key)
 {
     int step = 0;
-    if (key == FILE_TABLE_KEY_LONG_UP)
+    if (key == WIDGET_KEY_LONG_UP)
         step = -LONGPRESS_STEP_SIZE;
-    else if (key == FILE_TABLE_KEY_LONG_DOWN)
+    else if (key == WIDGET_KEY_LONG_DOWN)
         step = LONGPRESS_STEP_SIZE;
     else
         return false;
@@ -226,7 +216,7 @@ bool CJXFileTable::OnJoystickLong(int key)
 bool CJXFileTable::OnHardKey(int key)
 {
     QFileInfo file;
-    if (key == FILE_TABLE_KEY_ENTER && GetSelectedFile(file))
+    if (key == WIDGET_KEY_ENTER && GetSelectedFile(file))
         emit signalItemActivated(file);
     // The window hears Enter too.
     return false;

@@ -26,13 +26,6 @@
 #include <QVBoxLayout>
 #include <QVariant>
 
-namespace {
-
-const int FILE_WINDOW_KEY_BACK = 0x3009;
-const int FILE_WINDOW_KEY_CLEAR = 0x300E;
-
-} // namespace
-
 void Ui_CJXFileWindow::setupUi(QWidget* CJXFileWindow)
 {
     if (CJXFileWindow->objectName().isEmpty())
@@ -158,10 +151,10 @@ void CJXFileWindow::slotSelectionChanged()
 bool CJXFileWindow::OnHardKey(int key)
 {
     switch (key) {
-    case FILE_WINDOW_KEY_BACK:
+    case WIDGET_KEY_BACK:
         SwitchToPrevious(QVariant());
         return true;
-    case FILE_WINDOW_KEY_CLEAR:
+    case WIDGET_KEY_CLEAR:
         DeleteSelectedFile();
         return true;
     default:

@@ -115,17 +115,17 @@ void CJXListPopup::UpdateArrows()
 bool CJXListPopup::OnHardKey(int key)
 {
     switch (key) {
-    case 0x300A:
-    case 0x300B:
-    case 0x300C:
-    case 0x300D:
-    case 0x302A:
+    case WIDGET_KEY_FIRST_SCREEN:
+    case WIDGET_KEY_SECOND_SCREEN:
+    case WIDGET_KEY_THIRD_SCREEN:
+    case WIDGET_KEY_MENU:
+    case WIDGET_KEY_HARD_LONG_MENU:
         ModalExit(-2);
         return false;
-    case 0x3008:
-    case 0x3009:
-    case 0x300E:
-    case 0x3027:
+    case WIDGET_KEY_ENTER:
+    case WIDGET_KEY_BACK:
+    case WIDGET_KEY_CLEAR:
+    case WIDGET_KEY_HARD_LONG_CLEAR:
         ModalExit(-1);
         return true;
     default:

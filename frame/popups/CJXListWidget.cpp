@@ -259,13 +259,13 @@ void CJXListWidget::slotActivateSelectedItem()
 bool CJXListWidget::OnJoystick(int key)
 {
     const bool horizontal = m_eOrientation == Qt::Horizontal;
-    const int previousKey = horizontal ? 0x3000 : 0x3002;
-    const int nextKey = horizontal ? 0x3001 : 0x3003;
+    const int previousKey = horizontal ? WIDGET_KEY_LEFT : WIDGET_KEY_UP;
+    const int nextKey = horizontal ? WIDGET_KEY_RIGHT : WIDGET_KEY_DOWN;
     bool previous = key == previousKey;
     bool next = key == nextKey;
     if (!horizontal) {
-        previous = previous || key == 0x3006;
-        next = next || key == 0x3007;
+        previous = previous || key == WIDGET_KEY_LONG_UP;
+        next = next || key == WIDGET_KEY_LONG_DOWN;
     }
     if (!previous && !next)
         return false;
@@ -293,14 +293,14 @@ bool CJXListWidget::OnJoystick(int key)
 
 bool CJXListWidget::OnJoystickLong(int key)
 {
-    if (key == 0x3006 || key == 0x3007)
+    if (key == WIDGET_KEY_LONG_UP || key == WIDGET_KEY_LONG_DOWN)
         return OnJoystick(key);
     return true;
 }
 
 bool CJXListWidget::OnHardKey(int key)
 {
-    if (key == 0x3008 && m_iSelectedItem >= 0) {
+    if (key == WIDGET_KEY_ENTER && m_iSelectedItem >= 0) {
         emit signalItemActivated(m_iSelectedItem);
         return true;
     }
@@ -311,15 +311,15 @@ bool CJXListWidget::OnNumericKey(int key)
 {
     if (!s_bShowMenuShortcuts || m_bShortcutsGrayed)
         return false;
-    if (key >= 0x300F && key <= 0x3018) {
-        const int digit = (key - 0x300E) % 10;
+    if (key >= WIDGET_KEY_NUMERIC_ONE && key <= WIDGET_KEY_NUMERIC_ZERO) {
+        const int digit = (key - WIDGET_KEY_NUMERIC_ONE + 1) % 10;
         if (m_bShortcutSelectsOnly)
             SelectShortcut(digit);
         else
             ActivateShortcut(digit);
         return true;
     }
-    if (key == 0x3019 || key == 0x301A)
+    if (key == WIDGET_KEY_NUMERIC_MINUS || key == WIDGET_KEY_NUMERIC_POINT)
         return m_bShortcutSelectsOnly;
     return true;
 }

@@ -315,7 +315,7 @@ void CJXMenu::showEvent(QShowEvent* event)
         const int index = m_options.IndexById(m_iDefaultItem);
         m_pTWVerticalMenu->SetSelectedItem(index >= 0 ? index : 0);
     } else if (m_iDefaultItem == -1) {
-        CJXWidgetInterface::SendKeyEvent(this, 0x3000, 1);
+        CJXWidgetInterface::SendKeyEvent(this, WIDGET_KEY_LEFT, 1);
         m_pTWVerticalMenu->SetSelectedItem(qMax(0, m_pTWVerticalMenu->GetItemCount() - 1));
     } else {
         m_pTWVerticalMenu->SetSelectedItem(0);
@@ -397,7 +397,8 @@ void CJXMenu::slotSubMenuActivated(int a_iIndex)
 
 bool CJXMenu::OnJoystick(int key)
 {
-    if (key < 0x3000 || key > 0x3007 || key == 0x3004 || key == 0x3005)
+    if (key < WIDGET_KEY_LEFT || key > WIDGET_KEY_LONG_DOWN || key == WIDGET_KEY_LONG_LEFT
+        || key == WIDGET_KEY_LONG_RIGHT)
         return true;
     if (!m_pTWHorizontalMenu || !m_pTWVerticalMenu)
         return true;
@@ -406,11 +407,11 @@ bool CJXMenu::OnJoystick(int key)
     CJXListWidget* vertical = m_pTWVerticalMenu;
     CJXListWidget* sub = m_pSubMenu ? m_pSubMenu->GetList() : nullptr;
     switch (key) {
-    case 0x3000:
+    case WIDGET_KEY_LEFT:
         if (sub && focus != sub)
             FocusSubMenu();
         break;
-    case 0x3001:
+    case WIDGET_KEY_RIGHT:
         if (sub && focus == sub) {
             sub->SetSelectedItem(-1);
             vertical->setFocus();
@@ -424,7 +425,7 @@ bool CJXMenu::OnJoystick(int key)
         // Up and down leave one list for the other: up enters the vertical
         // list at its end, down at its start.
         if (focus == horizontal) {
-            const bool up = key == 0x3002 || key == 0x3006;
+            const bool up = key == WIDGET_KEY_UP || key == WIDGET_KEY_LONG_UP;
             horizontal->SetSelectedItem(-1);
             vertical->SetSelectedItem(up ? vertical->GetItemCount() - 1 : 0);
             vertical->setFocus();
@@ -446,7 +447,7 @@ bool CJXMenu::OnJoystickLong(int key)
 bool CJXMenu::OnHardKey(int key)
 {
     switch (key) {
-    case 0x300D: {
+    case WIDGET_KEY_MENU: {
         if (!m_pTWVerticalMenu) {
             ModalExit(-1);
             break;
@@ -455,19 +456,19 @@ bool CJXMenu::OnHardKey(int key)
         if (common < 0 || m_pTWVerticalMenu->GetSelectedItem() != common) {
             m_pTWVerticalMenu->SetSelectedItem(qMax(0, common));
             m_pTWVerticalMenu->setFocus();
-            OnJoystick(0x3000);
+            OnJoystick(WIDGET_KEY_LEFT);
         } else {
             ModalExit(-1);
         }
         break;
     }
-    case 0x300A:
+    case WIDGET_KEY_FIRST_SCREEN:
         ModalExit(ID_FIRST_FUNCTION_KEY);
         break;
-    case 0x300B:
+    case WIDGET_KEY_SECOND_SCREEN:
         ModalExit(ID_SECOND_FUNCTION_KEY);
         break;
-    case 0x300C:
+    case WIDGET_KEY_THIRD_SCREEN:
         ModalExit(ID_THIRD_FUNCTION_KEY);
         break;
     default:

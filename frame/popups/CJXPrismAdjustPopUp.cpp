@@ -240,15 +240,15 @@ bool CJXPrismAdjustPopUp::OnJoystick(int /*key*/)
 bool CJXPrismAdjustPopUp::OnHardKey(int key)
 {
     switch (key) {
-    case 0x3008:
-    case 0x3009:
-    case 0x300B:
+    case WIDGET_KEY_ENTER:
+    case WIDGET_KEY_BACK:
+    case WIDGET_KEY_SECOND_SCREEN:
         ModalExit(0);
         break;
-    case 0x300A:
-    case 0x300C:
-    case 0x300D:
-    case 0x302A:
+    case WIDGET_KEY_FIRST_SCREEN:
+    case WIDGET_KEY_THIRD_SCREEN:
+    case WIDGET_KEY_MENU:
+    case WIDGET_KEY_HARD_LONG_MENU:
         ModalExit(0);
         if (QWidget* parent = parentWidget())
             SendKeyEvent(parent, key, 1);

@@ -11,10 +11,10 @@ CJXPropertiesListPopup::~CJXPropertiesListPopup() = default;
 
 bool CJXPropertiesListPopup::OnJoystick(int key)
 {
-    if (key != 0x3000 && key != 0x3001)
+    if (key != WIDGET_KEY_LEFT && key != WIDGET_KEY_RIGHT)
         return true;
     ModalExit(0);
     // The table that opened the popup takes the value as if Enter was pressed.
-    CJXWidgetInterface::SendKeyEvent(parentWidget(), 0x3008, 1);
+    CJXWidgetInterface::SendKeyEvent(parentWidget(), WIDGET_KEY_ENTER, 1);
     return false;
 }

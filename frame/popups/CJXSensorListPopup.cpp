@@ -31,7 +31,7 @@ bool CJXSensorListPopup::SetupSkin()
 
 bool CJXSensorListPopup::OnHardKey(int key)
 {
-    if (key == 0x300E) {
+    if (key == WIDGET_KEY_CLEAR) {
         ModalExit(REMOVE_BASE - GetSelectedItemIndex());
         return true;
     }

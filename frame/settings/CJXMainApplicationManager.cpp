@@ -46,14 +46,6 @@ const int APP_MANAGER_TABLE_HEIGHT = 155;
 const int APP_MANAGER_SCROLLING_TABLE_HEIGHT = 120;
 const int APP_MANAGER_ROWS_WITHOUT_ARROWS = 6;
 
-enum : int {
-    APP_MANAGER_KEY_ENTER = 0x3008,
-    APP_MANAGER_KEY_BACK = 0x3009,
-    APP_MANAGER_KEY_MENU = 0x300D,
-    APP_MANAGER_KEY_CLEAR = 0x300E,
-    APP_MANAGER_KEY_MENU_LONG = 0x302A
-};
-
 // Screen menu items and the common commands they run.
 enum : int { APP_MANAGER_MENU_OPEN = 0, APP_MANAGER_MENU_SETTINGS = 2, APP_MANAGER_MENU_TURN_OFF = 3 };
 
@@ -159,7 +151,7 @@ bool CJXMainApplicationManager::OnJoystick(int)
 bool CJXMainApplicationManager::OnHardKey(int key)
 {
     switch (key) {
-    case APP_MANAGER_KEY_ENTER: {
+    case WIDGET_KEY_ENTER: {
         const int row = tableWidget->currentRow();
         if (!m_mapRowApplication.contains(row))
             return true;
@@ -167,11 +159,11 @@ bool CJXMainApplicationManager::OnHardKey(int key)
             ShowHintMessage(CITranslator::Str(2174), HINT_SECONDS);
         return true;
     }
-    case APP_MANAGER_KEY_BACK:
+    case WIDGET_KEY_BACK:
         SwitchToPrevious(QVariant());
         return true;
-    case APP_MANAGER_KEY_MENU:
-    case APP_MANAGER_KEY_MENU_LONG:
+    case WIDGET_KEY_MENU:
+    case WIDGET_KEY_HARD_LONG_MENU:
         if (!m_pMenuPopup) {
             DisplayMenu();
         } else {
@@ -179,7 +171,7 @@ bool CJXMainApplicationManager::OnHardKey(int key)
             m_pMenuPopup = nullptr;
         }
         return true;
-    case APP_MANAGER_KEY_CLEAR:
+    case WIDGET_KEY_CLEAR:
         return true;
     default:
         return CJXWindow::OnHardKey(key);

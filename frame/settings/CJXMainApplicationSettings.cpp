@@ -74,7 +74,6 @@ const int APP_SETTINGS_TABLE_WIDTH = 295;
 const int APP_SETTINGS_TABLE_HEIGHT = 180;
 const int APP_SETTINGS_FIRST_COLUMN = 160;
 
-enum : int { APP_SETTINGS_KEY_BACK = 0x3009 };
 enum : int { APP_SETTINGS_MENU_CLOSE = 1, APP_SETTINGS_MENU_CONFIGURATION = 2 };
 const long APP_SETTINGS_CLOSE_PICTURE = 0x3000026;
 const long APP_SETTINGS_SETTINGS_PICTURE = 0x4002004;
@@ -407,7 +406,7 @@ void CJXMainApplicationSettings::slotUpdateToolbar(int a_iRow, int, int, int)
 
 bool CJXMainApplicationSettings::OnHardKey(int key)
 {
-    if (key == APP_SETTINGS_KEY_BACK) {
+    if (key == WIDGET_KEY_BACK) {
         int id = 0;
         if (AppSettingsBackWindow(GetParameter(), id))
             SwitchTo(id, QVariant());

@@ -45,7 +45,6 @@ const long BATTERY_TEST_STOP_PICTURE = 0x3000050;
 const long BATTERY_TEST_CLEAR_PICTURE = 0x3000051;
 
 enum : int { BATTERY_TEST_MENU_START = 1, BATTERY_TEST_MENU_STOP = 2, BATTERY_TEST_MENU_CLEAR = 3 };
-enum : int { BATTERY_TEST_KEY_ENTER = 0x3008, BATTERY_TEST_KEY_BACK = 0x3009, BATTERY_TEST_KEY_CLEAR = 0x300E };
 
 // The power profile that never dims and never sleeps.
 const int BATTERY_TEST_POWER_PROFILE = 0;
@@ -451,7 +450,7 @@ bool CJXMainBatteryTest::OnHardKey(int key)
 {
     const int status = m_nLastBatteryStatus < 0 ? 0 : m_nLastBatteryStatus;
     switch (key) {
-    case BATTERY_TEST_KEY_ENTER:
+    case WIDGET_KEY_ENTER:
         if (status & BATTERY_TEST_EXTERNAL)
             InfoBox(2492);
         else if (IsTestRunning()) {
@@ -461,10 +460,10 @@ bool CJXMainBatteryTest::OnHardKey(int key)
             StartTest();
         }
         return true;
-    case BATTERY_TEST_KEY_BACK:
+    case WIDGET_KEY_BACK:
         SwitchToPrevious(QVariant());
         return true;
-    case BATTERY_TEST_KEY_CLEAR:
+    case WIDGET_KEY_CLEAR:
         if (IsTestRunning())
             InfoBox(2496);
         // No time-out: the values are cleared only on an answer.

@@ -45,8 +45,6 @@ const int CONFIGURATION_TABLE_HEIGHT = 185;
 const int CONFIGURATION_FONT = 265;
 const int CONFIGURATION_TITLE = K4_TEXT(1592);
 
-enum : int { CONFIGURATION_KEY_BACK = 0x3009, CONFIGURATION_KEY_ONE = 0x300F };
-
 bool ConfigurationIsShaftProgram()
 {
     return CSAApplicationProfile::GetApplicationName() == QLatin1String("shaftalignment");
@@ -238,7 +236,7 @@ void CJXMainConfiguration::InitializeMenu(CJXMenu& menu)
 
 bool CJXMainConfiguration::OnNumericKey(int key)
 {
-    const int entry = key - CONFIGURATION_KEY_ONE + 1;
+    const int entry = key - WIDGET_KEY_NUMERIC_ONE + 1;
     if (entry >= 1 && entry <= ENTRY_COUNT) {
         tableWidget->setCurrentCell((entry - 1) / COLUMN_COUNT, (entry - 1) % COLUMN_COUNT);
         OnMenuOption(entry);
@@ -248,7 +246,7 @@ bool CJXMainConfiguration::OnNumericKey(int key)
 
 bool CJXMainConfiguration::OnHardKey(int key)
 {
-    if (key == CONFIGURATION_KEY_BACK) {
+    if (key == WIDGET_KEY_BACK) {
         SwitchToPrevious(QVariant());
         return true;
     }

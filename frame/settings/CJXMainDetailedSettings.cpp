@@ -71,7 +71,6 @@ const int DETAILED_POPUP_FONT = 12;
 const int DETAILED_TOLERANCE_50HZ = 50;
 const int DETAILED_TOLERANCE_60HZ = 60;
 
-enum : int { DETAILED_KEY_BACK = 0x3009 };
 enum : int { DETAILED_MENU_CLOSE = 1, DETAILED_MENU_CONFIGURATION = 2 };
 const long DETAILED_CLOSE_PICTURE = 0x3000026;
 const long DETAILED_SETTINGS_PICTURE = 0x4002004;
@@ -359,7 +358,7 @@ void CJXMainDetailedSettings::PopupSweepAutoStart()
 
 bool CJXMainDetailedSettings::OnHardKey(int key)
 {
-    if (key == DETAILED_KEY_BACK) {
+    if (key == WIDGET_KEY_BACK) {
         int id = 0;
         SwitchTo(DetailedBackWindow(GetParameter(), id) ? id : 30008, QVariant());
         return true;

@@ -81,7 +81,6 @@ const int DEVICE_TITLE = K4_TEXT(1511);
 const int DEVICE_COMMAND_TIMEOUT = 40000;
 const int DEVICE_RESUME_WITH_BACKUP = 4;
 
-enum : int { DEVICE_KEY_LEFT = 0x3000, DEVICE_KEY_RIGHT = 0x3001, DEVICE_KEY_BACK = 0x3009 };
 enum : int { DEVICE_MENU_CLOSE = 1, DEVICE_MENU_CONFIGURATION = 2 };
 const long DEVICE_CLOSE_PICTURE = 0x3000026;
 const long DEVICE_SETTINGS_PICTURE = 0x4002004;
@@ -452,11 +451,11 @@ bool CJXMainDeviceSettings::OnJoystick(int key)
 {
     if (m_iCurrentRow != ROW_BRIGHTNESS)
         return false;
-    if (key == DEVICE_KEY_LEFT) {
+    if (key == WIDGET_KEY_LEFT) {
         SetBrightness(m_iBrightness - BRIGHTNESS_STEP);
         return true;
     }
-    if (key == DEVICE_KEY_RIGHT) {
+    if (key == WIDGET_KEY_RIGHT) {
         SetBrightness(m_iBrightness + BRIGHTNESS_STEP);
         return true;
     }
@@ -465,7 +464,7 @@ bool CJXMainDeviceSettings::OnJoystick(int key)
 
 bool CJXMainDeviceSettings::OnHardKey(int key)
 {
-    if (key == DEVICE_KEY_BACK) {
+    if (key == WIDGET_KEY_BACK) {
         SwitchTo(DEVICE_WINDOW_CONFIGURATION, QVariant());
         return true;
     }

@@ -122,7 +122,6 @@ const int LOCAL_POPUP_FONT = 12;
 const int LOCAL_TITLE = K4_TEXT(1477);
 const int LOCAL_OPTION_HINT = K4_TEXT(1478);
 
-enum : int { LOCAL_KEY_BACK = 0x3009 };
 enum : int { LOCAL_MENU_CLOSE = 1, LOCAL_MENU_CONFIGURATION = 2 };
 const long LOCAL_CLOSE_PICTURE = 0x3000026;
 const long LOCAL_SETTINGS_PICTURE = 0x4002004;
@@ -605,7 +604,7 @@ void CJXMainLocalSettings::DisplayDateTimeFormat()
 
 bool CJXMainLocalSettings::OnHardKey(int key)
 {
-    if (key == LOCAL_KEY_BACK) {
+    if (key == WIDGET_KEY_BACK) {
         SwitchTo(LOCAL_WINDOW_CONFIGURATION, QVariant());
         return true;
     }

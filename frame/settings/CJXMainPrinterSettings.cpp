@@ -60,7 +60,6 @@ const int PRINTER_FIRST_COLUMN = 160;
 // Longer type lists take the shortcuts from the printers' first letters.
 const int PRINTER_DIGIT_SHORTCUT_ENTRIES = 9;
 
-enum : int { PRINTER_KEY_BACK = 0x3009 };
 enum : int { PRINTER_MENU_CLOSE = 1, PRINTER_MENU_CONFIGURATION = 2, PRINTER_MENU_CANCEL_JOBS = 3 };
 const long PRINTER_CLOSE_PICTURE = 0x3000026;
 const long PRINTER_SETTINGS_PICTURE = 0x4002004;
@@ -361,7 +360,7 @@ void CJXMainPrinterSettings::DisplayValuePopup(int kind)
 
 bool CJXMainPrinterSettings::OnHardKey(int key)
 {
-    if (key == PRINTER_KEY_BACK) {
+    if (key == WIDGET_KEY_BACK) {
         SwitchToPrevious(QVariant());
         return true;
     }

@@ -5,6 +5,7 @@
 #include "frame/tests/KeyRecordingScreen.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 #include "frame/widgets/CJXWidget.h"
+#include "frame/widgets/CJXWidgetInterface.h"
 #include "tests/support/EnglishTexts.h"
 
 #include <gtest/gtest.h>
@@ -230,8 +231,8 @@ TEST_F(ApplicationDetailsTest, FileStoreUsage)
 TEST_F(ApplicationDetailsTest, HiddenSequenceShowsDiagnostics)
 {
     qputenv("NET_IP_ADDR_ETH0", "10.0.0.7");
-    const int minus = CJXApplicationDetails::DIAGNOSTICS_FIRST_KEY;
-    const int point = CJXApplicationDetails::DIAGNOSTICS_SECOND_KEY;
+    const int minus = CJXWidgetInterface::WIDGET_KEY_NUMERIC_MINUS;
+    const int point = CJXWidgetInterface::WIDGET_KEY_NUMERIC_POINT;
     EXPECT_EQ(minus, 0x3019);
     EXPECT_EQ(point, 0x301A);
     const struct {

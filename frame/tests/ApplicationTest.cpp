@@ -14,6 +14,7 @@
 #include <QFocusEvent>
 #include <QPalette>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 #include <QTextCodec>
 
@@ -56,9 +57,13 @@ class ApplicationTest : public AppFixture {
 protected:
     // The helper program with these arguments; its exit code, or -1 when it
     // did not end by itself (crash or time-out).
-    int RunHelper(const QString& program, const QStringList& arguments)
+    int RunHelper(const QString& program, const QStringList& arguments,
+        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+        const QString& workingDirectory = QString())
     {
         QProcess helper;
+        helper.setProcessEnvironment(environment);
+        helper.setWorkingDirectory(workingDirectory);
         helper.setProgram(program);
         helper.setArguments(arguments);
         helper.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -303,6 +308,35 @@ TEST_F(ApplicationTest, QuitArgumentEndsAfterStartingTheHardwareThread)
 TEST_F(ApplicationTest, FatalSignalRunsTheSplashAndEndsWithOne)
 {
     ASSERT_TRUE(k4test::PlaceStubCommand("/usb/splashcast.sh"));
+    EXPECT_EQ(RunHelper(K4_FRAME_APP_HELPER, { "term" }), 1);
+    EXPECT_TRUE(WaitForStubLine("splashcast.sh system_error"));
+}
+
+TEST_F(ApplicationTest, FatalSignalStartsTheSplashByItsPathWhateverTheDataRootIsCalled)
+{
+    // The same root under a name a shell would split and run commands from.
+    ASSERT_TRUE(k4test::PlaceStubCommand("/usb/splashcast.sh"));
+    const QString root = k4test::Sysroot() + "/k4 root;touch injected;";
+    ASSERT_TRUE(QFile::link(k4test::Sysroot(), root));
+    const QString work = k4test::Sysroot() + "/work";
+    ASSERT_TRUE(QDir().mkpath(work));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("K4_SYSROOT", root);
+    EXPECT_EQ(RunHelper(K4_FRAME_APP_HELPER, { "term" }, environment, work), 1);
+    EXPECT_TRUE(WaitForStubLine("splashcast.sh system_error"));
+    EXPECT_FALSE(QFileInfo::exists(work + "/injected"));
+}
+
+TEST_F(ApplicationTest, FatalSignalRunsASplashScriptWithoutInterpreterLine)
+{
+    // The stub's own text without its first line: a plain shell script.
+    ASSERT_TRUE(k4test::PlaceStubCommand("/usb/splashcast.sh"));
+    const QString script = k4test::SysPath("/usb/splashcast.sh");
+    QByteArray text = k4test::ReadFile(script);
+    ASSERT_TRUE(text.startsWith("#!"));
+    text.remove(0, text.indexOf('\n') + 1);
+    ASSERT_TRUE(k4test::WriteFile(script, text));
+    ASSERT_TRUE(QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     EXPECT_EQ(RunHelper(K4_FRAME_APP_HELPER, { "term" }), 1);
     EXPECT_TRUE(WaitForStubLine("splashcast.sh system_error"));
 }

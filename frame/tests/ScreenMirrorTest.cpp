@@ -117,6 +117,43 @@ TEST_F(ScreenMirrorTest, WindowsAreWrittenTurnedInRgb565AndFollowTheirRepaints)
     m_mirror->Release();
 }
 
+TEST_F(ScreenMirrorTest, AScreenRaisedAgainIsOverTheOneItLeft)
+{
+    // Screens stay shown while another is raised over them, as the window
+    // manager switches; the platform keeps no order of its own.
+    m_mirror.reset(CJXScreenMirror::InstallForDesktopRun());
+    ASSERT_NE(m_mirror, nullptr);
+    ScreenMirrorWindow first(Qt::red, QRect(), Qt::red);
+    first.setGeometry(0, 0, 320, 240);
+    first.show();
+    first.raise();
+    ScreenMirrorWindow second(Qt::blue, QRect(), Qt::blue);
+    second.setGeometry(0, 0, 320, 240);
+    second.show();
+    second.raise();
+    const QString path = k4test::SysPath("/dev/fb0");
+    QByteArray file;
+    EXPECT_TRUE(k4test::WaitFor([&] {
+        file = k4test::ReadFile(path);
+        return ScreenMirrorPixel(file, 160, 120) == 0x001F;
+    })) << std::hex << ScreenMirrorPixel(file, 160, 120);
+
+    // Back to the first: it is what the screen shows, and a popup shown
+    // later lies over it.
+    first.raise();
+    EXPECT_TRUE(k4test::WaitFor([&] {
+        file = k4test::ReadFile(path);
+        return ScreenMirrorPixel(file, 160, 120) == 0xF800;
+    })) << std::hex << ScreenMirrorPixel(file, 160, 120);
+    ScreenMirrorWindow popup(Qt::green, QRect(), Qt::green);
+    popup.setGeometry(100, 50, 20, 10);
+    popup.show();
+    EXPECT_TRUE(k4test::WaitFor([&] {
+        file = k4test::ReadFile(path);
+        return ScreenMirrorPixel(file, 105, 55) == 0x07E0 && ScreenMirrorPixel(file, 160, 120) == 0xF800;
+    })) << std::hex << ScreenMirrorPixel(file, 105, 55);
+}
+
 TEST_F(ScreenMirrorTest, NothingIsMirroredOutsideADesktopRunOrOverWhatIsNotAPlainFile)
 {
     const QString path = k4test::SysPath("/dev/fb0");

@@ -27,13 +27,6 @@ constexpr int DIMCTL_FONT_12 = 12;
 constexpr int DIMCTL_FONT_BOLD_9 = 0x109;
 constexpr int DIMCTL_FONT_BOLD_10 = 0x10A;
 
-constexpr int DIMCTL_KEY_LEFT = 0x3000;
-constexpr int DIMCTL_KEY_RIGHT = 0x3001;
-constexpr int DIMCTL_KEY_UP = 0x3002;
-constexpr int DIMCTL_KEY_DOWN = 0x3003;
-constexpr int DIMCTL_KEY_ENTER = 0x3008;
-constexpr int DIMCTL_KEY_CLEAR = 0x300E;
-
 constexpr int DIMCTL_ALIGN_CENTER = Qt::TextSingleLine | Qt::AlignVCenter | Qt::AlignHCenter;
 constexpr int DIMCTL_ALIGN_RIGHT = Qt::TextSingleLine | Qt::AlignVCenter | Qt::AlignRight;
 constexpr int DIMCTL_ALIGN_LEFT = Qt::TextSingleLine | Qt::AlignVCenter | Qt::AlignLeft;
@@ -297,7 +290,7 @@ void CJXBDimensionsControl::EditUndefinedDimension(bool a_bStart)
 
 void CJXBDimensionsControl::slotSendKeyEnter()
 {
-    OnHardKey(DIMCTL_KEY_ENTER);
+    OnHardKey(WIDGET_KEY_ENTER);
 }
 
 void CJXBDimensionsControl::slotEmitSignalAllDimensionsDefined()
@@ -332,11 +325,11 @@ void CJXBDimensionsControl::CreateBackgroundPixmap() { }
 bool CJXBDimensionsControl::OnJoystick(int key)
 {
     const int count = m_Dimensions.count();
-    if (count < 2 || key < DIMCTL_KEY_LEFT || key > DIMCTL_KEY_DOWN)
+    if (count < 2 || key < WIDGET_KEY_LEFT || key > WIDGET_KEY_DOWN)
         return CJXWidget::OnHardKey(key);
     if (m_bEditing || m_bNavigationLock)
         return true;
-    if (key == DIMCTL_KEY_LEFT || key == DIMCTL_KEY_UP) {
+    if (key == WIDGET_KEY_LEFT || key == WIDGET_KEY_UP) {
         if (!m_bFocusInLoop && m_iFocusedElement == 0) {
             focusNextPrevChild(false);
             return true;
@@ -361,11 +354,11 @@ bool CJXBDimensionsControl::OnJoystickLong(int)
 
 bool CJXBDimensionsControl::OnHardKey(int key)
 {
-    if (key == DIMCTL_KEY_ENTER) {
+    if (key == WIDGET_KEY_ENTER) {
         EditCurrentDimension(0);
         return true;
     }
-    if (key == DIMCTL_KEY_CLEAR) {
+    if (key == WIDGET_KEY_CLEAR) {
         if (!IsValidIndex(m_iFocusedElement))
             return true;
         const CJXBDimensionsListItem& item = m_Dimensions.at(m_iFocusedElement);
@@ -783,7 +776,7 @@ void CJXBDimensionsControl::EditCurrentDimension(int a_iKey)
         OnDimensionEditing(index);
         update();
         if (m_bAutoAdvance)
-            OnJoystick(DIMCTL_KEY_RIGHT);
+            OnJoystick(WIDGET_KEY_RIGHT);
         if (m_bEditUndefined)
             EditUndefinedDimension(true);
     } else {

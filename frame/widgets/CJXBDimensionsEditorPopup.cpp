@@ -5,19 +5,6 @@
 
 #include <QWidget>
 
-namespace {
-
-constexpr int DIMENSIONS_EDITOR_KEY_BACK = 0x3009;
-constexpr int DIMENSIONS_EDITOR_KEY_LONG_LEFT = 0x3004;
-constexpr int DIMENSIONS_EDITOR_KEY_LONG_RIGHT = 0x3005;
-constexpr int DIMENSIONS_EDITOR_KEY_LONG_UP = 0x3006;
-constexpr int DIMENSIONS_EDITOR_KEY_LONG_DOWN = 0x3007;
-// Codes that no key table produces; treated as the function keys.
-constexpr int DIMENSIONS_EDITOR_KEY_SPARE_FIRST = 0x3028;
-constexpr int DIMENSIONS_EDITOR_KEY_SPARE_SECOND = 0x3029;
-
-} // namespace
-
 CJXBDimensionsEditorPopup::CJXBDimensionsEditorPopup(QWidget* parent, bool externalEditor)
     : CJXBValueEditorPopup(parent)
     , m_bExternalEditor(externalEditor)
@@ -29,15 +16,15 @@ CJXBDimensionsEditorPopup::~CJXBDimensionsEditorPopup() = default;
 bool CJXBDimensionsEditorPopup::OnHardKey(int key)
 {
     switch (key) {
-    case DIMENSIONS_EDITOR_KEY_BACK:
+    case WIDGET_KEY_BACK:
         SetExitHardKey(key);
         ModalExit(RESULT_EXIT_KEY);
         return true;
     case CJXWidgetInterface::WIDGET_KEY_FIRST_SCREEN:
     case CJXWidgetInterface::WIDGET_KEY_SECOND_SCREEN:
     case CJXWidgetInterface::WIDGET_KEY_THIRD_SCREEN:
-    case DIMENSIONS_EDITOR_KEY_SPARE_FIRST:
-    case DIMENSIONS_EDITOR_KEY_SPARE_SECOND:
+    case WIDGET_KEY_UNUSED_FIRST:
+    case WIDGET_KEY_UNUSED_SECOND:
         // The entry is kept and judged when the editor has returned; the
         // key goes on to the screen at once.
         ModalExit(RESULT_ACCEPTED);
@@ -52,15 +39,15 @@ bool CJXBDimensionsEditorPopup::OnHardKey(int key)
 bool CJXBDimensionsEditorPopup::OnJoystickLong(int key)
 {
     switch (key) {
-    case DIMENSIONS_EDITOR_KEY_LONG_UP:
-    case DIMENSIONS_EDITOR_KEY_LONG_DOWN:
+    case WIDGET_KEY_LONG_UP:
+    case WIDGET_KEY_LONG_DOWN:
         // The run's end drops the editor's own status message; dropping one
         // here as well would take the message of the screen below with it.
         SetExitHardKey(key);
         ModalExit(RESULT_EXIT_KEY);
         return false;
-    case DIMENSIONS_EDITOR_KEY_LONG_LEFT:
-    case DIMENSIONS_EDITOR_KEY_LONG_RIGHT:
+    case WIDGET_KEY_LONG_LEFT:
+    case WIDGET_KEY_LONG_RIGHT:
         return true;
     default:
         return CJXBValueEditorPopup::OnJoystickLong(key);

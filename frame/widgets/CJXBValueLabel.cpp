@@ -12,11 +12,6 @@
 #include <QPalette>
 #include <QStyle>
 
-namespace {
-const int VALUE_LABEL_KEY_ENTER = 0x3008;
-const int VALUE_LABEL_KEY_CLEAR = 0x300E;
-} // namespace
-
 CJXBValueLabel::CJXBValueLabel(QWidget* a_pParent, Qt::WindowFlags a_Flags)
     : QLabel(a_pParent, a_Flags)
     , m_bShowUnit(true)
@@ -118,11 +113,11 @@ bool CJXBValueLabel::OnJoystickLong(int)
 
 bool CJXBValueLabel::OnHardKey(int a_iKey)
 {
-    if (a_iKey == VALUE_LABEL_KEY_ENTER) {
+    if (a_iKey == WIDGET_KEY_ENTER) {
         Edit(-1);
         return true;
     }
-    if (a_iKey == VALUE_LABEL_KEY_CLEAR) {
+    if (a_iKey == WIDGET_KEY_CLEAR) {
         Clear();
         return true;
     }

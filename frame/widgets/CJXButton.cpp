@@ -29,8 +29,8 @@ void CJXButton::Init()
 
 bool CJXButton::OnJoystick(int key)
 {
-    const bool next = key == 0x3001 || key == 0x3003;
-    if (key == 0x3000 || key == 0x3002 || next) {
+    const bool next = key == WIDGET_KEY_RIGHT || key == WIDGET_KEY_DOWN;
+    if (key == WIDGET_KEY_LEFT || key == WIDGET_KEY_UP || next) {
         focusNextPrevChild(next);
         emit signalFocusedNextPrevChild(next);
     }
@@ -44,11 +44,11 @@ bool CJXButton::OnJoystickLong(int)
 
 bool CJXButton::OnHardKey(int key)
 {
-    if (key == 0x3008) {
+    if (key == WIDGET_KEY_ENTER) {
         animateClick(CLICK_ANIMATION_MS);
         return true;
     }
-    return key == 0x300E;
+    return key == WIDGET_KEY_CLEAR;
 }
 
 bool CJXButton::OnNumericKey(int)

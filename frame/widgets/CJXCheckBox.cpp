@@ -29,11 +29,11 @@ bool CJXCheckBox::OnJoystickLong(int)
 
 bool CJXCheckBox::OnHardKey(int key)
 {
-    if (key == 0x3008) {
+    if (key == WIDGET_KEY_ENTER) {
         setChecked(!isChecked());
         return true;
     }
-    if (key == 0x300E) {
+    if (key == WIDGET_KEY_CLEAR) {
         setChecked(false);
         return true;
     }

@@ -86,19 +86,19 @@ bool CJXIconTable::OnJoystick(int key)
     int row = currentRow();
     int column = currentColumn();
     switch (key) {
-    case 0x3000:
+    case WIDGET_KEY_LEFT:
         if (column - 1 >= 0)
             --column;
         break;
-    case 0x3001:
+    case WIDGET_KEY_RIGHT:
         if (column + 1 < columnCount())
             ++column;
         break;
-    case 0x3002:
+    case WIDGET_KEY_UP:
         if (row - 1 >= 0)
             --row;
         break;
-    case 0x3003:
+    case WIDGET_KEY_DOWN:
         if (row + 1 < rowCount())
             ++row;
         break;
@@ -112,7 +112,7 @@ bool CJXIconTable::OnJoystick(int key)
 
 bool CJXIconTable::OnHardKey(int key)
 {
-    if (key != 0x3008)
+    if (key != WIDGET_KEY_ENTER)
         return false;
     emit signalReturnCell(currentRow(), currentColumn());
     return true;

@@ -6,10 +6,6 @@
 #include <QKeyEvent>
 #include <QPaintEvent>
 
-namespace {
-const int LABEL_WITH_FOCUS_KEY_ENTER = 0x3008;
-} // namespace
-
 CJXLabelWithFocus::CJXLabelWithFocus(QWidget* parent)
     : CJXLabelWithBackground(parent)
 {
@@ -25,7 +21,7 @@ void CJXLabelWithFocus::SetFocusedBackground(const QPixmap& pixmap)
 
 bool CJXLabelWithFocus::OnHardKey(int key)
 {
-    if (key != LABEL_WITH_FOCUS_KEY_ENTER)
+    if (key != WIDGET_KEY_ENTER)
         return false;
     emit signalEdit();
     return true;

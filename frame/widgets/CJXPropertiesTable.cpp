@@ -100,7 +100,7 @@ void CJXPropertiesTable::keyReleaseEvent(QKeyEvent* event)
 
 bool CJXPropertiesTable::OnHardKey(int key)
 {
-    if (key != 0x3008)
+    if (key != WIDGET_KEY_ENTER)
         return false;
     emit signalReturnRow(currentRow());
     return true;
@@ -130,9 +130,9 @@ void CJXPropertiesTable::MoveTo(int row)
 
 bool CJXPropertiesTable::OnJoystick(int key)
 {
-    if (key != 0x3002 && key != 0x3003)
+    if (key != WIDGET_KEY_UP && key != WIDGET_KEY_DOWN)
         return false;
-    const int row = FindVisibleRow(currentRow(), key == 0x3003);
+    const int row = FindVisibleRow(currentRow(), key == WIDGET_KEY_DOWN);
     if (row >= 0)
         MoveTo(row);
     return true;
@@ -141,9 +141,9 @@ bool CJXPropertiesTable::OnJoystick(int key)
 bool CJXPropertiesTable::OnJoystickLong(int key)
 {
     const int count = rowCount();
-    if (count < 3 || (key != 0x3006 && key != 0x3007))
+    if (count < 3 || (key != WIDGET_KEY_LONG_UP && key != WIDGET_KEY_LONG_DOWN))
         return false;
-    const bool up = key == 0x3006;
+    const bool up = key == WIDGET_KEY_LONG_UP;
     int row = up ? 0 : count - 1;
     if (isRowHidden(row))
         row = FindVisibleRow(row, up);

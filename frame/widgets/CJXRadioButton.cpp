@@ -29,7 +29,7 @@ bool CJXRadioButton::OnJoystickLong(int)
 
 bool CJXRadioButton::OnHardKey(int key)
 {
-    if (key == 0x3008) {
+    if (key == WIDGET_KEY_ENTER) {
         setChecked(!isChecked());
         return true;
     }

@@ -155,9 +155,9 @@ bool CJXRequiredAnglePopup::OnJoystick(int key)
 {
     if (!m_bManualMode)
         return false;
-    if (key == 0x3000 || key == 0x3003)
+    if (key == WIDGET_KEY_LEFT || key == WIDGET_KEY_DOWN)
         m_Control.SelectPreviousValidAngle();
-    else if (key == 0x3001 || key == 0x3002)
+    else if (key == WIDGET_KEY_RIGHT || key == WIDGET_KEY_UP)
         m_Control.SelectNextValidAngle();
     return true;
 }
@@ -165,19 +165,19 @@ bool CJXRequiredAnglePopup::OnJoystick(int key)
 bool CJXRequiredAnglePopup::OnHardKey(int key)
 {
     switch (key) {
-    case 0x3008:
-    case 0x3009:
-    case 0x300E:
+    case WIDGET_KEY_ENTER:
+    case WIDGET_KEY_BACK:
+    case WIDGET_KEY_CLEAR:
         ModalExit(0);
         return true;
-    case 0x300A:
-    case 0x300B:
-    case 0x300C:
+    case WIDGET_KEY_FIRST_SCREEN:
+    case WIDGET_KEY_SECOND_SCREEN:
+    case WIDGET_KEY_THIRD_SCREEN:
         // The window switches the screen with it.
         ModalExit(-2);
         return false;
-    case 0x300D:
-    case 0x302A:
+    case WIDGET_KEY_MENU:
+    case WIDGET_KEY_HARD_LONG_MENU:
         ModalExit(-1);
         CJXWidgetInterface::SendKeyEvent(parentWidget(), key, 1);
         return true;

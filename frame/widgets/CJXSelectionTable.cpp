@@ -85,13 +85,13 @@ bool CJXSelectionTable::OnJoystick(int key)
     }
     const int row = currentRow();
     switch (key) {
-    case 0x3002:
+    case WIDGET_KEY_UP:
         if (row > 0) {
             setCurrentCell(row - 1, currentColumn());
             viewport()->update();
         }
         return true;
-    case 0x3003:
+    case WIDGET_KEY_DOWN:
         if (row + 1 < rowCount()) {
             setCurrentCell(row + 1, currentColumn());
             viewport()->update();
@@ -106,7 +106,7 @@ bool CJXSelectionTable::OnHardKey(int key)
 {
     if (m_bHardKeysDisabled)
         return true;
-    if (key != 0x3008)
+    if (key != WIDGET_KEY_ENTER)
         return false;
     emit signalReturnRow(currentRow());
     return true;

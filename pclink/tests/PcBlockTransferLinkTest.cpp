@@ -3,10 +3,12 @@
 
 #include "common/CJXSingleton.h"
 #include "frame/hardware/CJXFrameBuffer.h"
+#include "frame/hardware/CJXSystemClock.h"
 #include "pclink/CPCCommunicationManager.h"
 #include "pclink/CPCLinkTiming.h"
 #include "pclink/CPCNewPcCommunicationServer.h"
 #include "pclink/CPCNewPcCommunicationSplitServer.h"
+#include "pclink/CPCSplitRawBlock.h"
 #include "pclink/tests/PcConfigurationSupport.h"
 #include "pclink/tests/PcUserFilesSupport.h"
 #include "tests/sim/pcclient/PcClient.h"
@@ -18,6 +20,8 @@
 #include <QVector>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 using k4test::PcClient;
 
@@ -52,6 +56,13 @@ public:
     QVector<quint16> pixels;
 };
 
+// An interval clock the test moves; the link's thread reads it.
+class PcLinkTransferClock : public CJXSystemClock {
+public:
+    qint64 MonotonicMs() override { return now; }
+    std::atomic<qint64> now { 1000000 };
+};
+
 } // namespace
 
 class PcBlockLinkTest : public PcUserFilesTest {
@@ -68,6 +79,7 @@ protected:
         ASSERT_TRUE(PcClient::SetConnectionState(1));
         pcconfig::PrinterService::UseNoPrintingSystem(k4test::SysPath("/run/cups/cups.sock"));
         CJXFrameBuffer::SetInstance(&frameBuffer);
+        CJXSystemClock::SetInstance(&clock);
         ResetServers();
         ASSERT_TRUE(pc.Open());
         CJXSingleton<CPCCommunicationManager>::GetInstance();
@@ -85,6 +97,7 @@ protected:
         CJXSingleton<CPCCommunicationManager>::DestroyInstance();
         pc.Close();
         CJXFrameBuffer::SetInstance(nullptr);
+        CJXSystemClock::SetInstance(nullptr);
         ResetServers();
         pcconfig::PrinterService::Drop();
         CPCLinkTiming::Restore();
@@ -98,7 +111,23 @@ protected:
     }
     QString DevicePath(const QString& relative) const { return QStringLiteral("/data/kantro/db2/") + relative; }
 
+    // The first pieces of content as a PC sends them, and then nothing more.
+    void SendFirstPieces(const QString& name, const QByteArray& content, int pieces, int pieceSize)
+    {
+        for (int i = 0; i < pieces; ++i) {
+            const QByteArray piece = content.mid(i * pieceSize, pieceSize);
+            const uint32_t rest = uint32_t(content.size() - (i + 1) * pieceSize);
+            PcClient::Answer answer;
+            ASSERT_TRUE(pc.Request(i == 0 ? 0x1830 : 0x1801,
+                PcClient::SuperBlock({ PcClient::Block { 0x71, PcClient::SplitPiece(name, 0, rest, piece) } }), answer))
+                << qPrintable(pc.Error());
+            ASSERT_EQ(answer.code, 0x1801u) << i;
+        }
+        ASSERT_EQ(QFileInfo(name).size(), qint64(pieces) * pieceSize);
+    }
+
     PcLinkTransferFrameBuffer frameBuffer;
+    PcLinkTransferClock clock;
     PcClient pc;
 };
 
@@ -220,4 +249,56 @@ TEST_F(PcBlockLinkTest, SplitPutStoresAMegabyteCompressedAndNot)
     QStringList paths;
     EXPECT_TRUE(pc.List(DevicePath(""), paths, true));
     EXPECT_TRUE(paths.contains(dataDir + "/put.bin"));
+}
+
+TEST_F(PcBlockLinkTest, APutBrokenOffAndSentAgainStoresTheFileWhole)
+{
+    const QByteArray content = PcLinkTransferRandom(40000, 5);
+    const QString name = dataDir + "/userfiles/datafiles/again.7sd";
+    SendFirstPieces(name, content, 2, 8000);
+    // The PC went and sends the document again from its start.
+    QList<uint32_t> codes;
+    ASSERT_TRUE(pc.Put(name, content, 8000, true, &codes)) << qPrintable(pc.Error());
+    EXPECT_EQ(codes.last(), 0x1800u);
+    const QByteArray stored = Read(name);
+    EXPECT_EQ(stored.size(), content.size());
+    EXPECT_TRUE(stored == content);
+
+    // Broken off again, and another document sent: it is stored, and the
+    // broken one is not left behind in the folder.
+    SendFirstPieces(name, content, 3, 8000);
+    const QString other = dataDir + "/userfiles/datafiles/other.7sd";
+    codes.clear();
+    ASSERT_TRUE(pc.Put(other, content.left(20000), 8000, false, &codes)) << qPrintable(pc.Error());
+    EXPECT_EQ(codes, QList<uint32_t>({ 0x1801u, 0x1801u, 0x1800u }));
+    EXPECT_EQ(Read(other), content.left(20000));
+    EXPECT_FALSE(QFileInfo::exists(name));
+}
+
+TEST_F(PcBlockLinkTest, APartialFileGoesWhenItsPcStaysAwayGetsOrTheLinkStops)
+{
+    const QByteArray content = PcLinkTransferRandom(30000, 6);
+    const QString name = dataDir + "/userfiles/datafiles/gone.7sd";
+    SendFirstPieces(name, content, 1, 8000);
+    // The PC says nothing more: within the time-out the partial file stays
+    // (the link's idle passes come every 15 of its shortened seconds).
+    clock.now += CPCSplitRawBlock::SPLIT_RECEIVE_TIMEOUT_MS - 1;
+    EXPECT_FALSE(k4test::WaitFor([&] { return !QFileInfo::exists(name); }, 1500));
+    clock.now += 2;
+    EXPECT_TRUE(k4test::WaitFor([&] { return !QFileInfo::exists(name); }, k4test::ScaledLimitMs(10000)));
+
+    // A get in between takes over the split state: the partial file goes
+    // then, not never.
+    SendFirstPieces(name, content, 1, 8000);
+    QList<PcClient::File> files;
+    ASSERT_TRUE(pc.Get("/configuration", files, true)) << qPrintable(pc.Error());
+    EXPECT_EQ(files.size(), 6);
+    EXPECT_FALSE(QFileInfo::exists(name));
+
+    // A file being received when the link stops goes with the link (the
+    // split state is read once the link's thread has ended).
+    SendFirstPieces(name, content, 2, 8000);
+    CJXSingleton<CPCCommunicationManager>::DestroyInstance();
+    EXPECT_FALSE(QFileInfo::exists(name));
+    EXPECT_FALSE(CPCSplitRawBlock::s_bFileSplit);
 }

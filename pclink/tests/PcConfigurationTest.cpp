@@ -444,6 +444,43 @@ TEST_F(PcConfigurationTest, PrinterInformationNamesPrinterOrPdf)
     EXPECT_EQ(section.GetValue(0), "PDF file");
 }
 
+namespace {
+// The printing system's answer for the job queue, and the destination asked.
+int g_pcConfigJobs = 0;
+QByteArray g_pcConfigJobsDestination;
+int PcConfigJobs(const char* destination)
+{
+    g_pcConfigJobsDestination = destination ? QByteArray(destination) : QByteArray("(none)");
+    return g_pcConfigJobs;
+}
+} // namespace
+
+TEST_F(PcConfigurationTest, PrinterInformationCountsTheJobsOfTheDefaultPrinter)
+{
+    ASSERT_TRUE(k4test::WriteFile(k4test::SysPath("/etc/printcap"), "lp2:sd=/a:\n"));
+    CJXHardwarePrinter* service = CJXHardwarePrinter::GetInstance();
+    ASSERT_NE(service->GetCurrentPrinter(), nullptr);
+    service->GetCurrentPrinter()->setPrinterName("lp2");
+    CJXHardwarePrinter::s_pfnActiveJobs = &PcConfigJobs;
+    CPCConfigurationSectionPrinterInformation section;
+    // The queue's count as the printing system gives it; a system that
+    // cannot be asked gives its failure, never a made-up empty queue.
+    for (const int jobs : { 3, 0, -1 }) {
+        g_pcConfigJobs = jobs;
+        g_pcConfigJobsDestination.clear();
+        section.GenerateConfiguration();
+        EXPECT_EQ(pcconfig::Value(section, "PrintingJobs"), QString::number(jobs));
+        EXPECT_EQ(g_pcConfigJobsDestination, QByteArray("lp2"));
+    }
+    // PDF output asks for its own destination.
+    service->m_bPdfOutput = true;
+    g_pcConfigJobs = 2;
+    section.GenerateConfiguration();
+    EXPECT_EQ(pcconfig::Value(section, "PrintingJobs"), "2");
+    EXPECT_EQ(g_pcConfigJobsDestination, QByteArray("PDF file"));
+    CJXHardwarePrinter::s_pfnActiveJobs = &CJXHardwarePrinter::CountActiveJobs;
+}
+
 TEST_F(PcConfigurationTest, PrinterInformationTakesTheWholeNameOfAnAvailablePrinter)
 {
     ASSERT_TRUE(k4test::WriteFile(k4test::SysPath("/etc/printcap"), "lp2:sd=/a:\nofficejet:sd=/b:\nlp:sd=/c:\n"));

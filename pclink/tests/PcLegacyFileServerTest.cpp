@@ -439,6 +439,21 @@ TEST_F(PcLegacyFileServerTest, ReceivedDocumentIsStoredWhereItsHeaderSays)
     EXPECT_EQ(refused.data, Failure(23, -2));
     EXPECT_TRUE(QDir(outsideDir).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
     EXPECT_EQ(Send(3).code, 1);
+
+    // The programs save their documents without a long file name: such a
+    // document keeps the name it was sent under, in its header's folders
+    // (none here), and a second one does not take its place.
+    for (const char* name : { "first.6sd", "second.6sd" }) {
+        const QString unnamed = PutDocument(QStringLiteral("unnamed.6sd"), [](CBKorvathenZorIrir& header) {
+            header.SetFileHeaderLongFileName(QString());
+            header.SetFileHeaderCompany(QString());
+        });
+        const QByteArray bytes = Read(unnamed) + name;
+        EXPECT_EQ(Send(0x0608, k4test::PcClient::FirstPiece(QString::fromLatin1(name), 0, 0, bytes)).code, 1);
+        EXPECT_EQ(Send(0x0609).code, 1);
+        EXPECT_EQ(Read(working + QLatin1Char('/') + QString::fromLatin1(name)), bytes) << name;
+    }
+    EXPECT_FALSE(QFileInfo::exists(working + QStringLiteral("/.6sd")));
 }
 
 TEST_F(PcLegacyFileServerTest, RenameRemoveDeleteTreeAndMakeDirectory)

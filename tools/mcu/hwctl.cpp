@@ -54,6 +54,16 @@ long HwctlNumber(int argc, char** argv, int index)
     return index < argc ? std::strtol(argv[index], nullptr, 10) : 0;
 }
 
+// A command that sets something needs its value: without it nothing is
+// set (a missing brightness would darken the screen).
+bool HwctlHasValues(int argc, int needed)
+{
+    if (argc >= needed)
+        return true;
+    std::printf("error: argc < %d\n", needed);
+    return false;
+}
+
 void HwctlPrintTime(const char* prefix, uint32_t seconds)
 {
     const time_t value = time_t(seconds);
@@ -70,14 +80,26 @@ void HwctlAccuFlags(uint8_t flags)
             "                %-16s%s", names[bit], (flags >> bit) & 1 ? "      set\n" : "  not set\n");
 }
 
+// The error line of a library call that failed, and the exit status 255.
+int HwctlFailed(const char* function, int result)
+{
+    std::printf("Error %s(..): errorNr:%d;\n", function, result);
+    return 255;
+}
+
+// A setting that prints nothing on success: a failure (registers that
+// cannot be mapped, no daemon) must not pass for one.
+int HwctlSet(const char* function, int result)
+{
+    return result < 0 ? HwctlFailed(function, result) : 0;
+}
+
 // A power state getter: the state, or the error line and 255 when the
 // registers cannot be mapped.
 int HwctlPowerState(int state, const char* function, const char* connector)
 {
-    if (state < 0) {
-        std::printf("Error %s(..): errorNr:%d;\n", function, state);
-        return 255;
-    }
+    if (state < 0)
+        return HwctlFailed(function, state);
     std::printf("\n Power at %s connector is ", connector);
     std::printf(state ? "on\n" : "off\n");
     return 0;
@@ -88,22 +110,27 @@ int HwctlCommand(int argc, char** argv, bool& closeLibrary)
     const char* command = argv[1];
     const auto is = [command](const char* name) { return std::strcmp(command, name) == 0; };
     const auto number = [argc, argv](int index) { return HwctlNumber(argc, argv, index); };
+    // Exit status of a command whose value is missing, as for -setrtc.
+    const int missingValue = 254;
 
     if (is("-fm"))
         return msp_flash_program(argc > 2 ? argv[2] : "");
     if (is("-b")) {
-        SetBright(int(uint8_t(number(2))));
-        return 0;
+        if (!HwctlHasValues(argc, 3))
+            return missingValue;
+        return HwctlSet("SetBright", SetBright(int(uint8_t(number(2)))));
     }
     if (is("-dp")) {
-        SetDigOutPwr(int(number(2)));
-        return 0;
+        if (!HwctlHasValues(argc, 3))
+            return missingValue;
+        return HwctlSet("SetDigOutPwr", SetDigOutPwr(int(number(2))));
     }
     if (is("-gdp"))
         return HwctlPowerState(GetDigOutPwr(), "GetDigOutPwr", "RS232");
     if (is("-up")) {
-        SetUsbOutPwr(int(number(2)));
-        return 0;
+        if (!HwctlHasValues(argc, 3))
+            return missingValue;
+        return HwctlSet("SetUsbOutPwr", SetUsbOutPwr(int(number(2))));
     }
     if (is("-gup"))
         return HwctlPowerState(GetUsbOutPwr(), "GetUsbOutPwr", "USB");
@@ -113,6 +140,8 @@ int HwctlCommand(int argc, char** argv, bool& closeLibrary)
         return 0;
     }
     if (is("-beep")) {
+        if (!HwctlHasValues(argc, 3))
+            return missingValue;
         const int result = Beep(uint16_t(number(2)));
         if (result != 0)
             std::printf("Beep returned %i\n", result);
@@ -127,17 +156,14 @@ int HwctlCommand(int argc, char** argv, bool& closeLibrary)
         std::printf("ret:%d;\n", result);
         return 0;
     }
-    if (is("-shutdown")) {
-        ShutdownDevice();
-        return 0;
-    }
+    if (is("-shutdown"))
+        return HwctlSet("ShutdownDevice", ShutdownDevice());
     if (is("-getrtc")) {
         uint32_t seconds = 0;
         const int result = GetRTC(&seconds);
         if (result != 0) {
-            std::printf("Error GetRTC(..): errorNr:%d;\n", result);
             closeLibrary = false;
-            return 255;
+            return HwctlFailed("GetRTC", result);
         }
         HwctlPrintTime("", seconds);
         return 0;
@@ -169,13 +195,19 @@ int HwctlCommand(int argc, char** argv, bool& closeLibrary)
             closeLibrary = false;
             return 254;
         }
-        SetRTC(uint32_t(seconds));
+        // A clock that was not set is not reported as set.
+        const int result = SetRTC(uint32_t(seconds));
+        if (result != 0) {
+            closeLibrary = false;
+            return HwctlFailed("SetRTC", result);
+        }
         HwctlPrintTime("MSP time set to: ", uint32_t(seconds));
         return 0;
     }
     if (is("-display")) {
-        SetDisplayPwr(int(number(2)));
-        return 0;
+        if (!HwctlHasValues(argc, 3))
+            return missingValue;
+        return HwctlSet("SetDisplayPwr", SetDisplayPwr(int(number(2))));
     }
     if (is("-gl")) {
         uint32_t words[LED_STATE_WORDS] = {};
@@ -189,22 +221,24 @@ int HwctlCommand(int argc, char** argv, bool& closeLibrary)
         return 0;
     }
     if (is("-blp")) {
-        BacklightPower(int(uint8_t(number(2))));
-        return 0;
+        if (!HwctlHasValues(argc, 3))
+            return missingValue;
+        return HwctlSet("BacklightPower", BacklightPower(int(uint8_t(number(2)))));
     }
     if (is("-usbp")) {
-        SetUsbPwr(int(number(2)));
-        return 0;
+        if (!HwctlHasValues(argc, 3))
+            return missingValue;
+        return HwctlSet("SetUsbPwr", SetUsbPwr(int(number(2))));
     }
     if (is("-kl")) {
+        if (!HwctlHasValues(argc, 3))
+            return missingValue;
         std::printf("\n SetKeyboardLight returned %i\n", SetKeyboardLight(uint8_t(number(2))));
         return 0;
     }
     if (is("-skp")) {
-        if (argc < 8) {
-            std::printf("error: argc < 8\n");
-            return 0;
-        }
+        if (!HwctlHasValues(argc, 8))
+            return missingValue;
         short startDelay = 0, beepDuration = 0;
         long repeatDelay = 0, repeatMask = 0, beepMask = 0, beepRepeatMask = 0;
         std::sscanf(argv[2], "%hi", &startDelay);
@@ -213,9 +247,9 @@ int HwctlCommand(int argc, char** argv, bool& closeLibrary)
         std::sscanf(argv[5], "%li", &beepMask);
         std::sscanf(argv[6], "%li", &beepRepeatMask);
         std::sscanf(argv[7], "%hi", &beepDuration);
-        SetKeyboardParameter(uint16_t(startDelay), uint16_t(repeatDelay), uint32_t(repeatMask),
-            uint32_t(beepMask), uint32_t(beepRepeatMask), uint16_t(beepDuration));
-        return 0;
+        return HwctlSet("SetKeyboardParameter",
+            SetKeyboardParameter(uint16_t(startDelay), uint16_t(repeatDelay), uint32_t(repeatMask),
+                uint32_t(beepMask), uint32_t(beepRepeatMask), uint16_t(beepDuration)));
     }
     if (is("-ai")) {
         accu_info info {};

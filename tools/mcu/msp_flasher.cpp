@@ -381,6 +381,11 @@ int MspFlasher::Program(const char* path)
     std::printf("StartAddress: 0x%04lX\n", m_image->start);
     std::printf("EndAddress: 0x%04lX\n", m_image->end);
     std::printf("Bytes to burn: %li\n", m_image->count);
+    // A file without data would only erase the firmware that runs.
+    if (m_image->count == 0) {
+        std::printf("No data in file %s: nothing erased\n", path);
+        return MSP_FLASH_BAD_FILE;
+    }
     // The flash is written in words: from an odd address every word would
     // overwrite the byte next to it. Refused before anything is erased.
     if (m_image->start % 2 != 0) {

@@ -64,10 +64,15 @@ void FbClose(FbHandle& fb)
         close(fb.fd);
 }
 
+bool FbFits(const FbHandle& fb, const FbPicture& picture)
+{
+    return uint32_t(picture.width) == fb.var.xres && uint32_t(picture.height) == fb.var.yres
+        && picture.colours >= 256 && picture.pixels.size() <= fb.mapLength;
+}
+
 int FbShow(FbHandle& fb, const FbPicture& picture)
 {
-    if (uint32_t(picture.width) != fb.var.xres || uint32_t(picture.height) != fb.var.yres
-        || picture.colours < 256 || picture.pixels.size() > fb.mapLength)
+    if (!FbFits(fb, picture))
         return -EINVAL;
     uint16_t red[256], green[256], blue[256];
     for (int i = 0; i < 256; ++i) {
@@ -97,13 +102,21 @@ int FbRun(const char* fileName)
     if (result == 0) {
         std::FILE* file = std::fopen(fileName, "rb");
         if (!file) {
+            std::perror(fileName);
             result = -EINVAL;
         } else {
             FbPicture picture;
             result = FbReadPicture(file, fb.mapLength, picture);
             std::fclose(file);
+            if (result == 0 && !FbFits(fb, picture))
+                result = -EINVAL;
             if (result == 0)
                 result = FbShow(fb, picture);
+            else if (result == -ENOMEM)
+                std::fprintf(stderr, "%s: no memory for the picture\n", fileName);
+            else
+                std::fprintf(stderr, "%s: not an uncompressed 8-bit picture of %ux%u pixels\n", fileName,
+                    unsigned(fb.var.xres), unsigned(fb.var.yres));
         }
     }
     FbClose(fb);
@@ -114,7 +127,9 @@ int FbRun(const char* fileName)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2)
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: fbpalette picture-file\n");
         return -EINVAL;
+    }
     return FbRun(argv[1]);
 }

@@ -6,7 +6,6 @@
 #include "frame/app/CJXWindowManager.h"
 #include "frame/popups/CJXFileController.h"
 #include "levelviews/CWEViewRectangular.h"
-#include "translate/CITranslator.h"
 
 namespace {
 
@@ -14,44 +13,22 @@ namespace {
 const CLVApplication::SWindows kFlatAppWindows = { CFLWindowManager::WINDOW_NEW_SURFACE_WIZARD,
     CFLWindowManager::WINDOW_DIMENSIONS, CFLWindowManager::WINDOW_SENSOR_FIRMWARE };
 
+const CLVApplication::SIdentity kFlatAppIdentity
+    = { "flatness", 10039, "0.95", 6648, "Mar 13 2015 07:30:00" };
+
 } // namespace
 
 CFLApplication::CFLApplication(int& argc, char** argv)
-    : CLVApplication(argc, argv, kFlatAppWindows)
+    : CLVApplication(argc, argv, kFlatAppWindows, kFlatAppIdentity)
 {
 }
 
 CFLApplication::CFLApplication(int& argc, char** argv, bool gui)
-    : CLVApplication(argc, argv, gui, kFlatAppWindows)
+    : CLVApplication(argc, argv, gui, kFlatAppWindows, kFlatAppIdentity)
 {
 }
 
 CFLApplication::~CFLApplication() = default;
-
-const char* CFLApplication::GetInternalName()
-{
-    return "flatness";
-}
-
-QString CFLApplication::GetDisplayName()
-{
-    return CITranslator::Str(10039);
-}
-
-const char* CFLApplication::GetVersion()
-{
-    return "0.95";
-}
-
-int CFLApplication::GetVersionNumber()
-{
-    return 6648;
-}
-
-const char* CFLApplication::GetBuildDate()
-{
-    return "Mar 13 2015 07:30:00";
-}
 
 CBBusinessSettingsModel* CFLApplication::CreateSettingsModel()
 {

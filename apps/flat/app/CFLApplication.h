@@ -17,11 +17,6 @@ public:
     CFLApplication(int& argc, char** argv, bool gui);
     ~CFLApplication() override;
 
-    const char* GetInternalName() override;
-    QString GetDisplayName() override;
-    const char* GetVersion() override;
-    int GetVersionNumber() override;
-    const char* GetBuildDate() override;
     bool LoadApplicationInitialState(bool reload) override;
     CJXWindowManager* GetWindowManager() override;
 

@@ -30,7 +30,7 @@ CFLWindow::~CFLWindow() = default;
 
 bool CFLWindow::OnHardKey(int key)
 {
-    if (key != KEY_RESULTS)
+    if (key != WIDGET_KEY_THIRD_SCREEN)
         return CLVWindow::OnHardKey(key);
     CFLResultsWindow::SwitchToResultsScreen(CFLResultsWindow::s_eCurrentScreen);
     return true;

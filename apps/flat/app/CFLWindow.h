@@ -22,9 +22,8 @@ public:
     // Whether the menu offers the zoom of the surface.
     virtual bool IsZoomAllowed();
 
-    // Menu items the screens share; the first screen is the dimensions.
+    // Menu items the screens share.
     enum : int {
-        KEY_DIMENSIONS = KEY_SETUP,
         MENU_ZOOM = 9,
         MENU_ZOOM_IN = 10,
         MENU_ZOOM_OUT = 11,

@@ -188,7 +188,7 @@ void CFLAutoRoutingOptions::PaintWidget(QPainter& painter, const QRect& rect)
 bool CFLAutoRoutingOptions::OnHardKey(int key)
 {
     switch (key) {
-    case KEY_ENTER:
+    case WIDGET_KEY_ENTER:
         if (m_pRoutingSelector->isHidden()) {
             m_pRoutingSelector->show();
             repaint();
@@ -196,14 +196,14 @@ bool CFLAutoRoutingOptions::OnHardKey(int key)
             slotTabChange(m_pRoutingSelector);
         }
         return CFLWindow::OnHardKey(key);
-    case KEY_BACK:
+    case WIDGET_KEY_BACK:
         if (!m_pRoutingSelector->isHidden()) {
             // Back takes the current card, as Enter on the popup does.
-            CJXWidgetInterface::SendKeyEvent(m_pRoutingSelector, KEY_ENTER, 1);
+            CJXWidgetInterface::SendKeyEvent(m_pRoutingSelector, WIDGET_KEY_ENTER, 1);
             return true;
         }
         return CFLWindow::OnHardKey(key);
-    case KEY_CLEAR:
+    case WIDGET_KEY_CLEAR:
         if (CBWMeasurementParameters* parameters = FlatRoutingParameters()) {
             FlatRoutingWriteOff(*parameters);
             m_pRoutingSelector->SetCurrentCard(kFlatRoutingCards[0].id);
@@ -218,7 +218,7 @@ bool CFLAutoRoutingOptions::OnHardKey(int key)
 void CFLAutoRoutingOptions::slotEditRequest(int a_ID, int a_InitialKey)
 {
     CBWMeasurementParameters* parameters = FlatRoutingParameters();
-    if (a_InitialKey == KEY_CLEAR) {
+    if (a_InitialKey == WIDGET_KEY_CLEAR) {
         if (parameters)
             FlatRoutingWriteOff(*parameters);
         m_pRoutingSelector->SetCurrentCard(kFlatRoutingCards[0].id);

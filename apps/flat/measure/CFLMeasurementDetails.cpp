@@ -193,7 +193,7 @@ void CFLMeasurementDetails::showEvent(QShowEvent* event)
 
 bool CFLMeasurementDetails::OnJoystick(int key)
 {
-    if (key < 0x3000 || key > 0x3003)
+    if (key < WIDGET_KEY_LEFT || key > WIDGET_KEY_DOWN)
         return true;
     CWEViewRectangular* view = CWEViewRectangular::GetInstance();
     if (!view || !m_pScreen)
@@ -203,11 +203,11 @@ bool CFLMeasurementDetails::OnJoystick(int key)
     // where it started (or where the view stops moving).
     for (;;) {
         const QPair<int, int> before = view->GetFocusedPosition();
-        if (key == 0x3000)
+        if (key == WIDGET_KEY_LEFT)
             view->Left();
-        else if (key == 0x3001)
+        else if (key == WIDGET_KEY_RIGHT)
             view->Right();
-        else if (key == 0x3002)
+        else if (key == WIDGET_KEY_UP)
             view->Up();
         else
             view->Down();
@@ -226,7 +226,7 @@ bool CFLMeasurementDetails::OnHardKey(int key)
 {
     ModalExit(-1);
     // The screen keys and the menu go on to the screen behind.
-    return !((key >= 0x300A && key <= 0x300D) || key == 0x302A);
+    return !((key >= WIDGET_KEY_FIRST_SCREEN && key <= WIDGET_KEY_MENU) || key == WIDGET_KEY_HARD_LONG_MENU);
 }
 
 bool CFLMeasurementDetails::SetupSkin()

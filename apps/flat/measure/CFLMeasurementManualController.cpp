@@ -3,6 +3,7 @@
 #include "basemodel/CBBaseValue.h"
 #include "basemodel/CBValue.h"
 #include "frame/widgets/CJXBValueEditorPopup.h"
+#include "frame/widgets/CJXWidgetInterface.h"
 #include "levelmodel/CBWManualMeasurement.h"
 #include "levelmodel/CBWMeasurementParameters.h"
 #include "levelmodel/CBWPoint.h"
@@ -20,10 +21,6 @@ constexpr int CFLMeasurementManualController::EDITOR_WIDTH;
 namespace {
 
 const double kFlatManualUndefined = -999.666;
-const int kFlatManualKeyEnter = 0x3008;
-const int kFlatManualKeyDimensions = 0x300A;
-const int kFlatManualKeyMeasure = 0x300B;
-const int kFlatManualKeyResults = 0x300C;
 const int kFlatManualCommandTakePoint = 1;
 const int kFlatManualCommandDimensions = 1345;
 const int kFlatManualCommandMeasure = 1346;
@@ -141,14 +138,14 @@ void CFLMeasurementManualController::slotMoveByAutoRouting()
 
 bool CFLMeasurementManualController::OnHardKey(long key)
 {
-    if (key == kFlatManualKeyEnter || key == kFlatManualKeyMeasure) {
+    if (key == CJXWidgetInterface::WIDGET_KEY_ENTER || key == CJXWidgetInterface::WIDGET_KEY_SECOND_SCREEN) {
         if (GetSelectedPoint())
             return OnSoftKey(kFlatManualCommandTakePoint);
         if (!m_bEntryInProgress)
             return false;
-        key = kFlatManualKeyDimensions;
+        key = CJXWidgetInterface::WIDGET_KEY_FIRST_SCREEN;
     }
-    if (key == kFlatManualKeyDimensions) {
+    if (key == CJXWidgetInterface::WIDGET_KEY_FIRST_SCREEN) {
         if (!m_bEntryInProgress)
             return false;
         ShowInfoHint(5189, 0, true);
@@ -156,7 +153,7 @@ bool CFLMeasurementManualController::OnHardKey(long key)
         SetEntryInProgress(false);
         return true;
     }
-    if (key == kFlatManualKeyResults && m_bEntryInProgress) {
+    if (key == CJXWidgetInterface::WIDGET_KEY_THIRD_SCREEN && m_bEntryInProgress) {
         ShowInfoHint(5190, 0, true);
         m_iPendingSwitch = PENDING_RESULTS;
         SetEntryInProgress(false);
@@ -172,11 +169,11 @@ bool CFLMeasurementManualController::OnSoftKey(long command)
         MeasurementTakePoint();
         return true;
     case kFlatManualCommandDimensions:
-        return OnHardKey(kFlatManualKeyDimensions);
+        return OnHardKey(CJXWidgetInterface::WIDGET_KEY_FIRST_SCREEN);
     case kFlatManualCommandMeasure:
-        return OnHardKey(kFlatManualKeyMeasure);
+        return OnHardKey(CJXWidgetInterface::WIDGET_KEY_SECOND_SCREEN);
     case kFlatManualCommandResults:
-        return OnHardKey(kFlatManualKeyResults);
+        return OnHardKey(CJXWidgetInterface::WIDGET_KEY_THIRD_SCREEN);
     default:
         break;
     }

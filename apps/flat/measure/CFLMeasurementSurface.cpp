@@ -68,7 +68,7 @@ bool CFLMeasurementSurface::OnHardKey(int key)
 {
     ModalExit(-1);
     // The screen keys and the menu go on to the screen behind.
-    return !((key >= 0x300A && key <= 0x300D) || key == 0x302A);
+    return !((key >= WIDGET_KEY_FIRST_SCREEN && key <= WIDGET_KEY_MENU) || key == WIDGET_KEY_HARD_LONG_MENU);
 }
 
 bool CFLMeasurementSurface::SetupSkin()

@@ -35,11 +35,6 @@
 
 namespace {
 
-const int kTableKeyLongLeft = 0x3004;
-const int kTableKeyLongRight = 0x3005;
-const int kTableKeyLongUp = 0x3006;
-const int kTableKeyLongDown = 0x3007;
-
 QStringList TableHeaderTexts()
 {
     return { CITranslator::Str(5226) + "  ", CITranslator::Str(5227) + "  ",
@@ -317,14 +312,14 @@ void CFLMeasurementTable::ShowMeasurementDetails()
 
 bool CFLMeasurementTable::OnJoystickLong(int key)
 {
-    if (key < kTableKeyLongLeft || key > kTableKeyLongDown)
+    if (key < WIDGET_KEY_LONG_LEFT || key > WIDGET_KEY_LONG_DOWN)
         return CJXWindow::OnJoystick(key);
     if (CWEViewRectangular* view = CWEViewRectangular::GetInstance()) {
-        if (key == kTableKeyLongLeft)
+        if (key == WIDGET_KEY_LONG_LEFT)
             view->Left();
-        else if (key == kTableKeyLongRight)
+        else if (key == WIDGET_KEY_LONG_RIGHT)
             view->Right();
-        else if (key == kTableKeyLongUp)
+        else if (key == WIDGET_KEY_LONG_UP)
             view->Up();
         else
             view->Down();

@@ -88,7 +88,7 @@ bool CFLResults::OnJoystickLong(int key)
 
 bool CFLResults::OnHardKey(int key)
 {
-    if (key == KEY_ENTER) {
+    if (key == WIDGET_KEY_ENTER) {
         // The graph let Enter through: the point was fixed or released.
         UpdateResultLine();
         ShowSelectedPointMessage();

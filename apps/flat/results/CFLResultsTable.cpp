@@ -50,10 +50,6 @@ const int kFlatTableVisibleColumns = CFLResultsTableWidget::VISIBLE_COLUMNS;
 const int kFlatTableCellAlignment = Qt::AlignRight | Qt::AlignVCenter;
 const int kFlatTableRowLabelAlignment = Qt::AlignJustify | Qt::AlignVCenter;
 const double kFlatTableUndefined = -999.666;
-const int kFlatTableLongLeft = 0x3004;
-const int kFlatTableLongRight = 0x3005;
-const int kFlatTableLongUp = 0x3006;
-const int kFlatTableLongDown = 0x3007;
 // Steps of a long press: three columns or five rows.
 const int kFlatTableLongColumns = 3;
 const int kFlatTableLongRows = 5;
@@ -573,7 +569,7 @@ void CFLResultsTable::slotUpdateToolbar()
 
 bool CFLResultsTable::OnJoystickLong(int key)
 {
-    if (key < kFlatTableLongLeft || key > kFlatTableLongDown)
+    if (key < WIDGET_KEY_LONG_LEFT || key > WIDGET_KEY_LONG_DOWN)
         return false;
     CWEGridController* grid = FlatTableGrid();
     CWEViewRectangular* view = FlatTableView();
@@ -590,9 +586,9 @@ bool CFLResultsTable::OnJoystickLong(int key)
         table.setCurrentCell(nr, nc);
         table.setCurrentCell(r, c);
     };
-    const bool byRows = key == kFlatTableLongUp || key == kFlatTableLongDown;
+    const bool byRows = key == WIDGET_KEY_LONG_UP || key == WIDGET_KEY_LONG_DOWN;
     switch (key) {
-    case kFlatTableLongLeft: {
+    case WIDGET_KEY_LONG_LEFT: {
         if (!view || column < 1)
             return true;
         for (int i = 0; i < kFlatTableLongColumns && focusColumn() > 0; ++i)
@@ -607,7 +603,7 @@ bool CFLResultsTable::OnJoystickLong(int key)
         }
         break;
     }
-    case kFlatTableLongRight: {
+    case WIDGET_KEY_LONG_RIGHT: {
         if (!grid || !view || column >= columns - 1)
             return true;
         for (int i = 0; i < kFlatTableLongColumns && focusColumn() < columns - 1; ++i)
@@ -622,7 +618,7 @@ bool CFLResultsTable::OnJoystickLong(int key)
         }
         break;
     }
-    case kFlatTableLongUp: {
+    case WIDGET_KEY_LONG_UP: {
         if (!view || row < 1)
             return true;
         for (int i = 0; i < kFlatTableLongRows && focusRow() > 0; ++i)

@@ -65,7 +65,7 @@ bool CFLResultsTableWidget::OnJoystick(int key)
     CWEViewRectangular* view = ResultsTableWidgetView();
     int scrolled = -1;
     switch (key) {
-    case 0x3000:
+    case WIDGET_KEY_LEFT:
         if (column - 1 < 0)
             return true;
         --column;
@@ -76,7 +76,7 @@ bool CFLResultsTableWidget::OnJoystick(int key)
             scrolled = 0;
         }
         break;
-    case 0x3001:
+    case WIDGET_KEY_RIGHT:
         if (column + 1 >= m_iColumnCount)
             return true;
         ++column;
@@ -87,7 +87,7 @@ bool CFLResultsTableWidget::OnJoystick(int key)
             scrolled = 0;
         }
         break;
-    case 0x3002:
+    case WIDGET_KEY_UP:
         if (row - 1 < 0)
             return true;
         --row;
@@ -98,7 +98,7 @@ bool CFLResultsTableWidget::OnJoystick(int key)
             scrolled = 1;
         }
         break;
-    case 0x3003:
+    case WIDGET_KEY_DOWN:
         if (row + 1 >= m_iRowCount)
             return true;
         ++row;
@@ -122,7 +122,7 @@ bool CFLResultsTableWidget::OnJoystick(int key)
 
 bool CFLResultsTableWidget::OnHardKey(int key)
 {
-    if (key != 0x3008)
+    if (key != WIDGET_KEY_ENTER)
         return false;
     emit signalEnter(currentRow(), currentColumn());
     return true;

@@ -4,15 +4,6 @@
 #include <QSize>
 #include <QWidget>
 
-namespace {
-
-const int kFlatCardsLeft = 0x3000;
-const int kFlatCardsRight = 0x3001;
-const int kFlatCardsUp = 0x3002;
-const int kFlatCardsDown = 0x3003;
-
-} // namespace
-
 CFLCardWidget::CFLCardWidget(QWidget* parent, Qt::WindowFlags flags)
     : CLVCardWidgetOf<CFLCard>(parent, flags)
 {
@@ -87,7 +78,7 @@ bool CFLCardWidget::OnJoystick(int key)
     // cards).
     const int count = m_lstCards.size();
     switch (key) {
-    case kFlatCardsLeft:
+    case WIDGET_KEY_LEFT:
         if (m_iCurrentCard > count - 1)
             --m_iCurrentCard;
         --m_iCurrentCard;
@@ -96,7 +87,7 @@ bool CFLCardWidget::OnJoystick(int key)
             return false;
         }
         break;
-    case kFlatCardsRight:
+    case WIDGET_KEY_RIGHT:
         if (m_iCurrentCard < 0)
             ++m_iCurrentCard;
         ++m_iCurrentCard;
@@ -105,12 +96,12 @@ bool CFLCardWidget::OnJoystick(int key)
             return false;
         }
         break;
-    case kFlatCardsUp:
+    case WIDGET_KEY_UP:
         if (m_iCurrentCard < m_iColumns)
             return false;
         m_iCurrentCard -= m_iColumns;
         break;
-    case kFlatCardsDown:
+    case WIDGET_KEY_DOWN:
         if (m_iCurrentCard >= (m_iRows - 1) * m_iColumns || count == 2)
             return false;
         m_iCurrentCard += m_iColumns;

@@ -48,13 +48,6 @@ namespace {
 
 const int kDimensionsStandardTimeout = -1;
 const int kDimensionsExistingTimeout = 30;
-const int kDimensionsKeyUp = 0x3002;
-const int kDimensionsKeyDown = 0x3003;
-const int kDimensionsKeyEnter = 0x3008;
-const int kDimensionsKeyBack = 0x3009;
-const int kDimensionsKeyDimensions = 0x300A;
-const int kDimensionsKeyMenu = 0x300D;
-const int kDimensionsKeyClear = 0x300E;
 // The side panel: four fields of a label and a value, one every 41.4 pixels.
 const int kDimensionsPanelX = 190;
 const int kDimensionsPanelWidth = 125;
@@ -224,10 +217,10 @@ void CFLDimensions::UpdateStatusMessage()
 
 bool CFLDimensions::OnJoystick(int key)
 {
-    if (key != kDimensionsKeyUp && key != kDimensionsKeyDown)
+    if (key != WIDGET_KEY_UP && key != WIDGET_KEY_DOWN)
         return CFLWindow::OnJoystick(key);
     CWEGridController* grid = DimensionsGridController();
-    const int step = key == kDimensionsKeyDown ? 1 : FIELD_COUNT - 1;
+    const int step = key == WIDGET_KEY_DOWN ? 1 : FIELD_COUNT - 1;
     int field = m_iSelectedField;
     for (int i = 0; i < FIELD_COUNT; ++i) {
         field = (field + step) % FIELD_COUNT;
@@ -252,7 +245,7 @@ bool CFLDimensions::OnHardKey(int key)
 {
     const bool editing = m_pSurfaceWidget->IsEditMode();
     switch (key) {
-    case kDimensionsKeyEnter:
+    case WIDGET_KEY_ENTER:
         switch (m_iSelectedField) {
         case FIELD_NAME:
             EditPointName(0);
@@ -271,7 +264,7 @@ bool CFLDimensions::OnHardKey(int key)
         if (m_iSelectedField != FIELD_NAME)
             update();
         return true;
-    case kDimensionsKeyBack:
+    case WIDGET_KEY_BACK:
         if (editing) {
             m_pSurfaceWidget->LeaveEditMode();
             SetViewMode(m_iSavedViewMode);
@@ -279,7 +272,7 @@ bool CFLDimensions::OnHardKey(int key)
             update();
         }
         return true;
-    case kDimensionsKeyDimensions:
+    case WIDGET_KEY_FIRST_SCREEN:
         if (editing) {
             SetViewMode(m_iSavedViewMode == VIEW_WIDE ? VIEW_PANEL : VIEW_WIDE);
             m_pSurfaceWidget->LeaveEditMode();
@@ -289,11 +282,11 @@ bool CFLDimensions::OnHardKey(int key)
         }
         UpdateStatusMessage();
         return true;
-    case kDimensionsKeyMenu:
+    case WIDGET_KEY_MENU:
         if (editing)
             m_pSurfaceWidget->LeaveEditMode();
         return CFLWindow::OnHardKey(key);
-    case kDimensionsKeyClear:
+    case WIDGET_KEY_CLEAR:
         if (editing) {
             switch (m_iSelectedField) {
             case FIELD_NAME:

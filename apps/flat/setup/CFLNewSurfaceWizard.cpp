@@ -514,7 +514,7 @@ void CFLNewSurfaceWizard::slotEditRequest(int iCard, int iKey)
 {
     const QPoint center = mapFromGlobal(m_pWizardView->GetCardGlobalCenter(iCard));
     const bool valueCard = iCard >= CARD_LENGTH && iCard <= CARD_WIDTH_POINTS;
-    if (iKey == KEY_CLEAR) {
+    if (iKey == WIDGET_KEY_CLEAR) {
         if (valueCard) {
             CBValue* values[6] = { &m_Length, &m_LengthInterval, &m_LengthNumberOfPoints, &m_Width, &m_WidthInterval,
                 &m_WidthNumberOfPoints };
@@ -687,7 +687,7 @@ void CFLNewSurfaceWizard::OnMenu(int id)
 // With all values the keys create the surface; Back asks first.
 void CFLNewSurfaceWizard::LeaveWithNewGrid(int key, int window)
 {
-    if (key != KEY_BACK
+    if (key != WIDGET_KEY_BACK
         || CJXMessageBox::YesNo(this, CITranslator::Str(5340), CJXMessageBox::BUTTON_NO, kSurfaceWizardTimeout)
             == CJXMessageBox::BUTTON_YES)
         CreateSurface(window, false);

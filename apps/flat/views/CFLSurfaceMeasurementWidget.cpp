@@ -8,8 +8,6 @@
 
 namespace {
 
-const int kMeasurementWidgetKeyEnter = 0x3008;
-
 const long kMeasuredPictureIds[CFLSurfaceMeasurementWidget::MEASURED_PIXMAP_COUNT] = {
     0x9013026,
     0x9013027,
@@ -88,7 +86,7 @@ bool CFLSurfaceMeasurementWidget::OnJoystickLong(int key)
 bool CFLSurfaceMeasurementWidget::OnHardKey(int key)
 {
     // Enter starts a reading: the screen decides, also in edit mode.
-    if (key == kMeasurementWidgetKeyEnter)
+    if (key == WIDGET_KEY_ENTER)
         return false;
     return CFLSurfaceWidget::OnHardKey(key);
 }

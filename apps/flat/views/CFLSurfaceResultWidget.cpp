@@ -22,11 +22,6 @@
 
 namespace {
 
-const int kResultWidgetKeyEnter = 0x3008;
-const int kResultWidgetKeyLongLeft = 0x3004;
-const int kResultWidgetKeyLongRight = 0x3005;
-const int kResultWidgetKeyLongUp = 0x3006;
-const int kResultWidgetKeyLongDown = 0x3007;
 const int kResultWidgetStandardTimeout = -1;
 const double kResultWidgetUndefined = -999.666;
 // The second reference needs three fixed points.
@@ -181,22 +176,22 @@ bool CFLSurfaceResultWidget::OnJoystickLong(int key)
     for (int step = 0; step < LONG_MOVE_STEPS; ++step) {
         const QPair<int, int>& focus = view->GetFocusedPosition();
         switch (key) {
-        case kResultWidgetKeyLongLeft:
+        case WIDGET_KEY_LONG_LEFT:
             if (focus.first <= 0)
                 return true;
             view->Left();
             break;
-        case kResultWidgetKeyLongRight:
+        case WIDGET_KEY_LONG_RIGHT:
             if (focus.first >= lastColumn)
                 return true;
             view->Right();
             break;
-        case kResultWidgetKeyLongUp:
+        case WIDGET_KEY_LONG_UP:
             if (focus.second <= 0)
                 return true;
             view->Up();
             break;
-        case kResultWidgetKeyLongDown:
+        case WIDGET_KEY_LONG_DOWN:
             if (focus.second >= lastRow)
                 return true;
             view->Down();
@@ -210,7 +205,7 @@ bool CFLSurfaceResultWidget::OnJoystickLong(int key)
 
 bool CFLSurfaceResultWidget::OnHardKey(int key)
 {
-    if (key == kResultWidgetKeyEnter)
+    if (key == WIDGET_KEY_ENTER)
         return FixOrReleaseFocusedPoint();
     return CFLSurfaceWidget::OnHardKey(key);
 }

@@ -19,17 +19,6 @@
 
 namespace {
 
-const int kSurfaceKeyLeft = 0x3000;
-const int kSurfaceKeyRight = 0x3001;
-const int kSurfaceKeyUp = 0x3002;
-const int kSurfaceKeyDown = 0x3003;
-const int kSurfaceKeyLongLeft = 0x3004;
-const int kSurfaceKeyLongRight = 0x3005;
-const int kSurfaceKeyLongUp = 0x3006;
-const int kSurfaceKeyLongDown = 0x3007;
-const int kSurfaceKeyEnter = 0x3008;
-const int kSurfaceKeyMinus = 0x3019;
-const int kSurfaceKeyPoint = 0x301A;
 const int kSurfaceFontSize = 9;
 // The viewport's left (top) border: the surface's edge plus half a point.
 const int kSurfaceViewportLeft = 42;
@@ -220,16 +209,16 @@ bool CFLSurfaceWidget::OnJoystick(int key)
 {
     if (m_bEditMode)
         return false;
-    if (key != kSurfaceKeyLeft && key != kSurfaceKeyRight && key != kSurfaceKeyUp && key != kSurfaceKeyDown)
+    if (key != WIDGET_KEY_LEFT && key != WIDGET_KEY_RIGHT && key != WIDGET_KEY_UP && key != WIDGET_KEY_DOWN)
         return m_bNavigationFrozen;
     if (m_bNavigationFrozen)
         return true;
     if (CWEViewRectangular* view = View()) {
-        if (key == kSurfaceKeyLeft)
+        if (key == WIDGET_KEY_LEFT)
             view->Left();
-        else if (key == kSurfaceKeyRight)
+        else if (key == WIDGET_KEY_RIGHT)
             view->Right();
-        else if (key == kSurfaceKeyUp)
+        else if (key == WIDGET_KEY_UP)
             view->Up();
         else
             view->Down();
@@ -242,20 +231,20 @@ bool CFLSurfaceWidget::OnJoystickLong(int key)
 {
     if (m_bNavigationFrozen)
         return true;
-    if (key != kSurfaceKeyLongLeft && key != kSurfaceKeyLongRight && key != kSurfaceKeyLongUp
-        && key != kSurfaceKeyLongDown)
+    if (key != WIDGET_KEY_LONG_LEFT && key != WIDGET_KEY_LONG_RIGHT && key != WIDGET_KEY_LONG_UP
+        && key != WIDGET_KEY_LONG_DOWN)
         return false;
     if (CWEViewRectangular* view = View()) {
         // In edit mode the long keys walk one point, as the short ones do
         // outside it.
         switch (key) {
-        case kSurfaceKeyLongLeft:
+        case WIDGET_KEY_LONG_LEFT:
             m_bEditMode ? view->Left() : view->PageLeft();
             break;
-        case kSurfaceKeyLongRight:
+        case WIDGET_KEY_LONG_RIGHT:
             m_bEditMode ? view->Right() : view->PageRight();
             break;
-        case kSurfaceKeyLongUp:
+        case WIDGET_KEY_LONG_UP:
             m_bEditMode ? view->Up() : view->PageUp();
             break;
         default:
@@ -269,7 +258,7 @@ bool CFLSurfaceWidget::OnJoystickLong(int key)
 
 bool CFLSurfaceWidget::OnHardKey(int key)
 {
-    if (m_bEditMode || key != kSurfaceKeyEnter)
+    if (m_bEditMode || key != WIDGET_KEY_ENTER)
         return false;
     CWEViewController* view = CWEViewController::GetInstance();
     if (!view)
@@ -280,10 +269,10 @@ bool CFLSurfaceWidget::OnHardKey(int key)
 
 bool CFLSurfaceWidget::OnNumericKey(int key)
 {
-    if (m_bEditMode || (key != kSurfaceKeyMinus && key != kSurfaceKeyPoint))
+    if (m_bEditMode || (key != WIDGET_KEY_NUMERIC_MINUS && key != WIDGET_KEY_NUMERIC_POINT))
         return false;
     if (CWEViewRectangular* view = View()) {
-        if (key == kSurfaceKeyMinus)
+        if (key == WIDGET_KEY_NUMERIC_MINUS)
             view->ZoomOut();
         else
             view->ZoomIn();

@@ -46,19 +46,47 @@ CBBusinessSettings* LevelAppSettings()
 
 } // namespace
 
-CLVApplication::CLVApplication(int& argc, char** argv, const SWindows& windows)
+CLVApplication::CLVApplication(int& argc, char** argv, const SWindows& windows, const SIdentity& identity)
     : CJXControlsApplication(argc, argv)
     , m_Windows(windows)
+    , m_Identity(identity)
 {
 }
 
-CLVApplication::CLVApplication(int& argc, char** argv, bool gui, const SWindows& windows)
+CLVApplication::CLVApplication(
+    int& argc, char** argv, bool gui, const SWindows& windows, const SIdentity& identity)
     : CJXControlsApplication(argc, argv, gui)
     , m_Windows(windows)
+    , m_Identity(identity)
 {
 }
 
 CLVApplication::~CLVApplication() = default;
+
+const char* CLVApplication::GetInternalName()
+{
+    return m_Identity.internalName;
+}
+
+QString CLVApplication::GetDisplayName()
+{
+    return CITranslator::Str(m_Identity.displayNameText);
+}
+
+const char* CLVApplication::GetVersion()
+{
+    return m_Identity.version;
+}
+
+int CLVApplication::GetVersionNumber()
+{
+    return m_Identity.versionNumber;
+}
+
+const char* CLVApplication::GetBuildDate()
+{
+    return m_Identity.buildDate;
+}
 
 bool CLVApplication::HasGrid()
 {
@@ -138,8 +166,8 @@ void CLVApplication::DisplayDateTimeWarning()
 {
     QWidget* parent = activeWindow();
     CJXWindowManager::EnableWindowSwitching(false);
-    const int answer
-        = CJXMessageBox::YesNo(parent, CITranslator::Str(2441), CJXMessageBox::BUTTON_YES, kLevelAppDefaultTimeout);
+    const int answer = CJXMessageBox::YesNo(
+        parent, CITranslator::Str(2441), CJXMessageBox::BUTTON_YES, kLevelAppDefaultTimeout);
     if (answer == CJXMessageBox::BUTTON_YES) {
         {
             CJXEditDate date(parent);

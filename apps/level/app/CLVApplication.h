@@ -2,6 +2,8 @@
 
 #include "frame/app/CJXControlsApplication.h"
 
+#include <QString>
+
 class CBBusinessSettingsModel;
 class CJXFileController;
 
@@ -18,10 +20,24 @@ public:
         int dimensions;
         int sensorFirmware;
     };
+    // The program's name, display text number, version and build.
+    struct SIdentity {
+        const char* internalName;
+        int displayNameText;
+        const char* version;
+        int versionNumber;
+        const char* buildDate;
+    };
 
-    CLVApplication(int& argc, char** argv, const SWindows& windows);
-    CLVApplication(int& argc, char** argv, bool gui, const SWindows& windows);
+    CLVApplication(int& argc, char** argv, const SWindows& windows, const SIdentity& identity);
+    CLVApplication(int& argc, char** argv, bool gui, const SWindows& windows, const SIdentity& identity);
     ~CLVApplication() override;
+
+    const char* GetInternalName() override;
+    QString GetDisplayName() override;
+    const char* GetVersion() override;
+    int GetVersionNumber() override;
+    const char* GetBuildDate() override;
 
     bool Initialize() override;
     bool SaveAllFiles() override;
@@ -53,4 +69,5 @@ protected:
 
 private:
     SWindows m_Windows;
+    SIdentity m_Identity;
 };

@@ -36,9 +36,9 @@ public:
     bool OnHardKey(int key) override
     {
         switch (key) {
-        case Window::KEY_BACK:
+        case Window::WIDGET_KEY_BACK:
             return true;
-        case Window::KEY_RESULTS:
+        case Window::WIDGET_KEY_THIRD_SCREEN:
             return SwitchToResults(GetNextResults());
         default:
             return Window::OnHardKey(key);

@@ -27,10 +27,10 @@ bool CLVWindow::OnJoystickLong(int)
 bool CLVWindow::OnHardKey(int key)
 {
     switch (key) {
-    case KEY_BACK:
+    case WIDGET_KEY_BACK:
         SwitchToPrevious(QVariant());
         return true;
-    case KEY_MEASURE:
+    case WIDGET_KEY_SECOND_SCREEN:
         SwitchTo(WINDOW_MEASUREMENT, QVariant());
         return true;
     default:
@@ -52,13 +52,13 @@ void CLVWindow::OnMenu(int command)
 {
     switch (command) {
     case MENU_FIRST_SCREEN:
-        OnHardKey(KEY_SETUP);
+        OnHardKey(WIDGET_KEY_FIRST_SCREEN);
         break;
     case MENU_SECOND_SCREEN:
-        OnHardKey(KEY_MEASURE);
+        OnHardKey(WIDGET_KEY_SECOND_SCREEN);
         break;
     case MENU_THIRD_SCREEN:
-        OnHardKey(KEY_RESULTS);
+        OnHardKey(WIDGET_KEY_THIRD_SCREEN);
         break;
     default:
         CJXWindow::OnMenu(command);

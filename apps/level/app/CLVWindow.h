@@ -27,19 +27,8 @@ public:
     static bool SetOnlyTheseLedsOn(int mask);
     static bool SetLedsOff(int mask);
 
-    // Device keys and LED masks the screens share.
+    // LED masks the screens share.
     enum : int {
-        KEY_LEFT = 0x3000,
-        KEY_RIGHT = 0x3001,
-        KEY_UP = 0x3002,
-        KEY_DOWN = 0x3003,
-        KEY_ENTER = 0x3008,
-        KEY_BACK = 0x3009,
-        KEY_SETUP = 0x300A,
-        KEY_MEASURE = 0x300B,
-        KEY_RESULTS = 0x300C,
-        KEY_MENU = 0x300D,
-        KEY_CLEAR = 0x300E,
         LEDS_USER = 92,
     };
     static constexpr int WINDOW_MEASUREMENT = 30001;

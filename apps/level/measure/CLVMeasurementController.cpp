@@ -6,6 +6,7 @@
 #include "frame/app/CJXStatusBarWidget.h"
 #include "frame/app/CJXWindowManager.h"
 #include "frame/popups/CJXMessageBox.h"
+#include "frame/widgets/CJXWidgetInterface.h"
 #include "levelmodel/CBWExtend.h"
 #include "levelmodel/CBWFlamiroWork.h"
 #include "levelmodel/CBWManualMeasurement.h"
@@ -29,12 +30,6 @@ int CLVMeasurementController::s_iRouteDelayMs = 2000;
 namespace {
 
 const double kLevelControllerUndefined = -999.666;
-const int kLevelKeyEnter = 0x3008;
-const int kLevelKeyBack = 0x3009;
-const int kLevelKeyDimensions = 0x300A;
-const int kLevelKeyMeasure = 0x300B;
-const int kLevelKeyResults = 0x300C;
-const int kLevelKeyClear = 0x300E;
 // Menu commands of the application keys and the common commands.
 const int kLevelCommandDimensions = 1345;
 const int kLevelCommandMeasure = 1346;
@@ -356,20 +351,20 @@ bool CLVMeasurementController::HandleHardKey(long key, long takePointCommand)
 {
     const bool measuring = IsMeasurementInProgress();
     switch (key) {
-    case kLevelKeyEnter:
+    case CJXWidgetInterface::WIDGET_KEY_ENTER:
         return OnSoftKey(takePointCommand);
-    case kLevelKeyMeasure:
+    case CJXWidgetInterface::WIDGET_KEY_SECOND_SCREEN:
         return measuring ? AskCancelMeasurement() : OnSoftKey(takePointCommand);
-    case kLevelKeyBack:
-    case kLevelKeyClear:
+    case CJXWidgetInterface::WIDGET_KEY_BACK:
+    case CJXWidgetInterface::WIDGET_KEY_CLEAR:
         return measuring ? AskCancelMeasurement() : true;
-    case kLevelKeyDimensions:
+    case CJXWidgetInterface::WIDGET_KEY_FIRST_SCREEN:
         if (!measuring)
             return false;
         ShowInfoHint(5189, 0, true);
         m_iPendingSwitch = PENDING_SWITCH_DIMENSIONS;
         return true;
-    case kLevelKeyResults:
+    case CJXWidgetInterface::WIDGET_KEY_THIRD_SCREEN:
         if (!measuring)
             return false;
         ShowInfoHint(5190, 0, true);
@@ -386,11 +381,11 @@ bool CLVMeasurementController::HandleMeasuringCommand(
     if (!IsMeasurementInProgress())
         return false;
     if (command == kLevelCommandDimensions)
-        return OnHardKey(kLevelKeyDimensions);
+        return OnHardKey(CJXWidgetInterface::WIDGET_KEY_FIRST_SCREEN);
     if (command == kLevelCommandMeasure)
-        return OnHardKey(kLevelKeyMeasure);
+        return OnHardKey(CJXWidgetInterface::WIDGET_KEY_SECOND_SCREEN);
     if (command == kLevelCommandResults)
-        return OnHardKey(kLevelKeyResults);
+        return OnHardKey(CJXWidgetInterface::WIDGET_KEY_THIRD_SCREEN);
     if (command == kLevelCommandRefusedFirst
         || (command >= kLevelCommandCommonFirst && command <= kLevelCommandCommonLast))
         ShowInfoHint(5191, refusedHintSeconds, refusedHintKept);

@@ -141,7 +141,7 @@ public:
             return true;
         }
         // Back never leaves this screen.
-        if (key == Window::KEY_BACK)
+        if (key == Window::WIDGET_KEY_BACK)
             return true;
         return Window::OnHardKey(key);
     }

@@ -96,7 +96,7 @@ public:
     // row the manual value becomes undefined.
     bool OnHardKey(int key) override
     {
-        if (key != Window::KEY_CLEAR)
+        if (key != Window::WIDGET_KEY_CLEAR)
             return Window::OnHardKey(key);
         QTableWidgetItem* cell = TolerancesTable()->item(ROW_VALUE, 1);
         const bool valueSelected = cell && cell->isSelected();

@@ -15,12 +15,12 @@ bool CLVTolerancesTableWidget::OnJoystick(int key)
     int row = currentRow();
     const int column = currentColumn() < 0 ? 0 : currentColumn();
     switch (key) {
-    case 0x3002:
+    case WIDGET_KEY_UP:
         if (row <= 0)
             return true;
         --row;
         break;
-    case 0x3003:
+    case WIDGET_KEY_DOWN:
         if (row + 1 >= rowCount())
             return true;
         ++row;

@@ -4,13 +4,6 @@
 #include <QResizeEvent>
 #include <QWidget>
 
-namespace {
-
-const int kLevelCardsEnter = 0x3008;
-const int kLevelCardsClear = 0x300E;
-
-} // namespace
-
 CLVCardWidget::CLVCardWidget(QWidget* parent, Qt::WindowFlags flags)
     : CJXWidget(parent, flags)
 {
@@ -178,15 +171,15 @@ bool CLVCardWidget::OnHardKey(int key)
 {
     const bool hasCard = ClampCurrentCard();
     switch (key) {
-    case kLevelCardsEnter:
+    case WIDGET_KEY_ENTER:
         if (hasCard) {
             m_bEditRequested = true;
             emit signalEditRequest(m_lstCards[m_iCurrentCard]->GetID(), 0);
         }
         return true;
-    case kLevelCardsClear:
+    case WIDGET_KEY_CLEAR:
         if (hasCard)
-            emit signalEditRequest(m_lstCards[m_iCurrentCard]->GetID(), kLevelCardsClear);
+            emit signalEditRequest(m_lstCards[m_iCurrentCard]->GetID(), WIDGET_KEY_CLEAR);
         return true;
     default:
         return false;

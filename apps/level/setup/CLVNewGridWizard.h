@@ -67,19 +67,19 @@ public:
     bool OnJoystick(int key) override
     {
         switch (key) {
-        case Window::KEY_LEFT:
-        case Window::KEY_RIGHT:
-        case Window::KEY_UP:
-        case Window::KEY_DOWN:
+        case Window::WIDGET_KEY_LEFT:
+        case Window::WIDGET_KEY_RIGHT:
+        case Window::WIDGET_KEY_UP:
+        case Window::WIDGET_KEY_DOWN:
             break;
         default:
             return Window::OnJoystick(key);
         }
         Form& form = WizardForm();
         if (form.m_pButtonBar->hasFocus()) {
-            if (key == Window::KEY_LEFT)
+            if (key == Window::WIDGET_KEY_LEFT)
                 SetCurrentCardPosition(form.m_pWizardView->GetCardCount() - 1);
-            else if (key == Window::KEY_RIGHT)
+            else if (key == Window::WIDGET_KEY_RIGHT)
                 SetCurrentCardPosition(0);
             form.m_pWizardView->setFocus(Qt::OtherFocusReason);
         } else {
@@ -94,14 +94,14 @@ public:
     {
         int window = 0;
         switch (key) {
-        case Window::KEY_BACK:
-        case Window::KEY_SETUP:
+        case Window::WIDGET_KEY_BACK:
+        case Window::WIDGET_KEY_FIRST_SCREEN:
             window = CLVWindowManager::WINDOW_DIMENSIONS;
             break;
-        case Window::KEY_MEASURE:
+        case Window::WIDGET_KEY_SECOND_SCREEN:
             window = CLVWindowManager::WINDOW_MEASUREMENT;
             break;
-        case Window::KEY_RESULTS:
+        case Window::WIDGET_KEY_THIRD_SCREEN:
             window = CLVWindowManager::WINDOW_RESULTS;
             break;
         default:

@@ -132,7 +132,7 @@ public:
 
     bool OnHardKey(int key) override
     {
-        if (key == Window::KEY_CLEAR) {
+        if (key == Window::WIDGET_KEY_CLEAR) {
             DeleteSelectedMeasurement();
             ShowReadingsHint();
             return true;

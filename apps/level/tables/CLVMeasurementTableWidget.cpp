@@ -24,17 +24,17 @@ bool CLVMeasurementTableWidget::OnJoystick(int key)
     const int row = currentRow();
     const int column = currentColumn();
     switch (key) {
-    case 0x3000:
-    case 0x3001:
+    case WIDGET_KEY_LEFT:
+    case WIDGET_KEY_RIGHT:
         return false;
-    case 0x3002:
+    case WIDGET_KEY_UP:
         // Row 0 holds the column names.
         if (row - 1 >= 1) {
             setCurrentCell(row - 1, column);
             update();
         }
         return true;
-    case 0x3003:
+    case WIDGET_KEY_DOWN:
         // Rows without a reading are never entered.
         if (row + 1 < m_iMeasurementRowCount + 1) {
             setCurrentCell(row + 1, column);

@@ -19,7 +19,6 @@ public:
     static constexpr double LOW_PASS_ROTATION = 60.0;
     // The low-angle hint follows a finish after this delay.
     static int s_iLowAngleWarningMs;
-    enum : int { KEY_C = 0x300E };
 
     explicit CSHGyrentaMeasurementPassController(QObject* parent);
     ~CSHGyrentaMeasurementPassController() override;

@@ -15,6 +15,7 @@
 #include "frame/hardware/CJXSystemClock.h"
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/widgets/CJXMeasurementProgressWidget.h"
+#include "frame/widgets/CJXWidgetInterface.h"
 #include "shaftmodel/measurements/CBEllipse.h"
 #include "translate/CITranslator.h"
 
@@ -362,7 +363,7 @@ bool CSHGyrentaMeasurementSweepController::OnHardKey(long key)
         m_tLastDataLoggingRequest = -1;
         MeasurementCancel();
         ResetAngleRange();
-        m_bAutoStart = key == KEY_F2 && !shmeasure::SweepAutoStartOff();
+        m_bAutoStart = key == CJXWidgetInterface::WIDGET_KEY_SECOND_SCREEN && !shmeasure::SweepAutoStartOff();
         return true;
     case shmeasure::ESpanKey::Done:
         return true;

@@ -26,7 +26,6 @@ public:
     static constexpr qint64 STILL_MILLISECONDS = 8000;
     static constexpr double STILL_ANGLE = 3.0;
     static constexpr double RESUME_ANGLE = 5.0;
-    enum : int { KEY_C = 0x300E };
 
     // One logged sample as read from the device.
     struct SSweepSample {

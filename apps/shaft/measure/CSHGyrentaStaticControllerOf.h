@@ -17,7 +17,6 @@
 template <class Oval> class CSHGyrentaStaticControllerOf : public Oval {
 public:
     static constexpr double MINIMUM_STATIC_ROTATION = 40.0;
-    enum : int { KEY_LEFT = 0x3000, KEY_RIGHT = 0x3001, KEY_UP = 0x3002, KEY_DOWN = 0x3003 };
 
     explicit CSHGyrentaStaticControllerOf(QObject* parent)
         : Oval(parent)

@@ -20,7 +20,6 @@ public:
     static constexpr int MAXIMUM_POINTS = 1000;
     // The low-angle hint follows a finish after this delay.
     static int s_iLowAngleWarningMs;
-    enum : int { KEY_C = 0x300E };
 
     explicit CSHGyrentaVESKMeasurementPassController(QObject* parent);
     ~CSHGyrentaVESKMeasurementPassController() override;

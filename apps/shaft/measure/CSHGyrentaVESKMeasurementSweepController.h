@@ -21,7 +21,6 @@ public:
     static constexpr double MINIMUM_SWEEP_ROTATION = 60.0;
     static constexpr double LOGGING_AVERAGING = 0.025;
     static constexpr int MAXIMUM_POINTS = 1000;
-    enum : int { KEY_C = 0x300E };
 
     explicit CSHGyrentaVESKMeasurementSweepController(QObject* parent);
     ~CSHGyrentaVESKMeasurementSweepController() override;

@@ -1223,12 +1223,6 @@ void CSHMeasurement::ApplySensorAveraging()
 
 namespace {
 
-constexpr int kKeyLongLeft = 0x3004;
-constexpr int kKeyLongRight = 0x3005;
-constexpr int kKeyEnter = 0x3008;
-constexpr int kKeyF3 = 0x300C;
-constexpr int kKeyMenu = 0x300D;
-constexpr int kKeyLongOne = 0x301B;
 constexpr long kPictureYes = 0x04003004;
 constexpr long kPictureNo = 0x04003005;
 
@@ -1265,7 +1259,7 @@ QString MeasurementCouplingNumber()
 
 bool CSHMeasurement::OnHardKey(int key)
 {
-    if (key == kKeyMenu || m_bDetailsShown) {
+    if (key == WIDGET_KEY_MENU || m_bDetailsShown) {
         if (m_bPopupRunning) {
             // Handled once when the popup has closed.
             m_iHeldKey = key;
@@ -1276,11 +1270,11 @@ bool CSHMeasurement::OnHardKey(int key)
     CSHMeasurementOvalController* controller = GetCurrentOvalController();
     bool leaving = false;
     if (controller->IsMeasurementInProgress()) {
-        if (key == kKeyF3 || (key == kKeyEnter && m_eMeasurementMode == MODE_SWEEP)) {
+        if (key == WIDGET_KEY_THIRD_SCREEN || (key == WIDGET_KEY_ENTER && m_eMeasurementMode == MODE_SWEEP)) {
             m_bLaserAdjustmentAllowed = false;
             leaving = true;
         }
-    } else if (key == kKeyEnter && controller->GetState() == CJXMeasurementController::SMS_NOT_READY
+    } else if (key == WIDGET_KEY_ENTER && controller->GetState() == CJXMeasurementController::SMS_NOT_READY
         && IsPossiblyUnknownSensorOnBluetooth()) {
         const QString question = CITranslator::Str(1861) + QStringLiteral("\n\n") + CITranslator::Str(3442);
         if (CJXMessageBox::YesNo(this, question, CJXMessageBox::BUTTON_YES, -1) == CJXMessageBox::BUTTON_YES)
@@ -1289,11 +1283,11 @@ bool CSHMeasurement::OnHardKey(int key)
     }
 
     if (controller->OnHardKey(key)) {
-        if (key == kKeyF3) {
+        if (key == WIDGET_KEY_THIRD_SCREEN) {
             m_bLaserAdjustmentAllowed = false;
             if (controller->IsMeasurementInProgress()
                 || controller->GetState() == CJXMeasurementController::SMS_MEASURING_WAIT)
-                return CSHWindow::OnHardKey(kKeyF3);
+                return CSHWindow::OnHardKey(WIDGET_KEY_THIRD_SCREEN);
         }
         return true;
     }
@@ -1305,7 +1299,7 @@ bool CSHMeasurement::OnHardKey(int key)
         }
         return CSHWindow::OnHardKey(key);
     }
-    if (key == kKeyF3) {
+    if (key == WIDGET_KEY_THIRD_SCREEN) {
         CSHMeasurementOvalModel* model = controller->GetModel();
         if (model && model->IsEvaluationFailed()) {
             const int answer = CJXMessageBox::QuestionYesNo(this, CITranslator::Str(3389), int(kPictureYes),
@@ -1317,7 +1311,7 @@ bool CSHMeasurement::OnHardKey(int key)
                 return true;
             }
             if (answer == CJXMessageBox::BUTTON_NO)
-                return CSHWindow::OnHardKey(kKeyF3);
+                return CSHWindow::OnHardKey(WIDGET_KEY_THIRD_SCREEN);
             return true;
         }
     }
@@ -1326,7 +1320,7 @@ bool CSHMeasurement::OnHardKey(int key)
 
 bool CSHMeasurement::OnNumericKey(int key)
 {
-    if (m_eMeasurementMode == MODE_OVAL && key == kKeyLongOne) {
+    if (m_eMeasurementMode == MODE_OVAL && key == WIDGET_KEY_NUMERIC_LONG_ONE) {
         if (CJXMessageBox::YesNo(QApplication::activeWindow(), CITranslator::Str(3557), CJXMessageBox::BUTTON_YES,
                 -1)
             == CJXMessageBox::BUTTON_YES)
@@ -1383,9 +1377,9 @@ void CSHMeasurement::StepToCoupling(int key)
     CSHMeasurementOvalController* controller = GetCurrentOvalController();
     CBCoupling* before = MeasurementCoupling();
     const int typeBefore = CSHTrainController::GetCouplingDeviceType(before);
-    if (key == kKeyLongLeft) {
+    if (key == WIDGET_KEY_LONG_LEFT) {
         trains->SelectPreviousElementCyclic();
-    } else if (key == kKeyLongRight) {
+    } else if (key == WIDGET_KEY_LONG_RIGHT) {
         trains->SelectNextElementCyclic();
     } else if (key == 0) {
         trains->GoToNextElement();

@@ -16,6 +16,7 @@
 #include "frame/app/CSAApplicationProfile.h"
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/widgets/CJXMeasurementProgressWidget.h"
+#include "frame/widgets/CJXWidgetInterface.h"
 #include "translate/CITranslator.h"
 
 #include <QApplication>
@@ -70,8 +71,8 @@ bool ReadVeskSample(CMDDeviceInterface* device, int id, int i, double& x1, doubl
 
 double StaticPositionOfKey(long key, bool& previous, bool& next)
 {
-    previous = key == CSHMeasurementStaticController::KEY_LEFT || key == CSHMeasurementStaticController::KEY_UP;
-    next = key == CSHMeasurementStaticController::KEY_RIGHT || key == CSHMeasurementStaticController::KEY_DOWN;
+    previous = key == CJXWidgetInterface::WIDGET_KEY_LEFT || key == CJXWidgetInterface::WIDGET_KEY_UP;
+    next = key == CJXWidgetInterface::WIDGET_KEY_RIGHT || key == CJXWidgetInterface::WIDGET_KEY_DOWN;
     return CSHMeasurementStaticController::PositionOfDigitKey(key);
 }
 
@@ -191,14 +192,14 @@ ESpanKey SpanHardKey(CSHMeasurementOvalController& controller, long key, bool aw
         ShowStatus(1808);
         return ESpanKey::Done;
     }
-    if (key == CSHMeasurementOvalController::KEY_ENTER)
+    if (key == CJXWidgetInterface::WIDGET_KEY_ENTER)
         return SpanEnterKey(controller, repaintOnRestart) ? ESpanKey::Done : ESpanKey::Base;
     const bool measuring = state == CJXMeasurementController::SMS_MEASURING
         || state == CJXMeasurementController::SMS_MEASURING_NOT_READY;
-    const long keyC = CSHGyrentaMeasurementSweepController::KEY_C;
-    if ((key == CSHMeasurementOvalController::KEY_F2 || key == keyC) && measuring)
+    if ((key == CJXWidgetInterface::WIDGET_KEY_SECOND_SCREEN || key == CJXWidgetInterface::WIDGET_KEY_CLEAR)
+        && measuring)
         return AskCancel() ? ESpanKey::Cancel : ESpanKey::Done;
-    return key == keyC ? ESpanKey::Done : ESpanKey::Base;
+    return key == CJXWidgetInterface::WIDGET_KEY_CLEAR ? ESpanKey::Done : ESpanKey::Base;
 }
 
 bool SpanMenuOption(CSHMeasurementOvalController& controller, long option, bool resetOnStart)

@@ -135,13 +135,13 @@ void CSHMeasurementDetailsPopUp::CloseNotAvailable()
 bool CSHMeasurementDetailsPopUp::OnHardKey(int key)
 {
     switch (key) {
-    case 0x3008:
-    case 0x3009:
-    case 0x300E:
+    case WIDGET_KEY_ENTER:
+    case WIDGET_KEY_BACK:
+    case WIDGET_KEY_CLEAR:
         ModalExit(0);
         return true;
-    case 0x300D:
-    case 0x302A:
+    case WIDGET_KEY_MENU:
+    case WIDGET_KEY_HARD_LONG_MENU:
         ModalExit(0);
         return false;
     default:
@@ -153,9 +153,9 @@ bool CSHMeasurementDetailsPopUp::OnJoystick(int key)
 {
     const bool armed = m_bStdDevHintArmed;
     m_bStdDevHintArmed = false;
-    if (key == 0x3001 && armed)
+    if (key == WIDGET_KEY_RIGHT && armed)
         ShowStandardDeviationHint();
-    else if (key == 0x3000 || key == 0x3001)
+    else if (key == WIDGET_KEY_LEFT || key == WIDGET_KEY_RIGHT)
         ModalExit(0);
     return true;
 }
@@ -167,7 +167,7 @@ bool CSHMeasurementDetailsPopUp::OnJoystickLong(int)
 
 bool CSHMeasurementDetailsPopUp::OnNumericKey(int key)
 {
-    m_bStdDevHintArmed = key == 0x3015;
+    m_bStdDevHintArmed = key == WIDGET_KEY_NUMERIC_SEVEN;
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "frame/app/CJXHintWidget.h"
 #include "frame/app/CJXStatusBarWidget.h"
 #include "frame/popups/CJXMessageBox.h"
+#include "frame/widgets/CJXWidgetInterface.h"
 #include "shaftmodel/measurements/CBSensorBaseMeasurement.h"
 #include "translate/CITranslator.h"
 
@@ -354,7 +355,7 @@ bool CSHMeasurementOvalController::OnHardKey(long key)
     const ESampleMeasurementState state = GetState();
     const bool measuring = state == SMS_MEASURING || state == SMS_MEASURING_NOT_READY;
     switch (key) {
-    case KEY_ENTER:
+    case CJXWidgetInterface::WIDGET_KEY_ENTER:
         switch (state) {
         case SMS_NOT_READY:
             ShowCannotStartReason();
@@ -378,14 +379,14 @@ bool CSHMeasurementOvalController::OnHardKey(long key)
         default:
             return false;
         }
-    case KEY_BACK:
+    case CJXWidgetInterface::WIDGET_KEY_BACK:
         if (measuring && OvalAskStop()) {
             if (CSHMeasurementOvalModel* model = GetModel())
                 model->SetFinishedByLeaving();
             EndMeasurement();
         }
         return true;
-    case KEY_F1:
+    case CJXWidgetInterface::WIDGET_KEY_FIRST_SCREEN:
         if (!measuring)
             return false;
         if (!OvalAskStop())
@@ -394,7 +395,7 @@ bool CSHMeasurementOvalController::OnHardKey(long key)
             model->SetFinishedByLeaving();
         EndMeasurement();
         return false;
-    case KEY_F2:
+    case CJXWidgetInterface::WIDGET_KEY_SECOND_SCREEN:
         switch (state) {
         case SMS_READY:
             ResetScreenProgress(false);

@@ -20,8 +20,6 @@ class CSHMeasurementOvalModel;
 class CSHMeasurementOvalController : public CMSMeasurementController {
     Q_OBJECT
 public:
-    // Key codes the controller decides on.
-    enum : int { KEY_ENTER = 0x3008, KEY_BACK = 0x3009, KEY_F1 = 0x300A, KEY_F2 = 0x300B, KEY_F3 = 0x300C };
     // Menu entries of the measurement screen the controller decides on.
     enum : int { MENU_TAKE_POINT = 1, MENU_END_MEASUREMENT = 3, MENU_START_MEASUREMENT = 7 };
     // Averagings of the default family above this (seconds) delay the point request.

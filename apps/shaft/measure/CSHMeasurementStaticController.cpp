@@ -6,6 +6,7 @@
 #include "devcore/framework/CMDSensorController.h"
 #include "frame/app/CJXHintWidget.h"
 #include "frame/popups/CJXMessageBox.h"
+#include "frame/widgets/CJXWidgetInterface.h"
 #include "translate/CITranslator.h"
 
 #include <QApplication>
@@ -55,15 +56,24 @@ void CSHMeasurementStaticController::ProcessAngle(double)
 double CSHMeasurementStaticController::PositionOfDigitKey(long key)
 {
     switch (key) {
-    case 0x300F: return 315.0;
-    case 0x3010: return 0.0;
-    case 0x3011: return 45.0;
-    case 0x3012: return 270.0;
-    case 0x3014: return 90.0;
-    case 0x3015: return 225.0;
-    case 0x3016: return 180.0;
-    case 0x3017: return 135.0;
-    case 0x3018: return 180.0;
+    case CJXWidgetInterface::WIDGET_KEY_NUMERIC_ONE:
+        return 315.0;
+    case CJXWidgetInterface::WIDGET_KEY_NUMERIC_TWO:
+        return 0.0;
+    case CJXWidgetInterface::WIDGET_KEY_NUMERIC_THREE:
+        return 45.0;
+    case CJXWidgetInterface::WIDGET_KEY_NUMERIC_FOUR:
+        return 270.0;
+    case CJXWidgetInterface::WIDGET_KEY_NUMERIC_SIX:
+        return 90.0;
+    case CJXWidgetInterface::WIDGET_KEY_NUMERIC_SEVEN:
+        return 225.0;
+    case CJXWidgetInterface::WIDGET_KEY_NUMERIC_EIGHT:
+        return 180.0;
+    case CJXWidgetInterface::WIDGET_KEY_NUMERIC_NINE:
+        return 135.0;
+    case CJXWidgetInterface::WIDGET_KEY_NUMERIC_ZERO:
+        return 180.0;
     default: return -1.0;
     }
 }

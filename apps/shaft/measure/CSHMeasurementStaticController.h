@@ -16,9 +16,6 @@ class CSHMeasurementStaticModel;
 class CSHMeasurementStaticController : public CSHMeasurementOvalController {
     Q_OBJECT
 public:
-    // Joystick and digit keys that select a position.
-    enum : int { KEY_LEFT = 0x3000, KEY_RIGHT = 0x3001, KEY_UP = 0x3002, KEY_DOWN = 0x3003 };
-
     explicit CSHMeasurementStaticController(QObject* parent);
     ~CSHMeasurementStaticController() override;
 

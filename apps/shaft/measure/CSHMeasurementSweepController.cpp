@@ -13,6 +13,7 @@
 #include "frame/hardware/CJXSystemClock.h"
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/widgets/CJXMeasurementProgressWidget.h"
+#include "frame/widgets/CJXWidgetInterface.h"
 #include "translate/CITranslator.h"
 
 #include <QApplication>
@@ -264,12 +265,13 @@ bool CSHMeasurementSweepController::OnHardKey(long key)
         return true;
     }
     const bool measuring = state == SMS_MEASURING || state == SMS_MEASURING_NOT_READY;
-    if (key == KEY_ENTER) {
+    if (key == CJXWidgetInterface::WIDGET_KEY_ENTER) {
         if (shmeasure::SpanEnterKey(*this, false))
             return true;
         return CSHMeasurementOvalController::OnHardKey(key);
     }
-    if ((key == KEY_F2 || key == KEY_C) && measuring) {
+    if ((key == CJXWidgetInterface::WIDGET_KEY_SECOND_SCREEN || key == CJXWidgetInterface::WIDGET_KEY_CLEAR)
+        && measuring) {
         // No time-out: stopping here throws the readings away.
         const int answer = CJXMessageBox::YesNo(
             QApplication::activeWindow(), CITranslator::Str(1924), CJXMessageBox::BUTTON_YES, 0);
@@ -288,7 +290,7 @@ bool CSHMeasurementSweepController::OnHardKey(long key)
         }
         return true;
     }
-    if (key == KEY_C)
+    if (key == CJXWidgetInterface::WIDGET_KEY_CLEAR)
         return true;
     return CSHMeasurementOvalController::OnHardKey(key);
 }

@@ -19,7 +19,6 @@ public:
     static constexpr double MINIMUM_SWEEP_ROTATION = 60.0;
     // Whole seconds after which a waiting sensor is armed again.
     static constexpr long KEEP_ALIVE_SECONDS = 10;
-    enum : int { KEY_C = 0x300E };
 
     explicit CSHMeasurementSweepController(QObject* parent);
     ~CSHMeasurementSweepController() override;

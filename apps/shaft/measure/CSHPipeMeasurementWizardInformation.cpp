@@ -40,15 +40,6 @@ int CSHPipeMeasurementWizardInformation::s_iFinishedWaitMs = 3000;
 
 namespace {
 
-enum : int {
-    WIZARD_KEY_LEFT = 0x3000,
-    WIZARD_KEY_DOWN = 0x3003,
-    WIZARD_KEY_OK = 0x3008,
-    WIZARD_KEY_BACK = 0x3009,
-    WIZARD_KEY_RESULTS = 0x300C,
-    WIZARD_KEY_CLEAR = 0x300E,
-};
-
 const int kWizardTitleFont = 265;
 const int kWizardTextFont = 9;
 const int kWizardReportFont = 14;
@@ -326,7 +317,7 @@ void CSHPipeMeasurementWizardInformation::ShowSelectionMessage()
 
 bool CSHPipeMeasurementWizardInformation::OnJoystick(int key)
 {
-    if (key >= WIZARD_KEY_LEFT && key <= WIZARD_KEY_DOWN) {
+    if (key >= WIDGET_KEY_LEFT && key <= WIDGET_KEY_DOWN) {
         m_iSelectedButton = m_iSelectedButton == BUTTON_RIGHT ? BUTTON_LEFT : BUTTON_RIGHT;
         ShowSelectionMessage();
         UpdateButtons();
@@ -337,7 +328,7 @@ bool CSHPipeMeasurementWizardInformation::OnJoystick(int key)
 bool CSHPipeMeasurementWizardInformation::OnHardKey(int key)
 {
     switch (key) {
-    case WIZARD_KEY_OK:
+    case WIDGET_KEY_ENTER:
         if (m_iSelectedButton == BUTTON_RIGHT)
             ProceedToNextStep();
         else if (CSHPipeStrainWizardController::IsLastStep())
@@ -345,10 +336,10 @@ bool CSHPipeMeasurementWizardInformation::OnHardKey(int key)
         else
             ExitWizard();
         return true;
-    case WIZARD_KEY_BACK:
+    case WIDGET_KEY_BACK:
         ExitWizard();
         return true;
-    case WIZARD_KEY_RESULTS:
+    case WIDGET_KEY_THIRD_SCREEN:
         if (CSHPipeStrainWizardController::GetCurrentStep() == CSHPipeStrainWizardController::STEP_WELCOME
             && WizardCouplingHasPipeStrain()) {
             CSHPipeStrainWizardController::SkipToResults();
@@ -356,7 +347,7 @@ bool CSHPipeMeasurementWizardInformation::OnHardKey(int key)
             return true;
         }
         return CSHWindow::OnHardKey(key);
-    case WIZARD_KEY_CLEAR:
+    case WIDGET_KEY_CLEAR:
         return true;
     default:
         return CSHWindow::OnHardKey(key);

@@ -26,13 +26,6 @@
 
 namespace {
 
-enum : int {
-    SWEEP_KEY_F1 = 0x300A,
-    SWEEP_KEY_F2 = 0x300B,
-    SWEEP_KEY_F3 = 0x300C,
-    SWEEP_KEY_BACK = 0x3009,
-};
-
 const long kSweepBackground = 0x801300a;
 const long kSweepDialStatic = 0x801300b;
 const long kSweepDialMultipoint = 0x801300c;
@@ -172,19 +165,19 @@ bool CSHPipeMeasurementWizardSweep::OnHardKey(int key)
         return true;
     }
     switch (key) {
-    case SWEEP_KEY_BACK:
+    case WIDGET_KEY_BACK:
         SwitchTo(CSHPipeStrainWizardController::GetPreviousWindow(), QVariant());
         return true;
-    case SWEEP_KEY_F3:
+    case WIDGET_KEY_THIRD_SCREEN:
         if (measuring) {
             CSHMeasurement::OnMenu(MENU_END_MEASUREMENT);
             return true;
         }
         return CSHMeasurement::OnHardKey(key);
-    case SWEEP_KEY_F1:
+    case WIDGET_KEY_FIRST_SCREEN:
         CSHWindow::OnHardKey(key);
         return true;
-    case SWEEP_KEY_F2:
+    case WIDGET_KEY_SECOND_SCREEN:
         if (measuring) {
             if (state == CJXMeasurementController::SMS_FINISHED)
                 return true;
@@ -221,7 +214,7 @@ void CSHPipeMeasurementWizardSweep::OnMenu(int id)
             CSHWindow::OnMenu(id);
         return;
     case MENU_SECOND_SCREEN:
-        CSHMeasurement::OnHardKey(SWEEP_KEY_F2);
+        CSHMeasurement::OnHardKey(WIDGET_KEY_SECOND_SCREEN);
         return;
     case MENU_TAKE_POINT:
     case MENU_EXTENDED_RANGE:

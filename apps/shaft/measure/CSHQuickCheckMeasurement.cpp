@@ -22,10 +22,6 @@ constexpr int CSHQuickCheckMeasurement::QUESTION_DELAY_MS;
 
 namespace {
 
-constexpr int kQuickKeyEnter = 0x3008;
-constexpr int kQuickKeyF2 = 0x300B;
-constexpr int kQuickKeyF3 = 0x300C;
-
 bool QuickMeasuringInState(const CSHMeasurementOvalController* controller, int state)
 {
     return controller->GetState() == state;
@@ -93,13 +89,13 @@ bool CSHQuickCheckMeasurement::OnHardKey(int key)
         CJXStatusBarWidget::ShowMessage(CITranslator::Str(1808));
         return true;
     }
-    if (key == kQuickKeyF2)
+    if (key == WIDGET_KEY_SECOND_SCREEN)
         return true;
-    if (key == kQuickKeyF3) {
+    if (key == WIDGET_KEY_THIRD_SCREEN) {
         ShowQuickCheckResults();
         return true;
     }
-    if (key == kQuickKeyEnter && IsSweepOrPass()
+    if (key == WIDGET_KEY_ENTER && IsSweepOrPass()
         && QuickMeasuringInState(controller, CJXMeasurementController::SMS_MEASURING)) {
         SwitchTo(WINDOW_DIMENSIONS, QVariant(int(RESULTS_REQUEST)));
         return true;

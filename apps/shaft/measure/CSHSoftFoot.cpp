@@ -568,7 +568,7 @@ void CSHSoftFoot::OnMeasurementPoint(const CMDSensorPointData& point)
     m_Controller.SetState(CJXMeasurementController::SMS_MEASURING);
     if (m_bStartWithFirstPoint) {
         m_bStartWithFirstPoint = false;
-        OnHardKey(CSHSoftFootController::KEY_ENTER);
+        OnHardKey(CJXWidgetInterface::WIDGET_KEY_ENTER);
         return;
     }
 
@@ -1065,20 +1065,23 @@ bool CSHSoftFoot::OnHardKey(int key)
 {
     m_Controller.SetSelectedFoot(m_pSoftFootControl->GetSelectedFoot());
     const CJXMeasurementController::ESampleMeasurementState state = m_Controller.GetState();
-    const bool leavingKey = key == CSHSoftFootController::KEY_F1 || key == CSHSoftFootController::KEY_F2
-        || key == CSHSoftFootController::KEY_F3 || key == CSHSoftFootController::KEY_BACK;
-    const bool askCancel = (key == CSHSoftFootController::KEY_C && state != CJXMeasurementController::SMS_MEASURING_WAIT)
-        || (leavingKey && (m_bAnglePopupRunning || state == CJXMeasurementController::SMS_MEASURING_NOT_READY));
+    const bool leavingKey = key == CJXWidgetInterface::WIDGET_KEY_FIRST_SCREEN
+        || key == CJXWidgetInterface::WIDGET_KEY_SECOND_SCREEN
+        || key == CJXWidgetInterface::WIDGET_KEY_THIRD_SCREEN || key == CJXWidgetInterface::WIDGET_KEY_BACK;
+    const bool askCancel = (key == CJXWidgetInterface::WIDGET_KEY_CLEAR
+                               && state != CJXMeasurementController::SMS_MEASURING_WAIT)
+        || (leavingKey
+            && (m_bAnglePopupRunning || state == CJXMeasurementController::SMS_MEASURING_NOT_READY));
     if (askCancel && m_Controller.IsMeasurementInProgress()) {
         if (!SoftFootAskCancel())
             return true;
         CancelFoot();
     }
-    if (key == CSHSoftFootController::KEY_ENTER && m_bAnglePopupRunning) {
+    if (key == CJXWidgetInterface::WIDGET_KEY_ENTER && m_bAnglePopupRunning) {
         ShowRequiredAnglePopup();
         return true;
     }
-    if (key == CSHSoftFootController::KEY_ENTER && !m_Controller.IsMeasurementInProgress()) {
+    if (key == CJXWidgetInterface::WIDGET_KEY_ENTER && !m_Controller.IsMeasurementInProgress()) {
         if (m_pSoftFootControl->GetSelectedFoot() != CSHSoftFootController::FOOT_MINIMUM
             && (!SoftFootDefined(m_dSensorAngle) || !IsSensorAtRequiredAngle())) {
             ShowRequiredAnglePopup();
@@ -1098,7 +1101,7 @@ bool CSHSoftFoot::OnHardKey(int key)
             m_pSoftFootControl->SetMeasuringMode(false);
             m_bStartWithFirstPoint = true;
         }
-        if (key == CSHSoftFootController::KEY_BACK) {
+        if (key == CJXWidgetInterface::WIDGET_KEY_BACK) {
             SwitchToPrevious(QVariant());
             return true;
         }
@@ -1131,9 +1134,9 @@ bool CSHSoftFoot::OnJoystickLong(int key)
         return true;
     }
     CSHTrainController* trains = SoftFootTrains();
-    if ((key != 0x3004 && key != 0x3005) || !trains)
+    if ((key != WIDGET_KEY_LONG_LEFT && key != WIDGET_KEY_LONG_RIGHT) || !trains)
         return false;
-    if (key == 0x3004)
+    if (key == WIDGET_KEY_LONG_LEFT)
         trains->SelectPreviousElementCyclic();
     else
         trains->SelectNextElementCyclic();
@@ -1225,7 +1228,7 @@ void CSHSoftFoot::OnMenu(int command)
         }
         return;
     case MENU_END:
-        m_Controller.OnHardKey(CSHSoftFootController::KEY_ENTER);
+        m_Controller.OnHardKey(CJXWidgetInterface::WIDGET_KEY_ENTER);
         return;
     case MENU_AVERAGING:
         ChooseAveraging();

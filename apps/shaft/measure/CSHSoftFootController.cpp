@@ -10,6 +10,7 @@
 #include "frame/app/CJXStatusBarWidget.h"
 #include "frame/app/CJXWindowManager.h"
 #include "frame/popups/CJXMessageBox.h"
+#include "frame/widgets/CJXWidgetInterface.h"
 #include "shaftmodel/train/CBCoupling.h"
 #include "shaftmodel/train/CBMachine.h"
 #include "softfoot/CBSFFeetState.h"
@@ -308,12 +309,12 @@ bool CSHSoftFootController::OnEnter()
 bool CSHSoftFootController::OnHardKey(long key)
 {
     switch (key) {
-    case KEY_ENTER:
+    case CJXWidgetInterface::WIDGET_KEY_ENTER:
         return OnEnter();
-    case KEY_BACK:
-    case KEY_F1:
-    case KEY_F2:
-    case KEY_F3:
+    case CJXWidgetInterface::WIDGET_KEY_BACK:
+    case CJXWidgetInterface::WIDGET_KEY_FIRST_SCREEN:
+    case CJXWidgetInterface::WIDGET_KEY_SECOND_SCREEN:
+    case CJXWidgetInterface::WIDGET_KEY_THIRD_SCREEN:
         if (!IsMeasurementInProgress())
             return false;
         if (GetState() == SMS_MEASURING_WAIT) {
@@ -324,12 +325,12 @@ bool CSHSoftFootController::OnHardKey(long key)
             SFCtrlStatus(GetMessage());
             return true;
         }
-        if (key == KEY_BACK)
+        if (key == CJXWidgetInterface::WIDGET_KEY_BACK)
             MeasurementFinish();
         else
             MeasurementTakePoint();
         return false;
-    case KEY_C:
+    case CJXWidgetInterface::WIDGET_KEY_CLEAR:
         if (IsMeasurementInProgress() && GetState() == SMS_MEASURING_WAIT) {
             SFCtrlStatus(CITranslator::Str(1808));
             return true;

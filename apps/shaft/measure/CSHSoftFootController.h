@@ -12,15 +12,6 @@
 class CSHSoftFootController : public CMSMeasurementController {
     Q_OBJECT
 public:
-    enum : int {
-        KEY_ENTER = 0x3008,
-        KEY_BACK = 0x3009,
-        KEY_F1 = 0x300A,
-        KEY_F2 = 0x300B,
-        KEY_F3 = 0x300C,
-        KEY_M = 0x300D,
-        KEY_C = 0x300E
-    };
     // Foot 5 is the feet control's extra position: the smallest value.
     enum : int { FOOT_NONE = -1, FOOT_MINIMUM = 5 };
 

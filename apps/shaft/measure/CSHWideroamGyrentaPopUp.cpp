@@ -621,9 +621,8 @@ bool CSHWideroamGyrentaPopUp::StopQuestion()
 
 bool CSHWideroamGyrentaPopUp::OnHardKey(int key)
 {
-    enum : int { KEY_ENTER = 0x3008, KEY_B = 0x3009, KEY_F1 = 0x300A, KEY_F2 = 0x300B, KEY_F3 = 0x300C,
-        KEY_MENU = 0x300D, KEY_C = 0x300E };
-    const bool leaving = key == KEY_B || key == KEY_F1 || key == KEY_F3 || key == KEY_MENU;
+    const bool leaving = key == WIDGET_KEY_BACK || key == WIDGET_KEY_FIRST_SCREEN
+        || key == WIDGET_KEY_THIRD_SCREEN || key == WIDGET_KEY_MENU;
     const auto request = [this] {
         ShowStatusText(GyrentaPopupText(2221));
         SetMessage(GyrentaPopupText(3437));
@@ -637,9 +636,9 @@ bool CSHWideroamGyrentaPopUp::OnHardKey(int key)
         return true;
     case STATE_CENTRING:
     case STATE_LAST_POINT:
-        if ((key == KEY_ENTER || key == KEY_F2) && m_iState == STATE_CENTRING)
+        if ((key == WIDGET_KEY_ENTER || key == WIDGET_KEY_SECOND_SCREEN) && m_iState == STATE_CENTRING)
             return request();
-        if (key == KEY_B) {
+        if (key == WIDGET_KEY_BACK) {
             FinishExtendedRange(true);
             return true;
         }
@@ -647,20 +646,20 @@ bool CSHWideroamGyrentaPopUp::OnHardKey(int key)
             return !FinishExtendedRange(true);
         return true;
     case STATE_CENTRING_START:
-        if (key == KEY_C) {
+        if (key == WIDGET_KEY_CLEAR) {
             ShowStatusText(GyrentaPopupText(2221));
             ShowResultHint(GyrentaPopupText(3326), true, true);
             return true;
         }
-        if (key == KEY_ENTER || key == KEY_F2 || leaving)
+        if (key == WIDGET_KEY_ENTER || key == WIDGET_KEY_SECOND_SCREEN || leaving)
             return request();
         return true;
     case STATE_LASER_LOST:
-        if (key == KEY_ENTER || key == KEY_B || key == KEY_F2) {
+        if (key == WIDGET_KEY_ENTER || key == WIDGET_KEY_BACK || key == WIDGET_KEY_SECOND_SCREEN) {
             StopQuestion();
             return true;
         }
-        if (key == KEY_F1 || key == KEY_F3 || key == KEY_MENU)
+        if (key == WIDGET_KEY_FIRST_SCREEN || key == WIDGET_KEY_THIRD_SCREEN || key == WIDGET_KEY_MENU)
             return !StopQuestion();
         return true;
     default:

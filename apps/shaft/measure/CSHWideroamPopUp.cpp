@@ -620,26 +620,25 @@ bool CSHWideroamPopUp::OnJoystick(int)
 
 bool CSHWideroamPopUp::OnHardKey(int key)
 {
-    enum : int { KEY_ENTER = 0x3008, KEY_B = 0x3009, KEY_F1 = 0x300A, KEY_F2 = 0x300B, KEY_F3 = 0x300C,
-        KEY_MENU = 0x300D, KEY_LONG_MENU = 0x302A };
-    const bool passOn = key == KEY_F1 || key == KEY_F3 || key == KEY_MENU || key == KEY_LONG_MENU;
+    const bool passOn = key == WIDGET_KEY_FIRST_SCREEN || key == WIDGET_KEY_THIRD_SCREEN
+        || key == WIDGET_KEY_MENU || key == WIDGET_KEY_HARD_LONG_MENU;
     if (!GetDeviceInterface()) {
         // Nothing answers without a device: the leaving keys end the popup as cancelled.
-        if (key == KEY_B || key == KEY_F2 || passOn) {
+        if (key == WIDGET_KEY_BACK || key == WIDGET_KEY_SECOND_SCREEN || passOn) {
             CJXApplication::GetApp()->Disconnect(this, CJXApplication::MASK_SENSOR);
             ModalExit(0);
-            return key == KEY_B;
+            return key == WIDGET_KEY_BACK;
         }
         return true;
     }
     if (!m_bKeysEnabled)
         return true;
     switch (key) {
-    case KEY_ENTER:
-    case KEY_F2:
+    case WIDGET_KEY_ENTER:
+    case WIDGET_KEY_SECOND_SCREEN:
         ClosePopup(m_bBeginTaken, true, false);
         return true;
-    case KEY_B:
+    case WIDGET_KEY_BACK:
         ClosePopup(false, true, false);
         return true;
     default:

@@ -41,8 +41,6 @@ int CSHReport::s_iFinishedWaitMs = 3000;
 
 namespace {
 
-enum : int { REPORT_KEY_BACK = 0x3009 };
-
 const int kReportHintSeconds = 10;
 const int kReportLongHintSeconds = 15;
 // The question about the missing stick answers itself after this many seconds.
@@ -275,7 +273,7 @@ bool CSHReport::OnHardKey(int key)
     // A PDF file is being written: nothing may change the document or leave.
     if (m_bBusy)
         return true;
-    if (key == REPORT_KEY_BACK) {
+    if (key == WIDGET_KEY_BACK) {
         SwitchToPrevious(QVariant());
         return true;
     }

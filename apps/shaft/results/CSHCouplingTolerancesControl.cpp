@@ -31,7 +31,6 @@
 namespace {
 
 const int kTolFont = 265;
-const int kTolJoystickRight = 0x3001;
 const long kTolSettingDegrees = 14;
 
 const long kTolMsgAngle = 301035;
@@ -547,7 +546,7 @@ void CSHCouplingTolerancesControl::OnDimensionEditing(int index)
     if (index < tableFields)
         UpdateControl();
     if (index + 1 < tableFields || (index >= tableFields && index + 1 < GetNumberOfElements()))
-        OnJoystick(kTolJoystickRight);
+        OnJoystick(WIDGET_KEY_RIGHT);
     CJXBDimensionsControl::OnDimensionEditing(index);
 }
 

@@ -36,25 +36,6 @@ const long kOverviewGrowth = 0x08004020;
 const long kOverviewGrowthOff = 0x08004021;
 const int kOverviewMenuThirdScreen = 1347;
 
-enum : int {
-    OVERVIEW_KEY_LEFT = 0x3000,
-    OVERVIEW_KEY_RIGHT = 0x3001,
-    OVERVIEW_KEY_UP = 0x3002,
-    OVERVIEW_KEY_DOWN = 0x3003,
-    OVERVIEW_KEY_ENTER = 0x3008,
-    OVERVIEW_KEY_BACK = 0x3009,
-    OVERVIEW_KEY_RESULTS = 0x300C,
-    OVERVIEW_KEY_DIGIT_1 = 0x300F,
-    OVERVIEW_KEY_DIGIT_5 = 0x3013,
-    OVERVIEW_KEY_DIGIT_6 = 0x3014,
-    OVERVIEW_KEY_DIGIT_7 = 0x3015,
-    OVERVIEW_KEY_DIGIT_8 = 0x3016,
-    OVERVIEW_KEY_DIGIT_9 = 0x3017,
-    OVERVIEW_KEY_DIGIT_0 = 0x3018,
-    OVERVIEW_KEY_MINUS = 0x3019,
-    OVERVIEW_KEY_POINT = 0x301A,
-};
-
 CSHTrainController* OverviewTrains()
 {
     return CJXSingleton<CSHTrainController>::CheckInstance() ? CJXSingleton<CSHTrainController>::GetInstance()
@@ -471,11 +452,11 @@ void CSHEnhancedResultsOverview::ShowOverviewDirection(EDirection direction)
 bool CSHEnhancedResultsOverview::OnHardKey(int key)
 {
     switch (key) {
-    case OVERVIEW_KEY_ENTER:
+    case WIDGET_KEY_ENTER:
         SelectStaticFoot();
         return true;
-    case OVERVIEW_KEY_BACK:
-    case OVERVIEW_KEY_RESULTS:
+    case WIDGET_KEY_BACK:
+    case WIDGET_KEY_THIRD_SCREEN:
         if (m_eOrientation == DIRECTION_Y)
             ShowOverviewDirection(DIRECTION_X);
         else
@@ -489,13 +470,13 @@ bool CSHEnhancedResultsOverview::OnHardKey(int key)
 bool CSHEnhancedResultsOverview::OnJoystick(int key)
 {
     switch (key) {
-    case OVERVIEW_KEY_LEFT:
+    case WIDGET_KEY_LEFT:
         SelectPreviousFootAndCoupling();
         return true;
-    case OVERVIEW_KEY_RIGHT:
+    case WIDGET_KEY_RIGHT:
         SelectNextFootAndCoupling();
         return true;
-    case OVERVIEW_KEY_UP:
+    case WIDGET_KEY_UP:
         if (m_eOrientation == DIRECTION_X)
             ShowOverviewDirection(DIRECTION_Y);
         else if (HasFlangeMachine())
@@ -503,7 +484,7 @@ bool CSHEnhancedResultsOverview::OnJoystick(int key)
         else
             SwitchTo(WINDOW_FEET_RESULTS, QVariant(1));
         return true;
-    case OVERVIEW_KEY_DOWN:
+    case WIDGET_KEY_DOWN:
         if (m_eOrientation == DIRECTION_Y)
             ShowOverviewDirection(DIRECTION_X);
         else
@@ -526,8 +507,8 @@ bool CSHEnhancedResultsOverview::OnNumericKey(int key)
     if (!trains || !train)
         return true;
     const long couplings = train->GetNumberOfElements(CBTrainElement::ELEMENT_TYPE_COUPLING);
-    if (key >= OVERVIEW_KEY_DIGIT_1 && key <= OVERVIEW_KEY_DIGIT_5) {
-        const int n = key - OVERVIEW_KEY_DIGIT_1 + 1;
+    if (key >= WIDGET_KEY_NUMERIC_ONE && key <= WIDGET_KEY_NUMERIC_FIVE) {
+        const int n = key - WIDGET_KEY_NUMERIC_ONE + 1;
         // Digits 3 to 5 only for as many couplings.
         if (n <= 2 || couplings >= n) {
             trains->SetCurrentElementIndex(2 * n - 1);
@@ -536,8 +517,8 @@ bool CSHEnhancedResultsOverview::OnNumericKey(int key)
         return true;
     }
     switch (key) {
-    case OVERVIEW_KEY_DIGIT_7:
-    case OVERVIEW_KEY_DIGIT_8:
+    case WIDGET_KEY_NUMERIC_SEVEN:
+    case WIDGET_KEY_NUMERIC_EIGHT:
         if (!m_pFeetResults->IsFirstFootSelected()) {
             m_pFeetResults->SelectFirstFoot();
             trains->SetCurrentElementIndex(1);
@@ -549,16 +530,16 @@ bool CSHEnhancedResultsOverview::OnNumericKey(int key)
         UpdateResults();
         UpdateFootFocus();
         break;
-    case OVERVIEW_KEY_DIGIT_9:
+    case WIDGET_KEY_NUMERIC_NINE:
         RotateView();
         break;
-    case OVERVIEW_KEY_DIGIT_0:
+    case WIDGET_KEY_NUMERIC_ZERO:
         SwitchTo(WINDOW_RESULTS_TABLE, QVariant());
         break;
-    case OVERVIEW_KEY_MINUS:
+    case WIDGET_KEY_NUMERIC_MINUS:
         slotChangeOrientation(m_eOrientation == DIRECTION_X ? DIRECTION_Y : DIRECTION_X);
         break;
-    case OVERVIEW_KEY_POINT:
+    case WIDGET_KEY_NUMERIC_POINT:
         SwitchTo(WINDOW_FEET_RESULTS, QVariant(DirectionParameter()));
         break;
     default:

@@ -427,19 +427,20 @@ bool CSHFlangeCorrections::OnJoystick(int key)
         return CSHBaseResultsWindow::OnJoystick(key);
     const int count = int(m_pFlange->GetNumberOfBolts());
     switch (key) {
-    case 0x3000:
-    case 0x3001:
+    case WIDGET_KEY_LEFT:
+    case WIDGET_KEY_RIGHT:
         // Without bolts there is nothing to step through.
         if (count > 0)
-            m_iCurrentRow = key == 0x3000 ? (m_iCurrentRow + count - 1) % count : (m_iCurrentRow + 1) % count;
+            m_iCurrentRow
+                = key == WIDGET_KEY_LEFT ? (m_iCurrentRow + count - 1) % count : (m_iCurrentRow + 1) % count;
         else
             m_iCurrentRow = 0;
         UpdateResults();
         return true;
-    case 0x3002:
+    case WIDGET_KEY_UP:
         SwitchTo(WINDOW_FEET_RESULTS, 1);
         return true;
-    case 0x3003:
+    case WIDGET_KEY_DOWN:
         GoToCouplingResults();
         return true;
     default:
@@ -451,8 +452,8 @@ bool CSHFlangeCorrections::OnJoystickLong(int) { return true; }
 
 bool CSHFlangeCorrections::OnNumericKey(int key)
 {
-    if (key >= 0x300F && key <= 0x3017 && m_pFlange) {
-        const int bolt = key - 0x300F;
+    if (key >= WIDGET_KEY_NUMERIC_ONE && key <= WIDGET_KEY_NUMERIC_NINE && m_pFlange) {
+        const int bolt = key - WIDGET_KEY_NUMERIC_ONE;
         if (bolt < m_pFlange->GetNumberOfBolts()) {
             m_iCurrentRow = bolt;
             UpdateResults();
@@ -464,10 +465,10 @@ bool CSHFlangeCorrections::OnNumericKey(int key)
 bool CSHFlangeCorrections::OnHardKey(int key)
 {
     switch (key) {
-    case 0x3008:
-    case 0x300E:
+    case WIDGET_KEY_ENTER:
+    case WIDGET_KEY_CLEAR:
         return true;
-    case 0x3009:
+    case WIDGET_KEY_BACK:
         if (FlangeCorrectionsCanStepCouplings())
             SwitchTo(CJXWindowManager::GetPreviousWindowId() == WINDOW_FEET_RESULTS ? int(WINDOW_FEET_RESULTS)
                                                                                     : int(WINDOW_ENHANCED_OVERVIEW),
@@ -475,7 +476,7 @@ bool CSHFlangeCorrections::OnHardKey(int key)
         else
             SwitchTo(WINDOW_COUPLING_RESULTS, QVariant());
         return true;
-    case 0x300C:
+    case WIDGET_KEY_THIRD_SCREEN:
         GoToCouplingResults();
         return true;
     default:

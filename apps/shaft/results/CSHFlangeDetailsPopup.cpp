@@ -139,20 +139,21 @@ void CSHFlangeDetailsPopup::UpdateTitle()
 
 bool CSHFlangeDetailsPopup::OnJoystick(int key)
 {
-    if (!m_pFlange || key < 0x3000 || key > 0x3003)
+    if (!m_pFlange || key < WIDGET_KEY_LEFT || key > WIDGET_KEY_DOWN)
         return CJXTitledPopup::OnJoystick(key);
     const int count = int(m_pFlange->GetNumberOfBolts());
     switch (key) {
-    case 0x3002:
-    case 0x3003:
+    case WIDGET_KEY_UP:
+    case WIDGET_KEY_DOWN:
         // Without bolts there is nothing to step through.
         if (count > 0)
-            m_iCurrentRow = key == 0x3002 ? (m_iCurrentRow + count - 1) % count : (m_iCurrentRow + 1) % count;
+            m_iCurrentRow
+                = key == WIDGET_KEY_UP ? (m_iCurrentRow + count - 1) % count : (m_iCurrentRow + 1) % count;
         else
             m_iCurrentRow = 0;
         UpdateView();
         return true;
-    case 0x3000:
+    case WIDGET_KEY_LEFT:
         // 0 -> 1 -> 2 -> 0; the bolt references go to the centre.
         RESULT_MODE = RESULT_MODE == CBFlange::RESULT_MODE_HIGHEST_POINT
             ? int(CBFlange::RESULT_MODE_LOWEST_POINT)
@@ -183,16 +184,16 @@ bool CSHFlangeDetailsPopup::OnNumericKey(int) { return true; }
 bool CSHFlangeDetailsPopup::OnHardKey(int key)
 {
     switch (key) {
-    case 0x3008:
-    case 0x3009:
-    case 0x300C:
-    case 0x300E:
+    case WIDGET_KEY_ENTER:
+    case WIDGET_KEY_BACK:
+    case WIDGET_KEY_THIRD_SCREEN:
+    case WIDGET_KEY_CLEAR:
         ModalExit(0);
         return true;
-    case 0x300A:
-    case 0x300B:
-    case 0x300D:
-    case 0x302A:
+    case WIDGET_KEY_FIRST_SCREEN:
+    case WIDGET_KEY_SECOND_SCREEN:
+    case WIDGET_KEY_MENU:
+    case WIDGET_KEY_HARD_LONG_MENU:
         // The screen behind acts on the key too.
         ModalExit(0);
         return false;

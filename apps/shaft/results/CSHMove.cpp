@@ -66,19 +66,6 @@ namespace {
 
 const double kMoveUndefined = -999.666;
 const double kMoveOutOfRange = -8.192;
-const int kMoveKeyLeft = 0x3000;
-const int kMoveKeyRight = 0x3001;
-const int kMoveKeyUp = 0x3002;
-const int kMoveKeyDown = 0x3003;
-const int kMoveKeyLongLeft = 0x3004;
-const int kMoveKeyLongRight = 0x3005;
-const int kMoveKeyEnter = 0x3008;
-const int kMoveKeyBack = 0x3009;
-const int kMoveKeyF1 = 0x300A;
-const int kMoveKeyF2 = 0x300B;
-const int kMoveKeyF3 = 0x300C;
-const int kMoveKeyMenu = 0x300D;
-const int kMoveKeyDigit9 = 0x3017;
 const int kMoveHintSeconds = 10;
 const int kMoveShortHint = 5;
 const int kMoveDimensionsParameter = 5;
@@ -689,7 +676,7 @@ bool CSHMove::OnHardKey(int key)
     const bool popupOpen = IsPopupOpen();
     if (m_Controller.IsMoveInProgress()) {
         switch (key) {
-        case kMoveKeyEnter:
+        case WIDGET_KEY_ENTER:
             if (m_bAskingStart || m_bBusy)
                 return true;
             if (popupOpen) {
@@ -716,10 +703,10 @@ bool CSHMove::OnHardKey(int key)
                 break;
             }
             return true;
-        case kMoveKeyBack:
-        case kMoveKeyF1:
-        case kMoveKeyF2:
-        case kMoveKeyF3:
+        case WIDGET_KEY_BACK:
+        case WIDGET_KEY_FIRST_SCREEN:
+        case WIDGET_KEY_SECOND_SCREEN:
+        case WIDGET_KEY_THIRD_SCREEN:
             if (m_bBusy)
                 return true;
             if (popupOpen)
@@ -727,7 +714,7 @@ bool CSHMove::OnHardKey(int key)
             else
                 AskStopMove();
             return true;
-        case kMoveKeyMenu:
+        case WIDGET_KEY_MENU:
             if (popupOpen)
                 CloseAnglePopups();
             return CSHWindow::OnHardKey(key);
@@ -736,7 +723,7 @@ bool CSHMove::OnHardKey(int key)
         }
     }
     switch (key) {
-    case kMoveKeyEnter:
+    case WIDGET_KEY_ENTER:
         if (m_bBusy)
             return true;
         if (popupOpen) {
@@ -780,7 +767,7 @@ bool CSHMove::OnHardKey(int key)
             break;
         }
         return true;
-    case kMoveKeyBack:
+    case WIDGET_KEY_BACK:
         if (m_bBusy)
             return true;
         if (popupOpen)
@@ -788,19 +775,19 @@ bool CSHMove::OnHardKey(int key)
         else
             LeaveToResults();
         return true;
-    case kMoveKeyF1:
+    case WIDGET_KEY_FIRST_SCREEN:
         if (!m_bStopQuestionOpen)
             SwitchTo(WINDOW_DIMENSIONS, QVariant());
         return true;
-    case kMoveKeyF2:
+    case WIDGET_KEY_SECOND_SCREEN:
         if (!m_bStopQuestionOpen)
             SwitchTo(WINDOW_MEASUREMENT, QVariant());
         return true;
-    case kMoveKeyF3:
+    case WIDGET_KEY_THIRD_SCREEN:
         if (!m_bStopQuestionOpen)
             LeaveToResults();
         return true;
-    case kMoveKeyMenu:
+    case WIDGET_KEY_MENU:
         if (popupOpen)
             CloseAnglePopups();
         return CSHWindow::OnHardKey(key);
@@ -812,20 +799,20 @@ bool CSHMove::OnHardKey(int key)
 bool CSHMove::OnJoystick(int key)
 {
     switch (key) {
-    case kMoveKeyLeft:
-    case kMoveKeyRight:
+    case WIDGET_KEY_LEFT:
+    case WIDGET_KEY_RIGHT:
         if (m_bStopQuestionOpen)
             return true;
         if (m_Controller.IsMoveInProgress()) {
             ShowHintWarning(CITranslator::Str(2346), kMoveHintSeconds);
             return true;
         }
-        StepCouplingAsDrawn(key == kMoveKeyRight);
+        StepCouplingAsDrawn(key == WIDGET_KEY_RIGHT);
         return true;
-    case kMoveKeyUp:
-    case kMoveKeyDown:
+    case WIDGET_KEY_UP:
+    case WIDGET_KEY_DOWN:
         if (IsAllInOneAvailable())
-            ChangeDisplayMode(key == kMoveKeyUp);
+            ChangeDisplayMode(key == WIDGET_KEY_UP);
         return true;
     default:
         return true;
@@ -834,16 +821,16 @@ bool CSHMove::OnJoystick(int key)
 
 bool CSHMove::OnJoystickLong(int key)
 {
-    if (key == kMoveKeyLongLeft)
-        return OnJoystick(kMoveKeyLeft);
-    if (key == kMoveKeyLongRight)
-        return OnJoystick(kMoveKeyRight);
+    if (key == WIDGET_KEY_LONG_LEFT)
+        return OnJoystick(WIDGET_KEY_LEFT);
+    if (key == WIDGET_KEY_LONG_RIGHT)
+        return OnJoystick(WIDGET_KEY_RIGHT);
     return true;
 }
 
 bool CSHMove::OnNumericKey(int key)
 {
-    if (key == kMoveKeyDigit9)
+    if (key == WIDGET_KEY_NUMERIC_NINE)
         RotateView();
     return true;
 }

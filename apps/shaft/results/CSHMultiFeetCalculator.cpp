@@ -309,20 +309,20 @@ void CSHMultiFeetCalculator::EditDistance(int key)
 bool CSHMultiFeetCalculator::OnHardKey(int key)
 {
     switch (key) {
-    case 0x3008:
+    case WIDGET_KEY_ENTER:
         EditDistance(-1);
         return true;
-    case 0x3009:
-    case 0x300C:
+    case WIDGET_KEY_BACK:
+    case WIDGET_KEY_THIRD_SCREEN:
         ModalExit(0);
         return true;
-    case 0x300A:
-    case 0x300B:
-    case 0x300D:
-    case 0x302A:
+    case WIDGET_KEY_FIRST_SCREEN:
+    case WIDGET_KEY_SECOND_SCREEN:
+    case WIDGET_KEY_MENU:
+    case WIDGET_KEY_HARD_LONG_MENU:
         ModalExit(0);
         return false;
-    case 0x300E:
+    case WIDGET_KEY_CLEAR:
         m_Distance.SetUndefined();
         UpdateDrawing();
         return true;
@@ -333,7 +333,7 @@ bool CSHMultiFeetCalculator::OnHardKey(int key)
 
 bool CSHMultiFeetCalculator::OnJoystick(int key)
 {
-    if (key != 0x3002 && key != 0x3003)
+    if (key != WIDGET_KEY_UP && key != WIDGET_KEY_DOWN)
         return CJXPopUp::OnJoystick(key);
     m_eOrientation = m_eOrientation == DIRECTION_Y ? DIRECTION_X : DIRECTION_Y;
     emit signalOrientationChanged(m_eOrientation);

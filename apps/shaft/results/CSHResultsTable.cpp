@@ -41,22 +41,6 @@ const int kTableColumnsWidth = 270;
 const int kTableMoveType = 3;
 const int kTableBrixelType = 6;
 
-const int kTableKeyLeft = 0x3000;
-const int kTableKeyRight = 0x3001;
-const int kTableKeyUp = 0x3002;
-const int kTableKeyDown = 0x3003;
-const int kTableKeyLongLeft = 0x3004;
-const int kTableKeyLongRight = 0x3005;
-const int kTableKeyEnter = 0x3008;
-const int kTableKeyBack = 0x3009;
-const int kTableKeyClear = 0x300E;
-const int kTableKeyDigitOne = 0x300F;
-const int kTableKeyDigitFive = 0x3013;
-const int kTableKeyDigitSix = 0x3014;
-const int kTableKeyDigitSeven = 0x3015;
-const int kTableKeyDigitNine = 0x3017;
-const int kTableKeyDigitZero = 0x3018;
-const int kTableKeyMinus = 0x3019;
 const int kTableMenuDimensions = 1345;
 
 const int kTableWindowFeetResults = 1;
@@ -582,13 +566,13 @@ bool CSHResultsTable::OnHardKey(int key)
 {
     m_bStdDevHintArmed = false;
     switch (key) {
-    case kTableKeyEnter:
+    case WIDGET_KEY_ENTER:
         ShowMeasurementDetails();
         return true;
-    case kTableKeyBack:
+    case WIDGET_KEY_BACK:
         SwitchToPrevious(QVariant());
         return true;
-    case kTableKeyClear:
+    case WIDGET_KEY_CLEAR:
         DeleteMeasurement();
         return true;
     default:
@@ -602,19 +586,19 @@ bool CSHResultsTable::OnJoystick(int key)
     m_bStdDevHintArmed = false;
     const int row = m_pResultsTable->currentRow();
     switch (key) {
-    case kTableKeyUp:
+    case WIDGET_KEY_UP:
         if (row >= 2 && m_iShownMeasurements > 0)
             m_pResultsTable->setCurrentCell(row - 1, 1);
         return true;
-    case kTableKeyDown:
+    case WIDGET_KEY_DOWN:
         if (row < m_iShownMeasurements)
             m_pResultsTable->setCurrentCell(row + 1, 1);
         return true;
-    case kTableKeyRight:
+    case WIDGET_KEY_RIGHT:
         if (armed)
             ShowStandardDeviationHint();
         return true;
-    case kTableKeyLeft:
+    case WIDGET_KEY_LEFT:
     default:
         return CSHBaseResultsWindow::OnJoystick(key);
     }
@@ -626,9 +610,9 @@ bool CSHResultsTable::OnJoystickLong(int key)
     CSHTrainController* trains = TableTrains();
     if (!trains || !trains->IsSelectionTypeAvailable())
         return true;
-    if (key == kTableKeyLongLeft)
+    if (key == WIDGET_KEY_LONG_LEFT)
         StepCoupling(false);
-    else if (key == kTableKeyLongRight)
+    else if (key == WIDGET_KEY_LONG_RIGHT)
         StepCoupling(true);
     return true;
 }
@@ -639,19 +623,19 @@ bool CSHResultsTable::OnNumericKey(int key)
     CSHTrainController* trains = TableTrains();
     if (!trains)
         return true;
-    if (key >= kTableKeyDigitOne && key <= kTableKeyDigitFive) {
+    if (key >= WIDGET_KEY_NUMERIC_ONE && key <= WIDGET_KEY_NUMERIC_FIVE) {
         // Digits 1 to 5 go to couplings 1 to 5, at train indexes 1, 3, ... 9.
-        SwitchToCoupling(2 * (key - kTableKeyDigitOne) + 1);
-    } else if (key == kTableKeyDigitSix) {
+        SwitchToCoupling(2 * (key - WIDGET_KEY_NUMERIC_ONE) + 1);
+    } else if (key == WIDGET_KEY_NUMERIC_SIX) {
         if (trains->IsSelectionTypeAvailable())
             SwitchTo(kTableWindowOverview, QVariant());
-    } else if (key == kTableKeyDigitSeven) {
+    } else if (key == WIDGET_KEY_NUMERIC_SEVEN) {
         m_bStdDevHintArmed = true;
-    } else if (key == kTableKeyDigitNine) {
+    } else if (key == WIDGET_KEY_NUMERIC_NINE) {
         RotateView();
-    } else if (key == kTableKeyDigitZero) {
+    } else if (key == WIDGET_KEY_NUMERIC_ZERO) {
         SwitchTo(WINDOW_COUPLING_RESULTS, QVariant());
-    } else if (key == kTableKeyMinus) {
+    } else if (key == WIDGET_KEY_NUMERIC_MINUS) {
         SwitchTo(kTableWindowFeetResults, QVariant());
     }
     return true;

@@ -53,14 +53,6 @@ const SoftFootPlace kSoftFootPlaces[4] = {
 const int kSoftFootDeviceDorv = 14;
 const int kSoftFootDeviceGyrenta = 2;
 
-const int kSoftFootKeyLeft = 0x3000;
-const int kSoftFootKeyRight = 0x3001;
-const int kSoftFootKeyUp = 0x3002;
-const int kSoftFootKeyDown = 0x3003;
-const int kSoftFootKeyEnter = 0x3008;
-const int kSoftFootKeyBack = 0x3009;
-const int kSoftFootKeyClear = 0x300E;
-
 const double kSoftFootMinMetric = 0.06;
 const double kSoftFootMinMilsFine = 0.0508;
 const double kSoftFootMinMilsCoarse = 0.05588;
@@ -457,10 +449,10 @@ bool CSHSoftFootControl::OnJoystick(int key)
     if (m_bMeasuringMode)
         return true;
     int position = m_iSelectedPosition;
-    if (key == kSoftFootKeyLeft || key == kSoftFootKeyUp) {
+    if (key == WIDGET_KEY_LEFT || key == WIDGET_KEY_UP) {
         if (--position < POSITION_LEFT_BACK)
             position = POSITION_RESULT;
-    } else if (key == kSoftFootKeyRight || key == kSoftFootKeyDown) {
+    } else if (key == WIDGET_KEY_RIGHT || key == WIDGET_KEY_DOWN) {
         if (++position > POSITION_RESULT)
             position = POSITION_LEFT_BACK;
     } else {
@@ -482,9 +474,9 @@ bool CSHSoftFootControl::OnHardKey(int key)
 {
     if (QWidget* parent = parentWidget())
         parent->update();
-    if (key == kSoftFootKeyEnter || key == kSoftFootKeyBack)
+    if (key == WIDGET_KEY_ENTER || key == WIDGET_KEY_BACK)
         return false;
-    if (key == kSoftFootKeyClear) {
+    if (key == WIDGET_KEY_CLEAR) {
         if (m_bMeasuringMode)
             return false;
         ClearSelectedFoot();

@@ -56,13 +56,6 @@
 namespace {
 
 constexpr double kDimUndefined = CJXUnit::UNDEFINED_VALUE;
-constexpr int kDimKeyBack = 0x3009;
-constexpr int kDimKeyF1 = 0x300A;
-constexpr int kDimKeyF2 = 0x300B;
-constexpr int kDimKeyF3 = 0x300C;
-constexpr int kDimKeyClear = 0x300E;
-constexpr int kDimKeyLongLeft = 0x3004;
-constexpr int kDimKeyLongRight = 0x3005;
 // Seconds of the hints and questions.
 constexpr int kDimHintSeconds = 10;
 constexpr int kDimCompleteHintSeconds = 4;
@@ -238,18 +231,18 @@ CSHDimensions::~CSHDimensions() = default;
 bool CSHDimensions::OnHardKey(int key)
 {
     switch (key) {
-    case kDimKeyBack:
-    case kDimKeyF1:
+    case WIDGET_KEY_BACK:
+    case WIDGET_KEY_FIRST_SCREEN:
         return true;
-    case kDimKeyF2:
+    case WIDGET_KEY_SECOND_SCREEN:
         if (m_pTrainControl)
             m_pTrainControl->SelectShownCoupling();
         SwitchTo(WINDOW_MEASUREMENT, QVariant());
         return true;
-    case kDimKeyF3:
+    case WIDGET_KEY_THIRD_SCREEN:
         RequestResults();
         return true;
-    case kDimKeyClear:
+    case WIDGET_KEY_CLEAR:
         DeleteFocusedMachine();
         return true;
     default:
@@ -263,13 +256,13 @@ bool CSHDimensions::OnJoystickLong(int key)
     CSHTrainController* trains = DimTrains();
     if (!trains || !trains->IsSelectionTypeAvailable())
         return true;
-    if (key != kDimKeyLongLeft && key != kDimKeyLongRight)
+    if (key != WIDGET_KEY_LONG_LEFT && key != WIDGET_KEY_LONG_RIGHT)
         return true;
     m_nNextWindow = -1;
     trains->SetSelectionType(CSHTrainController::SELECTION_COUPLINGS);
     if (m_pTrainControl)
         m_pTrainControl->SelectShownCoupling();
-    if (key == kDimKeyLongLeft)
+    if (key == WIDGET_KEY_LONG_LEFT)
         trains->SelectPreviousElementCyclic();
     else
         trains->SelectNextElementCyclic();
@@ -827,7 +820,7 @@ void CSHDimensions::OnMenu(int command)
         break;
     case MENU_NEXT_COUPLING:
         m_nNextWindow = -1;
-        OnJoystickLong(kDimKeyLongRight);
+        OnJoystickLong(WIDGET_KEY_LONG_RIGHT);
         m_bCableProbing = true;
         break;
     case MENU_LUMOVEX:

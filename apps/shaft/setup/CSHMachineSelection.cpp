@@ -115,17 +115,17 @@ void CSHMachineSelection::Select(CBTrain* train, CBMachine* machine)
 bool CSHMachineSelection::OnJoystick(int key)
 {
     switch (key) {
-    case 0x3000:
-    case 0x3001:
+    case WIDGET_KEY_LEFT:
+    case WIDGET_KEY_RIGHT:
         m_bMirrored = !m_bMirrored;
         update();
         return true;
-    case 0x3002:
+    case WIDGET_KEY_UP:
         m_nCurrentIndex = m_nCurrentIndex + 1 >= m_lstTypes.count() ? 0 : m_nCurrentIndex + 1;
         ChoosePixmap();
         update();
         return true;
-    case 0x3003:
+    case WIDGET_KEY_DOWN:
         m_nCurrentIndex = m_nCurrentIndex - 1 < 0 ? m_lstTypes.count() - 1 : m_nCurrentIndex - 1;
         ChoosePixmap();
         update();
@@ -138,23 +138,23 @@ bool CSHMachineSelection::OnJoystick(int key)
 bool CSHMachineSelection::OnHardKey(int key)
 {
     switch (key) {
-    case 0x3008:
+    case WIDGET_KEY_ENTER:
         m_bAccepted = true;
         ModalExit(0);
         return true;
-    case 0x3009:
+    case WIDGET_KEY_BACK:
         m_bAccepted = false;
         ModalExit(0);
         return true;
-    case 0x300A:
-    case 0x300B:
-    case 0x300C:
-    case 0x300D:
-    case 0x302A:
+    case WIDGET_KEY_FIRST_SCREEN:
+    case WIDGET_KEY_SECOND_SCREEN:
+    case WIDGET_KEY_THIRD_SCREEN:
+    case WIDGET_KEY_MENU:
+    case WIDGET_KEY_HARD_LONG_MENU:
         m_bAccepted = false;
         ModalExit(0);
         return false;
-    case 0x300E:
+    case WIDGET_KEY_CLEAR:
         m_bAccepted = true;
         m_nCurrentIndex = 0;
         m_bMirrored = false;

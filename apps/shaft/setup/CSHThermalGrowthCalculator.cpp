@@ -23,8 +23,6 @@
 
 namespace {
 
-const int kCalculatorLongMenuKey = 0x302A;
-
 QPixmap CalculatorBarPicture(bool focused, const QSize& size)
 {
     QPixmap picture(size.isEmpty() ? QSize(1, 1) : size);
@@ -297,7 +295,7 @@ bool CSHThermalGrowthCalculator::OnHardKey(int key)
     case WIDGET_KEY_FIRST_SCREEN:
     case WIDGET_KEY_SECOND_SCREEN:
     case WIDGET_KEY_THIRD_SCREEN:
-    case kCalculatorLongMenuKey:
+    case WIDGET_KEY_HARD_LONG_MENU:
         // Not consumed: the screen takes the key on.
         ModalExit(RESULT_CANCELLED);
         return false;

@@ -14,8 +14,6 @@ namespace {
 // The soft-foot icon of the menu's top row; the item has no shortcut digit.
 const long kShellMenuSoftFootPicture = 0x04000023;
 const int kShellMenuNoShortcut = -101;
-// The keypad's decimal-point key.
-const int kShellMenuPointKey = 0x301A;
 
 } // namespace
 
@@ -28,7 +26,7 @@ CSHMenu::~CSHMenu() = default;
 
 bool CSHMenu::OnNumericKey(int key)
 {
-    if (key == kShellMenuPointKey)
+    if (key == WIDGET_KEY_NUMERIC_POINT)
         ModalExit(CSHWindow::MENU_SOFT_FOOT);
     return true;
 }

@@ -33,7 +33,6 @@
 
 namespace {
 
-constexpr int kKeyClear = 0x300E;
 constexpr int kHintSeconds = 10;
 
 CSHTrainController* FullControlController()
@@ -154,7 +153,7 @@ bool CSHFullMachineTrainControl::IsFocusedArea(const char* letter) const
 
 bool CSHFullMachineTrainControl::OnHardKey(int key)
 {
-    if (key == kKeyClear) {
+    if (key == WIDGET_KEY_CLEAR) {
         if (IsFocusedArea("A") || IsFocusedArea("B"))
             return false;
         if (IsFocusedArea("C"))

@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr int kTrainKeyLeft = 0x3000;
 constexpr int kFontDefault = 12;
 constexpr int kFontBold9 = 265;
 constexpr double kUndefinedDistance = -999.666;
@@ -517,7 +516,7 @@ void CSHMachineTrainControl::OnDimensionEditing(int a_iIndex)
             if (value <= 0.0) {
                 laser.SetUndefined();
                 CJXMessageBox::Warn(this, CITranslator::Str(2371), -1, false);
-                OnJoystick(kTrainKeyLeft);
+                OnJoystick(WIDGET_KEY_LEFT);
                 return;
             }
             CSAApplicationProfile* profile

@@ -13,7 +13,6 @@
 #include "levelviews/CWEFileController.h"
 #include "levelviews/CWEGridController.h"
 #include "levelviews/CWEViewSingleLine.h"
-#include "translate/CITranslator.h"
 
 #include <QVariant>
 
@@ -29,6 +28,9 @@ const int kStraightAppProfileVeskGyr = 2;
 // The screens the shared start-up steps open.
 const CLVApplication::SWindows kStraightAppWindows = { CSTApplication::WINDOW_NEW_LINE_WIZARD,
     CSTApplication::WINDOW_DIMENSIONS, CSTApplication::WINDOW_SENSOR_FIRMWARE };
+
+const CLVApplication::SIdentity kStraightAppIdentity
+    = { "straightness", 5194, "3.10", 6648, "Mar 13 2015 07:29:49" };
 
 CSAApplicationProfile* StraightAppProfile()
 {
@@ -62,41 +64,16 @@ bool StraightAppSelectSensor(int deviceType, int profileValue)
 } // namespace
 
 CSTApplication::CSTApplication(int& argc, char** argv)
-    : CLVApplication(argc, argv, kStraightAppWindows)
+    : CLVApplication(argc, argv, kStraightAppWindows, kStraightAppIdentity)
 {
 }
 
 CSTApplication::CSTApplication(int& argc, char** argv, bool gui)
-    : CLVApplication(argc, argv, gui, kStraightAppWindows)
+    : CLVApplication(argc, argv, gui, kStraightAppWindows, kStraightAppIdentity)
 {
 }
 
 CSTApplication::~CSTApplication() = default;
-
-const char* CSTApplication::GetInternalName()
-{
-    return "straightness";
-}
-
-QString CSTApplication::GetDisplayName()
-{
-    return CITranslator::Str(5194);
-}
-
-const char* CSTApplication::GetVersion()
-{
-    return "3.10";
-}
-
-int CSTApplication::GetVersionNumber()
-{
-    return 6648;
-}
-
-const char* CSTApplication::GetBuildDate()
-{
-    return "Mar 13 2015 07:29:49";
-}
 
 bool CSTApplication::Initialize()
 {

@@ -20,11 +20,6 @@ public:
     ~CSTApplication() override;
 
     bool Initialize() override;
-    const char* GetInternalName() override;
-    QString GetDisplayName() override;
-    const char* GetVersion() override;
-    int GetVersionNumber() override;
-    const char* GetBuildDate() override;
     bool IsSensorAllowedForMeasurementMethod(int deviceType) override;
     bool LoadApplicationInitialState(bool reload) override;
     CJXWindowManager* GetWindowManager() override;

@@ -83,12 +83,12 @@ int CSTSetupWindow::GetNextScreen()
 bool CSTSetupWindow::OnHardKey(int key)
 {
     switch (key) {
-    case KEY_SETUP:
+    case WIDGET_KEY_FIRST_SCREEN:
         return SwitchToScreen(GetNextScreen());
-    case KEY_BACK:
+    case WIDGET_KEY_BACK:
         // The setup screens do not go back.
         return true;
-    case KEY_CLEAR:
+    case WIDGET_KEY_CLEAR:
         OnMenuOption(MENU_REMOVE_POINT);
         return true;
     default:

@@ -19,10 +19,10 @@ CSTWindow::~CSTWindow() = default;
 bool CSTWindow::OnHardKey(int key)
 {
     switch (key) {
-    case KEY_SETUP:
+    case WIDGET_KEY_FIRST_SCREEN:
         CSTSetupWindow::SwitchToScreen(CSTSetupWindow::s_eCurrentScreen);
         return true;
-    case KEY_RESULTS:
+    case WIDGET_KEY_THIRD_SCREEN:
         CSTResultsWindow::SwitchToScreen(CSTResultsWindow::s_eCurrentScreen);
         return true;
     default:

@@ -51,7 +51,6 @@ constexpr double CSTMeasurement::OUT_OF_RANGE;
 
 namespace {
 
-const int kMeasurementKeyLongDigit1 = 0x301B;
 const int kMeasurementWindowTable = 4;
 const int kMeasurementWindowOptions = 5;
 const int kMeasurementWindowLaserView = 8;
@@ -230,7 +229,7 @@ void CSTMeasurement::UpdateNavigationLock()
 
 bool CSTMeasurement::OnNumericKey(int key)
 {
-    if (key == kMeasurementKeyLongDigit1) {
+    if (key == WIDGET_KEY_NUMERIC_LONG_ONE) {
         const int answer = CJXMessageBox::YesNo(
             QApplication::activeWindow(), CITranslator::Str(3557), CJXMessageBox::BUTTON_YES, -1);
         if (answer == CJXMessageBox::BUTTON_YES)

@@ -220,11 +220,11 @@ bool CSTMeasurementDetails::OnHardKey(int key)
 {
     ModalExit(-1);
     switch (key) {
-    case 0x300A:
-    case 0x300B:
-    case 0x300C:
-    case 0x300D:
-    case 0x302A:
+    case WIDGET_KEY_FIRST_SCREEN:
+    case WIDGET_KEY_SECOND_SCREEN:
+    case WIDGET_KEY_THIRD_SCREEN:
+    case WIDGET_KEY_MENU:
+    case WIDGET_KEY_HARD_LONG_MENU:
         // The screen acts on the application and menu keys as well.
         return false;
     default:
@@ -234,7 +234,7 @@ bool CSTMeasurementDetails::OnHardKey(int key)
 
 bool CSTMeasurementDetails::OnJoystick(int key)
 {
-    if (key != 0x3000 && key != 0x3001)
+    if (key != WIDGET_KEY_LEFT && key != WIDGET_KEY_RIGHT)
         return true;
     CWEViewSingleLine* view = CWEViewSingleLine::GetInstance();
     CWEGridController* grid = DetailsGrid();
@@ -244,7 +244,7 @@ bool CSTMeasurementDetails::OnJoystick(int key)
     // readings, unless they went meanwhile.
     const int points = grid ? int(grid->GetPointCount()) : 0;
     for (int step = 0; step < points; ++step) {
-        if (key == 0x3000)
+        if (key == WIDGET_KEY_LEFT)
             view->Left();
         else
             view->Right();

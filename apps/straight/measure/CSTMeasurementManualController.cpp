@@ -5,6 +5,7 @@
 #include "basemodel/CBValue.h"
 #include "common/CJXSingleton.h"
 #include "frame/widgets/CJXBValueEditorPopup.h"
+#include "frame/widgets/CJXWidgetInterface.h"
 #include "levelmodel/CBWManualMeasurement.h"
 #include "levelmodel/CBWPoint.h"
 #include "levelviews/CWEGridController.h"
@@ -17,10 +18,6 @@
 namespace {
 
 const double kManualUndefined = -999.666;
-const int kManualKeyEnter = 0x3008;
-const int kManualKeySetup = 0x300A;
-const int kManualKeyMeasure = 0x300B;
-const int kManualKeyResults = 0x300C;
 const int kManualCommandSetup = 1345;
 const int kManualCommandMeasure = 1346;
 const int kManualCommandResults = 1347;
@@ -153,9 +150,11 @@ void CSTMeasurementManualController::slotMoveByAutoRouting()
 bool CSTMeasurementManualController::OnHardKey(long key)
 {
     const bool point = GetCurrentPoint() != nullptr;
-    if ((key == kManualKeyEnter || key == kManualKeyMeasure) && point)
+    if ((key == CJXWidgetInterface::WIDGET_KEY_ENTER || key == CJXWidgetInterface::WIDGET_KEY_SECOND_SCREEN)
+        && point)
         return OnSoftKey(0);
-    if (key == kManualKeySetup || key == kManualKeyEnter || key == kManualKeyMeasure) {
+    if (key == CJXWidgetInterface::WIDGET_KEY_FIRST_SCREEN || key == CJXWidgetInterface::WIDGET_KEY_ENTER
+        || key == CJXWidgetInterface::WIDGET_KEY_SECOND_SCREEN) {
         if (!m_bEntryInProgress)
             return false;
         ShowInfoHint(5189, 0, true);
@@ -163,7 +162,7 @@ bool CSTMeasurementManualController::OnHardKey(long key)
         EndEntry();
         return true;
     }
-    if (key == kManualKeyResults) {
+    if (key == CJXWidgetInterface::WIDGET_KEY_THIRD_SCREEN) {
         if (!m_bEntryInProgress)
             return CSTMeasurementController::OnHardKey(key);
         ShowInfoHint(5190, 0, true);
@@ -181,11 +180,11 @@ bool CSTMeasurementManualController::OnSoftKey(long key)
         return true;
     }
     if (key == kManualCommandSetup)
-        return OnHardKey(kManualKeySetup);
+        return OnHardKey(CJXWidgetInterface::WIDGET_KEY_FIRST_SCREEN);
     if (key == kManualCommandMeasure)
-        return OnHardKey(kManualKeyMeasure);
+        return OnHardKey(CJXWidgetInterface::WIDGET_KEY_SECOND_SCREEN);
     if (key == kManualCommandResults)
-        return OnHardKey(kManualKeyResults);
+        return OnHardKey(CJXWidgetInterface::WIDGET_KEY_THIRD_SCREEN);
     if (key >= kManualCommonFirst && key <= kManualCommonLast) {
         if (!m_bEntryInProgress)
             return false;

@@ -31,8 +31,6 @@
 
 namespace {
 
-const int kOptionsKeyClear = 0x300E;
-
 CWEGridController* OptionsGrid()
 {
     return CJXSingleton<CWEGridController>::CheckInstance() ? CJXSingleton<CWEGridController>::GetInstance()
@@ -414,7 +412,7 @@ void CSTMeasurementOptions::slotUpdateStatusbar(int a_iRow)
 
 bool CSTMeasurementOptions::OnHardKey(int key)
 {
-    if (key != kOptionsKeyClear)
+    if (key != WIDGET_KEY_CLEAR)
         return CSTWindow::OnHardKey(key);
     SwitchOptionOff(m_pTableWidget->currentRow());
     UpdateRows();

@@ -39,7 +39,6 @@
 
 namespace {
 
-const int kReadingsKeyZero = 0x3018;
 QString ReadingsUnit(CWEGridController* grid)
 {
     if (!grid)
@@ -368,10 +367,10 @@ void CSTMeasurementTable::SelectDirection(bool vertical)
 
 bool CSTMeasurementTable::OnJoystick(int key)
 {
-    if (key != KEY_LEFT && key != KEY_RIGHT)
+    if (key != WIDGET_KEY_LEFT && key != WIDGET_KEY_RIGHT)
         return CSTWindow::OnJoystick(key);
     if (CWEViewSingleLine* view = CWEViewSingleLine::GetInstance()) {
-        if (key == KEY_LEFT)
+        if (key == WIDGET_KEY_LEFT)
             view->Left();
         else
             view->Right();
@@ -383,7 +382,7 @@ bool CSTMeasurementTable::OnJoystick(int key)
 
 bool CSTMeasurementTable::OnNumericKey(int key)
 {
-    if (key == kReadingsKeyZero && CSTApplication::IsVeskGyrSensor()) {
+    if (key == WIDGET_KEY_NUMERIC_ZERO && CSTApplication::IsVeskGyrSensor()) {
         SelectDirection(!m_bVertical);
         return true;
     }

@@ -39,9 +39,6 @@ constexpr double CSTMove::OUT_OF_RANGE;
 
 namespace {
 
-const int kMoveScreenKeyLongUp = 0x3006;
-const int kMoveScreenKeyLongDown = 0x3007;
-const int kMoveScreenKeyDigit0 = 0x3018;
 const int kMoveScreenWindowTable = 4;
 const int kMoveScreenWindowLaserView = 8;
 const int kMoveScreenWindowLaserViewGyrenta = 9;
@@ -203,7 +200,7 @@ void CSTMove::UpdateMoveState()
 
 bool CSTMove::OnJoystickLong(int key)
 {
-    if (CSTApplication::IsVeskGyrSensor() && (key == kMoveScreenKeyLongUp || key == kMoveScreenKeyLongDown)) {
+    if (CSTApplication::IsVeskGyrSensor() && (key == WIDGET_KEY_LONG_UP || key == WIDGET_KEY_LONG_DOWN)) {
         SetPlaneAndRefresh(m_iPlane == 1 ? 0 : 1);
         return true;
     }
@@ -223,7 +220,7 @@ bool CSTMove::OnHardKey(int key)
 
 bool CSTMove::OnNumericKey(int key)
 {
-    if (key == kMoveScreenKeyDigit0 && CSTApplication::IsVeskGyrSensor()) {
+    if (key == WIDGET_KEY_NUMERIC_ZERO && CSTApplication::IsVeskGyrSensor()) {
         SetPlaneAndRefresh(m_iPlane == 1 ? 0 : 1);
         return true;
     }

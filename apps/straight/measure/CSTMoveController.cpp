@@ -9,6 +9,7 @@
 #include "frame/app/CJXHintWidget.h"
 #include "frame/app/CJXStatusBarWidget.h"
 #include "frame/popups/CJXMessageBox.h"
+#include "frame/widgets/CJXWidgetInterface.h"
 #include "levelmodel/CBWFlamiroWork.h"
 #include "levelmodel/CBWPoint.h"
 #include "levelmodel/CBWResultsCalculator.h"
@@ -25,13 +26,6 @@
 namespace {
 
 const double kMoveUndefined = -999.666;
-const int kMoveKeyEnter = 0x3008;
-const int kMoveKeyBack = 0x3009;
-const int kMoveKeySetup = 0x300A;
-const int kMoveKeyMeasure = 0x300B;
-const int kMoveKeyResults = 0x300C;
-const int kMoveKeyMenu = 0x300D;
-const int kMoveKeyClear = 0x300E;
 const int kMoveCommandSetup = 1345;
 const int kMoveCommandMeasure = 1346;
 const int kMoveCommandResults = 1347;
@@ -389,22 +383,22 @@ bool CSTMoveController::AskBeforeLeaving(int okText, int faultText)
 bool CSTMoveController::OnHardKey(long key)
 {
     if (!IsMeasurementInProgress())
-        return key == kMoveKeyEnter ? OnSoftKey(1) : false;
+        return key == CJXWidgetInterface::WIDGET_KEY_ENTER ? OnSoftKey(1) : false;
     switch (key) {
-    case kMoveKeyEnter:
+    case CJXWidgetInterface::WIDGET_KEY_ENTER:
         return OnSoftKey(2);
-    case kMoveKeyBack:
-    case kMoveKeyClear:
+    case CJXWidgetInterface::WIDGET_KEY_BACK:
+    case CJXWidgetInterface::WIDGET_KEY_CLEAR:
         if (MoveAskYes(5072))
             CancelMove();
         return true;
-    case kMoveKeySetup:
+    case CJXWidgetInterface::WIDGET_KEY_FIRST_SCREEN:
         return AskBeforeLeaving(5284, 5074);
-    case kMoveKeyMeasure:
+    case CJXWidgetInterface::WIDGET_KEY_SECOND_SCREEN:
         return AskBeforeLeaving(5406, 5405);
-    case kMoveKeyResults:
+    case CJXWidgetInterface::WIDGET_KEY_THIRD_SCREEN:
         return AskBeforeLeaving(5285, 5075);
-    case kMoveKeyMenu:
+    case CJXWidgetInterface::WIDGET_KEY_MENU:
         return false;
     default:
         return true;
@@ -427,8 +421,10 @@ bool CSTMoveController::OnSoftKey(long key)
     if (key == kMoveCommandSetup || key == kMoveCommandMeasure || key == kMoveCommandResults) {
         if (!moving)
             return false;
-        const long hardKey
-            = key == kMoveCommandSetup ? kMoveKeySetup : (key == kMoveCommandMeasure ? kMoveKeyMeasure : kMoveKeyResults);
+        const long hardKey = key == kMoveCommandSetup
+            ? CJXWidgetInterface::WIDGET_KEY_FIRST_SCREEN
+            : (key == kMoveCommandMeasure ? CJXWidgetInterface::WIDGET_KEY_SECOND_SCREEN
+                                          : CJXWidgetInterface::WIDGET_KEY_THIRD_SCREEN);
         return OnHardKey(hardKey);
     }
     if (key == kMoveCommandOther || (key >= kMoveCommonFirst && key <= kMoveCommonLast)) {

@@ -25,9 +25,6 @@
 
 namespace {
 
-const int kResultsScreenKeyLongUp = 0x3006;
-const int kResultsScreenKeyLongDown = 0x3007;
-const int kResultsScreenKeyZero = 0x3018;
 const double kResultsScreenUndefined = -999.666;
 
 CWEGridController* ResultsScreenGrid()
@@ -218,12 +215,12 @@ void CSTResults::slotPointSelectionChanged()
 
 bool CSTResults::OnHardKey(int key)
 {
-    if (key == KEY_ENTER) {
+    if (key == WIDGET_KEY_ENTER) {
         UpdateResult();
         ShowFixedPointHint();
         return true;
     }
-    if (key == KEY_RESULTS) {
+    if (key == WIDGET_KEY_THIRD_SCREEN) {
         if (CSTApplication::IsVeskGyrSensor() && m_eDirection == 1) {
             SetDirection(0);
             return true;
@@ -235,7 +232,7 @@ bool CSTResults::OnHardKey(int key)
 
 bool CSTResults::OnJoystickLong(int key)
 {
-    if (key == kResultsScreenKeyLongUp || key == kResultsScreenKeyLongDown) {
+    if (key == WIDGET_KEY_LONG_UP || key == WIDGET_KEY_LONG_DOWN) {
         if (CSTApplication::IsVeskGyrSensor())
             SetDirection(m_eDirection == 0 ? 1 : 0);
         return true;
@@ -245,7 +242,7 @@ bool CSTResults::OnJoystickLong(int key)
 
 bool CSTResults::OnNumericKey(int key)
 {
-    if (key == kResultsScreenKeyZero && CSTApplication::IsVeskGyrSensor()) {
+    if (key == WIDGET_KEY_NUMERIC_ZERO && CSTApplication::IsVeskGyrSensor()) {
         SetDirection(m_eDirection == 0 ? 1 : 0);
         return true;
     }

@@ -28,7 +28,6 @@
 
 namespace {
 
-const int kStatisticsKeyZero = 0x3018;
 const int kStatisticsRows = 4;
 
 CWEGridController* StatisticsGrid()
@@ -197,7 +196,7 @@ void CSTResultsStatistics::SwitchDirection(int direction)
 
 bool CSTResultsStatistics::OnNumericKey(int key)
 {
-    if (key == kStatisticsKeyZero && CSTApplication::IsVeskGyrSensor()) {
+    if (key == WIDGET_KEY_NUMERIC_ZERO && CSTApplication::IsVeskGyrSensor()) {
         SwitchDirection(m_eDirection == 0 ? 1 : 0);
         return true;
     }

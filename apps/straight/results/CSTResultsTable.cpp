@@ -40,11 +40,6 @@
 
 namespace {
 
-const int kResultsTableKeyZero = 0x3018;
-const int kResultsTableLongLeft = 0x3004;
-const int kResultsTableLongRight = 0x3005;
-const int kResultsTableLongUp = 0x3006;
-const int kResultsTableLongDown = 0x3007;
 const int kResultsTableAlignment = Qt::AlignRight | Qt::AlignVCenter;
 const int kResultsTableRowHeight = 30;
 const int kResultsTableVisibleRows = CSTResultsTableWidget::VISIBLE_ROWS;
@@ -441,7 +436,7 @@ void CSTResultsTable::ToggleHiddenPoint()
 
 bool CSTResultsTable::OnNumericKey(int key)
 {
-    if (key == kResultsTableKeyZero && CSTApplication::IsVeskGyrSensor()) {
+    if (key == WIDGET_KEY_NUMERIC_ZERO && CSTApplication::IsVeskGyrSensor()) {
         ChangeDirection(m_eDirection == 1 ? 0 : 1);
         return true;
     }
@@ -450,7 +445,7 @@ bool CSTResultsTable::OnNumericKey(int key)
 
 bool CSTResultsTable::OnHardKey(int key)
 {
-    if (key == KEY_RESULTS && CSTApplication::IsVeskGyrSensor() && m_eDirection == 1) {
+    if (key == WIDGET_KEY_THIRD_SCREEN && CSTApplication::IsVeskGyrSensor() && m_eDirection == 1) {
         ChangeDirection(0);
         return true;
     }
@@ -459,20 +454,20 @@ bool CSTResultsTable::OnHardKey(int key)
 
 bool CSTResultsTable::OnJoystickLong(int key)
 {
-    if (key == kResultsTableLongLeft || key == kResultsTableLongRight) {
+    if (key == WIDGET_KEY_LONG_LEFT || key == WIDGET_KEY_LONG_RIGHT) {
         if (!CSTApplication::IsVeskGyrSensor())
             return false;
         ChangeDirection(m_eDirection == 1 ? 0 : 1);
         return true;
     }
-    if (key != kResultsTableLongUp && key != kResultsTableLongDown)
+    if (key != WIDGET_KEY_LONG_UP && key != WIDGET_KEY_LONG_DOWN)
         return false;
     CWEViewSingleLine* view = CWEViewSingleLine::GetInstance();
     CWEGridController* grid = ResultsTableGrid();
     if (!view || !grid)
         return true;
     const int count = int(grid->GetPointCount());
-    const bool up = key == kResultsTableLongUp;
+    const bool up = key == WIDGET_KEY_LONG_UP;
     // One point in from the end, then one step out: the view settles on the
     // end point.
     if (up) {

@@ -50,7 +50,7 @@ bool CSTResultsTableWidget::OnJoystick(int key)
     const int column = currentColumn() < 0 ? 0 : currentColumn();
     CWEViewSingleLine* view = CWEViewSingleLine::GetInstance();
     switch (key) {
-    case 0x3002:
+    case WIDGET_KEY_UP:
         if (row <= 0)
             return true;
         --row;
@@ -59,7 +59,7 @@ bool CSTResultsTableWidget::OnJoystick(int key)
         if (row < m_iFirstVisibleRow)
             --m_iFirstVisibleRow;
         break;
-    case 0x3003:
+    case WIDGET_KEY_DOWN:
         ++row;
         // Filler rows are never entered.
         if (row >= m_iResultRowCount)

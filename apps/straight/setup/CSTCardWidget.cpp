@@ -3,15 +3,6 @@
 #include <QFocusEvent>
 #include <QWidget>
 
-namespace {
-
-const int kCardWidgetLeft = 0x3000;
-const int kCardWidgetRight = 0x3001;
-const int kCardWidgetUp = 0x3002;
-const int kCardWidgetDown = 0x3003;
-
-} // namespace
-
 void CSTCardWidget::AddCardWidget(CSTCard* card)
 {
     AdoptCard(card);
@@ -54,7 +45,7 @@ bool CSTCardWidget::OnJoystick(int key)
     // the key back; up and down always leave the row.
     const int count = m_lstCards.size();
     switch (key) {
-    case kCardWidgetLeft:
+    case WIDGET_KEY_LEFT:
         if (m_iCurrentCard == count)
             m_iCurrentCard = count - 1;
         --m_iCurrentCard;
@@ -63,7 +54,7 @@ bool CSTCardWidget::OnJoystick(int key)
             return false;
         }
         break;
-    case kCardWidgetRight:
+    case WIDGET_KEY_RIGHT:
         if (m_iCurrentCard < 0)
             m_iCurrentCard = 0;
         ++m_iCurrentCard;
@@ -72,8 +63,8 @@ bool CSTCardWidget::OnJoystick(int key)
             return false;
         }
         break;
-    case kCardWidgetUp:
-    case kCardWidgetDown:
+    case WIDGET_KEY_UP:
+    case WIDGET_KEY_DOWN:
         return false;
     default:
         return CJXWidget::OnJoystick(key);

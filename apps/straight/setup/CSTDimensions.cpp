@@ -41,11 +41,6 @@ bool CSTDimensions::s_bFirstInitialisation = true;
 namespace {
 
 const int kDimensionsDefaultTimeout = -1;
-const int kDimensionsKeyUp = 0x3002;
-const int kDimensionsKeyDown = 0x3003;
-const int kDimensionsKeyEnter = 0x3008;
-const int kDimensionsKeySetup = 0x300A;
-const int kDimensionsKeyClear = 0x300E;
 // The name editor is this much wider than it makes itself.
 const int kDimensionsNameEditorExtraWidth = 60;
 const int kDimensionsLineHeight = 70;
@@ -272,8 +267,8 @@ void CSTDimensions::OnLanguageChange()
 
 bool CSTDimensions::OnJoystick(int key)
 {
-    if (key == kDimensionsKeyUp || key == kDimensionsKeyDown) {
-        focusNextPrevChild(key == kDimensionsKeyDown);
+    if (key == WIDGET_KEY_UP || key == WIDGET_KEY_DOWN) {
+        focusNextPrevChild(key == WIDGET_KEY_DOWN);
         return true;
     }
     return CSTSetupWindow::OnJoystick(key);
@@ -287,12 +282,12 @@ bool CSTDimensions::OnJoystickLong(int key)
 bool CSTDimensions::OnHardKey(int key)
 {
     switch (key) {
-    case kDimensionsKeyEnter:
+    case WIDGET_KEY_ENTER:
         ToggleFocusedPointFixed();
         FillInfoBaloon();
         update();
         return true;
-    case kDimensionsKeySetup:
+    case WIDGET_KEY_FIRST_SCREEN:
         return SwitchToScreen(GetNextScreen());
     default:
         return CSTSetupWindow::OnHardKey(key);
@@ -301,7 +296,7 @@ bool CSTDimensions::OnHardKey(int key)
 
 void CSTDimensions::slotEditRequest(int a_iItem, int a_iKey)
 {
-    if (a_iKey == kDimensionsKeyClear && DimensionsFocusedPoint()) {
+    if (a_iKey == WIDGET_KEY_CLEAR && DimensionsFocusedPoint()) {
         ClearRow(a_iItem);
         FillInfoBaloon();
         update();

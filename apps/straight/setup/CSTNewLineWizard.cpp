@@ -355,7 +355,7 @@ void CSTNewLineWizard::EditCard(int card, int key, const QPoint& position)
 void CSTNewLineWizard::slotEditRequest(int iCard, int iKey)
 {
     const QPoint position = mapFromGlobal(m_pWizardView->GetCardLabelPosition(iCard));
-    if (iKey == KEY_CLEAR) {
+    if (iKey == WIDGET_KEY_CLEAR) {
         switch (iCard) {
         case CARD_LENGTH:
             m_Length.SetUndefined();
@@ -459,7 +459,7 @@ void CSTNewLineWizard::CancelWizard(int targetWindow)
 // With all values the keys create the line; Back says so first.
 void CSTNewLineWizard::LeaveWithNewGrid(int key, int window)
 {
-    if (key == KEY_BACK)
+    if (key == WIDGET_KEY_BACK)
         CJXMessageBox::Info(this, CITranslator::Str(5408), BACK_MESSAGE_SECONDS, false);
     CreateLine(window);
 }

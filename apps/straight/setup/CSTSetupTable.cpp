@@ -57,10 +57,6 @@ const int kSetupTableAlignment = Qt::AlignRight | Qt::AlignVCenter;
 const int kSetupTableFontSize = 9;
 // Editable, user-checkable and enabled: not selectable.
 const int kSetupTableUnselectable = 50;
-const int kSetupTableLongLeft = 0x3004;
-const int kSetupTableLongRight = 0x3005;
-const int kSetupTableLongUp = 0x3006;
-const int kSetupTableLongDown = 0x3007;
 const int kSetupTableEditorTop = 64;
 const int kSetupTableNameEditorX = 90;
 const int kSetupTableNameEditorY = 10;
@@ -467,13 +463,13 @@ bool CSTSetupTable::OnJoystickLong(int key)
 {
     const int row = m_pTableWidget->currentRow();
     switch (key) {
-    case kSetupTableLongLeft:
-    case kSetupTableLongRight:
-        m_pTableWidget->setCurrentCell(row, key == kSetupTableLongLeft ? COLUMN_STATE : COLUMN_OFFSET);
+    case WIDGET_KEY_LONG_LEFT:
+    case WIDGET_KEY_LONG_RIGHT:
+        m_pTableWidget->setCurrentCell(row, key == WIDGET_KEY_LONG_LEFT ? COLUMN_STATE : COLUMN_OFFSET);
         m_pTableWidget->viewport()->update();
         return true;
-    case kSetupTableLongUp:
-    case kSetupTableLongDown: {
+    case WIDGET_KEY_LONG_UP:
+    case WIDGET_KEY_LONG_DOWN: {
         CWEViewSingleLine* view = CWEViewSingleLine::GetInstance();
         CWEGridController* grid = SetupTableGrid();
         if (!view || !grid)
@@ -482,7 +478,7 @@ bool CSTSetupTable::OnJoystickLong(int key)
         const int column = m_pTableWidget->currentColumn();
         // One point in from the end, then one step out: the view settles on
         // the end point.
-        if (key == kSetupTableLongUp) {
+        if (key == WIDGET_KEY_LONG_UP) {
             view->SetFocusedPosition(QPair<int, int>(1, 0));
             view->Left();
         } else {
@@ -491,7 +487,7 @@ bool CSTSetupTable::OnJoystickLong(int key)
         }
         UpdateTable();
         SelectFocusedRow(column);
-        if (key == kSetupTableLongUp || count <= kSetupTableVisibleRows)
+        if (key == WIDGET_KEY_LONG_UP || count <= kSetupTableVisibleRows)
             m_pTableWidget->m_iFirstVisibleRow = 0;
         else
             m_pTableWidget->m_iFirstVisibleRow = count - kSetupTableVisibleRows;

@@ -5,16 +5,6 @@
 
 #include <QTableWidgetItem>
 
-namespace {
-
-const int kSetupTableKeyLeft = 0x3000;
-const int kSetupTableKeyRight = 0x3001;
-const int kSetupTableKeyUp = 0x3002;
-const int kSetupTableKeyDown = 0x3003;
-const int kSetupTableKeyEnter = 0x3008;
-
-} // namespace
-
 CSTSetupTableWidget::CSTSetupTableWidget(QWidget* parent, Qt::WindowFlags flags)
     : CLVTextTable(parent, flags)
 {
@@ -53,18 +43,18 @@ bool CSTSetupTableWidget::OnJoystick(int key)
     int column = currentColumn();
     CWEViewSingleLine* view = CWEViewSingleLine::GetInstance();
     switch (key) {
-    case kSetupTableKeyLeft:
+    case WIDGET_KEY_LEFT:
         // Column 0, the point number, is never entered.
         if (column - 1 <= 0)
             return true;
         --column;
         break;
-    case kSetupTableKeyRight:
+    case WIDGET_KEY_RIGHT:
         if (column + 1 >= columnCount())
             return true;
         ++column;
         break;
-    case kSetupTableKeyUp:
+    case WIDGET_KEY_UP:
         if (row - 1 < 0)
             return true;
         if (view)
@@ -73,7 +63,7 @@ bool CSTSetupTableWidget::OnJoystick(int key)
         if (row < m_iFirstVisibleRow)
             --m_iFirstVisibleRow;
         break;
-    case kSetupTableKeyDown:
+    case WIDGET_KEY_DOWN:
         // Filler rows are never entered.
         if (row + 1 >= m_iRowCount)
             return true;
@@ -93,7 +83,7 @@ bool CSTSetupTableWidget::OnJoystick(int key)
 
 bool CSTSetupTableWidget::OnHardKey(int key)
 {
-    if (key != kSetupTableKeyEnter)
+    if (key != WIDGET_KEY_ENTER)
         return false;
     emit signalReturnColumn(currentColumn());
     return true;

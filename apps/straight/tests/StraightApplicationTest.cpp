@@ -3,6 +3,7 @@
 
 #include "apps/straight/tests/StraightFixture.h"
 #include "apps/straight/tests/StraightLevelTraits.h"
+#include "frame/widgets/CJXWidgetInterface.h"
 
 #include "apps/level/tests/LevelApplicationTests.h"
 #include "apps/level/tests/LevelStartUp.h"
@@ -264,7 +265,7 @@ TEST_F(StraightApplicationTest, TheFirstStartDrawsAndTakesKeysWhileTheDefaultSen
                     _exit(5);
                 // Down moves between the cards and the button bar.
                 onBar = wizard->m_pButtonBar->hasFocus();
-                k4test::PostKeys(wizard, { CSTWindow::KEY_DOWN });
+                k4test::PostKeys(wizard, { CJXWidgetInterface::WIDGET_KEY_DOWN });
                 step = 1;
             } else if (step == 1) {
                 if (wizard->m_pButtonBar->hasFocus() == onBar)

@@ -11,17 +11,6 @@
 
 namespace {
 
-const int kBaloonKeyLeft = 0x3000;
-const int kBaloonKeyRight = 0x3001;
-const int kBaloonKeyUp = 0x3002;
-const int kBaloonKeyDown = 0x3003;
-const int kBaloonKeyLongLeft = 0x3004;
-const int kBaloonKeyLongRight = 0x3005;
-const int kBaloonKeyLongUp = 0x3006;
-const int kBaloonKeyLongDown = 0x3007;
-const int kBaloonKeyEnter = 0x3008;
-const int kBaloonKeyClear = 0x300E;
-
 CWEGridController* BaloonGrid()
 {
     return CJXSingleton<CWEGridController>::CheckInstance() ? CJXSingleton<CWEGridController>::GetInstance()
@@ -60,15 +49,15 @@ void CSTInfoBaloon::SetArrowPosition(int globalX)
 bool CSTInfoBaloon::OnJoystick(int key)
 {
     switch (key) {
-    case kBaloonKeyLeft:
+    case WIDGET_KEY_LEFT:
         if (CWEViewSingleLine* view = CWEViewSingleLine::GetInstance())
             view->Left();
         return true;
-    case kBaloonKeyRight:
+    case WIDGET_KEY_RIGHT:
         if (CWEViewSingleLine* view = CWEViewSingleLine::GetInstance())
             view->Right();
         return true;
-    case kBaloonKeyUp:
+    case WIDGET_KEY_UP:
         // Past the first row the highlight leaves the rows and the window
         // moves the focus on.
         if (m_iCurrentItem > -1)
@@ -77,7 +66,7 @@ bool CSTInfoBaloon::OnJoystick(int key)
             return false;
         update();
         return true;
-    case kBaloonKeyDown:
+    case WIDGET_KEY_DOWN:
         if (m_iCurrentItem < m_Items.count())
             ++m_iCurrentItem;
         if (m_iCurrentItem >= m_Items.count())
@@ -93,14 +82,14 @@ bool CSTInfoBaloon::OnJoystickLong(int key)
 {
     CWEViewSingleLine* view = nullptr;
     switch (key) {
-    case kBaloonKeyLongLeft:
+    case WIDGET_KEY_LONG_LEFT:
         if ((view = CWEViewSingleLine::GetInstance())) {
             view->SetFocusedPosition(QPair<int, int>(1, 0));
             view->Left();
         }
         update();
         return true;
-    case kBaloonKeyLongRight: {
+    case WIDGET_KEY_LONG_RIGHT: {
         CWEGridController* grid = BaloonGrid();
         if ((view = CWEViewSingleLine::GetInstance()) && grid) {
             view->SetFocusedPosition(QPair<int, int>(int(grid->GetPointCount()) - 2, 0));
@@ -109,12 +98,12 @@ bool CSTInfoBaloon::OnJoystickLong(int key)
         update();
         return true;
     }
-    case kBaloonKeyLongUp:
+    case WIDGET_KEY_LONG_UP:
         if ((view = CWEViewSingleLine::GetInstance()))
             view->ZoomIn();
         update();
         return true;
-    case kBaloonKeyLongDown:
+    case WIDGET_KEY_LONG_DOWN:
         if ((view = CWEViewSingleLine::GetInstance()))
             view->ZoomOut();
         update();
@@ -127,11 +116,11 @@ bool CSTInfoBaloon::OnJoystickLong(int key)
 bool CSTInfoBaloon::OnHardKey(int key)
 {
     switch (key) {
-    case kBaloonKeyEnter:
+    case WIDGET_KEY_ENTER:
         emit signalEdit(m_iCurrentItem, 0);
         return true;
-    case kBaloonKeyClear:
-        emit signalEdit(m_iCurrentItem, kBaloonKeyClear);
+    case WIDGET_KEY_CLEAR:
+        emit signalEdit(m_iCurrentItem, WIDGET_KEY_CLEAR);
         return true;
     default:
         return CJXWidget::OnHardKey(key);

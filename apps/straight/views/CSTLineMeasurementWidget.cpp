@@ -9,18 +9,6 @@
 #include <QPainter>
 #include <QPoint>
 
-namespace {
-
-const int kMeasureLineKeyUp = 0x3002;
-const int kMeasureLineKeyDown = 0x3003;
-const int kMeasureLineKeyLongUp = 0x3006;
-const int kMeasureLineKeyLongDown = 0x3007;
-const int kMeasureLineKeyEnter = 0x3008;
-const int kMeasureLineKeyMinus = 0x3019;
-const int kMeasureLineKeyPoint = 0x301A;
-
-} // namespace
-
 CSTLineMeasurementWidget::CSTLineMeasurementWidget(QWidget* pParent, Qt::WindowFlags flags)
     : CSTLineWidget(pParent, flags)
 {
@@ -71,30 +59,30 @@ bool CSTLineMeasurementWidget::Zoom(bool in)
 
 bool CSTLineMeasurementWidget::OnJoystick(int key)
 {
-    if (key == kMeasureLineKeyUp || key == kMeasureLineKeyDown)
-        return Zoom(key == kMeasureLineKeyUp);
+    if (key == WIDGET_KEY_UP || key == WIDGET_KEY_DOWN)
+        return Zoom(key == WIDGET_KEY_UP);
     return CSTLineWidget::OnJoystick(key);
 }
 
 bool CSTLineMeasurementWidget::OnJoystickLong(int key)
 {
-    if (key == kMeasureLineKeyLongUp || key == kMeasureLineKeyLongDown)
-        return Zoom(key == kMeasureLineKeyLongUp);
+    if (key == WIDGET_KEY_LONG_UP || key == WIDGET_KEY_LONG_DOWN)
+        return Zoom(key == WIDGET_KEY_LONG_UP);
     return CSTLineWidget::OnJoystickLong(key);
 }
 
 bool CSTLineMeasurementWidget::OnHardKey(int key)
 {
     // Enter belongs to the screen and its controller.
-    if (key == kMeasureLineKeyEnter)
+    if (key == WIDGET_KEY_ENTER)
         return false;
     return CSTLineWidget::OnHardKey(key);
 }
 
 bool CSTLineMeasurementWidget::OnNumericKey(int key)
 {
-    if (key == kMeasureLineKeyPoint || key == kMeasureLineKeyMinus)
-        return Zoom(key == kMeasureLineKeyPoint);
+    if (key == WIDGET_KEY_NUMERIC_POINT || key == WIDGET_KEY_NUMERIC_MINUS)
+        return Zoom(key == WIDGET_KEY_NUMERIC_POINT);
     return false;
 }
 

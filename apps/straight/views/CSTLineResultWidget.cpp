@@ -32,13 +32,6 @@
 
 namespace {
 
-const int kResultKeyUp = 0x3002;
-const int kResultKeyDown = 0x3003;
-const int kResultKeyLongUp = 0x3006;
-const int kResultKeyLongDown = 0x3007;
-const int kResultKeyEnter = 0x3008;
-const int kResultKeyMinus = 0x3019;
-const int kResultKeyPoint = 0x301A;
 const double kResultUndefined = -999.666;
 // Left of the graph: scale labels; right: 8 pixels of border.
 const int kGraphLeft = 53;
@@ -753,19 +746,19 @@ bool CSTLineResultWidget::Zoom(bool in)
 
 bool CSTLineResultWidget::OnJoystick(int key)
 {
-    if (key == kResultKeyUp)
+    if (key == WIDGET_KEY_UP)
         return Zoom(true);
-    if (key == kResultKeyDown)
+    if (key == WIDGET_KEY_DOWN)
         return Zoom(false);
     return CSTLineWidget::OnJoystick(key);
 }
 
 bool CSTLineResultWidget::OnJoystickLong(int key)
 {
-    if (key == kResultKeyLongUp || key == kResultKeyLongDown) {
+    if (key == WIDGET_KEY_LONG_UP || key == WIDGET_KEY_LONG_DOWN) {
         if (m_bTwoAxisResults)
             return false;
-        return Zoom(key == kResultKeyLongUp);
+        return Zoom(key == WIDGET_KEY_LONG_UP);
     }
     const bool used = CSTLineWidget::OnJoystickLong(key);
     m_bRedrawLayers = true;
@@ -775,7 +768,7 @@ bool CSTLineResultWidget::OnJoystickLong(int key)
 
 bool CSTLineResultWidget::OnHardKey(int key)
 {
-    if (key == kResultKeyEnter) {
+    if (key == WIDGET_KEY_ENTER) {
         FixFocusedPoint();
         return false;
     }
@@ -784,9 +777,9 @@ bool CSTLineResultWidget::OnHardKey(int key)
 
 bool CSTLineResultWidget::OnNumericKey(int key)
 {
-    if (key == kResultKeyMinus)
+    if (key == WIDGET_KEY_NUMERIC_MINUS)
         return Zoom(false);
-    if (key == kResultKeyPoint)
+    if (key == WIDGET_KEY_NUMERIC_POINT)
         return Zoom(true);
     return CSTLineWidget::OnNumericKey(key);
 }

@@ -20,10 +20,6 @@
 
 namespace {
 
-const int kSetupLineKeyUp = 0x3002;
-const int kSetupLineKeyDown = 0x3003;
-const int kSetupLineKeyLongUp = 0x3006;
-const int kSetupLineKeyLongDown = 0x3007;
 const int kSetupLineMessageSeconds = 30;
 const int kSetupLineShiftLine = 1;
 const int kSetupLineMovePoint = 2;
@@ -41,16 +37,16 @@ CSTLineSetupWidget::~CSTLineSetupWidget() = default;
 bool CSTLineSetupWidget::OnJoystick(int key)
 {
     // Up and down are the window's: they move the focus.
-    if (key == kSetupLineKeyUp || key == kSetupLineKeyDown)
+    if (key == WIDGET_KEY_UP || key == WIDGET_KEY_DOWN)
         return false;
     return CSTLineWidget::OnJoystick(key);
 }
 
 bool CSTLineSetupWidget::OnJoystickLong(int key)
 {
-    if (key == kSetupLineKeyLongUp || key == kSetupLineKeyLongDown) {
+    if (key == WIDGET_KEY_LONG_UP || key == WIDGET_KEY_LONG_DOWN) {
         if (CWEViewSingleLine* view = View()) {
-            if (key == kSetupLineKeyLongUp)
+            if (key == WIDGET_KEY_LONG_UP)
                 view->ZoomIn();
             else
                 view->ZoomOut();

@@ -17,12 +17,6 @@
 
 namespace {
 
-const int kLineWidgetKeyLeft = 0x3000;
-const int kLineWidgetKeyRight = 0x3001;
-const int kLineWidgetKeyLongLeft = 0x3004;
-const int kLineWidgetKeyLongRight = 0x3005;
-const int kLineWidgetKeyLongUp = 0x3006;
-const int kLineWidgetKeyLongDown = 0x3007;
 const int kLineWidgetFrameOpacity = 200;
 const int kLineWidgetFrameMargin = 5;
 // Pixels between the focused point and a dimension text placed right of it.
@@ -143,11 +137,11 @@ int CSTLineWidget::GetFocusedPointGlobalX()
 
 bool CSTLineWidget::OnJoystick(int key)
 {
-    if (key != kLineWidgetKeyLeft && key != kLineWidgetKeyRight)
+    if (key != WIDGET_KEY_LEFT && key != WIDGET_KEY_RIGHT)
         return false;
     if (!m_bNavigationLocked) {
         if (CWEViewSingleLine* view = View()) {
-            if (key == kLineWidgetKeyLeft)
+            if (key == WIDGET_KEY_LEFT)
                 view->Left();
             else
                 view->Right();
@@ -160,14 +154,14 @@ bool CSTLineWidget::OnJoystick(int key)
 bool CSTLineWidget::OnJoystickLong(int key)
 {
     switch (key) {
-    case kLineWidgetKeyLongLeft:
-    case kLineWidgetKeyLongRight: {
+    case WIDGET_KEY_LONG_LEFT:
+    case WIDGET_KEY_LONG_RIGHT: {
         CWEViewSingleLine* view = View();
         CWEGridController* grid = Grid();
         if (!m_bNavigationLocked && view && grid) {
             // One past the end, then one step back: the view lands on the
             // end point with its viewport moved as for a walk.
-            if (key == kLineWidgetKeyLongLeft) {
+            if (key == WIDGET_KEY_LONG_LEFT) {
                 view->SetFocusedPosition(QPair<int, int>(1, 0));
                 view->Left();
             } else {
@@ -178,11 +172,11 @@ bool CSTLineWidget::OnJoystickLong(int key)
         }
         return true;
     }
-    case kLineWidgetKeyLongUp:
+    case WIDGET_KEY_LONG_UP:
         if (CWEViewSingleLine* view = View())
             view->ZoomIn();
         return true;
-    case kLineWidgetKeyLongDown:
+    case WIDGET_KEY_LONG_DOWN:
         if (CWEViewSingleLine* view = View())
             view->ZoomOut();
         return true;

@@ -265,6 +265,17 @@ TEST_F(FlasherTest, OddStartAddressIsRefusedBeforeErasing)
     EXPECT_TRUE(m_sim.FlashLocked());
     EXPECT_EQ(MappedRegisterPage(REG_GPIO_BASE), nullptr);
 
+    // A file whose records hold no data (only comments and the end) would
+    // leave the microcontroller without firmware.
+    const QByteArray empty = "# comment only\n" + HexEnd();
+    output.clear();
+    EXPECT_EQ(Program(empty, &output), 253);
+    EXPECT_TRUE(output.endsWith("Bytes to burn: 0\nNo data in file " + QFile::encodeName(k4test::SysPath("/data/firmware.hex"))
+            + ": nothing erased\n"))
+        << output.constData();
+    EXPECT_EQ(m_sim.MassErases(), 0);
+    EXPECT_EQ(m_sim.Word(0xF000), 0x1234);
+
     // An odd record after an even start is laid into whole words.
     ASSERT_EQ(Program(HexRecord(0x1100, 0, QByteArray("\x01", 1)) + HexRecord(0x1101, 0, QByteArray("\x02", 1))
                   + HexEnd()),

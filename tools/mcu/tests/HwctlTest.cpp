@@ -230,10 +230,28 @@ TEST_F(HwctlTest, BadInputAndFailures)
         { { "-setrtc", "12x" }, 254, "error\n" },
         { { "-setrtc", "1", "2" }, 254, "" },
         { { "-setrtc" }, 254, "" },
-        { { "-skp", "1", "2" }, 0, "error: argc < 8\n" },
+        { { "-skp", "1", "2" }, 254, "error: argc < 8\n" },
+        // A setting without its value sets nothing.
+        { { "-b" }, 254, "error: argc < 3\n" },
+        { { "-dp" }, 254, "error: argc < 3\n" },
+        { { "-up" }, 254, "error: argc < 3\n" },
+        { { "-beep" }, 254, "error: argc < 3\n" },
+        { { "-display" }, 254, "error: argc < 3\n" },
+        { { "-blp" }, 254, "error: argc < 3\n" },
+        { { "-usbp" }, 254, "error: argc < 3\n" },
+        { { "-kl" }, 254, "error: argc < 3\n" },
         { { "-gdp" }, 255, "Error GetDigOutPwr(..): errorNr:-1;\n" },
         { { "-gup" }, 255, "Error GetUsbOutPwr(..): errorNr:-1;\n" },
         { { "-kl", "1" }, 0, "\n SetKeyboardLight returned 0\n" },
+        // Settings in the registers, which cannot be mapped here: the
+        // failure is told, not passed over in silence.
+        { { "-b", "50" }, 255, "Error SetBright(..): errorNr:-1;\n" },
+        { { "-dp", "1" }, 255, "Error SetDigOutPwr(..): errorNr:-1;\n" },
+        { { "-display", "0" }, 255, "Error SetDisplayPwr(..): errorNr:-1;\n" },
+        { { "-blp", "1" }, 255, "Error BacklightPower(..): errorNr:-1;\n" },
+        { { "-usbp", "1" }, 255, "Error SetUsbPwr(..): errorNr:-1;\n" },
+        { { "-up", "1" }, 255, "Error SetUsbOutPwr(..): errorNr:-1;\n" },
+        { { "-shutdown" }, 255, "Error ShutdownDevice(..): errorNr:-1;\n" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').constData());
@@ -281,6 +299,17 @@ TEST_F(HwctlTest, ASilentMicrocontrollerFailsTheClockCommands)
     ASSERT_TRUE(run.exited);
     EXPECT_EQ(run.status, 255);
     EXPECT_EQ(run.out, "");
+    // Nor keyboard parameters that were not set.
+    run = Hwctl({ "-skp", "1", "2", "3", "4", "5", "6" });
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(run.status, 255);
+    EXPECT_TRUE(run.out.startsWith("Error SetKeyboardParameter(..): errorNr:-")) << run.out.constData();
+    // A clock that was not set is not reported as set.
+    run = Hwctl({ "-setrtc", "1000000000" });
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(run.status, 255);
+    EXPECT_TRUE(run.out.startsWith("Error SetRTC(..): errorNr:-")) << run.out.constData();
+    EXPECT_TRUE(run.out.endsWith(";\n"));
 }
 
 // Setting the system clock needs the clock capability: without it the

@@ -185,12 +185,21 @@ TEST(FbPaletteTest, RefusesPicturesItCannotShow)
         const auto run = FbRunPicture(c.bitmap);
         ASSERT_TRUE(run.exited);
         EXPECT_EQ(run.status, 234);
+        EXPECT_EQ(run.err,
+            QFile::encodeName(k4test::SysPath("/data/picture.bmp"))
+                + QString(": not an uncompressed 8-bit picture of %1x%2 pixels\n").arg(kFbWidth).arg(kFbHeight).toUtf8());
         EXPECT_EQ(k4test::ReadFile(FbDevice()), QByteArray(kFbWidth * kFbHeight, kFbFill));
         EXPECT_FALSE(QFile::exists(FbDevice() + ".cmap"));
     }
     const auto missing = RunTool(K4_FBPALETTE, { "/nonexistent/picture.bmp" }, FbShimEnv());
     ASSERT_TRUE(missing.exited);
     EXPECT_EQ(missing.status, 234);
+    EXPECT_TRUE(missing.err.startsWith("/nonexistent/picture.bmp: ")) << missing.err.constData();
+    const auto none = RunTool(K4_FBPALETTE, {}, FbShimEnv());
+    ASSERT_TRUE(none.exited);
+    EXPECT_EQ(none.status, 234);
+    EXPECT_EQ(none.err, "usage: fbpalette picture-file\n");
+    EXPECT_EQ(k4test::ReadFile(FbDevice()), QByteArray(kFbWidth * kFbHeight, kFbFill));
 }
 
 // A header claiming 100,000 x 100,000 pixels is refused before anything of

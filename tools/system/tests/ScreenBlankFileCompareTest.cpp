@@ -3,6 +3,7 @@
 #include "tests/support/ToolRun.h"
 #include "tools/system/tests/FbShimEnv.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -89,9 +90,13 @@ TEST(FileCompareTest, TellsWhetherTheFirstFileBeginsTheSecond)
         { "first missing", nullptr, "text", 252 },
         { "second missing", "text", nullptr, 251 },
         { "both missing", nullptr, nullptr, 252 },
+        // A folder opens but cannot be read: no answer comes from it.
+        { "first a folder", "folder", "text", 252 },
+        { "second a folder", "text", "folder", 251 },
     };
     for (auto it = contents.begin(); it != contents.end(); ++it)
         ASSERT_TRUE(k4test::WriteFile(k4test::SysPath("/files/" + it.key()), it.value()));
+    ASSERT_TRUE(QDir().mkpath(k4test::SysPath("/files/folder")));
     const auto path = [](const char* name) {
         return QFile::encodeName(k4test::SysPath(QString("/files/") + (name ? name : "missing")));
     };
@@ -101,6 +106,13 @@ TEST(FileCompareTest, TellsWhetherTheFirstFileBeginsTheSecond)
         ASSERT_TRUE(run.exited);
         EXPECT_EQ(run.status, c.status);
         EXPECT_EQ(run.out, "");
+        // The file that could not be read is named.
+        if (c.status == 252 || c.status == 251) {
+            EXPECT_TRUE(run.err.startsWith("filecompare: cannot read "));
+            EXPECT_TRUE(run.err.endsWith(path(c.status == 252 ? c.first : c.second) + "\n")) << run.err.constData();
+        } else {
+            EXPECT_EQ(run.err, "");
+        }
     }
 }
 

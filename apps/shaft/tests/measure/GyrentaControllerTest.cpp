@@ -18,6 +18,7 @@
 #include "common/JXCommonValues.h"
 #include "frame/app/CJXStatusBarWidget.h"
 #include "frame/tests/ModalTestSupport.h"
+#include "frame/widgets/CJXWidgetInterface.h"
 #include "shaftmodel/measurements/CBEllipse.h"
 #include "tests/support/TestSupport.h"
 
@@ -527,7 +528,7 @@ TEST_F(GyrentaTest, SweepAndPassKeysCancelOnlyWhileMeasuringAndWaitForTheSensor)
         ASSERT_TRUE(controller.MeasurementStart());
         controller.SetState(CJXMeasurementController::SMS_MEASURING_WAIT);
         CJXStatusBarWidget::ShowMessage(QString());
-        EXPECT_TRUE(controller.OnHardKey(CSHMeasurementOvalController::KEY_F2));
+        EXPECT_TRUE(controller.OnHardKey(CJXWidgetInterface::WIDGET_KEY_SECOND_SCREEN));
         EXPECT_EQ(StatusText(), Text(1808));
         CJXStatusBarWidget::ShowMessage(QString());
         EXPECT_TRUE(controller.OnSoftKey(CSHMeasurementOvalController::MENU_END_MEASUREMENT));

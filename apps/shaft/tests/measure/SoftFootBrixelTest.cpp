@@ -12,6 +12,7 @@
 #include "devcore/framework/CMDSensorModel.h"
 #include "frame/app/CJXApplication.h"
 #include "frame/hardware/CJXHardwareEventsReceiver.h"
+#include "frame/widgets/CJXWidgetInterface.h"
 #include "shaftmodel/train/CBFoot.h"
 #include "softfoot/CBSFFeetState.h"
 #include "softfoot/CBSFFoot.h"
@@ -144,13 +145,13 @@ TEST_F(SoftFootBrixelTest, EveryFootTakesTwoEntersWhileTheReadingsWander)
         SCOPED_TRACE(foot);
         ASSERT_EQ(m_pScreen->GetSoftFootControl()->GetSelectedFoot(), foot);
         const int averaged = AveragedReadings();
-        EXPECT_TRUE(m_pScreen->OnHardKey(CSHSoftFootController::KEY_ENTER));
+        EXPECT_TRUE(m_pScreen->OnHardKey(CJXWidgetInterface::WIDGET_KEY_ENTER));
         ASSERT_TRUE(Until([&] { return m_pScreen->GetModel().IsStarted() && idle(); }))
             << controller.GetState() << " " << HintText().toStdString();
         EXPECT_EQ(AveragedReadings(), averaged + 2);
         EXPECT_EQ(HintText(), CITranslator::Str(1870));
 
-        EXPECT_TRUE(m_pScreen->OnHardKey(CSHSoftFootController::KEY_ENTER));
+        EXPECT_TRUE(m_pScreen->OnHardKey(CJXWidgetInterface::WIDGET_KEY_ENTER));
         ASSERT_TRUE(Until([&] { return controller.GetState() == CJXMeasurementController::SMS_FINISHED; }))
             << controller.GetState() << " " << HintText().toStdString();
         EXPECT_EQ(AveragedReadings(), averaged + 3);
@@ -175,9 +176,9 @@ TEST_F(SoftFootBrixelTest, AnEnterBeforeTheAwaitedReadingCameIsRefused)
         return controller.GetState() == CJXMeasurementController::SMS_READY && m_pScreen->IsSensorAtRequiredAngle();
     })) << controller.GetState() << " " << StatusText().toStdString();
     const int averaged = AveragedReadings();
-    m_pScreen->OnHardKey(CSHSoftFootController::KEY_ENTER);
+    m_pScreen->OnHardKey(CJXWidgetInterface::WIDGET_KEY_ENTER);
     ASSERT_EQ(controller.GetState(), CJXMeasurementController::SMS_MEASURING_WAIT);
-    EXPECT_TRUE(m_pScreen->OnHardKey(CSHSoftFootController::KEY_ENTER));
+    EXPECT_TRUE(m_pScreen->OnHardKey(CJXWidgetInterface::WIDGET_KEY_ENTER));
     EXPECT_EQ(HintText(), CITranslator::Str(1808));
 
     ASSERT_TRUE(Until([&] {

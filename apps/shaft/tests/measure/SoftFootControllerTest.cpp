@@ -8,6 +8,7 @@
 #include "apps/shaft/train/CSHGyrentaSoftfootCalculator.h"
 #include "basemodel/CBMeasuredPoint.h"
 #include "common/JXCommonValues.h"
+#include "frame/widgets/CJXWidgetInterface.h"
 #include "shaftmodel/train/CBFixation.h"
 #include "shaftmodel/train/CBMachine.h"
 #include "softfoot/CBLumovexSoftfootCalculator.h"
@@ -96,7 +97,7 @@ TEST_F(SoftFootControllerTest, EnterOnAMachineWithThreeFeetAsksAndOffersTheDimen
     SetFeet(3, 400.0);
     CSHSoftFootController controller(&parent);
     controller.SetState(CJXMeasurementController::SMS_READY);
-    EXPECT_TRUE(controller.OnHardKey(CSHSoftFootController::KEY_ENTER));
+    EXPECT_TRUE(controller.OnHardKey(CJXWidgetInterface::WIDGET_KEY_ENTER));
     EXPECT_EQ(controller.GetState(), CJXMeasurementController::SMS_READY);
     EXPECT_EQ(boxes.texts, QStringList { Text(2671) + "\n\n" + Text(2672) });
     ASSERT_EQ(manager->switches, QList<int> { CSHWindow::WINDOW_DIMENSIONS });
@@ -108,7 +109,7 @@ TEST_F(SoftFootControllerTest, EnterOnAMachineWithThreeFeetAsksAndOffersTheDimen
     Coupling()->SetDistFromSensorToLaser(kSFTestU, "");
     CSHSoftFootController second(&parent);
     second.SetState(CJXMeasurementController::SMS_FINISHED);
-    EXPECT_TRUE(second.OnHardKey(CSHSoftFootController::KEY_ENTER));
+    EXPECT_TRUE(second.OnHardKey(CJXWidgetInterface::WIDGET_KEY_ENTER));
     EXPECT_EQ(second.GetState(), CJXMeasurementController::SMS_FINISHED);
     EXPECT_EQ(boxes.texts, QStringList { Text(1694) + "\n\n" + Text(2546) });
 }
@@ -123,7 +124,7 @@ TEST_F(SoftFootControllerTest, NoMachineFailsWithoutAQuestion)
     ASSERT_EQ(Machine(), nullptr);
     CSHSoftFootController controller(&parent);
     controller.SetState(CJXMeasurementController::SMS_READY);
-    EXPECT_TRUE(controller.OnHardKey(CSHSoftFootController::KEY_ENTER));
+    EXPECT_TRUE(controller.OnHardKey(CJXWidgetInterface::WIDGET_KEY_ENTER));
     EXPECT_TRUE(boxes.texts.isEmpty());
     EXPECT_EQ(controller.GetState(), CJXMeasurementController::SMS_READY);
     EXPECT_EQ(controller.GetMessage(), Text(1958));
@@ -138,7 +139,7 @@ TEST_F(SoftFootControllerTest, EnterOnTheMinimumPositionShowsTheSmallestValueAnd
     controller.SetState(CJXMeasurementController::SMS_READY);
 
     // No soft-foot measurement yet.
-    EXPECT_TRUE(controller.OnHardKey(CSHSoftFootController::KEY_ENTER));
+    EXPECT_TRUE(controller.OnHardKey(CJXWidgetInterface::WIDGET_KEY_ENTER));
     EXPECT_EQ(HintText(), Text(2624));
     EXPECT_EQ(controller.GetState(), CJXMeasurementController::SMS_READY);
 
@@ -151,7 +152,7 @@ TEST_F(SoftFootControllerTest, EnterOnTheMinimumPositionShowsTheSmallestValueAnd
     shown.SetRepresenting(CBBaseValue::REPRESENTATION_MILI_DISTANCE_HALF);
     const QString value = shown.GetString(true);
     EXPECT_FALSE(value.isEmpty());
-    EXPECT_TRUE(controller.OnHardKey(CSHSoftFootController::KEY_ENTER));
+    EXPECT_TRUE(controller.OnHardKey(CJXWidgetInterface::WIDGET_KEY_ENTER));
     EXPECT_EQ(HintText(), Text(2625) + value + " " + CJXUnit::GetEnglishUnit(shown.SelectUnit()));
     EXPECT_EQ(controller.GetState(), CJXMeasurementController::SMS_READY);
 }
@@ -180,7 +181,7 @@ TEST_F(SoftFootControllerTest, EnterWarnsInTheCornerOfTheFootAndStarts)
         CSHSoftFootController controller(&parent);
         controller.SetSelectedFoot(c.foot);
         controller.SetState(CJXMeasurementController::SMS_READY);
-        EXPECT_TRUE(controller.OnHardKey(CSHSoftFootController::KEY_ENTER));
+        EXPECT_TRUE(controller.OnHardKey(CJXWidgetInterface::WIDGET_KEY_ENTER));
         EXPECT_TRUE(controller.IsMeasurementInProgress());
         CJXHintWidget* hint = CJXHintWidget::s_pCurrentHintWidget;
         ASSERT_NE(hint, nullptr);
@@ -216,7 +217,7 @@ TEST_F(SoftFootControllerTest, LeavingKeysWhileMeasuring)
 
     // Measuring: B asks, and Yes finishes without consuming the key.
     controller.SetState(CJXMeasurementController::SMS_MEASURING);
-    EXPECT_FALSE(controller.OnHardKey(CSHSoftFootController::KEY_BACK));
+    EXPECT_FALSE(controller.OnHardKey(CJXWidgetInterface::WIDGET_KEY_BACK));
     EXPECT_EQ(boxes.texts, QStringList { Text(1862) });
     EXPECT_EQ(controller.GetState(), CJXMeasurementController::SMS_MEASURING_WAIT);
     // Finishing again while waiting stops instead of requesting again.
@@ -224,7 +225,7 @@ TEST_F(SoftFootControllerTest, LeavingKeysWhileMeasuring)
     EXPECT_FALSE(controller.IsMeasurementInProgress());
     // C while measuring but not waiting is not the controller's.
     controller.SetState(CJXMeasurementController::SMS_MEASURING);
-    EXPECT_FALSE(controller.OnHardKey(CSHSoftFootController::KEY_C));
+    EXPECT_FALSE(controller.OnHardKey(CJXWidgetInterface::WIDGET_KEY_CLEAR));
 }
 
 TEST_F(SoftFootControllerTest, SoftKeysWhileMeasuring)

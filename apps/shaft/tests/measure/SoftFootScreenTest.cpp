@@ -260,7 +260,7 @@ TEST_F(SoftFootScreenTest, ALostSensorClosesARunningAnglePopup)
     // answered instead of waited out.
     k4test::MessageBoxAnswerer pointBox;
     pointBox.Start();
-    EXPECT_TRUE(m_pScreen->OnHardKey(CSHSoftFootController::KEY_ENTER));
+    EXPECT_TRUE(m_pScreen->OnHardKey(CJXWidgetInterface::WIDGET_KEY_ENTER));
     pointBox.Stop();
     EXPECT_TRUE(m_pScreen->GetController().IsMeasurementInProgress());
 }
@@ -274,7 +274,7 @@ TEST_F(SoftFootScreenTest, StaticModeStartsThePopupAtAWholeMultipleOf45)
     RequiredAngleAnswerer answerer;
     // Enter without a sensor angle opens the popup; its angle becomes the sensor's.
     m_pScreen->GetController().SetState(CJXMeasurementController::SMS_READY);
-    EXPECT_TRUE(m_pScreen->OnHardKey(CSHSoftFootController::KEY_ENTER));
+    EXPECT_TRUE(m_pScreen->OnHardKey(CJXWidgetInterface::WIDGET_KEY_ENTER));
     EXPECT_EQ(answerer.opened, 1);
     EXPECT_EQ(m_pScreen->GetSensorAngle(), 90.0);
     EXPECT_TRUE(m_pScreen->IsSensorAtRequiredAngle());
@@ -395,7 +395,7 @@ TEST_F(SoftFootScreenTest, KeysOfTheScreen)
     ASSERT_NE(Open(1), nullptr);
     // C while a reading is awaited only reaches the controller.
     m_pScreen->GetController().SetState(CJXMeasurementController::SMS_MEASURING_WAIT);
-    EXPECT_TRUE(m_pScreen->OnHardKey(CSHSoftFootController::KEY_C));
+    EXPECT_TRUE(m_pScreen->OnHardKey(CJXWidgetInterface::WIDGET_KEY_CLEAR));
     EXPECT_TRUE(boxes.texts.isEmpty());
     EXPECT_EQ(m_pScreen->GetController().GetState(), CJXMeasurementController::SMS_MEASURING_WAIT);
     EXPECT_EQ(StatusText(), CITranslator::Str(1808));
@@ -408,7 +408,7 @@ TEST_F(SoftFootScreenTest, KeysOfTheScreen)
 
     // C while measuring asks to cancel; Yes drops the foot.
     m_pScreen->GetController().SetState(CJXMeasurementController::SMS_MEASURING);
-    m_pScreen->OnHardKey(CSHSoftFootController::KEY_C);
+    m_pScreen->OnHardKey(CJXWidgetInterface::WIDGET_KEY_CLEAR);
     EXPECT_EQ(boxes.texts, QStringList { CITranslator::Str(1863) });
     EXPECT_FALSE(m_pScreen->GetController().IsMeasurementInProgress());
 }
@@ -427,7 +427,7 @@ TEST_F(SoftFootScreenTest, BackWhileNotMeasuringReturnsToThePreviousWindow)
     }
     ASSERT_NE(screen, nullptr);
     screen->GetController().SetState(CJXMeasurementController::SMS_READY);
-    EXPECT_TRUE(screen->OnHardKey(CSHSoftFootController::KEY_BACK));
+    EXPECT_TRUE(screen->OnHardKey(CJXWidgetInterface::WIDGET_KEY_BACK));
     EXPECT_EQ(manager->GetCurrentWindowId(), int(CSHWindow::WINDOW_DIMENSIONS));
 }
 

@@ -16,6 +16,7 @@
 #include "basemodel/CBMeasuredPoint.h"
 #include "common/JXCommonValues.h"
 #include "frame/tests/ModalTestSupport.h"
+#include "frame/widgets/CJXWidgetInterface.h"
 #include "shaftmodel/measurements/CBEllipse.h"
 #include "tests/support/TestSupport.h"
 
@@ -380,7 +381,6 @@ TEST_F(VeskTest, StaticSelectsThePositionByKeyAndRequestsThePointThere)
     VeskTestStatic controller(&parent);
     auto* model = new CSHGyrentaMeasurementStaticModel;
     Attach(controller, model);
-    using Static = CSHGyrentaVESKMeasurementStaticController;
 
     // The start asks for the first position's point; a refused point keeps
     // the measurement going with a warning.
@@ -391,11 +391,11 @@ TEST_F(VeskTest, StaticSelectsThePositionByKeyAndRequestsThePointThere)
     EXPECT_EQ(boxes.texts, QStringList({ Text(1950) }));
 
     // The joystick steps by an eighth, a digit key picks its clock position.
-    EXPECT_TRUE(controller.OnHardKey(Static::KEY_RIGHT));
+    EXPECT_TRUE(controller.OnHardKey(CJXWidgetInterface::WIDGET_KEY_RIGHT));
     EXPECT_DOUBLE_EQ(model->GetSensorAngle(), 45.0);
     EXPECT_TRUE(controller.OnHardKey(0x3014));
     EXPECT_DOUBLE_EQ(model->GetSensorAngle(), 90.0);
-    EXPECT_TRUE(controller.OnHardKey(Static::KEY_UP));
+    EXPECT_TRUE(controller.OnHardKey(CJXWidgetInterface::WIDGET_KEY_UP));
     EXPECT_DOUBLE_EQ(model->GetSensorAngle(), 45.0);
 
     controller.pointAnswer = true;
@@ -404,7 +404,7 @@ TEST_F(VeskTest, StaticSelectsThePositionByKeyAndRequestsThePointThere)
     EXPECT_EQ(controller.GetState(), CJXMeasurementController::SMS_MEASURING_WAIT);
     EXPECT_EQ(StatusText(), Text(1934));
     // While the point is awaited a key only says so.
-    EXPECT_TRUE(controller.OnHardKey(Static::KEY_RIGHT));
+    EXPECT_TRUE(controller.OnHardKey(CJXWidgetInterface::WIDGET_KEY_RIGHT));
     EXPECT_DOUBLE_EQ(model->GetSensorAngle(), 45.0);
     EXPECT_EQ(StatusText(), Text(1808));
     EXPECT_EQ(controller.GetQualityColor(), QColor(Qt::red));

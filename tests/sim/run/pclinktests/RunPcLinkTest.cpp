@@ -267,12 +267,9 @@ TEST_F(RunPcLinkTest, APcReachesTheRunningShaftProgram)
 // which CTest runs side by side.
 TEST_F(RunPcLinkTest, ADocumentSentFromThePcIsInTheProgramsFileList)
 {
-    // On Qt's VNC platform: the offscreen one keeps no order of the windows,
-    // and the PC's picture would keep the file list over the screen that
-    // Back raises again.
-    quint16 port = RunFreePort();
-    ASSERT_NE(port, 0);
-    ASSERT_NO_FATAL_FAILURE(StartRun("shaft", &port));
+    // Offscreen, where only the program knows the order of its windows: the
+    // PC's picture shows the screen that Back raises again over the list.
+    ASSERT_NO_FATAL_FAILURE(StartRun("shaft"));
     const QString document = SentDocument();
 
     // A document sent into the documents' folder is in the program's own

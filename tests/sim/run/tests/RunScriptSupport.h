@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QImage>
 #include <QList>
+#include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
@@ -182,6 +183,8 @@ public:
         environment.insert("BUILD_DIR", m_buildDir);
         environment.insert("K4_RUN_DIR", runDir);
         environment.remove("DISPLAY");
+        for (auto it = m_environment.cbegin(); it != m_environment.cend(); ++it)
+            environment.insert(it.key(), it.value());
         m_process.setProcessEnvironment(environment);
         m_process.setWorkingDirectory(K4_SOURCE_DIR);
         m_process.start(QString(K4_SOURCE_DIR) + "/scripts/run", args + QStringList { "--no-build" });
@@ -257,6 +260,8 @@ public:
 
     // The build folder the run takes its programs from (this build's).
     void SetBuildDir(const QString& buildDir) { m_buildDir = buildDir; }
+    // A variable of the run's environment, for every later start.
+    void SetEnvironment(const QString& name, const QString& value) { m_environment.insert(name, value); }
     bool Running() const { return m_process.state() == QProcess::Running; }
     QByteArray Out() const { return m_out; }
     QByteArray Err() const { return m_err; }
@@ -294,6 +299,7 @@ public:
 private:
     QProcess m_process;
     QString m_buildDir = K4_BUILD_DIR;
+    QMap<QString, QString> m_environment;
     QString m_runDir;
     QByteArray m_out;
     QByteArray m_err;

@@ -272,6 +272,38 @@ TEST_F(RunScriptTest, ProcessesWhoseFilesWereRebuiltDuringTheRunEndOnQuit)
     QuitAndExpectAllEnded();
 }
 
+TEST_F(RunScriptTest, ProgramArgumentsWithBlanksAndQuotesReachTheProgramWhole)
+{
+    // The program of a build folder notes its arguments, one a line, and
+    // then runs as itself.
+    const QString build = k4test::Sysroot() + "/argsbuild";
+    ASSERT_NO_FATAL_FAILURE(MakeLinkedBuild(build));
+    const QString program = build + "/" + kRunShaftProgram;
+    const QString noted = k4test::Sysroot() + "/arguments";
+    ASSERT_TRUE(QFile::link(QString(K4_BUILD_DIR) + "/" + kRunShaftProgram, program + ".program"));
+    ASSERT_TRUE(k4test::WriteFile(program,
+        "#!/bin/bash\nprintf '%s\\n' \"$@\" >\"" + noted.toUtf8()
+            + "\"\nmv -f \"$0.program\" \"$0\"\nexec \"$0\" \"$@\"\n"));
+    ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    m_run.SetBuildDir(build);
+    m_run.SetEnvironment("K4_PROGRAM_ARGS", R"(-one "a folder/with blanks" 'it''s' plain\ blank $(false))");
+    m_run.Start({ "shaft", "--sensor", "none", "--platform", "offscreen" }, m_runDir);
+    ASSERT_TRUE(m_run.WaitForOutput("quit ends the run", kRunStartMs)) << m_run.Diagnosis();
+    EXPECT_EQ(QString::fromUtf8(k4test::ReadFile(noted)).split('\n', Qt::SkipEmptyParts),
+        QStringList({ "-qws", "-nomouse", "-nokeyboard", "-break", "-one", "a folder/with blanks", "its",
+            "plain blank", "$(false)" }));
+    QuitAndExpectAllEnded();
+
+    // A quote left open starts nothing.
+    QFile::remove(noted);
+    m_run.SetEnvironment("K4_PROGRAM_ARGS", "-screens 'a folder");
+    m_run.Start({ "shaft", "--sensor", "none", "--platform", "offscreen" }, m_runDir + "/again");
+    EXPECT_EQ(m_run.WaitForExit(kRunStartMs), 2);
+    EXPECT_TRUE(m_run.Err().contains("K4_PROGRAM_ARGS")) << m_run.Err().constData();
+    EXPECT_TRUE(m_run.Pids().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(noted));
+}
+
 TEST_F(RunScriptTest, AProgramTheProgramManagerStartsLateIsEndedOnQuit)
 {
     // The straightness program starts a second after its starter noted its
