@@ -6,12 +6,14 @@
 #include "levelviews/CWEViewController.h"
 #include "levelviews/CWEViewRectangular.h"
 #include "translate/CITranslator.h"
+#include "translate/TextNumbers.h"
 
 #include <QShowEvent>
 
 namespace {
 
-const int kSurfacePopupStatusText = 2361;
+// The joystick moves the focus point here; it scrolls nothing.
+const int kSurfacePopupStatusText = K4_TEXT(9142);
 
 } // namespace
 

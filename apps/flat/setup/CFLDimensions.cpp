@@ -25,6 +25,7 @@
 #include "levelviews/CWEViewController.h"
 #include "levelviews/CWEViewRectangular.h"
 #include "translate/CITranslator.h"
+#include "translate/TextNumbers.h"
 
 #include <QApplication>
 #include <QColor>
@@ -206,8 +207,11 @@ void CFLDimensions::UpdateStatusMessage()
     int text = 5377;
     if (!grid || grid->GetPointCount() == 0)
         text = 1573;
-    else if (m_pSurfaceWidget->IsEditMode())
-        text = 5373 + std::max(0, std::min(int(FIELD_STATE), m_iSelectedField));
+    else if (m_pSurfaceWidget->IsEditMode()) {
+        // What Enter edits in the selected field.
+        const int fieldTexts[FIELD_COUNT] = K4_TEXTS(5373, 5374, 5375, 5376);
+        text = fieldTexts[std::max(0, std::min(int(FIELD_STATE), m_iSelectedField))];
+    }
     ShowMessage(CITranslator::Str(text));
 }
 
@@ -472,7 +476,7 @@ void CFLDimensions::InitializeMenu(CJXMenu& menu)
         }
         DimensionsMenuItem(menu, MENU_VIEW, 5230, 5231, 0x901900C, 0);
         if (m_iViewMode == VIEW_WIDE)
-            DimensionsMenuSubItem(menu, MENU_VIEW_PANEL, MENU_VIEW, 5219, 5220, 0x9019006, 1);
+            DimensionsMenuSubItem(menu, MENU_VIEW_PANEL, MENU_VIEW, 5219, 9141, 0x9019006, 1);
         else
             DimensionsMenuSubItem(menu, MENU_VIEW_WIDE, MENU_VIEW, 5360, 5361, 0x9019007, 2);
         DimensionsMenuSubItem(menu, MENU_TOLERANCES, MENU_VIEW, 2103, 5236, 0x900E017, 3);

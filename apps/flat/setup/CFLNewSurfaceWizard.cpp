@@ -575,7 +575,12 @@ void CFLNewSurfaceWizard::CreateSurface(int window, bool quiet)
                     SwitchTo(CFLWindowManager::WINDOW_FILE_SAVE, QVariant());
                     return;
                 }
-                files->Save(files->m_strCurrentFile);
+                // Kept as asked, or not replaced: its changes live only in
+                // the autosave file, which the new surface overwrites.
+                if (!files->Save(files->m_strCurrentFile)) {
+                    CJXMessageBox::Warn(this, CITranslator::Str(1972), -1, false);
+                    return;
+                }
             }
         }
         // The new surface is a document of its own, not yet named.
@@ -656,7 +661,7 @@ void CFLNewSurfaceWizard::InitializeMenu(CJXMenu& menu)
     add(MENU_PROCEED, 3052, 5338, 0x4003004);
     if (HasSurface())
         add(MENU_CANCEL, 5002, 5053, 0x4003006);
-    add(MENU_CLEAR, 5207, 5208, 0x900E006);
+    add(MENU_CLEAR, 5207, 9140, 0x900E006);
 }
 
 void CFLNewSurfaceWizard::OnMenu(int id)

@@ -110,7 +110,7 @@ struct FlatFixtureTraits {
     }
     static void AddTexts(QMap<int, QString>& texts)
     {
-        for (int n : { 5073, 5207, 5208, 10039 })
+        for (int n : { 1972, 5073, 5207, 9140, 10039 })
             texts.insert(n, QString("text %1").arg(n));
         for (int n = 5152; n <= 5159; ++n)
             texts.insert(n, QString("text %1").arg(n));

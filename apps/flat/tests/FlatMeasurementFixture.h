@@ -66,7 +66,7 @@ protected:
         QMap<int, QString> texts = Texts();
         for (int n : { 183, 269, 270, 271, 272, 1810, 1820, 1821, 1832, 1833, 1834, 1835, 1847, 1850, 1851, 1852,
                  1853, 1854, 1855, 9022, 1934, 1938, 1939, 1940, 1950, 1955, 2344, 2801, 5002, 5068, 5070, 5072,
-                 5254, 5255, 5275, 5276, 5280, 5281, 5282, 5283, 5310, 5311, 5312, 5392, 5393, 5394 })
+                 5254, 5255, 5275, 5276, 5280, 5281, 5282, 5283, 5310, 5311, 5312, 5392, 5393, 5394, 9143 })
             texts.insert(n, Text(n));
         for (int n = 5099; n <= 5193; ++n)
             texts.insert(n, Text(n));
@@ -110,6 +110,13 @@ protected:
     static CBWMeasurementParameters& Parameters() { return Grid()->GetWork()->GetParameters().m_MeasurementParameters; }
     static CBWPoint* Point(int column, int row) { return Grid()->GetPoint(column, row); }
     static QPair<int, int> Focused() { return CWEViewRectangular::GetInstance()->GetFocusedPosition(); }
+    // Automatic routing on, along the given moves.
+    static void Route(CBWMeasurementParameters::ERouteMode primary, CBWMeasurementParameters::ERouteMode secondary)
+    {
+        Parameters().SetAutoRoutingEnabled(true);
+        Parameters().SetPrimaryMove(primary);
+        Parameters().SetSecondaryMove(secondary);
+    }
 
     // The screen opened as the window manager opens it; the sensor reports ready.
     CFLMeasurement* Open(bool ready = true)

@@ -557,7 +557,7 @@ TEST_F(FlatTableScreenTest, TheSurfacePopupMovesTheTablesPoint)
             EXPECT_TRUE(popup->m_pSurfaceControl->hasFocus());
             EXPECT_TRUE(view->m_bZoomOutLimited);
             EXPECT_EQ(view->FocusReceivers(), receivers + 1);
-            EXPECT_EQ(Status(), Text(2361));
+            EXPECT_EQ(Status(), Text(9142));
             seen << Cell(1, 2);
             Press(popup->m_pSurfaceControl, 0x3001);
             EXPECT_EQ(Focused(), qMakePair(1, 0));
@@ -566,7 +566,7 @@ TEST_F(FlatTableScreenTest, TheSurfacePopupMovesTheTablesPoint)
             seen << Cell(1, 2) << Status();
             enterConsumed = popup->OnHardKey(0x3008);
         });
-    EXPECT_EQ(seen, QStringList({ "0.10 ", "0.60 ", Text(2361), " ", Text(2361) }));
+    EXPECT_EQ(seen, QStringList({ "0.10 ", "0.60 ", Text(9142), " ", Text(9142) }));
     EXPECT_TRUE(enterConsumed);
     EXPECT_EQ(Focused(), qMakePair(1, 1));
     EXPECT_EQ(Status(), Text(5225));

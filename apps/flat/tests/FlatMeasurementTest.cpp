@@ -158,9 +158,7 @@ TEST_F(FlatMeasurementTest, TheRouteSkipsHiddenPointsAndTellsWhenAllAreMeasured)
 {
     PutPointSensor();
     Surface(3, 2, qMakePair(0, 0));
-    Parameters().SetAutoRoutingEnabled(true);
-    Parameters().SetPrimaryMove(CBWMeasurementParameters::ROUTE_MODE_0);
-    Parameters().SetSecondaryMove(CBWMeasurementParameters::ROUTE_MODE_2);
+    Route(CBWMeasurementParameters::ROUTE_MODE_0, CBWMeasurementParameters::ROUTE_MODE_2);
     Point(1, 0)->SetVisible(false);
     Point(2, 1)->SetVisible(false);
     ASSERT_NE(Open(), nullptr);
@@ -176,13 +174,30 @@ TEST_F(FlatMeasurementTest, TheRouteSkipsHiddenPointsAndTellsWhenAllAreMeasured)
     }
 }
 
+// A sensor held still reports no new readings: after the route's step only
+// the controller's state tells the screen that the measurement is over.
+TEST_F(FlatMeasurementTest, AfterARouteStepTheSelectionMovesAgainAndTheStatusSaysSo)
+{
+    PutPointSensor();
+    Surface(3, 2, qMakePair(0, 0));
+    Route(CBWMeasurementParameters::ROUTE_MODE_0, CBWMeasurementParameters::ROUTE_MODE_2);
+    ASSERT_NE(Open(), nullptr);
+    ASSERT_TRUE(Measure());
+    EXPECT_EQ(StatusText(), Text(5310));
+    AnswerLastRequest({ kFlatNone, 0.2, {} });
+    ASSERT_TRUE(k4test::WaitFor([&] { return Focused() == qMakePair(1, 0); }));
+    ASSERT_TRUE(k4test::WaitFor([&] { return Controller()->GetState() == CJXMeasurementController::SMS_READY; }));
+    EXPECT_FALSE(screen->m_pSurfaceControl->m_bNavigationFrozen);
+    EXPECT_EQ(StatusText(), Text(9143));
+    Press(screen->m_pSurfaceControl, 0x3001);
+    EXPECT_EQ(Focused(), qMakePair(2, 0));
+}
+
 TEST_F(FlatMeasurementTest, ARouteOfHiddenPointsEndsAfterOnePass)
 {
     PutPointSensor();
     Surface(3, 2, qMakePair(0, 0));
-    Parameters().SetAutoRoutingEnabled(true);
-    Parameters().SetPrimaryMove(CBWMeasurementParameters::ROUTE_MODE_6);
-    Parameters().SetSecondaryMove(CBWMeasurementParameters::ROUTE_MODE_2);
+    Route(CBWMeasurementParameters::ROUTE_MODE_6, CBWMeasurementParameters::ROUTE_MODE_2);
     ASSERT_NE(Open(), nullptr);
     ASSERT_TRUE(Measure());
     // Every other point hides before the step runs.

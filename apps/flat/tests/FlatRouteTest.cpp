@@ -2,9 +2,12 @@
 
 #include "apps/flat/measure/CFLAutoRouteNavigator.h"
 #include "apps/flat/views/CFLRouteControl.h"
+#include "frame/widgets/CDSDisplayScheme.h"
 #include "levelmodel/CBWFlamiroWork.h"
 #include "levelmodel/CBWMeasurementParameters.h"
 
+#include <QColor>
+#include <QImage>
 #include <QList>
 #include <QPair>
 
@@ -145,5 +148,52 @@ TEST_F(FlatRouteControlTest, PictureIsCentredAlsoInASmallerWidget)
                 ASSERT_EQ(image.pixelColor(x, y) == shown, inside) << size.width() << ": " << x << "," << y;
             }
         }
+    }
+}
+
+// The instrument's own route pictures: the green start dot lies in the
+// corner where the route starts, for every routing the route control shows.
+class FlatRoutePictureTest : public FlatTest { };
+
+TEST_F(FlatRoutePictureTest, EachRoutePictureStartsInTheCornerOfItsRoute)
+{
+    MakeSurface(3, 3, 200.0, 200.0);
+    CBWMeasurementParameters& parameters = Grid()->GetWork()->GetParameters().m_MeasurementParameters;
+    parameters.SetAutoRoutingEnabled(true);
+    struct Case {
+        int primary;
+        int secondary;
+        bool left;
+        bool top;
+    };
+    // Along the rows (0, 1) or down and up the columns (2, 3); the meanders
+    // 4 to 7 likewise; the secondary move says where the next line lies.
+    const Case cases[] = {
+        { 0, 2, true, true }, { 0, 3, true, false }, { 1, 2, false, true }, { 1, 3, false, false },
+        { 2, 0, true, true }, { 2, 1, false, true }, { 3, 0, true, false }, { 3, 1, false, false },
+        { 4, 0, true, true }, { 4, 1, false, true }, { 5, 0, true, false }, { 5, 1, false, false },
+        { 6, 2, true, true }, { 6, 3, true, false }, { 7, 2, false, true }, { 7, 3, false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.primary << "/" << c.secondary);
+        parameters.SetPrimaryMove(RouteMode(c.primary));
+        parameters.SetSecondaryMove(RouteMode(c.secondary));
+        const QImage picture = CDSDisplayScheme::GetPixmap(CFLRouteControl::CurrentPictureId()).toImage();
+        ASSERT_FALSE(picture.isNull());
+        double x = 0.0;
+        double y = 0.0;
+        int count = 0;
+        for (int py = 0; py < picture.height(); ++py)
+            for (int px = 0; px < picture.width(); ++px) {
+                const QColor colour = picture.pixelColor(px, py);
+                if (colour.alpha() > 200 && colour.green() > 140 && colour.red() < 100 && colour.blue() < 100) {
+                    x += px;
+                    y += py;
+                    ++count;
+                }
+            }
+        ASSERT_GT(count, 0);
+        EXPECT_EQ(x / count < picture.width() / 2.0, c.left);
+        EXPECT_EQ(y / count < picture.height() / 2.0, c.top);
     }
 }

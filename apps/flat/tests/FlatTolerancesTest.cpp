@@ -21,6 +21,7 @@
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXOptionList.h"
 #include "frame/popups/CJXOptionListItem.h"
+#include "frame/widgets/CDSDisplayScheme.h"
 #include "frame/widgets/CJXBValueEditorPopup.h"
 #include "frame/widgets/CJXPainter.h"
 #include "levelmodel/CBWFlamiroWork.h"
@@ -31,6 +32,7 @@
 #include "levelmodel/CBWTolerance.h"
 #include "tests/support/PaintSpy.h"
 
+#include <QColor>
 #include <QFrame>
 #include <QImage>
 #include <QPainter>
@@ -793,6 +795,40 @@ TEST_F(FlatRoutingOptionsTest, WithoutGridControllerCardsClearAndCancelOnlyClose
 namespace {
 
 // The three screens over the generated pictures, as the user sees them.
+// The instrument's own pictures: the statistics legend and the tolerances'
+// band picture name the ranges by the colours the points have on the
+// results screens.
+class FlatRangeColoursTest : public FlatTest {
+protected:
+    // Points of the ranges 0 (outside the tolerance) to 4 (perfect).
+    static QRgb PointColour(int range)
+    {
+        const long points[] = { 0x900000E, 0x900000D, 0x900000F, 0x9000010, 0x900000C };
+        const QImage point = CDSDisplayScheme::GetPixmap(points[range]).toImage();
+        return point.pixelColor(point.width() / 2, point.height() / 2).rgb();
+    }
+};
+
+TEST_F(FlatRangeColoursTest, LegendAndBandPictureShowTheRangesInTheColoursOfThePoints)
+{
+    // Nine places under the counts: below the tolerance, perfect, above it.
+    const QImage legend = CDSDisplayScheme::GetPixmap(0x9009000).toImage();
+    ASSERT_FALSE(legend.isNull());
+    const int ranges[] = { 0, 1, 2, 3, 4, 3, 2, 1, 0 };
+    for (int k = 0; k < 9; ++k)
+        EXPECT_EQ(legend.pixelColor(int((k + 0.5) * legend.width() / 9), legend.height() / 2).rgb(),
+            PointColour(ranges[k]))
+            << "place " << k;
+    // The bands between the limits written under them: a half to the whole
+    // tolerance (x 32 to 86), a quarter to a half, a tenth to a quarter, and
+    // within a tenth.
+    const QImage bands = CDSDisplayScheme::GetPixmap(0x900C000).toImage();
+    ASSERT_FALSE(bands.isNull());
+    const int places[] = { 50, 100, 120, 150 };
+    for (int band = 1; band <= 4; ++band)
+        EXPECT_EQ(bands.pixelColor(places[band - 1], 80).rgb(), PointColour(band)) << "band " << band;
+}
+
 class FlatTolerancesShotTest : public FlatTest {
 protected:
     void SetUp() override

@@ -386,6 +386,25 @@ TEST_F(FlatWizardTest, ANamedDocumentIsSavedOnYesAndTheNewSurfaceIsUnnamed)
     }
 }
 
+// The user asked for the open surface to be kept: when its file cannot be
+// written, the new surface must not take its place.
+TEST_F(FlatWizardTest, ANamedDocumentThatCannotBeSavedIsNotReplaced)
+{
+    MakeSurface(2, 2, 100.0, 100.0);
+    const QString gone = DataFile("Gone/Old.7ld");
+    Files()->m_strCurrentFile = gone;
+    CFLNewSurfaceWizard* wizard = OpenWizard();
+    EnterAll(wizard, { "300", "100", "---", "200", "100" });
+    FlatBoxAnswers answers({ CJXMessageBox::BUTTON_YES, CJXMessageBox::BUTTON_OK });
+    Request(wizard, CFLNewSurfaceWizard::BUTTON_PROCEED, 0);
+    EXPECT_EQ(answers.texts, QStringList({ Text(5073), Text(1972) }));
+    EXPECT_FALSE(QFile::exists(gone));
+    EXPECT_EQ(Grid()->GetPointCount(), 4u);
+    EXPECT_EQ(Files()->m_strCurrentFile, gone);
+    EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 0);
+    EXPECT_DOUBLE_EQ(Value(wizard->GetLength()), 300);
+}
+
 TEST_F(FlatWizardTest, AnUnnamedDocumentIsSavedFirstThenTheSurfaceIsCreated)
 {
     MakeSurface(2, 2, 100.0, 100.0);

@@ -180,7 +180,8 @@ QString CLVMeasurementController::StatusMessage() const
         return CITranslator::Str(1939);
     if (IsMeasurementInProgress())
         return CITranslator::Str(5310);
-    return CITranslator::Str(1938);
+    // Ready: nothing is measured until Enter.
+    return CITranslator::Str(9143);
 }
 
 bool CLVMeasurementController::TakePoint(CBWPoint* point)

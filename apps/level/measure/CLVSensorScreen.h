@@ -75,6 +75,7 @@ public:
         PrepareClose();
         ConnectView(false);
         GetCurrentMeasurementController()->ControllerStop();
+        GetCurrentMeasurementController()->SetMeasurementView(nullptr);
         this->m_pLaserStatus->StopAnimation();
         CJXHintWidget::HideMessage();
         CJXWindow::WindowClose();
@@ -98,6 +99,10 @@ protected:
     void StartController()
     {
         Controller* controller = GetCurrentMeasurementController();
+        // The screen hears of every change of the controller's state, also
+        // of those that no sensor event follows (a route step, a reading
+        // that ends the measurement).
+        controller->SetMeasurementView(this);
         controller->ControllerStart();
         const double averaging = this->GetCurrentAveraging();
         this->m_pLaserStatus->SetInitializing();
@@ -139,6 +144,13 @@ public:
         if (key == Window::WIDGET_KEY_BACK)
             return true;
         return Window::OnHardKey(key);
+    }
+
+    void UpdateMeasurementStateControls(long previous, long current) override
+    {
+        if (!s_bManualMeasurement)
+            this->UpdateNavigationLock();
+        Base::UpdateMeasurementStateControls(previous, current);
     }
 
     void OnSensor(long deviceId, long measurementId, CJXValueSet values, bool completed) override
