@@ -787,7 +787,9 @@ int ShaftPlane(const QString& name)
 
 int ShaftMood(const QString& name)
 {
-    if (name.contains("undefined"))
+    // "smiley_tol" and "smileytol" stand for a coupling that is not
+    // evaluated: no face that reads as a judgement.
+    if (name.contains("undefined") || name.contains("smiley_tol") || name.contains("smileytol"))
         return 2;
     if (name.contains("frowney"))
         return -1;
