@@ -241,7 +241,8 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x8014005, 0x8014006, PictureKind::Background, 125, 18 },
     { 0x8003000, 0x8003000, PictureKind::LaserDot, 13, 13 },
     { 0x8003001, 0x8003003, PictureKind::Sensor, 20, 12 },
-    { 0x8003004, 0x8003008, PictureKind::Lamp, 16, 16 },
+    // the laser status bar's lamps: a ring round the bar's status text
+    { 0x8003004, 0x8003008, PictureKind::Lamp, 110, 30 },
     // a 90 x 90 drawing area beside the dial of the shaft measurement screen
     { 0x8003009, 0x8003009, PictureKind::Background, 110, 125 },
     { 0x800300a, 0x800300a, PictureKind::Background, 110, 30 },

@@ -1054,6 +1054,20 @@ bool ShaftDraw(uint32_t id, const QString& n, const PictureSpec& spec, QPainter&
     const QSize size = spec.size;
     const qreal w = size.width(), h = size.height();
     const QRectF all(0, 0, w, h);
+    // The laser status bar draws its text over the lamp: the lamp rings the
+    // bar in its colour and leaves the text clear.
+    if (n.contains("laserindicator")) {
+        const QColor colour = n.endsWith("green") ? ART_GOOD
+            : n.endsWith("red")                   ? ART_BAD
+            : n.endsWith("yellow")                ? ART_WARN
+            : n.endsWith("orange")                ? ART_FOCUS
+                                                  : ART_LINE_LIGHT;
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(ArtPen(colour, 3));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(all.adjusted(1.5, 1.5, -1.5, -1.5), 5, 5);
+        return true;
+    }
     // machines and couplings of the train screens
     if (id == 0x8000000) {
         ShaftStub(p, 0, w, h / 2, qMax(2.0, h * 0.15));
@@ -1435,7 +1449,8 @@ bool DrawShaftArt(uint32_t id, const QString& name, const PictureSpec& spec, Art
                 && (n.startsWith("mv_setup_") || n.startsWith("sh_result_") || n.startsWith("sh_dialgauge")
                     || n.startsWith("sh_targetasdialgauge") || n.startsWith("mv_bg_pipestrainmeasurementwizard")
                     || n.startsWith("sh_couplingtarget_button") || n.endsWith("_focus") || n.endsWith("_focused")
-                    || n == "xyview_labels")))
+                    || n == "xyview_labels"))
+            && !(spec.kind == PictureKind::Lamp && n.contains("laserindicator")))
             return false;
     }
     QImage image = ArtCanvas(spec.size);
