@@ -224,6 +224,8 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x8006000, 0x8006000, PictureKind::Background, 316, 195 },
     { 0x8006001, 0x800600a, PictureKind::Icon, 316, 195 },
     { 0x800600d, 0x8006013, PictureKind::Icon, 316, 195 },
+    // the result position's highlight, over the whole canvas as the feet's
+    { 0x8006014, 0x8006014, PictureKind::Icon, 316, 195 },
     { 0x8006015, 0x8006023, PictureKind::Icon, 316, 195 },
     { 0x8006024, 0x8006026, PictureKind::Icon, 40, 40 },
     // the all-in-one value box (scaled to its slot); the multi-feet

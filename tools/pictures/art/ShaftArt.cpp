@@ -1068,6 +1068,15 @@ bool ShaftDraw(uint32_t id, const QString& n, const PictureSpec& spec, QPainter&
         p.drawRoundedRect(all.adjusted(1.5, 1.5, -1.5, -1.5), 5, 5);
         return true;
     }
+    // The soft-foot drawing lays its highlights over the whole canvas: this
+    // one rings the result face, 24 px at (138, 154) of the canvas.
+    if (n.contains("footresult_tol_focus")) {
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(ArtPen(ART_FOCUS, 3));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRectF(138 - 5, 154 - 5, 24 + 10, 24 + 10));
+        return true;
+    }
     // machines and couplings of the train screens
     if (id == 0x8000000) {
         ShaftStub(p, 0, w, h / 2, qMax(2.0, h * 0.15));

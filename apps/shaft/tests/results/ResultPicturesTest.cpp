@@ -3,6 +3,8 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -54,4 +56,32 @@ TEST(SmileyPictures, NotEvaluatedDiffersFromEveryJudgement)
         }
         EXPECT_GT(JudgedPixels(GeneratedSmiley(c.judged[0])), 20) << std::hex << c.judged[0];
     }
+}
+
+// The soft-foot drawing lays every highlight over its whole canvas at one
+// origin; the highlight of the result position must ring the result face,
+// which it draws at (140, 179), as the foot highlights mark their feet.
+TEST(SoftFootPictures, ResultHighlightRingsTheResultFace)
+{
+    k4test::UseGeneratedData();
+    const QImage footHighlight = GeneratedSmiley(0x8006001);
+    const QImage resultHighlight = GeneratedSmiley(0x8006014);
+    const QImage face = GeneratedSmiley(0x8004004);
+    ASSERT_FALSE(footHighlight.isNull());
+    ASSERT_FALSE(resultHighlight.isNull());
+    ASSERT_FALSE(face.isNull());
+    EXPECT_EQ(resultHighlight.size(), footHighlight.size());
+    // The face on the canvas, whose origin lies at (2, 25) of the drawing.
+    const QRect faceOnCanvas(QPoint(140 - 2, 179 - 25), face.size());
+    QRect painted;
+    for (int y = 0; y < resultHighlight.height(); ++y)
+        for (int x = 0; x < resultHighlight.width(); ++x)
+            if (qAlpha(resultHighlight.pixel(x, y)) > 0)
+                painted |= QRect(x, y, 1, 1);
+    EXPECT_TRUE(painted.contains(faceOnCanvas)) << painted.x() << "," << painted.y() << " " << painted.width()
+                                                << "x" << painted.height();
+    EXPECT_TRUE(faceOnCanvas.adjusted(-12, -12, 12, 12).contains(painted))
+        << painted.x() << "," << painted.y() << " " << painted.width() << "x" << painted.height();
+    // The face itself stays visible through the ring.
+    EXPECT_EQ(qAlpha(resultHighlight.pixel(faceOnCanvas.center())), 0);
 }
