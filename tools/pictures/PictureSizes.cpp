@@ -211,6 +211,9 @@ const SizesFixed SIZES_FIXED[] = {
     // drawn centred over those machines: the growth arrows at the feet, the
     // blend over a machine without growth
     { 0x8002002, 0x800200b, PictureKind::Icon, 100, 70 },
+    // the focus of a growth value, which is written right-aligned in it
+    // less 12 px: wide enough for a growth with its unit
+    { 0x8002001, 0x8002001, PictureKind::Icon, 100, 24 },
     // the feet results and move screens' backgrounds (the names misspell
     // "background") and the value rows on their bottom edge
     { 0x8005000, 0x8005000, PictureKind::Background, 320, 240 },

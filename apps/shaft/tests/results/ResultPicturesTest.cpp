@@ -2,6 +2,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QColor>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -11,7 +12,7 @@
 
 namespace {
 
-QImage GeneratedSmiley(long id)
+QImage GeneratedPicture(long id)
 {
     return QImage(CDSDisplayScheme::ConvertPath(CDSDisplayScheme::GetPixmapPath(id).toLatin1().constData()));
 }
@@ -46,15 +47,15 @@ TEST(SmileyPictures, NotEvaluatedDiffersFromEveryJudgement)
     for (const SCase& c :
         { SCase { 0x8004058, { 0x8004004, 0x8004067, 0x8004005 } },
             SCase { 0x800406B, { 0x80050B4, 0x80050BF, 0x80050B5 } } }) {
-        const QImage off = GeneratedSmiley(c.notEvaluated);
+        const QImage off = GeneratedPicture(c.notEvaluated);
         ASSERT_FALSE(off.isNull()) << std::hex << c.notEvaluated;
         EXPECT_EQ(JudgedPixels(off), 0) << std::hex << c.notEvaluated;
         for (long judged : c.judged) {
-            const QImage image = GeneratedSmiley(judged);
+            const QImage image = GeneratedPicture(judged);
             ASSERT_FALSE(image.isNull()) << std::hex << judged;
             EXPECT_NE(image, off) << std::hex << judged;
         }
-        EXPECT_GT(JudgedPixels(GeneratedSmiley(c.judged[0])), 20) << std::hex << c.judged[0];
+        EXPECT_GT(JudgedPixels(GeneratedPicture(c.judged[0])), 20) << std::hex << c.judged[0];
     }
 }
 
@@ -64,9 +65,9 @@ TEST(SmileyPictures, NotEvaluatedDiffersFromEveryJudgement)
 TEST(SoftFootPictures, ResultHighlightRingsTheResultFace)
 {
     k4test::UseGeneratedData();
-    const QImage footHighlight = GeneratedSmiley(0x8006001);
-    const QImage resultHighlight = GeneratedSmiley(0x8006014);
-    const QImage face = GeneratedSmiley(0x8004004);
+    const QImage footHighlight = GeneratedPicture(0x8006001);
+    const QImage resultHighlight = GeneratedPicture(0x8006014);
+    const QImage face = GeneratedPicture(0x8004004);
     ASSERT_FALSE(footHighlight.isNull());
     ASSERT_FALSE(resultHighlight.isNull());
     ASSERT_FALSE(face.isNull());
@@ -84,4 +85,19 @@ TEST(SoftFootPictures, ResultHighlightRingsTheResultFace)
         << painted.x() << "," << painted.y() << " " << painted.width() << "x" << painted.height();
     // The face itself stays visible through the ring.
     EXPECT_EQ(qAlpha(resultHighlight.pixel(faceOnCanvas.center())), 0);
+}
+
+// The thermal growth values are right-aligned in their focus picture, less
+// 12 px: a growth with its unit must fit there in the control's own font,
+// or only the unit shows.
+TEST(ThermalGrowthPictures, ValueFocusHoldsAGrowthWithItsUnit)
+{
+    k4test::UseGeneratedData();
+    ASSERT_TRUE(CDSDisplayScheme::InitScheme());
+    const QImage focus = GeneratedPicture(0x8002001);
+    ASSERT_FALSE(focus.isNull());
+    const QFontMetrics metrics(CDSDisplayScheme::GetFont(12));
+    for (const char* text : { "-0.25 mm", "-12.50 mm", "-9.9 mils", "--- mm" })
+        EXPECT_LE(metrics.horizontalAdvance(QString::fromLatin1(text)), focus.width() - 12) << text;
+    CDSDisplayScheme::RemoveScheme();
 }
