@@ -1391,6 +1391,20 @@ bool ShaftDraw(uint32_t id, const QString& n, const PictureSpec& spec, QPainter&
             int(place.height() * 0.7));
         return true;
     }
+    if (n == "mv_bg_pipestream_measurementcontrol_wizard") {
+        // The pipe-strain measurement screen writes its title in white into
+        // (143, 22, 170, 45): a dark band there, as the wizard's title band.
+        ArtSurface(p, size, ART_SURFACE_TOP, ART_SURFACE_BOTTOM, true);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        const QRectF band(143.5, 22.5, 169, 44);
+        QLinearGradient fill(band.topLeft(), band.bottomLeft());
+        fill.setColorAt(0, QColor(56, 100, 170));
+        fill.setColorAt(1, QColor(30, 64, 120));
+        p.setPen(QPen(ART_ACCENT_DARK, 1));
+        p.setBrush(fill);
+        p.drawRoundedRect(band, 6, 6);
+        return true;
+    }
     if (n.startsWith("mv_bg_pipestrainmeasurementwizard")) {
         ShaftPipeStrainStep(p, size, n.mid(34));
         return true;
@@ -1457,6 +1471,7 @@ bool DrawShaftArt(uint32_t id, const QString& name, const PictureSpec& spec, Art
         if (!(spec.kind == PictureKind::Background
                 && (n.startsWith("mv_setup_") || n.startsWith("sh_result_") || n.startsWith("sh_dialgauge")
                     || n.startsWith("sh_targetasdialgauge") || n.startsWith("mv_bg_pipestrainmeasurementwizard")
+                    || n == "mv_bg_pipestream_measurementcontrol_wizard"
                     || n.startsWith("sh_couplingtarget_button") || n.endsWith("_focus") || n.endsWith("_focused")
                     || n == "xyview_labels"))
             && !(spec.kind == PictureKind::Lamp && n.contains("laserindicator")))

@@ -101,3 +101,23 @@ TEST(ThermalGrowthPictures, ValueFocusHoldsAGrowthWithItsUnit)
         EXPECT_LE(metrics.horizontalAdvance(QString::fromLatin1(text)), focus.width() - 12) << text;
     CDSDisplayScheme::RemoveScheme();
 }
+
+// The pipe-strain measurement screen writes its title in white into the
+// rectangle (143, 22, 170, 45) of its background: the background must be dark
+// there, or the title cannot be read.
+TEST(PipeStrainPictures, MeasurementBackgroundCarriesTheWhiteTitle)
+{
+    k4test::UseGeneratedData();
+    const QImage background = GeneratedPicture(0x801300A);
+    ASSERT_FALSE(background.isNull());
+    const QRect title(143, 22, 170, 45);
+    ASSERT_TRUE(background.rect().contains(title));
+    qint64 lightness = 0;
+    for (int y = title.top() + 8; y <= title.bottom() - 8; ++y)
+        for (int x = title.left() + 8; x <= title.right() - 8; ++x)
+            lightness += background.pixelColor(x, y).lightness();
+    const qint64 pixels = qint64(title.width() - 16) * (title.height() - 16);
+    EXPECT_LT(lightness / pixels, 128);
+    // Elsewhere the screen stays a light surface for the dial and the key.
+    EXPECT_GT(background.pixelColor(20, 120).lightness(), 180);
+}
