@@ -191,9 +191,10 @@ bool CJXFileController::IsAutosaveAvailable() const
 QList<QFileInfo> CJXFileController::ListFiles(const QString& pattern) const
 {
     // Plain files only: a folder named like a document is never listed,
-    // loaded or deleted.
+    // loaded or deleted. A name the editor accepted may begin with a dot.
     QDir dir(GetFilesDirectory());
-    return dir.entryInfoList(QStringList() << pattern, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    return dir.entryInfoList(
+        QStringList() << pattern, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
 }
 
 QList<QFileInfo> CJXFileController::GetFiles()

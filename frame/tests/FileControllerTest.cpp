@@ -348,7 +348,9 @@ TEST_F(FileControllerTest, ResumePolicyFourAloneRestoresAtStart)
 
 TEST_F(FileControllerTest, ListingHoldsPlainDocumentFilesInNameOrder)
 {
-    for (const char* name : { "b", "A", "c" })
+    // The name editor accepts names that begin with a dot: their documents
+    // are listed too, or they could never be opened again.
+    for (const char* name : { "b", "A", "c", ".", ".pump" })
         ASSERT_TRUE(k4test::WriteFile(Doc(name), "DOC"));
     ASSERT_TRUE(QDir().mkpath(Doc("folder")));
     ASSERT_TRUE(k4test::WriteFile(Doc("z") + "deleted", "DOC"));
@@ -356,7 +358,9 @@ TEST_F(FileControllerTest, ListingHoldsPlainDocumentFilesInNameOrder)
     QStringList names;
     for (const QFileInfo& file : controller.GetFiles())
         names << file.fileName();
-    EXPECT_EQ(names, QStringList({ "A.TST", "b.TST", "c.TST" }));
+    EXPECT_EQ(names, QStringList({ "..TST", ".pump.TST", "A.TST", "b.TST", "c.TST" }));
+    ASSERT_TRUE(controller.RemoveFile(Doc(".pump")));
+    EXPECT_EQ(controller.FileToRestore(), ".pump");
 }
 
 TEST_F(FileControllerTest, RemovalKeepsOneUndo)

@@ -213,6 +213,9 @@ const SizesFixed SIZES_FIXED[] = {
     // drawn centred over those machines: the growth arrows at the feet, the
     // blend over a machine without growth
     { 0x8002002, 0x800200b, PictureKind::Icon, 100, 70 },
+    // the focus of a growth value, which is written right-aligned in it
+    // less 12 px: wide enough for a growth with its unit
+    { 0x8002001, 0x8002001, PictureKind::Icon, 100, 24 },
     // the feet results and move screens' backgrounds (the names misspell
     // "background") and the value rows on their bottom edge
     { 0x8005000, 0x8005000, PictureKind::Background, 320, 240 },
@@ -226,6 +229,8 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x8006000, 0x8006000, PictureKind::Background, 316, 195 },
     { 0x8006001, 0x800600a, PictureKind::Icon, 316, 195 },
     { 0x800600d, 0x8006013, PictureKind::Icon, 316, 195 },
+    // the result position's highlight, over the whole canvas as the feet's
+    { 0x8006014, 0x8006014, PictureKind::Icon, 316, 195 },
     { 0x8006015, 0x8006023, PictureKind::Icon, 316, 195 },
     { 0x8006024, 0x8006026, PictureKind::Icon, 40, 40 },
     // the all-in-one value box (scaled to its slot); the multi-feet
@@ -243,7 +248,8 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x8014005, 0x8014006, PictureKind::Background, 125, 18 },
     { 0x8003000, 0x8003000, PictureKind::LaserDot, 13, 13 },
     { 0x8003001, 0x8003003, PictureKind::Sensor, 20, 12 },
-    { 0x8003004, 0x8003008, PictureKind::Lamp, 16, 16 },
+    // the laser status bar's lamps: a ring round the bar's status text
+    { 0x8003004, 0x8003008, PictureKind::Lamp, 110, 30 },
     // a 90 x 90 drawing area beside the dial of the shaft measurement screen
     { 0x8003009, 0x8003009, PictureKind::Background, 110, 125 },
     { 0x800300a, 0x800300a, PictureKind::Background, 110, 30 },

@@ -13,7 +13,10 @@
 #include <QKeyEvent>
 #include <QMetaObject>
 #include <QMovie>
+#include <QPixmap>
+#include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 
 #include <algorithm>
@@ -299,6 +302,34 @@ protected:
         ASSERT_TRUE(CDSDisplayScheme::InitScheme());
     }
 };
+
+// The generated lamps of the status bar are drawn centred on it, under the
+// status text: they must leave the text's rectangle clear, or "Centred"
+// reads with a coloured dot in its middle.
+using LaserStatusBarPicturesTest = MiniLaserStatusWidgetTest;
+
+TEST_F(LaserStatusBarPicturesTest, LampsLeaveTheStatusTextClear)
+{
+    const QPixmap bar = CDSDisplayScheme::GetPixmap(0x800300a);
+    ASSERT_FALSE(bar.isNull());
+    const QRect text(QPoint(6, 7), QPoint(bar.width() - 7, bar.height() - 8));
+    for (long id = 0x8003004; id <= 0x8003008; ++id) {
+        const QImage lamp = CDSDisplayScheme::GetPixmap(id).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(lamp.isNull()) << std::hex << id;
+        const QPoint at((bar.width() - lamp.width()) / 2, (bar.height() - lamp.height()) / 2);
+        int shown = 0;
+        int overText = 0;
+        for (int y = 0; y < lamp.height(); ++y)
+            for (int x = 0; x < lamp.width(); ++x) {
+                if (qAlpha(lamp.pixel(x, y)) == 0)
+                    continue;
+                ++shown;
+                overText += text.contains(at + QPoint(x, y));
+            }
+        EXPECT_GT(shown, 50) << std::hex << id;
+        EXPECT_EQ(overText, 0) << std::hex << id;
+    }
+}
 
 TEST_F(MiniLaserStatusWidgetTest, ColoursFollowTheStateAndTheErrorFlag)
 {

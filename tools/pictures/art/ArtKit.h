@@ -48,10 +48,6 @@ extern const QColor ART_SOFTKEY_DARK;
 // ranges takes their colours from here.
 QColor ArtToleranceRangeColour(int range);
 
-// The colour of a result point in tolerance range 0 (outside the tolerance)
-// to 4 (perfect); the legends and band pictures of the ranges use it too.
-QColor ArtToleranceRangeColour(int range);
-
 // --- canvas, pens, fonts ------------------------------------------------------
 QImage ArtCanvas(const QSize& size);
 // A round-capped antialiased pen, 2 px unless told.

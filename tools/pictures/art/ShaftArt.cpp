@@ -787,7 +787,9 @@ int ShaftPlane(const QString& name)
 
 int ShaftMood(const QString& name)
 {
-    if (name.contains("undefined"))
+    // "smiley_tol" and "smileytol" stand for a coupling that is not
+    // evaluated: no face that reads as a judgement.
+    if (name.contains("undefined") || name.contains("smiley_tol") || name.contains("smileytol"))
         return 2;
     if (name.contains("frowney"))
         return -1;
@@ -1052,6 +1054,29 @@ bool ShaftDraw(uint32_t id, const QString& n, const PictureSpec& spec, QPainter&
     const QSize size = spec.size;
     const qreal w = size.width(), h = size.height();
     const QRectF all(0, 0, w, h);
+    // The laser status bar draws its text over the lamp: the lamp rings the
+    // bar in its colour and leaves the text clear.
+    if (n.contains("laserindicator")) {
+        const QColor colour = n.endsWith("green") ? ART_GOOD
+            : n.endsWith("red")                   ? ART_BAD
+            : n.endsWith("yellow")                ? ART_WARN
+            : n.endsWith("orange")                ? ART_FOCUS
+                                                  : ART_LINE_LIGHT;
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(ArtPen(colour, 3));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(all.adjusted(1.5, 1.5, -1.5, -1.5), 5, 5);
+        return true;
+    }
+    // The soft-foot drawing lays its highlights over the whole canvas: this
+    // one rings the result face, 24 px at (138, 154) of the canvas.
+    if (n.contains("footresult_tol_focus")) {
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(ArtPen(ART_FOCUS, 3));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRectF(138 - 5, 154 - 5, 24 + 10, 24 + 10));
+        return true;
+    }
     // machines and couplings of the train screens
     if (id == 0x8000000) {
         ShaftStub(p, 0, w, h / 2, qMax(2.0, h * 0.15));
@@ -1366,6 +1391,20 @@ bool ShaftDraw(uint32_t id, const QString& n, const PictureSpec& spec, QPainter&
             int(place.height() * 0.7));
         return true;
     }
+    if (n == "mv_bg_pipestream_measurementcontrol_wizard") {
+        // The pipe-strain measurement screen writes its title in white into
+        // (143, 22, 170, 45): a dark band there, as the wizard's title band.
+        ArtSurface(p, size, ART_SURFACE_TOP, ART_SURFACE_BOTTOM, true);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        const QRectF band(143.5, 22.5, 169, 44);
+        QLinearGradient fill(band.topLeft(), band.bottomLeft());
+        fill.setColorAt(0, QColor(56, 100, 170));
+        fill.setColorAt(1, QColor(30, 64, 120));
+        p.setPen(QPen(ART_ACCENT_DARK, 1));
+        p.setBrush(fill);
+        p.drawRoundedRect(band, 6, 6);
+        return true;
+    }
     if (n.startsWith("mv_bg_pipestrainmeasurementwizard")) {
         ShaftPipeStrainStep(p, size, n.mid(34));
         return true;
@@ -1432,8 +1471,10 @@ bool DrawShaftArt(uint32_t id, const QString& name, const PictureSpec& spec, Art
         if (!(spec.kind == PictureKind::Background
                 && (n.startsWith("mv_setup_") || n.startsWith("sh_result_") || n.startsWith("sh_dialgauge")
                     || n.startsWith("sh_targetasdialgauge") || n.startsWith("mv_bg_pipestrainmeasurementwizard")
+                    || n == "mv_bg_pipestream_measurementcontrol_wizard"
                     || n.startsWith("sh_couplingtarget_button") || n.endsWith("_focus") || n.endsWith("_focused")
-                    || n == "xyview_labels")))
+                    || n == "xyview_labels"))
+            && !(spec.kind == PictureKind::Lamp && n.contains("laserindicator")))
             return false;
     }
     QImage image = ArtCanvas(spec.size);
