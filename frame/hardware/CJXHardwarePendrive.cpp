@@ -78,6 +78,10 @@ void CJXHardwarePendrive::Init()
         // "/dev/sda10" is another partition.
         if (fields.value(0) != kPendriveDevice)
             continue;
+        // The kernel names mount points from the root; anything else would
+        // be taken from the program's working folder.
+        if (!fields.value(1).startsWith('/'))
+            continue;
         m_strMountDirectory = CJXPlatform::Path(QFile::decodeName(fields.value(1)));
         // The kernel lists every option ("rw,sync,relatime"): writable is
         // the "rw" among them.

@@ -60,6 +60,8 @@ TEST_F(HardwarePendriveTest, ExistingMountIsAdopted)
         { "/dev/sda10 /tmp/pendriveQ1w2E3 vfat rw 0 0\n/dev/sdb1 /tmp/pendriveQ1w2E3 vfat rw 0 0\n", false,
             true, QString() },
         { "/dev/sda1\n/dev/sda1 \n", false, true, QString() },
+        // Not a path from the root: the working folder is no mount.
+        { "/dev/sda1 . vfat rw 0 0\n", false, true, QString() },
         { QByteArray(400, 'x') + "/dev/sda1 /tmp/pendriveQ1w2E3 vfat rw 0 0\n", false, true, QString() },
     };
     for (const Case& c : cases) {
