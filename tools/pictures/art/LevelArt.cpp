@@ -117,12 +117,16 @@ void LevelGridRoute(QPainter& p, const QSize& size, const QString& name)
         const bool byRows = route.startsWith("horizontal") || route.startsWith("leftright") || route.startsWith("rightleft");
         bool forward; // along a row: left to right; along a column: top to bottom
         bool ahead;   // rows downwards or columns to the right
+        // A meander is named by its start corner ("horizontallefttop" starts
+        // at the top left), a plain route by the way its lines follow one
+        // another ("topbottomright": down each column, the next one to the
+        // right).
         if (byRows) {
             forward = route.startsWith("leftright") || route.startsWith("horizontalleft");
-            ahead = route.endsWith("down");
+            ahead = snake ? route.endsWith("top") : route.endsWith("down");
         } else {
             forward = route.startsWith("topbottom") || route.startsWith("verticaltop");
-            ahead = route.endsWith("left");
+            ahead = snake ? route.endsWith("left") : route.endsWith("right");
         }
         const int lines = byRows ? rows : cols, along = byRows ? cols : rows;
         for (int l = 0; l < lines; ++l) {
