@@ -33,6 +33,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -561,6 +562,16 @@ int main(int argc, char** argv)
     const std::string name = key.HexDigest();
     const std::string entry = cache + "/" + name.substr(0, 2) + "/" + name;
 
+    // moc writes the output in place: runs for the same entry (two builds of
+    // one folder, or of two clones) take turns on the entry's folder, so that
+    // none stores or serves another's half-written file, and the later ones
+    // copy. The lock goes with the process.
+    const std::string folder = entry.substr(0, entry.rfind('/'));
+    MakeDirs(folder);
+    const int lock = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (lock >= 0) {
+        while (flock(lock, LOCK_EX) != 0 && errno == EINTR) { }
+    }
     if (UseEntry(entry, out))
         return 0;
     const int status = RunMoc(args);
