@@ -134,7 +134,11 @@ bool CWEFileController::New()
 {
     SetJustInitialised(true);
     const bool modified = IsModified();
-    Autosave();
+    // The autosave file of an unchanged document is the copy of its file:
+    // written again, it would carry the autosave's name in its header and no
+    // longer match, and the next New would ask to save a document that has
+    // no changes.
+    AutosaveReplacedDocument();
     if (modified) {
         if (CWEGridController* grids = FileControllerGrid())
             grids->SetModified();

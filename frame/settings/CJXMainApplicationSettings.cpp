@@ -291,7 +291,9 @@ void CJXMainApplicationSettings::ReadSettings()
         case SETTING_RPM: {
             double rpm = APP_SETTINGS_UNDEFINED;
             profile->GetParam(APP_SETTINGS_RPM_KEY, rpm);
-            text = QString::number(rpm, 'g', 6);
+            // No speed set is shown as the diameter row shows no diameter,
+            // not as the number that stands for it.
+            text = rpm == APP_SETTINGS_UNDEFINED ? CBBaseValue::EMPTY_STRING : QString::number(rpm, 'g', 6);
             break;
         }
         case SETTING_DIAMETER: {

@@ -108,8 +108,9 @@ TEST_F(MainApplicationSettingsTest, ValuesComeFromTheProfile)
     EXPECT_EQ(CJXStatusBarWidget::GetInstance()->GetCurrentMessage(), T(3465));
     window->slotUpdateToolbar(3, 0, 0, 0);
     EXPECT_EQ(CJXStatusBarWidget::GetInstance()->GetCurrentMessage(), T(3253));
-    // A fresh profile.
-    EXPECT_EQ(Value(window, 0), "-999.666");
+    // A fresh profile: no speed and no diameter read as such, not as the
+    // number that stands for them.
+    EXPECT_EQ(Value(window, 0), "---");
     EXPECT_EQ(Value(window, 1), "--- mm");
     EXPECT_EQ(Value(window, 2), T(2434));
     EXPECT_EQ(Value(window, 3), T(3252));

@@ -230,6 +230,25 @@ TEST_F(LevelFileControllerTest, NewKeepsAModifiedWorkAndOpensTheWizard)
     EXPECT_EQ(windows.switches, QVector<int>({ 0 }));
 }
 
+// New over a saved line that has no changes leaves its autosave file the copy
+// of the saved one, so a New that follows (after the wizard was left) has
+// nothing to ask about; the document keeps its own name.
+TEST_F(LevelFileControllerTest, NewOverAnUnchangedSavedLineKeepsItsAutosaveCopy)
+{
+    MakeLine();
+    CWEFileController* files = CWEFileController::GetInstance();
+    const QString path = UserFile("line.7td");
+    ASSERT_TRUE(files->Save(path));
+    ASSERT_FALSE(files->IsModified());
+    ASSERT_TRUE(files->CompareAutosaveFileWithSavedOne());
+    EXPECT_TRUE(files->New());
+    EXPECT_EQ(windows.switches, QVector<int>({ 0 }));
+    EXPECT_FALSE(files->IsModified());
+    files->SetJustInitialised(false);
+    EXPECT_TRUE(files->CompareAutosaveFileWithSavedOne());
+    EXPECT_EQ(Controller().GetWork()->GetFileHeader().GetFileHeaderLongFileName(), "line");
+}
+
 TEST_F(LevelFileControllerTest, LoadingRenewsTheViewAndOpensTheGridScreen)
 {
     MakeLine();

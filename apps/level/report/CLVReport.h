@@ -242,11 +242,7 @@ public:
         }
         if (!found) {
             delete report;
-            if (CJXMessageBox::YesNo(this, CITranslator::Str(3068), CJXMessageBox::BUTTON_YES, -1)
-                == CJXMessageBox::BUTTON_YES)
-                this->SwitchTo(WINDOW_PRINTER_SETTINGS, QVariant());
-            else
-                CJXMessageBox::Info(this, CITranslator::Str(2254), -1, false);
+            OfferPrinterSettings();
             return;
         }
         const bool pdf = service->m_bPdfOutput;
@@ -437,8 +433,14 @@ private:
         CJXHardwarePrinter* service = CLVReportPrinter::Service();
         bool found = false;
         const QString name = CLVReportPrinter::DefaultPrinter(service, found);
-        if (!service || !found)
+        if (!service)
             return;
+        // The switch needs a printer to name; without one the row answers as
+        // the report rows do instead of ignoring the Enter its status offers.
+        if (!found) {
+            OfferPrinterSettings();
+            return;
+        }
         m_strChosenPrinter = name;
         if (!m_bPdfChosen) {
             m_bPdfChosen = true;
@@ -449,6 +451,17 @@ private:
         }
         service->m_bPdfOutput = m_bPdfChosen;
         ShowRowStatus(ROW_OUTPUT);
+    }
+
+    // No printer is set up: Yes opens the printer settings, No says why
+    // nothing happens.
+    void OfferPrinterSettings()
+    {
+        if (CJXMessageBox::YesNo(this, CITranslator::Str(3068), CJXMessageBox::BUTTON_YES, -1)
+            == CJXMessageBox::BUTTON_YES)
+            this->SwitchTo(WINDOW_PRINTER_SETTINGS, QVariant());
+        else
+            CJXMessageBox::Info(this, CITranslator::Str(2254), -1, false);
     }
 
     void GiveFocusBack(const QPointer<QWidget>& focused)

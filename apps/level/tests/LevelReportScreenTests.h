@@ -399,14 +399,30 @@ TYPED_TEST_P(LevelReportScreenTest, OutputRowSwitchesToPdfWhileTheScreenIsOpen)
     ASSERT_TRUE(this->manager->SwitchToMethod(30000, QVariant(), 30005));
     EXPECT_TRUE(this->service->m_bPdfOutput);
 
-    // Without a default printer the row switches nothing.
+    // Without a default printer the row switches nothing, and Enter on it
+    // says so as the report rows do: No tells why, Yes opens the printer
+    // settings.
     this->service->m_bPdfOutput = false;
     this->printer->setPrinterName(QString());
     screen = this->OpenScreen();
     EXPECT_EQ(screen->GetTitleLabel()->text(), F::Text(1558));
-    F::Choose(screen, 2);
+    {
+        LevelReportAnswers answers;
+        answers.answers = { CJXMessageBox::BUTTON_NO };
+        F::Choose(screen, 2);
+        EXPECT_EQ(answers.texts, QStringList({ F::Text(3068), F::Text(2254) }));
+    }
     EXPECT_FALSE(this->service->m_bPdfOutput);
     EXPECT_EQ(F::RowText(screen, 2), F::Text(2530));
+    {
+        LevelReportAnswers answers;
+        answers.answers = { CJXMessageBox::BUTTON_YES };
+        this->manager->openings.clear();
+        F::Choose(screen, 2);
+        EXPECT_EQ(answers.texts, QStringList({ F::Text(3068) }));
+        EXPECT_EQ(this->manager->openings, QList<int>({ 30010 }));
+    }
+    EXPECT_FALSE(this->service->m_bPdfOutput);
 }
 
 TYPED_TEST_P(LevelReportScreenTest, PendingJobsGiveTheFirstHintAndTheCancelItem)

@@ -298,8 +298,13 @@ void CSHReport::TogglePdfOutput()
 {
     CJXHardwarePrinter* service = ReportPrinterService();
     const QString printer = ReportDefaultPrinter(service);
-    if (printer.isEmpty())
+    // The switch needs a printer to name; without one the row answers as the
+    // report rows do instead of ignoring the Enter its status offers.
+    if (printer.isEmpty()) {
+        if (service)
+            OfferPrinterSettings();
         return;
+    }
     m_strPrinterName = printer;
     if (!m_bPdfChosenHere) {
         if (CJXHardware::GetDeviceType() == 1)
@@ -310,6 +315,17 @@ void CSHReport::TogglePdfOutput()
     }
     service->m_bPdfOutput = m_bPdfChosenHere;
     slotUpdateToolbar(ROW_PDF, 0, 0, 0);
+}
+
+// No printer is set up: Yes opens the printer settings, No says why nothing
+// happens.
+void CSHReport::OfferPrinterSettings()
+{
+    if (CJXMessageBox::YesNo(this, CITranslator::Str(3068), CJXMessageBox::BUTTON_YES, -1)
+        == CJXMessageBox::BUTTON_YES)
+        SwitchTo(WINDOW_PRINTER_SETTINGS, QVariant());
+    else
+        CJXMessageBox::Info(this, CITranslator::Str(2254), -1, false);
 }
 
 void CSHReport::slotUpdateToolbar(int a_iRow, int, int, int)
@@ -389,11 +405,7 @@ void CSHReport::PrintReport()
             return;
         }
         if (ReportDefaultPrinter(service).isEmpty()) {
-            if (CJXMessageBox::YesNo(this, CITranslator::Str(3068), CJXMessageBox::BUTTON_YES, -1)
-                == CJXMessageBox::BUTTON_YES)
-                SwitchTo(WINDOW_PRINTER_SETTINGS, QVariant());
-            else
-                CJXMessageBox::Info(this, CITranslator::Str(2254), -1, false);
+            OfferPrinterSettings();
             return;
         }
         if (CJXHardware::GetDeviceType() == 1) {

@@ -166,8 +166,10 @@ void CSTDimensions::FillInfoBaloon()
                 new CSTInfoBaloonItem(CITranslator::Str(5162), point->GetName(), CITranslator::Str(5373)));
             m_pInfoBaloon->AddItem(
                 new CSTInfoBaloonItem(CITranslator::Str(5163), point->GetLength(), CITranslator::Str(5397)));
+            // Number keys do nothing on the state row: its hint names Enter
+            // alone, also for a hidden point.
             m_pInfoBaloon->AddItem(new CSTInfoBaloonItem(CITranslator::Str(5164),
-                CITranslator::Str(stateText), CITranslator::Str(point->IsVisible() ? 5398 : 5397)));
+                CITranslator::Str(stateText), CITranslator::Str(point->IsVisible() ? 5398 : 9150)));
             m_pInfoBaloon->AddItem(
                 new CSTInfoBaloonItem(CITranslator::Str(5168), point->GetOffset(), CITranslator::Str(5399)));
             m_pInfoBaloon->setEnabled(true);

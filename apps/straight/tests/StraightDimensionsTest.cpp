@@ -292,7 +292,10 @@ TEST_F(StraightDimensionsTest, TheStateListShowsTheCurrentStateAndSetsTheChosenO
     Point(1)->SetVisible(false);
     screen->FillInfoBaloon();
     EXPECT_EQ(Values(screen).value(2), "text 5165");
-    EXPECT_EQ(Hints(screen).value(2), "text 5397");
+    // Number keys do nothing on the state row (below): the hidden point's hint
+    // is not the position row's, which offers them.
+    EXPECT_EQ(Hints(screen).value(2), "text 9150");
+    EXPECT_EQ(Hints(screen).value(1), "text 5397");
 
     QList<int> checked;
     QStringList texts;

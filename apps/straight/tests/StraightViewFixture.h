@@ -128,7 +128,7 @@ protected:
             texts.insert(n, Text(n));
         for (int n = 5150; n <= 5173; ++n)
             texts.insert(n, n == 5160 || (n >= 5169 && n <= 5171) ? Text(n) + " %1" : Text(n));
-        for (int n : { 5230, 5231, 5232, 5233, 5236, 5277, 5278, 5279, 5397, 5398, 5399 })
+        for (int n : { 5230, 5231, 5232, 5233, 5236, 5277, 5278, 5279, 5397, 5398, 5399, 9150 })
             texts.insert(n, Text(n));
         k4test::UseEnglishTexts(texts);
     }

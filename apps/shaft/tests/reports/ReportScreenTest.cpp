@@ -355,11 +355,24 @@ TEST_F(ReportScreenTest, PdfRowSwitchesPdfOnForThisVisitOnly)
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(ScreenRowText(screen, 4), Text(2530));
 
-    // Without a default printer the row changes nothing.
+    // Without a default printer the row changes nothing, and Enter on it
+    // says so as the report rows do: No tells why, Yes opens the printer
+    // settings.
     m_pPrinter->setPrinterName(QString());
-    Choose(screen, CSHReport::ROW_PDF);
+    {
+        ReportScreenAnswerer answerer;
+        answerer.answers = { 1, 0 };
+        Choose(screen, CSHReport::ROW_PDF);
+        EXPECT_EQ(answerer.texts, QStringList({ Text(3068), Text(2254) }));
+    }
     EXPECT_FALSE(m_pService->m_bPdfOutput);
     EXPECT_EQ(ScreenRowText(screen, 4), Text(2530));
+    ReportScreenAnswerer answerer;
+    answerer.answers = { 0 };
+    Choose(screen, CSHReport::ROW_PDF);
+    EXPECT_EQ(answerer.texts, QStringList { Text(3068) });
+    EXPECT_EQ(manager->OpenedIds(), QList<int> { WINDOW_PRINTER_SETTINGS });
+    EXPECT_FALSE(m_pService->m_bPdfOutput);
 }
 
 TEST_F(ReportScreenTest, WithPdfAlreadyOnTheTableHasFourRowsAndKeepsPdfOnWhenLeft)
