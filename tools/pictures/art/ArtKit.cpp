@@ -196,6 +196,19 @@ void ArtLabel(QPainter& p, const QRectF& r, const QString& text, const QColor& c
     p.restore();
 }
 
+void ArtTitleBand(QPainter& p, const QRectF& band)
+{
+    p.save();
+    ArtSmooth(p);
+    QLinearGradient fill(band.topLeft(), band.bottomLeft());
+    fill.setColorAt(0, QColor(56, 100, 170));
+    fill.setColorAt(1, QColor(30, 64, 120));
+    p.setPen(QPen(ART_ACCENT_DARK, 1));
+    p.setBrush(fill);
+    p.drawRoundedRect(band, 6, 6);
+    p.restore();
+}
+
 void ArtSurface(QPainter& p, const QSize& size, const QColor& top, const QColor& bottom, bool framed)
 {
     QLinearGradient gradient(0, 0, 0, size.height());

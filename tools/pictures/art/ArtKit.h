@@ -81,6 +81,8 @@ void ArtLabel(QPainter& p, const QRectF& r, const QString& text, const QColor& c
 // A plain surface: a soft vertical gradient between two colours, with an
 // optional thin frame.
 void ArtSurface(QPainter& p, const QSize& size, const QColor& top, const QColor& bottom, bool framed);
+// The dark rounded band that white titles are written on.
+void ArtTitleBand(QPainter& p, const QRectF& band);
 
 // A soft key's face: a rounded key, orange when `selected`; returns the area
 // left for the symbol.

@@ -1462,13 +1462,7 @@ void FrameWizardStep(QPainter& p, const QSize& size, const QString& name)
 void FrameWizardTitle(QPainter& p, const QSize& size)
 {
     ArtSmooth(p);
-    const QRectF band(146, 0.5, size.width() - 147, size.height() - 3);
-    QLinearGradient fill(band.topLeft(), band.bottomLeft());
-    fill.setColorAt(0, QColor(56, 100, 170));
-    fill.setColorAt(1, QColor(30, 64, 120));
-    p.setPen(QPen(ART_ACCENT_DARK, 1));
-    p.setBrush(fill);
-    p.drawRoundedRect(band, 6, 6);
+    ArtTitleBand(p, QRectF(146, 0.5, size.width() - 147, size.height() - 3));
 }
 
 void FrameProgress(QPainter& p, const QSize& size, bool fill)

@@ -1395,14 +1395,7 @@ bool ShaftDraw(uint32_t id, const QString& n, const PictureSpec& spec, QPainter&
         // The pipe-strain measurement screen writes its title in white into
         // (143, 22, 170, 45): a dark band there, as the wizard's title band.
         ArtSurface(p, size, ART_SURFACE_TOP, ART_SURFACE_BOTTOM, true);
-        p.setRenderHint(QPainter::Antialiasing, true);
-        const QRectF band(143.5, 22.5, 169, 44);
-        QLinearGradient fill(band.topLeft(), band.bottomLeft());
-        fill.setColorAt(0, QColor(56, 100, 170));
-        fill.setColorAt(1, QColor(30, 64, 120));
-        p.setPen(QPen(ART_ACCENT_DARK, 1));
-        p.setBrush(fill);
-        p.drawRoundedRect(band, 6, 6);
+        ArtTitleBand(p, QRectF(143.5, 22.5, 169, 44));
         return true;
     }
     if (n.startsWith("mv_bg_pipestrainmeasurementwizard")) {
