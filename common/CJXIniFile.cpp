@@ -1,5 +1,7 @@
 #include "common/CJXIniFile.h"
 
+#include "common/CJXHexDigit.h"
+
 #include <QFile>
 #include <QLatin1Char>
 #include <QSaveFile>
@@ -14,17 +16,6 @@ const int kIniVariantPrefixSize = int(sizeof(kIniVariantPrefix)) - 1;
 // values; QSettings streams as Qt 4.0, without the variant's null flag.
 const char kIniColorType[] = { 0, 0, 0, 67 };
 const int kIniColorVariantSize = 4 + 1 + 5 * 2;
-
-int IniHexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // A value as Qt's reader unescapes it: quotes dropped, escapes decoded, line
 // continuations removed. List separators stay, so a list is never taken for
@@ -51,8 +42,8 @@ QString IniUnescaped(const QByteArray& raw)
             out += QLatin1Char(kCodes[letter - kLetters]);
         } else if (e == 'x') {
             quint32 value = 0;
-            while (i < n && IniHexDigit(raw[i]) >= 0)
-                value = (value << 4) + quint32(IniHexDigit(raw[i++]));
+            while (i < n && JXHexDigitValue(raw[i]) >= 0)
+                value = (value << 4) + quint32(JXHexDigitValue(raw[i++]));
             out += QChar(ushort(value));
         } else if (e >= '0' && e <= '7') {
             quint32 value = quint32(e - '0');
