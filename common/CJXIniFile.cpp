@@ -58,11 +58,11 @@ QString IniUnescaped(const QByteArray& raw)
 }
 
 // Whether Qt would read the value as something else than a colour variant
-// or a plain value: any "Variant(" in it, but that of exactly one colour.
+// or a plain value: any "@Variant(" in it, but that of exactly one colour.
 bool IniForeignVariant(const QByteArray& raw)
 {
     const QString value = IniUnescaped(raw).trimmed();
-    if (!value.contains(QLatin1String("Variant(")))
+    if (!value.contains(QLatin1String(kIniVariantPrefix)))
         return false;
     const QByteArray bytes = value.toLatin1();
     return !(bytes.startsWith(kIniVariantPrefix) && bytes.endsWith(')')

@@ -25,8 +25,8 @@ TEST(CJXIniFile, EntriesQtWouldStreamAsAnotherTypeThanAColourAreDropped)
         QByteArray kept;
     } cases[] = {
         // Plain values, texts, the forms Qt reads without its stream, and a colour.
-        { "[General]\nA=1\nB=\"x, y\"\nR=@Rect(1 2 3 4)\nC=" + colour + "\n",
-            "[General]\nA=1\nB=\"x, y\"\nR=@Rect(1 2 3 4)\nC=" + colour + "\n" },
+        { "[General]\nA=1\nB=\"x, y\"\nR=@Rect(1 2 3 4)\nN=Variant(2)\nC=" + colour + "\n",
+            "[General]\nA=1\nB=\"x, y\"\nR=@Rect(1 2 3 4)\nN=Variant(2)\nC=" + colour + "\n" },
         { "A=1\nP=" + polygon + "\nB=2\n", "A=1\nB=2\n" },
         { "A=1\r\nP=" + polygon + "\r\nB=2", "A=1\r\nB=2" },
         // Spelled with escapes, quoted, or continued on the next line.
