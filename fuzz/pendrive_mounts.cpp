@@ -8,6 +8,7 @@
 #include "fuzz/support/FuzzSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QList>
 
@@ -92,6 +93,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             // Only a folder that is there, named as the kernel names one.
             K4_FUZZ_CHECK(QDir::isAbsolutePath(stick.m_strMountDirectory));
             K4_FUZZ_CHECK(QFileInfo(stick.m_strMountDirectory).isDir());
+            // The whole second field of a line of the stick, not a part of it.
+            QString inside = stick.m_strMountDirectory;
+            if (inside.startsWith(k4fuzz::Sysroot() + "/"))
+                inside = inside.mid(k4fuzz::Sysroot().size());
+            const QByteArray text(reinterpret_cast<const char*>(data) + 1, int(size - 1));
+            K4_FUZZ_CHECK(text.contains("/dev/sda1 " + QFile::encodeName(inside) + ' '));
             K4_FUZZ_CHECK(stick.GetEmptySpaceSize() == 1);
         }
         K4_FUZZ_CHECK(stick.events.isEmpty());

@@ -1,5 +1,6 @@
 #include "frame/app/CSAApplicationProfile.h"
 
+#include "common/CJXIniFile.h"
 #include "frame/hardware/CJXHardwareUnit.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 
@@ -46,7 +47,8 @@ void ProfileApplyUpdate(const QString& updatePath, QSettings& target, bool overw
 {
     if (updatePath.isEmpty() || !QFile::exists(updatePath))
         return;
-    {
+    // An update that cannot be cleaned is not read.
+    if (CJXIniFile::DropForeignVariants(updatePath)) {
         QSettings source(updatePath, QSettings::IniFormat);
         CSAApplicationProfile::CopySettings(source, target, overwrite);
     }
@@ -76,8 +78,10 @@ bool ProfileColorModelKnown(const QVariant& stored)
 } // namespace
 
 CSAApplicationProfile::CSAApplicationProfile()
-    : m_settings(std::make_unique<QSettings>(GetApplicationSettingsPath("settings"), QSettings::IniFormat))
 {
+    const QString path = GetApplicationSettingsPath("settings");
+    CJXIniFile::DropForeignVariants(path);
+    m_settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
 }
 
 CSAApplicationProfile::~CSAApplicationProfile()
@@ -522,6 +526,7 @@ void CSAApplicationProfile::CheckForNewConfigurationFiles()
     const QString printerPath = GetApplicationSettingsPath("printer");
     std::unique_ptr<QSettings> printer;
     if (!printerPath.isEmpty()) {
+        CJXIniFile::DropForeignVariants(printerPath);
         printer = std::make_unique<QSettings>(printerPath, QSettings::IniFormat);
         ProfileApplyUpdate(
             GetApplicationSettingsPath(QString("printer") + PROFILE_UPDATE_NEW), *printer, false);

@@ -1,4 +1,5 @@
 #include "frame/editors/CJXKeyboardWidget.h"
+#include "common/CJXIniFile.h"
 
 #include <QByteArray>
 #include <QPainter>
@@ -39,6 +40,8 @@ void CJXKeyboardWidget::Init()
 
 bool CJXKeyboardWidget::LoadFromFile(const QString& path)
 {
+    if (!CJXIniFile::DropForeignVariants(path))
+        return false;
     QSettings settings(path, QSettings::IniFormat);
     if (settings.status() != QSettings::NoError)
         return false;

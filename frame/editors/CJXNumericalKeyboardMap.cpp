@@ -1,5 +1,6 @@
 #include "frame/editors/CJXNumericalKeyboardMap.h"
 
+#include "common/CJXIniFile.h"
 #include "frame/app/CSAApplicationProfile.h"
 #include "frame/widgets/CJXWidgetInterface.h"
 
@@ -140,7 +141,11 @@ QString CJXNumericalKeyboardMap::KeymapPath()
 
 bool CJXNumericalKeyboardMap::LoadMap()
 {
-    const QSettings settings(KeymapPath(), QSettings::IniFormat);
+    const QString path = KeymapPath();
+    // A file that cannot be cleaned is not read.
+    if (!CJXIniFile::DropForeignVariants(path))
+        return false;
+    const QSettings settings(path, QSettings::IniFormat);
     bool ok = false;
     int layouts = settings.value("Global/KeyboardLayouts").toInt(&ok);
     if (!ok || layouts < 0)

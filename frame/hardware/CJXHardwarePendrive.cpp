@@ -67,6 +67,11 @@ void CJXHardwarePendrive::Init()
     QFile mounts(CJXPlatform::Path("/proc/mounts"));
     if (!mounts.open(QIODevice::ReadOnly))
         return;
+    // The last line of the stick wins, also over an earlier one that named a
+    // folder that is there.
+    bool found = false;
+    QByteArray directory;
+    QByteArray options;
     // Read to the first empty read: files of /proc tell no size.
     for (;;) {
         const QByteArray line = PendriveReadLine(mounts);
@@ -78,20 +83,26 @@ void CJXHardwarePendrive::Init()
         // "/dev/sda10" is another partition.
         if (fields.value(0) != kPendriveDevice)
             continue;
-        // The kernel names mount points from the root; anything else would
-        // be taken from the program's working folder.
-        if (!fields.value(1).startsWith('/'))
-            continue;
-        m_strMountDirectory = CJXPlatform::Path(QFile::decodeName(fields.value(1)));
-        // The kernel lists every option ("rw,sync,relatime"): writable is
-        // the "rw" among them.
-        m_bReadOnly = !fields.value(3).split(',').contains("rw");
-        if (!m_strMountDirectory.isEmpty() && QFileInfo(m_strMountDirectory).isDir()) {
-            m_bMounted = true;
-            m_bRemoved = false;
-        } else {
-            m_strMountDirectory = QString();
-        }
+        found = true;
+        // A line cut at the limit inside its directory has no options after
+        // it: the directory is not known then.
+        directory = fields.size() >= 4 ? fields.value(1) : QByteArray();
+        options = fields.value(3);
+    }
+    if (!found)
+        return;
+    // The kernel lists every option ("rw,sync,relatime"): writable is the
+    // "rw" among them.
+    m_bReadOnly = !options.split(',').contains("rw");
+    // The kernel names mount points from the root and writes no zero byte;
+    // any other name would be taken from the program's working folder, or
+    // cut at the zero.
+    const bool named = directory.startsWith('/') && !directory.contains('\0');
+    const QString path = named ? CJXPlatform::Path(QFile::decodeName(directory)) : QString();
+    if (!path.isEmpty() && QFileInfo(path).isDir()) {
+        m_strMountDirectory = path;
+        m_bMounted = true;
+        m_bRemoved = false;
     }
 }
 

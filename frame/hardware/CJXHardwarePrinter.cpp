@@ -1,5 +1,6 @@
 #include "frame/hardware/CJXHardwarePrinter.h"
 
+#include "common/CJXIniFile.h"
 #include "common/CJXPlatform.h"
 #include "frame/app/CJXBusyWait.h"
 #include "frame/app/CSAApplicationProfile.h"
@@ -45,6 +46,14 @@ int PrinterOrientationValue(const CJXPrinter& printer)
     return printer.pageLayout().orientation() == QPageLayout::Landscape ? 1 : 0;
 }
 
+// The printer settings file, cleaned before QSettings reads it.
+QString PrinterSettingsPath()
+{
+    const QString path = CSAApplicationProfile::GetApplicationSettingsPath("printer");
+    CJXIniFile::DropForeignVariants(path);
+    return path;
+}
+
 } // namespace
 
 CJXPrinter::CJXPrinter(PrinterMode mode)
@@ -53,7 +62,7 @@ CJXPrinter::CJXPrinter(PrinterMode mode)
 }
 
 CJXHardwarePrinter::CJXHardwarePrinter()
-    : m_Settings(CSAApplicationProfile::GetApplicationSettingsPath("printer"), QSettings::IniFormat)
+    : m_Settings(PrinterSettingsPath(), QSettings::IniFormat)
     , m_cSeparator(',')
     , m_strNoDefaultName("---")
 {

@@ -162,6 +162,36 @@ TEST_F(ApplicationProfileTest, AStoredColourOfNoKnownModelCountsAsMissing)
     EXPECT_EQ(color, QColor(10, 20, 30));
 }
 
+TEST_F(ApplicationProfileTest, StreamedValuesOfOtherTypesThanColoursAreRemovedUnread)
+{
+    // Type 71 (a polygon) with a count of 2^31 - 1 points, which Qt's reader
+    // would allocate at once; the colour of the test above.
+    const QByteArray polygon = "@Variant(\\0\\0\\0\\x47\\x7f\\xff\\xff\\xff)";
+    const QByteArray colour = "@Variant(\\0\\0\\0\\x43\\x1\\xff\\xff\\xa\\xa\\x14\\x14\\x1e\\x1e\\0\\0)";
+    WriteIni("settings", "[General]\nA=1\nSHAPE=" + polygon + "\nGOOD=" + colour + "\n");
+    WriteIni("settingsNew", "NEWKEY=7\nOTHER=" + polygon + "\n");
+    WriteIni("printerNew", "P=" + polygon + "\nQ=2\n");
+    ASSERT_TRUE(Profile()->Init("shaftalignment"));
+
+    int number = 0;
+    EXPECT_TRUE(Profile()->GetParam("A", number));
+    EXPECT_EQ(number, 1);
+    EXPECT_TRUE(Profile()->GetParam("NEWKEY", number));
+    EXPECT_EQ(number, 7);
+    QColor color;
+    EXPECT_TRUE(Profile()->GetParam("GOOD", color));
+    EXPECT_EQ(color, QColor(10, 20, 30));
+    QString text("preset");
+    EXPECT_FALSE(Profile()->GetParam("SHAPE", text));
+    EXPECT_FALSE(Profile()->GetParam("OTHER", text));
+    EXPECT_EQ(text, "preset");
+    EXPECT_FALSE(ReadIni("settings").contains("x47")) << ReadIni("settings").constData();
+
+    auto printer = Reader("printer");
+    EXPECT_EQ(printer->value("Q").toInt(), 2);
+    EXPECT_FALSE(printer->contains("P"));
+}
+
 TEST_F(ApplicationProfileTest, PolicyReadersClampTheirValues)
 {
     struct Case {

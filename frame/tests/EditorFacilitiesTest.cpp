@@ -202,6 +202,8 @@ TEST_F(EditorFacilitiesTest, BadKeyboardFilesAreRefusedOrLoadEmpty)
             "[Global]\nKeyboardLines=1\nKeyboardLayouts=1\n[KeyboardLine.0]\nKeysNumber=1\n"
             "[KeyboardLayout.1]\nK5.9=q\nK0.0=q\n",
             true, 1, 1 },
+        // A polygon of 2^31 - 1 points, which Qt's stream would allocate.
+        { "streamed polygon", good + "K1.2=@Variant(\\0\\0\\0\\x47\\x7f\\xff\\xff\\xff)\n", true, 1, 2 },
     };
     for (const Case& c : cases) {
         CJXKeyboardWidget keyboard(&screen);

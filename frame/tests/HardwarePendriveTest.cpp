@@ -61,8 +61,16 @@ TEST_F(HardwarePendriveTest, ExistingMountIsAdopted)
             true, QString() },
         { "/dev/sda1\n/dev/sda1 \n", false, true, QString() },
         // Not a path from the root: the working folder is no mount.
-        { "/dev/sda1 . vfat rw 0 0\n", false, true, QString() },
+        { "/dev/sda1 . vfat rw 0 0\n", false, false, QString() },
+        // The last line of the stick names a folder that is gone: no mount is
+        // left over from the line before, and no flag of it.
+        { "/dev/sda1 /tmp/pendriveQ1w2E3 vfat rw 0 0\n/dev/sda1 /tmp/gone vfat ro 0 0\n", false, true,
+            QString() },
         { QByteArray(400, 'x') + "/dev/sda1 /tmp/pendriveQ1w2E3 vfat rw 0 0\n", false, true, QString() },
+        // A zero byte in the name: the folder before it is not the one named.
+        { QByteArray("/dev/sda1 /tmp/pendriveQ1w2E3\0/x vfat rw 0 0\n", 45), false, false, QString() },
+        // A line cut at the limit inside the name: the folder is not the one named.
+        { "/dev/sda1 /tmp/pendriveQ1w2E3" + QByteArray(240, '/') + "gone vfat rw 0 0\n", false, true, QString() },
     };
     for (const Case& c : cases) {
         WriteMounts(c.mounts);

@@ -289,6 +289,8 @@ TEST_F(KeypadInputTest, BadFilesLoadAndLeaveTheBuiltInLayout)
         "[Global]\nKeyboardLayouts=1\n[KeyboardLayout.1]\nName=bad\nK2.1.unicode=zz\nK2.2.unicode=0x\n"
         "K2.4=gap\nK13.1=out\nK0.1=none\n",
         "",
+        // A polygon of 2^31 - 1 points, which Qt's stream would allocate.
+        "[Global]\nKeyboardLayouts=@Variant(\\0\\0\\0\\x47\\x7f\\xff\\xff\\xff)\n[KeyboardLayout.1]\nName=bad\nK2.1=q\n",
     };
     for (const QByteArray& file : files) {
         WriteKeymap("english", file);
