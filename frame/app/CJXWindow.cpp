@@ -99,6 +99,15 @@ bool CJXWindow::ModalSwitchTo(int id, QVariant parameter)
     return CJXWindowManager::ModalSwitchTo(id, parameter);
 }
 
+void CJXWindow::OfferPrinterSettings()
+{
+    if (CJXMessageBox::YesNo(this, CITranslator::Str(3068), CJXMessageBox::BUTTON_YES, -1)
+        == CJXMessageBox::BUTTON_YES)
+        SwitchTo(CJXWindowManager::WINDOW_PRINTER_SETTINGS, QVariant());
+    else
+        CJXMessageBox::Info(this, CITranslator::Str(2254), -1, false);
+}
+
 bool CJXWindow::SwitchToPrevious(QVariant parameter)
 {
     return CanClose() && CJXWindowManager::SwitchToPrevious(parameter);

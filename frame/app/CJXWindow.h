@@ -32,6 +32,9 @@ public:
     virtual bool SwitchTo(int id, QVariant parameter);
     virtual bool ModalSwitchTo(int id, QVariant parameter);
     virtual bool SwitchToPrevious(QVariant parameter);
+    // No printer is set up: Yes opens the printer settings, No says that
+    // nothing can be printed.
+    void OfferPrinterSettings();
     void WindowCreated() override;
     void WindowDestroyed() override;
     void WindowOpen() override;

@@ -242,7 +242,7 @@ public:
         }
         if (!found) {
             delete report;
-            OfferPrinterSettings();
+            this->OfferPrinterSettings();
             return;
         }
         const bool pdf = service->m_bPdfOutput;
@@ -438,7 +438,7 @@ private:
         // The switch needs a printer to name; without one the row answers as
         // the report rows do instead of ignoring the Enter its status offers.
         if (!found) {
-            OfferPrinterSettings();
+            this->OfferPrinterSettings();
             return;
         }
         m_strChosenPrinter = name;
@@ -451,17 +451,6 @@ private:
         }
         service->m_bPdfOutput = m_bPdfChosen;
         ShowRowStatus(ROW_OUTPUT);
-    }
-
-    // No printer is set up: Yes opens the printer settings, No says why
-    // nothing happens.
-    void OfferPrinterSettings()
-    {
-        if (CJXMessageBox::YesNo(this, CITranslator::Str(3068), CJXMessageBox::BUTTON_YES, -1)
-            == CJXMessageBox::BUTTON_YES)
-            this->SwitchTo(WINDOW_PRINTER_SETTINGS, QVariant());
-        else
-            CJXMessageBox::Info(this, CITranslator::Str(2254), -1, false);
     }
 
     void GiveFocusBack(const QPointer<QWidget>& focused)

@@ -564,11 +564,7 @@ void CSHPipeMeasurementWizardInformation::PrintReport()
         return;
     }
     if (defaultPrinter.isEmpty()) {
-        if (CJXMessageBox::YesNo(this, CITranslator::Str(3068), CJXMessageBox::BUTTON_YES, -1)
-            == CJXMessageBox::BUTTON_YES)
-            SwitchTo(WINDOW_PRINTER_SETTINGS, QVariant());
-        else
-            CJXMessageBox::Info(this, CITranslator::Str(2254), -1, false);
+        OfferPrinterSettings();
         finish();
         return;
     }

@@ -317,17 +317,6 @@ void CSHReport::TogglePdfOutput()
     slotUpdateToolbar(ROW_PDF, 0, 0, 0);
 }
 
-// No printer is set up: Yes opens the printer settings, No says why nothing
-// happens.
-void CSHReport::OfferPrinterSettings()
-{
-    if (CJXMessageBox::YesNo(this, CITranslator::Str(3068), CJXMessageBox::BUTTON_YES, -1)
-        == CJXMessageBox::BUTTON_YES)
-        SwitchTo(WINDOW_PRINTER_SETTINGS, QVariant());
-    else
-        CJXMessageBox::Info(this, CITranslator::Str(2254), -1, false);
-}
-
 void CSHReport::slotUpdateToolbar(int a_iRow, int, int, int)
 {
     m_iCurrentRow = a_iRow;

@@ -93,7 +93,6 @@ public slots:
 
 private:
     void TogglePdfOutput();
-    void OfferPrinterSettings();
     // The text, picture and status-bar text of a row as it reads now.
     QString RowText(int row) const;
     static long RowPicture(int row);

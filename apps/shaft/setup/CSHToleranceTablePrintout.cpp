@@ -121,11 +121,7 @@ CSHToleranceTablePrintout::EOutcome CSHToleranceTablePrintout::Print(
         return ENDED_UNCHANGED;
     }
     if (PrintoutDefaultPrinter(service).isEmpty()) {
-        if (CJXMessageBox::YesNo(window, CITranslator::Str(3068), CJXMessageBox::BUTTON_YES, -1)
-            == CJXMessageBox::BUTTON_YES)
-            window->SwitchTo(WINDOW_PRINTER_SETTINGS, QVariant());
-        else
-            CJXMessageBox::Info(window, CITranslator::Str(2254), -1, false);
+        window->OfferPrinterSettings();
         return ENDED_UNCHANGED;
     }
     CPrintoutPowerBlock block;
