@@ -53,9 +53,6 @@ public:
     static CJXHardwarePrinter* Service() { return CJXHardwarePrinter::GetInstance(); }
     // The service's PDF setting; off without a service.
     static bool PdfOn();
-    // The default printer's name; "---" (the service's no-printer name) when
-    // there is none.
-    static QString DefaultPrinter(CJXHardwarePrinter* service, bool& found);
 };
 
 // Window 30005 of the straightness and flatness programs: prints the current
@@ -148,9 +145,8 @@ public:
     {
         QString title = CITranslator::Str(1558);
         if (CJXHardwarePrinter* service = CLVReportPrinter::Service()) {
-            bool found = false;
-            const QString name = CLVReportPrinter::DefaultPrinter(service, found);
-            if (found && name != QLatin1String("---"))
+            const QString name = service->GetDefaultPrinterIfAny();
+            if (!name.isEmpty())
                 title += QStringLiteral(" - %1").arg(name);
         }
         this->SetTitle(title);
@@ -226,8 +222,7 @@ public:
                 GiveFocusBack(focused);
             return;
         }
-        bool found = false;
-        CLVReportPrinter::DefaultPrinter(service, found);
+        const bool found = !service->GetDefaultPrinterIfAny().isEmpty();
         const int jobs = service->GetPrinterJobs();
         service->SetPrintingTime(QDateTime::fromMSecsSinceEpoch(CJXSystemClock::Instance()->NowMs()));
         if (service->IsJobCountFailed(jobs)) {
@@ -431,13 +426,12 @@ private:
     void SwitchOutput()
     {
         CJXHardwarePrinter* service = CLVReportPrinter::Service();
-        bool found = false;
-        const QString name = CLVReportPrinter::DefaultPrinter(service, found);
         if (!service)
             return;
+        const QString name = service->GetDefaultPrinterIfAny();
         // The switch needs a printer to name; without one the row answers as
         // the report rows do instead of ignoring the Enter its status offers.
-        if (!found) {
+        if (name.isEmpty()) {
             this->OfferPrinterSettings();
             return;
         }
