@@ -2,6 +2,7 @@
 
 #include "frame/app/CJXApplication.h"
 #include "frame/app/CJXWindow.h"
+#include "frame/app/CJXWindowManager.h"
 #include "frame/hardware/CJXHardware.h"
 #include "frame/hardware/CJXHardwarePrinter.h"
 #include "frame/hardware/CJXHardwareUnit.h"
@@ -70,7 +71,7 @@ class CLVReport : public TWindow {
 public:
     enum : int { ROW_TEXT = 0, ROW_GRAPHICAL = 1, ROW_OUTPUT = 2 };
     enum : int { MENU_PRINT = 1, MENU_BACK = 2, MENU_PRINTER_SETTINGS = 3, MENU_CANCEL_JOBS = 4 };
-    static constexpr int WINDOW_PRINTER_SETTINGS = 30010;
+    static constexpr int WINDOW_PRINTER_SETTINGS = CJXWindowManager::WINDOW_PRINTER_SETTINGS;
     static constexpr int MAX_PENDING_JOBS = 3;
     // Waits of the printing run; tests shorten them. The finished message
     // follows the end of printing after s_iFinishedDelayMs.
