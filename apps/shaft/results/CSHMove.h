@@ -53,7 +53,7 @@ public:
     // Screens it opens beyond the function keys' ones.
     enum : int {
         WINDOW_FEET_RESULTS = CSHWindowManager::WINDOW_FEET_RESULTS,
-        WINDOW_XY_VIEW = CSHWindowManager::WINDOW_XY_VIEW_GYRENTA
+        WINDOW_XY_VIEW_GYRENTA = CSHWindowManager::WINDOW_XY_VIEW_GYRENTA
     };
     // The window parameter that asks for a move again.
     static const int PARAMETER_MOVE_AGAIN = 2;

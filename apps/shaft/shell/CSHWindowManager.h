@@ -12,7 +12,8 @@ class CJXWindow;
 // the rule that ends the rotated train view, and the program's menu.
 class CSHWindowManager : public CMSWindowManager {
 public:
-    // Window ids the rules name.
+    // The program's own window ids; the framework's and the device screens'
+    // come with the bases.
     enum : int {
         WINDOW_FEET_RESULTS = 1,
         WINDOW_RESULTS_TABLE = 2,
