@@ -211,6 +211,19 @@ void msp_receive_frames(uint8_t* buffer, int held, msp_packet* packet)
             taken = true;
             continue;
         } else {
+            // Bytes before a frame's start never become one, nor does a
+            // start that another start follows: they go now, or they would
+            // fill the buffer and take the next frame with them.
+            const uint8_t* start = result == -3 ? frameEnd : end;
+            const uint8_t* later
+                = result == -3 ? msp_frame_find_start(start + 1, size_t(end - (start + 1))) : nullptr;
+            if (later) {
+                pos = later;
+                taken = true;
+                continue;
+            }
+            taken = taken || start > pos;
+            pos = start;
             break; // no complete frame yet
         }
         pos = frameEnd + 1;

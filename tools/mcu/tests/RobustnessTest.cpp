@@ -22,10 +22,10 @@ using RobustLineTest = McuDaemonTest;
 
 // Bytes that look like a line in trouble; without "?", which would make the
 // next "@" an escaped byte.
-QByteArray RobustNoise(bool withFrameCharacters)
+QByteArray RobustNoise(bool withFrameCharacters, int length = 1390)
 {
     QByteArray noise;
-    for (int i = 0; i < 1390; ++i) {
+    for (int i = 0; i < length; ++i) {
         char c = char((i * 37 + 11) & 0xFF);
         if (c == '?' || (!withFrameCharacters && c >= 0x3D && c <= 0x40))
             c = 'x';
@@ -52,6 +52,9 @@ TEST_F(RobustLineTest, BadBytesBeforeAGoodKeyFrameGiveExactlyThatKey)
         { "start without an end", Frame(0x0101, QByteArray("\x01\x1c", 2)).left(7) + QByteArray(200, 'a') },
         { "noise without frame characters", RobustNoise(false) },
         { "noise with frame characters", RobustNoise(true) },
+        // The frame after it would not fit into the receive buffer.
+        { "noise just short of a full buffer", RobustNoise(false, 1385) },
+        { "start and noise just short of a full buffer", "@" + RobustNoise(false, 1384) },
     };
     uint8_t code = 0x30;
     for (const Case& c : cases) {
