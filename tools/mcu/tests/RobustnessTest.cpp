@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <csignal>
 #include <fcntl.h>
+#include <functional>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -219,4 +221,41 @@ TEST_F(RobustLineTest, FullClientTableFreesTheSlotsOfEndedProcesses)
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
     }
+}
+
+TEST_F(RobustLineTest, RequestFifoRemovedOrReplacedIsMadeAgain)
+{
+    ASSERT_TRUE(StartDaemon());
+    const QByteArray fifo = QFile::encodeName(RequestFifo());
+    const QByteArray moved = QFile::encodeName(RunDir() + ".old");
+    struct Case {
+        const char* what;
+        std::function<bool()> damage;
+    };
+    const Case cases[] = {
+        { "removed", [&] { return unlink(fifo.constData()) == 0; } },
+        { "replaced by a FIFO nobody reads",
+            [&] { return unlink(fifo.constData()) == 0 && mkfifo(fifo.constData(), 0600) == 0; } },
+        { "run directory removed", [&] { return QDir(RunDir()).removeRecursively(); } },
+        { "run directory moved away",
+            [&] { return rename(QFile::encodeName(RunDir()).constData(), moved.constData()) == 0; } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.damage());
+        ASSERT_TRUE(m_daemon.Ready());
+        struct stat st;
+        ASSERT_EQ(lstat(fifo.constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+        EXPECT_EQ(RecordId(NewClient().Request(0x0500, QByteArray())), 0x0501);
+        EXPECT_TRUE(m_sim.Received().endsWith("@0500>FD2D="));
+    }
+    // The daemon still ends cleanly, and leaves the moved directory's FIFO,
+    // which is no longer its own.
+    ASSERT_EQ(kill(m_daemon.Pid(), SIGTERM), 0);
+    int status = 0;
+    ASSERT_TRUE(m_daemon.Exited(kWaitMs, &status));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_FALSE(QFileInfo::exists(RequestFifo()));
+    EXPECT_TRUE(QFileInfo(QString::fromLocal8Bit(moved) + "/mcudaemon_fifo").exists());
 }
