@@ -68,6 +68,11 @@ FifoClient* FifoFindClient(uint32_t pid)
     return nullptr;
 }
 
+bool FifoSameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 // Under the client mutex.
 void FifoDropClient(FifoClient* client)
 {
@@ -165,10 +170,19 @@ int FifoRegister(uint32_t pid)
     if (pid == 0 || pid > uint32_t(INT_MAX))
         return -EINVAL;
     std::lock_guard<std::mutex> lock(s_fifoClientMutex);
-    if (FifoFindClient(pid))
-        return 0;
     char name[32];
     std::snprintf(name, sizeof name, "%s_%04x", kFifoRequestName, unsigned(pid));
+    // A registered pid keeps its answer FIFO while that is the one at its
+    // name. A process killed during a request stays registered; a new one
+    // that gets its pid makes a FIFO of its own, which the old descriptor
+    // would never reach.
+    if (FifoClient* client = FifoFindClient(pid)) {
+        struct stat held, there;
+        if (fstat(client->fd, &held) == 0 && fstatat(s_fifoDirFd, name, &there, AT_SYMLINK_NOFOLLOW) == 0
+            && FifoSameFile(held, there))
+            return 0;
+        FifoDropClient(client);
+    }
     // Non-blocking: a FIFO without reader is refused instead of stopping the
     // thread; never through a link, never anything but a FIFO.
     int fd = openat(s_fifoDirFd, name, O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
@@ -406,11 +420,6 @@ int FifoLockRunDir(int dirFd, bool report)
     if (report)
         syslog(LOG_ERR, "another daemon runs in %s", CJXPlatform::Path8(kFifoRunDir).constData());
     return -EBUSY;
-}
-
-bool FifoSameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 QByteArray FifoRequestPath()

@@ -259,3 +259,24 @@ TEST_F(RobustLineTest, RequestFifoRemovedOrReplacedIsMadeAgain)
     EXPECT_FALSE(QFileInfo::exists(RequestFifo()));
     EXPECT_TRUE(QFileInfo(QString::fromLocal8Bit(moved) + "/mcudaemon_fifo").exists());
 }
+
+TEST_F(RobustLineTest, NewProcessWithTheDeadClientsPidIsServed)
+{
+    ASSERT_TRUE(StartDaemon());
+    const uint32_t pid = 0x5100;
+    auto dead = std::make_unique<Client>(pid);
+    ASSERT_TRUE(dead->Register());
+    const QByteArray fifo = QFile::encodeName(dead->FifoPath());
+    dead.reset(); // killed during a request: still registered, its FIFO left behind
+
+    // A new process with that pid replaces the FIFO, as the library does.
+    ASSERT_EQ(unlink(fifo.constData()), 0);
+    Client fresh(pid);
+    EXPECT_TRUE(fresh.Register());
+    EXPECT_EQ(RecordId(fresh.Request(0x0500, QByteArray())), 0x0501);
+
+    // Registering again with the same FIFO keeps the registration.
+    EXPECT_TRUE(fresh.Register());
+    EXPECT_EQ(RecordData(fresh.Ping("once")), "once");
+    EXPECT_EQ(fresh.Pending(), 0);
+}
