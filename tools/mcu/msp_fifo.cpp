@@ -471,7 +471,7 @@ bool FifoRestoreRequestFifo()
     close(s_fifoRequestFd);
     s_fifoRequestFd = fd;
     s_fifoRestoreReported = false;
-    syslog(LOG_ERR, "the request FIFO %s was gone: made again", FifoRequestPath().constData());
+    syslog(LOG_WARNING, "the request FIFO %s was gone: made again", FifoRequestPath().constData());
     return true;
 }
 
