@@ -32,19 +32,27 @@ void McuDaemonOnSignal(int)
     daemon_request_stop(); // an atomic store and a write: safe here
 }
 
-// SIGTERM and SIGINT end the daemon through its normal shutdown, which
-// removes the request FIFO.
+// SIGTERM, SIGINT and SIGHUP (the terminal it was started from has gone)
+// end the daemon through its normal shutdown, which removes the request FIFO
+// and gives the line its settings back.
 int McuDaemonCatchSignals()
 {
     struct sigaction action;
     std::memset(&action, 0, sizeof action);
     action.sa_handler = McuDaemonOnSignal;
     sigemptyset(&action.sa_mask);
-    for (int number : { SIGTERM, SIGINT }) {
+    for (int number : { SIGTERM, SIGINT, SIGHUP }) {
         if (sigaction(number, &action, nullptr) != 0)
             return -errno;
     }
     return 0;
+}
+
+// Why the start failed reaches standard error too: a desktop, or a system
+// whose syslog has not started, keeps no syslog.
+void McuDaemonOpenLog(bool toStderr)
+{
+    openlog("mcudaemon", LOG_PID | (toStderr ? LOG_PERROR : 0), LOG_DAEMON);
 }
 
 int McuDaemonStart()
@@ -61,6 +69,10 @@ int McuDaemonStart()
     const char* device = std::getenv("MSP_DEV");
     const QByteArray port = device ? QByteArray(device) : CJXPlatform::Path8("/dev/ttyS2");
     const int serial = msp_serial_open(port.constData());
+    if (serial == -EBUSY) {
+        syslog(LOG_ERR, "the serial port %s is in use by another daemon", port.constData());
+        return serial;
+    }
     if (serial < 0) {
         syslog(LOG_ERR, "cannot open the serial port %s: %s", port.constData(), std::strerror(-serial));
         return serial;
@@ -84,7 +96,12 @@ int McuDaemonStart()
 
     if ((result = fifo_server_start()) < 0)
         return result;
-    return fifo_thread_start(serial);
+    McuDaemonOpenLog(false);
+    if ((result = fifo_thread_start(serial)) < 0) {
+        McuDaemonOpenLog(true);
+        syslog(LOG_ERR, "cannot start the FIFO thread: %s", std::strerror(-result));
+    }
+    return result;
 }
 
 void McuDaemonReceiveLoop()
@@ -211,6 +228,19 @@ void msp_receive_frames(uint8_t* buffer, int held, msp_packet* packet)
             taken = true;
             continue;
         } else {
+            // Bytes before a frame's start never become one, nor does a
+            // start that another start follows: they go now, or they would
+            // fill the buffer and take the next frame with them.
+            const uint8_t* start = result == -3 ? frameEnd : end;
+            const uint8_t* later
+                = result == -3 ? msp_frame_find_start(start + 1, size_t(end - (start + 1))) : nullptr;
+            if (later) {
+                pos = later;
+                taken = true;
+                continue;
+            }
+            taken = taken || start > pos;
+            pos = start;
             break; // no complete frame yet
         }
         pos = frameEnd + 1;
@@ -241,9 +271,10 @@ void mcudaemon_parse_options(int argc, char** argv)
 
 int mcudaemon_main(int argc, char** argv)
 {
-    openlog("mcudaemon", LOG_PID, LOG_DAEMON);
+    McuDaemonOpenLog(false);
     syslog(LOG_INFO, "version %s starting", MCUDAEMON_REVISION);
     mcudaemon_parse_options(argc, argv);
+    McuDaemonOpenLog(true);
     const int result = McuDaemonStart();
     if (result == 0)
         McuDaemonReceiveLoop();

@@ -49,7 +49,6 @@ int s_fifoQueueCount = 0;
 
 int s_fifoDirFd = -1;
 int s_fifoRequestFd = -1;
-bool s_fifoCreated = false; // remove only a request FIFO this daemon made
 std::thread s_fifoThread;
 
 bool FifoSlotInUse(const FifoClient& client)
@@ -67,6 +66,11 @@ FifoClient* FifoFindClient(uint32_t pid)
             return &client;
     }
     return nullptr;
+}
+
+bool FifoSameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 // Under the client mutex.
@@ -166,10 +170,19 @@ int FifoRegister(uint32_t pid)
     if (pid == 0 || pid > uint32_t(INT_MAX))
         return -EINVAL;
     std::lock_guard<std::mutex> lock(s_fifoClientMutex);
-    if (FifoFindClient(pid))
-        return 0;
     char name[32];
     std::snprintf(name, sizeof name, "%s_%04x", kFifoRequestName, unsigned(pid));
+    // A registered pid keeps its answer FIFO while that is the one at its
+    // name. A process killed during a request stays registered; a new one
+    // that gets its pid makes a FIFO of its own, which the old descriptor
+    // would never reach.
+    if (FifoClient* client = FifoFindClient(pid)) {
+        struct stat held, there;
+        if (fstat(client->fd, &held) == 0 && fstatat(s_fifoDirFd, name, &there, AT_SYMLINK_NOFOLLOW) == 0
+            && FifoSameFile(held, there))
+            return 0;
+        FifoDropClient(client);
+    }
     // Non-blocking: a FIFO without reader is refused instead of stopping the
     // thread; never through a link, never anything but a FIFO.
     int fd = openat(s_fifoDirFd, name, O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
@@ -319,6 +332,149 @@ bool FifoWriteSerial(int fd, const uint8_t* frame, size_t length)
     return true;
 }
 
+// A request FIFO that a killed daemon left behind has no reader: it goes.
+// One that a daemon reads, or anything else standing there, stays.
+int FifoRemoveStale(int dirFd)
+{
+    struct stat st;
+    if (fstatat(dirFd, kFifoRequestName, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? 0 : -errno;
+    if (!S_ISFIFO(st.st_mode))
+        return -EEXIST;
+    const int probe = openat(dirFd, kFifoRequestName, O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (probe >= 0) {
+        close(probe);
+        return -EEXIST;
+    }
+    if (errno != ENXIO)
+        return -errno;
+    if (unlinkat(dirFd, kFifoRequestName, 0) != 0)
+        return -errno;
+    syslog(LOG_INFO, "removed the request FIFO of a daemon that is gone");
+    return 0;
+}
+
+// Makes the run directory when missing and opens it: a descriptor, or
+// -errno. A link or a folder someone else can write would let others choose
+// the files this daemon opens.
+int FifoOpenRunDir(bool report)
+{
+    const QByteArray dir = CJXPlatform::Path8(kFifoRunDir);
+    mkdir(dir.constData(), 0755); // it may exist
+    const int dirFd = open(dir.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dirFd < 0) {
+        const int error = errno;
+        if (report)
+            syslog(LOG_ERR, "run directory %s: %s", dir.constData(), std::strerror(error));
+        return -error;
+    }
+    struct stat st;
+    if (fstat(dirFd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid()
+        || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        if (report)
+            syslog(LOG_ERR, "run directory %s is not a private directory of this user", dir.constData());
+        close(dirFd);
+        return -EPERM;
+    }
+    return dirFd;
+}
+
+// Makes the request FIFO in the run directory, in place of a stale one, and
+// opens it: a descriptor, or -errno.
+int FifoMakeRequestFifo(int dirFd, bool report)
+{
+    const QByteArray dir = CJXPlatform::Path8(kFifoRunDir);
+    if (const int stale = FifoRemoveStale(dirFd)) {
+        if (report)
+            syslog(LOG_ERR, "FIFO %s/%s is in use or cannot be replaced: %s", dir.constData(),
+                kFifoRequestName, std::strerror(-stale));
+        return stale;
+    }
+    // Only the daemon's own user may send requests.
+    if (mkfifoat(dirFd, kFifoRequestName, 0600) != 0) {
+        const int error = errno;
+        if (report)
+            syslog(LOG_ERR, "Cannot create FIFO %s/%s: %s", dir.constData(), kFifoRequestName,
+                std::strerror(error));
+        return -error;
+    }
+    // Read-write: reading never sees end-of-file when no client is there.
+    const int fd = openat(dirFd, kFifoRequestName, O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        if (report)
+            syslog(LOG_ERR, "Cannot open FIFO %s/%s: %s", dir.constData(), kFifoRequestName,
+                std::strerror(error));
+        unlinkat(dirFd, kFifoRequestName, 0);
+        return -error;
+    }
+    return fd;
+}
+
+// One daemon per run directory; the kernel drops the lock with the process,
+// however it ends. 0, or -EBUSY.
+int FifoLockRunDir(int dirFd, bool report)
+{
+    if (flock(dirFd, LOCK_EX | LOCK_NB) == 0)
+        return 0;
+    if (report)
+        syslog(LOG_ERR, "another daemon runs in %s", CJXPlatform::Path8(kFifoRunDir).constData());
+    return -EBUSY;
+}
+
+QByteArray FifoRequestPath()
+{
+    return CJXPlatform::Path8(kFifoRunDir) + '/' + kFifoRequestName;
+}
+
+// True while the request FIFO's path names the FIFO this daemon reads.
+bool FifoRequestFifoInPlace()
+{
+    struct stat ours, there;
+    return s_fifoRequestFd >= 0 && fstat(s_fifoRequestFd, &ours) == 0
+        && lstat(FifoRequestPath().constData(), &there) == 0 && FifoSameFile(ours, there);
+}
+
+// A request FIFO or run directory removed or replaced while the daemon runs
+// (a clean-up of /tmp, a hand) is made again: clients would otherwise write
+// where nobody reads, while this daemon keeps the line and its lock. What
+// stands in the way is reported once and left alone. True when the request
+// FIFO is another one now.
+bool FifoRestoreRequestFifo()
+{
+    static bool s_fifoRestoreReported = false;
+    if (FifoRequestFifoInPlace()) {
+        s_fifoRestoreReported = false;
+        return false;
+    }
+    const bool report = !s_fifoRestoreReported;
+    s_fifoRestoreReported = true;
+    int dirFd = FifoOpenRunDir(report);
+    struct stat was, now;
+    if (dirFd >= 0 && fstat(s_fifoDirFd, &was) == 0 && fstat(dirFd, &now) == 0 && FifoSameFile(was, now)) {
+        close(dirFd);
+        dirFd = s_fifoDirFd; // the lock on it stays
+    } else if (dirFd >= 0 && FifoLockRunDir(dirFd, report) != 0) {
+        close(dirFd);
+        dirFd = -1;
+    }
+    const int fd = dirFd >= 0 ? FifoMakeRequestFifo(dirFd, report) : -1;
+    if (fd < 0) {
+        if (dirFd >= 0 && dirFd != s_fifoDirFd)
+            close(dirFd);
+        return false;
+    }
+    if (dirFd != s_fifoDirFd) {
+        close(s_fifoDirFd);
+        s_fifoDirFd = dirFd;
+    }
+    close(s_fifoRequestFd);
+    s_fifoRequestFd = fd;
+    s_fifoRestoreReported = false;
+    syslog(LOG_WARNING, "the request FIFO %s was gone: made again", FifoRequestPath().constData());
+    return true;
+}
+
 void FifoThreadMain(int serial_fd)
 {
     struct sigaction action;
@@ -333,13 +489,14 @@ void FifoThreadMain(int serial_fd)
     auto* bytes = reinterpret_cast<uint8_t*>(&record);
     size_t have = 0;
     auto deadline = std::chrono::steady_clock::now();
+    auto nextCheck = deadline + std::chrono::milliseconds(FIFO_CHECK_MS);
     while (!stop_daemon) {
-        int timeout = -1;
-        if (have > 0) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
-            timeout = int(std::max<long long>(0, left.count() + 1)); // never wake before it
-        }
+        const auto now = std::chrono::steady_clock::now();
+        // Wakes for the next look at the request FIFO's path, and for the end
+        // of an incomplete record.
+        const auto wake = have > 0 ? std::min(deadline, nextCheck) : nextCheck;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(wake - now);
+        const int timeout = int(std::max<long long>(0, left.count() + 1)); // never wake before it
         pollfd fds[2] = { { s_fifoRequestFd, POLLIN, 0 }, { daemon_stop_fd(), POLLIN, 0 } };
         const int r = poll(fds, 2, timeout);
         if (r < 0) {
@@ -352,6 +509,13 @@ void FifoThreadMain(int serial_fd)
         if (have > 0 && std::chrono::steady_clock::now() >= deadline) {
             syslog(LOG_ERR, "incomplete request of %d bytes dropped", int(have));
             have = 0;
+        }
+        if (std::chrono::steady_clock::now() >= nextCheck) {
+            nextCheck = std::chrono::steady_clock::now() + std::chrono::milliseconds(FIFO_CHECK_MS);
+            if (FifoRestoreRequestFifo()) {
+                have = 0; // the rest of that record went with the old FIFO
+                continue;
+            }
         }
         if (r == 0)
             continue;
@@ -376,28 +540,6 @@ void FifoThreadMain(int serial_fd)
         std::memset(&record, 0, sizeof record);
         have = 0;
     }
-}
-
-// A request FIFO that a killed daemon left behind has no reader: it goes.
-// One that a daemon reads, or anything else standing there, stays.
-int FifoRemoveStale(int dirFd)
-{
-    struct stat st;
-    if (fstatat(dirFd, kFifoRequestName, &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT ? 0 : -errno;
-    if (!S_ISFIFO(st.st_mode))
-        return -EEXIST;
-    const int probe = openat(dirFd, kFifoRequestName, O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (probe >= 0) {
-        close(probe);
-        return -EEXIST;
-    }
-    if (errno != ENXIO)
-        return -errno;
-    if (unlinkat(dirFd, kFifoRequestName, 0) != 0)
-        return -errno;
-    syslog(LOG_INFO, "removed the request FIFO of a daemon that is gone");
-    return 0;
 }
 
 } // namespace
@@ -445,51 +587,16 @@ int msp_pid_get()
 int fifo_server_start()
 {
     FifoEmptyQueue();
-    const QByteArray dir = CJXPlatform::Path8(kFifoRunDir);
-    mkdir(dir.constData(), 0755); // it may exist
-    // A link or a folder someone else can write would let others choose the
-    // files this daemon opens.
-    const int dirFd = open(dir.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (dirFd < 0) {
-        const int error = errno;
-        syslog(LOG_ERR, "run directory %s: %s", dir.constData(), std::strerror(error));
-        return -error;
-    }
-    struct stat st;
-    if (fstat(dirFd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid()
-        || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-        syslog(LOG_ERR, "run directory %s is not a private directory of this user", dir.constData());
-        close(dirFd);
-        return -EPERM;
-    }
+    const int dirFd = FifoOpenRunDir(true);
+    if (dirFd < 0)
+        return dirFd;
     s_fifoDirFd = dirFd;
-    // One daemon per run directory; the kernel drops the lock with the
-    // process, however it ends.
-    if (flock(dirFd, LOCK_EX | LOCK_NB) != 0) {
-        syslog(LOG_ERR, "another daemon runs in %s", dir.constData());
-        return -EBUSY;
-    }
-    if (const int stale = FifoRemoveStale(dirFd)) {
-        syslog(LOG_ERR, "FIFO %s/%s is in use or cannot be replaced: %s", dir.constData(), kFifoRequestName,
-            std::strerror(-stale));
-        return stale;
-    }
-    // Only the daemon's own user may send requests.
-    if (mkfifoat(dirFd, kFifoRequestName, 0600) != 0) {
-        const int error = errno;
-        syslog(
-            LOG_ERR, "Cannot create FIFO %s/%s: %s", dir.constData(), kFifoRequestName, std::strerror(error));
-        return -error;
-    }
-    s_fifoCreated = true;
-    // Read-write: reading never sees end-of-file when no client is there.
-    s_fifoRequestFd = openat(dirFd, kFifoRequestName, O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (s_fifoRequestFd < 0) {
-        const int error = errno;
-        syslog(
-            LOG_ERR, "Cannot open FIFO %s/%s: %s", dir.constData(), kFifoRequestName, std::strerror(error));
-        return -error;
-    }
+    if (const int locked = FifoLockRunDir(dirFd, true))
+        return locked;
+    const int fd = FifoMakeRequestFifo(dirFd, true);
+    if (fd < 0)
+        return fd;
+    s_fifoRequestFd = fd;
     return msp_register_handler("fifo", fifo_route_packet, 0);
 }
 
@@ -523,12 +630,12 @@ void fifo_server_stop()
         daemon_request_stop();
         s_fifoThread.join();
     }
+    // Only the FIFO this daemon reads: what stands in its place is another's.
+    if (FifoRequestFifoInPlace())
+        unlink(FifoRequestPath().constData());
     if (s_fifoRequestFd >= 0)
         close(s_fifoRequestFd);
     s_fifoRequestFd = -1;
-    if (s_fifoCreated)
-        unlinkat(s_fifoDirFd, kFifoRequestName, 0);
-    s_fifoCreated = false;
     if (s_fifoDirFd >= 0)
         close(s_fifoDirFd);
     s_fifoDirFd = -1;

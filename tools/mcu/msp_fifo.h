@@ -22,6 +22,9 @@ constexpr int FIFO_MAX_CLIENTS = 50;
 constexpr int FIFO_PARTIAL_RECORD_MS = 100;
 // A frame the line does not take within this time is given up.
 constexpr int FIFO_SERIAL_WRITE_MS = 1000;
+// How often the request FIFO's path is checked: a FIFO or run directory
+// removed or replaced meanwhile is made again.
+constexpr int FIFO_CHECK_MS = 1000;
 
 // Debug level of the FIFO server (set through the daemon's debug level).
 extern std::atomic<int> dbg_fifo;
@@ -36,8 +39,8 @@ int fifo_thread_start(int serial_fd);
 // "fifo" handler: hands a packet from the microcontroller to the client
 // whose request waits.
 int fifo_route_packet(msp_packet* packet, int user);
-// Ends the thread, closes and removes the request FIFO (when this daemon
-// made it) and closes every answer FIFO.
+// Ends the thread, closes and removes the request FIFO (when its path still
+// names it) and closes every answer FIFO.
 void fifo_server_stop();
 
 // One complete request record, as the thread handles it.

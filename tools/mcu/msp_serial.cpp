@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <sys/file.h>
 #include <syslog.h>
 #include <termios.h>
 #include <unistd.h>
@@ -35,6 +36,13 @@ int msp_serial_open(const char* path)
     const int fd = open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return -errno;
+    // One daemon per line: two would each take part of every frame. The
+    // kernel drops the lock with the process, however it ends.
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno == EWOULDBLOCK ? EBUSY : errno;
+        close(fd);
+        return -error;
+    }
     termios saved;
     if (tcgetattr(fd, &saved) != 0) {
         const int error = errno;

@@ -13,7 +13,8 @@ extern std::atomic<int> dbg_serial;
 
 // Opens the port read-write, saves its settings and makes it raw 115200 8N1
 // without flow control; pending input is discarded. The descriptor is
-// non-blocking: its users wait with poll. The descriptor, or -errno.
+// non-blocking: its users wait with poll. The descriptor, or -errno; -EBUSY
+// while another process holds the line's lock.
 int msp_serial_open(const char* path);
 // Restores the saved settings and closes the port (nothing when not open).
 void msp_serial_close();

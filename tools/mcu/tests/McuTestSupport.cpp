@@ -292,9 +292,9 @@ bool Daemon::Drain(int timeoutMs)
 
 void Daemon::WatchRunDir()
 {
-    if (m_watch >= 0 && !m_runDirWatched)
-        m_runDirWatched
-            = inotify_add_watch(m_watch, QFile::encodeName(RunDir()).constData(), IN_CREATE | IN_OPEN) >= 0;
+    // Again each time: a run directory made anew is another one to watch.
+    if (m_watch >= 0)
+        inotify_add_watch(m_watch, QFile::encodeName(RunDir()).constData(), IN_CREATE | IN_OPEN);
 }
 
 bool Daemon::Ready(int timeoutMs)

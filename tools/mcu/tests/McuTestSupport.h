@@ -84,8 +84,8 @@ public:
     // `env` on top; `withoutUmask` starts it with a file-creation mask of 0.
     bool Start(const QStringList& args = QStringList(), const QMap<QByteArray, QByteArray>& env = {},
         bool withoutUmask = false);
-    // Waits until the daemon has opened its request FIFO; false when it
-    // ended or the time ran out.
+    // Waits until the daemon has opened its request FIFO (again, after it was
+    // removed); false when it ended or the time ran out.
     bool Ready(int timeoutMs = kWaitMs);
     // Waits for the end; its wait status in `*status`.
     bool Exited(int timeoutMs, int* status);
@@ -98,7 +98,6 @@ public:
 private:
     bool Drain(int timeoutMs); // false at end of file
     void WatchRunDir();
-    bool m_runDirWatched = false;
     pid_t m_pid = -1;
     int m_stderr = -1;
     int m_watch = -1;

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <csignal>
 #include <fcntl.h>
+#include <functional>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -22,10 +24,10 @@ using RobustLineTest = McuDaemonTest;
 
 // Bytes that look like a line in trouble; without "?", which would make the
 // next "@" an escaped byte.
-QByteArray RobustNoise(bool withFrameCharacters)
+QByteArray RobustNoise(bool withFrameCharacters, int length = 1390)
 {
     QByteArray noise;
-    for (int i = 0; i < 1390; ++i) {
+    for (int i = 0; i < length; ++i) {
         char c = char((i * 37 + 11) & 0xFF);
         if (c == '?' || (!withFrameCharacters && c >= 0x3D && c <= 0x40))
             c = 'x';
@@ -52,6 +54,9 @@ TEST_F(RobustLineTest, BadBytesBeforeAGoodKeyFrameGiveExactlyThatKey)
         { "start without an end", Frame(0x0101, QByteArray("\x01\x1c", 2)).left(7) + QByteArray(200, 'a') },
         { "noise without frame characters", RobustNoise(false) },
         { "noise with frame characters", RobustNoise(true) },
+        // The frame after it would not fit into the receive buffer.
+        { "noise just short of a full buffer", RobustNoise(false, 1385) },
+        { "start and noise just short of a full buffer", "@" + RobustNoise(false, 1384) },
     };
     uint8_t code = 0x30;
     for (const Case& c : cases) {
@@ -216,4 +221,62 @@ TEST_F(RobustLineTest, FullClientTableFreesTheSlotsOfEndedProcesses)
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
     }
+}
+
+TEST_F(RobustLineTest, RequestFifoRemovedOrReplacedIsMadeAgain)
+{
+    ASSERT_TRUE(StartDaemon());
+    const QByteArray fifo = QFile::encodeName(RequestFifo());
+    const QByteArray moved = QFile::encodeName(RunDir() + ".old");
+    struct Case {
+        const char* what;
+        std::function<bool()> damage;
+    };
+    const Case cases[] = {
+        { "removed", [&] { return unlink(fifo.constData()) == 0; } },
+        { "replaced by a FIFO nobody reads",
+            [&] { return unlink(fifo.constData()) == 0 && mkfifo(fifo.constData(), 0600) == 0; } },
+        { "run directory removed", [&] { return QDir(RunDir()).removeRecursively(); } },
+        { "run directory moved away",
+            [&] { return rename(QFile::encodeName(RunDir()).constData(), moved.constData()) == 0; } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.damage());
+        ASSERT_TRUE(m_daemon.Ready());
+        struct stat st;
+        ASSERT_EQ(lstat(fifo.constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+        EXPECT_EQ(RecordId(NewClient().Request(0x0500, QByteArray())), 0x0501);
+        EXPECT_TRUE(m_sim.Received().endsWith("@0500>FD2D="));
+    }
+    // The daemon still ends cleanly, and leaves the moved directory's FIFO,
+    // which is no longer its own.
+    ASSERT_EQ(kill(m_daemon.Pid(), SIGTERM), 0);
+    int status = 0;
+    ASSERT_TRUE(m_daemon.Exited(kWaitMs, &status));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_FALSE(QFileInfo::exists(RequestFifo()));
+    EXPECT_TRUE(QFileInfo(QString::fromLocal8Bit(moved) + "/mcudaemon_fifo").exists());
+}
+
+TEST_F(RobustLineTest, NewProcessWithTheDeadClientsPidIsServed)
+{
+    ASSERT_TRUE(StartDaemon());
+    const uint32_t pid = 0x5100;
+    auto dead = std::make_unique<Client>(pid);
+    ASSERT_TRUE(dead->Register());
+    const QByteArray fifo = QFile::encodeName(dead->FifoPath());
+    dead.reset(); // killed during a request: still registered, its FIFO left behind
+
+    // A new process with that pid replaces the FIFO, as the library does.
+    ASSERT_EQ(unlink(fifo.constData()), 0);
+    Client fresh(pid);
+    EXPECT_TRUE(fresh.Register());
+    EXPECT_EQ(RecordId(fresh.Request(0x0500, QByteArray())), 0x0501);
+
+    // Registering again with the same FIFO keeps the registration.
+    EXPECT_TRUE(fresh.Register());
+    EXPECT_EQ(RecordData(fresh.Ping("once")), "once");
+    EXPECT_EQ(fresh.Pending(), 0);
 }

@@ -20,14 +20,16 @@ namespace {
 
 using StartupTest = McuDaemonTest;
 
-// Starts the daemon and expects it to end with a failure.
-void StartupExpectFailure(Daemon& daemon, const QMap<QByteArray, QByteArray>& env = {})
+// Starts the daemon and expects it to end with a failure that its standard
+// error explains with `why`.
+void StartupExpectFailure(Daemon& daemon, const QByteArray& why, const QMap<QByteArray, QByteArray>& env = {})
 {
     ASSERT_TRUE(daemon.Start(QStringList(), env));
     int status = 0;
     ASSERT_TRUE(daemon.Exited(kWaitMs, &status));
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_NE(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(daemon.Stderr().contains(why)) << daemon.Stderr().toStdString();
 }
 
 } // namespace
@@ -69,7 +71,9 @@ TEST_F(StartupTest, MspDevNamesTheSerialPort)
 
 TEST_F(StartupTest, MissingSerialPortEndsStartUp)
 {
-    StartupExpectFailure(m_daemon, { { "MSP_DEV", QFile::encodeName(k4test::SysPath("/dev/ttyS9")) } });
+    const QByteArray port = QFile::encodeName(k4test::SysPath("/dev/ttyS9"));
+    StartupExpectFailure(
+        m_daemon, "cannot open the serial port " + port + ": No such file or directory", { { "MSP_DEV", port } });
     EXPECT_FALSE(QFileInfo::exists(RequestFifo()));
 }
 
@@ -77,7 +81,7 @@ TEST_F(StartupTest, MissingEventSinkEndsStartUpBeforeTheFifo)
 {
     m_events.reset();
     ASSERT_EQ(unlink(QFile::encodeName(k4test::SysPath("/dev/input/krelay1")).constData()), 0);
-    StartupExpectFailure(m_daemon);
+    StartupExpectFailure(m_daemon, "cannot open the input proxy 1: No such file or directory");
     EXPECT_FALSE(QFileInfo::exists(RequestFifo()));
 }
 
@@ -93,9 +97,23 @@ TEST_F(StartupTest, SecondDaemonRefusesAndTheFirstServesOn)
 {
     ASSERT_TRUE(StartDaemon());
     Daemon second;
-    StartupExpectFailure(second);
+    StartupExpectFailure(second, "is in use by another daemon");
     EXPECT_TRUE(QFileInfo::exists(RequestFifo()));
     EXPECT_EQ(RecordId(NewClient().Request(0x0500, QByteArray())), 0x0501);
+
+    // Nor does one with a run directory and input proxies of its own take
+    // the same line: each would read parts of the other's answers.
+    const QString other = k4test::SysPath("/other");
+    ASSERT_TRUE(QDir().mkpath(other + "/tmp") && QDir().mkpath(other + "/dev/input"));
+    for (const char* proxy : { "/dev/input/krelay0", "/dev/input/krelay1" })
+        ASSERT_EQ(mkfifo(QFile::encodeName(other + proxy).constData(), 0600), 0);
+    Daemon third;
+    StartupExpectFailure(third, "is in use by another daemon",
+        { { "K4_SYSROOT", QFile::encodeName(other) },
+            { "MSP_DEV", QFile::encodeName(k4test::SysPath("/dev/ttyS2")) } });
+    EXPECT_FALSE(QFileInfo::exists(other + "/tmp/.mcudaemon/mcudaemon_fifo"));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(RecordId(NewClient().Request(0x0500, QByteArray())), 0x0501);
 }
 
 TEST_F(StartupTest, EndedDaemonLeavesNothingThatStopsTheNextStart)
@@ -108,6 +126,7 @@ TEST_F(StartupTest, EndedDaemonLeavesNothingThatStopsTheNextStart)
     const Case cases[] = {
         { "SIGTERM", SIGTERM, true },
         { "SIGINT", SIGINT, true },
+        { "SIGHUP", SIGHUP, true },
         { "SIGKILL", SIGKILL, false },
     };
     uint32_t pid = 0x4600;
@@ -149,7 +168,7 @@ TEST_F(StartupTest, RunDirectoryThatOthersControlEndsStartUp)
     // A link, to a directory of the same user.
     ASSERT_EQ(rmdir(runDir.constData()), 0);
     ASSERT_EQ(symlink(target.constData(), runDir.constData()), 0);
-    StartupExpectFailure(m_daemon);
+    StartupExpectFailure(m_daemon, "run directory " + runDir + ": Not a directory");
     EXPECT_TRUE(QDir(QString::fromLocal8Bit(target))
                     .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
                     .isEmpty());
@@ -159,7 +178,7 @@ TEST_F(StartupTest, RunDirectoryThatOthersControlEndsStartUp)
     ASSERT_EQ(mkdir(runDir.constData(), 0700), 0);
     ASSERT_EQ(chmod(runDir.constData(), 0777), 0);
     Daemon second;
-    StartupExpectFailure(second);
+    StartupExpectFailure(second, "is not a private directory of this user");
     EXPECT_FALSE(QFileInfo::exists(RequestFifo()));
 }
 
