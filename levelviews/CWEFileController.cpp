@@ -78,6 +78,10 @@ void CWEFileController::SetCretionDateToNow()
 bool CWEFileController::Save(const QString& path)
 {
     CWEGridController* grids = FileControllerGrid();
+    // A work without a grid writes no file: the save window would name a
+    // document that was never stored.
+    if (grids && grids->GetWork() && grids->GetWork()->GetGridCount() == 0)
+        return false;
     CBWFlamiroWork* work = grids ? FileControllerBoundWork(*grids) : nullptr;
     if (!work)
         return CJXFileController::Save(path);

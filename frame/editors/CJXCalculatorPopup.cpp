@@ -214,7 +214,12 @@ void CJXCalculatorPopup::MeasureLog()
 
 bool CJXCalculatorPopup::GetNumber(double& value)
 {
-    if (ModalExec() != 0)
+    // The calculator's hint stands over the editor's while it runs; the
+    // editor behind it gets its own back, whatever ended the calculator.
+    CJXStatusBarWidget::AddMessage(CITranslator::Str(CALCULATOR_TEXT_HINT));
+    const int result = ModalExec();
+    CJXStatusBarWidget::RestoreMessage();
+    if (result != 0)
         return false;
     // A number typed without an operator is the user's result too.
     if (m_bNumberEntry && m_eOperator == OPERATOR_NONE)

@@ -56,7 +56,7 @@ void CJXFileOpenWindow::OpenFile(const QString& path)
         ShowMessage(QFileInfo(path).completeBaseName());
         return;
     }
-    CJXMessageBox::Show(this, CJXMessageBox::ICON_WARNING, CITranslator::Str(TEXT_DAMAGED),
+    CJXMessageBox::Show(this, CJXMessageBox::ICON_WARNING, CITranslator::Str(TEXT_NOT_OPENED),
         CJXMessageBox::BUTTON_OK, CJXMessageBox::BUTTON_NONE, CJXMessageBox::BUTTON_NONE, -1, false, false);
 }
 

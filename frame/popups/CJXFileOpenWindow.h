@@ -16,7 +16,7 @@ public:
         TEXT_TITLE = 1576,
         TEXT_OPEN = 1578,
         TEXT_OPEN_HINT = 1579,
-        TEXT_DAMAGED = 1577,
+        TEXT_NOT_OPENED = 9190,
         TEXT_OPENED = 2674
     };
     static constexpr long OPEN_PICTURE = 0x4002000;

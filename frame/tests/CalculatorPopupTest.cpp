@@ -424,12 +424,15 @@ TEST_F(CalculatorPopupTest, WhatTheCallerGets)
             else
                 k4test::PostKeys(&popup, { c.endKey });
         });
+        CJXStatusBarWidget::ShowMessage("editor hint");
         double value = -1;
         EXPECT_EQ(popup.GetNumber(value), c.accepted) << name;
         QApplication::processEvents();
         EXPECT_DOUBLE_EQ(value, c.accepted ? c.value : -1) << name;
         EXPECT_EQ(screen.hardKeys, c.below) << name;
         EXPECT_FALSE(popup.isVisible());
+        // The editor behind the calculator shows its own hint again.
+        EXPECT_EQ(StatusText(), "editor hint") << name;
     }
 }
 

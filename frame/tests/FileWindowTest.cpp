@@ -237,7 +237,7 @@ protected:
             { 1538, "Sort" }, { 1539, "Sort hint" }, { 1540, "Newest" }, { 1541, "Newest hint" },
             { 1542, "By name" }, { 1543, "By name hint" }, { 1544, "Back" }, { 1545, "Back hint" },
             { 1546, "New name" }, { 1547, "%1 exists" }, { 1548, "Delete %1?" }, { 1549, "Restore %1?" },
-            { 2390, "File %1 of %2, %3, %4" }, { 1576, "Open" }, { 1577, "Damaged" }, { 1578, "Open file" },
+            { 2390, "File %1 of %2, %3, %4" }, { 1576, "Open" }, { 9190, "Not opened" }, { 1578, "Open file" },
             { 1579, "Open hint" }, { 2674, "Opened %1" }, { 1568, "Save" }, { 1569, "Save as" },
             { 1570, "Overwrite %1?" }, { 1571, "Save file" }, { 1572, "Save hint" }, { 1972, "Not saved" },
             { 1973, "Saved %1" }, { 3366, "Edit" }, { 3367, "Edit hint" }, { 2127, "Store" },
@@ -622,7 +622,7 @@ TEST_F(FileWindowTest, UnreadableFileWarnsAndLeavesDocumentAndAutosave)
         script.Answer({ FILE_WIN_DEFAULT });
         Key(table, FILE_WIN_KEY_ENTER);
         ASSERT_TRUE(Seen(1)) << c.name;
-        EXPECT_EQ(script.seen, QStringList({ "Box Damaged default 0" })) << c.name;
+        EXPECT_EQ(script.seen, QStringList({ "Box Not opened default 0" })) << c.name;
         EXPECT_EQ(controller.document, "good work") << c.name;
         EXPECT_EQ(k4test::ReadFile(controller.GetAutosaveFileName()), autosave) << c.name;
         EXPECT_EQ(Names(table), before) << c.name;

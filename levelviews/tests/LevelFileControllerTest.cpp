@@ -156,6 +156,12 @@ TEST_F(LevelFileControllerTest, AnEmptyWorkSavesWithoutAFile)
     CWEFileController* files = CWEFileController::GetInstance();
     EXPECT_TRUE(files->SaveBusinessObject(UserFile("empty.7td")));
     EXPECT_FALSE(QFile::exists(UserFile("empty.7td")));
+    // The user's save of it is refused, so the save window does not report a
+    // file that does not exist; the current file stays as it was.
+    const QString current = files->m_strCurrentFile;
+    EXPECT_FALSE(files->Save(UserFile("empty.7td")));
+    EXPECT_FALSE(QFile::exists(UserFile("empty.7td")));
+    EXPECT_EQ(files->m_strCurrentFile, current);
 }
 
 TEST_F(LevelFileControllerTest, TheFileLimitHoldsForNewFilesOnly)
