@@ -14,7 +14,10 @@
 #include "levelmodel/CBWResultsParameters.h"
 
 #include <QImage>
+#include <QList>
 #include <QPixmap>
+
+#include <functional>
 
 namespace {
 
@@ -341,6 +344,34 @@ TEST_F(StraightMoveTest, EnterStoresTheMoveAsTheNewestReadingOfThePoint)
     EXPECT_EQ(move->m_pMoveInfo->m_iState, 1);
     // The autosave file was written.
     EXPECT_FALSE(QDir(m_dataDir + "/userfiles/autosave").entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(StraightMoveTest, AStoredMoveShowsThePointsNewResult)
+{
+    PutLiveSensor(1);
+    // Stored with Enter and with the menu's store command.
+    const QList<std::function<void(CSTMove&)>> stores = {
+        [this](CSTMove& screen) { Press(screen.m_pLineControl, 0x3008); },
+        [](CSTMove& screen) { screen.OnMenu(CSTMove::MENU_STORE); },
+    };
+    for (int i = 0; i < stores.size(); ++i) {
+        SCOPED_TRACE(i);
+        ReadLine(3, 1, 0.2);
+        ASSERT_NE(OpenMove(), nullptr);
+        StartMove();
+        Live(0.0, 1.0);
+        Live(0.0, 0.8);
+        stores[i](*move);
+        ASSERT_FALSE(Mover().IsMeasurementInProgress());
+        // The point now stands where it was moved to, and so do the value
+        // and the line view's point; not where it stood before the move.
+        EXPECT_NEAR(PointY(1), 0.2 - 0.1, 1e-9);
+        EXPECT_NEAR(ShownValue(), 0.2 - 0.1, 1e-9);
+        EXPECT_NEAR(move->m_pResult->m_Value.GetValue(), 0.2 - 0.1, 1e-9);
+        move->hide();
+        delete move;
+        move = nullptr;
+    }
 }
 
 TEST_F(StraightMoveTest, ACancelledMoveShowsThePointsOwnResultAgain)
