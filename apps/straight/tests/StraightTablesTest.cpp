@@ -634,6 +634,34 @@ TEST_F(StraightTablesTest, ResultsTableRowsFollowThePoints)
     EXPECT_EQ(StatusText(), Text(5246));
 }
 
+TEST_F(StraightTablesTest, ResultsTableHeaderNamesTheUnitOfEachColumn)
+{
+    // Positions are lengths, results small distances: in inch units they
+    // are shown in different units.
+    const struct {
+        const char* system;
+        const char* position;
+        const char* result;
+    } cases[] = { { "1", "mm", "mm" }, { "2", "inch", "mil" }, { "3", "inch", "thou" } };
+    MakeLineAt({ 0, 100, 200 });
+    ReadAll(0.01);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.system);
+        UseSettings({ { "JX_CURRENT_LENGTH_UNIT", c.system } });
+        CSTResultsTable screen;
+        screen.WindowCreated();
+        screen.UpdateHeader();
+        screen.m_pTableWidget->RemoveAll();
+        screen.FillTable();
+        EXPECT_EQ(screen.m_pHeaderTableWidget->item(0, 1)->text(), Text(5087) + " [" + c.position + "] ");
+        EXPECT_EQ(screen.m_pHeaderTableWidget->item(0, 2)->text(), Text(5252) + " [" + c.result + "] ");
+        // The rows are in the unit their column names.
+        EXPECT_EQ(screen.m_pTableWidget->item(1, 1)->text(),
+            Grid()->GetPointPosition(1).GetString(true) + "  ");
+        EXPECT_EQ(CJXUnit::GetEnglishUnit(Grid()->GetPointPosition(1).SelectUnit()), c.position);
+    }
+}
+
 TEST_F(StraightTablesTest, ResultsTableFillsShortAndEmptyLines)
 {
     struct Case {
