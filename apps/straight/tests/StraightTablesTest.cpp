@@ -938,6 +938,24 @@ TEST_F(StraightRangePicturesTest, TheBandsShowEachRangeInTheColourOfItsLamp)
         EXPECT_EQ(band.pixel(at.x, 80), lamp(at.range, at.negative)) << "x " << at.x;
 }
 
+TEST_F(StraightRangePicturesTest, AMovedPointKeepsTheColourOfItsRange)
+{
+    // The results table's lamps, by tolerance range + 1 (0x100 negative).
+    CSTResultsTableDelegate delegate(nullptr);
+    for (int value : { 1, 2, 3, 4, 5, 257, 258, 259, 260 })
+        EXPECT_EQ(Centre(delegate.GetStatePixmap(value, true)), Centre(delegate.GetStatePixmap(value, false)))
+            << "state " << value;
+    // The small points of the line views: plain and moved of one range.
+    const struct {
+        long plain, moved;
+    } small[] = { { 0x9000034, 0x900003D }, { 0x9000035, 0x900003E }, { 0x9000036, 0x900003F },
+        { 0x900003C, 0x9000040 }, { 0x9000037, 0x9000041 }, { 0x9000038, 0x9000042 }, { 0x9000039, 0x9000043 },
+        { 0x900003A, 0x9000044 }, { 0x900003B, 0x9000045 } };
+    for (const auto& pair : small)
+        EXPECT_EQ(Centre(CDSDisplayScheme::GetPixmap(pair.moved)), Centre(CDSDisplayScheme::GetPixmap(pair.plain)))
+            << std::hex << pair.moved;
+}
+
 } // namespace
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Straight, LevelTolerancesTableTest, StraightTolerancesTableTraits);
