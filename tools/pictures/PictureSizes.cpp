@@ -352,6 +352,12 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x9000007, 0x9000008, PictureKind::Lamp, 15, 15, SIZES_FIXED_POINT },
     { 0x900000C, 0x900000C, PictureKind::Lamp, 15, 15, SIZES_PERFECT_POINT },
     { 0x9000010, 0x9000011, PictureKind::Lamp, 15, 15, SIZES_BLUE_POINT },
+    // a moved point keeps the colour of its range: the names of blue and
+    // perfect give none
+    { 0x9000012, 0x9000012, PictureKind::Lamp, 15, 15, SIZES_BLUE_POINT },
+    { 0x9000016, 0x9000016, PictureKind::Lamp, 15, 15, SIZES_BLUE_POINT },
+    { 0x9000017, 0x9000017, PictureKind::Lamp, 15, 15, SIZES_PERFECT_POINT },
+    { 0x900001B, 0x900001B, PictureKind::Lamp, 15, 15, SIZES_BLUE_POINT },
     { 0x9000009, 0x900001B, PictureKind::Lamp, 15, 15 },
     { 0x900001C, 0x900001C, PictureKind::FramePiece, 15, 15, SIZES_DARK_ORANGE, SIZES_ALL_EDGES },
     { 0x900001D, 0x900001D, PictureKind::FramePiece, 15, 15, QColor(220, 40, 40), SIZES_ALL_EDGES },
@@ -374,6 +380,9 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x9000032, 0x9000033, PictureKind::Lamp, 9, 9, SIZES_MEASURED_POINT },
     { 0x9000037, 0x9000037, PictureKind::Lamp, 9, 9, SIZES_PERFECT_POINT },
     { 0x900003B, 0x900003C, PictureKind::Lamp, 9, 9, SIZES_BLUE_POINT },
+    { 0x9000040, 0x9000040, PictureKind::Lamp, 9, 9, SIZES_BLUE_POINT },
+    { 0x9000041, 0x9000041, PictureKind::Lamp, 9, 9, SIZES_PERFECT_POINT },
+    { 0x9000045, 0x9000045, PictureKind::Lamp, 9, 9, SIZES_BLUE_POINT },
     { 0x9000034, 0x9000045, PictureKind::Lamp, 9, 9 },
     // the measurement screen: route and option indicators no higher than
     // their 30-pixel row, the manual-entry picture in the 90-pixel left

@@ -246,7 +246,7 @@ void CSTMove::InitializeMenu(CJXMenu& menu)
 void CSTMove::OnMenu(int id)
 {
     if (m_Controller.OnSoftKey(id)) {
-        m_pLineControl->update();
+        UpdateResultValue();
     } else {
         switch (id) {
         case MENU_TABLE:

@@ -359,6 +359,9 @@ void CSTMoveController::StoreMove()
     }
     m_bMoveActive = false;
     MeasurementStop(true);
+    // The stored reading is the point's result now; the one taken at the
+    // start would show the point where it stood before the move.
+    RefreshPointResult();
     if (CWEFileController* files = CWEFileController::GetInstance())
         files->Autosave();
     MoveInfoHint(5083, kMoveHintSeconds);

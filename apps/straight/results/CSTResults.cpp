@@ -162,6 +162,12 @@ void CSTResults::UpdateResult()
         m_pResult->SetValue(value);
         m_pResult->SetName(point->GetName());
         m_pResult->repaint();
+    } else if (!point) {
+        // No point (the last one removed, an empty line): nothing of the
+        // point that was shown before.
+        m_pResult->SetValue(kResultsScreenUndefined);
+        m_pResult->SetName(QString());
+        m_pResult->repaint();
     }
     UpdateToleranceLeds();
 }

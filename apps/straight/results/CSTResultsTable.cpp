@@ -151,10 +151,13 @@ void CSTResultsTable::UpdateHeader()
     if (!m_pHeaderTableWidget || !grid)
         return;
     const QString unit = ResultsTableUnit(*grid);
+    // Positions are lengths: in inch units they are inches while the
+    // results are thousandths.
+    const QString positionUnit = CJXUnit::GetEnglishUnit(grid->GetTotalLength().SelectUnit());
     const QString result = m_eDirection == 1 ? CITranslator::Str(5252)
                                              : QCoreApplication::translate("CSTResultsTable", "Result H");
     m_pHeaderTableWidget->UpdateResultRow(0,
-        CITranslator::Str(5087) + QStringLiteral(" [") + unit + QStringLiteral("] "),
+        CITranslator::Str(5087) + QStringLiteral(" [") + positionUnit + QStringLiteral("] "),
         result + QStringLiteral(" [") + unit + QStringLiteral("] "),
         CITranslator::Str(5226) + QLatin1Char(' '));
     QFont bold = font();

@@ -14,7 +14,10 @@
 #include "levelmodel/CBWResultsParameters.h"
 
 #include <QImage>
+#include <QList>
 #include <QPixmap>
+
+#include <functional>
 
 namespace {
 
@@ -64,11 +67,8 @@ protected:
     void TearDown() override
     {
         CJXHintWidget::HideMessage();
-        if (move) {
-            move->hide();
-            delete move;
-            move = nullptr;
-        }
+        if (move)
+            CloseMove();
         StraightMeasurementTest::TearDown();
     }
 
@@ -149,6 +149,22 @@ protected:
         Press(move->m_pLineControl, 0x3008);
         ASSERT_TRUE(Mover().IsMeasurementInProgress());
         ASSERT_TRUE(Mover().m_bMoveActive);
+    }
+    // A line of three points read with 0.2, the move screen on point 1 and
+    // a move running that has taken it 0.1 down.
+    void MovePointOneDown()
+    {
+        ReadLine(3, 1, 0.2);
+        ASSERT_NE(OpenMove(), nullptr);
+        StartMove();
+        Live(0.0, 1.0);
+        Live(0.0, 0.8);
+    }
+    void CloseMove()
+    {
+        move->hide();
+        delete move;
+        move = nullptr;
     }
     double ShownValue() const { return move->m_pLineControl->m_dCurrentValue; }
     double PointY(int i) const
@@ -343,16 +359,34 @@ TEST_F(StraightMoveTest, EnterStoresTheMoveAsTheNewestReadingOfThePoint)
     EXPECT_FALSE(QDir(m_dataDir + "/userfiles/autosave").entryList(QDir::Files).isEmpty());
 }
 
+TEST_F(StraightMoveTest, AStoredMoveShowsThePointsNewResult)
+{
+    PutLiveSensor(1);
+    // Stored with Enter and with the menu's store command.
+    const QList<std::function<void(CSTMove&)>> stores = {
+        [this](CSTMove& screen) { Press(screen.m_pLineControl, 0x3008); },
+        [](CSTMove& screen) { screen.OnMenu(CSTMove::MENU_STORE); },
+    };
+    for (int i = 0; i < stores.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NO_FATAL_FAILURE(MovePointOneDown());
+        stores[i](*move);
+        ASSERT_FALSE(Mover().IsMeasurementInProgress());
+        // The point now stands where it was moved to, and so do the value
+        // and the line view's point; not where it stood before the move.
+        EXPECT_NEAR(PointY(1), 0.2 - 0.1, 1e-9);
+        EXPECT_NEAR(ShownValue(), 0.2 - 0.1, 1e-9);
+        EXPECT_NEAR(move->m_pResult->m_Value.GetValue(), 0.2 - 0.1, 1e-9);
+        CloseMove();
+    }
+}
+
 TEST_F(StraightMoveTest, ACancelledMoveShowsThePointsOwnResultAgain)
 {
     PutLiveSensor(1);
     for (const int key : { 0x3009, 0x300E }) {
         SCOPED_TRACE(key);
-        ReadLine(3, 1, 0.2);
-        ASSERT_NE(OpenMove(), nullptr);
-        StartMove();
-        Live(0.0, 1.0);
-        Live(0.0, 0.8);
+        ASSERT_NO_FATAL_FAILURE(MovePointOneDown());
         EXPECT_NEAR(ShownValue(), 0.2 - 0.1, 1e-9);
         StraightMeasureBoxes boxes(CJXMessageBox::BUTTON_YES);
         EXPECT_TRUE(move->OnHardKey(key));
@@ -363,9 +397,7 @@ TEST_F(StraightMoveTest, ACancelledMoveShowsThePointsOwnResultAgain)
         EXPECT_NEAR(PointY(1), 0.2, 1e-9);
         EXPECT_NEAR(ShownValue(), 0.2, 1e-9);
         EXPECT_NEAR(move->m_pResult->m_Value.GetValue(), 0.2, 1e-9);
-        move->hide();
-        delete move;
-        move = nullptr;
+        CloseMove();
     }
 }
 

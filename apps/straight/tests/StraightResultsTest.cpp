@@ -454,6 +454,26 @@ TEST_F(StraightResultsTest, VeskGyrSwitchesToHorizontalAndOpeningShowsVertical)
     screen->grab().save(k4test::Sysroot() + "/results-screen.png");
 }
 
+TEST_F(StraightResultsTest, WithoutPointsTheValueNamesNoPoint)
+{
+    auto* manager = new ResultsTestManager;
+    CJXWindowManager::s_pWindowManagerInstance = manager;
+    MakeLineAt({ 0, 100, 200 });
+    ReadAll(0.01);
+    CWEViewSingleLine::GetInstance()->SetFocusedPosition(QPair<int, int>(2, 0));
+    CSTResults* screen = OpenResults(manager);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->m_pResult->m_strName, Grid()->GetPoint(2, 0)->GetName());
+    EXPECT_TRUE(screen->m_pResult->m_Value.IsDefined());
+    // Every point removed: neither the name nor the result of the point
+    // shown before stays.
+    while (Grid()->GetPointCount() > 0)
+        ASSERT_TRUE(Grid()->RemovePoint(0));
+    screen->UpdateResult();
+    EXPECT_EQ(screen->m_pResult->m_strName, QString());
+    EXPECT_FALSE(screen->m_pResult->m_Value.IsDefined());
+}
+
 TEST_F(StraightResultsTest, ZoomMenuNeedsTwoPoints)
 {
     auto* manager = new ResultsTestManager;

@@ -634,6 +634,34 @@ TEST_F(StraightTablesTest, ResultsTableRowsFollowThePoints)
     EXPECT_EQ(StatusText(), Text(5246));
 }
 
+TEST_F(StraightTablesTest, ResultsTableHeaderNamesTheUnitOfEachColumn)
+{
+    // Positions are lengths, results small distances: in inch units they
+    // are shown in different units.
+    const struct {
+        const char* system;
+        const char* position;
+        const char* result;
+    } cases[] = { { "1", "mm", "mm" }, { "2", "inch", "mil" }, { "3", "inch", "thou" } };
+    MakeLineAt({ 0, 100, 200 });
+    ReadAll(0.01);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.system);
+        UseSettings({ { "JX_CURRENT_LENGTH_UNIT", c.system } });
+        CSTResultsTable screen;
+        screen.WindowCreated();
+        screen.UpdateHeader();
+        screen.m_pTableWidget->RemoveAll();
+        screen.FillTable();
+        EXPECT_EQ(screen.m_pHeaderTableWidget->item(0, 1)->text(), Text(5087) + " [" + c.position + "] ");
+        EXPECT_EQ(screen.m_pHeaderTableWidget->item(0, 2)->text(), Text(5252) + " [" + c.result + "] ");
+        // The rows are in the unit their column names.
+        EXPECT_EQ(screen.m_pTableWidget->item(1, 1)->text(),
+            Grid()->GetPointPosition(1).GetString(true) + "  ");
+        EXPECT_EQ(CJXUnit::GetEnglishUnit(Grid()->GetPointPosition(1).SelectUnit()), c.position);
+    }
+}
+
 TEST_F(StraightTablesTest, ResultsTableFillsShortAndEmptyLines)
 {
     struct Case {
@@ -908,6 +936,24 @@ TEST_F(StraightRangePicturesTest, TheBandsShowEachRangeInTheColourOfItsLamp)
         { 174, 4, false }, { 196, 3, false }, { 218, 2, false }, { 258, 1, false }, { 292, 0, false } };
     for (const auto& at : between)
         EXPECT_EQ(band.pixel(at.x, 80), lamp(at.range, at.negative)) << "x " << at.x;
+}
+
+TEST_F(StraightRangePicturesTest, AMovedPointKeepsTheColourOfItsRange)
+{
+    // The results table's lamps, by tolerance range + 1 (0x100 negative).
+    CSTResultsTableDelegate delegate(nullptr);
+    for (int value : { 1, 2, 3, 4, 5, 257, 258, 259, 260 })
+        EXPECT_EQ(Centre(delegate.GetStatePixmap(value, true)), Centre(delegate.GetStatePixmap(value, false)))
+            << "state " << value;
+    // The small points of the line views: plain and moved of one range.
+    const struct {
+        long plain, moved;
+    } small[] = { { 0x9000034, 0x900003D }, { 0x9000035, 0x900003E }, { 0x9000036, 0x900003F },
+        { 0x900003C, 0x9000040 }, { 0x9000037, 0x9000041 }, { 0x9000038, 0x9000042 }, { 0x9000039, 0x9000043 },
+        { 0x900003A, 0x9000044 }, { 0x900003B, 0x9000045 } };
+    for (const auto& pair : small)
+        EXPECT_EQ(Centre(CDSDisplayScheme::GetPixmap(pair.moved)), Centre(CDSDisplayScheme::GetPixmap(pair.plain)))
+            << std::hex << pair.moved;
 }
 
 } // namespace
