@@ -290,12 +290,14 @@ TEST_F(ReportScreenTest, APdfThatCannotBeWrittenIsNotReportedAsFinished)
         return directory + "/" + ScreenStickName("Pump 3 a ", m_pService->GetPrintingTime());
     };
     ReportScreenAnswerer answerer;
+    answerer.answers = { 0 };
     hints.texts.clear();
     Choose(screen, CSHReport::ROW_FULL);
     EXPECT_FALSE(screen->IsBusy());
+    // Told at once, not left with the writing hint.
+    EXPECT_EQ(answerer.texts, QStringList({ Text(9200) }));
     k4test::WaitFor([] { return false; }, 2300);
     EXPECT_FALSE(hints.texts.contains(Text(2511))) << hints.texts.join("; ").toStdString();
-    EXPECT_TRUE(answerer.texts.isEmpty());
     EXPECT_TRUE(QFileInfo(mounts.blockFileName(mounts.stickDirectory)).isDir());
 }
 
