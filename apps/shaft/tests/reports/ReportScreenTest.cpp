@@ -496,12 +496,16 @@ TEST_F(ReportScreenTest, OnEditionOneUsbPowerIsSwitchedOnForPrintingAndStaysOn)
         const bool switchedOff = (RegisterAt(REG_GPIO_BASE + 0x2C) & digitalOutput) != 0;
         if (!switchedOn || switchedOff)
             failures |= 2;
-        // Paper: the hint to switch the printer on.
+        // Paper: the hint to switch the printer on; the printer is unknown
+        // here, which the user is told.
         m_pService->m_bPdfOutput = false;
         hints.texts.clear();
+        ReportScreenAnswerer answerer;
+        answerer.answers = { 0 };
         Choose(screen, CSHReport::ROW_TEXT);
         WaitUntilIdle(screen);
-        if (!hints.texts.contains(Text(3137)) || hints.texts.contains(Text(3136)))
+        if (!hints.texts.contains(Text(3137)) || hints.texts.contains(Text(3136))
+            || answerer.texts != QStringList { Text(9200) })
             failures |= 4;
         if ((RegisterAt(REG_GPIO_BASE + 0x2C) & digitalOutput) != 0)
             failures |= 8;
