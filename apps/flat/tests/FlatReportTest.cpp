@@ -292,7 +292,7 @@ TEST_F(FlatReportTest, WithoutASurfaceTheSectionsPrintTheirLabels)
     EXPECT_EQ(Lines(text, "T5351"), QStringList({ "T5351" }));
 }
 
-TEST_F(FlatReportTest, SurfacePictureIsAThirdOfItsWidthAndMovesWholeToTheNextPage)
+TEST_F(FlatReportTest, SurfacePictureIsAThirdOfItsWidthAndMovesWholeToTheNextPageUnderItsTitle)
 {
     MeasuredSurface(5, 3);
     CRReport report(nullptr, 15, 15);
@@ -322,8 +322,12 @@ TEST_F(FlatReportTest, SurfacePictureIsAThirdOfItsWidthAndMovesWholeToTheNextPag
     ASSERT_FALSE(box.isEmpty());
     EXPECT_LT(box.height(), 900 / 3);
     EXPECT_GT(box.width(), box.height());
-    // The title bar is repeated above the moved picture.
-    EXPECT_EQ(AllText().count("T5057"), 2);
+    // The title bar goes along with the picture instead of staying behind
+    // empty.
+    EXPECT_EQ(AllText().count("T5057"), 1);
+    const QString last = RunTool("pdftotext",
+        { "-layout", "-f", QString::number(pages), "-l", QString::number(pages), PdfPath(), "-" });
+    EXPECT_TRUE(last.contains("T5057")) << AllText().toStdString();
 }
 
 } // namespace
