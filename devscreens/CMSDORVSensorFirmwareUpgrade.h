@@ -36,7 +36,6 @@ class CMSDORVSensorFirmwareUpgrade : public Ui_CMSDORVSensorFirmwareUpgrade { };
 class CMSDORVSensorFirmwareUpgrade : public CMSFirmwareWizard, public Ui::CMSDORVSensorFirmwareUpgrade {
     Q_OBJECT
 public:
-    enum : int { WINDOW_ID = 40003 };
     enum EStep : int {
         STEP_INTRODUCTION = 0,
         STEP_PREPARATION = 1,

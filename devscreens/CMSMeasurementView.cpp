@@ -11,6 +11,7 @@
 #include "devcore/framework/CMDSensorModel.h"
 #include "devscreens/CMSMeasurementController.h"
 #include "devscreens/CMSSensorUpgradeController.h"
+#include "devscreens/CMSWindowManager.h"
 #include "frame/app/CJXApplication.h"
 #include "frame/app/CJXDORVCalibrationGuardian.h"
 #include "frame/app/CJXHintWidget.h"
@@ -46,7 +47,6 @@ using namespace JXCommonValues;
 namespace {
 
 const double MSV_UNDEFINED = -999.666;
-const int MSV_UPGRADE_WINDOW = 40002;
 // Hint time-outs in seconds.
 const int MSV_SHORT_HINT = 5;
 const int MSV_HINT = 10;
@@ -307,7 +307,7 @@ void CMSMeasurementView::UpdateDeviceStatus(CMDCommon::EDeviceStatus status)
                 MsvActiveWindow(), CITranslator::Str(2638), CJXMessageBox::BUTTON_YES, -1);
             s_bActiveMessageBox = false;
             if (answer == CJXMessageBox::BUTTON_YES)
-                CJXWindowManager::SwitchTo(MSV_UPGRADE_WINDOW, QVariant());
+                CJXWindowManager::SwitchTo(CMSWindowManager::WINDOW_SENSOR_FIRMWARE_UPGRADE, QVariant());
         }
         break;
     case CMDCommon::DEVICE_STATUS_DEVICE_BOOTING:

@@ -5,6 +5,7 @@
 #include "devcore/framework/CMDDeviceInterface.h"
 #include "devcore/framework/CMDSensorModel.h"
 #include "devscreens/CMSSensorUpgradeController.h"
+#include "devscreens/CMSWindowManager.h"
 #include "frame/app/CJXHintWidget.h"
 #include "frame/app/CJXSensorApplication.h"
 #include "frame/app/CJXWindowManager.h"
@@ -368,7 +369,7 @@ bool CMSSensorCheck::OnHardKey(int key)
             QWidget* parent = QApplication::activeWindow() ? QApplication::activeWindow() : this;
             if (CJXMessageBox::YesNo(parent, CITranslator::Str(2638), CJXMessageBox::BUTTON_YES, -1)
                 == CJXMessageBox::BUTTON_YES)
-                CJXWindowManager::SwitchTo(UPGRADE_WINDOW_ID, QVariant());
+                CJXWindowManager::SwitchTo(CMSWindowManager::WINDOW_FIRMWARE_UPGRADE, QVariant());
         }
         return true;
     case WIDGET_KEY_BACK:
@@ -400,7 +401,7 @@ void CMSSensorCheck::OnMenuOption(int id)
         break;
     }
     case MENU_FIRMWARE_UPGRADE:
-        SwitchTo(UPGRADE_WINDOW_ID, QVariant());
+        SwitchTo(CMSWindowManager::WINDOW_FIRMWARE_UPGRADE, QVariant());
         break;
     default:
         CJXWindow::OnMenuOption(id);

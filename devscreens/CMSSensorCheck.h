@@ -42,7 +42,6 @@ class CMSSensorCheck : public Ui_CMSSensorCheck { };
 class CMSSensorCheck : public CJXWindow, public CMSMeasurementView, public Ui::CMSSensorCheck {
     Q_OBJECT
 public:
-    enum : int { WINDOW_ID = 40005, UPGRADE_WINDOW_ID = 40004 };
     enum : int { MENU_SENSOR = 1, MENU_FIRMWARE_UPGRADE = 2 };
     static constexpr long BACKGROUND_PICTURE = 0x4008000;
     static constexpr long PICTURE_NO_RESULT = 0x4008001;

@@ -40,7 +40,6 @@ class CMSSensorFirmwareUpgrade : public Ui_CMSSensorFirmwareUpgrade { };
 class CMSSensorFirmwareUpgrade : public CMSFirmwareWizard, public Ui::CMSSensorFirmwareUpgrade {
     Q_OBJECT
 public:
-    enum : int { WINDOW_ID = 40002 };
     enum EStep : int {
         STEP_INTRODUCTION = 0,
         STEP_CONNECT = 1,

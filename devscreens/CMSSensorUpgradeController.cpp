@@ -16,6 +16,7 @@
 #include "devcore/vesk/CMDUpdateStatus.h"
 #include "devproto/CMDCommon.h"
 #include "devproto/CMDStatusSet.h"
+#include "devscreens/CMSWindowManager.h"
 #include "frame/app/CJXApplication.h"
 #include "frame/app/CJXSensorApplication.h"
 #include "frame/app/CJXWindowManager.h"
@@ -43,8 +44,6 @@ namespace {
 
 const CJXPort::EPort USC_PORT = CJXPort::PORT_RS232_1;
 const int USC_EX_EDITION = 1;
-const int USC_BRIXEL_WINDOW = 40002;
-const int USC_DORV_WINDOW = 40003;
 // A sensor that never stops talking must not hold a flush for ever: at
 // 9,600 Bd this is about a minute of bytes.
 const int USC_MAX_FLUSH_BYTES = 64 * 1024;
@@ -616,7 +615,7 @@ void CMSSensorUpgradeController::slotCheckSensorFirmware()
     if (type == CMDCommon::DEVICE_TYPE_VESKGYR) {
         if (device->GetValue(version, 0, MD_VALUE_VERSION, 1, 0) == 0
             && CheckDORVSensorFirmwareVersionFromFile(version))
-            Offer(USC_DORV_WINDOW);
+            Offer(CMSWindowManager::WINDOW_DORV_SENSOR_FIRMWARE_UPGRADE);
         return;
     }
     if (type != CMDCommon::DEVICE_TYPE_BRIXEL)
@@ -638,7 +637,7 @@ void CMSSensorUpgradeController::slotCheckSensorFirmware()
     // Major and minor together, as the wizard gates the download.
     if (sensorMinor == -1 || sensorMajor * 100 + sensorMinor >= fileMajor * 100 + fileMinor)
         return;
-    Offer(USC_BRIXEL_WINDOW);
+    Offer(CMSWindowManager::WINDOW_SENSOR_FIRMWARE_UPGRADE);
 }
 
 void CMSSensorUpgradeController::Offer(int windowId)

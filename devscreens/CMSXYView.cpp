@@ -6,6 +6,7 @@
 #include "common/CJXUnit.h"
 #include "devcore/framework/CMDDeviceInterface.h"
 #include "devcore/framework/CMDSensorController.h"
+#include "devscreens/CMSWindowManager.h"
 #include "devscreens/CMSXYViewControl.h"
 #include "frame/app/CJXSensorApplication.h"
 #include "frame/popups/CJXMenu.h"
@@ -63,8 +64,9 @@ void Ui_CMSXYView::retranslateUi(QWidget* CMSXYView)
 }
 
 CMSXYView::CMSXYView(QWidget* parent, Qt::WindowFlags flags)
-    : CMSXYViewBase(
-        parent, flags, { BACKGROUND_PICTURE, GYRENTA_WINDOW_ID, MENU_AVERAGING, MENU_SENSOR, MENU_ABSOLUTE_MODE })
+    : CMSXYViewBase(parent, flags,
+        { BACKGROUND_PICTURE, CMSWindowManager::WINDOW_XY_VIEW_GYRENTA, MENU_AVERAGING, MENU_SENSOR,
+            MENU_ABSOLUTE_MODE })
     , m_dBeginPositionX(XYV_UNDEFINED)
     , m_dBeginPositionY(XYV_UNDEFINED)
 {
@@ -200,10 +202,10 @@ void CMSXYView::OnMenu(int id)
         ShowLaserAdjustment();
         break;
     case MENU_FIRMWARE_UPGRADE:
-        SwitchTo(UPGRADE_WINDOW_ID, QVariant());
+        SwitchTo(CMSWindowManager::WINDOW_FIRMWARE_UPGRADE, QVariant());
         break;
     case MENU_SENSOR_CHECK:
-        SwitchTo(CHECK_WINDOW_ID, QVariant());
+        SwitchTo(CMSWindowManager::WINDOW_SENSOR_CHECK, QVariant());
         break;
     default:
         CJXWindow::OnMenu(id);

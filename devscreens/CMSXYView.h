@@ -35,7 +35,6 @@ class CMSXYView : public Ui_CMSXYView { };
 class CMSXYView : public CMSXYViewBase, public Ui::CMSXYView {
     Q_OBJECT
 public:
-    enum : int { WINDOW_ID = 40000, GYRENTA_WINDOW_ID = 40001, UPGRADE_WINDOW_ID = 40004, CHECK_WINDOW_ID = 40005 };
     enum : int {
         MENU_LASER_ADJUSTMENT = 1,
         MENU_AVERAGING = 2,

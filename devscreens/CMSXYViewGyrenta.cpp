@@ -3,10 +3,11 @@
 #include "basemodel/CBBaseValue.h"
 #include "basemodel/CBValue.h"
 #include "common/CJXMeasurementController.h"
-#include "devscreens/CMSMeasurementController.h"
 #include "common/CJXUnit.h"
 #include "devcore/framework/CMDDeviceInterface.h"
 #include "devcore/framework/CMDSensorController.h"
+#include "devscreens/CMSMeasurementController.h"
+#include "devscreens/CMSWindowManager.h"
 #include "frame/app/CJXHintWidget.h"
 #include "frame/app/CJXSensorApplication.h"
 #include "frame/popups/CJXMenu.h"
@@ -63,8 +64,9 @@ QLabel* XygLabel(QWidget* parent, const QRect& geometry, bool right)
 } // namespace
 
 CMSXYViewGyrenta::CMSXYViewGyrenta(QWidget* parent, Qt::WindowFlags flags)
-    : CMSXYViewBase(
-        parent, flags, { BACKGROUND_PICTURE, BRIXEL_WINDOW_ID, MENU_AVERAGING, MENU_SENSOR, MENU_ABSOLUTE_MODE })
+    : CMSXYViewBase(parent, flags,
+        { BACKGROUND_PICTURE, CMSWindowManager::WINDOW_XY_VIEW, MENU_AVERAGING, MENU_SENSOR,
+            MENU_ABSOLUTE_MODE })
     , m_bGeometricalApplication(false)
     , m_dBeginPositionX1(XYG_UNDEFINED)
     , m_dBeginPositionY1(XYG_UNDEFINED)

@@ -22,7 +22,6 @@ class QWidget;
 class CMSXYViewGyrenta : public CMSXYViewBase {
     Q_OBJECT
 public:
-    enum : int { WINDOW_ID = 40001, BRIXEL_WINDOW_ID = 40000 };
     enum : int { MENU_AVERAGING = 0, MENU_SENSOR = 1, MENU_ABSOLUTE_MODE = 2 };
     static constexpr long BACKGROUND_PICTURE = 0x800d001;
     // Automatic sensor events while the menu is up.

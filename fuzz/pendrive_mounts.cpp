@@ -20,6 +20,8 @@ const char kMountsFile[] = "proc/mounts";
 const char kMarkerFile[] = "tmp/FIRMWAREUPGRADENEEDED";
 // A mount directory an earlier run left.
 const char kAdoptedDirectory[] = "/tmp/pendriveA1b2C3";
+// The same folder's sister with a blank and a backslash in its name.
+const char kEscapedDirectory[] = "/tmp/pendriveA1b2C3 x\\y";
 
 class PendriveFuzzMounts : public CJXMountSystem {
 public:
@@ -56,10 +58,47 @@ void PendriveFuzzSetUp()
         return;
     CJXMountSystem::SetInstance(&mounts);
     QDir().mkpath(k4fuzz::Sysroot() + kAdoptedDirectory);
+    QDir().mkpath(k4fuzz::Sysroot() + kEscapedDirectory);
     done = true;
 }
 
 QByteArray PendriveFuzzInput(char choice, const QByteArray& text) { return QByteArray(1, choice) + text; }
+
+// Whether a field of the mount table names the folder: each byte of the name
+// as it is or as a backslash and three octal digits.
+bool PendriveFuzzFieldNames(const QByteArray& field, const QByteArray& name)
+{
+    int at = 0;
+    for (const char byte : name) {
+        if (at < field.size() && field[at] != '\\' && field[at] == byte) {
+            ++at;
+            continue;
+        }
+        if (at + 3 >= field.size() || field[at] != '\\')
+            return false;
+        int value = 0;
+        for (int k = 1; k <= 3; ++k) {
+            if (field[at + k] < '0' || field[at + k] > '7')
+                return false;
+            value = value * 8 + (field[at + k] - '0');
+        }
+        if (value != int(quint8(byte)))
+            return false;
+        at += 4;
+    }
+    return at == field.size();
+}
+
+// Whether a line of the stick names the folder as its whole second field.
+bool PendriveFuzzStickLineNames(const QByteArray& text, const QByteArray& name)
+{
+    for (const QByteArray& line : text.split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() >= 3 && fields[0] == "/dev/sda1" && PendriveFuzzFieldNames(fields[1], name))
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -72,6 +111,11 @@ void K4FuzzSeeds(k4fuzz::Seeds& seeds)
                 + kAdoptedDirectory + " vfat rw,sync,relatime,fmask=0022,dmask=0022 0 0\n"));
     seeds.Add("mounts-read-only",
         PendriveFuzzInput(2, QByteArray("/dev/sda1 ") + kAdoptedDirectory + " vfat ro,sync 0 0\n"));
+    // A folder with a blank and a backslash in its name, escaped as the kernel
+    // writes them.
+    seeds.Add("mounts-escaped",
+        PendriveFuzzInput(
+            6, QByteArray("/dev/sda1 ") + kAdoptedDirectory + "\\040x\\134y vfat rw,sync 0 0\n"));
     seeds.Add("mounts-other", PendriveFuzzInput(4, "/dev/sda10 /media/x vfat rw 0 0\n/dev/sdb1 /tmp vfat rw 0 0\n"));
     // The marker: two lines, each a number.
     seeds.Add("marker", PendriveFuzzInput(1, "12\n345\n"));
@@ -98,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (inside.startsWith(k4fuzz::Sysroot() + "/"))
                 inside = inside.mid(k4fuzz::Sysroot().size());
             const QByteArray text(reinterpret_cast<const char*>(data) + 1, int(size - 1));
-            K4_FUZZ_CHECK(text.contains("/dev/sda1 " + QFile::encodeName(inside) + ' '));
+            K4_FUZZ_CHECK(PendriveFuzzStickLineNames(text, QFile::encodeName(inside)));
             K4_FUZZ_CHECK(stick.GetEmptySpaceSize() == 1);
         }
         K4_FUZZ_CHECK(stick.events.isEmpty());

@@ -16,8 +16,7 @@ const char* const CWEFileController::FILE_EXTENSION = "7td";
 
 namespace {
 
-// The program's grid-dimensions screen and its new-job wizard.
-const int kFileControllerGridScreen = 30000;
+// The program's new-job wizard, which the levelling programs number 0.
 const int kFileControllerNewJobScreen = 0;
 
 // The grid controller when the program has one.
@@ -99,7 +98,7 @@ bool CWEFileController::LoadBusinessObject(const QString& path)
     RenewViewController();
     grids->ShowToleranceAxis(CBWTolerance::AXIS_SECOND);
     SetJustInitialised(true);
-    CJXWindowManager::SwitchTo(kFileControllerGridScreen, QVariant());
+    CJXWindowManager::SwitchTo(CJXWindowManager::WINDOW_DIMENSIONS, QVariant());
     return true;
 }
 

@@ -231,34 +231,34 @@ void CJXWindow::OnMenu(int id)
 {
     switch (id) {
     case MENU_FIRST_SCREEN:
-        SwitchTo(30000, QVariant());
+        SwitchTo(CJXWindowManager::WINDOW_DIMENSIONS, QVariant());
         break;
     case MENU_SECOND_SCREEN:
-        SwitchTo(30001, QVariant());
+        SwitchTo(CJXWindowManager::WINDOW_MEASUREMENT, QVariant());
         break;
     case MENU_THIRD_SCREEN:
-        SwitchTo(30002, QVariant());
+        SwitchTo(CJXWindowManager::WINDOW_RESULTS, QVariant());
         break;
     case MENU_FOURTH_SCREEN:
-        SwitchTo(30003, QVariant());
+        SwitchTo(CJXWindowManager::WINDOW_SOFT_FOOT, QVariant());
         break;
     case MENU_EXIT:
         ExitApplication();
         break;
     case MENU_SAVE_FILE:
-        SwitchTo(30007, QVariant());
+        SwitchTo(CJXWindowManager::WINDOW_FILE_SAVE, QVariant());
         break;
     case MENU_OPEN_FILE:
         OpenFile();
         break;
     case MENU_REPORT:
-        SwitchTo(30005, QVariant());
+        SwitchTo(CJXWindowManager::WINDOW_REPORT, QVariant());
         break;
     case MENU_CONFIGURATION:
-        SwitchTo(30008, QVariant());
+        SwitchTo(CJXWindowManager::WINDOW_MAIN_CONFIGURATION, QVariant());
         break;
     case MENU_APPLICATION_MANAGER:
-        SwitchTo(30014, QVariant());
+        SwitchTo(CJXWindowManager::WINDOW_APPLICATION_MANAGER, QVariant());
         break;
     case MENU_NEW_FILE:
         NewFile();
@@ -278,7 +278,7 @@ void CJXWindow::OnMenu(int id)
         break;
     }
     case MENU_FILE_INFO:
-        SwitchTo(30018, QVariant());
+        SwitchTo(CJXWindowManager::WINDOW_FILE_INFO, QVariant());
         break;
     default:
         if (id >= 0)
@@ -336,7 +336,7 @@ bool CJXWindow::AskAboutFileSaving(const QString& text)
         answer = box.Execute();
     }
     if (answer == 0) {
-        ModalSwitchTo(30007, QVariant());
+        ModalSwitchTo(CJXWindowManager::WINDOW_FILE_SAVE, QVariant());
         return true;
     }
     return answer == 1;
@@ -396,7 +396,7 @@ void CJXWindow::ResumeFile()
 
 void CJXWindow::slotSwitchToFileOpen()
 {
-    SwitchTo(30006, QVariant());
+    SwitchTo(CJXWindowManager::WINDOW_FILE_OPEN, QVariant());
 }
 
 void CJXWindow::OnSleepMode() { }
@@ -557,13 +557,13 @@ bool CJXWindow::OnHardKey(int key)
 {
     switch (key) {
     case WIDGET_KEY_FIRST_SCREEN:
-        SwitchTo(30000, QVariant());
+        SwitchTo(CJXWindowManager::WINDOW_DIMENSIONS, QVariant());
         return true;
     case WIDGET_KEY_SECOND_SCREEN:
-        SwitchTo(30001, QVariant());
+        SwitchTo(CJXWindowManager::WINDOW_MEASUREMENT, QVariant());
         return true;
     case WIDGET_KEY_THIRD_SCREEN:
-        SwitchTo(30002, QVariant());
+        SwitchTo(CJXWindowManager::WINDOW_RESULTS, QVariant());
         return true;
     case WIDGET_KEY_MENU:
         ShowMenu(false);

@@ -15,8 +15,14 @@ class QEventLoop;
 // process, reached through the class-wide entry points.
 class CJXWindowManager {
 public:
-    // Framework window ids.
+    // Window ids: the programs' own main screens that the window keys and
+    // menu switch to, then the framework's windows.
     enum : int {
+        WINDOW_DIMENSIONS = 30000,
+        WINDOW_MEASUREMENT = 30001,
+        WINDOW_RESULTS = 30002,
+        WINDOW_SOFT_FOOT = 30003,
+        WINDOW_REPORT = 30005,
         WINDOW_FILE_OPEN = 30006,
         WINDOW_FILE_SAVE = 30007,
         WINDOW_MAIN_CONFIGURATION = 30008,
@@ -28,7 +34,6 @@ public:
         WINDOW_APPLICATION_SETTINGS = 30016,
         WINDOW_DETAILED_SETTINGS = 30017,
         WINDOW_FILE_INFO = 30018,
-        WINDOW_RESULTS = 30002
     };
 
     CJXWindowManager();

@@ -39,6 +39,33 @@ QByteArray PendriveReadLine(QFile& file)
     return line;
 }
 
+// A field of "/proc/mounts" as the kernel meant it: it writes a blank, tab,
+// line break or backslash in a name as a backslash and three octal digits.
+// False for a backslash without them, which the kernel never writes.
+bool PendriveUnescapeField(const QByteArray& field, QByteArray& decoded)
+{
+    decoded.clear();
+    decoded.reserve(field.size());
+    for (int i = 0; i < field.size(); ++i) {
+        if (field[i] != '\\') {
+            decoded += field[i];
+            continue;
+        }
+        int value = 0;
+        for (int k = 1; k <= 3; ++k) {
+            const char digit = i + k < field.size() ? field[i + k] : '\0';
+            if (digit < '0' || digit > '7')
+                return false;
+            value = value * 8 + (digit - '0');
+        }
+        if (value > 0xFF)
+            return false;
+        decoded += char(value);
+        i += 3;
+    }
+    return true;
+}
+
 // A line of the marker file as a number; 0 for anything else.
 int PendriveMarkerNumber(QFile& file)
 {
@@ -85,8 +112,10 @@ void CJXHardwarePendrive::Init()
             continue;
         found = true;
         // A line cut at the limit inside its directory has no options after
-        // it: the directory is not known then.
-        directory = fields.size() >= 4 ? fields.value(1) : QByteArray();
+        // it, and a broken escape hides the name: the directory is not known
+        // then.
+        if (fields.size() < 4 || !PendriveUnescapeField(fields.value(1), directory))
+            directory.clear();
         options = fields.value(3);
     }
     if (!found)

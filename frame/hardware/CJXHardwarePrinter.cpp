@@ -356,6 +356,15 @@ void CJXHardwarePrinter::CancelAllJobs()
     cupsFreeJobs(count, jobs);
 }
 
+QString CJXHardwarePrinter::GetDefaultPrinterIfAny()
+{
+    bool found = false;
+    const QString name = GetDefaultPrinter(found);
+    if (!found || name.isEmpty() || name == GetNoDefaultPrinterName())
+        return QString();
+    return name;
+}
+
 int CJXHardwarePrinter::GetPrinterJobs()
 {
     bool found = false;

@@ -61,6 +61,9 @@ public:
     // be read.
     QString GetDefaultPrinter(bool& found);
     QString GetNoDefaultPrinterName() const { return m_strNoDefaultName; }
+    // The default printer as a print run needs it: empty when none is set up
+    // (not found, no name, or the no-default name).
+    QString GetDefaultPrinterIfAny();
 
     // Prepares a print run: 1 ready, 2 the stick cannot be mounted, 3 too
     // little space on it, 4 it is read-only, 99 no printer, stick or file

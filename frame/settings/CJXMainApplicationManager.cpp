@@ -394,7 +394,7 @@ void CJXMainApplicationManager::slotGoApplicationFirstScreen()
     CJXWindowManager::ClearWindowStackCache();
     if (CJXApplication* app = CJXApplication::GetApp())
         app->Disconnect(this, APP_MANAGER_SIGNAL_MASK);
-    SwitchTo(30000, QVariant());
+    SwitchTo(CJXWindowManager::WINDOW_DIMENSIONS, QVariant());
 }
 
 void CJXMainApplicationManager::slotUpdateArrows()

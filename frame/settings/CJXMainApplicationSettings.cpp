@@ -7,6 +7,7 @@
 #include "common/CJXUnit.h"
 #include "frame/app/CJXApplication.h"
 #include "frame/app/CJXSensorApplication.h"
+#include "frame/app/CJXWindowManager.h"
 #include "frame/app/CSAApplicationProfile.h"
 #include "frame/editors/CJXEditorPopup.h"
 #include "frame/hardware/CJXHardware.h"
@@ -413,7 +414,7 @@ bool CJXMainApplicationSettings::OnHardKey(int key)
         if (AppSettingsBackWindow(GetParameter(), id))
             SwitchTo(id, QVariant());
         else
-            SwitchTo(30008, QVariant());
+            SwitchTo(CJXWindowManager::WINDOW_MAIN_CONFIGURATION, QVariant());
         return true;
     }
     return CJXWindow::OnHardKey(key);
@@ -461,7 +462,7 @@ void CJXMainApplicationSettings::OnMenuOption(int id)
         break;
     }
     case APP_SETTINGS_MENU_CONFIGURATION:
-        SwitchTo(30008, QVariant());
+        SwitchTo(CJXWindowManager::WINDOW_MAIN_CONFIGURATION, QVariant());
         break;
     default:
         CJXWindow::OnMenuOption(id);

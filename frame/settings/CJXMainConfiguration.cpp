@@ -1,6 +1,7 @@
 #include "frame/settings/CJXMainConfiguration.h"
 
 #include "frame/app/CJXApplication.h"
+#include "frame/app/CJXWindowManager.h"
 #include "frame/app/CSAApplicationProfile.h"
 #include "frame/popups/CJXApplicationDetails.h"
 #include "frame/popups/CJXMenu.h"
@@ -30,11 +31,16 @@ struct SConfigurationEntry {
 
 // Entries 1 to 5 in grid order; the fifth is the shaft program's.
 const SConfigurationEntry CONFIGURATION_ENTRIES[CJXMainConfiguration::ENTRY_COUNT] = {
-    { K4_TEXT(1580), 0x3000000, K4_TEXT(1588), K4_TEXT(1589), 0x3000027, 30009, K4_TEXT(1463) },
-    { K4_TEXT(1583), 0x3000003, K4_TEXT(1584), K4_TEXT(1585), 0x3000029, 30012, K4_TEXT(1591) },
-    { K4_TEXT(2558), 0x300005B, K4_TEXT(2558), K4_TEXT(2559), 0x300005C, 30016, K4_TEXT(2560) },
-    { K4_TEXT(1582), 0x3000002, K4_TEXT(1461), K4_TEXT(1462), 0x300002A, 30010, K4_TEXT(1590) },
-    { K4_TEXT(3229), 0x3000053, K4_TEXT(3229), K4_TEXT(3230), 0x3000059, 30017, K4_TEXT(3230) },
+    { K4_TEXT(1580), 0x3000000, K4_TEXT(1588), K4_TEXT(1589), 0x3000027,
+        CJXWindowManager::WINDOW_DEVICE_SETTINGS, K4_TEXT(1463) },
+    { K4_TEXT(1583), 0x3000003, K4_TEXT(1584), K4_TEXT(1585), 0x3000029,
+        CJXWindowManager::WINDOW_LOCAL_SETTINGS, K4_TEXT(1591) },
+    { K4_TEXT(2558), 0x300005B, K4_TEXT(2558), K4_TEXT(2559), 0x300005C,
+        CJXWindowManager::WINDOW_APPLICATION_SETTINGS, K4_TEXT(2560) },
+    { K4_TEXT(1582), 0x3000002, K4_TEXT(1461), K4_TEXT(1462), 0x300002A,
+        CJXWindowManager::WINDOW_PRINTER_SETTINGS, K4_TEXT(1590) },
+    { K4_TEXT(3229), 0x3000053, K4_TEXT(3229), K4_TEXT(3230), 0x3000059,
+        CJXWindowManager::WINDOW_DETAILED_SETTINGS, K4_TEXT(3230) },
 };
 // The fifth entry of the other programs: the application details.
 const SConfigurationEntry CONFIGURATION_DETAILS_ENTRY

@@ -3,6 +3,7 @@
 #include "basemodel/CBBusinessSettings.h"
 #include "common/CJXSingleton.h"
 #include "frame/app/CJXApplication.h"
+#include "frame/app/CJXWindowManager.h"
 #include "frame/app/CSAApplicationProfile.h"
 #include "frame/popups/CJXListPopup.h"
 #include "frame/popups/CJXMenu.h"
@@ -360,7 +361,8 @@ bool CJXMainDetailedSettings::OnHardKey(int key)
 {
     if (key == WIDGET_KEY_BACK) {
         int id = 0;
-        SwitchTo(DetailedBackWindow(GetParameter(), id) ? id : 30008, QVariant());
+        SwitchTo(DetailedBackWindow(GetParameter(), id) ? id : CJXWindowManager::WINDOW_MAIN_CONFIGURATION,
+            QVariant());
         return true;
     }
     return CJXWindow::OnHardKey(key);
@@ -397,7 +399,7 @@ void CJXMainDetailedSettings::OnMenuOption(int id)
         break;
     }
     case DETAILED_MENU_CONFIGURATION:
-        SwitchTo(30008, QVariant());
+        SwitchTo(CJXWindowManager::WINDOW_MAIN_CONFIGURATION, QVariant());
         break;
     default:
         CJXWindow::OnMenuOption(id);

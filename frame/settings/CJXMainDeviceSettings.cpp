@@ -6,6 +6,7 @@
 #include "frame/app/CJXApplication.h"
 #include "frame/app/CJXSensorApplication.h"
 #include "frame/app/CJXStatusBarWidget.h"
+#include "frame/app/CJXWindowManager.h"
 #include "frame/app/CSAApplicationProfile.h"
 #include "frame/hardware/CJXHardware.h"
 #include "frame/hardware/CJXHardwarePendrive.h"
@@ -84,9 +85,6 @@ const int DEVICE_RESUME_WITH_BACKUP = 4;
 enum : int { DEVICE_MENU_CLOSE = 1, DEVICE_MENU_CONFIGURATION = 2 };
 const long DEVICE_CLOSE_PICTURE = 0x3000026;
 const long DEVICE_SETTINGS_PICTURE = 0x4002004;
-
-const int DEVICE_WINDOW_CONFIGURATION = 30008;
-const int DEVICE_WINDOW_BATTERY_TEST = 30015;
 
 CSAApplicationProfile* DeviceProfile()
 {
@@ -286,7 +284,7 @@ void CJXMainDeviceSettings::slotUserChoose(int a_iRow)
         DisplayPowerSchemePopup();
         break;
     case ROW_BATTERY:
-        SwitchTo(DEVICE_WINDOW_BATTERY_TEST, QVariant());
+        SwitchTo(CJXWindowManager::WINDOW_BATTERY_TEST, QVariant());
         break;
     case ROW_RESUME:
         DisplayResumeSchemePopup();
@@ -465,7 +463,7 @@ bool CJXMainDeviceSettings::OnJoystick(int key)
 bool CJXMainDeviceSettings::OnHardKey(int key)
 {
     if (key == WIDGET_KEY_BACK) {
-        SwitchTo(DEVICE_WINDOW_CONFIGURATION, QVariant());
+        SwitchTo(CJXWindowManager::WINDOW_MAIN_CONFIGURATION, QVariant());
         return true;
     }
     return CJXWindow::OnHardKey(key);
@@ -495,7 +493,7 @@ void CJXMainDeviceSettings::OnMenuOption(int id)
         SwitchToPrevious(QVariant());
         break;
     case DEVICE_MENU_CONFIGURATION:
-        SwitchTo(DEVICE_WINDOW_CONFIGURATION, QVariant());
+        SwitchTo(CJXWindowManager::WINDOW_MAIN_CONFIGURATION, QVariant());
         break;
     default:
         CJXWindow::OnMenuOption(id);

@@ -4,6 +4,7 @@
 #include "common/CJXUnit.h"
 #include "frame/app/CJXApplication.h"
 #include "frame/app/CJXDORVCalibrationGuardian.h"
+#include "frame/app/CJXWindowManager.h"
 #include "frame/app/CSAApplicationProfile.h"
 #include "frame/editors/CJXEditDate.h"
 #include "frame/editors/CJXEditTime.h"
@@ -127,7 +128,6 @@ const long LOCAL_CLOSE_PICTURE = 0x3000026;
 const long LOCAL_SETTINGS_PICTURE = 0x4002004;
 const long LOCAL_DATE_PICTURE = 0x3000008;
 const long LOCAL_TIME_PICTURE = 0x3000009;
-const int LOCAL_WINDOW_CONFIGURATION = 30008;
 
 CSAApplicationProfile* LocalProfile()
 {
@@ -605,7 +605,7 @@ void CJXMainLocalSettings::DisplayDateTimeFormat()
 bool CJXMainLocalSettings::OnHardKey(int key)
 {
     if (key == WIDGET_KEY_BACK) {
-        SwitchTo(LOCAL_WINDOW_CONFIGURATION, QVariant());
+        SwitchTo(CJXWindowManager::WINDOW_MAIN_CONFIGURATION, QVariant());
         return true;
     }
     return CJXWindow::OnHardKey(key);
@@ -628,7 +628,7 @@ void CJXMainLocalSettings::OnMenuOption(int id)
         SwitchToPrevious(QVariant());
         break;
     case LOCAL_MENU_CONFIGURATION:
-        SwitchTo(LOCAL_WINDOW_CONFIGURATION, QVariant());
+        SwitchTo(CJXWindowManager::WINDOW_MAIN_CONFIGURATION, QVariant());
         break;
     default:
         CJXWindow::OnMenuOption(id);

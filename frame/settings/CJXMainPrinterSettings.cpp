@@ -1,5 +1,6 @@
 #include "frame/settings/CJXMainPrinterSettings.h"
 
+#include "frame/app/CJXWindowManager.h"
 #include "frame/hardware/CJXHardwarePrinter.h"
 #include "frame/popups/CJXListPopup.h"
 #include "frame/popups/CJXMenu.h"
@@ -388,7 +389,7 @@ void CJXMainPrinterSettings::OnMenuOption(int id)
         SwitchToPrevious(QVariant());
         break;
     case PRINTER_MENU_CONFIGURATION:
-        SwitchTo(30008, QVariant());
+        SwitchTo(CJXWindowManager::WINDOW_MAIN_CONFIGURATION, QVariant());
         break;
     case PRINTER_MENU_CANCEL_JOBS:
         CJXHardwarePrinter::GetInstance()->CancelAllJobs();

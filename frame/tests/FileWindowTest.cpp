@@ -345,7 +345,7 @@ TEST_F(FileWindowTest, StatusLineDescribesTheSelectedFile)
 {
     WriteDoc("pump", QByteArray(1024 - FILE_WIN_MARKER.size(), 'x'), 60);
     WriteDoc("fan", "f", 120);
-    auto* window = Open<CJXFileOpenWindow>(30006);
+    auto* window = Open<CJXFileOpenWindow>(CJXWindowManager::WINDOW_FILE_OPEN);
     ASSERT_NE(window, nullptr);
     CJXFileTable* table = window->m_pTWFileTable;
     EXPECT_EQ(window->GetTitleLabel()->text(), "Open");
@@ -371,7 +371,7 @@ TEST_F(FileWindowTest, StatusLineDescribesTheSelectedFile)
 
 TEST_F(FileWindowTest, EmptyFolderOffersOnlySortBackAndRestore)
 {
-    auto* window = Open<CJXFileOpenWindow>(30006);
+    auto* window = Open<CJXFileOpenWindow>(CJXWindowManager::WINDOW_FILE_OPEN);
     ASSERT_NE(window, nullptr);
     CJXFileTable* table = window->m_pTWFileTable;
     EXPECT_EQ(Status(), "No files");
@@ -403,7 +403,7 @@ TEST_F(FileWindowTest, MenuFollowsTheSelectionAndTheSortOrder)
     WriteDoc("Beta", "b", 300);
     WriteDoc("alpha", "a", 200);
     WriteDoc("gamma", "g", 100);
-    auto* window = Open<CJXFileOpenWindow>(30006);
+    auto* window = Open<CJXFileOpenWindow>(CJXWindowManager::WINDOW_FILE_OPEN);
     ASSERT_NE(window, nullptr);
     CJXFileTable* table = window->m_pTWFileTable;
     EXPECT_EQ(MenuIds(window), QStringList({ "1", "2", "3", "5", "7+", "8", "6" }));
@@ -432,7 +432,7 @@ TEST_F(FileWindowTest, ArrowsShowWhereTheListCanScroll)
 {
     for (int i = 0; i < 12; ++i)
         WriteDoc(QString("doc%1").arg(i, 2, 10, QChar('0')), "d", 100 * i);
-    auto* window = Open<CJXFileOpenWindow>(30006);
+    auto* window = Open<CJXFileOpenWindow>(CJXWindowManager::WINDOW_FILE_OPEN);
     ASSERT_NE(window, nullptr);
     CJXFileTable* table = window->m_pTWFileTable;
     const QRect place = table->geometry();
@@ -449,7 +449,7 @@ TEST_F(FileWindowTest, DigitRenamesAndAnExistingNameReopensTheEditorWithTheDigit
 {
     WriteDoc("pump", "p", 100);
     WriteDoc("fan", "f", 200);
-    auto* window = Open<CJXFileOpenWindow>(30006);
+    auto* window = Open<CJXFileOpenWindow>(CJXWindowManager::WINDOW_FILE_OPEN);
     ASSERT_NE(window, nullptr);
     // Its own name and another file's name are refused; the third is taken.
     script.Answer({ FileWinType("pump"), FILE_WIN_DEFAULT, FileWinType("fan"), FILE_WIN_DEFAULT,
@@ -468,7 +468,7 @@ TEST_F(FileWindowTest, RenameKeepsTheSuffixAndSelectsTheNewName)
 {
     WriteDoc("pump", "p", 300);
     WriteDoc("fan", "f", 100);
-    auto* window = Open<CJXFileOpenWindow>(30006);
+    auto* window = Open<CJXFileOpenWindow>(CJXWindowManager::WINDOW_FILE_OPEN);
     ASSERT_NE(window, nullptr);
     CJXFileTable* table = window->m_pTWFileTable;
     Key(table, FILE_WIN_KEY_DOWN);
@@ -501,7 +501,7 @@ TEST_F(FileWindowTest, RenameKeepsTheSuffixAndSelectsTheNewName)
 TEST_F(FileWindowTest, OverlongNameFailsTheRenameAndTheListKeepsTheOldName)
 {
     WriteDoc("pump", "p");
-    auto* window = Open<CJXFileOpenWindow>(30006);
+    auto* window = Open<CJXFileOpenWindow>(CJXWindowManager::WINDOW_FILE_OPEN);
     ASSERT_NE(window, nullptr);
     script.Answer({ FileWinType(QString(300, 'n')) });
     window->OnMenuOption(2);
@@ -516,7 +516,7 @@ TEST_F(FileWindowTest, DeleteAsksWithNoAsDefaultAndKeepsOneUndo)
 {
     WriteDoc("pump", "p", 100);
     WriteDoc("fan", "f", 200);
-    auto* window = Open<CJXFileOpenWindow>(30006);
+    auto* window = Open<CJXFileOpenWindow>(CJXWindowManager::WINDOW_FILE_OPEN);
     ASSERT_NE(window, nullptr);
     CJXFileTable* table = window->m_pTWFileTable;
 
@@ -562,7 +562,7 @@ TEST_F(FileWindowTest, RemovalThatCannotKeepAnUndoLeavesTheFileListed)
 {
     WriteDoc("pump", "p");
     ASSERT_TRUE(QDir().mkpath(Doc("pump") + "deleted"));
-    auto* window = Open<CJXFileOpenWindow>(30006);
+    auto* window = Open<CJXFileOpenWindow>(CJXWindowManager::WINDOW_FILE_OPEN);
     ASSERT_NE(window, nullptr);
     script.Answer({ FILE_WIN_YES_OVER_NO });
     Key(window->m_pTWFileTable, FILE_WIN_KEY_CLEAR);
@@ -575,7 +575,7 @@ TEST_F(FileWindowTest, EnterOpensTheFileAndNamesItInAHint)
 {
     WriteDoc("pump", "pump work", 100);
     WriteDoc("fan", "fan work", 200);
-    auto* window = Open<CJXFileOpenWindow>(30006);
+    auto* window = Open<CJXFileOpenWindow>(CJXWindowManager::WINDOW_FILE_OPEN);
     ASSERT_NE(window, nullptr);
     CJXFileTable* table = window->m_pTWFileTable;
     QSignalSpy loaded(&controller, &CJXFileController::signalLoadedBusinessObject);
@@ -612,7 +612,7 @@ TEST_F(FileWindowTest, UnreadableFileWarnsAndLeavesDocumentAndAutosave)
     ASSERT_FALSE(autosave.isEmpty());
     for (const auto& c : cases)
         ASSERT_TRUE(k4test::WriteFile(Doc(c.name), c.bytes));
-    auto* window = Open<CJXFileOpenWindow>(30006);
+    auto* window = Open<CJXFileOpenWindow>(CJXWindowManager::WINDOW_FILE_OPEN);
     ASSERT_NE(window, nullptr);
     CJXFileTable* table = window->m_pTWFileTable;
     QSignalSpy loaded(&controller, &CJXFileController::signalLoadedBusinessObject);
@@ -647,7 +647,7 @@ TEST_F(FileWindowTest, SaveWindowProposesTheLoadedFileAndYesOverwrites)
                        FileWinType("pump")(modal);
                    },
         FILE_WIN_DEFAULT });
-    auto* window = Open<CJXFileSaveWindow>(30007);
+    auto* window = Open<CJXFileSaveWindow>(CJXWindowManager::WINDOW_FILE_SAVE);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->GetTitleLabel()->text(), "Save");
     ASSERT_TRUE(Seen(2));
@@ -681,7 +681,7 @@ TEST_F(FileWindowTest, OnlyYesOverwritesAndTheQuestionNeverAnswersItself)
         // Shown, the window starts the dialogue itself; still shown after
         // a refusal, its menu item starts it again.
         if (manager.GetCurrentWindowId() != 30007)
-            window = Open<CJXFileSaveWindow>(30007);
+            window = Open<CJXFileSaveWindow>(CJXWindowManager::WINDOW_FILE_SAVE);
         else
             window->OnMenuOption(1);
         ASSERT_NE(window, nullptr);
@@ -700,7 +700,7 @@ TEST_F(FileWindowTest, OnlyYesOverwritesAndTheQuestionNeverAnswersItself)
                        alone = k4test::UnattendedAnswer(*box);
                        FILE_WIN_NO_OVER_YES(modal);
                    } });
-    window = Open<CJXFileSaveWindow>(30007);
+    window = Open<CJXFileSaveWindow>(CJXWindowManager::WINDOW_FILE_SAVE);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(Seen(2));
     EXPECT_EQ(alone, -1);
@@ -713,7 +713,7 @@ TEST_F(FileWindowTest, NewDocumentIsSavedUnderANewNameInTheFilesFolder)
     ASSERT_TRUE(controller.New());
     controller.document = "fresh work";
     script.Answer({ FileWinType("motor") });
-    auto* window = Open<CJXFileSaveWindow>(30007);
+    auto* window = Open<CJXFileSaveWindow>(CJXWindowManager::WINDOW_FILE_SAVE);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(Seen(1));
     EXPECT_EQ(script.seen, QStringList({ "Editor " }));
@@ -731,7 +731,7 @@ TEST_F(FileWindowTest, AWindowLeftBeforeItsFocusReclaimKeepsNoKeys)
     // opening unseen under it, Clear deleting a file).
     controller.document = "fresh work";
     script.Answer({ FileWinType("motor") });
-    auto* window = Open<CJXFileSaveWindow>(30007);
+    auto* window = Open<CJXFileSaveWindow>(CJXWindowManager::WINDOW_FILE_SAVE);
     ASSERT_NE(window, nullptr);
     // The reclaim was scheduled as the window opened: this comes after it.
     bool reclaimDue = false;
@@ -755,7 +755,7 @@ TEST_F(FileWindowTest, AWindowLeftBeforeItsFocusReclaimKeepsNoKeys)
 TEST_F(FileWindowTest, SaveItemWithoutASelectedFileSavesANewFile)
 {
     controller.document = "fresh work";
-    auto* window = Open<CJXFileSaveWindow>(30007);
+    auto* window = Open<CJXFileSaveWindow>(CJXWindowManager::WINDOW_FILE_SAVE);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(Seen(1)); // the dialogue of the opening is given up
     script.Answer({ FileWinType("motor") });
@@ -780,7 +780,7 @@ TEST_F(FileWindowTest, RefusedSaveWarnsAndTheWindowStays)
         { "overlong name", QString(300, 'n'), 10 },
     };
     // The dialogue of the opening is given up.
-    auto* window = Open<CJXFileSaveWindow>(30007);
+    auto* window = Open<CJXFileSaveWindow>(CJXWindowManager::WINDOW_FILE_SAVE);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(Seen(1));
     for (const auto& c : cases) {
@@ -806,7 +806,7 @@ TEST_F(FileWindowTest, RefusedSaveWarnsAndTheWindowStays)
 TEST_F(FileWindowTest, InformationWindowEditsAndStoresTheSevenEntries)
 {
     manager.header = QStringList({ "north", "south", "east" });
-    auto* window = Open<CJXFileInfoWindow>(30018);
+    auto* window = Open<CJXFileInfoWindow>(CJXWindowManager::WINDOW_FILE_INFO);
     ASSERT_NE(window, nullptr);
     CJXFileInfoTable* table = window->m_pEntryTable;
     EXPECT_EQ(window->GetTitleLabel()->text(), "Information");
@@ -845,7 +845,7 @@ TEST_F(FileWindowTest, InformationWindowEditsAndStoresTheSevenEntries)
 TEST_F(FileWindowTest, InformationMenuLeavesWithOrWithoutStoring)
 {
     manager.header = QStringList({ "north" });
-    auto* window = Open<CJXFileInfoWindow>(30018);
+    auto* window = Open<CJXFileInfoWindow>(CJXWindowManager::WINDOW_FILE_INFO);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(MenuIds(window), QStringList({ "0", "1", "2" }));
 
@@ -854,7 +854,7 @@ TEST_F(FileWindowTest, InformationMenuLeavesWithOrWithoutStoring)
     EXPECT_EQ(manager.GetCurrentWindowId(), 1);
     EXPECT_EQ(manager.saves, 0);
     // Opened again, it shows what is stored.
-    window = Open<CJXFileInfoWindow>(30018);
+    window = Open<CJXFileInfoWindow>(CJXWindowManager::WINDOW_FILE_INFO);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->m_pEntryTable->item(0, 1)->text(), "north");
 

@@ -92,6 +92,44 @@ TEST_F(HardwarePendriveTest, ExistingMountIsAdopted)
     EXPECT_TRUE(target.Take().isEmpty());
 }
 
+TEST_F(HardwarePendriveTest, EscapedFolderNamesAreDecoded)
+{
+    // Folders named as the escapes read literally: a reader that took a
+    // broken escape as it stands would find them.
+    for (const char* folder : { "/tmp/stick one", "/tmp/tab\there", "/tmp/line\nbreak", "/tmp/back\\slash",
+             "/tmp/a\\04x", "/tmp/a\\", "/tmp/a\\400", "/tmp/a\\08", "/tmp/a\\040" })
+        ASSERT_TRUE(QDir().mkpath(k4test::SysPath(folder))) << folder;
+    struct Case {
+        QByteArray field;
+        QString directory;
+    } cases[] = {
+        { "/tmp/stick\\040one", "/tmp/stick one" },
+        { "/tmp/tab\\011here", "/tmp/tab\there" },
+        { "/tmp/line\\012break", "/tmp/line\nbreak" },
+        { "/tmp/back\\134slash", "/tmp/back\\slash" },
+        // An escaped backslash before digits: the digits are the name's own.
+        { "/tmp/a\\134040", "/tmp/a\\040" },
+        // Broken escapes: too few digits, none, past a byte, not octal.
+        { "/tmp/a\\04x", QString() },
+        { "/tmp/a\\", QString() },
+        { "/tmp/a\\400", QString() },
+        { "/tmp/a\\08", QString() },
+        // An escaped zero byte ends no name early.
+        { "/tmp/stick\\000one", QString() },
+    };
+    for (const Case& c : cases) {
+        WriteMounts("/dev/sda1 " + c.field + " vfat rw 0 0\n");
+        auto stick = MakeStick();
+        EXPECT_EQ(stick->m_bMounted, !c.directory.isNull()) << c.field.constData();
+        EXPECT_EQ(PendriveFakeMounts::Inside(stick->m_strMountDirectory), c.directory) << c.field.constData();
+        // The line of the stick decides even when its name is broken.
+        WriteMounts("/dev/sda1 /tmp/stick\\040one vfat rw 0 0\n/dev/sda1 " + c.field + " vfat ro 0 0\n");
+        stick = MakeStick();
+        EXPECT_EQ(PendriveFakeMounts::Inside(stick->m_strMountDirectory), c.directory) << c.field.constData();
+        EXPECT_TRUE(stick->m_bReadOnly) << c.field.constData();
+    }
+}
+
 TEST_F(HardwarePendriveTest, ReadOnlyAdoptedMountIsMountedAgain)
 {
     ASSERT_TRUE(QDir().mkpath(k4test::SysPath("/tmp/pendriveOLD123")));

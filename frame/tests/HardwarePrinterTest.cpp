@@ -313,6 +313,34 @@ TEST_F(HardwarePrinterTest, PrintersConfGivesTheDefaultPrinter)
     EXPECT_TRUE(found);
 }
 
+TEST_F(HardwarePrinterTest, DefaultPrinterIfAnyIsEmptyWithoutOne)
+{
+    CJXHardwarePrinter printer;
+    struct Case {
+        const char* conf; // null: no file
+        QString name;
+    } cases[] = {
+        { nullptr, QString() },
+        { "", QString() },
+        { "_default:description=none\n", QString() },
+        // The no-default name is no printer, whoever writes it.
+        { "_default:use=---:\n", QString() },
+        { "_default:use=lp2:\n", "lp2" },
+    };
+    for (const Case& c : cases) {
+        if (c.conf)
+            WriteEtc("printers.conf", c.conf);
+        else
+            QFile::remove(k4test::SysPath("/etc/printers.conf"));
+        EXPECT_EQ(printer.GetDefaultPrinterIfAny(), c.name) << (c.conf ? c.conf : "no file");
+    }
+    QFile::remove(k4test::SysPath("/etc/printers.conf"));
+    printer.GetCurrentPrinter()->setPrinterName("lp9");
+    EXPECT_EQ(printer.GetDefaultPrinterIfAny(), "lp9");
+    printer.m_bPdfOutput = true;
+    EXPECT_EQ(printer.GetDefaultPrinterIfAny(), "PDF file");
+}
+
 TEST_F(HardwarePrinterTest, DocumentNamesAreEncoded)
 {
     CJXHardwarePrinter printer;

@@ -1,4 +1,5 @@
 #include "frame/app/CJXHintWidget.h"
+#include "frame/app/CJXWindowManager.h"
 #include "frame/settings/CJXMainApplicationManager.h"
 #include "frame/tests/SettingsScreenFixture.h"
 #include "frame/widgets/CJXSelectionTable.h"
@@ -12,12 +13,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QProcess>
-
-namespace {
-
-const int APP_MANAGER_TEST_WINDOW = 30014;
-
-} // namespace
 
 class MainApplicationManagerTest : public SettingsScreenFixture {
 protected:
@@ -40,7 +35,7 @@ protected:
 
 TEST_F(MainApplicationManagerTest, ListsTheProgramsAndTheConfiguration)
 {
-    auto* window = Open<CJXMainApplicationManager>(APP_MANAGER_TEST_WINDOW);
+    auto* window = Open<CJXMainApplicationManager>(CJXWindowManager::WINDOW_APPLICATION_MANAGER);
     ASSERT_NE(window, nullptr);
     CJXSelectionTable* table = window->tableWidget;
     ASSERT_EQ(table->rowCount(), 5);
@@ -87,7 +82,7 @@ TEST_F(MainApplicationManagerTest, TheBackgroundFollowsTheHighlightedRow)
             CDSDisplayScheme::ConvertPath(CDSDisplayScheme::GetPixmapPath(picture.first).toLatin1().constData()),
             QSize(320, 240), picture.second));
 
-    auto* window = Open<CJXMainApplicationManager>(APP_MANAGER_TEST_WINDOW);
+    auto* window = Open<CJXMainApplicationManager>(CJXWindowManager::WINDOW_APPLICATION_MANAGER);
     ASSERT_NE(window, nullptr);
     for (int row = 0; row < 5; ++row) {
         if (row > 0)
@@ -105,8 +100,8 @@ TEST_F(MainApplicationManagerTest, TheBackgroundFollowsTheHighlightedRow)
 TEST_F(MainApplicationManagerTest, TheRunningProgramGoesToItsFirstScreen)
 {
     app->internalName = "straightness";
-    ASSERT_TRUE(CJXWindowManager::SwitchTo(30001, QVariant()));
-    auto* window = Open<CJXMainApplicationManager>(APP_MANAGER_TEST_WINDOW);
+    ASSERT_TRUE(CJXWindowManager::SwitchTo(CJXWindowManager::WINDOW_MEASUREMENT, QVariant()));
+    auto* window = Open<CJXMainApplicationManager>(CJXWindowManager::WINDOW_APPLICATION_MANAGER);
     ASSERT_NE(window, nullptr);
     CJXWidgetInterface::SendKeyEvent(window->tableWidget, 0x3003, 0);
     ASSERT_TRUE(k4test::WaitFor([&] { return window->tableWidget->currentRow() == 1; }));
@@ -118,7 +113,7 @@ TEST_F(MainApplicationManagerTest, TheRunningProgramGoesToItsFirstScreen)
 
 TEST_F(MainApplicationManagerTest, CancellingTheSaveQuestionKeepsTheScreen)
 {
-    auto* window = Open<CJXMainApplicationManager>(APP_MANAGER_TEST_WINDOW);
+    auto* window = Open<CJXMainApplicationManager>(CJXWindowManager::WINDOW_APPLICATION_MANAGER);
     ASSERT_NE(window, nullptr);
     files.modified = true;
     QObject context;
@@ -129,21 +124,21 @@ TEST_F(MainApplicationManagerTest, CancellingTheSaveQuestionKeepsTheScreen)
     });
     window->slotUserChoose(0);
     EXPECT_EQ(asked, T(2634));
-    EXPECT_EQ(manager->GetCurrentWindowId(), APP_MANAGER_TEST_WINDOW);
+    EXPECT_EQ(manager->GetCurrentWindowId(), CJXWindowManager::WINDOW_APPLICATION_MANAGER);
     EXPECT_TRUE(CJXStatusBarWidget::IsHintVisible());
     EXPECT_TRUE(k4test::StubLog().isEmpty());
 }
 
 TEST_F(MainApplicationManagerTest, EnterOnTheConfigurationRow)
 {
-    auto* window = Open<CJXMainApplicationManager>(APP_MANAGER_TEST_WINDOW);
+    auto* window = Open<CJXMainApplicationManager>(CJXWindowManager::WINDOW_APPLICATION_MANAGER);
     ASSERT_NE(window, nullptr);
     window->tableWidget->setCurrentCell(4, 0);
     // Enter that reaches the window: only a hint.
     EXPECT_TRUE(window->OnHardKey(0x3008));
     ASSERT_NE(CJXHintWidget::s_pCurrentHintWidget, nullptr);
     EXPECT_EQ(CJXHintWidget::s_pCurrentHintWidget->GetText(), T(2174));
-    EXPECT_EQ(manager->GetCurrentWindowId(), APP_MANAGER_TEST_WINDOW);
+    EXPECT_EQ(manager->GetCurrentWindowId(), CJXWindowManager::WINDOW_APPLICATION_MANAGER);
     // The table's Enter opens the configuration.
     CJXWidgetInterface::SendKeyEvent(window->tableWidget, 0x3008, 0);
     ASSERT_TRUE(k4test::WaitFor([&] { return manager->GetCurrentWindowId() == 30008; }));
@@ -151,8 +146,8 @@ TEST_F(MainApplicationManagerTest, EnterOnTheConfigurationRow)
 
 TEST_F(MainApplicationManagerTest, MenuKeyOpensTheMenuAndASecondPressClosesIt)
 {
-    ASSERT_TRUE(CJXWindowManager::SwitchTo(30001, QVariant()));
-    auto* window = Open<CJXMainApplicationManager>(APP_MANAGER_TEST_WINDOW);
+    ASSERT_TRUE(CJXWindowManager::SwitchTo(CJXWindowManager::WINDOW_MEASUREMENT, QVariant()));
+    auto* window = Open<CJXMainApplicationManager>(CJXWindowManager::WINDOW_APPLICATION_MANAGER);
     ASSERT_NE(window, nullptr);
     bool closed = false;
     SettingsShownList shown;
@@ -172,7 +167,7 @@ TEST_F(MainApplicationManagerTest, MenuKeyOpensTheMenuAndASecondPressClosesIt)
     EXPECT_EQ(shown.highlighted, 0);
     EXPECT_EQ(shown.position, QPoint(80, 120));
     EXPECT_EQ(window->GetMenuPopup(), nullptr);
-    EXPECT_EQ(manager->GetCurrentWindowId(), APP_MANAGER_TEST_WINDOW);
+    EXPECT_EQ(manager->GetCurrentWindowId(), CJXWindowManager::WINDOW_APPLICATION_MANAGER);
     EXPECT_FALSE(app->calls.contains("PowerDown"));
 
     // Item 2 opens the configuration.
@@ -183,7 +178,7 @@ TEST_F(MainApplicationManagerTest, MenuKeyOpensTheMenuAndASecondPressClosesIt)
 TEST_F(MainApplicationManagerTest, RowsStayWithoutAProfile)
 {
     CJXSingleton<CSAApplicationProfile>::DestroyInstance();
-    auto* window = Open<CJXMainApplicationManager>(APP_MANAGER_TEST_WINDOW);
+    auto* window = Open<CJXMainApplicationManager>(CJXWindowManager::WINDOW_APPLICATION_MANAGER);
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(window->tableWidget->rowCount(), 5);
     EXPECT_EQ(window->tableWidget->item(4, 0)->text(), T(1470));

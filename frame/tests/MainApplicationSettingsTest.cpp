@@ -1,4 +1,5 @@
 #include "frame/app/CJXHintWidget.h"
+#include "frame/app/CJXWindowManager.h"
 #include "frame/editors/CJXEditorPopup.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/settings/CJXMainApplicationSettings.h"
@@ -17,12 +18,6 @@
 #include <functional>
 #include <memory>
 
-namespace {
-
-const int APP_SETTINGS_TEST_WINDOW = 30016;
-
-} // namespace
-
 class MainApplicationSettingsTest : public SettingsScreenFixture {
 protected:
     void TearDown() override
@@ -35,7 +30,7 @@ protected:
     CJXMainApplicationSettings* OpenFor(const QString& name, const QVariant& parameter = QVariant())
     {
         Profile()->Init(name);
-        return Open<CJXMainApplicationSettings>(APP_SETTINGS_TEST_WINDOW, parameter);
+        return Open<CJXMainApplicationSettings>(CJXWindowManager::WINDOW_APPLICATION_SETTINGS, parameter);
     }
 
     static QString Value(CJXMainApplicationSettings* window, int row)
@@ -370,7 +365,7 @@ TEST_F(MainApplicationSettingsTest, BackKeyAndMenuFollowTheParameter)
     } cases[] = { { QVariant(), 30008, { 1, 2 } }, { QVariant(30002), 30002, { 1, 2 } },
         { QVariant(0), 30008, { 1 } } };
     for (const auto& c : cases) {
-        ASSERT_TRUE(CJXWindowManager::SwitchTo(30001, QVariant()));
+        ASSERT_TRUE(CJXWindowManager::SwitchTo(CJXWindowManager::WINDOW_MEASUREMENT, QVariant()));
         auto* window = OpenFor("shaftalignment", c.parameter);
         ASSERT_NE(window, nullptr);
         CJXMenu menu(window);
@@ -403,7 +398,7 @@ TEST_F(MainApplicationSettingsTest, WithoutAProfileOnlyTheMeasurementModeOpens)
 {
     Profile()->Init("shaftalignment");
     CJXSingleton<CSAApplicationProfile>::DestroyInstance();
-    auto* window = Open<CJXMainApplicationSettings>(APP_SETTINGS_TEST_WINDOW);
+    auto* window = Open<CJXMainApplicationSettings>(CJXWindowManager::WINDOW_APPLICATION_SETTINGS);
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(window->m_pTableWidget->GetFilledRowCount(), 4);
     for (int row = 0; row < 4; ++row)

@@ -1,4 +1,5 @@
 #include "frame/app/CJXHintWidget.h"
+#include "frame/app/CJXWindowManager.h"
 #include "frame/hardware/CJXHardware.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/settings/CJXMainBatteryTest.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-const int BATTERY_SCREEN_TEST_WINDOW = 30015;
 // Raw flags of the microcontroller's battery record.
 const uint8_t BATTERY_SCREEN_TEST_EMPTY = 0x02; // status bit 1
 const uint8_t BATTERY_SCREEN_TEST_DRY_CELLS = 0x04; // status bit 4
@@ -47,7 +47,7 @@ protected:
         hardware = CJXHardware::GetInstance();
         savedProfile = hardware->GetCurrentPMProfile();
         ASSERT_NE(savedProfile, 0);
-        ASSERT_TRUE(CJXWindowManager::SwitchTo(30009, QVariant()));
+        ASSERT_TRUE(CJXWindowManager::SwitchTo(CJXWindowManager::WINDOW_DEVICE_SETTINGS, QVariant()));
     }
     void TearDown() override
     {
@@ -55,7 +55,10 @@ protected:
         SettingsScreenFixture::TearDown();
     }
 
-    CJXMainBatteryTest* OpenScreen() { return Open<CJXMainBatteryTest>(BATTERY_SCREEN_TEST_WINDOW); }
+    CJXMainBatteryTest* OpenScreen()
+    {
+        return Open<CJXMainBatteryTest>(CJXWindowManager::WINDOW_BATTERY_TEST);
+    }
 
     static QString Value(CJXMainBatteryTest* window, int row)
     {
@@ -142,7 +145,7 @@ TEST_F(MainBatteryTestTest, TheUpTimeFileHoldsMinutesAsABigEndianDouble)
     EXPECT_TRUE(k4test::WaitFor([&] { return Value(window, 1) == "---/1.5 " + T(2501); }));
 
     // Read back at the next opening.
-    ASSERT_TRUE(CJXWindowManager::SwitchTo(30009, QVariant()));
+    ASSERT_TRUE(CJXWindowManager::SwitchTo(CJXWindowManager::WINDOW_DEVICE_SETTINGS, QVariant()));
     window = OpenScreen();
     EXPECT_EQ(window->GetLastUpTime(), 1.5);
 }
@@ -160,12 +163,12 @@ TEST_F(MainBatteryTestTest, FewPointsAreClearedAtTheStop)
         window->StopTest();
         EXPECT_EQ(Points(window), points == 5 ? 5 : 0) << points;
         // Written when the window closes; read again at the next opening.
-        ASSERT_TRUE(CJXWindowManager::SwitchTo(30009, QVariant()));
+        ASSERT_TRUE(CJXWindowManager::SwitchTo(CJXWindowManager::WINDOW_DEVICE_SETTINGS, QVariant()));
         CJXGraphModel stored;
         EXPECT_EQ(stored.LoadModel(Path("/data/dataForModel.bin")), points == 5) << points;
         window = OpenScreen();
         EXPECT_EQ(Points(window), points == 5 ? 5 : 0) << points;
-        ASSERT_TRUE(CJXWindowManager::SwitchTo(30009, QVariant()));
+        ASSERT_TRUE(CJXWindowManager::SwitchTo(CJXWindowManager::WINDOW_DEVICE_SETTINGS, QVariant()));
     }
 }
 
@@ -248,7 +251,7 @@ TEST_F(MainBatteryTestTest, LeavingDuringATestAsksFirst)
         EXPECT_TRUE(window->OnHardKey(0x3009));
     }
     EXPECT_EQ(asked, T(2490));
-    EXPECT_EQ(manager->GetCurrentWindowId(), BATTERY_SCREEN_TEST_WINDOW);
+    EXPECT_EQ(manager->GetCurrentWindowId(), CJXWindowManager::WINDOW_BATTERY_TEST);
     EXPECT_TRUE(window->IsTestRunning());
     // Yes: the test stops and the window goes.
     boxes.texts.clear();
@@ -307,7 +310,7 @@ TEST_F(MainBatteryTestTest, CommonMenuCommandsAskDuringATest)
         window->OnMenu(CJXWindow::MENU_FIRST_SCREEN);
     }
     EXPECT_TRUE(window->IsTestRunning());
-    EXPECT_EQ(manager->GetCurrentWindowId(), BATTERY_SCREEN_TEST_WINDOW);
+    EXPECT_EQ(manager->GetCurrentWindowId(), CJXWindowManager::WINDOW_BATTERY_TEST);
     boxes.texts.clear();
     boxes.Start();
     window->OnMenu(CJXWindow::MENU_FIRST_SCREEN);

@@ -1,3 +1,4 @@
+#include "frame/app/CJXWindowManager.h"
 #include "frame/popups/CJXApplicationDetails.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/settings/CJXMainConfiguration.h"
@@ -13,12 +14,6 @@
 #include <QList>
 #include <QStringList>
 
-namespace {
-
-const int CONFIGURATION_TEST_WINDOW = 30008;
-
-} // namespace
-
 // The configuration is the framework's own window; every screen it opens is
 // a recording window.
 class MainConfigurationTest : public SettingsScreenFixture {
@@ -26,7 +21,7 @@ protected:
     void SetUp() override
     {
         SettingsScreenFixture::SetUp();
-        manager->frameworkIds = { CONFIGURATION_TEST_WINDOW };
+        manager->frameworkIds = { CJXWindowManager::WINDOW_MAIN_CONFIGURATION };
         CJXMainConfiguration::LockScreen(true);
     }
     void TearDown() override
@@ -38,7 +33,7 @@ protected:
     CJXMainConfiguration* OpenFor(const QString& program)
     {
         Profile()->Init(program);
-        return Open<CJXMainConfiguration>(CONFIGURATION_TEST_WINDOW);
+        return Open<CJXMainConfiguration>(CJXWindowManager::WINDOW_MAIN_CONFIGURATION);
     }
     static QList<int> MenuIds(CJXMainConfiguration* window) { return k4test::MenuIds(window); }
     static QString Status() { return CJXStatusBarWidget::GetInstance()->GetCurrentMessage(); }
@@ -100,7 +95,7 @@ TEST_F(MainConfigurationTest, OtherProgramsOfferTheApplicationDetails)
     EXPECT_EQ(window->tableWidget->currentColumn(), 1);
     EXPECT_EQ(DetailsShownBy([window] { window->slotUserChoose(1, 1); }), "straightness");
     EXPECT_EQ(DetailsShownBy([window] { window->OnMenuOption(5); }), "straightness");
-    EXPECT_EQ(manager->GetCurrentWindowId(), CONFIGURATION_TEST_WINDOW);
+    EXPECT_EQ(manager->GetCurrentWindowId(), CJXWindowManager::WINDOW_MAIN_CONFIGURATION);
     EXPECT_TRUE(manager->log.isEmpty()) << qPrintable(manager->log.join(", "));
 
     // A program without a name has no details to show.
@@ -142,7 +137,7 @@ TEST_F(MainConfigurationTest, DigitsOneToFiveOpenTheirScreens)
     manager->log.clear();
     for (int key : { 0x3014, 0x3017, 0x3018, 0x3019, 0x301A }) {
         EXPECT_TRUE(window->OnNumericKey(key)) << std::hex << key;
-        EXPECT_EQ(manager->GetCurrentWindowId(), CONFIGURATION_TEST_WINDOW);
+        EXPECT_EQ(manager->GetCurrentWindowId(), CJXWindowManager::WINDOW_MAIN_CONFIGURATION);
     }
     EXPECT_TRUE(manager->log.isEmpty()) << qPrintable(manager->log.join(", "));
 }
@@ -160,7 +155,7 @@ TEST_F(MainConfigurationTest, EmptyCellDoesNothing)
     window->slotUserChoose(1, 2);
     CJXWidgetInterface::SendKeyEvent(window->tableWidget, 0x3008, 0);
     QCoreApplication::processEvents();
-    EXPECT_EQ(manager->GetCurrentWindowId(), CONFIGURATION_TEST_WINDOW);
+    EXPECT_EQ(manager->GetCurrentWindowId(), CJXWindowManager::WINDOW_MAIN_CONFIGURATION);
     EXPECT_TRUE(manager->log.isEmpty()) << qPrintable(manager->log.join(", "));
 }
 
@@ -174,11 +169,11 @@ TEST_F(MainConfigurationTest, BackGoesOneWindowBackAndTheLockKeepsItShut)
     EXPECT_EQ(manager->GetCurrentWindowId(), 2);
 
     CJXMainConfiguration::LockScreen(false);
-    EXPECT_FALSE(CJXWindowManager::SwitchTo(CONFIGURATION_TEST_WINDOW, QVariant()));
+    EXPECT_FALSE(CJXWindowManager::SwitchTo(CJXWindowManager::WINDOW_MAIN_CONFIGURATION, QVariant()));
     EXPECT_EQ(manager->GetCurrentWindowId(), 2);
     CJXMainConfiguration::LockScreen(true);
-    EXPECT_TRUE(CJXWindowManager::SwitchTo(CONFIGURATION_TEST_WINDOW, QVariant()));
-    EXPECT_EQ(manager->GetCurrentWindowId(), CONFIGURATION_TEST_WINDOW);
+    EXPECT_TRUE(CJXWindowManager::SwitchTo(CJXWindowManager::WINDOW_MAIN_CONFIGURATION, QVariant()));
+    EXPECT_EQ(manager->GetCurrentWindowId(), CJXWindowManager::WINDOW_MAIN_CONFIGURATION);
 }
 
 TEST_F(MainConfigurationTest, LanguageChangeRebuildsTheGridAtTheNextOpening)
@@ -188,7 +183,7 @@ TEST_F(MainConfigurationTest, LanguageChangeRebuildsTheGridAtTheNextOpening)
     window->tableWidget->setCurrentCell(1, 0);
     ASSERT_TRUE(CJXWindowManager::SwitchTo(1, QVariant()));
     // Without a change the cursor stays where it was left.
-    window = Open<CJXMainConfiguration>(CONFIGURATION_TEST_WINDOW);
+    window = Open<CJXMainConfiguration>(CJXWindowManager::WINDOW_MAIN_CONFIGURATION);
     EXPECT_EQ(window->tableWidget->currentRow(), 1);
     EXPECT_EQ(window->tableWidget->currentColumn(), 0);
     ASSERT_TRUE(CJXWindowManager::SwitchTo(1, QVariant()));
@@ -201,7 +196,7 @@ TEST_F(MainConfigurationTest, LanguageChangeRebuildsTheGridAtTheNextOpening)
     // Nothing is redrawn while the screen is closed.
     EXPECT_EQ(window->tableWidget->GetDelegate()->GetNames().value(0), "1. t1580");
 
-    window = Open<CJXMainConfiguration>(CONFIGURATION_TEST_WINDOW);
+    window = Open<CJXMainConfiguration>(CJXWindowManager::WINDOW_MAIN_CONFIGURATION);
     EXPECT_EQ(window->tableWidget->GetDelegate()->GetNames(),
         QStringList({ "1. new1580", "2. new1583", "3. new2558", "4. new1582", "5. new3229" }));
     EXPECT_EQ(window->GetTitleLabel()->text(), "new1592");

@@ -1,4 +1,5 @@
 #include "frame/app/CJXHintWidget.h"
+#include "frame/app/CJXWindowManager.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/settings/CJXMainDetailedSettings.h"
 #include "frame/tests/SettingsScreenFixture.h"
@@ -12,18 +13,12 @@
 #include <QSize>
 #include <QTableWidgetItem>
 
-namespace {
-
-const int DETAILED_TEST_WINDOW = 30017;
-
-} // namespace
-
 class MainDetailedSettingsTest : public SettingsScreenFixture {
 protected:
     CJXMainDetailedSettings* OpenScreen(const QVariant& parameter = QVariant())
     {
         Profile()->Init("shaftalignment");
-        return Open<CJXMainDetailedSettings>(DETAILED_TEST_WINDOW, parameter);
+        return Open<CJXMainDetailedSettings>(CJXWindowManager::WINDOW_DETAILED_SETTINGS, parameter);
     }
     static QString Value(CJXMainDetailedSettings* window, int row)
     {
@@ -181,7 +176,7 @@ TEST_F(MainDetailedSettingsTest, ChoicesAreStoredAsTheirOptionIds)
 
 TEST_F(MainDetailedSettingsTest, BackKeyAndMenuFollowTheParameter)
 {
-    ASSERT_TRUE(CJXWindowManager::SwitchTo(30001, QVariant()));
+    ASSERT_TRUE(CJXWindowManager::SwitchTo(CJXWindowManager::WINDOW_MEASUREMENT, QVariant()));
     auto* window = OpenScreen(QVariant(30016));
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->OnHardKey(0x3009));
@@ -213,7 +208,7 @@ TEST_F(MainDetailedSettingsTest, BackKeyAndMenuFollowTheParameter)
 TEST_F(MainDetailedSettingsTest, WithoutAProfileNothingOpens)
 {
     CJXSingleton<CSAApplicationProfile>::DestroyInstance();
-    auto* window = Open<CJXMainDetailedSettings>(DETAILED_TEST_WINDOW);
+    auto* window = Open<CJXMainDetailedSettings>(CJXWindowManager::WINDOW_DETAILED_SETTINGS);
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(window->GetTable()->GetFilledRowCount(), 9);
     EXPECT_EQ(Value(window, 0), QString());

@@ -1,5 +1,6 @@
 #include "frame/app/CJXHintWidget.h"
 #include "frame/app/CJXSensorApplication.h"
+#include "frame/app/CJXWindowManager.h"
 #include "frame/hardware/CJXHardwarePendrive.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/settings/CJXMainConfiguration.h"
@@ -29,8 +30,6 @@
 #include <unistd.h>
 
 namespace {
-
-const int DEVICE_TEST_WINDOW = 30009;
 
 // The GPIO words of the register file: levels 64-95, their set and clear
 // requests, and the board variant's level word.
@@ -103,7 +102,7 @@ protected:
     void SetUp() override
     {
         SettingsScreenFixture::SetUp();
-        manager->frameworkIds = { DEVICE_TEST_WINDOW };
+        manager->frameworkIds = { CJXWindowManager::WINDOW_DEVICE_SETTINGS };
         QMap<int, QString> texts;
         for (int number = 1; number < 10000; ++number)
             texts.insert(number, QString("t%1").arg(number));
@@ -130,7 +129,10 @@ protected:
         SettingsScreenFixture::TearDown();
     }
 
-    CJXMainDeviceSettings* OpenScreen() { return Open<CJXMainDeviceSettings>(DEVICE_TEST_WINDOW); }
+    CJXMainDeviceSettings* OpenScreen()
+    {
+        return Open<CJXMainDeviceSettings>(CJXWindowManager::WINDOW_DEVICE_SETTINGS);
+    }
     static QString Value(CJXMainDeviceSettings* window, int row)
     {
         QTableWidgetItem* item = window->tableWidget->item(row, 1);
@@ -426,7 +428,7 @@ TEST_F(MainDeviceSettingsTest, BatteryRow)
 TEST_F(MainDeviceSettingsTest, MenuItems)
 {
     ASSERT_TRUE(CJXWindowManager::SwitchTo(2, QVariant()));
-    ASSERT_TRUE(CJXWindowManager::SwitchTo(30008, QVariant()));
+    ASSERT_TRUE(CJXWindowManager::SwitchTo(CJXWindowManager::WINDOW_MAIN_CONFIGURATION, QVariant()));
     auto* window = OpenScreen();
     ASSERT_NE(window, nullptr);
     CJXMenu menu(window);

@@ -1,7 +1,8 @@
 #include "common/CJXSingleton.h"
-#include "frame/app/CJXDateTime.h"
 #include "frame/app/CJXDORVCalibrationGuardian.h"
+#include "frame/app/CJXDateTime.h"
 #include "frame/app/CJXHintWidget.h"
+#include "frame/app/CJXWindowManager.h"
 #include "frame/editors/CJXEditDate.h"
 #include "frame/editors/CJXEditTime.h"
 #include "frame/popups/CJXMenu.h"
@@ -23,8 +24,6 @@
 #include <deque>
 
 namespace {
-
-const int LOCAL_TEST_WINDOW = 30012;
 
 // Answers the list popups that run one after another, in order, and keeps
 // what each showed.
@@ -71,7 +70,7 @@ protected:
     void SetUp() override
     {
         SettingsScreenFixture::SetUp();
-        manager->frameworkIds = { LOCAL_TEST_WINDOW };
+        manager->frameworkIds = { CJXWindowManager::WINDOW_LOCAL_SETTINGS };
         clock.now = QDateTime(QDate(2026, 3, 4), QTime(15, 6, 7)).toMSecsSinceEpoch();
     }
     void TearDown() override
@@ -80,7 +79,10 @@ protected:
         SettingsScreenFixture::TearDown();
     }
 
-    CJXMainLocalSettings* OpenScreen() { return Open<CJXMainLocalSettings>(LOCAL_TEST_WINDOW); }
+    CJXMainLocalSettings* OpenScreen()
+    {
+        return Open<CJXMainLocalSettings>(CJXWindowManager::WINDOW_LOCAL_SETTINGS);
+    }
     // The profile afresh on these settings.
     void UseSettings(const QByteArray& ini)
     {
@@ -530,7 +532,7 @@ TEST_F(MainLocalSettingsTest, BackAndMenu)
     EXPECT_EQ(manager->GetCurrentWindowId(), 30008);
     CJXWindowManager::ClearWindowStackCache();
     ASSERT_TRUE(CJXWindowManager::SwitchTo(2, QVariant()));
-    ASSERT_TRUE(CJXWindowManager::SwitchTo(30008, QVariant()));
+    ASSERT_TRUE(CJXWindowManager::SwitchTo(CJXWindowManager::WINDOW_MAIN_CONFIGURATION, QVariant()));
     window = OpenScreen();
     // From the configuration, item 1 goes back past it.
     window->OnMenuOption(1);
@@ -540,7 +542,7 @@ TEST_F(MainLocalSettingsTest, BackAndMenu)
 TEST_F(MainLocalSettingsTest, WithoutAProfileNothingIsOffered)
 {
     CJXSingleton<CSAApplicationProfile>::DestroyInstance();
-    auto* window = Open<CJXMainLocalSettings>(LOCAL_TEST_WINDOW);
+    auto* window = Open<CJXMainLocalSettings>(CJXWindowManager::WINDOW_LOCAL_SETTINGS);
     ASSERT_NE(window, nullptr);
     CJXSingleton<CSAApplicationProfile>::DestroyInstance();
     window->ReadSettings();

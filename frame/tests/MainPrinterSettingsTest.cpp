@@ -1,3 +1,4 @@
+#include "frame/app/CJXWindowManager.h"
 #include "frame/hardware/CJXHardwarePrinter.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/settings/CJXMainPrinterSettings.h"
@@ -17,8 +18,6 @@
 #include <cups/cups.h>
 
 namespace {
-
-const int PRINTER_TEST_WINDOW = 30010;
 
 // The printer service of the process, made afresh for each test.
 class PrinterSettingsService : public CJXHardwarePrinter {
@@ -58,7 +57,7 @@ protected:
     void SetUp() override
     {
         SettingsScreenFixture::SetUp();
-        manager->frameworkIds = { PRINTER_TEST_WINDOW };
+        manager->frameworkIds = { CJXWindowManager::WINDOW_PRINTER_SETTINGS };
         QMap<int, QString> texts;
         for (int number = 1; number < 10000; ++number)
             texts.insert(number, QString("t%1").arg(number));
@@ -91,7 +90,10 @@ protected:
     {
         ASSERT_TRUE(k4test::WriteFile(k4test::SysPath(QString("/etc/") + name), text));
     }
-    CJXMainPrinterSettings* OpenScreen() { return Open<CJXMainPrinterSettings>(PRINTER_TEST_WINDOW); }
+    CJXMainPrinterSettings* OpenScreen()
+    {
+        return Open<CJXMainPrinterSettings>(CJXWindowManager::WINDOW_PRINTER_SETTINGS);
+    }
     static QString Value(CJXMainPrinterSettings* window, int row)
     {
         QTableWidgetItem* item = window->m_pTTableWidget->item(row, 1);
@@ -283,7 +285,7 @@ TEST_F(MainPrinterSettingsTest, ClosingWritesTheChangedKeys)
 TEST_F(MainPrinterSettingsTest, MenuOffersCancellingOnlyWithPendingJobs)
 {
     ASSERT_TRUE(CJXWindowManager::SwitchTo(1, QVariant()));
-    ASSERT_TRUE(CJXWindowManager::SwitchTo(30008, QVariant()));
+    ASSERT_TRUE(CJXWindowManager::SwitchTo(CJXWindowManager::WINDOW_MAIN_CONFIGURATION, QVariant()));
     auto* window = OpenScreen();
     ASSERT_NE(window, nullptr);
     Service()->m_bPdfOutput = true;

@@ -11,7 +11,7 @@ namespace {
 
 // The screens the shared start-up steps open.
 const CLVApplication::SWindows kFlatAppWindows = { CFLWindowManager::WINDOW_NEW_SURFACE_WIZARD,
-    CFLWindowManager::WINDOW_DIMENSIONS, CFLWindowManager::WINDOW_SENSOR_FIRMWARE };
+    CFLWindowManager::WINDOW_DIMENSIONS, CFLWindowManager::WINDOW_FIRMWARE_UPGRADE };
 
 const CLVApplication::SIdentity kFlatAppIdentity
     = { "flatness", 10039, "0.95", 6648, "Mar 13 2015 07:30:00" };

@@ -17,7 +17,11 @@ namespace {
 
 // File open and save, configuration, device, printer and regional settings,
 // application manager, application and detailed settings, file information.
-const int FL_FRAMEWORK_WINDOWS[] = { 30006, 30007, 30008, 30009, 30010, 30012, 30014, 30016, 30017, 30018 };
+const int FL_FRAMEWORK_WINDOWS[] = { CJXWindowManager::WINDOW_FILE_OPEN, CJXWindowManager::WINDOW_FILE_SAVE,
+    CJXWindowManager::WINDOW_MAIN_CONFIGURATION, CJXWindowManager::WINDOW_DEVICE_SETTINGS,
+    CJXWindowManager::WINDOW_PRINTER_SETTINGS, CJXWindowManager::WINDOW_LOCAL_SETTINGS,
+    CJXWindowManager::WINDOW_APPLICATION_MANAGER, CJXWindowManager::WINDOW_APPLICATION_SETTINGS,
+    CJXWindowManager::WINDOW_DETAILED_SETTINGS, CJXWindowManager::WINDOW_FILE_INFO };
 
 } // namespace
 

@@ -14,7 +14,6 @@ public:
         WINDOW_NEW_SURFACE_WIZARD = WINDOW_WIZARD,
         WINDOW_AUTO_ROUTING_OPTIONS = 5,
         WINDOW_XY_VIEW = 6,
-        WINDOW_SENSOR_FIRMWARE = 40004,
     };
 
     CFLWindowManager();

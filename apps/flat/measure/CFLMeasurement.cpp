@@ -1,5 +1,6 @@
 #include "apps/flat/measure/CFLMeasurement.h"
 
+#include "apps/flat/app/CFLWindowManager.h"
 #include "apps/flat/views/CFLResultWidget.h"
 #include "apps/flat/views/CFLRouteControl.h"
 #include "apps/flat/views/CFLSurfaceMeasurementWidget.h"
@@ -41,9 +42,6 @@
 
 namespace {
 
-const int kFlatScreenWindowTable = 4;
-const int kFlatScreenWindowRouting = 5;
-const int kFlatScreenWindowLaserView = 6;
 const int kFlatScreenAveragingHintSeconds = 10;
 const int kFlatScreenBluetoothLed = 0x20;
 const int kFlatScreenSizeMax = 16777215;
@@ -196,10 +194,10 @@ void CFLMeasurement::OnMenu(int command)
     if (!GetCurrentMeasurementController()->OnSoftKey(command)) {
         switch (command) {
         case MENU_TABLE:
-            SwitchTo(kFlatScreenWindowTable, QVariant());
+            SwitchTo(CFLWindowManager::WINDOW_MEASUREMENT_TABLE, QVariant());
             break;
         case MENU_ROUTING:
-            SwitchTo(kFlatScreenWindowRouting, QVariant());
+            SwitchTo(CFLWindowManager::WINDOW_AUTO_ROUTING_OPTIONS, QVariant());
             break;
         case MENU_MODE_SENSOR:
         case MENU_MODE_MANUAL: {
@@ -218,7 +216,7 @@ void CFLMeasurement::OnMenu(int command)
             SelectAveraging();
             break;
         case MENU_LASER_VIEW:
-            SwitchTo(kFlatScreenWindowLaserView, QVariant());
+            SwitchTo(CFLWindowManager::WINDOW_XY_VIEW, QVariant());
             break;
         case MENU_SENSOR_SELECTION:
             ShowSensorSelection();

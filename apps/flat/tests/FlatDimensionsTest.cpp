@@ -42,7 +42,8 @@ protected:
     }
     CFLDimensions* OpenScreen()
     {
-        EXPECT_TRUE(manager->CJXWindowManager::SwitchToMethod(30000, QVariant(), -1));
+        EXPECT_TRUE(
+            manager->CJXWindowManager::SwitchToMethod(CFLWindowManager::WINDOW_DIMENSIONS, QVariant(), -1));
         CFLDimensions* screen = nullptr;
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (auto* found = qobject_cast<CFLDimensions*>(widget))

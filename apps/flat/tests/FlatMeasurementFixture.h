@@ -121,8 +121,9 @@ protected:
     // The screen opened as the window manager opens it; the sensor reports ready.
     CFLMeasurement* Open(bool ready = true)
     {
-        EXPECT_TRUE(manager->CJXWindowManager::SwitchToMethod(30001, QVariant(), -1));
-        screen = dynamic_cast<CFLMeasurement*>(manager->Cached(30001));
+        EXPECT_TRUE(
+            manager->CJXWindowManager::SwitchToMethod(CFLWindowManager::WINDOW_MEASUREMENT, QVariant(), -1));
+        screen = dynamic_cast<CFLMeasurement*>(manager->Cached(CFLWindowManager::WINDOW_MEASUREMENT));
         if (!screen)
             return nullptr;
         QApplication::setActiveWindow(screen);

@@ -86,12 +86,12 @@ protected:
     {
         View()->m_FocusedPosition = qMakePair(column, row);
         if (CJXWindowManager::GetTopWindowId() != 30000)
-            StartOn(manager, 30000);
-        EXPECT_TRUE(manager->SwitchToMethod(3, QVariant(), 30000));
+            StartOn(manager, CFLWindowManager::WINDOW_DIMENSIONS);
+        EXPECT_TRUE(manager->SwitchToMethod(3, QVariant(), CFLWindowManager::WINDOW_DIMENSIONS));
         EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 3);
         return manager->table;
     }
-    void Close() { ASSERT_TRUE(manager->SwitchToMethod(30000, QVariant(), 3)); }
+    void Close() { ASSERT_TRUE(manager->SwitchToMethod(CFLWindowManager::WINDOW_DIMENSIONS, QVariant(), 3)); }
     static QString Cell(CFLResultsTableWidget* table, int row, int column)
     {
         QTableWidgetItem* cell = table->item(row, column);

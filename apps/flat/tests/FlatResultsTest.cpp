@@ -98,8 +98,8 @@ protected:
     }
     CFLResults* OpenResults()
     {
-        StartOn(manager, 30002);
-        return static_cast<CFLResults*>(manager->Cached(30002));
+        StartOn(manager, CFLWindowManager::WINDOW_RESULTS);
+        return static_cast<CFLResults*>(manager->Cached(CFLWindowManager::WINDOW_RESULTS));
     }
     // Ids of the menu's entries and sub-entries, in order.
     static QList<int> MenuIds(CJXMenu& menu)
@@ -569,8 +569,8 @@ TEST_F(FlatResultsShotTest, TheScreenAndTheReportPictureAsTheUserSeesThem)
     Grid()->GetPoint(4, 3)->SetVisible(false);
     FlatTestWindowManager* manager = UseTestManager();
     manager->realResults = true;
-    StartOn(manager, 30002);
-    auto* results = static_cast<CFLResults*>(manager->Cached(30002));
+    StartOn(manager, CFLWindowManager::WINDOW_RESULTS);
+    auto* results = static_cast<CFLResults*>(manager->Cached(CFLWindowManager::WINDOW_RESULTS));
     ASSERT_NE(results, nullptr);
     QCoreApplication::processEvents();
     const QImage shown = results->grab().toImage();

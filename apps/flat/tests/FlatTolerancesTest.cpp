@@ -889,7 +889,7 @@ TEST_F(FlatTolerancesShotTest, TheTablesLieOnTheirFramesAndThePopupInsideTheScre
     FlatTestWindowManager* manager = UseTestManager();
     for (int id : { 1, 2, 5 })
         manager->screens.removeAll(id);
-    StartOn(manager, 30001);
+    StartOn(manager, CFLWindowManager::WINDOW_MEASUREMENT);
 
     ASSERT_TRUE(manager->CJXWindowManager::SwitchToMethod(1, QVariant(), -1));
     auto* tolerances = qobject_cast<CFLTolerances*>(Cached(manager, 1));

@@ -453,7 +453,7 @@ TEST_F(FlatWizardTest, ClosingTheSaveWindowWithoutSavingKeepsTheDocument)
     EXPECT_TRUE(Files()->m_strCurrentFile.isEmpty());
     EXPECT_DOUBLE_EQ(Value(wizard->GetLength()), 300);
     // Opening it again later creates nothing either.
-    ASSERT_TRUE(CJXWindowManager::SwitchTo(30000, QVariant()));
+    ASSERT_TRUE(CJXWindowManager::SwitchTo(CFLWindowManager::WINDOW_DIMENSIONS, QVariant()));
     ASSERT_TRUE(CJXWindowManager::SwitchTo(0, QVariant()));
     EXPECT_EQ(Grid()->GetPointCount(), 4u);
 }
@@ -470,7 +470,7 @@ TEST_F(FlatWizardTest, CancelExistsOnlyWithASurfaceAndDefaultsToNo)
     EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 0);
 
     MakeSurface(3, 2, 200.0, 100.0);
-    ASSERT_TRUE(CJXWindowManager::SwitchTo(30000, QVariant()));
+    ASSERT_TRUE(CJXWindowManager::SwitchTo(CFLWindowManager::WINDOW_DIMENSIONS, QVariant()));
     ASSERT_TRUE(CJXWindowManager::SwitchTo(0, QVariant()));
     EXPECT_EQ(MenuIds(wizard), QList<int>({ 1, 2, 3 }));
     ASSERT_EQ(wizard->m_pButtonBar->GetCardCount(), 2);
@@ -574,7 +574,7 @@ TEST_F(FlatWizardTest, TheJoystickMovesBetweenCardsAndButtons)
 
     // With a surface and all values: the bar opens on proceed.
     MakeSurface(2, 2, 10.0, 10.0);
-    ASSERT_TRUE(CJXWindowManager::SwitchTo(30000, QVariant()));
+    ASSERT_TRUE(CJXWindowManager::SwitchTo(CFLWindowManager::WINDOW_DIMENSIONS, QVariant()));
     ASSERT_TRUE(CJXWindowManager::SwitchTo(0, QVariant()));
     EnterAll(wizard, { "100", "50", "---", "100", "50" });
     wizard->activateWindow();
@@ -623,7 +623,7 @@ TEST_F(FlatWizardTest, OnlyACreatedSurfaceMarksTheDocumentModified)
     MakeSurface(2, 2, 100.0, 100.0);
     ASSERT_TRUE(Files()->Save(DataFile("Saved.7ld")));
     ASSERT_FALSE(Files()->IsModified());
-    ASSERT_TRUE(CJXWindowManager::SwitchTo(30000, QVariant()));
+    ASSERT_TRUE(CJXWindowManager::SwitchTo(CFLWindowManager::WINDOW_DIMENSIONS, QVariant()));
     ASSERT_TRUE(Files()->New());
     CFLNewSurfaceWizard* wizard = OpenWizard();
     EXPECT_FALSE(Files()->IsModified());

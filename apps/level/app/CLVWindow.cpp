@@ -1,5 +1,6 @@
 #include "apps/level/app/CLVWindow.h"
 
+#include "apps/level/app/CLVWindowManager.h"
 #include "frame/hardware/CJXHardware.h"
 #include "frame/hardware/CJXHardwareUnit.h"
 
@@ -31,7 +32,7 @@ bool CLVWindow::OnHardKey(int key)
         SwitchToPrevious(QVariant());
         return true;
     case WIDGET_KEY_SECOND_SCREEN:
-        SwitchTo(WINDOW_MEASUREMENT, QVariant());
+        SwitchTo(CLVWindowManager::WINDOW_MEASUREMENT, QVariant());
         return true;
     default:
         return CJXWindow::OnHardKey(key);

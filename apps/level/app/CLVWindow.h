@@ -31,5 +31,4 @@ public:
     enum : int {
         LEDS_USER = 92,
     };
-    static constexpr int WINDOW_MEASUREMENT = 30001;
 };

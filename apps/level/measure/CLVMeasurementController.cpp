@@ -37,7 +37,6 @@ const int kLevelCommandResults = 1347;
 const int kLevelCommandRefusedFirst = 1348;
 const int kLevelCommandCommonFirst = 1350;
 const int kLevelCommandCommonLast = 1358;
-const int kLevelWindowDimensions = 30000;
 const int kLevelPointRefreshMs = 10;
 const int kLevelWarningSeconds = 10;
 
@@ -317,7 +316,7 @@ bool CLVMeasurementController::RunPendingSwitch()
 {
     if (m_iPendingSwitch == PENDING_SWITCH_DIMENSIONS) {
         m_iPendingSwitch = PENDING_SWITCH_NONE;
-        CJXWindowManager::SwitchTo(kLevelWindowDimensions, QVariant());
+        CJXWindowManager::SwitchTo(CJXWindowManager::WINDOW_DIMENSIONS, QVariant());
         return true;
     }
     if (m_iPendingSwitch == PENDING_SWITCH_RESULTS) {

@@ -44,14 +44,3 @@ bool CLVReportPrinter::PdfOn()
     CJXHardwarePrinter* service = Service();
     return service && service->m_bPdfOutput;
 }
-
-QString CLVReportPrinter::DefaultPrinter(CJXHardwarePrinter* service, bool& found)
-{
-    found = false;
-    if (!service)
-        return QString();
-    const QString name = service->GetDefaultPrinter(found);
-    if (name.isEmpty() || name == service->GetNoDefaultPrinterName())
-        found = false;
-    return found ? name : service->GetNoDefaultPrinterName();
-}

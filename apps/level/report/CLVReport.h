@@ -2,6 +2,7 @@
 
 #include "frame/app/CJXApplication.h"
 #include "frame/app/CJXWindow.h"
+#include "frame/app/CJXWindowManager.h"
 #include "frame/hardware/CJXHardware.h"
 #include "frame/hardware/CJXHardwarePrinter.h"
 #include "frame/hardware/CJXHardwareUnit.h"
@@ -53,9 +54,6 @@ public:
     static CJXHardwarePrinter* Service() { return CJXHardwarePrinter::GetInstance(); }
     // The service's PDF setting; off without a service.
     static bool PdfOn();
-    // The default printer's name; "---" (the service's no-printer name) when
-    // there is none.
-    static QString DefaultPrinter(CJXHardwarePrinter* service, bool& found);
 };
 
 // Window 30005 of the straightness and flatness programs: prints the current
@@ -73,7 +71,7 @@ class CLVReport : public TWindow {
 public:
     enum : int { ROW_TEXT = 0, ROW_GRAPHICAL = 1, ROW_OUTPUT = 2 };
     enum : int { MENU_PRINT = 1, MENU_BACK = 2, MENU_PRINTER_SETTINGS = 3, MENU_CANCEL_JOBS = 4 };
-    static constexpr int WINDOW_PRINTER_SETTINGS = 30010;
+    static constexpr int WINDOW_PRINTER_SETTINGS = CJXWindowManager::WINDOW_PRINTER_SETTINGS;
     static constexpr int MAX_PENDING_JOBS = 3;
     // Waits of the printing run; tests shorten them. The finished message
     // follows the end of printing after s_iFinishedDelayMs.
@@ -148,9 +146,8 @@ public:
     {
         QString title = CITranslator::Str(1558);
         if (CJXHardwarePrinter* service = CLVReportPrinter::Service()) {
-            bool found = false;
-            const QString name = CLVReportPrinter::DefaultPrinter(service, found);
-            if (found && name != QLatin1String("---"))
+            const QString name = service->GetDefaultPrinterIfAny();
+            if (!name.isEmpty())
                 title += QStringLiteral(" - %1").arg(name);
         }
         this->SetTitle(title);
@@ -226,8 +223,7 @@ public:
                 GiveFocusBack(focused);
             return;
         }
-        bool found = false;
-        CLVReportPrinter::DefaultPrinter(service, found);
+        const bool found = !service->GetDefaultPrinterIfAny().isEmpty();
         const int jobs = service->GetPrinterJobs();
         service->SetPrintingTime(QDateTime::fromMSecsSinceEpoch(CJXSystemClock::Instance()->NowMs()));
         if (service->IsJobCountFailed(jobs)) {
@@ -434,13 +430,12 @@ private:
     void SwitchOutput()
     {
         CJXHardwarePrinter* service = CLVReportPrinter::Service();
-        bool found = false;
-        const QString name = CLVReportPrinter::DefaultPrinter(service, found);
         if (!service)
             return;
+        const QString name = service->GetDefaultPrinterIfAny();
         // The switch needs a printer to name; without one the row answers as
         // the report rows do instead of ignoring the Enter its status offers.
-        if (!found) {
+        if (name.isEmpty()) {
             this->OfferPrinterSettings();
             return;
         }

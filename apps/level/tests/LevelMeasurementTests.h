@@ -130,7 +130,7 @@ TYPED_TEST_P(LevelMeasurementSharedTest, ARouteStepStillWaitingWhenTheScreenClos
         QTimer::singleShot(CLVMeasurementController::s_iRouteDelayMs + 10, [&stepDue] { stepDue = true; });
         this->manager->switches.clear();
         EXPECT_TRUE(this->screen->OnHardKey(0x300C));
-        ASSERT_TRUE(CJXWindowManager::SwitchTo(30007, QVariant()));
+        ASSERT_TRUE(CJXWindowManager::SwitchTo(CLVWindowManager::WINDOW_FILE_SAVE, QVariant()));
         const QList<int> walked = this->manager->switches;
         ASSERT_EQ(walked.size(), 2);
         ASSERT_TRUE(k4test::WaitFor([&stepDue] { return stepDue; }));

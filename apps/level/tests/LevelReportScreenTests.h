@@ -257,10 +257,11 @@ protected:
 
     Screen* OpenScreen()
     {
-        Base::StartOn(manager, 30000);
-        EXPECT_TRUE(manager->SwitchToMethod(30005, QVariant(), 30000));
-        CJXWindow* window = manager->Cached(30005);
-        manager->GetWindowCache().Insert(30005, window);
+        Base::StartOn(manager, CLVWindowManager::WINDOW_DIMENSIONS);
+        EXPECT_TRUE(manager->SwitchToMethod(
+            CLVWindowManager::WINDOW_REPORT, QVariant(), CLVWindowManager::WINDOW_DIMENSIONS));
+        CJXWindow* window = manager->Cached(CLVWindowManager::WINDOW_REPORT);
+        manager->GetWindowCache().Insert(CLVWindowManager::WINDOW_REPORT, window);
         return qobject_cast<Screen*>(window);
     }
     static void Choose(Screen* screen, int row)
@@ -385,18 +386,21 @@ TYPED_TEST_P(LevelReportScreenTest, OutputRowSwitchesToPdfWhileTheScreenIsOpen)
 
     // Leaving the screen gives the printer back; the next opening has three
     // rows again.
-    ASSERT_TRUE(this->manager->SwitchToMethod(30000, QVariant(), 30005));
+    ASSERT_TRUE(this->manager->SwitchToMethod(
+        CLVWindowManager::WINDOW_DIMENSIONS, QVariant(), CLVWindowManager::WINDOW_REPORT));
     EXPECT_FALSE(this->service->m_bPdfOutput);
     screen = this->OpenScreen();
     EXPECT_EQ(screen->m_pTableWidget->GetRowCount(), 3);
     EXPECT_EQ(F::RowText(screen, 2), F::Text(2530));
-    ASSERT_TRUE(this->manager->SwitchToMethod(30000, QVariant(), 30005));
+    ASSERT_TRUE(this->manager->SwitchToMethod(
+        CLVWindowManager::WINDOW_DIMENSIONS, QVariant(), CLVWindowManager::WINDOW_REPORT));
 
     // PDF output on before: two rows, and it stays on after the screen.
     this->service->m_bPdfOutput = true;
     screen = this->OpenScreen();
     EXPECT_EQ(screen->m_pTableWidget->GetRowCount(), 2);
-    ASSERT_TRUE(this->manager->SwitchToMethod(30000, QVariant(), 30005));
+    ASSERT_TRUE(this->manager->SwitchToMethod(
+        CLVWindowManager::WINDOW_DIMENSIONS, QVariant(), CLVWindowManager::WINDOW_REPORT));
     EXPECT_TRUE(this->service->m_bPdfOutput);
 
     // Without a default printer the row switches nothing, and Enter on it
@@ -453,7 +457,8 @@ TYPED_TEST_P(LevelReportScreenTest, PendingJobsGiveTheFirstHintAndTheCancelItem)
     EXPECT_EQ(F::MenuIds(screen), QList<int>({ 1, 2, 3 }));
 
     // Without jobs the first hint is the row's own.
-    ASSERT_TRUE(this->manager->SwitchToMethod(30000, QVariant(), 30005));
+    ASSERT_TRUE(this->manager->SwitchToMethod(
+        CLVWindowManager::WINDOW_DIMENSIONS, QVariant(), CLVWindowManager::WINDOW_REPORT));
     CJXHintWidget::HideMessage();
     this->hints.texts.clear();
     screen = this->OpenScreen();

@@ -71,7 +71,7 @@ TYPED_TEST_P(LevelWindowsTest, WithoutADocumentTheMainScreensOpenTheWizard)
     EXPECT_EQ(CJXWindowManager::GetTopWindowId(), current);
     // With a document the dimensions open.
     TypeParam::MakeDocument();
-    ASSERT_TRUE(manager->SwitchToMethod(30000, QVariant(), current));
+    ASSERT_TRUE(manager->SwitchToMethod(CLVWindowManager::WINDOW_DIMENSIONS, QVariant(), current));
     EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 30000);
 }
 

@@ -258,9 +258,9 @@ void CSHMeasurement::SetupMeasurementMode(bool opening)
 
     if (opening && IsStaticOrOval()) {
         int from = CJXWindowManager::GetPreviousWindowId();
-        if (from != 40000 && from != 40001)
+        if (from != CSHWindowManager::WINDOW_XY_VIEW && from != CSHWindowManager::WINDOW_XY_VIEW_GYRENTA)
             from = CJXWindowManager::GetStartingWindowId();
-        if (from == 40000 || from == 40001) {
+        if (from == CSHWindowManager::WINDOW_XY_VIEW || from == CSHWindowManager::WINDOW_XY_VIEW_GYRENTA) {
             const double last = CMSXYViewController::GetLastAveraging();
             if (!MeasurementUndefined(last))
                 StoreAveragingLevel(last);
@@ -1532,7 +1532,8 @@ void CSHMeasurement::OnMenu(int id)
         return;
     case MENU_LASER_VIEW:
         CMSXYViewController::AllowAveragingChange(IsStaticOrOval());
-        SwitchTo(twoPlane ? 40001 : 40000, QVariant());
+        SwitchTo(twoPlane ? CSHWindowManager::WINDOW_XY_VIEW_GYRENTA : CSHWindowManager::WINDOW_XY_VIEW,
+            QVariant());
         return;
     case MENU_AVERAGING:
         if (IsStaticOrOval()) {

@@ -121,7 +121,10 @@ public:
         MENU_MODE_SWEEP = 15,
         MENU_MODE_PASS = 16,
     };
-    enum : int { WINDOW_PIPE_STRAIN = 15, WINDOW_FIRMWARE_UPDATE = 40004 };
+    enum : int {
+        WINDOW_PIPE_STRAIN = CSHWindowManager::WINDOW_PIPE_STRAIN_INFORMATION,
+        WINDOW_FIRMWARE_UPDATE = CSHWindowManager::WINDOW_FIRMWARE_UPGRADE
+    };
 
     // The current controller as the shaft controllers' base.
     CSHMeasurementOvalController* GetCurrentOvalController();

@@ -100,16 +100,6 @@ void WizardPictureSize(QLabel* label, long id)
         label->setFixedSize(picture.size());
 }
 
-// The default printer of the service, or an empty name when none is set up.
-QString WizardDefaultPrinter(CJXHardwarePrinter* service)
-{
-    bool found = false;
-    const QString name = service->GetDefaultPrinter(found);
-    if (!found || name.isEmpty() || name == service->GetNoDefaultPrinterName())
-        return QString();
-    return name;
-}
-
 bool WizardCouplingHasPipeStrain()
 {
     return CSHPipeStrainWizardController::HasPipeStrainMeasurement();
@@ -549,7 +539,7 @@ void CSHPipeMeasurementWizardInformation::PrintReport()
         finish();
         return;
     }
-    const QString defaultPrinter = WizardDefaultPrinter(service);
+    const QString defaultPrinter = service->GetDefaultPrinterIfAny();
     const int jobs = service->GetPrinterJobs();
     service->SetPrintingTime(QDateTime::fromMSecsSinceEpoch(CJXSystemClock::Instance()->NowMs()));
 

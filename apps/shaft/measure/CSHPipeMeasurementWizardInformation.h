@@ -20,7 +20,11 @@ class QWidget;
 class CSHPipeMeasurementWizardInformation : public CSHWindow, public Ui::CSHPipeMeasurementWizardInformation {
     Q_OBJECT
 public:
-    enum : int { WINDOW_ID = 15, WINDOW_SWEEP = 16, WINDOW_PRINTER_SETTINGS = 30010 };
+    enum : int {
+        WINDOW_ID = CSHWindowManager::WINDOW_PIPE_STRAIN_INFORMATION,
+        WINDOW_SWEEP = CSHWindowManager::WINDOW_PIPE_STRAIN_SWEEP,
+        WINDOW_PRINTER_SETTINGS = CSHWindowManager::WINDOW_PRINTER_SETTINGS
+    };
     enum : int { BUTTON_RIGHT = 0, BUTTON_LEFT = 1 };
     enum : int { MENU_NEXT = 1, MENU_EXIT = 2, MENU_PRINT = 3 };
     // From the end of printing to the finished message's slot, and the

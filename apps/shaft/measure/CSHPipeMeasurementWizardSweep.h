@@ -18,7 +18,10 @@ class QWidget;
 class CSHPipeMeasurementWizardSweep : public CSHMeasurement {
     Q_OBJECT
 public:
-    enum : int { WINDOW_ID = 16, WINDOW_INFORMATION = 15 };
+    enum : int {
+        WINDOW_ID = CSHWindowManager::WINDOW_PIPE_STRAIN_SWEEP,
+        WINDOW_INFORMATION = CSHWindowManager::WINDOW_PIPE_STRAIN_INFORMATION
+    };
     // Menu entries of the wizard's own.
     enum : int { MENU_EXIT_WIZARD = 20 };
 

@@ -16,7 +16,10 @@ class CSHQuickCheckMeasurement : public CSHMeasurement {
     Q_OBJECT
 public:
     // The dimensions screen's parameter that asks for the results afterwards.
-    enum : int { RESULTS_REQUEST = 19, WINDOW_ALL_IN_ONE_RESULTS = 17 };
+    enum : int {
+        RESULTS_REQUEST = CSHWindowManager::WINDOW_RESULTS_REQUEST,
+        WINDOW_ALL_IN_ONE_RESULTS = CSHWindowManager::WINDOW_ALL_IN_ONE_RESULTS
+    };
     static constexpr int QUESTION_DELAY_MS = 50;
 
     explicit CSHQuickCheckMeasurement(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());

@@ -47,8 +47,6 @@ const double kSoftFootNoLaser = -8.192;
 const int kSoftFootHintSeconds = 10;
 const qint64 kSoftFootCloseWaitMs = 6000;
 const int kSoftFootCloseStepMs = 1000;
-const int kSoftFootWindowId = 30003;
-const int kSoftFootDimensionsWindow = 30000;
 
 bool SoftFootDefined(double value)
 {
@@ -741,7 +739,7 @@ void CSHSoftFoot::slotUpdateHint()
         if (wrongFeet)
             m_bLaserAdjustmentRunning = false;
         if (yes)
-            SwitchTo(kSoftFootDimensionsWindow, QVariant(kSoftFootWindowId));
+            SwitchTo(WINDOW_DIMENSIONS, QVariant(WINDOW_SOFT_FOOT));
         else
             m_bMachineCheckPending = false;
     }
@@ -976,7 +974,7 @@ void CSHSoftFoot::OnSensor(long interfaceId, long taskId, CJXValueSet values, bo
         CSHTrainController::SetCouplingsSensorType(result == 2 ? 1 : result == 14 ? 6 : 3);
         CJXMessageBox::Info(QApplication::activeWindow(),
             CITranslator::Str(3376).arg(CITranslator::Str(SoftFootSensorNameText(result))), 10, false);
-        SwitchTo(kSoftFootDimensionsWindow, QVariantList { kSoftFootWindowId, QString::fromLatin1("sensorchanged") });
+        SwitchTo(WINDOW_DIMENSIONS, QVariantList { WINDOW_SOFT_FOOT, QString::fromLatin1("sensorchanged") });
         return;
     }
     if (taskId == CJXSensorApplication::AveragingEventId()) {
@@ -1011,7 +1009,7 @@ void CSHSoftFoot::ChangeSensor(int id)
     else
         CJXMessageBox::Info(QApplication::activeWindow(),
             CITranslator::Str(3396).arg(CITranslator::Str(SoftFootSensorNameText(after))), 10, false);
-    SwitchTo(kSoftFootDimensionsWindow, QVariantList { kSoftFootWindowId, QString::fromLatin1("sensorchanged") });
+    SwitchTo(WINDOW_DIMENSIONS, QVariantList { WINDOW_SOFT_FOOT, QString::fromLatin1("sensorchanged") });
 }
 
 void CSHSoftFoot::UpdateCalibrationDate(const QString& serialNumber, const QString& calibrationDate,
@@ -1092,7 +1090,8 @@ bool CSHSoftFoot::OnHardKey(int key)
             const QString question = CITranslator::Str(1861) + "\n\n" + CITranslator::Str(3442);
             if (CJXMessageBox::YesNo(QApplication::activeWindow(), question, CJXMessageBox::BUTTON_YES, -1)
                 == CJXMessageBox::BUTTON_YES)
-                SwitchTo(kSoftFootDimensionsWindow, QVariantList { kSoftFootWindowId, QString::fromLatin1("changesensor") });
+                SwitchTo(WINDOW_DIMENSIONS,
+                    QVariantList { WINDOW_SOFT_FOOT, QString::fromLatin1("changesensor") });
             return true;
         }
     }
@@ -1215,7 +1214,7 @@ void CSHSoftFoot::OnMenu(int command)
                 CancelFoot();
             }
         }
-        SwitchTo(kSoftFootDimensionsWindow, QVariant());
+        SwitchTo(WINDOW_DIMENSIONS, QVariant());
         return;
     case MENU_START:
         if (SoftFootDefined(m_dSensorAngle) && IsSensorAtRequiredAngle()) {
@@ -1238,7 +1237,7 @@ void CSHSoftFoot::OnMenu(int command)
         return;
     case MENU_XY_VIEW:
         CMSXYViewController::AllowAveragingChange(true);
-        SwitchTo(40001, QVariant());
+        SwitchTo(CSHWindowManager::WINDOW_XY_VIEW_GYRENTA, QVariant());
         return;
     case MENU_CLEAR_ALL_FEET:
         m_pSoftFootControl->ClearAllFeetValues();
@@ -1308,8 +1307,8 @@ void CSHSoftFoot::StartPipeStrain()
         return;
     if (!CSHTrainController::AreCurrentCouplingDistancesDefined()) {
         CJXMessageBox::Warn(QApplication::activeWindow(), CITranslator::Str(2623), -1, false);
-        SwitchTo(kSoftFootDimensionsWindow, QVariant(15));
+        SwitchTo(WINDOW_DIMENSIONS, QVariant(CSHWindowManager::WINDOW_PIPE_STRAIN_INFORMATION));
         return;
     }
-    SwitchTo(15, QVariant());
+    SwitchTo(CSHWindowManager::WINDOW_PIPE_STRAIN_INFORMATION, QVariant());
 }

@@ -1,5 +1,6 @@
 #include "apps/shaft/measure/CSHSoftFootController.h"
 
+#include "apps/shaft/shell/CSHWindowManager.h"
 #include "apps/shaft/train/CSHTrainController.h"
 #include "basemodel/CBValue.h"
 #include "common/CJXUnit.h"
@@ -22,8 +23,6 @@
 namespace {
 
 const double kSFCtrlU = CJXUnit::UNDEFINED_VALUE;
-const int kSFCtrlSoftFootWindow = 30003;
-const int kSFCtrlDimensionsWindow = 30000;
 
 void SFCtrlStatus(const QString& text)
 {
@@ -86,7 +85,8 @@ bool CSHSoftFootController::CheckPreconditions(bool ask)
         else
             question = CITranslator::Str(distanceNeeded ? 1694 : 3324) + "\n\n" + CITranslator::Str(2546);
         if (SFCtrlAsk(question))
-            CJXWindowManager::SwitchTo(kSFCtrlDimensionsWindow, QVariant(kSFCtrlSoftFootWindow));
+            CJXWindowManager::SwitchTo(
+                CSHWindowManager::WINDOW_DIMENSIONS, QVariant(CSHWindowManager::WINDOW_SOFT_FOOT));
     }
     return false;
 }

@@ -83,18 +83,6 @@ bool ReportIsPdfOn()
     return service && service->m_bPdfOutput;
 }
 
-// The default printer, or an empty name when none is set up.
-QString ReportDefaultPrinter(CJXHardwarePrinter* service)
-{
-    if (!service)
-        return QString();
-    bool found = false;
-    const QString name = service->GetDefaultPrinter(found);
-    if (!found || name.isEmpty() || name == service->GetNoDefaultPrinterName())
-        return QString();
-    return name;
-}
-
 void ReportProcessEvents()
 {
     QCoreApplication::processEvents();
@@ -223,7 +211,8 @@ void CSHReport::WindowClose()
 
 void CSHReport::OnLanguageChange()
 {
-    const QString printer = ReportDefaultPrinter(ReportPrinterService());
+    CJXHardwarePrinter* service = ReportPrinterService();
+    const QString printer = service ? service->GetDefaultPrinterIfAny() : QString();
     if (printer.isEmpty())
         SetTitle(CITranslator::Str(1558));
     else
@@ -297,7 +286,7 @@ void CSHReport::slotUserChoose(int a_iRow)
 void CSHReport::TogglePdfOutput()
 {
     CJXHardwarePrinter* service = ReportPrinterService();
-    const QString printer = ReportDefaultPrinter(service);
+    const QString printer = service ? service->GetDefaultPrinterIfAny() : QString();
     // The switch needs a printer to name; without one the row answers as the
     // report rows do instead of ignoring the Enter its status offers.
     if (printer.isEmpty()) {
@@ -393,7 +382,7 @@ void CSHReport::PrintReport()
             CJXMessageBox::Info(this, CITranslator::Str(2394), -1, false);
             return;
         }
-        if (ReportDefaultPrinter(service).isEmpty()) {
+        if (service->GetDefaultPrinterIfAny().isEmpty()) {
             OfferPrinterSettings();
             return;
         }

@@ -41,7 +41,7 @@ public:
     enum : int { ROW_FULL = 0, ROW_GRAPHIC = 1, ROW_TEXT = 2, ROW_PIPE_STRAIN = 3, ROW_PDF = 4 };
     // Window-menu items.
     enum : int { MENU_PRINT = 1, MENU_BACK = 2, MENU_PRINTER_SETTINGS = 3, MENU_CANCEL_JOBS = 4 };
-    static constexpr int WINDOW_PRINTER_SETTINGS = 30010;
+    static constexpr int WINDOW_PRINTER_SETTINGS = CSHWindowManager::WINDOW_PRINTER_SETTINGS;
     // At most this many bytes free in the user directory are too few for a PDF file.
     static constexpr quint64 USER_DIRECTORY_MIN_FREE = 1250000;
     // More pending jobs than this refuse a new one.

@@ -35,12 +35,12 @@ public:
     };
     // The screens they open.
     enum : int {
-        WINDOW_FEET_RESULTS = 1,
-        WINDOW_RESULTS_TABLE = 2,
-        WINDOW_ENHANCED_OVERVIEW = 9,
-        WINDOW_COUPLING_TOLERANCES = 11,
-        WINDOW_FLANGE_CORRECTIONS = 14,
-        WINDOW_PIPE_STRAIN_WIZARD = 15,
+        WINDOW_FEET_RESULTS = CSHWindowManager::WINDOW_FEET_RESULTS,
+        WINDOW_RESULTS_TABLE = CSHWindowManager::WINDOW_RESULTS_TABLE,
+        WINDOW_ENHANCED_OVERVIEW = CSHWindowManager::WINDOW_ENHANCED_RESULTS_OVERVIEW,
+        WINDOW_COUPLING_TOLERANCES = CSHWindowManager::WINDOW_COUPLING_TOLERANCES,
+        WINDOW_FLANGE_CORRECTIONS = CSHWindowManager::WINDOW_FLANGE_CORRECTIONS,
+        WINDOW_PIPE_STRAIN_WIZARD = CSHWindowManager::WINDOW_PIPE_STRAIN_INFORMATION,
     };
 
     explicit CSHCouplingResultsWindow(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());

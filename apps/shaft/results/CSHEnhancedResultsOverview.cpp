@@ -607,7 +607,7 @@ void CSHEnhancedResultsOverview::OnMenu(int command)
         ShowFlangeDetails();
         break;
     case MENU_OVERVIEW_TOLERANCES:
-        SwitchTo(WINDOW_COUPLING_TOLERANCES, QVariant(9));
+        SwitchTo(WINDOW_COUPLING_TOLERANCES, QVariant(CSHWindowManager::WINDOW_ENHANCED_RESULTS_OVERVIEW));
         break;
     case MENU_OVERVIEW_ROTATE_VIEW:
         RotateView();

@@ -33,7 +33,7 @@ public:
         MENU_OVERVIEW_FEET_RESULTS = 10,
     };
 
-    enum : int { WINDOW_FEET_RESULTS = 1 };
+    enum : int { WINDOW_FEET_RESULTS = CSHWindowManager::WINDOW_FEET_RESULTS };
 
     explicit CSHEnhancedResultsOverview(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~CSHEnhancedResultsOverview() override;

@@ -42,7 +42,6 @@ const int kEnhancedRowHeight = 41;
 const int kEnhancedFirstColumnWidth = 50;
 const int kEnhancedValueColumnsWidth = 260;
 const int kEnhancedHintSeconds = 10;
-const int kEnhancedResultsWindow = 30002;
 
 const long kEnhancedVerticalIcon = 0x080050B6;
 const long kEnhancedHorizontalIcon = 0x080050B7;
@@ -706,6 +705,6 @@ bool CSHEnhancedResultsTable::OnNumericKey(int key)
     else if (digit == 9)
         RotateView();
     else if (digit == 10)
-        SwitchTo(kEnhancedResultsWindow, QVariant());
+        SwitchTo(WINDOW_COUPLING_RESULTS, QVariant());
     return true;
 }

@@ -748,7 +748,7 @@ void CSHFeetResults::SelectStaticFoot()
     for (CBMachine* each : machines) {
         long element = 0;
         if (each && !each->CheckBeforeResults(element)) {
-            SwitchTo(WINDOW_DIMENSIONS, QVariant(1));
+            SwitchTo(WINDOW_DIMENSIONS, QVariant(CSHWindowManager::WINDOW_FEET_RESULTS));
             return;
         }
     }
@@ -883,7 +883,7 @@ void CSHFeetResults::AfterElementChange(bool withResultsShown)
         return;
     if (!CSHTrainController::CheckTrainBeforeResults()) {
         CJXMessageBox::Warn(this, CITranslator::Str(2259), 0, false);
-        SwitchTo(WINDOW_DIMENSIONS, QVariant(1));
+        SwitchTo(WINDOW_DIMENSIONS, QVariant(CSHWindowManager::WINDOW_FEET_RESULTS));
         return;
     }
     if (withResultsShown)
@@ -1118,7 +1118,7 @@ void CSHFeetResults::OnMenu(int command)
             SwitchTo(WINDOW_ENHANCED_OVERVIEW, QVariant(DirectionParameter()));
         break;
     case MENU_COUPLING_TOLERANCES:
-        SwitchTo(WINDOW_COUPLING_TOLERANCES, QVariant(1));
+        SwitchTo(WINDOW_COUPLING_TOLERANCES, QVariant(CSHWindowManager::WINDOW_FEET_RESULTS));
         break;
     case MENU_FLANGE_CORRECTIONS:
         SwitchToFlangeCorrections();

@@ -21,10 +21,10 @@ class CSHFlangeCorrections : public CSHBaseResultsWindow, public Ui::CSHFlangeCo
 public:
     enum : int { MENU_RESULTS_TABLE = 1, MENU_RESULT_MODE = 2, MENU_MOVE = 3 };
     enum : int {
-        WINDOW_FEET_RESULTS = 1,
-        WINDOW_RESULTS_TABLE = 2,
-        WINDOW_ENHANCED_OVERVIEW = 9,
-        WINDOW_COUPLING_RESULTS = 30002,
+        WINDOW_FEET_RESULTS = CSHWindowManager::WINDOW_FEET_RESULTS,
+        WINDOW_RESULTS_TABLE = CSHWindowManager::WINDOW_RESULTS_TABLE,
+        WINDOW_ENHANCED_OVERVIEW = CSHWindowManager::WINDOW_ENHANCED_RESULTS_OVERVIEW,
+        WINDOW_COUPLING_RESULTS = CSHWindowManager::WINDOW_COUPLING_RESULTS,
     };
 
     CSHFlangeCorrections(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());

@@ -970,7 +970,7 @@ void CSHMove::OnMenu(int command)
         return;
     case MENU_XY_VIEW:
         CMSXYViewController::AllowAveragingChange(true);
-        SwitchTo(WINDOW_XY_VIEW, QVariant());
+        SwitchTo(WINDOW_XY_VIEW_GYRENTA, QVariant());
         return;
     case MENU_ROTATE_TRAIN_VIEW:
         RotateView();

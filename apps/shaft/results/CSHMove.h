@@ -51,7 +51,10 @@ public:
         MENU_ROTATE_TRAIN_VIEW = 1007,
     };
     // Screens it opens beyond the function keys' ones.
-    enum : int { WINDOW_FEET_RESULTS = 1, WINDOW_XY_VIEW = 40001 };
+    enum : int {
+        WINDOW_FEET_RESULTS = CSHWindowManager::WINDOW_FEET_RESULTS,
+        WINDOW_XY_VIEW_GYRENTA = CSHWindowManager::WINDOW_XY_VIEW_GYRENTA
+    };
     // The window parameter that asks for a move again.
     static const int PARAMETER_MOVE_AGAIN = 2;
 

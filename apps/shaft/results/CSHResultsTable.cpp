@@ -43,9 +43,6 @@ const int kTableBrixelType = 6;
 
 const int kTableMenuDimensions = 1345;
 
-const int kTableWindowFeetResults = 1;
-const int kTableWindowOverview = 9;
-
 // Sign pictures per set, positive and negative: first value, then second.
 const long kTableFirstSigns[4][2] = { { 0x08004016, 0x08004017 }, { 0x08004060, 0x08004062 },
     { 0x08004063, 0x08004065 }, { 0x08004084, 0x08004086 } };
@@ -628,7 +625,7 @@ bool CSHResultsTable::OnNumericKey(int key)
         SwitchToCoupling(2 * (key - WIDGET_KEY_NUMERIC_ONE) + 1);
     } else if (key == WIDGET_KEY_NUMERIC_SIX) {
         if (trains->IsSelectionTypeAvailable())
-            SwitchTo(kTableWindowOverview, QVariant());
+            SwitchTo(CSHWindowManager::WINDOW_ENHANCED_RESULTS_OVERVIEW, QVariant());
     } else if (key == WIDGET_KEY_NUMERIC_SEVEN) {
         m_bStdDevHintArmed = true;
     } else if (key == WIDGET_KEY_NUMERIC_NINE) {
@@ -636,7 +633,7 @@ bool CSHResultsTable::OnNumericKey(int key)
     } else if (key == WIDGET_KEY_NUMERIC_ZERO) {
         SwitchTo(WINDOW_COUPLING_RESULTS, QVariant());
     } else if (key == WIDGET_KEY_NUMERIC_MINUS) {
-        SwitchTo(kTableWindowFeetResults, QVariant());
+        SwitchTo(CSHWindowManager::WINDOW_FEET_RESULTS, QVariant());
     }
     return true;
 }

@@ -19,7 +19,10 @@ class QWidget;
 class CSHToleranceTableViewer : public CSHWindow, public Ui::CSHToleranceTableViewer {
     Q_OBJECT
 public:
-    enum : int { WINDOW_ID = 10, WINDOW_APPLICATION_SETTINGS = 30016 };
+    enum : int {
+        WINDOW_ID = CSHWindowManager::WINDOW_TOLERANCE_TABLE,
+        WINDOW_APPLICATION_SETTINGS = CSHWindowManager::WINDOW_APPLICATION_SETTINGS
+    };
     enum : int {
         MENU_CHANGE_RPM = 1,
         MENU_NEXT_COUPLING = 2,

@@ -49,7 +49,10 @@ class CSHCouplingTargets : public Ui_CSHCouplingTargets { };
 class CSHCouplingTargets : public CSHWindow, public Ui::CSHCouplingTargets {
     Q_OBJECT
 public:
-    enum : int { WINDOW_ID = 6, WINDOW_DIAL_GAUGE_TARGETS = 8 };
+    enum : int {
+        WINDOW_ID = CSHWindowManager::WINDOW_COUPLING_TARGETS,
+        WINDOW_DIAL_GAUGE_TARGETS = CSHWindowManager::WINDOW_DIAL_GAUGE_TARGETS
+    };
     // Menu commands.
     enum : int {
         MENU_TARGETS = 1,

@@ -209,7 +209,7 @@ bool CSHCouplingTolerances::CheckCouplingLength()
         return false;
     CJXMessageBox::Info(this, tr("Please enter coupling length before switching to another coupling."),
         kTolerancesHintSeconds, false);
-    SwitchTo(WINDOW_DIMENSIONS, QVariant(11));
+    SwitchTo(WINDOW_DIMENSIONS, QVariant(WINDOW_ID));
     return true;
 }
 

@@ -16,7 +16,10 @@ class QWidget;
 class CSHCouplingTolerances : public CSHWindow {
     Q_OBJECT
 public:
-    enum : int { WINDOW_ID = 11, WINDOW_PRINTER_SETTINGS = CSHToleranceTablePrintout::WINDOW_PRINTER_SETTINGS };
+    enum : int {
+        WINDOW_ID = CSHWindowManager::WINDOW_COUPLING_TOLERANCES,
+        WINDOW_PRINTER_SETTINGS = CSHWindowManager::WINDOW_PRINTER_SETTINGS
+    };
     enum : int {
         MENU_TOLERANCES_ON = 1,
         MENU_TOLERANCES_OFF = 2,

@@ -60,13 +60,13 @@ public:
     };
     // Screens the dimensions lead to.
     enum : int {
-        WINDOW_FLANGE_EDIT = 3,
-        WINDOW_THERMAL_GROWTH = 4,
-        WINDOW_COUPLING_TARGETS = 6,
-        WINDOW_TOLERANCE_TABLE = 10,
-        WINDOW_COUPLING_TOLERANCES = 11,
-        WINDOW_PIPE_STRAIN = 15,
-        WINDOW_RESULTS_REQUEST = 19,
+        WINDOW_FLANGE_EDIT = CSHWindowManager::WINDOW_FLANGE_EDIT,
+        WINDOW_THERMAL_GROWTH = CSHWindowManager::WINDOW_THERMAL_GROWTH,
+        WINDOW_COUPLING_TARGETS = CSHWindowManager::WINDOW_COUPLING_TARGETS,
+        WINDOW_TOLERANCE_TABLE = CSHWindowManager::WINDOW_TOLERANCE_TABLE,
+        WINDOW_COUPLING_TOLERANCES = CSHWindowManager::WINDOW_COUPLING_TOLERANCES,
+        WINDOW_PIPE_STRAIN = CSHWindowManager::WINDOW_PIPE_STRAIN_INFORMATION,
+        WINDOW_RESULTS_REQUEST = CSHWindowManager::WINDOW_RESULTS_REQUEST,
     };
     // Cable probing: the tick, the least spacing of two probes and the wait
     // of the first one.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/app/CJXWindowManager.h"
 #include "frame/popups/CJXFileInfoWindow.h"
 
 #include <QStringList>
@@ -13,7 +14,7 @@ class QWidget;
 class CSHFileInfo : public CJXFileInfoWindow {
     Q_OBJECT
 public:
-    enum : int { WINDOW_ID = 30018, TEXT_TITLE = 3371 };
+    enum : int { WINDOW_ID = CJXWindowManager::WINDOW_FILE_INFO, TEXT_TITLE = 3371 };
 
     explicit CSHFileInfo(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~CSHFileInfo() override;

@@ -30,7 +30,7 @@ class CSHFlangeEdit : public Ui_CSHFlangeEdit { };
 class CSHFlangeEdit : public CSHWindow, public Ui::CSHFlangeEdit {
     Q_OBJECT
 public:
-    enum : int { WINDOW_ID = 3 };
+    enum : int { WINDOW_ID = CSHWindowManager::WINDOW_FLANGE_EDIT };
     enum : int {
         MENU_DIMENSIONS = 0,
         MENU_SHAPES = 1,

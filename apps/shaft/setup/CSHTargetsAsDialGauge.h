@@ -37,7 +37,11 @@ class CSHTargetsAsDialGauge : public Ui_CSHTargetsAsDialGauge { };
 class CSHTargetsAsDialGauge : public CSHWindow, public Ui::CSHTargetsAsDialGauge {
     Q_OBJECT
 public:
-    enum : int { WINDOW_ID = 8, WINDOW_COUPLING_TARGETS = 6, WINDOW_DIAL_GAUGE_SETUP = 7 };
+    enum : int {
+        WINDOW_ID = CSHWindowManager::WINDOW_DIAL_GAUGE_TARGETS,
+        WINDOW_COUPLING_TARGETS = CSHWindowManager::WINDOW_COUPLING_TARGETS,
+        WINDOW_DIAL_GAUGE_SETUP = CSHWindowManager::WINDOW_DIAL_GAUGE_SETUP
+    };
     enum : int { MENU_SETUP = 1, MENU_ACCEPT = 2, MENU_CANCEL = 3, MENU_NEXT_COUPLING = 4 };
 
     explicit CSHTargetsAsDialGauge(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());

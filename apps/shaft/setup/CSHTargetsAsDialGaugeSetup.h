@@ -34,7 +34,10 @@ class CSHTargetsAsDialGaugeSetup : public Ui_CSHTargetsAsDialGaugeSetup { };
 class CSHTargetsAsDialGaugeSetup : public CSHWindow, public Ui::CSHTargetsAsDialGaugeSetup {
     Q_OBJECT
 public:
-    enum : int { WINDOW_ID = 7, WINDOW_DIAL_GAUGE_TARGETS = 8 };
+    enum : int {
+        WINDOW_ID = CSHWindowManager::WINDOW_DIAL_GAUGE_SETUP,
+        WINDOW_DIAL_GAUGE_TARGETS = CSHWindowManager::WINDOW_DIAL_GAUGE_TARGETS
+    };
     enum : int {
         MENU_SETUP = 1,
         MENU_DIMENSIONS = 2,

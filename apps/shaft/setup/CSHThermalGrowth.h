@@ -33,7 +33,7 @@ class CSHThermalGrowth : public Ui_CSHThermalGrowth { };
 class CSHThermalGrowth : public CSHWindow, public Ui::CSHThermalGrowth {
     Q_OBJECT
 public:
-    enum : int { WINDOW_ID = 4 };
+    enum : int { WINDOW_ID = CSHWindowManager::WINDOW_THERMAL_GROWTH };
     enum : int {
         MENU_GROWTH = 1,
         MENU_GROWTH_ON = 2,

@@ -43,16 +43,6 @@ const int kPrintoutFontCode = 14;
 const int kPrintoutFontPoints = 18;
 const char* const kPrintoutFilePrefix = "/ToleranceTable ";
 
-// The default printer, or an empty name when none is set up.
-QString PrintoutDefaultPrinter(CJXHardwarePrinter* service)
-{
-    bool found = false;
-    const QString name = service->GetDefaultPrinter(found);
-    if (!found || name.isEmpty() || name == service->GetNoDefaultPrinterName())
-        return QString();
-    return name;
-}
-
 // Result 3 when the user directory is too full, else 1 with the printer
 // writing a PDF there.
 int PrintoutPrepareUserDirectory()
@@ -120,7 +110,7 @@ CSHToleranceTablePrintout::EOutcome CSHToleranceTablePrintout::Print(
         CJXMessageBox::Info(window, CITranslator::Str(2394), -1, false);
         return ENDED_UNCHANGED;
     }
-    if (PrintoutDefaultPrinter(service).isEmpty()) {
+    if (service->GetDefaultPrinterIfAny().isEmpty()) {
         window->OfferPrinterSettings();
         return ENDED_UNCHANGED;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/app/CJXWindowManager.h"
+
 #include <QtGlobal>
 
 class CJXWindow;
@@ -9,7 +11,7 @@ class CJXWindow;
 // Shared by the screens that offer the printout.
 class CSHToleranceTablePrintout {
 public:
-    enum : int { WINDOW_PRINTER_SETTINGS = 30010 };
+    enum : int { WINDOW_PRINTER_SETTINGS = CJXWindowManager::WINDOW_PRINTER_SETTINGS };
     // How the screen treats the USB output power on device edition 1.
     enum EPowerStep {
         POWER_SWITCH_ON, // switch it on

@@ -30,8 +30,6 @@ const char* const CSHApplication::RELEASE_STAMP_FILE = "/ReleaseStampFile.txt";
 namespace {
 
 // The first screen and the sensor firmware update screen.
-const int kShaftAppDimensionsScreen = 30000;
-const int kShaftAppSensorFirmwareScreen = 40004;
 // Device types the program measures with, and the edition that lacks one.
 const int kShaftAppBrixel = 1;
 const int kShaftAppGyrenta = 2;
@@ -158,8 +156,8 @@ bool CSHApplication::SaveAllFiles()
 
 void CSHApplication::SwitchToTheFirstScreen()
 {
-    if (CJXWindowManager::GetTopWindowId() != kShaftAppDimensionsScreen)
-        CJXWindowManager::SwitchTo(kShaftAppDimensionsScreen, QVariant());
+    if (CJXWindowManager::GetTopWindowId() != CSHWindowManager::WINDOW_DIMENSIONS)
+        CJXWindowManager::SwitchTo(CSHWindowManager::WINDOW_DIMENSIONS, QVariant());
 }
 
 void CSHApplication::ClearWindowStackCache()
@@ -237,7 +235,7 @@ void CSHApplication::DisplayDateTimeWarning()
 void CSHApplication::OfferSensorFirmwareUpdate()
 {
     if (ShaftAppAskYesNo(activeWindow(), CITranslator::Str(2754)) == CJXMessageBox::BUTTON_YES)
-        CJXWindowManager::SwitchTo(kShaftAppSensorFirmwareScreen, QVariant());
+        CJXWindowManager::SwitchTo(CSHWindowManager::WINDOW_FIRMWARE_UPGRADE, QVariant());
 }
 
 void CSHApplication::RestartAfterFlashing()

@@ -19,7 +19,11 @@ public:
     // Answers of AskMeasureOrMove.
     enum EMeasureOrMove : int { MEASURE_AGAIN = 1, MOVE_AGAIN = 2, NEITHER = 3 };
     // Where a switch asked for results leads.
-    enum : int { WINDOW_RESULTS_REQUEST = 19, WINDOW_ALL_IN_ONE_RESULTS = 17, WINDOW_MOVE = 5 };
+    enum : int {
+        WINDOW_RESULTS_REQUEST = CSHWindowManager::WINDOW_RESULTS_REQUEST,
+        WINDOW_ALL_IN_ONE_RESULTS = CSHWindowManager::WINDOW_ALL_IN_ONE_RESULTS,
+        WINDOW_MOVE = CSHWindowManager::WINDOW_MOVE
+    };
     // The tolerance LEDs of the result screens.
     enum : int { LED_GOOD = 0x40, LED_ACCEPTABLE = 0x10, LED_POOR = 0x08, LED_BAD = 0x04, LED_TOLERANCES = 0x5C };
 

@@ -2,6 +2,7 @@
 
 #include "apps/shaft/shell/CSHBusinessSettingsModel.h"
 #include "apps/shaft/shell/CSHProfileValues.h"
+#include "apps/shaft/shell/CSHWindowManager.h"
 #include "apps/shaft/train/CSHTrainController.h"
 #include "basemodel/CBBaseValue.h"
 #include "basemodel/CBMeasurementWork.h"
@@ -29,7 +30,6 @@ const char* const CSHFileController::FILE_EXTENSION = "7sd";
 namespace {
 
 // Every new or loaded document opens on the dimensions screen.
-const int kFileControllerDimensionsScreen = 30000;
 // A document keeps at most this many machines: the screens draw no more.
 const long kFileControllerMostMachines = 6;
 // Coupling sensor types: the Gyrenta family, the Lumovex family (the Brixel
@@ -337,7 +337,7 @@ bool CSHFileController::LoadBusinessObject(const QString& file)
     if (trains)
         trains->UpdateResultsResolution();
     train->ClearState(true);
-    CJXWindowManager::SwitchTo(kFileControllerDimensionsScreen, QVariant());
+    CJXWindowManager::SwitchTo(CSHWindowManager::WINDOW_DIMENSIONS, QVariant());
     return true;
 }
 
@@ -360,6 +360,6 @@ bool CSHFileController::LoadSampleBusinessObject()
     const bool made = SetNewFileDefaults();
     if (CSHTrainController* trains = FileControllerTrains())
         trains->UpdateResultsResolution();
-    CJXWindowManager::SwitchTo(kFileControllerDimensionsScreen, QVariant());
+    CJXWindowManager::SwitchTo(CSHWindowManager::WINDOW_DIMENSIONS, QVariant());
     return made;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "apps/shaft/shell/CSHWindowManager.h"
 #include "frame/app/CJXWindow.h"
 
 #include <Qt>
@@ -15,10 +16,10 @@ class CSHWindow : public CJXWindow {
 public:
     // Screens the function keys and the soft-foot entry open.
     enum : int {
-        WINDOW_DIMENSIONS = 30000,
-        WINDOW_MEASUREMENT = 30001,
-        WINDOW_COUPLING_RESULTS = 30002,
-        WINDOW_SOFT_FOOT = 30003,
+        WINDOW_DIMENSIONS = CSHWindowManager::WINDOW_DIMENSIONS,
+        WINDOW_MEASUREMENT = CSHWindowManager::WINDOW_MEASUREMENT,
+        WINDOW_COUPLING_RESULTS = CSHWindowManager::WINDOW_COUPLING_RESULTS,
+        WINDOW_SOFT_FOOT = CSHWindowManager::WINDOW_SOFT_FOOT,
     };
     // The menu command of the soft-foot screen.
     static constexpr int MENU_SOFT_FOOT = 1348;

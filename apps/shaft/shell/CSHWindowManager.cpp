@@ -50,7 +50,13 @@ const int kWindowManagerInfoTimeout = 10;
 // The framework's default time-out.
 const int kWindowManagerDefaultTimeout = -1;
 // The screens listed as result windows.
-const int kWindowManagerResultWindows[] = { 1, 2, 5, 9, 10, 11, 14, 17, 18, 19, 30002, 40000, 40001 };
+const int kWindowManagerResultWindows[] = { CSHWindowManager::WINDOW_FEET_RESULTS,
+    CSHWindowManager::WINDOW_RESULTS_TABLE, CSHWindowManager::WINDOW_MOVE,
+    CSHWindowManager::WINDOW_ENHANCED_RESULTS_OVERVIEW, CSHWindowManager::WINDOW_TOLERANCE_TABLE,
+    CSHWindowManager::WINDOW_COUPLING_TOLERANCES, CSHWindowManager::WINDOW_FLANGE_CORRECTIONS,
+    CSHWindowManager::WINDOW_ALL_IN_ONE_RESULTS, CSHWindowManager::WINDOW_ENHANCED_RESULTS_TABLE,
+    CSHWindowManager::WINDOW_RESULTS_REQUEST, CSHWindowManager::WINDOW_COUPLING_RESULTS,
+    CSHWindowManager::WINDOW_XY_VIEW, CSHWindowManager::WINDOW_XY_VIEW_GYRENTA };
 
 CSHTrainController* WindowManagerTrains()
 {
@@ -146,7 +152,7 @@ CJXMenu* CSHWindowManager::CreateMenuMethod(CJXWindow* window)
 void CSHWindowManager::WindowHasBeenClosed(int id)
 {
     // The detailed settings may have changed the coupling formats.
-    if (id == WINDOW_FRAMEWORK_LAST)
+    if (id == WINDOW_DETAILED_SETTINGS)
         CSHTrainController::ApplyCouplingFormatDefaultsToTrain();
     CJXWindowManager::WindowHasBeenClosed(id);
 }

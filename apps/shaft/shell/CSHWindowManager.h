@@ -12,7 +12,8 @@ class CJXWindow;
 // the rule that ends the rotated train view, and the program's menu.
 class CSHWindowManager : public CMSWindowManager {
 public:
-    // Window ids the rules name.
+    // The program's own window ids; the framework's and the device screens'
+    // come with the bases.
     enum : int {
         WINDOW_FEET_RESULTS = 1,
         WINDOW_RESULTS_TABLE = 2,
@@ -33,16 +34,14 @@ public:
         WINDOW_ALL_IN_ONE_RESULTS = 17,
         WINDOW_ENHANCED_RESULTS_TABLE = 18,
         WINDOW_RESULTS_REQUEST = 19,
-        WINDOW_DIMENSIONS = 30000,
-        WINDOW_MEASUREMENT = 30001,
-        WINDOW_COUPLING_RESULTS = 30002,
-        WINDOW_SOFT_FOOT = 30003,
-        WINDOW_REPORT = 30005,
-        WINDOW_FILE_INFORMATION = 30018,
-        WINDOW_FRAMEWORK_FIRST = 30006,
-        WINDOW_FRAMEWORK_LAST = 30017,
-        WINDOW_DEVICE_FIRST = 40000,
-        WINDOW_DEVICE_LAST = 40005,
+        WINDOW_COUPLING_RESULTS = WINDOW_RESULTS,
+        WINDOW_FILE_INFORMATION = WINDOW_FILE_INFO,
+        // The framework's windows but the file information, which the
+        // program makes itself, and the device screens.
+        WINDOW_FRAMEWORK_FIRST = WINDOW_FILE_OPEN,
+        WINDOW_FRAMEWORK_LAST = WINDOW_DETAILED_SETTINGS,
+        WINDOW_DEVICE_FIRST = WINDOW_XY_VIEW,
+        WINDOW_DEVICE_LAST = WINDOW_SENSOR_CHECK,
     };
 
     CSHWindowManager();

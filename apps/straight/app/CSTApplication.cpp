@@ -26,8 +26,8 @@ const int kStraightAppFirstEdition = 1;
 const int kStraightAppProfileBrixel = 0;
 const int kStraightAppProfileVeskGyr = 2;
 // The screens the shared start-up steps open.
-const CLVApplication::SWindows kStraightAppWindows = { CSTApplication::WINDOW_NEW_LINE_WIZARD,
-    CSTApplication::WINDOW_DIMENSIONS, CSTApplication::WINDOW_SENSOR_FIRMWARE };
+const CLVApplication::SWindows kStraightAppWindows = { CSTWindowManager::WINDOW_NEW_LINE_WIZARD,
+    CSTWindowManager::WINDOW_DIMENSIONS, CSTWindowManager::WINDOW_FIRMWARE_UPGRADE };
 
 const CLVApplication::SIdentity kStraightAppIdentity
     = { "straightness", 5194, "3.10", 6648, "Mar 13 2015 07:29:49" };

@@ -33,13 +33,10 @@ public:
     static bool SelectVeskGyrSensor();
     static bool SelectBrixelSensor();
 
-    // Device types and screens the program names.
+    // Device types the program names.
     enum : int {
         DEVICE_BRIXEL = 1,
         DEVICE_VESKGYR = 14,
-        WINDOW_NEW_LINE_WIZARD = 0,
-        WINDOW_DIMENSIONS = 30000,
-        WINDOW_SENSOR_FIRMWARE = 40004,
     };
 
     // The default sensor: 0 Brixel, 2 VeskGyr.

@@ -3,6 +3,7 @@
 #include "apps/level/measure/CLVLaserColumnForm.h"
 #include "apps/level/measure/CLVSensorStatusView.h"
 #include "apps/straight/app/CSTApplication.h"
+#include "apps/straight/app/CSTWindowManager.h"
 #include "apps/straight/views/CSTInfoBaloon.h"
 #include "apps/straight/views/CSTInfoBaloonItem.h"
 #include "apps/straight/views/CSTLineMeasurementWidget.h"
@@ -51,11 +52,6 @@ constexpr double CSTMeasurement::OUT_OF_RANGE;
 
 namespace {
 
-const int kMeasurementWindowTable = 4;
-const int kMeasurementWindowOptions = 5;
-const int kMeasurementWindowLaserView = 8;
-const int kMeasurementWindowLaserViewGyrenta = 9;
-const int kMeasurementWindowFirmware = 40004;
 const int kMeasurementDeviceVeskGyr = 14;
 const int kMeasurementDeviceGyrenta = 2;
 const int kMeasurementDimensionOffset = 30;
@@ -233,7 +229,7 @@ bool CSTMeasurement::OnNumericKey(int key)
         const int answer = CJXMessageBox::YesNo(
             QApplication::activeWindow(), CITranslator::Str(3557), CJXMessageBox::BUTTON_YES, -1);
         if (answer == CJXMessageBox::BUTTON_YES)
-            SwitchTo(kMeasurementWindowFirmware, QVariant());
+            SwitchTo(CSTWindowManager::WINDOW_FIRMWARE_UPGRADE, QVariant());
         return true;
     }
     return CLVMeasurementScreen::OnNumericKey(key);
@@ -282,10 +278,10 @@ void CSTMeasurement::OnMenu(int id)
         CWEViewSingleLine* view = CWEViewSingleLine::GetInstance();
         switch (id) {
         case MENU_TABLE:
-            SwitchTo(kMeasurementWindowTable, QVariant());
+            SwitchTo(CSTWindowManager::WINDOW_MEASUREMENT_TABLE, QVariant());
             break;
         case MENU_OPTIONS:
-            SwitchTo(kMeasurementWindowOptions, QVariant());
+            SwitchTo(CSTWindowManager::WINDOW_MEASUREMENT_OPTIONS, QVariant());
             break;
         case MENU_MODE_SENSOR:
             if (s_bManualMeasurement) {
@@ -305,8 +301,9 @@ void CSTMeasurement::OnMenu(int id)
             SelectAveraging();
             break;
         case MENU_LASER_VIEW:
-            SwitchTo(MeasurementDeviceType() == kMeasurementDeviceVeskGyr ? kMeasurementWindowLaserViewGyrenta
-                                                                          : kMeasurementWindowLaserView,
+            SwitchTo(MeasurementDeviceType() == kMeasurementDeviceVeskGyr
+                    ? CSTWindowManager::WINDOW_XY_VIEW_GYRENTA
+                    : CSTWindowManager::WINDOW_XY_VIEW,
                 QVariant());
             break;
         case MENU_SENSOR_SELECTION:

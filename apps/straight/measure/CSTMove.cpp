@@ -2,6 +2,7 @@
 
 #include "apps/level/measure/CLVSensorStatusView.h"
 #include "apps/straight/app/CSTApplication.h"
+#include "apps/straight/app/CSTWindowManager.h"
 #include "apps/straight/views/CSTLineMoveWidget.h"
 #include "apps/straight/views/CSTMoveInfoWidget.h"
 #include "apps/straight/views/CSTResultWidget.h"
@@ -39,9 +40,6 @@ constexpr double CSTMove::OUT_OF_RANGE;
 
 namespace {
 
-const int kMoveScreenWindowTable = 4;
-const int kMoveScreenWindowLaserView = 8;
-const int kMoveScreenWindowLaserViewGyrenta = 9;
 const int kMoveScreenDeviceVeskGyr = 14;
 const int kMoveScreenDeviceGyrenta = 2;
 const int kMoveScreenAveragingHintSeconds = 10;
@@ -252,7 +250,7 @@ void CSTMove::OnMenu(int id)
     } else {
         switch (id) {
         case MENU_TABLE:
-            SwitchTo(kMoveScreenWindowTable, QVariant());
+            SwitchTo(CSTWindowManager::WINDOW_MEASUREMENT_TABLE, QVariant());
             break;
         case MENU_AVERAGING:
             SelectAveraging();
@@ -260,7 +258,8 @@ void CSTMove::OnMenu(int id)
         case MENU_LASER_VIEW: {
             CMDDeviceInterface* device = MoveScreenDevice();
             const bool veskGyr = device && int(device->GetDeviceType()) == kMoveScreenDeviceVeskGyr;
-            SwitchTo(veskGyr ? kMoveScreenWindowLaserViewGyrenta : kMoveScreenWindowLaserView, QVariant());
+            SwitchTo(veskGyr ? CSTWindowManager::WINDOW_XY_VIEW_GYRENTA : CSTWindowManager::WINDOW_XY_VIEW,
+                QVariant());
             break;
         }
         case MENU_SENSOR_SELECTION:

@@ -58,8 +58,9 @@ protected:
     }
     CSTDimensions* OpenScreen()
     {
-        EXPECT_TRUE(manager->CJXWindowManager::SwitchToMethod(30000, QVariant(), -1));
-        auto* screen = static_cast<CSTDimensions*>(manager->Cached(30000));
+        EXPECT_TRUE(
+            manager->CJXWindowManager::SwitchToMethod(CSTWindowManager::WINDOW_DIMENSIONS, QVariant(), -1));
+        auto* screen = static_cast<CSTDimensions*>(manager->Cached(CSTWindowManager::WINDOW_DIMENSIONS));
         if (screen) {
             QApplication::setActiveWindow(screen);
             k4test::WaitFor([screen] { return screen->m_pLineControl->hasFocus(); });

@@ -106,8 +106,9 @@ protected:
     // The screen opened as the window manager opens it; the sensor reports ready.
     CSTMeasurement* Open(bool ready = true)
     {
-        EXPECT_TRUE(manager->CJXWindowManager::SwitchToMethod(30001, QVariant(), -1));
-        screen = dynamic_cast<CSTMeasurement*>(manager->Cached(30001));
+        EXPECT_TRUE(
+            manager->CJXWindowManager::SwitchToMethod(CSTWindowManager::WINDOW_MEASUREMENT, QVariant(), -1));
+        screen = dynamic_cast<CSTMeasurement*>(manager->Cached(CSTWindowManager::WINDOW_MEASUREMENT));
         if (!screen)
             return nullptr;
         QApplication::setActiveWindow(screen);

@@ -59,8 +59,8 @@ protected:
 TEST_F(StraightMenusTest, SetupMenuFollowsTheFocusedPointAndTheSensor)
 {
     PutSensorOnChannel(1);
-    StartOn(manager, 30000);
-    CJXWindow* setup = manager->Cached(30000);
+    StartOn(manager, CSTWindowManager::WINDOW_DIMENSIONS);
+    CJXWindow* setup = manager->Cached(CSTWindowManager::WINDOW_DIMENSIONS);
     using MenuList = QList<StraightMenuEntry>;
     const MenuList pointEntries = { { 1, Text(5130), 1 }, { 2, Text(5132), 2 }, { 3, Text(5134), 3 },
         { 9, Text(5136), 1 }, { 10, Text(5138), 2 }, { 11, Text(5142), 3 }, { 12, Text(5146), 4 },
@@ -84,8 +84,8 @@ TEST_F(StraightMenusTest, ChangingTheSensorShowsAHintOnlyWhenItChanged)
 {
     PutSensorOnChannel(1);
     InstallFamily(14);
-    StartOn(manager, 30000);
-    auto* setup = static_cast<CSTSetupWindow*>(manager->Cached(30000));
+    StartOn(manager, CSTWindowManager::WINDOW_DIMENSIONS);
+    auto* setup = static_cast<CSTSetupWindow*>(manager->Cached(CSTWindowManager::WINDOW_DIMENSIONS));
     setup->OnMenuOption(CSTSetupWindow::MENU_VESKGYR_SENSOR);
     EXPECT_EQ(ChannelDeviceType(), 14);
     EXPECT_EQ(Hint(), Text(3562));
@@ -103,8 +103,9 @@ TEST_F(StraightMenusTest, ChangingTheSensorShowsAHintOnlyWhenItChanged)
 
 TEST_F(StraightMenusTest, ResultsMenuOffersTheReferenceAndTypesNotInUse)
 {
-    StartOn(manager, 30002);
-    auto* results = static_cast<StraightTestResultsScreen*>(manager->Cached(30002));
+    StartOn(manager, CSTWindowManager::WINDOW_RESULTS);
+    auto* results
+        = static_cast<StraightTestResultsScreen*>(manager->Cached(CSTWindowManager::WINDOW_RESULTS));
     using MenuList = QList<StraightMenuEntry>;
     Grid()->SetResultReference(CBWResultsParameters::REFERENCE_POINTS);
     Grid()->SetResultType(CBWResultsParameters::RESULT_TYPE_CORRECTED);
@@ -122,8 +123,8 @@ TEST_F(StraightMenusTest, ResultsMenuOffersTheReferenceAndTypesNotInUse)
 
 TEST_F(StraightMenusTest, HorizontalResultsHintOnlyWithTheTwoAxisSensor)
 {
-    StartOn(manager, 30002);
-    auto* results = static_cast<CSTWindow*>(manager->Cached(30002));
+    StartOn(manager, CSTWindowManager::WINDOW_RESULTS);
+    auto* results = static_cast<CSTWindow*>(manager->Cached(CSTWindowManager::WINDOW_RESULTS));
     PutSensorOnChannel(1);
     results->ShowHorizontalResultsHint();
     EXPECT_EQ(Hint(), QString());

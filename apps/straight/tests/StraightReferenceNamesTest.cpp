@@ -38,8 +38,8 @@ protected:
             reading.SetValues(value, value);
             ASSERT_NE(Grid()->GetPoint(i, 0)->AddMeasurement(&reading, true, true), nullptr);
         }
-        StartOn(manager, 30002);
-        results = static_cast<CSTResultsWindow*>(manager->Cached(30002));
+        StartOn(manager, CSTWindowManager::WINDOW_RESULTS);
+        results = static_cast<CSTResultsWindow*>(manager->Cached(CSTWindowManager::WINDOW_RESULTS));
     }
     // The reference entry the results menu offers: its id and name.
     QPair<int, QString> OfferedReference()

@@ -112,9 +112,10 @@ protected:
     }
     CSTResults* OpenResults(ResultsTestManager* manager)
     {
-        EXPECT_TRUE(manager->CJXWindowManager::SwitchToMethod(30002, QVariant(), -1));
-        CJXWindow* window = manager->Cached(30002);
-        manager->GetWindowCache().Insert(30002, window);
+        EXPECT_TRUE(
+            manager->CJXWindowManager::SwitchToMethod(CSTWindowManager::WINDOW_RESULTS, QVariant(), -1));
+        CJXWindow* window = manager->Cached(CSTWindowManager::WINDOW_RESULTS);
+        manager->GetWindowCache().Insert(CSTWindowManager::WINDOW_RESULTS, window);
         auto* screen = qobject_cast<CSTResults*>(window);
         if (screen)
             QApplication::setActiveWindow(screen);
@@ -415,7 +416,7 @@ TEST_F(StraightResultsTest, TwoAxisSensorTogglesTheDirection)
     const float scale = CWEViewController::s_fPixelPerMm;
     EXPECT_TRUE(screen->m_pLineControl->OnJoystickLong(0x3006));
     EXPECT_GT(CWEViewController::s_fPixelPerMm, scale);
-    manager->CJXWindowManager::SwitchToMethod(30000, QVariant(), -1);
+    manager->CJXWindowManager::SwitchToMethod(CSTWindowManager::WINDOW_DIMENSIONS, QVariant(), -1);
 }
 
 TEST_F(StraightResultsTest, VeskGyrSwitchesToHorizontalAndOpeningShowsVertical)
@@ -444,7 +445,8 @@ TEST_F(StraightResultsTest, VeskGyrSwitchesToHorizontalAndOpeningShowsVertical)
     EXPECT_EQ(screen->GetDirection(), 0);
 
     // Opening again shows vertical results.
-    ASSERT_TRUE(manager->CJXWindowManager::SwitchToMethod(30000, QVariant(), -1));
+    ASSERT_TRUE(
+        manager->CJXWindowManager::SwitchToMethod(CSTWindowManager::WINDOW_DIMENSIONS, QVariant(), -1));
     screen = OpenResults(manager);
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->GetDirection(), 1);
@@ -482,8 +484,8 @@ TEST_F(StraightResultsTest, ZoomMenuNeedsTwoPoints)
 TEST_F(StraightResultsTest, FactoryMakesTheResultsAndReportScreens)
 {
     CSTWindowManager manager;
-    std::unique_ptr<CJXWindow> results(manager.CreateWindow(30002));
-    std::unique_ptr<CJXWindow> report(manager.CreateWindow(30005));
+    std::unique_ptr<CJXWindow> results(manager.CreateWindow(CSTWindowManager::WINDOW_RESULTS));
+    std::unique_ptr<CJXWindow> report(manager.CreateWindow(CSTWindowManager::WINDOW_REPORT));
     EXPECT_NE(qobject_cast<CSTResults*>(results.get()), nullptr);
     EXPECT_NE(qobject_cast<CSTReport*>(report.get()), nullptr);
 }

@@ -222,7 +222,7 @@ TEST_F(StraightWizardTest, CancelExistsOnlyWithALineAndDefaultsToNo)
     EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 0);
 
     MakeLine(3, 100.0);
-    ASSERT_TRUE(CJXWindowManager::SwitchTo(30000, QVariant()));
+    ASSERT_TRUE(CJXWindowManager::SwitchTo(CSTWindowManager::WINDOW_DIMENSIONS, QVariant()));
     ASSERT_TRUE(CJXWindowManager::SwitchTo(0, QVariant()));
     EXPECT_EQ(menuIds(), QList<int>({ 1, 2, 3 }));
     ASSERT_EQ(wizard->m_pButtonBar->GetCardCount(), 2);
@@ -362,7 +362,7 @@ TEST_F(StraightWizardTest, OpeningAndCancellingTheWizardLeaveASavedLineUnmodifie
     CJXFileController* files = CJXFileController::GetInstance();
     ASSERT_TRUE(files->Save(m_dataDir + "/userfiles/datafiles/Saved.7td"));
     ASSERT_FALSE(files->IsModified());
-    ASSERT_TRUE(CJXWindowManager::SwitchTo(30000, QVariant()));
+    ASSERT_TRUE(CJXWindowManager::SwitchTo(CSTWindowManager::WINDOW_DIMENSIONS, QVariant()));
     ASSERT_TRUE(files->New());
     CSTNewLineWizard* wizard = OpenWizard();
     EXPECT_FALSE(files->IsModified());

@@ -63,7 +63,8 @@ TEST_F(DimensionsCommandsTest, AddEntryFollowsTheTrainsLength)
         const QMap<int, QString> entries = MenuEntries();
         EXPECT_EQ(entries.value(CSHDimensions::MENU_ADD_MACHINE), c.text);
         EXPECT_EQ(entries.contains(CSHDimensions::MENU_ADD_MACHINE), !c.text.isEmpty());
-        ASSERT_TRUE(manager->SwitchToMethod(30001, QVariant(), 30000));
+        ASSERT_TRUE(manager->SwitchToMethod(
+            CSHWindowManager::WINDOW_MEASUREMENT, QVariant(), CSHWindowManager::WINDOW_DIMENSIONS));
     }
 }
 
@@ -90,7 +91,8 @@ TEST_F(DimensionsCommandsTest, DeleteEntryOnlyOnAMachineAreaOfALongerTrain)
         EXPECT_EQ(entries.contains(CSHDimensions::MENU_DELETE_MACHINE), c.offered);
         // The menu's sensor entry on this edition is the list.
         EXPECT_TRUE(entries.contains(CSHDimensions::MENU_SENSOR_LIST));
-        ASSERT_TRUE(manager->SwitchToMethod(30001, QVariant(), 30000));
+        ASSERT_TRUE(manager->SwitchToMethod(
+            CSHWindowManager::WINDOW_MEASUREMENT, QVariant(), CSHWindowManager::WINDOW_DIMENSIONS));
     }
 }
 
@@ -114,7 +116,8 @@ TEST_F(DimensionsCommandsTest, EditionOneOffersTheOtherOlderFamilyAndTwoSensors)
         if (RunSensorList(-1) != QList<int> { 0, 1 })
             return 4;
         // Nor is the cable probed on this edition.
-        if (!manager->SwitchToMethod(1, QVariant(), 30000) || !Open() || Screen()->m_nProbeTimerId != 0)
+        if (!manager->SwitchToMethod(1, QVariant(), CSHWindowManager::WINDOW_DIMENSIONS) || !Open()
+            || Screen()->m_nProbeTimerId != 0)
             return 5;
         return 0;
     });
@@ -182,7 +185,8 @@ TEST_F(DimensionsCommandsTest, AddedMachineTakesTheProfilesDefaults)
         EXPECT_EQ(Control()->m_nFirstShownElement, 2);
         EXPECT_EQ(Control()->GetFocusedElementPrefix(), "B");
         EXPECT_TRUE(screen->m_bCableProbing);
-        ASSERT_TRUE(manager->SwitchToMethod(30001, QVariant(), 30000));
+        ASSERT_TRUE(manager->SwitchToMethod(
+            CSHWindowManager::WINDOW_MEASUREMENT, QVariant(), CSHWindowManager::WINDOW_DIMENSIONS));
     }
 }
 

@@ -204,13 +204,15 @@ protected:
     // Opens the screen from the window on top, as a switch of the program.
     DimTestScreen* Open(const QVariant& parameter = QVariant())
     {
-        const bool opened = manager->SwitchToMethod(30000, parameter, CJXWindowManager::GetTopWindowId());
+        const bool opened = manager->SwitchToMethod(
+            CSHWindowManager::WINDOW_DIMENSIONS, parameter, CJXWindowManager::GetTopWindowId());
         EXPECT_TRUE(opened);
         return Screen();
     }
     DimTestScreen* Screen() const
     {
-        return dynamic_cast<DimTestScreen*>(manager->GetWindowCache().Take(30000));
+        return dynamic_cast<DimTestScreen*>(
+            manager->GetWindowCache().Take(CSHWindowManager::WINDOW_DIMENSIONS));
     }
     CSHFullMachineTrainControl* Control() const { return Screen() ? Screen()->m_pTrainControl : nullptr; }
 

@@ -27,7 +27,7 @@ class DimensionsOpeningTest : public DimensionsTest { };
 TEST_F(DimensionsOpeningTest, TheProgramsFactoryMakesTheScreen)
 {
     CSHWindowManager real;
-    std::unique_ptr<CJXWindow> window(real.CreateWindow(30000));
+    std::unique_ptr<CJXWindow> window(real.CreateWindow(CSHWindowManager::WINDOW_DIMENSIONS));
     ASSERT_NE(window, nullptr);
     EXPECT_STREQ(window->metaObject()->className(), "CSHDimensions");
     auto* screen = qobject_cast<CSHDimensions*>(window.get());
@@ -95,7 +95,8 @@ TEST_F(DimensionsOpeningTest, AskingToChangeTheSensorMarksTheDistancesRedWithout
 
     // "sensorchanged" marks the same and says so.
     CJXHintWidget::HideMessage();
-    manager->SwitchToMethod(30001, QVariant(), 30000);
+    manager->SwitchToMethod(
+        CSHWindowManager::WINDOW_MEASUREMENT, QVariant(), CSHWindowManager::WINDOW_DIMENSIONS);
     Open(QVariant(QVariantList { 30001, QString("sensorchanged") }));
     EXPECT_EQ(Hint(), "text 3430");
     EXPECT_TRUE(
@@ -126,7 +127,7 @@ TEST_F(DimensionsOpeningTest, ParametersOfOtherFormsCountAsNone)
         EXPECT_FALSE(FlagsOf(Control(), &CouplingAt(1)->GetDistFromSensorToLaser()) & 0x4000);
         EXPECT_NE(Hint(), "text 3444");
         EXPECT_NE(Hint(), "text 3430");
-        ASSERT_TRUE(manager->SwitchToMethod(1, QVariant(), 30000));
+        ASSERT_TRUE(manager->SwitchToMethod(1, QVariant(), CSHWindowManager::WINDOW_DIMENSIONS));
     }
     // Nothing but the test's own switches.
     QList<int> left;
@@ -201,7 +202,7 @@ TEST_F(DimensionsOpeningTest, CompletingTheLastDimensionAnnouncesItByTheAssistan
             EXPECT_EQ(HintTimeout(), 4);
         }
         if (!c.opened.isEmpty()) {
-            ASSERT_TRUE(manager->SwitchToMethod(1, QVariant(), 30001));
+            ASSERT_TRUE(manager->SwitchToMethod(1, QVariant(), CSHWindowManager::WINDOW_MEASUREMENT));
         }
     }
 }
@@ -245,7 +246,7 @@ TEST_F(DimensionsOpeningTest, TheEditingHintOfANewDocumentFollowsTheFirmwareQues
             EXPECT_EQ(HintTimeout(), 180);
         }
         EXPECT_TRUE(screen->m_bAnnounceCompletion);
-        ASSERT_TRUE(manager->SwitchToMethod(1, QVariant(), 30000));
+        ASSERT_TRUE(manager->SwitchToMethod(1, QVariant(), CSHWindowManager::WINDOW_DIMENSIONS));
     }
     // A document that is not new gets no hint.
     CJXHintWidget::HideMessage();
@@ -299,7 +300,8 @@ TEST_F(DimensionsOpeningTest, ChangedFeetDistancesRescaleTheSoftFootOnceOnSteppi
         screen->OnJoystickLong(0x3005);
         screen->OnJoystickLong(0x3005);
         EXPECT_NEAR(foot->GetSF(), c.expected, 1e-12);
-        ASSERT_TRUE(manager->SwitchToMethod(30001, QVariant(), 30000));
+        ASSERT_TRUE(manager->SwitchToMethod(
+            CSHWindowManager::WINDOW_MEASUREMENT, QVariant(), CSHWindowManager::WINDOW_DIMENSIONS));
         EXPECT_NEAR(foot->GetSF(), c.expected, 1e-12);
     }
 }

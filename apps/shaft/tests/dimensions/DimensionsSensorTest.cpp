@@ -230,7 +230,8 @@ TEST_F(DimensionsSensorTest, ProbesKeepTheirSpacingAcrossMidnight)
     EXPECT_EQ(screen->m_tLastCableProbe, last);
 
     // Closed: the timer is gone; opened again within the spacing, no probe.
-    ASSERT_TRUE(manager->SwitchToMethod(30001, QVariant(), 30000));
+    ASSERT_TRUE(manager->SwitchToMethod(
+        CSHWindowManager::WINDOW_MEASUREMENT, QVariant(), CSHWindowManager::WINDOW_DIMENSIONS));
     EXPECT_EQ(screen->m_nProbeTimerId, 0);
     screen->m_tLastCableProbe = clock.monotonic;
     Open();

@@ -259,7 +259,7 @@ protected:
     // the information screen.
     void OpenWizardAt(int step)
     {
-        StartOn(30002);
+        StartOn(CSHWindowManager::WINDOW_COUPLING_RESULTS);
         ASSERT_TRUE(Switch(15));
         PipeStrainWizardState::SetStep(CSHPipeStrainWizardController::EWizardStep(step));
         Information()->UpdateStep();
@@ -460,7 +460,7 @@ TEST_F(PipeStrainWizardTest, WithoutAStoredMeasurementThereIsNoResultToSkipTo)
 
 TEST_F(PipeStrainWizardTest, OpeningWithoutParameterRestartsAndRemembersTheWindowBelow)
 {
-    StartOn(30002);
+    StartOn(CSHWindowManager::WINDOW_COUPLING_RESULTS);
     PipeStrainWizardState::SetStep(CSHPipeStrainWizardController::STEP_RELEASE_BOLTS);
     ASSERT_TRUE(Switch(15));
     CSHPipeMeasurementWizardInformation* screen = Information();

@@ -73,8 +73,10 @@ protected:
     // The wizard's result, opened from the dimensions screen.
     CSHPipeMeasurementWizardInformation* OpenResult()
     {
-        EXPECT_TRUE(manager->CJXWindowManager::SwitchToMethod(30000, QVariant(), -1));
-        EXPECT_TRUE(manager->SwitchToMethod(15, QVariant(), 30000));
+        EXPECT_TRUE(
+            manager->CJXWindowManager::SwitchToMethod(CSHWindowManager::WINDOW_DIMENSIONS, QVariant(), -1));
+        EXPECT_TRUE(manager->SwitchToMethod(CSHWindowManager::WINDOW_PIPE_STRAIN_INFORMATION, QVariant(),
+            CSHWindowManager::WINDOW_DIMENSIONS));
         manager->openings.clear();
         CJXWindowCache& cache = manager->GetWindowCache();
         if (!cache.Contains(15))

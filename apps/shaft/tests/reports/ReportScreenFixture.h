@@ -245,8 +245,10 @@ protected:
     // The screen opened from the dimensions screen, as the menu command does.
     CSHReport* OpenScreen()
     {
-        EXPECT_TRUE(manager->CJXWindowManager::SwitchToMethod(30000, QVariant(), -1));
-        EXPECT_TRUE(manager->SwitchToMethod(CSHWindowManager::WINDOW_REPORT, QVariant(), 30000));
+        EXPECT_TRUE(
+            manager->CJXWindowManager::SwitchToMethod(CSHWindowManager::WINDOW_DIMENSIONS, QVariant(), -1));
+        EXPECT_TRUE(manager->SwitchToMethod(
+            CSHWindowManager::WINDOW_REPORT, QVariant(), CSHWindowManager::WINDOW_DIMENSIONS));
         manager->openings.clear();
         return Screen();
     }

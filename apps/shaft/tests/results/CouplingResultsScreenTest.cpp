@@ -68,15 +68,18 @@ protected:
     {
         k4test::MessageBoxAnswerer answerer;
         answerer.Start();
-        EXPECT_TRUE(manager->CJXWindowManager::SwitchToMethod(30002, QVariant(), -1));
+        EXPECT_TRUE(manager->CJXWindowManager::SwitchToMethod(
+            CSHWindowManager::WINDOW_COUPLING_RESULTS, QVariant(), -1));
         answerer.Stop();
         boxes = answerer.texts;
         manager->openings.clear();
-        return qobject_cast<CSHResults*>(manager->GetWindowCache().Take(30002));
+        return qobject_cast<CSHResults*>(
+            manager->GetWindowCache().Take(CSHWindowManager::WINDOW_COUPLING_RESULTS));
     }
     void Reopen()
     {
-        ASSERT_TRUE(manager->CJXWindowManager::SwitchToMethod(30002, QVariant(), -1));
+        ASSERT_TRUE(manager->CJXWindowManager::SwitchToMethod(
+            CSHWindowManager::WINDOW_COUPLING_RESULTS, QVariant(), -1));
         manager->openings.clear();
     }
     QList<int> MenuIds(CSHResults* screen)

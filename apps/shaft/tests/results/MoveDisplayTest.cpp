@@ -159,7 +159,7 @@ TEST_F(MoveDisplayTest, TwoPlaneSensorsGetHintsInsteadOfTheSensorPopups)
         screen->HandleState(CSHMoveController::STATE_NO_DIRECTION == c.state ? 4 : 6, c.state);
         EXPECT_FALSE(screen->GetRequiredAnglePopup().isVisible());
         MoveBoxAnswerer leaving;
-        ASSERT_TRUE(screen->SwitchTo(30000, QVariant()));
+        ASSERT_TRUE(screen->SwitchTo(CSHWindowManager::WINDOW_DIMENSIONS, QVariant()));
     }
 }
 
@@ -240,7 +240,7 @@ TEST_F(MoveDisplayTest, TheRefreshIsThrottledWhilePointSignalsGoOutForEveryReadi
         QObject::disconnect(two);
         QObject::disconnect(four);
         MoveBoxAnswerer leaving;
-        ASSERT_TRUE(screen->SwitchTo(30000, QVariant()));
+        ASSERT_TRUE(screen->SwitchTo(CSHWindowManager::WINDOW_DIMENSIONS, QVariant()));
     }
 }
 
@@ -294,7 +294,7 @@ TEST_F(MoveDisplayTest, AGyrentaReadingOutOfRangeSendsNoPointSignal)
         EXPECT_EQ(xs,
             type == CMDCommon::DEVICE_TYPE_GYRENTA ? QList<double> { 0.3 } : (QList<double> { 0.1, 0.3 }));
         QObject::disconnect(connection);
-        ASSERT_TRUE(screen->SwitchTo(30000, QVariant()));
+        ASSERT_TRUE(screen->SwitchTo(CSHWindowManager::WINDOW_DIMENSIONS, QVariant()));
     }
 }
 
@@ -321,7 +321,7 @@ TEST_F(MoveDisplayTest, TheTitleShowsTheInitialAngleOfTwoPlaneSensors)
     EXPECT_EQ(Title(), "text 1943 at ---deg");
     // A single-plane sensor's title names the direction only.
     MoveBoxAnswerer leaving;
-    ASSERT_TRUE(screen->SwitchTo(30000, QVariant()));
+    ASSERT_TRUE(screen->SwitchTo(CSHWindowManager::WINDOW_DIMENSIONS, QVariant()));
     UseSensor(CMDCommon::DEVICE_TYPE_BRIXEL);
     ASSERT_NE(Open(QVariant(1)), nullptr);
     EXPECT_EQ(Title(), "text 1943 text 1807");
@@ -398,7 +398,7 @@ TEST_F(MoveDisplayTest, WithoutATrainControllerNothingIsShownAndNothingBreaks)
     ASSERT_NE(Open(QVariant(0)), nullptr);
     const QString title = Title();
     MoveBoxAnswerer leaving;
-    ASSERT_TRUE(screen->SwitchTo(30000, QVariant()));
+    ASSERT_TRUE(screen->SwitchTo(CSHWindowManager::WINDOW_DIMENSIONS, QVariant()));
     CJXSingleton<CSHTrainController>::DestroyInstance();
     EXPECT_TRUE(screen->CanOpen());
     screen->UpdateTitle();

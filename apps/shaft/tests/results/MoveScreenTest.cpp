@@ -73,13 +73,13 @@ TEST_F(MoveScreenTest, OpeningStartsTheMoveInTheGivenDirectionAndKeepsTheDeviceA
     // Leaving asks first; only Yes stops the move and leaves.
     for (const QList<int>& answer : { kMoveSecondOption, kMoveCancel }) {
         MoveBoxAnswerer no({ answer });
-        EXPECT_FALSE(screen->SwitchTo(30000, QVariant()));
+        EXPECT_FALSE(screen->SwitchTo(CSHWindowManager::WINDOW_DIMENSIONS, QVariant()));
         EXPECT_EQ(no.texts, QStringList { Text(3592) });
         EXPECT_TRUE(screen->GetController().IsMoveInProgress());
         EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 5);
     }
     MoveBoxAnswerer yes;
-    EXPECT_TRUE(screen->SwitchTo(30000, QVariant()));
+    EXPECT_TRUE(screen->SwitchTo(CSHWindowManager::WINDOW_DIMENSIONS, QVariant()));
     EXPECT_EQ(yes.texts, QStringList { Text(3592) });
     EXPECT_FALSE(screen->GetController().IsMoveInProgress());
     EXPECT_TRUE(CJXApplication::s_bAllowSleepMode);
@@ -119,7 +119,7 @@ TEST_F(MoveScreenTest, MoveAgainShowsBothDirectionsOfATwoPlaneSensor)
         EXPECT_TRUE(answers.texts.isEmpty());
         EXPECT_TRUE(screen->GetController().IsMoveInProgress());
         MoveBoxAnswerer leaving;
-        ASSERT_TRUE(screen->SwitchTo(30000, QVariant()));
+        ASSERT_TRUE(screen->SwitchTo(CSHWindowManager::WINDOW_DIMENSIONS, QVariant()));
     }
 }
 
@@ -316,7 +316,7 @@ TEST_F(MoveScreenTest, SensorEventsThatNeverStartAreRetried)
     count(screen);
     EXPECT_TRUE(k4test::WaitFor([&] { return starts >= 3; }));
     // Once the screen is closed no start follows.
-    ASSERT_TRUE(screen->SwitchTo(30000, QVariant()));
+    ASSERT_TRUE(screen->SwitchTo(CSHWindowManager::WINDOW_DIMENSIONS, QVariant()));
     Settle();
     const int after = starts;
     k4test::WaitFor([] { return false; }, 100);
@@ -362,7 +362,7 @@ TEST_F(MoveScreenTest, StartStepsLeftOverFromAnEarlierOpeningStartNothing)
             screen = moveManager->move;
             ASSERT_NE(screen, nullptr);
         }
-        ASSERT_TRUE(screen->SwitchTo(30000, QVariant()));
+        ASSERT_TRUE(screen->SwitchTo(CSHWindowManager::WINDOW_DIMENSIONS, QVariant()));
         // A sensor of its own, whose events nobody has started yet.
         UseSensor(CMDCommon::DEVICE_TYPE_BRIXEL);
         devtest::TestDeviceController* device = devtest::TestControllerOf(sensorId);
@@ -383,7 +383,7 @@ TEST_F(MoveScreenTest, StartStepsLeftOverFromAnEarlierOpeningStartNothing)
         EXPECT_EQ(starts(), 1);
         EXPECT_TRUE(screen->GetController().IsMoveInProgress());
         MoveBoxAnswerer leaving;
-        ASSERT_TRUE(screen->SwitchTo(30000, QVariant()));
+        ASSERT_TRUE(screen->SwitchTo(CSHWindowManager::WINDOW_DIMENSIONS, QVariant()));
     }
 }
 
@@ -428,7 +428,7 @@ TEST_F(MoveScreenTest, AfterAStaticMeasurementTheAngleMayBeEnteredByHand)
         EXPECT_EQ(answers.texts, c.asked ? QStringList { Text(3594) } : QStringList());
         EXPECT_EQ(screen->IsManualAngle(), c.manual);
         EXPECT_EQ(screen->GetController().GetViewCount() > 0, c.started);
-        ASSERT_TRUE(screen->SwitchTo(30000, QVariant()));
+        ASSERT_TRUE(screen->SwitchTo(CSHWindowManager::WINDOW_DIMENSIONS, QVariant()));
     }
 }
 

@@ -71,7 +71,8 @@ protected:
     // Window 10 opened from the dimensions screen, or with a parameter.
     CSHToleranceTableViewer* OpenViewer(const QVariant& parameter = QVariant())
     {
-        EXPECT_TRUE(manager->CJXWindowManager::SwitchToMethod(30000, QVariant(), -1));
+        EXPECT_TRUE(
+            manager->CJXWindowManager::SwitchToMethod(CSHWindowManager::WINDOW_DIMENSIONS, QVariant(), -1));
         EXPECT_TRUE(manager->SwitchToMethod(CSHToleranceTableViewer::WINDOW_ID, parameter, 30000));
         manager->openings.clear();
         CJXWindowCache& cache = manager->GetWindowCache();

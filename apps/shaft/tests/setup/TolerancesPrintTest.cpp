@@ -43,8 +43,10 @@ protected:
     CSHCouplingTolerances* OpenTolerances()
     {
         Controller()->SetCurrentElementIndex(1);
-        EXPECT_TRUE(manager->CJXWindowManager::SwitchToMethod(30000, QVariant(), -1));
-        EXPECT_TRUE(manager->SwitchToMethod(CSHCouplingTolerances::WINDOW_ID, QVariant(), 30000));
+        EXPECT_TRUE(
+            manager->CJXWindowManager::SwitchToMethod(CSHWindowManager::WINDOW_DIMENSIONS, QVariant(), -1));
+        EXPECT_TRUE(manager->SwitchToMethod(
+            CSHCouplingTolerances::WINDOW_ID, QVariant(), CSHWindowManager::WINDOW_DIMENSIONS));
         manager->openings.clear();
         CJXWindowCache& cache = manager->GetWindowCache();
         CJXWindow* window = cache.Take(CSHCouplingTolerances::WINDOW_ID);

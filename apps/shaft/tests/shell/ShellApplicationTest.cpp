@@ -140,7 +140,7 @@ TEST_F(ShellApplicationTest, DefaultSensorOfTheProfileSetsEveryCoupling)
 
 TEST_F(ShellApplicationTest, SensorFirmwareUpdateIsOfferedAndOpenedOnlyOnYes)
 {
-    StartOn(30000);
+    StartOn(CSHWindowManager::WINDOW_DIMENSIONS);
     struct Case {
         int answer;
         bool opened;
@@ -282,7 +282,7 @@ TEST_F(ShellApplicationTest, DateWarningAnsweredYesOpensTheDateThenTheTimeEditor
 
 TEST_F(ShellApplicationTest, AfterFlashingThePanelStaysForGood)
 {
-    StartOn(30000);
+    StartOn(CSHWindowManager::WINDOW_DIMENSIONS);
     const int code = k4test::RunInChild([] {
         QTimer::singleShot(200, [] {
             const bool held = CJXMessageBox::IsVisible() && !CJXWindowManager::IsWindowSwitchingEnabled()

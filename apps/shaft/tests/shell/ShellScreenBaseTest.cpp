@@ -45,19 +45,19 @@ TEST_F(ShellScreenBaseTest, FunctionKeysOpenTheThreeMainScreens)
     };
     for (const Case& c : { Case { 0x300A, 30000 }, Case { 0x300B, 30001 }, Case { 0x300C, 30002 } }) {
         SCOPED_TRACE(c.opened);
-        StartOn(30003);
+        StartOn(CSHWindowManager::WINDOW_SOFT_FOOT);
         Press(Window(30003), c.key);
         EXPECT_EQ(manager->OpenedIds(), QList<int> { c.opened });
     }
     // The menu's soft-foot command.
-    StartOn(30000);
+    StartOn(CSHWindowManager::WINDOW_DIMENSIONS);
     Window(30000)->OnMenu(CSHWindow::MENU_SOFT_FOOT);
     EXPECT_EQ(manager->OpenedIds(), QList<int> { 30003 });
 }
 
 TEST_F(ShellScreenBaseTest, LongLeftAndRightStepThroughTheTrainLongUpAndDownDoNothing)
 {
-    StartOn(30000);
+    StartOn(CSHWindowManager::WINDOW_DIMENSIONS);
     ShellTestWindow* window = Window(30000);
     Controller()->SetCurrentElementIndex(0);
     for (int key : { 0x3006, 0x3007 }) {
@@ -78,7 +78,7 @@ TEST_F(ShellScreenBaseTest, LongLeftAndRightStepThroughTheTrainLongUpAndDownDoNo
 TEST_F(ShellScreenBaseTest, TheMenuAddsTheSoftFootIconAndThePointKey)
 {
     CJXOptionList items;
-    StartOn(30000);
+    StartOn(CSHWindowManager::WINDOW_DIMENSIONS);
     CSHMenu menu(Window(30000));
     menu.InitializeHorizontalMenuItems(items);
     ASSERT_EQ(items.m_items.size(), 4);
@@ -107,7 +107,7 @@ TEST_F(ShellScreenBaseTest, TheMenuAddsTheSoftFootIconAndThePointKey)
 
 TEST_F(ShellScreenBaseTest, AskMeasureOrMoveLeftAloneAnswersNeither)
 {
-    StartOn(30002);
+    StartOn(CSHWindowManager::WINDOW_COUPLING_RESULTS);
     k4test::WhenModalRuns<CJXMessageBox>(
         Window(30002), [](CJXMessageBox* box) { EXPECT_TRUE(k4test::EndAsTimedOut(box)); });
     EXPECT_EQ(Window(30002)->AskMeasureOrMove(), CSHBaseResultsWindow::NEITHER);
@@ -124,7 +124,7 @@ TEST_F(ShellScreenBaseTest, SteppingToACouplingWarnsAboutItsMeasurements)
     ASSERT_NE(Train()->AddMachineAt(Train()->GetNumberOfElements()), nullptr);
     CompleteDistances();
     PutSensorOnChannel(CMDCommon::EDeviceType(2));
-    StartOn(30002);
+    StartOn(CSHWindowManager::WINDOW_COUPLING_RESULTS);
     ShellTestWindow* window = Window(30002);
     Controller()->SetCurrentElementIndex(1);
 
@@ -169,7 +169,7 @@ TEST_F(ShellScreenBaseTest, CouplingResultsWithoutDimensionsRequestTheResultsAga
 {
     ASSERT_NE(Train()->AddMachineAt(Train()->GetNumberOfElements()), nullptr);
     CompleteDistances();
-    StartOn(30002);
+    StartOn(CSHWindowManager::WINDOW_COUPLING_RESULTS);
     ShellTestWindow* window = Window(30002);
     EXPECT_FALSE(window->CheckCouplingResults());
 
@@ -190,7 +190,7 @@ TEST_F(ShellScreenBaseTest, CouplingResultsWithoutDimensionsRequestTheResultsAga
 TEST_F(ShellScreenBaseTest, RotateViewDoesNothingOnAVerticalTrain)
 {
     Train()->SetTrainType(CBTrain::TRAIN_TYPE_VERTICAL);
-    StartOn(30002);
+    StartOn(CSHWindowManager::WINDOW_COUPLING_RESULTS);
     ShellTestWindow* window = Window(30002);
     Controller()->SetViewRotated(false);
     window->RotateView();
