@@ -10,7 +10,7 @@ CFLReportGraphicalSection::CFLReportGraphicalSection(QFont font, CRElement* pare
 
 CFLReportGraphicalSection::~CFLReportGraphicalSection() = default;
 
-CRElement* CFLReportGraphicalSection::CreateContent()
+CLVReportResultsGraphical* CFLReportGraphicalSection::CreateContent()
 {
     m_pGraphical = new CFLReportResultsGraphical(this);
     return m_pGraphical;

@@ -18,5 +18,5 @@ public:
     CFLReportResultsGraphical* m_pGraphical;
 
 protected:
-    CRElement* CreateContent() override;
+    CLVReportResultsGraphical* CreateContent() override;
 };

@@ -14,4 +14,5 @@ public:
     ~CFLReportResultsGraphical() override;
 
     void DrawResultsPicture(CPSPainter& painter) override;
+    int GetBlockHeight(CPSPainter& painter, int width) const override;
 };

@@ -104,7 +104,14 @@ void CFLReportResultsTableRect::DrawContentRow(CPSPainter& painter, long row)
     const int i = int(row % rows);
     m_iCurrentBlock = int(row / rows);
     if (i == 0 && row != 0) {
-        NewLine(painter);
+        // A new block's header rows stay with its first row: where the
+        // empty line, the header rows and that row do not fit, the block
+        // starts on the next page.
+        const long rows = GetRowsCount(TABLE_HEADER) + 2;
+        if (ExceedsPage(m_nCurrentY + int(rows * GetRowsHeight()), painter))
+            BreakPage(painter);
+        else
+            NewLine(painter);
         DrawTableHeader(painter);
     }
     DrawCell(painter, 0, QString::number(i + 1), false);

@@ -213,6 +213,36 @@ TEST_F(FlatReportTest, TextReportHoldsTheSectionsAndEveryBlockRestartsItsRows)
     EXPECT_EQ(headers.last().split(' ').size(), 2) << headers.last().toStdString();
 }
 
+// Whatever the page height, a block's two header rows stand on the page of
+// its first row: neither is left alone at the bottom of a page.
+TEST_F(FlatReportTest, ABlockHeaderStaysOnThePageOfItsFirstRow)
+{
+    MeasuredSurface(9, 3);
+    for (int height = 300; height <= 700; height += 8) {
+        CRReport report(nullptr, 15, 15);
+        Build(report, false);
+        // 700 points: room for two data columns, so five blocks.
+        const int pages = Print(report, 700, height);
+        int headers = 0;
+        for (int page = 1; page <= pages; ++page) {
+            const QString text = RunTool("pdftotext",
+                { "-layout", "-f", QString::number(page), "-l", QString::number(page), PdfPath(), "-" });
+            QStringList rows;
+            for (const QString& line : text.split('\n'))
+                if (!line.simplified().isEmpty())
+                    rows << line.simplified();
+            for (int i = 0; i < rows.size(); ++i) {
+                if (!rows[i].startsWith("T5351"))
+                    continue;
+                ++headers;
+                EXPECT_TRUE(rows.value(i + 1).startsWith("T5353")) << height << " page " << page;
+                EXPECT_TRUE(rows.value(i + 2).startsWith("1 ")) << height << " page " << page;
+            }
+        }
+        EXPECT_EQ(headers, 5) << height;
+    }
+}
+
 TEST_F(FlatReportTest, DetailsFollowTheReferenceAndTheToleranceAxis)
 {
     MeasuredSurface(3, 2);
@@ -292,7 +322,7 @@ TEST_F(FlatReportTest, WithoutASurfaceTheSectionsPrintTheirLabels)
     EXPECT_EQ(Lines(text, "T5351"), QStringList({ "T5351" }));
 }
 
-TEST_F(FlatReportTest, SurfacePictureIsAThirdOfItsWidthAndMovesWholeToTheNextPage)
+TEST_F(FlatReportTest, SurfacePictureIsAThirdOfItsWidthAndMovesWholeToTheNextPageUnderItsTitle)
 {
     MeasuredSurface(5, 3);
     CRReport report(nullptr, 15, 15);
@@ -322,8 +352,12 @@ TEST_F(FlatReportTest, SurfacePictureIsAThirdOfItsWidthAndMovesWholeToTheNextPag
     ASSERT_FALSE(box.isEmpty());
     EXPECT_LT(box.height(), 900 / 3);
     EXPECT_GT(box.width(), box.height());
-    // The title bar is repeated above the moved picture.
-    EXPECT_EQ(AllText().count("T5057"), 2);
+    // The title bar goes along with the picture instead of staying behind
+    // empty.
+    EXPECT_EQ(AllText().count("T5057"), 1);
+    const QString last = RunTool("pdftotext",
+        { "-layout", "-f", QString::number(pages), "-l", QString::number(pages), PdfPath(), "-" });
+    EXPECT_TRUE(last.contains("T5057")) << AllText().toStdString();
 }
 
 } // namespace

@@ -300,7 +300,7 @@ public:
             QCoreApplication::processEvents();
             ShowStartPrintMessage();
             // A file that cannot be opened leaves the painter inactive: nothing
-            // is written and nothing is reported as finished.
+            // is written, and the user is told so.
             if (CJXPainter* device = painter->GetDevicePainter(); device && device->isActive()) {
                 report->GetData();
                 report->CalculateHeight(*painter);
@@ -320,6 +320,9 @@ public:
         } else {
             m_bLocked = false;
             Table()->SetHardKeysDisabled(false);
+            // The writing hint is still up: without a word the user takes
+            // the report for written.
+            CJXMessageBox::Info(this, CITranslator::Str(9200), -1, false);
         }
         GiveFocusBack(focused);
     }

@@ -1,5 +1,6 @@
 #include "apps/level/report/CLVReportGraphicalSection.h"
 
+#include "apps/level/report/CLVReportResultsGraphical.h"
 #include "apps/level/report/CLVReportTableHooks.h"
 #include "reports/CPSPainter.h"
 #include "reports/CRElement.h"
@@ -26,4 +27,12 @@ bool CLVReportGraphicalSection::GetData()
 bool CLVReportGraphicalSection::DrawBeforeChildren(CPSPainter& painter)
 {
     return CRSection::DrawBeforeChildren(painter);
+}
+
+int CLVReportGraphicalSection::GetHeightKeptWithTitle(CPSPainter& painter)
+{
+    // The element stands in the section's viewport less its margin.
+    if (!m_pContent)
+        return 0;
+    return m_nSpacing + m_pContent->GetBlockHeight(painter, m_rectViewport.width() - m_nMargin);
 }

@@ -5,11 +5,13 @@
 #include <QColor>
 #include <QFont>
 
+class CLVReportResultsGraphical;
 class CPSPainter;
 class CRElement;
 
 // A titled report section of the levelling programs holding one graphical
-// element, which it makes when the report collects its data.
+// element, which it makes when the report collects its data; the title bar
+// goes to the next page with the element when that does not fit.
 class CLVReportGraphicalSection : public CRSection {
     Q_OBJECT
 public:
@@ -21,8 +23,9 @@ public:
 
 protected:
     // The element, a child of the section.
-    virtual CRElement* CreateContent() = 0;
+    virtual CLVReportResultsGraphical* CreateContent() = 0;
+    int GetHeightKeptWithTitle(CPSPainter& painter) override;
 
 private:
-    CRElement* m_pContent = nullptr;
+    CLVReportResultsGraphical* m_pContent = nullptr;
 };

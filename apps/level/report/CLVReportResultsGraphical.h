@@ -17,6 +17,9 @@ public:
     bool GetData() override;
     bool DrawBeforeChildren(CPSPainter& painter) override;
     virtual void DrawResultsPicture(CPSPainter& painter) = 0;
+    // What the element draws at that width, in height; 0 without a current
+    // grid, where only a line of text stands.
+    virtual int GetBlockHeight(CPSPainter& painter, int width) const = 0;
 
 protected:
     static constexpr int TEXT_FLAGS = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextExpandTabs | Qt::TextWordWrap;

@@ -185,7 +185,7 @@ protected:
         QMap<int, QString> texts = Base::Texts();
         for (int n : { 1428, 1552, 1553, 1554, 1555, 1556, 1557, 1558, 1563, 1564, 1567, 2031, 2254, 2394,
                  2509, 2510, 2511, 2530, 2534, 2535, 2549, 3053, 3057, 3068, 3135, 3136, 3137, 3208, 3209,
-                 5057, 5089, 5090, 5097, 9007, 5258, 5259, 5260, 5261, T::SAMPLE.textHint,
+                 5057, 5089, 5090, 5097, 9007, 9200, 5258, 5259, 5260, 5261, T::SAMPLE.textHint,
                  T::SAMPLE.graphicalHint, T::SAMPLE.descriptionTitle })
             texts.insert(n, Base::Text(n));
         texts.insert(2529, "text 2529 %1");
@@ -609,6 +609,7 @@ TYPED_TEST_P(LevelReportScreenTest, APdfThatCannotBeWrittenIsNotReportedAsWritte
     this->hints.texts.clear();
     F::Choose(screen, F::Screen::ROW_TEXT);
     this->stick.blockingFolder.clear();
+    EXPECT_EQ(answers.texts, QStringList({ F::Text(9200) }));
     EXPECT_FALSE(TypeParam::Locked(screen));
     EXPECT_TRUE(screen->OnHardKey(0x3009));
     EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 30000);

@@ -604,7 +604,7 @@ void CSHPipeMeasurementWizardInformation::PrintReport()
             printer->setColorMode(QPrinter::Color);
         auto* painter = new CPSPainter(printer, false);
         // A file that cannot be opened leaves the painter inactive: nothing
-        // is written and nothing is reported as finished.
+        // is written, and the user is told so.
         if (CJXPainter* device = painter->GetDevicePainter(); device && device->isActive()) {
             painter->SetFont(font);
             painter->SetColorPrinting(printer->colorMode() == QPrinter::Color || pdf);
@@ -624,6 +624,10 @@ void CSHPipeMeasurementWizardInformation::PrintReport()
             QTimer::singleShot(s_iFinishedDelayMs, this, SLOT(slotShowFinishedSavingMessage()));
         else
             QTimer::singleShot(s_iFinishedDelayMs, this, SLOT(slotShowFinishedPrintMessage()));
+    } else if (printer) {
+        // The writing hint is still up: without a word the user takes the
+        // report for written.
+        CJXMessageBox::Info(this, CITranslator::Str(9200), -1, false);
     }
     finish();
 }

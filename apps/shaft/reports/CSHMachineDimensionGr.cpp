@@ -20,6 +20,17 @@ const int kDimensionGrHeight = 200;
 const int kDimensionGrStep = 183;
 const int kDimensionGrOverlap = 46;
 
+QSize DimensionGrTarget(const QRect& viewport)
+{
+    return QSize(int(viewport.width() * 0.7), int(viewport.height() / 4.8));
+}
+
+int DimensionGrMachines()
+{
+    CBTrain* train = CSHTrainController::GetTrain(CSHTrainController::VIEW_DOCUMENT);
+    return train ? int(train->GetNumberOfElements(CBTrainElement::ELEMENT_TYPE_MACHINE)) : 0;
+}
+
 } // namespace
 
 CSHMachineDimensionGr::CSHMachineDimensionGr(CRElement* parent)
@@ -42,12 +53,8 @@ bool CSHMachineDimensionGr::DrawBeforeChildren(CPSPainter& painter)
 
 void CSHMachineDimensionGr::DrawTrain(CPSPainter& painter)
 {
-    const QRect viewport = painter.GetViewport();
-    const QSize target(int(viewport.width() * 0.7), int(viewport.height() / 4.8));
-    CBTrain* train = CSHTrainController::GetTrain(CSHTrainController::VIEW_DOCUMENT);
-    if (!train)
-        return;
-    const int machines = int(train->GetNumberOfElements(CBTrainElement::ELEMENT_TYPE_MACHINE));
+    const QSize target = DimensionGrTarget(painter.GetViewport());
+    const int machines = DimensionGrMachines();
     // A train without machines has no picture to render into.
     if (machines < 1)
         return;
@@ -67,4 +74,9 @@ void CSHMachineDimensionGr::DrawTrain(CPSPainter& painter)
     DrawPixmap(painter, picture.scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation), 0x1484);
     delete control;
     CJXStatusBarWidget::SetHintVisible(true);
+}
+
+int CSHMachineDimensionGr::GetPictureHeight(const QRect& viewport)
+{
+    return DimensionGrMachines() < 1 ? 0 : DimensionGrTarget(viewport).height();
 }

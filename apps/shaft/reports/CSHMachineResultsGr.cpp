@@ -29,6 +29,11 @@ const int kResultsGrGraphHeight = 200;
 const int kResultsGrCaptionHeight = 30;
 const QColor kResultsGrCaptionColour(170, 220, 255);
 
+QSize ResultsGrTarget(const QRect& viewport)
+{
+    return QSize(int(viewport.width() * 0.7), int(viewport.height() / 4.7));
+}
+
 } // namespace
 
 CSHMachineResultsGr::CSHMachineResultsGr(CRElement* parent)
@@ -59,24 +64,7 @@ void CSHMachineResultsGr::DrawResults(CPSPainter& painter)
     if (!train)
         return;
     CJXStatusBarWidget::SetHintVisible(false);
-    std::vector<int> groups;
-    switch (train->GetNumberOfElements(CBTrainElement::ELEMENT_TYPE_MACHINE)) {
-    case 2:
-    case 3:
-        groups = { 0 };
-        break;
-    case 4:
-        groups = { 0, 1 };
-        break;
-    case 5:
-        groups = { 0, 2 };
-        break;
-    case 6:
-        groups = { 0, 2, 3 };
-        break;
-    default:
-        break;
-    }
+    const std::vector<int> groups = GetGroups();
     for (bool vertical : { true, false })
         for (int group : groups)
             DrawFeetGraph(painter, vertical, group);
@@ -87,7 +75,7 @@ void CSHMachineResultsGr::DrawFeetGraph(CPSPainter& painter, bool vertical, int 
 {
     auto* graph = new CSHReportFeetResultsGr(nullptr, Qt::WindowFlags());
     const QRect viewport = painter.GetViewport();
-    const QSize target(int(viewport.width() * 0.7), int(viewport.height() / 4.7));
+    const QSize target = ResultsGrTarget(viewport);
     CBTrain* train = CSHTrainController::GetTrain(CSHTrainController::VIEW_DOCUMENT);
     if (!train) {
         delete graph;
@@ -149,4 +137,30 @@ QPixmap CSHMachineResultsGr::GetDirectionIcon(bool vertical)
         return picture;
     return picture.scaled(QSize(int(picture.width() * 1.5), int(picture.height() * 1.5)), Qt::KeepAspectRatio,
         Qt::SmoothTransformation);
+}
+
+std::vector<int> CSHMachineResultsGr::GetGroups()
+{
+    CBTrain* train = CSHTrainController::GetTrain(CSHTrainController::VIEW_DOCUMENT);
+    switch (train ? train->GetNumberOfElements(CBTrainElement::ELEMENT_TYPE_MACHINE) : 0) {
+    case 2:
+    case 3:
+        return { 0 };
+    case 4:
+        return { 0, 1 };
+    case 5:
+        return { 0, 2 };
+    case 6:
+        return { 0, 2, 3 };
+    default:
+        return {};
+    }
+}
+
+int CSHMachineResultsGr::GetFirstGraphHeight(const QRect& viewport)
+{
+    // A train that fails the check gets a line of text instead.
+    if (!CSHTrainController::CheckTrainBeforeResults() || GetGroups().empty())
+        return 0;
+    return ResultsGrTarget(viewport).height();
 }

@@ -477,7 +477,7 @@ void CSHReport::PrintReport()
                 printer->setColorMode(QPrinter::Color);
             auto* painter = new CPSPainter(printer, false);
             // A file that cannot be opened leaves the painter inactive:
-            // nothing is written and nothing is reported as finished.
+            // nothing is written, and the user is told so.
             if (CJXPainter* device = painter->GetDevicePainter(); device && device->isActive()) {
                 painter->SetFont(font);
                 painter->SetColorPrinting(printer->colorMode() == QPrinter::Color || pdf);
@@ -498,6 +498,9 @@ void CSHReport::PrintReport()
                 QTimer::singleShot(s_iFinishedDelayMs, this, &CSHReport::ShowFinishedPrintMessage);
         } else {
             EndBusy();
+            // The writing hint is still up: without a word the user takes
+            // the report for written.
+            CJXMessageBox::Info(this, CITranslator::Str(9200), -1, false);
         }
     }
     if (QWidget* focused = focusWidget())

@@ -68,7 +68,16 @@ void CSHReportMachineSoftFootGr::DrawSoftFoot(CPSPainter& painter)
     if (!control->UpdateControl() || !control->AreEnoughFeetMeasured()) {
         DrawText(painter, name + QStringLiteral(": ") + CITranslator::Str(1450), 0x1481);
     } else {
-        DrawText(painter, name + QStringLiteral(": ") + CITranslator::Str(2552), 0x1481);
+        // The caption names the machine: it goes to the next page with the
+        // picture when the two do not fit below each other here.
+        const QString caption = name + QStringLiteral(": ") + CITranslator::Str(2552);
+        if (ExceedsPage(
+                m_nCurrentY + painter.GetTextHeight(m_rectViewport, caption, 0x1481) + target.height(),
+                painter)) {
+            m_nCurrentY = 1;
+            BreakPage(painter);
+        }
+        DrawText(painter, caption, 0x1481);
         control->DrawTo(&picture, picture.size());
         if (ExceedsPage(m_nCurrentY + target.height(), painter)) {
             m_nCurrentY = 1;

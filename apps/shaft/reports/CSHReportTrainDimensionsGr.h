@@ -16,4 +16,7 @@ public:
     ~CSHReportTrainDimensionsGr() override;
 
     bool GetData() override;
+
+protected:
+    int GetHeightKeptWithTitle(CPSPainter& painter) override;
 };

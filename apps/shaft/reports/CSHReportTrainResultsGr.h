@@ -16,4 +16,7 @@ public:
     ~CSHReportTrainResultsGr() override;
 
     bool GetData() override;
+
+protected:
+    int GetHeightKeptWithTitle(CPSPainter& painter) override;
 };

@@ -182,8 +182,7 @@ CSHToleranceTablePrintout::EOutcome CSHToleranceTablePrintout::Print(
             printer->setColorMode(QPrinter::Color);
         auto* painter = new CPSPainter(printer, false);
         // A file that cannot be opened, or a printer Qt does not know, leaves
-        // the painter inactive: nothing is written and nothing is reported as
-        // finished.
+        // the painter inactive: nothing is written, and the user is told so.
         if (CJXPainter* device = painter->GetDevicePainter(); device && device->isActive()) {
             device->setFont(font);
             painter->SetColorPrinting(printer->colorMode() == QPrinter::Color || pdf);
@@ -200,8 +199,12 @@ CSHToleranceTablePrintout::EOutcome CSHToleranceTablePrintout::Print(
     if (focused)
         focused->setFocus(Qt::OtherFocusReason);
     CSHTrainController::RestoreModifiedState();
-    if (!printed)
+    if (!printed) {
+        // The writing hint is still up: without a word the user takes the
+        // printout for written.
+        CJXMessageBox::Info(window, CITranslator::Str(9200), -1, false);
         return NOT_DRAWN;
+    }
     return internal ? PRINTED_INTERNAL : PRINTED;
 }
 

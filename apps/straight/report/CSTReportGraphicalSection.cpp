@@ -19,17 +19,9 @@ void CSTReportGraphicalSection::SetDirection(int direction)
         m_pResultsGraph->SetDirection(direction);
 }
 
-CRElement* CSTReportGraphicalSection::CreateContent()
+CLVReportResultsGraphical* CSTReportGraphicalSection::CreateContent()
 {
     m_pResultsGraph = new CSTReportResultsGraphical(this);
     m_pResultsGraph->SetDirection(m_eDirection);
     return m_pResultsGraph;
-}
-
-int CSTReportGraphicalSection::GetHeightKeptWithTitle(CPSPainter& painter)
-{
-    // The graph stands in the section's viewport less its margin.
-    if (!m_pResultsGraph)
-        return 0;
-    return m_nSpacing + m_pResultsGraph->GetBlockHeight(painter, m_rectViewport.width() - m_nMargin);
 }

@@ -9,8 +9,7 @@ class CPSPainter;
 class CRElement;
 class CSTReportResultsGraphical;
 
-// A titled report section holding the results graph of one direction; the
-// title bar goes to the next page with the graph when that does not fit.
+// A titled report section holding the results graph of one direction.
 class CSTReportGraphicalSection : public CLVReportGraphicalSection {
     Q_OBJECT
 public:
@@ -24,6 +23,5 @@ public:
     int m_eDirection;
 
 protected:
-    CRElement* CreateContent() override;
-    int GetHeightKeptWithTitle(CPSPainter& painter) override;
+    CLVReportResultsGraphical* CreateContent() override;
 };

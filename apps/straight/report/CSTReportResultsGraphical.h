@@ -18,7 +18,7 @@ public:
     int GetDirection() const { return m_eDirection; }
     void DrawResultsPicture(CPSPainter& painter) override;
     // The caption and the picture of a graph as wide as width.
-    int GetBlockHeight(CPSPainter& painter, int width) const;
+    int GetBlockHeight(CPSPainter& painter, int width) const override;
 
     int m_eDirection;
 };

@@ -244,6 +244,27 @@ TEST_F(PipeStrainWizardPrintTest, RefusalsPrintNothingAndKeepTheDocumentState)
     }
 }
 
+TEST_F(PipeStrainWizardPrintTest, APdfThatCannotBeWrittenSaysSoAndNothingIsFinished)
+{
+    CSHPipeMeasurementWizardInformation* screen = OpenResult();
+    ASSERT_NE(screen, nullptr);
+    // A folder where the PDF would go: the file cannot be opened.
+    mounts.blockFileName = [](const QString& directory) {
+        return directory + "/Report Pump 3 2026-07-08 09-10-11.pdf";
+    };
+    Train()->ClearState(true);
+    ReportScreenAnswerer answerer;
+    answerer.answers = { 0 };
+    hints.texts.clear();
+    PrintWithOk(screen);
+    EXPECT_EQ(answerer.texts, QStringList({ Text(9200) }));
+    EXPECT_TRUE(hints.texts.contains(Text(2510)));
+    EXPECT_FALSE(WaitForHint(2511));
+    EXPECT_FALSE(Train()->IsModified());
+    EXPECT_TRUE(QFileInfo(mounts.blockFileName(mounts.stickDirectory)).isDir());
+    EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 15);
+}
+
 TEST_F(PipeStrainWizardPrintTest, WithoutACouplingNothingIsPrinted)
 {
     CSHPipeMeasurementWizardInformation* screen = OpenResult();

@@ -290,12 +290,14 @@ TEST_F(ReportScreenTest, APdfThatCannotBeWrittenIsNotReportedAsFinished)
         return directory + "/" + ScreenStickName("Pump 3 a ", m_pService->GetPrintingTime());
     };
     ReportScreenAnswerer answerer;
+    answerer.answers = { 0 };
     hints.texts.clear();
     Choose(screen, CSHReport::ROW_FULL);
     EXPECT_FALSE(screen->IsBusy());
+    // Told at once, not left with the writing hint.
+    EXPECT_EQ(answerer.texts, QStringList({ Text(9200) }));
     k4test::WaitFor([] { return false; }, 2300);
     EXPECT_FALSE(hints.texts.contains(Text(2511))) << hints.texts.join("; ").toStdString();
-    EXPECT_TRUE(answerer.texts.isEmpty());
     EXPECT_TRUE(QFileInfo(mounts.blockFileName(mounts.stickDirectory)).isDir());
 }
 
@@ -494,12 +496,16 @@ TEST_F(ReportScreenTest, OnEditionOneUsbPowerIsSwitchedOnForPrintingAndStaysOn)
         const bool switchedOff = (RegisterAt(REG_GPIO_BASE + 0x2C) & digitalOutput) != 0;
         if (!switchedOn || switchedOff)
             failures |= 2;
-        // Paper: the hint to switch the printer on.
+        // Paper: the hint to switch the printer on; the printer is unknown
+        // here, which the user is told.
         m_pService->m_bPdfOutput = false;
         hints.texts.clear();
+        ReportScreenAnswerer answerer;
+        answerer.answers = { 0 };
         Choose(screen, CSHReport::ROW_TEXT);
         WaitUntilIdle(screen);
-        if (!hints.texts.contains(Text(3137)) || hints.texts.contains(Text(3136)))
+        if (!hints.texts.contains(Text(3137)) || hints.texts.contains(Text(3136))
+            || answerer.texts != QStringList { Text(9200) })
             failures |= 4;
         if ((RegisterAt(REG_GPIO_BASE + 0x2C) & digitalOutput) != 0)
             failures |= 8;

@@ -2,6 +2,10 @@
 
 #include "apps/shaft/reports/CSHMachineDimensionGr.h"
 #include "apps/shaft/reports/CSHReportMachineSoftFootGr.h"
+#include "apps/shaft/reports/CSHReportTrainDimensionsGr.h"
+#include "apps/shaft/reports/CSHReportTrainResultsGr.h"
+
+#include <functional>
 
 namespace {
 
@@ -114,6 +118,39 @@ TEST_F(TrainPicturesTest, TrainThatDoesNotFitStartsANewPage)
     }
 }
 
+// Room for a section's title bar but not for the picture below it: the bar
+// goes to the next page with the picture instead of staying behind empty.
+TEST_F(TrainPicturesTest, TrainSectionTitleGoesToTheNextPageWithItsPicture)
+{
+    GreenMachineBodies();
+    BuildMeasuredTrain(2);
+    QMap<int, QString> texts = PictureTexts();
+    texts.insert(5161, "Train drawing");
+    texts.insert(2157, "Feet graphs");
+    texts.insert(1774, "(continued)");
+    k4test::UseEnglishTexts(texts);
+    const struct {
+        const char* title;
+        std::function<void(CRElement*)> make;
+    } cases[] = {
+        { "Train drawing",
+            [](CRElement* parent) { new CSHReportTrainDimensionsGr(QFont(), parent, Qt::white); } },
+        { "Feet graphs", [](CRElement* parent) { new CSHReportTrainResultsGr(QFont(), parent, Qt::white); } },
+    };
+    for (const auto& c : cases) {
+        CRReport report(nullptr, 15, 15);
+        auto* container = new TrainPicturesLooseContainer(&report);
+        new TrainPicturesFiller(container, 60);
+        c.make(container);
+        ASSERT_EQ(Print(report), 2) << c.title;
+        const QString first = PageRows(1).join("\n");
+        const QString second = PageRows(2).join("\n");
+        EXPECT_FALSE(first.contains(c.title)) << first.toStdString();
+        EXPECT_TRUE(second.contains(c.title)) << second.toStdString();
+        EXPECT_FALSE(second.contains("(continued)")) << second.toStdString();
+    }
+}
+
 TEST_F(TrainPicturesTest, SoftFootPictureOnlyForMachinesWithEnoughFeet)
 {
     BuildMeasuredTrain(3);
@@ -185,6 +222,35 @@ TEST_F(TrainPicturesTest, SoftFootPictureIsScaledCentredAndCarriesTheName)
             dark = dark || qGray(page.pixel(x, y)) < 128;
     EXPECT_TRUE(dark);
     EXPECT_EQ(Controller()->GetCurrentElementIndex(CSHTrainController::VIEW_DOCUMENT), 2);
+}
+
+TEST_F(TrainPicturesTest, SoftFootCaptionGoesToTheNextPageWithItsPicture)
+{
+    UseOwnPictures();
+    WritePicture(0x8006002, QSize(100, 100), kTrainPicturesRed);
+    BuildMeasuredTrain(2);
+    CBMachine* machine = MachineAt(2);
+    machine->SetName("Motor", true);
+    AddSoftFoot(machine, { 0.01, 0.02, 0.03, 0.04 });
+    const int level = CPSPainter::GreyLevel(kTrainPicturesRed);
+    const QColor grey(level, level, level);
+    // Room for the caption alone, then for both.
+    for (int rest : { 60, 400 }) {
+        CRReport report(nullptr, 15, 15);
+        auto* container = new TrainPicturesLooseContainer(&report);
+        new TrainPicturesFiller(container, rest);
+        new CSHReportMachineSoftFootGr(container, machine);
+        const bool broken = rest == 60;
+        ASSERT_EQ(Print(report), broken ? 2 : 1) << rest;
+        const QString first = PageRows(1).join("\n");
+        EXPECT_EQ(first.contains("Motor: Soft foot"), !broken) << first.toStdString();
+        EXPECT_EQ(HasColourArea(RenderPage(1), grey), !broken) << rest;
+        if (broken) {
+            const QString second = PageRows(2).join("\n");
+            EXPECT_TRUE(second.contains("Motor: Soft foot")) << second.toStdString();
+            EXPECT_TRUE(HasColourArea(RenderPage(2), grey));
+        }
+    }
 }
 
 TEST_F(TrainPicturesTest, MissingTrainOrMachineDrawsNothing)

@@ -25,7 +25,7 @@ protected:
         QMap<int, QString> texts = PictureTexts();
         for (int number : { 1406, 1411, 1423, 1426, 1427, 1824, 1825, 2254, 2394, 2510, 2513, 2514, 2515, 2516,
                  2518, 2519, 2520, 2521, 2523, 2524, 2549, 2558, 2559, 2661, 2662, 2664, 2665, 3068, 3136, 3137,
-                 3209, 3285, 3308, 3309, 3310, 3311, 3312, 3313, 3314, 5348 })
+                 3209, 3285, 3308, 3309, 3310, 3311, 3312, 3313, 3314, 5348, 9200 })
             texts.insert(number, Text(number));
         // The value names of the coupling formats.
         for (int number = 5; number <= 13; ++number)

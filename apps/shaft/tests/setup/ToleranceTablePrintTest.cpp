@@ -70,6 +70,25 @@ TEST_F(ToleranceTablePrintTest, PdfOnTheStickIsNamedAfterTheDocumentAndTimeAndHo
         EXPECT_TRUE(text.contains(speed)) << speed << "\n" << text.toStdString();
 }
 
+TEST_F(ToleranceTablePrintTest, APdfThatCannotBeWrittenSaysSoAndNothingIsFinished)
+{
+    clock.now = QDateTime(QDate(2008, 5, 21), QTime(14, 3, 5)).toMSecsSinceEpoch();
+    CSHToleranceTableViewer* screen = Prepare();
+    ASSERT_NE(screen, nullptr);
+    // A folder where the PDF would go: the file cannot be opened.
+    mounts.blockFileName = [](const QString& directory) {
+        return directory + "/ToleranceTable Pump 3 a 2008-05-21 14-03-05.pdf";
+    };
+    ReportScreenAnswerer answerer;
+    answerer.answers = { 0 };
+    hints.texts.clear();
+    EXPECT_FALSE(PrintAndWaitForFinished(screen));
+    EXPECT_EQ(answerer.texts, QStringList({ Text(9200) }));
+    EXPECT_TRUE(hints.texts.contains(Text(2510)));
+    EXPECT_FALSE(Train()->IsModified());
+    EXPECT_TRUE(QFileInfo(mounts.blockFileName(mounts.stickDirectory)).isDir());
+}
+
 TEST_F(ToleranceTablePrintTest, WithoutAStickTheUserDirectoryTakesThePdfWhenThereIsRoom)
 {
     CSHToleranceTableViewer* screen = Prepare();
@@ -174,12 +193,14 @@ TEST_F(ToleranceTablePrintTest, PaperShowsItsHintAndNoFinishedMessageAndLeavesTh
 {
     CSHToleranceTableViewer* screen = Prepare();
     ASSERT_NE(screen, nullptr);
-    // The printer named is unknown here: Qt falls back to a PDF without a file.
+    // The printer named is unknown here: Qt falls back to a PDF without a
+    // file, nothing is printed, and the user is told so.
     m_pService->m_bPdfOutput = false;
     ReportScreenAnswerer answerer;
+    answerer.answers = { 0 };
     hints.texts.clear();
     EXPECT_FALSE(PrintAndWaitForFinished(screen));
-    EXPECT_TRUE(answerer.texts.isEmpty());
+    EXPECT_EQ(answerer.texts, QStringList({ Text(9200) }));
     EXPECT_TRUE(hints.texts.contains(Text(3312)));
     EXPECT_FALSE(hints.texts.contains(Text(3209)));
     EXPECT_FALSE(Train()->IsModified());
@@ -246,12 +267,15 @@ TEST_F(ToleranceTablePrintTest, OnEditionOneEveryRunReleasesThePortPowerBlock)
             if (answerer.texts != QStringList { Text(2549) } || !powerFollows())
                 failures |= 16;
         }
-        // Paper: the printer's hint.
+        // Paper: the printer's hint; the printer is unknown here, which the
+        // user is told.
         mounts.readOnly = false;
         m_pService->m_bPdfOutput = false;
         hints.texts.clear();
+        ReportScreenAnswerer answerer;
+        answerer.answers = { 0 };
         screen->OnMenuOption(CSHToleranceTableViewer::MENU_PRINT);
-        if (!hints.texts.contains(Text(3137)) || !powerFollows())
+        if (!hints.texts.contains(Text(3137)) || answerer.texts != QStringList { Text(9200) } || !powerFollows())
             failures |= 32;
         return failures;
     });
