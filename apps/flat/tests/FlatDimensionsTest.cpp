@@ -485,3 +485,32 @@ TEST_F(FlatDimensionsTest, TheShippedFieldFrameRingsItsValueInsideThePanel)
         EXPECT_FALSE(frame.intersects(QRect(0, int((field + 1) * 41.4) - 1, 125, 18)));
     }
 }
+
+// An edit started from the menu leaves the status naming what Enter does on
+// the field it framed, also where the edit changed nothing.
+TEST_F(FlatDimensionsTest, AnEditFromTheMenuLeavesTheStatusOfItsField)
+{
+    CFLDimensions* screen = Open(3, 2, qMakePair(1, 0));
+    ASSERT_NE(screen, nullptr);
+    struct Case {
+        int option;
+        int field;
+        int status;
+    } cases[] = {
+        { CFLDimensions::MENU_EDIT_NAME, 0, 5373 },
+        { CFLDimensions::MENU_EDIT_COLUMN, 1, 5374 },
+        { CFLDimensions::MENU_EDIT_ROW, 2, 5375 },
+        { CFLDimensions::MENU_TOGGLE_FIXED, 3, 5376 },
+        { CFLDimensions::MENU_TOGGLE_HIDDEN, 3, 5376 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        // Outside editing first, as the menu key leaves it.
+        screen->OnHardKey(0x3009);
+        ASSERT_EQ(Status(), Text(5377));
+        Edit(screen, [screen, c] { screen->OnMenuOption(c.option); }, nullptr);
+        EXPECT_TRUE(screen->m_pSurfaceWidget->IsEditMode());
+        EXPECT_EQ(screen->GetSelectedField(), c.field);
+        EXPECT_EQ(Status(), Text(c.status));
+    }
+}
