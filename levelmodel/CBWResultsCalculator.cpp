@@ -2,6 +2,7 @@
 
 #include "basemodel/CBBaseValue.h"
 #include "basemodel/CBBusinessSettings.h"
+#include "basemodel/CBMath.h"
 #include "basemodel/CBValue.h"
 #include "common/CJXDouble.h"
 #include "common/CJXUnit.h"
@@ -494,7 +495,9 @@ QString CBWResultsCalculator::GetResultString(double value)
     int decimals = CJXUnit::GetResultsPrecision(unit);
     if (CalculatorOneMoreDecimal())
         ++decimals;
-    const double shown = unit == CJXUnit::SYSTEM_METRIC ? value : CJXUnit::Mm2Mils(value);
+    // A fixed point lies on the reference: the few ulps its result keeps
+    // read 0.00, as the value's own text gives them, not -0.00.
+    const double shown = CBMath::RoundToZero(unit == CJXUnit::SYSTEM_METRIC ? value : CJXUnit::Mm2Mils(value));
     return CJXDouble::FormatC("%.*f", decimals, shown);
 }
 
@@ -507,5 +510,5 @@ QString CBWResultsCalculator::GetResultString(const CBValue& value)
     int decimals = CJXUnit::GetResultsPrecision(CJXUnit::EDistanceUnit(unit));
     if (unit == CJXUnit::DISTANCE_MM && CalculatorOneMoreDecimal())
         ++decimals;
-    return CJXDouble::FormatC("%.*f", decimals, copy.GetUnitValue());
+    return CJXDouble::FormatC("%.*f", decimals, CBMath::RoundToZero(copy.GetUnitValue()));
 }

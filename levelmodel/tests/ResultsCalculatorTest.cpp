@@ -164,6 +164,12 @@ TEST_F(ResultsCalculatorTest, ResultTexts)
     value = 0.0123;
     EXPECT_EQ(CBWResultsCalculator::GetResultString(value), QString("0.01"));
     EXPECT_EQ(CBWResultsCalculator::GetResultString(CBValue()), QString("---"));
+    // A fixed point's result is zero but for the plane's rounding: no sign,
+    // in both forms, as the value's own text has none.
+    EXPECT_EQ(CBWResultsCalculator::GetResultString(-2e-15), QString("0.00"));
+    CBValue rounding;
+    rounding = -2e-15;
+    EXPECT_EQ(CBWResultsCalculator::GetResultString(rounding), QString("0.00"));
 
     settings->answersOneMoreDecimal = true;
     settings->oneMoreDecimal = true;
@@ -179,6 +185,10 @@ TEST_F(ResultsCalculatorTest, ResultTexts)
     small.SetRepresenting(CBBaseValue::REPRESENTATION_MILI_DISTANCE);
     small = 0.0123;
     EXPECT_EQ(CBWResultsCalculator::GetResultString(small), QString("0.5"));
+    EXPECT_EQ(CBWResultsCalculator::GetResultString(-2e-15), QString("0.0"));
+    rounding.SetRepresenting(CBBaseValue::REPRESENTATION_MILI_DISTANCE);
+    rounding = -2e-15;
+    EXPECT_EQ(CBWResultsCalculator::GetResultString(rounding), QString("0.0"));
     settings->oneMoreDecimal = true;
     EXPECT_EQ(CBWResultsCalculator::GetResultString(0.0123), QString("0.48"));
     EXPECT_EQ(CBWResultsCalculator::GetResultString(small), QString("0.5"));

@@ -487,9 +487,10 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x901302D, 0x901302D, PictureKind::FramePiece, 3, 4, SIZES_DARK_ORANGE },
     // the dimensions screen's panel of four fields 41.4 pixels apart (a
     // label strip of 18 over a value of 19 each) and the frame of the
-    // selected field
+    // selected field, drawn one pixel above its value: it rings the value
+    // alone, not the next field's label, and the last one stays inside
     { 0x9016000, 0x9016000, PictureKind::FramePiece, 125, 170, QColor(120, 150, 190), SIZES_ALL_EDGES },
-    { 0x9016001, 0x9016001, PictureKind::FramePiece, 125, 40, SIZES_DARK_ORANGE, SIZES_ALL_EDGES, true },
+    { 0x9016001, 0x9016001, PictureKind::FramePiece, 125, 21, SIZES_DARK_ORANGE, SIZES_ALL_EDGES, true },
     // the results table: 30-pixel row pieces (normal, focused, header and
     // the text background), the scroll arrows on their strips above and
     // below the 303-pixel table; the tolerance diagram with its eight band

@@ -403,27 +403,27 @@ void CFLDimensions::OnMenuOption(int id)
         break;
     case MENU_EDIT_COLUMN:
         StartEditing();
-        m_iSelectedField = FIELD_COLUMN;
+        SelectField(FIELD_COLUMN);
         EditColumnPosition(0);
         break;
     case MENU_EDIT_ROW:
         StartEditing();
-        m_iSelectedField = FIELD_ROW;
+        SelectField(FIELD_ROW);
         EditRowPosition(0);
         break;
     case MENU_EDIT_NAME:
         StartEditing();
-        m_iSelectedField = FIELD_NAME;
+        SelectField(FIELD_NAME);
         EditPointName(0);
         break;
     case MENU_TOGGLE_FIXED:
         StartEditing();
-        m_iSelectedField = FIELD_STATE;
+        SelectField(FIELD_STATE);
         ToggleFixedPoint();
         break;
     case MENU_TOGGLE_HIDDEN:
         StartEditing();
-        m_iSelectedField = FIELD_STATE;
+        SelectField(FIELD_STATE);
         ToggleHiddenPoint();
         break;
     case MENU_VIEW_WIDE:

@@ -9,10 +9,15 @@
 #include "frame/popups/CJXListWidget.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXOptionList.h"
+#include "frame/widgets/CDSDisplayScheme.h"
 #include "frame/widgets/CJXBValueEditorPopup.h"
+#include "tests/support/TestSupport.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QTimer>
 
 #include <functional>
@@ -461,4 +466,52 @@ TEST_F(FlatDimensionsTest, TheNameFieldNamesThePointAndClearGivesTheDefaultBack)
     EXPECT_TRUE(boxes.isEmpty());
     // Lengths show with their unit.
     EXPECT_EQ(screen->GetLengthUnitSuffix(), " mm");
+}
+
+// The shipped frame of the selected field rings that field's value alone:
+// it stays inside the panel and off the next field's label.
+TEST_F(FlatDimensionsTest, TheShippedFieldFrameRingsItsValueInsideThePanel)
+{
+    k4test::UseGeneratedData();
+    CDSDisplayScheme::RemoveScheme();
+    ASSERT_TRUE(CDSDisplayScheme::InitScheme());
+    const QRect panel(QPoint(0, 0), CDSDisplayScheme::GetPixmap(0x9016000).size());
+    const QSize frameSize = CDSDisplayScheme::GetPixmap(0x9016001).size();
+    for (int field = 0; field < 4; ++field) {
+        SCOPED_TRACE(field);
+        const int top = int(field * 41.4);
+        const QRect frame(QPoint(0, top + 18), frameSize);
+        EXPECT_TRUE(frame.contains(QRect(0, top + 19, 125, 19)));
+        EXPECT_TRUE(panel.contains(frame));
+        EXPECT_FALSE(frame.intersects(QRect(0, int((field + 1) * 41.4) - 1, 125, 18)));
+    }
+}
+
+// An edit started from the menu leaves the status naming what Enter does on
+// the field it framed, also where the edit changed nothing.
+TEST_F(FlatDimensionsTest, AnEditFromTheMenuLeavesTheStatusOfItsField)
+{
+    CFLDimensions* screen = Open(3, 2, qMakePair(1, 0));
+    ASSERT_NE(screen, nullptr);
+    struct Case {
+        int option;
+        int field;
+        int status;
+    } cases[] = {
+        { CFLDimensions::MENU_EDIT_NAME, 0, 5373 },
+        { CFLDimensions::MENU_EDIT_COLUMN, 1, 5374 },
+        { CFLDimensions::MENU_EDIT_ROW, 2, 5375 },
+        { CFLDimensions::MENU_TOGGLE_FIXED, 3, 5376 },
+        { CFLDimensions::MENU_TOGGLE_HIDDEN, 3, 5376 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        // Outside editing first, as the menu key leaves it.
+        screen->OnHardKey(0x3009);
+        ASSERT_EQ(Status(), Text(5377));
+        Edit(screen, [screen, c] { screen->OnMenuOption(c.option); }, nullptr);
+        EXPECT_TRUE(screen->m_pSurfaceWidget->IsEditMode());
+        EXPECT_EQ(screen->GetSelectedField(), c.field);
+        EXPECT_EQ(Status(), Text(c.status));
+    }
 }

@@ -110,7 +110,7 @@ protected:
                 WritePicture(Id(i), Size(i), Colour(i));
         }
         WritePicture(kPanelPicture, QSize(125, 170), kPanel);
-        WritePicture(kFieldPicture, QSize(125, 40), kField);
+        WritePicture(kFieldPicture, QSize(125, 21), kField);
         CFLFileController::CreateInstance();
         QMap<int, QString> texts = Texts();
         for (int n : { 1573, 2103, 5134, 5135, 5136, 5137, 5138, 5140, 5141, 5142, 5143, 5144, 5145, 5146, 5147,
