@@ -526,15 +526,13 @@ TEST_F(StraightTablesTest, ToleranceLimitsFollowTheUnitAndCancelRestores)
     EXPECT_DOUBLE_EQ(FirstTolerance()->GetToleranceManualValue(CBWTolerance::STORED_FIRST).GetValue(), 0.0);
     EXPECT_FALSE(screen->m_pTableWidget->m_bLocked);
 
-    // Inch units: one decimal.
-    UseSettings({ { "JX_CURRENT_DISTANCE_UNIT", "1" } });
-    if (CJXUnit::GetEnglishUnit(Grid()->GetCurrentToleranceValue(CBWTolerance::AXIS_BOTH).SelectUnit())
-        != "mm") {
-        FirstTolerance()->SetToleranceManualValue(0.254, CBWTolerance::STORED_FIRST);
-        FirstTolerance()->SetToleranceManualValue(0.254, CBWTolerance::STORED_SECOND);
-        const QString limit = screen->GetThresholdText(0, false);
-        EXPECT_EQ(limit.section('.', 1).size(), 1) << limit.toStdString();
-    }
+    // Inch units: the band limits have one decimal.
+    UseSettings({ { "JX_CURRENT_LENGTH_UNIT", "2" } });
+    TablesTypeValue(screen, "10", nullptr);
+    screen->slotUserChoose(1);
+    ASSERT_NE(CJXUnit::GetEnglishUnit(Grid()->GetCurrentToleranceValue(CBWTolerance::AXIS_BOTH).SelectUnit()), "mm");
+    EXPECT_EQ(screen->GetThresholdText(0, false), "10.0");
+    EXPECT_EQ(screen->GetThresholdText(1, true), "-5.0");
 }
 
 TEST_F(StraightTablesTest, TolerancesWithoutALineShowNothingAndEditNothing)
