@@ -497,6 +497,8 @@ TEST_F(GyrentaTest, LosingTheLaserEndsOnePassAndTheLoggingResumes)
                    << GyrentaTestSample { 1, 2, 3, 4, 30.0 };
     EXPECT_TRUE(controller.OnSensorEvent(7, stopId, CJXValueSet(), true));
     EXPECT_EQ(model->GetNumberOfPoints(), 3);
+    // The pass's samples are drawn as the sector they cover, not a tick each.
+    EXPECT_EQ(screen->m_pMeasurementStatus->GetNumberOfPoints(), 1);
     EXPECT_EQ(controller.GetStopRequestId(), -1);
     EXPECT_EQ(device.starts, starts + 1);
     EXPECT_NE(controller.GetState(), CJXMeasurementController::SMS_FINISHED);

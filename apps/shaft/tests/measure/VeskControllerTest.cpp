@@ -365,6 +365,8 @@ TEST_F(VeskTest, PassDrawsWhileMeasuringAndTakesEverySampleAtTheEnd)
     controller.OnSensorEvent(7, startId, CJXValueSet(), false);
     EXPECT_EQ(model->GetNumberOfPoints(), 0);
     EXPECT_EQ(controller.GetSamplesRead(), 30);
+    // The samples read are drawn as the sector they cover, not a tick each.
+    EXPECT_EQ(screen->m_pMeasurementStatus->GetNumberOfPoints(), 1);
     controller.ProcessAngle(0.0);
     controller.ProcessAngle(87.0);
     ASSERT_TRUE(controller.EndMeasurement());
