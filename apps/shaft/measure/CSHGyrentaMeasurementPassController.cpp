@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QList>
 #include <QString>
 #include <QTimer>
 #include <QVector>
@@ -153,13 +154,16 @@ bool CSHGyrentaMeasurementPassController::OnSensorEvent(
     const int count = device->GetValueCount(int(m_lStopRequestId), JXCommonValues::MD_VALUE_SWEEP_ANGLE, 1);
     const QVector<CSHGyrentaMeasurementSweepController::SSweepSample> samples
         = CSHGyrentaMeasurementSweepController::ReadSweepSamples(device, m_lStopRequestId, count);
+    QList<double> covered;
     for (const CSHGyrentaMeasurementSweepController::SSweepSample& s : samples) {
         if (!s.valid)
             continue;
         model->AddMeasuredPoint(CBMeasuredPoint(s.x1, s.y1, s.x2, s.y2, s.angle), true);
-        dial->SetMeasuredPoint(s.angle, QColor(Qt::black));
+        covered.append(s.angle);
     }
     device->Release();
+    // A tick for each sample would blacken the dial.
+    dial->SetMeasuredSectors(covered, QColor(Qt::black));
     if (count > 0) {
         SetAngleRange(model->GetMeasurement().GetRotateStartAngle(0), model->GetMeasurement().GetRotateEndAngle(0));
         dial->SetPassModeMeasuredRange(GetStartAngle(), GetEndAngle(), GetQualityColor(false));

@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QList>
 #include <QString>
 
 #include <cmath>
@@ -494,11 +495,14 @@ bool CSHGyrentaMeasurementSweepController::OnSensorEvent(
     const int count = device->GetValueCount(int(measurementId), JXCommonValues::MD_VALUE_SWEEP_ANGLE, 1);
     if (count > 0) {
         const QVector<SSweepSample> samples = ReadSweepSamples(device, measurementId, count);
+        QList<double> covered;
         for (int i : SweepSampleOrder(samples, GetStartAngle(), GetEndAngle(), GetAngleRange())) {
             const SSweepSample& s = samples[i];
-            dial->SetMeasuredPoint(s.angle, QColor(Qt::black));
+            covered.append(s.angle);
             model->AddMeasuredPoint(CBMeasuredPoint(s.x1, s.y1, s.x2, s.y2, s.angle), true);
         }
+        // A tick for each of a turn's samples would blacken the dial.
+        dial->SetMeasuredSectors(covered, QColor(Qt::black));
     }
     device->Release();
     const bool pause = measurementId == m_lPauseRequestId;

@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QList>
 #include <QString>
 #include <QTimer>
 
@@ -136,6 +137,7 @@ bool CSHGyrentaVESKMeasurementPassController::OnSensorEvent(
     device->Obtain();
     const int id = int(measurementId);
     const int count = device->GetValueCount(id, JXCommonValues::MD_VALUE_SWEEP_ANGLE, 1);
+    QList<double> covered;
     for (int i = closing ? 0 : int(m_lSamplesRead); i < count; ++i) {
         if (closing && model->GetNumberOfPoints() >= MAXIMUM_POINTS)
             break;
@@ -149,9 +151,11 @@ bool CSHGyrentaVESKMeasurementPassController::OnSensorEvent(
         if (closing)
             model->AddMeasuredPoint(CBMeasuredPoint(x1, y1, x2, y2, angle), true);
         else
-            dial->SetMeasuredPoint(angle, QColor(Qt::black));
+            covered.append(angle);
     }
     device->Release();
+    // A tick for each sample would blacken the dial.
+    dial->SetMeasuredSectors(covered, QColor(Qt::black));
     if (closing && count > 0) {
         SetAngleRange(model->GetMeasurement().GetRotateStartAngle(0), model->GetMeasurement().GetRotateEndAngle(0));
         dial->SetPassModeMeasuredRange(GetStartAngle(), GetEndAngle(), GetQualityColor(false));

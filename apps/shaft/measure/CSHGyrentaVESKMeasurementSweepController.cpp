@@ -344,8 +344,10 @@ bool CSHGyrentaVESKMeasurementSweepController::OnSensorEvent(
         if (count > 0) {
             dial->DisablePaiting(true);
             dial->ClearMeasuredRanges();
+            QList<double> covered;
             for (double angle : model->GetAngles())
-                dial->SetMeasuredPoint(angle, QColor(Qt::black));
+                covered.append(angle);
+            dial->SetMeasuredSectors(covered, QColor(Qt::black));
             const double start = model->GetMeasurement().GetRotateStartAngle(0);
             const double end = model->GetMeasurement().GetRotateEndAngle(0);
             SetAngleRange(start, end);

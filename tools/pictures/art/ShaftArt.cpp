@@ -901,9 +901,13 @@ void ShaftButton(QPainter& p, const QSize& size, const QString& n)
 {
     const bool focus = n.contains("focus");
     const bool disabled = n.contains("disabled");
+    // The button draws its on or off picture over the focus picture: those
+    // two are a frame and a lamp on a clear ground, or the focus never shows.
     p.setPen(ArtPen(focus ? ART_FOCUS_DARK : ART_SOFTKEY_DARK, 1));
-    p.setBrush(focus ? ART_FOCUS : disabled ? ART_PANEL : ART_SOFTKEY);
+    p.setBrush(focus ? QBrush(ART_FOCUS) : QBrush(Qt::NoBrush));
     p.drawRoundedRect(QRectF(0.5, 0.5, size.width() - 1, size.height() - 1), 4, 4);
+    if (focus)
+        return;
     const qreal d = size.height() * 0.5;
     const QRectF lamp(4, (size.height() - d) / 2, d, d);
     p.setBrush(disabled ? ART_LINE_LIGHT : ART_GOOD);

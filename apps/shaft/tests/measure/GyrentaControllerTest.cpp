@@ -18,6 +18,7 @@
 #include "common/JXCommonValues.h"
 #include "frame/app/CJXStatusBarWidget.h"
 #include "frame/tests/ModalTestSupport.h"
+#include "frame/widgets/CJXMeasurementProgressWidget.h"
 #include "frame/widgets/CJXWidgetInterface.h"
 #include "shaftmodel/measurements/CBEllipse.h"
 #include "tests/support/TestSupport.h"
@@ -429,6 +430,9 @@ TEST_F(GyrentaTest, SweepResultIsReadBackEvaluatedAndStored)
     EXPECT_EQ(StatusText(), Text(1856));
     EXPECT_EQ(controller.GetStopRequestId(), -1);
     EXPECT_FALSE(controller.IsRequestedId(stopId));
+    // The dial marks the covered sectors, not a tick per sample: the broken
+    // sample at 60 leaves 50 and 70 further apart than one sector spans.
+    EXPECT_EQ(screen->m_pMeasurementStatus->GetNumberOfPoints(), 2);
     // No read past the count the device gave.
     EXPECT_LE(device.sampleReads, device.samples.size() * 5);
     CBBaseMeasurement* stored = Coupling()->GetLastMeasurement();
@@ -493,6 +497,8 @@ TEST_F(GyrentaTest, LosingTheLaserEndsOnePassAndTheLoggingResumes)
                    << GyrentaTestSample { 1, 2, 3, 4, 30.0 };
     EXPECT_TRUE(controller.OnSensorEvent(7, stopId, CJXValueSet(), true));
     EXPECT_EQ(model->GetNumberOfPoints(), 3);
+    // The pass's samples are drawn as the sector they cover, not a tick each.
+    EXPECT_EQ(screen->m_pMeasurementStatus->GetNumberOfPoints(), 1);
     EXPECT_EQ(controller.GetStopRequestId(), -1);
     EXPECT_EQ(device.starts, starts + 1);
     EXPECT_NE(controller.GetState(), CJXMeasurementController::SMS_FINISHED);

@@ -194,6 +194,29 @@ TEST_F(MeasurementDetailsTest, TheShippedRangeLineCarriesItsUnitOnce)
     EXPECT_EQ(lines[2], QString("Range 135%1").arg(CJXUnit::GetEnglishUnit(6)));
 }
 
+// Angles that grow turn clockwise on the dial (90 degrees is drawn to the
+// right of 0); the shipped words name the turn the dial's arrow shows.
+TEST_F(MeasurementDetailsTest, TheShippedRangeLineNamesTheTurnTheDialShows)
+{
+    const QMap<int, QString> shipped = k4test::ShippedEnglishTexts(QString::fromUtf8(K4_SOURCE_DIR));
+    QMap<int, QString> texts = MeasureTexts();
+    for (int n : { 2350, 2626, 2627 })
+        texts.insert(n, shipped.value(n));
+    k4test::UseEnglishTexts(texts);
+    struct Case {
+        QList<double> angles;
+        const char* turn;
+    };
+    for (const Case& c : { Case { { 0.0, 90.0, 180.0 }, " clockwise" }, Case { { 270.0, 180.0, 90.0 }, " anticlockwise" } }) {
+        SCOPED_TRACE(c.turn);
+        CBBrixelMeasurement m;
+        Brixel(m, 1, 2, c.angles);
+        m.SetMeasurementDirection(m.CalculateMeasurementDirection());
+        Show(&m);
+        EXPECT_TRUE(lines[2].endsWith(QString::fromLatin1(c.turn))) << lines[2].toStdString();
+    }
+}
+
 TEST_F(MeasurementDetailsTest, PointsTextComparesStoredPointsWithTheAngles)
 {
     QList<double> angles;

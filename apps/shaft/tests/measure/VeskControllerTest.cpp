@@ -16,6 +16,7 @@
 #include "basemodel/CBMeasuredPoint.h"
 #include "common/JXCommonValues.h"
 #include "frame/tests/ModalTestSupport.h"
+#include "frame/widgets/CJXMeasurementProgressWidget.h"
 #include "frame/widgets/CJXWidgetInterface.h"
 #include "shaftmodel/measurements/CBEllipse.h"
 #include "tests/support/TestSupport.h"
@@ -246,6 +247,8 @@ TEST_F(VeskTest, SweepTakesSamplesByStatusAndEndsAtTheStopEvent)
     EXPECT_EQ(Measurements(), before + 1);
     EXPECT_EQ(StatusText(), Text(1856));
     EXPECT_EQ(HintText(), Text(1856));
+    // The dial marks the covered sector, not a tick per sample.
+    EXPECT_EQ(screen->m_pMeasurementStatus->GetNumberOfPoints(), 1);
 }
 
 TEST_F(VeskTest, AThousandPointsAtMostAndMoreSamplesFinishTheSweep)
@@ -362,6 +365,8 @@ TEST_F(VeskTest, PassDrawsWhileMeasuringAndTakesEverySampleAtTheEnd)
     controller.OnSensorEvent(7, startId, CJXValueSet(), false);
     EXPECT_EQ(model->GetNumberOfPoints(), 0);
     EXPECT_EQ(controller.GetSamplesRead(), 30);
+    // The samples read are drawn as the sector they cover, not a tick each.
+    EXPECT_EQ(screen->m_pMeasurementStatus->GetNumberOfPoints(), 1);
     controller.ProcessAngle(0.0);
     controller.ProcessAngle(87.0);
     ASSERT_TRUE(controller.EndMeasurement());

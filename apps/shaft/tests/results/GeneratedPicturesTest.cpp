@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -120,4 +121,42 @@ TEST(PipeStrainPictures, MeasurementBackgroundCarriesTheWhiteTitle)
     EXPECT_LT(lightness / pixels, 128);
     // Elsewhere the screen stays a light surface for the dial and the key.
     EXPECT_GT(background.pixelColor(20, 120).lightness(), 180);
+}
+
+// The on/off buttons of the targets, tolerances and thermal growth screens
+// draw their on or off picture over the focus picture: a focused button
+// must look other than an unfocused one, or the user cannot see where the
+// focus is once it leaves the value fields.
+TEST(OnOffButtonPictures, FocusShowsThroughTheOnAndOffPictures)
+{
+    k4test::UseGeneratedData();
+    struct SCase {
+        long enabled;
+        long disabled;
+        long focused;
+    };
+    for (const SCase& c : { SCase { 0x8008005, 0x8008004, 0x8008006 }, SCase { 0x8008008, 0x8008007, 0x8008009 },
+             SCase { 0x800200D, 0x800200C, 0x800200E } }) {
+        SCOPED_TRACE(c.focused);
+        const QImage focus = GeneratedPicture(c.focused);
+        ASSERT_FALSE(focus.isNull());
+        for (long state : { c.enabled, c.disabled }) {
+            const QImage picture = GeneratedPicture(state);
+            ASSERT_FALSE(picture.isNull()) << std::hex << state;
+            QImage unfocused(focus.size(), QImage::Format_ARGB32);
+            unfocused.fill(Qt::white);
+            QImage focused = unfocused;
+            QPainter(&unfocused).drawImage(0, 0, picture);
+            {
+                QPainter painter(&focused);
+                painter.drawImage(0, 0, focus);
+                painter.drawImage(0, 0, picture);
+            }
+            int differing = 0;
+            for (int y = 0; y < focused.height(); ++y)
+                for (int x = 0; x < focused.width(); ++x)
+                    differing += focused.pixel(x, y) != unfocused.pixel(x, y);
+            EXPECT_GT(differing, focused.width() * focused.height() / 4) << std::hex << state;
+        }
+    }
 }
