@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -95,6 +96,15 @@ int main(int argc, char** argv)
     const QByteArray path = qgetenv("PATH");
     if (!path.startsWith(stubs + ":"))
         qputenv("PATH", stubs + ":" + path);
+
+    // Without a runtime folder Qt makes "runtime-<user>" in the temporary
+    // folder and leaves it there: the program brings its own, removed at its end.
+    std::unique_ptr<QTemporaryDir> runtime;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        runtime = std::make_unique<QTemporaryDir>();
+        if (runtime->isValid())
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime->path()));
+    }
 
     SaveStartSignalActions();
     testing::InitGoogleTest(&argc, argv);
