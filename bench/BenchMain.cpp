@@ -109,6 +109,11 @@ int main(int argc, char** argv)
     }
     g_pSysroot = &sysroot;
     qputenv("K4_SYSROOT", sysroot.path().toLocal8Bit());
+    // The programs it starts would make Qt's "runtime-<user>" in the
+    // temporary folder and leave it there: a folder of the run's own.
+    QTemporaryDir runtime;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtime.isValid())
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     QCoreApplication app(argc, argv);
     if (!WriteEnglishTexts(sysroot.path())) {
         std::fprintf(stderr, "k4bench: cannot write into %s\n", qPrintable(sysroot.path()));

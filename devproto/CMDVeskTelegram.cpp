@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QLocale>
 #include <QtGlobal>
 
 #include <climits>
@@ -481,7 +482,7 @@ QString CMDVeskTelegram::GetDate(unsigned short year, unsigned short dayMonth) c
     const QDate date(year, dayMonth % 100, dayMonth / 100);
     if (!date.isValid())
         return QStringLiteral("");
-    return date.toString(QStringLiteral("yyyy-MM-dd"));
+    return QLocale::c().toString(date, QStringLiteral("yyyy-MM-dd"));
 }
 
 void CMDVeskTelegram::DebugRequestHeaderData() const

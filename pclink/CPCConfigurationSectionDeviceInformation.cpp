@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QTime>
 
@@ -95,7 +96,7 @@ int CPCConfigurationSectionDeviceInformation::GenerateConfiguration()
         profile->GetParam("SYS_TIME_ZONE", zone);
         suffix = TimeZoneSuffix(zone);
     }
-    AppendData("Date", now.toString("yyyy-MM-ddThh:mm:ss") + suffix);
+    AppendData("Date", QLocale::c().toString(now, "yyyy-MM-ddThh:mm:ss") + suffix);
     AppendData("Encoding", "utf-8");
     if (CJXHardware::GetHardwareUnit())
         AppendData("DeviceSerial", CJXHardwareUnit::GetHardwareSerialNumber());

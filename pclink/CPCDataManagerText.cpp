@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QTextCodec>
 #include <QTextStream>
 
@@ -327,7 +328,7 @@ bool CPCDataManager::ReadHeaderString(QString& text, const QString& path)
                 const QDateTime epoch = QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
                 text += QLatin1String("LastMeasurementDate=");
                 if (dated && date > epoch)
-                    text += date.toString(QLatin1String(kIsoWithoutZone)) + suffix;
+                    text += QLocale::c().toString(date, QLatin1String(kIsoWithoutZone)) + suffix;
                 text += QLatin1Char('\n');
                 text += QLatin1String("LongFileName=") + GetDataFromFileName(path, -1) + QLatin1Char('\n');
                 text += QLatin1String("UserName=") + strings[1] + QLatin1Char('\n');

@@ -3,12 +3,22 @@
 #include "common/CJXSingleton.h"
 #include "frame/app/CSAApplicationProfile.h"
 
+#include <QLocale>
+
 const qint16 CJXDateTime::s_aDaysInMonth[12] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
 
 namespace {
 
 const qint64 DATETIME_SECONDS_2007 = 1167609600; // 2007-01-01 00:00 UTC
 const qint64 DATETIME_SECONDS_PER_DAY = 86400;
+
+// Qt's text formats of local dates and times. Qt 5 takes month and day
+// names, "am"/"pm" and even the digits from the machine's locale: the texts
+// are made with the C locale, so that the instrument shows them in English
+// with plain digits whatever the locale.
+const char* const TEXT_DATE_TIME_FORMAT = "ddd MMM d HH:mm:ss yyyy";
+const char* const TEXT_DATE_FORMAT = "ddd MMM d yyyy";
+const char* const TEXT_TIME_FORMAT = "HH:mm:ss";
 
 } // namespace
 
@@ -60,7 +70,7 @@ QString CJXDateTime::ToString(const QDateTime& dateTime, bool longDate)
     bool found = false;
     if (!DateTimeFormat(longDate, true, format, found))
         return QString("");
-    return found ? dateTime.toString(format) : dateTime.toString(Qt::TextDate);
+    return QLocale::c().toString(dateTime, found ? format : QString(TEXT_DATE_TIME_FORMAT));
 }
 
 QString CJXDateTime::ToString(bool longDate) const
@@ -74,7 +84,7 @@ QString CJXDateTime::ToStringNoSeconds(const QDateTime& dateTime, bool longDate)
     bool found = false;
     if (!DateTimeFormat(longDate, false, format, found))
         return QString("");
-    return found ? dateTime.toString(format) : dateTime.toString(Qt::TextDate);
+    return QLocale::c().toString(dateTime, found ? format : QString(TEXT_DATE_TIME_FORMAT));
 }
 
 QString CJXDateTime::ToStringNoSeconds(bool longDate) const
@@ -88,7 +98,7 @@ QString CJXDateTime::ToString(const QDate& date, bool longDate)
     bool found = false;
     if (!ReadFormat(longDate ? "SYS_LONGDATEFORMAT" : "SYS_SHORTDATEFORMAT", format, found))
         return QString("");
-    return found ? date.toString(format) : date.toString(Qt::TextDate);
+    return QLocale::c().toString(date, found ? format : QString(TEXT_DATE_FORMAT));
 }
 
 QString CJXDateTime::ToString(const QTime& time)
@@ -97,7 +107,7 @@ QString CJXDateTime::ToString(const QTime& time)
     bool found = false;
     if (!ReadFormat("SYS_TIMEFORMAT", format, found))
         return QString("");
-    return found ? time.toString(format) : time.toString(Qt::TextDate);
+    return QLocale::c().toString(time, found ? format : QString(TEXT_TIME_FORMAT));
 }
 
 qint64 CJXDateTime::GetSecondsSince2007(int year, int month, int day)

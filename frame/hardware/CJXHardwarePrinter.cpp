@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QRegularExpression>
@@ -287,8 +288,8 @@ int CJXHardwarePrinter::InitializePrinter(QString prefix)
             path += prefix.isEmpty() ? QString("/Report ") : prefix;
             if (!job.isEmpty())
                 path += job + ' ';
-            path
-                += m_PrintingTime.toString("yyyy-MM-dd") + ' ' + m_PrintingTime.toString("hh-mm-ss") + ".pdf";
+            path += QLocale::c().toString(m_PrintingTime, "yyyy-MM-dd") + ' '
+                + QLocale::c().toString(m_PrintingTime, "hh-mm-ss") + ".pdf";
             quint64 free = 0;
             CJXBusyWait::Run([stick, &free] { free = stick->GetEmptySpaceSize(); });
             if (free < MIN_FREE_BYTES) {

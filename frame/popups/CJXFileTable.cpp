@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QPalette>
 #include <QResizeEvent>
 #include <QTableWidgetItem>
@@ -154,10 +155,10 @@ QString CJXFileTable::FormatDate(const QDateTime& date) const
     }
     const QDateTime now = CurrentDateTime();
     if (date.date().daysTo(now.date()) > 300)
-        return date.toString(QStringLiteral("yyyy"));
+        return QLocale::c().toString(date, QStringLiteral("yyyy"));
     if (date.secsTo(now) > 72000)
-        return date.toString(dayFormat);
-    return date.toString(timeFormat);
+        return QLocale::c().toString(date, dayFormat);
+    return QLocale::c().toString(date, timeFormat);
 }
 
 bool CJXFileTable::CompareItemsByName(const QFileInfo& a, const QFileInfo& b)

@@ -25,6 +25,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QIcon>
+#include <QLocale>
 #include <QMutexLocker>
 #include <QPixmap>
 #include <QRegularExpression>
@@ -333,8 +334,10 @@ void CJXMainLocalSettings::slotUpdateTimer()
         timeFormat = CITranslator::Str(1476);
     }
     const QDateTime now = LocalNow();
-    tableWidget->UpdateRow(ROW_DATE, QPixmap(), now.date().toString(dateFormat), CITranslator::Str(396));
-    tableWidget->UpdateRow(ROW_TIME, QPixmap(), now.time().toString(timeFormat), CITranslator::Str(397));
+    tableWidget->UpdateRow(
+        ROW_DATE, QPixmap(), QLocale::c().toString(now.date(), dateFormat), CITranslator::Str(396));
+    tableWidget->UpdateRow(
+        ROW_TIME, QPixmap(), QLocale::c().toString(now.time(), timeFormat), CITranslator::Str(397));
 }
 
 void CJXMainLocalSettings::slotUpdateToolbar(int a_iRow, int, int, int)
@@ -567,13 +570,13 @@ void CJXMainLocalSettings::DisplayDateTimeFormat()
         if (kind == 1) {
             profile->GetParam(LOCAL_KEY_TIME, stored);
             preselected = stored == QLatin1String(LOCAL_TIME_AMPM) ? 0 : 1;
-            list.AddItem(0, now.time().toString(LOCAL_TIME_AMPM), QIcon(), nullptr, 0, -1);
-            list.AddItem(1, now.time().toString(LOCAL_TIME_24), QIcon(), nullptr, 0, -1);
+            list.AddItem(0, QLocale::c().toString(now.time(), LOCAL_TIME_AMPM), QIcon(), nullptr, 0, -1);
+            list.AddItem(1, QLocale::c().toString(now.time(), LOCAL_TIME_24), QIcon(), nullptr, 0, -1);
         } else {
             profile->GetParam(LOCAL_KEY_LONG_DATE, stored);
             preselected = stored == QLatin1String(LOCAL_LONG_DAY_FIRST) ? 0 : 1;
-            list.AddItem(0, now.date().toString("dd-MM-yyyy"), QIcon(), nullptr, 0, -1);
-            list.AddItem(1, now.date().toString("MM/dd/yyyy"), QIcon(), nullptr, 0, -1);
+            list.AddItem(0, QLocale::c().toString(now.date(), "dd-MM-yyyy"), QIcon(), nullptr, 0, -1);
+            list.AddItem(1, QLocale::c().toString(now.date(), "MM/dd/yyyy"), QIcon(), nullptr, 0, -1);
         }
         for (int i = 0; i < list.m_items.size(); ++i) {
             CJXOptionListItem& item = list.m_items[i];

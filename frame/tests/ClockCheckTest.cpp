@@ -1,5 +1,6 @@
 #include "frame/tests/AppFixture.h"
 
+#include <QDataStream>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -96,10 +97,25 @@ TEST_F(ClockCheckTest, LessThanADayBehindIsLeftAlone)
 
 TEST_F(ClockCheckTest, WithoutStampAClockBefore2007MovesToItsFirstDay)
 {
-    const QDateTime local(QDate(2005, 6, 1), QTime(10, 30), Qt::LocalTime);
+    // The check keeps the time of day in the instrument's zone, not in this
+    // machine's: here 5:30 hours east of UTC, from a zone file of the
+    // sysroot's own, at an hour when UTC is still on the day before.
+    const int zoneOffset = 19800;
+    QByteArray zone;
+    QDataStream out(&zone, QIODevice::WriteOnly); // big-endian, as a zone file
+    out.writeRawData("TZif\0", 5); // version 1
+    out.writeRawData(QByteArray(15, '\0').constData(), 15);
+    for (const qint32 count : { 0, 0, 0, 0, 1, 6 }) // one local time type, with a name of 6 bytes
+        out << count;
+    out << qint32(zoneOffset) << quint8(0) << quint8(0);
+    out.writeRawData("+0530", 6);
+    ASSERT_TRUE(k4test::WriteFile(k4test::SysPath("/kantro/zoneinfo/GMT+05:30"), zone));
+    CJXHardware::GetHardwareUnit()->SetTimeZone(11);
+
+    const QDateTime local(QDate(2005, 6, 1), QTime(2, 30), Qt::OffsetFromUTC, zoneOffset);
     clock.now = local.toMSecsSinceEpoch();
     app->CheckDateTimeSettings();
-    const QDateTime expected(QDate(2007, 1, 1), QTime(10, 30), Qt::LocalTime);
+    const QDateTime expected(QDate(2007, 1, 1), QTime(2, 30), Qt::OffsetFromUTC, zoneOffset);
     EXPECT_EQ(SetSeconds(), QList<qint64> { expected.toSecsSinceEpoch() });
     EXPECT_TRUE(CallsBecome({ "DisplayDateTimeWarning" }));
 }

@@ -4,7 +4,38 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
 namespace {
+
+// The exit code of a new process of this program that made the texts of
+// an evening under the user's formats and under Qt's text formats: 0 when
+// each is English with plain digits, else the number of the first other
+// one (the texts go to the error output).
+int EnglishDateTexts(const std::function<void(const QByteArray&)>& writeSettings)
+{
+    const QDateTime evening(QDate(2008, 3, 1), QTime(21, 5, 7));
+    writeSettings("[General]\nSYS_SHORTDATEFORMAT=dd-MM-yyyy\nSYS_LONGDATEFORMAT=dd-MMMM-yyyy\n"
+                  "SYS_TIMEFORMAT=h:mm:ss ap\n");
+    QStringList texts { CJXDateTime::ToString(evening, true), CJXDateTime::ToString(evening.date(), false),
+        CJXDateTime::ToString(evening.time()) };
+    CJXSingleton<CSAApplicationProfile>::DestroyInstance();
+    writeSettings("[General]\n");
+    texts << CJXDateTime::ToString(evening, true) << CJXDateTime::ToString(evening.date(), true)
+          << CJXDateTime::ToString(evening.time());
+    const QStringList english { "01-March-2008, 9:05:07 pm", "01-03-2008", "9:05:07 pm",
+        "Sat Mar 1 21:05:07 2008", "Sat Mar 1 2008", "21:05:07" };
+    std::fprintf(stderr, "%s\n", qPrintable(texts.join(" | ")));
+    for (int i = 0; i < english.size(); ++i) {
+        if (texts.value(i) != english[i])
+            return i + 1;
+    }
+    return 0;
+}
 
 class DateTimeTest : public ProfileFixture {
 protected:
@@ -79,14 +110,35 @@ TEST_F(DateTimeTest, DateAndTimeInTheUsersFormats)
 TEST_F(DateTimeTest, MissingFormatsFallBackToQtText)
 {
     WriteIni("settings", "[General]\nSYS_SHORTDATEFORMAT=dd-MM-yyyy\n");
-    EXPECT_EQ(CJXDateTime::ToString(m_sample, false), m_sample.toString(Qt::TextDate));
-    EXPECT_EQ(CJXDateTime::ToStringNoSeconds(m_sample, false), m_sample.toString(Qt::TextDate));
+    EXPECT_EQ(CJXDateTime::ToString(m_sample, false), "Sat Mar 1 09:05:07 2008");
+    EXPECT_EQ(CJXDateTime::ToStringNoSeconds(m_sample, false), "Sat Mar 1 09:05:07 2008");
     EXPECT_EQ(CJXDateTime::ToString(m_sample.date(), false), "01-03-2008");
-    EXPECT_EQ(CJXDateTime::ToString(m_sample.date(), true), m_sample.date().toString(Qt::TextDate));
-    EXPECT_EQ(CJXDateTime::ToString(m_sample.time()), m_sample.time().toString(Qt::TextDate));
+    EXPECT_EQ(CJXDateTime::ToString(m_sample.date(), true), "Sat Mar 1 2008");
+    EXPECT_EQ(CJXDateTime::ToString(m_sample.time()), "09:05:07");
     // Without a date format the time format alone does not count.
     CJXSingleton<CSAApplicationProfile>::DestroyInstance();
     WriteIni("settings", "[General]\nSYS_TIMEFORMAT=hh:mm\n");
-    EXPECT_EQ(CJXDateTime::ToString(m_sample, true), m_sample.toString(Qt::TextDate));
+    EXPECT_EQ(CJXDateTime::ToString(m_sample, true), "Sat Mar 1 09:05:07 2008");
     EXPECT_EQ(CJXDateTime::ToString(QDateTime(), true), QString());
+}
+
+// Qt 5 would take month and day names, "am" and "pm" and the digits from the
+// machine's locale, which it reads once at the start of a program: the texts
+// are made in a new process of this program under each locale (Qt brings the
+// locales' data itself; the machine needs none of them).
+TEST_F(DateTimeTest, EnglishTextsUnderAnyLocaleOfTheMachine)
+{
+    const bool hadLocale = qEnvironmentVariableIsSet("LC_ALL");
+    const QByteArray savedLocale = qgetenv("LC_ALL");
+    for (const char* locale : { "C.UTF-8", "de_DE.UTF-8", "tr_TR.UTF-8", "ar_EG.UTF-8" }) {
+        SCOPED_TRACE(locale);
+        qputenv("LC_ALL", locale);
+        EXPECT_EXIT(
+            std::exit(EnglishDateTexts([this](const QByteArray& text) { WriteIni("settings", text); })),
+            testing::ExitedWithCode(0), "");
+    }
+    if (hadLocale)
+        qputenv("LC_ALL", savedLocale);
+    else
+        qunsetenv("LC_ALL");
 }

@@ -83,6 +83,11 @@ void Start(char* program)
     // readers are widgets.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Without a runtime folder Qt makes "runtime-<user>" in the temporary
+    // folder and leaves it there: the process brings its own.
+    static QTemporaryDir runtime;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtime.isValid())
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     new QApplication(appArgc, appArgv); // lives as long as the process
 
     if (qEnvironmentVariableIntValue("K4_FUZZ_VERBOSE") == 0)

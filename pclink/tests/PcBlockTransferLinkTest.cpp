@@ -188,7 +188,7 @@ TEST_F(PcBlockLinkTest, SplitGetOfTheRootRebuildsAMegabyteByteForByte)
     EXPECT_EQ(rest.value(document), Read(document));
     EXPECT_GT(answers.size(), 100);
     for (const PcClient::Answer& answer : answers)
-        EXPECT_LE(answer.data.size(), 10000 + 100);
+        EXPECT_LE(answer.data.size(), 10000 + SplitPieceHeaderAllowance());
 
     // A continue after the end, and the repeat of it.
     PcClient::Answer after;

@@ -498,7 +498,7 @@ TEST_F(PcBlockTransferTest, SplitGetKeepsAnswersWithinTheSizeAndStartsOverOnANew
     int answers = 0;
     for (;;) {
         // Block data within the size, give or take one piece's header.
-        EXPECT_LE(reply.data.size(), 10000 + 100);
+        EXPECT_LE(reply.data.size(), 10000 + SplitPieceHeaderAllowance());
         Join(reply.blocks, files);
         ++answers;
         if (reply.code == 0x1800)

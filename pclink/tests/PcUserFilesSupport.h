@@ -55,6 +55,11 @@ protected:
         }
     }
 
+    // What a split answer may hold beyond its block size: one piece's header.
+    // The header names the file by its path, which here lies below the
+    // sysroot: the sysroot's folder (a temporary one, of any length) counts too.
+    static int SplitPieceHeaderAllowance() { return 100 + QFile::encodeName(k4test::Sysroot()).size(); }
+
     // A file below the data directory.
     QString Put(const QString& relative, const QByteArray& bytes)
     {

@@ -4,14 +4,17 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "tests/support/TestSupport.h"
 
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 
+#include <signal.h>
 #include <sys/sem.h>
 #include <unistd.h>
 
@@ -25,6 +28,25 @@ const char* const MAIN_SEMAPHORE_KEY_VARIABLE = "K4_MSP_SEM_KEY";
 key_t MainSemaphoreKey()
 {
     return key_t(0x4B000000 | (getpid() & 0x00FFFFFF));
+}
+
+// The application object catches fatal signals (it starts the splash and
+// leaves with status 1) and the daemon's FIFO thread handles SIGPIPE: every
+// test ends with the handlers the program started with, so that a crash in a
+// later test shows as a crash, not as a silent exit.
+const int MAIN_RESTORED_SIGNALS[] = { SIGSEGV, SIGINT, SIGTERM, SIGPIPE };
+struct sigaction s_mainStartActions[std::size(MAIN_RESTORED_SIGNALS)];
+
+void SaveStartSignalActions()
+{
+    for (size_t i = 0; i < std::size(MAIN_RESTORED_SIGNALS); ++i)
+        sigaction(MAIN_RESTORED_SIGNALS[i], nullptr, &s_mainStartActions[i]);
+}
+
+void RestoreStartSignalActions()
+{
+    for (size_t i = 0; i < std::size(MAIN_RESTORED_SIGNALS); ++i)
+        sigaction(MAIN_RESTORED_SIGNALS[i], &s_mainStartActions[i], nullptr);
 }
 
 class SysrootListener : public testing::EmptyTestEventListener {
@@ -51,6 +73,7 @@ public:
         if (semaphores >= 0)
             semctl(semaphores, 0, IPC_RMID);
         qunsetenv(MAIN_SEMAPHORE_KEY_VARIABLE);
+        RestoreStartSignalActions();
         m_dir.reset();
     }
 
@@ -74,6 +97,16 @@ int main(int argc, char** argv)
     if (!path.startsWith(stubs + ":"))
         qputenv("PATH", stubs + ":" + path);
 
+    // Without a runtime folder Qt makes "runtime-<user>" in the temporary
+    // folder and leaves it there: the program brings its own, removed at its end.
+    std::unique_ptr<QTemporaryDir> runtime;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        runtime = std::make_unique<QTemporaryDir>();
+        if (runtime->isValid())
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime->path()));
+    }
+
+    SaveStartSignalActions();
     testing::InitGoogleTest(&argc, argv);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     testing::UnitTest::GetInstance()->listeners().Append(new SysrootListener);

@@ -25,6 +25,7 @@
 #include <QImageWriter>
 #include <QSet>
 #include <QString>
+#include <QTemporaryDir>
 #include <QVector>
 
 #include <cstdio>
@@ -212,6 +213,11 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("QT_FONT_DPI"))
         qputenv("QT_FONT_DPI", "72");
+    // Without a runtime folder Qt makes "runtime-<user>" in the temporary
+    // folder and leaves it there: a folder of the run's own, removed at its end.
+    QTemporaryDir runtime;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtime.isValid())
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     QGuiApplication app(argc, argv);
     const bool sheets = argc >= 3 && argc <= 4 && qstrcmp(argv[1], "--sheet") == 0;
     if (argc != 2 && !sheets) {

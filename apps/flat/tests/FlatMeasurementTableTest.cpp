@@ -17,6 +17,7 @@
 #include <QColor>
 #include <QFont>
 #include <QLabel>
+#include <QLocale>
 #include <QMargins>
 #include <QPoint>
 #include <QRect>
@@ -457,7 +458,7 @@ TEST_F(FlatTableScreenTest, DetailsShowTheReadingAndFollowTheJoystickToPointsWit
         });
     ASSERT_EQ(seen.size(), 3);
     EXPECT_EQ(seen[0],
-        QStringList({ "0.12 mm ", "1.5 s ", time.toString("dddd, d MMMM yyyy") + " ", " 05:06:07 ", "SN42 " }));
+        QStringList({ "0.12 mm ", "1.5 s ", QLocale::c().toString(time, "dddd, d MMMM yyyy") + " ", " 05:06:07 ", "SN42 " }));
     EXPECT_EQ(status[0], Text(5188));
     EXPECT_EQ(focus[0], qMakePair(3, 0));
     EXPECT_EQ(seen[1][0], "0.75 mm ");
@@ -504,12 +505,12 @@ TEST_F(FlatTableScreenTest, DetailsSplitTheTimeAtTheLastJoinerAndShowAnUndefined
     CBWMeasurement* manual = AddManual(Point(0, 0), true);
     const QDateTime time = manual->GetTime();
     // No format: Qt's text has no joiner; the date row shows the date, the
-    // time row the time, each in Qt's text form.
-    EXPECT_EQ(CFLMeasurementDetails::DateText(*manual), time.date().toString(Qt::TextDate) + " ");
-    EXPECT_EQ(CFLMeasurementDetails::TimeText(*manual), " " + time.time().toString(Qt::TextDate) + " ");
+    // time row the time, each in Qt's text form, in English.
+    EXPECT_EQ(CFLMeasurementDetails::DateText(*manual), QLocale::c().toString(time.date(), "ddd MMM d yyyy") + " ");
+    EXPECT_EQ(CFLMeasurementDetails::TimeText(*manual), " " + QLocale::c().toString(time.time(), "HH:mm:ss") + " ");
     Setting("SYS_LONGDATEFORMAT", "dddd, d MMMM yyyy");
     Setting("SYS_TIMEFORMAT", "hh:mm:ss");
-    EXPECT_EQ(CFLMeasurementDetails::DateText(*manual), time.toString("dddd, d MMMM yyyy") + " ");
+    EXPECT_EQ(CFLMeasurementDetails::DateText(*manual), QLocale::c().toString(time, "dddd, d MMMM yyyy") + " ");
     EXPECT_EQ(CFLMeasurementDetails::TimeText(*manual), " 05:06:07 ");
     EXPECT_EQ(CFLMeasurementDetails::ResultText(*manual), " mm ");
 }

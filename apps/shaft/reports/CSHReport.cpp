@@ -25,6 +25,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QIcon>
+#include <QLocale>
 #include <QMetaObject>
 #include <QPageSize>
 #include <QPixmap>
@@ -359,8 +360,8 @@ int CSHReport::PrepareUserDirectoryPdf()
         QString name = directory;
         if (!encoded.isEmpty())
             name += encoded + QLatin1Char(' ');
-        name += time.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
-            + time.toString(QStringLiteral("hh-mm-ss")) + QStringLiteral(".pdf");
+        name += QLocale::c().toString(time, QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
+            + QLocale::c().toString(time, QStringLiteral("hh-mm-ss")) + QStringLiteral(".pdf");
         printer->setOutputFileName(name);
         printer->setResolution(printer->pageLayout().pageSize().id() == QPageSize::A5 ? 195 : 170);
     }

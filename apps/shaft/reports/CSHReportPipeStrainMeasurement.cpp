@@ -11,6 +11,8 @@
 #include "shaftmodel/train/CBCoupling.h"
 #include "translate/CITranslator.h"
 
+#include <QLocale>
+
 namespace {
 
 QString PipeStrainModeText(int mode)
@@ -124,7 +126,8 @@ void CSHReportPipeStrainMeasurement::DrawRow(CPSPainter& painter, ETableSection 
         DrawCell(
             painter, 4, secondRow ? coupling->GetSecondValueUnitName() : coupling->GetFirstValueUnitName(), false);
     };
-    const auto timeText = [](const QDateTime& time) { return time.toString(QStringLiteral("hh:mm:ss")); };
+    const auto timeText
+        = [](const QDateTime& time) { return QLocale::c().toString(time, QStringLiteral("hh:mm:ss")); };
 
     switch (part) {
     case TABLE_HEADER:

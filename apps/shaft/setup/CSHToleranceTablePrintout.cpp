@@ -23,6 +23,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFont>
+#include <QLocale>
 #include <QPageSize>
 #include <QPointer>
 #include <QPrinter>
@@ -62,8 +63,8 @@ int PrintoutPrepareUserDirectory()
         QString name = directory + QLatin1String(kPrintoutFilePrefix);
         if (!encoded.isEmpty())
             name += encoded + QLatin1Char(' ');
-        name += time.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
-            + time.toString(QStringLiteral("hh-mm-ss")) + QStringLiteral(".pdf");
+        name += QLocale::c().toString(time, QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
+            + QLocale::c().toString(time, QStringLiteral("hh-mm-ss")) + QStringLiteral(".pdf");
         printer->setOutputFileName(name);
         printer->setResolution(printer->pageLayout().pageSize().id() == QPageSize::A5 ? 195 : 170);
     }

@@ -578,7 +578,6 @@ TEST_F(StraightMoveTest, TheScreenAsTheUserSeesIt)
     Live(0.0, 1.2);
     const QImage image = move->grab().toImage();
     ASSERT_FALSE(image.isNull());
-    image.save(QDir::tempPath() + "/straight-move-screen.png");
     EXPECT_EQ(move->m_pMoveInfo->m_strText, Text(5315));
     EXPECT_EQ(StatusText(), Text(5082));
 }

@@ -489,7 +489,7 @@ TEST_F(StraightReadingDetailsTest, RowsOfSensorAndManualReadings)
     AddManual(0, 0.5, -999.666);
     CSTMeasurementTable* screen = Open();
     ASSERT_NE(screen, nullptr);
-    const QString date = kReadingsTime.date().toString("dddd, d MMMM yyyy") + " ";
+    const QString date = "Tuesday, 3 March 2026 ";
 
     QStringList captions;
     QStringList sensor;
@@ -553,7 +553,7 @@ TEST_F(StraightReadingDetailsTest, WithoutRegionalFormatsTheDateAndTimeRowsStayA
     const CBWMeasurement* reading = AddSensor(0, -0.05, 0.126);
     ASSERT_NE(reading, nullptr);
     EXPECT_EQ(CSTMeasurementDetails::GetRowValue(CSTMeasurementDetails::ROW_DATE, *reading),
-        kReadingsTime.date().toString(Qt::TextDate) + " ");
+        "Tue Mar 3 2026 ");
     EXPECT_EQ(CSTMeasurementDetails::GetRowValue(CSTMeasurementDetails::ROW_TIME, *reading), " 10:20:30 ");
 }
 

@@ -65,9 +65,9 @@ QByteArray HwctlCtime(uint32_t seconds)
     const time_t t = time_t(seconds);
     tm parts {};
     gmtime_r(&t, &parts);
+    // asctime, as ctime, names days and months in English under any locale.
     char text[64];
-    strftime(text, sizeof text, "%a %b %e %H:%M:%S %Y\n", &parts);
-    return text;
+    return asctime_r(&parts, text);
 }
 
 const QByteArray kHwctlUsage
