@@ -283,13 +283,9 @@ int CJXHardwarePrinter::InitializePrinter(QString prefix)
                 CJXBusyWait::Run([stick] { stick->Unmount(); });
                 return 4;
             }
-            const QString job = EncodeFileName(controller->m_strCurrentFile);
-            QString path = stick->m_strMountDirectory;
-            path += prefix.isEmpty() ? QString("/Report ") : prefix;
-            if (!job.isEmpty())
-                path += job + ' ';
-            path += QLocale::c().toString(m_PrintingTime, "yyyy-MM-dd") + ' '
-                + QLocale::c().toString(m_PrintingTime, "hh-mm-ss") + ".pdf";
+            const QString path = PdfFileName(
+                stick->m_strMountDirectory + (prefix.isEmpty() ? QString("/Report ") : prefix),
+                controller->m_strCurrentFile);
             quint64 free = 0;
             CJXBusyWait::Run([stick, &free] { free = stick->GetEmptySpaceSize(); });
             if (free < MIN_FREE_BYTES) {
@@ -355,6 +351,15 @@ void CJXHardwarePrinter::CancelAllJobs()
     for (int i = 0; i < count && jobs; ++i)
         cupsCancelJob(jobs[i].dest, jobs[i].id);
     cupsFreeJobs(count, jobs);
+}
+
+QString CJXHardwarePrinter::PdfFileName(const QString& start, const QString& document)
+{
+    QString name = start;
+    const QString job = EncodeFileName(document);
+    if (!job.isEmpty())
+        name += job + ' ';
+    return name + QLocale::c().toString(m_PrintingTime, "yyyy-MM-dd hh-mm-ss") + ".pdf";
 }
 
 QString CJXHardwarePrinter::GetDefaultPrinterIfAny()

@@ -76,6 +76,10 @@ public:
     QString EncodeFileName(QString fileName);
     void SetPrintingTime(const QDateTime& time) { m_PrintingTime = time; }
     const QDateTime& GetPrintingTime() const { return m_PrintingTime; }
+    // The PDF file of this print run: start (folder and prefix), the
+    // document's encoded name and a blank when it has one, then the run's
+    // time ("yyyy-MM-dd hh-mm-ss", plain digits under any locale) and ".pdf".
+    QString PdfFileName(const QString& start, const QString& document);
     // The waiting jobs of the default printer.
     void CancelAllJobs();
     // The active jobs of the default printer: 0 without one, negative when

@@ -107,8 +107,8 @@ void CFLReportResultsTableRect::DrawContentRow(CPSPainter& painter, long row)
         // A new block's header rows stay with its first row: where the
         // empty line, the header rows and that row do not fit, the block
         // starts on the next page.
-        const long rows = GetRowsCount(TABLE_HEADER) + 2;
-        if (ExceedsPage(m_nCurrentY + int(rows * GetRowsHeight()), painter))
+        const long kept = GetRowsCount(TABLE_HEADER) + 2;
+        if (ExceedsPage(m_nCurrentY + int(kept * GetRowsHeight()), painter))
             BreakPage(painter);
         else
             NewLine(painter);

@@ -25,7 +25,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QIcon>
-#include <QLocale>
 #include <QMetaObject>
 #include <QPageSize>
 #include <QPixmap>
@@ -355,14 +354,7 @@ int CSHReport::PrepareUserDirectoryPdf()
     QPrinter* printer = service->GetCurrentPrinter();
     CJXFileController* files = CJXFileController::GetInstance();
     if (printer && files) {
-        const QString encoded = service->EncodeFileName(files->m_strCurrentFile);
-        const QDateTime& time = service->GetPrintingTime();
-        QString name = directory;
-        if (!encoded.isEmpty())
-            name += encoded + QLatin1Char(' ');
-        name += QLocale::c().toString(time, QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
-            + QLocale::c().toString(time, QStringLiteral("hh-mm-ss")) + QStringLiteral(".pdf");
-        printer->setOutputFileName(name);
+        printer->setOutputFileName(service->PdfFileName(directory, files->m_strCurrentFile));
         printer->setResolution(printer->pageLayout().pageSize().id() == QPageSize::A5 ? 195 : 170);
     }
     return 1;

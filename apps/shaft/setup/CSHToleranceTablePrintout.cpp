@@ -23,7 +23,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFont>
-#include <QLocale>
 #include <QPageSize>
 #include <QPointer>
 #include <QPrinter>
@@ -58,14 +57,8 @@ int PrintoutPrepareUserDirectory()
     QPrinter* printer = service->GetCurrentPrinter();
     CJXFileController* files = CJXFileController::GetInstance();
     if (printer && files) {
-        const QString encoded = service->EncodeFileName(files->m_strCurrentFile);
-        const QDateTime& time = service->GetPrintingTime();
-        QString name = directory + QLatin1String(kPrintoutFilePrefix);
-        if (!encoded.isEmpty())
-            name += encoded + QLatin1Char(' ');
-        name += QLocale::c().toString(time, QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
-            + QLocale::c().toString(time, QStringLiteral("hh-mm-ss")) + QStringLiteral(".pdf");
-        printer->setOutputFileName(name);
+        printer->setOutputFileName(
+            service->PdfFileName(directory + QLatin1String(kPrintoutFilePrefix), files->m_strCurrentFile));
         printer->setResolution(printer->pageLayout().pageSize().id() == QPageSize::A5 ? 195 : 170);
     }
     return 1;
