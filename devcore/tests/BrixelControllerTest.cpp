@@ -141,6 +141,9 @@ protected:
     }
 
     // Everything so far forgotten: requests, events, waits, time-outs.
+    // Waits until the sensor took `count` requests since the mark.
+    bool WaitForCommands(int count) { return sensor.WaitForRequests(m_mark + count, 5000); }
+
     void Mark()
     {
         m_mark = sensor.Requests().size();
@@ -319,6 +322,8 @@ TEST_F(BrixelControllerTest, DamagedAnswersAndAbortEndTheReader)
     EXPECT_EQ(controller.TransmitTelegram(aborted, connection, CMDBrixelDevice::GetParams(), 40, true),
         CMDCommon::MDERROR_ABORT);
     EXPECT_EQ(recorder.Sleeps(), QList<int>({ 95 }));
+    // The sensor's thread may take the request after the reader ended.
+    EXPECT_TRUE(WaitForCommands(1));
     EXPECT_EQ(Commands(), QList<QByteArray>({ "point" }));
 }
 
