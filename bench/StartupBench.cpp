@@ -1,8 +1,11 @@
 // Start-up of the measuring programs against a bare Qt Widgets program
-// (k4barewindow): each started offscreen as a desktop run starts it, timed
-// from the start of its process to its first stable frame (the first screen
-// the frame mirror then keeps unchanged for a while). The bare program
-// starts right before each start of a program, so a change of the machine's
+// (k4barewindow): each started offscreen as scripts/run starts it (from its
+// program folder, where it finds the data folder's texts, fonts, pictures
+// and settings as "data" and "../common/data"), timed from the start of its
+// process to its first complete screen: the first frame of the screen the
+// frame mirror then keeps unchanged for a while, so a hint box or a status
+// line that comes late is counted. The bare program starts right before each
+// start of a program, from the same folder, so a change of the machine's
 // load meets both. "warm" starts on a data folder of an earlier start,
 // "fresh" on one without a device list.
 
@@ -29,8 +32,9 @@
 
 namespace {
 
-// A frame is the stable one once it stayed unchanged this long.
-const int kStartStableMs = 400;
+// A screen is complete once it stayed unchanged this long: longer than the
+// programs' hint boxes and status texts take to follow their first frame.
+const int kStartStableMs = 1500;
 // A program without a stable frame in this time did not start.
 const int kStartLimitMs = 30000;
 const int kStartPollMs = 2;
@@ -66,6 +70,23 @@ key_t StartBenchSemaphoreKey()
 QString StartBenchDataDir(const char* name)
 {
     return k4bench::Sysroot() + "/data-" + name;
+}
+
+// The program's folder as the instrument and scripts/run lay it out: the
+// program reaches its data folder as "data" and as "../common/data".
+QString StartBenchProgramDir(const char* name)
+{
+    const QString apps = k4bench::Sysroot() + "/kantro/app";
+    const QString dir = apps + "/k4" + name + ".exe";
+    const QString dataDir = StartBenchDataDir(name);
+    if (!QDir().mkpath(dir) || !QDir().mkpath(apps + "/common"))
+        return QString();
+    for (const QString& link : { dir + "/data", apps + "/common/data" }) {
+        QFile::remove(link);
+        if (!QFile::link(dataDir, link))
+            return QString();
+    }
+    return dir;
 }
 
 QProcessEnvironment StartBenchEnvironment(const QString& dataDir)
@@ -105,9 +126,9 @@ bool StartBenchIsPlain(const QByteArray& pixels)
     return true;
 }
 
-// Seconds from the start of the program to its first stable frame; -1
-// when it showed none. The program is killed afterwards.
-double StartBenchTimeToStableFrame(const QString& program, const QString& dataDir)
+// Seconds from the start of the program to the first frame of its first
+// complete screen; -1 when it showed none. The program is killed afterwards.
+double StartBenchTimeToStableFrame(const QString& program, const QString& dataDir, const QString& workDir)
 {
     using Clock = std::chrono::steady_clock;
     const QString frame = k4bench::Sysroot() + "/dev/fb0";
@@ -118,7 +139,7 @@ double StartBenchTimeToStableFrame(const QString& program, const QString& dataDi
         return -1.0;
     QProcess process;
     process.setProcessEnvironment(StartBenchEnvironment(dataDir));
-    process.setWorkingDirectory(k4bench::Sysroot());
+    process.setWorkingDirectory(workDir);
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     const Clock::time_point start = Clock::now();
@@ -160,12 +181,13 @@ bool StartBenchPrepare(const StartProgram& program)
     QDir(dataDir).removeRecursively();
     if (QProcess::execute("cp", { "-a", K4_BENCH_DATA, dataDir }) != 0)
         return false;
+    const QString workDir = StartBenchProgramDir(program.name);
     k4test::McuDaemonSimulator daemon;
-    if (!QDir().mkpath(k4bench::Sysroot() + "/tmp") || !daemon.Start())
+    if (workDir.isEmpty() || !QDir().mkpath(k4bench::Sysroot() + "/tmp") || !daemon.Start())
         return false;
     QProcess process;
     process.setProcessEnvironment(StartBenchEnvironment(dataDir));
-    process.setWorkingDirectory(k4bench::Sysroot());
+    process.setWorkingDirectory(workDir);
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     process.start(program.path, { "-qws", "-nomouse", "-nokeyboard", "-break", "-quit" });
@@ -186,6 +208,11 @@ void BM_ProgramStart(benchmark::State& state)
         return;
     }
     const QString dataDir = StartBenchDataDir(program.name);
+    const QString workDir = StartBenchProgramDir(program.name);
+    if (workDir.isEmpty()) {
+        state.SkipWithError("no program folder");
+        return;
+    }
     const QByteArray deviceList = [&] {
         QFile file(dataDir + "/devicelist.ini");
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -193,7 +220,7 @@ void BM_ProgramStart(benchmark::State& state)
     double bare = 0.0;
     int bares = 0;
     for (auto _ : state) {
-        const double reference = StartBenchTimeToStableFrame(K4_BENCH_BARE, dataDir);
+        const double reference = StartBenchTimeToStableFrame(K4_BENCH_BARE, dataDir, workDir);
         if (reference > 0) {
             bare += reference;
             ++bares;
@@ -204,7 +231,7 @@ void BM_ProgramStart(benchmark::State& state)
         else if (!list.exists() && list.open(QIODevice::WriteOnly))
             list.write(deviceList);
         list.close();
-        const double seconds = StartBenchTimeToStableFrame(program.path, dataDir);
+        const double seconds = StartBenchTimeToStableFrame(program.path, dataDir, workDir);
         if (seconds < 0) {
             state.SkipWithError("no stable frame");
             break;
