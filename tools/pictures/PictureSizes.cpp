@@ -238,6 +238,10 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x800e000, 0x800e000, PictureKind::Background, 80, 24 },
     { 0x800e001, 0x800e01c, PictureKind::Icon, 118, 100 },
     { 0x800e01d, 0x800e01d, PictureKind::Icon, 118, 150 },
+    // the results overview's coupling highlight, scaled to two machines'
+    // width (200 x 60 for three machines, less for more): drawn that large,
+    // its frame stays a thin line instead of a blurred blot
+    { 0x8011003, 0x8011003, PictureKind::Icon, 200, 60 },
     // the XY view's window background with the panels of its value rows
     { 0x800d001, 0x800d001, PictureKind::Background, 320, 240 },
     // the flange details: bolts on an ellipse of radii 30 and 33 around
