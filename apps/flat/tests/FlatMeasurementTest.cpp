@@ -283,3 +283,47 @@ TEST_F(FlatMeasurementTest, DeviceStatusesCancelOrOnlyShow)
     EXPECT_FALSE(Controller()->IsMeasurementInProgress());
     EXPECT_EQ(HintText(), Text(5311));
 }
+
+TEST_F(FlatMeasurementTest, StoreMeasurementKeepsTheTemplateAndTheDeferredCommandRunsOnce)
+{
+    PutPointSensor();
+    Surface(3, 2, qMakePair(1, 0));
+    CFLResultsWindow::s_eCurrentScreen = CFLResultsWindow::RESULTS_TABLE;
+    ASSERT_NE(Open(), nullptr);
+    ASSERT_TRUE(Measure());
+    AnswerY(0.8);
+    ASSERT_EQ(Point(1, 0)->GetMeasurementCount(), 1);
+    ASSERT_TRUE(Point(1, 0)->DeleteMeasurementAt(0));
+
+    // The template reading goes to the selected point again.
+    Controller()->StoreMeasurement();
+    ASSERT_EQ(Point(1, 0)->GetMeasurementCount(), 1);
+    EXPECT_DOUBLE_EQ(Reading(1, 0, 0)->GetMeasuredPoint().GetYAtFirstPlane(), 0.4);
+    EXPECT_EQ(Point(0, 0)->GetMeasurementCount(), 0);
+
+    const struct {
+        int pending;
+        bool ran;
+        QList<int> switches;
+    } cases[] = {
+        { CFLMeasurementController::PENDING_DIMENSIONS, true, { 30000 } },
+        { CFLMeasurementController::PENDING_RESULTS, true,
+            { CFLResultsWindow::s_aScreenID[CFLResultsWindow::RESULTS_TABLE] } },
+        { CFLMeasurementController::PENDING_NONE, false, {} },
+    };
+    for (const auto& c : cases) {
+        manager->switches.clear();
+        Controller()->m_iPendingSwitch = c.pending;
+        EXPECT_EQ(Controller()->ExecutePendingCommand(), c.ran) << c.pending;
+        EXPECT_EQ(manager->switches, c.switches) << c.pending;
+        EXPECT_EQ(Controller()->m_iPendingSwitch, CFLMeasurementController::PENDING_NONE);
+        EXPECT_FALSE(Controller()->ExecutePendingCommand()) << c.pending;
+    }
+
+    // A command deferred during the point runs when the point is stored.
+    manager->switches.clear();
+    Controller()->m_iPendingSwitch = CFLMeasurementController::PENDING_DIMENSIONS;
+    Controller()->StoreMeasurement();
+    EXPECT_EQ(Point(1, 0)->GetMeasurementCount(), 2);
+    EXPECT_EQ(manager->switches, QList<int> { 30000 });
+}

@@ -412,3 +412,46 @@ TEST_F(StraightMeasurementTest, AReadingThatLostItsPointDuringTheQuestionLeavesL
         EXPECT_FALSE(Controller()->IsMeasurementInProgress());
     }
 }
+
+TEST_F(StraightMeasurementTest, StorePointKeepsTheTemplateAndTheDeferredScreenOpensOnce)
+{
+    PutPointSensor(1);
+    Line(3, 1);
+    CSTResultsWindow::s_eCurrentScreen = CSTResultsWindow::RESULTS_TABLE;
+    ASSERT_NE(Open(), nullptr);
+    ASSERT_TRUE(Measure());
+    AnswerY(0.4);
+    ASSERT_EQ(Point(1)->GetMeasurementCount(), 1);
+    ASSERT_TRUE(Point(1)->DeleteMeasurementAt(0));
+
+    // The template reading goes to the focused point again.
+    Controller()->StorePoint();
+    ASSERT_EQ(Point(1)->GetMeasurementCount(), 1);
+    EXPECT_DOUBLE_EQ(Reading(1, 0)->GetMeasuredPoint().GetYAtFirstPlane(), 0.2);
+    EXPECT_EQ(Point(0)->GetMeasurementCount(), 0);
+
+    const struct {
+        int pending;
+        bool ran;
+        QList<int> switches;
+    } cases[] = {
+        { CSTMeasurementController::PENDING_SETUP, true, { 30000 } },
+        { CSTMeasurementController::PENDING_RESULTS, true, { 3 } },
+        { CSTMeasurementController::PENDING_NONE, false, {} },
+    };
+    for (const auto& c : cases) {
+        manager->switches.clear();
+        Controller()->m_iPendingSwitch = c.pending;
+        EXPECT_EQ(Controller()->ExecutePendingSwitch(), c.ran) << c.pending;
+        EXPECT_EQ(manager->switches, c.switches) << c.pending;
+        EXPECT_EQ(Controller()->m_iPendingSwitch, CSTMeasurementController::PENDING_NONE);
+        EXPECT_FALSE(Controller()->ExecutePendingSwitch()) << c.pending;
+    }
+
+    // A screen deferred during the point opens when the point is stored.
+    manager->switches.clear();
+    Controller()->m_iPendingSwitch = CSTMeasurementController::PENDING_SETUP;
+    Controller()->StorePoint();
+    EXPECT_EQ(Point(1)->GetMeasurementCount(), 2);
+    EXPECT_EQ(manager->switches, QList<int> { 30000 });
+}
