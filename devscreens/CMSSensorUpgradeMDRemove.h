@@ -7,7 +7,6 @@
 // once. The upgrade controller runs the download in its own thread, and
 // nothing starts this one.
 class CMSSensorUpgradeMDRemove : public QThread {
-    Q_OBJECT
 public:
     explicit CMSSensorUpgradeMDRemove(QObject* parent = nullptr);
     ~CMSSensorUpgradeMDRemove() override;
