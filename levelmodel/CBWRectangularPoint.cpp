@@ -155,7 +155,7 @@ void CBWRectangularPoint::RebuildDefaultName()
 
 void CBWRectangularPoint::OnNameCleared()
 {
-    // From the lines' current names; the parts stay as they are.
+    // From the lines' current names; the stored name parts stay as they are.
     if (!m_pColumn)
         return;
     QString name = m_pColumn->GetName();

@@ -139,3 +139,10 @@ CMDDeviceMeasurementData* CMDManualDevice::CreateMeasurementData(int measurement
 {
     return new CMDManualMeasurementData(measurementId);
 }
+
+Q3ValueList<int> CMDManualDevice::GetMeasurementDataIds(CMDCommon::EMeaurementType type)
+{
+    if (type != CMDCommon::MEASUREMENT_TYPE_USER)
+        return Q3ValueList<int>();
+    return ListedMeasurementIds(type);
+}

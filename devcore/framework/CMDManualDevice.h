@@ -30,6 +30,8 @@ public:
     const CMDDeviceMeasurementData* GetActualMeasurement() const override;
     // A new data object the caller owns.
     CMDDeviceMeasurementData* CreateMeasurementData(int measurementId) override;
+    // Only the user list: the device takes no system measurements.
+    virtual Q3ValueList<int> GetMeasurementDataIds(CMDCommon::EMeaurementType type);
 
     // The device starts switched off.
     void Init();

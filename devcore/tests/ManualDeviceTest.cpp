@@ -133,6 +133,26 @@ TEST_F(ManualDeviceTest, ANewDeviceIsOffAndOffersItsFixedChoices)
     EXPECT_TRUE(modes.IsSet(0) && modes.IsSet(1) && modes.IsSet(2) && !modes.IsSet(3) && modes.IsSet(4));
 }
 
+TEST_F(ManualDeviceTest, MeasurementDataIdsComeOnlyFromTheUserList)
+{
+    CMDManualDevice device;
+    device.Obtain();
+    for (int id : { 4, 2, 8 })
+        ASSERT_NE(device.AddMeasurementData(id, CMDCommon::MEASUREMENT_TYPE_USER), nullptr);
+    ASSERT_NE(device.AddMeasurementData(6, CMDCommon::MEASUREMENT_TYPE_SYSTEM), nullptr);
+    device.Release();
+    EXPECT_EQ(device.GetMeasurementDataIds(CMDCommon::MEASUREMENT_TYPE_USER), Q3ValueList<int>({ 4, 2, 8 }));
+    // The system list holds data, and still none is named.
+    EXPECT_NE(device.GetMeasurementData(6, CMDCommon::MEASUREMENT_TYPE_SYSTEM), nullptr);
+    for (int type : { int(CMDCommon::MEASUREMENT_TYPE_SYSTEM), 2, -1 })
+        EXPECT_TRUE(device.GetMeasurementDataIds(static_cast<CMDCommon::EMeaurementType>(type)).isEmpty())
+            << type;
+    // The listed data are the device's own kind.
+    EXPECT_NE(dynamic_cast<CMDManualMeasurementData*>(
+                  device.GetMeasurementData(8, CMDCommon::MEASUREMENT_TYPE_USER)),
+        nullptr);
+}
+
 TEST_F(ManualDeviceTest, TheRegistryMakesNoManualControllerButAsksTheDeviceForPorts)
 {
     CMDDeviceManager* registry = CMDDeviceManager::GetInstance();

@@ -79,7 +79,8 @@ protected:
         return path;
     }
 
-    // Boot part 3 and application part 8 of the Vesk class.
+    // The boot part (number 3) and the application part (number 8) of the
+    // Vesk class.
     QString BothParts()
     {
         VeskUpdateFile file;

@@ -117,8 +117,8 @@ protected:
         EXPECT_FALSE(path.isEmpty());
         return path;
     }
-    // Boot part 3 (64 bytes) and application part 8 (1,000 and 100 bytes in
-    // two segments) of the family's class.
+    // The boot part, number 3 (64 bytes), and the application part, number 8
+    // (1,000 and 100 bytes in two segments), of the family's class.
     QString BothParts(quint16 deviceClass = CLASS)
     {
         VeskUpdateFile file;

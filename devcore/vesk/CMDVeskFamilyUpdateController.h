@@ -19,7 +19,7 @@ class CMDVeskTelegramStartFwUpdate;
 class CMDVeskTelegramWriteFlash;
 
 // The sensor side of a firmware update, the same for the Vesk and VeskGyr
-// twins: part versions, the order of the parts, and per part start,
+// twins: part versions, the order of the firmware parts, and per part start,
 // receive-buffer size, erase, block writes, end and the CRC check. The twins
 // give their telegram classes, line parameters and the few steps in which
 // they differ.

@@ -472,7 +472,7 @@ TEST_F(VeskRequestsTest, SweepResultInSeveralFetches)
     EXPECT_DOUBLE_EQ(result.GetSweepAngleW(1), 10.04);
     EXPECT_TRUE(CMDCommon::IsNan(result.GetSweepAngleW(2)));
 
-    // The parts word carries the count and the more-data bit.
+    // The part-count word carries the count and the more-data bit.
     QByteArray data
         = VeskWire::U32(0) + VeskWire::U16(0) + VeskWire::U16(0x8003) + QByteArray(8 + 3 * 8, '\0');
     ASSERT_GE(Parse(result, VeskReqAnswer(0x0312, data)), 0);

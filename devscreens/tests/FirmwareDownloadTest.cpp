@@ -1,6 +1,7 @@
 #include "devcore/framework/CMDActiveConnectionManager.h"
 #include "devcore/framework/CMDSensorModel.h"
 #include "devscreens/CMSSensorUpgradeController.h"
+#include "devscreens/CMSSensorUpgradeMDRemove.h"
 #include "devscreens/tests/UpgradeFixture.h"
 #include "tests/sim/brixel/BrixelSimulator.h"
 #include "tests/support/TestSupport.h"
@@ -225,4 +226,13 @@ TEST_F(FirmwareDownloadTest, BadFilesStillEndCleanly)
         EXPECT_FALSE(CMDActiveConnectionManager::IsInactiavetPortBlocked());
         EXPECT_EQ(OpenOnLine(), 1);
     }
+}
+
+TEST(SensorUpgradeMDRemoveTest, TheThreadEndsAtOnceWithoutWork)
+{
+    CMSSensorUpgradeMDRemove thread;
+    EXPECT_FALSE(thread.isRunning());
+    thread.start();
+    ASSERT_TRUE(thread.wait(10000));
+    EXPECT_TRUE(thread.isFinished());
 }

@@ -499,6 +499,8 @@ bool CJXApplication::LoadDateTimeConfiguration(QDateTime& stamp)
     return true;
 }
 
+void CJXApplication::AskAboutSensorFirmware() { }
+
 void CJXApplication::CheckDateTimeSettings()
 {
     if (!CJXHardware::CheckInstance())

@@ -85,6 +85,9 @@ public:
     // Sets a clock that went back to at most a day behind the last stamp,
     // and notices a software update.
     void CheckDateTimeSettings();
+    // The programs' start-up step after the last document is back; the
+    // framework asks nothing about the sensors' firmware here.
+    void AskAboutSensorFirmware();
 
     // The date-and-time stamp written whenever the program leaves or quits.
     static void SaveDateTimeConfiguration();

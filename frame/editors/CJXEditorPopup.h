@@ -71,8 +71,6 @@ public:
     bool EditText(QString& text, const QString& message);
     bool EditAlpha(QString& text, const QString& message);
     bool EditHex(QString& text, const QString& message);
-    // An accepted entry that is no number keeps the value and still gives
-    // true.
     // False, the value unchanged, when the user leaves the editor or the
     // accepted entry is no number.
     bool EditNumber(int& value, const QString& message);

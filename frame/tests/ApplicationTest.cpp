@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,7 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QTextCodec>
+#include <QWidget>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -368,6 +370,17 @@ TEST_F(ApplicationTest, UnknownEventsAreConsumedWithoutASignal)
     EXPECT_TRUE(receiver->event(&notSensor));
     EXPECT_TRUE(window.slotsRun.isEmpty());
     app->Disconnect(&window, 255);
+}
+
+TEST_F(ApplicationTest, TheStartUpSensorFirmwareStepAsksNothing)
+{
+    const QWidgetList before = QApplication::topLevelWidgets();
+    const QStringList stubs = k4test::StubLog();
+    app->AskAboutSensorFirmware();
+    // No upgrade offered, no box, no command run.
+    EXPECT_TRUE(app->calls.isEmpty()) << app->calls.join(", ").toStdString();
+    EXPECT_EQ(QApplication::topLevelWidgets(), before);
+    EXPECT_EQ(k4test::StubLog(), stubs);
 }
 
 TEST_F(ApplicationTest, ExitRefusedByPowerDownKeepsTheProgramWithoutHardware)

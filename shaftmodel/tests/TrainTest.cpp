@@ -115,6 +115,38 @@ TEST_F(TrainTest, FirstMachinesGiveMachineCouplingMachine)
     EXPECT_EQ(m_Train.GetNumberOfTypedMachines(CBMachine::MACHINE_TYPE_DEFAULT), 2);
 }
 
+TEST_F(TrainTest, TypedCouplingsAreCountedByTheirOwnType)
+{
+    for (int type = CBBaseCoupling::CT_SHORT_FLEX; type <= CBBaseCoupling::CT_SPACER; ++type)
+        EXPECT_EQ(m_Train.GetNumberOfTypedCouplings(CBBaseCoupling::ECouplingType(type)), 0) << type;
+
+    // Couplings at 1, 3, 5 and 7; the machines between them are never counted.
+    AddMachines(5);
+    const CBBaseCoupling::ECouplingType types[]
+        = { CBBaseCoupling::CT_CARDAN, CBBaseCoupling::CT_SHORT_FLEX, CBBaseCoupling::CT_CARDAN,
+              CBBaseCoupling::CT_SPACER };
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_NE(CouplingAt(2 * i + 1), nullptr);
+        CouplingAt(2 * i + 1)->SetCouplingType(types[i]);
+    }
+    const struct {
+        CBBaseCoupling::ECouplingType type;
+        long count;
+    } cases[] = {
+        { CBBaseCoupling::CT_SHORT_FLEX, 1 },
+        { CBBaseCoupling::CT_SINGLE_PLAIN, 0 },
+        { CBBaseCoupling::CT_CARDAN, 2 },
+        { CBBaseCoupling::CT_SPACER, 1 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(m_Train.GetNumberOfTypedCouplings(c.type), c.count) << c.type;
+
+    // The count follows the train: a deleted machine takes a coupling along.
+    ASSERT_TRUE(m_Train.DeleteMachineAt(8));
+    EXPECT_EQ(m_Train.GetNumberOfTypedCouplings(CBBaseCoupling::CT_SPACER), 0);
+    EXPECT_EQ(m_Train.GetNumberOfTypedCouplings(CBBaseCoupling::CT_CARDAN), 2);
+}
+
 TEST_F(TrainTest, InsertedMachineBringsItsCouplingOnTheRightSide)
 {
     AddMachines(2);

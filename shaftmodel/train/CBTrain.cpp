@@ -166,6 +166,17 @@ long CBTrain::GetNumberOfTypedMachines(CBMachine::EMachineType type) const
     return count;
 }
 
+long CBTrain::GetNumberOfTypedCouplings(CBBaseCoupling::ECouplingType type) const
+{
+    long count = 0;
+    for (uint i = 0; i < m_Elements.count(); ++i) {
+        const CBCoupling* coupling = qobject_cast<const CBCoupling*>(m_Elements[i]);
+        if (coupling && coupling->GetCouplingType() == type)
+            ++count;
+    }
+    return count;
+}
+
 CBTrainElement* CBTrain::GetElementAt(long position) const
 {
     if (position < 0)

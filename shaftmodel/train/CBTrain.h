@@ -7,6 +7,7 @@
 #include "basemodel/SCouplingResult.h"
 #include "common/CJXKorvathenSensor.h"
 #include "common/compat/Q3PtrList.h"
+#include "shaftmodel/train/CBBaseCoupling.h"
 #include "shaftmodel/train/CBMachine.h"
 #include "shaftmodel/train/CBTrainElement.h"
 #include "shaftmodel/train/CBTrainProperties.h"
@@ -129,6 +130,7 @@ public:
     long GetNumberOfElements() const { return long(m_Elements.count()); }
     long GetNumberOfElements(CBTrainElement::EElementType type) const;
     long GetNumberOfTypedMachines(CBMachine::EMachineType type) const;
+    long GetNumberOfTypedCouplings(CBBaseCoupling::ECouplingType type) const;
     CBTrainElement* GetElementAt(long position) const;
     CBTrainElement::EElementType GetElementType(long position) const;
     long GetPosition(const CBTrainElement* element) const;

@@ -97,6 +97,11 @@ void CFLMeasurementController::ProcessMeasuredPoint(const CMDSensorPointData& po
 
 void CFLMeasurementController::StoreReading()
 {
+    StoreMeasurement();
+}
+
+void CFLMeasurementController::StoreMeasurement()
+{
     // Without a selected point the rest still runs: autosave, deferred key,
     // route (straightness stops at once instead).
     AddReading(GetSelectedPoint());
@@ -130,7 +135,7 @@ void CFLMeasurementController::MoveFocusAlongRoute(bool useRoute)
 
 void CFLMeasurementController::slotMoveByAutoRouting()
 {
-    if (RunPendingSwitch()) {
+    if (ExecutePendingCommand()) {
         PostPointRefresh();
         return;
     }

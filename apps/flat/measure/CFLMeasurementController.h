@@ -40,7 +40,13 @@ public:
     static CBWPoint* GetSelectedPoint();
 
     void Init();
+    // The base's storing step: StoreMeasurement.
     void StoreReading() override;
+    // Stores the template reading at the selected point, autosaves, then
+    // runs the deferred key command or refreshes and takes the route's step.
+    void StoreMeasurement();
+    // Runs the key command deferred while measuring; false when none was.
+    bool ExecutePendingCommand() { return RunPendingSwitch(); }
 
     CFLAutoRouteNavigator m_Navigator;
 

@@ -131,7 +131,7 @@ void CFLMeasurementManualController::slotMoveByAutoRouting()
     if (m_bAutoRouting && grid && grid->GetPointCount() > 1)
         CFLMeasurementController::slotMoveByAutoRouting();
     else
-        RunPendingSwitch();
+        ExecutePendingCommand();
     SetEntryInProgress(false);
     m_bValueEntered = false;
 }

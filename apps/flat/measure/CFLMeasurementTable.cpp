@@ -51,7 +51,7 @@ void TableAddMenuItem(CJXMenu& menu, int id, int text, int hint, long picture)
 } // namespace
 
 CFLMeasurementTable::CFLMeasurementTable(QWidget* parent)
-    : CLVMeasurementTableScreen(parent, Qt::WindowFlags(), "CFLMeasurementTable", QSize(417, 481))
+    : CLVMeasurementTableScreen(parent, Qt::WindowFlags())
 {
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "apps/flat/app/CFLWindow.h"
-#include "apps/flat/measure/CFLMeasurementTableWidget.h"
-#include "apps/flat/views/CFLInfoBaloon.h"
+#include "apps/flat/measure/Ui_CFLMeasurementTable.h"
 #include "apps/flat/views/CFLInfoBaloonItem.h"
 #include "apps/level/tables/CLVMeasurementTableScreen.h"
 
@@ -18,7 +17,7 @@ class QWidget;
 // other points; the menu chooses the reading to average, deletes one, shows
 // its details or the surface.
 class CFLMeasurementTable
-    : public CLVMeasurementTableScreen<CFLWindow, CFLMeasurementTableWidget, CFLInfoBaloon, CFLInfoBaloonItem> {
+    : public CLVMeasurementTableScreen<CFLWindow, Ui::CFLMeasurementTable, CFLInfoBaloonItem> {
     Q_OBJECT
 public:
     // Menu commands of this screen.

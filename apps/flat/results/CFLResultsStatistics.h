@@ -25,8 +25,9 @@ class CFLResultsStatistics : public Ui_CFLResultsStatistics { };
 
 // Window 2: the surface's largest, smallest, peak-to-peak and mean result,
 // and under the band legend how many points lie in each tolerance range.
-// The straightness program keeps a twin of its own: programs share no
-// library.
+// The straightness program has a screen of its own for its line (with its
+// reference and result type choices); the two share only the table form of
+// the levelling programs' library.
 class CFLResultsStatistics : public CFLResultsWindow, public Ui::CFLResultsStatistics {
     Q_OBJECT
 public:

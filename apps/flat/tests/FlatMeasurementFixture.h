@@ -175,4 +175,7 @@ protected:
 struct FlatMeasurementTraits {
     using Fixture = FlatMeasurementTest;
     static bool QuestionOpen(const CFLMeasurementController& controller) { return controller.m_bQuestionOpen; }
+    static void Store(CFLMeasurementController& controller) { controller.StoreMeasurement(); }
+    static bool RunDeferred(CFLMeasurementController& controller) { return controller.ExecutePendingCommand(); }
+    static void ShowTheResultsTableLast() { CFLResultsWindow::s_eCurrentScreen = CFLResultsWindow::RESULTS_TABLE; }
 };

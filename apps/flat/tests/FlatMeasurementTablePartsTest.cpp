@@ -6,6 +6,7 @@
 #include "apps/level/tests/LevelBalloonFixture.h"
 #include "apps/level/tests/LevelMeasurementTableTests.h"
 
+#include "apps/flat/measure/CFLMeasurementTable.h"
 #include "apps/flat/measure/CFLMeasurementTableDelegate.h"
 #include "apps/flat/views/CFLInfoBaloon.h"
 #include "apps/flat/views/CFLInfoBaloonItem.h"
@@ -15,6 +16,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QSize>
 #include <QVBoxLayout>
 
 namespace {
@@ -220,6 +222,10 @@ struct FlatMeasurementTableTraits {
     static constexpr int kAverageRole = Delegate::ROLE_USED_TO_AVERAGE;
     static constexpr int kManualRole = Delegate::ROLE_MANUAL_MEASUREMENT;
     static constexpr int kCaptionRole = Delegate::ROLE_COLUMN_NAME;
+    using Screen = CFLMeasurementTable;
+    using Form = Ui_CFLMeasurementTable;
+    static constexpr const char* kFormName = "CFLMeasurementTable";
+    static QSize FormSize() { return QSize(417, 481); }
 };
 
 } // namespace

@@ -129,6 +129,7 @@ int CLVApplication::Run()
             QCoreApplication::processEvents();
         CJXWindowManager::SwitchTo(m_Windows.dimensions, QVariant());
     }
+    AskAboutSensorFirmware();
     return Execute();
 }
 

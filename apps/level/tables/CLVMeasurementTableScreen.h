@@ -1,6 +1,5 @@
 #pragma once
 
-#include "apps/level/app/CLVTableForm.h"
 #include "frame/app/CJXWindow.h"
 #include "common/CJXSingleton.h"
 #include "levelmodel/CBWPoint.h"
@@ -8,13 +7,7 @@
 #include "levelviews/CWEGridController.h"
 #include "translate/CITranslator.h"
 
-#include <QCoreApplication>
-#include <QGridLayout>
-#include <QMetaObject>
 #include <QObject>
-#include <QSize>
-#include <QSizePolicy>
-#include <QSpacerItem>
 #include <QString>
 #include <QTableWidgetItem>
 #include <QWidget>
@@ -23,66 +16,24 @@
 class QPainter;
 class QRect;
 
-// The form of a measurement table screen, as the form compiler lays it out:
-// the focused point's balloon above the table of its readings.
-template <class TableWidget, class InfoBaloon> class CLVMeasurementTableForm {
-public:
-    QGridLayout* gridLayout = nullptr;
-    QSpacerItem* spacerItem = nullptr;
-    QSpacerItem* spacerItem1 = nullptr;
-    TableWidget* m_pTableWidget = nullptr;
-    InfoBaloon* m_pInfoBaloon = nullptr;
-
-    // Lays out `window` (named `name` unless it has a name) at `size`.
-    void setupUi(QWidget* window, const char* name, const QSize& size)
-    {
-        if (window->objectName().isEmpty())
-            window->setObjectName(QString::fromLatin1(name));
-        gridLayout = new QGridLayout(window);
-        gridLayout->setSpacing(6);
-        gridLayout->setContentsMargins(9, 9, 9, 9);
-        gridLayout->setObjectName(QStringLiteral("gridLayout"));
-        spacerItem = new QSpacerItem(71, 5, QSizePolicy::Minimum, QSizePolicy::Expanding);
-        gridLayout->addItem(spacerItem, 0, 0, 1, 1);
-        spacerItem1 = new QSpacerItem(20, 150, QSizePolicy::Minimum, QSizePolicy::Expanding);
-        gridLayout->addItem(spacerItem1, 3, 0, 1, 1);
-
-        m_pTableWidget = new TableWidget(window);
-        m_pTableWidget->setObjectName(QStringLiteral("m_pTableWidget"));
-        CLVStyleFormTable(m_pTableWidget);
-        m_pTableWidget->setRowCount(1);
-        m_pTableWidget->setColumnCount(4);
-        gridLayout->addWidget(m_pTableWidget, 2, 0, 1, 1);
-
-        m_pInfoBaloon = new InfoBaloon(window);
-        m_pInfoBaloon->setObjectName(QStringLiteral("m_pInfoBaloon"));
-        m_pInfoBaloon->setMinimumSize(QSize(300, 35));
-        gridLayout->addWidget(m_pInfoBaloon, 1, 0, 1, 1);
-
-        window->setWindowTitle(QCoreApplication::translate(name, "MyWindow"));
-        window->resize(size.expandedTo(window->minimumSizeHint()));
-        QMetaObject::connectSlotsByName(window);
-    }
-};
-
 // Window 4 of both levelling programs: the readings of the focused point, at
 // most three, under a row of column names, with the point's name in the
 // balloon above. Enter makes a reading the point's only used one (or none),
 // C deletes one. What the rows show, the menu and the keys that move to
 // another point are each program's own. The derived screen has the slots
 // slotUserChoose(int) and slotUpdateToolbar(); no meta-object here, the
-// screen's goes on to Window's.
-template <class Window, class TableWidget, class InfoBaloon, class InfoBaloonItem>
-class CLVMeasurementTableScreen : public Window, public CLVMeasurementTableForm<TableWidget, InfoBaloon> {
+// screen's goes on to Window's. Form is the screen's form class, whose
+// setupUi lays the screen out.
+template <class Window, class Form, class InfoBaloonItem>
+class CLVMeasurementTableScreen : public Window, public Form {
 public:
     // Readings kept per point: the oldest go when a point is shown.
     static constexpr int MAX_READINGS = 3;
 
-    // The form named `name`, laid out at `size`.
-    CLVMeasurementTableScreen(QWidget* parent, Qt::WindowFlags flags, const char* name, const QSize& size)
+    CLVMeasurementTableScreen(QWidget* parent, Qt::WindowFlags flags)
         : Window(parent, flags)
     {
-        this->setupUi(this, name, size);
+        this->setupUi(this);
     }
 
     // The point focused in the program's view; null without grid or view.

@@ -6,10 +6,14 @@
 //   Fixture   the program's test fixture, with WritePicture(id, size, colour)
 //   Widget, Delegate
 //   kAverageRole, kManualRole, kCaptionRole: the delegate's role numbers
+//   Screen, Form: the table screen and its form class
+//   kFormName, FormSize(): the name and size the form gives the screen
 
 #include "frame/widgets/CDSDisplayScheme.h"
 
 #include <QColor>
+#include <QCoreApplication>
+#include <QGridLayout>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
@@ -21,6 +25,9 @@
 #include <QStyleOptionViewItem>
 #include <QTableWidgetItem>
 #include <QVariant>
+#include <QWidget>
+
+#include <type_traits>
 
 #include <gtest/gtest.h>
 
@@ -216,5 +223,37 @@ TYPED_TEST_P(LevelMeasurementTableTest, MarksFollowTheRolesWithoutSelectionColou
         this->OnlyBarAndMarks(this->PaintCell(delegate, model.index(0, 0), QStyle::State_HasFocus), kNormalPieces));
 }
 
+TYPED_TEST_P(LevelMeasurementTableTest, TheFormPutsTheBalloonAboveTheReadingsTable)
+{
+    using T = TypeParam;
+    static_assert(std::is_base_of<typename T::Form, typename T::Screen>::value, "the screen is built on its form");
+    QWidget window;
+    typename T::Form form;
+    form.setupUi(&window);
+    EXPECT_EQ(window.objectName(), QString(T::kFormName));
+    EXPECT_EQ(window.windowTitle(), QCoreApplication::translate(T::kFormName, "MyWindow"));
+    EXPECT_EQ(window.size(), T::FormSize().expandedTo(window.minimumSizeHint()));
+    ASSERT_NE(form.m_pTableWidget, nullptr);
+    ASSERT_NE(form.m_pInfoBaloon, nullptr);
+    EXPECT_EQ(form.m_pTableWidget->parentWidget(), &window);
+    EXPECT_EQ(form.m_pTableWidget->rowCount(), 1);
+    EXPECT_EQ(form.m_pTableWidget->columnCount(), 4);
+    EXPECT_EQ(form.m_pInfoBaloon->minimumSize(), QSize(300, 35));
+    // Spacer, balloon, table, spacer from the top, one column.
+    ASSERT_EQ(window.layout(), form.gridLayout);
+    int row = -1;
+    int column = -1;
+    int rows = 0;
+    int columns = 0;
+    form.gridLayout->getItemPosition(form.gridLayout->indexOf(form.m_pInfoBaloon), &row, &column, &rows, &columns);
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(column, 0);
+    form.gridLayout->getItemPosition(form.gridLayout->indexOf(form.m_pTableWidget), &row, &column, &rows, &columns);
+    EXPECT_EQ(row, 2);
+    EXPECT_EQ(column, 0);
+    EXPECT_EQ(form.gridLayout->rowCount(), 4);
+}
+
 REGISTER_TYPED_TEST_SUITE_P(LevelMeasurementTableTest, TheWidgetKeepsTheCursorOnTheReadingRows,
-    BarsLieEndToEndAndTheSelectionWinsOverTheCaption, MarksFollowTheRolesWithoutSelectionColourOrFocusFrame);
+    BarsLieEndToEndAndTheSelectionWinsOverTheCaption, MarksFollowTheRolesWithoutSelectionColourOrFocusFrame,
+    TheFormPutsTheBalloonAboveTheReadingsTable);

@@ -3,9 +3,14 @@
 // Measurement screen cases that are the same in both levelling programs.
 // Each program's test program instantiates them with its traits: `Fixture`,
 // its measurement screen fixture (with GridFocusedOnFirstPoint() and
-// AnswerY(y) besides the usual Open, Measure and Controller), and
-// QuestionOpen(controller), the flag of the open cancel question.
+// AnswerY(y) besides the usual Open, Measure and Controller),
+// QuestionOpen(controller), the flag of the open cancel question,
+// Store(controller) and RunDeferred(controller), the controller's storing step
+// and deferred screen under the program's own names, and
+// ShowTheResultsTableLast(), which makes the results table the results
+// screen shown last.
 
+#include "apps/level/app/CLVWindowManager.h"
 #include "apps/level/tests/LevelMeasurementFixture.h"
 #include "basemodel/CBValue.h"
 #include "common/CJXMeasurementController.h"
@@ -142,5 +147,50 @@ TYPED_TEST_P(LevelMeasurementSharedTest, ARouteStepStillWaitingWhenTheScreenClos
     }
 }
 
+TYPED_TEST_P(LevelMeasurementSharedTest, StoringKeepsTheTemplateAndTheDeferredScreenOpensOnce)
+{
+    using T = TypeParam;
+    this->PutPointSensor(1);
+    this->GridFocusedOnFirstPoint();
+    T::ShowTheResultsTableLast();
+    ASSERT_NE(this->Open(), nullptr);
+    ASSERT_TRUE(this->Measure());
+    this->AnswerY(0.4);
+    ASSERT_EQ(this->FirstPoint()->GetMeasurementCount(), 1);
+    ASSERT_TRUE(this->FirstPoint()->DeleteMeasurementAt(0));
+
+    // The template reading goes to the focused point again.
+    T::Store(*this->Controller());
+    ASSERT_EQ(this->FirstPoint()->GetMeasurementCount(), 1);
+    EXPECT_DOUBLE_EQ(this->FirstPointReading(0)->GetMeasuredPoint().GetYAtFirstPlane(), 0.2);
+
+    // What the set-up key (1) and the results key (2) deferred, and nothing.
+    const struct {
+        int pending;
+        bool ran;
+        QList<int> switches;
+    } cases[] = {
+        { 1, true, { CJXWindowManager::WINDOW_DIMENSIONS } },
+        { 2, true, { CLVWindowManager::WINDOW_RESULTS_TABLE } },
+        { 0, false, {} },
+    };
+    for (const auto& c : cases) {
+        this->manager->switches.clear();
+        this->Controller()->m_iPendingSwitch = c.pending;
+        EXPECT_EQ(T::RunDeferred(*this->Controller()), c.ran) << c.pending;
+        EXPECT_EQ(this->manager->switches, c.switches) << c.pending;
+        EXPECT_EQ(this->Controller()->m_iPendingSwitch, 0) << c.pending;
+        EXPECT_FALSE(T::RunDeferred(*this->Controller())) << c.pending;
+    }
+
+    // A screen deferred during the point opens when the point is stored.
+    this->manager->switches.clear();
+    this->Controller()->m_iPendingSwitch = 1;
+    T::Store(*this->Controller());
+    EXPECT_EQ(this->FirstPoint()->GetMeasurementCount(), 2);
+    EXPECT_EQ(this->manager->switches, QList<int> { CJXWindowManager::WINDOW_DIMENSIONS });
+}
+
 REGISTER_TYPED_TEST_SUITE_P(LevelMeasurementSharedTest, AFullPointLosesItsOldestReadingAndGetsOffsetAndTubes,
-    AReadingDuringTheCancelQuestionFollowsTheAnswer, ARouteStepStillWaitingWhenTheScreenClosesDoesNothing);
+    AReadingDuringTheCancelQuestionFollowsTheAnswer, ARouteStepStillWaitingWhenTheScreenClosesDoesNothing,
+    StoringKeepsTheTemplateAndTheDeferredScreenOpensOnce);

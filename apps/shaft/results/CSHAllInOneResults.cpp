@@ -297,7 +297,7 @@ void CSHAllInOneResults::InitializeMenu(CJXMenu& menu)
     const bool measured = HasMeasurements();
     CBTrain* train = CSHTrainController::GetTrain(CSHTrainController::VIEW_DOCUMENT);
     auto icon = [](long id) { return QIcon(CDSDisplayScheme::GetPixmap(id)); };
-    if (train && train->GetNumberOfElements() < 4 && !IsFlangeDetailsAvailable())
+    if (train && train->GetNumberOfElements() < 4 && !HasFlangeMachine())
         menu.AddItem(MENU_SOFT_FOOT_SCREEN, CITranslator::Str(2041), CITranslator::Str(2042), icon(0x04000023), 1, -1);
     if (trainChecked && measured)
         menu.AddItem(MENU_MOVE, CITranslator::Str(1793), CITranslator::Str(1794), icon(0x08009024), 0, 2);
@@ -310,7 +310,7 @@ void CSHAllInOneResults::InitializeMenu(CJXMenu& menu)
         menu.AddItem(MENU_NEXT_COUPLING, CITranslator::Str(1824), CITranslator::Str(1825), icon(0x08009007), 0, 6);
     menu.AddItem(
         MENU_COUPLING_TOLERANCES, CITranslator::Str(2539), CITranslator::Str(2540), icon(0x08012004), 0, 7);
-    if (IsFlangeDetailsAvailable())
+    if (HasFlangeMachine())
         menu.AddItem(
             MENU_FLANGE_CORRECTIONS, CITranslator::Str(3092), CITranslator::Str(3093), icon(0x08014008), 0, 8);
     if (trains && !trains->IsVerticalTrain())
@@ -335,7 +335,7 @@ void CSHAllInOneResults::OnMenu(int command)
         SwitchTo(WINDOW_PIPE_STRAIN_INFORMATION, QVariant());
         break;
     case MENU_FEET_RESULTS:
-        ShowFeetResults(0);
+        GoToFeetResults(0);
         break;
     case MENU_RESULTS_TABLE:
         SwitchTo(WINDOW_RESULTS_TABLE, QVariant());
@@ -347,7 +347,7 @@ void CSHAllInOneResults::OnMenu(int command)
         SwitchTo(WINDOW_COUPLING_TOLERANCES, QVariant(int(WINDOW_COUPLING_RESULTS)));
         break;
     case MENU_FLANGE_CORRECTIONS:
-        SwitchToFlangeCorrections();
+        GoToFlangeCorrections();
         break;
     case MENU_ROTATE_VIEW:
         RotateView();
@@ -369,7 +369,7 @@ bool CSHAllInOneResults::OnHardKey(int key)
         return true;
     case WIDGET_KEY_HARD_FIRST + 1:
     case WIDGET_KEY_THIRD_SCREEN:
-        ShowFeetResults(0);
+        GoToFeetResults(0);
         return true;
     default:
         return CSHWindow::OnHardKey(key);

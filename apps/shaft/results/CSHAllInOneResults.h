@@ -48,6 +48,21 @@ public:
 
     bool IsCardanBackgroundShown() const { return m_bCardanBackgroundShown; }
 
+    // The jumps to the other results screens and the values' tolerance
+    // levels; the base shared with the results screen does the work.
+    void GoToFeetResults(int parameter) { ShowFeetResults(parameter); }
+    void GoToEnhancedOverview(int parameter) { ShowEnhancedResultsOverview(parameter); }
+    bool HasFlangeMachine() { return IsFlangeDetailsAvailable(); }
+    void GoToFlangeCorrections() { SwitchToFlangeCorrections(); }
+    static int GetFirstValueLevel(CBCoupling* coupling, EDirection direction)
+    {
+        return GetFirstValueToleranceLevel(coupling, direction);
+    }
+    static int GetSecondValueLevel(CBCoupling* coupling, EDirection direction)
+    {
+        return GetSecondValueToleranceLevel(coupling, direction);
+    }
+
 private:
     void AfterCouplingStep() override;
     // Back from the dimensions, the screen asked for opens.

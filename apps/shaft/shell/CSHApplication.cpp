@@ -277,5 +277,6 @@ int CSHApplication::Run()
 {
     SwitchToTheFirstScreen();
     CJXControlsApplication::CheckAndLoadLastFile();
+    AskAboutSensorFirmware();
     return Execute();
 }

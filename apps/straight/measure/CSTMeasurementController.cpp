@@ -81,6 +81,11 @@ void CSTMeasurementController::ProcessMeasuredPoint(const CMDSensorPointData& po
 
 void CSTMeasurementController::StoreReading()
 {
+    StorePoint();
+}
+
+void CSTMeasurementController::StorePoint()
+{
     // Without a point nothing at all happens here, not even the autosave; a
     // reading that waited for the cancel question is dropped, so that later
     // questions and device-error cancels are not skipped.
@@ -100,7 +105,7 @@ void CSTMeasurementController::OpenLastResultsScreen()
 
 void CSTMeasurementController::slotMoveByAutoRouting()
 {
-    if (RunPendingSwitch()) {
+    if (ExecutePendingSwitch()) {
         PostPointRefresh();
         return;
     }

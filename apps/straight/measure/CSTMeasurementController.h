@@ -29,7 +29,13 @@ public:
     static CBWPoint* GetCurrentPoint();
 
     void LoadParameters();
+    // The base's storing step: StorePoint.
     void StoreReading() override;
+    // Stores the template reading at the focused point, then opens the
+    // deferred screen or refreshes and takes the route's step.
+    void StorePoint();
+    // Opens the screen a key deferred while measuring; false when none was.
+    bool ExecutePendingSwitch() { return RunPendingSwitch(); }
 
     enum : int {
         PENDING_NONE = PENDING_SWITCH_NONE,

@@ -141,7 +141,7 @@ void CSTMeasurementManualController::slotMoveByAutoRouting()
     if (m_bAutoRouting && grid && grid->GetPointCount() > 1)
         CSTMeasurementController::slotMoveByAutoRouting();
     else
-        RunPendingSwitch();
+        ExecutePendingSwitch();
     if (m_bEntryInProgress)
         EndEntry();
     m_bValueAccepted = false;

@@ -49,7 +49,7 @@ QString ReadingsUnit(CWEGridController* grid)
 } // namespace
 
 CSTMeasurementTable::CSTMeasurementTable(QWidget* parent, Qt::WindowFlags flags)
-    : CLVMeasurementTableScreen(parent, flags, "CSTMeasurementTable", QSize(481, 417))
+    : CLVMeasurementTableScreen(parent, flags)
 {
     m_bVertical = 1;
 }

@@ -2,8 +2,7 @@
 
 #include "apps/level/tables/CLVMeasurementTableScreen.h"
 #include "apps/straight/app/CSTWindow.h"
-#include "apps/straight/measure/CSTMeasurementTableWidget.h"
-#include "apps/straight/views/CSTInfoBaloon.h"
+#include "apps/straight/measure/Ui_CSTMeasurementTable.h"
 #include "apps/straight/views/CSTInfoBaloonItem.h"
 
 #include <QList>
@@ -20,7 +19,7 @@ class QWidget;
 // reading's details; left and right go to the neighbouring points, 0 turns
 // the shown direction with a two-axis sensor.
 class CSTMeasurementTable
-    : public CLVMeasurementTableScreen<CSTWindow, CSTMeasurementTableWidget, CSTInfoBaloon, CSTInfoBaloonItem> {
+    : public CLVMeasurementTableScreen<CSTWindow, Ui::CSTMeasurementTable, CSTInfoBaloonItem> {
     Q_OBJECT
 public:
     enum : int { MENU_USE = 1, MENU_DETAILS = 2, MENU_DELETE = 3 };

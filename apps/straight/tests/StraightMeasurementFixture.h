@@ -158,4 +158,7 @@ protected:
 struct StraightMeasurementTraits {
     using Fixture = StraightMeasurementTest;
     static bool QuestionOpen(const CSTMeasurementController& controller) { return controller.m_bQuestionOpen; }
+    static void Store(CSTMeasurementController& controller) { controller.StorePoint(); }
+    static bool RunDeferred(CSTMeasurementController& controller) { return controller.ExecutePendingSwitch(); }
+    static void ShowTheResultsTableLast() { CSTResultsWindow::s_eCurrentScreen = CSTResultsWindow::RESULTS_TABLE; }
 };

@@ -5,11 +5,13 @@
 
 #include "apps/level/tests/LevelMeasurementTableTests.h"
 
+#include "apps/straight/measure/CSTMeasurementTable.h"
 #include "apps/straight/measure/CSTMeasurementTableDelegate.h"
 #include "apps/straight/measure/CSTMeasurementTableWidget.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QSize>
 #include <QStandardItemModel>
 #include <QStyleOptionViewItem>
 
@@ -111,6 +113,10 @@ struct StraightMeasurementTableTraits {
     static constexpr int kAverageRole = Delegate::ROLE_USED_TO_AVERAGE;
     static constexpr int kManualRole = Delegate::ROLE_MANUAL_MEASUREMENT;
     static constexpr int kCaptionRole = Delegate::ROLE_HEADER_ROW;
+    using Screen = CSTMeasurementTable;
+    using Form = Ui_CSTMeasurementTable;
+    static constexpr const char* kFormName = "CSTMeasurementTable";
+    static QSize FormSize() { return QSize(481, 417); }
 };
 
 } // namespace

@@ -8,6 +8,10 @@
 #include <QFrame>
 #include <QPalette>
 #include <QPoint>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
 
 // The menu with its default item readable.
 class AllInOneMenuProbe : public CJXMenu {
@@ -512,6 +516,87 @@ TEST_F(AllInOneScreenTest, FailedTrainCheckLeadsToTheDimensions)
         ASSERT_EQ(Openings().size(), 1) << std::hex << c.key;
         EXPECT_EQ(Openings()[0].id, 30000);
         EXPECT_EQ(Openings()[0].parameter, QVariant(c.parameter)) << std::hex << c.key;
+    }
+}
+
+TEST_F(AllInOneScreenTest, JumpsOpenTheirScreenWithTheParameterOrTheDimensionsWhenTheCheckFails)
+{
+    BuildTrain(4);
+    AllInOneScreenProbe* screen = OpenScreen();
+    struct Case {
+        const char* name;
+        std::function<void()> jump;
+        int window;
+        int parameter;
+        int dimensionsParameter;
+    } const cases[] = {
+        { "GoToFeetResults", [screen] { screen->GoToFeetResults(2); }, 1, 2, 1 },
+        { "GoToEnhancedOverview", [screen] { screen->GoToEnhancedOverview(3); }, 9, 3, 9 },
+    };
+    for (bool broken : { false, true }) {
+        if (broken)
+            BreakTrainCheck();
+        for (const Case& c : cases) {
+            ASSERT_TRUE(manager->CJXWindowManager::SwitchToMethod(17, QVariant(), -1));
+            manager->openings.clear();
+            Answering(c.jump);
+            ASSERT_EQ(Openings().size(), 1) << c.name << broken;
+            if (broken) {
+                EXPECT_EQ(boxes, QStringList { Text(2769) }) << c.name;
+                EXPECT_EQ(Openings()[0].id, 30000) << c.name;
+                EXPECT_EQ(Openings()[0].parameter, QVariant(c.dimensionsParameter)) << c.name;
+            } else {
+                EXPECT_TRUE(boxes.isEmpty()) << c.name;
+                EXPECT_EQ(Openings()[0].id, c.window) << c.name;
+                EXPECT_EQ(Openings()[0].parameter, QVariant(c.parameter)) << c.name;
+            }
+        }
+    }
+}
+
+TEST_F(AllInOneScreenTest, FlangeCorrectionsOpenWithTheFlangeMachineCurrent)
+{
+    BuildTrain(4);
+    Controller()->SetCurrentElementIndex(3);
+    AllInOneScreenProbe* screen = OpenScreen();
+    EXPECT_FALSE(screen->HasFlangeMachine());
+    // The left neighbour of the second coupling stands on a flange.
+    PutOnFlange(MachineAt(2), 1);
+    ASSERT_TRUE(manager->CJXWindowManager::SwitchToMethod(17, QVariant(), -1));
+    manager->openings.clear();
+    ASSERT_TRUE(screen->HasFlangeMachine());
+    Answering([screen] { screen->GoToFlangeCorrections(); });
+    ASSERT_EQ(Openings().size(), 1);
+    EXPECT_EQ(Openings()[0].id, 14);
+    EXPECT_EQ(Openings()[0].parameter, QVariant());
+    EXPECT_EQ(CSHTrainController::GetCurrentMachine(CSHTrainController::VIEW_DRAWN), MachineAt(2));
+    EXPECT_TRUE(boxes.isEmpty());
+}
+
+TEST_F(AllInOneScreenTest, ValueLevelsAreThoseOfTheMeasuredResultAgainstTheTarget)
+{
+    BuildTrain(2, false);
+    CBCoupling* coupling = CouplingAt(1);
+    UseToleranceTable(coupling);
+    // Horizontal well inside; the vertical angle between the two limits, its
+    // offset inside (the manual angles are per 100 mm).
+    Measure(coupling, 7, 0.01, 1, 0.01);
+    const struct {
+        CBCoupling* coupling;
+        EDirection direction;
+        int first;
+        int second;
+    } cases[] = {
+        { coupling, DIRECTION_X, 0, 0 },
+        { coupling, DIRECTION_Y, 1, 0 },
+        { nullptr, DIRECTION_X, 2, 2 },
+        { nullptr, DIRECTION_Y, 2, 2 },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CSHAllInOneResults::GetFirstValueLevel(c.coupling, c.direction), c.first)
+            << (c.coupling != nullptr) << c.direction;
+        EXPECT_EQ(CSHAllInOneResults::GetSecondValueLevel(c.coupling, c.direction), c.second)
+            << (c.coupling != nullptr) << c.direction;
     }
 }
 

@@ -263,7 +263,7 @@ TEST_F(RunPcLinkTest, APcReachesTheRunningShaftProgram)
 }
 
 // Each call of the PC waits for the program to open its port again (the
-// product's waits), so the parts of a PC's session are tests of their own,
+// product's waits), so the steps of a PC's session are tests of their own,
 // which CTest runs side by side.
 TEST_F(RunPcLinkTest, ADocumentSentFromThePcIsInTheProgramsFileList)
 {
