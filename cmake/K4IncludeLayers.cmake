@@ -26,8 +26,17 @@ endif()
 math(EXPR last "${count} - 1")
 
 # level_of(path var): the index of the library holding path (relative to the
-# tree), -1 for none.
-function(level_of path var)
+# tree), -1 for none. Most headers are included many times: each folder's
+# answer is kept.
+macro(level_of path var)
+  get_filename_component(level_folder "${path}" DIRECTORY)
+  if(NOT DEFINED "level_of_${level_folder}")
+    folder_level("${level_folder}/x" "level_of_${level_folder}")
+  endif()
+  set(${var} ${level_of_${level_folder}})
+endmacro()
+
+function(folder_level path var)
   set(best -1)
   set(best_length 0)
   foreach(i RANGE ${last})
