@@ -31,22 +31,61 @@ set(K4_PCH_HEADERS
   <QtCore/QDataStream> <QtCore/QMutex>)
 
 # k4_add_library(name [LIBS lib...])
-# Sources: every .cpp/.h below the current directory except tests/.
+# Sources: every .cpp/.h below the current directory except tests/ and the
+# folders with a CMakeLists.txt of their own (a library of their own). The
+# library must be in K4_LAYERS, and of the layered libraries it may link only
+# those below it there.
 function(k4_add_library name)
   cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
+  list(FIND K4_LAYERS ${name} level)
+  if(level LESS 0)
+    message(FATAL_ERROR "Library ${name} is not in K4_LAYERS (the top-level CMakeLists.txt)")
+  endif()
+  foreach(lib IN LISTS A_LIBS)
+    list(FIND K4_LAYERS ${lib} below)
+    if(below GREATER_EQUAL level)
+      message(FATAL_ERROR "Library ${name} links ${lib}, which is not below it in K4_LAYERS")
+    endif()
+  endforeach()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   list(FILTER srcs EXCLUDE REGEX "/tests/")
+  file(GLOB_RECURSE own_lists CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(list_file IN LISTS own_lists)
+    get_filename_component(folder ${list_file} DIRECTORY)
+    set(kept "")
+    foreach(src IN LISTS srcs)
+      string(FIND "${src}" "${folder}/" at)
+      if(NOT at EQUAL 0)
+        list(APPEND kept ${src})
+      endif()
+    endforeach()
+    set(srcs ${kept})
+  endforeach()
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${K4_WARNINGS})
   target_link_libraries(${name} PUBLIC ${A_LIBS})
-  # The libraries use each other in both directions; repeat the cycle on the
-  # link line often enough that every symbol is found whatever the order.
-  set_property(TARGET ${name} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
   if(K4_USE_PCH)
     target_precompile_headers(${name} PRIVATE ${K4_PCH_HEADERS})
   endif()
+endfunction()
+
+# k4_add_include_layers_test(): the test include_layers, which fails on an
+# include of a library above the including file's one in K4_LAYERS (each
+# library's folder taken from its target; cmake/K4IncludeLayers.cmake).
+function(k4_add_include_layers_test)
+  set(layers "")
+  foreach(name IN LISTS K4_LAYERS)
+    get_target_property(dir ${name} SOURCE_DIR)
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${dir})
+    list(APPEND layers "${name}=${folder}")
+  endforeach()
+  string(REPLACE ";" "," layers "${layers}")
+  add_test(NAME include_layers
+    COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR} -DLAYERS=${layers}
+      -P ${PROJECT_SOURCE_DIR}/cmake/K4IncludeLayers.cmake)
+  k4_test_time_limit(include_layers SECONDS 120)
 endfunction()
 
 # k4_add_test(name LIBS lib... [DIR folder] [SHARDS n] [TIMEOUT seconds])

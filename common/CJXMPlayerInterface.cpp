@@ -1,7 +1,7 @@
 #include "common/CJXMPlayerInterface.h"
 
-#include "common/CJXPlatform.h"
 #include "common/CJXSystemCall.h"
+#include "common/compat/CJXPlatform.h"
 
 #include <QFile>
 #include <QList>

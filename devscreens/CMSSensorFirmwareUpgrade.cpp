@@ -1,6 +1,6 @@
 #include "devscreens/CMSSensorFirmwareUpgrade.h"
 
-#include "common/CJXPlatform.h"
+#include "common/compat/CJXPlatform.h"
 #include "devscreens/CMSSensorUpgradeController.h"
 #include "frame/hardware/CJXHardware.h"
 #include "frame/popups/CJXMenu.h"

@@ -2,11 +2,11 @@
 
 #include "common/CJXBTResetManager.h"
 #include "common/CJXKorvathenSensor.h"
-#include "common/CJXPlatform.h"
 #include "common/CJXPort.h"
 #include "common/CJXSingleton.h"
 #include "common/CJXValueSet.h"
 #include "common/JXCommonValues.h"
+#include "common/compat/CJXPlatform.h"
 #include "devcore/framework/CMDActiveConnectionManager.h"
 #include "devcore/framework/CMDCommunicationParameters.h"
 #include "devcore/framework/CMDDeviceDescription.h"

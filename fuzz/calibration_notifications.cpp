@@ -1,7 +1,7 @@
 // The calibration notification file in the data folder, which every program
 // reads and rewrites when it warns of a calibration running out.
 
-#include "common/CJXCalibrationGuardianBase.h"
+#include "frame/app/CJXCalibrationGuardianBase.h"
 #include "fuzz/support/FuzzSupport.h"
 
 #include <QDir>

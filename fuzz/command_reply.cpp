@@ -2,8 +2,8 @@
 // status, exit code, output and error texts with their lengths. A stand-in
 // service on the sysroot's socket answers each command with the input.
 
-#include "common/CJXPlatform.h"
 #include "common/CJXSystemCall.h"
+#include "common/compat/CJXPlatform.h"
 #include "fuzz/support/FuzzSupport.h"
 
 #include <QDir>

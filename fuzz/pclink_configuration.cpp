@@ -5,8 +5,8 @@
 // level, an available printer.
 
 #include "common/CJXSingleton.h"
+#include "frame/app/CJXHardwarePrinter.h"
 #include "frame/app/CSAApplicationProfile.h"
-#include "frame/hardware/CJXHardwarePrinter.h"
 #include "fuzz/support/FuzzSupport.h"
 #include "pclink/CPCByteBuffer.h"
 #include "pclink/CPCConfigurationManager.h"

@@ -3,7 +3,7 @@
 // is the file. The names found are then used as the settings screen and the
 // job queries use them.
 
-#include "frame/hardware/CJXHardwarePrinter.h"
+#include "frame/app/CJXHardwarePrinter.h"
 #include "fuzz/support/FuzzSupport.h"
 
 #include <QFile>

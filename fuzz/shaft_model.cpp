@@ -23,6 +23,7 @@
 #include "shaftmodel/measurements/CBPipeStrainMeasurement.h"
 #include "shaftmodel/measurements/CBPtrList.h"
 #include "shaftmodel/measurements/CBSBusinessSettingsModel.h"
+#include "shaftmodel/measurements/CBSFFeetState.h"
 #include "shaftmodel/measurements/CBSensorBaseMeasurement.h"
 #include "shaftmodel/train/CBBearing.h"
 #include "shaftmodel/train/CBBoltPoint.h"
@@ -33,7 +34,6 @@
 #include "shaftmodel/train/CBSupportPoint.h"
 #include "shaftmodel/train/CBTarget.h"
 #include "shaftmodel/train/CBTrainProperties.h"
-#include "softfoot/CBSFFeetState.h"
 
 #include <QFile>
 

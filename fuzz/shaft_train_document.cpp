@@ -14,13 +14,13 @@
 #include "shaftmodel/measurements/CBManualMeasurement.h"
 #include "shaftmodel/measurements/CBPipeStrainMeasurement.h"
 #include "shaftmodel/measurements/CBSBusinessSettingsModel.h"
+#include "shaftmodel/measurements/CBSFFeetState.h"
 #include "shaftmodel/measurements/CBVVibroMeasurement.h"
 #include "shaftmodel/train/CBCoupling.h"
 #include "shaftmodel/train/CBFixation.h"
 #include "shaftmodel/train/CBMachine.h"
 #include "shaftmodel/train/CBPolygon.h"
 #include "shaftmodel/train/CBTrain.h"
-#include "softfoot/CBSFFeetState.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "basemodel/CBArchive.h"
 #include "fuzz/support/FuzzSupport.h"
 #include "fuzz/support/FuzzUnits.h"
+#include "shaftmodel/measurements/CBSFFeetState.h"
+#include "shaftmodel/measurements/CBSFFoot.h"
 #include "softfoot/CBSFDiagnosis.h"
-#include "softfoot/CBSFFeetState.h"
-#include "softfoot/CBSFFoot.h"
 
 #include <QFile>
 

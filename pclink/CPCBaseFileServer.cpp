@@ -1,6 +1,6 @@
 #include "pclink/CPCBaseFileServer.h"
 
-#include "common/CJXPlatform.h"
+#include "common/compat/CJXPlatform.h"
 #include "frame/hardware/CJXSystemClock.h"
 #include "pclink/CPCDataPath.h"
 #include "pclink/CPCNewPcCommunicationServer.h"

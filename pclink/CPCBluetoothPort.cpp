@@ -1,7 +1,7 @@
 #include "pclink/CPCBluetoothPort.h"
 
 #include "common/CJXBTResetManager.h"
-#include "common/CJXPlatform.h"
+#include "common/compat/CJXPlatform.h"
 #include "frame/hardware/CJXHardware.h"
 #include "frame/hardware/CJXHardwareBluetooth.h"
 #include "pclink/CPCByteBuffer.h"

@@ -1,6 +1,6 @@
 #include "pclink/CPCConfigurationSectionPrinterInformation.h"
 
-#include "frame/hardware/CJXHardwarePrinter.h"
+#include "frame/app/CJXHardwarePrinter.h"
 #include "pclink/CPCIniBlock.h"
 
 #include <QLatin1String>

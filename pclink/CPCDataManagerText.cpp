@@ -1,6 +1,6 @@
 #include "pclink/CPCDataManager.h"
 
-#include "common/CJXPlatform.h"
+#include "common/compat/CJXPlatform.h"
 #include "frame/hardware/CJXHardware.h"
 #include "pclink/CPCNewPcCommunicationServer.h"
 

@@ -1,6 +1,6 @@
 #include "pclink/CPCKeyboardListener.h"
 
-#include "common/CJXPlatform.h"
+#include "common/compat/CJXPlatform.h"
 #include "pclink/CPCKeyboard.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "reports/CPSPainter.h"
 
-#include "frame/hardware/CJXHardwarePrinter.h"
+#include "frame/app/CJXHardwarePrinter.h"
 #include "frame/widgets/CJXPainter.h"
 
 #include <QBrush>

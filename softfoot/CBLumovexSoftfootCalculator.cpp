@@ -1,8 +1,8 @@
 #include "softfoot/CBLumovexSoftfootCalculator.h"
 
 #include "common/CJXUnit.h"
+#include "shaftmodel/measurements/CBSFFeetState.h"
 #include "shaftmodel/train/CBMachine.h"
-#include "softfoot/CBSFFeetState.h"
 
 #include <cmath>
 

@@ -3,9 +3,9 @@
 #include "basemodel/CBBusinessSettings.h"
 #include "basemodel/CBValue.h"
 #include "common/CJXUnit.h"
+#include "shaftmodel/measurements/CBSFFeetState.h"
+#include "shaftmodel/measurements/CBSFFoot.h"
 #include "shaftmodel/train/CBMachine.h"
-#include "softfoot/CBSFFeetState.h"
-#include "softfoot/CBSFFoot.h"
 #include "translate/CITranslator.h"
 
 #include <QList>

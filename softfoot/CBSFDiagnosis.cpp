@@ -1,8 +1,8 @@
 #include "softfoot/CBSFDiagnosis.h"
 
 #include "common/CJXUnit.h"
-#include "softfoot/CBSFFeetState.h"
-#include "softfoot/CBSFFoot.h"
+#include "shaftmodel/measurements/CBSFFeetState.h"
+#include "shaftmodel/measurements/CBSFFoot.h"
 #include "translate/CITranslator.h"
 
 #include <QtGlobal>

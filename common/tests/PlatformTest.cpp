@@ -1,4 +1,4 @@
-#include "common/CJXPlatform.h"
+#include "common/compat/CJXPlatform.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>

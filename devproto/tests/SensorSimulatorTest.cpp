@@ -1,4 +1,4 @@
-#include "common/CJXPlatform.h"
+#include "common/compat/CJXPlatform.h"
 #include "devproto/CMDBrixelAngsTelegram.h"
 #include "devproto/CMDBrixelAveragePointTelegram.h"
 #include "devproto/CMDBrixelAverageSetTelegram.h"

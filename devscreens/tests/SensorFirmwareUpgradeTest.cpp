@@ -1,4 +1,4 @@
-#include "common/CJXPlatform.h"
+#include "common/compat/CJXPlatform.h"
 #include "devscreens/CMSSensorFirmwareUpgrade.h"
 #include "devscreens/CMSSensorUpgradeController.h"
 #include "devscreens/tests/WizardFixture.h"

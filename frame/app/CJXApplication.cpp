@@ -1,9 +1,10 @@
 #include "frame/app/CJXApplication.h"
 
 #include "common/CJXEvent.h"
-#include "common/CJXPlatform.h"
 #include "common/CJXSingleton.h"
+#include "common/compat/CJXPlatform.h"
 #include "devcore/framework/CMDSensorModel.h"
+#include "frame/app/CJXApplicationLink.h"
 #include "frame/app/CJXScreenGallery.h"
 #include "frame/app/CSAApplicationProfile.h"
 #include "frame/hardware/CJXHardware.h"
@@ -13,8 +14,6 @@
 #include "frame/hardware/CJXScreenMirror.h"
 #include "frame/hardware/CJXSystemClock.h"
 #include "frame/widgets/CDSDisplayScheme.h"
-#include "pclink/CPCCommunicationManager.h"
-#include "pclink/CPCDateTimeServer.h"
 #include "translate/CITranslator.h"
 
 #include <QByteArray>
@@ -264,8 +263,8 @@ bool CJXApplication::Initialize(bool)
 
     installEventFilter(this);
 
-    if (CPCCommunicationManager* link = CPCCommunicationManager::GetInstance())
-        link->SetWorkingDirectory(CSAApplicationProfile::GetUserDirectory());
+    if (CJXApplicationLink* link = CJXApplicationLink::GetInstalled())
+        link->Start(CSAApplicationProfile::GetUserDirectory());
     return true;
 }
 
@@ -378,11 +377,12 @@ bool CJXApplication::eventFilter(QObject* object, QEvent* event)
     if (event->type() == QEvent::Type(CJXEvent::EVENT_TYPE)
         && static_cast<CJXEvent*>(event)->GetMessageId() == DATE_TIME_EVENT) {
         CJXHardwareUnit* unit = CJXHardware::GetHardwareUnit();
-        if (unit) {
-            const int zone = CPCDateTimeServer::GetTimeZoneToBeSet();
-            if (zone != CPCDateTimeServer::NO_TIME_ZONE && zone != unit->GetTimeZone())
+        CJXApplicationLink* link = CJXApplicationLink::GetInstalled();
+        if (unit && link) {
+            int zone = 0;
+            if (link->GetTimeZoneToBeSet(zone) && zone != unit->GetTimeZone())
                 unit->SetTimeZone(zone);
-            unit->SetSystemDate(CPCDateTimeServer::GetDateTimeToBeSet());
+            unit->SetSystemDate(link->GetDateTimeToBeSet());
         }
     } else if (event->type() == QEvent::FocusIn && object && object->isWidgetType()) {
         emit signalFocusChanged(static_cast<QWidget*>(object));
@@ -562,12 +562,8 @@ void CJXApplication::PrepareToExit()
     }
     SaveAllFiles();
     CMDSensorModel::DeleteInstance();
-    if (CJXSingleton<CPCCommunicationManager>::CheckInstance()) {
-        CPCCommunicationManager* link = CJXSingleton<CPCCommunicationManager>::GetInstance();
-        link->SetAppAboutToClose(true);
-        link->Stop();
-        CJXSingleton<CPCCommunicationManager>::DestroyInstance();
-    }
+    if (CJXApplicationLink* link = CJXApplicationLink::GetInstalled())
+        link->Close();
 }
 
 bool CJXApplication::SwitchApplication(QString name)

@@ -8,8 +8,9 @@ class CJXHardwareEventsReceiver;
 class CJXWindowManager;
 
 // Base of the application object of every measuring program: brings up the
-// profile, display scheme, fonts, palette, hardware, translator and PC link,
-// hands the hardware signals on to windows by a bit mask, and runs the loop.
+// profile, display scheme, fonts, palette, hardware, translator and PC link
+// (the one the program installed, CJXApplicationLink), hands the hardware
+// signals on to windows by a bit mask, and runs the loop.
 class CJXApplication : public QApplication {
     Q_OBJECT
 public:

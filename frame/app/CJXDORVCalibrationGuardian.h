@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/CJXCalibrationGuardianBase.h"
 #include "common/CJXSingleton.h"
+#include "frame/app/CJXCalibrationGuardianBase.h"
 
 // The calibration-due warner of the DORV sensor family: the common warner
 // with the family's own texts, one per process.

@@ -1,7 +1,9 @@
 #include "frame/app/CSAApplicationProfile.h"
 
 #include "common/CJXIniFile.h"
+#include "frame/hardware/CJXHardwareSettings.h"
 #include "frame/hardware/CJXHardwareUnit.h"
+#include "frame/settings/CJXMainLocalSettings.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 
 #include <QByteArray>
@@ -75,6 +77,29 @@ bool ProfileColorModelKnown(const QVariant& stored)
         && model <= qint8(QColor::ExtendedRgb);
 }
 
+// The program's profile as the hardware unit, below the framework, reads it.
+class ProfileHardwareSettings : public CJXHardwareSettings {
+public:
+    bool GetParam(QString key, QString& value) override { return Profile()->GetParam(key, value); }
+    bool GetParam(QString key, int& value) override { return Profile()->GetParam(key, value); }
+    bool SetParam(QString key, const QString& value) override { return Profile()->SetParam(key, value); }
+    int ReadStoredTimeZone(const QString& stored) override
+    {
+        return CJXMainLocalSettings::ReadStoredTimeZone(stored);
+    }
+
+private:
+    static CSAApplicationProfile* Profile() { return CJXSingleton<CSAApplicationProfile>::GetInstance(); }
+};
+
+ProfileHardwareSettings s_ProfileHardwareSettings;
+
+bool ProfileIsTheInstance(const CSAApplicationProfile* profile)
+{
+    return CJXSingleton<CSAApplicationProfile>::CheckInstance()
+        && CJXSingleton<CSAApplicationProfile>::GetInstance() == profile;
+}
+
 } // namespace
 
 CSAApplicationProfile::CSAApplicationProfile()
@@ -82,6 +107,8 @@ CSAApplicationProfile::CSAApplicationProfile()
     const QString path = GetApplicationSettingsPath("settings");
     CJXIniFile::DropForeignVariants(path);
     m_settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    if (ProfileIsTheInstance(this))
+        CJXHardwareSettings::Install(&s_ProfileHardwareSettings);
 }
 
 CSAApplicationProfile::~CSAApplicationProfile()
@@ -89,9 +116,10 @@ CSAApplicationProfile::~CSAApplicationProfile()
     StoreAllChangedParams();
     // The next profile of the process starts without a program group, as the
     // first one did.
-    if (CJXSingleton<CSAApplicationProfile>::CheckInstance()
-        && CJXSingleton<CSAApplicationProfile>::GetInstance() == this)
+    if (ProfileIsTheInstance(this)) {
         s_strApplicationName.clear();
+        CJXHardwareSettings::Install(nullptr);
+    }
 }
 
 QString CSAApplicationProfile::GetApplicationSettingsPath(const QString& baseName)

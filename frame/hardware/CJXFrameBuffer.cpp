@@ -1,6 +1,6 @@
 #include "frame/hardware/CJXFrameBuffer.h"
 
-#include "common/CJXPlatform.h"
+#include "common/compat/CJXPlatform.h"
 
 #include <QByteArray>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #include "frame/hardware/CJXHardware.h"
 
-#include "common/CJXPlatform.h"
+#include "common/compat/CJXPlatform.h"
 #include "frame/hardware/CJXHardwareBluetooth.h"
 #include "frame/hardware/CJXHardwareIO.h"
 #include "frame/hardware/CJXHardwarePendrive.h"

@@ -1,9 +1,9 @@
 #include "frame/hardware/CJXHardwareBluetooth.h"
 
 #include "common/CJXBluetoothPinManager.h"
-#include "common/CJXPlatform.h"
 #include "common/CJXSingleton.h"
 #include "common/CJXSystemCall.h"
+#include "common/compat/CJXPlatform.h"
 #include "frame/hardware/CJXHardware.h"
 #include "frame/hardware/CJXHardwareUnit.h"
 

@@ -1,8 +1,8 @@
 #include "frame/hardware/CJXHardwareIO.h"
 
-#include "common/CJXPlatform.h"
+#include "common/CJXDeviceKeys.h"
+#include "common/compat/CJXPlatform.h"
 #include "frame/hardware/CJXHardware.h"
-#include "frame/widgets/CJXWidgetInterface.h"
 
 #include <QByteArray>
 #include <QSocketNotifier>
@@ -26,7 +26,7 @@ const uint32_t CJXHardwareIO::s_uDelayForDistinguishKeys = 80;
 
 namespace {
 
-using HardKey = CJXWidgetInterface;
+using HardKey = CJXDeviceKeys;
 
 struct HardwareIoEntry {
     int code;

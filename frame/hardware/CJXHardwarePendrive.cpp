@@ -1,6 +1,6 @@
 #include "frame/hardware/CJXHardwarePendrive.h"
 
-#include "common/CJXPlatform.h"
+#include "common/compat/CJXPlatform.h"
 #include "frame/hardware/CJXHardware.h"
 #include "frame/hardware/CJXHardwareUnit.h"
 #include "frame/hardware/CJXMountSystem.h"

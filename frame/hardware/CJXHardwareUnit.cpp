@@ -1,12 +1,10 @@
 #include "frame/hardware/CJXHardwareUnit.h"
 
-#include "common/CJXPlatform.h"
-#include "common/CJXSingleton.h"
-#include "frame/app/CSAApplicationProfile.h"
+#include "common/compat/CJXPlatform.h"
 #include "frame/hardware/CJXFrameBuffer.h"
 #include "frame/hardware/CJXHardware.h"
+#include "frame/hardware/CJXHardwareSettings.h"
 #include "frame/hardware/CJXSystemClock.h"
-#include "frame/settings/CJXMainLocalSettings.h"
 #include "hwaccess/hwaccess.h"
 #include "translate/CITranslator.h"
 
@@ -44,11 +42,9 @@ bool HardwareUnitIsRadio(int port)
     return port >= CJXPort::PORT_RADIO_FIRST && port <= CJXPort::PORT_RADIO_LAST;
 }
 
-CSAApplicationProfile* HardwareUnitProfile()
+CJXHardwareSettings* HardwareUnitProfile()
 {
-    if (!CJXSingleton<CSAApplicationProfile>::CheckInstance())
-        return nullptr;
-    return CJXSingleton<CSAApplicationProfile>::GetInstance();
+    return CJXHardwareSettings::GetInstalled();
 }
 
 // The unit's status word from the microcontroller's flags.
@@ -127,7 +123,7 @@ void CJXHardwareUnit::LoadParameters()
 {
     GetSystemBrightnessBrighntessConstraints();
     bool beep = true;
-    if (CSAApplicationProfile* profile = HardwareUnitProfile()) {
+    if (CJXHardwareSettings* profile = HardwareUnitProfile()) {
         int value = 1;
         if (profile->GetParam("JX_BEEPHARDKEYS", value))
             beep = value != 0;
@@ -282,7 +278,7 @@ void CJXHardwareUnit::GetSystemBrightnessBrighntessConstraints()
     }
 
     int start = 100;
-    if (CSAApplicationProfile* profile = HardwareUnitProfile()) {
+    if (CJXHardwareSettings* profile = HardwareUnitProfile()) {
         if (!profile->GetParam("SYS_SCREENBRIGHTNESS", start)) {
             if (qEnvironmentVariableIsSet("LCD_BRIGHTNESS"))
                 start = HardwareUnitToInt(qgetenv("LCD_BRIGHTNESS"));
@@ -619,7 +615,7 @@ void CJXHardwareUnit::SetTimeZone(int halfHours)
     const int hours = std::abs(halfHours) / 2;
     const int minutes = (halfHours % 2) != 0 ? 30 : 0;
     const QString minuteText = QString::number(minutes).rightJustified(2, '0');
-    if (CSAApplicationProfile* profile = HardwareUnitProfile()) {
+    if (CJXHardwareSettings* profile = HardwareUnitProfile()) {
         profile->SetParam(
             "SYS_TIME_ZONE", QString("GMT%1%2:%3").arg(halfHours > 0 ? "-" : "+").arg(hours).arg(minuteText));
     }
@@ -651,12 +647,12 @@ bool CJXHardwareUnit::ApplyTimeZoneFile(const QString& suffix)
 
 int CJXHardwareUnit::GetTimeZone()
 {
-    CSAApplicationProfile* profile = HardwareUnitProfile();
+    CJXHardwareSettings* profile = HardwareUnitProfile();
     QString text;
     if (!profile || !profile->GetParam("SYS_TIME_ZONE", text))
         return -1;
     // As the regional screen reads it: a text outside the table is no zone.
-    return CJXMainLocalSettings::ReadStoredTimeZone(text);
+    return profile->ReadStoredTimeZone(text);
 }
 
 // ---- Identity --------------------------------------------------------------

@@ -1,6 +1,6 @@
 #include "frame/hardware/CJXScreenMirror.h"
 
-#include "common/CJXPlatform.h"
+#include "common/compat/CJXPlatform.h"
 
 #include <QEvent>
 #include <QFile>

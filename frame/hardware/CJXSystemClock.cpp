@@ -1,6 +1,6 @@
 #include "frame/hardware/CJXSystemClock.h"
 
-#include "common/CJXPlatform.h"
+#include "common/compat/CJXPlatform.h"
 
 #include <QDateTime>
 

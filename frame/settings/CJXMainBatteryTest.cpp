@@ -1,6 +1,6 @@
 #include "frame/settings/CJXMainBatteryTest.h"
 
-#include "common/CJXPlatform.h"
+#include "common/compat/CJXPlatform.h"
 #include "frame/hardware/CJXHardware.h"
 #include "frame/hardware/CJXHardwareUnit.h"
 #include "frame/hardware/CJXSystemClock.h"

@@ -1,8 +1,8 @@
 #include "frame/settings/CJXMainDeviceSettings.h"
 
-#include "common/CJXPlatform.h"
 #include "common/CJXSingleton.h"
 #include "common/CJXSystemCall.h"
+#include "common/compat/CJXPlatform.h"
 #include "frame/app/CJXApplication.h"
 #include "frame/app/CJXSensorApplication.h"
 #include "frame/app/CJXStatusBarWidget.h"

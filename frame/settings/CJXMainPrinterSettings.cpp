@@ -1,7 +1,7 @@
 #include "frame/settings/CJXMainPrinterSettings.h"
 
+#include "frame/app/CJXHardwarePrinter.h"
 #include "frame/app/CJXWindowManager.h"
-#include "frame/hardware/CJXHardwarePrinter.h"
 #include "frame/popups/CJXListPopup.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXOptionList.h"

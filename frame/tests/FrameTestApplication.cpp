@@ -1,6 +1,7 @@
 // The frame tests run with an application object of their own.
 
 #include "frame/tests/AppFixture.h"
+#include "pclink/CPCApplicationLink.h"
 
 #include "tests/support/TestSupport.h"
 
@@ -8,6 +9,8 @@ namespace {
 
 QApplication* FrameTestMakeApplication(int& argc, char** argv)
 {
+    // The application object starts the PC link, as in a program.
+    CPCApplicationLink::Install();
     return new FrameTestApplication(argc, argv);
 }
 

@@ -1,8 +1,8 @@
 #include "frame/hardware/CJXHardwareBluetooth.h"
 
 #include "common/CJXBluetoothName.h"
-#include "common/CJXPlatform.h"
 #include "common/CJXSingleton.h"
+#include "common/compat/CJXPlatform.h"
 #include "frame/hardware/CJXHardware.h"
 #include "frame/hardware/CJXHardwareUnit.h"
 #include "frame/tests/HardwareFixture.h"

@@ -1,6 +1,6 @@
+#include "frame/app/CJXHardwarePrinter.h"
 #include "frame/hardware/CJXHardware.h"
 #include "frame/hardware/CJXHardwarePendrive.h"
-#include "frame/hardware/CJXHardwarePrinter.h"
 #include "frame/hardware/CJXHardwareUnit.h"
 #include "frame/popups/CJXFileController.h"
 #include "frame/tests/PendriveFixture.h"

@@ -1,3 +1,5 @@
+#include "common/CJXSingleton.h"
+#include "frame/app/CSAApplicationProfile.h"
 #include "frame/hardware/CJXHardwareUnit.h"
 #include "frame/tests/HardwareFixture.h"
 #include "tests/support/TestSupport.h"
@@ -421,6 +423,32 @@ TEST_F(HardwareUnitTest, TimeZoneSettingAndZoneFile)
     }
     Profile()->SetParam("SYS_TIME_ZONE", "GMT+3:30");
     EXPECT_EQ(unit->GetTimeZone(), -7);
+}
+
+// The unit reads the program's profile, the process's one instance, and only
+// while it exists.
+TEST_F(HardwareUnitTest, SettingsComeFromTheProgramsProfileWhileItExists)
+{
+    EXPECT_EQ(unit->GetTimeZone(), -1);
+    Profile()->SetParam("SYS_TIME_ZONE", "GMT+3:30");
+    EXPECT_EQ(unit->GetTimeZone(), -7);
+    {
+        // A second profile is not the program's: it neither takes the place
+        // of the first nor takes it away when it goes.
+        const CSAApplicationProfile other;
+        EXPECT_EQ(unit->GetTimeZone(), -7);
+    }
+    EXPECT_EQ(unit->GetTimeZone(), -7);
+    CJXSingleton<CSAApplicationProfile>::DestroyInstance();
+    EXPECT_EQ(unit->GetTimeZone(), -1);
+    unit->SetTimeZone(4);
+    // The next profile is read (and written) again.
+    Profile()->SetParam("SYS_TIME_ZONE", "GMT-5:30");
+    EXPECT_EQ(unit->GetTimeZone(), 11);
+    unit->SetTimeZone(-2);
+    QString stored;
+    ASSERT_TRUE(Profile()->GetParam("SYS_TIME_ZONE", stored));
+    EXPECT_EQ(stored, QStringLiteral("GMT+1:00"));
 }
 
 TEST_F(HardwareUnitTest, SystemDateReachesTheClockAndTheMicrocontroller)

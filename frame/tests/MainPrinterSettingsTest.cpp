@@ -1,5 +1,5 @@
+#include "frame/app/CJXHardwarePrinter.h"
 #include "frame/app/CJXWindowManager.h"
-#include "frame/hardware/CJXHardwarePrinter.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/settings/CJXMainPrinterSettings.h"
 #include "frame/tests/SettingsScreenFixture.h"

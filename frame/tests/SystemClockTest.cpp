@@ -1,7 +1,7 @@
 // The system clock under a sysroot: the time a program sets moves only its
 // own "now", never this machine's clock.
 
-#include "common/CJXPlatform.h"
+#include "common/compat/CJXPlatform.h"
 #include "frame/hardware/CJXSystemClock.h"
 
 #include <gtest/gtest.h>

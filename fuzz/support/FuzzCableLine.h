@@ -4,8 +4,8 @@
 // controller's reader against what a peer sends; the device layer's waits
 // are skipped.
 
-#include "common/CJXPlatform.h"
 #include "common/CJXSingleton.h"
+#include "common/compat/CJXPlatform.h"
 #include "devcore/framework/CMDBaseDeviceController.h"
 #include "frame/hardware/CJXHardware.h"
 #include "fuzz/support/FuzzSupport.h"

@@ -1,5 +1,5 @@
-#include "common/CJXPlatform.h"
 #include "common/CJXSingleton.h"
+#include "common/compat/CJXPlatform.h"
 #include "frame/hardware/CJXHardware.h"
 #include "frame/hardware/CJXHardwareBluetooth.h"
 #include "frame/tests/HardwareFixture.h"

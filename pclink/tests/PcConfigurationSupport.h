@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/hardware/CJXHardwarePrinter.h"
+#include "frame/app/CJXHardwarePrinter.h"
 #include "pclink/CPCByteBuffer.h"
 #include "pclink/CPCConfigurationSection.h"
 #include "pclink/CPCIniBlock.h"

@@ -2,7 +2,7 @@
 // command service: what they report, and the changes they hand to the GUI
 // thread when the PC link's thread applies a block.
 
-#include "frame/hardware/CJXHardwarePrinter.h"
+#include "frame/app/CJXHardwarePrinter.h"
 #include "frame/tests/AppFixture.h"
 #include "frame/tests/BytesFileController.h"
 #include "frame/tests/ChildRunSupport.h"

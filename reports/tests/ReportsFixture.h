@@ -2,9 +2,9 @@
 
 #include "common/CJXSingleton.h"
 #include "frame/app/CJXApplication.h"
+#include "frame/app/CJXHardwarePrinter.h"
 #include "frame/app/CJXWindowManager.h"
 #include "frame/app/CSAApplicationProfile.h"
-#include "frame/hardware/CJXHardwarePrinter.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 #include "frame/widgets/CJXPainter.h"
 #include "reports/CPSPainter.h"

@@ -1,10 +1,10 @@
+#include "shaftmodel/measurements/CBSFFeetState.h"
+#include "shaftmodel/measurements/CBSFFoot.h"
 #include "shaftmodel/measurements/CBVVibroMeasurement.h"
 #include "shaftmodel/tests/MachineTexts.h"
 #include "shaftmodel/tests/ShaftSettings.h"
 #include "shaftmodel/train/CBFoot.h"
 #include "shaftmodel/train/CBMachine.h"
-#include "softfoot/CBSFFeetState.h"
-#include "softfoot/CBSFFoot.h"
 #include "tests/support/RecordFile.h"
 
 #include <QSignalSpy>

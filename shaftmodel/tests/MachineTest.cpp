@@ -1,3 +1,4 @@
+#include "shaftmodel/measurements/CBSFFeetState.h"
 #include "shaftmodel/tests/MachineTexts.h"
 #include "shaftmodel/tests/ShaftSettings.h"
 #include "shaftmodel/train/CBBearing.h"
@@ -5,7 +6,6 @@
 #include "shaftmodel/train/CBFoot.h"
 #include "shaftmodel/train/CBMachine.h"
 #include "shaftmodel/train/CBTrain.h"
-#include "softfoot/CBSFFeetState.h"
 #include "tests/support/RecordFile.h"
 
 #include <QSignalSpy>

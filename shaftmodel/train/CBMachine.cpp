@@ -5,11 +5,11 @@
 #include "basemodel/CBTranslator.h"
 #include "basemodel/CBValidator.h"
 #include "common/CJXUnit.h"
+#include "shaftmodel/measurements/CBSFFeetState.h"
 #include "shaftmodel/train/CBBearing.h"
 #include "shaftmodel/train/CBFlange.h"
 #include "shaftmodel/train/CBFoot.h"
 #include "shaftmodel/train/CBTrain.h"
-#include "softfoot/CBSFFeetState.h"
 
 #include <QSignalBlocker>
 

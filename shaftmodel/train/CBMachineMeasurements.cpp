@@ -3,12 +3,12 @@
 
 #include "basemodel/CBErrorHandler.h"
 #include "common/CJXUnit.h"
+#include "shaftmodel/measurements/CBSFFeetState.h"
 #include "shaftmodel/measurements/CBVVibroMeasurement.h"
 #include "shaftmodel/train/CBBearing.h"
 #include "shaftmodel/train/CBFlange.h"
 #include "shaftmodel/train/CBFoot.h"
 #include "shaftmodel/train/CBMachine.h"
-#include "softfoot/CBSFFeetState.h"
 
 #include <QSignalBlocker>
 

@@ -1,9 +1,9 @@
+#include "shaftmodel/measurements/CBSFFeetState.h"
+#include "shaftmodel/measurements/CBSFFoot.h"
 #include "shaftmodel/tests/ShaftSettings.h"
 #include "shaftmodel/train/CBFixation.h"
 #include "shaftmodel/train/CBMachine.h"
 #include "softfoot/CBSFDiagnoseWizard.h"
-#include "softfoot/CBSFFeetState.h"
-#include "softfoot/CBSFFoot.h"
 #include "tests/support/EnglishTexts.h"
 
 #include <QMap>

@@ -1,6 +1,6 @@
+#include "shaftmodel/measurements/CBSFFeetState.h"
+#include "shaftmodel/measurements/CBSFFoot.h"
 #include "softfoot/CBSFDiagnosis.h"
-#include "softfoot/CBSFFeetState.h"
-#include "softfoot/CBSFFoot.h"
 #include "tests/support/EnglishTexts.h"
 #include "tests/support/UnitSettings.h"
 

@@ -1,10 +1,10 @@
 #include "basemodel/CBArchive.h"
 #include "basemodel/CBValue.h"
+#include "shaftmodel/measurements/CBSFFeetState.h"
+#include "shaftmodel/measurements/CBSFFoot.h"
 #include "shaftmodel/tests/ShaftSettings.h"
 #include "shaftmodel/train/CBFixation.h"
 #include "shaftmodel/train/CBMachine.h"
-#include "softfoot/CBSFFeetState.h"
-#include "softfoot/CBSFFoot.h"
 #include "tests/support/EnglishTexts.h"
 #include "tests/support/RecordFile.h"
 

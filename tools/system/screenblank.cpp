@@ -1,5 +1,5 @@
 // screenblank: sets the display's blanking (VESA power-saving) mode.
-#include "common/CJXPlatform.h"
+#include "common/compat/CJXPlatform.h"
 
 #include <QByteArray>
 

@@ -2,8 +2,8 @@
 
 #include "basemodel/CBBusinessSettings.h"
 #include "basemodel/CBBusinessSettingsModel.h"
-#include "common/CJXPlatform.h"
 #include "common/CJXSingleton.h"
+#include "common/compat/CJXPlatform.h"
 #include "devscreens/CMSMeasurementView.h"
 #include "frame/app/CJXDORVCalibrationGuardian.h"
 #include "frame/app/CJXWindow.h"

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "frame/app/CJXApplication.h"
+#include "frame/app/CJXHardwarePrinter.h"
 #include "frame/app/CJXWindow.h"
 #include "frame/app/CJXWindowManager.h"
 #include "frame/hardware/CJXHardware.h"
-#include "frame/hardware/CJXHardwarePrinter.h"
 #include "frame/hardware/CJXHardwareUnit.h"
 #include "frame/hardware/CJXSystemClock.h"
 #include "frame/popups/CJXMenu.h"

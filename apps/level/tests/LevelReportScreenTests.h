@@ -14,11 +14,11 @@
 //   CheckGraphical(pdf, text, graphical)  what only the graphical report shows
 
 #include "apps/level/tests/LevelReportPrinting.h"
+#include "frame/app/CJXHardwarePrinter.h"
 #include "frame/app/CJXHintWidget.h"
 #include "frame/app/CJXStatusBarWidget.h"
 #include "frame/app/CJXWindowManager.h"
 #include "frame/hardware/CJXHardware.h"
-#include "frame/hardware/CJXHardwarePrinter.h"
 #include "frame/hardware/CJXMountSystem.h"
 #include "frame/hardware/CJXSystemClock.h"
 #include "frame/popups/CJXFileController.h"

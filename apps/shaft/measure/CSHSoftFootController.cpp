@@ -12,9 +12,9 @@
 #include "frame/app/CJXWindowManager.h"
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/widgets/CJXWidgetInterface.h"
+#include "shaftmodel/measurements/CBSFFeetState.h"
 #include "shaftmodel/train/CBCoupling.h"
 #include "shaftmodel/train/CBMachine.h"
-#include "softfoot/CBSFFeetState.h"
 #include "translate/CITranslator.h"
 
 #include <QApplication>

@@ -2,9 +2,9 @@
 
 #include "apps/shaft/train/CSHTrainController.h"
 #include "frame/app/CJXBusyWait.h"
+#include "frame/app/CJXHardwarePrinter.h"
 #include "frame/app/CSAApplicationProfile.h"
 #include "frame/hardware/CJXHardware.h"
-#include "frame/hardware/CJXHardwarePrinter.h"
 #include "frame/hardware/CJXHardwareUnit.h"
 #include "frame/hardware/CJXMountSystem.h"
 #include "frame/hardware/CJXSystemClock.h"

@@ -21,13 +21,13 @@
 #include "reports/CRReport.h"
 #include "shaftmodel/measurements/CBBrixelMeasurement.h"
 #include "shaftmodel/measurements/CBEllipse.h"
+#include "shaftmodel/measurements/CBSFFeetState.h"
 #include "shaftmodel/train/CBCoupling.h"
 #include "shaftmodel/train/CBCouplingIterator.h"
 #include "shaftmodel/train/CBFixation.h"
 #include "shaftmodel/train/CBMachine.h"
 #include "shaftmodel/train/CBMachineIterator.h"
 #include "shaftmodel/train/CBTrain.h"
-#include "softfoot/CBSFFeetState.h"
 #include "translate/CITranslator.h"
 
 namespace {

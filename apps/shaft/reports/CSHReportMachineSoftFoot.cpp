@@ -3,9 +3,9 @@
 #include "apps/shaft/reports/CSHReportMachineDescription.h"
 #include "apps/shaft/reports/CSHReportSoftFoot.h"
 #include "reports/CPSPainter.h"
+#include "shaftmodel/measurements/CBSFFeetState.h"
 #include "shaftmodel/train/CBMachine.h"
 #include "shaftmodel/train/CBTrain.h"
-#include "softfoot/CBSFFeetState.h"
 #include "translate/CITranslator.h"
 #include "translate/TextNumbers.h"
 

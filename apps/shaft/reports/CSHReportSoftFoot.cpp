@@ -4,9 +4,9 @@
 #include "basemodel/CBValue.h"
 #include "common/CJXUnit.h"
 #include "reports/CPSPainter.h"
+#include "shaftmodel/measurements/CBSFFeetState.h"
+#include "shaftmodel/measurements/CBSFFoot.h"
 #include "softfoot/CBSFDiagnosis.h"
-#include "softfoot/CBSFFeetState.h"
-#include "softfoot/CBSFFoot.h"
 #include "translate/CITranslator.h"
 
 #include <QColor>

@@ -8,12 +8,12 @@
 #include "frame/app/CJXHintWidget.h"
 #include "frame/app/CJXStatusBarWidget.h"
 #include "frame/widgets/CDSDisplayScheme.h"
+#include "shaftmodel/measurements/CBSFFeetState.h"
+#include "shaftmodel/measurements/CBSFFoot.h"
 #include "shaftmodel/train/CBCoupling.h"
 #include "shaftmodel/train/CBFixation.h"
 #include "shaftmodel/train/CBFoot.h"
 #include "shaftmodel/train/CBMachine.h"
-#include "softfoot/CBSFFeetState.h"
-#include "softfoot/CBSFFoot.h"
 #include "translate/CITranslator.h"
 
 #include <QPaintDevice>

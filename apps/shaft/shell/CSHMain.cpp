@@ -3,6 +3,7 @@
 #include "apps/shaft/shell/CSHApplication.h"
 #include "common/CJXSingleton.h"
 #include "frame/app/CJXBackgroundWidget.h"
+#include "pclink/CPCApplicationLink.h"
 #include "pclink/CPCCommunicationManager.h"
 
 #include <QtGlobal>
@@ -18,6 +19,7 @@ int CSHMain(CSHApplication* application)
         // Gone before the application object.
         std::unique_ptr<CJXBackgroundWidget> background(new CJXBackgroundWidget);
         background->show();
+        CPCApplicationLink::Install();
         if (application->Initialize())
             result = application->Run();
         else

@@ -1,10 +1,10 @@
 #include "apps/shaft/tests/TrainControllerFixture.h"
 
+#include "shaftmodel/measurements/CBSFFeetState.h"
+#include "shaftmodel/measurements/CBSFFoot.h"
 #include "shaftmodel/train/CBFixation.h"
 #include "shaftmodel/train/CBFlange.h"
 #include "shaftmodel/train/CBFoot.h"
-#include "softfoot/CBSFFeetState.h"
-#include "softfoot/CBSFFoot.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 
 #include "apps/shaft/train/CSHGyrentaSoftfootCalculator.h"
 #include "basemodel/CBMeasuredPoint.h"
+#include "shaftmodel/measurements/CBSFFeetState.h"
+#include "shaftmodel/measurements/CBSFFoot.h"
 #include "shaftmodel/tests/ShaftSettings.h"
 #include "shaftmodel/train/CBFixation.h"
 #include "shaftmodel/train/CBMachine.h"
 #include "shaftmodel/train/CBTrain.h"
-#include "softfoot/CBSFFeetState.h"
-#include "softfoot/CBSFFoot.h"
 #include "tests/support/EnglishTexts.h"
 
 #include <gtest/gtest.h>

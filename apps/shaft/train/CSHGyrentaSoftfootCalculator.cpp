@@ -2,8 +2,8 @@
 
 #include "basemodel/CBMeasuredPoint.h"
 #include "common/CJXUnit.h"
-#include "softfoot/CBSFFeetState.h"
-#include "softfoot/CBSFFoot.h"
+#include "shaftmodel/measurements/CBSFFeetState.h"
+#include "shaftmodel/measurements/CBSFFoot.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 
 #include "apps/shaft/train/CSHTrainControllerSupport.h"
 #include "common/CJXUnit.h"
+#include "shaftmodel/measurements/CBSFFeetState.h"
+#include "shaftmodel/measurements/CBSFFoot.h"
 #include "shaftmodel/train/CBFixation.h"
 #include "shaftmodel/train/CBFlange.h"
 #include "shaftmodel/train/CBFoot.h"
-#include "softfoot/CBSFFeetState.h"
-#include "softfoot/CBSFFoot.h"
 
 using namespace shtrain;
 

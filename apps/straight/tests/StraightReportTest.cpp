@@ -3,11 +3,11 @@
 
 #include "apps/straight/tests/StraightFixture.h"
 
+#include "apps/level/tests/LevelReportPrinting.h"
 #include "apps/straight/report/CSTReport.h"
 #include "apps/straight/report/CSTReportGraphicalSection.h"
 #include "apps/straight/report/CSTReportResultsGraphical.h"
-#include "apps/level/tests/LevelReportPrinting.h"
-#include "frame/hardware/CJXHardwarePrinter.h"
+#include "frame/app/CJXHardwarePrinter.h"
 #include "levelmodel/CBWManualMeasurement.h"
 #include "levelmodel/CBWPoint.h"
 #include "levelviews/CWEFileController.h"

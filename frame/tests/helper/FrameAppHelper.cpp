@@ -16,6 +16,7 @@
 #include "frame/popups/CJXFileController.h"
 #include "frame/settings/CJXMainApplicationManager.h"
 #include "frame/widgets/CJXSelectionTable.h"
+#include "pclink/CPCApplicationLink.h"
 #include "pclink/CPCCommunicationManager.h"
 
 #include <QString>
@@ -89,6 +90,7 @@ int main(int argc, char** argv)
             : 1;
     }
     const bool raiseTerm = argc > 1 && std::strcmp(argv[argc - 1], "term") == 0;
+    CPCApplicationLink::Install();
     FrameAppHelperApplication app(argc, argv);
     const FrameAppHelperLinkStop linkStop;
     if (!app.Initialize())

@@ -18,8 +18,8 @@
 // "/dev/JXHardKeys" always, the FIFO "/dev/input/event0" while someone (the
 // PC link's key listener) reads it. Nothing is ever run. It ends on SIGINT
 // or SIGTERM, removing the socket and the link.
-#include "common/CJXPlatform.h"
 #include "common/CJXSystemCall.h"
+#include "common/compat/CJXPlatform.h"
 #include "tests/sim/brixel/BrixelSimulator.h"
 #include "tests/sim/cmdservice/CommandServiceSimulator.h"
 #include "tests/sim/gyrenta/GyrentaSimulator.h"

@@ -6,10 +6,10 @@
 
 #include "frame/app/CJXStatusBarWidget.h"
 #include "frame/popups/CJXMenu.h"
+#include "shaftmodel/measurements/CBSFFeetState.h"
+#include "shaftmodel/measurements/CBSFFoot.h"
 #include "shaftmodel/train/CBBaseCoupling.h"
 #include "shaftmodel/train/CBFoot.h"
-#include "softfoot/CBSFFeetState.h"
-#include "softfoot/CBSFFoot.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -9,11 +9,11 @@
 #include "basemodel/CBMeasuredPoint.h"
 #include "common/JXCommonValues.h"
 #include "frame/widgets/CJXWidgetInterface.h"
+#include "shaftmodel/measurements/CBSFFeetState.h"
+#include "shaftmodel/measurements/CBSFFoot.h"
 #include "shaftmodel/train/CBFixation.h"
 #include "shaftmodel/train/CBMachine.h"
 #include "softfoot/CBLumovexSoftfootCalculator.h"
-#include "softfoot/CBSFFeetState.h"
-#include "softfoot/CBSFFoot.h"
 
 #include <gtest/gtest.h>
 

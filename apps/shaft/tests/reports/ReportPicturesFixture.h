@@ -10,10 +10,10 @@
 #include "reports/CPSPainter.h"
 #include "reports/CRElement.h"
 #include "shaftmodel/measurements/CBManualMeasurement.h"
+#include "shaftmodel/measurements/CBSFFeetState.h"
+#include "shaftmodel/measurements/CBSFFoot.h"
 #include "shaftmodel/train/CBFixation.h"
 #include "shaftmodel/train/CBFoot.h"
-#include "softfoot/CBSFFeetState.h"
-#include "softfoot/CBSFFoot.h"
 #include "tests/support/TestSupport.h"
 
 #include <QColor>

@@ -4,7 +4,7 @@
 // small report, prints it into the sysroot and reads the cells back.
 
 #include "apps/shaft/tests/ShaftShellFixture.h"
-#include "frame/hardware/CJXHardwarePrinter.h"
+#include "frame/app/CJXHardwarePrinter.h"
 #include "reports/CPSPainter.h"
 #include "reports/CRReport.h"
 #include "reports/CRSectionTabular.h"

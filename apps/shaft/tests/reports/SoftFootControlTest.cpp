@@ -1,7 +1,7 @@
 #include "apps/shaft/tests/reports/ReportPicturesFixture.h"
 
 #include "apps/shaft/results/CSHSoftFootControl.h"
-#include "softfoot/CBSFFoot.h"
+#include "shaftmodel/measurements/CBSFFoot.h"
 
 #include <QPainter>
 

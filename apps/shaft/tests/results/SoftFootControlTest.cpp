@@ -6,8 +6,8 @@
 #include "apps/shaft/results/CSHSoftFootControl.h"
 #include "apps/shaft/tests/results/FeetGraphFixture.h"
 #include "frame/app/CJXStatusBarWidget.h"
-#include "softfoot/CBSFFeetState.h"
-#include "softfoot/CBSFFoot.h"
+#include "shaftmodel/measurements/CBSFFeetState.h"
+#include "shaftmodel/measurements/CBSFFoot.h"
 
 #include <QImage>
 #include <QPainter>

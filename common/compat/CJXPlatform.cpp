@@ -1,4 +1,4 @@
-#include "common/CJXPlatform.h"
+#include "common/compat/CJXPlatform.h"
 
 QString CJXPlatform::Sysroot()
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/CJXCalibrationGuardianBase.h"
 #include "common/CJXSingleton.h"
+#include "frame/app/CJXCalibrationGuardianBase.h"
 
 // The standard calibration-due warner of the process.
 class CJXCalibrationGuardian : public CJXCalibrationGuardianBase,

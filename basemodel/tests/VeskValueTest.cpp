@@ -1,4 +1,4 @@
-#include "common/CJXVeskValue.h"
+#include "basemodel/CJXVeskValue.h"
 #include "tests/support/EnglishTexts.h"
 #include "tests/support/UnitSettings.h"
 

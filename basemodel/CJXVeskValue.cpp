@@ -1,4 +1,4 @@
-#include "common/CJXVeskValue.h"
+#include "basemodel/CJXVeskValue.h"
 
 #include "basemodel/CBBusinessSettings.h"
 #include "common/CJXUnit.h"

@@ -1,7 +1,7 @@
-#include "frame/hardware/CJXHardwarePrinter.h"
+#include "frame/app/CJXHardwarePrinter.h"
 
 #include "common/CJXIniFile.h"
-#include "common/CJXPlatform.h"
+#include "common/compat/CJXPlatform.h"
 #include "frame/app/CJXBusyWait.h"
 #include "frame/app/CSAApplicationProfile.h"
 #include "frame/hardware/CJXHardware.h"

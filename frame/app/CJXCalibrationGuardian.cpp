@@ -1,4 +1,4 @@
-#include "common/CJXCalibrationGuardian.h"
+#include "frame/app/CJXCalibrationGuardian.h"
 
 CJXCalibrationGuardian::CJXCalibrationGuardian() { }
 

@@ -1,12 +1,12 @@
-#include "softfoot/CBSFFoot.h"
+#include "shaftmodel/measurements/CBSFFoot.h"
 
 #include "basemodel/CBArchive.h"
 #include "basemodel/CBTranslator.h"
 #include "basemodel/CBValidator.h"
 #include "common/CJXMath.h"
 #include "common/CJXUnit.h"
+#include "shaftmodel/measurements/CBSFFeetState.h"
 #include "shaftmodel/train/CBMachine.h"
-#include "softfoot/CBSFFeetState.h"
 
 #include <QtGlobal>
 

@@ -1,4 +1,4 @@
-#include "common/CJXCalibrationGuardianBase.h"
+#include "frame/app/CJXCalibrationGuardianBase.h"
 
 #include "common/CJXStringSettings.h"
 #include "frame/app/CJXDateTime.h"

@@ -1,12 +1,12 @@
-#include "softfoot/CBSFFeetState.h"
+#include "shaftmodel/measurements/CBSFFeetState.h"
 
 #include "basemodel/CBArchive.h"
 #include "basemodel/CBTranslator.h"
 #include "basemodel/CBValidator.h"
 #include "common/CJXUnit.h"
+#include "shaftmodel/measurements/CBSFFoot.h"
 #include "shaftmodel/train/CBFixation.h"
 #include "shaftmodel/train/CBMachine.h"
-#include "softfoot/CBSFFoot.h"
 
 #include <QVector>
 

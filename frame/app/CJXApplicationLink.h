@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// The PC link as the application object drives it: started with the program,
+// asked for the date and time the PC sent, closed at the program's end. The
+// link lives in a library above the framework, which installs it here before
+// the application object starts; without one the program runs without it.
+class CJXApplicationLink {
+public:
+    virtual ~CJXApplicationLink();
+
+    // Starts the link, when it does not run yet, in the given working directory.
+    virtual void Start(const QString& workingDirectory) = 0;
+    // The zone in half hours the PC sent; false when it sent none.
+    virtual bool GetTimeZoneToBeSet(int& halfHours) = 0;
+    virtual QDateTime GetDateTimeToBeSet() = 0;
+    // Tells a running link that the program closes, stops it and ends it.
+    virtual void Close() = 0;
+
+    // The link installed now, or null.
+    static CJXApplicationLink* GetInstalled();
+    static void Install(CJXApplicationLink* link);
+};

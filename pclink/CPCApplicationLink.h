@@ -1,0 +1,17 @@
+#pragma once
+
+#include "frame/app/CJXApplicationLink.h"
+
+// The PC link (CPCCommunicationManager and the date and time server) as the
+// application object drives it. A program installs it before its
+// application object starts.
+class CPCApplicationLink : public CJXApplicationLink {
+public:
+    void Start(const QString& workingDirectory) override;
+    bool GetTimeZoneToBeSet(int& halfHours) override;
+    QDateTime GetDateTimeToBeSet() override;
+    void Close() override;
+
+    // Installs the process's one link for the application object.
+    static void Install();
+};
