@@ -419,8 +419,14 @@ TEST_F(ShaftJobTest, ATrainIsMeasuredSavedResumedAndReportedAsPdf)
         ASSERT_TRUE(screen.Key("4"));
         ASSERT_TRUE(screen.Until(JobQuestionShown, kRunScreenMs));
         ASSERT_TRUE(screen.Key("enter"));
+        // The resumed train shown, the report is opened from the file menu:
+        // keys sent while the document loads would be lost.
+        ASSERT_TRUE(screen.Until(
+            [](const QImage& image) { return RunShowsAScreen(image) && !JobQuestionShown(image); }, kRunScreenMs));
+        screen.Settle();
+        ASSERT_TRUE(screen.KeyOpening("long-menu", { screen.Image() }));
         // No printer yet: the question leads to the printer settings.
-        ASSERT_TRUE(screen.Keys("long-menu 6 enter"));
+        ASSERT_TRUE(screen.Keys("6 enter"));
         ASSERT_TRUE(screen.Until(JobQuestionShown, kRunScreenMs));
         ASSERT_TRUE(screen.Keys("enter enter enter back"));
         // The full report without a stick: the question given up (Cancel)
