@@ -234,7 +234,13 @@ bool CJXEditorPopup::ValidateFileName(const QString& name)
         if (name.contains(c, Qt::CaseSensitive))
             return false;
     }
-    return true;
+    // Dots and blanks alone name no document: the file would be hidden, or
+    // named by its extension only.
+    for (const QChar c : name) {
+        if (c != QLatin1Char('.') && !c.isSpace())
+            return true;
+    }
+    return name.isEmpty();
 }
 
 void CJXEditorPopup::PlaceOverItem(const QTableWidget& table, const QTableWidgetItem* item, int width)

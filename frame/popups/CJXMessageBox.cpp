@@ -259,7 +259,9 @@ QSize CJXMessageBox::MinimumSize() const
 
 void CJXMessageBox::UpdateTimeout(int secondsLeft)
 {
-    const int index = m_options.IndexById(m_iDefaultOption);
+    // The seconds count down on the answer the time-out gives, which need
+    // not be the preselected one.
+    const int index = m_options.IndexById(GetTimeoutAnswer());
     if (index < 0 || !m_pLWList)
         return;
     CJXOptionListItem item = m_options.m_items.at(index);

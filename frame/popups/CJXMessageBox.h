@@ -93,8 +93,8 @@ public:
     // Runs the box modally; the chosen option id, GetTimeoutAnswer when the
     // time ran out, -2 for a function key, -1 for any other key.
     int Execute();
-    // Shows the seconds left in the default option's caption; a negative
-    // count shows the plain caption.
+    // Shows the seconds left in the caption of the option the time-out
+    // answers; a negative count shows the plain caption.
     void UpdateTimeout(int secondsLeft);
 
     bool OnJoystick(int key) override;

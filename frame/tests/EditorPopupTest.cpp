@@ -270,28 +270,32 @@ TEST_F(EditorPopupTest, PopupIsSizedByItsLayoutAndKeptAboveTheBottomLimit)
 
 TEST_F(EditorPopupTest, FileNameWithRestrictedCharactersIsRefusedAndEditedAgain)
 {
-    CJXEditorPopup popup(&screen);
-    QString boxText;
-    QString secondStart;
-    k4test::WhenRunning<CJXEditorPopup>(&popup, [&] {
-        popup.GetLineEditor()->setText("a/b");
-        k4test::PostEditorKeys(&popup, { 0x3008 });
-        k4test::WhenModalRuns<CJXMessageBox>(&popup, [&](CJXMessageBox* box) {
-            boxText = box->GetText();
-            EditorPopupTestAnswer(box, 0x3008);
-            k4test::WhenRunning<CJXEditorPopup>(&popup, [&] {
-                secondStart = popup.GetLineEditor()->text();
-                k4test::PostEditorKeys(&popup, { 0x300A });
+    // Dots and blanks alone would save a hidden file or one named by its
+    // extension only: refused as a restricted character is.
+    for (const QString entry : { "a/b", ".  .", ".", "   ", " . " }) {
+        CJXEditorPopup popup(&screen);
+        QString boxText;
+        QString secondStart;
+        k4test::WhenRunning<CJXEditorPopup>(&popup, [&] {
+            popup.GetLineEditor()->setText(entry);
+            k4test::PostEditorKeys(&popup, { 0x3008 });
+            k4test::WhenModalRuns<CJXMessageBox>(&popup, [&](CJXMessageBox* box) {
+                boxText = box->GetText();
+                EditorPopupTestAnswer(box, 0x3008);
+                k4test::WhenRunning<CJXEditorPopup>(&popup, [&] {
+                    secondStart = popup.GetLineEditor()->text();
+                    k4test::PostEditorKeys(&popup, { 0x300A });
+                });
             });
         });
-    });
-    QString name = "pump";
-    EXPECT_FALSE(popup.EditFileName(name, "name"));
-    EXPECT_EQ(boxText, "A name may not hold \\/:*?&lt;&gt;|");
-    EXPECT_EQ(secondStart, "a/b");
-    // Given up: the caller's name holds the refused entry, as edited.
-    EXPECT_EQ(name, "a/b");
-    EXPECT_EQ(popup.GetLineEditor()->GetLayout(), "capital_letters");
+        QString name = "pump";
+        EXPECT_FALSE(popup.EditFileName(name, "name")) << entry.toStdString();
+        EXPECT_EQ(boxText, "A name may not hold \\/:*?&lt;&gt;|") << entry.toStdString();
+        EXPECT_EQ(secondStart, entry);
+        // Given up: the caller's name holds the refused entry, as edited.
+        EXPECT_EQ(name, entry);
+        EXPECT_EQ(popup.GetLineEditor()->GetLayout(), "capital_letters");
+    }
 }
 
 TEST_F(EditorPopupTest, EmptyFileNameAsksWhetherToGoOn)
@@ -358,6 +362,10 @@ TEST_F(EditorPopupTest, RestrictedCharactersOfFileNames)
 {
     EXPECT_TRUE(CJXEditorPopup::ValidateFileName("pump \"a\" .E"));
     EXPECT_TRUE(CJXEditorPopup::ValidateFileName(""));
+    for (const char* name : { ".a", "a.", " 1 ", "..x.." })
+        EXPECT_TRUE(CJXEditorPopup::ValidateFileName(name)) << name;
+    for (const char* name : { ".", "..", ". .", "  ", ".\t." })
+        EXPECT_FALSE(CJXEditorPopup::ValidateFileName(name)) << name;
     for (const QChar c : QString("\\/:*?<>|"))
         EXPECT_FALSE(CJXEditorPopup::ValidateFileName(QString("ab") + c + "cd")) << c.toLatin1();
 }

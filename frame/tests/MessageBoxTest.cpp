@@ -177,13 +177,24 @@ TEST_F(MessageBoxTest, YesNoCountsInTheDefaultAndAnswersItOnExpiry)
 TEST_F(MessageBoxTest, ATimeOutOptionIsWhatTheTimeOutAnswers)
 {
     // Yes is preselected; the time running out answers Cancel, and so do the
-    // tests' stand-ins for the time-out.
+    // tests' stand-ins for the time-out. The seconds count down on Cancel:
+    // a count on Yes would tell the user that waiting answers Yes.
     int unattended = -2;
-    MessageBoxTestWhenRunning([&](CJXMessageBox* box) { unattended = k4test::UnattendedAnswer(*box); });
+    int selected = -2;
+    QStringList captions;
+    MessageBoxTestWhenRunning([&](CJXMessageBox* box) {
+        unattended = k4test::UnattendedAnswer(*box);
+        selected = box->m_pLWList->GetSelectedItem();
+        captions = MessageBoxTestCaptions(box);
+    });
     EXPECT_EQ(CJXMessageBox::QuestionYesNoCancel(
                   &screen, "?", CJXMessageBox::BUTTON_YES, 1, CJXMessageBox::BUTTON_CANCEL),
         CJXMessageBox::BUTTON_CANCEL);
     EXPECT_EQ(unattended, CJXMessageBox::BUTTON_CANCEL);
+    EXPECT_EQ(selected, 0);
+    ASSERT_EQ(captions.size(), 3);
+    EXPECT_FALSE(captions[0].endsWith(")")) << captions.join(", ").toStdString();
+    EXPECT_TRUE(captions[2].endsWith(" (1)")) << captions.join(", ").toStdString();
 
     MessageBoxTestWhenRunning([](CJXMessageBox* box) { EXPECT_TRUE(k4test::EndAsTimedOut(box)); });
     EXPECT_EQ(CJXMessageBox::QuestionYesNoCancel(

@@ -87,10 +87,10 @@ TEST_F(FlatReportScreenTest, OnTheFirstEditionPdfIsWarnedAndAFailedPreparationRe
         Choose(screen, CFLReport::ROW_OUTPUT);
         stick.answer = ENXIO;
         LevelReportAnswers answers;
-        answers.answers = { CJXMessageBox::BUTTON_CANCEL };
+        answers.answers = { CJXMessageBox::BUTTON_CANCEL, CJXMessageBox::BUTTON_OK };
         hints.texts.clear();
         Choose(screen, CFLReport::ROW_TEXT);
-        if (answers.texts != QStringList({ Text(3208) }) || screen->m_bPrintingLocked)
+        if (answers.texts != QStringList({ Text(3208), Text(9200) }) || screen->m_bPrintingLocked)
             failures |= 4;
         if (!hints.texts.contains(Text(3209)))
             failures |= 8;

@@ -9,6 +9,8 @@
 #include "apps/flat/report/CFLReportResultsGraphical.h"
 #include "apps/flat/report/CFLReportResultsTableRect.h"
 #include "apps/level/tests/LevelReportPrinting.h"
+#include "frame/app/CJXDateTime.h"
+#include "frame/hardware/CJXHardwarePrinter.h"
 #include "common/CJXUnit.h"
 #include "frame/app/CJXHardwarePrinter.h"
 #include "levelmodel/CBWFlamiroWork.h"
@@ -20,6 +22,10 @@
 #include "reports/CRReport.h"
 
 #include <QColor>
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QImage>
 #include <QMarginsF>
@@ -28,6 +34,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QSizeF>
+#include <QTime>
 
 namespace {
 
@@ -297,6 +304,34 @@ TEST_F(FlatReportTest, DetailsShowAManualToleranceAsTyped)
         Print(report);
         EXPECT_EQ(Lines(AllText(), "T5052"), QStringList({ QStringLiteral("T5052 %1 %2").arg(typed, unit).simplified() }));
     }
+}
+
+// Every save writes a new file and renames it over the old one: the file's
+// own birth is the last save. The document's creation date is printed.
+TEST_F(FlatReportTest, CreationDateIsTheDocumentsAcrossSavesAndLoads)
+{
+    MeasuredSurface(2, 2);
+    const QString directory = Files()->GetFilesDirectory();
+    ASSERT_TRUE(QDir().mkpath(directory));
+    const QString path = directory + "/P." + Files()->GetDataFileExtension();
+    ASSERT_TRUE(Files()->Save(path));
+    CBWFlamiroWork* work = Grid()->GetWork();
+    ASSERT_NE(work, nullptr);
+    // As if made long ago; saved again and loaded, it keeps that date.
+    CBMeasurementWork::SSaveStamp stamp = work->GetSaveStamp();
+    const QDateTime created(QDate(2020, 1, 2), QTime(3, 4, 5));
+    stamp.creationDate = created;
+    work->RestoreSaveStamp(stamp);
+    ASSERT_TRUE(Files()->Save(path));
+    ASSERT_TRUE(Files()->Load(path));
+    CRReport report(nullptr, 15, 15);
+    new CFLReportFileInfo(QFont(QStringLiteral("unicode"), 10), &report, QColor(170, 170, 255));
+    Print(report);
+    const QString text = AllText();
+    EXPECT_EQ(Lines(text, "T1430"), QStringList({ ("T1430 " + CJXDateTime::ToString(created, true)).simplified() }))
+        << text.toStdString();
+    EXPECT_EQ(Lines(text, "T1686"),
+        QStringList({ ("T1686 " + CJXDateTime::ToString(QFileInfo(path).lastModified(), true)).simplified() }));
 }
 
 TEST_F(FlatReportTest, WithoutASurfaceTheSectionsPrintTheirLabels)

@@ -2,6 +2,7 @@
 
 #include "frame/app/CJXApplication.h"
 #include "frame/app/CJXHardwarePrinter.h"
+#include "frame/app/CJXHintWidget.h"
 #include "frame/app/CJXWindow.h"
 #include "frame/app/CJXWindowManager.h"
 #include "frame/hardware/CJXHardware.h"
@@ -251,37 +252,45 @@ public:
                 QThread::msleep(ulong(s_iUsbPowerWaitMs));
             }
         }
+        // The stick search keeps the screen serving for seconds: no key may
+        // start a second job meanwhile.
         if (pdf) {
-            this->ShowHintMessage(CITranslator::Str(3209), HINT_SECONDS);
+            m_bLocked = true;
+            Table()->SetHardKeysDisabled(true);
+            ShowStickSearchHint();
             QCoreApplication::processEvents();
         }
         int result = service->InitializePrinter(QString());
         // One retry only: the box's time-out answers Retry, and a retry that
         // finds no stick must not ask again with nobody there.
         if (result == 2) {
+            this->HideHint();
             const int answer = CJXMessageBox::Show(this, CJXMessageBox::ICON_INFORMATION, CITranslator::Str(3208),
                 CJXMessageBox::BUTTON_5, CJXMessageBox::BUTTON_CANCEL, CJXMessageBox::BUTTON_NONE, -1, false, false);
             if (answer == CJXMessageBox::BUTTON_5) {
-                this->ShowHintMessage(CITranslator::Str(3209), HINT_SECONDS);
+                ShowStickSearchHint();
                 QCoreApplication::processEvents();
                 result = service->InitializePrinter(QString());
             }
+        }
+        if (result != 1 && pdf) {
+            m_bLocked = false;
+            Table()->SetHardKeysDisabled(false);
+            this->HideHint();
         }
         if (result == 3)
             CJXMessageBox::Info(this, CITranslator::Str(2509), -1, false);
         else if (result == 4)
             CJXMessageBox::Info(this, CITranslator::Str(2549), -1, false);
+        else if (result == 2)
+            // Without a word the screen would come back as if it had written.
+            CJXMessageBox::Info(this, CITranslator::Str(9200), -1, false);
         if (result != 1) {
             delete report;
             // A failed preparation still gives the port power back, as a
             // finished run does.
             service->DeInitializePrinter();
             return;
-        }
-
-        if (pdf) {
-            m_bLocked = true;
-            Table()->SetHardKeysDisabled(true);
         }
         bool printed = false;
         if (QPrinter* printer = service->GetCurrentPrinter()) {
@@ -377,6 +386,13 @@ protected:
             this->ShowHintMessage(CITranslator::Str(TScreen::TEXT_ROW_HINT), HINT_SECONDS);
         else if (m_iCurrentRow == ROW_GRAPHICAL)
             this->ShowHintMessage(CITranslator::Str(TScreen::GRAPHICAL_ROW_HINT), HINT_SECONDS);
+    }
+
+    void ShowStickSearchHint()
+    {
+        // A key pressed during the search must not take away the only sign
+        // that the screen is working.
+        CJXHintWidget::ShowMessage(this, CITranslator::Str(3209), false, HINT_SECONDS, true);
     }
 
     void FinishPrint()

@@ -3,8 +3,11 @@
 #include "apps/level/report/CLVReportTableHooks.h"
 #include "frame/app/CJXDateTime.h"
 #include "frame/popups/CJXFileController.h"
+#include "levelmodel/CBWFlamiroWork.h"
+#include "levelviews/CWEGridController.h"
 #include "translate/CITranslator.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 
 CLVReportFileInfo::CLVReportFileInfo(QFont font, CRElement* parent, QColor color)
@@ -29,9 +32,16 @@ void CLVReportFileInfo::GetRowTexts(long row, QString& label, QString& value)
         if (value.isEmpty())
             value = CITranslator::Str(1688);
         break;
-    case 1:
-        value = CJXDateTime::ToString(info.birthTime(), true);
+    case 1: {
+        // The document's own date: every save writes a new file and renames
+        // it over the old one, so the file's birth is the last save.
+        const CBWFlamiroWork* work = CLVReportData::Grid()->GetWork();
+        QDateTime created = work ? work->GetCreationDate() : QDateTime();
+        if (!created.isValid())
+            created = info.birthTime();
+        value = CJXDateTime::ToString(created, true);
         break;
+    }
     case 2:
         value = CJXDateTime::ToString(info.lastModified(), true);
         break;

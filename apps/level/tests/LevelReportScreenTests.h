@@ -14,11 +14,14 @@
 //   CheckGraphical(pdf, text, graphical)  what only the graphical report shows
 
 #include "apps/level/tests/LevelReportPrinting.h"
+#include "frame/app/CJXApplication.h"
 #include "frame/app/CJXHardwarePrinter.h"
 #include "frame/app/CJXHintWidget.h"
 #include "frame/app/CJXStatusBarWidget.h"
 #include "frame/app/CJXWindowManager.h"
 #include "frame/hardware/CJXHardware.h"
+#include "frame/hardware/CJXHardwareEventsReceiver.h"
+#include "frame/hardware/CJXHardwarePrinter.h"
 #include "frame/hardware/CJXMountSystem.h"
 #include "frame/hardware/CJXSystemClock.h"
 #include "frame/popups/CJXFileController.h"
@@ -30,6 +33,8 @@
 #include "frame/tests/ModalTestSupport.h"
 #include "frame/widgets/CJXSelectionTable.h"
 #include "hwaccess/hwaccess.h"
+#include "levelmodel/CBWFlamiroWork.h"
+#include "levelviews/CWEGridController.h"
 #include "tests/sim/mcudaemon/McuDaemonSimulator.h"
 #include "tests/support/ReportText.h"
 #include "tests/support/TestSupport.h"
@@ -46,14 +51,19 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QList>
+#include <QPointer>
 #include <QProcess>
+#include <QSemaphore>
 #include <QTableWidgetItem>
 #include <QTime>
 #include <QTimer>
 
+#include <atomic>
 #include <cerrno>
 
 #include <fcntl.h>
+#include <functional>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -64,6 +74,8 @@ public:
     int Mount(const QByteArray& device, const QByteArray& directory, const char*, unsigned long flags) override
     {
         ++mountCalls;
+        if (onMount)
+            onMount();
         if (!QFile::decodeName(device).endsWith("/dev/sda1"))
             return ENXIO;
         if (readOnly && !(flags & MS_RDONLY))
@@ -96,6 +108,8 @@ public:
     int mountCalls = 0;
     QString blockingFolder;
     QString directoryName;
+    // Runs at the start of every mounting, on the thread that mounts.
+    std::function<void()> onMount;
 };
 
 inline int s_iLevelReportJobs = 0;
@@ -487,13 +501,14 @@ TYPED_TEST_P(LevelReportScreenTest, RefusalsBeforePrintingLeaveNoFile)
     s_iLevelReportJobs = 0;
 
     // No stick: one retry (the box's time-out answer) that finds none ends
-    // the run; nothing asks again.
+    // the run; nothing asks again, and the screen says that nothing was
+    // written. So does a Cancel.
     this->stick.answer = ENXIO;
-    {
+    for (const int answer : { int(CJXMessageBox::BUTTON_5), int(CJXMessageBox::BUTTON_CANCEL) }) {
         LevelReportAnswers answers;
-        answers.answers = { CJXMessageBox::BUTTON_5, CJXMessageBox::BUTTON_5, CJXMessageBox::BUTTON_5 };
+        answers.answers = { answer, CJXMessageBox::BUTTON_5, CJXMessageBox::BUTTON_5 };
         F::Choose(screen, 0);
-        EXPECT_EQ(answers.texts, QStringList({ F::Text(3208) }));
+        EXPECT_EQ(answers.texts, QStringList({ F::Text(3208), F::Text(9200) })) << answer;
     }
     EXPECT_FALSE(TypeParam::Locked(screen));
     // Found on the second asking (each preparation tries twice): printed.
@@ -618,11 +633,63 @@ TYPED_TEST_P(LevelReportScreenTest, APdfThatCannotBeWrittenIsNotReportedAsWritte
     EXPECT_TRUE(this->StickFiles().isEmpty());
 }
 
+// The stick search takes seconds while the screen serves its events: a key
+// pressed meanwhile neither takes its hint away nor starts a second job.
+TYPED_TEST_P(LevelReportScreenTest, AKeyDuringTheStickSearchKeepsItsHintAndStartsNothing)
+{
+    using F = TestFixture;
+    TypeParam::Measured(false);
+    this->service->m_bPdfOutput = true;
+    auto* screen = this->OpenScreen();
+    ASSERT_NE(screen, nullptr);
+    this->stick.answer = ENXIO;
+    std::atomic<bool> mounting { false };
+    std::atomic<int> mountings { 0 };
+    QSemaphore pressed;
+    QList<bool> hintKept;
+    // The first mounting waits until the key has been pressed.
+    this->stick.onMount = [&] {
+        if (mountings++ > 0)
+            return;
+        mounting = true;
+        pressed.tryAcquire(1, 10000);
+        mounting = false;
+    };
+    QTimer keys;
+    keys.setInterval(1);
+    QObject::connect(&keys, &QTimer::timeout, [&] {
+        if (!mounting || pressed.available() > 0)
+            return;
+        const QPointer<CJXHintWidget> hint = CJXHintWidget::s_pCurrentHintWidget;
+        // A hard key reaches the hint and, as a key event, the table.
+        emit CJXApplication::GetApp()->GetHardwareEventsReceiver()->signalHardKeyPressed(0x3008, 1);
+        k4test::PostKeys(screen->m_pTableWidget, { 0x3008 });
+        hintKept << (hint && hint->isVisible() && hint->GetText() == F::Text(3209));
+        pressed.release();
+    });
+    keys.start();
+    LevelReportAnswers answers;
+    answers.answers = { CJXMessageBox::BUTTON_CANCEL, CJXMessageBox::BUTTON_5 };
+    F::Choose(screen, F::Screen::ROW_TEXT);
+    keys.stop();
+    this->stick.onMount = nullptr;
+    EXPECT_EQ(hintKept, QList<bool> { true });
+    // One search, one question, one word.
+    EXPECT_EQ(answers.texts, QStringList({ F::Text(3208), F::Text(9200) }));
+    EXPECT_FALSE(TypeParam::Locked(screen));
+    EXPECT_TRUE(this->StickFiles().isEmpty());
+}
+
 TYPED_TEST_P(LevelReportScreenTest, EveryKindPrintsTheKeptText)
 {
     using F = TestFixture;
     k4test::UseNumberedReportTexts();
     TypeParam::Measured(true);
+    // The document's creation date is printed: a fixed one.
+    ASSERT_NE(this->Grid()->GetWork(), nullptr);
+    CBMeasurementWork::SSaveStamp stamp = this->Grid()->GetWork()->GetSaveStamp();
+    stamp.creationDate = QDateTime(QDate(2026, 7, 1), QTime(8, 30));
+    this->Grid()->GetWork()->RestoreSaveStamp(stamp);
     const k4test::FreshPdfMargins margins(*this->printer);
     this->service->m_bPdfOutput = true;
     auto* screen = this->OpenScreen();
@@ -649,4 +716,4 @@ TYPED_TEST_P(LevelReportScreenTest, EveryKindPrintsTheKeptText)
 REGISTER_TYPED_TEST_SUITE_P(LevelReportScreenTest, OutputRowSwitchesToPdfWhileTheScreenIsOpen,
     PendingJobsGiveTheFirstHintAndTheCancelItem, RefusalsBeforePrintingLeaveNoFile,
     ReportsAreWrittenToTheStickAndKeysWaitForTheFinishedHint, APdfThatCannotBeWrittenIsNotReportedAsWritten,
-    EveryKindPrintsTheKeptText);
+    AKeyDuringTheStickSearchKeepsItsHintAndStartsNothing, EveryKindPrintsTheKeptText);

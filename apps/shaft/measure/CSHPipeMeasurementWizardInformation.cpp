@@ -9,6 +9,7 @@
 #include "frame/app/CJXApplication.h"
 #include "frame/app/CJXBusyWait.h"
 #include "frame/app/CJXHardwarePrinter.h"
+#include "frame/app/CJXHintWidget.h"
 #include "frame/app/CJXStatusBarWidget.h"
 #include "frame/app/CJXWindowManager.h"
 #include "frame/hardware/CJXSystemClock.h"
@@ -558,18 +559,20 @@ void CSHPipeMeasurementWizardInformation::PrintReport()
         finish();
         return;
     }
+    // The stick search takes seconds: a key pressed meanwhile keeps this hint.
     if (service->m_bPdfOutput) {
-        ShowHintMessage(CITranslator::Str(3209), kWizardHintSeconds);
+        CJXHintWidget::ShowMessage(this, CITranslator::Str(3209), false, kWizardHintSeconds, true);
         QCoreApplication::processEvents();
     }
 
     bool userDirectory = false;
     int result = service->InitializePrinter(QString());
     if (result == 2) {
+        HideHint();
         const int answer = CJXMessageBox::QuestionYesNoCancel(
             this, CITranslator::Str(3333), CJXMessageBox::BUTTON_NO, kWizardStickQuestionSeconds);
         if (answer == CJXMessageBox::BUTTON_NO) {
-            ShowHintMessage(CITranslator::Str(3209), kWizardHintSeconds);
+            CJXHintWidget::ShowMessage(this, CITranslator::Str(3209), false, kWizardHintSeconds, true);
             QCoreApplication::processEvents();
             result = service->InitializePrinter(QString());
         } else if (answer == CJXMessageBox::BUTTON_YES) {
@@ -581,6 +584,9 @@ void CSHPipeMeasurementWizardInformation::PrintReport()
         CJXMessageBox::Info(this, CITranslator::Str(userDirectory ? 3334 : 2509), -1, false);
     else if (result == 4)
         CJXMessageBox::Info(this, CITranslator::Str(2549), -1, false);
+    else if (result == 2)
+        // The stick question ended without a stick: say that nothing came of it.
+        CJXMessageBox::Info(this, CITranslator::Str(9200), -1, false);
 
     bool printed = false;
     QPrinter* printer = result == 1 ? service->GetCurrentPrinter() : nullptr;

@@ -3,6 +3,7 @@
 #include "apps/shaft/train/CSHTrainController.h"
 #include "frame/app/CJXBusyWait.h"
 #include "frame/app/CJXHardwarePrinter.h"
+#include "frame/app/CJXHintWidget.h"
 #include "frame/app/CSAApplicationProfile.h"
 #include "frame/hardware/CJXHardware.h"
 #include "frame/hardware/CJXHardwareUnit.h"
@@ -389,7 +390,7 @@ void CSHReport::PrintReport()
             }
         }
         if (service->m_bPdfOutput) {
-            ShowHintMessage(CITranslator::Str(3209), kReportHintSeconds);
+            ShowStickSearchHint();
             ReportProcessEvents();
         }
 
@@ -403,16 +404,20 @@ void CSHReport::PrintReport()
             if (result == 2) {
                 // Left alone, the question gives up: trying again by itself
                 // would ask again for ever.
+                HideHint();
                 const int answer = CJXMessageBox::QuestionYesNoCancel(this, CITranslator::Str(3333),
                     CJXMessageBox::BUTTON_NO, kReportStickQuestionSeconds, CJXMessageBox::BUTTON_CANCEL);
                 if (answer == CJXMessageBox::BUTTON_NO) {
-                    ShowHintMessage(CITranslator::Str(3209), kReportHintSeconds);
+                    ShowStickSearchHint();
                     ReportProcessEvents();
                     result = service->InitializePrinter(QString());
                     continue;
                 }
                 if (answer != CJXMessageBox::BUTTON_YES) {
                     EndBusy();
+                    // Also after the time-out: the user may not have seen
+                    // the question go.
+                    CJXMessageBox::Info(this, CITranslator::Str(9200), -1, false);
                     return;
                 }
                 userDirectory = true;
@@ -500,6 +505,13 @@ void CSHReport::PrintReport()
         focused->setFocus(Qt::OtherFocusReason);
     tableWidget->setFocus(Qt::OtherFocusReason);
     CSHTrainController::RestoreModifiedState();
+}
+
+void CSHReport::ShowStickSearchHint()
+{
+    // The search takes seconds; a key pressed meanwhile must not take away
+    // the only sign that the screen is working.
+    CJXHintWidget::ShowMessage(this, CITranslator::Str(3209), false, kReportHintSeconds, true);
 }
 
 void CSHReport::EndBusy()

@@ -96,6 +96,7 @@ private:
     // The text, picture and status-bar text of a row as it reads now.
     QString RowText(int row) const;
     static long RowPicture(int row);
+    void ShowStickSearchHint();
     void EndBusy();
 
     int m_iCurrentRow = 0;

@@ -4,6 +4,7 @@
 #include "apps/shaft/train/CSHTrainController.h"
 #include "frame/app/CJXBusyWait.h"
 #include "frame/app/CJXHardwarePrinter.h"
+#include "frame/app/CJXHintWidget.h"
 #include "frame/app/CJXWindow.h"
 #include "frame/app/CSAApplicationProfile.h"
 #include "frame/hardware/CJXHardware.h"
@@ -121,8 +122,9 @@ CSHToleranceTablePrintout::EOutcome CSHToleranceTablePrintout::Print(
             CJXBusyWait::Pause(s_iUsbPowerWaitMs);
         }
     }
+    // The stick search takes seconds: a key pressed meanwhile keeps this hint.
     if (service->m_bPdfOutput) {
-        window->ShowHintMessage(CITranslator::Str(3209), kPrintoutHintSeconds);
+        CJXHintWidget::ShowMessage(window, CITranslator::Str(3209), false, kPrintoutHintSeconds, true);
         QCoreApplication::processEvents();
     }
 
@@ -130,16 +132,20 @@ CSHToleranceTablePrintout::EOutcome CSHToleranceTablePrintout::Print(
     int result = service->InitializePrinter(QLatin1String(kPrintoutFilePrefix));
     while (result == 2) {
         // Left alone, the question gives up instead of asking for ever.
+        window->HideHint();
         const int answer = CJXMessageBox::QuestionYesNoCancel(window, CITranslator::Str(3308),
             CJXMessageBox::BUTTON_NO, kPrintoutQuestionSeconds, CJXMessageBox::BUTTON_CANCEL);
         if (answer == CJXMessageBox::BUTTON_NO) {
-            window->ShowHintMessage(CITranslator::Str(3209), kPrintoutHintSeconds);
+            CJXHintWidget::ShowMessage(window, CITranslator::Str(3209), false, kPrintoutHintSeconds, true);
             QCoreApplication::processEvents();
             result = service->InitializePrinter(QLatin1String(kPrintoutFilePrefix));
         } else if (answer == CJXMessageBox::BUTTON_YES) {
             internal = true;
             result = PrintoutPrepareUserDirectory();
         } else {
+            // Also after the time-out: the user may not have seen the
+            // question go.
+            CJXMessageBox::Info(window, CITranslator::Str(9200), -1, false);
             return ENDED_UNCHANGED;
         }
     }

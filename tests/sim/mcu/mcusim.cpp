@@ -17,6 +17,9 @@
 //                     repeats every 100 ms for 1.5 s
 //   key VALUE CODE    key 0x0101 (value 1 press, 2 repeat, 0 release)
 //   event CODE VALUE  event 0xFE00 (battery: code = charge << 8, value = flags)
+//   battery MV CHARGE FLAGS
+//                     the battery record the controller answers from now
+//                     on: millivolts, charge in percent, state flags
 //   debug TEXT        debug text 0xFF80
 //   frame ID [HEX]    any frame, data as hex digits
 //   raw HEX           bytes as they stand
@@ -32,6 +35,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -139,6 +143,17 @@ const McuSimKey* McuSimFindKey(const QByteArray& name)
     return nullptr;
 }
 
+// The controller's 28-byte battery record.
+QByteArray McuSimBatteryRecord(uint16_t millivolts, uint8_t charge, uint8_t flags)
+{
+    QByteArray battery(k4test::McuSimulator::BATTERY_BYTES, '\0');
+    battery[0] = char(millivolts & 0xFF);
+    battery[1] = char(millivolts >> 8);
+    battery[4] = char(charge);
+    battery[5] = char(flags);
+    return battery;
+}
+
 unsigned long McuSimNumber(const QByteArray& text, bool* ok)
 {
     char* end = nullptr;
@@ -168,6 +183,14 @@ bool McuSimCommand(k4test::McuSimulator& sim, McuSimKeyQueue& keys, const QByteA
         const unsigned long code = McuSimNumber(args[0], &ok1), value = McuSimNumber(args[1], &ok2);
         if (ok1 && ok2 && code <= 0xFFFF && value <= 0xFFFF) {
             sim.SendEvent(uint16_t(code), uint16_t(value));
+            return true;
+        }
+    } else if (verb == "battery" && args.size() == 3) {
+        bool ok3 = false;
+        const unsigned long millivolts = McuSimNumber(args[0], &ok1), charge = McuSimNumber(args[1], &ok2),
+                            flags = McuSimNumber(args[2], &ok3);
+        if (ok1 && ok2 && ok3 && millivolts <= 0xFFFF && charge <= 0xFF && flags <= 0xFF) {
+            sim.SetBattery(McuSimBatteryRecord(uint16_t(millivolts), uint8_t(charge), uint8_t(flags)));
             return true;
         }
     } else if (verb == "debug") {
@@ -269,15 +292,9 @@ int main(int argc, char** argv)
     const int signals = signalfd(-1, &stopSignals, SFD_CLOEXEC);
 
     k4test::McuSimulator sim;
-    if (mains) {
-        // 8.4 V, full, on the charger's supply and no longer charging.
-        QByteArray battery(k4test::McuSimulator::BATTERY_BYTES, '\0');
-        battery[0] = char(8400 & 0xFF);
-        battery[1] = char(8400 >> 8);
-        battery[4] = char(100);
-        battery[5] = char(0x10);
-        sim.SetBattery(battery);
-    }
+    // 8.4 V, full, on the charger's supply and no longer charging.
+    if (mains)
+        sim.SetBattery(McuSimBatteryRecord(8400, 100, 0x10));
     if (signals < 0 || !sim.Start(link ? QString::fromLocal8Bit(link) : QString())) {
         std::fprintf(stderr, "mcusim: cannot open the line\n");
         return 1;

@@ -151,12 +151,13 @@ TEST_F(PipeStrainWizardPrintTest, WithoutAStickTheReportRetriesOnceOrGoesToTheUs
     mounts.stickAnswer = ENXIO;
     Train()->ClearState(true);
     {
-        // No: one more try, then nothing more is said.
+        // No: one more try, which finds no stick either: the screen says
+        // that nothing was written.
         ReportScreenAnswerer answerer;
-        answerer.answers = { 1 };
+        answerer.answers = { 1, 0 };
         hints.texts.clear();
         PrintWithOk(screen);
-        EXPECT_EQ(answerer.texts, QStringList { Text(3333) });
+        EXPECT_EQ(answerer.texts, QStringList({ Text(3333), Text(9200) }));
         EXPECT_EQ(hints.texts.filter(Text(3209)).size(), 2);
         EXPECT_FALSE(hints.texts.contains(Text(2510)));
         EXPECT_TRUE(PdfFiles(UserDirectory()).isEmpty());

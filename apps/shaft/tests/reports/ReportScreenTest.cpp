@@ -4,12 +4,17 @@
 
 #include "apps/shaft/tests/reports/ReportScreenFixture.h"
 
+#include "frame/app/CJXApplication.h"
+#include "frame/app/CJXHintWidget.h"
+#include "frame/hardware/CJXHardwareEventsReceiver.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXOptionList.h"
 #include "frame/popups/CJXOptionListItem.h"
 #include "frame/tests/ChildRunSupport.h"
 
+#include <QApplication>
 #include <QDateTime>
+#include <QPointer>
 #include <QSemaphore>
 #include <QTimer>
 
@@ -142,10 +147,11 @@ TEST_F(ReportScreenTest, WithoutAUsableStickTheQuestionRetriesCancelsOrWritesInt
         // Time enough for the answers: left alone, the question gives up.
         CJXMessageBox::s_iTimeoutStepMs = 200;
         ReportScreenAnswerer answerer;
-        answerer.answers = { 1, 2 };
+        answerer.answers = { 1, 2, 0 };
         hints.texts.clear();
         Choose(screen, CSHReport::ROW_FULL);
-        EXPECT_EQ(answerer.texts, QStringList({ Text(3333), Text(3333) }));
+        // Given up: the screen says that nothing was written.
+        EXPECT_EQ(answerer.texts, QStringList({ Text(3333), Text(3333), Text(9200) }));
         EXPECT_EQ(hints.texts.filter(Text(3209)).size(), 2);
         EXPECT_FALSE(screen->IsBusy());
         EXPECT_TRUE(PdfFiles(UserDirectory()).isEmpty());
@@ -226,16 +232,58 @@ TEST_F(ReportScreenTest, ASlowStickLeavesTheScreenServingAndAnUnansweredQuestion
     mounts.onMount = nullptr;
 
     // No stick, and nobody answers: the time-out ends the attempt instead
-    // of trying (and asking) again for ever; a second question is answered
-    // Cancel so that the test ends either way.
+    // of trying (and asking) again for ever, and says that nothing was
+    // written; a second question is answered Cancel so that the test ends
+    // either way. The seconds count down on Cancel, the answer the time-out
+    // gives, while No stays preselected. A key pressed during the search
+    // leaves its hint up until the question comes.
     mounts.stickAnswer = ENXIO;
+    served.tryAcquire(served.available());
     ReportScreenAnswerer answerer;
     answerer.leaveAlone = 1;
     answerer.answers = { 2, 2, 2 };
+    QStringList captions;
+    int selected = -1;
+    bool hintUnderQuestion = true;
+    QList<bool> hintKeptThroughKey;
+    QTimer watch;
+    watch.setInterval(1);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const QPointer<CJXHintWidget> hint = CJXHintWidget::s_pCurrentHintWidget;
+        if (mounting && served.available() == 0) {
+            emit CJXApplication::GetApp()->GetHardwareEventsReceiver()->signalHardKeyPressed(0x3008, 1);
+            hintKeptThroughKey << (hint && hint->isVisible() && hint->GetText() == Text(3209));
+            served.release();
+        }
+        for (QWidget* widget : QApplication::allWidgets()) {
+            auto* box = qobject_cast<CJXMessageBox*>(widget);
+            if (box && box->IsModalWindowActive() && box->GetText() == Text(3333) && captions.isEmpty()) {
+                for (const CJXOptionListItem& item : box->m_pLWList->GetContent().m_items)
+                    captions << item.m_strText;
+                selected = box->m_pLWList->GetSelectedItem();
+                hintUnderQuestion = hint && hint->isVisible() && hint->GetText() == Text(3209);
+            }
+        }
+    });
+    mounts.onMount = [&] {
+        mounting = true;
+        served.tryAcquire(1, 10000);
+        mounting = false;
+    };
+    watch.start();
     Choose(screen, CSHReport::ROW_FULL);
-    EXPECT_EQ(answerer.texts, QStringList { Text(3333) });
+    watch.stop();
+    mounts.onMount = nullptr;
+    EXPECT_EQ(answerer.texts, QStringList({ Text(3333), Text(9200) }));
     EXPECT_FALSE(screen->IsBusy());
     EXPECT_TRUE(PdfFiles(UserDirectory()).isEmpty());
+    ASSERT_EQ(captions.size(), 3);
+    EXPECT_EQ(selected, 1);
+    EXPECT_FALSE(captions[1].endsWith(")")) << captions.join(", ").toStdString();
+    EXPECT_TRUE(captions[2].endsWith(")")) << captions.join(", ").toStdString();
+    ASSERT_FALSE(hintKeptThroughKey.isEmpty());
+    EXPECT_FALSE(hintKeptThroughKey.contains(false));
+    EXPECT_FALSE(hintUnderQuestion);
 }
 
 TEST_F(ReportScreenTest, StickProblemsAndRefusedSetUpsPrintNothing)

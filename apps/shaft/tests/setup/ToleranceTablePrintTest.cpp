@@ -103,14 +103,15 @@ TEST_F(ToleranceTablePrintTest, WithoutAStickTheUserDirectoryTakesThePdfWhenTher
         EXPECT_TRUE(PdfFiles(UserDirectory()).isEmpty());
     }
     {
-        // No: the stick is looked for again; Cancel ends without a word.
-        // Time enough for the answers: left alone, the question gives up.
+        // No: the stick is looked for again; Cancel ends, saying that
+        // nothing was written. Time enough for the answers: left alone, the
+        // question gives up.
         CJXMessageBox::s_iTimeoutStepMs = 200;
         ReportScreenAnswerer answerer;
-        answerer.answers = { 1, 2 };
+        answerer.answers = { 1, 2, 0 };
         hints.texts.clear();
         screen->OnMenuOption(CSHToleranceTableViewer::MENU_PRINT);
-        EXPECT_EQ(answerer.texts, QStringList({ Text(3308), Text(3308) }));
+        EXPECT_EQ(answerer.texts, QStringList({ Text(3308), Text(3308), Text(9200) }));
         EXPECT_EQ(hints.texts.count(Text(3209)), 2);
         EXPECT_TRUE(PdfFiles(UserDirectory()).isEmpty());
         CJXMessageBox::s_iTimeoutStepMs = 5;
@@ -245,9 +246,9 @@ TEST_F(ToleranceTablePrintTest, OnEditionOneEveryRunReleasesThePortPowerBlock)
         mounts.stickAnswer = ENXIO;
         {
             ReportScreenAnswerer answerer;
-            answerer.answers = { 2 };
+            answerer.answers = { 2, 0 };
             screen->OnMenuOption(CSHToleranceTableViewer::MENU_PRINT);
-            if (answerer.texts != QStringList { Text(3308) } || !powerFollows())
+            if (answerer.texts != QStringList({ Text(3308), Text(9200) }) || !powerFollows())
                 failures |= 4;
         }
         {

@@ -1,8 +1,9 @@
 // A technician's whole job in the shaft program, with keys as on the
 // instrument and the run's shaft control: a three-machine train with its
 // dimensions, a sweep on the turning shaft, results, soft foot on the shaft
-// held still, a live move, the document saved; then a new start that opens
-// the document and writes the full report as a PDF file into the user folder.
+// held still, a live move, the document saved and changed once more; then a
+// new start that resumes the document, takes the report's no-stick path
+// once and writes the full report as a PDF file into the user folder.
 
 #include "tests/sim/run/tests/RunScriptSupport.h"
 
@@ -283,7 +284,7 @@ QString JobPdfText(const QString& pdf)
 
 class ShaftJobTest : public RunScriptTest { };
 
-TEST_F(ShaftJobTest, ATrainIsMeasuredSavedOpenedAgainAndReportedAsPdf)
+TEST_F(ShaftJobTest, ATrainIsMeasuredSavedResumedAndReportedAsPdf)
 {
     const QString data = m_runDir + "/root/data";
     const QString documents = data + "/userfiles/datafiles";
@@ -378,19 +379,31 @@ TEST_F(ShaftJobTest, ATrainIsMeasuredSavedOpenedAgainAndReportedAsPdf)
         screen.Settle();
         ASSERT_TRUE(screen.Keys("4 2 enter"));
         EXPECT_EQ(JobWaitForFiles(documents, "GA.7sd", kRunScreenMs), QStringList { "GA.7sd" });
+        // The last change, after the save and no measurement: a fourth
+        // machine, which only the automatic backup written on quit keeps.
+        ASSERT_TRUE(screen.Until(RunShowsAScreen, kRunScreenMs));
+        screen.Settle();
+        ASSERT_TRUE(screen.KeyOpening("menu", { screen.Image() }));
+        ASSERT_TRUE(screen.Key("5"));
     }
     QuitAndExpectAllEnded();
+    // Quit ended the program as the instrument does: switched off after the
+    // automatic backup.
+    EXPECT_TRUE(k4test::ReadFile(m_run.RunFile("stub.log")).contains("poweroff"));
     // The document holds the three machines' names (UTF-16 in the file).
-    const QByteArray saved = k4test::ReadFile(documents + "/GA.7sd");
-    for (const char* name : { "Motor A", "Fan B", "Machine C" }) {
-        QByteArray utf16;
+    const auto utf16 = [](const char* name) {
+        QByteArray text;
         for (const QChar c : QString::fromLatin1(name))
-            utf16 += QByteArray(1, '\0') + char(c.unicode());
-        EXPECT_TRUE(saved.contains(utf16)) << name;
-    }
+            text += QByteArray(1, '\0') + char(c.unicode());
+        return text;
+    };
+    const QByteArray saved = k4test::ReadFile(documents + "/GA.7sd");
+    for (const char* name : { "Motor A", "Fan B", "Machine C" })
+        EXPECT_TRUE(saved.contains(utf16(name))) << name;
+    EXPECT_FALSE(saved.contains(utf16("Machine D")));
 
-    // A new start: the document opened from the list, the full report
-    // written as a PDF file with the printer set to "PDF file" and no stick.
+    // A new start: the document resumed, the full report written as a PDF
+    // file with the printer set to "PDF file" and no stick.
     m_run.End();
     RunScript again;
     ASSERT_TRUE(again.StartVnc({ "shaft", "--sensor", "brixel" }, m_runDir, &m_port, kRunStartMs))
@@ -402,24 +415,49 @@ TEST_F(ShaftJobTest, ATrainIsMeasuredSavedOpenedAgainAndReportedAsPdf)
         screen.Settle();
         const QImage first = screen.Image();
         ASSERT_TRUE(screen.KeyOpening("long-menu", { first }));
-        ASSERT_TRUE(screen.KeyOpening("1", { first, screen.Image() }));
-        ASSERT_TRUE(screen.Keys("enter"));
+        // The backup holds changes that GA has not: continue with them.
+        ASSERT_TRUE(screen.Key("4"));
+        ASSERT_TRUE(screen.Until(JobQuestionShown, kRunScreenMs));
+        ASSERT_TRUE(screen.Key("enter"));
+        // The resumed train shown, the report is opened from the file menu:
+        // keys sent while the document loads would be lost.
+        ASSERT_TRUE(screen.Until(
+            [](const QImage& image) { return RunShowsAScreen(image) && !JobQuestionShown(image); }, kRunScreenMs));
+        screen.Settle();
+        ASSERT_TRUE(screen.KeyOpening("long-menu", { screen.Image() }));
         // No printer yet: the question leads to the printer settings.
-        ASSERT_TRUE(screen.Keys("long-menu 6 enter"));
+        ASSERT_TRUE(screen.Keys("6 enter"));
         ASSERT_TRUE(screen.Until(JobQuestionShown, kRunScreenMs));
         ASSERT_TRUE(screen.Keys("enter enter enter back"));
-        // The full report; without a stick the question offers the user
-        // folder (Yes).
+        // The full report without a stick: the question given up (Cancel)
+        // ends with the box that says nothing was written.
+        ASSERT_TRUE(screen.Key("enter"));
+        ASSERT_TRUE(screen.Until(JobQuestionShown, kRunScreenMs));
+        screen.Settle();
+        const QImage question = screen.Image();
+        ASSERT_TRUE(screen.Key("down"));
+        ASSERT_TRUE(screen.Press("enter"));
+        EXPECT_TRUE(screen.Until(
+            [&](const QImage& image) {
+                return JobQuestionShown(image) && JobMainDiffering(image, question) > 1000;
+            },
+            kRunScreenMs))
+            << "no word after the stick question was given up";
+        screen.Settle();
+        ASSERT_TRUE(screen.Key("enter"));
+        EXPECT_TRUE(QDir(documents).entryList({ "*.pdf" }, QDir::Files).isEmpty());
+        // Again; the question offers the user folder (Yes).
         ASSERT_TRUE(screen.Key("enter"));
         ASSERT_TRUE(screen.Until(JobQuestionShown, kRunScreenMs));
         ASSERT_TRUE(screen.Keys("up enter"));
-        const QStringList pdfs = JobWaitForFiles(documents, "GA *.pdf", kRunScreenMs);
+        const QStringList pdfs = JobWaitForFiles(documents, "*.pdf", kRunScreenMs);
         ASSERT_EQ(pdfs.size(), 1) << QDir(documents).entryList().join(", ").toStdString();
         // The program writes the report straight into the file, page by
         // page: it is read once its end mark is there.
         ASSERT_TRUE(RunWaitForFileText(documents + "/" + pdfs.first(), "%%EOF", kRunScreenMs));
         const QString text = JobPdfText(documents + "/" + pdfs.first());
-        for (const char* expected : { "Motor A", "Fan B", "Machine C", "600 [mm]", "400 [mm]", "150 [mm]" })
+        for (const char* expected :
+            { "Motor A", "Fan B", "Machine C", "Machine D", "600 [mm]", "400 [mm]", "150 [mm]" })
             EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text.toStdString();
         // The second coupling's measured results and the third machine's
         // soft foot.

@@ -56,6 +56,15 @@ QString JobPdfText(const QString& path)
     return QString::fromUtf8(pdftotext.readAllStandardOutput());
 }
 
+// A message box over the screen's middle: its pale yellow on most of it.
+bool JobBoxShown(const QImage& image)
+{
+    const QRect middle(40, 40, 240, 120);
+    const QColor box(RunCommonestColour(image, middle));
+    return box.red() > 230 && box.green() > 230 && box.blue() < 225
+        && RunPixelsOtherThan(image, middle, box.rgb()) < middle.width() * middle.height() / 2;
+}
+
 class LevelJob : public testing::Test {
 protected:
     void SetUp() override
@@ -278,6 +287,37 @@ protected:
         return pdf;
     }
 
+    // The report with the memory stick out: the question after the search,
+    // given up (Cancel), ends with a box that says nothing was written; no
+    // file. Back on the results with the stick in again.
+    void ReportWithoutStick(const QByteArray& moreShortcut)
+    {
+        const QStringList before = StickFiles();
+        Line("stick out");
+        const QImage screen = Screen();
+        ASSERT_TRUE(KeyOpening("menu"));
+        ASSERT_TRUE(KeyOpening(moreShortcut, { screen }));
+        ASSERT_TRUE(Key("5"));
+        ASSERT_TRUE(KeyOpening("menu"));
+        Keys({ "3", "enter", "enter", "back" });
+        ASSERT_TRUE(Key("enter"));
+        ASSERT_TRUE(ScreenUntil(JobBoxShown, kJobStartMs)) << "no stick question";
+        const QImage question = Settle();
+        ASSERT_TRUE(Key("down"));
+        ASSERT_TRUE(Key("enter"));
+        EXPECT_TRUE(ScreenUntil(
+            [&](const QImage& image) {
+                return JobBoxShown(image) && RunPixelsDiffering(image.copy(kJobMain), question.copy(kJobMain)) > 1000;
+            },
+            kJobStepMs))
+            << "no word after the stick question was given up";
+        Settle();
+        ASSERT_TRUE(Key("enter"));
+        EXPECT_EQ(StickFiles(), before);
+        Line("stick in");
+        ASSERT_TRUE(Key("back"));
+    }
+
     QString m_runDir;
     quint16 m_port = 0;
     RunScript m_run;
@@ -341,6 +381,7 @@ TEST_F(LevelJob, StraightJob)
     Keys({ "7", "enter" });
     const QString saved = WaitForFile(Root() + "/data/userfiles/datafiles", "P.7td", {}, kJobStepMs);
     ASSERT_FALSE(saved.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(ReportWithoutStick("0"));
     const QString first = WritePdf("0");
     ASSERT_FALSE(first.isEmpty()) << m_run.Out().constData();
     const QString text = JobPdfText(first);
@@ -352,8 +393,10 @@ TEST_F(LevelJob, StraightJob)
     // The typed reading is point 5's result against the laser.
     EXPECT_TRUE(rows[4].contains(" 1000 1.50 ")) << rows[4].toStdString();
 
-    // Quit, start again, resume: the same report.
+    // Quit, start again, resume: the same report. Quit ended the program
+    // as the instrument does: it switched off after its automatic backup.
     End();
+    EXPECT_TRUE(k4test::ReadFile(m_runDir + "/stub.log").contains("poweroff"));
     Start({ "straight", "--sensor", "brixel", "--stick" });
     Keys({ "menu", "5", "f3" });
     const QString second = WritePdf("0");
@@ -396,6 +439,7 @@ TEST_F(LevelJob, FlatJob)
     Keys({ "7", "enter" });
     const QString saved = WaitForFile(Root() + "/data/userfiles/datafiles", "P.7ld", {}, kJobStepMs);
     ASSERT_FALSE(saved.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(ReportWithoutStick("0"));
     const QString first = WritePdf("0");
     ASSERT_FALSE(first.isEmpty()) << m_run.Out().constData();
     const QString text = JobPdfText(first);
@@ -406,8 +450,10 @@ TEST_F(LevelJob, FlatJob)
     EXPECT_EQ(rows.size(), 2) << text.toStdString();
     EXPECT_TRUE(rows.join('\n').contains(" 1.50")) << text.toStdString();
 
-    // Quit, start again, resume: the same report.
+    // Quit, start again, resume: the same report. Quit ended the program
+    // as the instrument does: it switched off after its automatic backup.
     End();
+    EXPECT_TRUE(k4test::ReadFile(m_runDir + "/stub.log").contains("poweroff"));
     Start({ "flat", "--sensor", "brixel", "--stick" });
     Keys({ "menu", "0", "4", "f3" });
     const QString second = WritePdf("0");

@@ -94,6 +94,10 @@ TEST_F(RunScriptTest, TheShaftProgramRunsOnVncWithKeysAndEndsOnQuit)
         << k4test::ReadFile(m_run.RunFile("sensor.log")).constData();
 
     QuitAndExpectAllEnded();
+    // Ended as the instrument ends it: the program switched the instrument
+    // off; no SIGTERM was needed.
+    EXPECT_TRUE(k4test::ReadFile(m_run.RunFile("stub.log")).contains("poweroff "));
+    EXPECT_FALSE(m_run.Out().contains("SIGTERM")) << m_run.Out().constData();
 }
 
 // Starts the straightness program from the shaft program's program manager
@@ -302,6 +306,27 @@ TEST_F(RunScriptTest, ProgramArgumentsWithBlanksAndQuotesReachTheProgramWhole)
     EXPECT_TRUE(m_run.Err().contains("K4_PROGRAM_ARGS")) << m_run.Err().constData();
     EXPECT_TRUE(m_run.Pids().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(noted));
+}
+
+TEST_F(RunScriptTest, AProgramStartedByTheProgramManagerFromAFileRebuiltSinceEndsOnQuit)
+{
+    // The program manager's program runs a file that a rebuild replaced
+    // while it runs: it is still the run's, and quit ends it.
+    const char* const straight = "apps/straight/k4straightness";
+    if (!QFileInfo(QString(K4_BUILD_DIR) + "/" + straight).isExecutable())
+        GTEST_SKIP() << "k4straightness is not built";
+    const QString build = k4test::Sysroot() + "/switchbuild";
+    ASSERT_NO_FATAL_FAILURE(MakeLinkedBuild(build));
+    for (const QString file : { kRunShaftProgram, straight }) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(build + "/" + file).path()));
+        ASSERT_TRUE(QFile::link(QString(K4_BUILD_DIR) + "/" + file, build + "/" + file)) << qPrintable(file);
+    }
+    m_run.SetBuildDir(build);
+    StartVncRun({ "shaft", "--sensor", "none" });
+    ASSERT_NO_FATAL_FAILURE(StartTheStraightnessProgram(m_run, m_port));
+    ASSERT_TRUE(QFile::remove(build + "/" + straight));
+    ASSERT_TRUE(QFile::copy(QString(K4_BUILD_DIR) + "/" + straight, build + "/" + straight));
+    QuitAndExpectAllEnded();
 }
 
 TEST_F(RunScriptTest, AProgramTheProgramManagerStartsLateIsEndedOnQuit)
