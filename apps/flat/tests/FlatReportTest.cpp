@@ -10,7 +10,6 @@
 #include "apps/flat/report/CFLReportResultsTableRect.h"
 #include "apps/level/tests/LevelReportPrinting.h"
 #include "frame/app/CJXDateTime.h"
-#include "frame/hardware/CJXHardwarePrinter.h"
 #include "common/CJXUnit.h"
 #include "frame/app/CJXHardwarePrinter.h"
 #include "levelmodel/CBWFlamiroWork.h"

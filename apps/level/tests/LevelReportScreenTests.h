@@ -21,7 +21,6 @@
 #include "frame/app/CJXWindowManager.h"
 #include "frame/hardware/CJXHardware.h"
 #include "frame/hardware/CJXHardwareEventsReceiver.h"
-#include "frame/hardware/CJXHardwarePrinter.h"
 #include "frame/hardware/CJXMountSystem.h"
 #include "frame/hardware/CJXSystemClock.h"
 #include "frame/popups/CJXFileController.h"
