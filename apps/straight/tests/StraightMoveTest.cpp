@@ -390,7 +390,7 @@ TEST_F(StraightMoveTest, ACancelledMoveShowsThePointsOwnResultAgain)
         EXPECT_NEAR(ShownValue(), 0.2 - 0.1, 1e-9);
         StraightMeasureBoxes boxes(CJXMessageBox::BUTTON_YES);
         EXPECT_TRUE(move->OnHardKey(key));
-        EXPECT_EQ(boxes.texts, QStringList { Text(5072) });
+        EXPECT_EQ(boxes.texts, QStringList { Text(9035) });
         ASSERT_FALSE(Mover().IsMeasurementInProgress());
         // Nothing was stored: the value and the line view's point are the
         // point's result, no longer the discarded live one.
@@ -419,8 +419,8 @@ TEST_F(StraightMoveTest, ApplicationKeysDuringAMoveAskToStoreOrDiscard)
         { 0x300A, false, CJXMessageBox::BUTTON_YES, 5074, false, 30000 },
         { 0x300B, false, CJXMessageBox::BUTTON_NO, 5405, false, -1 },
         { 0x300C, false, CJXMessageBox::BUTTON_YES, 5075, false, 30002 },
-        { 0x3009, true, CJXMessageBox::BUTTON_YES, 5072, false, -1 },
-        { 0x300E, true, CJXMessageBox::BUTTON_NO, 5072, false, -1 },
+        { 0x3009, true, CJXMessageBox::BUTTON_YES, 9035, false, -1 },
+        { 0x300E, true, CJXMessageBox::BUTTON_NO, 9035, false, -1 },
     };
     PutLiveSensor(1);
     for (const Case& c : cases) {
