@@ -167,7 +167,10 @@ QString CJXCalibrationGuardianBase::GetWarningMessageText(
         return QString();
 
     QString text;
-    const int id = type == SENSOR ? GetSensorCalibrationTextId() : GetLaserCalibrationTextId();
+    int id = type == SENSOR ? GetSensorCalibrationTextId() : GetLaserCalibrationTextId();
+    // Once the date has passed, the box tells that the calibration was due then.
+    if (id > 0 && IsoDate(*sensor) < Today())
+        id = type == SENSOR ? K4_TEXT(9036) : K4_TEXT(9037);
     if (id > 0) {
         text = CITranslator::Str(id);
         // One pass, so a serial number holding "%2" stays as it is.

@@ -54,11 +54,14 @@ protected:
         qunsetenv("DBDIR");
     }
 
-    // An English translation file holding texts 3451 and 3452.
-    void UseTexts(const QString& sensorText, const QString& laserText)
+    // An English translation file holding texts 3451 and 3452, and the
+    // overdue ones 9036 and 9037.
+    void UseTexts(const QString& sensorText, const QString& laserText,
+        const QString& sensorOverdue = "sensor %1 was due %2\n", const QString& laserOverdue = "laser %1 was due %2\n")
     {
         const QString root = k4test::Sysroot() + "/texts";
-        const QString body = "h0\nh1\nh2\nh3\n3451\n-\n" + sensorText + "#\n3452\n-\n" + laserText + "#\n";
+        const QString body = "h0\nh1\nh2\nh3\n3451\n-\n" + sensorText + "#\n3452\n-\n" + laserText + "#\n9036\n-\n"
+            + sensorOverdue + "#\n9037\n-\n" + laserOverdue + "#\n";
         ASSERT_TRUE(
             k4test::WriteFile(root + "/english/" + CILanguage::FileName("english"), k4test::Utf16Le(body)));
         CITranslator::SetRootDataDirectory(root);
@@ -309,6 +312,36 @@ TEST_F(CalibrationGuardianTest, TextNamesSerialAndExpiry)
     ASSERT_TRUE(guardian.IsWarningMessageNeeded("screen", "SN1", "2024-01-15"));
     EXPECT_EQ(guardian.GetWarningMessageText("screen", "SN1", CJXCalibrationGuardianBase::LASER),
         QString("laser SN1"));
+}
+
+TEST_F(CalibrationGuardianTest, PastTheExpiryTheTextSaysTheCalibrationWasDue)
+{
+    UseTexts("sensor %1 due %2\n", "laser %1 due %2\n");
+    ASSERT_TRUE(k4test::WriteFile(m_dataDir + "/settings.ini", "[General]\nSYS_LONGDATEFORMAT=yyyy-MM-dd\n"));
+    struct SCase {
+        QDate day;
+        CJXCalibrationGuardianBase::ELaserOrSensorType type;
+        const char* text;
+    };
+    const SCase cases[] = {
+        { QDate(2026, 1, 15), CJXCalibrationGuardianBase::SENSOR, "sensor SN1 due 2026-01-15" },
+        { QDate(2026, 1, 16), CJXCalibrationGuardianBase::SENSOR, "sensor SN1 was due 2026-01-15" },
+        { QDate(2026, 1, 15), CJXCalibrationGuardianBase::LASER, "laser SN1 due 2026-01-15" },
+        { QDate(2026, 3, 1), CJXCalibrationGuardianBase::LASER, "laser SN1 was due 2026-01-15" },
+    };
+    for (const SCase& c : cases) {
+        FixedClockGuardian guardian;
+        guardian.SetDay(c.day);
+        ASSERT_TRUE(guardian.IsWarningMessageNeeded("screen", "SN1", "2024-01-15")) << qPrintable(c.text);
+        EXPECT_EQ(guardian.GetWarningMessageText("screen", "SN1", c.type), QString(c.text));
+        QFile::remove(FilePath());
+    }
+    // A warner without a laser text stays silent after the expiry too.
+    FixedClockGuardian silent;
+    silent.laserTextId = -1;
+    silent.SetDay(QDate(2026, 2, 1));
+    ASSERT_TRUE(silent.IsWarningMessageNeeded("screen", "SN1", "2024-01-15"));
+    EXPECT_TRUE(silent.GetWarningMessageText("screen", "SN1", CJXCalibrationGuardianBase::LASER).isEmpty());
 }
 
 TEST_F(CalibrationGuardianTest, NoLaserTextStillRecordsDate)

@@ -121,6 +121,7 @@ TEST_F(MessageBoxFitTest, EveryKindWithItsLongestTextFitsTheScreenWithItsButtons
     const QList<Case> cases = {
         { "Warn", 2371, [](QWidget* p, const QString& t) { return CJXMessageBox::Warn(p, t, -1, false); } },
         { "Warn", 2249, [](QWidget* p, const QString& t) { return CJXMessageBox::Warn(p, t, -1, false); } },
+        { "Warn", 2556, [](QWidget* p, const QString& t) { return CJXMessageBox::Warn(p, t, -1, false); } },
         { "Info", 2509, [](QWidget* p, const QString& t) { return CJXMessageBox::Info(p, t, -1, false); } },
         { "Panel", 3539, [](QWidget* p, const QString& t) { return CJXMessageBox::Panel(p, t, 5, false); } },
         { "YesNo", 3389,

@@ -269,8 +269,9 @@ bool CBSensorBaseMeasurement::ValidateDistanceFromLaserToSensor(void* value, voi
         message = g_Translator.GetString(CBValidator::MSG_NO_VALUE);
         return false;
     }
+    // Sensor and laser never touch: the message names the range above 0.
     return CBValidator::IsInRange(
-        *static_cast<double*>(value), CBValidator::RANGE_BDOUBLE, message, true, true);
+        *static_cast<double*>(value), CBValidator::RANGE_BDOUBLE_NOT_NEGATIVE, message, false, true);
 }
 
 CBBaseMeasurement::EMeasurementDirection CBSensorBaseMeasurement::CalculateMeasurementDirection(

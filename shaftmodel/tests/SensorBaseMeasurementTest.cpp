@@ -282,24 +282,37 @@ TEST_F(SensorBaseMeasurementTest, SensorTypesAndNames)
 
 TEST_F(SensorBaseMeasurementTest, DistanceValidators)
 {
+    struct SCase {
+        double value;
+        bool toCoupling; // taken as the distance to the coupling
+        bool toLaser; // taken as the distance to the laser
+    };
+    const SCase cases[] = {
+        { 0.0, true, false },
+        { -2.0, true, false },
+        { -1000000.0, true, false },
+        { 0.001, true, true },
+        { 1000000.0, true, true },
+        { 1000000.5, false, false },
+        { -1000000.5, false, false },
+    };
     for (auto validate : { &CBSensorBaseMeasurement::ValidateDistanceFromSensorToCoupling,
              &CBSensorBaseMeasurement::ValidateDistanceFromLaserToSensor }) {
+        const bool laser = validate == &CBSensorBaseMeasurement::ValidateDistanceFromLaserToSensor;
         QString message;
         EXPECT_FALSE(validate(nullptr, nullptr, message));
         EXPECT_EQ(message, "no value");
 
-        const std::pair<double, bool> cases[] = {
-            { 0.0, true },
-            { -1000000.0, true },
-            { 1000000.0, true },
-            { 1000000.5, false },
-            { -1000000.5, false },
-        };
-        for (auto c : cases) {
+        for (const SCase& c : cases) {
             QString text;
-            double value = c.first;
-            EXPECT_EQ(validate(&value, nullptr, text), c.second) << c.first;
-            EXPECT_EQ(text.isEmpty(), c.second) << c.first;
+            double value = c.value;
+            const bool taken = laser ? c.toLaser : c.toCoupling;
+            EXPECT_EQ(validate(&value, nullptr, text), taken) << c.value << " laser " << laser;
+            EXPECT_EQ(text.isEmpty(), taken) << c.value;
+            // The refusal names the range the distance takes.
+            if (!taken) {
+                EXPECT_EQ(text, laser ? "above 0 up to 1000000" : "range -1000000 to 1000000");
+            }
         }
     }
 

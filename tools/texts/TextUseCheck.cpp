@@ -82,8 +82,10 @@ int BehindClosing(const QString& code, int open)
     return -1;
 }
 
-// The number of .arg(...) calls chained directly behind `position`.
-int ArgCalls(const QString& code, int position)
+// The number of .arg(...) calls chained directly behind `position`; `several`
+// tells whether one of them takes more than one argument (which may fill
+// more than one placeholder: arg(QString, QString)).
+int ArgCalls(const QString& code, int position, bool* several = nullptr)
 {
     static const QRegularExpression arg("\\G\\s*\\.\\s*arg\\s*\\(");
     int calls = 0;
@@ -95,8 +97,102 @@ int ArgCalls(const QString& code, int position)
         if (behind < 0)
             return calls;
         ++calls;
+        if (several) {
+            int depth = 0;
+            for (int i = m.capturedEnd(); i < behind - 1; ++i) {
+                const QChar c = code.at(i);
+                depth += (c == '(' || c == '{' || c == '[') ? 1 : (c == ')' || c == '}' || c == ']') ? -1 : 0;
+                if (c == ',' && depth == 0)
+                    *several = true;
+            }
+        }
         position = behind;
     }
+}
+
+// Splits an argument or parameter list at its top-level commas.
+QStringList TopLevelItems(const QString& list)
+{
+    QStringList items;
+    int depth = 0;
+    int start = 0;
+    for (int i = 0; i < list.size(); ++i) {
+        const QChar c = list.at(i);
+        if (c == '(' || c == '{' || c == '[' || c == '<')
+            ++depth;
+        else if (c == ')' || c == '}' || c == ']' || c == '>')
+            --depth;
+        else if (c == ',' && depth == 0) {
+            items << list.mid(start, i - start);
+            start = i + 1;
+        }
+    }
+    items << list.mid(start);
+    return items;
+}
+
+// Text numbers kept under a name: "const int kText = 12;" (static, constexpr,
+// long, K4_TEXT(12) alike) and enum entries "TEXT_X = 12,".
+QMap<QString, QList<int>> NamedNumbers(const QString& code)
+{
+    static const QRegularExpression declared("\\b(?:const|constexpr)\\s+(?:unsigned\\s+)?(?:int|long|short)\\s+"
+                                             "([A-Za-z_]\\w*)\\s*=\\s*(?:K4_TEXT\\s*\\(\\s*)?([0-9]+)\\s*\\)?\\s*;");
+    static const QRegularExpression entry(
+        "(?:^|[{,])\\s*([A-Za-z_]\\w*)\\s*=\\s*(?:K4_TEXT\\s*\\(\\s*)?([0-9]+)\\s*\\)?\\s*(?=[,}])",
+        QRegularExpression::MultilineOption);
+    QMap<QString, QList<int>> numbers;
+    for (const QRegularExpression* form : { &declared, &entry })
+        for (auto it = form->globalMatch(code); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            QList<int>& values = numbers[m.captured(1)];
+            const int value = m.captured(2).toInt();
+            if (!values.contains(value))
+                values << value;
+        }
+    return numbers;
+}
+
+// A function defined in a source: its name, its parameter names and its body.
+struct SFunctionBody {
+    QString name;
+    QStringList parameters;
+    int header = 0;
+    int open = 0; // the body's opening brace
+    int close = 0; // just behind its closing brace
+};
+
+QList<SFunctionBody> FunctionBodies(const QString& code)
+{
+    static const QRegularExpression header(
+        "\\b([A-Za-z_]\\w*)\\s*\\(([^()]*)\\)\\s*(?:const\\s*)?(?:override\\s*)?(?:noexcept\\s*)?(?::[^{};]*)?\\{");
+    static const QStringList statements { "if", "for", "while", "switch", "catch", "return", "sizeof" };
+    static const QRegularExpression lastName("([A-Za-z_]\\w*)\\s*(?:\\[[^\\]]*\\])?\\s*$");
+    QList<SFunctionBody> bodies;
+    for (auto it = header.globalMatch(code); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (statements.contains(m.captured(1)))
+            continue;
+        SFunctionBody body;
+        body.name = m.captured(1);
+        body.header = m.capturedStart();
+        body.open = m.capturedEnd() - 1;
+        int depth = 0;
+        body.close = -1;
+        for (int i = body.open; i < code.size(); ++i) {
+            if (code.at(i) == '{')
+                ++depth;
+            else if (code.at(i) == '}' && --depth == 0) {
+                body.close = i + 1;
+                break;
+            }
+        }
+        if (body.close < 0)
+            continue;
+        for (const QString& parameter : TopLevelItems(m.captured(2)))
+            body.parameters << lastName.match(parameter.section('=', 0, 0)).captured(1);
+        bodies << body;
+    }
+    return bodies;
 }
 
 bool IsSkippedFolder(const QString& name)
@@ -141,6 +237,84 @@ QStringList CTextUseCheck::CheckSource(const QString& source, const QString& nam
                           .arg(calls)
                           .arg(row->placeholders);
     }
+    // Str(name): a named constant, or a parameter that its function's
+    // callers in this source fill with a number or a named constant.
+    const QMap<QString, QList<int>> local = NamedNumbers(code);
+    auto resolve = [&](QString item) {
+        static const QRegularExpression literal("^\\s*(?:K4_TEXT\\s*\\(\\s*)?([0-9]+)\\s*\\)?\\s*$");
+        static const QRegularExpression named("^\\s*(?:[A-Za-z_]\\w*\\s*::\\s*)*([A-Za-z_]\\w*)\\s*$");
+        const QRegularExpressionMatch number = literal.match(item);
+        if (number.hasMatch())
+            return number.captured(1).toInt();
+        const QRegularExpressionMatch m = named.match(item);
+        if (!m.hasMatch())
+            return -1;
+        const QList<int> values = local.value(m.captured(1), m_treeConstants.value(m.captured(1)));
+        return values.size() == 1 ? values.first() : -1;
+    };
+    // A call with several arguments may fill several placeholders, so with
+    // such a call only more calls than placeholders is sure to be wrong.
+    auto placeholderFault = [&](int position, const QString& use, int number, int calls, bool several) {
+        const STextRow* row = m_table.Find(number);
+        if (!row) {
+            missing(number, position, use);
+        } else if (calls > row->placeholders || (calls < row->placeholders && !several)) {
+            faults << QString("%1:%2: %3 is followed by %4 .arg() calls, but text %5 has %6 placeholders")
+                          .arg(name)
+                          .arg(LineAt(code, position))
+                          .arg(use)
+                          .arg(calls)
+                          .arg(number)
+                          .arg(row->placeholders);
+        }
+    };
+    static const QRegularExpression strName("\\bStr\\s*\\(\\s*((?:[A-Za-z_]\\w*\\s*::\\s*)*([A-Za-z_]\\w*))\\s*\\)");
+    QList<SFunctionBody> bodies;
+    bool bodiesRead = false;
+    for (auto it = strName.globalMatch(code); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        bool several = false;
+        const int calls = ArgCalls(code, m.capturedEnd(), &several);
+        if (calls == 0)
+            continue;
+        const int number = resolve(m.captured(1));
+        if (number >= 0) {
+            ++m_nUsesSeen;
+            placeholderFault(m.capturedStart(), QString("Str(%1)").arg(m.captured(1)), number, calls, several);
+            continue;
+        }
+        if (!bodiesRead) {
+            bodies = FunctionBodies(code);
+            bodiesRead = true;
+        }
+        const SFunctionBody* enclosing = nullptr;
+        for (const SFunctionBody& body : bodies)
+            if (body.open < m.capturedStart() && m.capturedStart() < body.close
+                && (!enclosing || body.open > enclosing->open))
+                enclosing = &body;
+        const int index = enclosing ? enclosing->parameters.indexOf(m.captured(2)) : -1;
+        if (index < 0)
+            continue;
+        const QRegularExpression call("\\b" + QRegularExpression::escape(enclosing->name) + "\\s*\\(");
+        for (auto c = call.globalMatch(code); c.hasNext();) {
+            const QRegularExpressionMatch callMatch = c.next();
+            if (callMatch.capturedStart() == enclosing->header)
+                continue;
+            const int behind = BehindClosing(code, callMatch.capturedEnd() - 1);
+            if (behind < 0)
+                continue;
+            const QStringList args
+                = TopLevelItems(code.mid(callMatch.capturedEnd(), behind - 1 - callMatch.capturedEnd()));
+            const int passed = index < args.size() ? resolve(args.at(index)) : -1;
+            if (passed < 0)
+                continue;
+            ++m_nUsesSeen;
+            placeholderFault(callMatch.capturedStart(),
+                QString("Str(%1) in %2, reached with text %3,").arg(m.captured(1), enclosing->name).arg(passed),
+                passed, calls, several);
+        }
+    }
+
     static const QRegularExpression text("\\bK4_TEXT\\s*\\(\\s*([0-9]+)\\s*\\)");
     for (auto it = text.globalMatch(code); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
@@ -193,13 +367,26 @@ QStringList CTextUseCheck::CheckTree(const QString& root) const
         }
     }
     files.sort();
+    // First every file's named numbers, so that a constant defined in a
+    // header is known where a source uses it.
+    QStringList sources;
+    QList<bool> readable;
+    m_treeConstants.clear();
     for (const QString& path : files) {
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            faults << path + ": cannot be read";
-            continue;
-        }
-        faults += CheckSource(QString::fromUtf8(file.readAll()), QDir(root).relativeFilePath(path));
+        readable << file.open(QIODevice::ReadOnly);
+        sources << QString::fromUtf8(file.readAll());
+        const QMap<QString, QList<int>> numbers = NamedNumbers(CodeOnly(sources.last()));
+        for (auto it = numbers.begin(); it != numbers.end(); ++it)
+            for (int value : it.value())
+                if (!m_treeConstants[it.key()].contains(value))
+                    m_treeConstants[it.key()] << value;
+    }
+    for (int i = 0; i < files.size(); ++i) {
+        if (!readable.at(i))
+            faults << files.at(i) + ": cannot be read";
+        else
+            faults += CheckSource(sources.at(i), QDir(root).relativeFilePath(files.at(i)));
     }
     return faults;
 }

@@ -18,6 +18,7 @@
 #include "levelviews/CWEGridController.h"
 #include "levelviews/CWEViewSingleLine.h"
 #include "translate/CITranslator.h"
+#include "translate/TextNumbers.h"
 
 #include <QApplication>
 #include <QChar>
@@ -392,7 +393,7 @@ bool CSTMoveController::OnHardKey(long key)
         return OnSoftKey(2);
     case CJXWidgetInterface::WIDGET_KEY_BACK:
     case CJXWidgetInterface::WIDGET_KEY_CLEAR:
-        if (MoveAskYes(5072))
+        if (MoveAskYes(K4_TEXT(9035)))
             CancelMove();
         return true;
     case CJXWidgetInterface::WIDGET_KEY_FIRST_SCREEN:

@@ -51,7 +51,7 @@ protected:
     {
         StraightMeasurementTest::SetUp();
         QMap<int, QString> texts = Texts();
-        for (int n : { 183, 269, 270, 271, 272, 1810, 1834, 1835, 1847, 1850, 1851, 1853, 1854, 1855, 9022, 1939,
+        for (int n : { 183, 269, 270, 271, 272, 1810, 1834, 1835, 1847, 1850, 1851, 1853, 1854, 1855, 9022, 9035, 1939,
                  1940, 1950, 1955, 2344, 2801, 5068, 5070, 5177, 5178, 5181, 5238, 5254, 5255, 5284, 5285, 5313,
                  5314, 5315, 5405, 5406 })
             texts.insert(n, Text(n));
@@ -390,7 +390,7 @@ TEST_F(StraightMoveTest, ACancelledMoveShowsThePointsOwnResultAgain)
         EXPECT_NEAR(ShownValue(), 0.2 - 0.1, 1e-9);
         StraightMeasureBoxes boxes(CJXMessageBox::BUTTON_YES);
         EXPECT_TRUE(move->OnHardKey(key));
-        EXPECT_EQ(boxes.texts, QStringList { Text(5072) });
+        EXPECT_EQ(boxes.texts, QStringList { Text(9035) });
         ASSERT_FALSE(Mover().IsMeasurementInProgress());
         // Nothing was stored: the value and the line view's point are the
         // point's result, no longer the discarded live one.
@@ -419,8 +419,8 @@ TEST_F(StraightMoveTest, ApplicationKeysDuringAMoveAskToStoreOrDiscard)
         { 0x300A, false, CJXMessageBox::BUTTON_YES, 5074, false, 30000 },
         { 0x300B, false, CJXMessageBox::BUTTON_NO, 5405, false, -1 },
         { 0x300C, false, CJXMessageBox::BUTTON_YES, 5075, false, 30002 },
-        { 0x3009, true, CJXMessageBox::BUTTON_YES, 5072, false, -1 },
-        { 0x300E, true, CJXMessageBox::BUTTON_NO, 5072, false, -1 },
+        { 0x3009, true, CJXMessageBox::BUTTON_YES, 9035, false, -1 },
+        { 0x300E, true, CJXMessageBox::BUTTON_NO, 9035, false, -1 },
     };
     PutLiveSensor(1);
     for (const Case& c : cases) {

@@ -206,9 +206,11 @@ TEST_F(TextTableFile, WordingTheCodeDependsOn)
     EXPECT_TRUE(text(1434).contains("%1"));
     // Only its first 14 characters are drawn.
     EXPECT_LE(text(1852).size(), 14);
-    // Texts compared at run time differ from what they are compared with.
-    const QStringList units { text(2476), text(2477), text(3487), text(3488) };
-    EXPECT_EQ(QSet<QString>(units.begin(), units.end()).size(), 4);
+    // Texts compared at run time differ from what they are compared with:
+    // the short labels take either mil slope name to mil, either thou name to thou.
+    for (int mil : { 2476, 3487 })
+        for (int thou : { 2477, 3488 })
+            EXPECT_NE(text(mil), text(thou)) << mil << " " << thou;
     EXPECT_NE(text(1938), text(1946));
     // The report labels drop the last character of the filled-in name and
     // append ": ", so the letter must not be the last character.
@@ -292,4 +294,46 @@ TEST(TextUseCheck, FindsMissingNumbersAndWrongArgumentCounts)
         << qPrintable(faults.at(2));
     EXPECT_TRUE(faults.at(3).startsWith("lib/sub/Bad.h:4: K4_TEXT(63) names text 63"));
     EXPECT_TRUE(faults.at(4).startsWith("lib/sub/Bad.h:6: K4_TEXTS names text 64"));
+}
+
+// A number kept under a name, or handed to a helper that looks it up, is
+// checked against the placeholders its .arg() calls fill, as a literal is.
+TEST(TextUseCheck, FollowsNamedNumbersAndForwardedParameters)
+{
+    CTextTable table;
+    ASSERT_TRUE(table.Parse(QByteArray(TABLE_HEADER)
+            + "61\t\tUniversal\n62\t%1 %2\t%1 for %2\n265\t%1\tAddress %1\n266\t\tNo address\n",
+        "fixture.tsv"));
+    const QString root = k4test::Sysroot() + "/named";
+    ASSERT_TRUE(k4test::WriteFile(root + "/lib/Texts.h",
+        "class CTexts {\npublic:\n    enum { TEXT_PAIR = 62,\n        TEXT_PLAIN = 61 };\n};\n"));
+    ASSERT_TRUE(k4test::WriteFile(root + "/lib/Good.cpp",
+        "namespace {\nconst int kAddress = 265;\nconstexpr int kNoAddress = K4_TEXT(266);\n"
+        "QString Fill(int text, double value)\n{\n    return CITranslator::Str(text).arg(value, 0, 'f', 0);\n}\n}\n"
+        "QString a = CITranslator::Str(kAddress).arg(1);\n"
+        "QString b = CITranslator::Str(CTexts::TEXT_PAIR).arg(x, y);\n"
+        "QString c = CITranslator::Str(CTexts::TEXT_PAIR).arg(x).arg(y);\n"
+        "QString d = Fill(kAddress, 2.0) + Fill(265, 3.0);\n"
+        "QString e = CITranslator::Str(kNoAddress);\n"));
+    CTextUseCheck check(table);
+    EXPECT_EQ(check.CheckTree(root), QStringList());
+
+    ASSERT_TRUE(k4test::WriteFile(root + "/lib/Bad.cpp",
+        "const int kNoAddress2 = 266;\n"
+        "bool Refuse(void* value, QString& message, int text)\n{\n"
+        "    message = CITranslator::Str(text).arg(10);\n    return false;\n}\n"
+        "bool Rows(void* v, QString& m) { return Refuse(v, m, kNoAddress2); }\n"
+        "bool Columns(void* v, QString& m) { return Refuse(v, m, 265); }\n"
+        "QString a = CITranslator::Str(kNoAddress2).arg(1);\n"
+        "QString b = CITranslator::Str(CTexts::TEXT_PLAIN).arg(x, y);\n"
+        "QString c = CITranslator::Str(CTexts::TEXT_PAIR).arg(x).arg(y).arg(z);\n"));
+    const QStringList faults = check.CheckTree(root);
+    ASSERT_EQ(faults.size(), 4) << qPrintable(faults.join('\n'));
+    EXPECT_TRUE(faults.at(0).startsWith("lib/Bad.cpp:7: Str(text) in Refuse, reached with text 266, is followed by "
+                                        "1 .arg() calls, but text 266 has 0 placeholders"))
+        << qPrintable(faults.at(0));
+    EXPECT_TRUE(faults.at(1).startsWith("lib/Bad.cpp:9: Str(kNoAddress2) is followed by 1")) << qPrintable(faults.at(1));
+    EXPECT_TRUE(faults.at(2).startsWith("lib/Bad.cpp:10: Str(CTexts::TEXT_PLAIN)")) << qPrintable(faults.at(2));
+    EXPECT_TRUE(faults.at(3).startsWith("lib/Bad.cpp:11: Str(CTexts::TEXT_PAIR) is followed by 3"))
+        << qPrintable(faults.at(3));
 }
