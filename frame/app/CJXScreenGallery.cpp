@@ -4,6 +4,7 @@
 #include "frame/app/CJXWindow.h"
 #include "frame/app/CJXWindowManager.h"
 #include "frame/popups/CJXFileController.h"
+#include "frame/popups/CJXModalWindow.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 
 #include <QApplication>
@@ -115,7 +116,15 @@ void CJXScreenGallery::Start()
 
 void CJXScreenGallery::Next()
 {
-    CloseModals();
+    // A popup's own loop ends only when this call returns: the next window
+    // opens after the code behind the popup has run, as after a user's key.
+    // Once per window: a screen may open its popup again.
+    if (CloseModals() && !m_bUnwinding) {
+        m_bUnwinding = true;
+        QTimer::singleShot(0, this, &CJXScreenGallery::Next);
+        return;
+    }
+    m_bUnwinding = false;
     while (++m_iAt < m_Ids.size()) {
         const int id = m_Ids.at(m_iAt);
         CDSDisplayScheme::TakeShownPlaceholders();
@@ -174,12 +183,25 @@ bool CJXScreenGallery::OpenPast(int id)
     return false;
 }
 
-void CJXScreenGallery::CloseModals()
+bool CJXScreenGallery::CloseModals()
 {
     // A window left open as a modal popup would hold the next switch.
-    while (QWidget* modal = QApplication::activeModalWidget())
+    bool closed = false;
+    while (QWidget* modal = QApplication::activeModalWidget()) {
         if (!modal->close())
             break;
+        closed = true;
+    }
+    // The framework's popups run loops of their own.
+    for (QWidget* widget : QApplication::allWidgets()) {
+        CJXModalWindow* popup = qobject_cast<CJXModalWindow*>(widget);
+        if (popup && popup->IsModalWindowActive()) {
+            popup->hide();
+            popup->ModalExit(-1);
+            closed = true;
+        }
+    }
+    return closed;
 }
 
 void CJXScreenGallery::Shoot()

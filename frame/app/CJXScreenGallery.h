@@ -42,11 +42,13 @@ private:
     // program's navigation did not; a window that still does not open is
     // listed in FOLDER/refused.tsv with the reason.
     bool OpenPast(int id);
-    static void CloseModals();
+    // True when a popup was closed.
+    static bool CloseModals();
 
     QString m_strFolder;
     QString m_strDocument;
     QVector<int> m_Ids;
     int m_iAt = -1;
     int m_iWindowId = -1;
+    bool m_bUnwinding = false;
 };

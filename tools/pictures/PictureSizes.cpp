@@ -158,7 +158,9 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x0, 0x0, PictureKind::Null, 8, 8 },
     { 0x1000000, 0x1000000, PictureKind::Null, 8, 8 },
     { 0x2000000, 0x2000000, PictureKind::Null, 8, 8 },
-    { 0x3000010, 0x3000010, PictureKind::Background, 100, 80 },
+    // the focus box of a configuration icon, as high as the configuration
+    // table's cell (185 / 2), so that the caption at the cell's foot lies in it
+    { 0x3000010, 0x3000010, PictureKind::Background, 100, 92 },
     // the time editor's clock face, drawn at (5, 5) of its 142 x 162 popup
     // with the hands' centre at (71, 59), above the hour and minute fields
     { 0x3000011, 0x3000011, PictureKind::Background, 132, 88 },
