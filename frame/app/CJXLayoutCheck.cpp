@@ -92,6 +92,24 @@ bool LayoutPictureOnly(const QWidget* widget)
     return (label->pixmap() && !label->pixmap()->isNull()) || label->movie();
 }
 
+// The part of the widget that shows something: a table ends with its last
+// row and column, the empty rest of its place may lie under others.
+QRect LayoutShownRect(const QWidget* widget)
+{
+    QRect shown = widget->geometry();
+    const QTableView* table = qobject_cast<const QTableView*>(widget);
+    if (!table)
+        return shown;
+    const int frame = table->frameWidth();
+    const QHeaderView* top = table->horizontalHeader();
+    const QHeaderView* left = table->verticalHeader();
+    const int width = 2 * frame + (left->isVisible() ? left->width() : 0) + top->length();
+    const int height = 2 * frame + (top->isVisible() ? top->height() : 0) + left->length();
+    shown.setWidth(qMin(shown.width(), width));
+    shown.setHeight(qMin(shown.height(), height));
+    return shown;
+}
+
 // Widgets whose children scroll inside them: their places are not the
 // layout's.
 bool LayoutScrolls(const QWidget* widget)
@@ -169,7 +187,7 @@ QStringList CJXLayoutCheck::Check(const QList<QWidget*>& layers)
             const QWidget* lower = layers.at(j);
             if (!lower || !lower->isVisible() || OverlapMeant(lower, layer))
                 continue;
-            const QRect both = lower->geometry().intersected(layer->geometry());
+            const QRect both = LayoutShownRect(lower).intersected(layer->geometry());
             if (!both.isEmpty())
                 findings << QStringLiteral("%1: lies over %2 (%3)").arg(Path(layer), Path(lower), LayoutRectText(both));
         }
@@ -305,7 +323,7 @@ void CJXLayoutCheck::CheckChildren(const QWidget* widget, QStringList& findings)
             const QWidget* lower = shown.at(j);
             if (OverlapMeant(lower, child))
                 continue;
-            const QRect both = lower->geometry().intersected(child->geometry());
+            const QRect both = LayoutShownRect(lower).intersected(child->geometry());
             if (!both.isEmpty())
                 findings << QStringLiteral("%1: lies over %2 (%3)").arg(Path(child), Describe(lower), LayoutRectText(both));
         }

@@ -46,6 +46,18 @@ QLabel* LayoutTestLabel(QWidget* parent, const QString& text, const QRect& at)
     return label;
 }
 
+// A list of `rows` 30-pixel rows at (5, top) in a taller place.
+void LayoutTestList(QWidget* parent, int rows, int top)
+{
+    auto* list = new QTableWidget(rows, 1, parent);
+    list->setFrameShape(QFrame::NoFrame);
+    list->horizontalHeader()->hide();
+    list->verticalHeader()->hide();
+    list->verticalHeader()->setDefaultSectionSize(30);
+    list->setColumnWidth(0, 280);
+    list->setGeometry(5, top, 280, 155);
+}
+
 struct LayoutCase {
     const char* name;
     // Builds the screen's children on the 320 x 240 screen.
@@ -148,6 +160,11 @@ INSTANTIATE_TEST_SUITE_P(Screens, LayoutCheckTest,
                 LayoutTestLabel(s, QString(), QRect(10, 30, 200, 100))->setPixmap(QPixmap::fromImage(image));
             },
             "lies over QLabel \"0.04 mm\"" },
+        LayoutCase { "StripOverTheEmptyRestOfAList",
+            [](QWidget* s) { LayoutTestList(s, 5, 19); LayoutTestLabel(s, "Hint", QRect(0, 169, 320, 51)); }, nullptr },
+        LayoutCase { "StripOverTheLastRowOfAList",
+            [](QWidget* s) { LayoutTestList(s, 5, 33); LayoutTestLabel(s, "Hint", QRect(0, 169, 320, 51)); },
+            "QLabel \"Hint\": lies over QTableWidget (5,169 280x14)" },
         LayoutCase { "PopupOverTheScreen",
             [](QWidget* s) {
                 LayoutTestLabel(s, "Name", QRect(10, 30, 60, 16));

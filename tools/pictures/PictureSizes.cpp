@@ -199,7 +199,10 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x700100a, 0x700101d, PictureKind::CalculatorKey, 21, 22 },
     { 0x700101e, 0x7001021, PictureKind::CalculatorKey, 22, 22 },
     { 0x7001022, 0x7001023, PictureKind::CalculatorKey, 21, 22 },
-    { 0x7003000, 0x7003000, PictureKind::Icon, 16, 16 },
+    // a selection list row's colour tag at the row's left edge, beside the
+    // row's picture (drawn 3 pixels in) and as high as the 30-pixel row less
+    // the bar's 2-pixel drop
+    { 0x7003000, 0x7003000, PictureKind::Icon, 6, 28 },
     // the machine train screen: machine shapes at (6, 59) or (185, 59) with
     // the ground overlay laid on them, the set-up pictures (machines,
     // coupling with sensor and distances, feet and flanges) centred on the
