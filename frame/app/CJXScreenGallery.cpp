@@ -242,11 +242,6 @@ void CJXScreenGallery::Shoot()
         for (QWidget* widget : backgrounds + screen)
             widget->render(&painter, widget->geometry().topLeft());
         findings = CJXLayoutCheck::Check(screen);
-        if (qEnvironmentVariableIsSet("K4_DUMP"))
-            for (QWidget* top : screen)
-                for (QWidget* w : top->findChildren<QWidget*>())
-                    if (w->isVisible())
-                        qWarning("DUMP %s %s %d,%d %dx%d at %d,%d", w->metaObject()->className(), qPrintable(w->objectName()), w->x(), w->y(), w->width(), w->height(), w->mapTo(top, QPoint()).x(), w->mapTo(top, QPoint()).y());
     }
     const QString file = QStringLiteral("window-%1.png").arg(m_iWindowId);
     shot.save(QDir(m_strFolder).filePath(file), "png");
