@@ -6,6 +6,7 @@
 #include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QFont>
+#include <QFrame>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QIcon>
@@ -92,11 +93,23 @@ bool LayoutPictureOnly(const QWidget* widget)
     return (label->pixmap() && !label->pixmap()->isNull()) || label->movie();
 }
 
-// The part of the widget that shows something: a table ends with its last
-// row and column, the empty rest of its place may lie under others.
+// The part of the widget that shows something: a plain label's text, a
+// table's rows and columns; the empty rest of its place may lie under
+// others.
 QRect LayoutShownRect(const QWidget* widget)
 {
     QRect shown = widget->geometry();
+    const QLabel* label = qobject_cast<const QLabel*>(widget);
+    if (label && !label->text().isEmpty() && !label->autoFillBackground() && label->frameShape() == QFrame::NoFrame
+        && !label->inherits("CJXLabelWithBackground")) {
+        const QRect room = label->contentsRect();
+        const bool rich = LayoutIsRich(label);
+        const QSize text = label->wordWrap() ? LayoutWrappedSize(label->text(), label->font(), rich, room.width())
+                                             : LayoutTextSize(label->text(), label->font(), rich);
+        const QRect placed = QStyle::alignedRect(
+            label->layoutDirection(), label->alignment(), text.boundedTo(room.size()), room);
+        return placed.translated(widget->pos());
+    }
     const QTableView* table = qobject_cast<const QTableView*>(widget);
     if (!table)
         return shown;
@@ -187,7 +200,7 @@ QStringList CJXLayoutCheck::Check(const QList<QWidget*>& layers)
             const QWidget* lower = layers.at(j);
             if (!lower || !lower->isVisible() || OverlapMeant(lower, layer))
                 continue;
-            const QRect both = LayoutShownRect(lower).intersected(layer->geometry());
+            const QRect both = LayoutShownRect(lower).intersected(LayoutShownRect(layer));
             if (!both.isEmpty())
                 findings << QStringLiteral("%1: lies over %2 (%3)").arg(Path(layer), Path(lower), LayoutRectText(both));
         }
@@ -323,7 +336,7 @@ void CJXLayoutCheck::CheckChildren(const QWidget* widget, QStringList& findings)
             const QWidget* lower = shown.at(j);
             if (OverlapMeant(lower, child))
                 continue;
-            const QRect both = LayoutShownRect(lower).intersected(child->geometry());
+            const QRect both = LayoutShownRect(lower).intersected(LayoutShownRect(child));
             if (!both.isEmpty())
                 findings << QStringLiteral("%1: lies over %2 (%3)").arg(Path(child), Describe(lower), LayoutRectText(both));
         }

@@ -58,6 +58,13 @@ void LayoutTestList(QWidget* parent, int rows, int top)
     list->setGeometry(5, top, 280, 155);
 }
 
+// A hint strip above the status line, painted all over.
+void LayoutTestStrip(QWidget* parent)
+{
+    auto* strip = new QWidget(parent);
+    strip->setGeometry(0, 169, 320, 51);
+}
+
 struct LayoutCase {
     const char* name;
     // Builds the screen's children on the 320 x 240 screen.
@@ -138,12 +145,18 @@ INSTANTIATE_TEST_SUITE_P(Screens, LayoutCheckTest,
                 LayoutTestLabel(tile, "Device", QRect(10, 72, 80, 16));
             },
             "QLabel \"Device\": reaches outside its parent (10,72 80x16 in 0,0 100x80)" },
-        LayoutCase { "SiblingsOverEachOther",
+        LayoutCase { "TextsOverEachOther",
             [](QWidget* s) {
                 LayoutTestLabel(s, "X1", QRect(10, 30, 60, 16));
-                LayoutTestLabel(s, "-0.10 mm", QRect(40, 40, 60, 16));
+                LayoutTestLabel(s, "-0.10 mm", QRect(12, 38, 60, 16));
             },
-            "QLabel \"-0.10 mm\": lies over QLabel \"X1\" (40,40 30x6)" },
+            "QLabel \"-0.10 mm\": lies over QLabel \"X1\"" },
+        LayoutCase { "LabelPlacesOverlappingWhereNoTextIs",
+            [](QWidget* s) {
+                LayoutTestLabel(s, "Calibration", QRect(150, 163, 80, 17));
+                LayoutTestLabel(s, "The sensor is ready.", QRect(5, 173, 300, 48))->setAlignment(Qt::AlignCenter);
+            },
+            nullptr },
         LayoutCase { "ValueOnItsPicture",
             [](QWidget* s) {
                 QImage image(200, 100, QImage::Format_RGB32);
@@ -161,10 +174,10 @@ INSTANTIATE_TEST_SUITE_P(Screens, LayoutCheckTest,
             },
             "lies over QLabel \"0.04 mm\"" },
         LayoutCase { "StripOverTheEmptyRestOfAList",
-            [](QWidget* s) { LayoutTestList(s, 5, 19); LayoutTestLabel(s, "Hint", QRect(0, 169, 320, 51)); }, nullptr },
+            [](QWidget* s) { LayoutTestList(s, 5, 19); LayoutTestStrip(s); }, nullptr },
         LayoutCase { "StripOverTheLastRowOfAList",
-            [](QWidget* s) { LayoutTestList(s, 5, 33); LayoutTestLabel(s, "Hint", QRect(0, 169, 320, 51)); },
-            "QLabel \"Hint\": lies over QTableWidget (5,169 280x14)" },
+            [](QWidget* s) { LayoutTestList(s, 5, 33); LayoutTestStrip(s); },
+            "QWidget: lies over QTableWidget (5,169 280x14)" },
         LayoutCase { "PopupOverTheScreen",
             [](QWidget* s) {
                 LayoutTestLabel(s, "Name", QRect(10, 30, 60, 16));
