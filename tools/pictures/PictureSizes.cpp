@@ -222,10 +222,12 @@ const SizesFixed SIZES_FIXED[] = {
     // less 12 px: wide enough for a growth with its unit
     { 0x8002001, 0x8002001, PictureKind::Icon, 100, 24 },
     // the feet results and move screens' backgrounds (the names misspell
-    // "background") and the value rows on their bottom edge
-    { 0x8005000, 0x8005000, PictureKind::Background, 320, 240 },
-    { 0x80050bc, 0x80050bc, PictureKind::Background, 320, 240 },
-    { 0x80050c8, 0x80050c9, PictureKind::Background, 320, 240 },
+    // "background") and the value rows on their bottom edge: the window
+    // centres the background, 200 lines high it ends at the status bar's
+    // top (220) and its value row lies behind the values at y 190
+    { 0x8005000, 0x8005000, PictureKind::Background, 320, 200 },
+    { 0x80050bc, 0x80050bc, PictureKind::Background, 320, 200 },
+    { 0x80050c8, 0x80050c9, PictureKind::Background, 320, 200 },
     { 0x80050c3, 0x80050c3, PictureKind::Background, 270, 30 },
     { 0x80050c4, 0x80050c4, PictureKind::Background, 320, 30 },
     // the soft foot drawing: layers of one canvas painted at (2, 25) of the
