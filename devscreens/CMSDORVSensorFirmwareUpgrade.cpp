@@ -31,6 +31,9 @@ namespace {
 const int DSU_MENU_HINT_SECONDS = 3;
 const int DSU_HINT_SECONDS = 10;
 const long DSU_BACKGROUND = 0x3001002;
+// The top of the band behind the step title, as the other firmware wizard
+// draws it.
+const int DSU_TITLE_BAND_TOP = 20;
 
 void DsuDraw(QPainter& painter, int x, int y, long id)
 {
@@ -106,6 +109,18 @@ CMSSensorUpgradeController* CMSDORVSensorFirmwareUpgrade::Controller()
 void CMSDORVSensorFirmwareUpgrade::WindowCreated()
 {
     CMSFirmwareWizard::WindowCreated();
+    // The window centres its background: the band goes at the top of a clear
+    // picture that leaves DSU_TITLE_BAND_TOP lines above and below, so that
+    // it lies behind the white title and not across the information below.
+    const QPixmap band = DsuPicture(DSU_BACKGROUND);
+    if (!band.isNull()) {
+        QPixmap background(band.width(), WINDOW_HEIGHT - 2 * DSU_TITLE_BAND_TOP);
+        background.fill(Qt::transparent);
+        QPainter painter(&background);
+        painter.drawPixmap(0, 0, band);
+        painter.end();
+        SetBackgroundPixmap(background);
+    }
     // Placed by hand: this form has no layout.
     m_pLTitleMessage->setGeometry(155, 29, 155, 50);
     m_pLInformation->setGeometry(155, 81, 155, 100);

@@ -19,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QList>
 #include <QObject>
@@ -177,6 +179,23 @@ protected:
 
     std::unique_ptr<DsuWizard> wizard;
 };
+
+// The white step title lies on the dark title band, the dark information
+// below it on the light screen.
+TEST_F(DORVSensorFirmwareUpgradeTest, TitleLiesOnItsBandAndTheInformationOnTheScreen)
+{
+    Open();
+    const QImage shot = wizard->grab().toImage();
+    const QRect title = wizard->m_pLTitleMessage->geometry();
+    const QRect information = wizard->m_pLInformation->geometry();
+    ASSERT_EQ(title, QRect(155, 29, 155, 50));
+    // Corners of the labels, away from their centred text.
+    for (const QPoint& at : { title.topLeft() + QPoint(3, 2), title.bottomRight() - QPoint(3, 2) })
+        EXPECT_LT(QColor(shot.pixel(at)).lightness(), 128) << at.x() << "," << at.y();
+    for (const QPoint& at : { information.topLeft() + QPoint(3, 2), information.bottomLeft() + QPoint(3, -40),
+             information.bottomRight() - QPoint(3, 2) })
+        EXPECT_GT(QColor(shot.pixel(at)).lightness(), 160) << at.x() << "," << at.y();
+}
 
 TEST_F(DORVSensorFirmwareUpgradeTest, OpeningTakesTheBluetoothPermissionFromChannelZero)
 {

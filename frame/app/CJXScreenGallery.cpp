@@ -1,8 +1,10 @@
 #include "frame/app/CJXScreenGallery.h"
 
+#include "frame/app/CJXLayoutCheck.h"
 #include "frame/app/CJXWindow.h"
 #include "frame/app/CJXWindowManager.h"
 #include "frame/popups/CJXFileController.h"
+#include "frame/popups/CJXModalWindow.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 
 #include <QApplication>
@@ -31,6 +33,20 @@ QString GalleryArgument(const QStringList& arguments, const QString& name)
 {
     const int at = arguments.indexOf(name);
     return at > 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : QString();
+}
+
+// The texts of the popups and hints shown over the screen now.
+QString GalleryShownTexts()
+{
+    QStringList texts;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (!widget->isVisible() || qobject_cast<CJXWindow*>(widget) || widget->width() > 320 || widget->height() > 240)
+            continue;
+        for (QLabel* label : widget->findChildren<QLabel*>())
+            if (label->isVisible() && !label->text().simplified().isEmpty())
+                texts << label->text().simplified();
+    }
+    return texts.join(QStringLiteral(" / "));
 }
 
 } // namespace
@@ -100,10 +116,15 @@ void CJXScreenGallery::Start()
 
 void CJXScreenGallery::Next()
 {
-    // A window left open as a modal popup would hold the next switch.
-    while (QWidget* modal = QApplication::activeModalWidget())
-        if (!modal->close())
-            break;
+    // A popup's own loop ends only when this call returns: the next window
+    // opens after the code behind the popup has run, as after a user's key.
+    // Once per window: a screen may open its popup again.
+    if (CloseModals() && !m_bUnwinding) {
+        m_bUnwinding = true;
+        QTimer::singleShot(0, this, &CJXScreenGallery::Next);
+        return;
+    }
+    m_bUnwinding = false;
     while (++m_iAt < m_Ids.size()) {
         const int id = m_Ids.at(m_iAt);
         CDSDisplayScheme::TakeShownPlaceholders();
@@ -114,8 +135,13 @@ void CJXScreenGallery::Next()
             opening.close();
         }
         // The first window is open already.
-        const bool open = CJXWindowManager::GetTopWindowId() == id;
-        if ((open || CJXWindowManager::SwitchTo(id, QVariant())) && CJXWindowManager::GetTopWindowId() == id) {
+        if (CJXWindowManager::GetTopWindowId() == id
+            || (CJXWindowManager::SwitchTo(id, QVariant()) && CJXWindowManager::GetTopWindowId() == id)) {
+            m_iWindowId = id;
+            QTimer::singleShot(GALLERY_SETTLE_MS, this, &CJXScreenGallery::Shoot);
+            return;
+        }
+        if (OpenPast(id)) {
             m_iWindowId = id;
             QTimer::singleShot(GALLERY_SETTLE_MS, this, &CJXScreenGallery::Shoot);
             return;
@@ -123,6 +149,59 @@ void CJXScreenGallery::Next()
     }
     QFile::remove(QDir(m_strFolder).filePath(QStringLiteral("opening")));
     QApplication::exit(0);
+}
+
+bool CJXScreenGallery::OpenPast(int id)
+{
+    CJXWindowManager* manager = CJXWindowManager::s_pWindowManagerInstance;
+    if (!manager)
+        return false;
+    // The program's navigation may lead elsewhere (another window first, a
+    // window that shows the same in another form): the framework's own
+    // switch opens the window itself.
+    const int landed = CJXWindowManager::GetTopWindowId();
+    const QString said = GalleryShownTexts();
+    CloseModals();
+    if (manager->CJXWindowManager::SwitchToMethod(id, QVariant(), -1) && CJXWindowManager::GetTopWindowId() == id)
+        return true;
+    // An id no factory knows is no window.
+    if (!manager->GetWindowCache().Contains(id))
+        return false;
+    QString reason = landed != id && landed >= 0
+        ? QStringLiteral("The program opens window %1 in its place; the window refuses to open on this document.").arg(landed)
+        : QStringLiteral("The window refuses to open on this document.");
+    const QString saidNow = GalleryShownTexts();
+    if (!said.isEmpty() || !saidNow.isEmpty())
+        reason += QStringLiteral(" It says: ") + (saidNow.isEmpty() ? said : saidNow);
+    CloseModals();
+    QFile refused(QDir(m_strFolder).filePath(QStringLiteral("refused.tsv")));
+    if (refused.open(QIODevice::Append | QIODevice::Text)) {
+        QTextStream out(&refused);
+        out.setCodec("UTF-8");
+        out << id << '\t' << reason.simplified() << '\n';
+    }
+    return false;
+}
+
+bool CJXScreenGallery::CloseModals()
+{
+    // A window left open as a modal popup would hold the next switch.
+    bool closed = false;
+    while (QWidget* modal = QApplication::activeModalWidget()) {
+        if (!modal->close())
+            break;
+        closed = true;
+    }
+    // The framework's popups run loops of their own.
+    for (QWidget* widget : QApplication::allWidgets()) {
+        CJXModalWindow* popup = qobject_cast<CJXModalWindow*>(widget);
+        if (popup && popup->IsModalWindowActive()) {
+            popup->hide();
+            popup->ModalExit(-1);
+            closed = true;
+        }
+    }
+    return closed;
 }
 
 void CJXScreenGallery::Shoot()
@@ -138,6 +217,7 @@ void CJXScreenGallery::Shoot()
             title = window->GetTitleLabel()->text();
     }
     // The screen as the display shows it.
+    QStringList findings;
     QImage shot(320, 240, QImage::Format_RGB32);
     shot.fill(Qt::black);
     {
@@ -155,12 +235,13 @@ void CJXScreenGallery::Shoot()
             else
                 overlays << widget;
         }
-        QList<QWidget*> layers = backgrounds;
+        QList<QWidget*> screen;
         if (window && window->isVisible())
-            layers << window;
-        layers << overlays;
-        for (QWidget* widget : layers)
+            screen << window;
+        screen << overlays;
+        for (QWidget* widget : backgrounds + screen)
             widget->render(&painter, widget->geometry().topLeft());
+        findings = CJXLayoutCheck::Check(screen);
     }
     const QString file = QStringLiteral("window-%1.png").arg(m_iWindowId);
     shot.save(QDir(m_strFolder).filePath(file), "png");
@@ -172,6 +253,14 @@ void CJXScreenGallery::Shoot()
         QTextStream out(&list);
         out.setCodec("UTF-8");
         out << m_iWindowId << '\t' << title.simplified() << '\t' << file << '\t' << placeholders.join(',') << '\n';
+    }
+    // The layout check's findings, one line each.
+    QFile found(QDir(m_strFolder).filePath(QStringLiteral("findings.tsv")));
+    if (found.open(QIODevice::Append | QIODevice::Text)) {
+        QTextStream out(&found);
+        out.setCodec("UTF-8");
+        for (const QString& finding : qAsConst(findings))
+            out << m_iWindowId << '\t' << finding << '\n';
     }
     QTimer::singleShot(0, this, &CJXScreenGallery::Next);
 }

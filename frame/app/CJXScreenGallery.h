@@ -11,7 +11,9 @@
 // each as FOLDER/window-<id>.png and one line per window into
 // FOLDER/windows.tsv (id, title, file, the names of the placeholder pictures
 // it drew), then quits. While it opens a window, FOLDER/opening holds the
-// window's id.
+// window's id. The layout check's findings go to FOLDER/findings.tsv (window
+// id, finding), the windows that do not open to FOLDER/refused.tsv (window
+// id, reason).
 class CJXScreenGallery : public QObject {
     Q_OBJECT
 public:
@@ -36,9 +38,17 @@ private slots:
     void Shoot();
 
 private:
+    // Opens the window through the framework's own switch when the
+    // program's navigation did not; a window that still does not open is
+    // listed in FOLDER/refused.tsv with the reason.
+    bool OpenPast(int id);
+    // True when a popup was closed.
+    static bool CloseModals();
+
     QString m_strFolder;
     QString m_strDocument;
     QVector<int> m_Ids;
     int m_iAt = -1;
     int m_iWindowId = -1;
+    bool m_bUnwinding = false;
 };

@@ -61,6 +61,8 @@ constexpr int EDITOR_POPUP_LINE_MIN_WIDTH = 100;
 constexpr int EDITOR_POPUP_TITLE_OPACITY = 160;
 constexpr int EDITOR_POPUP_ICON_X = 13;
 constexpr int EDITOR_POPUP_ICON_Y = 9;
+// Space between the layout badge and the text.
+constexpr int EDITOR_POPUP_BADGE_GAP = 2;
 
 constexpr long EDITOR_POPUP_PICTURE_CALCULATOR = 0x7002000;
 constexpr long EDITOR_POPUP_PICTURE_ACCEPT = 0x4003004;
@@ -546,6 +548,13 @@ void CJXEditorPopup::ShowCapitalOrSmallLettersIcon()
         m_iLayoutIconId = PICTURE_SMALL_LETTERS;
     else if (layout == "digits" || layout == "digits_calc" || layout == "digits_short")
         m_iLayoutIconId = PICTURE_DIGITS;
+    // The text starts right of the badge, which is painted under the line,
+    // so that scrolling does not put the first characters beneath it.
+    QPixmap badge;
+    int left = 0;
+    if (m_iLayoutIconId > 0 && CDSDisplayScheme::GetPixmap(m_iLayoutIconId, badge) && !badge.isNull())
+        left = qMax(0, EDITOR_POPUP_ICON_X + badge.width() + EDITOR_POPUP_BADGE_GAP - contentsMargins().left());
+    m_pLineEdit->setTextMargins(left, 0, 0, 0);
 }
 
 void CJXEditorPopup::slotKeyMapLayoutChanged()

@@ -70,6 +70,23 @@ bool CJXFileController::CopyFile(const QString& source, const QString& target)
     return ok;
 }
 
+QString CJXFileController::BreakableName(const QString& name)
+{
+    // Shorter names fit every line that shows them.
+    const int shortName = 16;
+    if (name.size() <= shortName)
+        return name;
+    QString breakable;
+    breakable.reserve(name.size() * 2);
+    for (int i = 0; i < name.size(); ++i) {
+        breakable += name.at(i);
+        // Not inside a surrogate pair.
+        if (i + 1 < name.size() && !name.at(i).isHighSurrogate())
+            breakable += QChar(0x200B);
+    }
+    return breakable;
+}
+
 QString CJXFileController::FileSizeToString(qint64 size)
 {
     static const char* const units[] = { "B", "kB", "MB", "GB" };

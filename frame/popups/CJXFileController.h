@@ -23,6 +23,10 @@ public:
     // every byte was written: a failed copy leaves the old target whole.
     static bool CopyFile(const QString& source, const QString& target);
     static QString FileSizeToString(qint64 size);
+    // A file name for word-wrapped questions and hints: a long one gets a
+    // zero-width break chance after each character, so that a line too
+    // narrow for it breaks the name instead of cutting both its ends.
+    static QString BreakableName(const QString& name);
     // The path itself, or the first of path1, path12, ... that does not exist.
     static QString UniqueName(const QString& path);
 

@@ -65,5 +65,5 @@ void CJXFileOpenWindow::ShowMessage(const QString& name)
     auto* window = qobject_cast<CJXWindow*>(QApplication::activeWindow());
     if (!window)
         return;
-    CJXHintWidget::ShowMessage(window, CITranslator::Str(TEXT_OPENED).arg(name), false, HINT_SECONDS, false);
+    CJXHintWidget::ShowMessage(window, CITranslator::Str(TEXT_OPENED).arg(CJXFileController::BreakableName(name)), false, HINT_SECONDS, false);
 }

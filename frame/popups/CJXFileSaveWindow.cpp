@@ -111,7 +111,7 @@ void CJXFileSaveWindow::SaveUnderName(const QString& name, const QString& direct
         // closes the question keeps the user's file.
         // No time-out: the file on disk is replaced only on an answer.
         const int answer = CJXMessageBox::YesNo(
-            this, CITranslator::Str(TEXT_OVERWRITE).arg(name), CJXMessageBox::BUTTON_YES, 0);
+            this, CITranslator::Str(TEXT_OVERWRITE).arg(CJXFileController::BreakableName(name)), CJXMessageBox::BUTTON_YES, 0);
         if (answer != CJXMessageBox::BUTTON_YES)
             return;
     }
@@ -129,5 +129,5 @@ void CJXFileSaveWindow::ShowSavedHint(const QString& name)
     auto* window = qobject_cast<CJXWindow*>(QApplication::activeWindow());
     if (!window)
         return;
-    CJXHintWidget::ShowMessage(window, CITranslator::Str(TEXT_SAVED).arg(name), false, HINT_SECONDS, false);
+    CJXHintWidget::ShowMessage(window, CITranslator::Str(TEXT_SAVED).arg(CJXFileController::BreakableName(name)), false, HINT_SECONDS, false);
 }

@@ -240,7 +240,7 @@ void CJXFileWindow::RenameSelectedFile(int key)
         if (!QFile::exists(newPath))
             break;
         CJXMessageBox::Info(
-            this, CITranslator::Str(TEXT_NAME_EXISTS).arg(QFileInfo(newPath).completeBaseName()), -1, false);
+            this, CITranslator::Str(TEXT_NAME_EXISTS).arg(CJXFileController::BreakableName(QFileInfo(newPath).completeBaseName())), -1, false);
     }
     // A refused rename shows in the list, which still has the old name.
     controller->RenameFile(file.absoluteFilePath(), newPath);
@@ -263,7 +263,7 @@ void CJXFileWindow::DeleteSelectedFile()
     if (!m_pTWFileTable->GetSelectedFile(file))
         return;
     const int answer = CJXMessageBox::YesNo(this,
-        CITranslator::Str(TEXT_DELETE_QUESTION).arg(file.completeBaseName()), CJXMessageBox::BUTTON_NO, -1);
+        CITranslator::Str(TEXT_DELETE_QUESTION).arg(CJXFileController::BreakableName(file.completeBaseName())), CJXMessageBox::BUTTON_NO, -1);
     CJXFileController* controller = CJXFileController::GetInstance();
     if (answer == CJXMessageBox::BUTTON_YES && controller) {
         // A refused removal shows in the list, which still holds the file.
@@ -278,7 +278,7 @@ void CJXFileWindow::RestoreFile()
         const QString name = controller->FileToRestore();
         if (!name.isEmpty()) {
             const int answer = CJXMessageBox::YesNo(
-                this, CITranslator::Str(TEXT_RESTORE_QUESTION).arg(name), CJXMessageBox::BUTTON_NO, -1);
+                this, CITranslator::Str(TEXT_RESTORE_QUESTION).arg(CJXFileController::BreakableName(name)), CJXMessageBox::BUTTON_NO, -1);
             if (answer == CJXMessageBox::BUTTON_YES)
                 controller->RestoreFile();
         }

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QMargins>
 #include <QPainter>
+#include <QPoint>
 #include <QPointer>
 #include <QRect>
 #include <QShowEvent>
@@ -290,6 +291,18 @@ int CJXMenu::Show(bool openCommonSubmenu)
         m_contentSize = QSize(width, h.height() + v.height());
         if (layout())
             layout()->activate();
+        // A long list scrolls in whole rows above the status line, which
+        // shows the selected entry's hint.
+        const int bottom = m_pTWVerticalMenu->mapTo(this, QPoint(0, v.height())).y();
+        const int lineTop = height() - STATUS_LINE_HEIGHT;
+        const int row = qMax(1, m_pTWVerticalMenu->GetRowHeight());
+        if (bottom > lineTop && v.height() > row) {
+            const int rows = qMax(1, (v.height() - (bottom - lineTop)) / row);
+            m_pTWVerticalMenu->setFixedSize(width, rows * row);
+            m_contentSize = QSize(width, h.height() + rows * row);
+            if (layout())
+                layout()->activate();
+        }
         m_pTWHorizontalMenu->StretchContent();
         m_pTWVerticalMenu->StretchContent();
         updateGeometry();

@@ -11,6 +11,7 @@
 #include "frame/widgets/CDSDisplayScheme.h"
 #include "frame/widgets/CJXSelectionTable.h"
 #include "translate/CITranslator.h"
+#include "translate/TextNumbers.h"
 
 #include <QAbstractItemView>
 #include <QColor>
@@ -50,6 +51,7 @@ const int APP_MANAGER_ROWS_WITHOUT_ARROWS = 6;
 enum : int { APP_MANAGER_MENU_OPEN = 0, APP_MANAGER_MENU_SETTINGS = 2, APP_MANAGER_MENU_TURN_OFF = 3 };
 
 const QColor APP_MANAGER_TEXT_COLOUR(0, 0, 0, 255);
+const int APP_MANAGER_TITLE = K4_TEXT(2191);
 
 // The signals a window hears from the application while it is open.
 const int APP_MANAGER_SIGNAL_MASK = 31;
@@ -240,6 +242,8 @@ void CJXMainApplicationManager::WindowClose()
 
 void CJXMainApplicationManager::OnLanguageChange()
 {
+    // Titled as the menu entry that opens the screen.
+    SetTitle(CITranslator::Str(APP_MANAGER_TITLE));
     ReadSettings();
 }
 

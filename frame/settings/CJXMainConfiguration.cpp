@@ -156,6 +156,9 @@ void CJXMainConfiguration::WindowOpen()
         SetupAllIcons();
         OnLanguageChange();
     }
+    // The bar comes to the screen only now: the hint of the current entry,
+    // not the last screen's text.
+    slotUpdateToolBar();
 }
 
 void CJXMainConfiguration::WindowClose()

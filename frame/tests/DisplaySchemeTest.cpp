@@ -368,6 +368,12 @@ TEST_F(DisplaySchemeTest, GeneratedSetHasEveryPictureInItsSize)
         // pictures of a column or a key, not stand-ins covering the screen
         { 0x4004005, QSize(20, 21) }, // disabled keyboard key
         { 0x3001002, QSize(312, 60) }, // wizard title band
+        { 0x3000010, QSize(100, 92) }, // configuration focus box: the whole cell, caption included
+        // feet results and move backgrounds, centred: the value row at their
+        // foot lies behind the values, above the status bar
+        { 0x8005000, QSize(320, 200) },
+        { 0x80050BC, QSize(320, 200) },
+        { 0x80050C8, QSize(320, 200) },
         { 0x300100B, QSize(150, 170) }, // firmware wizard step
         { 0x3001001, QSize(146, 14) }, // its progress bar
         { 0x4008001, QSize(150, 170) }, // sensor check

@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QList>
+#include <QPoint>
 #include <QSignalSpy>
 #include <QString>
 #include <QWidget>
@@ -542,4 +543,22 @@ TEST_F(EditorFacilitiesTest, TitleIsDrawnOnlyWhenItFits)
     EXPECT_GT(whitePixels(), without);
     popup.SetTitle(QString(60, 'W'));
     EXPECT_EQ(whitePixels(), without);
+}
+
+// The layout badge ("123", "ABC") is painted at the line's left: the text,
+// also scrolled to its start, begins right of it.
+TEST_F(EditorFacilitiesTest, TextStartsRightOfTheLayoutBadge)
+{
+    for (long id : { CJXEditorPopup::PICTURE_DIGITS, CJXEditorPopup::PICTURE_CAPITAL_LETTERS })
+        WritePicture(id, QSize(26, 14), QColor(255, 0, 0));
+    CJXEditorPopup popup(&screen);
+    int textLeft = -1;
+    k4test::WhenRunning<CJXEditorPopup>(&popup, [&] {
+        QLineEdit* line = popup.GetLineEditor();
+        textLeft = line->mapTo(&popup, QPoint(line->textMargins().left(), 0)).x();
+        k4test::PostKeys(&popup, { 0x3008 });
+    });
+    int number = 123456789;
+    EXPECT_TRUE(popup.EditNumber(number, "number"));
+    EXPECT_GE(textLeft, 13 + 26);
 }

@@ -1,5 +1,6 @@
 #include "frame/app/CJXDateTime.h"
 #include "frame/app/CJXHintWidget.h"
+#include "frame/app/CJXLayoutCheck.h"
 #include "frame/app/CJXStatusBarWidget.h"
 #include "frame/app/CJXWindow.h"
 #include "frame/app/CJXWindowManager.h"
@@ -27,10 +28,12 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QChar>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -657,6 +660,37 @@ TEST_F(FileWindowTest, SaveWindowProposesTheLoadedFileAndYesOverwrites)
     EXPECT_EQ(ReadDoc("fan"), FILE_WIN_MARKER + "fan");
     EXPECT_EQ(manager.GetCurrentWindowId(), 1);
     EXPECT_EQ(Hint(), "Saved pump");
+}
+
+// A name longer than a line of the question or of the hint breaks across
+// lines instead of losing both its ends.
+TEST_F(FileWindowTest, LongNamesBreakInTheOverwriteQuestionAndTheSavedHint)
+{
+    const QString name = "pump_station_north_december_alignment_check";
+    WriteDoc(name, "old pump", 300);
+    ASSERT_TRUE(controller.Load(Doc(name)));
+    controller.document = "new pump";
+    QStringList findings;
+    QString question;
+    script.Answer({ FileWinType(name), [&](CJXModalWindow* modal) {
+                       findings = CJXLayoutCheck::Check({ modal });
+                       for (QLabel* label : modal->findChildren<QLabel*>())
+                           if (label->isVisible() && label->text().contains(QChar(0x200B)))
+                               question = label->text();
+                       FILE_WIN_DEFAULT(modal);
+                   } });
+    ASSERT_NE(Open<CJXFileSaveWindow>(CJXWindowManager::WINDOW_FILE_SAVE), nullptr);
+    ASSERT_TRUE(Seen(2));
+    EXPECT_TRUE(findings.isEmpty()) << findings.join('\n').toStdString();
+    EXPECT_EQ(question.remove(QChar(0x200B)), "Overwrite " + name + "?");
+    EXPECT_EQ(ReadDoc(name), FILE_WIN_MARKER + "new pump");
+
+    // The hint strip's text wraps within the panel's width.
+    QString hint = Hint();
+    ASSERT_FALSE(hint.isEmpty());
+    const QFontMetrics metrics(CJXHintWidget::s_pCurrentHintWidget->font());
+    EXPECT_LE(metrics.boundingRect(QRect(0, 0, 300, 1000), Qt::AlignHCenter | Qt::TextWordWrap, hint).width(), 300);
+    EXPECT_EQ(hint.remove(QChar(0x200B)), "Saved " + name);
 }
 
 TEST_F(FileWindowTest, OnlyYesOverwritesAndTheQuestionNeverAnswersItself)

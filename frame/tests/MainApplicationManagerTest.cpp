@@ -37,6 +37,8 @@ TEST_F(MainApplicationManagerTest, ListsTheProgramsAndTheConfiguration)
 {
     auto* window = Open<CJXMainApplicationManager>(CJXWindowManager::WINDOW_APPLICATION_MANAGER);
     ASSERT_NE(window, nullptr);
+    // Titled as the menu entry "Programs" that opens it.
+    EXPECT_EQ(window->GetTitleLabel()->text(), T(2191));
     CJXSelectionTable* table = window->tableWidget;
     ASSERT_EQ(table->rowCount(), 5);
     const QStringList expected { T(9001), T(9002), T(9003), T(9004), T(1470) };

@@ -83,6 +83,25 @@ TEST_F(MainConfigurationTest, ShaftProgramShowsFiveAreas)
     }
 }
 
+// Coming from a screen whose last text stands in the status line, the line
+// shows the hint of the current entry.
+TEST_F(MainConfigurationTest, OpeningShowsTheHintOfTheCurrentEntry)
+{
+    Profile()->Init("shaftalignment");
+    ASSERT_TRUE(CJXWindowManager::SwitchTo(1, QVariant()));
+    CJXStatusBarWidget::ShowMessage("No files");
+    ASSERT_EQ(Status(), "No files");
+    auto* window = Open<CJXMainConfiguration>(CJXWindowManager::WINDOW_MAIN_CONFIGURATION);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Status(), T(1463));
+
+    // Again when the window comes back from the cache.
+    ASSERT_TRUE(CJXWindowManager::SwitchTo(1, QVariant()));
+    CJXStatusBarWidget::ShowMessage("No files");
+    ASSERT_TRUE(CJXWindowManager::SwitchTo(CJXWindowManager::WINDOW_MAIN_CONFIGURATION, QVariant()));
+    EXPECT_EQ(Status(), T(1463));
+}
+
 TEST_F(MainConfigurationTest, OtherProgramsOfferTheApplicationDetails)
 {
     auto* window = OpenFor("straightness");

@@ -1,4 +1,5 @@
 #include "common/CJXSingleton.h"
+#include "frame/app/CJXLayoutCheck.h"
 #include "frame/app/CJXStatusBarWidget.h"
 #include "frame/popups/CJXFileController.h"
 #include "frame/popups/CJXListWidget.h"
@@ -200,6 +201,28 @@ TEST_F(MenuTest, TallSubmenuEndsAboveTheStatusLine)
     EXPECT_EQ(sub.height(),
         160 + menu->GetSubMenu()->contentsMargins().top() + menu->GetSubMenu()->contentsMargins().bottom());
     EXPECT_EQ(sub.bottom() + 1, 240 - 19);
+    delete menu;
+}
+
+// A long menu (the measurement screen's) scrolls its list above the status
+// line, which shows the selected entry's hint.
+TEST_F(MenuTest, LongMenuEndsAboveTheStatusLine)
+{
+    CJXMenu* menu = Menu();
+    for (int i = 0; i < 12; ++i)
+        menu->AddItem(110 + i, QString("entry %1").arg(i));
+    QRect list;
+    QStringList findings;
+    QTimer::singleShot(0, [&] {
+        list = QRect(menu->m_pTWVerticalMenu->mapTo(menu, QPoint()), menu->m_pTWVerticalMenu->size());
+        findings = CJXLayoutCheck::Check({ menu });
+        menu->ModalExit(-1);
+    });
+    menu->Show(false);
+    ASSERT_FALSE(list.isNull());
+    EXPECT_LE(list.bottom() + 1, 240 - 19);
+    EXPECT_GT(list.height(), 100);
+    EXPECT_TRUE(findings.isEmpty()) << findings.join('\n').toStdString();
     delete menu;
 }
 

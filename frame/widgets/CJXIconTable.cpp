@@ -28,6 +28,9 @@ void CJXIconTable::Init()
     setFrameStyle(0);
     QPalette palette = this->palette();
     palette.setColor(QPalette::All, QPalette::Base, Qt::transparent);
+    // The focus picture marks the current cell: the style's selection fill
+    // under it would show as a square around the picture.
+    palette.setColor(QPalette::All, QPalette::Highlight, Qt::transparent);
     setPalette(palette);
     verticalHeader()->hide();
     horizontalHeader()->hide();

@@ -158,7 +158,9 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x0, 0x0, PictureKind::Null, 8, 8 },
     { 0x1000000, 0x1000000, PictureKind::Null, 8, 8 },
     { 0x2000000, 0x2000000, PictureKind::Null, 8, 8 },
-    { 0x3000010, 0x3000010, PictureKind::Background, 100, 80 },
+    // the focus box of a configuration icon, as high as the configuration
+    // table's cell (185 / 2), so that the caption at the cell's foot lies in it
+    { 0x3000010, 0x3000010, PictureKind::Background, 100, 92 },
     // the time editor's clock face, drawn at (5, 5) of its 142 x 162 popup
     // with the hands' centre at (71, 59), above the hour and minute fields
     { 0x3000011, 0x3000011, PictureKind::Background, 132, 88 },
@@ -197,7 +199,10 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x700100a, 0x700101d, PictureKind::CalculatorKey, 21, 22 },
     { 0x700101e, 0x7001021, PictureKind::CalculatorKey, 22, 22 },
     { 0x7001022, 0x7001023, PictureKind::CalculatorKey, 21, 22 },
-    { 0x7003000, 0x7003000, PictureKind::Icon, 16, 16 },
+    // a selection list row's colour tag at the row's left edge, beside the
+    // row's picture (drawn 3 pixels in) and as high as the 30-pixel row less
+    // the bar's 2-pixel drop
+    { 0x7003000, 0x7003000, PictureKind::Icon, 6, 28 },
     // the machine train screen: machine shapes at (6, 59) or (185, 59) with
     // the ground overlay laid on them, the set-up pictures (machines,
     // coupling with sensor and distances, feet and flanges) centred on the
@@ -217,10 +222,12 @@ const SizesFixed SIZES_FIXED[] = {
     // less 12 px: wide enough for a growth with its unit
     { 0x8002001, 0x8002001, PictureKind::Icon, 100, 24 },
     // the feet results and move screens' backgrounds (the names misspell
-    // "background") and the value rows on their bottom edge
-    { 0x8005000, 0x8005000, PictureKind::Background, 320, 240 },
-    { 0x80050bc, 0x80050bc, PictureKind::Background, 320, 240 },
-    { 0x80050c8, 0x80050c9, PictureKind::Background, 320, 240 },
+    // "background") and the value rows on their bottom edge: the window
+    // centres the background, 200 lines high it ends at the status bar's
+    // top (220) and its value row lies behind the values at y 190
+    { 0x8005000, 0x8005000, PictureKind::Background, 320, 200 },
+    { 0x80050bc, 0x80050bc, PictureKind::Background, 320, 200 },
+    { 0x80050c8, 0x80050c9, PictureKind::Background, 320, 200 },
     { 0x80050c3, 0x80050c3, PictureKind::Background, 270, 30 },
     { 0x80050c4, 0x80050c4, PictureKind::Background, 320, 30 },
     // the soft foot drawing: layers of one canvas painted at (2, 25) of the

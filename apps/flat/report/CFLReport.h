@@ -26,8 +26,8 @@ class CFLReport : public Ui_CFLReport { };
 class CFLReport : public CLVReport<CFLReport, CFLWindow>, public Ui::CFLReport {
     Q_OBJECT
 public:
-    // The output row shows the graphical report's icon.
-    static constexpr long OUTPUT_ROW_PICTURE = 0x9010000;
+    // The output row shows the printer, as the straightness program's.
+    static constexpr long OUTPUT_ROW_PICTURE = 0x300000C;
     static constexpr int TEXT_ROW_HINT = 5400;
     static constexpr int GRAPHICAL_ROW_HINT = 5401;
     // Without a printer service the screen stops at once.

@@ -48,15 +48,18 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QList>
+#include <QPixmap>
 #include <QPointer>
 #include <QProcess>
 #include <QSemaphore>
 #include <QTableWidgetItem>
 #include <QTime>
 #include <QTimer>
+#include <QVariant>
 
 #include <atomic>
 #include <cerrno>
@@ -712,7 +715,27 @@ TYPED_TEST_P(LevelReportScreenTest, EveryKindPrintsTheKeptText)
     }
 }
 
-REGISTER_TYPED_TEST_SUITE_P(LevelReportScreenTest, OutputRowSwitchesToPdfWhileTheScreenIsOpen,
+// The text report, the graphical report and the output each show a picture
+// of their own (the printer on the output row).
+TYPED_TEST_P(LevelReportScreenTest, EachRowShowsAPictureOfItsOwn)
+{
+    TypeParam::Measured(false);
+    auto* screen = this->OpenScreen();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->m_pTableWidget->GetRowCount(), 3);
+    QList<QImage> pictures;
+    for (int row = 0; row < 3; ++row) {
+        const QVariant decoration = screen->m_pTableWidget->item(row, 0)->data(Qt::DecorationRole);
+        pictures << (decoration.canConvert<QIcon>() ? decoration.value<QIcon>().pixmap(QSize(30, 30)).toImage()
+                                                    : decoration.value<QPixmap>().toImage());
+        ASSERT_FALSE(pictures.last().isNull()) << row;
+    }
+    EXPECT_NE(pictures.at(0), pictures.at(1));
+    EXPECT_NE(pictures.at(0), pictures.at(2));
+    EXPECT_NE(pictures.at(1), pictures.at(2));
+}
+
+REGISTER_TYPED_TEST_SUITE_P(LevelReportScreenTest, OutputRowSwitchesToPdfWhileTheScreenIsOpen, EachRowShowsAPictureOfItsOwn,
     PendingJobsGiveTheFirstHintAndTheCancelItem, RefusalsBeforePrintingLeaveNoFile,
     ReportsAreWrittenToTheStickAndKeysWaitForTheFinishedHint, APdfThatCannotBeWrittenIsNotReportedAsWritten,
     AKeyDuringTheStickSearchKeepsItsHintAndStartsNothing, EveryKindPrintsTheKeptText);

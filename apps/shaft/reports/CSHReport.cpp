@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QGridLayout>
+#include <QMargins>
 #include <QIcon>
 #include <QMetaObject>
 #include <QPageSize>
@@ -64,14 +65,16 @@ struct SReportRow {
     int hint;
 };
 
-// Rows 0 to 3; the PDF row reads by the state of the switch.
+// Rows 0 to 3, each with the picture of its report (the text report's page
+// of lines, the pipe-strain report's own); the PDF row reads by the state of
+// the switch and shows the printer.
 const SReportRow kReportRows[4] = {
     { 3067, 0x3000033, 2532, 2537 },
     { 5259, 0x9010000, 5261, 5050 },
-    { 5258, 0x9010000, 5260, 3069 },
-    { 3176, 0x9010001, 3210, 3212 },
+    { 5258, 0x9010001, 5260, 3069 },
+    { 3176, 0x3000035, 3210, 3212 },
 };
-const long kReportPdfRowPicture = 0x9010000;
+const long kReportPdfRowPicture = 0x300000c;
 
 CJXHardwarePrinter* ReportPrinterService()
 {
@@ -174,6 +177,19 @@ void CSHReport::WindowCreated()
         QString(), CDSDisplayScheme::GetPixmap(kReportCreatedPictures[ROW_PDF]), QColor(255, 255, 255, 0));
     tableWidget->SetColumnWidth(kReportColumnWidth);
     CJXWindow::WindowCreated();
+}
+
+void CSHReport::LimitWidgetSizes()
+{
+    CSHWindow::LimitWidgetSizes();
+    // The rows start right under the title (the window keeps the title's
+    // lines free around its layout), so that the hint strip above the
+    // status bar leaves the fifth row clear.
+    spacerItem->changeSize(spacerItem->sizeHint().width(), 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    const QMargins margins = gridLayout->contentsMargins();
+    gridLayout->setContentsMargins(margins.left(), 0, margins.right(), margins.bottom());
+    gridLayout->setVerticalSpacing(0);
+    gridLayout->invalidate();
 }
 
 void CSHReport::WindowOpen()

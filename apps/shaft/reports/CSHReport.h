@@ -56,6 +56,7 @@ public:
     ~CSHReport() override;
 
     void WindowCreated() override;
+    void LimitWidgetSizes() override;
     void WindowOpen() override;
     void WindowClose() override;
     void OnLanguageChange() override;

@@ -1594,12 +1594,11 @@ bool DrawFrameArt(uint32_t id, const QString& name, const PictureSpec& spec, Art
         return true;
     }
     if (id == 0x7003000) {
-        // an empty colour cell of the report's colour choice
+        // the frame of a list row's colour tag: the row's colour fills it
+        // from below, so that its inside stays clear
         p.setPen(QPen(ART_LINE_LIGHT, 1));
-        p.setBrush(Qt::white);
+        p.setBrush(Qt::NoBrush);
         p.drawRect(QRectF(0.5, 0.5, size.width() - 1, size.height() - 1));
-        p.setPen(QPen(QColor(210, 214, 220), 1));
-        p.drawLine(QPointF(2, size.height() - 2), QPointF(size.width() - 2, 2));
         return true;
     }
     if (id == 0x6000000) {

@@ -6,6 +6,7 @@
 
 #include "frame/app/CJXApplication.h"
 #include "frame/app/CJXHintWidget.h"
+#include "frame/app/CJXLayoutCheck.h"
 #include "frame/hardware/CJXHardwareEventsReceiver.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXOptionList.h"
@@ -13,8 +14,14 @@
 #include "frame/tests/ChildRunSupport.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QDateTime>
+#include <QIcon>
+#include <QImage>
+#include <QList>
+#include <QPixmap>
 #include <QPointer>
+#include <QVariant>
 #include <QSemaphore>
 #include <QTimer>
 
@@ -492,6 +499,37 @@ TEST_F(ReportScreenTest, HintsFollowTheRowsAndTheMenuItsCommands)
     ASSERT_NE(screen, nullptr);
     screen->OnMenuOption(CSHReport::MENU_BACK);
     EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 30000);
+}
+
+// Each row shows the picture of its own report (the printer on the output
+// row), and the hint strip shown on opening leaves all five rows readable.
+TEST_F(ReportScreenTest, EachRowHasItsOwnPictureAndNoRowLiesUnderTheHint)
+{
+    UseOwnPictures();
+    const long ids[] = { 0x3000033, 0x9010000, 0x9010001, 0x3000035, 0x300000c };
+    for (int i = 0; i < 5; ++i)
+        WritePicture(ids[i], QSize(26, 26), QColor::fromHsv(i * 60, 255, 255));
+    BuildMeasuredTrain(2);
+    m_pService->m_bPdfOutput = false;
+    hints.texts.clear();
+    CSHReport* screen = OpenScreen();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->tableWidget->rowCount(), 5);
+    QList<QRgb> colours;
+    for (int row = 0; row < 5; ++row) {
+        const QVariant decoration = screen->tableWidget->item(row, 0)->data(Qt::DecorationRole);
+        const QImage picture = decoration.canConvert<QIcon>()
+            ? decoration.value<QIcon>().pixmap(QSize(26, 26)).toImage()
+            : decoration.value<QPixmap>().toImage();
+        ASSERT_FALSE(picture.isNull()) << row;
+        colours << picture.pixel(13, 13);
+    }
+    for (int row = 0; row < 5; ++row)
+        EXPECT_EQ(colours.at(row), QColor::fromHsv(row * 60, 255, 255).rgb()) << row;
+
+    ASSERT_TRUE(k4test::WaitFor([this] { return !hints.texts.isEmpty(); }));
+    for (const QString& finding : CJXLayoutCheck::Check({ screen }))
+        EXPECT_FALSE(finding.contains("CJXHintWidget")) << finding.toStdString();
 }
 
 TEST_F(ReportScreenTest, OddDocumentsPrintWithoutCrashing)

@@ -1,0 +1,206 @@
+// The layout check on small screens built for each fault: cut text in
+// labels, buttons, cells and headers, widgets outside their parent or the
+// panel, and siblings over each other, with the overlaps that are meant.
+
+#include "frame/app/CJXLayoutCheck.h"
+#include "frame/popups/CJXModalWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <QFont>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QRect>
+#include <QPushButton>
+#include <QStringList>
+#include <QTableWidget>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+QFont LayoutTestFont()
+{
+    QFont font;
+    font.setPixelSize(12);
+    return font;
+}
+
+class LayoutTestPopup : public CJXModalWindow {
+public:
+    using CJXModalWindow::CJXModalWindow;
+    void PaintWidget(QPainter&, const QRect&) override { }
+};
+
+QLabel* LayoutTestLabel(QWidget* parent, const QString& text, const QRect& at)
+{
+    auto* label = new QLabel(text, parent);
+    label->setFont(LayoutTestFont());
+    label->setGeometry(at);
+    return label;
+}
+
+// A list of `rows` 30-pixel rows at (5, top) in a taller place.
+void LayoutTestList(QWidget* parent, int rows, int top)
+{
+    auto* list = new QTableWidget(rows, 1, parent);
+    list->setFrameShape(QFrame::NoFrame);
+    list->horizontalHeader()->hide();
+    list->verticalHeader()->hide();
+    list->verticalHeader()->setDefaultSectionSize(30);
+    list->setColumnWidth(0, 280);
+    list->setGeometry(5, top, 280, 155);
+}
+
+// A hint strip above the status line, painted all over.
+void LayoutTestStrip(QWidget* parent)
+{
+    auto* strip = new QWidget(parent);
+    strip->setGeometry(0, 169, 320, 51);
+}
+
+struct LayoutCase {
+    const char* name;
+    // Builds the screen's children on the 320 x 240 screen.
+    std::function<void(QWidget*)> build;
+    // A part of the one finding expected; nullptr for none.
+    const char* finding;
+};
+
+class LayoutCheckTest : public testing::TestWithParam<LayoutCase> { };
+
+} // namespace
+
+TEST_P(LayoutCheckTest, FindsTheFaultOfTheScreen)
+{
+    const LayoutCase c = GetParam();
+    // Frameless as the program's windows, so that the platform adds no frame.
+    auto screen = std::make_unique<QWidget>(nullptr, Qt::FramelessWindowHint);
+    screen->setGeometry(0, 0, 320, 240);
+    c.build(screen.get());
+    screen->show();
+    const QStringList findings = CJXLayoutCheck::Check({ screen.get() });
+    if (!c.finding) {
+        EXPECT_TRUE(findings.isEmpty()) << findings.join('\n').toStdString();
+        return;
+    }
+    ASSERT_EQ(findings.size(), 1) << findings.join('\n').toStdString();
+    EXPECT_TRUE(findings.first().contains(QString::fromUtf8(c.finding))) << findings.first().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LayoutCheckTest,
+    testing::Values(
+        LayoutCase { "LabelThatFits",
+            [](QWidget* s) { LayoutTestLabel(s, "Serial number", QRect(5, 30, 150, 16)); }, nullptr },
+        LayoutCase { "LabelTooNarrow",
+            [](QWidget* s) { LayoutTestLabel(s, "Serial number", QRect(5, 30, 40, 16)); },
+            "QLabel \"Serial number\": text \"Serial number\" does not fit" },
+        LayoutCase { "LabelTooLow",
+            [](QWidget* s) { LayoutTestLabel(s, "Value", QRect(5, 30, 100, 6)); }, "px high in 6" },
+        LayoutCase { "WrappedLabelTooLow",
+            [](QWidget* s) {
+                LayoutTestLabel(s, "A longer sentence that takes three lines here", QRect(5, 30, 90, 16))
+                    ->setWordWrap(true);
+            },
+            "px high in 16" },
+        LayoutCase { "ButtonTooNarrow",
+            [](QWidget* s) {
+                auto* button = new QPushButton("Firmware update", s);
+                button->setFont(LayoutTestFont());
+                button->setGeometry(5, 30, 30, 20);
+            },
+            "QPushButton \"Firmware update\": text" },
+        LayoutCase { "CellAndHeader",
+            [](QWidget* s) {
+                auto* table = new QTableWidget(2, 1, s);
+                table->setGeometry(5, 30, 300, 150);
+                table->setFont(LayoutTestFont());
+                table->setWordWrap(false);
+                table->setColumnWidth(0, 200);
+                table->setHorizontalHeaderLabels({ "N" });
+                table->horizontalHeader()->setFont(LayoutTestFont());
+                table->setItem(0, 0, new QTableWidgetItem("A text much wider than its narrow column"));
+                table->setColumnWidth(0, 40);
+            },
+            "cell 0,0: text \"A text much wider" },
+        LayoutCase { "HeaderTooNarrow",
+            [](QWidget* s) {
+                auto* table = new QTableWidget(1, 1, s);
+                table->setGeometry(5, 30, 300, 150);
+                table->setHorizontalHeaderLabels({ "Averaging of the points" });
+                table->horizontalHeader()->setFont(LayoutTestFont());
+                table->setColumnWidth(0, 30);
+            },
+            "section 0: text \"Averaging of the points\"" },
+        LayoutCase { "ChildOutsideItsParent",
+            [](QWidget* s) {
+                auto* tile = new QWidget(s);
+                tile->setGeometry(10, 30, 100, 80);
+                LayoutTestLabel(tile, "Device", QRect(10, 72, 80, 16));
+            },
+            "QLabel \"Device\": reaches outside its parent (10,72 80x16 in 0,0 100x80)" },
+        LayoutCase { "TextsOverEachOther",
+            [](QWidget* s) {
+                LayoutTestLabel(s, "X1", QRect(10, 30, 60, 16));
+                LayoutTestLabel(s, "-0.10 mm", QRect(12, 38, 60, 16));
+            },
+            "QLabel \"-0.10 mm\": lies over QLabel \"X1\"" },
+        LayoutCase { "LabelPlacesOverlappingWhereNoTextIs",
+            [](QWidget* s) {
+                LayoutTestLabel(s, "Calibration", QRect(150, 163, 80, 17));
+                LayoutTestLabel(s, "The sensor is ready.", QRect(5, 173, 300, 48))->setAlignment(Qt::AlignCenter);
+            },
+            nullptr },
+        LayoutCase { "ValueOnItsPicture",
+            [](QWidget* s) {
+                QImage image(200, 100, QImage::Format_RGB32);
+                image.fill(Qt::gray);
+                LayoutTestLabel(s, QString(), QRect(10, 30, 200, 100))->setPixmap(QPixmap::fromImage(image));
+                LayoutTestLabel(s, "0.04 mm", QRect(40, 40, 60, 16));
+            },
+            nullptr },
+        LayoutCase { "PicturesOverAValue",
+            [](QWidget* s) {
+                QImage image(200, 100, QImage::Format_RGB32);
+                image.fill(Qt::gray);
+                LayoutTestLabel(s, "0.04 mm", QRect(40, 40, 60, 16));
+                LayoutTestLabel(s, QString(), QRect(10, 30, 200, 100))->setPixmap(QPixmap::fromImage(image));
+            },
+            "lies over QLabel \"0.04 mm\"" },
+        LayoutCase { "StripOverTheEmptyRestOfAList",
+            [](QWidget* s) { LayoutTestList(s, 5, 19); LayoutTestStrip(s); }, nullptr },
+        LayoutCase { "StripOverTheLastRowOfAList",
+            [](QWidget* s) { LayoutTestList(s, 5, 33); LayoutTestStrip(s); },
+            "QWidget: lies over QTableWidget (5,169 280x14)" },
+        LayoutCase { "PopupOverTheScreen",
+            [](QWidget* s) {
+                LayoutTestLabel(s, "Name", QRect(10, 30, 60, 16));
+                auto* popup = new LayoutTestPopup(s);
+                popup->setGeometry(5, 20, 200, 100);
+            },
+            nullptr }),
+    [](const testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+
+// Top-level widgets: a popup outside the panel, and two layers over the
+// screen lying over each other (a menu over the status bar).
+TEST(LayoutCheckLayers, LayersOutsideThePanelAndOverEachOther)
+{
+    QWidget screen(nullptr, Qt::FramelessWindowHint);
+    screen.setGeometry(0, 0, 320, 240);
+    QWidget bar(nullptr, Qt::FramelessWindowHint);
+    bar.setGeometry(0, 221, 320, 19);
+    QWidget menu(nullptr, Qt::FramelessWindowHint);
+    menu.setGeometry(0, 100, 200, 150);
+    for (QWidget* widget : { &screen, &bar, &menu })
+        widget->show();
+    const QStringList findings = CJXLayoutCheck::Check({ &screen, &bar, &menu });
+    ASSERT_EQ(findings.size(), 2) << findings.join('\n').toStdString();
+    EXPECT_EQ(findings.at(0), "QWidget: reaches outside the panel (0,100 200x150)");
+    EXPECT_EQ(findings.at(1), "QWidget: lies over QWidget (0,221 200x19)");
+}
