@@ -323,20 +323,10 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x900100E, 0x900100F, PictureKind::Icon, 100, 160, SIZES_DARK_ORANGE },
     { 0x9001011, 0x9001011, PictureKind::Icon, 100, 160, SIZES_DARK_ORANGE },
     { 0x9001009, 0x9001011, PictureKind::Icon, 100, 160 },
-    // the flatness wizard's cards: the caption below y 60, below y 102 on
-    // the active card; six fit the 3 x 2 grid of its card row
-    { 0x9014000, 0x9014001, PictureKind::Icon, 100, 75 },
-    { 0x9014002, 0x9014002, PictureKind::Icon, 100, 117 },
-    { 0x9014003, 0x9014004, PictureKind::Icon, 100, 75 },
-    { 0x9014005, 0x9014005, PictureKind::Icon, 100, 117 },
-    { 0x9014006, 0x9014007, PictureKind::Icon, 100, 75 },
-    { 0x9014008, 0x9014008, PictureKind::Icon, 100, 117 },
-    { 0x9014009, 0x901400a, PictureKind::Icon, 100, 75 },
-    { 0x901400b, 0x901400b, PictureKind::Icon, 100, 117 },
-    { 0x901400c, 0x901400d, PictureKind::Icon, 100, 75 },
-    { 0x901400e, 0x901400e, PictureKind::Icon, 100, 117 },
-    { 0x901400f, 0x9014010, PictureKind::Icon, 100, 75 },
-    { 0x9014011, 0x9014011, PictureKind::Icon, 100, 117 },
+    // the flatness wizard's cards: the card drawn above y 58, its caption
+    // below it; the active card as large as the others, so that six keep
+    // their own cells of the 3 x 2 grid of the card row
+    { 0x9014000, 0x9014011, PictureKind::Icon, 100, 75 },
     // The straightness line views are 70 pixels high and centre their points
     // at y 10: points at most 20 wide, line ends and body of one height, the
     // body at least as long as the widest line.

@@ -71,8 +71,9 @@ void LevelLineCard(QPainter& p, const QSize& size, const QString& name)
 // The new surface wizard's cards: a rectangular grid with the named dimension.
 void LevelSurfaceCard(QPainter& p, const QSize& size, const QString& name)
 {
-    const QRectF r = LevelCard(p, size, name);
-    const QRectF g(r.left() + 8, r.top() + 2, r.width() - 16, qMin<qreal>(r.height() - 16, 40));
+    // The card's value is written below the card, from y 60 down.
+    const QRectF r = LevelCard(p, QSize(size.width(), qMin(size.height(), 58)), name);
+    const QRectF g(r.left() + 8, r.top(), r.width() - 16, qMin<qreal>(r.height() - 10, 40));
     const int cols = 4, rows = 3;
     const qreal sx = g.width() / (cols - 1), sy = g.height() / (rows - 1);
     p.setPen(ArtPen(ART_LINE_LIGHT.darker(130), 1));
