@@ -384,7 +384,9 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x9012000, 0x9012000, PictureKind::Background, 90, 120 },
     { 0x900A000, 0x900A000, PictureKind::Background, 180, 30 },
     { 0x900A001, 0x900A001, PictureKind::Background, 300, 30 },
-    { 0x900B000, 0x900B005, PictureKind::Icon, 24, 20 },
+    // the result-type icons: two side by side fit the flatness graph's
+    // 36-pixel indicator, which places them from its right edge's pixel
+    { 0x900B000, 0x900B005, PictureKind::Icon, 17, 20 },
     // the results graph: its chart background fills the results screen
     // above the name widget (graph height = height - 24), the focused-point
     // cursor (an arrow up under the point, a stem, a foot) and the text and
@@ -431,10 +433,11 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x9012001, 0x9012001, PictureKind::Background, 90, 120 },
     { 0x9018002, 0x9018002, PictureKind::Background, 140, 30 },
     // the flatness results: the screen's background and the chart under the
-    // surface graph at (11, 23); the graphical report's icon beside the two
-    // of the report list
+    // surface graph (the screen centres it: as large as the screen, with the
+    // chart drawn at the graph's place); the graphical report's icon beside
+    // the two of the report list
     { 0x9018000, 0x9018000, PictureKind::Background, 320, 240 },
-    { 0x9018001, 0x9018001, PictureKind::Background, 301, 154 },
+    { 0x9018001, 0x9018001, PictureKind::Background, 320, 240 },
     { 0x9010002, 0x9010002, PictureKind::Icon, 30, 30 },
     { 0x9013000, 0x9013000, PictureKind::FramePiece, 20, 20, SIZES_SURFACE },
     { 0x9013001, 0x9013001, PictureKind::FramePiece, 20, 20, SIZES_SURFACE, EDGE_BOTTOM },

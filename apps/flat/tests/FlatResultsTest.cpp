@@ -12,6 +12,7 @@
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXOptionList.h"
 #include "frame/popups/CJXOptionListItem.h"
+#include "frame/widgets/CDSDisplayScheme.h"
 #include "levelmodel/CBWManualMeasurement.h"
 #include "levelmodel/CBWResultsCalculator.h"
 #include "levelmodel/CBWResultsParameters.h"
@@ -19,6 +20,9 @@
 #include "tests/sim/mcudaemon/McuDaemonSimulator.h"
 
 #include <QImage>
+#include <QPainter>
+#include <QPoint>
+#include <QRect>
 #include <QPixmap>
 
 #include <fcntl.h>
@@ -548,6 +552,61 @@ protected:
         FlatTest::TearDown();
     }
 };
+
+// The chart under the graph covers the graph's whole place and leaves the
+// result-type indicator's corner free; the indicator's two icons, whichever
+// they are, lie within its own place.
+TEST_F(FlatResultsShotTest, TheChartLiesUnderTheGraphAndTheIndicatorKeepsItsIconsInItsPlace)
+{
+    MakeSurface(3, 2, 2000.0, 600.0);
+    FlatTestWindowManager* manager = UseTestManager();
+    manager->realResults = true;
+    StartOn(manager, CFLWindowManager::WINDOW_RESULTS);
+    auto* results = static_cast<CFLResults*>(manager->Cached(CFLWindowManager::WINDOW_RESULTS));
+    ASSERT_NE(results, nullptr);
+    const QImage chart = CDSDisplayScheme::GetPixmap(0x9018001).toImage();
+    ASSERT_FALSE(chart.isNull());
+    // The screen draws it centred.
+    const QPoint at((results->width() - chart.width()) / 2, (results->height() - chart.height()) / 2);
+    const QRect graph = results->m_pSurfaceWidget->geometry();
+    const QRect indicator = results->m_pResultType->geometry();
+    int bare = 0;
+    int underIndicator = 0;
+    for (int y = graph.top(); y <= graph.bottom(); ++y) {
+        for (int x = graph.left(); x <= graph.right(); ++x) {
+            const QPoint inChart = QPoint(x, y) - at;
+            const bool drawn = chart.rect().contains(inChart) && qAlpha(chart.pixel(inChart)) != 0;
+            if (indicator.contains(x, y))
+                underIndicator += drawn ? 1 : 0;
+            else
+                bare += drawn ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(bare, 0) << "pixels of the graph's place without chart";
+    EXPECT_EQ(underIndicator, 0) << "chart pixels under the indicator";
+
+    CBWResultsParameters& parameters = Grid()->GetWork()->GetParameters().m_ResultsParameters;
+    for (auto reference : { CBWResultsParameters::REFERENCE_POINTS, CBWResultsParameters::REFERENCE_PLANE }) {
+        for (bool automatic : { false, true }) {
+            parameters.SetReferenceType(reference);
+            Grid()->SetCurrentToleranceAuto(automatic);
+            QImage image(120, 80, QImage::Format_ARGB32);
+            image.fill(Qt::transparent);
+            const QRect place(QPoint(40, 30), indicator.size());
+            {
+                QPainter painter(&image);
+                results->m_pResultType->Draw(painter, place);
+            }
+            int outside = 0;
+            int inside = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    (place.contains(x, y) ? inside : outside) += qAlpha(image.pixel(x, y)) != 0 ? 1 : 0;
+            EXPECT_EQ(outside, 0) << int(reference) << " " << automatic;
+            EXPECT_GT(inside, 0) << int(reference) << " " << automatic;
+        }
+    }
+}
 
 TEST_F(FlatResultsShotTest, TheScreenAndTheReportPictureAsTheUserSeesThem)
 {
