@@ -426,10 +426,12 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x9013027, 0x9013027, PictureKind::Lamp, 15, 15, SIZES_RESULTLESS_POINT },
     { 0x9013030, 0x9013030, PictureKind::Lamp, 9, 9, SIZES_RESULTLESS_POINT },
     { 0x9013031, 0x9013031, PictureKind::Lamp, 9, 9, SIZES_MEASURED_POINT },
-    { 0x9015000, 0x9015010, PictureKind::Icon, 40, 24 },
+    // the route pictures: 20 pixels high, so that the measurement screen's
+    // 30-pixel route place holds the picture of routing off with its caption
+    { 0x9015000, 0x9015010, PictureKind::Icon, 40, 20 },
     // the route cards of the routing options as current and chosen, as large
     // as the plain ones: nine fit the 3 x 3 popup
-    { 0x9015011, 0x9015021, PictureKind::Icon, 40, 24 },
+    { 0x9015011, 0x9015021, PictureKind::Icon, 40, 20 },
     { 0x9012001, 0x9012001, PictureKind::Background, 90, 120 },
     { 0x9018002, 0x9018002, PictureKind::Background, 140, 30 },
     // the flatness results: the screen's background and the chart under the

@@ -111,7 +111,9 @@ void LevelGridRoute(QPainter& p, const QSize& size, const QString& name)
         p.drawRoundedRect(QRectF(0.5, 0.5, size.width() - 1, size.height() - 1), 3, 3);
     }
     const int cols = 3, rows = 3;
-    const QRectF g(10, 5, size.width() - 20, size.height() - 10);
+    const QRectF g(8, 3, size.width() - 16, size.height() - 6);
+    // The dots keep apart also on a low picture.
+    const qreal dot = qMin<qreal>(2.5, g.height() / (rows - 1) * 0.3);
     auto at = [&](int c, int r) { return QPointF(g.left() + c * g.width() / (cols - 1), g.top() + r * g.height() / (rows - 1)); };
     QString route = name;
     route.remove("mv_fl_autoroute_").remove("_focused").remove(".png");
@@ -144,7 +146,7 @@ void LevelGridRoute(QPainter& p, const QSize& size, const QString& name)
     }
     for (int c = 0; c < cols; ++c)
         for (int r = 0; r < rows; ++r)
-            LevelDot(p, at(c, r), 2.5, order.isEmpty() ? LEVEL_GREY : LEVEL_POINT);
+            LevelDot(p, at(c, r), dot, order.isEmpty() ? LEVEL_GREY : LEVEL_POINT);
     if (order.isEmpty()) {
         ArtCross(p, QRectF(size.width() / 2.0 - 6, size.height() / 2.0 - 6, 12, 12), ART_BAD);
         return;
@@ -156,7 +158,7 @@ void LevelGridRoute(QPainter& p, const QSize& size, const QString& name)
         line << order[i];
     p.drawPolyline(line);
     ArtArrow(p, order[order.size() - 2], order.last(), ART_LINE, 1.2);
-    LevelDot(p, order.first(), 3.5, ART_GOOD);
+    LevelDot(p, order.first(), dot + 1, ART_GOOD);
 }
 
 // The line's automatic route, extend and automatic offset states.
