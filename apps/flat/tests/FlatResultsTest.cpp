@@ -20,6 +20,7 @@
 #include "tests/sim/mcudaemon/McuDaemonSimulator.h"
 
 #include <QImage>
+#include <QList>
 #include <QPainter>
 #include <QPoint>
 #include <QRect>
@@ -605,6 +606,44 @@ TEST_F(FlatResultsShotTest, TheChartLiesUnderTheGraphAndTheIndicatorKeepsItsIcon
             EXPECT_EQ(outside, 0) << int(reference) << " " << automatic;
             EXPECT_GT(inside, 0) << int(reference) << " " << automatic;
         }
+    }
+}
+
+// The report's picture of a large surface has more values than room: only
+// those that hide no other value and no other point are printed; a small
+// surface keeps every value.
+TEST_F(FlatResultsShotTest, TheReportPictureShowsAsManyValuesAsFitEachWhole)
+{
+    struct Case {
+        unsigned columns;
+        unsigned rows;
+        bool all;
+    };
+    for (const Case& c : { Case { 12, 12, false }, Case { 3, 2, true } }) {
+        SCOPED_TRACE(testing::Message() << c.columns << " x " << c.rows);
+        ResetProgramSingletons();
+        MakeSurface(c.columns, c.rows, 2500.0, 1500.0);
+        for (unsigned col = 0; col < c.columns; ++col)
+            for (unsigned r = 0; r < c.rows; ++r) {
+                CBWManualMeasurement reading;
+                CBValue x;
+                CBValue y;
+                x = 0.0;
+                y = 0.01 * (col + 1) + 0.1 * r;
+                reading.SetValues(x, y);
+                ASSERT_NE(Grid()->GetPoint(int(col), int(r))->AddMeasurement(&reading, true, true), nullptr);
+            }
+        CFLSurfaceResultWidget report;
+        report.resize(600, 200);
+        report.GrabPixmap();
+        const QList<QRect> boxes = report.GetPrintedBoxes();
+        for (int i = 0; i < boxes.size(); ++i)
+            for (int j = i + 1; j < boxes.size(); ++j)
+                EXPECT_FALSE(boxes[i].intersects(boxes[j])) << i << " and " << j;
+        if (c.all)
+            EXPECT_EQ(boxes.size(), int(c.columns * c.rows));
+        else
+            EXPECT_GT(boxes.size(), 0);
     }
 }
 
