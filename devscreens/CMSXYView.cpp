@@ -101,6 +101,10 @@ void CMSXYView::ClearValues()
 {
     ClearAverages();
     m_pStatus->ResetContent();
+    // No reading yet: the positions and the angle read as undefined, as the
+    // sensor's identity does.
+    ClearPositions();
+    ClearAngle();
 }
 
 void CMSXYView::ClearPositions()

@@ -20,9 +20,13 @@ QLabel* XyControlLabel(QWidget* parent, const char* name)
     return label;
 }
 
+// Names, values and units of a row share one height, so that a value stands
+// beside its name in whichever rows are shown.
+const int XY_CONTROL_ROW_HEIGHT = 22;
+
 void XyControlStyle(QLabel* label, int width, int font)
 {
-    label->setFixedWidth(width);
+    label->setFixedSize(width, XY_CONTROL_ROW_HEIGHT);
     label->setIndent(0);
     label->setFont(CDSDisplayScheme::GetFont(font));
 }
@@ -93,6 +97,9 @@ void Ui_CMSXYViewControl::setupUi(QWidget* CMSXYViewControl)
     m_pLTemperatureValue = XyControlLabel(CMSXYViewControl, "m_pLTemperatureValue");
     m_pLTemperatureValue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     gridLayout->addWidget(m_pLTemperatureValue, 3, 0, 1, 2);
+    // The rows stay at the top, level with the names; the rest stays empty.
+    gridLayout->setVerticalSpacing(0);
+    gridLayout->addItem(new QSpacerItem(10, 20, QSizePolicy::Fixed, QSizePolicy::Expanding), 8, 0, 1, 3);
     hboxLayout->addLayout(gridLayout);
 
     retranslateUi(CMSXYViewControl);

@@ -17,9 +17,11 @@
 #include "frame/widgets/CJXLaserStatusWidget.h"
 #include "frame/widgets/CJXPixmapFrame.h"
 #include "frame/widgets/CJXVectorLaserPositionWidget.h"
+#include "tests/support/ShippedTexts.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QColor>
 #include <QDate>
 #include <QDir>
@@ -36,6 +38,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
 
 using namespace JXCommonValues;
 
@@ -535,4 +538,57 @@ TEST_F(XYViewTest, ADueCalibrationIsAnnouncedOncePerDay)
     // Not again today.
     view->UpdateCalibrationDate("4712", soon, QString(), QString());
     EXPECT_EQ(boxes.texts.size(), 1);
+}
+
+// Shown with the shipped English texts, in both modes.
+TEST_F(XYViewTest, EachValueStandsBesideItsNameAndEveryTextIsWhole)
+{
+    k4test::UseEnglishTexts(k4test::ShippedEnglishTexts(QString::fromUtf8(K4_SOURCE_DIR)));
+    Open();
+    CMSXYViewControl* panel = view->m_pStatus;
+    // Before the first reading every value reads undefined.
+    for (QLabel* value : { panel->m_pLXPositionValue, panel->m_pLYPositionValue, panel->m_pLAngleValue })
+        EXPECT_EQ(value->text(), QString("---")) << value->objectName().toStdString();
+
+    view->UpdateLaserPosition(CMDCommon::LASER_POSITION_OK);
+    view->UpdatePointCoordinates(XytPoint(-11.0, 12.0));
+    view->UpdateSensorAngle(359.0);
+    panel->m_pLSerialNumberValue->setText("1234567");
+    panel->m_pLSoftwareVersionValue->setText("12.34");
+    view->show();
+    const struct {
+        QLabel* name;
+        QList<QLabel*> others;
+    } rows[] = { { panel->m_pLXPositionName, { panel->m_pLXPositionValue, panel->m_pLXPositionUnit } },
+        { panel->m_pLYPositionName, { panel->m_pLYPositionValue, panel->m_pLYPositionUnit } },
+        { panel->m_pLAngleName, { panel->m_pLAngleValue, panel->m_pLAngleUnit } },
+        { panel->m_pLSerialNumberName, { panel->m_pLSerialNumberValue } },
+        { panel->m_pLSoftwareVersionName, { panel->m_pLSoftwareVersionValue } },
+        { panel->m_pLAveragingName, { panel->m_pLAveragingValue } } };
+    for (bool absolute : { false, true }) {
+        view->SetAbsoluteMode(absolute);
+        QApplication::processEvents();
+        QList<QLabel*> shown;
+        for (const auto& row : rows) {
+            ASSERT_TRUE(row.name->isVisible());
+            shown << row.name;
+            for (QLabel* other : row.others) {
+                EXPECT_EQ(other->geometry().center().y(), row.name->geometry().center().y())
+                    << other->objectName().toStdString();
+                shown << other;
+            }
+        }
+        for (QLabel* label : shown) {
+            const std::string name = label->objectName().toStdString();
+            EXPECT_TRUE(panel->rect().contains(label->geometry())) << name;
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
+                << name << " " << label->text().toStdString();
+            EXPECT_LE(label->fontMetrics().height(), label->contentsRect().height()) << name;
+            for (QLabel* other : shown) {
+                if (other != label)
+                    EXPECT_FALSE(label->geometry().intersects(other->geometry()))
+                        << name << " " << other->objectName().toStdString();
+            }
+        }
+    }
 }

@@ -334,20 +334,10 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x900100E, 0x900100F, PictureKind::Icon, 100, 160, SIZES_DARK_ORANGE },
     { 0x9001011, 0x9001011, PictureKind::Icon, 100, 160, SIZES_DARK_ORANGE },
     { 0x9001009, 0x9001011, PictureKind::Icon, 100, 160 },
-    // the flatness wizard's cards: the caption below y 60, below y 102 on
-    // the active card; six fit the 3 x 2 grid of its card row
-    { 0x9014000, 0x9014001, PictureKind::Icon, 100, 75 },
-    { 0x9014002, 0x9014002, PictureKind::Icon, 100, 117 },
-    { 0x9014003, 0x9014004, PictureKind::Icon, 100, 75 },
-    { 0x9014005, 0x9014005, PictureKind::Icon, 100, 117 },
-    { 0x9014006, 0x9014007, PictureKind::Icon, 100, 75 },
-    { 0x9014008, 0x9014008, PictureKind::Icon, 100, 117 },
-    { 0x9014009, 0x901400a, PictureKind::Icon, 100, 75 },
-    { 0x901400b, 0x901400b, PictureKind::Icon, 100, 117 },
-    { 0x901400c, 0x901400d, PictureKind::Icon, 100, 75 },
-    { 0x901400e, 0x901400e, PictureKind::Icon, 100, 117 },
-    { 0x901400f, 0x9014010, PictureKind::Icon, 100, 75 },
-    { 0x9014011, 0x9014011, PictureKind::Icon, 100, 117 },
+    // the flatness wizard's cards: the card drawn above y 58, its caption
+    // below it; the active card as large as the others, so that six keep
+    // their own cells of the 3 x 2 grid of the card row
+    { 0x9014000, 0x9014011, PictureKind::Icon, 100, 75 },
     // The straightness line views are 70 pixels high and centre their points
     // at y 10: points at most 20 wide, line ends and body of one height, the
     // body at least as long as the widest line.
@@ -405,7 +395,9 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x9012000, 0x9012000, PictureKind::Background, 90, 120 },
     { 0x900A000, 0x900A000, PictureKind::Background, 180, 30 },
     { 0x900A001, 0x900A001, PictureKind::Background, 300, 30 },
-    { 0x900B000, 0x900B005, PictureKind::Icon, 24, 20 },
+    // the result-type icons: two side by side fit the flatness graph's
+    // 36-pixel indicator, which places them from its right edge's pixel
+    { 0x900B000, 0x900B005, PictureKind::Icon, 17, 20 },
     // the results graph: its chart background fills the results screen
     // above the name widget (graph height = height - 24), the focused-point
     // cursor (an arrow up under the point, a stem, a foot) and the text and
@@ -445,17 +437,20 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x9013027, 0x9013027, PictureKind::Lamp, 15, 15, SIZES_RESULTLESS_POINT },
     { 0x9013030, 0x9013030, PictureKind::Lamp, 9, 9, SIZES_RESULTLESS_POINT },
     { 0x9013031, 0x9013031, PictureKind::Lamp, 9, 9, SIZES_MEASURED_POINT },
-    { 0x9015000, 0x9015010, PictureKind::Icon, 40, 24 },
+    // the route pictures: 20 pixels high, so that the measurement screen's
+    // 30-pixel route place holds the picture of routing off with its caption
+    { 0x9015000, 0x9015010, PictureKind::Icon, 40, 20 },
     // the route cards of the routing options as current and chosen, as large
     // as the plain ones: nine fit the 3 x 3 popup
-    { 0x9015011, 0x9015021, PictureKind::Icon, 40, 24 },
+    { 0x9015011, 0x9015021, PictureKind::Icon, 40, 20 },
     { 0x9012001, 0x9012001, PictureKind::Background, 90, 120 },
     { 0x9018002, 0x9018002, PictureKind::Background, 140, 30 },
     // the flatness results: the screen's background and the chart under the
-    // surface graph at (11, 23); the graphical report's icon beside the two
-    // of the report list
+    // surface graph (the screen centres it: as large as the screen, with the
+    // chart drawn at the graph's place); the graphical report's icon beside
+    // the two of the report list
     { 0x9018000, 0x9018000, PictureKind::Background, 320, 240 },
-    { 0x9018001, 0x9018001, PictureKind::Background, 301, 154 },
+    { 0x9018001, 0x9018001, PictureKind::Background, 320, 240 },
     { 0x9010002, 0x9010002, PictureKind::Icon, 30, 30 },
     { 0x9013000, 0x9013000, PictureKind::FramePiece, 20, 20, SIZES_SURFACE },
     { 0x9013001, 0x9013001, PictureKind::FramePiece, 20, 20, SIZES_SURFACE, EDGE_BOTTOM },

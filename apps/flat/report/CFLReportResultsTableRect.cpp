@@ -32,8 +32,11 @@ long CFLReportResultsTableRect::GetColumnWidth(long column) const
 
 int CFLReportResultsTableRect::Room() const
 {
+    // The spaces after the number and the position columns are not room
+    // for data: with one of them left in, the last column reached into the
+    // margin by a space's width.
     return GetWidth(false) - int(kFlatResultsTablePositionWidth) - int(kFlatResultsTableNumberWidth)
-        - COLUMN_SPACING;
+        - 2 * COLUMN_SPACING;
 }
 
 long CFLReportResultsTableRect::LayoutContent(long& columns)

@@ -19,7 +19,9 @@ void CFLCard::PaintWidget(QPainter& painter, const QRect&)
     const int w = width();
     const int h = height();
     const QFont captionFont = FitFont(CAPTION_PIXEL_SIZE, w);
-    const int top = m_iState == 2 ? CAPTION_TOP_ACTIVE : CAPTION_TOP;
+    // A picture too low for the caption's place keeps the caption on the
+    // card, in its lowest band.
+    const int top = qMin(m_iState == 2 ? CAPTION_TOP_ACTIVE : CAPTION_TOP, qMax(0, h - CAPTION_HEIGHT));
     const QRect captionArea(QPoint(0, top), QPoint(w - 1, qMax(top, h - 1)));
     m_rectText.moveCenter(captionArea.center());
     painter.drawPixmap((w - m_pCurrentPixmap->width()) / 2, 0, *m_pCurrentPixmap);

@@ -24,9 +24,11 @@ public:
     // The picture of state 0.
     QSize GetNormalSize() const { return m_aStatePixmaps[0].size(); }
 
-    // Where the caption area starts in states 0 and 1, and in state 2.
+    // Where the caption area starts in states 0 and 1, and in state 2;
+    // never less than its height above the card's bottom.
     static constexpr int CAPTION_TOP = 60;
     static constexpr int CAPTION_TOP_ACTIVE = 102;
+    static constexpr int CAPTION_HEIGHT = 15;
     // The caption font's largest pixel size.
     static constexpr int CAPTION_PIXEL_SIZE = 12;
 };

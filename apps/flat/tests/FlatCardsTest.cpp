@@ -23,13 +23,15 @@ protected:
         grid.resize(302, 192);
     }
     // Cards 10, 11, ... (identifiers differ from the positions) with the
-    // wizard's pictures.
-    static void AddCards(CFLCardWidget& widget, int count)
+    // wizard's pictures, or a taller active picture (the straightness
+    // wizard's 100 x 160 card).
+    static void AddCards(CFLCardWidget& widget, int count, bool tallActive = false)
     {
         for (int i = 0; i < count; ++i)
-            widget.AddCard(10 + i, 0x9014000 + 3 * i, 0x9014001 + 3 * i, 0x9014002 + 3 * i, QString::number(i),
-                QString("hint %1").arg(10 + i));
+            widget.AddCard(10 + i, 0x9014000 + 3 * i, 0x9014001 + 3 * i, tallActive ? TALL_ACTIVE : 0x9014002 + 3 * i,
+                QString::number(i), QString("hint %1").arg(10 + i));
     }
+    static constexpr long TALL_ACTIVE = 0x9001009;
 
     CFLCardWidget grid;
 };
@@ -92,7 +94,7 @@ TEST_F(FlatCardsTest, KeysAskForEditsByIdentifier)
 
 TEST_F(FlatCardsTest, CardsFillTheGridAndTheCurrentOneLiesOnTop)
 {
-    AddCards(grid, 6);
+    AddCards(grid, 6, true);
     grid.SetCurrentCard(14);
     const QSize normal = grid.GetCard(0)->GetNormalSize();
     ASSERT_EQ(normal, QSize(100, 75));
@@ -114,11 +116,12 @@ TEST_F(FlatCardsTest, CardsFillTheGridAndTheCurrentOneLiesOnTop)
     for (int i : { 0, 1, 2 })
         EXPECT_LT(order.indexOf(grid.GetCard(i + 1)), order.indexOf(grid.GetCard(i))) << i;
     EXPECT_LT(order.indexOf(grid.GetCard(5)), order.indexOf(grid.GetCard(3)));
-    // Asked for an edit, it shows its large picture, kept inside the grid.
+    // Asked for an edit, it shows its active picture, a large one kept
+    // inside the grid.
     EXPECT_TRUE(grid.OnHardKey(0x3008));
     grid.UpdateCardStates();
     EXPECT_EQ(grid.GetCard(4)->GetState(), 2);
-    EXPECT_EQ(grid.GetCard(4)->size(), QSize(100, 117));
+    EXPECT_EQ(grid.GetCard(4)->size(), QSize(100, 160));
     EXPECT_EQ(grid.GetCard(4)->geometry().bottom(), grid.height() - 1);
     EXPECT_EQ(grid.GetCard(4)->x(), grid.GetCard(1)->x());
 }
@@ -204,20 +207,34 @@ TEST_F(FlatCardsTest, RemovingTheCurrentLastCardMakesThePreviousOneCurrent)
 
 TEST_F(FlatCardsTest, ACaptionIsCentredBelowSixtyOrBelowOneHundredAndTwoWhileActive)
 {
-    AddCards(grid, 6);
+    AddCards(grid, 6, true);
     grid.show();
     CFLCard* card = grid.GetCard(0);
     // A short caption centred below y 60.
     grid.SetCardText(10, "1000.00 mm");
     card->grab();
     EXPECT_EQ(card->GetTextRect().center().y(), QRect(QPoint(0, 60), QPoint(99, 74)).center().y());
-    // The active card's caption below y 102.
+    // A large active card's caption below y 102.
     card->SetState(2);
     card->resize(card->GetCardSize());
     card->grab();
-    EXPECT_EQ(card->GetTextRect().center().y(), QRect(QPoint(0, 102), QPoint(99, 116)).center().y());
+    EXPECT_EQ(card->GetTextRect().center().y(), QRect(QPoint(0, 102), QPoint(99, 159)).center().y());
     // Where an editor opens: the caption's centre on the screen.
     EXPECT_EQ(grid.GetCardGlobalCenter(10), card->mapToGlobal(card->GetTextRect().center()));
+
+    // An active picture too low for that keeps the caption in its lowest
+    // band, on the card (the wizard's own, as large as the others).
+    CFLCardWidget wizardCards;
+    wizardCards.resize(302, 192);
+    AddCards(wizardCards, 1);
+    CFLCard* low = wizardCards.GetCard(0);
+    low->SetState(2);
+    low->resize(low->GetCardSize());
+    ASSERT_LT(low->height(), 102 + CFLCard::CAPTION_HEIGHT);
+    low->grab();
+    EXPECT_TRUE(low->rect().contains(low->GetTextRect()));
+    EXPECT_EQ(low->GetTextRect().center().y(),
+        QRect(QPoint(0, low->height() - CFLCard::CAPTION_HEIGHT), QPoint(99, low->height() - 1)).center().y());
 }
 
 TEST_F(FlatCardsTest, TheJoystickStopsAtTheEndButtonsAndNeverGoesDownInTheBar)

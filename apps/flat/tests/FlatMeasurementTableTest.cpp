@@ -97,7 +97,9 @@ TEST_F(FlatTableScreenTest, ShowingAPointKeepsItsThreeNewestReadingsAndListsThem
     EXPECT_EQ(Table()->currentRow(), 1);
     EXPECT_EQ(Status(), Text(5224));
     EXPECT_EQ(Table()->size(), QSize(300, 200));
-    const int widths[4] = { 35, 65, 127, 75 };
+    // The four columns fill the table, the last one to its edge.
+    const int widths[4] = { 35, 65, 125, 75 };
+    EXPECT_EQ(widths[0] + widths[1] + widths[2] + widths[3], Table()->viewport()->width());
     for (int column = 0; column < 4; ++column) {
         EXPECT_EQ(Table()->columnWidth(column), widths[column]);
         EXPECT_TRUE(Role(0, column, D::ROLE_COLUMN_NAME).toBool());

@@ -11,6 +11,7 @@
 #include "frame/widgets/CJXLaserStatusWidget.h"
 #include "levelmodel/CBWExtend.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -282,4 +283,22 @@ TEST_F(FlatMeasurementTest, DeviceStatusesCancelOrOnlyShow)
     screen->UpdateDeviceStatus(CMDCommon::EDeviceStatus(9));
     EXPECT_FALSE(Controller()->IsMeasurementInProgress());
     EXPECT_EQ(HintText(), Text(5311));
+}
+
+// The graph takes its scale from its own size when the screen opens: at the
+// zoom of a larger graph elsewhere (the dimensions screen's) the last row
+// and column lay outside it.
+TEST_F(FlatMeasurementTest, TheGraphShowsTheWholeSurfaceAtTheZoomOfAnotherScreen)
+{
+    PutPointSensor();
+    Surface(4, 3, qMakePair(0, 0));
+    CWEViewRectangular* view = CWEViewRectangular::GetInstance();
+    view->SetViewportPixelSize(260, 182, true);
+    ASSERT_NE(Open(), nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->FindFirstColumnInViewport(), 0);
+    EXPECT_EQ(view->FindFirstRowInViewport(), 0);
+    EXPECT_EQ(view->FindLastColumnInViewport(), 3);
+    EXPECT_EQ(view->FindLastRowInViewport(), 2);
+    screen->WindowClose();
 }

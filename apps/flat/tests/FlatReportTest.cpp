@@ -154,10 +154,10 @@ TEST_F(FlatReportTest, ResultsTableSplitsTheGridColumnsIntoBlocksThatFitThePage)
         long tableColumns;
         long dataWidth;
     } cases[] = {
-        { 10, 1000, 2, 5, 7, 144 },
-        { 4, 1000, 1, 4, 6, 181 },
+        { 10, 1000, 2, 5, 7, 142 },
+        { 4, 1000, 1, 4, 6, 180 },
         // Too narrow for one 125-unit column: one per block, no division by zero.
-        { 3, 300, 3, 1, 3, 44 },
+        { 3, 300, 3, 1, 3, 38 },
         // No room at all: one block of every data column, none wide.
         { 3, 250, 1, 3, 5, 0 },
     };
@@ -177,6 +177,11 @@ TEST_F(FlatReportTest, ResultsTableSplitsTheGridColumnsIntoBlocksThatFitThePage)
             EXPECT_EQ(table.GetColumns()[i].flags, long(Qt::AlignRight));
         }
         EXPECT_EQ(table.ContentRows(), c.blocks * 3);
+        // The last column ends within the drawing width, off the margin.
+        if (c.dataWidth > 0) {
+            const long last = table.GetColumnsCount() - 1;
+            EXPECT_LE(table.GetColumnX(last) + table.GetColumns()[int(last)].width, table.GetMargin() + c.width);
+        }
     }
 }
 

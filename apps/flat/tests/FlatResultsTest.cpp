@@ -12,6 +12,7 @@
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXOptionList.h"
 #include "frame/popups/CJXOptionListItem.h"
+#include "frame/widgets/CDSDisplayScheme.h"
 #include "levelmodel/CBWManualMeasurement.h"
 #include "levelmodel/CBWResultsCalculator.h"
 #include "levelmodel/CBWResultsParameters.h"
@@ -19,6 +20,10 @@
 #include "tests/sim/mcudaemon/McuDaemonSimulator.h"
 
 #include <QImage>
+#include <QList>
+#include <QPainter>
+#include <QPoint>
+#include <QRect>
 #include <QPixmap>
 
 #include <fcntl.h>
@@ -548,6 +553,99 @@ protected:
         FlatTest::TearDown();
     }
 };
+
+// The chart under the graph covers the graph's whole place and leaves the
+// result-type indicator's corner free; the indicator's two icons, whichever
+// they are, lie within its own place.
+TEST_F(FlatResultsShotTest, TheChartLiesUnderTheGraphAndTheIndicatorKeepsItsIconsInItsPlace)
+{
+    MakeSurface(3, 2, 2000.0, 600.0);
+    FlatTestWindowManager* manager = UseTestManager();
+    manager->realResults = true;
+    StartOn(manager, CFLWindowManager::WINDOW_RESULTS);
+    auto* results = static_cast<CFLResults*>(manager->Cached(CFLWindowManager::WINDOW_RESULTS));
+    ASSERT_NE(results, nullptr);
+    const QImage chart = CDSDisplayScheme::GetPixmap(0x9018001).toImage();
+    ASSERT_FALSE(chart.isNull());
+    // The screen draws it centred.
+    const QPoint at((results->width() - chart.width()) / 2, (results->height() - chart.height()) / 2);
+    const QRect graph = results->m_pSurfaceWidget->geometry();
+    const QRect indicator = results->m_pResultType->geometry();
+    int bare = 0;
+    int underIndicator = 0;
+    for (int y = graph.top(); y <= graph.bottom(); ++y) {
+        for (int x = graph.left(); x <= graph.right(); ++x) {
+            const QPoint inChart = QPoint(x, y) - at;
+            const bool drawn = chart.rect().contains(inChart) && qAlpha(chart.pixel(inChart)) != 0;
+            if (indicator.contains(x, y))
+                underIndicator += drawn ? 1 : 0;
+            else
+                bare += drawn ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(bare, 0) << "pixels of the graph's place without chart";
+    EXPECT_EQ(underIndicator, 0) << "chart pixels under the indicator";
+
+    CBWResultsParameters& parameters = Grid()->GetWork()->GetParameters().m_ResultsParameters;
+    for (auto reference : { CBWResultsParameters::REFERENCE_POINTS, CBWResultsParameters::REFERENCE_PLANE }) {
+        for (bool automatic : { false, true }) {
+            parameters.SetReferenceType(reference);
+            Grid()->SetCurrentToleranceAuto(automatic);
+            QImage image(120, 80, QImage::Format_ARGB32);
+            image.fill(Qt::transparent);
+            const QRect place(QPoint(40, 30), indicator.size());
+            {
+                QPainter painter(&image);
+                results->m_pResultType->Draw(painter, place);
+            }
+            int outside = 0;
+            int inside = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    (place.contains(x, y) ? inside : outside) += qAlpha(image.pixel(x, y)) != 0 ? 1 : 0;
+            EXPECT_EQ(outside, 0) << int(reference) << " " << automatic;
+            EXPECT_GT(inside, 0) << int(reference) << " " << automatic;
+        }
+    }
+}
+
+// The report's picture of a large surface has more values than room: only
+// those that hide no other value and no other point are printed; a small
+// surface keeps every value.
+TEST_F(FlatResultsShotTest, TheReportPictureShowsAsManyValuesAsFitEachWhole)
+{
+    struct Case {
+        unsigned columns;
+        unsigned rows;
+        bool all;
+    };
+    for (const Case& c : { Case { 12, 12, false }, Case { 3, 2, true } }) {
+        SCOPED_TRACE(testing::Message() << c.columns << " x " << c.rows);
+        ResetProgramSingletons();
+        MakeSurface(c.columns, c.rows, 2500.0, 1500.0);
+        for (unsigned col = 0; col < c.columns; ++col)
+            for (unsigned r = 0; r < c.rows; ++r) {
+                CBWManualMeasurement reading;
+                CBValue x;
+                CBValue y;
+                x = 0.0;
+                y = 0.01 * (col + 1) + 0.1 * r;
+                reading.SetValues(x, y);
+                ASSERT_NE(Grid()->GetPoint(int(col), int(r))->AddMeasurement(&reading, true, true), nullptr);
+            }
+        CFLSurfaceResultWidget report;
+        report.resize(600, 200);
+        report.GrabPixmap();
+        const QList<QRect> boxes = report.GetPrintedBoxes();
+        for (int i = 0; i < boxes.size(); ++i)
+            for (int j = i + 1; j < boxes.size(); ++j)
+                EXPECT_FALSE(boxes[i].intersects(boxes[j])) << i << " and " << j;
+        if (c.all)
+            EXPECT_EQ(boxes.size(), int(c.columns * c.rows));
+        else
+            EXPECT_GT(boxes.size(), 0);
+    }
+}
 
 TEST_F(FlatResultsShotTest, TheScreenAndTheReportPictureAsTheUserSeesThem)
 {

@@ -5,11 +5,20 @@
 #include "frame/widgets/CDSDisplayScheme.h"
 #include "levelmodel/CBWFlamiroWork.h"
 #include "levelmodel/CBWMeasurementParameters.h"
+#include "tests/support/ShippedTexts.h"
+#include "translate/CITranslator.h"
 
 #include <QColor>
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QList>
 #include <QPair>
+#include <QPixmap>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
 
 #include <vector>
 
@@ -195,5 +204,40 @@ TEST_F(FlatRoutePictureTest, EachRoutePictureStartsInTheCornerOfItsRoute)
         ASSERT_GT(count, 0);
         EXPECT_EQ(x / count < picture.width() / 2.0, c.left);
         EXPECT_EQ(y / count < picture.height() / 2.0, c.top);
+    }
+}
+
+// Routing off is captioned below its picture, in the measurement screen's
+// 30-pixel route place (at least 41 wide) as in the routing options'
+// indicator; a route's own picture needs no caption.
+TEST_F(FlatRoutePictureTest, RoutingOffIsCaptionedBelowItsPictureWhereverTheControlStands)
+{
+    k4test::UseEnglishTexts(k4test::ShippedEnglishTexts(QString::fromUtf8(K4_SOURCE_DIR)));
+    MakeSurface(3, 3, 200.0, 200.0);
+    CBWMeasurementParameters& parameters = Grid()->GetWork()->GetParameters().m_MeasurementParameters;
+    const QPixmap off = CDSDisplayScheme::GetPixmap(CFLRouteControl::PictureId(CFLRouteControl::PIX_ROUTING_OFF));
+    ASSERT_FALSE(off.isNull());
+    for (const QSize& size : { QSize(41, 30), QSize(88, 50) }) {
+        SCOPED_TRACE(QString("%1 x %2").arg(size.width()).arg(size.height()).toStdString());
+        CFLRouteControl control;
+        control.resize(size);
+        parameters.SetAutoRoutingEnabled(false);
+        control.grab();
+        const QRect caption = control.GetCaptionRect();
+        ASSERT_FALSE(caption.isEmpty());
+        EXPECT_TRUE(control.rect().contains(caption));
+        const QRect picture(QPoint((size.width() - off.width()) / 2, caption.top() - off.height()), off.size());
+        EXPECT_TRUE(control.rect().contains(picture));
+        QFont font = control.font();
+        font.setPixelSize(CFLRouteControl::CAPTION_PIXEL_SIZE);
+        EXPECT_LE(QFontMetrics(font).horizontalAdvance(CITranslator::Str(CFLRouteControl::OFF_CAPTION_TEXT)),
+            caption.width());
+        EXPECT_LE(QFontMetrics(font).height(), caption.height());
+
+        parameters.SetAutoRoutingEnabled(true);
+        parameters.SetPrimaryMove(CBWMeasurementParameters::ROUTE_MODE_0);
+        parameters.SetSecondaryMove(CBWMeasurementParameters::ROUTE_MODE_2);
+        control.grab();
+        EXPECT_TRUE(control.GetCaptionRect().isEmpty());
     }
 }

@@ -15,6 +15,7 @@
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXOptionList.h"
 #include "frame/popups/CJXOptionListItem.h"
+#include "frame/widgets/CDSDisplayScheme.h"
 #include "frame/widgets/CJXBValueEditorPopup.h"
 #include "levelmodel/CBWFlamiroWork.h"
 #include "levelmodel/CBWPoint.h"
@@ -22,8 +23,12 @@
 #include "levelmodel/CBWTolerance.h"
 #include "levelviews/CWEViewRectangular.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
+#include <QPixmap>
+#include <QRect>
+#include <QString>
 
 namespace {
 
@@ -609,6 +614,48 @@ TEST_F(FlatWizardTest, TheScreenAsTheUserSeesIt)
         EXPECT_TRUE(QRect(QPoint(0, 0), row.size()).contains(wizard->m_pWizardView->GetCard(i)->geometry())) << i;
     ASSERT_EQ(wizard->m_pButtonBar->GetCardCount(), 2);
     EXPECT_EQ(wizard->m_pButtonBar->GetCard(1)->x(), bar.width() / 2);
+}
+
+// Whichever card is current, with the focus on the row or elsewhere, every
+// card keeps its own place: none lies over another and its value, and the
+// value stands below the drawn card, on nothing the picture draws.
+TEST_F(FlatWizardTest, NoCardCoversAnotherOrItsValueWhicheverIsCurrent)
+{
+    CFLNewSurfaceWizard* wizard = OpenWizard();
+    EnterAll(wizard, { "1000", "250", "---", "600", "300" });
+    CFLCardWidget* row = wizard->m_pWizardView;
+    for (bool focused : { true, false }) {
+        for (int current = 0; current < 6; ++current) {
+            SCOPED_TRACE(QString("card %1 current, focus %2").arg(current).arg(focused).toStdString());
+            if (focused)
+                row->setFocus();
+            else
+                wizard->m_pButtonBar->setFocus();
+            row->SetCurrentCard(current);
+            QCoreApplication::processEvents();
+            wizard->grab();
+            ASSERT_EQ(row->GetCard(current)->GetState(), focused ? 2 : 1);
+            for (int i = 0; i < 6; ++i) {
+                CFLCard* card = row->GetCard(i);
+                EXPECT_TRUE(row->rect().contains(card->geometry())) << i;
+                const QRect caption = card->GetTextRect();
+                EXPECT_TRUE(card->rect().contains(caption)) << i;
+                const QImage picture
+                    = CDSDisplayScheme::GetPixmap(0x9014000 + 3 * i + card->GetState()).toImage();
+                const QRect under = caption.intersected(picture.rect());
+                int drawn = 0;
+                for (int y = under.top(); y <= under.bottom(); ++y)
+                    for (int x = under.left(); x <= under.right(); ++x)
+                        drawn += qAlpha(picture.pixel(x, y)) != 0 ? 1 : 0;
+                EXPECT_EQ(drawn, 0) << "value of card " << i << " over its picture";
+                for (int j = 0; j < 6; ++j) {
+                    if (j != i) {
+                        EXPECT_FALSE(card->geometry().intersects(row->GetCard(j)->geometry())) << i << " " << j;
+                    }
+                }
+            }
+        }
+    }
 }
 
 } // namespace

@@ -6,9 +6,15 @@
 #include "levelmodel/CBWMeasurementParameters.h"
 #include "levelviews/CWEGridController.h"
 
+#include "translate/CITranslator.h"
+
 #include <QColor>
+#include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
+#include <QPalette>
 #include <QRect>
+#include <QString>
 
 namespace {
 
@@ -91,6 +97,24 @@ void CFLRouteControl::PaintWidget(QPainter& painter, const QRect& rect)
         if (kRouteControlIds[i] != id)
             continue;
         const QPixmap& picture = m_Pixmaps[i];
+        m_rectCaption = QRect();
+        if (i == PIX_ROUTING_OFF) {
+            // A crossed route alone does not say that routing is off.
+            QFont captionFont = font();
+            captionFont.setPixelSize(CAPTION_PIXEL_SIZE);
+            const QFontMetrics metrics(captionFont);
+            const QString caption = CITranslator::Str(OFF_CAPTION_TEXT);
+            const int block = picture.height() + metrics.height();
+            if (block <= height() && metrics.horizontalAdvance(caption) <= width()) {
+                const int top = (height() - block) / 2;
+                painter.drawPixmap((width() - picture.width()) / 2, top, picture);
+                m_rectCaption = QRect(0, top + picture.height(), width(), metrics.height());
+                painter.setFont(captionFont);
+                painter.setPen(palette().color(QPalette::WindowText));
+                painter.drawText(m_rectCaption, Qt::AlignHCenter | Qt::AlignVCenter, caption);
+                return;
+            }
+        }
         painter.drawPixmap((width() - picture.width()) / 2, (height() - picture.height()) / 2, picture);
         return;
     }

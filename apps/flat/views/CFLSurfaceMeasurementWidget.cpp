@@ -44,7 +44,9 @@ void CFLSurfaceMeasurementWidget::InitializeViewport()
     if (CWEViewRectangular* view = View()) {
         const int horizontal = LEFT_MARGIN + RIGHT_MARGIN + SURFACE_POINT_SIZE + 2 * SURFACE_BORDER_SIZE;
         const int vertical = TOP_MARGIN + BOTTOM_MARGIN + SURFACE_POINT_SIZE + 2 * SURFACE_BORDER_SIZE;
-        view->SetViewportPixelSize(width() - horizontal, height() - vertical, false);
+        // Its own size sets the scale, as on the results graph: a scale made
+        // for another screen's larger graph cut the grid here.
+        view->SetViewportPixelSize(width() - horizontal, height() - vertical, true);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "apps/flat/views/CFLSurfaceResultWidget.h"
 
+#include "apps/level/views/CLVLabelSpace.h"
 #include "basemodel/SCouplingResult.h"
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/widgets/CDSDisplayScheme.h"
@@ -131,9 +132,24 @@ void CFLSurfaceResultWidget::DrawValueBox(QPainter& painter, CBWPoint* point, in
     const QSize size = CJXPainter::GetTinyNumberSize(text);
     const int q = half / 4;
     const QRect box(x + q, y + q, size.width() + 2, size.height() + 2);
-    painter.fillRect(box, Qt::white);
-    painter.drawRects(&box, 1);
-    CJXPainter::DrawTinyNumber(painter, box, Qt::AlignCenter, text);
+    Q_UNUSED(painter);
+    m_ValueBoxes.append({ box, QRect(x - half, y - half, 2 * half, 2 * half), text });
+}
+
+void CFLSurfaceResultWidget::DrawValueBoxes(QPainter& painter)
+{
+    CLVLabelSpace space;
+    for (const SValueBox& value : m_ValueBoxes)
+        space.Block(value.point);
+    for (const SValueBox& value : m_ValueBoxes) {
+        if (!space.Take(value.box, value.point))
+            continue;
+        m_PrintedBoxes.append(value.box);
+        painter.fillRect(value.box, Qt::white);
+        painter.drawRects(&value.box, 1);
+        CJXPainter::DrawTinyNumber(painter, value.box, Qt::AlignCenter, value.text);
+    }
+    m_ValueBoxes.clear();
 }
 
 QPixmap CFLSurfaceResultWidget::GrabPixmap()
@@ -141,6 +157,8 @@ QPixmap CFLSurfaceResultWidget::GrabPixmap()
     QPixmap pixmap(width(), height());
     QPainter painter(&pixmap);
     m_bRenderMode = true;
+    m_ValueBoxes.clear();
+    m_PrintedBoxes.clear();
     if (CWEViewRectangular* view = View()) {
         view->Save();
         view->SetViewportPixelSize(width() - 100, height() - 100, true);
@@ -153,6 +171,7 @@ QPixmap CFLSurfaceResultWidget::GrabPixmap()
         const QRect all(0, 0, width(), height());
         painter.fillRect(all, Qt::white);
         PaintWidget(painter, all);
+        DrawValueBoxes(painter);
         view->Restore();
     }
     m_bRenderMode = false;

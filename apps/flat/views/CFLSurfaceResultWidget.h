@@ -2,7 +2,10 @@
 
 #include "apps/flat/views/CFLSurfaceWidget.h"
 
+#include <QList>
 #include <QPixmap>
+#include <QRect>
+#include <QString>
 #include <Qt>
 
 class CBWPoint;
@@ -48,6 +51,9 @@ public:
     // The whole grid on white with the value of every point; the view is
     // left as it was.
     QPixmap GrabPixmap();
+    // Where the last picture printed value boxes: a large surface has more
+    // values than room, and those over a point or a box are left out.
+    const QList<QRect>& GetPrintedBoxes() const { return m_PrintedBoxes; }
 
     // Picture by index 54 to 75.
     const QPixmap& GetResultPixmap(int index) const { return m_aResultPixmaps[index - RESULT_PIXMAP_FIRST]; }
@@ -59,5 +65,16 @@ private:
     // Index of the band picture for a tolerance range, -1 for none.
     static int BandPictureIndex(int range, bool large);
     void DrawValueBox(QPainter& painter, CBWPoint* point, int x, int y, int half);
+    // The boxes go on the picture after all points, each only where it
+    // hides no other point and no box before it.
+    void DrawValueBoxes(QPainter& painter);
     bool FixOrReleaseFocusedPoint();
+
+    struct SValueBox {
+        QRect box;
+        QRect point;
+        QString text;
+    };
+    QList<SValueBox> m_ValueBoxes;
+    QList<QRect> m_PrintedBoxes;
 };

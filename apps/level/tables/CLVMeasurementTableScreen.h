@@ -135,7 +135,9 @@ public:
 protected:
     // The look of the table.
     static constexpr int ROW_HEIGHT = 35;
-    static constexpr int COLUMN_WIDTHS[4] = { 35, 65, 127, 75 };
+    // Together as wide as the table: the value column gives up two pixels,
+    // so that the averaging column ends at the table's edge.
+    static constexpr int COLUMN_WIDTHS[4] = { 35, 65, 125, 75 };
     static constexpr int TABLE_WIDTH = 300;
     static constexpr int TABLE_HEIGHT = 200;
     static constexpr int CELL_ALIGNMENT = Qt::AlignRight | Qt::AlignVCenter;

@@ -187,7 +187,9 @@ TEST_F(StraightReadingsScreenTest, OpeningKeepsTheNewestThreeReadings)
     EXPECT_EQ(Cell(screen, 0, 3), Text(5228) + "  ");
     EXPECT_TRUE(
         screen->m_pTableWidget->item(0, 2)->data(CSTMeasurementTableDelegate::ROLE_HEADER_ROW).toBool());
-    const int widths[4] = { 35, 65, 127, 75 };
+    // The four columns fill the table, the last one to its edge.
+    const int widths[4] = { 35, 65, 125, 75 };
+    EXPECT_EQ(widths[0] + widths[1] + widths[2] + widths[3], screen->m_pTableWidget->viewport()->width());
     for (int column = 0; column < 4; ++column)
         EXPECT_EQ(screen->m_pTableWidget->columnWidth(column), widths[column]) << column;
     EXPECT_EQ(screen->m_pTableWidget->size(), QSize(300, 200));

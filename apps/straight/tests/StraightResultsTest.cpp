@@ -16,8 +16,10 @@
 #include "levelmodel/CBWTolerance.h"
 
 #include <QImage>
+#include <QList>
 #include <QPainter>
 #include <QPixmap>
+#include <QRect>
 #include <QStringList>
 
 #include <list>
@@ -511,3 +513,67 @@ TEST_F(StraightResultsTest, FactoryMakesTheResultsAndReportScreens)
 }
 
 } // namespace
+
+namespace {
+
+bool StraightNoTwoOverlap(const QList<QRect>& places, std::string& which)
+{
+    for (int i = 0; i < places.size(); ++i)
+        for (int j = i + 1; j < places.size(); ++j)
+            if (places[i].intersects(places[j])) {
+                which = std::to_string(i) + " and " + std::to_string(j);
+                return false;
+            }
+    return true;
+}
+
+} // namespace
+
+// Printed, every point has its value below the graph and its name at the
+// point: on a long line only as many as fit are printed, none over another;
+// a short line keeps them all.
+TEST_F(StraightResultsTest, APrintedLineShowsAsManyValuesAndNamesAsFitEachWhole)
+{
+    struct Case {
+        int points;
+        bool all;
+    };
+    for (const Case& c : { Case { 100, false }, Case { 6, true } }) {
+        SCOPED_TRACE(std::to_string(c.points) + " points");
+        QList<double> positions;
+        for (int i = 0; i < c.points; ++i)
+            positions << 100.0 * i;
+        MakeLineAt(positions);
+        ReadAll(0.03);
+        CSTLineResultWidget widget;
+        widget.resize(400, 133);
+        SetView(2.0f, 0.0f, 0, 260);
+        widget.RenderToPixmap();
+        const QList<QRect> boxes = widget.GetPrintedBoxes();
+        std::string which;
+        EXPECT_TRUE(StraightNoTwoOverlap(boxes, which)) << which;
+        if (c.all)
+            EXPECT_EQ(boxes.size(), 2 * c.points);
+        else
+            EXPECT_GT(boxes.size(), 6);
+    }
+}
+
+// A line of one point has one value at both ends of its scale: drawn once.
+// A line of one point has its extreme and tolerance lines at one height:
+// their labels are never drawn over each other, on the screen or printed.
+TEST_F(StraightResultsTest, TheLabelsOfAOnePointLineAreNotDrawnOverEachOther)
+{
+    MakeLineAt({ 0 });
+    ReadAll(0.0);
+    for (const QSize& size : { QSize(310, 150), QSize(200, 66) }) {
+        CSTLineResultWidget widget;
+        widget.resize(size);
+        SetView(0.6f, 0.0f, 0, 260);
+        widget.UpdateViewport();
+        widget.grab();
+        std::string which;
+        EXPECT_FALSE(widget.GetDrawnLabels().isEmpty());
+        EXPECT_TRUE(StraightNoTwoOverlap(widget.GetDrawnLabels(), which)) << size.width() << ": " << which;
+    }
+}

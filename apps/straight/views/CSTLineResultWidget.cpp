@@ -344,9 +344,14 @@ void CSTLineResultWidget::ArrangeLabels()
 
 void CSTLineResultWidget::DrawLabels(QPainter& painter)
 {
+    // What the arrangement could not part (two labels only, or no room) is
+    // drawn once: the first label stands, those over it are left out.
+    m_DrawnLabels.Clear();
     auto textIt = m_lstLabelTexts.begin();
-    for (auto rectIt = m_lstLabelRects.begin(); rectIt != m_lstLabelRects.end(); ++rectIt, ++textIt)
-        CJXPainter::DrawTinyNumber(painter, rectIt->topLeft(), *textIt);
+    for (auto rectIt = m_lstLabelRects.begin(); rectIt != m_lstLabelRects.end(); ++rectIt, ++textIt) {
+        if (m_DrawnLabels.Take(*rectIt))
+            CJXPainter::DrawTinyNumber(painter, rectIt->topLeft(), *textIt);
+    }
 }
 
 void CSTLineResultWidget::DrawBackgroundLayer(QPainter& painter)
@@ -540,6 +545,10 @@ void CSTLineResultWidget::DrawBackgroundLayer(QPainter& painter)
             box.moveBottom((height() - 1) - (size.height() + 2) * k + 13);
             if (box.top() <= 0)
                 box.moveTop(at.y() + 8);
+            // A long line has more values than room: those over a value
+            // printed before are left out.
+            if (!m_PrintedBoxes.Take(box))
+                continue;
             painter.fillRect(box, Qt::white);
             CJXPainter::DrawTinyNumber(painter, box, Qt::AlignCenter, text);
         }
@@ -564,6 +573,9 @@ void CSTLineResultWidget::DrawNameBox(QPainter& painter, const QString& name, in
         bottom = top + size.height() + 1;
     }
     const QRect box(QPoint(x1, top), QPoint(x1 + size.width() + 1, bottom));
+    // Printed, a name over a box printed before is left out.
+    if (m_bPrinting && !m_PrintedBoxes.Take(box))
+        return;
     painter.fillRect(box, Qt::white);
     painter.drawRect(box);
     CJXPainter::DrawTinyNumber(painter, box, Qt::AlignCenter, name);
@@ -710,6 +722,7 @@ QPixmap CSTLineResultWidget::RenderToPixmap()
     QPixmap picture(size());
     picture.fill(Qt::white);
     m_bPrinting = true;
+    m_PrintedBoxes.Clear();
     if (CWEViewSingleLine* view = View()) {
         view->Save();
         view->SetViewportPixelSize(width() - kGraphWidthLoss, ChartHeight(), true);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "apps/level/views/CLVLabelSpace.h"
 #include "apps/straight/views/CSTLineWidget.h"
 #include "apps/straight/views/CSTResultTypeIndicator.h"
 #include "frame/widgets/CJXLayeredWidgetInterface.h"
 #include "frame/widgets/CJXPixmapFrame.h"
 
 #include <list>
+#include <QList>
 #include <QPixmap>
 #include <QRect>
 #include <QSize>
@@ -75,6 +77,10 @@ public:
     void AddLabel(const QString& text, const QRect& rect, int flags);
     void ArrangeLabels();
     void DrawLabels(QPainter& painter);
+    // Where the last paint drew the scale labels, and the last printing
+    // form its value and name boxes.
+    const QList<QRect>& GetDrawnLabels() const { return m_DrawnLabels.GetTaken(); }
+    const QList<QRect>& GetPrintedBoxes() const { return m_PrintedBoxes.GetTaken(); }
 
     QPixmap m_aRangePixmaps[RANGE_PIXMAP_COUNT];
     QPixmap m_aMovedRangePixmaps[RANGE_PIXMAP_COUNT];
@@ -107,4 +113,7 @@ private:
     int m_iGraphHeight = 0;
     bool m_bUpperToleranceLine = false;
     bool m_bLowerToleranceLine = false;
+    // A label or box that would lie over one drawn before is left out.
+    CLVLabelSpace m_DrawnLabels;
+    CLVLabelSpace m_PrintedBoxes;
 };

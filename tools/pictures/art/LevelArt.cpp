@@ -4,7 +4,10 @@
 
 #include <algorithm>
 
+#include <QLinearGradient>
+#include <QPainterPath>
 #include <QPolygonF>
+#include <QRect>
 #include <QVector>
 
 namespace {
@@ -71,8 +74,9 @@ void LevelLineCard(QPainter& p, const QSize& size, const QString& name)
 // The new surface wizard's cards: a rectangular grid with the named dimension.
 void LevelSurfaceCard(QPainter& p, const QSize& size, const QString& name)
 {
-    const QRectF r = LevelCard(p, size, name);
-    const QRectF g(r.left() + 8, r.top() + 2, r.width() - 16, qMin<qreal>(r.height() - 16, 40));
+    // The card's value is written below the card, from y 60 down.
+    const QRectF r = LevelCard(p, QSize(size.width(), qMin(size.height(), 58)), name);
+    const QRectF g(r.left() + 8, r.top(), r.width() - 16, qMin<qreal>(r.height() - 10, 40));
     const int cols = 4, rows = 3;
     const qreal sx = g.width() / (cols - 1), sy = g.height() / (rows - 1);
     p.setPen(ArtPen(ART_LINE_LIGHT.darker(130), 1));
@@ -107,7 +111,9 @@ void LevelGridRoute(QPainter& p, const QSize& size, const QString& name)
         p.drawRoundedRect(QRectF(0.5, 0.5, size.width() - 1, size.height() - 1), 3, 3);
     }
     const int cols = 3, rows = 3;
-    const QRectF g(10, 5, size.width() - 20, size.height() - 10);
+    const QRectF g(8, 3, size.width() - 16, size.height() - 6);
+    // The dots keep apart also on a low picture.
+    const qreal dot = qMin<qreal>(2.5, g.height() / (rows - 1) * 0.3);
     auto at = [&](int c, int r) { return QPointF(g.left() + c * g.width() / (cols - 1), g.top() + r * g.height() / (rows - 1)); };
     QString route = name;
     route.remove("mv_fl_autoroute_").remove("_focused").remove(".png");
@@ -140,7 +146,7 @@ void LevelGridRoute(QPainter& p, const QSize& size, const QString& name)
     }
     for (int c = 0; c < cols; ++c)
         for (int r = 0; r < rows; ++r)
-            LevelDot(p, at(c, r), 2.5, order.isEmpty() ? LEVEL_GREY : LEVEL_POINT);
+            LevelDot(p, at(c, r), dot, order.isEmpty() ? LEVEL_GREY : LEVEL_POINT);
     if (order.isEmpty()) {
         ArtCross(p, QRectF(size.width() / 2.0 - 6, size.height() / 2.0 - 6, 12, 12), ART_BAD);
         return;
@@ -152,7 +158,7 @@ void LevelGridRoute(QPainter& p, const QSize& size, const QString& name)
         line << order[i];
     p.drawPolyline(line);
     ArtArrow(p, order[order.size() - 2], order.last(), ART_LINE, 1.2);
-    LevelDot(p, order.first(), 3.5, ART_GOOD);
+    LevelDot(p, order.first(), dot + 1, ART_GOOD);
 }
 
 // The line's automatic route, extend and automatic offset states.
@@ -794,12 +800,35 @@ bool DrawLevelArt(uint32_t id, const QString& name, const PictureSpec& spec, Art
         return true;
     }
     if (name.contains("bg_chart")) {
-        ArtSurface(p, spec.size, Qt::white, QColor(244, 246, 250), true);
-        p.setPen(QPen(ART_LINE_LIGHT, 1, Qt::DotLine));
-        for (int x = 20; x < spec.size.width() - 1; x += 20)
-            p.drawLine(x, 1, x, spec.size.height() - 2);
-        for (int y = 20; y < spec.size.height() - 1; y += 20)
-            p.drawLine(1, y, spec.size.width() - 2, y);
+        // The flatness graph's chart at the graph's place (11, 23, 301 x 154)
+        // of the screen: a plain panel, no grid of its own under the
+        // surface's points, with the length axis through the column names
+        // (the top 16 pixels) and the width axis through the row names (the
+        // left 24 pixels), each with its arrow. The result-type indicator at
+        // (5, 166) keeps its corner: the panel leaves it out.
+        const QRect chart(11, 23, 301, 154);
+        const QRect indicator(5, 166, 36, 21);
+        p.translate(chart.topLeft());
+        const QRect corner = indicator.translated(-chart.topLeft());
+        QPainterPath panel;
+        panel.addRect(QRectF(0, 0, chart.width() - 1, chart.height() - 1));
+        QPainterPath notch;
+        notch.addRect(QRectF(-10, corner.top() - 1, corner.right() + 11, chart.height()));
+        panel = panel.subtracted(notch);
+        QLinearGradient fill(0, 0, 0, chart.height());
+        fill.setColorAt(0, Qt::white);
+        fill.setColorAt(1, QColor(244, 246, 250));
+        p.setPen(ART_LINE_LIGHT);
+        p.setBrush(fill);
+        p.drawPath(panel);
+        ArtSmooth(p);
+        const qreal top = 7.5, left = 11.5;
+        const qreal bottom = corner.top() - 4;
+        p.setPen(ArtPen(ART_LINE, 1));
+        p.drawLine(QPointF(left, top), QPointF(chart.width() - 12, top));
+        p.drawLine(QPointF(left, top), QPointF(left, bottom - 8));
+        ArtArrow(p, QPointF(chart.width() - 18, top), QPointF(chart.width() - 6, top), ART_LINE, 1);
+        ArtArrow(p, QPointF(left, bottom - 12), QPointF(left, bottom), ART_LINE, 1);
         return true;
     }
     if (name.contains("statistictable_icons")) {
