@@ -28,6 +28,7 @@
 #include <QPalette>
 #include <QProcess>
 #include <QTextCodec>
+#include <QtGlobal>
 #include <QTimer>
 #include <QWidget>
 
@@ -378,12 +379,16 @@ bool CJXApplication::eventFilter(QObject* object, QEvent* event)
     if (event->type() == QEvent::Type(CJXEvent::EVENT_TYPE)
         && static_cast<CJXEvent*>(event)->GetMessageId() == DATE_TIME_EVENT) {
         CJXHardwareUnit* unit = CJXHardware::GetHardwareUnit();
+        // Taken before the values: they are this request's or a later one's.
+        const quint64 request = CPCDateTimeServer::GetDateTimeRequestNumber();
         if (unit) {
             const int zone = CPCDateTimeServer::GetTimeZoneToBeSet();
             if (zone != CPCDateTimeServer::NO_TIME_ZONE && zone != unit->GetTimeZone())
                 unit->SetTimeZone(zone);
             unit->SetSystemDate(CPCDateTimeServer::GetDateTimeToBeSet());
         }
+        // The PC's answer waits for this.
+        CPCDateTimeServer::DateTimeRequestApplied(request);
     } else if (event->type() == QEvent::FocusIn && object && object->isWidgetType()) {
         emit signalFocusChanged(static_cast<QWidget*>(object));
     }
@@ -505,8 +510,17 @@ void CJXApplication::CheckDateTimeSettings()
         return;
     CJXHardware* hardware = CJXHardware::GetInstance();
     CJXHardwareUnit* unit = CJXHardware::GetHardwareUnit();
-    if (unit)
-        unit->SetTimeZone(unit->GetTimeZone());
+    if (unit) {
+        // A stored text that is no zone stays as it is (the user or a PC
+        // sets a zone again); the system runs on UTC meanwhile.
+        int zone = 0;
+        if (unit->ReadTimeZone(zone)) {
+            unit->SetTimeZone(zone);
+        } else {
+            qWarning("The stored time zone cannot be read: the clock runs on UTC");
+            CJXHardwareUnit::ApplyTimeZoneFile(QStringLiteral("00"));
+        }
+    }
     const QDateTime now = QDateTime::fromMSecsSinceEpoch(CJXSystemClock::Instance()->NowMs(), Qt::UTC);
     bool changed = false;
     QDateTime stamp;

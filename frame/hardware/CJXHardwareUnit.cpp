@@ -651,12 +651,18 @@ bool CJXHardwareUnit::ApplyTimeZoneFile(const QString& suffix)
 
 int CJXHardwareUnit::GetTimeZone()
 {
+    int zone = -1;
+    return ReadTimeZone(zone) ? zone : -1;
+}
+
+bool CJXHardwareUnit::ReadTimeZone(int& halfHours)
+{
     CSAApplicationProfile* profile = HardwareUnitProfile();
     QString text;
     if (!profile || !profile->GetParam("SYS_TIME_ZONE", text))
-        return -1;
-    // As the regional screen reads it: a text outside the table is no zone.
-    return CJXMainLocalSettings::ReadStoredTimeZone(text);
+        return false;
+    // Every zone SetTimeZone writes, also those outside the regional table.
+    return CJXMainLocalSettings::ParseStoredTimeZone(text, halfHours);
 }
 
 // ---- Identity --------------------------------------------------------------
