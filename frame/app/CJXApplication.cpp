@@ -62,12 +62,14 @@ char* s_applicationSplashArgv[] = { s_applicationSplashPath, s_applicationSplash
 char* s_applicationSplashShellArgv[]
     = { s_applicationSplashShell, s_applicationSplashPath, s_applicationSplashArgument, nullptr };
 
-// The instrument's window server drew one point as one pixel, and every
-// layout assumes it; Qt reads the variable when its application is built.
-int& ApplicationFontDpi(int& argc)
+// The environment before Qt starts a thread: the instrument's window server
+// drew one point as one pixel, and every layout assumes it (Qt reads the
+// variable when its application is built); TZ is there to be changed in place.
+int& ApplicationEnvironment(int& argc)
 {
     if (qEnvironmentVariableIsEmpty("QT_FONT_DPI"))
         qputenv("QT_FONT_DPI", "72");
+    CJXHardwareUnit::KeepTimeZoneVariable();
     return argc;
 }
 
@@ -81,13 +83,13 @@ const char* const CJXApplication::UPGRADE_MARKER_FILE = "/data/UPGRADEOK.LOG";
 const char* const CJXApplication::PROGRAM_PREFIXES[2] = { "/data/kantro/app/k4", "/kantro/app/k4" };
 
 CJXApplication::CJXApplication(int& argc, char** argv)
-    : QApplication(ApplicationFontDpi(argc), argv)
+    : QApplication(ApplicationEnvironment(argc), argv)
 {
     Init();
 }
 
 CJXApplication::CJXApplication(int& argc, char** argv, bool)
-    : QApplication(ApplicationFontDpi(argc), argv)
+    : QApplication(ApplicationEnvironment(argc), argv)
 {
     Init();
 }

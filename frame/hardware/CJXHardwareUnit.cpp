@@ -649,6 +649,12 @@ bool CJXHardwareUnit::ApplyTimeZoneFile(const QString& suffix)
     return true;
 }
 
+void CJXHardwareUnit::KeepTimeZoneVariable()
+{
+    if (!std::getenv("TZ"))
+        setenv("TZ", ":/etc/localtime", 0);
+}
+
 int CJXHardwareUnit::GetTimeZone()
 {
     int zone = -1;

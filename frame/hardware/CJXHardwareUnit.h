@@ -118,6 +118,11 @@ public:
     static QString TimeZoneVariable(const QString& suffix);
     // Makes that zone the process's own; false when TZ could not be set.
     static bool ApplyTimeZoneFile(const QString& suffix);
+    // Puts TZ into the environment where it is missing (naming the zone the
+    // C library reads then), before any thread runs. A zone change then
+    // replaces the value in place: adding a variable may move the whole
+    // environment while other threads read it for their local times.
+    static void KeepTimeZoneVariable();
 
     // Identity.
     // The first eight characters of KTROSERIALNUMBER; empty when it is not set.

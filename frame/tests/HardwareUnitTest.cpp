@@ -430,6 +430,33 @@ TEST_F(HardwareUnitTest, TimeZoneSettingAndZoneFile)
     EXPECT_EQ(unit->GetTimeZone(), -7);
 }
 
+TEST_F(HardwareUnitTest, ZoneChangesReplaceTheVariableInPlace)
+{
+    // Other threads read the environment while the zone changes: it must
+    // not move, nor TZ change its place in it.
+    Profile();
+    const QByteArray saved = qgetenv("TZ");
+    qunsetenv("TZ");
+    CJXHardwareUnit::KeepTimeZoneVariable();
+    ASSERT_NE(std::getenv("TZ"), nullptr);
+    EXPECT_EQ(QByteArray(std::getenv("TZ")), QByteArray(":/etc/localtime"));
+    char** const table = environ;
+    int slot = -1;
+    for (int i = 0; environ[i]; ++i)
+        if (qstrncmp(environ[i], "TZ=", 3) == 0)
+            slot = i;
+    ASSERT_GE(slot, 0);
+    for (const int zone : { 3, -2, 0, 11 }) {
+        unit->SetTimeZone(zone);
+        EXPECT_EQ(environ, table) << zone;
+        EXPECT_EQ(qstrncmp(environ[slot], "TZ=", 3), 0) << zone;
+    }
+    // A variable already there is kept.
+    CJXHardwareUnit::KeepTimeZoneVariable();
+    EXPECT_EQ(QString::fromLocal8Bit(qgetenv("TZ")), ":" + k4test::SysPath("/kantro/zoneinfo/GMT+05:30"));
+    qputenv("TZ", saved);
+}
+
 TEST_F(HardwareUnitTest, SystemDateReachesTheClockAndTheMicrocontroller)
 {
     const QDateTime date = QDateTime::fromMSecsSinceEpoch(1700000000250LL, Qt::UTC);
