@@ -43,6 +43,13 @@ public:
         DISTANCE_HUNDREDTH_MM = 17,
     };
 
+    // Whether a number is one of the system distance units above (the only
+    // values the length-unit setting takes).
+    static bool IsSystemDistanceUnit(int unit)
+    {
+        return unit == SYSTEM_METRIC || unit == SYSTEM_INCH_MILS || unit == SYSTEM_INCH_THOU;
+    }
+
     static const double s_dMm2InchFactor;
     static const double s_dInch2MmFactor;
     static const double s_dMm2MilsFactor;

@@ -82,6 +82,10 @@ void K4FuzzSeeds(k4fuzz::Seeds& seeds)
         LegacyFuzzRequest(LegacyFuzzIndex(0x0608),
             PcClient::FirstPiece("y.6sd", 0, 0, LegacyFuzzDocument(QStringLiteral("../../.."))))
             + LegacyFuzzRequest(LegacyFuzzIndex(0x0609), QByteArray()));
+    // A write that ends before the size its header announced.
+    seeds.Add("write-short",
+        LegacyFuzzRequest(LegacyFuzzIndex(0x0608), PcClient::FirstPiece("z.bin", 0, 0, "abc", 0xFFFFFFFFLL))
+            + LegacyFuzzRequest(LegacyFuzzIndex(0x0609), QByteArray()));
     seeds.Add("list-read",
         LegacyFuzzRequest(LegacyFuzzIndex(0x0604), PcClient::LegacyName("/"))
             + LegacyFuzzRequest(LegacyFuzzIndex(0x060A), PcClient::LegacyName("Acme/P/A/M/run.6sd"))

@@ -58,6 +58,10 @@ QByteArray RestoreLe32(uint32_t value)
     return bytes;
 }
 
+// What the transfer of mode 2 expects still: the middle piece of the seeds'
+// source (2,503 bytes in pieces of 1,000) continues it.
+const qint64 kRestoreAnnounced = 1503;
+
 QByteArray RestorePayload(const QByteArray& name, int units, uint32_t rest, const QByteArray& data)
 {
     return RestoreLe16(name.size()) + name + QByteArray("\x01\x02\xD9\x07\x03\x04", 6) + QByteArray(6, '\0')
@@ -90,6 +94,9 @@ void K4FuzzSeeds(k4fuzz::Seeds& seeds)
     seeds.Add("through-link", QByteArray(1, char(1)) + RestorePayload("../escape/x", 0, 0, "abc"));
     seeds.Add("dangling", QByteArray(1, char(2)) + RestorePayload("../dangling", 0, 0, "abc"));
     seeds.Add("bad-zlib", QByteArray(1, char(2)) + RestorePayload("z.bin", 1, 0, "not zlib"));
+    // Announcing 2 GiB still to come, and a last piece short of what was announced.
+    seeds.Add("huge-rest", QByteArray(1, char(1)) + RestorePayload("big.bin", 0, 0x80000000u, "ab"));
+    seeds.Add("short-last", QByteArray(1, char(2)) + RestorePayload("source.txt", 0, 0, "abc"));
     RestoreSetUp();
     QDir::setCurrent(started);
 }
@@ -117,14 +124,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             CPCSplitRawBlock::s_bFileSplit = true;
             CPCSplitRawBlock::s_bSplitReceiving = true;
             CPCSplitRawBlock::s_iSplitBeginIndex = 10;
+            CPCSplitRawBlock::s_iSplitRemaining = kRestoreAnnounced;
             CPCSplitRawBlock::s_strFileName = receiving;
             CPCSplitRawBlock::s_iSplitReceivedMs = CJXSystemClock::Instance()->MonotonicMs();
         }
         applied = CPCSplitRawBlock::RestoreSplitFileFromBlock(&payload);
-        // A piece that was not applied leaves the state as it was.
+        // A piece that was not applied leaves the state as it was, or ends
+        // the transfer under way with its file.
+        const bool unchanged = CPCSplitRawBlock::s_bFileSplit == (mode == 2)
+            && CPCSplitRawBlock::s_iSplitBeginIndex == (mode == 2 ? 10 : -1);
+        const bool ended = mode == 2 && !CPCSplitRawBlock::s_bFileSplit && CPCSplitRawBlock::s_iSplitBeginIndex == -1
+            && !QFileInfo::exists(RestoreData() + "/projects/source.txt");
         if (!applied)
-            K4_FUZZ_CHECK(CPCSplitRawBlock::s_bFileSplit == (mode == 2)
-                && CPCSplitRawBlock::s_iSplitBeginIndex == (mode == 2 ? 10 : -1));
+            K4_FUZZ_CHECK(unchanged || ended);
+        // A transfer under way never counts beyond what a file may hold.
+        if (CPCSplitRawBlock::s_bFileSplit)
+            K4_FUZZ_CHECK(qint64(CPCSplitRawBlock::s_iSplitBeginIndex) + CPCSplitRawBlock::s_iSplitRemaining
+                <= CPCSplitRawBlock::SPLIT_MOST_BYTES);
         // Only the file the transfer began is ever continued.
         if (mode == 2) {
             const QStringList top

@@ -24,6 +24,16 @@ QDateTime CPCApplicationLink::GetDateTimeToBeSet()
     return CPCDateTimeServer::GetDateTimeToBeSet();
 }
 
+quint64 CPCApplicationLink::GetDateTimeRequestNumber()
+{
+    return CPCDateTimeServer::GetDateTimeRequestNumber();
+}
+
+void CPCApplicationLink::DateTimeRequestApplied(quint64 number)
+{
+    CPCDateTimeServer::DateTimeRequestApplied(number);
+}
+
 void CPCApplicationLink::Close()
 {
     if (!CJXSingleton<CPCCommunicationManager>::CheckInstance())

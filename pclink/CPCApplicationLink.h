@@ -10,6 +10,8 @@ public:
     void Start(const QString& workingDirectory) override;
     bool GetTimeZoneToBeSet(int& halfHours) override;
     QDateTime GetDateTimeToBeSet() override;
+    quint64 GetDateTimeRequestNumber() override;
+    void DateTimeRequestApplied(quint64 number) override;
     void Close() override;
 
     // Installs the process's one link for the application object.

@@ -407,9 +407,11 @@ int CPCBaseFileServer::SetFile(CPCByteBuffer* request, CPCByteBuffer* answer)
     QByteArray path;
     short date = 0;
     short time = 0;
+    long announced = 0;
     if (hasHeader) {
         if (headerLength < 16 || (unsigned long)headerLength > length)
             return Fail(answer, 23, -3);
+        request->Extract(&announced, 4);
         request->Extract(&date, 8);
         request->Extract(&time, 10);
         QByteArray name;
@@ -439,6 +441,10 @@ int CPCBaseFileServer::SetFile(CPCByteBuffer* request, CPCByteBuffer* answer)
         auto temporary = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/pclinkXXXXXX"));
         if (!temporary->open())
             return Fail(answer, 23, -1);
+        // A file the room the instrument keeps could not take is refused
+        // before a byte of it is written.
+        if (!CPCDataPath::HasRoomFor(QFileInfo(temporary->fileName()).path(), quint64(quint32(announced))))
+            return Fail(answer, 23, -2);
         m_pOpenFile = std::move(temporary);
         m_nPieceNumber = 0;
         pieceNumber = 0;
@@ -448,6 +454,7 @@ int CPCBaseFileServer::SetFile(CPCByteBuffer* request, CPCByteBuffer* answer)
         return Fail(answer, 23, -3);
     if (hasHeader) {
         m_CurrentFileName = path;
+        m_nAnnouncedSize = qint64(quint32(announced));
         m_ReceivedFileTime = std::tm {};
         m_ReceivedFileTime.tm_year = ((date >> 9) & 0x7F) + 80;
         m_ReceivedFileTime.tm_mon = ((date >> 5) & 0x0F) - 1;
@@ -484,6 +491,13 @@ int CPCBaseFileServer::SetFileEnd(CPCByteBuffer* answer)
     }
     if (!m_pOpenFile->flush() || !m_pOpenFile->seek(0))
         return Fail(answer, 23, -2);
+    // Fewer bytes than the PC announced: the file is not whole and is not
+    // stored.
+    if (m_pOpenFile->size() < m_nAnnouncedSize) {
+        m_bReceiving = false;
+        CloseTransferFile();
+        return Fail(answer, 23, -2);
+    }
     char name[NAME_SIZE] = {};
     qstrncpy(name, m_CurrentFileName.constData(), NAME_SIZE);
     GetFileNameFromZorIrerur(name, NAME_SIZE, m_pOpenFile.get());

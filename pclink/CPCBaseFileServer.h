@@ -123,6 +123,9 @@ private:
     short m_nPieceNumber = 0;
     long m_nBytesSent = 0;
     qint64 m_nSendSize = 0;
+    // The file size the header of a write announced; fewer bytes received
+    // are no complete file.
+    qint64 m_nAnnouncedSize = 0;
     // When the last piece of a write came (monotonic milliseconds).
     qint64 m_nLastPieceMs = 0;
     QTextCodec* m_pTextCodec = nullptr;

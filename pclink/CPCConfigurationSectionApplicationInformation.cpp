@@ -1,5 +1,6 @@
 #include "pclink/CPCConfigurationSectionApplicationInformation.h"
 
+#include "common/CJXUnit.h"
 #include "frame/app/CJXApplication.h"
 #include "frame/app/CSAApplicationProfile.h"
 #include "frame/popups/CJXFileController.h"
@@ -95,10 +96,12 @@ void CPCConfigurationSectionApplicationInformation::SetConfiguration(CPCByteBuff
             const int level = value == QLatin1String("on") ? 2 : value == QLatin1String("important") ? 1 : 0;
             profile->SetParam("SYS_WORKFLOWASSISTANT", level);
         } else if (key == QLatin1String("DistanceUnit")) {
+            // Anything but a unit of the table is refused: the stored unit
+            // stays.
             bool number = false;
-            int unit = value.toInt(&number, 10);
-            if (!number)
-                unit = 0;
+            const int unit = value.toInt(&number, 10);
+            if (!number || !CJXUnit::IsSystemDistanceUnit(unit))
+                continue;
             profile->SetParam("JX_CURRENT_LENGTH_UNIT", unit);
             if (CJXApplication* application = CJXApplication::GetApp()) {
                 QPointer<CJXApplication> running(application);

@@ -7,12 +7,17 @@
 #include "frame/settings/CJXMainLocalSettings.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QMutex>
+#include <QThread>
+#include <QWaitCondition>
 
 namespace {
 
 // Written on the connection thread, read on the GUI thread.
 QMutex s_DateTimeRequestLock;
+// Woken when the GUI thread has applied a request.
+QWaitCondition s_DateTimeApplied;
 
 CJXHardwareUnit* RunningHardwareUnit()
 {
@@ -23,6 +28,8 @@ CJXHardwareUnit* RunningHardwareUnit()
 
 int CPCDateTimeServer::s_iTimeZoneToBeSet = CPCDateTimeServer::NO_TIME_ZONE;
 QDateTime CPCDateTimeServer::s_DateTimeToBeSet;
+quint64 CPCDateTimeServer::s_iRequestNumber = 0;
+quint64 CPCDateTimeServer::s_iAppliedRequest = 0;
 
 CPCDateTimeServer::CPCDateTimeServer() = default;
 
@@ -50,6 +57,20 @@ void CPCDateTimeServer::SetDateTimeToBeSet(const QDateTime& dateTime)
 {
     QMutexLocker lock(&s_DateTimeRequestLock);
     s_DateTimeToBeSet = dateTime;
+}
+
+quint64 CPCDateTimeServer::GetDateTimeRequestNumber()
+{
+    QMutexLocker lock(&s_DateTimeRequestLock);
+    return s_iRequestNumber;
+}
+
+void CPCDateTimeServer::DateTimeRequestApplied(quint64 number)
+{
+    QMutexLocker lock(&s_DateTimeRequestLock);
+    if (number > s_iAppliedRequest)
+        s_iAppliedRequest = number;
+    s_DateTimeApplied.wakeAll();
 }
 
 long CPCDateTimeServer::HandleDateTimeTelegram(long command, CPCByteBuffer* data, CPCByteBuffer* answer)
@@ -99,11 +120,21 @@ long CPCDateTimeServer::SetDateTime(const CPCByteBuffer* data)
     QCoreApplication* application = QCoreApplication::instance();
     if (!unit || !application)
         return 2;
+    quint64 number = 0;
     {
         QMutexLocker lock(&s_DateTimeRequestLock);
         s_DateTimeToBeSet = QDateTime(date, time, Qt::LocalTime);
         s_iTimeZoneToBeSet = zone;
+        number = ++s_iRequestNumber;
     }
     QCoreApplication::postEvent(application, new CJXEvent(DATE_TIME_EVENT, 0, 0, 0.0));
+    // The GUI thread cannot apply the request while it answers here itself;
+    // elsewhere the answer waits, bounded, until the clock is set.
+    if (QThread::currentThread() != application->thread()) {
+        QDeadlineTimer deadline(APPLY_WAIT_MS);
+        QMutexLocker lock(&s_DateTimeRequestLock);
+        while (s_iAppliedRequest < number && !deadline.hasExpired())
+            s_DateTimeApplied.wait(&s_DateTimeRequestLock, deadline);
+    }
     return 1;
 }

@@ -6,7 +6,9 @@
 
 // Reads and sets the instrument's clock and time zone for the PC (codes
 // 0x0990 to 0x099F). Setting happens on the GUI thread: the server stores
-// the request here and posts the date-and-time event to the application.
+// the request here, posts the date-and-time event to the application and,
+// off the GUI thread, answers once the clock is set, so that the PC's next
+// read sees the new time.
 class CPCDateTimeServer {
 public:
     // No time zone to set.
@@ -30,6 +32,13 @@ public:
     static QDateTime GetDateTimeToBeSet();
     static void SetDateTimeToBeSet(const QDateTime& dateTime);
 
+    // The request a set telegram waits for: the GUI thread takes the number
+    // before it reads the values above and reports it applied afterwards.
+    static quint64 GetDateTimeRequestNumber();
+    static void DateTimeRequestApplied(quint64 number);
+    // How long a set telegram waits for the GUI thread to apply it.
+    static constexpr int APPLY_WAIT_MS = 5000;
+
 private:
     bool GetDateTime(CPCByteBuffer* answer);
     long SetDateTime(const CPCByteBuffer* data);
@@ -40,4 +49,7 @@ private:
     // them when the event arrives.
     static int s_iTimeZoneToBeSet;
     static QDateTime s_DateTimeToBeSet;
+    // Requests stored, and the last one the GUI thread applied.
+    static quint64 s_iRequestNumber;
+    static quint64 s_iAppliedRequest;
 };

@@ -24,6 +24,7 @@ int CPCSplitRawBlock::s_iSplitBeginIndex = -1;
 QString CPCSplitRawBlock::s_strFileName;
 bool CPCSplitRawBlock::s_bSplitReceiving = false;
 qint64 CPCSplitRawBlock::s_iSplitReceivedMs = 0;
+qint64 CPCSplitRawBlock::s_iSplitRemaining = 0;
 
 namespace {
 
@@ -289,11 +290,14 @@ bool CPCSplitRawBlock::RestoreSplitFileFromBlock(CPCByteBuffer* payload)
     // Time and three reserved words.
     offset += 6 + 6;
     short units = 0;
-    long rest = 0;
+    long announced = 0;
     unsigned long length = 0;
-    if (!payload->Extract(&units, offset) || !payload->Extract(&rest, offset + 2)
+    if (!payload->Extract(&units, offset) || !payload->Extract(&announced, offset + 2)
         || !CPCBlockText::ReadLength(*payload, offset + 6, length) || units < 0)
         return false;
+    // The bytes still to come are an unsigned count: 2 GiB or more is no
+    // last piece.
+    const qint64 rest = qint64(quint32(announced));
     const char* data = payload->GetBuffer() + offset + 10;
     std::unique_ptr<char[]> inflated;
     if (units != 0) {
@@ -319,14 +323,22 @@ bool CPCSplitRawBlock::RestoreSplitFileFromBlock(CPCByteBuffer* payload)
         }
         if (path != s_strFileName)
             return false;
+        // A piece that does not continue what the one before announced
+        // would leave a file that looks whole and is not.
+        if (qint64(length) + rest != s_iSplitRemaining) {
+            AbandonReceivedFile();
+            return false;
+        }
     } else {
-        // A first or only piece replaces an older file of that name.
-        if (!StoreFile(path, data, length))
+        // A first or only piece replaces an older file of that name; a file
+        // larger than a transfer can count is never begun.
+        if (qint64(length) + rest > SPLIT_MOST_BYTES || !StoreFile(path, data, length))
             return false;
         if (rest > 0) {
             s_bFileSplit = true;
             s_bSplitReceiving = true;
             s_iSplitBeginIndex = int(length);
+            s_iSplitRemaining = rest;
             s_strFileName = path;
             s_iSplitReceivedMs = now;
         }
@@ -335,6 +347,7 @@ bool CPCSplitRawBlock::RestoreSplitFileFromBlock(CPCByteBuffer* payload)
     if (length > 0 && WriteStreamToFile(path, long(length), data) != long(length))
         return false;
     s_iSplitReceivedMs = now;
+    s_iSplitRemaining = rest;
     if (rest > 0) {
         s_iSplitBeginIndex += int(length);
     } else {

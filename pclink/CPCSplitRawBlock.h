@@ -18,6 +18,11 @@ public:
     static QString s_strFileName;
     // Whether the transfer in pieces under way is one being received.
     static bool s_bSplitReceiving;
+    // Receiving: the bytes the last piece announced still to come.
+    static qint64 s_iSplitRemaining;
+    // Receiving: the largest file a transfer in pieces may announce (the
+    // bytes written are counted in s_iSplitBeginIndex).
+    static constexpr qint64 SPLIT_MOST_BYTES = 0x7FFFFFFF;
     // Receiving: when the last piece came (monotonic milliseconds).
     static qint64 s_iSplitReceivedMs;
     // Receiving: the pause after which a transfer is given up.
@@ -34,6 +39,9 @@ public:
     // Applies one received piece; false when nothing was written: a damaged
     // payload, data that do not inflate, a name outside the data directory
     // or a write that failed (the file and the split state stay as they were).
+    // A first piece announcing more than SPLIT_MOST_BYTES is refused; a
+    // continuation whose bytes and remainder do not add up to what the piece
+    // before announced ends the transfer with its partial file.
     static bool RestoreSplitFileFromBlock(CPCByteBuffer* payload);
     // Ends a transfer being received and removes its partial file.
     static void AbandonReceivedFile();

@@ -27,6 +27,7 @@
 #include <QPalette>
 #include <QProcess>
 #include <QTextCodec>
+#include <QtGlobal>
 #include <QTimer>
 #include <QWidget>
 
@@ -60,12 +61,14 @@ char* s_applicationSplashArgv[] = { s_applicationSplashPath, s_applicationSplash
 char* s_applicationSplashShellArgv[]
     = { s_applicationSplashShell, s_applicationSplashPath, s_applicationSplashArgument, nullptr };
 
-// The instrument's window server drew one point as one pixel, and every
-// layout assumes it; Qt reads the variable when its application is built.
-int& ApplicationFontDpi(int& argc)
+// The environment before Qt starts a thread: the instrument's window server
+// drew one point as one pixel, and every layout assumes it (Qt reads the
+// variable when its application is built); TZ is there to be changed in place.
+int& ApplicationEnvironment(int& argc)
 {
     if (qEnvironmentVariableIsEmpty("QT_FONT_DPI"))
         qputenv("QT_FONT_DPI", "72");
+    CJXHardwareUnit::KeepTimeZoneVariable();
     return argc;
 }
 
@@ -79,13 +82,13 @@ const char* const CJXApplication::UPGRADE_MARKER_FILE = "/data/UPGRADEOK.LOG";
 const char* const CJXApplication::PROGRAM_PREFIXES[2] = { "/data/kantro/app/k4", "/kantro/app/k4" };
 
 CJXApplication::CJXApplication(int& argc, char** argv)
-    : QApplication(ApplicationFontDpi(argc), argv)
+    : QApplication(ApplicationEnvironment(argc), argv)
 {
     Init();
 }
 
 CJXApplication::CJXApplication(int& argc, char** argv, bool)
-    : QApplication(ApplicationFontDpi(argc), argv)
+    : QApplication(ApplicationEnvironment(argc), argv)
 {
     Init();
 }
@@ -378,11 +381,16 @@ bool CJXApplication::eventFilter(QObject* object, QEvent* event)
         && static_cast<CJXEvent*>(event)->GetMessageId() == DATE_TIME_EVENT) {
         CJXHardwareUnit* unit = CJXHardware::GetHardwareUnit();
         CJXApplicationLink* link = CJXApplicationLink::GetInstalled();
-        if (unit && link) {
+        if (link) {
+            // Taken before the values: they are this request's or a later one's.
+            const quint64 request = link->GetDateTimeRequestNumber();
             int zone = 0;
-            if (link->GetTimeZoneToBeSet(zone) && zone != unit->GetTimeZone())
+            if (unit && link->GetTimeZoneToBeSet(zone) && zone != unit->GetTimeZone())
                 unit->SetTimeZone(zone);
-            unit->SetSystemDate(link->GetDateTimeToBeSet());
+            if (unit)
+                unit->SetSystemDate(link->GetDateTimeToBeSet());
+            // The PC's answer waits for this.
+            link->DateTimeRequestApplied(request);
         }
     } else if (event->type() == QEvent::FocusIn && object && object->isWidgetType()) {
         emit signalFocusChanged(static_cast<QWidget*>(object));
@@ -507,8 +515,17 @@ void CJXApplication::CheckDateTimeSettings()
         return;
     CJXHardware* hardware = CJXHardware::GetInstance();
     CJXHardwareUnit* unit = CJXHardware::GetHardwareUnit();
-    if (unit)
-        unit->SetTimeZone(unit->GetTimeZone());
+    if (unit) {
+        // A stored text that is no zone stays as it is (the user or a PC
+        // sets a zone again); the system runs on UTC meanwhile.
+        int zone = 0;
+        if (unit->ReadTimeZone(zone)) {
+            unit->SetTimeZone(zone);
+        } else {
+            qWarning("The stored time zone cannot be read: the clock runs on UTC");
+            CJXHardwareUnit::ApplyTimeZoneFile(QStringLiteral("00"));
+        }
+    }
     const QDateTime now = QDateTime::fromMSecsSinceEpoch(CJXSystemClock::Instance()->NowMs(), Qt::UTC);
     bool changed = false;
     QDateTime stamp;

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QtGlobal>
 
 // The PC link as the application object drives it: started with the program,
 // asked for the date and time the PC sent, closed at the program's end. The
@@ -16,6 +17,11 @@ public:
     // The zone in half hours the PC sent; false when it sent none.
     virtual bool GetTimeZoneToBeSet(int& halfHours) = 0;
     virtual QDateTime GetDateTimeToBeSet() = 0;
+    // The number of the PC's latest set request; taken before the values,
+    // they are that request's or a later one's.
+    virtual quint64 GetDateTimeRequestNumber() = 0;
+    // The set request of that number is applied: the PC's answer waits for it.
+    virtual void DateTimeRequestApplied(quint64 number) = 0;
     // Tells a running link that the program closes, stops it and ends it.
     virtual void Close() = 0;
 

@@ -83,9 +83,9 @@ public:
     bool GetParam(QString key, QString& value) override { return Profile()->GetParam(key, value); }
     bool GetParam(QString key, int& value) override { return Profile()->GetParam(key, value); }
     bool SetParam(QString key, const QString& value) override { return Profile()->SetParam(key, value); }
-    int ReadStoredTimeZone(const QString& stored) override
+    bool ParseStoredTimeZone(const QString& stored, int& halfHours) override
     {
-        return CJXMainLocalSettings::ReadStoredTimeZone(stored);
+        return CJXMainLocalSettings::ParseStoredTimeZone(stored, halfHours);
     }
 
 private:

@@ -13,9 +13,10 @@ public:
     virtual bool GetParam(QString key, QString& value) = 0;
     virtual bool GetParam(QString key, int& value) = 0;
     virtual bool SetParam(QString key, const QString& value) = 0;
-    // The zone in half hours that a stored zone text names, as the regional
-    // settings read it.
-    virtual int ReadStoredTimeZone(const QString& stored) = 0;
+    // The zone in half hours that a stored zone text names: every zone the
+    // unit writes, also those outside the regional table. False for a text
+    // that names no zone.
+    virtual bool ParseStoredTimeZone(const QString& stored, int& halfHours) = 0;
 
     // The settings installed now, or null.
     static CJXHardwareSettings* GetInstalled();

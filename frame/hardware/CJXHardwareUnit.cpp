@@ -645,14 +645,26 @@ bool CJXHardwareUnit::ApplyTimeZoneFile(const QString& suffix)
     return true;
 }
 
+void CJXHardwareUnit::KeepTimeZoneVariable()
+{
+    if (!std::getenv("TZ"))
+        setenv("TZ", ":/etc/localtime", 0);
+}
+
 int CJXHardwareUnit::GetTimeZone()
+{
+    int zone = -1;
+    return ReadTimeZone(zone) ? zone : -1;
+}
+
+bool CJXHardwareUnit::ReadTimeZone(int& halfHours)
 {
     CJXHardwareSettings* profile = HardwareUnitProfile();
     QString text;
     if (!profile || !profile->GetParam("SYS_TIME_ZONE", text))
-        return -1;
-    // As the regional screen reads it: a text outside the table is no zone.
-    return profile->ReadStoredTimeZone(text);
+        return false;
+    // Every zone SetTimeZone writes, also those outside the regional table.
+    return profile->ParseStoredTimeZone(text, halfHours);
 }
 
 // ---- Identity --------------------------------------------------------------

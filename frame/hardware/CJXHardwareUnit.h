@@ -108,14 +108,21 @@ public:
     // Clock and time zone.
     bool SetSystemDate(const QDateTime& date);
     void SetTimeZone(int halfHours);
-    // The stored zone in half hours west of UTC; -1 when none of the zone
-    // table is stored.
+    // The stored zone as SetTimeZone takes it; -1 when the stored text is no
+    // zone (or missing), which GMT+0:30 also reads as.
     int GetTimeZone();
+    // The same, false when the stored text is no zone or missing.
+    bool ReadTimeZone(int& halfHours);
     // What TZ gets for a zone file "GMT<suffix>" of the device's zone folder:
     // ":" and the file's path, without blanks.
     static QString TimeZoneVariable(const QString& suffix);
     // Makes that zone the process's own; false when TZ could not be set.
     static bool ApplyTimeZoneFile(const QString& suffix);
+    // Puts TZ into the environment where it is missing (naming the zone the
+    // C library reads then), before any thread runs. A zone change then
+    // replaces the value in place: adding a variable may move the whole
+    // environment while other threads read it for their local times.
+    static void KeepTimeZoneVariable();
 
     // Identity.
     // The first eight characters of KTROSERIALNUMBER; empty when it is not set.

@@ -95,6 +95,8 @@ const SLocalTimeZone LOCAL_TIME_ZONES[] = {
     { 24, K4_TEXT(2332) },
 };
 const int LOCAL_NO_TIME_ZONE = -1;
+// 24 hours, the largest offset a zone may have.
+const int LOCAL_MOST_HALF_HOURS = 48;
 
 const char* const LOCAL_KEY_LANGUAGE = "SYS_USELANGUAGE";
 const char* const LOCAL_KEY_LENGTH_UNIT = "JX_CURRENT_LENGTH_UNIT";
@@ -678,28 +680,37 @@ int CJXMainLocalSettings::CurrentTimeZone()
 
 int CJXMainLocalSettings::ReadStoredTimeZone(const QString& stored)
 {
-    if (stored == QLatin1String("GMT00"))
-        return 0;
+    int zone = 0;
+    return ParseStoredTimeZone(stored, zone) && LocalIsTableZone(zone) ? zone : LOCAL_NO_TIME_ZONE;
+}
+
+bool CJXMainLocalSettings::ParseStoredTimeZone(const QString& stored, int& halfHours)
+{
+    if (stored == QLatin1String("GMT00")) {
+        halfHours = 0;
+        return true;
+    }
     QString s = stored;
     if (s.startsWith(QLatin1String("GMT")))
         s.remove(0, 3);
     if (s.startsWith(' '))
         s.remove(0, 1);
     s.remove(' ');
-    // Anything but a zone of the list counts as no zone; the sign comes from
-    // the text, so "-0:30" is not taken for "+0:30".
+    // The sign comes from the text, so "-0:30" is not taken for "+0:30".
     static const QRegularExpression form(QStringLiteral("^([+-]?)(\\d{1,2}):(\\d\\d)$"));
     const QRegularExpressionMatch match = form.match(s);
     if (!match.hasMatch())
-        return LOCAL_NO_TIME_ZONE;
+        return false;
     const int minutes = match.captured(3).toInt();
     if (minutes != 0 && minutes != 30)
-        return LOCAL_NO_TIME_ZONE;
-    int v = 2 * match.captured(2).toInt() + minutes / 30;
-    if (match.captured(1) == QLatin1String("-"))
-        v = -v;
-    v = -v;
-    return LocalIsTableZone(v) ? v : LOCAL_NO_TIME_ZONE;
+        return false;
+    const int v = 2 * match.captured(2).toInt() + minutes / 30;
+    // Beyond a day from UTC the C library takes no offset.
+    if (v > LOCAL_MOST_HALF_HOURS)
+        return false;
+    // The stored sign is the POSIX one: "GMT-5:00" lies east.
+    halfHours = match.captured(1) == QLatin1String("-") ? v : -v;
+    return true;
 }
 
 bool CJXMainLocalSettings::IsTableTimeZone(int halfHours)

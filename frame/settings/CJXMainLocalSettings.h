@@ -62,8 +62,12 @@ public:
     // instrument takes, from its user or from a PC.
     static bool IsTableTimeZone(int halfHours);
     // The zone of a stored text ("GMT+1:00" is -2); -1 for a text that names
-    // no zone of the table. The one reader of the stored form.
+    // no zone of the table.
     static int ReadStoredTimeZone(const QString& stored);
+    // The one reader of the stored form: any zone the hardware unit writes,
+    // in or out of the table, up to 24 hours from UTC; false for a text that
+    // is no zone (then halfHours is left alone).
+    static bool ParseStoredTimeZone(const QString& stored, int& halfHours);
     void DisplayTimeZonePopup();
     void ApplyTimeZoneChanges();
 

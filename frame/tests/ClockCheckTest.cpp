@@ -180,3 +180,49 @@ TEST_F(ClockCheckTest, PrepareToExitSavesAndStopsEverything)
     EXPECT_EQ(CMDSensorModel::s_pInstancePrivate, nullptr);
     EXPECT_FALSE(CPCCommunicationManager::CheckInstance());
 }
+
+TEST_F(ClockCheckTest, StartUpKeepsTheStoredZoneAndNeverStoresOneItCouldNotRead)
+{
+    const QString zoneFolder = ":" + k4test::SysPath("/kantro/zoneinfo/");
+    const struct {
+        const char* stored; // nullptr: no zone stored
+        const char* kept;
+        const char* zoneFile;
+        int read;
+    } cases[] = {
+        // Outside the regional table, as the PC link or an older setting left it.
+        { "GMT-1:30", "GMT-1:30", "GMT+01:30", 3 },
+        { "GMT+0:30", "GMT+0:30", "GMT-00:30", -1 },
+        // A table zone, in the form a PC's configuration writes.
+        { "GMT-05:00", "GMT-5:00", "GMT+05", 10 },
+        // No zone: the text stays for the user to see and set again, the
+        // clock runs on UTC.
+        { "xyz", "xyz", "GMT00", -1 },
+        { "GMT+99:00", "GMT+99:00", "GMT00", -1 },
+        { nullptr, nullptr, "GMT00", -1 },
+    };
+    for (const auto& c : cases) {
+        const QString context = c.stored ? c.stored : "missing";
+        // A fresh profile from settings files without the zone.
+        CJXSingleton<CSAApplicationProfile>::DestroyInstance();
+        for (const QString& ini : QDir(m_dataDir).entryList({ "*.ini" }, QDir::Files))
+            QFile::remove(m_dataDir + "/" + ini);
+        CSAApplicationProfile* profile = Profile();
+        if (c.stored)
+            profile->SetParam("SYS_TIME_ZONE", c.stored);
+        qputenv("TZ", "UTC0");
+        app->CheckDateTimeSettings();
+        QString stored;
+        EXPECT_EQ(profile->GetParam("SYS_TIME_ZONE", stored), c.kept != nullptr) << qPrintable(context);
+        if (c.kept) {
+            EXPECT_EQ(stored, QString(c.kept)) << qPrintable(context);
+        }
+        EXPECT_EQ(QString::fromLocal8Bit(qgetenv("TZ")), zoneFolder + c.zoneFile) << qPrintable(context);
+        // Read back as it was stored, by the start-up after next as well.
+        EXPECT_EQ(CJXHardware::GetHardwareUnit()->GetTimeZone(), c.read) << qPrintable(context);
+        app->CheckDateTimeSettings();
+        stored.clear();
+        profile->GetParam("SYS_TIME_ZONE", stored);
+        EXPECT_EQ(stored, QString(c.kept ? c.kept : "")) << qPrintable(context);
+    }
+}

@@ -398,13 +398,15 @@ TEST_F(HardwareUnitTest, TimeZoneSettingAndZoneFile)
         const char* zone;
         int readBack;
     } cases[] = {
-        // Set as asked, but read back only as a zone of the regional table.
-        { 3, "GMT-1:30", "GMT+01:30", -1 },
+        // Read back as set, in the regional table or not; GMT+0:30 reads as
+        // -1 like no zone, which ReadTimeZone tells apart.
+        { 3, "GMT-1:30", "GMT+01:30", 3 },
         { -2, "GMT+1:00", "GMT-01", -2 },
         { 0, "GMT+0:00", "GMT00", 0 },
         { -1, "GMT+0:30", "GMT-00:30", -1 },
         { 11, "GMT-5:30", "GMT+05:30", 11 },
         { -24, "GMT+12:00", "GMT-12", -24 },
+        { 48, "GMT-24:00", "GMT+24", 48 },
     };
     for (const Case& c : cases) {
         unit->SetTimeZone(c.halfHours);
@@ -413,13 +415,18 @@ TEST_F(HardwareUnitTest, TimeZoneSettingAndZoneFile)
         EXPECT_EQ(stored, QString(c.setting));
         EXPECT_EQ(QString::fromLocal8Bit(qgetenv("TZ")), ":" + k4test::SysPath("/kantro/zoneinfo/") + c.zone);
         EXPECT_EQ(unit->GetTimeZone(), c.readBack) << c.setting;
+        int zone = 99;
+        EXPECT_TRUE(unit->ReadTimeZone(zone)) << c.setting;
+        EXPECT_EQ(zone, c.halfHours) << c.setting;
     }
     Profile()->SetParam("SYS_TIME_ZONE", "GMT00");
     EXPECT_EQ(unit->GetTimeZone(), 0);
     // Texts the regional screen does not take are no zone, not UTC.
-    for (const char* text : { "xyz", "GMT+1:45", "GMT+1", "GMT+99:00", "" }) {
+    for (const char* text : { "xyz", "GMT+1:45", "GMT+1", "GMT+99:00", "GMT-24:30", "" }) {
         Profile()->SetParam("SYS_TIME_ZONE", text);
         EXPECT_EQ(unit->GetTimeZone(), -1) << text;
+        int zone = 99;
+        EXPECT_FALSE(unit->ReadTimeZone(zone)) << text;
     }
     Profile()->SetParam("SYS_TIME_ZONE", "GMT+3:30");
     EXPECT_EQ(unit->GetTimeZone(), -7);
@@ -449,6 +456,33 @@ TEST_F(HardwareUnitTest, SettingsComeFromTheProgramsProfileWhileItExists)
     QString stored;
     ASSERT_TRUE(Profile()->GetParam("SYS_TIME_ZONE", stored));
     EXPECT_EQ(stored, QStringLiteral("GMT+1:00"));
+}
+
+TEST_F(HardwareUnitTest, ZoneChangesReplaceTheVariableInPlace)
+{
+    // Other threads read the environment while the zone changes: it must
+    // not move, nor TZ change its place in it.
+    Profile();
+    const QByteArray saved = qgetenv("TZ");
+    qunsetenv("TZ");
+    CJXHardwareUnit::KeepTimeZoneVariable();
+    ASSERT_NE(std::getenv("TZ"), nullptr);
+    EXPECT_EQ(QByteArray(std::getenv("TZ")), QByteArray(":/etc/localtime"));
+    char** const table = environ;
+    int slot = -1;
+    for (int i = 0; environ[i]; ++i)
+        if (qstrncmp(environ[i], "TZ=", 3) == 0)
+            slot = i;
+    ASSERT_GE(slot, 0);
+    for (const int zone : { 3, -2, 0, 11 }) {
+        unit->SetTimeZone(zone);
+        EXPECT_EQ(environ, table) << zone;
+        EXPECT_EQ(qstrncmp(environ[slot], "TZ=", 3), 0) << zone;
+    }
+    // A variable already there is kept.
+    CJXHardwareUnit::KeepTimeZoneVariable();
+    EXPECT_EQ(QString::fromLocal8Bit(qgetenv("TZ")), ":" + k4test::SysPath("/kantro/zoneinfo/GMT+05:30"));
+    qputenv("TZ", saved);
 }
 
 TEST_F(HardwareUnitTest, SystemDateReachesTheClockAndTheMicrocontroller)

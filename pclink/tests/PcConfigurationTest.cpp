@@ -364,8 +364,8 @@ TEST_F(PcConfigurationTest, ApplicationInformationTakesTheAssistantAndTheUnit)
     EXPECT_TRUE(app->handedOver.isEmpty());
 
     ApplyFromLinkThread(section, name,
-        { { "DistanceUnit", "14" }, { "UnitResolution", "normal" }, { "TemperatureUnit", "3" } });
-    EXPECT_EQ(StoredNumber("JX_CURRENT_LENGTH_UNIT"), 14);
+        { { "DistanceUnit", "2" }, { "UnitResolution", "normal" }, { "TemperatureUnit", "3" } });
+    EXPECT_EQ(StoredNumber("JX_CURRENT_LENGTH_UNIT"), 2);
     EXPECT_EQ(StoredNumber("JX_CURRENT_RESULTS_RESOLUTION"), 1);
     EXPECT_EQ(StoredNumber("JX_CURRENT_TEMPERATURE_UNIT"), 11);
     ASSERT_TRUE(WaitFor([&] { return !app->handedOver.isEmpty(); }));
@@ -374,8 +374,15 @@ TEST_F(PcConfigurationTest, ApplicationInformationTakesTheAssistantAndTheUnit)
     EXPECT_EQ(app->handedOver[0].first, "ChangeBusinessSettings");
     EXPECT_EQ(app->handedOver[0].second, app->thread());
 
-    ApplyFromLinkThread(section, name, { { "DistanceUnit", "x" } });
-    EXPECT_EQ(StoredNumber("JX_CURRENT_LENGTH_UNIT"), 0);
+    // Values outside the unit table are refused: the unit stays, nobody is told.
+    for (const char* refused : { "-7", "99999999999999", "0", "4", "14", "x", "", "2.5" }) {
+        ApplyFromLinkThread(section, name, { { "DistanceUnit", refused } });
+        EXPECT_EQ(StoredNumber("JX_CURRENT_LENGTH_UNIT"), 2) << refused;
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(app->handedOver.size(), 1);
+    ApplyFromLinkThread(section, name, { { "DistanceUnit", "3" } });
+    EXPECT_EQ(StoredNumber("JX_CURRENT_LENGTH_UNIT"), 3);
 }
 
 TEST_F(PcConfigurationTest, LanguageInformationSwitchesOnlyToAnInstalledLanguage)

@@ -440,6 +440,88 @@ TEST_F(PcConfinementTest, SplitTransfersStopAtTheKeptSpaceAndWhenTheyStall)
     ExpectOutsideUnchanged();
 }
 
+TEST_F(PcConfinementTest, SplitUploadsThatDoNotAddUpAreNeverLeftAsWholeFiles)
+{
+    // A first piece of two bytes with that much announced still to come:
+    // 2 GiB and more is a count beyond any file, not a last piece.
+    const struct {
+        uint32_t rest;
+        int code;
+    } firsts[] = {
+        { 1000, 0x1801 },
+        { 0x7FFFFFFD, 0x1801 },
+        { 0x7FFFFFFE, 2 },
+        { 0x80000000u, 2 },
+        { 0xFFFFFFFFu, 2 },
+    };
+    for (const auto& first : firsts) {
+        Put("userfiles/datafiles/Guest/u.bin", "older");
+        EXPECT_EQ(Split(0x1830, Pieces(guest + "/u.bin", first.rest, "ab")).code, first.code) << first.rest;
+        EXPECT_EQ(CPCSplitRawBlock::s_bFileSplit, first.code == 0x1801) << first.rest;
+        // The PC goes on with another file: an unfinished one goes, a
+        // refused one never replaced the older file.
+        EXPECT_EQ(Split(0x1830, Pieces(guest + "/next.bin", 0, "n")).code, 0x1801);
+        if (first.code == 2)
+            EXPECT_EQ(Read(guest + "/u.bin"), QByteArray("older")) << first.rest;
+        else
+            EXPECT_FALSE(QFileInfo::exists(guest + "/u.bin")) << first.rest;
+    }
+
+    // Continuations must bring what the piece before announced: a last
+    // piece short of it or beyond it, or one announcing more than before,
+    // ends the transfer with its file.
+    const struct {
+        uint32_t rest;
+        const char* data;
+    } wrongs[] = { { 0, "de" }, { 0, "defgh" }, { 5, "d" }, { 0x80000000u, "d" } };
+    for (const auto& wrong : wrongs) {
+        EXPECT_EQ(Split(0x1830, Pieces(guest + "/c.bin", 3, "abc")).code, 0x1801);
+        EXPECT_EQ(Split(0x1801, Pieces(guest + "/c.bin", wrong.rest, wrong.data)).code, 2) << wrong.data;
+        EXPECT_FALSE(QFileInfo::exists(guest + "/c.bin")) << wrong.data;
+        EXPECT_FALSE(CPCSplitRawBlock::s_bFileSplit) << wrong.data;
+    }
+    // Pieces that add up make the whole file.
+    EXPECT_EQ(Split(0x1830, Pieces(guest + "/c.bin", 4, "abc")).code, 0x1801);
+    EXPECT_EQ(Split(0x1801, Pieces(guest + "/c.bin", 1, "def")).code, 0x1801);
+    EXPECT_EQ(Split(0x1801, Pieces(guest + "/c.bin", 0, "g")).code, 0x1801);
+    EXPECT_EQ(Read(guest + "/c.bin"), QByteArray("abcdefg"));
+    EXPECT_FALSE(CPCSplitRawBlock::s_bFileSplit);
+    ExpectOutsideUnchanged();
+}
+
+TEST_F(PcConfinementTest, LegacyWritesShortOfTheirAnnouncedSizeAreNotStored)
+{
+    const QByteArray refused = Le16(23) + Le16(-2);
+    // Announced 0xFFFFFFFF bytes, sent three, ended.
+    EXPECT_EQ(Legacy(0x0608, PcClient::FirstPiece("short.bin", 0x4A21, 0, "abc", 0xFFFFFFFFLL)).code, 1);
+    const Reply end = Legacy(0x0609);
+    EXPECT_EQ(end.code, 2);
+    EXPECT_EQ(end.data, refused);
+    EXPECT_FALSE(QFileInfo::exists(guest + "/short.bin"));
+    EXPECT_FALSE(files->IsReceiving());
+    EXPECT_TRUE(TemporaryFiles().isEmpty()) << qPrintable(TemporaryFiles().join(' '));
+
+    // Ten announced, seven sent in two pieces: not stored; seven announced: stored.
+    EXPECT_EQ(Legacy(0x0608, PcClient::FirstPiece("seven.bin", 0x4A21, 0, "abc", 10)).code, 1);
+    EXPECT_EQ(Legacy(0x0608, PcClient::LaterPiece(1, "defg")).code, 1);
+    EXPECT_EQ(Legacy(0x0609).data, refused);
+    EXPECT_FALSE(QFileInfo::exists(guest + "/seven.bin"));
+    EXPECT_EQ(Legacy(0x0608, PcClient::FirstPiece("seven.bin", 0x4A21, 0, "abc", 7)).code, 1);
+    EXPECT_EQ(Legacy(0x0608, PcClient::LaterPiece(1, "defg")).code, 1);
+    EXPECT_EQ(Legacy(0x0609).code, 1);
+    EXPECT_EQ(Read(guest + "/seven.bin"), QByteArray("abcdefg"));
+
+    // A size the kept space could not take is refused before a byte is written.
+    mounts.free = CPCDataPath::KEPT_FREE_BYTES + 100;
+    const Reply huge = Legacy(0x0608, PcClient::FirstPiece("huge.bin", 0x4A21, 0, "abc", 0xFFFFFFFFLL));
+    EXPECT_EQ(huge.code, 2);
+    EXPECT_EQ(huge.data, refused);
+    EXPECT_FALSE(files->IsReceiving());
+    EXPECT_TRUE(TemporaryFiles().isEmpty());
+    EXPECT_EQ(Legacy(0x0609).code, 1);
+    EXPECT_FALSE(QFileInfo::exists(guest + "/huge.bin"));
+}
+
 TEST_F(PcConfinementTest, LegacyWritesStopAtTheKeptSpaceAndWhenTheyStall)
 {
     mounts.free = CPCDataPath::KEPT_FREE_BYTES + 6;

@@ -1,7 +1,17 @@
+#include "common/CJXEvent.h"
 #include "frame/tests/AppFixture.h"
 #include "pclink/CPCCommunicationManager.h"
 #include "pclink/CPCDateTimeServer.h"
 #include "pclink/tests/PcLinkFixture.h"
+
+#include <QEvent>
+#include <QObject>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <future>
+#include <mutex>
 
 // The date and time as the PC reads it: 16-bit fields, little-endian.
 static QByteArray PcLinkDateFields(std::initializer_list<int> fields)
@@ -73,8 +83,57 @@ protected:
         return false;
     }
 
+    // Asks as a PC does, from a thread of its own, while this (the program's)
+    // thread runs its events: a set answer waits for the program to apply it.
+    bool AskFromPc(uint16_t code, const QByteArray& data, k4test::PcClient::Answer& answer,
+        const std::function<void()>& answered = nullptr)
+    {
+        std::future<bool> asked = std::async(std::launch::async, [&] {
+            const bool ok = Ask(code, data, answer);
+            if (answered)
+                answered();
+            return ok;
+        });
+        WaitFor([&] { return asked.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+        return asked.get();
+    }
+
     k4test::PcClient pc;
     CJXHardwareUnit* unit = nullptr;
+};
+
+// Holds the program's date-and-time event back until the PC has its answer
+// (or a second has passed): an answer that comes before the clock is set
+// then shows.
+class PcLinkHeldDateEvent : public QObject {
+public:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::Type(CJXEvent::EVENT_TYPE)
+            && static_cast<CJXEvent*>(event)->GetMessageId() == CPCDateTimeServer::DATE_TIME_EVENT) {
+            std::unique_lock<std::mutex> lock(mutex);
+            condition.wait_for(lock, std::chrono::seconds(1), [&] { return answered; });
+        }
+        return QObject::eventFilter(object, event);
+    }
+    void Hold()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        answered = false;
+    }
+    void Answered()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            answered = true;
+        }
+        condition.notify_all();
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable condition;
+    bool answered = false;
 };
 
 TEST_F(PcLinkDateTimeTest, ThePcReadsTheClockAndTheTimeZone)
@@ -92,15 +151,33 @@ TEST_F(PcLinkDateTimeTest, ThePcSetsTheClockThroughTheApplication)
     unit->SetTimeZone(0);
     const QDateTime when(QDate(2015, 3, 13), QTime(7, 29, 50), Qt::LocalTime);
     k4test::PcClient::Answer answer;
-    ASSERT_TRUE(Ask(0x0992, k4test::PcClient::DateTimeData(when, CPCDateTimeServer::NO_TIME_ZONE), answer));
+    // The answer comes once the clock and the zone are set: what the PC
+    // reads next is the new time.
+    PcLinkHeldDateEvent held;
+    app->installEventFilter(&held);
+    QList<qint64> setWhenAnswered;
+    const auto pcAnswered = [&] {
+        {
+            std::lock_guard<std::mutex> lock(clock.mutex);
+            setWhenAnswered.clear();
+            for (const auto& setting : clock.settings)
+                setWhenAnswered.append(setting.first);
+        }
+        held.Answered();
+    };
+    ASSERT_TRUE(AskFromPc(
+        0x0992, k4test::PcClient::DateTimeData(when, CPCDateTimeServer::NO_TIME_ZONE), answer, pcAnswered));
     EXPECT_EQ(answer.code, 1u);
-    ASSERT_TRUE(WaitFor([&] { return !clock.settings.isEmpty(); }));
-    EXPECT_EQ(clock.settings.last().first, when.toSecsSinceEpoch());
+    EXPECT_EQ(setWhenAnswered, QList<qint64> { when.toSecsSinceEpoch() });
     EXPECT_EQ(unit->GetTimeZone(), 0);
 
-    ASSERT_TRUE(Ask(0x0992, k4test::PcClient::DateTimeData(when, 7), answer));
+    // The zone is set before the clock, in the same step.
+    held.Hold();
+    ASSERT_TRUE(AskFromPc(0x0992, k4test::PcClient::DateTimeData(when, 7), answer, pcAnswered));
+    app->removeEventFilter(&held);
     EXPECT_EQ(answer.code, 1u);
-    ASSERT_TRUE(WaitFor([&] { return unit->GetTimeZone() == 7; }));
+    EXPECT_EQ(setWhenAnswered.size(), 2);
+    EXPECT_EQ(unit->GetTimeZone(), 7);
     QString stored;
     ASSERT_TRUE(Profile()->GetParam("SYS_TIME_ZONE", stored));
     EXPECT_EQ(stored, QString("GMT-3:30"));
@@ -128,7 +205,7 @@ TEST_F(PcLinkDateTimeTest, ImpossibleOrShortRequestsAreRefused)
         refused << data;
     for (const QByteArray& data : refused) {
         k4test::PcClient::Answer answer;
-        ASSERT_TRUE(Ask(0x0992, data, answer));
+        ASSERT_TRUE(AskFromPc(0x0992, data, answer));
         EXPECT_EQ(answer.code, 2u) << data.toHex().constData();
     }
     QCoreApplication::processEvents();

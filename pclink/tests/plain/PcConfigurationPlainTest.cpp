@@ -151,9 +151,9 @@ TEST_F(PcConfigurationPlainTest, WithoutApplicationChangesAreStoredAndNobodyIsTo
     FreshProfile("SYS_USELANGUAGE=english\n[language]\nenglish=1\ngerman=1\n");
     CPCConfigurationSectionApplicationInformation application;
     CPCByteBuffer payload;
-    pcconfig::IniPayload(payload, "/configuration/ApplicationInformation.ini", { { "DistanceUnit", "14" } });
+    pcconfig::IniPayload(payload, "/configuration/ApplicationInformation.ini", { { "DistanceUnit", "3" } });
     application.SetConfiguration(&payload);
-    EXPECT_EQ(Stored("JX_CURRENT_LENGTH_UNIT"), 14);
+    EXPECT_EQ(Stored("JX_CURRENT_LENGTH_UNIT"), 3);
     CPCConfigurationSectionLanguageInformation language;
     pcconfig::IniPayload(payload, "/configuration/LanguageInformation.ini", { { "CurrentLanguage", "german" } });
     language.SetConfiguration(&payload);
@@ -301,7 +301,7 @@ TEST_F(PcConfigurationPlainTest, DamagedBlocksChangeOnlyWhatTheRulesAllow)
             { "DistanceUnit", QString(20000, '7') }, { QString(20000, 'k'), "" } });
     manager.SetBlock(&block);
     EXPECT_EQ(Stored("SYS_WORKFLOWASSISTANT"), 1);
-    EXPECT_EQ(Stored("JX_CURRENT_LENGTH_UNIT"), 0);
+    EXPECT_EQ(Stored("JX_CURRENT_LENGTH_UNIT"), 3);
 
     // The source still answers.
     manager.SetSourceDirectory("/");

@@ -653,10 +653,12 @@ bool PcClient::ReadFile(const QString& name, Received& file, Answer& last, int t
     }
 }
 
-QByteArray PcClient::FirstPiece(const QString& name, uint16_t date, uint16_t time, const QByteArray& data)
+QByteArray PcClient::FirstPiece(
+    const QString& name, uint16_t date, uint16_t time, const QByteArray& data, int64_t announced)
 {
     const QByteArray encoded = LegacyName(name);
-    return PcClientLe32(uint32_t(16 + encoded.size())) + PcClientLe32(uint32_t(data.size())) + PcClientLe16(date)
+    const uint32_t size = announced < 0 ? uint32_t(data.size()) : uint32_t(announced);
+    return PcClientLe32(uint32_t(16 + encoded.size())) + PcClientLe32(size) + PcClientLe16(date)
         + PcClientLe16(time) + PcClientLe32(0) + encoded + PcClientLe16(data.size()) + PcClientLe16(0) + data;
 }
 

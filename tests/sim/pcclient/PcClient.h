@@ -187,7 +187,9 @@ public:
     };
     bool ReadFile(const QString& name, Received& file, Answer& last, int timeoutMs = 5000);
     // 0x0608 request data: a first piece with its header, a later one.
-    static QByteArray FirstPiece(const QString& name, uint16_t date, uint16_t time, const QByteArray& data);
+    // The file size in its header is the data's, or `announced` when given.
+    static QByteArray FirstPiece(
+        const QString& name, uint16_t date, uint16_t time, const QByteArray& data, int64_t announced = -1);
     static QByteArray LaterPiece(int number, const QByteArray& data);
     // 0x060C request data.
     static QByteArray RenameData(const QString& from, const QString& to);
