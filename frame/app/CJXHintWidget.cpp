@@ -1,6 +1,7 @@
 #include "frame/app/CJXHintWidget.h"
 
 #include "frame/app/CJXApplication.h"
+#include "frame/popups/CJXModalWindow.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 
 #include <QPainter>
@@ -70,6 +71,17 @@ void CJXHintWidget::ShowHint(EHintType type, QWidget* parent, const QString& tex
     if (timeout > 0)
         hint->m_iTimerId = hint->startTimer(timeout * 1000);
     hint->show();
+    // A hint that comes while a box runs stays below it: the box waits for
+    // an answer and must stay readable.
+    if (parent) {
+        for (QObject* child : parent->children()) {
+            auto* box = qobject_cast<CJXModalWindow*>(child);
+            if (box && box->IsModalWindowActive() && box->isVisible()) {
+                hint->stackUnder(box);
+                break;
+            }
+        }
+    }
     if (!noKeyClose)
         QTimer::singleShot(0, hint, SLOT(slotConnectHardKeys()));
 }

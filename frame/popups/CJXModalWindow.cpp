@@ -37,6 +37,8 @@ int CJXModalWindow::ModalExec()
     const QPointer<QWidget> focus = QApplication::focusWidget();
     setFocus(Qt::OtherFocusReason);
     setVisible(true);
+    // A running box is never covered by what its screen showed before it.
+    raise();
 
     QEventLoop* loop = new QEventLoop;
     m_pEventLoop = loop;

@@ -1,8 +1,10 @@
+#include "frame/app/CJXHintWidget.h"
 #include "frame/popups/CJXModalWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
@@ -134,4 +136,35 @@ TEST(ModalWindowTest, FocusGoesBackOnlyToAWidgetThatStillExists)
     EXPECT_EQ(popup.ModalExec(), 2);
     EXPECT_TRUE(watched.isNull());
     EXPECT_TRUE(other->isVisible());
+}
+
+TEST(ModalWindowTest, ARunningBoxIsNeverCovered)
+{
+    QWidget screen;
+    screen.resize(320, 240);
+    screen.show();
+    ModalTestWindow popup(&screen);
+    // A label the screen raised over its drawing after the box was made.
+    QLabel label(QStringLiteral("Centred"), &screen);
+    label.show();
+    label.raise();
+    int boxPlace = -1;
+    int labelPlace = -1;
+    int hintPlace = -1;
+    ModalTestDuringRun([&] {
+        // A hint that comes during the run stays below the box.
+        CJXHintWidget::ShowMessage(&screen, QStringLiteral("Turn the shafts steadily"), false, 0, true);
+        const QObjectList stacked = screen.children(); // lowest first
+        boxPlace = stacked.indexOf(&popup);
+        labelPlace = stacked.indexOf(&label);
+        for (QObject* child : stacked)
+            if (qobject_cast<CJXHintWidget*>(child))
+                hintPlace = stacked.indexOf(child);
+        popup.ModalExit(0);
+    });
+    popup.ModalExec();
+    CJXHintWidget::HideMessage();
+    EXPECT_GT(boxPlace, labelPlace);
+    ASSERT_GE(hintPlace, 0);
+    EXPECT_LT(hintPlace, boxPlace);
 }

@@ -369,7 +369,7 @@ protected:
         else if (row == ROW_GRAPHICAL)
             text = 5261;
         else if (row == ROW_OUTPUT)
-            text = m_bPdfChosen ? 2534 : 2535;
+            text = OutputRowStatusText();
         this->ShowMessage(CITranslator::Str(text));
         QTimer::singleShot(0, this, SLOT(slotUpdateHint()));
     }
@@ -441,6 +441,16 @@ private:
         default:
             return QString();
         }
+    }
+
+    // Enter on the row switches between printer and PDF files; without a
+    // printer set up it offers to set one up, and the row says that instead.
+    int OutputRowStatusText() const
+    {
+        CJXHardwarePrinter* service = CLVReportPrinter::Service();
+        if (service && service->GetDefaultPrinterIfAny().isEmpty())
+            return 1590;
+        return m_bPdfChosen ? 2534 : 2535;
     }
 
     void SwitchOutput()

@@ -200,7 +200,7 @@ protected:
         Base::SetUp();
         QMap<int, QString> texts = Base::Texts();
         for (int n : { 1428, 1552, 1553, 1554, 1555, 1556, 1557, 1558, 1563, 1564, 1567, 2031, 2254, 2394,
-                 2509, 2510, 2511, 2530, 2534, 2535, 2549, 3053, 3057, 3068, 3135, 3136, 3137, 3208, 3209,
+                 1590, 2509, 2510, 2511, 2530, 2534, 2535, 2549, 3053, 3057, 3068, 3135, 3136, 3137, 3208, 3209,
                  5057, 5089, 5090, 5097, 9007, 9200, 5258, 5259, 5260, 5261, T::SAMPLE.textHint,
                  T::SAMPLE.graphicalHint, T::SAMPLE.descriptionTitle })
             texts.insert(n, Base::Text(n));
@@ -426,6 +426,10 @@ TYPED_TEST_P(LevelReportScreenTest, OutputRowSwitchesToPdfWhileTheScreenIsOpen)
     this->printer->setPrinterName(QString());
     screen = this->OpenScreen();
     EXPECT_EQ(screen->GetTitleLabel()->text(), F::Text(1558));
+    // The row's status says what Enter does there: it offers to set one up.
+    screen->m_pTableWidget->setCurrentCell(0, 0);
+    screen->m_pTableWidget->setCurrentCell(2, 0);
+    EXPECT_EQ(F::StatusText(), F::Text(1590));
     {
         LevelReportAnswers answers;
         answers.answers = { CJXMessageBox::BUTTON_NO };

@@ -323,6 +323,16 @@ void CSHReport::TogglePdfOutput()
     slotUpdateToolbar(ROW_PDF, 0, 0, 0);
 }
 
+// Enter on the row switches between printer and PDF files; without a
+// printer set up it offers to set one up, and the row says that instead.
+int CSHReport::PdfRowStatusText()
+{
+    CJXHardwarePrinter* service = ReportPrinterService();
+    if (service && service->GetDefaultPrinterIfAny().isEmpty())
+        return 1590;
+    return ReportIsPdfOn() ? 2534 : 2535;
+}
+
 void CSHReport::slotUpdateToolbar(int a_iRow, int, int, int)
 {
     m_iCurrentRow = a_iRow;
@@ -330,7 +340,7 @@ void CSHReport::slotUpdateToolbar(int a_iRow, int, int, int)
     if (a_iRow >= 0 && a_iRow < 4)
         status = kReportRows[a_iRow].status;
     else if (a_iRow == ROW_PDF)
-        status = ReportIsPdfOn() ? 2534 : 2535;
+        status = PdfRowStatusText();
     ShowMessage(CITranslator::Str(status));
     QTimer::singleShot(0, this, &CSHReport::slotUpdateHint);
 }

@@ -94,6 +94,7 @@ public slots:
 
 private:
     void TogglePdfOutput();
+    static int PdfRowStatusText();
     // The text, picture and status-bar text of a row as it reads now.
     QString RowText(int row) const;
     static long RowPicture(int row);

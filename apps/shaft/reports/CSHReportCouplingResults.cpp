@@ -4,6 +4,7 @@
 #include "apps/shaft/train/CSHTrainController.h"
 #include "basemodel/CBBaseMeasurement.h"
 #include "basemodel/SCouplingResult.h"
+#include "common/CJXKorvathenSensor.h"
 #include "common/CJXSingleton.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 #include "reports/CPSPainter.h"
@@ -18,6 +19,8 @@
 #include <QColor>
 #include <QFont>
 #include <QPainter>
+#include <QString>
+#include <QStringList>
 
 namespace {
 
@@ -37,6 +40,25 @@ QString ResultsModeText(int mode)
     default:
         return QString();
     }
+}
+
+// What took a measurement: the method for readings typed in, else the sensor.
+int ResultsDeviceText(const CBBaseMeasurement& measurement)
+{
+    const int type = int(measurement.GetMeasurementType());
+    if (type == CBBaseMeasurement::MEASUREMENT_TYPE_DIAL_GAUGE)
+        return 1417;
+    if (type == CBBaseMeasurement::MEASUREMENT_TYPE_MANUAL)
+        return 1418;
+    const auto* sensor = qobject_cast<const CBSensorBaseMeasurement*>(&measurement);
+    if (sensor
+        && (type == CBBaseMeasurement::MEASUREMENT_TYPE_MOVE || type == CBBaseMeasurement::MEASUREMENT_TYPE_BRIXEL)) {
+        if (sensor->GetSensorType() == CJXKorvathenSensor::SENSOR_TYPE_GYRENTA_VESK)
+            return 3558;
+        if (sensor->GetSensorType() == CJXKorvathenSensor::SENSOR_TYPE_GYRENTA)
+            return 3251;
+    }
+    return 3252;
 }
 
 } // namespace
@@ -98,6 +120,8 @@ void CSHReportCouplingResults::DrawRow(CPSPainter& painter, ETableSection part, 
 
     int used = 0;
     long lastUsed = -1;
+    // Every kind of device that took a measurement of the average, in order.
+    QStringList devices;
     for (long i = 0; i < m_pCoupling->GetNumberOfMeasurements(); ++i) {
         CBBaseMeasurement* measurement = m_pCoupling->GetMeasurementAt(i);
         if (!measurement)
@@ -105,12 +129,14 @@ void CSHReportCouplingResults::DrawRow(CPSPainter& painter, ETableSection part, 
         if (measurement->GetUsedToAverage()) {
             ++used;
             lastUsed = i;
+            const QString device = CITranslator::Str(ResultsDeviceText(*measurement));
+            if (!devices.contains(device))
+                devices << device;
         }
     }
 
     QString method;
     bool sensor = false;
-    bool extended = false;
     bool invalid = false;
     if (used >= 3) {
         method = CITranslator::Str(1420).arg(used, 0, 10, QLatin1Char(' '));
@@ -129,8 +155,6 @@ void CSHReportCouplingResults::DrawRow(CPSPainter& painter, ETableSection part, 
             break;
         case 3:
             method = CITranslator::Str(2785);
-            sensor = sensorType == 1 || sensorType == 6;
-            extended = sensorType == 6;
             break;
         case 4:
         case 5:
@@ -139,7 +163,6 @@ void CSHReportCouplingResults::DrawRow(CPSPainter& painter, ETableSection part, 
         case 6:
             invalid = last->GetMeasurementMode() == 0;
             sensor = sensorType == 1 || sensorType == 6;
-            extended = sensorType == 6;
             if (!sensor
                 && (!sensorMeasurement || !sensorMeasurement->GetDistanceFromSensorToCoupling().IsDefined()
                     || !sensorMeasurement->GetDistanceFromSensorToLaser().IsDefined()))
@@ -183,7 +206,7 @@ void CSHReportCouplingResults::DrawRow(CPSPainter& painter, ETableSection part, 
                 DrawCell(painter, 1, CITranslator::Str(2262).arg(position / 2 + 1, 0, 10, QLatin1Char(' ')), false);
         } else if (row == 1 && results) {
             DrawCell(painter, 0, CITranslator::Str(3365), false);
-            DrawCell(painter, 1, !sensor ? CITranslator::Str(3252) : (extended ? CITranslator::Str(3558) : CITranslator::Str(3251)), false);
+            DrawCell(painter, 1, devices.join(QStringLiteral(", ")), false);
         }
         return;
     }

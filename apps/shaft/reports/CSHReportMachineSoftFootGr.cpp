@@ -60,6 +60,9 @@ void CSHReportMachineSoftFootGr::DrawSoftFoot(CPSPainter& painter)
     controller->SetCurrentElementIndex(current);
 
     auto* control = new CSHSoftFootControl(nullptr, Qt::WindowFlags());
+    // The picture shows the measurement as it is stored; a machine without
+    // one gets none from being drawn.
+    control->SetPictureOnly(true);
     CJXStatusBarWidget::SetHintVisible(false);
     QPixmap picture(kSoftFootGrWidth, kSoftFootGrHeight);
     picture.fill(Qt::white);

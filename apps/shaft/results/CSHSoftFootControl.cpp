@@ -211,7 +211,7 @@ bool CSHSoftFootControl::UpdateControl()
         if (front && back && front->GetFixationType() == CBFixation::FIXATION_TYPE_FOOT
             && back->GetFixationType() == CBFixation::FIXATION_TYPE_FOOT) {
             CBSFFeetState* measurement = machine->GetCurrentSoftFoot();
-            if (!measurement) {
+            if (!measurement && !m_bPictureOnly) {
                 const CBSFFeetState fresh(machine, nullptr, nullptr);
                 machine->AddSoftFoot(fresh);
                 measurement = machine->GetCurrentSoftFoot();
@@ -226,18 +226,20 @@ bool CSHSoftFootControl::UpdateControl()
                 if (CBBusinessSettings* settings = CBBusinessSettings::GetInstance()) {
                     const double distance = machine->GetFixationDistance(1, true);
                     double feetDistance = distance / 25.4;
+                    double minimum = kSoftFootMinMilsCoarse;
+                    m_bLowPrecision = true;
                     if (settings->GetCurrentDistanceUnit() == CJXUnit::SYSTEM_METRIC) {
-                        measurement->SetMinSF(kSoftFootMinMetric);
+                        minimum = kSoftFootMinMetric;
                         m_bLowPrecision = false;
                         feetDistance = distance;
                     } else if (coupling && coupling->GetResolution() == CBBaseCoupling::RES_HIGH) {
-                        measurement->SetMinSF(kSoftFootMinMilsFine);
+                        minimum = kSoftFootMinMilsFine;
                         m_bLowPrecision = false;
-                    } else {
-                        measurement->SetMinSF(kSoftFootMinMilsCoarse);
-                        m_bLowPrecision = true;
                     }
-                    measurement->SetFeetDistance(feetDistance, QString());
+                    if (!m_bPictureOnly) {
+                        measurement->SetMinSF(minimum);
+                        measurement->SetFeetDistance(feetDistance, QString());
+                    }
                 }
                 if (allFeet) {
                     for (int i = 0; i < 4; ++i)

@@ -49,6 +49,9 @@ public:
     void RepaintControl() { update(); }
     // Paints the control without background and selection onto another device.
     void DrawTo(QPaintDevice* device, const QSize& size);
+    // For a picture of the document as it stands (a report): UpdateControl
+    // then adds no measurement and writes nothing into the current one.
+    void SetPictureOnly(bool on) { m_bPictureOnly = on; }
 
     bool OnJoystick(int key) override;
     bool OnHardKey(int key) override;
@@ -102,4 +105,5 @@ private:
     bool m_bMeasuringMode;
     bool m_bSelectionHint;
     bool m_bPrinting;
+    bool m_bPictureOnly = false;
 };

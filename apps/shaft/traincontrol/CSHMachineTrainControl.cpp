@@ -502,6 +502,14 @@ void CSHMachineTrainControl::AddSpeedDimension()
         CITranslator::Str(1766), 0x42, QPixmap(), kUndefinedDistance, QPoint(0, 0));
 }
 
+void CSHMachineTrainControl::EditCurrentDimension(int a_iKey)
+{
+    CBCoupling* coupling = CouplingOf(TrainControlTrain(), m_nFirstShownElement + 1);
+    m_pLaserBeforeEntry.reset(coupling ? new CBValue(coupling->GetDistFromSensorToLaser()) : nullptr);
+    CJXBDimensionsControl::EditCurrentDimension(a_iKey);
+    m_pLaserBeforeEntry.reset();
+}
+
 void CSHMachineTrainControl::OnDimensionEditing(int a_iIndex)
 {
     CBTrain* train = TrainControlTrain();
@@ -514,7 +522,11 @@ void CSHMachineTrainControl::OnDimensionEditing(int a_iIndex)
         if (!IsSingleSensorDistance(coupling) && a_iIndex == 0 && laser.IsDefined()) {
             const double value = laser.GetUnitValue();
             if (value <= 0.0) {
-                laser.SetUndefined();
+                const CBValue* before = m_pLaserBeforeEntry.get();
+                if (before && before->IsDefined() && before->GetValue() > 0.0)
+                    laser = *before;
+                else
+                    laser.SetUndefined();
                 CJXMessageBox::Warn(this, CITranslator::Str(2371), -1, false);
                 OnJoystick(WIDGET_KEY_LEFT);
                 return;

@@ -8,7 +8,10 @@
 #include <QPixmap>
 #include <QSize>
 
+#include <memory>
+
 class CBMachine;
+class CBValue;
 class QPaintDevice;
 class QPainter;
 
@@ -32,6 +35,7 @@ public:
     bool IsEditingUndefinedDimensions() const { return m_bEditUndefined; }
 
     void CreateBackgroundPixmap() override;
+    void EditCurrentDimension(int a_iKey) override;
     void OnDimensionEditing(int a_iIndex) override;
     virtual void CreateDimensions();
 
@@ -73,6 +77,9 @@ protected:
     QLinkedList<int> m_lstRedRightReference;
     // The connections the last CreateDimensions pass made to the red slots.
     QList<QMetaObject::Connection> m_RedConnections;
+    // The sensor-to-laser distance as it was when the running entry began:
+    // a refused entry gives it back.
+    std::unique_ptr<CBValue> m_pLaserBeforeEntry;
 
 private:
     void Init();

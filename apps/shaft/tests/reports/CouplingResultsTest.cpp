@@ -3,6 +3,7 @@
 #include "apps/shaft/reports/CSHReportCouplingResults.h"
 #include "basemodel/CBBaseMeasurement.h"
 #include "basemodel/SCouplingResult.h"
+#include "shaftmodel/measurements/CBDialGaugeMeasurement.h"
 #include "shaftmodel/measurements/CBManualMeasurement.h"
 #include "shaftmodel/measurements/CBToleranceMaxValue.h"
 #include "shaftmodel/train/CBFixation.h"
@@ -21,6 +22,25 @@ void ResultsAddManual(CBCoupling* coupling, double value)
     ASSERT_TRUE(manual->SetValues(value, value / 2, DIRECTION_X, *coupling));
     ASSERT_TRUE(manual->SetValues(value / 3, value / 4, DIRECTION_Y, *coupling));
     manual->SetUsedToAverage(true);
+}
+
+// A dial gauge measurement of the coupling, rim and face, with all readings.
+void ResultsAddDialGauge(CBCoupling* coupling)
+{
+    auto* gauge = qobject_cast<CBDialGaugeMeasurement*>(
+        coupling->AddMeasurement(CBBaseMeasurement::MEASUREMENT_TYPE_DIAL_GAUGE, true));
+    ASSERT_NE(gauge, nullptr);
+    gauge->SetGaugeSetupType(CBDialGaugeSetup::DIAL_GAUGE_SETUP_RIM_FACE_1);
+    gauge->SetDimension(CBDialGaugeSetup::DIMENSION_OFFSET_DISTANCE, 100.0, "100");
+    gauge->SetDimension(CBDialGaugeSetup::DIMENSION_FACE_RADIUS, 50.0, "50");
+    const double axial[4] = { 0.0, 0.02, 0.10, 0.08 };
+    const double radial[4] = { 0.0, 0.30, 0.40, 0.10 };
+    for (int k = 0; k < 4; ++k) {
+        const auto position = CBDialGaugeBase::EReadingPosition(k);
+        gauge->SetReadingAxial(position, axial[k], QString::number(axial[k]));
+        gauge->SetReadingRadial(position, radial[k], QString::number(radial[k]));
+    }
+    gauge->SetUsedToAverage(true);
 }
 
 } // namespace
@@ -47,7 +67,7 @@ TEST_F(CouplingResultsTest, AveragedMeasurementsPrintTheCountAndBothDirections)
     const QStringList rows = PageRows(1);
     const QString all = rows.join("\n");
     EXPECT_TRUE(rows.contains("Coupling 1 | Result: average of 3")) << all.toStdString();
-    EXPECT_TRUE(rows.contains("Sensor | No sensor")) << all.toStdString();
+    EXPECT_TRUE(rows.contains("Sensor | Manual entry")) << all.toStdString();
     // Vertical heading and values before the horizontal ones.
     const int vertical = rows.indexOf("Vertical results");
     const int horizontal = rows.indexOf("Horizontal results");
@@ -132,4 +152,33 @@ TEST_F(CouplingResultsTest, CouplingWithoutUsedMeasurementPrintsAnEmptyTable)
     EXPECT_TRUE(rows.contains("Coupling 1 | No results for coupling 1")) << all.toStdString();
     EXPECT_FALSE(all.contains("Sensor")) << all.toStdString();
     EXPECT_FALSE(all.contains("Vertical results")) << all.toStdString();
+}
+
+TEST_F(CouplingResultsTest, TheSensorRowNamesWhatTookTheMeasurements)
+{
+    struct SCase {
+        const char* name;
+        int manual;
+        int gauges;
+        const char* row;
+    };
+    for (const SCase& c : { SCase { "one manual entry", 1, 0, "Sensor | Manual entry" },
+             SCase { "a dial gauge", 0, 1, "Sensor | Dial gauges" },
+             SCase { "an average of both", 2, 1, "Sensor | Dial gauges, Manual entry" } }) {
+        SCOPED_TRACE(c.name);
+        BuildTrain(2);
+        CBCoupling* coupling = CouplingAt(1);
+        coupling->SetCouplingType(CBBaseCoupling::CT_SHORT_FLEX);
+        for (int k = 0; k < c.gauges; ++k)
+            ResultsAddDialGauge(coupling);
+        for (int k = 0; k < c.manual; ++k)
+            ResultsAddManual(coupling, 0.1 * (k + 1));
+        ASSERT_TRUE(coupling->AreResultsAvailable());
+        CRReport report(nullptr, 15, 15);
+        new CSHReportCouplingResults(coupling, &report);
+        ASSERT_EQ(Print(report), 1);
+        const QStringList rows = PageRows(1);
+        EXPECT_TRUE(rows.contains(c.row)) << rows.join("\n").toStdString();
+        EXPECT_FALSE(rows.join("\n").contains("Brixel")) << rows.join("\n").toStdString();
+    }
 }

@@ -26,6 +26,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <utility>
 
 namespace {
 
@@ -377,6 +378,22 @@ TEST_F(ReportScreenTest, WithoutADefaultPrinterTheQuestionLeadsToThePrinterSetti
     EXPECT_EQ(answerer.texts, QStringList { Text(3068) });
     EXPECT_EQ(manager->OpenedIds(), QList<int> { WINDOW_PRINTER_SETTINGS });
     EXPECT_EQ(mounts.mounts, 0);
+}
+
+TEST_F(ReportScreenTest, PrinterRowStatusSaysWhatEnterDoesThere)
+{
+    BuildMeasuredTrain(2);
+    m_pService->m_bPdfOutput = false;
+    // With a printer Enter switches to PDF files; without one it offers to
+    // set one up.
+    for (const auto& [printer, status] : { std::pair<QString, int> { "lp2", 2535 }, { QString(), 1590 } }) {
+        m_pPrinter->setPrinterName(printer);
+        CSHReport* screen = OpenScreen();
+        ASSERT_NE(screen, nullptr);
+        screen->tableWidget->setCurrentCell(CSHReport::ROW_FULL, 0);
+        screen->tableWidget->setCurrentCell(CSHReport::ROW_PDF, 0);
+        EXPECT_EQ(StatusText(), Text(status)) << printer.toStdString();
+    }
 }
 
 TEST_F(ReportScreenTest, PdfRowSwitchesPdfOnForThisVisitOnly)

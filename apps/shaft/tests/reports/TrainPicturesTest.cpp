@@ -5,6 +5,8 @@
 #include "apps/shaft/reports/CSHReportTrainDimensionsGr.h"
 #include "apps/shaft/reports/CSHReportTrainResultsGr.h"
 
+#include <QSignalSpy>
+
 #include <functional>
 
 namespace {
@@ -171,6 +173,38 @@ TEST_F(TrainPicturesTest, SoftFootPictureOnlyForMachinesWithEnoughFeet)
     EXPECT_LT(all.indexOf("Beta"), all.indexOf("Gamma"));
     // The machine drawn last stays current.
     EXPECT_EQ(Controller()->GetCurrentElementIndex(CSHTrainController::VIEW_DOCUMENT), 4);
+}
+
+TEST_F(TrainPicturesTest, DrawingSoftFootPicturesLeavesTheMeasurementsAsStored)
+{
+    BuildMeasuredTrain(3);
+    MachineAt(2)->SetName("Unmeasured", true);
+    MachineAt(4)->SetName("Measured", true);
+    // A limit and feet distance other than the soft-foot screen would set now.
+    CBSFFeetState* stored = AddSoftFoot(MachineAt(4), { 0.01, 0.02, 0.03, 0.04 });
+    ASSERT_NE(stored, nullptr);
+    stored->SetMinSF(0.5);
+    stored->SetFeetDistance(123.0, "123");
+    QSignalSpy unmeasured(MachineAt(2), &CBObject::signalModified);
+    QSignalSpy measured(MachineAt(4), &CBObject::signalModified);
+    QSignalSpy measurement(stored, &CBObject::signalModified);
+    // Twice: a second report would print a measurement the first one added.
+    for (int run = 0; run < 2; ++run) {
+        CRReport report(nullptr, 15, 15);
+        for (int machine : { 2, 4 })
+            new CSHReportMachineSoftFootGr(&report, MachineAt(machine));
+        const QString all = TrainPicturesText(Print(report));
+        EXPECT_TRUE(all.contains("Unmeasured: No soft foot")) << all.toStdString();
+        EXPECT_TRUE(all.contains("Measured: Soft foot")) << all.toStdString();
+    }
+    EXPECT_EQ(MachineAt(2)->GetNumberOfSoftFeet(), 0);
+    EXPECT_EQ(MachineAt(2)->GetCurrentSoftFoot(), nullptr);
+    EXPECT_EQ(MachineAt(4)->GetNumberOfSoftFeet(), 1);
+    EXPECT_DOUBLE_EQ(static_cast<const CBSFFeetState*>(stored)->GetMinSF(), 0.5);
+    EXPECT_TRUE(stored->GetFeetDistance().IsEqual(123.0, "123"));
+    EXPECT_EQ(unmeasured.count(), 0);
+    EXPECT_EQ(measured.count(), 0);
+    EXPECT_EQ(measurement.count(), 0);
 }
 
 TEST_F(TrainPicturesTest, MachinesOfTheSameNameShowTheirOwnFeet)

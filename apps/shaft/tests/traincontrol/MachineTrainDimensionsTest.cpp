@@ -2,6 +2,9 @@
 
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/tests/ModalTestSupport.h"
+#include "frame/widgets/CJXBDimensionsEditorPopup.h"
+
+#include <QLineEdit>
 
 #include <QSignalSpy>
 
@@ -354,6 +357,49 @@ TEST_F(MachineTrainDimensionsTest, NonPositiveSensorToLaserIsRefused)
     CouplingAt(1)->GetDistFromSensorToLaser().SetValue(20.0);
     control->OnDimensionEditing(0);
     EXPECT_EQ(modified.count(), 1);
+}
+
+TEST_F(MachineTrainDimensionsTest, ARefusedSensorToLaserEntryKeepsTheValueItWouldHaveReplaced)
+{
+    Build(2);
+    SetFixations(MachineAt(0), 2);
+    control->Refresh();
+    CBValue& laser = CouplingAt(1)->GetDistFromSensorToLaser();
+    ASSERT_EQ(control->Dimensions().value(0).GetBValue(), &laser);
+    // The editor takes keys on a shown screen only.
+    control->show();
+    struct SCase {
+        double before; // undefined: -999.666
+        const char* typed;
+        bool refused;
+        double after;
+    };
+    for (const SCase& c : { SCase { 200.0, "0", true, 200.0 }, SCase { -999.666, "0", true, -999.666 }, SCase { 200.0, "150", false, 150.0 } }) {
+        SCOPED_TRACE(std::string(c.typed) + " over " + std::to_string(c.before));
+        if (c.before == -999.666)
+            laser.SetUndefined();
+        else
+            laser.SetValue(c.before);
+        control->SetFocusedElement(0);
+        QString warned;
+        k4test::WhenModalRuns<CJXBDimensionsEditorPopup>(control.get(), [&c](CJXBDimensionsEditorPopup* popup) {
+            popup->GetLineEditor()->setText(c.typed);
+            k4test::PostKeys(popup, { 0x3008 });
+        });
+        if (c.refused)
+            k4test::WhenModalRuns<CJXMessageBox>(control.get(), [&warned](CJXMessageBox* box) {
+                warned = box->GetText();
+                box->ModalExit(0);
+            });
+        control->OnHardKey(0x3008);
+        EXPECT_EQ(warned, c.refused ? DimText(2371) : QString());
+        if (c.after == -999.666) {
+            EXPECT_FALSE(laser.IsDefined());
+        } else {
+            ASSERT_TRUE(laser.IsDefined());
+            EXPECT_DOUBLE_EQ(laser.GetUnitValue(), c.after);
+        }
+    }
 }
 
 TEST_F(MachineTrainDimensionsTest, WorkflowAssistantFillsSensorToCoupling)
