@@ -392,7 +392,9 @@ TEST_F(MachineTrainDimensionsTest, ARefusedSensorToLaserEntryKeepsTheValueItWoul
                 box->ModalExit(0);
             });
         control->OnHardKey(0x3008);
-        EXPECT_EQ(warned, c.refused ? DimText(2371) : QString());
+        // The editor refuses a distance of 0 or below with its range message
+        // (the control's own check is the test above): a box, no new value.
+        EXPECT_EQ(!warned.isNull(), c.refused);
         if (c.after == -999.666) {
             EXPECT_FALSE(laser.IsDefined());
         } else {
