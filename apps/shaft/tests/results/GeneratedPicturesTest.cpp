@@ -4,12 +4,15 @@
 #include <QColor>
 #include <QFontMetrics>
 #include <QImage>
+#include <QMovie>
 #include <QPainter>
 #include <QPoint>
 #include <QRect>
 #include <QString>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -30,6 +33,18 @@ int JudgedPixels(const QImage& image)
             count += (c.hue() >= 80 && c.hue() <= 160) || c.hue() <= 15 || c.hue() >= 345;
         }
     return count;
+}
+
+// The smallest rectangle holding every pixel of `image` that is not clear,
+// within `area`.
+QRect PaintedArea(const QImage& image, const QRect& area)
+{
+    QRect painted;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.rect().contains(x, y) && qAlpha(image.pixel(x, y)) > 0)
+                painted |= QRect(x, y, 1, 1);
+    return painted;
 }
 
 } // namespace
@@ -158,5 +173,149 @@ TEST(OnOffButtonPictures, FocusShowsThroughTheOnAndOffPictures)
                     differing += focused.pixel(x, y) != unfocused.pixel(x, y);
             EXPECT_GT(differing, focused.width() * focused.height() / 4) << std::hex << state;
         }
+    }
+}
+
+// The flange screens lay their bolts at fixed points of the flange picture:
+// the set-up control centres its layers in itself (320 x 202 under the
+// title) and puts the bolts on an ellipse of radii 50 and 55 around
+// (128, 121); the corrections screen shows its picture in a 90 x 90 label
+// with the bolts around (51, 44), radii 30 and 33. Every bolt must land on
+// the flange face, and the picture must fit where it is shown.
+TEST(FlangePictures, BoltsLandOnTheFaceThePictureFitsItsPlace)
+{
+    k4test::UseGeneratedData();
+    struct SCase {
+        long flange;
+        QSize place;
+        QPointF centre;
+        QSizeF radii;
+    };
+    const SCase cases[] = {
+        { 0x8001001, QSize(320, 202), QPointF(128, 121), QSizeF(50, 55) },
+        { 0x8001008, QSize(320, 202), QPointF(128, 121), QSizeF(50, 55) },
+        { 0x800F000, QSize(90, 90), QPointF(51, 44), QSizeF(30, 33) },
+        { 0x800F003, QSize(90, 90), QPointF(51, 44), QSizeF(30, 33) },
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.flange);
+        const QImage flange = GeneratedPicture(c.flange);
+        ASSERT_FALSE(flange.isNull());
+        // Centred in the set-up control, at the top left of the label.
+        EXPECT_LE(flange.width(), c.place.width());
+        EXPECT_LE(flange.height(), c.place.height());
+        const QPoint origin = c.place == QSize(90, 90)
+            ? QPoint()
+            : QPoint((c.place.width() - flange.width()) / 2, (c.place.height() - flange.height()) / 2);
+        for (int i = 0; i < 12; ++i) {
+            const double angle = 2 * M_PI * i / 12;
+            const QPoint bolt(int(std::cos(angle) * c.radii.width() + c.centre.x()) - origin.x(),
+                int(std::sin(angle) * c.radii.height() + c.centre.y()) - origin.y());
+            ASSERT_TRUE(flange.rect().contains(bolt)) << bolt.x() << "," << bolt.y();
+            EXPECT_EQ(qAlpha(flange.pixel(bolt)), 255) << bolt.x() << "," << bolt.y();
+        }
+    }
+}
+
+// The soft-foot drawing centres a value's focus box on the value, as the
+// labels picture rings it: the box must enclose the value's label, not sit
+// small and off inside it. The wrench of a foot being measured holds the
+// foot's bolt and is drawn 2 px left of the feet.
+TEST(SoftFootPictures, FocusEnclosesTheLabelAndTheWrenchHoldsTheBolt)
+{
+    k4test::UseGeneratedData();
+    const QImage labels = GeneratedPicture(0x800600A);
+    const QImage focus = GeneratedPicture(0x800600B);
+    ASSERT_FALSE(labels.isNull());
+    ASSERT_FALSE(focus.isNull());
+    // The left back value's centre (48, 36); the canvas lies at (2, 25).
+    const QRect label = PaintedArea(labels, QRect(0, 0, 100, 40)).translated(2, 25);
+    ASSERT_FALSE(label.isEmpty());
+    const QRect box(48 - focus.width() / 2 + 1, 36 - focus.height() / 2, focus.width(), focus.height());
+    EXPECT_TRUE(box.adjusted(-1, -1, 1, 1).contains(label))
+        << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
+    EXPECT_TRUE(label.adjusted(-8, -8, 8, 8).contains(box))
+        << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
+
+    struct SFoot {
+        long foot;
+        long wrench;
+    };
+    for (const SFoot& c : { SFoot { 0x8006002, 0x800600D }, SFoot { 0x8006004, 0x800600E },
+             SFoot { 0x8006006, 0x800600F }, SFoot { 0x8006008, 0x8006010 } }) {
+        SCOPED_TRACE(c.wrench);
+        const QImage foot = GeneratedPicture(c.foot);
+        const QImage wrench = GeneratedPicture(c.wrench);
+        ASSERT_FALSE(foot.isNull());
+        ASSERT_FALSE(wrench.isNull());
+        const QRect footArea = PaintedArea(foot, foot.rect()).translated(2, 0);
+        const QRect wrenchArea = PaintedArea(wrench, wrench.rect());
+        ASSERT_FALSE(footArea.isEmpty());
+        EXPECT_TRUE(wrenchArea.intersects(footArea));
+        EXPECT_GE(qMax(wrenchArea.width(), wrenchArea.height()), 30);
+    }
+}
+
+// The Gyrenta and VeskGyr laser adjustment popups draw their sensor picture
+// and the arrows over it: a plain surface leaves the user grey frames only.
+TEST(LaserAdjustmentPictures, SensorShowsItsLaserWindow)
+{
+    k4test::UseGeneratedData();
+    for (long id : { 0x8003019L, 0x800301AL }) {
+        const QImage sensor = GeneratedPicture(id);
+        ASSERT_FALSE(sensor.isNull()) << std::hex << id;
+        const QColor middle = sensor.pixelColor(sensor.width() / 2, sensor.height() / 2);
+        EXPECT_GT(middle.red(), 150) << std::hex << id;
+        EXPECT_LT(middle.green(), 100) << std::hex << id;
+    }
+}
+
+// The two tolerance kinds of the tolerance screens' menu must tell apart at
+// a glance.
+TEST(TolerancePictures, SymmetricalAndNonSymmetricalKeysDiffer)
+{
+    k4test::UseGeneratedData();
+    const QImage symmetrical = GeneratedPicture(0x8009037);
+    const QImage nonSymmetrical = GeneratedPicture(0x8009036);
+    ASSERT_FALSE(symmetrical.isNull());
+    ASSERT_EQ(symmetrical.size(), nonSymmetrical.size());
+    int differing = 0;
+    for (int y = 0; y < symmetrical.height(); ++y)
+        for (int x = 0; x < symmetrical.width(); ++x)
+            differing += symmetrical.pixelColor(x, y) != nonSymmetrical.pixelColor(x, y);
+    EXPECT_GT(differing, symmetrical.width() * symmetrical.height() / 4) << differing;
+}
+
+// Turning the results view shows the train turning between its two still
+// views, in the same place: frames as large as the stills, the first like
+// the still before it and the last like the still after it.
+TEST(RotateViewAnimations, TurnTheTrainFromOneStillToTheOther)
+{
+    k4test::UseGeneratedData();
+    struct SCase {
+        int animation;
+        long start;
+        long end;
+    };
+    for (const SCase& c : { SCase { 0x3000, 0x800003D, 0x800003F }, SCase { 0x3001, 0x800003E, 0x8000040 } }) {
+        SCOPED_TRACE(c.animation);
+        const QImage start = GeneratedPicture(c.start).convertToFormat(QImage::Format_ARGB32);
+        const QImage end = GeneratedPicture(c.end).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(start.isNull());
+        ASSERT_EQ(start.size(), end.size());
+        EXPECT_NE(start, end);
+        QMovie movie(CDSDisplayScheme::ConvertPath(CDSDisplayScheme::GetAnimPath(c.animation).toLatin1().constData()));
+        ASSERT_TRUE(movie.isValid());
+        QList<QImage> frames;
+        // The movie loops: its frames run until the number starts again.
+        int last = -1;
+        while (frames.size() < 100 && movie.jumpToNextFrame() && movie.currentFrameNumber() > last) {
+            last = movie.currentFrameNumber();
+            frames.append(movie.currentImage().convertToFormat(QImage::Format_ARGB32));
+        }
+        ASSERT_GE(frames.size(), 3);
+        EXPECT_EQ(frames.first().size(), start.size());
+        EXPECT_EQ(frames.first(), start);
+        EXPECT_EQ(frames.last(), end);
     }
 }
