@@ -220,12 +220,14 @@ const SizesFixed SIZES_FIXED[] = {
     // less 12 px: wide enough for a growth with its unit
     { 0x8002001, 0x8002001, PictureKind::Icon, 100, 24 },
     // the feet results and move screens' backgrounds (the names misspell
-    // "background") and the value rows on their bottom edge
+    // "background") and the value rows, laid with their bottom edge on the
+    // window's: the panels behind the values at y 190 to 216, clear over
+    // the status bar below
     { 0x8005000, 0x8005000, PictureKind::Background, 320, 240 },
     { 0x80050bc, 0x80050bc, PictureKind::Background, 320, 240 },
     { 0x80050c8, 0x80050c9, PictureKind::Background, 320, 240 },
-    { 0x80050c3, 0x80050c3, PictureKind::Background, 270, 30 },
-    { 0x80050c4, 0x80050c4, PictureKind::Background, 320, 30 },
+    { 0x80050c3, 0x80050c3, PictureKind::Icon, 270, 50 },
+    { 0x80050c4, 0x80050c4, PictureKind::Icon, 320, 50 },
     // the soft foot drawing: layers of one canvas painted at (2, 25) of the
     // control (the machine from above, feet at its corners, values above
     // and below them), the coupling picture at (14, 26)

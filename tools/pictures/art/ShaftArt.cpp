@@ -1235,6 +1235,20 @@ bool ShaftDraw(uint32_t id, const QString& n, const PictureSpec& spec, QPainter&
         }
         return true;
     }
+    if (n == "sh_feetresult_tworesult_label_bkgnd" || n == "sh_feetresult_fourresult_label_bkgnd") {
+        // One panel behind each value of the row (two of 128 px at x 5 and
+        // 137, or four of 76 px, 78 apart from x 4), in the top 26 px.
+        p.setPen(ArtPen(ART_LINE_LIGHT, 1));
+        p.setBrush(QColor(255, 255, 255, 210));
+        if (n.contains("two")) {
+            for (qreal x : { 5.0, 137.0 })
+                p.drawRoundedRect(QRectF(x + 0.5, 0.5, 127, 25), 4, 4);
+        } else {
+            for (int i = 0; i < 4; ++i)
+                p.drawRoundedRect(QRectF(4.5 + i * 78.5, 2.5, 75, 23), 4, 4);
+        }
+        return true;
+    }
     if (n.startsWith("sh_feetresult_") && (n.contains("_side") || n.contains("_top"))) {
         const ShaftMachine type = ShaftMachineOf(n.mid(14));
         const bool flange = n.contains("flange");

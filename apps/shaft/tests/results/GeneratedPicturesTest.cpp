@@ -319,3 +319,28 @@ TEST(RotateViewAnimations, TurnTheTrainFromOneStillToTheOther)
         EXPECT_EQ(frames.last(), end);
     }
 }
+
+// The feet results and move screens lay their value row with its bottom
+// edge on the window's bottom edge: its panels must lie behind the values
+// (y 190 to 215) and leave the status bar (from y 221) clear.
+TEST(FeetResultsPictures, ValueRowLiesBehindTheValuesAboveTheStatusBar)
+{
+    k4test::UseGeneratedData();
+    struct SCase {
+        long row;
+        QRect value; // in the window, with the row at x 0
+    };
+    for (const SCase& c : { SCase { 0x80050C3, QRect(5, 190, 128, 25) }, SCase { 0x80050C3, QRect(137, 190, 128, 25) },
+             SCase { 0x80050C4, QRect(4, 193, 76, 23) }, SCase { 0x80050C4, QRect(239, 193, 76, 23) } }) {
+        SCOPED_TRACE(c.row);
+        const QImage row = GeneratedPicture(c.row);
+        ASSERT_FALSE(row.isNull());
+        const int top = 240 - row.height();
+        for (int y = qMax(221, top); y < 240; ++y)
+            for (int x = 0; x < row.width(); ++x)
+                ASSERT_EQ(qAlpha(row.pixel(x, y - top)), 0) << x << "," << y;
+        const QRect panel = PaintedArea(row, c.value.translated(0, -top));
+        EXPECT_GE(panel.width(), c.value.width() - 4);
+        EXPECT_GE(panel.height(), c.value.height() - 4);
+    }
+}
