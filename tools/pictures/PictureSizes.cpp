@@ -302,6 +302,22 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x8008002, 0x8008002, PictureKind::Background, 100, 26 },
     { 0x8008003, 0x8008003, PictureKind::Background, 320, 200 },
     { 0x8008004, 0x8008006, PictureKind::Background, 120, 43 },
+    // the coupling tolerances' on/off button at (67, 79) of the control,
+    // as large as its text rectangle: clear over the diameter row, its lamp
+    // and focus band on the lower section's title row below it
+    { 0x8008007, 0x8008009, PictureKind::Icon, 202, 44 },
+    // the coupling tolerances' focus boxes, as large as their fields: the
+    // speed, the diameter row (centred on (137, 88), round caption and
+    // value), the maximum values of one or two columns, one or two rows
+    { 0x8015007, 0x8015007, PictureKind::Icon, 75, 38 },
+    { 0x801500a, 0x801500a, PictureKind::Icon, 75, 38 },
+    { 0x801500c, 0x801500c, PictureKind::Icon, 75, 38 },
+    { 0x8015008, 0x8015008, PictureKind::Icon, 252, 20 },
+    { 0x8015006, 0x8015006, PictureKind::Icon, 170, 22 },
+    { 0x8015009, 0x8015009, PictureKind::Icon, 85, 22 },
+    { 0x801500b, 0x801500b, PictureKind::Icon, 85, 22 },
+    { 0x8015013, 0x8015013, PictureKind::Icon, 170, 18 },
+    { 0x8015014, 0x8015015, PictureKind::Icon, 85, 18 },
     // the dial-gauge screens: set-up button pictures with room for the type's
     // name, the set-up drawings, the readings' picture and a reading's focus
     // box

@@ -1380,7 +1380,21 @@ bool ShaftDraw(uint32_t id, const QString& n, const PictureSpec& spec, QPainter&
         ShaftFocusBox(p, size);
         return true;
     }
-    if ((n.contains("button") && !n.contains("dialgauge")) || n.startsWith("sa_couplingtargets")) {
+    if (n.startsWith("sa_couplingtargets")) {
+        // Clear above y 14, where the diameter row shows through; the
+        // focus band round the on/off text and the lamp at its right.
+        if (n.contains("focus")) {
+            p.setPen(ArtPen(ART_FOCUS_DARK, 1.5));
+            p.setBrush(QColor(ART_FOCUS.red(), ART_FOCUS.green(), ART_FOCUS.blue(), 110));
+            p.drawRoundedRect(QRectF(1, 14.5, w - 2, h - 15.5), 5, 5);
+            return true;
+        }
+        p.setPen(ArtPen(ART_LINE, 1));
+        p.setBrush(n.contains("disabled") ? ART_LINE_LIGHT : ART_GOOD);
+        p.drawEllipse(QPointF(w - 16, 31), 6, 6);
+        return true;
+    }
+    if (n.contains("button") && !n.contains("dialgauge")) {
         ShaftButton(p, size, n);
         return true;
     }

@@ -344,3 +344,37 @@ TEST(FeetResultsPictures, ValueRowLiesBehindTheValuesAboveTheStatusBar)
         EXPECT_GE(panel.height(), c.value.height() - 4);
     }
 }
+
+// The coupling tolerances control draws a field's focus picture centred on
+// the field (the diameter's on the point (137, 88)) and its value inside:
+// the box must hold a four-figure speed in the control's font, the
+// diameter's box its whole row, caption and value. The on/off button lies at
+// (67, 79) over the diameter caption: its pictures must leave that row clear.
+TEST(TolerancePictures, FocusBoxesHoldTheirFieldsTheButtonLeavesTheDiameterRow)
+{
+    k4test::UseGeneratedData();
+    ASSERT_TRUE(CDSDisplayScheme::InitScheme());
+    const QFontMetrics metrics(CDSDisplayScheme::GetFont(265));
+    for (long id : { 0x8015007L, 0x801500AL, 0x801500CL }) {
+        const QImage focus = GeneratedPicture(id);
+        ASSERT_FALSE(focus.isNull()) << std::hex << id;
+        EXPECT_LE(metrics.horizontalAdvance(QStringLiteral("1500")) + 8, focus.width()) << std::hex << id;
+        EXPECT_LE(focus.width(), 75) << std::hex << id;
+        EXPECT_LE(focus.height(), 38) << std::hex << id;
+    }
+    const QImage diameter = GeneratedPicture(0x8015008);
+    ASSERT_FALSE(diameter.isNull());
+    const QRect box(137 - diameter.width() / 2 + 1, 88 - diameter.height() / 2, diameter.width(), diameter.height());
+    const int caption = metrics.horizontalAdvance(QStringLiteral("Diameter"));
+    EXPECT_TRUE(box.contains(QRect(89 - caption / 2, 84, caption, 10))) << box.x() << " " << box.width();
+    EXPECT_TRUE(box.contains(QRect(181, 84, 80, 12))) << box.x() << " " << box.width();
+
+    for (long id : { 0x8008007L, 0x8008008L, 0x8008009L }) {
+        const QImage button = GeneratedPicture(id);
+        ASSERT_FALSE(button.isNull()) << std::hex << id;
+        // The diameter row, 79 to 92 in the control, is 0 to 13 in the button.
+        const QRect row(0, 0, button.width(), qMin(13, button.height()));
+        EXPECT_TRUE(PaintedArea(button, row).isEmpty()) << std::hex << id;
+    }
+    CDSDisplayScheme::RemoveScheme();
+}
