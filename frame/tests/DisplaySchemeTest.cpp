@@ -308,7 +308,9 @@ TEST_F(DisplaySchemeTest, AnimationsFromTheGeneratedData)
     ASSERT_NE(shared, nullptr);
     EXPECT_EQ(CDSDisplayScheme::GetAnim(0x3000, true), shared);
     ASSERT_TRUE(shared->jumpToNextFrame());
-    EXPECT_EQ(shared->currentPixmap().size(), QSize(48, 48));
+    // The turning train view, as large as the still views around it.
+    EXPECT_EQ(shared->currentPixmap().size(), CDSDisplayScheme::GetPixmap(0x800003D).size());
+    EXPECT_FALSE(shared->currentPixmap().isNull());
     // Forgotten by the cache, the movie stays usable for whoever holds it.
     CDSDisplayScheme::ClearAnimCache();
     QMovie* fresh = CDSDisplayScheme::GetAnim(0x3000, true);

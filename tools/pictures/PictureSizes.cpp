@@ -306,6 +306,10 @@ const SizesFixed SIZES_FIXED[] = {
     // as large as its text rectangle: clear over the diameter row, its lamp
     // and focus band on the lower section's title row below it
     { 0x8008007, 0x8008009, PictureKind::Icon, 202, 44 },
+    // the tolerance table's background, centred in the window at (5, 25):
+    // a dark band behind the light coupling-type and unit captions above
+    // the table
+    { 0x8012005, 0x8012005, PictureKind::Icon, 310, 190 },
     // the coupling tolerances' focus boxes, as large as their fields: the
     // speed, the diameter row (centred on (137, 88), round caption and
     // value), the maximum values of one or two columns, one or two rows

@@ -1380,6 +1380,16 @@ bool ShaftDraw(uint32_t id, const QString& n, const PictureSpec& spec, QPainter&
         ShaftFocusBox(p, size);
         return true;
     }
+    if (n == "mv_sh_bgtolerancetablecouplingtype") {
+        p.setPen(ArtPen(ART_HEADER.darker(120), 1));
+        p.setBrush(ART_HEADER);
+        p.drawRoundedRect(QRectF(0.5, 0.5, w - 1, 21), 3, 3);
+        // a light field for the type's name, written in the ordinary dark
+        p.setPen(Qt::NoPen);
+        p.setBrush(ART_PANEL);
+        p.drawRoundedRect(QRectF(102, 3, 130, 16), 3, 3);
+        return true;
+    }
     if (n.startsWith("sa_couplingtargets")) {
         // Clear above y 14, where the diameter row shows through; the
         // focus band round the on/off text and the lamp at its right.

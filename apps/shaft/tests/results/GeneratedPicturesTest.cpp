@@ -378,3 +378,20 @@ TEST(TolerancePictures, FocusBoxesHoldTheirFieldsTheButtonLeavesTheDiameterRow)
     }
     CDSDisplayScheme::RemoveScheme();
 }
+
+// The tolerance table screen writes its coupling-type caption and its units
+// in light grey (230, 230, 230) on the row above the table; its background,
+// centred in the window at (5, 25), must be dark behind that row.
+TEST(TolerancePictures, TableBackgroundCarriesTheLightCaptions)
+{
+    k4test::UseGeneratedData();
+    const QImage background = GeneratedPicture(0x8012005);
+    ASSERT_FALSE(background.isNull());
+    ASSERT_EQ(background.size(), QSize(310, 190));
+    // The caption row at window y 30 to 42, from the caption to the units.
+    for (const QPoint& window : { QPoint(12, 33), QPoint(60, 38), QPoint(250, 36), QPoint(290, 40) }) {
+        const QColor c = background.pixelColor(window - QPoint(5, 25));
+        EXPECT_EQ(c.alpha(), 255) << window.x() << "," << window.y();
+        EXPECT_LT(c.lightness(), 140) << window.x() << "," << window.y();
+    }
+}
