@@ -308,7 +308,9 @@ TEST_F(DisplaySchemeTest, AnimationsFromTheGeneratedData)
     ASSERT_NE(shared, nullptr);
     EXPECT_EQ(CDSDisplayScheme::GetAnim(0x3000, true), shared);
     ASSERT_TRUE(shared->jumpToNextFrame());
-    EXPECT_EQ(shared->currentPixmap().size(), QSize(48, 48));
+    // The turning train view, as large as the still views around it.
+    EXPECT_EQ(shared->currentPixmap().size(), CDSDisplayScheme::GetPixmap(0x800003D).size());
+    EXPECT_FALSE(shared->currentPixmap().isNull());
     // Forgotten by the cache, the movie stays usable for whoever holds it.
     CDSDisplayScheme::ClearAnimCache();
     QMovie* fresh = CDSDisplayScheme::GetAnim(0x3000, true);
@@ -369,11 +371,14 @@ TEST_F(DisplaySchemeTest, GeneratedSetHasEveryPictureInItsSize)
         { 0x4004005, QSize(20, 21) }, // disabled keyboard key
         { 0x3001002, QSize(312, 60) }, // wizard title band
         { 0x3000010, QSize(100, 92) }, // configuration focus box: the whole cell, caption included
-        // feet results and move backgrounds, centred: the value row at their
-        // foot lies behind the values, above the status bar
-        { 0x8005000, QSize(320, 200) },
-        { 0x80050BC, QSize(320, 200) },
-        { 0x80050C8, QSize(320, 200) },
+        // feet results and move backgrounds, the whole screen; the value rows
+        // laid on their bottom edge are panels behind the values, clear over
+        // the status bar
+        { 0x8005000, QSize(320, 240) },
+        { 0x80050BC, QSize(320, 240) },
+        { 0x80050C8, QSize(320, 240) },
+        { 0x80050C3, QSize(270, 50) },
+        { 0x80050C4, QSize(320, 50) },
         { 0x300100B, QSize(150, 170) }, // firmware wizard step
         { 0x3001001, QSize(146, 14) }, // its progress bar
         { 0x4008001, QSize(150, 170) }, // sensor check

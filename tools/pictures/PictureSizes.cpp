@@ -212,6 +212,9 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x8000023, 0x8000029, PictureKind::Icon, 72, 14 },
     { 0x800002a, 0x8000035, PictureKind::Background, 310, 190 },
     { 0x8000036, 0x800003a, PictureKind::Icon, 72, 14 },
+    // the still train views before and after the view turns, as large as
+    // the turning animation shown between them in the message box
+    { 0x800003d, 0x8000040, PictureKind::Icon, 160, 64 },
     // the thermal growth machines (left, middle, right of a train), not the
     // pieces of a bar their names would suggest
     { 0x800200f, 0x800201a, PictureKind::Icon, 100, 70 },
@@ -222,14 +225,14 @@ const SizesFixed SIZES_FIXED[] = {
     // less 12 px: wide enough for a growth with its unit
     { 0x8002001, 0x8002001, PictureKind::Icon, 100, 24 },
     // the feet results and move screens' backgrounds (the names misspell
-    // "background") and the value rows on their bottom edge: the window
-    // centres the background, 200 lines high it ends at the status bar's
-    // top (220) and its value row lies behind the values at y 190
-    { 0x8005000, 0x8005000, PictureKind::Background, 320, 200 },
-    { 0x80050bc, 0x80050bc, PictureKind::Background, 320, 200 },
-    { 0x80050c8, 0x80050c9, PictureKind::Background, 320, 200 },
-    { 0x80050c3, 0x80050c3, PictureKind::Background, 270, 30 },
-    { 0x80050c4, 0x80050c4, PictureKind::Background, 320, 30 },
+    // "background") and the value rows, laid with their bottom edge on the
+    // window's: the panels behind the values at y 190 to 216, clear over
+    // the status bar below
+    { 0x8005000, 0x8005000, PictureKind::Background, 320, 240 },
+    { 0x80050bc, 0x80050bc, PictureKind::Background, 320, 240 },
+    { 0x80050c8, 0x80050c9, PictureKind::Background, 320, 240 },
+    { 0x80050c3, 0x80050c3, PictureKind::Icon, 270, 50 },
+    { 0x80050c4, 0x80050c4, PictureKind::Icon, 320, 50 },
     // the soft foot drawing: layers of one canvas painted at (2, 25) of the
     // control (the machine from above, feet at its corners, values above
     // and below them), the coupling picture at (14, 26)
@@ -240,6 +243,10 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x8006014, 0x8006014, PictureKind::Icon, 316, 195 },
     { 0x8006015, 0x8006023, PictureKind::Icon, 316, 195 },
     { 0x8006024, 0x8006026, PictureKind::Icon, 40, 40 },
+    // a foot value's focus box, centred on the value like its label; the
+    // face drawn at (140, 179) of the control
+    { 0x800600b, 0x800600b, PictureKind::Icon, 86, 20 },
+    { 0x800600c, 0x800600c, PictureKind::Icon, 24, 24 },
     // the all-in-one value box (scaled to its slot); the multi-feet
     // calculator's 118 x 150 drawing: the machine above the dimension row
     { 0x800e000, 0x800e000, PictureKind::Background, 80, 24 },
@@ -249,12 +256,20 @@ const SizesFixed SIZES_FIXED[] = {
     // width (200 x 60 for three machines, less for more): drawn that large,
     // its frame stays a thin line instead of a blurred blot
     { 0x8011003, 0x8011003, PictureKind::Icon, 200, 60 },
+    // the flange set-up: layers as large as the control under the title
+    // (320 x 202), bolts on an ellipse of radii 50 and 55 around (128, 121),
+    // the bolt count's focus box round (155, 12)
+    { 0x8001000, 0x8001002, PictureKind::Icon, 320, 202 },
+    { 0x8001008, 0x8001008, PictureKind::Icon, 320, 202 },
+    { 0x8001003, 0x8001003, PictureKind::Icon, 13, 13 },
+    { 0x8001004, 0x8001004, PictureKind::Icon, 96, 20 },
     // the XY view's window background with the panels of its value rows
     { 0x800d001, 0x800d001, PictureKind::Background, 320, 240 },
     // the flange details: bolts on an ellipse of radii 30 and 33 around
-    // (51, 44) of the flange picture; the bolt list's rows (stretched)
-    { 0x800f000, 0x800f000, PictureKind::Icon, 102, 88 },
-    { 0x800f003, 0x800f003, PictureKind::Icon, 102, 88 },
+    // (51, 44) of the flange picture, which fills its 90 x 90 label; the
+    // bolt list's rows (stretched)
+    { 0x800f000, 0x800f000, PictureKind::Icon, 90, 90 },
+    { 0x800f003, 0x800f003, PictureKind::Icon, 90, 90 },
     { 0x800f001, 0x800f002, PictureKind::Icon, 9, 9 },
     { 0x8014005, 0x8014006, PictureKind::Background, 125, 18 },
     { 0x8003000, 0x8003000, PictureKind::LaserDot, 13, 13 },
@@ -270,7 +285,9 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x8003011, 0x8003011, PictureKind::Background, 190, 170 },
     { 0x8003012, 0x8003016, PictureKind::Lamp, 25, 25 },
     { 0x8003017, 0x8003018, PictureKind::Direction, 246, 176 },
-    { 0x8003019, 0x800301a, PictureKind::Background, 160, 120 },
+    // the laser adjustment popup's sensor (Gyrenta, VeskGyr) with the
+    // places of its arrows: a drawing, not a plain surface
+    { 0x8003019, 0x800301a, PictureKind::Icon, 160, 120 },
     { 0x800301b, 0x800301b, PictureKind::Icon, 16, 16 },
     // the coupling targets screen: direction pictures, the two shaft halves
     // composed on an 86 x 60 canvas, the cardan and spacer pictures of that
@@ -290,6 +307,26 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x8008002, 0x8008002, PictureKind::Background, 100, 26 },
     { 0x8008003, 0x8008003, PictureKind::Background, 320, 200 },
     { 0x8008004, 0x8008006, PictureKind::Background, 120, 43 },
+    // the coupling tolerances' on/off button at (67, 79) of the control,
+    // as large as its text rectangle: clear over the diameter row, its lamp
+    // and focus band on the lower section's title row below it
+    { 0x8008007, 0x8008009, PictureKind::Icon, 202, 44 },
+    // the tolerance table's background, centred in the window at (5, 25):
+    // a dark band behind the light coupling-type and unit captions above
+    // the table
+    { 0x8012005, 0x8012005, PictureKind::Icon, 310, 190 },
+    // the coupling tolerances' focus boxes, as large as their fields: the
+    // speed, the diameter row (centred on (137, 88), round caption and
+    // value), the maximum values of one or two columns, one or two rows
+    { 0x8015007, 0x8015007, PictureKind::Icon, 75, 38 },
+    { 0x801500a, 0x801500a, PictureKind::Icon, 75, 38 },
+    { 0x801500c, 0x801500c, PictureKind::Icon, 75, 38 },
+    { 0x8015008, 0x8015008, PictureKind::Icon, 252, 20 },
+    { 0x8015006, 0x8015006, PictureKind::Icon, 170, 22 },
+    { 0x8015009, 0x8015009, PictureKind::Icon, 85, 22 },
+    { 0x801500b, 0x801500b, PictureKind::Icon, 85, 22 },
+    { 0x8015013, 0x8015013, PictureKind::Icon, 170, 18 },
+    { 0x8015014, 0x8015015, PictureKind::Icon, 85, 18 },
     // the dial-gauge screens: set-up button pictures with room for the type's
     // name, the set-up drawings, the readings' picture and a reading's focus
     // box

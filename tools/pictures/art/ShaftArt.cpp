@@ -6,6 +6,7 @@
 #include "tools/pictures/art/ArtKit.h"
 
 #include <QLinearGradient>
+#include <QPainterPath>
 #include <QPolygonF>
 #include <QStringList>
 #include <QtMath>
@@ -425,6 +426,26 @@ void ShaftGlyphTrain(QPainter& p, const QRectF& r)
     ShaftGround(p, r.left(), r.right(), r.bottom() - 0.5, false);
 }
 
+const QSize SHAFT_ROTATE_VIEW_SIZE(160, 64);
+
+// The train seen from the side, turned by `turn` half turns about its
+// upright axis (0 as measured, 1 mirrored), with the turning arrow above.
+void ShaftRotatedTrain(QPainter& p, const QSize& size, qreal turn)
+{
+    const qreal w = size.width(), h = size.height();
+    // Opaque, on the message box's white: the movie lays each frame over
+    // the one before.
+    p.fillRect(QRectF(0, 0, w, h), Qt::white);
+    const qreal scale = qCos(M_PI * turn);
+    p.save();
+    p.translate(w / 2, 0);
+    p.scale(qAbs(scale) < 0.05 ? (scale < 0 ? -0.05 : 0.05) : scale, 1);
+    p.translate(-w / 2, 0);
+    ShaftGlyphTrain(p, QRectF(w * 0.15, h * 0.3, w * 0.7, h * 0.68));
+    p.restore();
+    ArtArcArrow(p, QPointF(w / 2, h * 0.55), h * 0.45, 60, 60, ART_ACCENT, 1.5);
+}
+
 void ShaftGlyphTable(QPainter& p, const QRectF& r)
 {
     p.setPen(ArtPen(ART_LINE, 1));
@@ -480,6 +501,38 @@ void ShaftGlyphFlange(QPainter& p, const QRectF& r, bool squareFlange, bool squa
         const qreal rr = squareBolts ? d * 0.85 : d * 0.68;
         p.drawEllipse(c + QPointF(qCos(a), qSin(a)) * rr, qMax(1.0, d * 0.1), qMax(1.0, d * 0.1));
     }
+}
+
+// Where the flange screens place the bolts: the bolt circle's centre and
+// radii in the picture, and the face round it.
+struct ShaftFlangeGeometry {
+    QPointF centre;
+    QRectF bolts;
+    QRectF face;
+};
+
+const ShaftFlangeGeometry SHAFT_FLANGE_SETUP
+    = { QPointF(128, 121), QRectF(78, 66, 100, 110), QRectF(70, 57, 116, 128) };
+const ShaftFlangeGeometry SHAFT_FLANGE_DETAILS
+    = { QPointF(51, 44), QRectF(21, 11, 60, 66), QRectF(12, 1, 78, 86) };
+
+void ShaftFlangeFace(QPainter& p, const ShaftFlangeGeometry& g, bool square)
+{
+    p.setPen(ArtPen(ART_LINE, 1.5));
+    p.setBrush(SHAFT_BODY);
+    if (square)
+        p.drawRoundedRect(g.face, 4, 4);
+    else
+        p.drawEllipse(g.face);
+    p.setBrush(SHAFT_STEEL);
+    p.drawEllipse(g.centre, g.bolts.width() * 0.22, g.bolts.height() * 0.22);
+    if (square)
+        return;
+    QPen circle = ArtPen(ART_LINE, 1);
+    circle.setStyle(Qt::DashLine);
+    p.setPen(circle);
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(g.bolts);
 }
 
 void ShaftGlyphDialGauge(QPainter& p, const QRectF& r)
@@ -722,13 +775,22 @@ bool ShaftGlyph(QPainter& p, const QRectF& r, const QString& n)
         if (n.contains("check"))
             ArtTick(p, mark.translated(0, mark.height() * 0.7), ART_GOOD, 1.5);
     } else if (n.contains("symmetricaltolerances") || n.contains("toleranceenvelope")) {
-        p.setPen(ArtPen(ART_GOOD, 1.5));
+        // The tolerance band round the zero line: even on both sides, or
+        // shifted to one side (shaded, so that the two keys tell apart).
+        const bool shifted = n.contains("nonsym");
         const qreal c = r.center().y();
-        const qreal up = r.height() * 0.35, down = n.contains("nonsym") ? r.height() * 0.15 : up;
-        p.drawLine(QPointF(r.left() + 2, c - up), QPointF(r.right() - 2, c - up));
-        p.drawLine(QPointF(r.left() + 2, c + down), QPointF(r.right() - 2, c + down));
-        p.setPen(ArtPen(ART_LINE, 1));
-        p.drawLine(QPointF(r.left() + 2, c), QPointF(r.right() - 2, c));
+        const qreal up = r.height() * (shifted ? 0.45 : 0.38), down = shifted ? r.height() * 0.02 : up;
+        const QRectF band(r.left() + 2, c - up, r.width() - 4, up + down);
+        if (shifted)
+            p.fillRect(band, QColor(ART_GOOD.red(), ART_GOOD.green(), ART_GOOD.blue(), 90));
+        p.setPen(ArtPen(ART_GOOD, 1.5));
+        p.drawLine(band.topLeft(), band.topRight());
+        p.drawLine(band.bottomLeft(), band.bottomRight());
+        QPen zero = ArtPen(ART_LINE, 1);
+        zero.setStyle(shifted ? Qt::DashLine : Qt::SolidLine);
+        p.setPen(zero);
+        p.drawLine(QPointF(r.left() + 2, shifted ? c + r.height() * 0.2 : c),
+            QPointF(r.right() - 2, shifted ? c + r.height() * 0.2 : c));
     } else if (n.contains("boltcorrection")) {
         ShaftGlyphFlange(p, r.adjusted(r.width() / 2 - r.height() / 2, 0, -(r.width() / 2 - r.height() / 2), 0), false, false);
         if (n.contains("format"))
@@ -959,7 +1021,32 @@ void ShaftSoftFootMachine(QPainter& p, const QString& n)
         ShaftCoupling(p, 292, y, 34, "standard", SHAFT_BODY);
         return;
     }
-    ShaftBody(p, SOFTFOOT_BODY, ShaftMachineOf(n.mid(17)), SHAFT_BODY_BLUE);
+    // Seen from above: the shaft through the machine, the rails that join
+    // the feet at the back and the front, and the housing between the
+    // feet, which stay uncovered at the corners.
+    const QRectF housing = SOFTFOOT_BODY.adjusted(16, 0, -16, 0);
+    ShaftStub(p, SOFTFOOT_BODY.left() - 2, SOFTFOOT_BODY.right() + 2, y, 10);
+    p.setPen(ShaftPen(1));
+    p.setBrush(SHAFT_BODY.darker(115));
+    for (const char* side : { "back", "front" }) {
+        const QRectF foot = SoftFootFootRect(side);
+        p.drawRect(QRectF(foot.right(), foot.center().y() - 4, SoftFootFootRect("right").left() - foot.right(), 8));
+    }
+    const ShaftMachine type = ShaftMachineOf(n.mid(20));
+    if (type != ShaftMachine::Standard) {
+        ShaftBody(p, housing, type, SHAFT_BODY_BLUE);
+        return;
+    }
+    p.setPen(ShaftPen());
+    p.setBrush(SHAFT_BODY_BLUE);
+    p.drawRoundedRect(housing, 6, 6);
+    p.setPen(ArtPen(SHAFT_BODY_BLUE.darker(140), 1));
+    for (qreal x = housing.left() + 10; x < housing.right() - 6; x += 8)
+        p.drawLine(QPointF(x, housing.top() + 10), QPointF(x, housing.bottom() - 10));
+    // the terminal box on the back of the housing
+    p.setPen(ShaftPen(1));
+    p.setBrush(SHAFT_BODY_BLUE.lighter(120));
+    p.drawRoundedRect(QRectF(housing.center().x() - 14, housing.top(), 28, 20), 2, 2);
 }
 
 void ShaftSoftFootLabels(QPainter& p)
@@ -974,17 +1061,34 @@ void ShaftSoftFootLabels(QPainter& p)
 
 void ShaftWrench(QPainter& p, const QSize& size, const QString& n)
 {
-    // beside the foot it turns
-    const QRectF foot = SoftFootFootRect(n);
     const bool onCanvas = size.width() > 100;
-    const QPointF c = onCanvas ? foot.center() + QPointF(n.contains("right") ? 28 : -28, 0)
-                               : QPointF(size.width() / 2.0, size.height() / 2.0);
-    const qreal l = onCanvas ? 12 : qMin(size.width(), size.height()) * 0.4;
-    p.setPen(ArtPen(ART_LINE, qMax(2.0, l * 0.3)));
-    p.drawLine(c + QPointF(-l, l), c + QPointF(l * 0.5, -l * 0.5));
+    if (!onCanvas) {
+        const QPointF c(size.width() / 2.0, size.height() / 2.0);
+        const qreal l = qMin(size.width(), size.height()) * 0.4;
+        p.setPen(ArtPen(ART_LINE, qMax(2.0, l * 0.3)));
+        p.drawLine(c + QPointF(-l, l), c + QPointF(l * 0.5, -l * 0.5));
+        return;
+    }
+    // An open-end wrench on the foot's bolt, its handle pointing away from
+    // the machine. The control draws this layer 2 px left of the feet.
+    const bool right = n.contains("right");
+    const QPointF bolt = SoftFootFootRect(n).center() + QPointF(2, 0);
+    const qreal out = right ? 1 : -1;
+    p.save();
+    p.translate(bolt);
+    p.rotate(right ? -20 : 20);
+    QPainterPath wrench;
+    wrench.addRoundedRect(QRectF(out > 0 ? 8 : -56, -4, 48, 8), 4, 4);
+    QPainterPath jaw;
+    jaw.addEllipse(QPointF(0, 0), 10, 10);
+    QPainterPath mouth;
+    mouth.addRect(QRectF(out > 0 ? -12 : 2, -4.5, 10, 9));
+    mouth.addEllipse(QPointF(0, 0), 4.5, 4.5);
+    const QPainterPath shape = wrench.united(jaw).subtracted(mouth);
     p.setPen(ArtPen(ART_LINE, 1));
-    p.setBrush(ART_LINE_LIGHT);
-    p.drawEllipse(c + QPointF(l * 0.6, -l * 0.6), l * 0.4, l * 0.4);
+    p.setBrush(QColor(206, 210, 216));
+    p.drawPath(shape);
+    p.restore();
 }
 
 void ShaftArrowPicture(QPainter& p, const QSize& size, const QString& n)
@@ -1131,6 +1235,20 @@ bool ShaftDraw(uint32_t id, const QString& n, const PictureSpec& spec, QPainter&
         }
         return true;
     }
+    if (n == "sh_feetresult_tworesult_label_bkgnd" || n == "sh_feetresult_fourresult_label_bkgnd") {
+        // One panel behind each value of the row (two of 128 px at x 5 and
+        // 137, or four of 76 px, 78 apart from x 4), in the top 26 px.
+        p.setPen(ArtPen(ART_LINE_LIGHT, 1));
+        p.setBrush(QColor(255, 255, 255, 210));
+        if (n.contains("two")) {
+            for (qreal x : { 5.0, 137.0 })
+                p.drawRoundedRect(QRectF(x + 0.5, 0.5, 127, 25), 4, 4);
+        } else {
+            for (int i = 0; i < 4; ++i)
+                p.drawRoundedRect(QRectF(4.5 + i * 78.5, 2.5, 75, 23), 4, 4);
+        }
+        return true;
+    }
     if (n.startsWith("sh_feetresult_") && (n.contains("_side") || n.contains("_top"))) {
         const ShaftMachine type = ShaftMachineOf(n.mid(14));
         const bool flange = n.contains("flange");
@@ -1262,32 +1380,58 @@ bool ShaftDraw(uint32_t id, const QString& n, const PictureSpec& spec, QPainter&
         ShaftFocusBox(p, size);
         return true;
     }
-    if ((n.contains("button") && !n.contains("dialgauge")) || n.startsWith("sa_couplingtargets")) {
+    if (n == "mv_sh_bgtolerancetablecouplingtype") {
+        p.setPen(ArtPen(ART_HEADER.darker(120), 1));
+        p.setBrush(ART_HEADER);
+        p.drawRoundedRect(QRectF(0.5, 0.5, w - 1, 21), 3, 3);
+        // a light field for the type's name, written in the ordinary dark
+        p.setPen(Qt::NoPen);
+        p.setBrush(ART_PANEL);
+        p.drawRoundedRect(QRectF(102, 3, 130, 16), 3, 3);
+        return true;
+    }
+    if (n.startsWith("sa_couplingtargets")) {
+        // Clear above y 14, where the diameter row shows through; the
+        // focus band round the on/off text and the lamp at its right.
+        if (n.contains("focus")) {
+            p.setPen(ArtPen(ART_FOCUS_DARK, 1.5));
+            p.setBrush(QColor(ART_FOCUS.red(), ART_FOCUS.green(), ART_FOCUS.blue(), 110));
+            p.drawRoundedRect(QRectF(1, 14.5, w - 2, h - 15.5), 5, 5);
+            return true;
+        }
+        p.setPen(ArtPen(ART_LINE, 1));
+        p.setBrush(n.contains("disabled") ? ART_LINE_LIGHT : ART_GOOD);
+        p.drawEllipse(QPointF(w - 16, 31), 6, 6);
+        return true;
+    }
+    if (n.contains("button") && !n.contains("dialgauge")) {
         ShaftButton(p, size, n);
         return true;
     }
     if (n.contains("flangedetails_flange") || n.contains("flangedetails_squareflange")) {
-        // the face only: the screen places the bolts on it
-        p.setPen(ArtPen(ART_LINE, 1.5));
-        p.setBrush(SHAFT_BODY);
-        const QRectF face = all.adjusted(2, 1, -2, -1);
-        if (n.contains("square"))
-            p.drawRoundedRect(face, 4, 4);
-        else
-            p.drawEllipse(face);
-        p.setBrush(SHAFT_STEEL);
-        p.drawEllipse(face.center(), face.width() * 0.16, face.height() * 0.16);
+        // The face round the bolt circle the screens place the bolts on.
+        ShaftFlangeFace(p, SHAFT_FLANGE_DETAILS, n.contains("square"));
         return true;
     }
     if (n.contains("flangesetup_flange") || n.contains("flangesetup_squareflange")) {
-        ShaftGlyphFlange(p, all.adjusted(2, 2, -2, -2), n.contains("square"), false);
+        ShaftFlangeFace(p, SHAFT_FLANGE_SETUP, n.contains("square"));
+        return true;
+    }
+    if (n == "mv_bgflangeedit") {
+        ArtSurface(p, size, ART_SURFACE_TOP, ART_SURFACE_BOTTOM, false);
         return true;
     }
     if (n.contains("flangesetup_bolt") || n.contains("flangedetails_bolt")) {
+        // a hexagon bolt head, large enough for the number drawn on it
         const bool selected = n.contains("selected");
+        const QPointF c(w / 2, h / 2);
+        const qreal r = qMin(w, h) / 2 - 0.5;
+        QPolygonF hexagon;
+        for (int i = 0; i < 6; ++i)
+            hexagon << c + QPointF(qCos(qDegreesToRadians(60.0 * i)), qSin(qDegreesToRadians(60.0 * i))) * r;
         p.setPen(ArtPen(selected ? ART_FOCUS_DARK : ART_LINE, 1));
-        p.setBrush(selected ? ART_FOCUS : ART_LINE);
-        p.drawEllipse(all.adjusted(3, 3, -3, -3));
+        p.setBrush(selected ? ART_FOCUS : SHAFT_STEEL.darker(115));
+        p.drawPolygon(hexagon);
         return true;
     }
     if (n == "xyview_labels") {
@@ -1319,9 +1463,19 @@ bool ShaftDraw(uint32_t id, const QString& n, const PictureSpec& spec, QPainter&
         return true;
     }
     if (n.contains("flangesetup_dimensions")) {
-        ShaftGlyphFlange(p, all.adjusted(4, 4, -4, -4), false, false);
-        ShaftDimension(p, QPointF(4, h - 2), QPointF(w - 4, h - 2), ART_ACCENT);
-        ShaftDimension(p, QPointF(w - 2, 4), QPointF(w - 2, h - 4), ART_ACCENT);
+        // Over the flange: its width above it, the bolt circle's height at
+        // its right, each with extension lines, where the control writes
+        // the two sizes.
+        const ShaftFlangeGeometry& g = SHAFT_FLANGE_SETUP;
+        const qreal left = g.centre.x() - g.face.width() / 2, right = g.centre.x() + g.face.width() / 2;
+        const qreal top = g.centre.y() - g.bolts.height() / 2, bottom = g.centre.y() + g.bolts.height() / 2;
+        p.setPen(ArtPen(ART_LINE_LIGHT, 1));
+        p.drawLine(QPointF(left, g.centre.y()), QPointF(left, 41));
+        p.drawLine(QPointF(right, g.centre.y()), QPointF(right, 41));
+        p.drawLine(QPointF(g.centre.x(), top), QPointF(220, top));
+        p.drawLine(QPointF(g.centre.x(), bottom), QPointF(220, bottom));
+        ShaftDimension(p, QPointF(left, 45), QPointF(right, 45), ART_ACCENT);
+        ShaftDimension(p, QPointF(216, top), QPointF(216, bottom), ART_ACCENT);
         return true;
     }
     if (n.contains("feetresult_thermalgrowth")) {
@@ -1354,6 +1508,25 @@ bool ShaftDraw(uint32_t id, const QString& n, const PictureSpec& spec, QPainter&
         p.drawEllipse(QPointF(w / 2, h / 2), qMin(w, h) * 0.22, qMin(w, h) * 0.22);
         return true;
     }
+    if (n == "mv_laseradjustment_gyrenta" || n == "mv_laseradjustment_dorv") {
+        // The rotating-shaft sensor from the front, its laser window in the
+        // middle, the two adjusting knobs where the popup draws the turning
+        // arrows round them (upper left and lower right).
+        p.setPen(ArtPen(ART_LINE, 1.5));
+        p.setBrush(n.contains("gyrenta") ? ART_ACCENT_DARK : QColor(60, 64, 70));
+        const QRectF body(38, 26, 84, 68);
+        p.drawRoundedRect(body, 8, 8);
+        p.setBrush(QColor(30, 30, 34));
+        p.drawRoundedRect(QRectF(62, 44, 36, 32), 3, 3);
+        p.setPen(Qt::NoPen);
+        p.setBrush(SHAFT_LASER);
+        p.drawEllipse(QPointF(80, 60), 5, 5);
+        p.setPen(ArtPen(ART_LINE, 1));
+        p.setBrush(SHAFT_STEEL.lighter(130));
+        p.drawEllipse(QPointF(55, 36), 6, 6);
+        p.drawEllipse(QPointF(110, 84), 6, 6);
+        return true;
+    }
     if (n.contains("laseradjustment") || n.contains("wroam_laser_begin_point")) {
         const QPointF c(w / 2, h / 2);
         p.setPen(ArtPen(ART_LINE, 1));
@@ -1369,6 +1542,13 @@ bool ShaftDraw(uint32_t id, const QString& n, const PictureSpec& spec, QPainter&
         p.setPen(Qt::NoPen);
         p.setBrush(SHAFT_LASER);
         p.drawEllipse(c, qMax(1.5, s * 0.2), qMax(1.5, s * 0.2));
+        return true;
+    }
+    if (n.startsWith("mv_bg_rotateview")) {
+        // the train view before and after it turns
+        const bool rotatedStart = n.contains("back");
+        const bool end = n.endsWith("_end");
+        ShaftRotatedTrain(p, size, rotatedStart != end ? 1 : 0);
         return true;
     }
     if (n.contains("measure_machinemodel")) {
@@ -1499,10 +1679,15 @@ bool DrawShaftArt(uint32_t id, const QString& name, const PictureSpec& spec, Art
 
 bool DrawShaftAnimation(uint32_t id, const QString& name, int frame, int frames, QImage& out)
 {
-    Q_UNUSED(id);
     Q_UNUSED(name);
-    Q_UNUSED(frame);
-    Q_UNUSED(frames);
-    Q_UNUSED(out);
-    return false;
+    // The train view turning about its upright axis, from the view as
+    // measured to the mirrored one (backwards from the mirrored one), as
+    // large as the still pictures before and after it.
+    const qreal t = frames > 1 ? qreal(frame) / (frames - 1) : 1;
+    const qreal turn = id == 0x3001 ? 1 - t : t;
+    out = ArtCanvas(SHAFT_ROTATE_VIEW_SIZE);
+    QPainter p(&out);
+    ArtSmooth(p);
+    ShaftRotatedTrain(p, SHAFT_ROTATE_VIEW_SIZE, turn);
+    return true;
 }
