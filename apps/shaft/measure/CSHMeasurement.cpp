@@ -16,7 +16,9 @@
 #include "basemodel/CBMeasuredPoint.h"
 #include "basemodel/CBMeasuringUnit.h"
 #include "common/CJXSingleton.h"
+#include "devcore/framework/CMDAutoDetectionController.h"
 #include "devcore/framework/CMDDeviceInterface.h"
+#include "devcore/framework/CMDSensorModel.h"
 #include "devscreens/CMSSensorUpgradeController.h"
 #include "devscreens/CMSXYViewController.h"
 #include "frame/app/CJXApplication.h"
@@ -353,6 +355,7 @@ void CSHMeasurement::WindowOpen()
     m_bSensorSelectionShown = false;
     m_bDetailsShown = false;
     m_bPopupRunning = false;
+    m_bNoSensorFound = false;
 
     CJXApplication::s_bAllowSleepMode = false;
     if (CJXHardware::CheckInstance())
@@ -582,7 +585,9 @@ void CSHMeasurement::UpdateStatusMessage()
 {
     if (m_bPopupRunning || IsMenuShown() || m_bDetailsShown || m_bSensorSelectionShown)
         return;
-    CJXStatusBarWidget::ShowMessage(GetCurrentOvalController()->GetMessage());
+    // The controller only knows that the sensor does not answer.
+    CJXStatusBarWidget::ShowMessage(
+        m_bNoSensorFound ? CITranslator::Str(2633) : GetCurrentOvalController()->GetMessage());
 }
 
 void CSHMeasurement::UpdateMeasurement(long)
@@ -687,6 +692,7 @@ void CSHMeasurement::UpdateSensorAngle(double angle)
 
 void CSHMeasurement::UpdateLaserPosition(CMDCommon::ELaserPosition position)
 {
+    m_bNoSensorFound = false;
     CMSMeasurementView::UpdateLaserPosition(position);
     m_pLaserStatus->SetStatus(position, false);
     const int state = GetCurrentOvalController()->GetState();
@@ -730,6 +736,7 @@ void CSHMeasurement::UpdateLaserPosition(CMDCommon::ELaserPosition position)
 
 void CSHMeasurement::UpdateLaserStatus(CMDCommon::ELaserStatus status)
 {
+    m_bNoSensorFound = false;
     CMSMeasurementView::UpdateLaserStatus(status);
     CSHMeasurementOvalController* controller = GetCurrentOvalController();
     const bool measuring = controller->IsMeasurementInProgress();
@@ -798,6 +805,11 @@ void CSHMeasurement::SensorLost(int text)
     m_pLaserPosition->ResetLaser();
 }
 
+int CSHMeasurement::LostSensorText() const
+{
+    return m_bNoSensorFound ? 2633 : 1853;
+}
+
 void CSHMeasurement::AbandonMeasurement()
 {
     CSHMeasurementOvalController* controller = GetCurrentOvalController();
@@ -811,6 +823,9 @@ void CSHMeasurement::UpdateDeviceStatus(CMDCommon::EDeviceStatus status)
 {
     CSHMeasurementOvalController* controller = GetCurrentOvalController();
     const int code = int(status);
+    // Every status but a communication error comes from a sensor that answers.
+    if (code != CMDCommon::DEVICE_STATUS_COMMUNICATION_ERROR)
+        m_bNoSensorFound = false;
     if (code == 5) {
         // The temperature warning needs neither the view base nor the controller.
         m_pLaserStatus->ShowTemperatureWarning(true);
@@ -848,7 +863,7 @@ void CSHMeasurement::UpdateDeviceStatus(CMDCommon::EDeviceStatus status)
     case 10:
         if (code == 8)
             CheckPossibleUnknownSensorOnBluetooth();
-        SensorLost(1853);
+        SensorLost(LostSensorText());
         m_pMeasurementStatus->SetSensorConnected(false);
         m_bSensorAngleValid = false;
         probeCable();
@@ -1158,6 +1173,13 @@ void CSHMeasurement::OnSensor(long interfaceId, long taskId, CJXValueSet values,
 {
     if (taskId == CJXSensorApplication::AutodetectionEventId()) {
         const int result = CJXSensorApplication::ParseCableAutodetection();
+        const CMDSensorModel* model = CMDSensorModel::GetInstance();
+        m_bNoSensorFound = model && model->GetAutodetectionStatus() == CMDAutoDetectionController::STATUS_FINISHED
+            && model->GetNumberOfDetectedDevices() == 0;
+        if (m_bNoSensorFound) {
+            SensorLost(LostSensorText());
+            UpdateStatusMessage();
+        }
         if (result == CJXSensorApplication::NO_DETECTED_TYPE) {
             UpdateAutodetectionStatusChanged(taskId);
             return;

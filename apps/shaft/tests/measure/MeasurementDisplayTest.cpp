@@ -15,6 +15,8 @@
 #include "devcore/framework/CMDSensorEllipseData.h"
 #include "devcore/framework/CMDSensorPointData.h"
 #include "devcore/framework/CMDTask.h"
+#include "devproto/CMDStatusSet.h"
+#include "frame/hardware/CJXHardwareUnit.h"
 #include "frame/popups/CJXPrismAdjustPopUp.h"
 #include "frame/widgets/CJXLaserPositionWidget.h"
 #include "frame/widgets/CJXLaserStatusWidget.h"
@@ -467,6 +469,76 @@ TEST_F(MeasurementDisplayTest, ADetectionThatFoundNothingNewLeavesTheUserHere)
     EXPECT_TRUE(boxes.texts.isEmpty());
     EXPECT_TRUE(manager->switches.isEmpty());
     EXPECT_EQ(int(Coupling()->GetCouplingSensorType()), 3);
+}
+
+TEST_F(MeasurementDisplayTest, ACableProbeThatFoundNoSensorSaysSoUntilASensorAnswers)
+{
+    k4test::MessageBoxAnswerer boxes;
+    boxes.Start();
+    ASSERT_NE(Open(1, 3), nullptr);
+    CJXLaserStatusWidget* bar = screen->m_pLaserStatus;
+    const int sameType = Register(CMDCommon::EDeviceType(1));
+    ASSERT_GE(sameType, 0);
+    auto* detector = new DisplayDetector;
+    CMDAutoDetectionController::DeleteInstance();
+    CMDAutoDetectionController::s_pInstancePrivate = detector;
+    CJXBTResetManager resetManager;
+    CMDActiveConnectionManager connection(CJXPort::PORT_RS232_1, resetManager);
+    // The probes leave the cable's power switch alone: the port workers use it too.
+    CJXHardwareUnit::SetBlockedPower(true);
+    struct PowerUnblock {
+        ~PowerUnblock() { CJXHardwareUnit::SetBlockedPower(false); }
+    } unblock;
+    // As the sensor controller reports a sensor that does not answer.
+    auto communicationError = [this] {
+        CMDStatusSet status(CMDCommon::DEVICE_STATUS_COUNT);
+        status.Set(CMDCommon::DEVICE_STATUS_COMMUNICATION_ERROR);
+        Current()->ProcessDeviceStatusSet(status);
+    };
+    // A cable probe that ends with the given devices found, told to the screen.
+    auto probe = [&](QList<int> found) {
+        detector->found = found;
+        CMDTask task;
+        task.m_iTaskType = CMDTask::TASK_AUTODETECTION;
+        task.m_ePort = CJXPort::PORT_RS232_1;
+        task.m_iArgument = 1 << 1;
+        task.m_iTaskId = 4242;
+        ASSERT_EQ(detector->ExecuteTask(task, connection), 0);
+        ASSERT_EQ(detector->GetNumberOfAutodetectedDevices(), found.size());
+        CJXSensorApplication::AutodetectionEventId(4242);
+        screen->OnSensor(0, 4242, CJXValueSet(), true);
+    };
+    auto expectTexts = [&](int laser, int status) {
+        EXPECT_EQ(bar->GetText(), Text(laser));
+        EXPECT_EQ(StatusText(), Text(status));
+    };
+
+    // Before any probe, and after a probe that found a sensor, a sensor
+    // that does not answer is a sensor error.
+    communicationError();
+    expectTexts(1853, 2222);
+    {
+        SCOPED_TRACE("found a sensor");
+        probe({ sameType });
+        communicationError();
+        expectTexts(1853, 2222);
+    }
+    {
+        SCOPED_TRACE("found nothing");
+        probe({});
+        expectTexts(2633, 2633);
+        // Further communication errors change nothing.
+        communicationError();
+        expectTexts(2633, 2633);
+    }
+    // A sensor that answers brings the usual texts back.
+    Current()->ProcessLaserPosition(CMDCommon::ELaserPosition(4));
+    EXPECT_EQ(bar->GetText(), Text(271));
+    EXPECT_NE(StatusText(), Text(2633));
+    communicationError();
+    expectTexts(1853, 2222);
+    EXPECT_TRUE(boxes.texts.isEmpty());
+    EXPECT_TRUE(manager->switches.isEmpty());
 }
 
 TEST_F(MeasurementDisplayTest, InputThatMakesNoSenseLeavesTheScreenSound)
