@@ -73,12 +73,12 @@ protected:
 
     // The request until the link, which may still be opening its port,
     // answers it.
-    bool Ask(uint16_t code, const QByteArray& data, k4test::PcClient::Answer& answer)
+    bool Ask(uint16_t code, const QByteArray& data, k4test::PcClient::Answer& answer, int requestMs = 200)
     {
         QElapsedTimer timer;
         timer.start();
         while (timer.elapsed() < 5000)
-            if (pc.Request(code, data, answer, 200))
+            if (pc.Request(code, data, answer, requestMs))
                 return true;
         return false;
     }
@@ -89,7 +89,9 @@ protected:
         const std::function<void()>& answered = nullptr)
     {
         std::future<bool> asked = std::async(std::launch::async, [&] {
-            const bool ok = Ask(code, data, answer);
+            // A set answer may wait for the program (up to 5 s): a PC that
+            // asked again meanwhile would send a second request.
+            const bool ok = Ask(code, data, answer, 8000);
             if (answered)
                 answered();
             return ok;
