@@ -32,6 +32,11 @@ CFLResultsWindow::CFLResultsWindow(QWidget* parent, Qt::WindowFlags flags)
 
 CFLResultsWindow::~CFLResultsWindow() = default;
 
+const CFLResultsWindow::SResultsMenu& CFLResultsWindow::ResultsMenu()
+{
+    return kFlatResultsMenu;
+}
+
 bool CFLResultsWindow::UpdateToleranceLeds()
 {
     CWEGridController* grid = ResultsGrid();

@@ -54,6 +54,11 @@ CSTResultsWindow::CSTResultsWindow(QWidget* parent, Qt::WindowFlags flags)
 
 CSTResultsWindow::~CSTResultsWindow() = default;
 
+const CSTResultsWindow::SResultsMenu& CSTResultsWindow::ResultsMenu()
+{
+    return kStraightResultsMenu;
+}
+
 bool CSTResultsWindow::IsResultReferenceOne()
 {
     const CBWResultsParameters* parameters = ResultsWindowParameters();
