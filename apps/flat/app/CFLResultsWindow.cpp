@@ -60,8 +60,7 @@ bool CFLResultsWindow::IsFirstResultReference()
 
 bool CFLResultsWindow::SaveCurrentFile()
 {
-    CJXFileController* files = CJXFileController::GetInstance();
-    return files && files->CanOpenSave() && SaveUnderCurrentName(files);
+    return SaveWhereAllowed();
 }
 
 void CFLResultsWindow::ShowSelectedPointMessage()

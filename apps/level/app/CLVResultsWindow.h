@@ -175,6 +175,13 @@ protected:
         if (!point.SetFixed(!point.IsFixed()))
             CJXMessageBox::Info(this, g_Translator.GetLastError(true), -1, false);
     }
+    // While a file controller allows saving: SaveUnderCurrentName; else
+    // false, and nothing is written or opened.
+    bool SaveWhereAllowed()
+    {
+        CJXFileController* files = CJXFileController::GetInstance();
+        return files && files->CanOpenSave() && SaveUnderCurrentName(files);
+    }
     // Autosaves, then saves under the current name or opens the save screen.
     bool SaveUnderCurrentName(CJXFileController* files)
     {

@@ -161,6 +161,5 @@ void CSTResultsWindow::OnMenuOption(int id)
 
 bool CSTResultsWindow::SaveFile()
 {
-    CJXFileController* files = CJXFileController::GetInstance();
-    return files && SaveUnderCurrentName(files);
+    return SaveWhereAllowed();
 }
