@@ -107,10 +107,10 @@ void CSTResultsStatistics::UpdateStatistics()
 int CSTResultsStatistics::CountPointsInRange(int range)
 {
     // The two-axis sensor counts the direction shown.
-    return CLVResultsStatistics::CountPointsInRange(range,
-        CSTApplication::IsVeskGyrSensor()
-            ? (m_eDirection != 0 ? CBWTolerance::AXIS_SECOND : CBWTolerance::AXIS_FIRST)
-            : CLVResultsStatistics::CALCULATOR_AXIS);
+    int axis = CLVResultsStatistics::CALCULATOR_AXIS;
+    if (CSTApplication::IsVeskGyrSensor())
+        axis = m_eDirection != 0 ? CBWTolerance::AXIS_SECOND : CBWTolerance::AXIS_FIRST;
+    return CLVResultsStatistics::CountPointsInRange(range, axis);
 }
 
 void CSTResultsStatistics::DrawRangeCounts(QPainter& painter)
