@@ -32,6 +32,11 @@ CFLResultsWindow::CFLResultsWindow(QWidget* parent, Qt::WindowFlags flags)
 
 CFLResultsWindow::~CFLResultsWindow() = default;
 
+const CFLResultsWindow::SResultsMenu& CFLResultsWindow::ResultsMenu()
+{
+    return kFlatResultsMenu;
+}
+
 bool CFLResultsWindow::UpdateToleranceLeds()
 {
     CWEGridController* grid = ResultsGrid();
@@ -55,8 +60,7 @@ bool CFLResultsWindow::IsFirstResultReference()
 
 bool CFLResultsWindow::SaveCurrentFile()
 {
-    CJXFileController* files = CJXFileController::GetInstance();
-    return files && files->CanOpenSave() && SaveUnderCurrentName(files);
+    return SaveWhereAllowed();
 }
 
 void CFLResultsWindow::ShowSelectedPointMessage()

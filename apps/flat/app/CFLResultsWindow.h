@@ -54,6 +54,9 @@ public:
     };
 
 protected:
+    // The program's numbers of the shared menu commands.
+    static const SResultsMenu& ResultsMenu();
+
     void ShowToleranceLeds() override { UpdateToleranceLeds(); }
     bool SaveResults() override { return SaveCurrentFile(); }
 };

@@ -24,12 +24,6 @@ namespace {
 
 const double kGraphicalResultsUndefined = -999.666;
 
-void GraphicalResultsAddSubItem(CJXMenu& menu, int id, int parent, int text, int hint, long picture, int shortcut)
-{
-    menu.AddSubItem(id, parent, CITranslator::Str(text), CITranslator::Str(hint),
-        QIcon(CDSDisplayScheme::GetPixmap(picture)), picture, shortcut);
-}
-
 CWEGridController* GraphicalResultsGrid()
 {
     return CJXSingleton<CWEGridController>::CheckInstance() ? CJXSingleton<CWEGridController>::GetInstance()
@@ -155,12 +149,8 @@ void CFLResults::UpdateResults()
 
 void CFLResults::AddResultsMenuItems(CJXMenu& menu)
 {
-    const long viewPicture = 0x901900C;
-    menu.AddItem(MENU_RESULTS, CITranslator::Str(5230), CITranslator::Str(5231),
-        QIcon(CDSDisplayScheme::GetPixmap(viewPicture)), 0, -1);
-    GraphicalResultsAddSubItem(menu, MENU_TABLE, MENU_RESULTS, 5232, 5233, 0x900E01B, 1);
-    GraphicalResultsAddSubItem(menu, MENU_STATISTICS, MENU_RESULTS, 5234, 5235, 0x900E01A, 2);
-    GraphicalResultsAddSubItem(menu, MENU_TOLERANCES, MENU_RESULTS, 5150, 5236, 0x900E017, 3);
+    // The surface's own picture for the item.
+    AddScreensItems(menu, ResultsMenu(), MENU_RESULTS, 0x901900C, false);
 }
 
 void CFLResults::UpdateResultLine()

@@ -390,19 +390,14 @@ void CFLResultsTable::ToggleFixedPoint(int row, int column)
     if (!point)
         return;
     if (!point->IsVisible()) {
+        // The surface's box preselects nothing, so no time-out is counted.
         QWidget* over = QApplication::activeWindow() ? QApplication::activeWindow() : this;
         CJXMessageBox::Show(over, CJXMessageBox::ICON_INFORMATION, CITranslator::Str(10005),
             CJXMessageBox::BUTTON_OK, CJXMessageBox::BUTTON_NONE, CJXMessageBox::BUTTON_NONE, -1, false, false);
         return;
     }
-    if (!point->IsFixed() && IsFirstResultReference() && grid->GetFixedCount() < 2) {
-        if (CJXMessageBox::YesNo(this, CITranslator::Str(5318), CJXMessageBox::BUTTON_YES, -1)
-            != CJXMessageBox::BUTTON_YES)
-            return;
-        grid->SetResultReference(CBWResultsParameters::REFERENCE_PLANE);
-    }
-    if (!point->SetFixed(!point->IsFixed()))
-        CJXMessageBox::Info(this, g_Translator.GetLastError(true), -1, false);
+    // The surface asks in words of its own.
+    ToggleVisiblePointFixed(*grid, *point, 5318);
 }
 
 QString CFLResultsTable::GetPositionUnitText()
@@ -535,15 +530,7 @@ void CFLResultsTable::UpdateResults()
 
 void CFLResultsTable::AddResultsMenuItems(CJXMenu& menu)
 {
-    menu.AddItem(MENU_RESULTS, CITranslator::Str(5230), CITranslator::Str(5231),
-        QIcon(CDSDisplayScheme::GetPixmap(0x900E02B)), 0, -1);
-    const auto add = [&menu](int id, int text, int hint, long picture, int shortcut) {
-        menu.AddSubItem(id, MENU_RESULTS, CITranslator::Str(text), CITranslator::Str(hint),
-            QIcon(CDSDisplayScheme::GetPixmap(picture)), picture, shortcut);
-    };
-    add(MENU_GRAPHICAL, 5249, 5250, 0x900E028, 1);
-    add(MENU_STATISTICS, 5234, 5235, 0x900E01A, 2);
-    add(MENU_TOLERANCES, 5150, 5236, 0x900E017, 3);
+    AddScreensItems(menu, ResultsMenu(), MENU_RESULTS, 0x900E02B, true);
 }
 
 void CFLResultsTable::PaintWidget(QPainter& painter, const QRect& rect)

@@ -73,36 +73,19 @@ void CFLCardWidget::OnCardsChanged() { }
 
 bool CFLCardWidget::OnJoystick(int key)
 {
-    // Left and right stop at the first and the last card and give the key
-    // back there; up and down move by a row within the grid (never with two
-    // cards).
-    const int count = m_lstCards.size();
+    // Up and down move by a row within the grid (never with two cards).
     switch (key) {
     case WIDGET_KEY_LEFT:
-        if (m_iCurrentCard > count - 1)
-            --m_iCurrentCard;
-        --m_iCurrentCard;
-        if (m_iCurrentCard < 0) {
-            m_iCurrentCard = 0;
-            return false;
-        }
-        break;
     case WIDGET_KEY_RIGHT:
-        if (m_iCurrentCard < 0)
-            ++m_iCurrentCard;
-        ++m_iCurrentCard;
-        if (m_iCurrentCard >= count) {
-            m_iCurrentCard = count - 1;
-            return false;
-        }
-        break;
+        // The grid keeps a current card at either end.
+        return StepAlongRow(key == WIDGET_KEY_RIGHT, ON_END);
     case WIDGET_KEY_UP:
         if (m_iCurrentCard < m_iColumns)
             return false;
         m_iCurrentCard -= m_iColumns;
         break;
     case WIDGET_KEY_DOWN:
-        if (m_iCurrentCard >= (m_iRows - 1) * m_iColumns || count == 2)
+        if (m_iCurrentCard >= (m_iRows - 1) * m_iColumns || m_lstCards.size() == 2)
             return false;
         m_iCurrentCard += m_iColumns;
         break;

@@ -4,6 +4,7 @@
 #include "apps/flat/app/CFLWindowManager.h"
 #include "apps/flat/measure/CFLMeasurement.h"
 #include "apps/flat/views/CFLSurfaceWidget.h"
+#include "apps/level/setup/CLVPointName.h"
 #include "apps/level/setup/CLVPointState.h"
 #include "basemodel/CBTranslator.h"
 #include "basemodel/CBValue.h"
@@ -43,6 +44,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -547,18 +549,11 @@ void CFLDimensions::EditPointName(int key)
     CBWPoint* point = FocusedPoint();
     if (!point)
         return;
-    QString name = point->GetName();
+    // Over the panel's name field.
     CJXEditorPopup popup(this);
     popup.setFixedWidth(kDimensionsEditorWidth);
     popup.move(kDimensionsNameEditor);
-    if (key != 0)
-        CJXWidgetInterface::SendKeyEvent(&popup, key, 1);
-    if (popup.EditText(name, CITranslator::Str(5172))) {
-        if (name.isEmpty())
-            point->ClearName();
-        else if (name != point->GetName())
-            point->SetName(name);
-    }
+    CLVPointName::Edit(*point, popup, key);
     update();
 }
 
@@ -620,13 +615,9 @@ void CFLDimensions::EditPointState()
     CBWPoint* point = FocusedPoint();
     if (!point)
         return;
-    const int current = CLVPointState::Of(*point);
     std::unique_ptr<CJXListPopup> popup(new CJXListPopup(this));
     popup->move(kDimensionsStateList);
-    const int chosen = CLVPointState::Choose(*popup, current);
-    // The list goes before the point changes.
-    popup.reset();
-    CLVPointState::Apply(*point, chosen, this, kDimensionsStandardTimeout);
+    CLVPointState::Edit(*point, std::move(popup), this, kDimensionsStandardTimeout);
 }
 
 void CFLDimensions::InsertColumnAtFocus()

@@ -12,6 +12,7 @@
 #include "apps/level/tests/LevelProgramTraits.h"
 #include "basemodel/CBValue.h"
 #include "common/CJXSingleton.h"
+#include "frame/app/CJXWindow.h"
 #include "levelviews/CWEGridController.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,11 @@ struct FlatLevelTraits : LevelProgramTraits<FlatTest, CFLApplication, CFLWindow,
     static constexpr int NotRedirected[2] = { 30005, 3 };
     static constexpr int NoScreen = 30015;
     static void MakeFileController() { CFLFileController::CreateInstance(); }
+    using FileController = CFLFileController;
+    static bool SaveFromResults(CJXWindow* results)
+    {
+        return static_cast<FlatTestScreen<FlatTestResultsBase>*>(results)->SaveCurrentFile();
+    }
     // A surface of 2 x 2 points over 100 x 100 mm.
     static void MakeDocument()
     {

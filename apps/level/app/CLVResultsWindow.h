@@ -1,13 +1,16 @@
 #pragma once
 
+#include "apps/level/app/CLVResultsMenu.h"
 #include "apps/level/app/CLVResultsScreens.h"
 #include "apps/level/app/CLVWindowManager.h"
+#include "basemodel/CBTranslator.h"
 #include "common/CJXSingleton.h"
 #include "frame/popups/CJXFileController.h"
 #include "frame/popups/CJXFileSaveWindow.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/widgets/CDSDisplayScheme.h"
+#include "levelmodel/CBWPoint.h"
 #include "levelmodel/CBWResultsParameters.h"
 #include "levelviews/CWEGridController.h"
 #include "translate/CITranslator.h"
@@ -104,19 +107,28 @@ protected:
 
     static void AddResultsSubItem(CJXMenu& menu, int id, int parent, int text, int hint, long picture, int shortcut)
     {
-        menu.AddSubItem(id, parent, CITranslator::Str(text), CITranslator::Str(hint),
-            QIcon(CDSDisplayScheme::GetPixmap(picture)), picture, shortcut);
+        CLVResultsMenu::AddSubItem(menu, id, parent, text, hint, picture, shortcut);
     }
     // The reference item with the choice of the other reference.
     static void AddReferenceItems(CJXMenu& menu, const SResultsMenu& ids, bool pointsReference)
     {
-        const long referencePicture = 0x900E00E;
-        menu.AddItem(ids.reference, CITranslator::Str(5099), CITranslator::Str(5100),
-            QIcon(CDSDisplayScheme::GetPixmap(referencePicture)), 0, -1);
-        if (pointsReference)
-            AddResultsSubItem(menu, ids.referenceTwo, ids.reference, 5103, 5104, 0x900E00D, 2);
+        CLVResultsMenu::AddReferenceItems(
+            menu, ids.reference, ids.referenceOne, ids.referenceTwo, pointsReference);
+    }
+    // Item `parent` with the screens a results screen leads to: the other
+    // results screen (from the table the graphical one, else the table),
+    // statistics and tolerances.
+    static void AddScreensItems(
+        CJXMenu& menu, const SResultsMenu& ids, int parent, long picture, bool fromTable)
+    {
+        menu.AddItem(parent, CITranslator::Str(5230), CITranslator::Str(5231),
+            QIcon(CDSDisplayScheme::GetPixmap(picture)), 0, -1);
+        if (fromTable)
+            AddResultsSubItem(menu, ids.graphical, parent, 5249, 5250, 0x900E028, 1);
         else
-            AddResultsSubItem(menu, ids.referenceOne, ids.reference, 5101, 5102, 0x900E00C, 1);
+            AddResultsSubItem(menu, ids.table, parent, 5232, 5233, 0x900E01B, 1);
+        AddResultsSubItem(menu, ids.statistics, parent, 5234, 5235, 0x900E01A, 2);
+        AddResultsSubItem(menu, ids.tolerances, parent, 5150, 5236, 0x900E017, 3);
     }
     static void AddSaveItem(CJXMenu& menu, const SResultsMenu& ids)
     {
@@ -146,6 +158,29 @@ protected:
             return false;
         }
         return true;
+    }
+    // Fixes or releases a visible point of the grid. Fixing while the
+    // reference is the fixed points and fewer than two are fixed first asks
+    // `question` whether the plane may become the reference; a refusal of
+    // the model is told.
+    void ToggleVisiblePointFixed(CWEGridController& grid, CBWPoint& point, int question)
+    {
+        if (!point.IsFixed() && grid.GetResultReference() == CBWResultsParameters::REFERENCE_POINTS
+            && grid.GetFixedCount() < 2) {
+            if (CJXMessageBox::YesNo(this, CITranslator::Str(question), CJXMessageBox::BUTTON_YES, -1)
+                != CJXMessageBox::BUTTON_YES)
+                return;
+            grid.SetResultReference(CBWResultsParameters::REFERENCE_PLANE);
+        }
+        if (!point.SetFixed(!point.IsFixed()))
+            CJXMessageBox::Info(this, g_Translator.GetLastError(true), -1, false);
+    }
+    // While a file controller allows saving: SaveUnderCurrentName; else
+    // false, and nothing is written or opened.
+    bool SaveWhereAllowed()
+    {
+        CJXFileController* files = CJXFileController::GetInstance();
+        return files && files->CanOpenSave() && SaveUnderCurrentName(files);
     }
     // Autosaves, then saves under the current name or opens the save screen.
     bool SaveUnderCurrentName(CJXFileController* files)

@@ -115,6 +115,30 @@ void CLVCardWidget::CurrentCardMoved()
     update();
 }
 
+bool CLVCardWidget::StepAlongRow(bool right, EEnds ends)
+{
+    const int count = m_lstCards.size();
+    if (right) {
+        if (m_iCurrentCard < 0)
+            ++m_iCurrentCard;
+        ++m_iCurrentCard;
+        if (m_iCurrentCard >= count) {
+            m_iCurrentCard = ends == PAST_END ? count : count - 1;
+            return false;
+        }
+    } else {
+        if (m_iCurrentCard > count - 1)
+            --m_iCurrentCard;
+        --m_iCurrentCard;
+        if (m_iCurrentCard < 0) {
+            m_iCurrentCard = ends == PAST_END ? -1 : 0;
+            return false;
+        }
+    }
+    CurrentCardMoved();
+    return true;
+}
+
 QString CLVCardWidget::GetCurrentCardHint() const
 {
     if (m_iCurrentCard < 0 || m_iCurrentCard >= m_lstCards.size())

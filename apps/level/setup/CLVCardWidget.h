@@ -76,6 +76,11 @@ protected:
     bool ClampCurrentCard();
     // After a consumed move: tells the owner, restacks and repaints.
     void CurrentCardMoved();
+    // Joystick left or right: one card along, an index off the cards first
+    // coming back one step. Off either end the key is given back (false)
+    // and the index rests one past the end card or on it.
+    enum EEnds { PAST_END, ON_END };
+    bool StepAlongRow(bool right, EEnds ends);
     // The other cards to state 0 and below, the current card to 1 (2 with
     // the focus or an edit asked) and on top. Each lowered card goes under
     // all before it: lowering the cards left to right leaves the rightmost

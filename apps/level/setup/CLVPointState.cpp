@@ -56,3 +56,10 @@ void CLVPointState::Apply(CBWPoint& point, int state, QWidget* parent, int timeo
         break;
     }
 }
+
+void CLVPointState::Edit(CBWPoint& point, std::unique_ptr<CJXListPopup> popup, QWidget* parent, int timeout)
+{
+    const int chosen = Choose(*popup, Of(point));
+    popup.reset();
+    Apply(point, chosen, parent, timeout);
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 class CBWPoint;
 class CJXListPopup;
 class QWidget;
@@ -18,4 +20,7 @@ public:
     // Gives `point` the state (nothing for -1); a fixing the model refuses is
     // told in a box over `parent` that closes after `timeout`.
     static void Apply(CBWPoint& point, int state, QWidget* parent, int timeout);
+    // Choose in `popup`, placed by the caller, then Apply: the list goes
+    // before the point changes.
+    static void Edit(CBWPoint& point, std::unique_ptr<CJXListPopup> popup, QWidget* parent, int timeout);
 };

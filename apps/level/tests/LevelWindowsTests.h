@@ -5,7 +5,9 @@
 // per program. Traits: `Fixture` (the program's test fixture), `Window` (the
 // screen base), `TestWindowManager`, `Menu`, `MakeFileController()`,
 // `MakeDocument()`, `NotRedirected` (two screens a missing document does not
-// redirect) and `NoScreen` (an id the program has no screen for).
+// redirect), `NoScreen` (an id the program has no screen for),
+// `FileController` (the program's file controller class) and
+// `SaveFromResults` (the results screen's save).
 
 #include "frame/app/CJXWindow.h"
 #include "frame/app/CJXWindowManager.h"
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QList>
 #include <QMargins>
 #include <QPair>
@@ -46,6 +49,14 @@ protected:
 };
 
 template <class Traits> class LevelWindowsTest : public LevelWindowsFixture<Traits> {
+};
+
+// The program's file controller, while saving is not possible, as the
+// program's instance.
+template <class Files> class LevelRefusingFileController : public Files {
+public:
+    LevelRefusingFileController() { Files::s_pInstance = this; }
+    bool CanOpenSave() override { return false; }
 };
 
 TYPED_TEST_SUITE_P(LevelWindowsTest);
@@ -101,5 +112,24 @@ TYPED_TEST_P(LevelWindowsTest, LayoutsGetTheScreensMarginsAndSpacing)
     EXPECT_EQ(layout->contentsMargins(), QMargins(5, 5, 5, 5));
 }
 
+TYPED_TEST_P(LevelWindowsTest, ResultsSaveNothingWhileTheFileControllerRefusesSaving)
+{
+    TypeParam::MakeDocument();
+    this->StartOn(this->manager, 30002);
+    CJXWindow* results = this->manager->Cached(30002);
+    ASSERT_NE(results, nullptr);
+    auto* files = new LevelRefusingFileController<typename TypeParam::FileController>();
+    ASSERT_EQ(CJXFileController::GetInstance(), files);
+    const QString named = this->m_dataDir + "/userfiles/datafiles/Refused." + files->GetDataFileExtension();
+    // Neither under the document's name nor through the save window.
+    for (const QString& name : { named, QString() }) {
+        files->m_strCurrentFile = name;
+        EXPECT_FALSE(TypeParam::SaveFromResults(results)) << name.toStdString();
+        EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 30002);
+    }
+    EXPECT_FALSE(QFile::exists(named));
+}
+
 REGISTER_TYPED_TEST_SUITE_P(LevelWindowsTest, WithoutADocumentTheMainScreensOpenTheWizard,
-    CommonFileCommandsWithoutAndWithAChangedDocument, LayoutsGetTheScreensMarginsAndSpacing);
+    CommonFileCommandsWithoutAndWithAChangedDocument, LayoutsGetTheScreensMarginsAndSpacing,
+    ResultsSaveNothingWhileTheFileControllerRefusesSaving);

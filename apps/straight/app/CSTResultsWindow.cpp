@@ -54,6 +54,11 @@ CSTResultsWindow::CSTResultsWindow(QWidget* parent, Qt::WindowFlags flags)
 
 CSTResultsWindow::~CSTResultsWindow() = default;
 
+const CSTResultsWindow::SResultsMenu& CSTResultsWindow::ResultsMenu()
+{
+    return kStraightResultsMenu;
+}
+
 bool CSTResultsWindow::IsResultReferenceOne()
 {
     const CBWResultsParameters* parameters = ResultsWindowParameters();
@@ -156,6 +161,5 @@ void CSTResultsWindow::OnMenuOption(int id)
 
 bool CSTResultsWindow::SaveFile()
 {
-    CJXFileController* files = CJXFileController::GetInstance();
-    return files && SaveUnderCurrentName(files);
+    return SaveWhereAllowed();
 }

@@ -31,8 +31,7 @@ public:
     // none for -1 and every other value.
     static void ShowToleranceRange(int range);
     // Saves under the current name, or opens the save window; true when
-    // saved. Unlike the flatness program's, it does not ask the file
-    // controller whether saving is possible now.
+    // saved. Only while the file controller allows saving.
     bool SaveFile();
 
     static bool IsResultReferenceOne();
@@ -58,6 +57,9 @@ public:
     };
 
 protected:
+    // The program's numbers of the shared menu commands.
+    static const SResultsMenu& ResultsMenu();
+
     void ShowToleranceLeds() override { UpdateToleranceLeds(); }
     bool SaveResults() override { return SaveFile(); }
 };

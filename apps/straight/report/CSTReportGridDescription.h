@@ -1,21 +1,17 @@
 #pragma once
 
-#include "apps/level/report/CLVReportLabelTable.h"
+#include "apps/level/report/CLVReportGridDescription.h"
 
 #include <QColor>
 #include <QFont>
-#include <QString>
 
 class CRElement;
 
 // The line of a straightness report: number of points, total length and
 // the numbers of hidden and fixed points.
-class CSTReportGridDescription : public CLVReportLabelTable {
+class CSTReportGridDescription : public CLVReportGridDescription {
     Q_OBJECT
 public:
     CSTReportGridDescription(QFont font, CRElement* parent, QColor color);
     ~CSTReportGridDescription() override;
-
-protected:
-    void GetRowTexts(long row, QString& label, QString& value) override;
 };

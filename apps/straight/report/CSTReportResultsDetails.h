@@ -1,21 +1,17 @@
 #pragma once
 
-#include "apps/level/report/CLVReportLabelTable.h"
+#include "apps/level/report/CLVReportResultsDetails.h"
 
 #include <QColor>
 #include <QFont>
-#include <QString>
 
 class CRElement;
 
-// How the results of a straightness report were taken: measured points,
+// How the results of a straightness report were made: measured points,
 // result reference, result type and tolerance.
-class CSTReportResultsDetails : public CLVReportLabelTable {
+class CSTReportResultsDetails : public CLVReportResultsDetails {
     Q_OBJECT
 public:
     CSTReportResultsDetails(QFont font, CRElement* parent, QColor color);
     ~CSTReportResultsDetails() override;
-
-protected:
-    void GetRowTexts(long row, QString& label, QString& value) override;
 };

@@ -257,10 +257,7 @@ bool CSTResults::OnNumericKey(int key)
 
 void CSTResults::InitializeResultsMenu(CJXMenu& menu)
 {
-    ResultsScreenAddItem(menu, MENU_VIEW, 5230, 5231, 0x900E02B);
-    ResultsScreenAddSubItem(menu, MENU_TABLE, MENU_VIEW, 5232, 5233, 0x900E01B, 1);
-    ResultsScreenAddSubItem(menu, MENU_STATISTICS, MENU_VIEW, 5234, 5235, 0x900E01A, 2);
-    ResultsScreenAddSubItem(menu, MENU_TOLERANCES, MENU_VIEW, 5150, 5236, 0x900E017, 3);
+    AddScreensItems(menu, ResultsMenu(), MENU_VIEW, 0x900E02B, false);
 }
 
 void CSTResults::InitializeMenu(CJXMenu& menu)

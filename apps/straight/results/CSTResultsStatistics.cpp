@@ -1,5 +1,7 @@
 #include "apps/straight/results/CSTResultsStatistics.h"
 
+#include "apps/level/app/CLVResultsMenu.h"
+#include "apps/level/results/CLVResultsStatistics.h"
 #include "apps/straight/app/CSTApplication.h"
 #include "apps/straight/results/CSTTolerancesTableWidget.h"
 #include "basemodel/CBValue.h"
@@ -28,38 +30,15 @@
 
 namespace {
 
-const int kStatisticsRows = 4;
-
 CWEGridController* StatisticsGrid()
 {
     return CJXSingleton<CWEGridController>::CheckInstance() ? CJXSingleton<CWEGridController>::GetInstance()
                                                             : nullptr;
 }
 
-struct StatisticsRange {
-    int range;
-    int x;
-};
-
-// Left to right under the bar: negative red to blue, perfect, positive blue
-// to red.
-const StatisticsRange kStatisticsRanges[] = {
-    { 0x100, 16 },
-    { 0x101, 51 },
-    { 0x102, 86 },
-    { 0x103, 121 },
-    { 4, 156 },
-    { 3, 191 },
-    { 2, 226 },
-    { 1, 260 },
-    { 0, 294 },
-};
-
-void StatisticsAddSubItem(CJXMenu& menu, int id, int parent, int text, int hint, long picture, int shortcut)
-{
-    menu.AddSubItem(id, parent, CITranslator::Str(text), CITranslator::Str(hint),
-        QIcon(CDSDisplayScheme::GetPixmap(picture)), picture, shortcut);
-}
+// Under the line's legend the last two ranges sit a little further left
+// than the surface's.
+const int kStatisticsCountsX[CLVResultsStatistics::RANGES] = { 16, 51, 86, 121, 156, 191, 226, 260, 294 };
 
 } // namespace
 
@@ -92,13 +71,7 @@ CSTResultsStatistics::~CSTResultsStatistics() = default;
 
 void CSTResultsStatistics::WindowCreated()
 {
-    for (int row = 0; row < kStatisticsRows; ++row)
-        m_pTableWidget->AddRow(CITranslator::Str(5093 + row) + QLatin1Char(' '), QPixmap(), QString());
-    m_pTableWidget->setFixedWidth(300);
-    m_pTableWidget->setFixedHeight(225);
-    m_pTableWidget->SetFirstColumnWidth(160);
-    for (int row = 0; row < kStatisticsRows; ++row)
-        m_pTableWidget->setRowHeight(row, 25);
+    CLVResultsStatistics::AddRows(*m_pTableWidget);
     CJXWindow::WindowCreated();
 }
 
@@ -107,12 +80,9 @@ void CSTResultsStatistics::WindowOpen()
     m_eDirection = 1;
     CJXWindow::WindowOpen();
     OnLanguageChange();
+    // Only the line's table is locked against the joystick.
     m_pTableWidget->m_bLocked = true;
-    m_pTableWidget->SetAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    for (int column = 0; column < 2; ++column) {
-        if (QTableWidgetItem* cell = m_pTableWidget->item(0, column))
-            cell->setFlags(Qt::ItemFlags(int(cell->flags()) & 0x32));
-    }
+    CLVResultsStatistics::AlignRows(*m_pTableWidget);
     UpdateStatistics();
     m_pTableWidget->show();
     ShowHorizontalResultsHint();
@@ -131,60 +101,22 @@ void CSTResultsStatistics::OnLanguageChange()
 
 void CSTResultsStatistics::UpdateStatistics()
 {
-    CWEGridController* grid = StatisticsGrid();
-    if (!grid)
-        return;
-    CBWToleranceTable* tolerances = grid->GetToleranceTable();
-    CBWResultsCalculator* calculator = grid->GetResultsCalculator();
-    if (!tolerances || tolerances->GetCount() == 0 || !calculator || grid->GetPointCount() == 0)
-        return;
-    const QString unit
-        = CJXUnit::GetEnglishUnit(grid->GetCurrentToleranceValue(CBWTolerance::AXIS_BOTH).SelectUnit());
-    const EDirection direction = EDirection(m_eDirection);
-    const double values[kStatisticsRows] = {
-        calculator->GetMaximumValue(direction, true),
-        calculator->GetMinumumValue(direction, true),
-        calculator->GetPeakToPeakValue(direction, true),
-        calculator->GetAverageValue(direction, true),
-    };
-    for (int row = 0; row < kStatisticsRows; ++row) {
-        // An undefined value shows its unit only.
-        QString number = CBWResultsCalculator::GetResultString(values[row]);
-        if (values[row] == -999.666)
-            number.clear();
-        const QString text = number + QLatin1Char(' ') + unit + QLatin1Char(' ');
-        m_pTableWidget->UpdateRow(row, QPixmap(), text, CITranslator::Str(5093 + row) + QLatin1Char(' '));
-    }
+    CLVResultsStatistics::Update(*m_pTableWidget, m_eDirection);
 }
 
 int CSTResultsStatistics::CountPointsInRange(int range)
 {
-    CWEGridController* grid = StatisticsGrid();
-    if (!grid)
-        return 0;
-    CBWResultsCalculator* calculator = grid->GetResultsCalculator();
-    if (!calculator || !grid->GetWork() || !grid->GetWork()->GetCurrentGrid())
-        return 0;
-    CBWTolerance::EToleranceAxis axis = calculator->GetToleranceAxis();
+    // The two-axis sensor counts the direction shown.
+    int axis = CLVResultsStatistics::CALCULATOR_AXIS;
     if (CSTApplication::IsVeskGyrSensor())
         axis = m_eDirection != 0 ? CBWTolerance::AXIS_SECOND : CBWTolerance::AXIS_FIRST;
-    const int count = int(grid->GetPointCount());
-    int found = 0;
-    for (int i = 0; i < count; ++i) {
-        if (int(calculator->GetPointToleranceRangeAt(i, 0, axis)) == range)
-            ++found;
-    }
-    return found;
+    return CLVResultsStatistics::CountPointsInRange(range, axis);
 }
 
 void CSTResultsStatistics::DrawRangeCounts(QPainter& painter)
 {
-    for (const StatisticsRange& slot : kStatisticsRanges) {
-        const int count = CountPointsInRange(slot.range);
-        // Wider numbers start further left to stay under their range.
-        const int shift = count > 99 ? 9 : (count >= 10 ? 4 : 0);
-        painter.drawText(slot.x - shift, COUNTS_BASELINE, QString::number(count));
-    }
+    CLVResultsStatistics::DrawRangeCounts(
+        painter, kStatisticsCountsX, [this](int range) { return CountPointsInRange(range); });
 }
 
 void CSTResultsStatistics::SwitchDirection(int direction)
@@ -210,28 +142,21 @@ bool CSTResultsStatistics::OnHardKey(int key)
 
 void CSTResultsStatistics::InitializeMenu(CJXMenu& menu)
 {
-    menu.AddItem(MENU_BACK, CITranslator::Str(5097), CITranslator::Str(5098),
-        QIcon(CDSDisplayScheme::GetPixmap(0x900E02B)), 0x900E02B, -1);
-    menu.AddItem(MENU_REFERENCE, CITranslator::Str(5099), CITranslator::Str(5100),
-        QIcon(CDSDisplayScheme::GetPixmap(0x900E00E)), 0, -1);
-    CWEGridController* grid = StatisticsGrid();
-    const bool referenceOne = grid && grid->GetWork() && grid->GetResultReference() == 1;
-    if (referenceOne)
-        StatisticsAddSubItem(menu, MENU_REFERENCE_TWO, MENU_REFERENCE, 5103, 5104, 0x900E00D, 2);
-    else
-        StatisticsAddSubItem(menu, MENU_REFERENCE_ONE, MENU_REFERENCE, 5101, 5102, 0x900E00C, 1);
+    CLVResultsStatistics::AddBackAndReferenceItems(
+        menu, MENU_BACK, MENU_REFERENCE, MENU_REFERENCE_ONE, MENU_REFERENCE_TWO);
+    // A line's results also come in three types.
     menu.AddItem(MENU_TYPE, CITranslator::Str(5105), CITranslator::Str(5106),
         QIcon(CDSDisplayScheme::GetPixmap(0x900E020)), 0, -1);
     int type = 0;
+    CWEGridController* grid = StatisticsGrid();
     if (grid && grid->GetWork())
         type = grid->GetWork()->GetParameters().m_ResultsParameters.GetResultType();
     if (type != CBWResultsParameters::RESULT_TYPE_MEASURED)
-        StatisticsAddSubItem(menu, MENU_TYPE_TWO, MENU_TYPE, 5107, 5108, 0x900E021, 1);
+        CLVResultsMenu::AddSubItem(menu, MENU_TYPE_TWO, MENU_TYPE, 5107, 5108, 0x900E021, 1);
     if (type != CBWResultsParameters::RESULT_TYPE_CORRECTED)
-        StatisticsAddSubItem(menu, MENU_TYPE_ONE, MENU_TYPE, 5109, 5110, 0x900E022, 2);
+        CLVResultsMenu::AddSubItem(menu, MENU_TYPE_ONE, MENU_TYPE, 5109, 5110, 0x900E022, 2);
     if (type != CBWResultsParameters::RESULT_TYPE_OFFSET)
-        StatisticsAddSubItem(menu, MENU_TYPE_THREE, MENU_TYPE, 5111, 5112, 0x900E034, 3);
-    menu.SetDefaultItem(MENU_BACK);
+        CLVResultsMenu::AddSubItem(menu, MENU_TYPE_THREE, MENU_TYPE, 5111, 5112, 0x900E034, 3);
 }
 
 void CSTResultsStatistics::OnMenuOption(int id)

@@ -413,21 +413,14 @@ void CSTResultsTable::ToggleFixedPoint()
     CBWPoint* point = grid ? grid->GetPoint(m_pTableWidget->currentRow(), 0) : nullptr;
     if (!point)
         return;
-    QWidget* over = QApplication::activeWindow() ? QApplication::activeWindow() : this;
     if (!point->IsVisible()) {
+        // The line's box preselects OK, which counts the time-out down.
+        QWidget* over = QApplication::activeWindow() ? QApplication::activeWindow() : this;
         CJXMessageBox::Info(over, CITranslator::Str(10005), kResultsTableTimeout, false);
         return;
     }
-    if (!point->IsFixed() && grid->GetResultReference() == CBWResultsParameters::REFERENCE_POINTS
-        && grid->GetFixedCount() < 2) {
-        if (CJXMessageBox::YesNo(
-                this, CITranslator::Str(5253), CJXMessageBox::BUTTON_YES, kResultsTableTimeout)
-            != CJXMessageBox::BUTTON_YES)
-            return;
-        grid->SetResultReference(CBWResultsParameters::REFERENCE_PLANE);
-    }
-    if (!point->SetFixed(!point->IsFixed()))
-        CJXMessageBox::Info(this, g_Translator.GetLastError(true), kResultsTableTimeout, false);
+    // The line asks in words of its own.
+    ToggleVisiblePointFixed(*grid, *point, 5253);
 }
 
 void CSTResultsTable::ToggleHiddenPoint()
@@ -493,15 +486,7 @@ void CSTResultsTable::OnMenuOption(int option)
 
 void CSTResultsTable::InitializeResultsMenu(CJXMenu& menu)
 {
-    menu.AddItem(MENU_VIEW, CITranslator::Str(5230), CITranslator::Str(5231),
-        QIcon(CDSDisplayScheme::GetPixmap(0x900E02B)), 0, -1);
-    auto add = [&menu](int id, int text, int hint, long picture, int shortcut) {
-        menu.AddSubItem(id, MENU_VIEW, CITranslator::Str(text), CITranslator::Str(hint),
-            QIcon(CDSDisplayScheme::GetPixmap(picture)), picture, shortcut);
-    };
-    add(MENU_GRAPHICAL, 5249, 5250, 0x900E028, 1);
-    add(MENU_STATISTICS, 5234, 5235, 0x900E01A, 2);
-    add(MENU_TOLERANCES, 5150, 5236, 0x900E017, 3);
+    AddScreensItems(menu, ResultsMenu(), MENU_VIEW, 0x900E02B, true);
 }
 
 void CSTResultsTable::PaintWidget(QPainter& painter, const QRect& rect)

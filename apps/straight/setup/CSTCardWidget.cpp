@@ -41,36 +41,17 @@ void CSTCardWidget::ArrangeCards()
 
 bool CSTCardWidget::OnJoystick(int key)
 {
-    // Left and right step off either end of the row (one past it) and give
-    // the key back; up and down always leave the row.
-    const int count = m_lstCards.size();
     switch (key) {
     case WIDGET_KEY_LEFT:
-        if (m_iCurrentCard == count)
-            m_iCurrentCard = count - 1;
-        --m_iCurrentCard;
-        if (m_iCurrentCard < 0) {
-            m_iCurrentCard = -1;
-            return false;
-        }
-        break;
     case WIDGET_KEY_RIGHT:
-        if (m_iCurrentCard < 0)
-            m_iCurrentCard = 0;
-        ++m_iCurrentCard;
-        if (m_iCurrentCard >= count) {
-            m_iCurrentCard = count;
-            return false;
-        }
-        break;
+        // A row is left at either end, so the index steps off it.
+        return StepAlongRow(key == WIDGET_KEY_RIGHT, PAST_END);
     case WIDGET_KEY_UP:
     case WIDGET_KEY_DOWN:
         return false;
     default:
         return CJXWidget::OnJoystick(key);
     }
-    CurrentCardMoved();
-    return true;
 }
 
 bool CSTCardWidget::OnNumericKey(int key)

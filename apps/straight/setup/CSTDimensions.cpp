@@ -1,4 +1,5 @@
 #include "apps/straight/setup/CSTDimensions.h"
+#include "apps/level/setup/CLVPointName.h"
 #include "apps/level/setup/CLVPointState.h"
 
 #include "apps/straight/app/CSTResultsWindow.h"
@@ -35,6 +36,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <utility>
 
 bool CSTDimensions::s_bFirstInitialisation = true;
 
@@ -387,18 +389,11 @@ void CSTDimensions::EditPointName(int a_iInitialKey)
     if (!view || !grid)
         return;
     if (CBWPoint* point = grid->GetPoint(view->GetFocusedPosition())) {
-        QString name = point->GetName();
+        // Beside its row of the balloon, wider than it makes itself.
         CJXEditorPopup popup(this);
         popup.SetCenterPoint(m_pInfoBaloon->GetItemPosition(ROW_NAME));
         popup.setFixedWidth(popup.width() + kDimensionsNameEditorExtraWidth);
-        if (a_iInitialKey != 0)
-            CJXWidgetInterface::SendKeyEvent(&popup, a_iInitialKey, 1);
-        if (popup.EditText(name, CITranslator::Str(5172))) {
-            if (name.isEmpty())
-                point->ClearName();
-            else if (name != point->GetName())
-                point->SetName(name);
-        }
+        CLVPointName::Edit(*point, popup, a_iInitialKey);
     }
     UpdateSetupView();
 }
@@ -426,11 +421,10 @@ void CSTDimensions::EditPointState(int)
     CBWPoint* point = DimensionsFocusedPoint();
     if (!point)
         return;
-    const int current = CLVPointState::Of(*point);
     std::unique_ptr<CJXListPopup> popup(new CJXListPopup(this));
     popup->SetCenterPoint(m_pInfoBaloon->GetItemPosition(ROW_OFFSET));
-    CLVPointState::Apply(*point, CLVPointState::Choose(*popup, current), this, kDimensionsDefaultTimeout);
-    popup.reset();
+    CLVPointState::Edit(*point, std::move(popup), this, kDimensionsDefaultTimeout);
+    // The balloon shows the state.
     FillInfoBaloon();
     update();
 }

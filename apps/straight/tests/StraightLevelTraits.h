@@ -2,15 +2,16 @@
 
 // The straightness program as the shared levelling test suites see it.
 
+#include "apps/level/tests/LevelProgramTraits.h"
 #include "apps/straight/app/CSTApplication.h"
 #include "apps/straight/app/CSTMain.h"
 #include "apps/straight/app/CSTMenu.h"
 #include "apps/straight/app/CSTWindow.h"
 #include "apps/straight/app/CSTWindowManager.h"
-#include "apps/level/tests/LevelProgramTraits.h"
 #include "apps/straight/tests/StraightFixture.h"
 #include "basemodel/CBValue.h"
 #include "common/CJXSingleton.h"
+#include "frame/app/CJXWindow.h"
 #include "levelviews/CWEFileController.h"
 #include "levelviews/CWEGridController.h"
 
@@ -28,6 +29,11 @@ struct StraightLevelTraits : LevelProgramTraits<StraightTest, CSTApplication, CS
     static constexpr int NotRedirected[2] = { 30005, 6 };
     static constexpr int NoScreen = 30003;
     static void MakeFileController() { CWEFileController::CreateInstance(); }
+    using FileController = CWEFileController;
+    static bool SaveFromResults(CJXWindow* results)
+    {
+        return static_cast<StraightTestResultsScreen*>(results)->SaveFile();
+    }
     // A line of three points over 100 mm.
     static void MakeDocument()
     {

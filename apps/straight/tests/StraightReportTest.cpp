@@ -150,6 +150,10 @@ TEST_F(StraightReportTest, TextReportHoldsTheFourSectionsWithARowPerPoint)
     EXPECT_EQ(LinesWith(text, "T5064"), QStringList({ "T5064 1" }));
     EXPECT_EQ(LinesWith(text, "T5063"), QStringList({ "T5063 1" }));
     EXPECT_EQ(LinesWith(text, "T5065"), QStringList({ "T5065 3" }));
+    // Reference 1, measured results, the automatic tolerance with its note.
+    EXPECT_EQ(LinesWith(text, "T5071"), QStringList({ "T5071 T5033" }));
+    EXPECT_EQ(LinesWith(text, "T5028"), QStringList({ "T5028 T5078" }));
+    EXPECT_EQ(LinesWith(text, "T5039"), QStringList({ "T5039 0.03 T5054" }));
     EXPECT_EQ(LinesWith(text, "H result").size(), 1);
     // One row per point; the hidden and the fixed state.
     QStringList rows;
