@@ -327,6 +327,79 @@ bool CLVMeasurementController::RunPendingSwitch()
     return false;
 }
 
+void CLVMeasurementController::StoreAtFocusedPoint()
+{
+    AddReading(FocusedPoint());
+    FinishStoring();
+}
+
+void CLVMeasurementController::TakeRouteStep()
+{
+    if (RunPendingSwitch()) {
+        PostPointRefresh();
+        return;
+    }
+    if (CWEGridController* grid = Grid())
+        MoveAlongRoute(*grid);
+    SetState(SMS_READY);
+    PostPointRefresh();
+}
+
+std::optional<bool> CLVMeasurementController::ManualEntryKey(long key, long takePointCommand, bool entryInProgress)
+{
+    const bool enterOrMeasure
+        = key == CJXWidgetInterface::WIDGET_KEY_ENTER || key == CJXWidgetInterface::WIDGET_KEY_SECOND_SCREEN;
+    if (enterOrMeasure && FocusedPoint())
+        return OnSoftKey(takePointCommand);
+    // Without a point, Enter and the measure key act as the set-up key.
+    if (enterOrMeasure || key == CJXWidgetInterface::WIDGET_KEY_FIRST_SCREEN) {
+        if (!entryInProgress)
+            return false;
+        ShowInfoHint(5189, 0, true);
+        m_iPendingSwitch = PENDING_SWITCH_DIMENSIONS;
+        EndManualEntry();
+        return true;
+    }
+    if (key == CJXWidgetInterface::WIDGET_KEY_THIRD_SCREEN && entryInProgress) {
+        ShowInfoHint(5190, 0, true);
+        m_iPendingSwitch = PENDING_SWITCH_RESULTS;
+        EndManualEntry();
+        return true;
+    }
+    return std::nullopt;
+}
+
+std::optional<bool> CLVMeasurementController::ManualEntryCommand(
+    long command, long takePointCommand, bool entryInProgress, int refusedHintSeconds, bool refusedHintKept)
+{
+    if (command == takePointCommand) {
+        MeasurementTakePoint();
+        return true;
+    }
+    if (command == kLevelCommandDimensions)
+        return OnHardKey(CJXWidgetInterface::WIDGET_KEY_FIRST_SCREEN);
+    if (command == kLevelCommandMeasure)
+        return OnHardKey(CJXWidgetInterface::WIDGET_KEY_SECOND_SCREEN);
+    if (command == kLevelCommandResults)
+        return OnHardKey(CJXWidgetInterface::WIDGET_KEY_THIRD_SCREEN);
+    if (command >= kLevelCommandCommonFirst && command <= kLevelCommandCommonLast) {
+        if (!entryInProgress)
+            return false;
+        ShowInfoHint(5191, refusedHintSeconds, refusedHintKept);
+        return true;
+    }
+    return std::nullopt;
+}
+
+bool CLVMeasurementController::RouteStepAfterEntry()
+{
+    CWEGridController* grid = Grid();
+    if (m_bAutoRouting && grid && grid->GetPointCount() > 1)
+        return true;
+    RunPendingSwitch();
+    return false;
+}
+
 bool CLVMeasurementController::AskCancelMeasurement()
 {
     if (m_bPointPending)

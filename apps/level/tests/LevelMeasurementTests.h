@@ -19,6 +19,7 @@
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/tests/ModalTestSupport.h"
 #include "frame/widgets/CJXBValueEditorPopup.h"
+#include "frame/widgets/CJXWidgetInterface.h"
 #include "levelmodel/CBWExtend.h"
 #include "levelmodel/CBWMeasurementParameters.h"
 #include "levelmodel/CBWPoint.h"
@@ -191,6 +192,24 @@ TYPED_TEST_P(LevelMeasurementSharedTest, StoringKeepsTheTemplateAndTheDeferredSc
     EXPECT_EQ(this->manager->switches, QList<int> { CJXWindowManager::WINDOW_DIMENSIONS });
 }
 
+TYPED_TEST_P(LevelMeasurementSharedTest, AReadingThatFindsNoFocusedPointStillOpensTheDeferredScreen)
+{
+    using T = TypeParam;
+    this->PutPointSensor(1);
+    this->GridFocusedOnFirstPoint();
+    T::ShowTheResultsTableLast();
+    ASSERT_NE(this->Open(), nullptr);
+    ASSERT_TRUE(this->Measure());
+    ASSERT_TRUE(this->Controller()->OnHardKey(CJXWidgetInterface::WIDGET_KEY_THIRD_SCREEN));
+    this->manager->switches.clear();
+
+    // The grid, and with it the focused point, is gone when the reading comes.
+    ASSERT_TRUE(this->Grid()->RemoveCurrentGrid());
+    this->AnswerY(0.4);
+    EXPECT_EQ(this->manager->switches, QList<int> { CLVWindowManager::WINDOW_RESULTS_TABLE });
+    EXPECT_EQ(this->Controller()->m_iPendingSwitch, 0);
+}
+
 REGISTER_TYPED_TEST_SUITE_P(LevelMeasurementSharedTest, AFullPointLosesItsOldestReadingAndGetsOffsetAndTubes,
     AReadingDuringTheCancelQuestionFollowsTheAnswer, ARouteStepStillWaitingWhenTheScreenClosesDoesNothing,
-    StoringKeepsTheTemplateAndTheDeferredScreenOpensOnce);
+    StoringKeepsTheTemplateAndTheDeferredScreenOpensOnce, AReadingThatFindsNoFocusedPointStillOpensTheDeferredScreen);
