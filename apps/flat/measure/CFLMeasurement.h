@@ -18,6 +18,7 @@ class CFLSurfaceMeasurementWidget;
 class CJXLaserPositionWidget;
 class CJXLaserStatusWidget;
 class CJXMenu;
+class CWEViewController;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
@@ -108,7 +109,8 @@ private:
     void Init();
     // The surface's navigation follows whether the controller measures.
     void UpdateNavigationLock() override;
-    QObject* NavigationView() const override;
+    CWEViewController* NavigationView() const override;
+    void RefreshSensorStates() override;
     QObject* ManualController() override { return &m_ManualController; }
     void PrepareClose() override;
     void SensorRestarting(CFLMeasurementController& controller) override;
