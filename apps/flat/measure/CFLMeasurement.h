@@ -95,6 +95,8 @@ public:
     CFLMeasurementManualController m_ManualController;
     bool m_bTubeExtensionSuspended;
     QPixmap m_ManualPixmap;
+    // This program's name of the shared flag: a selection popup is open.
+    bool& m_bPopupActive = m_bSelectionOpen;
 
 signals:
     void signalValueChanged(double, double);
