@@ -376,12 +376,8 @@ std::optional<bool> CLVMeasurementController::ManualEntryCommand(
         MeasurementTakePoint();
         return true;
     }
-    if (command == kLevelCommandDimensions)
-        return OnHardKey(CJXWidgetInterface::WIDGET_KEY_FIRST_SCREEN);
-    if (command == kLevelCommandMeasure)
-        return OnHardKey(CJXWidgetInterface::WIDGET_KEY_SECOND_SCREEN);
-    if (command == kLevelCommandResults)
-        return OnHardKey(CJXWidgetInterface::WIDGET_KEY_THIRD_SCREEN);
+    if (const std::optional<bool> used = ApplicationKeyCommand(command))
+        return *used;
     if (command >= kLevelCommandCommonFirst && command <= kLevelCommandCommonLast) {
         if (!entryInProgress)
             return false;
@@ -389,6 +385,20 @@ std::optional<bool> CLVMeasurementController::ManualEntryCommand(
         return true;
     }
     return std::nullopt;
+}
+
+std::optional<bool> CLVMeasurementController::ApplicationKeyCommand(long command)
+{
+    switch (command) {
+    case kLevelCommandDimensions:
+        return OnHardKey(CJXWidgetInterface::WIDGET_KEY_FIRST_SCREEN);
+    case kLevelCommandMeasure:
+        return OnHardKey(CJXWidgetInterface::WIDGET_KEY_SECOND_SCREEN);
+    case kLevelCommandResults:
+        return OnHardKey(CJXWidgetInterface::WIDGET_KEY_THIRD_SCREEN);
+    default:
+        return std::nullopt;
+    }
 }
 
 bool CLVMeasurementController::RouteStepAfterEntry()
@@ -452,12 +462,8 @@ bool CLVMeasurementController::HandleMeasuringCommand(
 {
     if (!IsMeasurementInProgress())
         return false;
-    if (command == kLevelCommandDimensions)
-        return OnHardKey(CJXWidgetInterface::WIDGET_KEY_FIRST_SCREEN);
-    if (command == kLevelCommandMeasure)
-        return OnHardKey(CJXWidgetInterface::WIDGET_KEY_SECOND_SCREEN);
-    if (command == kLevelCommandResults)
-        return OnHardKey(CJXWidgetInterface::WIDGET_KEY_THIRD_SCREEN);
+    if (const std::optional<bool> used = ApplicationKeyCommand(command))
+        return *used;
     if (command == kLevelCommandRefusedFirst
         || (command >= kLevelCommandCommonFirst && command <= kLevelCommandCommonLast))
         ShowInfoHint(5191, refusedHintSeconds, refusedHintKept);

@@ -121,6 +121,9 @@ protected:
     // keys' commands and, during an entry, the common commands refused.
     std::optional<bool> ManualEntryCommand(long command, long takePointCommand, bool entryInProgress,
         int refusedHintSeconds, bool refusedHintKept);
+    // The application keys' menu commands act as those keys; nothing for
+    // any other command.
+    std::optional<bool> ApplicationKeyCommand(long command);
     // Ends a typed entry (the manual controllers); nothing here.
     virtual void EndManualEntry() { }
     // After a typed value's pause: true when the route takes its step; else

@@ -122,6 +122,19 @@ protected:
         controller->m_dAveraging = averaging;
     }
 
+    // Switches the Bluetooth LED; false without the hardware unit.
+    static bool SwitchBluetoothLed(bool on, int led)
+    {
+        CJXHardwareUnit* unit = CJXHardware::GetHardwareUnit();
+        if (!unit)
+            return false;
+        if (on)
+            unit->SetLedsOn(led);
+        else
+            unit->SetLedsOff(led);
+        return true;
+    }
+
     static void KeepAwake()
     {
         CJXApplication::s_bAllowSleepMode = false;
@@ -383,18 +396,6 @@ protected:
             && !grid->IsLaserWizardAccessed();
     }
 
-    // Switches the Bluetooth LED; false without the hardware unit.
-    static bool SwitchBluetoothLed(bool on, int led)
-    {
-        CJXHardwareUnit* unit = CJXHardware::GetHardwareUnit();
-        if (!unit)
-            return false;
-        if (on)
-            unit->SetLedsOn(led);
-        else
-            unit->SetLedsOff(led);
-        return true;
-    }
     // The controller for values typed by hand.
     virtual QObject* ManualController() = 0;
 

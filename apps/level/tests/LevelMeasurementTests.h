@@ -41,6 +41,16 @@ protected:
     {
         return dynamic_cast<CBWSensorMeasurement*>(FirstPoint()->GetMeasurementAt(index));
     }
+    // The screen open and measuring the first point; the results table is
+    // the results screen shown last.
+    void MeasureTheFirstPoint()
+    {
+        this->PutPointSensor(1);
+        this->GridFocusedOnFirstPoint();
+        Traits::ShowTheResultsTableLast();
+        ASSERT_NE(this->Open(), nullptr);
+        ASSERT_TRUE(this->Measure());
+    }
 };
 
 TYPED_TEST_SUITE_P(LevelMeasurementSharedTest);
@@ -151,11 +161,7 @@ TYPED_TEST_P(LevelMeasurementSharedTest, ARouteStepStillWaitingWhenTheScreenClos
 TYPED_TEST_P(LevelMeasurementSharedTest, StoringKeepsTheTemplateAndTheDeferredScreenOpensOnce)
 {
     using T = TypeParam;
-    this->PutPointSensor(1);
-    this->GridFocusedOnFirstPoint();
-    T::ShowTheResultsTableLast();
-    ASSERT_NE(this->Open(), nullptr);
-    ASSERT_TRUE(this->Measure());
+    ASSERT_NO_FATAL_FAILURE(this->MeasureTheFirstPoint());
     this->AnswerY(0.4);
     ASSERT_EQ(this->FirstPoint()->GetMeasurementCount(), 1);
     ASSERT_TRUE(this->FirstPoint()->DeleteMeasurementAt(0));
@@ -194,12 +200,7 @@ TYPED_TEST_P(LevelMeasurementSharedTest, StoringKeepsTheTemplateAndTheDeferredSc
 
 TYPED_TEST_P(LevelMeasurementSharedTest, AReadingThatFindsNoFocusedPointStillOpensTheDeferredScreen)
 {
-    using T = TypeParam;
-    this->PutPointSensor(1);
-    this->GridFocusedOnFirstPoint();
-    T::ShowTheResultsTableLast();
-    ASSERT_NE(this->Open(), nullptr);
-    ASSERT_TRUE(this->Measure());
+    ASSERT_NO_FATAL_FAILURE(this->MeasureTheFirstPoint());
     ASSERT_TRUE(this->Controller()->OnHardKey(CJXWidgetInterface::WIDGET_KEY_THIRD_SCREEN));
     this->manager->switches.clear();
 
