@@ -6,12 +6,9 @@
 #include "apps/flat/views/CFLSurfaceMeasurementWidget.h"
 #include "apps/level/measure/CLVLaserColumnForm.h"
 #include "apps/level/measure/CLVSensorStatusView.h"
-#include "common/CJXSingleton.h"
 #include "devcore/framework/CMDDeviceInterface.h"
 #include "frame/app/CJXApplication.h"
 #include "frame/app/CJXHintWidget.h"
-#include "frame/hardware/CJXHardware.h"
-#include "frame/hardware/CJXHardwareUnit.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXPrismAdjustPopUp.h"
 #include "frame/widgets/CDSDisplayScheme.h"
@@ -28,7 +25,6 @@
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
 #include <QMetaObject>
 #include <QPoint>
@@ -42,27 +38,8 @@
 
 namespace {
 
-const int kFlatScreenAveragingHintSeconds = 10;
 const int kFlatScreenBluetoothLed = 0x20;
 const int kFlatScreenSizeMax = 16777215;
-
-CWEGridController* FlatScreenGrid()
-{
-    return CJXSingleton<CWEGridController>::CheckInstance() ? CJXSingleton<CWEGridController>::GetInstance()
-                                                            : nullptr;
-}
-
-void FlatScreenAddItem(CJXMenu& menu, int id, int text, int hint, long picture, long value)
-{
-    menu.AddItem(id, CITranslator::Str(text), CITranslator::Str(hint), QIcon(CDSDisplayScheme::GetPixmap(picture)),
-        value, -1);
-}
-
-void FlatScreenAddSubItem(CJXMenu& menu, int id, int parent, int text, int hint, long picture, int shortcut)
-{
-    menu.AddSubItem(id, parent, CITranslator::Str(text), CITranslator::Str(hint),
-        QIcon(CDSDisplayScheme::GetPixmap(picture)), picture, shortcut);
-}
 
 // The route picture and the value field: at least their form size, 30 high
 // at most.
@@ -164,34 +141,21 @@ void CFLMeasurement::UpdateNavigationLock()
 
 void CFLMeasurement::InitializeMenu(CJXMenu& menu)
 {
-    CFLMeasurementController* controller = GetCurrentMeasurementController();
-    if (controller->IsMeasurementInProgress()) {
-        // Nothing else while a point is measured.
-        FlatScreenAddItem(menu, MENU_CANCEL, 5002, 5176, 0x08009014, 0);
+    // Flatness's items take their ids as shortcuts.
+    const PointMenu items { { MENU_CANCEL, 0, -1 }, { MENU_TAKE_POINT, 0x08009017, -1 },
+        { MENU_TABLE, 0x0900E02D, -1 }, { MENU_MODE, 0x0900E035, -1 }, MENU_MODE_SENSOR, MENU_MODE_MANUAL };
+    const bool point = GetCurrentMeasurementController()->GetSelectedPoint() != nullptr;
+    if (!AddPointMenuItems(menu, items, point))
         return;
-    }
-    const bool point = controller->GetSelectedPoint() != nullptr;
-    if (point && (controller->IsSensorStateOk() || s_bManualMeasurement))
-        FlatScreenAddItem(menu, MENU_TAKE_POINT, 1820, 1821, 0x08009017, 0x08009017);
-    if (point) {
-        FlatScreenAddItem(menu, MENU_TABLE, 5177, 5178, 0x0900E02D, 0x0900E02D);
-        FlatScreenAddItem(menu, MENU_MODE, 5281, 5282, 0x0900E035, 0x0900E035);
-        FlatScreenAddSubItem(menu, MENU_MODE_SENSOR, MENU_MODE, 5101, 5283, 0x0900E036, 1);
-        FlatScreenAddSubItem(menu, MENU_MODE_MANUAL, MENU_MODE, 5122, 9020, 0x0900E037, 2);
-    }
-    FlatScreenAddItem(menu, MENU_ROUTING, 5392, 5393, 0x0900E003, 0x0900E003);
-    if (!s_bManualMeasurement) {
-        FlatScreenAddItem(menu, MENU_SENSOR, 5181, 5068, GetSensorSelectionPixmapId(), 0);
-        FlatScreenAddSubItem(menu, MENU_AVERAGING, MENU_SENSOR, 1832, 1833, 0x0900E02F, 1);
-        FlatScreenAddSubItem(menu, MENU_LASER_VIEW, MENU_SENSOR, 2344, 5070, 0x08009021, 2);
-        FlatScreenAddSubItem(menu, MENU_SENSOR_SELECTION, MENU_SENSOR, 1834, 1835, 0x0900E02E, 3);
-    }
+    AddMenuItem(menu, { MENU_ROUTING, 0x0900E003, -1 }, 5392, 5393, 0x0900E003);
+    AddSensorMenuItems(
+        menu, { { MENU_SENSOR, 0, -1 }, MENU_AVERAGING, MENU_LASER_VIEW, MENU_SENSOR_SELECTION, 0x0900E02E });
     CFLWindow::InitializeMenu(menu);
 }
 
 void CFLMeasurement::OnMenu(int command)
 {
-    if (!GetCurrentMeasurementController()->OnSoftKey(command)) {
+    if (!GetCurrentMeasurementController()->OnControllerMenuOption(command)) {
         switch (command) {
         case MENU_TABLE:
             SwitchTo(CFLWindowManager::WINDOW_MEASUREMENT_TABLE, QVariant());
@@ -231,7 +195,7 @@ void CFLMeasurement::OnMenu(int command)
 
 // ---- life -----------------------------------------------------------------------
 
-QObject* CFLMeasurement::NavigationView() const
+CWEViewController* CFLMeasurement::NavigationView() const
 {
     return CWEViewRectangular::GetInstance();
 }
@@ -240,32 +204,13 @@ void CFLMeasurement::WindowOpen()
 {
     CJXWindow::WindowOpen();
     m_Controller.ViewConnect(this);
-    StartController();
-
-    UpdateStatusMessage();
-    UpdateSensorChanged(QString());
-    OnLanguageChange();
-
-    ShowMode();
-
-    if (CBWMeasurementParameters* parameters = CFLMeasurementController::GetMeasurementParameters()) {
-        if (parameters->IsExtendByTubeEnabled()) {
-            parameters->SetExtendByTubeEnabled(false);
-            m_bTubeExtensionSuspended = true;
-        } else {
-            m_bTubeExtensionSuspended = false;
-        }
-    }
-
-    if (CWEViewRectangular* view = CWEViewRectangular::GetInstance()) {
-        view->m_bZoomOutLimited = false;
-        ConnectView(true);
-    }
+    StartAndShowMode();
+    // Flatness holds the tubes off while the screen is open, in both modes.
+    HoldTubesOff(m_bTubeExtensionSuspended);
+    FollowNavigationView();
     m_pSurfaceControl->InitializeViewport();
     m_pSurfaceControl->setFocus(Qt::OtherFocusReason);
     UpdateResultValue();
-
-    // The instrument stays awake while a surface is measured.
     KeepAwake();
 }
 
@@ -321,22 +266,14 @@ void CFLMeasurement::UpdatePointCoordinates(CMDSensorPointData point)
         return;
     }
     m_pLaserPosition->SetLaserPosition(x, y, CJXLaserPositionWidget::TRACINGCOLOR);
-    if (GetCurrentMeasurementController()->m_bLaserAdjustmentShown)
+    if (GetCurrentMeasurementController()->m_bLaserAdjustmentActive)
         emit signalValueChanged(x, y);
 }
 
 void CFLMeasurement::UpdateSensorChanged(QString)
 {
-    CFLMeasurementController* controller = GetCurrentMeasurementController();
-    if (CMDDeviceInterface* device = controller->GetDeviceInterface()) {
-        m_pLaserPosition->SetDisplayMaxValues(device->GetAreaWidth(CMDCommon::ELaserPosition(2)) / 2,
-            device->GetAreaHeight(CMDCommon::ELaserPosition(2)) / 2);
-        const double averaging = GetCurrentAveraging();
-        m_pLaserStatus->SetAveraging(averaging);
-        controller->m_dAveraging = averaging;
-        controller->ForceSensorStateRefreshing();
-    }
-    m_pLaserPosition->SetAutoSensorName();
+    // The current controller's device: none in manual mode.
+    ShowSensorOf(GetCurrentMeasurementController()->GetDeviceInterface());
 }
 
 void CFLMeasurement::OnMeasurementPoint(const CMDSensorPointData& point)
@@ -350,14 +287,7 @@ void CFLMeasurement::OnMeasurementPoint(const CMDSensorPointData& point)
 bool CFLMeasurement::SetBluetoothLed(bool on)
 {
     // False without the hardware unit; the straightness screen answers true.
-    CJXHardwareUnit* unit = CJXHardware::CheckInstance() ? CJXHardware::GetHardwareUnit() : nullptr;
-    if (!unit)
-        return false;
-    if (on)
-        unit->SetLedsOn(kFlatScreenBluetoothLed);
-    else
-        unit->SetLedsOff(kFlatScreenBluetoothLed);
-    return true;
+    return SwitchBluetoothLed(on, kFlatScreenBluetoothLed);
 }
 
 // ---- display --------------------------------------------------------------------
@@ -373,36 +303,29 @@ void CFLMeasurement::UpdateResultValue()
 
 void CFLMeasurement::SelectAveraging()
 {
-    m_bSelectionOpen = true;
-    const double averaging = AveragingSelection(false);
-    if (averaging != UNDEFINED) {
-        GetCurrentMeasurementController()->m_dAveraging = averaging;
-        m_pLaserStatus->StopAnimation();
-        m_pLaserStatus->SetAveraging(averaging);
-        m_pLaserStatus->StartAnimation();
-        ShowHintMessage(CITranslator::Str(1955), kFlatScreenAveragingHintSeconds);
-        m_Controller.ForceSensorStateRefreshing();
-    }
-    m_bSelectionOpen = false;
-    UpdateStatusMessage();
+    // Flatness refreshes the status line once the selection is closed.
+    SelectAveragingShown(true);
+}
+
+void CFLMeasurement::RefreshSensorStates()
+{
+    m_Controller.ForceSensorStateRefreshing();
 }
 
 // ---- laser adjustment -------------------------------------------------------------
 
 void CFLMeasurement::slotShowLaserAdjustmentPopup()
 {
-    CWEGridController* grid = FlatScreenGrid();
-    if (!GetCurrentMeasurementController()->IsMeasurementInProgress() && !m_bSelectionOpen && grid
-        && !grid->IsLaserWizardAccessed())
+    if (MayAdjustLaserByItself())
         ShowLaserAdjustment(true);
 }
 
 void CFLMeasurement::ShowLaserAdjustment(bool automatic)
 {
     CFLMeasurementController* controller = GetCurrentMeasurementController();
-    if (controller->m_bLaserAdjustmentShown || (automatic && IsMenuShown()))
+    if (controller->m_bLaserAdjustmentActive || (automatic && IsMenuShown()))
         return;
-    controller->m_bLaserAdjustmentShown = true;
+    controller->m_bLaserAdjustmentActive = true;
     if (CMDDeviceInterface* device = controller->GetDeviceInterface()) {
         std::unique_ptr<CJXPrismAdjustPopUp> popup(new CJXPrismAdjustPopUp(this));
         popup->m_dXHalfRange = device->GetAreaWidth(CMDCommon::ELaserPosition(2)) / 2;
@@ -414,7 +337,7 @@ void CFLMeasurement::ShowLaserAdjustment(bool automatic)
         popup->Show(automatic);
         disconnect(this, nullptr, popup.get(), nullptr);
     }
-    controller->m_bLaserAdjustmentShown = false;
+    controller->m_bLaserAdjustmentActive = false;
     controller->ForceSensorStateRefreshing();
     UpdateStatusMessage();
 }

@@ -18,6 +18,7 @@ class CFLSurfaceMeasurementWidget;
 class CJXLaserPositionWidget;
 class CJXLaserStatusWidget;
 class CJXMenu;
+class CWEViewController;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
@@ -94,6 +95,8 @@ public:
     CFLMeasurementManualController m_ManualController;
     bool m_bTubeExtensionSuspended;
     QPixmap m_ManualPixmap;
+    // This program's name of the shared flag: a selection popup is open.
+    bool& m_bPopupActive = m_bSelectionOpen;
 
 signals:
     void signalValueChanged(double, double);
@@ -108,7 +111,8 @@ private:
     void Init();
     // The surface's navigation follows whether the controller measures.
     void UpdateNavigationLock() override;
-    QObject* NavigationView() const override;
+    CWEViewController* NavigationView() const override;
+    void RefreshSensorStates() override;
     QObject* ManualController() override { return &m_ManualController; }
     void PrepareClose() override;
     void SensorRestarting(CFLMeasurementController& controller) override;

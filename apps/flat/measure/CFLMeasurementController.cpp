@@ -40,7 +40,7 @@ void CFLMeasurementController::Init()
 {
     ClearPending();
     // Flatness clears the laser adjustment flag too: the screen sets it anew.
-    m_bLaserAdjustmentShown = false;
+    m_bLaserAdjustmentActive = false;
     if (const CBWMeasurementParameters* parameters = CopyParameters()) {
         m_Navigator.SetPrimaryMove(parameters->GetPrimaryMove());
         m_Navigator.SetSecondaryMove(parameters->GetSecondaryMove());
@@ -102,10 +102,7 @@ void CFLMeasurementController::StoreReading()
 
 void CFLMeasurementController::StoreMeasurement()
 {
-    // Without a selected point the rest still runs: autosave, deferred key,
-    // route (straightness stops at once instead).
-    AddReading(GetSelectedPoint());
-    FinishStoring();
+    StoreAtFocusedPoint();
 }
 
 void CFLMeasurementController::OpenLastResultsScreen()
@@ -135,28 +132,33 @@ void CFLMeasurementController::MoveFocusAlongRoute(bool useRoute)
 
 void CFLMeasurementController::slotMoveByAutoRouting()
 {
-    if (ExecutePendingCommand()) {
-        PostPointRefresh();
+    TakeRouteStep();
+}
+
+void CFLMeasurementController::MoveAlongRoute(CWEGridController& grid)
+{
+    if (!CWEViewRectangular::GetInstance())
         return;
-    }
-    CWEGridController* grid = Grid();
-    if (!grid || !CWEViewRectangular::GetInstance()) {
-        SetState(SMS_READY);
-        PostPointRefresh();
-        return;
-    }
     MoveFocusAlongRoute(m_bAutoRouting);
-    ShowRouteProgress(*grid, int(grid->GetFirstCoordCount()), int(grid->GetSecondCoordCount()));
-    SetState(SMS_READY);
-    PostPointRefresh();
+    ShowRouteProgress(grid, int(grid.GetFirstCoordCount()), int(grid.GetSecondCoordCount()));
 }
 
 bool CFLMeasurementController::OnHardKey(long key)
 {
-    return HandleHardKey(key, kFlatCommandTakePoint);
+    return OnControllerHardKey(int(key));
 }
 
 bool CFLMeasurementController::OnSoftKey(long command)
+{
+    return OnControllerMenuOption(int(command));
+}
+
+bool CFLMeasurementController::OnControllerHardKey(int key)
+{
+    return HandleHardKey(key, kFlatCommandTakePoint);
+}
+
+bool CFLMeasurementController::OnControllerMenuOption(int command)
 {
     if (command == kFlatCommandTakePoint) {
         MeasurementTakePoint();
@@ -167,6 +169,5 @@ bool CFLMeasurementController::OnSoftKey(long command)
             MeasurementCancel();
         return true;
     }
-    // Flatness's refused command hint is kept until replaced.
-    return HandleMeasuringCommand(command, 0, true);
+    return HandleMeasuringCommand(command, REFUSED_HINT_SECONDS, REFUSED_HINT_KEPT);
 }

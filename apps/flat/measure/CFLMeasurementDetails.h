@@ -1,10 +1,11 @@
 #pragma once
 
-#include "frame/popups/CJXAdjustedPopUp.h"
+#include "apps/level/measure/CLVMeasurementDetails.h"
 
 #include <QString>
 
 class CBWMeasurement;
+class CBWPoint;
 class CFLMeasurementTable;
 class CFLTolerancesTableWidget;
 class QShowEvent;
@@ -13,18 +14,14 @@ class QShowEvent;
 // table: result with unit, averaging, date, time and sensor. The joystick
 // moves the focus on to the next point that holds readings and shows its
 // first one; any hard key closes the popup.
-class CFLMeasurementDetails : public CJXAdjustedPopUp {
+class CFLMeasurementDetails : public CLVMeasurementDetails {
     Q_OBJECT
 public:
     CFLMeasurementDetails(CFLMeasurementTable* screen, CBWMeasurement* measurement);
     ~CFLMeasurementDetails() override;
 
     // Runs the popup until a hard key closes it.
-    void Exec();
-
-    bool OnJoystick(int key) override;
-    bool OnHardKey(int key) override;
-    bool SetupSkin() override;
+    void Exec() { RunModal(); }
 
     // The shown reading's values as the rows show them.
     static QString ResultText(const CBWMeasurement& measurement);
@@ -39,12 +36,16 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    int RowCount() const override;
+    QString RowCaption(int row) const override;
+    QString RowValue(int row, const CBWMeasurement& measurement) const override;
+    CBWPoint* FocusedPoint() const override;
+    // In all four directions over the surface.
+    bool MoveToPointWithReadings(int key) override;
+    void RefreshScreen() override;
 
 private:
     void Init();
-    void FillRows();
-    void UpdateRows();
 
     CFLMeasurementTable* m_pScreen;
-    CBWMeasurement* m_pMeasurement; // not owned
 };

@@ -3,7 +3,6 @@
 #include "basemodel/CBBaseValue.h"
 #include "basemodel/CBValue.h"
 #include "frame/widgets/CJXBValueEditorPopup.h"
-#include "frame/widgets/CJXWidgetInterface.h"
 #include "levelmodel/CBWManualMeasurement.h"
 #include "levelmodel/CBWMeasurementParameters.h"
 #include "levelmodel/CBWPoint.h"
@@ -13,6 +12,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 constexpr int CFLMeasurementManualController::EDITOR_X;
 constexpr int CFLMeasurementManualController::EDITOR_Y;
@@ -22,11 +22,6 @@ namespace {
 
 const double kFlatManualUndefined = -999.666;
 const int kFlatManualCommandTakePoint = 1;
-const int kFlatManualCommandDimensions = 1345;
-const int kFlatManualCommandMeasure = 1346;
-const int kFlatManualCommandResults = 1347;
-const int kFlatManualCommonFirst = 1350;
-const int kFlatManualCommonLast = 1358;
 
 } // namespace
 
@@ -53,13 +48,13 @@ bool CFLMeasurementManualController::ControllerStart()
     // No sensor is started and no device mode written for manual entry.
     const bool started = CJXMeasurementController::ControllerStart();
     const bool pending = m_bPointPending;
-    const bool laser = m_bLaserAdjustmentShown;
-    const bool question = m_bQuestionOpen;
+    const bool laser = m_bLaserAdjustmentActive;
+    const bool question = m_bCancelQuestionOpen;
     Init();
     // Only the parameters and the pending command are renewed here.
     m_bPointPending = pending;
-    m_bLaserAdjustmentShown = laser;
-    m_bQuestionOpen = question;
+    m_bLaserAdjustmentActive = laser;
+    m_bCancelQuestionOpen = question;
     return started;
 }
 
@@ -127,61 +122,28 @@ bool CFLMeasurementManualController::EnterManualValue()
 
 void CFLMeasurementManualController::slotMoveByAutoRouting()
 {
-    CWEGridController* grid = Grid();
-    if (m_bAutoRouting && grid && grid->GetPointCount() > 1)
+    if (RouteStepAfterEntry())
         CFLMeasurementController::slotMoveByAutoRouting();
-    else
-        ExecutePendingCommand();
     SetEntryInProgress(false);
     m_bValueEntered = false;
 }
 
-bool CFLMeasurementManualController::OnHardKey(long key)
+void CFLMeasurementManualController::EndManualEntry()
 {
-    if (key == CJXWidgetInterface::WIDGET_KEY_ENTER || key == CJXWidgetInterface::WIDGET_KEY_SECOND_SCREEN) {
-        if (GetSelectedPoint())
-            return OnSoftKey(kFlatManualCommandTakePoint);
-        if (!m_bEntryInProgress)
-            return false;
-        key = CJXWidgetInterface::WIDGET_KEY_FIRST_SCREEN;
-    }
-    if (key == CJXWidgetInterface::WIDGET_KEY_FIRST_SCREEN) {
-        if (!m_bEntryInProgress)
-            return false;
-        ShowInfoHint(5189, 0, true);
-        m_iPendingSwitch = PENDING_DIMENSIONS;
-        SetEntryInProgress(false);
-        return true;
-    }
-    if (key == CJXWidgetInterface::WIDGET_KEY_THIRD_SCREEN && m_bEntryInProgress) {
-        ShowInfoHint(5190, 0, true);
-        m_iPendingSwitch = PENDING_RESULTS;
-        SetEntryInProgress(false);
-        return true;
-    }
-    return CFLMeasurementController::OnHardKey(key);
+    SetEntryInProgress(false);
 }
 
-bool CFLMeasurementManualController::OnSoftKey(long command)
+bool CFLMeasurementManualController::OnControllerHardKey(int key)
 {
-    switch (command) {
-    case kFlatManualCommandTakePoint:
-        MeasurementTakePoint();
-        return true;
-    case kFlatManualCommandDimensions:
-        return OnHardKey(CJXWidgetInterface::WIDGET_KEY_FIRST_SCREEN);
-    case kFlatManualCommandMeasure:
-        return OnHardKey(CJXWidgetInterface::WIDGET_KEY_SECOND_SCREEN);
-    case kFlatManualCommandResults:
-        return OnHardKey(CJXWidgetInterface::WIDGET_KEY_THIRD_SCREEN);
-    default:
-        break;
-    }
-    if (command >= kFlatManualCommonFirst && command <= kFlatManualCommonLast) {
-        if (!m_bEntryInProgress)
-            return false;
-        ShowInfoHint(5191, 0, true);
-        return true;
-    }
-    return CFLMeasurementController::OnSoftKey(command);
+    if (const std::optional<bool> used = ManualEntryKey(key, kFlatManualCommandTakePoint, m_bEntryInProgress))
+        return *used;
+    return CFLMeasurementController::OnControllerHardKey(key);
+}
+
+bool CFLMeasurementManualController::OnControllerMenuOption(int command)
+{
+    if (const std::optional<bool> used = ManualEntryCommand(
+            command, kFlatManualCommandTakePoint, m_bEntryInProgress, REFUSED_HINT_SECONDS, REFUSED_HINT_KEPT))
+        return *used;
+    return CFLMeasurementController::OnControllerMenuOption(command);
 }

@@ -25,8 +25,8 @@ public:
     void ProcessSensorChanged() override;
     void ProcessDeviceStatus(CMDCommon::EDeviceStatus status) override;
     bool MeasurementTakePoint() override;
-    bool OnHardKey(long key) override;
-    bool OnSoftKey(long command) override;
+    bool OnControllerHardKey(int key) override;
+    bool OnControllerMenuOption(int command) override;
     void ProcessMeasuredPoint(const CMDSensorPointData& point) override;
 
     bool EnterManualValue();
@@ -45,4 +45,5 @@ public slots:
 private:
     // Emits the signal first, so that a receiver still reads the old flag.
     void SetEntryInProgress(bool on);
+    void EndManualEntry() override;
 };

@@ -93,10 +93,7 @@ QString CFLMeasurementTable::ResultText(const CBWMeasurement& measurement)
 
 QString CFLMeasurementTable::AveragingText(const CBWMeasurement& measurement)
 {
-    const auto* sensor = qobject_cast<const CBWSensorMeasurement*>(&measurement);
-    if (measurement.GetMeasurementType() == CBWMeasurement::MEASUREMENT_TYPE_MANUAL || !sensor)
-        return QStringLiteral("--- ");
-    return QString("%1").arg(sensor->GetAveragingValue(), 0, 'g', -1, QLatin1Char(' ')) + " ";
+    return AveragingCellText(measurement);
 }
 
 void CFLMeasurementTable::BuildHeaderRow()
@@ -143,39 +140,7 @@ void CFLMeasurementTable::UpdateHeader()
 void CFLMeasurementTable::BuildTable()
 {
     BuildHeaderRow();
-    CBWPoint* point = GetCurrentPoint();
-    if (!Grid() || !point || !Calculator())
-        return;
-    QFont large = font();
-    large.setPointSize(VALUE_FONT_SIZE);
-    const int count = point->GetMeasurementCount();
-    for (int i = 0; i < count; ++i) {
-        const CBWMeasurement* measurement = point->GetMeasurementAt(i);
-        const QString value = ResultText(*measurement);
-        m_pTableWidget->AddTextRow(QString::number(i + 1) + " ", QString(), value, AveragingText(*measurement));
-        QFont valueFont = large;
-        if (value.length() - 1 > LONG_VALUE)
-            valueFont.setPointSize(LONG_VALUE_FONT_SIZE);
-        for (int column : { 0, 2, 3 }) {
-            if (QTableWidgetItem* cell = m_pTableWidget->item(i + 1, column)) {
-                cell->setData(Qt::FontRole, column == 2 ? valueFont : large);
-                cell->setData(Qt::TextAlignmentRole, CELL_ALIGNMENT);
-            }
-        }
-        m_pTableWidget->setRowHeight(i + 1, ROW_HEIGHT);
-    }
-    // The header and at least three reading rows, whatever the count.
-    for (int r = count; r <= MAX_READINGS - 1; ++r) {
-        m_pTableWidget->AddTextRow(QString(), QString(), QString(), QString());
-        for (int column = 0; column < 4; ++column)
-            m_pTableWidget->setColumnWidth(column, COLUMN_WIDTHS[column]);
-        if (count == 0) {
-            for (int column = 0; column < 4; ++column) {
-                SetRowFlags(m_pTableWidget->item(r, column), false);
-            }
-        }
-        m_pTableWidget->setRowHeight(r + 1, ROW_HEIGHT);
-    }
+    AddReadingRows();
 }
 
 void CFLMeasurementTable::UpdateRows()
@@ -239,28 +204,7 @@ void CFLMeasurementTable::UpdateMarks()
 
 void CFLMeasurementTable::ToggleUsedToAverage(int index)
 {
-    CBWPoint* point = GetCurrentPoint();
-    // A row without a reading (the column names, a filler row) changes
-    // nothing: excluding the others first would leave the point unmeasured.
-    const CBWMeasurement* chosen = point ? point->GetMeasurementAt(index) : nullptr;
-    if (!chosen)
-        return;
-    if (chosen->IsUsedToAverage()) {
-        point->SetMeasurementUsedToAverage(index, false);
-        return;
-    }
-    QList<int> usedBefore;
-    for (int j = 0; j < point->GetMeasurementCount(); ++j) {
-        if (j != index && point->GetMeasurementAt(j)->IsUsedToAverage()) {
-            usedBefore << j;
-            point->SetMeasurementUsedToAverage(j, false);
-        }
-    }
-    // A refused inclusion keeps the readings that were averaged.
-    if (!point->SetMeasurementUsedToAverage(index, true)) {
-        for (int j : usedBefore)
-            point->SetMeasurementUsedToAverage(j, true);
-    }
+    ToggleReadingUsedToAverage(index);
 }
 
 bool CFLMeasurementTable::IsCurrentMeasurementUsed() const
@@ -272,22 +216,8 @@ bool CFLMeasurementTable::IsCurrentMeasurementUsed() const
 
 void CFLMeasurementTable::DeleteSelectedMeasurement()
 {
-    CBWPoint* point = GetCurrentPoint();
-    if (!point || point->GetMeasurementCount() == 0)
-        return;
-    // Without a time-out: the default answer deletes, and a reading is
-    // deleted only when the user says so.
-    const int answer = CJXMessageBox::YesNo(this, CITranslator::Str(5229), CJXMessageBox::BUTTON_YES, 0);
-    if (answer != CJXMessageBox::BUTTON_YES)
-        return;
-    const int index = m_pTableWidget->currentRow() - 1;
-    if (index >= 0)
-        point->DeleteMeasurementAt(static_cast<unsigned long>(index));
-    m_pTableWidget->RemoveAllRows();
-    BuildTable();
-    UpdateRows();
-    UpdateMarks();
-    m_pTableWidget->selectRow(point->GetMeasurementCount());
+    // Flatness asks on any row of a point with readings.
+    DeleteSelectedReading(false);
 }
 
 void CFLMeasurementTable::ShowSurfacePopup()

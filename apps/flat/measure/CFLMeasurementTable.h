@@ -54,6 +54,7 @@ public:
     static QString FormatResultValue(float value);
     // The reading's result as the table shows it, with its trailing blank.
     static QString ResultText(const CBWMeasurement& measurement);
+    QString ReadingValueText(const CBWMeasurement& measurement) const override { return ResultText(measurement); }
     // "--- " for a hand-entered reading, else the averaging and a blank.
     static QString AveragingText(const CBWMeasurement& measurement);
     // The unit of the results: the English name of the tolerance's unit.

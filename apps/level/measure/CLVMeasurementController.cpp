@@ -327,6 +327,89 @@ bool CLVMeasurementController::RunPendingSwitch()
     return false;
 }
 
+void CLVMeasurementController::StoreAtFocusedPoint()
+{
+    AddReading(FocusedPoint());
+    FinishStoring();
+}
+
+void CLVMeasurementController::TakeRouteStep()
+{
+    if (RunPendingSwitch()) {
+        PostPointRefresh();
+        return;
+    }
+    if (CWEGridController* grid = Grid())
+        MoveAlongRoute(*grid);
+    SetState(SMS_READY);
+    PostPointRefresh();
+}
+
+std::optional<bool> CLVMeasurementController::ManualEntryKey(long key, long takePointCommand, bool entryInProgress)
+{
+    const bool enterOrMeasure
+        = key == CJXWidgetInterface::WIDGET_KEY_ENTER || key == CJXWidgetInterface::WIDGET_KEY_SECOND_SCREEN;
+    if (enterOrMeasure && FocusedPoint())
+        return OnSoftKey(takePointCommand);
+    // Without a point, Enter and the measure key act as the set-up key.
+    if (enterOrMeasure || key == CJXWidgetInterface::WIDGET_KEY_FIRST_SCREEN) {
+        if (!entryInProgress)
+            return false;
+        ShowInfoHint(5189, 0, true);
+        m_iPendingSwitch = PENDING_SWITCH_DIMENSIONS;
+        EndManualEntry();
+        return true;
+    }
+    if (key == CJXWidgetInterface::WIDGET_KEY_THIRD_SCREEN && entryInProgress) {
+        ShowInfoHint(5190, 0, true);
+        m_iPendingSwitch = PENDING_SWITCH_RESULTS;
+        EndManualEntry();
+        return true;
+    }
+    return std::nullopt;
+}
+
+std::optional<bool> CLVMeasurementController::ManualEntryCommand(
+    long command, long takePointCommand, bool entryInProgress, int refusedHintSeconds, bool refusedHintKept)
+{
+    if (command == takePointCommand) {
+        MeasurementTakePoint();
+        return true;
+    }
+    if (const std::optional<bool> used = ApplicationKeyCommand(command))
+        return *used;
+    if (command >= kLevelCommandCommonFirst && command <= kLevelCommandCommonLast) {
+        if (!entryInProgress)
+            return false;
+        ShowInfoHint(5191, refusedHintSeconds, refusedHintKept);
+        return true;
+    }
+    return std::nullopt;
+}
+
+std::optional<bool> CLVMeasurementController::ApplicationKeyCommand(long command)
+{
+    switch (command) {
+    case kLevelCommandDimensions:
+        return OnHardKey(CJXWidgetInterface::WIDGET_KEY_FIRST_SCREEN);
+    case kLevelCommandMeasure:
+        return OnHardKey(CJXWidgetInterface::WIDGET_KEY_SECOND_SCREEN);
+    case kLevelCommandResults:
+        return OnHardKey(CJXWidgetInterface::WIDGET_KEY_THIRD_SCREEN);
+    default:
+        return std::nullopt;
+    }
+}
+
+bool CLVMeasurementController::RouteStepAfterEntry()
+{
+    CWEGridController* grid = Grid();
+    if (m_bAutoRouting && grid && grid->GetPointCount() > 1)
+        return true;
+    RunPendingSwitch();
+    return false;
+}
+
 bool CLVMeasurementController::AskCancelMeasurement()
 {
     if (m_bPointPending)
@@ -379,12 +462,8 @@ bool CLVMeasurementController::HandleMeasuringCommand(
 {
     if (!IsMeasurementInProgress())
         return false;
-    if (command == kLevelCommandDimensions)
-        return OnHardKey(CJXWidgetInterface::WIDGET_KEY_FIRST_SCREEN);
-    if (command == kLevelCommandMeasure)
-        return OnHardKey(CJXWidgetInterface::WIDGET_KEY_SECOND_SCREEN);
-    if (command == kLevelCommandResults)
-        return OnHardKey(CJXWidgetInterface::WIDGET_KEY_THIRD_SCREEN);
+    if (const std::optional<bool> used = ApplicationKeyCommand(command))
+        return *used;
     if (command == kLevelCommandRefusedFirst
         || (command >= kLevelCommandCommonFirst && command <= kLevelCommandCommonLast))
         ShowInfoHint(5191, refusedHintSeconds, refusedHintKept);

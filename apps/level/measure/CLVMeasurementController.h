@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 class CBWManualMeasurement;
 class CBWMeasurementParameters;
 class CBWPoint;
@@ -99,6 +101,34 @@ protected:
     void FinishStoring();
     // Opens the screen a key deferred during the measurement; false when none was.
     bool RunPendingSwitch();
+    // Stores the template reading at the focused point (nothing without one),
+    // then finishes as after every stored reading, so that a deferred screen
+    // and the measuring state never stay behind.
+    void StoreAtFocusedPoint();
+    // The route's step after a stored reading: the deferred screen, or the
+    // focus moved on; then ready.
+    void TakeRouteStep();
+    // Moves the focus along the program's route and hints what is left;
+    // nothing without the program's view.
+    virtual void MoveAlongRoute(CWEGridController& grid) = 0;
+
+    // The manual controllers' keys. Enter and the measure key take the
+    // focused point; the set-up and results keys during an entry defer their
+    // screen and end the entry. Nothing when the key goes on to the program's
+    // own handling.
+    std::optional<bool> ManualEntryKey(long key, long takePointCommand, bool entryInProgress);
+    // The manual controllers' menu commands: take point, the application
+    // keys' commands and, during an entry, the common commands refused.
+    std::optional<bool> ManualEntryCommand(long command, long takePointCommand, bool entryInProgress,
+        int refusedHintSeconds, bool refusedHintKept);
+    // The application keys' menu commands act as those keys; nothing for
+    // any other command.
+    std::optional<bool> ApplicationKeyCommand(long command);
+    // Ends a typed entry (the manual controllers); nothing here.
+    virtual void EndManualEntry() { }
+    // After a typed value's pause: true when the route takes its step; else
+    // a screen a key deferred opens now.
+    bool RouteStepAfterEntry();
     bool HandleHardKey(long key, long takePointCommand);
     // The application keys' menu commands while a measurement runs.
     bool HandleMeasuringCommand(long command, int refusedHintSeconds, bool refusedHintKept);

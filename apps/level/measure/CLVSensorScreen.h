@@ -2,19 +2,29 @@
 
 #include "apps/level/measure/CLVSensorStatusView.h"
 #include "common/CJXMeasurementController.h"
+#include "common/CJXSingleton.h"
 #include "common/CJXValueSet.h"
+#include "devcore/framework/CMDDeviceInterface.h"
 #include "devproto/CMDCommon.h"
 #include "devscreens/CMSMeasurementView.h"
 #include "frame/app/CJXApplication.h"
 #include "frame/app/CJXHintWidget.h"
 #include "frame/app/CJXWindow.h"
 #include "frame/hardware/CJXHardware.h"
+#include "frame/hardware/CJXHardwareUnit.h"
+#include "frame/popups/CJXMenu.h"
+#include "frame/widgets/CDSDisplayScheme.h"
 #include "frame/widgets/CJXLaserPositionWidget.h"
 #include "frame/widgets/CJXLaserStatusWidget.h"
+#include "levelmodel/CBWMeasurementParameters.h"
+#include "levelviews/CWEGridController.h"
+#include "levelviews/CWEViewController.h"
 #include "translate/CITranslator.h"
 
+#include <QIcon>
 #include <QLabel>
 #include <QObject>
+#include <QString>
 #include <Qt>
 
 class CMSMeasurementController;
@@ -110,6 +120,19 @@ protected:
         this->m_pLaserPosition->SetInitializing();
         this->m_pLaserPosition->SetAutoSensorName();
         controller->m_dAveraging = averaging;
+    }
+
+    // Switches the Bluetooth LED; false without the hardware unit.
+    static bool SwitchBluetoothLed(bool on, int led)
+    {
+        CJXHardwareUnit* unit = CJXHardware::GetHardwareUnit();
+        if (!unit)
+            return false;
+        if (on)
+            unit->SetLedsOn(led);
+        else
+            unit->SetLedsOff(led);
+        return true;
     }
 
     static void KeepAwake()
@@ -219,7 +242,160 @@ public:
 
 protected:
     // The view whose focus the screen follows; null without one.
-    virtual QObject* NavigationView() const = 0;
+    virtual CWEViewController* NavigationView() const = 0;
+
+    // One item of the measurement menu: its command, user value and shortcut.
+    struct MenuEntry {
+        int id;
+        long value;
+        int shortcut;
+    };
+    // The menu's items about the focused point and the mode; the sub items'
+    // shortcuts are 1 and 2.
+    struct PointMenu {
+        MenuEntry cancel, takePoint, table, mode;
+        int modeSensor, modeManual;
+    };
+    // The sensor's items, shown in sensor mode only; the sub items'
+    // shortcuts are 1 to 3.
+    struct SensorMenu {
+        MenuEntry sensor;
+        int averaging, laserView, selection;
+        long selectionPicture;
+    };
+
+    static void AddMenuItem(CJXMenu& menu, const MenuEntry& entry, int text, int hint, long picture)
+    {
+        menu.AddItem(entry.id, CITranslator::Str(text), CITranslator::Str(hint),
+            QIcon(CDSDisplayScheme::GetPixmap(picture)), entry.value, entry.shortcut);
+    }
+
+    static void AddMenuSubItem(CJXMenu& menu, int id, int parent, int text, int hint, long picture, int shortcut)
+    {
+        menu.AddSubItem(id, parent, CITranslator::Str(text), CITranslator::Str(hint),
+            QIcon(CDSDisplayScheme::GetPixmap(picture)), picture, shortcut);
+    }
+
+    // While measuring only the cancel item, and false; else taking the point
+    // (with the sensor ready, or typed by hand), the table and the mode, for
+    // a focused point.
+    bool AddPointMenuItems(CJXMenu& menu, const PointMenu& items, bool pointFocused)
+    {
+        Controller* controller = this->GetCurrentMeasurementController();
+        if (controller->IsMeasurementInProgress()) {
+            AddMenuItem(menu, items.cancel, 5002, 5176, 0x8009014);
+            return false;
+        }
+        if (pointFocused && (controller->IsSensorStateOk() || s_bManualMeasurement))
+            AddMenuItem(menu, items.takePoint, 1820, 1821, 0x8009017);
+        if (pointFocused) {
+            AddMenuItem(menu, items.table, 5177, 5178, 0x900e02d);
+            AddMenuItem(menu, items.mode, 5281, 5282, 0x900e035);
+            AddMenuSubItem(menu, items.modeSensor, items.mode.id, 5101, 5283, 0x900e036, 1);
+            AddMenuSubItem(menu, items.modeManual, items.mode.id, 5122, 9020, 0x900e037, 2);
+        }
+        return true;
+    }
+
+    void AddSensorMenuItems(CJXMenu& menu, const SensorMenu& items)
+    {
+        if (s_bManualMeasurement)
+            return;
+        const int parent = items.sensor.id;
+        AddMenuItem(menu, items.sensor, 5181, 5068, this->GetSensorSelectionPixmapId());
+        AddMenuSubItem(menu, items.averaging, parent, 1832, 1833, 0x900e02f, 1);
+        AddMenuSubItem(menu, items.laserView, parent, 2344, 5070, 0x8009021, 2);
+        AddMenuSubItem(menu, items.selection, parent, 1834, 1835, items.selectionPicture, 3);
+    }
+
+    // The controller starts and the sensor's state, the texts and the mode
+    // are shown.
+    void StartAndShowMode()
+    {
+        this->StartController();
+        UpdateStatusMessage();
+        this->UpdateSensorChanged(QString());
+        this->OnLanguageChange();
+        ShowMode();
+    }
+
+    // Switches the work's extension tubes off while typed readings (or the
+    // screen) want them off; wasOn tells whether they were on. Nothing
+    // without measurement parameters.
+    static void HoldTubesOff(bool& wasOn)
+    {
+        if (CBWMeasurementParameters* parameters = Controller::GetMeasurementParameters()) {
+            wasOn = parameters->IsExtendByTubeEnabled();
+            if (wasOn)
+                parameters->SetExtendByTubeEnabled(false);
+        }
+    }
+
+    // The view may zoom out fully again (the dimensions screen limits it),
+    // and the screen follows its focus.
+    void FollowNavigationView()
+    {
+        if (CWEViewController* view = NavigationView()) {
+            view->m_bZoomOutLimited = false;
+            this->ConnectView(true);
+        }
+    }
+
+    // The selection of the averaging: with a chosen one, the application
+    // keeps it (KeepAveraging), the controller and the laser status take it,
+    // the user is told and the sensor states are refreshed. The status line
+    // follows before or after the selection counts as closed.
+    void SelectAveragingShown(bool statusAfterClosing)
+    {
+        m_bSelectionOpen = true;
+        const double value = this->AveragingSelection(false);
+        if (value != Base::UNDEFINED) {
+            KeepAveraging(value);
+            this->GetCurrentMeasurementController()->m_dAveraging = value;
+            this->m_pLaserStatus->StopAnimation();
+            this->m_pLaserStatus->SetAveraging(value);
+            this->m_pLaserStatus->StartAnimation();
+            this->ShowHintMessage(CITranslator::Str(1955), 10);
+            RefreshSensorStates();
+        }
+        if (!statusAfterClosing)
+            UpdateStatusMessage();
+        m_bSelectionOpen = false;
+        if (statusAfterClosing)
+            UpdateStatusMessage();
+    }
+    // What else keeps a chosen averaging; nothing here.
+    virtual void KeepAveraging(double) { }
+    // The sensor controllers ask their sensors' states again.
+    virtual void RefreshSensorStates() = 0;
+
+    // The spot view's range and the averaging of `device`; the sensor's
+    // name in any case.
+    void ShowSensorOf(CMDDeviceInterface* device)
+    {
+        if (device) {
+            this->m_pLaserPosition->SetDisplayMaxValues(device->GetAreaWidth(CMDCommon::ELaserPosition(2)) / 2,
+                device->GetAreaHeight(CMDCommon::ELaserPosition(2)) / 2);
+            const double averaging = this->GetCurrentAveraging();
+            this->m_pLaserStatus->SetAveraging(averaging);
+            Controller* controller = this->GetCurrentMeasurementController();
+            controller->m_dAveraging = averaging;
+            controller->ForceSensorStateRefreshing();
+        }
+        this->m_pLaserPosition->SetAutoSensorName();
+    }
+
+    // Whether the laser adjustment may open by itself: no measurement runs,
+    // no selection is open and no point was taken since the document came.
+    bool MayAdjustLaserByItself()
+    {
+        CWEGridController* grid = CJXSingleton<CWEGridController>::CheckInstance()
+            ? CJXSingleton<CWEGridController>::GetInstance()
+            : nullptr;
+        return !this->GetCurrentMeasurementController()->IsMeasurementInProgress() && !m_bSelectionOpen && grid
+            && !grid->IsLaserWizardAccessed();
+    }
+
     // The controller for values typed by hand.
     virtual QObject* ManualController() = 0;
 

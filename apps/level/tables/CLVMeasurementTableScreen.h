@@ -1,12 +1,17 @@
 #pragma once
 
 #include "frame/app/CJXWindow.h"
+#include "frame/popups/CJXMessageBox.h"
 #include "common/CJXSingleton.h"
+#include "levelmodel/CBWMeasurement.h"
 #include "levelmodel/CBWPoint.h"
 #include "levelmodel/CBWResultsCalculator.h"
+#include "levelmodel/CBWSensorMeasurement.h"
 #include "levelviews/CWEGridController.h"
 #include "translate/CITranslator.h"
 
+#include <QFont>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QTableWidgetItem>
@@ -49,6 +54,16 @@ public:
     virtual void DeleteSelectedMeasurement() = 0;
     // The selected reading's details popup.
     virtual void ShowMeasurementDetails() = 0;
+
+    // A reading's averaging as its cell shows it: "--- " for a reading typed
+    // by hand, else the averaging and a blank.
+    static QString AveragingCellText(const CBWMeasurement& reading)
+    {
+        const auto* sensor = qobject_cast<const CBWSensorMeasurement*>(&reading);
+        if (reading.GetMeasurementType() == CBWMeasurement::MEASUREMENT_TYPE_MANUAL || !sensor)
+            return QStringLiteral("--- ");
+        return QString("%1").arg(sensor->GetAveragingValue(), 0, 'g', -1, QLatin1Char(' ')) + QLatin1Char(' ');
+    }
 
     // Deletes the oldest readings beyond the newest three.
     void LimitMeasurementCount()
@@ -179,6 +194,106 @@ protected:
     {
         ToggleUsedToAverage(row - 1);
         UpdateMarks();
+    }
+
+    // The value cell's text of a reading, with its trailing blank.
+    virtual QString ReadingValueText(const CBWMeasurement& reading) const = 0;
+
+    // The cell look of a reading row: the value in the smaller font when
+    // long; the marks' cell keeps its look unless withMarks.
+    void SetReadingRowLook(int row, bool longValue, bool withMarks)
+    {
+        QFont look = this->font();
+        look.setPointSize(VALUE_FONT_SIZE);
+        QFont small = this->font();
+        small.setPointSize(LONG_VALUE_FONT_SIZE);
+        for (int column = 0; column < 4; ++column) {
+            if (column == 1 && !withMarks)
+                continue;
+            if (QTableWidgetItem* cell = this->m_pTableWidget->item(row, column)) {
+                cell->setData(Qt::FontRole, column == 2 && longValue ? small : look);
+                cell->setData(Qt::TextAlignmentRole, CELL_ALIGNMENT);
+            }
+        }
+    }
+
+    // Below the header: one row per reading of the focused point, then empty
+    // rows up to three, which a point without readings cannot select.
+    void AddReadingRows()
+    {
+        CBWPoint* point = GetCurrentPoint();
+        if (!Calculator() || !point)
+            return;
+        const int count = point->GetMeasurementCount();
+        for (int i = 0; i < count; ++i) {
+            const CBWMeasurement* reading = point->GetMeasurementAt(i);
+            const QString value = ReadingValueText(*reading);
+            this->m_pTableWidget->AddTextRow(
+                QString::number(i + 1) + QLatin1Char(' '), QString(), value, AveragingCellText(*reading));
+            // The marks' cell keeps what the row was given.
+            SetReadingRowLook(i + 1, value.trimmed().size() > LONG_VALUE, false);
+            this->m_pTableWidget->setRowHeight(i + 1, ROW_HEIGHT);
+        }
+        for (int k = count; k < MAX_READINGS; ++k) {
+            this->m_pTableWidget->AddTextRow(QString(), QString(), QString(), QString());
+            for (int column = 0; column < 4; ++column) {
+                this->m_pTableWidget->setColumnWidth(column, COLUMN_WIDTHS[column]);
+                if (count == 0)
+                    SetRowFlags(this->m_pTableWidget->item(k, column), false);
+            }
+            this->m_pTableWidget->setRowHeight(k + 1, ROW_HEIGHT);
+        }
+    }
+
+    // The selected reading, after the question (no time-out: a question left
+    // alone must not delete it); then the table anew. With onlyOnReading the
+    // question comes only on a row that holds a reading.
+    void DeleteSelectedReading(bool onlyOnReading)
+    {
+        CBWPoint* point = GetCurrentPoint();
+        const int index = this->m_pTableWidget->currentRow() - 1;
+        if (!point || point->GetMeasurementCount() == 0 || (onlyOnReading && !point->GetMeasurementAt(index)))
+            return;
+        if (CJXMessageBox::YesNo(this, CITranslator::Str(5229), CJXMessageBox::BUTTON_YES, 0)
+            != CJXMessageBox::BUTTON_YES)
+            return;
+        if (index >= 0)
+            point->DeleteMeasurementAt(static_cast<unsigned long>(index));
+        this->m_pTableWidget->RemoveAllRows();
+        BuildTable();
+        UpdateRows();
+        UpdateMarks();
+        this->m_pTableWidget->selectRow(point->GetMeasurementCount());
+    }
+
+    // The reading at index becomes the only one used to average, or is no
+    // longer used. A row without a reading changes nothing: excluding the
+    // others first would leave the point unmeasured.
+    void ToggleReadingUsedToAverage(int index)
+    {
+        CBWPoint* point = GetCurrentPoint();
+        CBWMeasurement* reading = point ? point->GetMeasurementAt(index) : nullptr;
+        if (!reading)
+            return;
+        if (reading->IsUsedToAverage()) {
+            point->SetMeasurementUsedToAverage(index, false);
+            return;
+        }
+        QList<int> usedBefore;
+        for (int j = 0; j < point->GetMeasurementCount(); ++j) {
+            const CBWMeasurement* other = point->GetMeasurementAt(j);
+            if (j != index && other && other->IsUsedToAverage()) {
+                point->SetMeasurementUsedToAverage(j, false);
+                usedBefore << j;
+            }
+        }
+        if (!point->SetMeasurementUsedToAverage(index, true)) {
+            // Refused: the readings used before stay in use, as they were.
+            for (int j : usedBefore) {
+                if (CBWMeasurement* other = point->GetMeasurementAt(j))
+                    other->SetUsedToAverage(true);
+            }
+        }
     }
 
     // The menu's commands on the selected reading, each program numbering

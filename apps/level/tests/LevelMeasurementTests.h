@@ -19,6 +19,7 @@
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/tests/ModalTestSupport.h"
 #include "frame/widgets/CJXBValueEditorPopup.h"
+#include "frame/widgets/CJXWidgetInterface.h"
 #include "levelmodel/CBWExtend.h"
 #include "levelmodel/CBWMeasurementParameters.h"
 #include "levelmodel/CBWPoint.h"
@@ -39,6 +40,16 @@ protected:
     static CBWSensorMeasurement* FirstPointReading(int index)
     {
         return dynamic_cast<CBWSensorMeasurement*>(FirstPoint()->GetMeasurementAt(index));
+    }
+    // The screen open and measuring the first point; the results table is
+    // the results screen shown last.
+    void MeasureTheFirstPoint()
+    {
+        this->PutPointSensor(1);
+        this->GridFocusedOnFirstPoint();
+        Traits::ShowTheResultsTableLast();
+        ASSERT_NE(this->Open(), nullptr);
+        ASSERT_TRUE(this->Measure());
     }
 };
 
@@ -150,11 +161,7 @@ TYPED_TEST_P(LevelMeasurementSharedTest, ARouteStepStillWaitingWhenTheScreenClos
 TYPED_TEST_P(LevelMeasurementSharedTest, StoringKeepsTheTemplateAndTheDeferredScreenOpensOnce)
 {
     using T = TypeParam;
-    this->PutPointSensor(1);
-    this->GridFocusedOnFirstPoint();
-    T::ShowTheResultsTableLast();
-    ASSERT_NE(this->Open(), nullptr);
-    ASSERT_TRUE(this->Measure());
+    ASSERT_NO_FATAL_FAILURE(this->MeasureTheFirstPoint());
     this->AnswerY(0.4);
     ASSERT_EQ(this->FirstPoint()->GetMeasurementCount(), 1);
     ASSERT_TRUE(this->FirstPoint()->DeleteMeasurementAt(0));
@@ -191,6 +198,19 @@ TYPED_TEST_P(LevelMeasurementSharedTest, StoringKeepsTheTemplateAndTheDeferredSc
     EXPECT_EQ(this->manager->switches, QList<int> { CJXWindowManager::WINDOW_DIMENSIONS });
 }
 
+TYPED_TEST_P(LevelMeasurementSharedTest, AReadingThatFindsNoFocusedPointStillOpensTheDeferredScreen)
+{
+    ASSERT_NO_FATAL_FAILURE(this->MeasureTheFirstPoint());
+    ASSERT_TRUE(this->Controller()->OnHardKey(CJXWidgetInterface::WIDGET_KEY_THIRD_SCREEN));
+    this->manager->switches.clear();
+
+    // The grid, and with it the focused point, is gone when the reading comes.
+    ASSERT_TRUE(this->Grid()->RemoveCurrentGrid());
+    this->AnswerY(0.4);
+    EXPECT_EQ(this->manager->switches, QList<int> { CLVWindowManager::WINDOW_RESULTS_TABLE });
+    EXPECT_EQ(this->Controller()->m_iPendingSwitch, 0);
+}
+
 REGISTER_TYPED_TEST_SUITE_P(LevelMeasurementSharedTest, AFullPointLosesItsOldestReadingAndGetsOffsetAndTubes,
     AReadingDuringTheCancelQuestionFollowsTheAnswer, ARouteStepStillWaitingWhenTheScreenClosesDoesNothing,
-    StoringKeepsTheTemplateAndTheDeferredScreenOpensOnce);
+    StoringKeepsTheTemplateAndTheDeferredScreenOpensOnce, AReadingThatFindsNoFocusedPointStillOpensTheDeferredScreen);

@@ -17,7 +17,6 @@
 #include "frame/app/CJXHintWidget.h"
 #include "frame/app/CJXSensorApplication.h"
 #include "frame/hardware/CJXHardware.h"
-#include "frame/hardware/CJXHardwareUnit.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/popups/CJXPrismAdjustPopUp.h"
@@ -35,7 +34,6 @@
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
 #include <QMetaObject>
 #include <QPoint>
@@ -55,7 +53,6 @@ namespace {
 const int kMeasurementDeviceVeskGyr = 14;
 const int kMeasurementDeviceGyrenta = 2;
 const int kMeasurementDimensionOffset = 30;
-const int kMeasurementAveragingHintSeconds = 10;
 const int kMeasurementBluetoothLed = 32;
 const int kMeasurementSizeMax = 16777215;
 
@@ -76,18 +73,6 @@ int MeasurementDeviceType()
 {
     CMDDeviceInterface* device = MeasurementChannelDevice();
     return device ? int(device->GetDeviceType()) : -1;
-}
-
-void MeasurementAddItem(CJXMenu& menu, int id, int text, int hint, long picture, long value, int shortcut)
-{
-    menu.AddItem(id, CITranslator::Str(text), CITranslator::Str(hint),
-        QIcon(CDSDisplayScheme::GetPixmap(picture)), value, shortcut);
-}
-
-void MeasurementAddSubItem(CJXMenu& menu, int id, int parent, int text, int hint, long picture, int shortcut)
-{
-    menu.AddSubItem(id, parent, CITranslator::Str(text), CITranslator::Str(hint),
-        QIcon(CDSDisplayScheme::GetPixmap(picture)), picture, shortcut);
 }
 
 // The result rows: preferred size, 30 high at most.
@@ -237,37 +222,24 @@ bool CSTMeasurement::OnNumericKey(int key)
 
 void CSTMeasurement::InitializeMenu(CJXMenu& menu)
 {
-    CSTMeasurementController* controller = GetCurrentMeasurementController();
-    if (controller->IsMeasurementInProgress()) {
-        MeasurementAddItem(menu, MENU_CANCEL, 5002, 5176, 0x8009014, MENU_CANCEL, -1);
+    // Straightness numbers its items' shortcuts.
+    const PointMenu items { { MENU_CANCEL, MENU_CANCEL, -1 }, { MENU_TAKE_POINT, 0x8009017, 1 },
+        { MENU_TABLE, 0x900e02d, 3 }, { MENU_MODE, -1, 4 }, MENU_MODE_SENSOR, MENU_MODE_MANUAL };
+    if (!AddPointMenuItems(menu, items, CSTMeasurementController::GetCurrentPoint() != nullptr))
         return;
-    }
-    const bool point = CSTMeasurementController::GetCurrentPoint() != nullptr;
-    if (point && (controller->IsSensorStateOk() || s_bManualMeasurement))
-        MeasurementAddItem(menu, MENU_TAKE_POINT, 1820, 1821, 0x8009017, 0x8009017, 1);
-    if (point) {
-        MeasurementAddItem(menu, MENU_TABLE, 5177, 5178, 0x900e02d, 0x900e02d, 3);
-        MeasurementAddItem(menu, MENU_MODE, 5281, 5282, 0x900e035, -1, 4);
-        MeasurementAddSubItem(menu, MENU_MODE_SENSOR, MENU_MODE, 5101, 5283, 0x900e036, 1);
-        MeasurementAddSubItem(menu, MENU_MODE_MANUAL, MENU_MODE, 5122, 9020, 0x900e037, 2);
-    }
-    MeasurementAddItem(menu, MENU_OPTIONS, 5179, 5180, 0x900e025, 0x900e025, 5);
-    if (!s_bManualMeasurement) {
-        const long selection = GetSensorSelectionPixmapId();
-        MeasurementAddItem(menu, MENU_SENSOR, 5181, 5068, selection, -1, 6);
-        MeasurementAddSubItem(menu, MENU_AVERAGING, MENU_SENSOR, 1832, 1833, 0x900e02f, 1);
-        MeasurementAddSubItem(menu, MENU_LASER_VIEW, MENU_SENSOR, 2344, 5070, 0x8009021, 2);
-        MeasurementAddSubItem(menu, MENU_SENSOR_SELECTION, MENU_SENSOR, 1834, 1835, selection, 3);
-    }
+    AddMenuItem(menu, { MENU_OPTIONS, 0x900e025, 5 }, 5179, 5180, 0x900e025);
+    const long selection = GetSensorSelectionPixmapId();
+    AddSensorMenuItems(
+        menu, { { MENU_SENSOR, -1, 6 }, MENU_AVERAGING, MENU_LASER_VIEW, MENU_SENSOR_SELECTION, selection });
     CWEViewSingleLine* view = CWEViewSingleLine::GetInstance();
     CWEGridController* grid = MeasurementGrid();
     if (view && grid && grid->GetPointCount() > 1) {
-        MeasurementAddItem(menu, MENU_ZOOM, 5152, 5153, 0x900e01f, -1, 7);
+        AddMenuItem(menu, { MENU_ZOOM, -1, 7 }, 5152, 5153, 0x900e01f);
         if (!view->IsZoomedIn())
-            MeasurementAddSubItem(menu, MENU_ZOOM_IN, MENU_ZOOM, 5154, 5155, 0x900e01d, 1);
+            AddMenuSubItem(menu, MENU_ZOOM_IN, MENU_ZOOM, 5154, 5155, 0x900e01d, 1);
         if (!view->IsZoomedOut()) {
-            MeasurementAddSubItem(menu, MENU_ZOOM_OUT, MENU_ZOOM, 5156, 5157, 0x900e01e, 2);
-            MeasurementAddSubItem(menu, MENU_VIEW_ALL, MENU_ZOOM, 5158, 5159, 0x900e019, 3);
+            AddMenuSubItem(menu, MENU_ZOOM_OUT, MENU_ZOOM, 5156, 5157, 0x900e01e, 2);
+            AddMenuSubItem(menu, MENU_VIEW_ALL, MENU_ZOOM, 5158, 5159, 0x900e019, 3);
         }
     }
 }
@@ -339,7 +311,7 @@ void CSTMeasurement::WindowCreated()
     CJXWindow::WindowCreated();
 }
 
-QObject* CSTMeasurement::NavigationView() const
+CWEViewController* CSTMeasurement::NavigationView() const
 {
     return CWEViewSingleLine::GetInstance();
 }
@@ -347,6 +319,7 @@ QObject* CSTMeasurement::NavigationView() const
 void CSTMeasurement::WindowOpen()
 {
     CSTWindow::WindowOpen();
+    // The two-axis sensor's horizontal result, with the dimension raised for it.
     const bool twoAxis = MeasurementDeviceType() == kMeasurementDeviceVeskGyr;
     m_pResultH->setVisible(twoAxis);
     m_pLineControl->m_iDimensionOffset = twoAxis ? kMeasurementDimensionOffset : 0;
@@ -354,36 +327,17 @@ void CSTMeasurement::WindowOpen()
     m_GyrentaController.ViewConnect(this);
     m_bPopupGuard = false;
     m_bClosing = false;
-
-    StartController();
-
-    UpdateStatusMessage();
-    UpdateSensorChanged(QString());
-    OnLanguageChange();
+    StartAndShowMode();
     m_pAutoOffsetIndicator->Update();
-    m_pExtendIndicator->Update();
-
-    ShowMode();
-    if (s_bManualMeasurement) {
-        if (CBWMeasurementParameters* parameters = CSTMeasurementController::GetMeasurementParameters()) {
-            m_bExtendWasEnabled = parameters->IsExtendByTubeEnabled();
-            if (m_bExtendWasEnabled)
-                parameters->SetExtendByTubeEnabled(false);
-        }
-    }
-
-    if (CWEViewSingleLine* view = CWEViewSingleLine::GetInstance()) {
-        view->m_bZoomOutLimited = false;
-        ConnectView(true);
-    }
+    // Straightness holds the tubes off in manual mode only.
+    if (s_bManualMeasurement)
+        HoldTubesOff(m_bExtendWasEnabled);
+    FollowNavigationView();
     m_pLineControl->UpdateViewportSize();
     m_pLineControl->setFocus(Qt::OtherFocusReason);
-
     m_pExtendIndicator->Update();
     UpdateResults();
     UpdatePointInfo();
-
-    // The instrument stays awake while a line is measured.
     KeepAwake();
 }
 
@@ -504,16 +458,8 @@ void CSTMeasurement::UpdatePointCoordinates(CMDSensorPointData point)
 
 void CSTMeasurement::UpdateSensorChanged(QString)
 {
-    if (CMDDeviceInterface* device = MeasurementChannelDevice()) {
-        m_pLaserPosition->SetDisplayMaxValues(device->GetAreaWidth(CMDCommon::ELaserPosition(2)) / 2,
-            device->GetAreaHeight(CMDCommon::ELaserPosition(2)) / 2);
-        const double averaging = GetCurrentAveraging();
-        m_pLaserStatus->SetAveraging(averaging);
-        CSTMeasurementController* controller = GetCurrentMeasurementController();
-        controller->m_dAveraging = averaging;
-        controller->ForceSensorStateRefreshing();
-    }
-    m_pLaserPosition->SetAutoSensorName();
+    // The device on the current measurement channel, whichever controller is current.
+    ShowSensorOf(MeasurementChannelDevice());
 }
 
 void CSTMeasurement::UpdateCalibrationDate(const QString& serialNumber, const QString& calibrationDate,
@@ -535,12 +481,7 @@ void CSTMeasurement::OnMeasurementPoint(const CMDSensorPointData& point)
 bool CSTMeasurement::SetBluetoothLed(bool on)
 {
     // True also without the hardware unit; the flatness screen answers false.
-    if (CJXHardwareUnit* unit = CJXHardware::GetHardwareUnit()) {
-        if (on)
-            unit->SetLedsOn(kMeasurementBluetoothLed);
-        else
-            unit->SetLedsOff(kMeasurementBluetoothLed);
-    }
+    SwitchBluetoothLed(on, kMeasurementBluetoothLed);
     return true;
 }
 
@@ -577,30 +518,27 @@ void CSTMeasurement::UpdatePointInfo()
 
 void CSTMeasurement::SelectAveraging()
 {
-    m_bSelectionOpen = true;
-    const double value = AveragingSelection(false);
-    if (value != UNDEFINED) {
-        CJXSensorApplication::Averaging(value);
-        CJXSensorApplication::CheckAveraging();
-        GetCurrentMeasurementController()->m_dAveraging = value;
-        m_pLaserStatus->StopAnimation();
-        m_pLaserStatus->SetAveraging(value);
-        m_pLaserStatus->StartAnimation();
-        ShowHintMessage(CITranslator::Str(1955), kMeasurementAveragingHintSeconds);
-        m_SensorController.ForceSensorStateRefreshing();
-        m_GyrentaController.ForceSensorStateRefreshing();
-    }
-    UpdateStatusMessage();
-    m_bSelectionOpen = false;
+    // Straightness refreshes the status line while the selection still counts as open.
+    SelectAveragingShown(false);
+}
+
+void CSTMeasurement::KeepAveraging(double value)
+{
+    CJXSensorApplication::Averaging(value);
+    CJXSensorApplication::CheckAveraging();
+}
+
+void CSTMeasurement::RefreshSensorStates()
+{
+    m_SensorController.ForceSensorStateRefreshing();
+    m_GyrentaController.ForceSensorStateRefreshing();
 }
 
 // ---- laser adjustment -------------------------------------------------------------
 
 void CSTMeasurement::slotShowLaserAdjustmentPopup()
 {
-    CWEGridController* grid = MeasurementGrid();
-    if (!GetCurrentMeasurementController()->IsMeasurementInProgress() && !m_bSelectionOpen && grid
-        && !grid->IsLaserWizardAccessed())
+    if (MayAdjustLaserByItself())
         ShowLaserAdjustmentPopup(true);
 }
 

@@ -21,6 +21,7 @@ class CSTLineMeasurementWidget;
 class CSTResultWidget;
 class CSTRouteControl;
 class CSTValueIndicator;
+class CWEViewController;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
@@ -131,7 +132,9 @@ private:
     void Init();
     // The line view's lock follows whether a measurement runs.
     void UpdateNavigationLock() override;
-    QObject* NavigationView() const override;
+    CWEViewController* NavigationView() const override;
+    void KeepAveraging(double value) override;
+    void RefreshSensorStates() override;
     QObject* ManualController() override { return &m_ManualController; }
     void PrepareClose() override;
     void SensorRestarting(CSTMeasurementController& controller) override;

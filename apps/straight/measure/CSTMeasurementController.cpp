@@ -86,16 +86,7 @@ void CSTMeasurementController::StoreReading()
 
 void CSTMeasurementController::StorePoint()
 {
-    // Without a point nothing at all happens here, not even the autosave; a
-    // reading that waited for the cancel question is dropped, so that later
-    // questions and device-error cancels are not skipped.
-    CBWPoint* point = GetCurrentPoint();
-    if (!point) {
-        m_bPointPending = false;
-        return;
-    }
-    AddReading(point);
-    FinishStoring();
+    StoreAtFocusedPoint();
 }
 
 void CSTMeasurementController::OpenLastResultsScreen()
@@ -105,29 +96,25 @@ void CSTMeasurementController::OpenLastResultsScreen()
 
 void CSTMeasurementController::slotMoveByAutoRouting()
 {
-    if (ExecutePendingSwitch()) {
-        PostPointRefresh();
-        return;
-    }
-    CWEGridController* grid = Grid();
+    TakeRouteStep();
+}
+
+void CSTMeasurementController::MoveAlongRoute(CWEGridController& grid)
+{
     CWEViewSingleLine* view = CWEViewSingleLine::GetInstance();
-    if (!grid || !view) {
-        SetState(SMS_READY);
-        PostPointRefresh();
+    if (!view)
         return;
-    }
     // One pass over the line at most: with every point hidden, or a route
     // that does not move, the focus stays where it is.
-    const int count = int(grid->GetPointCount());
+    const int count = int(grid.GetPointCount());
     for (int steps = 0; steps < count; ++steps) {
         view->SetFocusedPosition(m_Navigator.GetNextPosition(view->GetFocusedPosition()));
         CBWPoint* point = GetCurrentPoint();
         if (point && point->IsVisible())
             break;
     }
-    ShowRouteProgress(*grid, count, 1);
-    SetState(SMS_READY);
-    PostPointRefresh();
+    // The line's points are its first column.
+    ShowRouteProgress(grid, count, 1);
 }
 
 bool CSTMeasurementController::OnHardKey(long key)
@@ -152,7 +139,6 @@ bool CSTMeasurementController::OnSoftKey(long key)
         SetAutoRouting(false);
         return true;
     default:
-        // Straightness's refused command hint goes after 2 s and closes on a key.
-        return HandleMeasuringCommand(key, 2, false);
+        return HandleMeasuringCommand(key, REFUSED_HINT_SECONDS, REFUSED_HINT_KEPT);
     }
 }

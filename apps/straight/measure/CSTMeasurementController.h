@@ -8,6 +8,7 @@
 #include <QString>
 
 class CBWPoint;
+class CWEGridController;
 
 // Takes readings of the focused point of the line with a laser sensor,
 // stores them with the line's offset and extension tubes and, with the
@@ -31,8 +32,9 @@ public:
     void LoadParameters();
     // The base's storing step: StorePoint.
     void StoreReading() override;
-    // Stores the template reading at the focused point, then opens the
-    // deferred screen or refreshes and takes the route's step.
+    // Stores the template reading at the focused point (nothing without
+    // one), then opens the deferred screen or refreshes and takes the
+    // route's step.
     void StorePoint();
     // Opens the screen a key deferred while measuring; false when none was.
     bool ExecutePendingSwitch() { return RunPendingSwitch(); }
@@ -45,6 +47,11 @@ public:
 
     CSTAutoRouteNavigator m_Navigator;
 
+    // Straightness's refused command hint goes after 2 s and closes on a key
+    // (flatness keeps its hint until replaced).
+    static constexpr int REFUSED_HINT_SECONDS = 2;
+    static constexpr bool REFUSED_HINT_KEPT = false;
+
 protected slots:
     void slotMoveByAutoRouting();
 
@@ -52,5 +59,6 @@ protected:
     // Fills the template from an accepted reading; the sensor families differ.
     virtual void FillTemplate(const CMDSensorPointData& point);
     CBWPoint* FocusedPoint() const override { return GetCurrentPoint(); }
+    void MoveAlongRoute(CWEGridController& grid) override;
     void OpenLastResultsScreen() override;
 };

@@ -1,6 +1,5 @@
 #include "apps/straight/measure/CSTMeasurementDetails.h"
 
-#include "apps/level/app/CLVTableForm.h"
 #include "apps/straight/measure/CSTMeasurementTable.h"
 #include "apps/straight/results/CSTTolerancesTableWidget.h"
 #include "basemodel/CBBaseValue.h"
@@ -8,7 +7,6 @@
 #include "common/CJXSingleton.h"
 #include "common/CJXUnit.h"
 #include "frame/app/CJXDateTime.h"
-#include "frame/app/CJXStatusBarWidget.h"
 #include "levelmodel/CBWMeasurement.h"
 #include "levelmodel/CBWPoint.h"
 #include "levelmodel/CBWResultXy.h"
@@ -19,24 +17,12 @@
 #include "levelviews/CWEViewSingleLine.h"
 #include "translate/CITranslator.h"
 
-#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QFrame>
-#include <QPixmap>
-#include <QRect>
-#include <QSize>
-#include <QTableWidgetItem>
 
 namespace {
 
-const int kDetailsRowHeight = 30;
-const int kDetailsTableWidth = 250;
 const int kDetailsTableHeight = 180;
-const int kDetailsCaptionWidth = 90;
-const int kDetailsAlignment = Qt::AlignRight | Qt::AlignVCenter;
-// Editable, user-checkable and enabled: not selectable.
-const int kDetailsUnselectable = 0x32;
 const QString kDetailsNone = QStringLiteral("--- ");
 const QString kDetailsJoiner = QStringLiteral(", ");
 
@@ -44,12 +30,6 @@ CWEGridController* DetailsGrid()
 {
     return CJXSingleton<CWEGridController>::CheckInstance() ? CJXSingleton<CWEGridController>::GetInstance()
                                                             : nullptr;
-}
-
-CBWResultsCalculator* DetailsCalculator()
-{
-    CWEGridController* grid = DetailsGrid();
-    return grid ? grid->GetResultsCalculator() : nullptr;
 }
 
 // The result as the calculator writes it; empty when undefined.
@@ -70,9 +50,8 @@ QString DetailsUnit()
 } // namespace
 
 CSTMeasurementDetails::CSTMeasurementDetails(CSTMeasurementTable* parent, CBWMeasurement* measurement)
-    : CJXAdjustedPopUp(parent)
+    : CLVMeasurementDetails(parent, measurement)
     , m_pMeasurementTable(parent)
-    , m_pMeasurement(measurement)
 {
     Init();
 }
@@ -82,24 +61,10 @@ CSTMeasurementDetails::~CSTMeasurementDetails() = default;
 void CSTMeasurementDetails::Init()
 {
     m_pTableWidget = new CSTTolerancesTableWidget(this, Qt::WindowFlags());
-    m_pTableWidget->setObjectName(QStringLiteral("m_pTableWidget"));
-    CLVStyleFormTable(m_pTableWidget, 10);
-    m_pTableWidget->setRowCount(ROW_COUNT);
-    m_pTableWidget->setColumnCount(2);
-    m_pTableWidget->setFixedSize(kDetailsTableWidth, kDetailsTableHeight);
-    m_pTableWidget->setGeometry(QRect(5, 5, kDetailsTableWidth, kDetailsTableHeight));
-    m_pTableWidget->SetFirstColumnWidth(kDetailsCaptionWidth);
-    m_pTableWidget->clearFocus();
     // The keys are the popup's: the table neither moves nor takes them.
     m_pTableWidget->m_bLocked = true;
     m_pTableWidget->setFocusPolicy(Qt::NoFocus);
-    m_pTableWidget->clearFocus();
-    FillTable();
-    m_pTableWidget->SetAlignment(kDetailsAlignment);
-    for (int column = 0; column < 2; ++column) {
-        if (QTableWidgetItem* cell = m_pTableWidget->item(0, column))
-            cell->setFlags(Qt::ItemFlags(int(cell->flags()) & kDetailsUnselectable));
-    }
+    SetUpTable(m_pTableWidget, kDetailsTableHeight);
 }
 
 QString CSTMeasurementDetails::GetRowCaption(int row)
@@ -173,73 +138,24 @@ QString CSTMeasurementDetails::GetTimePart(const QString& text)
     return joiner < 0 ? text : text.mid(joiner + 1);
 }
 
-void CSTMeasurementDetails::FillTable()
+CBWPoint* CSTMeasurementDetails::FocusedPoint() const
 {
-    if (!DetailsCalculator() || !m_pMeasurement)
-        return;
-    for (int row = 0; row < ROW_COUNT; ++row)
-        m_pTableWidget->AddRow(GetRowCaption(row), QPixmap(), GetRowValue(row, *m_pMeasurement));
-    for (int row = 0; row < ROW_COUNT; ++row)
-        m_pTableWidget->setRowHeight(row, kDetailsRowHeight);
+    return m_pMeasurementTable ? m_pMeasurementTable->GetCurrentPoint() : nullptr;
 }
 
-void CSTMeasurementDetails::UpdateTable()
+void CSTMeasurementDetails::RefreshScreen()
 {
-    CBWPoint* point = m_pMeasurementTable ? m_pMeasurementTable->GetCurrentPoint() : nullptr;
-    if (!point)
-        return;
-    m_pMeasurement = point->GetMeasurementAt(0);
-    if (DetailsCalculator()) {
-        for (int row = 0; row < ROW_COUNT; ++row) {
-            const QString value = m_pMeasurement ? GetRowValue(row, *m_pMeasurement) : kDetailsNone;
-            m_pTableWidget->UpdateRow(row, QPixmap(), value, QString());
-        }
-    }
-    for (int row = 0; row < ROW_COUNT; ++row)
-        m_pTableWidget->setRowHeight(row, kDetailsRowHeight);
+    m_pMeasurementTable->RefreshTable();
 }
 
-void CSTMeasurementDetails::Execute()
-{
-    CJXStatusBarWidget::AddMessage(CITranslator::Str(5188));
-    SetupSkin();
-    ModalExec();
-    // Gives the screen its own message back.
-    CJXStatusBarWidget::RestoreMessage();
-}
-
-bool CSTMeasurementDetails::SetupSkin()
-{
-    m_frame.LoadTableBackgroundFrame();
-    setContentsMargins(
-        m_frame.GetLeftMargin(), m_frame.GetTopMargin(), m_frame.GetRightMargin(), m_frame.GetBottomMargin());
-    return true;
-}
-
-bool CSTMeasurementDetails::OnHardKey(int key)
-{
-    ModalExit(-1);
-    switch (key) {
-    case WIDGET_KEY_FIRST_SCREEN:
-    case WIDGET_KEY_SECOND_SCREEN:
-    case WIDGET_KEY_THIRD_SCREEN:
-    case WIDGET_KEY_MENU:
-    case WIDGET_KEY_HARD_LONG_MENU:
-        // The screen acts on the application and menu keys as well.
-        return false;
-    default:
-        return true;
-    }
-}
-
-bool CSTMeasurementDetails::OnJoystick(int key)
+bool CSTMeasurementDetails::MoveToPointWithReadings(int key)
 {
     if (key != WIDGET_KEY_LEFT && key != WIDGET_KEY_RIGHT)
-        return true;
+        return false;
     CWEViewSingleLine* view = CWEViewSingleLine::GetInstance();
     CWEGridController* grid = DetailsGrid();
     if (!view || !m_pMeasurementTable)
-        return true;
+        return false;
     // One round of the line at most: the point the popup was opened on has
     // readings, unless they went meanwhile.
     const int points = grid ? int(grid->GetPointCount()) : 0;
@@ -252,8 +168,5 @@ bool CSTMeasurementDetails::OnJoystick(int key)
         if (!point || point->GetMeasurementCount() > 0)
             break;
     }
-    m_pMeasurementTable->RefreshTable();
-    UpdateTable();
-    CJXStatusBarWidget::ShowMessage(CITranslator::Str(5188));
     return true;
 }

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "frame/popups/CJXAdjustedPopUp.h"
+#include "apps/level/measure/CLVMeasurementDetails.h"
 
 #include <QString>
 
 class CBWMeasurement;
+class CBWPoint;
 class CSTMeasurementTable;
 class CSTTolerancesTableWidget;
 
@@ -13,7 +14,7 @@ class CSTTolerancesTableWidget;
 // Left and right move to the previous or next point that holds readings and
 // show its oldest one, the table screen behind following; any hard key
 // closes the popup.
-class CSTMeasurementDetails : public CJXAdjustedPopUp {
+class CSTMeasurementDetails : public CLVMeasurementDetails {
     Q_OBJECT
 public:
     enum : int { ROW_VERTICAL = 0, ROW_HORIZONTAL, ROW_AVERAGING, ROW_DATE, ROW_TIME, ROW_SERIAL, ROW_COUNT };
@@ -21,16 +22,12 @@ public:
     CSTMeasurementDetails(CSTMeasurementTable* parent, CBWMeasurement* measurement);
     ~CSTMeasurementDetails() override;
 
-    bool OnJoystick(int key) override;
-    bool OnHardKey(int key) override;
-    bool SetupSkin() override;
-
     void Init();
-    void FillTable();
+    void FillTable() { FillRows(); }
     // Shows the oldest reading of the point focused now.
-    void UpdateTable();
+    void UpdateTable() { UpdateRows(); }
     // Shows the popup modally; returns once it is closed.
-    void Execute();
+    void Execute() { RunModal(); }
 
     // The date and the time of a text of CJXDateTime::ToString, which joins
     // them with ", "; a text without it is both.
@@ -43,5 +40,16 @@ public:
 
     CSTMeasurementTable* m_pMeasurementTable = nullptr;
     CSTTolerancesTableWidget* m_pTableWidget = nullptr;
-    CBWMeasurement* m_pMeasurement = nullptr;
+
+protected:
+    int RowCount() const override { return ROW_COUNT; }
+    QString RowCaption(int row) const override { return GetRowCaption(row); }
+    QString RowValue(int row, const CBWMeasurement& measurement) const override
+    {
+        return GetRowValue(row, measurement);
+    }
+    CBWPoint* FocusedPoint() const override;
+    // Left and right along the line.
+    bool MoveToPointWithReadings(int key) override;
+    void RefreshScreen() override;
 };

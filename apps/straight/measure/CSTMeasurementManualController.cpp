@@ -5,7 +5,6 @@
 #include "basemodel/CBValue.h"
 #include "common/CJXSingleton.h"
 #include "frame/widgets/CJXBValueEditorPopup.h"
-#include "frame/widgets/CJXWidgetInterface.h"
 #include "levelmodel/CBWManualMeasurement.h"
 #include "levelmodel/CBWPoint.h"
 #include "levelviews/CWEGridController.h"
@@ -14,15 +13,11 @@
 #include <QPoint>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
 const double kManualUndefined = -999.666;
-const int kManualCommandSetup = 1345;
-const int kManualCommandMeasure = 1346;
-const int kManualCommandResults = 1347;
-const int kManualCommonFirst = 1350;
-const int kManualCommonLast = 1358;
 
 } // namespace
 
@@ -98,8 +93,11 @@ bool CSTMeasurementManualController::EnterManualValues()
         m_bEntryInProgress = true;
     }
     CBWPoint* point = GetCurrentPoint();
-    if (!point || !CJXSingleton<CWEGridController>::CheckInstance())
+    if (!point || !CJXSingleton<CWEGridController>::CheckInstance()) {
+        // Nothing to enter: the entry ends, or it would refuse every later one.
+        EndEntry();
         return false;
+    }
 
     std::unique_ptr<CBWManualMeasurement> reading(new CBWManualMeasurement);
     CJXBValueEditorPopup popup(m_pParentWindow);
@@ -137,59 +135,29 @@ bool CSTMeasurementManualController::EnterManualValues()
 
 void CSTMeasurementManualController::slotMoveByAutoRouting()
 {
-    CWEGridController* grid = Grid();
-    if (m_bAutoRouting && grid && grid->GetPointCount() > 1)
+    if (RouteStepAfterEntry())
         CSTMeasurementController::slotMoveByAutoRouting();
-    else
-        ExecutePendingSwitch();
     if (m_bEntryInProgress)
         EndEntry();
     m_bValueAccepted = false;
 }
 
+void CSTMeasurementManualController::EndManualEntry()
+{
+    EndEntry();
+}
+
 bool CSTMeasurementManualController::OnHardKey(long key)
 {
-    const bool point = GetCurrentPoint() != nullptr;
-    if ((key == CJXWidgetInterface::WIDGET_KEY_ENTER || key == CJXWidgetInterface::WIDGET_KEY_SECOND_SCREEN)
-        && point)
-        return OnSoftKey(0);
-    if (key == CJXWidgetInterface::WIDGET_KEY_FIRST_SCREEN || key == CJXWidgetInterface::WIDGET_KEY_ENTER
-        || key == CJXWidgetInterface::WIDGET_KEY_SECOND_SCREEN) {
-        if (!m_bEntryInProgress)
-            return false;
-        ShowInfoHint(5189, 0, true);
-        m_iPendingSwitch = PENDING_SETUP;
-        EndEntry();
-        return true;
-    }
-    if (key == CJXWidgetInterface::WIDGET_KEY_THIRD_SCREEN) {
-        if (!m_bEntryInProgress)
-            return CSTMeasurementController::OnHardKey(key);
-        ShowInfoHint(5190, 0, true);
-        m_iPendingSwitch = PENDING_RESULTS;
-        EndEntry();
-        return true;
-    }
+    if (const std::optional<bool> used = ManualEntryKey(key, 0, m_bEntryInProgress))
+        return *used;
     return CSTMeasurementController::OnHardKey(key);
 }
 
 bool CSTMeasurementManualController::OnSoftKey(long key)
 {
-    if (key == 0) {
-        MeasurementTakePoint();
-        return true;
-    }
-    if (key == kManualCommandSetup)
-        return OnHardKey(CJXWidgetInterface::WIDGET_KEY_FIRST_SCREEN);
-    if (key == kManualCommandMeasure)
-        return OnHardKey(CJXWidgetInterface::WIDGET_KEY_SECOND_SCREEN);
-    if (key == kManualCommandResults)
-        return OnHardKey(CJXWidgetInterface::WIDGET_KEY_THIRD_SCREEN);
-    if (key >= kManualCommonFirst && key <= kManualCommonLast) {
-        if (!m_bEntryInProgress)
-            return false;
-        ShowInfoHint(5191, 2, false);
-        return true;
-    }
+    if (const std::optional<bool> used
+        = ManualEntryCommand(key, 0, m_bEntryInProgress, REFUSED_HINT_SECONDS, REFUSED_HINT_KEPT))
+        return *used;
     return CSTMeasurementController::OnSoftKey(key);
 }

@@ -47,4 +47,5 @@ private slots:
 private:
     // Emits the signal, then clears the flag.
     void EndEntry();
+    void EndManualEntry() override;
 };

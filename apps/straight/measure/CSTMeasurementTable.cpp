@@ -94,10 +94,7 @@ QString CSTMeasurementTable::GetValueText(const CBWMeasurement& reading) const
 
 QString CSTMeasurementTable::GetAveragingText(const CBWMeasurement& reading)
 {
-    const auto* sensor = dynamic_cast<const CBWSensorMeasurement*>(&reading);
-    if (reading.GetMeasurementType() == CBWMeasurement::MEASUREMENT_TYPE_MANUAL || !sensor)
-        return QStringLiteral("--- ");
-    return QString("%1").arg(sensor->GetAveragingValue(), 0, 'g', -1, QLatin1Char(' ')) + QLatin1Char(' ');
+    return AveragingCellText(reading);
 }
 
 void CSTMeasurementTable::SetHeaderLook()
@@ -109,22 +106,6 @@ void CSTMeasurementTable::SetHeaderLook()
         m_pTableWidget->setColumnWidth(column, COLUMN_WIDTHS[column]);
         if (QTableWidgetItem* cell = m_pTableWidget->item(0, column)) {
             cell->setData(Qt::FontRole, bold);
-            cell->setData(Qt::TextAlignmentRole, CELL_ALIGNMENT);
-        }
-    }
-}
-
-void CSTMeasurementTable::SetRowLook(int row, bool longValue, bool withMarks)
-{
-    QFont look = font();
-    look.setPointSize(VALUE_FONT_SIZE);
-    QFont small = font();
-    small.setPointSize(LONG_VALUE_FONT_SIZE);
-    for (int column = 0; column < 4; ++column) {
-        if (column == COLUMN_MARKS && !withMarks)
-            continue;
-        if (QTableWidgetItem* cell = m_pTableWidget->item(row, column)) {
-            cell->setData(Qt::FontRole, column == COLUMN_VALUE && longValue ? small : look);
             cell->setData(Qt::TextAlignmentRole, CELL_ALIGNMENT);
         }
     }
@@ -162,31 +143,7 @@ void CSTMeasurementTable::UpdateHeader()
 void CSTMeasurementTable::BuildTable()
 {
     BuildHeader();
-    CBWPoint* point = GetCurrentPoint();
-    if (!Calculator() || !point)
-        return;
-    const int count = point->GetMeasurementCount();
-    for (int i = 0; i < count; ++i) {
-        const CBWMeasurement* reading = point->GetMeasurementAt(i);
-        const QString value = GetValueText(*reading);
-        m_pTableWidget->AddTextRow(
-            QString::number(i + 1) + QLatin1Char(' '), QString(), value, GetAveragingText(*reading));
-        // The marks' cell keeps what the row was given.
-        SetRowLook(i + 1, value.trimmed().size() > LONG_VALUE, false);
-        m_pTableWidget->setRowHeight(i + 1, ROW_HEIGHT);
-    }
-    for (int k = count; k < MAX_READINGS; ++k) {
-        m_pTableWidget->AddTextRow(QString(), QString(), QString(), QString());
-        for (int column = 0; column < 4; ++column) {
-            QTableWidgetItem* cell = m_pTableWidget->item(k, column);
-            if (!cell)
-                continue;
-            m_pTableWidget->setColumnWidth(column, COLUMN_WIDTHS[column]);
-            if (count == 0)
-                SetRowFlags(cell, false);
-        }
-        m_pTableWidget->setRowHeight(k + 1, ROW_HEIGHT);
-    }
+    AddReadingRows();
 }
 
 void CSTMeasurementTable::UpdateRows()
@@ -218,7 +175,7 @@ void CSTMeasurementTable::UpdateRows()
         }
         const bool longValue = reading ? value.trimmed().size() > LONG_VALUE
                                        : FormatValue(0.0f).size() > LONG_VALUE;
-        SetRowLook(row, longValue, true);
+        SetReadingRowLook(row, longValue, true);
         for (int column = 0; column < 4; ++column)
             SetRowFlags(m_pTableWidget->item(row, column), count != 0);
         if (QTableWidgetItem* marks = m_pTableWidget->item(row, COLUMN_MARKS)) {
@@ -286,41 +243,9 @@ void CSTMeasurementTable::slotUpdateToolbar()
     ShowReadingsHint();
 }
 
-QList<int> CSTMeasurementTable::ClearOtherUsedToAverage(int index)
-{
-    QList<int> cleared;
-    CBWPoint* point = GetCurrentPoint();
-    if (!point)
-        return cleared;
-    for (int j = 0; j < point->GetMeasurementCount(); ++j) {
-        const CBWMeasurement* reading = point->GetMeasurementAt(j);
-        if (j != index && reading && reading->IsUsedToAverage()) {
-            point->SetMeasurementUsedToAverage(j, false);
-            cleared << j;
-        }
-    }
-    return cleared;
-}
-
 void CSTMeasurementTable::ToggleUsedToAverage(int index)
 {
-    CBWPoint* point = GetCurrentPoint();
-    // The header or a row without a reading: nothing to change.
-    CBWMeasurement* reading = point && index >= 0 ? point->GetMeasurementAt(index) : nullptr;
-    if (!reading)
-        return;
-    if (reading->IsUsedToAverage()) {
-        point->SetMeasurementUsedToAverage(index, false);
-        return;
-    }
-    const QList<int> cleared = ClearOtherUsedToAverage(index);
-    if (!point->SetMeasurementUsedToAverage(index, true)) {
-        // Refused: the readings used before stay in use.
-        for (int j : cleared) {
-            if (CBWMeasurement* other = point->GetMeasurementAt(j))
-                other->SetUsedToAverage(true);
-        }
-    }
+    ToggleReadingUsedToAverage(index);
 }
 
 bool CSTMeasurementTable::IsSelectedUsedToAverage() const
@@ -331,20 +256,8 @@ bool CSTMeasurementTable::IsSelectedUsedToAverage() const
 
 void CSTMeasurementTable::DeleteSelectedMeasurement()
 {
-    CBWPoint* point = GetCurrentPoint();
-    // Nothing to ask about on the header or a row without a reading.
-    if (!point || !GetSelectedMeasurement())
-        return;
-    // No time-out: a question left alone must not delete the reading.
-    if (CJXMessageBox::YesNo(this, CITranslator::Str(5229), CJXMessageBox::BUTTON_YES, 0)
-        != CJXMessageBox::BUTTON_YES)
-        return;
-    point->DeleteMeasurementAt(static_cast<unsigned long>(m_pTableWidget->currentRow() - 1));
-    m_pTableWidget->RemoveAllRows();
-    BuildTable();
-    UpdateRows();
-    UpdateMarks();
-    m_pTableWidget->selectRow(point->GetMeasurementCount());
+    // Straightness asks only on a row that holds a reading.
+    DeleteSelectedReading(true);
 }
 
 void CSTMeasurementTable::ShowMeasurementDetails()

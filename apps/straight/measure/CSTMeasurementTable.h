@@ -5,7 +5,6 @@
 #include "apps/straight/measure/Ui_CSTMeasurementTable.h"
 #include "apps/straight/views/CSTInfoBaloonItem.h"
 
-#include <QList>
 #include <QString>
 #include <Qt>
 
@@ -43,9 +42,6 @@ public:
     void UpdateMarks() override;
 
     void ToggleUsedToAverage(int index) override;
-    // Stops every used reading but the one at index from being used; the
-    // indices it changed.
-    QList<int> ClearOtherUsedToAverage(int index);
     bool IsSelectedUsedToAverage() const;
     void DeleteSelectedMeasurement() override;
     void ShowMeasurementDetails() override;
@@ -56,6 +52,7 @@ public:
 
     // Texts of a reading's cells.
     QString GetValueText(const CBWMeasurement& reading) const;
+    QString ReadingValueText(const CBWMeasurement& reading) const override { return GetValueText(reading); }
     static QString GetAveragingText(const CBWMeasurement& reading);
 
     int m_bVertical = 1;
@@ -67,6 +64,5 @@ public slots:
 private:
     // The reading of the table's current row, or null.
     CBWMeasurement* GetSelectedMeasurement() const;
-    void SetRowLook(int row, bool longValue, bool withMarks);
     void SetHeaderLook();
 };

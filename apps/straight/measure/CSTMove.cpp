@@ -12,7 +12,6 @@
 #include "frame/app/CJXHintWidget.h"
 #include "frame/app/CJXSensorApplication.h"
 #include "frame/hardware/CJXHardware.h"
-#include "frame/hardware/CJXHardwareUnit.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXPrismAdjustPopUp.h"
 #include "frame/widgets/CDSDisplayScheme.h"
@@ -458,14 +457,7 @@ void CSTMove::ShowSensorSelection()
 
 bool CSTMove::SetBluetoothLed(bool on)
 {
-    CJXHardwareUnit* unit = CJXHardware::GetHardwareUnit();
-    if (!unit)
-        return false;
-    if (on)
-        unit->SetLedsOn(kMoveScreenBluetoothLed);
-    else
-        unit->SetLedsOff(kMoveScreenBluetoothLed);
-    return true;
+    return SwitchBluetoothLed(on, kMoveScreenBluetoothLed);
 }
 
 void CSTMove::SelectAveraging()

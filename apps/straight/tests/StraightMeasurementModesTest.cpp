@@ -157,6 +157,20 @@ TEST_F(StraightMeasurementModesTest, AManualValueIsStoredAsTheVerticalReading)
         dynamic_cast<CBWManualMeasurement*>(Point(1)->GetMeasurementAt(0))->GetSecondValue().GetValue(), 0.5);
 }
 
+TEST_F(StraightMeasurementModesTest, AnEntryWithNoPointToGoToEndsAtOnce)
+{
+    PutPointSensor(1);
+    Line(3, 1);
+    ASSERT_NE(Open(), nullptr);
+    screen->OnMenu(CSTMeasurement::MENU_MODE_MANUAL);
+    ASSERT_TRUE(Grid()->RemoveCurrentGrid());
+    QSignalSpy progress(&screen->m_ManualController, SIGNAL(signalMeasurementProgressChange()));
+    EXPECT_FALSE(screen->m_ManualController.EnterManualValues());
+    // Left running, the entry would refuse every later one.
+    EXPECT_FALSE(screen->m_ManualController.m_bEntryInProgress);
+    EXPECT_EQ(progress.count(), 2);
+}
+
 TEST_F(StraightMeasurementModesTest, TheTwoAxisSensorAsksTheHorizontalValueFirst)
 {
     PutPointSensor(14);
