@@ -120,6 +120,8 @@ const SizesBar SIZES_BARS[] = {
     { { 0x900F00B, 0x900F00A, 0x900F009 }, 25, SIZES_LIGHT_GREY },
     { { 0x900F005, 0x900F004, 0x900F003 }, 25, SIZES_DARK_ORANGE },
     { { 0x900F008, 0x900F007, 0x900F006 }, 25, QColor(90, 100, 115) },
+    // the shaft tolerance table's heading row: its captions are light
+    { { 0x8012006, 0x8012007, 0x8012008 }, 24, QColor(90, 100, 115) },
 };
 const int SIZES_BAR_END_WIDTH = 6;
 const int SIZES_BAR_MIDDLE_WIDTH = 8;
