@@ -135,15 +135,41 @@ bool LayoutScrolls(const QWidget* widget)
 }
 
 // Widgets meant to lie over others (class names, the upper one inheriting
-// `upper` over one inheriting `lower`), each with its reason.
+// `upper` over one inheriting `lower`; "Class#name" also asks for the
+// object name), each with its reason.
 struct LayoutOverlap {
     const char* lower;
     const char* upper;
     const char* reason;
+    // Only an upper label that shows a picture and no text.
+    bool picturesOnly;
 };
 const LayoutOverlap kLayoutOverlaps[] = {
-    { "QWidget", "CJXModalWindow", "menus, editors and message boxes lie over the screen they belong to" },
+    { "QWidget", "CJXModalWindow", "menus, editors and message boxes lie over the screen they belong to", false },
+    { "CSHFeetResultsControl", "QLabel",
+        "the feet graph leaves its top band free for the direction, sign, target and tolerance marks", true },
+    { "CSHFeetResultsControl", "QStackedWidget",
+        "the move screen's laser-status lamp sits in the feet graph's free top-right corner", false },
+    { "QWidget", "QLabel#m_pLBlendLine",
+        "the Gyrenta view draws the line between its two laser spots over both views and the lamp", true },
+    { "CSHSoftFootControl", "CJXHintWidget",
+        "the soft-foot drawing fills the screen: its hints lie on the machine's body, clear of the feet and values",
+        false },
+    { "CSHSoftFootControl", "CJXLaserStatusWidget",
+        "the soft-foot drawing leaves the band between the two upper values free for the laser status", false },
+    { "QLabel", "CSHSoftFootControl", "the soft-foot drawing leaves the title band clear", false },
+    { "CJXGraph#m_pBatteryGraph", "QLabel#m_pLBatteryIcon",
+        "the battery picture sits in the battery graph's lower-right corner, below its time axis", true },
 };
+
+bool LayoutMatches(const QWidget* widget, const char* pattern)
+{
+    const QString text = QString::fromLatin1(pattern);
+    const int hash = text.indexOf(QLatin1Char('#'));
+    if (hash < 0)
+        return widget->inherits(pattern);
+    return widget->inherits(text.left(hash).toLatin1().constData()) && widget->objectName() == text.mid(hash + 1);
+}
 
 } // namespace
 
@@ -349,7 +375,8 @@ bool CJXLayoutCheck::OverlapMeant(const QWidget* lower, const QWidget* upper)
     if (LayoutPictureOnly(lower))
         return true;
     for (const LayoutOverlap& meant : kLayoutOverlaps)
-        if (lower->inherits(meant.lower) && upper->inherits(meant.upper))
+        if (LayoutMatches(lower, meant.lower) && LayoutMatches(upper, meant.upper)
+            && (!meant.picturesOnly || LayoutPictureOnly(upper)))
             return true;
     return false;
 }
