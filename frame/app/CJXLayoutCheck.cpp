@@ -1,5 +1,7 @@
 #include "frame/app/CJXLayoutCheck.h"
 
+#include "frame/widgets/CJXBDimensionsControl.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
@@ -123,6 +125,36 @@ QRect LayoutShownRect(const QWidget* widget)
     return shown;
 }
 
+// The parts of the widget that show something: a dimensions control is a
+// layer of value fields over the window's picture, and shows only its
+// fields.
+QList<QRect> LayoutShownParts(const QWidget* widget)
+{
+    const auto* fields = qobject_cast<const CJXBDimensionsControl*>(widget);
+    if (!fields)
+        return { LayoutShownRect(widget) };
+    auto* control = const_cast<CJXBDimensionsControl*>(fields);
+    QList<QRect> parts;
+    for (int i = 0; i < control->GetNumberOfElements(); ++i) {
+        QRect frame;
+        QRect text;
+        QString prefix;
+        control->GetBoundingRects(i, frame, text, prefix);
+        parts << (frame | text).translated(widget->pos());
+    }
+    return parts;
+}
+
+// Where two widgets' shown parts lie over each other; empty when nowhere.
+QRect LayoutOverlapRect(const QWidget* lower, const QWidget* upper)
+{
+    QRect both;
+    for (const QRect& a : LayoutShownParts(lower))
+        for (const QRect& b : LayoutShownParts(upper))
+            both |= a.intersected(b);
+    return both;
+}
+
 // Widgets whose children scroll inside them: their places are not the
 // layout's.
 bool LayoutScrolls(const QWidget* widget)
@@ -226,7 +258,7 @@ QStringList CJXLayoutCheck::Check(const QList<QWidget*>& layers)
             const QWidget* lower = layers.at(j);
             if (!lower || !lower->isVisible() || OverlapMeant(lower, layer))
                 continue;
-            const QRect both = LayoutShownRect(lower).intersected(LayoutShownRect(layer));
+            const QRect both = LayoutOverlapRect(lower, layer);
             if (!both.isEmpty())
                 findings << QStringLiteral("%1: lies over %2 (%3)").arg(Path(layer), Path(lower), LayoutRectText(both));
         }
@@ -362,7 +394,7 @@ void CJXLayoutCheck::CheckChildren(const QWidget* widget, QStringList& findings)
             const QWidget* lower = shown.at(j);
             if (OverlapMeant(lower, child))
                 continue;
-            const QRect both = LayoutShownRect(lower).intersected(LayoutShownRect(child));
+            const QRect both = LayoutOverlapRect(lower, child);
             if (!both.isEmpty())
                 findings << QStringLiteral("%1: lies over %2 (%3)").arg(Path(child), Describe(lower), LayoutRectText(both));
         }
