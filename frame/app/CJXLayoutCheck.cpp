@@ -184,12 +184,6 @@ const LayoutOverlap kLayoutOverlaps[] = {
         "the move screen's laser-status lamp sits in the feet graph's free top-right corner", false },
     { "QWidget", "QLabel#m_pLBlendLine",
         "the Gyrenta view draws the line between its two laser spots over both views and the lamp", true },
-    { "CSHSoftFootControl", "CJXHintWidget",
-        "the soft-foot drawing fills the screen: its hints lie on the machine's body, clear of the feet and values",
-        false },
-    { "CSHSoftFootControl", "CJXLaserStatusWidget",
-        "the soft-foot drawing leaves the band between the two upper values free for the laser status", false },
-    { "QLabel", "CSHSoftFootControl", "the soft-foot drawing leaves the title band clear", false },
     { "CJXGraph#m_pBatteryGraph", "QLabel#m_pLBatteryIcon",
         "the battery picture sits in the battery graph's lower-right corner, below its time axis", true },
 };
