@@ -26,6 +26,7 @@
 #include <QPen>
 #include <QPoint>
 #include <QRect>
+#include <QString>
 
 #include <cmath>
 
@@ -94,6 +95,7 @@ CMSXYViewGyrenta::CMSXYViewGyrenta(QWidget* parent, Qt::WindowFlags flags)
     const QRect view1 = m_pLaserPosition1->geometry();
     const QRect view2 = m_pLaserPosition2->geometry();
     m_pLBlendLine = new QLabel(this);
+    m_pLBlendLine->setObjectName(QStringLiteral("m_pLBlendLine"));
     m_pLBlendLine->setGeometry(
         QRect(QPoint(view1.left(), view2.top()), QPoint(view2.right(), view1.bottom())));
     m_pLBlendLine->setScaledContents(false);

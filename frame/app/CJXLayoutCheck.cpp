@@ -1,5 +1,7 @@
 #include "frame/app/CJXLayoutCheck.h"
 
+#include "frame/widgets/CJXBDimensionsControl.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
@@ -123,6 +125,36 @@ QRect LayoutShownRect(const QWidget* widget)
     return shown;
 }
 
+// The parts of the widget that show something: a dimensions control is a
+// layer of value fields over the window's picture, and shows only its
+// fields.
+QList<QRect> LayoutShownParts(const QWidget* widget)
+{
+    const auto* fields = qobject_cast<const CJXBDimensionsControl*>(widget);
+    if (!fields)
+        return { LayoutShownRect(widget) };
+    auto* control = const_cast<CJXBDimensionsControl*>(fields);
+    QList<QRect> parts;
+    for (int i = 0; i < control->GetNumberOfElements(); ++i) {
+        QRect frame;
+        QRect text;
+        QString prefix;
+        control->GetBoundingRects(i, frame, text, prefix);
+        parts << (frame | text).translated(widget->pos());
+    }
+    return parts;
+}
+
+// Where two widgets' shown parts lie over each other; empty when nowhere.
+QRect LayoutOverlapRect(const QWidget* lower, const QWidget* upper)
+{
+    QRect both;
+    for (const QRect& a : LayoutShownParts(lower))
+        for (const QRect& b : LayoutShownParts(upper))
+            both |= a.intersected(b);
+    return both;
+}
+
 // Widgets whose children scroll inside them: their places are not the
 // layout's.
 bool LayoutScrolls(const QWidget* widget)
@@ -135,15 +167,35 @@ bool LayoutScrolls(const QWidget* widget)
 }
 
 // Widgets meant to lie over others (class names, the upper one inheriting
-// `upper` over one inheriting `lower`), each with its reason.
+// `upper` over one inheriting `lower`; "Class#name" also asks for the
+// object name), each with its reason.
 struct LayoutOverlap {
     const char* lower;
     const char* upper;
     const char* reason;
+    // Only an upper label that shows a picture and no text.
+    bool picturesOnly;
 };
 const LayoutOverlap kLayoutOverlaps[] = {
-    { "QWidget", "CJXModalWindow", "menus, editors and message boxes lie over the screen they belong to" },
+    { "QWidget", "CJXModalWindow", "menus, editors and message boxes lie over the screen they belong to", false },
+    { "CSHFeetResultsControl", "QLabel",
+        "the feet graph leaves its top band free for the direction, sign, target and tolerance marks", true },
+    { "CSHFeetResultsControl", "QStackedWidget",
+        "the move screen's laser-status lamp sits in the feet graph's free top-right corner", false },
+    { "QWidget", "QLabel#m_pLBlendLine",
+        "the Gyrenta view draws the line between its two laser spots over both views and the lamp", true },
+    { "CJXGraph#m_pBatteryGraph", "QLabel#m_pLBatteryIcon",
+        "the battery picture sits in the battery graph's lower-right corner, below its time axis", true },
 };
+
+bool LayoutMatches(const QWidget* widget, const char* pattern)
+{
+    const QString text = QString::fromLatin1(pattern);
+    const int hash = text.indexOf(QLatin1Char('#'));
+    if (hash < 0)
+        return widget->inherits(pattern);
+    return widget->inherits(text.left(hash).toLatin1().constData()) && widget->objectName() == text.mid(hash + 1);
+}
 
 } // namespace
 
@@ -200,7 +252,7 @@ QStringList CJXLayoutCheck::Check(const QList<QWidget*>& layers)
             const QWidget* lower = layers.at(j);
             if (!lower || !lower->isVisible() || OverlapMeant(lower, layer))
                 continue;
-            const QRect both = LayoutShownRect(lower).intersected(LayoutShownRect(layer));
+            const QRect both = LayoutOverlapRect(lower, layer);
             if (!both.isEmpty())
                 findings << QStringLiteral("%1: lies over %2 (%3)").arg(Path(layer), Path(lower), LayoutRectText(both));
         }
@@ -336,7 +388,7 @@ void CJXLayoutCheck::CheckChildren(const QWidget* widget, QStringList& findings)
             const QWidget* lower = shown.at(j);
             if (OverlapMeant(lower, child))
                 continue;
-            const QRect both = LayoutShownRect(lower).intersected(LayoutShownRect(child));
+            const QRect both = LayoutOverlapRect(lower, child);
             if (!both.isEmpty())
                 findings << QStringLiteral("%1: lies over %2 (%3)").arg(Path(child), Describe(lower), LayoutRectText(both));
         }
@@ -349,7 +401,8 @@ bool CJXLayoutCheck::OverlapMeant(const QWidget* lower, const QWidget* upper)
     if (LayoutPictureOnly(lower))
         return true;
     for (const LayoutOverlap& meant : kLayoutOverlaps)
-        if (lower->inherits(meant.lower) && upper->inherits(meant.upper))
+        if (LayoutMatches(lower, meant.lower) && LayoutMatches(upper, meant.upper)
+            && (!meant.picturesOnly || LayoutPictureOnly(upper)))
             return true;
     return false;
 }

@@ -2,8 +2,11 @@
 // labels, buttons, cells and headers, widgets outside their parent or the
 // panel, and siblings over each other, with the overlaps that are meant.
 
+#include "basemodel/CBValue.h"
 #include "frame/app/CJXLayoutCheck.h"
 #include "frame/popups/CJXModalWindow.h"
+#include "frame/widgets/CJXBDimensionsControl.h"
+#include "frame/widgets/CJXGraph.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +18,7 @@
 #include <QPixmap>
 #include <QRect>
 #include <QPushButton>
+#include <QString>
 #include <QStringList>
 #include <QTableWidget>
 #include <QWidget>
@@ -63,6 +67,34 @@ void LayoutTestStrip(QWidget* parent)
 {
     auto* strip = new QWidget(parent);
     strip->setGeometry(0, 169, 320, 51);
+}
+
+// A screen-sized layer of two value fields at the right, as the set-up
+// screens lay them over their picture.
+void LayoutTestFields(QWidget* parent)
+{
+    static CBValue value;
+    auto* fields = new CJXBDimensionsControl(parent);
+    fields->setGeometry(0, 0, 320, 240);
+    fields->AddDimension(QRect(190, 50, 98, 22), QPoint(239, 61), &value);
+    fields->AddDimension(QRect(190, 88, 98, 22), QPoint(239, 99), &value);
+}
+
+// The battery test's graph with its picture (or, wrongly, a text) raised
+// over its lower-right corner.
+void LayoutTestBattery(QWidget* parent, const QString& text)
+{
+    auto* graph = new CJXGraph(parent);
+    graph->setObjectName("m_pBatteryGraph");
+    graph->setGeometry(3, 22, 314, 133);
+    QLabel* icon = LayoutTestLabel(parent, text, QRect(7, 90, 310, 65));
+    icon->setObjectName("m_pLBatteryIcon");
+    if (text.isEmpty()) {
+        QImage image(24, 14, QImage::Format_RGB32);
+        image.fill(Qt::gray);
+        icon->setPixmap(QPixmap::fromImage(image));
+    }
+    icon->setAlignment(Qt::AlignRight | Qt::AlignBottom);
 }
 
 struct LayoutCase {
@@ -178,6 +210,23 @@ INSTANTIATE_TEST_SUITE_P(Screens, LayoutCheckTest,
         LayoutCase { "StripOverTheLastRowOfAList",
             [](QWidget* s) { LayoutTestList(s, 5, 33); LayoutTestStrip(s); },
             "QWidget: lies over QTableWidget (5,169 280x14)" },
+        LayoutCase { "LabelOnADimensionsLayerBesideItsFields",
+            [](QWidget* s) {
+                LayoutTestFields(s);
+                LayoutTestLabel(s, "Horizontal", QRect(140, 125, 120, 16));
+            },
+            nullptr },
+        LayoutCase { "LabelOverADimensionsField",
+            [](QWidget* s) {
+                LayoutTestFields(s);
+                LayoutTestLabel(s, "Horizontal", QRect(140, 92, 120, 16));
+            },
+            "QLabel \"Horizontal\": lies over CJXBDimensionsControl" },
+        // Meant overlaps named by the object: only the named picture.
+        LayoutCase { "BatteryPictureInItsGraphsCorner",
+            [](QWidget* s) { LayoutTestBattery(s, QString()); }, nullptr },
+        LayoutCase { "BatteryTextOverItsGraph",
+            [](QWidget* s) { LayoutTestBattery(s, "Charge"); }, "lies over CJXGraph#m_pBatteryGraph" },
         LayoutCase { "PopupOverTheScreen",
             [](QWidget* s) {
                 LayoutTestLabel(s, "Name", QRect(10, 30, 60, 16));

@@ -120,6 +120,8 @@ const SizesBar SIZES_BARS[] = {
     { { 0x900F00B, 0x900F00A, 0x900F009 }, 25, SIZES_LIGHT_GREY },
     { { 0x900F005, 0x900F004, 0x900F003 }, 25, SIZES_DARK_ORANGE },
     { { 0x900F008, 0x900F007, 0x900F006 }, 25, QColor(90, 100, 115) },
+    // the shaft tolerance table's heading row: its captions are light
+    { { 0x8012006, 0x8012007, 0x8012008 }, 24, QColor(90, 100, 115) },
 };
 const int SIZES_BAR_END_WIDTH = 6;
 const int SIZES_BAR_MIDDLE_WIDTH = 8;
@@ -232,6 +234,10 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x80050bc, 0x80050bc, PictureKind::Background, 320, 240 },
     { 0x80050c8, 0x80050c9, PictureKind::Background, 320, 240 },
     { 0x80050c3, 0x80050c3, PictureKind::Icon, 270, 50 },
+    // the feet values' focus boxes, as large as the large and the small
+    // value labels they are drawn centred on
+    { 0x80050c6, 0x80050c6, PictureKind::Icon, 128, 29 },
+    { 0x80050c7, 0x80050c7, PictureKind::Icon, 76, 23 },
     { 0x80050c4, 0x80050c4, PictureKind::Icon, 320, 50 },
     // the soft foot drawing: layers of one canvas painted at (2, 25) of the
     // control (the machine from above, feet at its corners, values above
@@ -253,9 +259,9 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x800e001, 0x800e01c, PictureKind::Icon, 118, 100 },
     { 0x800e01d, 0x800e01d, PictureKind::Icon, 118, 150 },
     // the results overview's coupling highlight, scaled to two machines'
-    // width (200 x 60 for three machines, less for more): drawn that large,
+    // width (200 x 58 for three machines, less for more): drawn that large,
     // its frame stays a thin line instead of a blurred blot
-    { 0x8011003, 0x8011003, PictureKind::Icon, 200, 60 },
+    { 0x8011003, 0x8011003, PictureKind::Icon, 200, 58 },
     // the flange set-up: layers as large as the control under the title
     // (320 x 202), bolts on an ellipse of radii 50 and 55 around (128, 121),
     // the bolt count's focus box round (155, 12)

@@ -14,6 +14,7 @@
 #include "shaftmodel/measurements/CBManualMeasurement.h"
 #include "shaftmodel/train/CBCoupling.h"
 #include "shaftmodel/train/CBFixation.h"
+#include "shaftmodel/train/CBFlange.h"
 #include "shaftmodel/train/CBMachine.h"
 #include "shaftmodel/train/CBTrain.h"
 
@@ -84,9 +85,29 @@ bool SamplesSurface(const QString& path)
     return saved;
 }
 
-// Three machines on two feet each, the first one stationary; short flexible
-// couplings at 1500 rpm, each with a manual measurement used for the
-// results.
+// Three machines: the first on a flange of 300 mm with six bolts on a
+// 200-mm circle (so that the flange screens, which start on it, have one to
+// show), the second stationary on two feet, the third on two feet; short
+// flexible couplings at 1500 rpm, each with a manual measurement used for
+// the results.
+bool SamplesFlange(CBMachine& machine)
+{
+    auto* flange = static_cast<CBFlange*>(machine.AddFixation(0, CBFixation::FIXATION_TYPE_FLANGE, false));
+    if (!flange)
+        return false;
+    // The flange on the side of the coupling before it.
+    machine.SetFixationPlacement(CBMachine::FIXATION_PLACEMENT_1);
+    for (EDirection d : { DIRECTION_X, DIRECTION_Y }) {
+        flange->GetFlangeSize(d).SetValueAndString(300.0, "300");
+        flange->GetBoltsSize(d).SetValueAndString(200.0, "200");
+    }
+    flange->SetStartingAngle(0.0);
+    flange->SetManualInputFlag(CBFlange::MANUAL_INPUT_CONFIRMED);
+    machine.SetDistanceToLeftReference(200, "200");
+    machine.SetDistanceToRightReference(150, "150");
+    return flange->GenerateBolts(6);
+}
+
 bool SamplesTrain(const QString& path)
 {
     // The shaft program's limits (machines, fixations, measurements).
@@ -101,18 +122,22 @@ bool SamplesTrain(const QString& path)
             return false;
     const double measured[2][4] = { { 0.04, 0.03, -0.02, 0.05 }, { -0.03, 0.02, 0.06, -0.01 } };
     int coupling = 0;
-    bool first = true;
+    int machines = 0;
     for (long i = 0; i < train.GetNumberOfElements(); ++i) {
         if (auto* machine = qobject_cast<CBMachine*>(train.GetElementAt(i))) {
             machine->RemoveAllFixations();
+            machine->SetStatic(machines == 1);
+            if (machines++ == 0) {
+                if (!SamplesFlange(*machine))
+                    return false;
+                continue;
+            }
             if (!machine->AddFixation(0, CBFixation::FIXATION_TYPE_FOOT, false)
                 || !machine->AddFixation(1, CBFixation::FIXATION_TYPE_FOOT, false))
                 return false;
             machine->GetFixationAt(1)->SetReferenceDistance(400.0, "400");
             machine->SetDistanceToLeftReference(200, "200");
             machine->SetDistanceToRightReference(150, "150");
-            machine->SetStatic(first);
-            first = false;
         } else if (auto* link = qobject_cast<CBCoupling*>(train.GetElementAt(i))) {
             link->SetCouplingType(CBBaseCoupling::CT_SHORT_FLEX);
             link->SetDiameter(100, "100");

@@ -33,6 +33,8 @@
 #include <QCoreApplication>
 #include <QIcon>
 #include <QLayout>
+#include <QRect>
+#include <QString>
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
@@ -45,6 +47,14 @@ namespace {
 const double kSoftFootU = CJXUnit::UNDEFINED_VALUE;
 const double kSoftFootNoLaser = -8.192;
 const int kSoftFootHintSeconds = 10;
+// The averaging hints lie on the machine's body, clear of the four feet and
+// their values: below this band, their right edge on the body's.
+const QRect kSoftFootHintAbove(98, 0, 124, 90);
+
+void SoftFootAveragingHint(QWidget* screen, const QString& text)
+{
+    CJXHintWidget::ShowMessage(screen, text, kSoftFootHintAbove, kSoftFootHintSeconds, false);
+}
 const qint64 kSoftFootCloseWaitMs = 6000;
 const int kSoftFootCloseStepMs = 1000;
 
@@ -254,8 +264,7 @@ void CSHSoftFoot::WindowOpen()
         CJXSensorApplication::Averaging(averaging);
         CJXSensorApplication::CheckAveraging();
         m_Controller.SetAveragingLevel(CJXSensorApplication::Averaging());
-        ShowHintMessage(CITranslator::Str(3394).arg(GetFormattedAveraging(CJXSensorApplication::Averaging())),
-            Qt::BottomRightCorner, kSoftFootHintSeconds);
+        SoftFootAveragingHint(this, CITranslator::Str(3394).arg(GetFormattedAveraging(CJXSensorApplication::Averaging())));
     }
 
     m_Controller.ViewConnect(this);
@@ -981,8 +990,7 @@ void CSHSoftFoot::OnSensor(long interfaceId, long taskId, CJXValueSet values, bo
         CJXSensorApplication::AveragingEventId(CJXSensorApplication::AVERAGING_REFUSED);
         const double averaging = CJXSensorApplication::CheckAveraging();
         if (SoftFootDefined(averaging)) {
-            ShowHintMessage(CITranslator::Str(3394).arg(GetFormattedAveraging(averaging)), Qt::BottomRightCorner,
-                kSoftFootHintSeconds);
+            SoftFootAveragingHint(this, CITranslator::Str(3394).arg(GetFormattedAveraging(averaging)));
             m_pLaserStatus->StopAnimation();
             m_pLaserStatus->SetAveraging(averaging);
             m_pLaserStatus->StartAnimation();
@@ -1282,8 +1290,7 @@ void CSHSoftFoot::ChooseAveraging()
     if (SoftFootDefined(averaging)) {
         CJXSensorApplication::Averaging(averaging);
         CJXSensorApplication::CheckAveraging();
-        ShowHintMessage(CITranslator::Str(3393).arg(GetFormattedAveraging(averaging)), Qt::BottomRightCorner,
-            kSoftFootHintSeconds);
+        SoftFootAveragingHint(this, CITranslator::Str(3393).arg(GetFormattedAveraging(averaging)));
         m_pLaserStatus->SetAveraging(averaging);
         m_pLaserStatus->StartAnimation();
         m_Controller.SetAveragingLevel(averaging);

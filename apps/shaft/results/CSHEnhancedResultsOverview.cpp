@@ -29,6 +29,8 @@ const long kOverviewBackground = 0x08011000;
 const long kOverviewCardanBackground = 0x08011006;
 const long kOverviewUpArrow = 0x08011005;
 const long kOverviewHighlight = 0x08011003;
+// From y 132 down to the value row at 190, not into it.
+const int kOverviewHighlightHeight = 58;
 const long kOverviewNotEvaluable = 0x0800406B;
 const long kOverviewTargets = 0x08004022;
 const long kOverviewTargetsOff = 0x08004023;
@@ -307,9 +309,9 @@ void CSHEnhancedResultsOverview::UpdateSelectionFrame()
     if (m_SelectionHighlight.width() != 2 * w) {
         const QPixmap highlight = CDSDisplayScheme::GetPixmap(kOverviewHighlight);
         m_SelectionHighlight = w > 0 && !highlight.isNull()
-            ? highlight.scaled(2 * w, 60, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            ? highlight.scaled(2 * w, kOverviewHighlightHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
             : QPixmap();
-        m_pLCouplingSelection->setFixedSize(qMax(0, 2 * w - 2), 60);
+        m_pLCouplingSelection->setFixedSize(qMax(0, 2 * w - 2), kOverviewHighlightHeight);
         m_pLCouplingSelection->setPixmap(m_SelectionHighlight);
         m_pLCouplingSelection->show();
     }

@@ -262,9 +262,11 @@ void CSHEnhancedResultsTable::RotateView()
 
 void CSHEnhancedResultsTable::LayoutTables()
 {
-    m_pResultsTable->setFixedSize(315, 148);
+    // As wide as their columns, inside the screen.
+    const int columns = kEnhancedFirstColumnWidth + kEnhancedValueColumnsWidth;
+    m_pResultsTable->setFixedSize(columns + 2 * m_pResultsTable->frameWidth(), 148);
     m_pResultsTable->move(6, 22);
-    m_pAveragingTable->setFixedSize(315, 44);
+    m_pAveragingTable->setFixedSize(columns + 2 * m_pAveragingTable->frameWidth(), 44);
     m_pAveragingTable->move(6, 178);
     for (QTableWidget* table : { m_pResultsTable, m_pAveragingTable }) {
         for (int row = 0; row < table->rowCount(); ++row)

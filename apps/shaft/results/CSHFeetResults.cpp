@@ -17,6 +17,7 @@
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 #include "frame/widgets/CJXLabelWithBackground.h"
+#include "frame/widgets/CJXMiniLaserStatusWidget.h"
 #include "frame/widgets/CJXWidgetInterface.h"
 #include "shaftmodel/train/CBCoupling.h"
 #include "shaftmodel/train/CBFixation.h"
@@ -66,6 +67,11 @@ const int kFeetShortHint = 5;
 const int kFeetLongHint = 10;
 const int kFeetMenuThirdScreen = 1347;
 const int kFeetMenuFourthScreen = 1348;
+// The two large values fill their 30-px row but its last line: the
+// numerical font's line is 29 px high.
+const int kFeetLargeValueTop = 0;
+const int kFeetLargeValueWidth = 128;
+const int kFeetLargeValueHeight = 29;
 
 CSHTrainController* FeetTrains()
 {
@@ -107,8 +113,8 @@ CSHFeetResults::CSHFeetResults(QWidget* parent, Qt::WindowFlags flags)
     for (QLabel* label : { static_cast<QLabel*>(m_pLLeft1Value), static_cast<QLabel*>(m_pLLeft2Value),
              static_cast<QLabel*>(m_pLRight1Value), static_cast<QLabel*>(m_pLRight2Value) })
         label->setFixedSize(76, 23);
-    m_pLLeftValue->setFixedSize(128, 25);
-    m_pLRightValue->setFixedSize(128, 25);
+    m_pLLeftValue->setFixedSize(kFeetLargeValueWidth, kFeetLargeValueHeight);
+    m_pLRightValue->setFixedSize(kFeetLargeValueWidth, kFeetLargeValueHeight);
     // Vertical first; the refresh waits for the opening, so that a screen
     // being built shows no hints.
     m_eOrientation = DIRECTION_Y;
@@ -124,6 +130,8 @@ CSHFeetResults::CSHFeetResults(QWidget* parent, Qt::WindowFlags flags)
     m_pLOffsetValue->move(209, 25);
     m_pLOffsetValue->setFixedWidth(106);
     m_pModeWidgets->move(290, POSITION_SECOND_ROW);
+    // As large as the laser-status lamp it shows, inside the screen's edge.
+    m_pModeWidgets->setFixedSize(CJXMiniLaserStatusWidget::PREFERRED_WIDTH, CJXMiniLaserStatusWidget::PREFERRED_HEIGHT);
     m_pModeWidgets->hide();
     m_pLTargetIconLarge->move(147, 60);
     m_pLTargetIconLarge->hide();
@@ -139,10 +147,10 @@ CSHFeetResults::CSHFeetResults(QWidget* parent, Qt::WindowFlags flags)
     m_pLRight2Value->move(239, 3);
     m_pLLeftArrow->move(4, 2);
     m_pLLeftArrow->hide();
-    m_pLLeftValue->move(m_bLeftMachineStatic ? 110 : 60, -1);
+    m_pLLeftValue->move(m_bLeftMachineStatic ? 110 : 60, kFeetLargeValueTop);
     m_pLRightArrow->move(159, 2);
     m_pLRightArrow->hide();
-    m_pLRightValue->move(m_bLeftMachineStatic ? 245 : 195, -1);
+    m_pLRightValue->move(m_bLeftMachineStatic ? 245 : 195, kFeetLargeValueTop);
     const QFont valueFont = CDSDisplayScheme::GetFont(kFeetFontLarge);
     for (QLabel* label : { static_cast<QLabel*>(m_pLLeft1Value), static_cast<QLabel*>(m_pLLeft2Value),
              static_cast<QLabel*>(m_pLRight1Value), static_cast<QLabel*>(m_pLRight2Value), m_pLAngleValue,
@@ -617,8 +625,8 @@ void CSHFeetResults::UpdateStaticMachineLayout()
         m_bStaticMachineShown = 1;
         m_pSWResults->setCurrentIndex(1);
         m_bLeftMachineStatic = leftStatic ? 1 : 0;
-        m_pLLeftValue->move(leftStatic ? 55 : 5, -1);
-        m_pLRightValue->move(leftStatic ? 187 : 137, -1);
+        m_pLLeftValue->move(leftStatic ? 55 : 5, kFeetLargeValueTop);
+        m_pLRightValue->move(leftStatic ? 187 : 137, kFeetLargeValueTop);
     }
     UpdateBackground();
 }

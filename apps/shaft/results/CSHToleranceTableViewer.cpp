@@ -19,8 +19,10 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QGridLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QMargins>
 #include <QPainter>
 #include <QPalette>
 #include <QString>
@@ -99,7 +101,6 @@ void CSHToleranceTableViewer::WindowCreated()
     QPalette typePalette = m_pLCouplingType->palette();
     typePalette.setColor(QPalette::Active, QPalette::WindowText, grey);
     m_pLCouplingType->setPalette(typePalette);
-    m_pLCouplingTypeName->setFixedWidth(135);
     m_pLCouplingTypeName->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     m_pLTolerance->setFixedWidth(17);
     m_pLUnit->setFixedWidth(70);
@@ -160,9 +161,20 @@ void CSHToleranceTableViewer::UpdateView()
     CSHTrainController::RestoreModifiedState();
 }
 
+int CSHToleranceTableViewer::TableWidth() const
+{
+    // The width of the screen between the layout's margins.
+    const QMargins margins = gridLayout->contentsMargins();
+    return WINDOW_WIDTH - margins.left() - margins.right();
+}
+
 void CSHToleranceTableViewer::SetTableGeometry()
 {
-    m_pToleranceTable->setFixedSize(WINDOW_WIDTH - 2, TABLE_HEIGHT);
+    m_pToleranceTable->setFixedSize(TableWidth(), TABLE_HEIGHT);
+    // The label row is as wide as the table below it; the type's name
+    // takes what the caption, the unit and the mark leave.
+    m_pLCouplingTypeName->setFixedWidth(
+        TableWidth() - m_pLCouplingType->minimumWidth() - m_pLUnit->minimumWidth() - m_pLTolerance->minimumWidth());
     m_pToleranceTable->SetColumnWidths(FIRST_COLUMN_WIDTH);
     m_pToleranceTable->show();
 }

@@ -53,6 +53,7 @@ public:
     void UpdateView();
     bool UpdateTable(CBCoupling* coupling);
     void SetTableGeometry();
+    int TableWidth() const;
     void CreateBackgroundPixmap(CBCoupling* coupling);
     void ChangeRPM(double speed);
     int GetSelectedRPM() const;

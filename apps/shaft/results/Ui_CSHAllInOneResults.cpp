@@ -159,12 +159,14 @@ void Ui_CSHAllInOneResults::PlaceAllInOneWidgets(QWidget* form, const QFont& cap
     m_pFV2->move(10, 81);
     m_pFH1->move(10, 147);
     m_pFH2->move(10, 179);
-    m_pLVerticalIcon->setFixedSize(25, 25);
-    m_pLHorizontalIcon->setFixedSize(25, 25);
+    // The direction icons end above the first value box, the graphs start
+    // right of the boxes' last column.
+    m_pLVerticalIcon->setFixedSize(25, 24);
+    m_pLHorizontalIcon->setFixedSize(25, 24);
     m_pLVerticalIcon->move(6, 25);
     m_pLHorizontalIcon->move(6, 123);
-    m_pAllInOneVertical->move(138, 26);
-    m_pAllInOneHorizontal->move(138, 124);
+    m_pAllInOneVertical->move(139, 26);
+    m_pAllInOneHorizontal->move(139, 124);
     m_pAllInOneVertical->setFixedSize(174, 92);
     m_pAllInOneHorizontal->setFixedSize(174, 92);
     m_pAllInOneVertical->SetDirection(DIRECTION_Y);

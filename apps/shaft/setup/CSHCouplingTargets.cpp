@@ -24,6 +24,7 @@
 #include <QRect>
 #include <QSize>
 #include <QVariant>
+#include <QtGlobal>
 
 #include <algorithm>
 
@@ -51,6 +52,7 @@ const long kTargetsMenuSideLeft = 0x08009038;
 const long kTargetsMenuNextCoupling = 0x0800901A;
 
 const int kTargetsCaptionWidth = 264;
+const int kTargetsMargin = 4;
 const int kTargetsInfoSeconds = 10;
 const int kTargetsHalfOpacity = 128;
 // The dimensions screen's parameter that asks for the coupling length.
@@ -157,8 +159,10 @@ void CSHCouplingTargets::Init()
     m_pLVOffsetIcon->move(124, 82);
     m_pLHAngleIcon->move(124, 144);
     m_pLHOffsetIcon->move(124, 180);
-    m_pLVerticalTarget->setFixedWidth(kTargetsCaptionWidth);
-    m_pLHorizontalTarget->setFixedWidth(kTargetsCaptionWidth);
+    // The captions reach to the screen's right margin, not past it.
+    m_pLVerticalTarget->setFixedWidth(qMin(kTargetsCaptionWidth, WINDOW_WIDTH - kTargetsMargin - m_pLVerticalTarget->x()));
+    m_pLHorizontalTarget->setFixedWidth(
+        qMin(kTargetsCaptionWidth, WINDOW_WIDTH - kTargetsMargin - m_pLHorizontalTarget->x()));
     // The placeholder texts never show.
     for (QLabel* label :
         { m_pLVerticalIcon, m_pLVerticalTarget, m_pLHorizontalIcon, m_pLHorizontalTarget, m_pLVCouplings,

@@ -1236,13 +1236,13 @@ bool ShaftDraw(uint32_t id, const QString& n, const PictureSpec& spec, QPainter&
         return true;
     }
     if (n == "sh_feetresult_tworesult_label_bkgnd" || n == "sh_feetresult_fourresult_label_bkgnd") {
-        // One panel behind each value of the row (two of 128 px at x 5 and
-        // 137, or four of 76 px, 78 apart from x 4), in the top 26 px.
+        // One panel behind each value of the row: two of 128 x 29 px at x 5
+        // and 137, or four of 76 px, 78 apart from x 4, in the top 26 px.
         p.setPen(ArtPen(ART_LINE_LIGHT, 1));
         p.setBrush(QColor(255, 255, 255, 210));
         if (n.contains("two")) {
             for (qreal x : { 5.0, 137.0 })
-                p.drawRoundedRect(QRectF(x + 0.5, 0.5, 127, 25), 4, 4);
+                p.drawRoundedRect(QRectF(x + 0.5, 0.5, 127, 28), 4, 4);
         } else {
             for (int i = 0; i < 4; ++i)
                 p.drawRoundedRect(QRectF(4.5 + i * 78.5, 2.5, 75, 23), 4, 4);
@@ -1384,10 +1384,11 @@ bool ShaftDraw(uint32_t id, const QString& n, const PictureSpec& spec, QPainter&
         p.setPen(ArtPen(ART_HEADER.darker(120), 1));
         p.setBrush(ART_HEADER);
         p.drawRoundedRect(QRectF(0.5, 0.5, w - 1, 21), 3, 3);
-        // a light field for the type's name, written in the ordinary dark
+        // a light field for the type's name, written in the ordinary dark:
+        // the name's label, between the 100-px caption and the unit
         p.setPen(Qt::NoPen);
         p.setBrush(ART_PANEL);
-        p.drawRoundedRect(QRectF(102, 3, 130, 16), 3, 3);
+        p.drawRoundedRect(QRectF(101, 3, 121, 16), 3, 3);
         return true;
     }
     if (n.startsWith("sa_couplingtargets")) {

@@ -11,6 +11,9 @@
 #include "devcore/framework/CMDDeviceDescription.h"
 #include "devcore/framework/CMDDeviceManager.h"
 #include "devproto/CMDStatusSet.h"
+#include "frame/app/CJXHintWidget.h"
+#include "frame/app/CJXLayoutCheck.h"
+#include "frame/app/CJXWindow.h"
 #include "frame/hardware/CJXHardware.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXOptionList.h"
@@ -28,6 +31,8 @@
 #include <QApplication>
 #include <QList>
 #include <QMetaObject>
+#include <QSize>
+#include <QStringList>
 #include <QTimer>
 
 #include <cmath>
@@ -151,6 +156,19 @@ TEST_F(SoftFootScreenTest, TheFactoryMakesTheScreenAndItOpensReady)
     EXPECT_FALSE(CJXApplication::s_bAllowSleepMode);
     m_pScreen->WindowClose();
     EXPECT_TRUE(CJXApplication::s_bAllowSleepMode);
+}
+
+TEST_F(SoftFootScreenTest, TheAveragingHintLeavesTheFeetValuesClear)
+{
+    ASSERT_NE(Open(1, true), nullptr);
+    ASSERT_EQ(m_pScreen->size(), QSize(CJXWindow::WINDOW_WIDTH, CJXWindow::WINDOW_HEIGHT));
+    ASSERT_TRUE(HintText().startsWith("text 3394")) << HintText().toStdString();
+    ASSERT_TRUE(CJXHintWidget::s_pCurrentHintWidget->isVisible());
+    // The value fields are the soft-foot drawing's, placed when it is
+    // painted: the check finds a hint over any of them.
+    ASSERT_EQ(m_pScreen->GetSoftFootControl()->GetNumberOfElements(), 4);
+    m_pScreen->grab();
+    EXPECT_EQ(CJXLayoutCheck::Check({ m_pScreen }).filter("CJXHintWidget"), QStringList());
 }
 
 TEST_F(SoftFootScreenTest, MissingFeetDistanceShowsTheMessageAndMeasuresNothing)

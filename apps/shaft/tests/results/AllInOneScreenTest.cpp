@@ -8,8 +8,10 @@
 #include <QFrame>
 #include <QPalette>
 #include <QPoint>
+#include <QRect>
 #include <QStringList>
 #include <QVariant>
+#include <QWidget>
 
 #include <functional>
 
@@ -57,16 +59,23 @@ TEST_F(AllInOneScreenTest, OpeningPlacesTheFormAndShowsTheCouplingsTexts)
     BuildTrain(2);
     AllInOneScreenProbe* screen = OpenScreen();
     ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(screen->m_pAllInOneVertical->geometry(), QRect(138, 26, 174, 92));
-    EXPECT_EQ(screen->m_pAllInOneHorizontal->geometry(), QRect(138, 124, 174, 92));
+    EXPECT_EQ(screen->m_pAllInOneVertical->geometry(), QRect(139, 26, 174, 92));
+    EXPECT_EQ(screen->m_pAllInOneHorizontal->geometry(), QRect(139, 124, 174, 92));
     EXPECT_EQ(screen->m_pAllInOneVertical->GetDirection(), DIRECTION_Y);
     EXPECT_EQ(screen->m_pAllInOneHorizontal->GetDirection(), DIRECTION_X);
     EXPECT_EQ(screen->m_pFV1->pos(), QPoint(10, 49));
     EXPECT_EQ(screen->m_pFV2->pos(), QPoint(10, 81));
     EXPECT_EQ(screen->m_pFH1->pos(), QPoint(10, 147));
     EXPECT_EQ(screen->m_pFH2->pos(), QPoint(10, 179));
-    EXPECT_EQ(screen->m_pLVerticalIcon->geometry(), QRect(6, 25, 25, 25));
-    EXPECT_EQ(screen->m_pLHorizontalIcon->geometry(), QRect(6, 123, 25, 25));
+    EXPECT_EQ(screen->m_pLVerticalIcon->geometry(), QRect(6, 25, 25, 24));
+    EXPECT_EQ(screen->m_pLHorizontalIcon->geometry(), QRect(6, 123, 25, 24));
+    // Icons, value boxes and graphs lie side by side.
+    for (QWidget* box : { screen->m_pFV1, screen->m_pFV2, screen->m_pFH1, screen->m_pFH2 }) {
+        for (QWidget* other : { static_cast<QWidget*>(screen->m_pLVerticalIcon), static_cast<QWidget*>(screen->m_pLHorizontalIcon),
+                 static_cast<QWidget*>(screen->m_pAllInOneVertical), static_cast<QWidget*>(screen->m_pAllInOneHorizontal) })
+            EXPECT_FALSE(box->geometry().intersects(other->geometry())) << box->objectName().toStdString() << " "
+                                                                      << other->objectName().toStdString();
+    }
     EXPECT_EQ(screen->m_pLVerticalResult->pos(), QPoint(33, 28));
     EXPECT_EQ(screen->m_pLHorizontalResult->pos(), QPoint(33, 126));
     EXPECT_EQ(screen->m_pLIconThermal->geometry(), QRect(276, 26, 18, 18));

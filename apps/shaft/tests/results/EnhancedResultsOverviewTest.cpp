@@ -197,10 +197,12 @@ TEST_F(EnhancedOverviewTest, MarkersAndTheHighlightFollowTheTrain)
     EXPECT_FALSE(screen->m_pLTolerance1->isHidden());
     EXPECT_FALSE(screen->m_pLTolerance3->isHidden());
     EXPECT_TRUE(screen->m_pLTolerance4->isHidden());
-    EXPECT_EQ(screen->m_pLCouplingSelection->size(), QSize(118, 60));
+    EXPECT_EQ(screen->m_pLCouplingSelection->size(), QSize(118, 58));
     EXPECT_EQ(screen->m_pLCouplingSelection->pos(), QPoint(60 * 1 + 10, 132));
     EXPECT_EQ(PictureOf(screen->m_pLCouplingSelection), 0x08011003);
-    EXPECT_EQ(screen->m_pLCouplingSelection->pixmap()->size(), QSize(120, 60));
+    EXPECT_EQ(screen->m_pLCouplingSelection->pixmap()->size(), QSize(120, 58));
+    // It ends where the value row begins.
+    EXPECT_EQ(screen->m_pLCouplingSelection->geometry().bottom() + 1, screen->m_pSWResults->y());
 
     // One coupling: no symbol labels beside the current one.
     BuildTrain(2);
@@ -213,7 +215,7 @@ TEST_F(EnhancedOverviewTest, MarkersAndTheHighlightFollowTheTrain)
     EXPECT_EQ(screen->m_pLCouplingSelection->width(), 0);
     BuildTrain(3);
     Reopen(QVariant(1));
-    EXPECT_EQ(screen->m_pLCouplingSelection->size(), QSize(198, 60));
+    EXPECT_EQ(screen->m_pLCouplingSelection->size(), QSize(198, 58));
     EXPECT_EQ(screen->m_pLCouplingSelection->pos(), QPoint(10, 132));
 }
 

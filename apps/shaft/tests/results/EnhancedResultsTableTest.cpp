@@ -275,8 +275,8 @@ TEST_F(EnhancedTableTest, ScreenLooksAsATable)
     BuildTrain(2, false);
     MeasureMany(CouplingAt(1), 4);
     CSHEnhancedResultsTable* screen = OpenTable();
-    EXPECT_EQ(screen->m_pResultsTable->geometry(), QRect(6, 22, 315, 148));
-    EXPECT_EQ(screen->m_pAveragingTable->geometry(), QRect(6, 178, 315, 44));
+    EXPECT_EQ(screen->m_pResultsTable->geometry(), QRect(6, 22, 310, 148));
+    EXPECT_EQ(screen->m_pAveragingTable->geometry(), QRect(6, 178, 310, 44));
     EXPECT_EQ(screen->m_pResultsTable->columnWidth(1), 130);
     EXPECT_EQ(screen->m_pResultsTable->rowHeight(0), 41);
     EXPECT_NE(dynamic_cast<CSHEnhancedTableHeader*>(screen->m_pResultsTable->horizontalHeader()), nullptr);

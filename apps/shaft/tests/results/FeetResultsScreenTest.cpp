@@ -4,6 +4,7 @@
 #include "apps/shaft/results/CSHMultiFeetCalculator.h"
 #include "apps/shaft/results/Ui_CSHFeetResults.h"
 #include "apps/shaft/tests/results/AllInOneFixture.h"
+#include "frame/app/CJXLayoutCheck.h"
 
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXOptionListItem.h"
@@ -172,16 +173,22 @@ TEST_F(FeetResultsTest, StaticLeftMachineShowsTheRightMachinesValuesInTheTwoValu
     EXPECT_TRUE(screen->IsStaticMachineShown());
     EXPECT_TRUE(screen->IsLeftMachineStatic());
     EXPECT_EQ(screen->m_pSWResults->currentIndex(), 1);
-    EXPECT_EQ(screen->m_pLLeftValue->pos(), QPoint(55, -1));
-    EXPECT_EQ(screen->m_pLRightValue->pos(), QPoint(187, -1));
+    EXPECT_EQ(screen->m_pLLeftValue->pos(), QPoint(55, 0));
+    EXPECT_EQ(screen->m_pLRightValue->pos(), QPoint(187, 0));
     EXPECT_NE(screen->m_pLLeftValue->text(), "---");
+    // The large values fit their row, the laser-status lamp the screen.
+    screen->m_pModeWidgets->show();
+    const QStringList findings = CJXLayoutCheck::Check({ screen });
+    EXPECT_EQ(findings.filter("m_pSWResults"), QStringList());
+    EXPECT_EQ(findings.filter("m_pModeWidgets"), QStringList());
+    screen->m_pModeWidgets->hide();
 
     MachineAt(0)->SetStatic(false);
     MachineAt(2)->SetStatic(true);
     screen->UpdateStaticMachineLayout();
     EXPECT_FALSE(screen->IsLeftMachineStatic());
-    EXPECT_EQ(screen->m_pLLeftValue->pos(), QPoint(5, -1));
-    EXPECT_EQ(screen->m_pLRightValue->pos(), QPoint(137, -1));
+    EXPECT_EQ(screen->m_pLLeftValue->pos(), QPoint(5, 0));
+    EXPECT_EQ(screen->m_pLRightValue->pos(), QPoint(137, 0));
 }
 
 TEST_F(FeetResultsTest, ValueLabelsArrowsAndTheCompactFont)

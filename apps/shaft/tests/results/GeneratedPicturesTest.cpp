@@ -330,7 +330,7 @@ TEST(FeetResultsPictures, ValueRowLiesBehindTheValuesAboveTheStatusBar)
         long row;
         QRect value; // in the window, with the row at x 0
     };
-    for (const SCase& c : { SCase { 0x80050C3, QRect(5, 190, 128, 25) }, SCase { 0x80050C3, QRect(137, 190, 128, 25) },
+    for (const SCase& c : { SCase { 0x80050C3, QRect(5, 190, 128, 29) }, SCase { 0x80050C3, QRect(137, 190, 128, 29) },
              SCase { 0x80050C4, QRect(4, 193, 76, 23) }, SCase { 0x80050C4, QRect(239, 193, 76, 23) } }) {
         SCOPED_TRACE(c.row);
         const QImage row = GeneratedPicture(c.row);
@@ -393,5 +393,14 @@ TEST(TolerancePictures, TableBackgroundCarriesTheLightCaptions)
         const QColor c = background.pixelColor(window - QPoint(5, 25));
         EXPECT_EQ(c.alpha(), 255) << window.x() << "," << window.y();
         EXPECT_LT(c.lightness(), 140) << window.x() << "," << window.y();
+    }
+    // The table's heading row writes its captions in (233, 233, 233) on
+    // these pieces.
+    for (long id : { 0x8012006L, 0x8012007L, 0x8012008L }) {
+        const QImage piece = GeneratedPicture(id);
+        ASSERT_FALSE(piece.isNull()) << std::hex << id;
+        const QColor c = piece.pixelColor(piece.width() / 2, piece.height() / 2);
+        EXPECT_EQ(c.alpha(), 255) << std::hex << id;
+        EXPECT_LT(c.lightness(), 140) << std::hex << id;
     }
 }

@@ -4,6 +4,8 @@
 // state as it was.
 
 #include "apps/shaft/tests/setup/ToleranceTableFixture.h"
+#include "frame/app/CJXLayoutCheck.h"
+#include "frame/app/CJXWindow.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXOptionList.h"
 #include "frame/popups/CJXOptionListItem.h"
@@ -14,6 +16,9 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
+#include <QRect>
+#include <QStringList>
 
 namespace {
 
@@ -157,6 +162,19 @@ TEST_F(ToleranceTableScreenTest, TheUnitLabelShowsBothUnitsWhileTheyFitInNineCha
         ASSERT_NE(screen, nullptr);
         EXPECT_EQ(screen->m_pLUnit->text(), c.label);
     }
+}
+
+TEST_F(ToleranceTableScreenTest, TheLabelRowAndTheTableFitBetweenTheScreenMargins)
+{
+    PrepareCoupling(2, true);
+    CSHToleranceTableViewer* screen = OpenViewer();
+    ASSERT_NE(screen, nullptr);
+    screen->resize(CJXWindow::WINDOW_WIDTH, CJXWindow::WINDOW_HEIGHT);
+    screen->layout()->activate();
+    const QRect table = screen->m_pToleranceTable->geometry();
+    EXPECT_EQ(screen->m_pLCouplingType->x(), table.x());
+    EXPECT_EQ(screen->m_pLTolerance->geometry().right(), table.right());
+    EXPECT_EQ(CJXLayoutCheck::Check({ screen }), QStringList());
 }
 
 TEST_F(ToleranceTableScreenTest, TitlesAndTheBackKey)
