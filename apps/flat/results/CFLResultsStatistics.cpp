@@ -78,7 +78,7 @@ void CFLResultsStatistics::WindowCreated()
 {
     for (int row = 0; row < kFlatStatisticsRows; ++row)
         m_pTableWidget->AddRow(FlatStatisticsLabel(row), QPixmap(), QString());
-    m_pTableWidget->setFixedSize(300, 225);
+    m_pTableWidget->setFixedSize(300, STATISTICS_TABLE_HEIGHT);
     for (int row = 0; row < kFlatStatisticsRows; ++row)
         m_pTableWidget->setRowHeight(row, 25);
     m_pTableWidget->SetFirstColumnWidth(160);

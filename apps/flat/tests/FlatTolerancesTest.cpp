@@ -3,6 +3,7 @@
 
 #include "apps/flat/tests/FlatSurfaceFixture.h"
 
+#include "apps/level/tests/LevelLayoutExpect.h"
 #include "apps/level/tests/LevelTolerancesTableTests.h"
 
 #include "apps/flat/measure/CFLAutoRoutingOptions.h"
@@ -571,6 +572,32 @@ TEST_F(FlatStatisticsTest, FiguresOfDirectionOneAndCountsPerRangeUnderTheLegend)
     EXPECT_EQ(inkStart(16 + 35 * 4) - (16 + 35 * 4), one - 9);
     for (int k : { 0, 1, 2, 3, 5, 7, 8 })
         EXPECT_NE(inkStart(16 + 35 * k), -1) << k;
+}
+
+// The tolerances and statistics tables stand on the frames their screens
+// paint round them and end above the status line.
+TEST_F(FlatStatisticsTest, TheTablesStandOnTheirFramesAboveTheStatusLine)
+{
+    ReadSurface(3, 2, 0.0, [](int c, int r) { return 0.01 * (c + r); });
+    struct Case {
+        int id;
+        QRect frame;
+        int rows;
+        int rowHeight;
+    };
+    const Case cases[] = {
+        { 1, QRect(7, 20, 306, 68), 2, 30 },
+        { 2, QRect(QPoint(7, 20), QPoint(312, 151)), 4, 25 },
+    };
+    for (const Case& c : cases) {
+        CJXWindow* screen = OpenOverResults<CJXWindow>(c.id);
+        ASSERT_NE(screen, nullptr) << c.id;
+        auto* table = screen->findChild<CFLTolerancesTableWidget*>(QStringLiteral("m_pTableWidget"));
+        ASSERT_NE(table, nullptr) << c.id;
+        EXPECT_TRUE(LevelFitsBetweenTitleAndStatusLine(screen, table)) << c.id;
+        const QRect rows(table->pos(), QSize(table->width(), c.rows * c.rowHeight));
+        EXPECT_TRUE(c.frame.contains(rows)) << c.id << ": rows at " << rows.y() << ".." << rows.bottom();
+    }
 }
 
 TEST_F(FlatStatisticsTest, WithoutPointsTheValuesAreEmptyAndEveryCountIsZeroWithoutReadingsOnlyUnits)

@@ -95,7 +95,7 @@ void CSTResultsStatistics::WindowCreated()
     for (int row = 0; row < kStatisticsRows; ++row)
         m_pTableWidget->AddRow(CITranslator::Str(5093 + row) + QLatin1Char(' '), QPixmap(), QString());
     m_pTableWidget->setFixedWidth(300);
-    m_pTableWidget->setFixedHeight(225);
+    m_pTableWidget->setFixedHeight(STATISTICS_TABLE_HEIGHT);
     m_pTableWidget->SetFirstColumnWidth(160);
     for (int row = 0; row < kStatisticsRows; ++row)
         m_pTableWidget->setRowHeight(row, 25);

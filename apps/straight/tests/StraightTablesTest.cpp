@@ -3,6 +3,7 @@
 
 #include "apps/straight/tests/StraightViewFixture.h"
 
+#include "apps/level/tests/LevelLayoutExpect.h"
 #include "apps/level/tests/LevelTolerancesTableTests.h"
 
 #include "apps/straight/app/CSTApplication.h"
@@ -842,6 +843,33 @@ TEST_F(StraightTablesTest, StatisticsWithoutCalculatorKeepTheirValues)
     screen.OnMenuOption(5);
     screen.OnMenuOption(7);
     screen.grab();
+}
+
+// The tolerances and statistics tables stand on the frames their screens
+// paint round them and end above the status line.
+TEST_F(StraightTablesTest, TheTablesStandOnTheirFramesAboveTheStatusLine)
+{
+    MakeLineAt({ 0, 100, 200 });
+    ReadAll(0.01);
+    struct Case {
+        int id;
+        QRect frame;
+        int rows;
+        int rowHeight;
+    };
+    const Case cases[] = {
+        { 1, QRect(7, 20, 306, 68), 2, 30 },
+        { 2, QRect(QPoint(7, 20), QPoint(312, 151)), 4, 25 },
+    };
+    for (const Case& c : cases) {
+        CJXWindow* screen = Open<CJXWindow>(c.id);
+        ASSERT_NE(screen, nullptr) << c.id;
+        auto* table = screen->findChild<CSTTolerancesTableWidget*>(QStringLiteral("m_pTableWidget"));
+        ASSERT_NE(table, nullptr) << c.id;
+        EXPECT_TRUE(LevelFitsBetweenTitleAndStatusLine(screen, table)) << c.id;
+        const QRect rows(table->pos(), QSize(table->width(), c.rows * c.rowHeight));
+        EXPECT_TRUE(c.frame.contains(rows)) << c.id << ": rows at " << rows.y() << ".." << rows.bottom();
+    }
 }
 
 TEST_F(StraightTablesTest, FactoryMakesTheTableScreens)
