@@ -579,25 +579,9 @@ TEST_F(FlatStatisticsTest, FiguresOfDirectionOneAndCountsPerRangeUnderTheLegend)
 TEST_F(FlatStatisticsTest, TheTablesStandOnTheirFramesAboveTheStatusLine)
 {
     ReadSurface(3, 2, 0.0, [](int c, int r) { return 0.01 * (c + r); });
-    struct Case {
-        int id;
-        QRect frame;
-        int rows;
-        int rowHeight;
-    };
-    const Case cases[] = {
-        { 1, QRect(7, 20, 306, 68), 2, 30 },
-        { 2, QRect(QPoint(7, 20), QPoint(312, 151)), 4, 25 },
-    };
-    for (const Case& c : cases) {
-        CJXWindow* screen = OpenOverResults<CJXWindow>(c.id);
-        ASSERT_NE(screen, nullptr) << c.id;
-        auto* table = screen->findChild<CFLTolerancesTableWidget*>(QStringLiteral("m_pTableWidget"));
-        ASSERT_NE(table, nullptr) << c.id;
-        EXPECT_TRUE(LevelFitsBetweenTitleAndStatusLine(screen, table)) << c.id;
-        const QRect rows(table->pos(), QSize(table->width(), c.rows * c.rowHeight));
-        EXPECT_TRUE(c.frame.contains(rows)) << c.id << ": rows at " << rows.y() << ".." << rows.bottom();
-    }
+    for (const LevelFramedTable& framed : kLevelFramedTables)
+        EXPECT_TRUE(
+            LevelTableStandsOnItsFrame<CFLTolerancesTableWidget>(OpenOverResults<CJXWindow>(framed.id), framed));
 }
 
 TEST_F(FlatStatisticsTest, WithoutPointsTheValuesAreEmptyAndEveryCountIsZeroWithoutReadingsOnlyUnits)

@@ -8,6 +8,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -40,5 +41,38 @@ inline testing::AssertionResult LevelFitsBetweenTitleAndStatusLine(QWidget* scre
             about << finding;
     if (!about.isEmpty())
         return testing::AssertionFailure() << about.join(QLatin1Char('\n')).toStdString();
+    return testing::AssertionSuccess();
+}
+
+// The tolerances (window 1) and statistics (window 2) screens of both
+// programs paint a frame round their table's rows.
+struct LevelFramedTable {
+    int id;
+    QRect frame;
+    int rows;
+    int rowHeight;
+};
+const LevelFramedTable kLevelFramedTables[] = {
+    { 1, QRect(7, 20, 306, 68), 2, 30 },
+    { 2, QRect(QPoint(7, 20), QPoint(312, 151)), 4, 25 },
+};
+
+// The shown `screen`'s table of type Table ("m_pTableWidget") has its rows
+// on the screen's frame and ends above the status line.
+template <class Table>
+testing::AssertionResult LevelTableStandsOnItsFrame(QWidget* screen, const LevelFramedTable& framed)
+{
+    if (!screen)
+        return testing::AssertionFailure() << "no screen " << framed.id;
+    const Table* table = screen->findChild<Table*>(QStringLiteral("m_pTableWidget"));
+    if (!table)
+        return testing::AssertionFailure() << "no table on screen " << framed.id;
+    const testing::AssertionResult fits = LevelFitsBetweenTitleAndStatusLine(screen, table);
+    if (!fits)
+        return fits;
+    const QRect rows(table->pos(), QSize(table->width(), framed.rows * framed.rowHeight));
+    if (!framed.frame.contains(rows))
+        return testing::AssertionFailure() << "rows at " << rows.y() << ".." << rows.bottom() << " off the frame "
+                                           << framed.frame.y() << ".." << framed.frame.bottom();
     return testing::AssertionSuccess();
 }

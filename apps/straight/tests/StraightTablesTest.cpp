@@ -851,25 +851,8 @@ TEST_F(StraightTablesTest, TheTablesStandOnTheirFramesAboveTheStatusLine)
 {
     MakeLineAt({ 0, 100, 200 });
     ReadAll(0.01);
-    struct Case {
-        int id;
-        QRect frame;
-        int rows;
-        int rowHeight;
-    };
-    const Case cases[] = {
-        { 1, QRect(7, 20, 306, 68), 2, 30 },
-        { 2, QRect(QPoint(7, 20), QPoint(312, 151)), 4, 25 },
-    };
-    for (const Case& c : cases) {
-        CJXWindow* screen = Open<CJXWindow>(c.id);
-        ASSERT_NE(screen, nullptr) << c.id;
-        auto* table = screen->findChild<CSTTolerancesTableWidget*>(QStringLiteral("m_pTableWidget"));
-        ASSERT_NE(table, nullptr) << c.id;
-        EXPECT_TRUE(LevelFitsBetweenTitleAndStatusLine(screen, table)) << c.id;
-        const QRect rows(table->pos(), QSize(table->width(), c.rows * c.rowHeight));
-        EXPECT_TRUE(c.frame.contains(rows)) << c.id << ": rows at " << rows.y() << ".." << rows.bottom();
-    }
+    for (const LevelFramedTable& framed : kLevelFramedTables)
+        EXPECT_TRUE(LevelTableStandsOnItsFrame<CSTTolerancesTableWidget>(Open<CJXWindow>(framed.id), framed));
 }
 
 TEST_F(StraightTablesTest, FactoryMakesTheTableScreens)
