@@ -45,7 +45,9 @@ void Ui_CFLResults::setupUi(QWidget* CFLResults)
     m_pResult->setMinimumSize(QSize(0, 0));
     m_pSurfaceWidget = new CFLSurfaceResultWidget(CFLResults);
     m_pSurfaceWidget->setObjectName(QStringLiteral("m_pSurfaceWidget"));
-    m_pSurfaceWidget->setGeometry(QRect(11, 23, 301, 154));
+    // The graph ends where the result type icons begin, in its lower left
+    // corner: drawn later, it lay over them.
+    m_pSurfaceWidget->setGeometry(QRect(11, 23, 301, 143));
     QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     policy.setHeightForWidth(m_pSurfaceWidget->sizePolicy().hasHeightForWidth());
     m_pSurfaceWidget->setSizePolicy(policy);

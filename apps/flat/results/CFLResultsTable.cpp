@@ -165,7 +165,9 @@ void CFLResultsTable::Init()
 void CFLResultsTable::WindowCreated()
 {
     m_pTableWidget->setGeometry(33, 79, 285, 135);
-    m_pHHeaderWidget->setFixedSize(302, 28);
+    // As wide as the table under it: three columns. A wider header reached
+    // past the panel's right edge.
+    m_pHHeaderWidget->setFixedSize(m_pTableWidget->width(), 28);
     m_pVHeaderWidget->setFixedSize(30, 165);
     if (FlatTableGrid()) {
         InitializeHeaders();

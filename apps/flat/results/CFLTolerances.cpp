@@ -26,7 +26,7 @@ void Ui_CFLTolerances::setupUi(QWidget* CFLTolerances)
 {
     SetUpTableForm(CFLTolerances, QStringLiteral("CFLTolerances"),
         new QSpacerItem(71, 61, QSizePolicy::Minimum, QSizePolicy::Expanding));
-    m_pTableWidget->setFixedSize(295, 225);
+    m_pTableWidget->setFixedSize(295, TABLE_HEIGHT);
     retranslateUi(CFLTolerances);
     FinishTableForm(CFLTolerances, QSize(431, 417));
 }

@@ -11,6 +11,7 @@
 #include "apps/flat/views/CFLInfoBaloon.h"
 #include "apps/flat/views/CFLInfoBaloonItem.h"
 #include "apps/flat/views/CFLSurfaceMeasurementWidget.h"
+#include "apps/level/tests/LevelLayoutExpect.h"
 #include "frame/app/CSAApplicationProfile.h"
 #include "levelviews/CWEViewSingleLine.h"
 
@@ -96,7 +97,14 @@ TEST_F(FlatTableScreenTest, ShowingAPointKeepsItsThreeNewestReadingsAndListsThem
     EXPECT_EQ(Table()->m_iMeasurementRowCount, 3);
     EXPECT_EQ(Table()->currentRow(), 1);
     EXPECT_EQ(Status(), Text(5224));
-    EXPECT_EQ(Table()->size(), QSize(300, 200));
+    // The column names and the three readings show whole, above the status
+    // line.
+    EXPECT_EQ(Table()->width(), 300);
+    EXPECT_TRUE(LevelFitsBetweenTitleAndStatusLine(screen, Table()));
+    for (int row = 0; row <= 3; ++row)
+        EXPECT_TRUE(
+            Table()->viewport()->rect().contains(Table()->visualRect(Table()->model()->index(row, 0))))
+            << row;
     // The four columns fill the table, the last one to its edge.
     const int widths[4] = { 35, 65, 125, 75 };
     EXPECT_EQ(widths[0] + widths[1] + widths[2] + widths[3], Table()->viewport()->width());

@@ -5,6 +5,7 @@
 #include "apps/flat/results/CFLResultsTable.h"
 #include "apps/flat/results/CFLResultsTableDelegate.h"
 #include "apps/flat/results/CFLResultsTableWidget.h"
+#include "apps/level/tests/LevelLayoutExpect.h"
 #include "frame/app/CJXStatusBarWidget.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXOptionList.h"
@@ -275,6 +276,29 @@ TEST_F(FlatResultsTableTest, OpeningPutsTheFocusCellInTheLastVisibleRowAndColumn
         Close();
     }
     EXPECT_EQ(manager->created[3], 1);
+}
+
+// The column names stand over the three columns shown, on a surface wider
+// than the table, and end with the table inside the panel.
+TEST_F(FlatResultsTableTest, TheColumnNamesEndWithTheTableInsideThePanel)
+{
+    MeasuredSurface(10, 12);
+    CFLResultsTable* screen = Open(5, 8);
+    ASSERT_NE(screen, nullptr);
+    CFLResultsTableWidget* header = screen->m_pHHeaderWidget;
+    CFLResultsTableWidget* table = screen->m_pTableWidget;
+    EXPECT_TRUE(LevelFitsBetweenTitleAndStatusLine(screen, header));
+    EXPECT_TRUE(LevelFitsBetweenTitleAndStatusLine(screen, table));
+    EXPECT_EQ(header->x(), table->x());
+    EXPECT_EQ(header->geometry().right(), table->geometry().right());
+    // The header's three cells name the columns shown.
+    for (int shown = 0; shown < 3; ++shown) {
+        const QRect name = header->visualRect(header->model()->index(0, shown));
+        const QRect cell = table->visualRect(table->model()->index(0, table->m_iFirstVisibleColumn + shown));
+        EXPECT_EQ(name.left(), cell.left()) << shown;
+        EXPECT_EQ(name.width(), cell.width()) << shown;
+    }
+    Close();
 }
 
 TEST_F(FlatResultsTableTest, ATableBuiltAgainForANewSurfaceIsLabelledForTheFocusWindow)

@@ -7,12 +7,14 @@
 #include "apps/flat/views/CFLResultNameWidget.h"
 #include "apps/flat/views/CFLResultTypeIndicator.h"
 #include "apps/flat/views/CFLSurfaceResultWidget.h"
+#include "apps/level/tests/LevelLayoutExpect.h"
 #include "frame/hardware/CJXHardware.h"
 #include "frame/hardware/CJXHardwareUnit.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXOptionList.h"
 #include "frame/popups/CJXOptionListItem.h"
 #include "frame/widgets/CDSDisplayScheme.h"
+#include "levelmodel/CBWFlamiroWork.h"
 #include "levelmodel/CBWManualMeasurement.h"
 #include "levelmodel/CBWResultsCalculator.h"
 #include "levelmodel/CBWResultsParameters.h"
@@ -555,8 +557,8 @@ protected:
 };
 
 // The chart under the graph covers the graph's whole place and leaves the
-// result-type indicator's corner free; the indicator's two icons, whichever
-// they are, lie within its own place.
+// result-type indicator free; the graph ends above the indicator, and the
+// indicator's two icons, whichever they are, lie within its own place.
 TEST_F(FlatResultsShotTest, TheChartLiesUnderTheGraphAndTheIndicatorKeepsItsIconsInItsPlace)
 {
     MakeSurface(3, 2, 2000.0, 600.0);
@@ -571,6 +573,9 @@ TEST_F(FlatResultsShotTest, TheChartLiesUnderTheGraphAndTheIndicatorKeepsItsIcon
     const QPoint at((results->width() - chart.width()) / 2, (results->height() - chart.height()) / 2);
     const QRect graph = results->m_pSurfaceWidget->geometry();
     const QRect indicator = results->m_pResultType->geometry();
+    EXPECT_FALSE(graph.intersects(indicator));
+    EXPECT_TRUE(LevelFitsBetweenTitleAndStatusLine(results, results->m_pSurfaceWidget));
+    EXPECT_TRUE(LevelFitsBetweenTitleAndStatusLine(results, results->m_pResultType));
     int bare = 0;
     int underIndicator = 0;
     for (int y = graph.top(); y <= graph.bottom(); ++y) {

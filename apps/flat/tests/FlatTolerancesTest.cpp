@@ -3,6 +3,7 @@
 
 #include "apps/flat/tests/FlatSurfaceFixture.h"
 
+#include "apps/level/tests/LevelLayoutExpect.h"
 #include "apps/level/tests/LevelTolerancesTableTests.h"
 
 #include "apps/flat/measure/CFLAutoRoutingOptions.h"
@@ -571,6 +572,16 @@ TEST_F(FlatStatisticsTest, FiguresOfDirectionOneAndCountsPerRangeUnderTheLegend)
     EXPECT_EQ(inkStart(16 + 35 * 4) - (16 + 35 * 4), one - 9);
     for (int k : { 0, 1, 2, 3, 5, 7, 8 })
         EXPECT_NE(inkStart(16 + 35 * k), -1) << k;
+}
+
+// The tolerances and statistics tables stand on the frames their screens
+// paint round them and end above the status line.
+TEST_F(FlatStatisticsTest, TheTablesStandOnTheirFramesAboveTheStatusLine)
+{
+    ReadSurface(3, 2, 0.0, [](int c, int r) { return 0.01 * (c + r); });
+    for (const LevelFramedTable& framed : kLevelFramedTables)
+        EXPECT_TRUE(
+            LevelTableStandsOnItsFrame<CFLTolerancesTableWidget>(OpenOverResults<CJXWindow>(framed.id), framed));
 }
 
 TEST_F(FlatStatisticsTest, WithoutPointsTheValuesAreEmptyAndEveryCountIsZeroWithoutReadingsOnlyUnits)

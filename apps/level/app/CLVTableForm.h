@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/app/CJXWindow.h"
+
 #include <QAbstractItemView>
 #include <QFrame>
 #include <QGridLayout>
@@ -32,6 +34,16 @@ inline void CLVStyleFormTable(QTableWidget* table, int iconSide = 30)
 // lays it out: a spacer, the table and a stretch, one above the other.
 template <class TableWidget> class CLVTableForm {
 public:
+    // Fixed heights that end the tables where the status line begins. The
+    // tolerances and options tables stand right under the title (y 24, on
+    // their frame): a table shorter than 195 pixels lets the stretch above
+    // push it down off its frame. The statistics table stands at y 44,
+    // under the result type icons.
+    static constexpr int TABLE_TOP = 24;
+    static constexpr int TABLE_HEIGHT = CJXWindow::STATUS_BAR_TOP - TABLE_TOP;
+    static constexpr int STATISTICS_TABLE_TOP = 44;
+    static constexpr int STATISTICS_TABLE_HEIGHT = CJXWindow::STATUS_BAR_TOP - STATISTICS_TABLE_TOP;
+
     QGridLayout* gridLayout = nullptr;
     QSpacerItem* spacerItem = nullptr;
     TableWidget* m_pTableWidget = nullptr;

@@ -1,6 +1,7 @@
 #include "apps/level/results/CLVResultsStatistics.h"
 
 #include "apps/level/app/CLVResultsMenu.h"
+#include "apps/level/app/CLVTableForm.h"
 #include "apps/level/results/CLVTolerancesTableWidget.h"
 #include "basemodel/CBValue.h"
 #include "basemodel/SCouplingResult.h"
@@ -48,7 +49,7 @@ void CLVResultsStatistics::AddRows(CLVTolerancesTableWidget& table)
 {
     for (int row = 0; row < ROWS; ++row)
         table.AddRow(StatisticsLabel(row), QPixmap(), QString());
-    table.setFixedSize(300, 225);
+    table.setFixedSize(300, CLVTableForm<CLVTolerancesTableWidget>::STATISTICS_TABLE_HEIGHT);
     for (int row = 0; row < ROWS; ++row)
         table.setRowHeight(row, 25);
     table.SetFirstColumnWidth(160);

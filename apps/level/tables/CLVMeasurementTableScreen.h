@@ -154,7 +154,9 @@ protected:
     // so that the averaging column ends at the table's edge.
     static constexpr int COLUMN_WIDTHS[4] = { 35, 65, 125, 75 };
     static constexpr int TABLE_WIDTH = 300;
-    static constexpr int TABLE_HEIGHT = 200;
+    // The column names and the three readings a point keeps: under the
+    // balloon (y 64) the table then ends above the status line.
+    static constexpr int TABLE_HEIGHT = 4 * ROW_HEIGHT;
     static constexpr int CELL_ALIGNMENT = Qt::AlignRight | Qt::AlignVCenter;
     static constexpr int VALUE_FONT_SIZE = 14;
     // A value text longer than LONG_VALUE is drawn in the smaller font.

@@ -171,7 +171,7 @@ void CSTMeasurementOptions::FillTable()
         if (QTableWidgetItem* caption = m_pTableWidget->item(row, 0))
             caption->setData(Qt::FontRole, small);
     }
-    m_pTableWidget->setFixedSize(295, 225);
+    m_pTableWidget->setFixedSize(295, TABLE_HEIGHT);
     m_pTableWidget->SetFirstColumnWidth(160);
 }
 

@@ -46,7 +46,7 @@ void CSTTolerances::Init()
 void CSTTolerances::WindowCreated()
 {
     CJXWindow::WindowCreated();
-    m_pTableWidget->setFixedSize(295, 225);
+    m_pTableWidget->setFixedSize(295, TABLE_HEIGHT);
     // The rows stand from the start, manual until the first opening.
     m_pTableWidget->AddRow(CITranslator::Str(5114), QPixmap(), CITranslator::Str(5115));
     m_pTableWidget->AddRow(CITranslator::Str(5116), QPixmap(), QString());

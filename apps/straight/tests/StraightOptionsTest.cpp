@@ -2,6 +2,7 @@
 
 #include "apps/straight/tests/StraightViewFixture.h"
 
+#include "apps/level/tests/LevelLayoutExpect.h"
 #include "apps/straight/app/CSTWindowManager.h"
 #include "apps/straight/measure/CSTMeasurementOptions.h"
 #include "frame/editors/CJXEditorPopup.h"
@@ -166,7 +167,8 @@ TEST_F(StraightOptionsTest, RowsShowTheOptionsAndTheirHints)
     EXPECT_EQ(table->item(0, 1)->text(), Text(5011));
     EXPECT_EQ(table->item(1, 1)->text(), Length(1.5).GetString(true) + " mm");
     EXPECT_EQ(table->item(2, 1)->text(), Length(250).GetString(true) + " mm");
-    EXPECT_EQ(table->size(), QSize(295, 225));
+    EXPECT_EQ(table->width(), 295);
+    EXPECT_TRUE(LevelFitsBetweenTitleAndStatusLine(screen, table));
     EXPECT_EQ(table->currentRow(), 0);
     EXPECT_EQ(StatusText(), Text(5015));
     Press(table, 0x3003);

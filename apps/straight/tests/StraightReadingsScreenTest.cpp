@@ -3,6 +3,7 @@
 
 #include "apps/straight/tests/StraightViewFixture.h"
 
+#include "apps/level/tests/LevelLayoutExpect.h"
 #include "apps/straight/app/CSTApplication.h"
 #include "apps/straight/app/CSTWindowManager.h"
 #include "apps/straight/measure/CSTMeasurementDetails.h"
@@ -192,7 +193,14 @@ TEST_F(StraightReadingsScreenTest, OpeningKeepsTheNewestThreeReadings)
     EXPECT_EQ(widths[0] + widths[1] + widths[2] + widths[3], screen->m_pTableWidget->viewport()->width());
     for (int column = 0; column < 4; ++column)
         EXPECT_EQ(screen->m_pTableWidget->columnWidth(column), widths[column]) << column;
-    EXPECT_EQ(screen->m_pTableWidget->size(), QSize(300, 200));
+    // The column names and the three readings show whole, above the status
+    // line.
+    EXPECT_EQ(screen->m_pTableWidget->width(), 300);
+    EXPECT_TRUE(LevelFitsBetweenTitleAndStatusLine(screen, screen->m_pTableWidget));
+    for (int row = 0; row <= 3; ++row)
+        EXPECT_TRUE(screen->m_pTableWidget->viewport()->rect().contains(
+            screen->m_pTableWidget->visualRect(screen->m_pTableWidget->model()->index(row, 0))))
+            << row;
     EXPECT_EQ(screen->m_pTableWidget->currentRow(), 1);
     EXPECT_EQ(BalloonName(screen), Point(1)->GetName());
     EXPECT_EQ(StatusText(), Text(5224));

@@ -3,6 +3,7 @@
 
 #include "apps/straight/tests/StraightViewFixture.h"
 
+#include "apps/level/tests/LevelLayoutExpect.h"
 #include "apps/level/tests/LevelTolerancesTableTests.h"
 
 #include "apps/straight/app/CSTApplication.h"
@@ -842,6 +843,16 @@ TEST_F(StraightTablesTest, StatisticsWithoutCalculatorKeepTheirValues)
     screen.OnMenuOption(5);
     screen.OnMenuOption(7);
     screen.grab();
+}
+
+// The tolerances and statistics tables stand on the frames their screens
+// paint round them and end above the status line.
+TEST_F(StraightTablesTest, TheTablesStandOnTheirFramesAboveTheStatusLine)
+{
+    MakeLineAt({ 0, 100, 200 });
+    ReadAll(0.01);
+    for (const LevelFramedTable& framed : kLevelFramedTables)
+        EXPECT_TRUE(LevelTableStandsOnItsFrame<CSTTolerancesTableWidget>(Open<CJXWindow>(framed.id), framed));
 }
 
 TEST_F(StraightTablesTest, FactoryMakesTheTableScreens)

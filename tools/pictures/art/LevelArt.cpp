@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include <QLinearGradient>
-#include <QPainterPath>
 #include <QPolygonF>
 #include <QRect>
 #include <QVector>
@@ -800,30 +799,23 @@ bool DrawLevelArt(uint32_t id, const QString& name, const PictureSpec& spec, Art
         return true;
     }
     if (name.contains("bg_chart")) {
-        // The flatness graph's chart at the graph's place (11, 23, 301 x 154)
+        // The flatness graph's chart at the graph's place (11, 23, 301 x 143)
         // of the screen: a plain panel, no grid of its own under the
         // surface's points, with the length axis through the column names
         // (the top 16 pixels) and the width axis through the row names (the
-        // left 24 pixels), each with its arrow. The result-type indicator at
-        // (5, 166) keeps its corner: the panel leaves it out.
-        const QRect chart(11, 23, 301, 154);
-        const QRect indicator(5, 166, 36, 21);
+        // left 24 pixels), each with its arrow. The result-type indicator
+        // at (5, 166) lies right under it.
+        const QRect chart(11, 23, 301, 143);
         p.translate(chart.topLeft());
-        const QRect corner = indicator.translated(-chart.topLeft());
-        QPainterPath panel;
-        panel.addRect(QRectF(0, 0, chart.width() - 1, chart.height() - 1));
-        QPainterPath notch;
-        notch.addRect(QRectF(-10, corner.top() - 1, corner.right() + 11, chart.height()));
-        panel = panel.subtracted(notch);
         QLinearGradient fill(0, 0, 0, chart.height());
         fill.setColorAt(0, Qt::white);
         fill.setColorAt(1, QColor(244, 246, 250));
         p.setPen(ART_LINE_LIGHT);
         p.setBrush(fill);
-        p.drawPath(panel);
+        p.drawRect(QRectF(0, 0, chart.width() - 1, chart.height() - 1));
         ArtSmooth(p);
         const qreal top = 7.5, left = 11.5;
-        const qreal bottom = corner.top() - 4;
+        const qreal bottom = chart.height() - 4;
         p.setPen(ArtPen(ART_LINE, 1));
         p.drawLine(QPointF(left, top), QPointF(chart.width() - 12, top));
         p.drawLine(QPointF(left, top), QPointF(left, bottom - 8));
