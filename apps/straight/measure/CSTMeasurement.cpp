@@ -561,6 +561,9 @@ void CSTMeasurement::ShowLaserAdjustmentPopup(bool automatic)
             int(device->GetDeviceType()) == kMeasurementDeviceVeskGyr
                 ? CJXPrismAdjustPopUp::VIEW_MODE_DORV
                 : CJXPrismAdjustPopUp::VIEW_MODE_PRISM));
+        // The popup scales the spot by the area: without it, it shows no way to turn and never closes by itself.
+        popup->m_dXHalfRange = device->GetAreaWidth(CMDCommon::ELaserPosition(2)) / 2;
+        popup->m_dYHalfRange = device->GetAreaHeight(CMDCommon::ELaserPosition(2)) / 2;
         connect(this, SIGNAL(signalValueChanged(double, double)), popup.get(),
             SLOT(slotPositionChanged(double, double)));
         connect(this, SIGNAL(signalValueChanged(double, double, double, double)), popup.get(),

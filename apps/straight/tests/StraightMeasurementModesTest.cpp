@@ -341,6 +341,32 @@ TEST_F(StraightMeasurementModesTest, ANestedPopupRequestOnlyClearsTheGuard)
     EXPECT_EQ(opened, 0);
 }
 
+TEST_F(StraightMeasurementModesTest, TheAdjustmentPopupKnowsTheSensorsAreaSoItCanGuideTheLaser)
+{
+    PutPointSensor(1);
+    Line(3, 0);
+    ASSERT_NE(Open(), nullptr);
+    CMDDeviceInterface* sensor = Controller()->GetDeviceInterface();
+    ASSERT_NE(sensor, nullptr);
+    const double halfWidth = sensor->GetAreaWidth(CMDCommon::ELaserPosition(2)) / 2;
+    const double halfHeight = sensor->GetAreaHeight(CMDCommon::ELaserPosition(2)) / 2;
+    ASSERT_GT(halfWidth, 0.0);
+    ASSERT_GT(halfHeight, 0.0);
+    int opened = 0;
+    double shownWidth = 0.0, shownHeight = 0.0;
+    k4test::WhenModalRuns<CJXPrismAdjustPopUp>(screen, [&](CJXPrismAdjustPopUp* popup) {
+        ++opened;
+        shownWidth = popup->m_dXHalfRange;
+        shownHeight = popup->m_dYHalfRange;
+        popup->ModalExit(0);
+    });
+    screen->ShowLaserAdjustmentPopup(false);
+    // Without the area the popup can neither point the way nor close by itself.
+    EXPECT_EQ(opened, 1);
+    EXPECT_DOUBLE_EQ(shownWidth, halfWidth);
+    EXPECT_DOUBLE_EQ(shownHeight, halfHeight);
+}
+
 TEST_F(StraightMeasurementModesTest, BackIsSwallowedInManualModeToo)
 {
     PutPointSensor(1);
