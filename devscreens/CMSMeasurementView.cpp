@@ -52,6 +52,8 @@ const int MSV_SHORT_HINT = 5;
 const int MSV_HINT = 10;
 const int MSV_SEARCH_HINT = 300;
 const int MSV_BUSY_HINT = 60;
+// "No sensor connected."
+const int MSV_NO_SENSOR_TEXT = 2633;
 
 QWidget* MsvActiveWindow()
 {
@@ -126,6 +128,7 @@ qint64 CMSMeasurementView::s_lLastCommunicationErrorTime = CMSMeasurementView::N
 qint64 CMSMeasurementView::s_lLastBluetoothCommunicationTime = CMSMeasurementView::NO_TIME;
 bool CMSMeasurementView::s_bAllowCableProbe = false;
 bool CMSMeasurementView::s_bBTScanAfterCableProbe = false;
+bool CMSMeasurementView::s_bNoSensorFound = false;
 
 CMSMeasurementView::CMSMeasurementView() = default;
 
@@ -216,6 +219,7 @@ void CMSMeasurementView::FollowBluetoothLed(const CMDDeviceDescription* descript
 
 void CMSMeasurementView::UpdateLaserPosition(CMDCommon::ELaserPosition position)
 {
+    NoteSensorAnswered();
     switch (position) {
     case CMDCommon::LASER_POSITION_OFF:
         SetLedsOn(LED_1);
@@ -236,6 +240,7 @@ void CMSMeasurementView::UpdateLaserPosition(CMDCommon::ELaserPosition position)
 
 void CMSMeasurementView::UpdateLaserStatus(CMDCommon::ELaserStatus status)
 {
+    NoteSensorAnswered();
     switch (status) {
     case CMDCommon::LASER_STATUS_LIGHT_ERROR:
     case CMDCommon::LASER_STATUS_TRANSMISSION_ERROR:
@@ -265,6 +270,7 @@ void CMSMeasurementView::UpdateLaserStatus(CMDCommon::ELaserStatus status)
 
 void CMSMeasurementView::UpdateDeviceStatus(CMDCommon::EDeviceStatus status)
 {
+    NoteSensorStatus(status);
     switch (status) {
     case CMDCommon::DEVICE_STATUS_COMMUNICATION_DELAY:
         s_iCommunicationErrorCounter = 0;
@@ -355,6 +361,32 @@ void CMSMeasurementView::DeviceReady()
             CJXHintWidget::ShowMessage(active, CITranslator::Str(3549).arg(50), false, MSV_SHORT_HINT, false);
         s_bBTModuleBatteryHint50Shown = true;
     }
+}
+
+// ---- no sensor found -----------------------------------------------------------
+
+bool CMSMeasurementView::TakeCableProbeResult()
+{
+    const CMDSensorModel* model = CMDSensorModel::GetInstance();
+    s_bNoSensorFound = model && model->GetAutodetectionStatus() == CMDAutoDetectionController::STATUS_FINISHED
+        && model->GetNumberOfDetectedDevices() == 0;
+    return s_bNoSensorFound;
+}
+
+void CMSMeasurementView::NoteSensorStatus(CMDCommon::EDeviceStatus status)
+{
+    if (status != CMDCommon::DEVICE_STATUS_COMMUNICATION_ERROR)
+        NoteSensorAnswered();
+}
+
+int CMSMeasurementView::SensorErrorText(int usual)
+{
+    return s_bNoSensorFound ? MSV_NO_SENSOR_TEXT : usual;
+}
+
+QString CMSMeasurementView::SensorStatusMessage(const QString& usual)
+{
+    return s_bNoSensorFound ? CITranslator::Str(MSV_NO_SENSOR_TEXT) : usual;
 }
 
 // ---- queries ------------------------------------------------------------------

@@ -75,6 +75,23 @@ public:
     long GetSensorSelectionPixmapId();
     void ProbeCableDevice();
 
+    // "No sensor connected.": the last cable probe found no sensor on any
+    // port and no sensor has answered since. The screens show it in place of
+    // the sensor error texts, which only say that the sensor does not answer.
+    static bool IsNoSensorFound() { return s_bNoSensorFound; }
+    // The cable probe ended (its autodetection event): notes whether it found
+    // any sensor. True when it found none.
+    static bool TakeCableProbeResult();
+    // Every status but a communication error comes from a sensor that answers.
+    static void NoteSensorStatus(CMDCommon::EDeviceStatus status);
+    static void NoteSensorAnswered() { s_bNoSensorFound = false; }
+    // The text number for a sensor that does not answer: `usual`, or "No
+    // sensor connected." while no sensor is found.
+    static int SensorErrorText(int usual);
+    // The status line's text: `usual`, or "No sensor connected." while no
+    // sensor is found.
+    static QString SensorStatusMessage(const QString& usual);
+
     static bool IsAveragingPopupActive() { return s_bActiveAveragingPopup; }
     static bool IsSensorSelectionPopupActive() { return s_bActiveSensorSelectionPopup; }
     static bool IsPossiblyUnknownSensorOnBluetooth() { return s_iCommunicationErrorCounter > 4; }
@@ -109,6 +126,7 @@ public:
     static qint64 s_lLastBluetoothCommunicationTime;
     static bool s_bAllowCableProbe;
     static bool s_bBTScanAfterCableProbe;
+    static bool s_bNoSensorFound;
 
 private:
     void StartBluetoothScan(bool saveDeviceList);

@@ -5,12 +5,15 @@
 #include "pclink/CPCDataPath.h"
 #include "pclink/CPCNewPcCommunicationServer.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
 #include <QTemporaryFile>
 #include <QTextCodec>
+#include <QTime>
 
 #include <cerrno>
 #include <cstring>
@@ -537,14 +540,13 @@ int CPCBaseFileServer::SetFileEnd(CPCByteBuffer* answer)
         ::unlink(partial.constData());
         return Fail(answer, 23, -2);
     }
-    std::tm local = m_ReceivedFileTime;
-    const std::time_t when = std::mktime(&local);
-    if (when != std::time_t(-1)) {
-        struct utimbuf times {};
-        times.actime = when;
-        times.modtime = when;
-        ::utime(target.constData(), &times);
-    }
+    const std::tm& local = m_ReceivedFileTime;
+    const std::time_t when = std::time_t(CJXSystemClock::FromLocalTime(
+        local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec));
+    struct utimbuf times {};
+    times.actime = when;
+    times.modtime = when;
+    ::utime(target.constData(), &times);
     CloseTransferFile();
     m_bReceiving = false;
     return 1;
@@ -753,18 +755,20 @@ unsigned long CPCBaseFileServer::DatetimeUnixToDOS(std::time_t when)
     return (unsigned long)DateUnixToDOS(when) << 16 | TimeUnixToDOS(when);
 }
 
+// Local times in the zone the system clock keeps: a connection thread never
+// uses the C library's zone state.
 unsigned short CPCBaseFileServer::DateUnixToDOS(std::time_t when)
 {
-    std::tm local {};
-    if (!::localtime_r(&when, &local) || local.tm_year < 80)
+    const QDate date = CJXSystemClock::ToLocalTime(qint64(when) * 1000).date();
+    if (!date.isValid() || date.year() < 1980)
         return 0;
-    return (unsigned short)(((local.tm_year - 80) & 0x7F) << 9 | (local.tm_mon + 1) << 5 | local.tm_mday);
+    return (unsigned short)(((date.year() - 1980) & 0x7F) << 9 | date.month() << 5 | date.day());
 }
 
 unsigned short CPCBaseFileServer::TimeUnixToDOS(std::time_t when)
 {
-    std::tm local {};
-    if (!::localtime_r(&when, &local))
+    const QTime time = CJXSystemClock::ToLocalTime(qint64(when) * 1000).time();
+    if (!time.isValid())
         return 0;
-    return (unsigned short)(local.tm_hour << 11 | local.tm_min << 5 | local.tm_sec / 2);
+    return (unsigned short)(time.hour() << 11 | time.minute() << 5 | time.second() / 2);
 }

@@ -87,7 +87,7 @@ QString CPCConfigurationSectionDeviceInformation::TimeZoneSuffix(const QString& 
 
 int CPCConfigurationSectionDeviceInformation::GenerateConfiguration()
 {
-    const QDateTime now = QDateTime::fromMSecsSinceEpoch(CJXSystemClock::Instance()->NowMs());
+    const QDateTime now = CJXSystemClock::Instance()->LocalNow();
     RemoveAllKeys();
 
     QString suffix;
@@ -143,7 +143,8 @@ void CPCConfigurationSectionDeviceInformation::SetConfiguration(CPCByteBuffer* b
         const QString offset = match.captured(7);
         if (offset.size() == 6 && !DeviceSectionIsTableOffset(offset))
             continue;
-        pending = QDateTime(date, time, Qt::LocalTime);
+        // The wall-clock time only: the GUI thread makes it a local time.
+        pending = QDateTime(date, time, Qt::UTC);
         CSAApplicationProfile* profile = RunningProfile();
         if (offset.size() != 6 || !profile)
             continue;
@@ -152,10 +153,7 @@ void CPCConfigurationSectionDeviceInformation::SetConfiguration(CPCByteBuffer* b
         zone.prepend("GMT");
         profile->SetParam("SYS_TIME_ZONE", zone);
         const QByteArray tz = zone.toLatin1();
-        HandToApplication([tz] {
-            setenv("TZ", tz.constData(), 1);
-            tzset();
-        });
+        HandToApplication([tz] { CJXSystemClock::ApplyTimeZone(tz); });
     }
     if (!pending.isValid() || !CJXHardware::GetHardwareUnit())
         return;

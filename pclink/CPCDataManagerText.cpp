@@ -2,7 +2,9 @@
 
 #include "common/compat/CJXPlatform.h"
 #include "frame/hardware/CJXHardware.h"
+#include "frame/hardware/CJXSystemClock.h"
 #include "pclink/CPCNewPcCommunicationServer.h"
+#include "pclink/CPCSuperBlock.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -16,13 +18,14 @@ const quint32 kHeaderMagic = 0x14101970;
 const char* const kUtf8Name = "utf8";
 const char* const kIsoWithoutZone = "yyyy-MM-ddTHH:mm:ss";
 
-// The zone the dates are given in, from TZ; older editions count the
-// offset with the opposite sign.
+// The zone the dates are given in, from TZ as the system clock applied it;
+// older editions count the offset with the opposite sign.
 QString ZoneSuffix()
 {
-    if (!qEnvironmentVariableIsSet("TZ"))
+    const QByteArray variable = CJXSystemClock::AppliedTimeZone();
+    if (variable.isNull())
         return QString();
-    QString zone = QString::fromLocal8Bit(qgetenv("TZ"));
+    QString zone = QString::fromLocal8Bit(variable);
     const int gmt = zone.indexOf(QLatin1String("GMT"));
     if (gmt >= 0) {
         zone = zone.mid(gmt + 3);
@@ -253,7 +256,7 @@ bool CPCDataManager::ReadDateTime(QDataStream& stream, QDateTime& value)
     stream >> seconds;
     if (seconds == -1)
         return false;
-    value = QDateTime::fromSecsSinceEpoch(qint64(quint32(seconds)), Qt::UTC).toLocalTime();
+    value = CJXSystemClock::ToLocalTime(qint64(quint32(seconds)) * 1000);
     if (!stream.device())
         return false;
     return stream.status() == QDataStream::Ok;
@@ -345,7 +348,8 @@ bool CPCDataManager::ReadHeaderString(QString& text, const QString& path)
     }
     text += QStringLiteral("FileSize=%1").arg(info.size());
     text += QLatin1Char('\n');
-    text += QLatin1String("LastModifiedDate=") + info.lastModified().toString(QLatin1String(kIsoWithoutZone)) + suffix;
+    text += QLatin1String("LastModifiedDate=")
+        + CPCBlockText::ModificationTime(info).toString(QLatin1String(kIsoWithoutZone)) + suffix;
     text += QLatin1Char('\n');
     text += QLatin1String("FileSystemFlags=");
     if (!info.permission(QFile::ReadOwner))

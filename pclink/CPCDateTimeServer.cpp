@@ -50,13 +50,15 @@ void CPCDateTimeServer::SetTimeZoneToBeSet(int halfHours)
 QDateTime CPCDateTimeServer::GetDateTimeToBeSet()
 {
     QMutexLocker lock(&s_DateTimeRequestLock);
-    return s_DateTimeToBeSet;
+    if (!s_DateTimeToBeSet.isValid())
+        return QDateTime();
+    return QDateTime(s_DateTimeToBeSet.date(), s_DateTimeToBeSet.time(), Qt::LocalTime);
 }
 
 void CPCDateTimeServer::SetDateTimeToBeSet(const QDateTime& dateTime)
 {
     QMutexLocker lock(&s_DateTimeRequestLock);
-    s_DateTimeToBeSet = dateTime;
+    s_DateTimeToBeSet = QDateTime(dateTime.date(), dateTime.time(), Qt::UTC);
 }
 
 quint64 CPCDateTimeServer::GetDateTimeRequestNumber()
@@ -87,7 +89,7 @@ bool CPCDateTimeServer::GetDateTime(CPCByteBuffer* answer)
 {
     if (!answer)
         return false;
-    const QDateTime now = QDateTime::fromMSecsSinceEpoch(CJXSystemClock::Instance()->NowMs());
+    const QDateTime now = CJXSystemClock::Instance()->LocalNow();
     const QDate date = now.date();
     const QTime time = now.time();
     for (const int field :
@@ -123,7 +125,7 @@ long CPCDateTimeServer::SetDateTime(const CPCByteBuffer* data)
     quint64 number = 0;
     {
         QMutexLocker lock(&s_DateTimeRequestLock);
-        s_DateTimeToBeSet = QDateTime(date, time, Qt::LocalTime);
+        s_DateTimeToBeSet = QDateTime(date, time, Qt::UTC);
         s_iTimeZoneToBeSet = zone;
         number = ++s_iRequestNumber;
     }

@@ -29,6 +29,9 @@ public:
     // In the half hours that CJXHardwareUnit::SetTimeZone takes.
     static int GetTimeZoneToBeSet();
     static void SetTimeZoneToBeSet(int halfHours);
+    // The wall-clock time to set, as a local time: only the GUI thread
+    // makes it one. Setting takes the value's date and time as they are,
+    // whatever its time spec.
     static QDateTime GetDateTimeToBeSet();
     static void SetDateTimeToBeSet(const QDateTime& dateTime);
 
@@ -48,6 +51,8 @@ private:
     // The last request of the PC; read under a lock, the GUI thread reads
     // them when the event arrives.
     static int s_iTimeZoneToBeSet;
+    // Its date and time fields only, kept in UTC: a local time made on a
+    // connection thread would go through the C library's zone state.
     static QDateTime s_DateTimeToBeSet;
     // Requests stored, and the last one the GUI thread applied.
     static quint64 s_iRequestNumber;

@@ -17,7 +17,7 @@ void CPCRawBlock::Create(const QString& path)
         return;
     if (!CPCBlockText::Append(*this, path))
         return;
-    CPCBlockText::AppendTime(*this, info.lastModified());
+    CPCBlockText::AppendTime(*this, CPCBlockText::ModificationTime(info));
     long read = 0;
     char* data = ReadFileToStream(path, long(info.size()), read);
     if (!data)
@@ -35,7 +35,7 @@ void CPCRawBlock::CreateFromStream(QString& text, QFileInfo& info, QString& name
     const QByteArray bytes = text.toUtf8();
     if (!CPCBlockText::Append(*this, name))
         return;
-    CPCBlockText::AppendTime(*this, info.lastModified());
+    CPCBlockText::AppendTime(*this, CPCBlockText::ModificationTime(info));
     Append(long(bytes.size()));
     Append(bytes.constData(), static_cast<unsigned long>(bytes.size()));
 }

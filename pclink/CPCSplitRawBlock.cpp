@@ -87,7 +87,7 @@ int CPCSplitRawBlock::CreateSplit(const QString& name, int pieceSize, bool noCom
     Clear();
     if (!CPCBlockText::Append(*this, name))
         return -1;
-    CPCBlockText::AppendTime(*this, info.lastModified());
+    CPCBlockText::AppendTime(*this, CPCBlockText::ModificationTime(info));
     for (int i = 0; i < 3; ++i)
         Append(short(0));
 
@@ -150,7 +150,7 @@ void CPCSplitRawBlock::CreateFromStream(const QString& text, const QFileInfo& in
     const QByteArray bytes = text.toUtf8();
     if (!CPCBlockText::Append(*this, name))
         return;
-    CPCBlockText::AppendTime(*this, info.lastModified());
+    CPCBlockText::AppendTime(*this, CPCBlockText::ModificationTime(info));
     for (int i = 0; i < 3; ++i)
         Append(short(0));
     Append(short(0));

@@ -1,10 +1,15 @@
 #include "pclink/CPCSuperBlock.h"
 
+#include "frame/hardware/CJXSystemClock.h"
+
 #include <QByteArray>
 #include <QDate>
+#include <QFile>
 #include <QTime>
 
 #include <cstdint>
+
+#include <sys/stat.h>
 
 CPCSuperBlock::CPCSuperBlock() = default;
 
@@ -99,12 +104,21 @@ bool CPCBlockText::Append(CPCByteBuffer& out, const QString& text)
 
 void CPCBlockText::AppendTime(CPCByteBuffer& out, const QDateTime& time)
 {
-    const QDateTime local = time.toLocalTime();
+    const QDateTime local
+        = time.timeSpec() == Qt::LocalTime || !time.isValid() ? time : CJXSystemClock::ToLocalTime(time.toMSecsSinceEpoch());
     out.Append(char(local.date().day()));
     out.Append(char(local.date().month()));
     out.Append(short(local.date().year()));
     out.Append(char(local.time().hour()));
     out.Append(char(local.time().minute()));
+}
+
+QDateTime CPCBlockText::ModificationTime(const QFileInfo& info)
+{
+    struct stat status {};
+    if (info.filePath().isEmpty() || ::stat(QFile::encodeName(info.absoluteFilePath()).constData(), &status) != 0)
+        return QDateTime();
+    return CJXSystemClock::ToLocalTime(qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000);
 }
 
 bool CPCBlockText::Read(const CPCByteBuffer& in, unsigned long& offset, QString& text)

@@ -3,6 +3,7 @@
 #include "pclink/CPCByteBuffer.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QString>
 
 // The data part of every block telegram: a 16-bit block count and that many
@@ -47,7 +48,13 @@ public:
     static constexpr int MAX_TEXT = 32767;
 
     static bool Append(CPCByteBuffer& out, const QString& text);
+    // A local time as it is; any other in the zone the system clock keeps,
+    // never through the C library's zone state (see CJXSystemClock).
     static void AppendTime(CPCByteBuffer& out, const QDateTime& time);
+    // When the file was last modified, in the zone the system clock keeps
+    // (QFileInfo::lastModified makes its local time the C library's way);
+    // invalid when it cannot be read.
+    static QDateTime ModificationTime(const QFileInfo& info);
     // Reads a text at offset and moves past it; false when its count is
     // negative or runs past the end.
     static bool Read(const CPCByteBuffer& in, unsigned long& offset, QString& text);

@@ -55,7 +55,7 @@ int CPCVirtualDeviceScreen::GetBlocks(CPCByteBuffer* out)
     const int length = int(m_pScreenBuffer->GetLength());
     CPCByteBuffer payload;
     CPCBlockText::Append(payload, s_strVirtualFileName);
-    CPCBlockText::AppendTime(payload, QDateTime::fromMSecsSinceEpoch(CJXSystemClock::Instance()->NowMs()));
+    CPCBlockText::AppendTime(payload, CJXSystemClock::Instance()->LocalNow());
     for (int i = 0; i < 4; ++i)
         payload.Append(short(0));
     // A budget below one byte would never finish the snapshot.

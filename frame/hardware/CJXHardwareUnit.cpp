@@ -639,16 +639,13 @@ QString CJXHardwareUnit::TimeZoneVariable(const QString& suffix)
 
 bool CJXHardwareUnit::ApplyTimeZoneFile(const QString& suffix)
 {
-    if (setenv("TZ", TimeZoneVariable(suffix).toLocal8Bit().constData(), 1) != 0)
-        return false;
-    tzset();
-    return true;
+    return CJXSystemClock::ApplyTimeZone(TimeZoneVariable(suffix).toLocal8Bit());
 }
 
 void CJXHardwareUnit::KeepTimeZoneVariable()
 {
-    if (!std::getenv("TZ"))
-        setenv("TZ", ":/etc/localtime", 0);
+    const char* variable = std::getenv("TZ");
+    CJXSystemClock::ApplyTimeZone(QByteArray(variable ? variable : ":/etc/localtime"));
 }
 
 int CJXHardwareUnit::GetTimeZone()

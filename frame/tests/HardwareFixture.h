@@ -150,11 +150,7 @@ protected:
         daemon.Stop();
         CJXFrameBuffer::SetInstance(nullptr);
         CJXSystemClock::SetInstance(nullptr);
-        if (m_hadTz)
-            qputenv("TZ", m_savedTz);
-        else
-            qunsetenv("TZ");
-        tzset();
+        CJXSystemClock::ApplyTimeZone(m_hadTz ? m_savedTz : QByteArray());
         msp_set_time_divisor(1);
         ProfileFixture::TearDown();
     }

@@ -3,6 +3,7 @@
 // thread when the PC link's thread applies a block.
 
 #include "frame/app/CJXHardwarePrinter.h"
+#include "frame/hardware/CJXSystemClock.h"
 #include "frame/tests/AppFixture.h"
 #include "frame/tests/BytesFileController.h"
 #include "frame/tests/ChildRunSupport.h"
@@ -178,8 +179,7 @@ TEST_F(PcConfigurationTest, ReceivedDateSetsTheZoneBeforeTheClockOnTheGuiThread)
     StartHardware();
     Profile();
     app->installEventFilter(app);
-    setenv("TZ", "UTC0", 1);
-    tzset();
+    CJXSystemClock::ApplyTimeZone("UTC0");
     ASSERT_EQ(counter.count, 0);
 
     CPCConfigurationSectionDeviceInformation section;
@@ -208,8 +208,7 @@ TEST_F(PcConfigurationTest, BadDatesChangeNothing)
 {
     StartHardware();
     Profile()->SetParam("SYS_TIME_ZONE", "GMT+1:00");
-    setenv("TZ", "UTC0", 1);
-    tzset();
+    CJXSystemClock::ApplyTimeZone("UTC0");
     CPCConfigurationSectionDeviceInformation section;
     const Pairs blocks[] = {
         {},

@@ -62,8 +62,7 @@ protected:
     void SetUp() override
     {
         PcUserFilesTest::SetUp();
-        qputenv("TZ", "UTC");
-        tzset();
+        CJXSystemClock::ApplyTimeZone("UTC");
         pcconfig::PrinterService::UseNoPrintingSystem(k4test::SysPath("/run/cups/cups.sock"));
         ResetServers();
         CJXMountSystem::SetInstance(&mounts);
@@ -133,7 +132,6 @@ protected:
         else
             qunsetenv("TMPDIR");
         PcUserFilesTest::TearDown();
-        tzset();
     }
     static void ResetServers()
     {

@@ -1,4 +1,5 @@
 #include "basemodel/CBKorvathenZorIrir.h"
+#include "frame/hardware/CJXSystemClock.h"
 #include "pclink/CPCByteBuffer.h"
 #include "pclink/CPCDataManager.h"
 #include "pclink/tests/PcUserFilesSupport.h"
@@ -164,7 +165,7 @@ TEST_F(PcDataManager, LinkCycleInTheUserFilesEndsTheWalk)
 
 TEST_F(PcDataManager, PlainFileGivesTheThreeFileLines)
 {
-    qunsetenv("TZ");
+    CJXSystemClock::ApplyTimeZone(QByteArray());
     const QString path = Put("userfiles/notes.txt", "hello");
     const QString text = Text(path);
     EXPECT_EQ(text, FileLines(path, QString()));
@@ -181,7 +182,7 @@ TEST_F(PcDataManager, PlainFileGivesTheThreeFileLines)
 
 TEST_F(PcDataManager, DocumentGivesTheHeaderLinesInOrder)
 {
-    qunsetenv("TZ");
+    CJXSystemClock::ApplyTimeZone(QByteArray());
     const QString path = PutDocument("userfiles/datafiles/Anna/Acme/Plant1/AreaA/Train1/report.final.ali",
         [](CBKorvathenZorIrir& header) { header.SetFileHeaderComment(QString(300, QLatin1Char('c'))); });
     const QString date = QDateTime(QDate(2011, 5, 17), QTime(8, 30), Qt::UTC).toLocalTime().toString(QLatin1String(kLocalIso));
@@ -215,7 +216,7 @@ TEST_F(PcDataManager, DocumentGivesTheHeaderLinesInOrder)
 
 TEST_F(PcDataManager, NoDateAndFilesNotReadForAHeader)
 {
-    qunsetenv("TZ");
+    CJXSystemClock::ApplyTimeZone(QByteArray());
     const QString zero = PutDocument("userfiles/zero.ali",
         [](CBKorvathenZorIrir& header) { header.SetFileHeaderLastMeasurementDate(QDateTime::fromSecsSinceEpoch(0, Qt::UTC)); });
     const QString none = PutDocument("userfiles/none.ali",
@@ -234,7 +235,7 @@ TEST_F(PcDataManager, NoDateAndFilesNotReadForAHeader)
 
 TEST_F(PcDataManager, AccessFlags)
 {
-    qunsetenv("TZ");
+    CJXSystemClock::ApplyTimeZone(QByteArray());
     const struct {
         QFile::Permissions permissions;
         const char* flags;
@@ -278,10 +279,7 @@ TEST_F(PcDataManager, ZoneSuffixFollowsTzAndTheEdition)
                 qputenv("DodEziraz_TypeOfDevice", c.edition);
             else
                 qunsetenv("DodEziraz_TypeOfDevice");
-            if (c.tz)
-                qputenv("TZ", c.tz);
-            else
-                qunsetenv("TZ");
+            CJXSystemClock::ApplyTimeZone(c.tz ? QByteArray(c.tz) : QByteArray());
             CPCDataManager manager;
             QString text;
             manager.ReadHeaderString(text, path);
@@ -298,7 +296,7 @@ TEST_F(PcDataManager, ZoneSuffixFollowsTzAndTheEdition)
 
 TEST_F(PcDataManager, HeaderCutAnywhereReadsAsEmptyFields)
 {
-    qunsetenv("TZ");
+    CJXSystemClock::ApplyTimeZone(QByteArray());
     const QString full = PutDocument("userfiles/full.ali", [](CBKorvathenZorIrir& header) {
         header.SetFileHeaderUserName(QString(300, QLatin1Char('u')));
     });
@@ -334,7 +332,7 @@ TEST_F(PcDataManager, HeaderCutAnywhereReadsAsEmptyFields)
 
 TEST_F(PcDataManager, LengthsBeyondTheFileAndTheLongLengthForm)
 {
-    qunsetenv("TZ");
+    CJXSystemClock::ApplyTimeZone(QByteArray());
     const auto header = [](const QByteArray& strings) {
         QByteArray bytes;
         QDataStream stream(&bytes, QIODevice::WriteOnly);
@@ -399,7 +397,7 @@ TEST_F(PcDataManager, CodePageChoosesTheCodecOrUtf8)
 
 TEST_F(PcDataManager, HeaderInOtherCodePageIsDecoded)
 {
-    qunsetenv("TZ");
+    CJXSystemClock::ApplyTimeZone(QByteArray());
     if (!QTextCodec::codecForName("CP1252"))
         GTEST_SKIP() << "no CP1252 codec in this Qt";
     QByteArray bytes;

@@ -1,4 +1,5 @@
 #include "common/CJXSingleton.h"
+#include "frame/hardware/CJXSystemClock.h"
 #include "pclink/CPCCommander.h"
 #include "pclink/CPCCommunicationManager.h"
 #include "pclink/CPCLinkTiming.h"
@@ -24,8 +25,7 @@ protected:
     void SetUp() override
     {
         PcUserFilesTest::SetUp();
-        qputenv("TZ", "UTC");
-        tzset();
+        CJXSystemClock::ApplyTimeZone("UTC");
         m_hadTmpDir = qEnvironmentVariableIsSet("TMPDIR");
         m_savedTmpDir = qgetenv("TMPDIR");
         working = dataDir + QStringLiteral("/userfiles/datafiles/Guest");
@@ -46,7 +46,6 @@ protected:
         else
             qunsetenv("TMPDIR");
         PcUserFilesTest::TearDown();
-        tzset();
     }
 
     struct Reply {

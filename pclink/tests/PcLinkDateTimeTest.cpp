@@ -1,12 +1,17 @@
 #include "common/CJXEvent.h"
+#include "frame/hardware/CJXSystemClock.h"
 #include "frame/tests/AppFixture.h"
 #include "pclink/CPCCommunicationManager.h"
 #include "pclink/CPCDateTimeServer.h"
 #include "pclink/tests/PcLinkFixture.h"
 
+#include <QByteArray>
+#include <QCoreApplication>
 #include <QEvent>
+#include <QList>
 #include <QObject>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -146,6 +151,52 @@ TEST_F(PcLinkDateTimeTest, ThePcReadsTheClockAndTheTimeZone)
     ASSERT_TRUE(Ask(0x0991, QByteArray(), answer)) << qPrintable(pc.Error());
     EXPECT_EQ(answer.code, 1u);
     EXPECT_EQ(answer.data, PcLinkDateFields({ 13, 3, 2015, 7, 29, 50, 4 }));
+}
+
+// The link's threads read local times in the zone the program thread
+// applied last, also while it changes the zone under them.
+TEST_F(PcLinkDateTimeTest, ThePcReadsTheClockInTheZoneAppliedWhileTheProgramChangesIt)
+{
+    struct ZoneRestore {
+        bool had = qEnvironmentVariableIsSet("TZ");
+        QByteArray zone = qgetenv("TZ");
+        ~ZoneRestore() { CJXSystemClock::ApplyTimeZone(had ? zone : QByteArray()); }
+    } restore;
+    clock.now = QDateTime(QDate(2015, 3, 13), QTime(7, 29, 50), Qt::UTC).toMSecsSinceEpoch();
+    const QByteArray utc = PcLinkDateFields({ 13, 3, 2015, 7, 29, 50 });
+    const QByteArray east = PcLinkDateFields({ 13, 3, 2015, 9, 29, 50 });
+    ASSERT_TRUE(CJXSystemClock::ApplyTimeZone("UTC0"));
+    k4test::PcClient::Answer answer;
+    ASSERT_TRUE(Ask(0x0991, QByteArray(), answer)) << qPrintable(pc.Error());
+    EXPECT_EQ(answer.data.left(utc.size()), utc);
+
+    const int asks = 30;
+    std::atomic<bool> done { false };
+    QList<QByteArray> seen;
+    std::future<int> asked = std::async(std::launch::async, [&] {
+        int answered = 0;
+        for (int i = 0; i < asks; ++i) {
+            k4test::PcClient::Answer each;
+            if (!Ask(0x0991, QByteArray(), each))
+                break;
+            seen.append(each.data.left(utc.size()));
+            ++answered;
+        }
+        done = true;
+        return answered;
+    });
+    // As the regional settings do on the program's thread.
+    for (int change = 0; !done; ++change) {
+        ASSERT_TRUE(CJXSystemClock::ApplyTimeZone(change % 2 == 0 ? "XYZ-2" : "UTC0"));
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(asked.get(), asks);
+    for (const QByteArray& fields : seen)
+        EXPECT_TRUE(fields == utc || fields == east) << fields.toHex().constData();
+
+    ASSERT_TRUE(CJXSystemClock::ApplyTimeZone("XYZ-2"));
+    ASSERT_TRUE(Ask(0x0991, QByteArray(), answer)) << qPrintable(pc.Error());
+    EXPECT_EQ(answer.data.left(east.size()), east);
 }
 
 TEST_F(PcLinkDateTimeTest, ThePcSetsTheClockThroughTheApplication)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "basemodel/CBKorvathenZorIrir.h"
+#include "frame/hardware/CJXSystemClock.h"
 #include "pclink/CPCByteBuffer.h"
 #include "pclink/tests/PcBlockSupport.h"
 #include "tests/support/TestSupport.h"
@@ -38,10 +39,7 @@ protected:
     void TearDown() override
     {
         RemoveTrees();
-        if (m_hadTz)
-            qputenv("TZ", m_savedTz);
-        else
-            qunsetenv("TZ");
+        CJXSystemClock::ApplyTimeZone(m_hadTz ? m_savedTz : QByteArray());
         PcDataDirectoryTest::TearDown();
     }
     void RemoveTrees()

@@ -16,9 +16,7 @@
 #include "basemodel/CBMeasuredPoint.h"
 #include "basemodel/CBMeasuringUnit.h"
 #include "common/CJXSingleton.h"
-#include "devcore/framework/CMDAutoDetectionController.h"
 #include "devcore/framework/CMDDeviceInterface.h"
-#include "devcore/framework/CMDSensorModel.h"
 #include "devscreens/CMSSensorUpgradeController.h"
 #include "devscreens/CMSXYViewController.h"
 #include "frame/app/CJXApplication.h"
@@ -355,7 +353,6 @@ void CSHMeasurement::WindowOpen()
     m_bSensorSelectionShown = false;
     m_bDetailsShown = false;
     m_bPopupRunning = false;
-    m_bNoSensorFound = false;
 
     CJXApplication::s_bAllowSleepMode = false;
     if (CJXHardware::CheckInstance())
@@ -586,8 +583,7 @@ void CSHMeasurement::UpdateStatusMessage()
     if (m_bPopupRunning || IsMenuShown() || m_bDetailsShown || m_bSensorSelectionShown)
         return;
     // The controller only knows that the sensor does not answer.
-    CJXStatusBarWidget::ShowMessage(
-        m_bNoSensorFound ? CITranslator::Str(2633) : GetCurrentOvalController()->GetMessage());
+    CJXStatusBarWidget::ShowMessage(SensorStatusMessage(GetCurrentOvalController()->GetMessage()));
 }
 
 void CSHMeasurement::UpdateMeasurement(long)
@@ -692,7 +688,6 @@ void CSHMeasurement::UpdateSensorAngle(double angle)
 
 void CSHMeasurement::UpdateLaserPosition(CMDCommon::ELaserPosition position)
 {
-    m_bNoSensorFound = false;
     CMSMeasurementView::UpdateLaserPosition(position);
     m_pLaserStatus->SetStatus(position, false);
     const int state = GetCurrentOvalController()->GetState();
@@ -736,7 +731,6 @@ void CSHMeasurement::UpdateLaserPosition(CMDCommon::ELaserPosition position)
 
 void CSHMeasurement::UpdateLaserStatus(CMDCommon::ELaserStatus status)
 {
-    m_bNoSensorFound = false;
     CMSMeasurementView::UpdateLaserStatus(status);
     CSHMeasurementOvalController* controller = GetCurrentOvalController();
     const bool measuring = controller->IsMeasurementInProgress();
@@ -805,11 +799,6 @@ void CSHMeasurement::SensorLost(int text)
     m_pLaserPosition->ResetLaser();
 }
 
-int CSHMeasurement::LostSensorText() const
-{
-    return m_bNoSensorFound ? 2633 : 1853;
-}
-
 void CSHMeasurement::AbandonMeasurement()
 {
     CSHMeasurementOvalController* controller = GetCurrentOvalController();
@@ -823,9 +812,8 @@ void CSHMeasurement::UpdateDeviceStatus(CMDCommon::EDeviceStatus status)
 {
     CSHMeasurementOvalController* controller = GetCurrentOvalController();
     const int code = int(status);
-    // Every status but a communication error comes from a sensor that answers.
-    if (code != CMDCommon::DEVICE_STATUS_COMMUNICATION_ERROR)
-        m_bNoSensorFound = false;
+    // The base hears some of them as communication errors.
+    NoteSensorStatus(status);
     if (code == 5) {
         // The temperature warning needs neither the view base nor the controller.
         m_pLaserStatus->ShowTemperatureWarning(true);
@@ -863,7 +851,7 @@ void CSHMeasurement::UpdateDeviceStatus(CMDCommon::EDeviceStatus status)
     case 10:
         if (code == 8)
             CheckPossibleUnknownSensorOnBluetooth();
-        SensorLost(LostSensorText());
+        SensorLost(SensorErrorText(1853));
         m_pMeasurementStatus->SetSensorConnected(false);
         m_bSensorAngleValid = false;
         probeCable();
@@ -1173,11 +1161,8 @@ void CSHMeasurement::OnSensor(long interfaceId, long taskId, CJXValueSet values,
 {
     if (taskId == CJXSensorApplication::AutodetectionEventId()) {
         const int result = CJXSensorApplication::ParseCableAutodetection();
-        const CMDSensorModel* model = CMDSensorModel::GetInstance();
-        m_bNoSensorFound = model && model->GetAutodetectionStatus() == CMDAutoDetectionController::STATUS_FINISHED
-            && model->GetNumberOfDetectedDevices() == 0;
-        if (m_bNoSensorFound) {
-            SensorLost(LostSensorText());
+        if (TakeCableProbeResult()) {
+            SensorLost(SensorErrorText(1853));
             UpdateStatusMessage();
         }
         if (result == CJXSensorApplication::NO_DETECTED_TYPE) {

@@ -178,8 +178,6 @@ protected:
     void PostLaserAdjustmentPopup();
     void SensorLost(int text);
     void AbandonMeasurement();
-    // The laser status text for a sensor that stopped answering.
-    int LostSensorText() const;
     void LeaveFinished();
     bool RefuseFailedEvaluation();
     // Pending events are processed until the state leaves 5 or the limit passes.
@@ -225,7 +223,5 @@ protected:
     bool m_bLaserAdjustmentAllowed;
     bool m_bSensorSelectionShown;
     bool m_bSensorAngleValid;
-    // The cable probe found no sensor and none has answered since.
-    bool m_bNoSensorFound = false;
     int m_iHeldKey = 0;
 };

@@ -729,7 +729,8 @@ void CSHSoftFoot::slotUpdateHint()
         ShowStatusMessage(CITranslator::Str(2670));
     } else if (!m_bLaserAdjustmentRunning) {
         UpdateFootSelectionHint();
-        ShowStatusMessage(m_Controller.GetMessage());
+        // The controller only knows that the sensor does not answer.
+        ShowStatusMessage(SensorStatusMessage(m_Controller.GetMessage()));
     }
     if (m_bNotReady && !m_bMachineCheckPending)
         ShowStatusMessage(CITranslator::Str(1958));
@@ -881,7 +882,7 @@ void CSHSoftFoot::UpdateDeviceStatus(CMDCommon::EDeviceStatus status)
         // the next keys unseen.
         if (popupOpen)
             m_pRequiredAnglePopup->ModalExit(0);
-        m_pLaserStatus->SetText(CITranslator::Str(1853), true);
+        m_pLaserStatus->SetText(CITranslator::Str(SensorErrorText(1853)), true);
         if (m_Controller.IsMeasurementInProgress() || m_pSoftFootControl->IsMeasuringMode()) {
             m_Controller.CJXMeasurementController::MeasurementCancel();
             m_pSoftFootControl->SetMeasuringMode(false);
@@ -971,6 +972,10 @@ void CSHSoftFoot::OnSensor(long interfaceId, long taskId, CJXValueSet values, bo
 {
     if (taskId == CJXSensorApplication::AutodetectionEventId()) {
         const int result = CJXSensorApplication::ParseCableAutodetection();
+        if (TakeCableProbeResult()) {
+            m_pLaserStatus->SetText(CITranslator::Str(SensorErrorText(1853)), true);
+            QTimer::singleShot(0, this, SLOT(slotUpdateHint()));
+        }
         if (result == CJXSensorApplication::NO_DETECTED_TYPE) {
             UpdateAutodetectionStatusChanged(taskId);
             return;

@@ -633,8 +633,9 @@ void CSHMove::HandleState(int state, int previous)
 
 void CSHMove::UpdateMessage()
 {
+    // The controller only knows that the sensor does not answer.
     if (!IsMenuShown())
-        ShowMessage(m_Controller.GetMessage());
+        ShowMessage(SensorStatusMessage(m_Controller.GetMessage()));
 }
 
 bool CSHMove::StartMove()
@@ -1133,6 +1134,16 @@ void CSHMove::OnSensor(long interfaceId, long taskId, CJXValueSet values, bool d
 {
     if (taskId == CJXSensorApplication::AutodetectionEventId()) {
         const int result = CJXSensorApplication::ParseCableAutodetection();
+        if (TakeCableProbeResult()) {
+            // A sensor error on show takes the text; the popup stays.
+            if (m_Controller.GetMoveState() == CSHMoveController::STATE_DEVICE_ERROR) {
+                if (m_RequiredAnglePopup.isVisible())
+                    m_RequiredAnglePopup.slotSetText(CITranslator::Str(SensorErrorText(1853)));
+                else
+                    ShowSensorErrorPopup();
+            }
+            UpdateMessage();
+        }
         if (result == CJXSensorApplication::NO_DETECTED_TYPE)
             return;
         if (result == 0) {
@@ -1387,11 +1398,11 @@ void CSHMove::ShowSensorErrorPopup()
     if (IsPopupGuardClosed())
         return;
     if (IsAllInOneAvailable()) {
-        CJXHintWidget::ShowWarning(this, CITranslator::Str(2222), false, kMoveHintSeconds, false);
+        CJXHintWidget::ShowWarning(this, CITranslator::Str(SensorErrorText(2222)), false, kMoveHintSeconds, false);
         m_RequiredAnglePopup.SetGyrentaMode(MoveAngleViewMode());
         return;
     }
-    ShowSensorAnglePopup(1853);
+    ShowSensorAnglePopup(SensorErrorText(1853));
 }
 
 void CSHMove::ShowSensorAnglePopup(int text)
@@ -1763,6 +1774,8 @@ void CSHMove::UpdatePointCoordinates(CMDSensorPointData point)
 
 void CSHMove::UpdateLaserPosition(CMDCommon::ELaserPosition position)
 {
+    // A sensor answered (the base's laser LEDs are not used here).
+    NoteSensorAnswered();
     m_pLaserStatus->SetStatus(position, false);
     emit signalLaserStateChanged(position);
     m_eLaserPosition = position;

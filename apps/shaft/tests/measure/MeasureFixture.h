@@ -146,6 +146,7 @@ protected:
         CMSMeasurementView::s_bAllowCableProbe = false;
         CMSMeasurementView::s_iCommunicationErrorCounter = 0;
         CMSMeasurementView::s_bActiveMessageBox = false;
+        CMSMeasurementView::s_bNoSensorFound = false;
     }
 
     // Text n reads "text n", with its placeholder where it has one.

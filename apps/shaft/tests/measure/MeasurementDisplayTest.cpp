@@ -4,19 +4,15 @@
 
 #include "apps/shaft/measure/CSHMeasurement.h"
 #include "apps/shaft/measure/CSHMeasurementOvalModel.h"
+#include "apps/shaft/tests/ShaftCableProbe.h"
 #include "apps/shaft/tests/measure/MeasureFixture.h"
-#include "common/CJXBTResetManager.h"
 #include "common/CJXPort.h"
 #include "common/CJXValueSet.h"
-#include "devcore/framework/CMDActiveConnectionManager.h"
-#include "devcore/framework/CMDAutoDetectionController.h"
 #include "devcore/framework/CMDDeviceDescription.h"
 #include "devcore/framework/CMDDeviceManager.h"
 #include "devcore/framework/CMDSensorEllipseData.h"
 #include "devcore/framework/CMDSensorPointData.h"
-#include "devcore/framework/CMDTask.h"
 #include "devproto/CMDStatusSet.h"
-#include "frame/hardware/CJXHardwareUnit.h"
 #include "frame/popups/CJXPrismAdjustPopUp.h"
 #include "frame/widgets/CJXLaserPositionWidget.h"
 #include "frame/widgets/CJXLaserStatusWidget.h"
@@ -61,16 +57,6 @@ CMDSensorPointData DisplayReading(double x1, double y1, double x2 = 0.0, double 
 }
 
 constexpr double kDisplayUndefined = -999.666;
-
-// Finds the given devices on the cable, one per probe.
-class DisplayDetector : public CMDAutoDetectionController {
-public:
-    int DetectCableDevice(CMDActiveConnectionManager&, int, int) override
-    {
-        return found.isEmpty() ? -1 : found.takeFirst();
-    }
-    QList<int> found;
-};
 
 } // namespace
 
@@ -434,21 +420,8 @@ TEST_F(MeasurementDisplayTest, ASensorOfAnotherFamilyFoundOnTheCableSendsTheUser
     Train()->AddMachineAt(Train()->GetNumberOfElements());
     const int gyrenta = Register(CMDCommon::EDeviceType(2));
     // A detection run on the cable that finds the Gyrenta sensor.
-    auto* detector = new DisplayDetector;
-    detector->found = { gyrenta };
-    CMDAutoDetectionController::DeleteInstance();
-    CMDAutoDetectionController::s_pInstancePrivate = detector;
-    CMDTask task;
-    task.m_iTaskType = CMDTask::TASK_AUTODETECTION;
-    task.m_ePort = CJXPort::PORT_RS232_1;
-    task.m_iArgument = 1 << 2;
-    task.m_iTaskId = 4242;
-    CJXBTResetManager resetManager;
-    CMDActiveConnectionManager connection(CJXPort::PORT_RS232_1, resetManager);
-    ASSERT_EQ(detector->ExecuteTask(task, connection), 0);
-
-    CJXSensorApplication::AutodetectionEventId(4242);
-    screen->OnSensor(0, 4242, CJXValueSet(), true);
+    ShaftCableProbe probe;
+    ASSERT_NO_FATAL_FAILURE(probe.Run(*screen, { gyrenta }, 1 << 2));
     EXPECT_EQ(boxes.texts, QStringList { QString("text 3376 %1").arg(Text(3251)) });
     for (long i = 1; i < Train()->GetNumberOfElements(); i += 2)
         EXPECT_EQ(int(CouplingAt(i)->GetCouplingSensorType()), 1) << i;
@@ -479,35 +452,13 @@ TEST_F(MeasurementDisplayTest, ACableProbeThatFoundNoSensorSaysSoUntilASensorAns
     CJXLaserStatusWidget* bar = screen->m_pLaserStatus;
     const int sameType = Register(CMDCommon::EDeviceType(1));
     ASSERT_GE(sameType, 0);
-    auto* detector = new DisplayDetector;
-    CMDAutoDetectionController::DeleteInstance();
-    CMDAutoDetectionController::s_pInstancePrivate = detector;
-    CJXBTResetManager resetManager;
-    CMDActiveConnectionManager connection(CJXPort::PORT_RS232_1, resetManager);
-    // The probes leave the cable's power switch alone: the port workers use it too.
-    CJXHardwareUnit::SetBlockedPower(true);
-    struct PowerUnblock {
-        ~PowerUnblock() { CJXHardwareUnit::SetBlockedPower(false); }
-    } unblock;
-    // As the sensor controller reports a sensor that does not answer.
-    auto communicationError = [this] {
+    ShaftCableProbe probe;
+    auto report = [this](CMDCommon::EDeviceStatus code) {
         CMDStatusSet status(CMDCommon::DEVICE_STATUS_COUNT);
-        status.Set(CMDCommon::DEVICE_STATUS_COMMUNICATION_ERROR);
+        status.Set(code);
         Current()->ProcessDeviceStatusSet(status);
     };
-    // A cable probe that ends with the given devices found, told to the screen.
-    auto probe = [&](QList<int> found) {
-        detector->found = found;
-        CMDTask task;
-        task.m_iTaskType = CMDTask::TASK_AUTODETECTION;
-        task.m_ePort = CJXPort::PORT_RS232_1;
-        task.m_iArgument = 1 << 1;
-        task.m_iTaskId = 4242;
-        ASSERT_EQ(detector->ExecuteTask(task, connection), 0);
-        ASSERT_EQ(detector->GetNumberOfAutodetectedDevices(), found.size());
-        CJXSensorApplication::AutodetectionEventId(4242);
-        screen->OnSensor(0, 4242, CJXValueSet(), true);
-    };
+    auto communicationError = [&] { report(CMDCommon::DEVICE_STATUS_COMMUNICATION_ERROR); };
     auto expectTexts = [&](int laser, int status) {
         EXPECT_EQ(bar->GetText(), Text(laser));
         EXPECT_EQ(StatusText(), Text(status));
@@ -519,19 +470,30 @@ TEST_F(MeasurementDisplayTest, ACableProbeThatFoundNoSensorSaysSoUntilASensorAns
     expectTexts(1853, 2222);
     {
         SCOPED_TRACE("found a sensor");
-        probe({ sameType });
+        ASSERT_NO_FATAL_FAILURE(probe.Run(*screen, { sameType }));
         communicationError();
         expectTexts(1853, 2222);
     }
     {
         SCOPED_TRACE("found nothing");
-        probe({});
+        ASSERT_NO_FATAL_FAILURE(probe.Run(*screen, {}));
         expectTexts(2633, 2633);
-        // Further communication errors change nothing.
+        // Further communication errors change nothing, nor does opening
+        // the window again: nothing has answered since.
+        communicationError();
+        expectTexts(2633, 2633);
+        screen->WindowClose();
+        screen->WindowOpen();
+        ShaftCableProbe::KeepScreensFromProbing();
         communicationError();
         expectTexts(2633, 2633);
     }
-    // A sensor that answers brings the usual texts back.
+    // A sensor that reports its own error has answered.
+    report(CMDCommon::DEVICE_STATUS_SENSOR_ERROR);
+    EXPECT_EQ(bar->GetText(), Text(1853));
+    ASSERT_NO_FATAL_FAILURE(probe.Run(*screen, {}));
+    ASSERT_EQ(bar->GetText(), Text(2633));
+    // So does one that sees the laser: the usual texts come back.
     Current()->ProcessLaserPosition(CMDCommon::ELaserPosition(4));
     EXPECT_EQ(bar->GetText(), Text(271));
     EXPECT_NE(StatusText(), Text(2633));

@@ -6,6 +6,7 @@
 
 #include "apps/shaft/measure/CSHSoftFoot.h"
 #include "apps/shaft/results/CSHSoftFootControl.h"
+#include "apps/shaft/tests/ShaftCableProbe.h"
 #include "apps/shaft/tests/measure/MeasureFixture.h"
 #include "common/CJXPort.h"
 #include "devcore/framework/CMDDeviceDescription.h"
@@ -19,6 +20,7 @@
 #include "frame/popups/CJXOptionList.h"
 #include "frame/popups/CJXOptionListItem.h"
 #include "frame/popups/CJXPrismAdjustPopUp.h"
+#include "frame/widgets/CJXLaserStatusWidget.h"
 #include "frame/widgets/CJXRequiredAngleControl.h"
 #include "frame/widgets/CJXRequiredAnglePopup.h"
 #include "shaftmodel/measurements/CBSFFeetState.h"
@@ -29,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QList>
 #include <QMetaObject>
 #include <QSize>
@@ -510,6 +513,41 @@ TEST_F(SoftFootScreenTest, LostSensorDuringAFootCancelsIt)
     EXPECT_FALSE(m_pScreen->GetModel().IsStarted());
     ASSERT_FALSE(boxes.texts.isEmpty());
     EXPECT_EQ(boxes.texts.last(), CITranslator::Str(1932) + CITranslator::Str(2222));
+}
+
+TEST_F(SoftFootScreenTest, ACableProbeThatFoundNoSensorSaysSoInPlaceOfTheSensorError)
+{
+    k4test::MessageBoxAnswerer boxes;
+    boxes.Start();
+    ASSERT_NE(Open(1, true), nullptr);
+    CJXLaserStatusWidget* bar = m_pScreen->GetLaserStatus();
+    ShaftCableProbe probe;
+    // The status line follows on the next turn of the event loop.
+    auto lose = [this] {
+        m_pScreen->GetController().ProcessDeviceStatusSet(ShaftCableProbe::CommunicationError());
+        QCoreApplication::processEvents();
+    };
+    lose();
+    EXPECT_EQ(bar->GetText(), Text(1853));
+    EXPECT_NE(StatusText(), Text(2633));
+
+    ASSERT_NO_FATAL_FAILURE(probe.Run(*m_pScreen, {}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->GetText(), Text(2633));
+    EXPECT_EQ(StatusText(), Text(2633));
+    lose();
+    EXPECT_EQ(bar->GetText(), Text(2633));
+    EXPECT_EQ(StatusText(), Text(2633));
+
+    // A sensor that answers brings the usual texts back.
+    m_pScreen->GetController().ProcessLaserPosition(CMDCommon::LASER_POSITION_OK);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->GetText(), Text(271));
+    EXPECT_NE(StatusText(), Text(2633));
+    lose();
+    EXPECT_EQ(bar->GetText(), Text(1853));
+    EXPECT_EQ(StatusText(), Text(2222));
+    EXPECT_TRUE(boxes.texts.isEmpty());
 }
 
 TEST_F(SoftFootScreenTest, AnotherSensorDuringAFootCancelsIt)

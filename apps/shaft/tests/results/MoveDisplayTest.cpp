@@ -7,8 +7,11 @@
 #include "apps/shaft/results/CSHAllInOneControl.h"
 #include "apps/shaft/results/CSHFeetResultsControl.h"
 #include "apps/shaft/results/Ui_CSHAllInOneResults.h"
+#include "apps/shaft/tests/ShaftCableProbe.h"
 #include "apps/shaft/tests/results/MoveFixture.h"
 #include "basemodel/CBBaseMeasurement.h"
+#include "devproto/CMDStatusSet.h"
+#include "devscreens/CMSMeasurementView.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 #include "shaftmodel/measurements/CBManualMeasurement.h"
@@ -158,6 +161,61 @@ TEST_F(MoveDisplayTest, TwoPlaneSensorsGetHintsInsteadOfTheSensorPopups)
         // Leaving the state hides the popup again.
         screen->HandleState(CSHMoveController::STATE_NO_DIRECTION == c.state ? 4 : 6, c.state);
         EXPECT_FALSE(screen->GetRequiredAnglePopup().isVisible());
+        MoveBoxAnswerer leaving;
+        ASSERT_TRUE(screen->SwitchTo(CSHWindowManager::WINDOW_DIMENSIONS, QVariant()));
+    }
+}
+
+TEST_F(MoveDisplayTest, ACableProbeThatFoundNoSensorSaysSoInPlaceOfTheSensorError)
+{
+    // The probe runs on the hardware services.
+    StartHardwareUnit();
+    ShaftCableProbe probe;
+    // One sensor shows the error in the angle popup, the other in a hint.
+    struct Case {
+        CMDCommon::EDeviceType type;
+        bool popup;
+        int usual;
+    };
+    const Case cases[] = {
+        { CMDCommon::DEVICE_TYPE_BRIXEL, true, 1853 },
+        { CMDCommon::DEVICE_TYPE_VESKGYR, false, 2222 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.type));
+        CMSMeasurementView::s_bNoSensorFound = false;
+        UseSensor(c.type);
+        ASSERT_NE(Open(QVariant(0)), nullptr);
+        CSHMoveController& controller = screen->GetController();
+        auto report = [&](CMDCommon::EDeviceStatus code) {
+            CMDStatusSet status(CMDCommon::DEVICE_STATUS_COUNT);
+            status.Set(code);
+            controller.ProcessDeviceStatusSet(status);
+            Settle();
+        };
+        auto expectTexts = [&](int error, int status) {
+            if (c.popup) {
+                EXPECT_TRUE(screen->GetRequiredAnglePopup().isVisible());
+                EXPECT_EQ(screen->GetRequiredAnglePopup().GetControl().GetText(), Text(error));
+            } else {
+                EXPECT_EQ(HintText(), Text(error));
+            }
+            EXPECT_EQ(StatusText(), Text(status));
+        };
+
+        report(CMDCommon::DEVICE_STATUS_COMMUNICATION_ERROR);
+        ASSERT_EQ(controller.GetMoveState(), CSHMoveController::STATE_DEVICE_ERROR);
+        expectTexts(c.usual, 1671);
+        CJXHintWidget::HideMessage();
+        ASSERT_NO_FATAL_FAILURE(probe.Run(*screen, {}));
+        Settle();
+        expectTexts(2633, 2633);
+        // A sensor that answers brings the usual texts back.
+        report(CMDCommon::DEVICE_STATUS_DEVICE_INITIALIZATION);
+        EXPECT_EQ(controller.GetMoveState(), CSHMoveController::STATE_DEVICE_NOT_READY);
+        EXPECT_EQ(StatusText(), Text(215));
+        report(CMDCommon::DEVICE_STATUS_COMMUNICATION_ERROR);
+        expectTexts(c.usual, 1671);
         MoveBoxAnswerer leaving;
         ASSERT_TRUE(screen->SwitchTo(CSHWindowManager::WINDOW_DIMENSIONS, QVariant()));
     }

@@ -160,12 +160,13 @@ protected:
         CMSMeasurementView::s_bAllowCableProbe = false;
         CMSMeasurementView::s_iCommunicationErrorCounter = 0;
         CMSMeasurementView::s_bActiveMessageBox = false;
+        CMSMeasurementView::s_bNoSensorFound = false;
     }
     static QMap<int, QString> MoveTexts()
     {
         QMap<int, QString> texts = Texts();
         for (int n : { 215, 268, 1671, 1679, 1802, 1804, 1807, 1822, 1826, 1853, 1861, 1923, 1939, 2115, 2219,
-                 2220, 2222, 2246, 2259, 2346, 2649, 2653, 2655, 2656, 2762, 2763, 2764, 2765, 2766, 2767,
+                 2220, 2222, 2246, 2259, 2346, 2633, 2649, 2653, 2655, 2656, 2762, 2763, 2764, 2765, 2766, 2767,
                  2775, 2776, 2779, 2780, 2781, 3275, 3397, 3442, 3592, 3594 })
             texts.insert(n, Text(n));
         texts.insert(257, "deg");

@@ -1,0 +1,87 @@
+#pragma once
+
+// A cable probe of the device layer that finds the devices a test names: the
+// detection task runs as on the port's worker (the probe itself answers with
+// the next device of the list), then the screen gets the detection event as
+// the program hands it over. While it is installed the cable's power switch
+// is left alone (the port workers use it too) and the screens start no
+// probes of their own: those would run on a port's worker with this probe
+// and take its devices.
+
+#include "common/CJXBTResetManager.h"
+#include "common/CJXPort.h"
+#include "common/CJXValueSet.h"
+#include "devcore/framework/CMDActiveConnectionManager.h"
+#include "devcore/framework/CMDAutoDetectionController.h"
+#include "devcore/framework/CMDTask.h"
+#include "devproto/CMDStatusSet.h"
+#include "devscreens/CMSMeasurementView.h"
+#include "frame/app/CJXSensorApplication.h"
+#include "frame/hardware/CJXHardwareUnit.h"
+
+#include <gtest/gtest.h>
+
+#include <QList>
+
+class ShaftCableProbe {
+public:
+    ShaftCableProbe()
+        : m_Connection(CJXPort::PORT_RS232_1, m_ResetManager)
+    {
+        m_pDetector = new Detector;
+        CMDAutoDetectionController::DeleteInstance();
+        CMDAutoDetectionController::s_pInstancePrivate = m_pDetector;
+        CJXHardwareUnit::SetBlockedPower(true);
+        KeepScreensFromProbing();
+    }
+    ~ShaftCableProbe()
+    {
+        CJXHardwareUnit::SetBlockedPower(false);
+        CMDAutoDetectionController::DeleteInstance();
+    }
+
+    // Opening a screen allows its probes again: call after each opening.
+    static void KeepScreensFromProbing() { CMSMeasurementView::AllowCableProbing(false); }
+
+    // Runs a probe of cable port 1 for the device types of the mask that
+    // finds the devices `found` (registry ids), then hands its event to the
+    // screen's OnSensor.
+    template <class Screen> void Run(Screen& screen, const QList<int>& found, int typeMask = 1 << 1)
+    {
+        m_pDetector->found = found;
+        CMDTask task;
+        task.m_iTaskType = CMDTask::TASK_AUTODETECTION;
+        task.m_ePort = CJXPort::PORT_RS232_1;
+        task.m_iArgument = typeMask;
+        task.m_iTaskId = EVENT_ID;
+        ASSERT_EQ(m_pDetector->ExecuteTask(task, m_Connection), 0);
+        ASSERT_EQ(m_pDetector->GetNumberOfAutodetectedDevices(), found.size());
+        CJXSensorApplication::AutodetectionEventId(EVENT_ID);
+        screen.OnSensor(0, EVENT_ID, CJXValueSet(), true);
+    }
+
+    // What the sensor controller reports for a sensor that does not answer.
+    static CMDStatusSet CommunicationError()
+    {
+        CMDStatusSet status(CMDCommon::DEVICE_STATUS_COUNT);
+        status.Set(CMDCommon::DEVICE_STATUS_COMMUNICATION_ERROR);
+        return status;
+    }
+
+    static constexpr long EVENT_ID = 4242;
+
+private:
+    // Finds the given devices on the cable, one per probe.
+    class Detector : public CMDAutoDetectionController {
+    public:
+        int DetectCableDevice(CMDActiveConnectionManager&, int, int) override
+        {
+            return found.isEmpty() ? -1 : found.takeFirst();
+        }
+        QList<int> found;
+    };
+
+    Detector* m_pDetector = nullptr;
+    CJXBTResetManager m_ResetManager;
+    CMDActiveConnectionManager m_Connection;
+};
