@@ -585,9 +585,10 @@ TEST_F(XYViewTest, EachValueStandsBesideItsNameAndEveryTextIsWhole)
                 << name << " " << label->text().toStdString();
             EXPECT_LE(label->fontMetrics().height(), label->contentsRect().height()) << name;
             for (QLabel* other : shown) {
-                if (other != label)
+                if (other != label) {
                     EXPECT_FALSE(label->geometry().intersects(other->geometry()))
                         << name << " " << other->objectName().toStdString();
+                }
             }
         }
     }
