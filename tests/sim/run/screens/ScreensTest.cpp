@@ -77,9 +77,7 @@ class ScreensLayoutTest : public testing::TestWithParam<const char*> { };
 } // namespace
 
 // Every window of the program opens in the gallery (or is listed with the
-// reason it does not) and shows no layout finding. Until the last finding
-// is mended the findings skip the test; the build option
-// K4_LAYOUT_CHECK_BINDING makes them fail it.
+// reason it does not) and shows no layout finding.
 TEST_P(ScreensLayoutTest, EveryWindowFitsThePanel)
 {
     const QByteArray program = GetParam();
@@ -107,13 +105,7 @@ TEST_P(ScreensLayoutTest, EveryWindowFitsThePanel)
     ASSERT_TRUE(findings.open(QIODevice::ReadOnly));
     const QByteArray found = findings.readAll();
     EXPECT_EQ(run.status == 3, !found.isEmpty());
-    if (found.isEmpty())
-        return;
-#if K4_LAYOUT_CHECK_BINDING
-    ADD_FAILURE() << "layout findings:\n" << found.constData();
-#else
-    GTEST_SKIP() << found.count('\n') << " layout findings:\n" << found.constData();
-#endif
+    EXPECT_TRUE(found.isEmpty()) << found.count('\n') << " layout findings:\n" << found.constData();
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ScreensLayoutTest, testing::Values("shaft", "straight", "flat"),
