@@ -8,6 +8,12 @@
 // start of a program, from the same folder, so a change of the machine's
 // load meets both. "warm" starts on a data folder of an earlier start,
 // "fresh" on one without a device list.
+//
+// K4_BENCH_CALLGRIND=<folder> counts instructions instead of the clock,
+// whatever the machine's load: every start runs under callgrind, which dumps
+// its profile into the folder at each new frame, and the counters "Ir" and
+// "bare_Ir" give the instructions up to the first frame of the complete
+// screen (the dumps up to that frame's). The screen must stay longer then.
 
 #include "bench/BenchSupport.h"
 #include "tests/sim/mcudaemon/McuDaemonSimulator.h"
@@ -17,6 +23,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -37,6 +44,9 @@ namespace {
 const int kStartStableMs = 1500;
 // A program without a stable frame in this time did not start.
 const int kStartLimitMs = 30000;
+// The same under callgrind, which runs a program some 50 times slower.
+const int kStartProfiledStableMs = 20000;
+const int kStartProfiledLimitMs = 900000;
 const int kStartPollMs = 2;
 // The instrument's display in the mirror's RGB565.
 const int kStartFrameBytes = 320 * 240 * 2;
@@ -126,9 +136,36 @@ bool StartBenchIsPlain(const QByteArray& pixels)
     return true;
 }
 
+QString StartBenchCallgrindDir()
+{
+    return qEnvironmentVariable("K4_BENCH_CALLGRIND");
+}
+
+// Instructions of callgrind's dumps 1 to `dumps` of the profile `base`: each
+// dump holds what ran since the one before.
+double StartBenchDumpedInstructions(const QString& base, int dumps)
+{
+    double instructions = 0.0;
+    for (int dump = 1; dump <= dumps; ++dump) {
+        QFile file(base + "." + QString::number(dump));
+        if (!file.open(QIODevice::ReadOnly))
+            return -1.0;
+        while (!file.atEnd()) {
+            const QByteArray line = file.readLine();
+            if (line.startsWith("summary:")) {
+                instructions += line.mid(8).trimmed().toDouble();
+                break;
+            }
+        }
+    }
+    return instructions;
+}
+
 // Seconds from the start of the program to the first frame of its first
 // complete screen; -1 when it showed none. The program is killed afterwards.
-double StartBenchTimeToStableFrame(const QString& program, const QString& dataDir, const QString& workDir)
+// Under callgrind, `instructions` gets the instructions up to that frame.
+double StartBenchTimeToStableFrame(
+    const QString& program, const QString& dataDir, const QString& workDir, double* instructions = nullptr)
 {
     using Clock = std::chrono::steady_clock;
     const QString frame = k4bench::Sysroot() + "/dev/fb0";
@@ -142,12 +179,25 @@ double StartBenchTimeToStableFrame(const QString& program, const QString& dataDi
     process.setWorkingDirectory(workDir);
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
+    const QString profileDir = StartBenchCallgrindDir();
+    const bool profiled = !profileDir.isEmpty() && QDir().mkpath(profileDir);
+    const std::chrono::milliseconds stableMs(profiled ? kStartProfiledStableMs : kStartStableMs);
+    const std::chrono::milliseconds limitMs(profiled ? kStartProfiledLimitMs : kStartLimitMs);
+    QString command = program;
+    QStringList arguments { "-qws", "-nomouse", "-nokeyboard", "-break" };
+    const QString profile = profileDir + "/" + QFileInfo(program).fileName() + ".%p";
+    if (profiled) {
+        arguments = QStringList { "--tool=callgrind", "--callgrind-out-file=" + profile, program } + arguments;
+        command = "valgrind";
+    }
     const Clock::time_point start = Clock::now();
-    process.start(program, { "-qws", "-nomouse", "-nokeyboard", "-break" });
+    process.start(command, arguments);
     QByteArray shown;
     Clock::time_point shownAt = start;
+    int dumps = 0;
+    int shownDump = 0;
     double seconds = -1.0;
-    while (Clock::now() - start < std::chrono::milliseconds(kStartLimitMs)) {
+    while (Clock::now() - start < limitMs) {
         if (process.state() == QProcess::NotRunning && !process.waitForStarted(0))
             break;
         QFile file(frame);
@@ -158,8 +208,13 @@ double StartBenchTimeToStableFrame(const QString& program, const QString& dataDi
         if (pixels.size() == kStartFrameBytes && !StartBenchIsPlain(pixels) && pixels != shown) {
             shown = pixels;
             shownAt = now;
-        } else if (!shown.isEmpty() && now - shownAt >= std::chrono::milliseconds(kStartStableMs)) {
+            if (profiled && QProcess::execute("callgrind_control", { "--dump", QString::number(process.processId()) }) == 0)
+                shownDump = ++dumps;
+        } else if (!shown.isEmpty() && now - shownAt >= stableMs) {
             seconds = std::chrono::duration<double>(shownAt - start).count();
+            if (profiled && instructions)
+                *instructions = StartBenchDumpedInstructions(
+                    QString(profile).replace("%p", QString::number(process.processId())), shownDump);
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(kStartPollMs));
@@ -219,10 +274,14 @@ void BM_ProgramStart(benchmark::State& state)
     }();
     double bare = 0.0;
     int bares = 0;
+    double bareInstructions = 0.0;
+    double instructions = 0.0;
     for (auto _ : state) {
-        const double reference = StartBenchTimeToStableFrame(K4_BENCH_BARE, dataDir, workDir);
+        double counted = 0.0;
+        const double reference = StartBenchTimeToStableFrame(K4_BENCH_BARE, dataDir, workDir, &counted);
         if (reference > 0) {
             bare += reference;
+            bareInstructions += counted;
             ++bares;
         }
         QFile list(dataDir + "/devicelist.ini");
@@ -231,15 +290,22 @@ void BM_ProgramStart(benchmark::State& state)
         else if (!list.exists() && list.open(QIODevice::WriteOnly))
             list.write(deviceList);
         list.close();
-        const double seconds = StartBenchTimeToStableFrame(program.path, dataDir, workDir);
+        counted = 0.0;
+        const double seconds = StartBenchTimeToStableFrame(program.path, dataDir, workDir, &counted);
         if (seconds < 0) {
             state.SkipWithError("no stable frame");
             break;
         }
+        instructions += counted;
         state.SetIterationTime(seconds);
     }
     if (bares > 0)
         state.counters["bare_s"] = bare / bares;
+    if (!StartBenchCallgrindDir().isEmpty() && state.iterations() > 0) {
+        state.counters["Ir"] = instructions / double(state.iterations());
+        if (bares > 0)
+            state.counters["bare_Ir"] = bareInstructions / bares;
+    }
 }
 BENCHMARK(BM_ProgramStart)
     ->ArgNames({ "program", "fresh" })

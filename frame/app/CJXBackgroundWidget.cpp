@@ -1,6 +1,7 @@
 #include "frame/app/CJXBackgroundWidget.h"
 
 #include <QColor>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPaintEvent>
@@ -12,7 +13,9 @@ const char* const CJXBackgroundWidget::SPLASH_PICTURE = "data/splash.png";
 CJXBackgroundWidget::CJXBackgroundWidget(const QString& picture)
     : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint)
 {
-    const QImage splash(picture);
+    // A picture that cannot be opened would make Qt load every image
+    // plugin to try other suffixes, only to give the grey.
+    const QImage splash = QFile::exists(picture) ? QImage(picture) : QImage();
     m_Brush = splash.isNull() ? QBrush(QColor(128, 128, 128, 255)) : QBrush(splash);
     setAttribute(Qt::WA_OpaquePaintEvent);
     if (QScreen* screen = QGuiApplication::primaryScreen())

@@ -44,17 +44,43 @@ void ProfileFlushToStorage(const QString& path)
     }
 }
 
-// Applies one update file to `target` and deletes it.
-void ProfileApplyUpdate(const QString& updatePath, QSettings& target, bool overwrite)
+// Applies one update file to `target` and deletes it; false when there was
+// none.
+bool ProfileApplyUpdate(const QString& updatePath, QSettings& target, bool overwrite)
 {
     if (updatePath.isEmpty() || !QFile::exists(updatePath))
-        return;
+        return false;
     // An update that cannot be cleaned is not read.
     if (CJXIniFile::DropForeignVariants(updatePath)) {
         QSettings source(updatePath, QSettings::IniFormat);
         CSAApplicationProfile::CopySettings(source, target, overwrite);
     }
     QFile::remove(updatePath);
+    return true;
+}
+
+// Whether `key` of the settings' current group holds what writing `value`
+// would put there. Values read from the file are text, and numbers and
+// texts are written as their text.
+bool ProfileHolds(const QSettings& settings, const QString& key, const QVariant& value)
+{
+    if (!settings.contains(key))
+        return false;
+    const QVariant stored = settings.value(key);
+    const auto isText = [](const QVariant& v) {
+        switch (v.userType()) {
+        case QMetaType::QString:
+        case QMetaType::Int:
+        case QMetaType::Double:
+            return true;
+        default:
+            return false;
+        }
+    };
+    if (isText(value) && isText(stored))
+        return (stored.userType() == QMetaType::QString || stored.userType() == value.userType())
+            && stored.toString() == value.toString();
+    return stored.userType() == value.userType() && stored == value;
 }
 
 // Whether a stored colour has one of Qt's colour models. Qt's stream takes
@@ -168,13 +194,22 @@ bool CSAApplicationProfile::Store(const QString& key, const QVariant& value)
         m_settings->beginGroup(s_strApplicationName);
         const bool inGroup = m_settings->contains(key);
         if (inGroup)
-            m_settings->setValue(key, value);
+            Put(key, value);
         m_settings->endGroup();
         if (inGroup)
             return true;
     }
-    m_settings->setValue(key, value);
+    Put(key, value);
     return true;
+}
+
+void CSAApplicationProfile::Put(const QString& key, const QVariant& value)
+{
+    QMutexLocker lock(&m_Lock);
+    if (ProfileHolds(*m_settings, key, value))
+        return;
+    m_settings->setValue(key, value);
+    m_bUnflushed = true;
 }
 
 bool CSAApplicationProfile::GetParam(QString key, QString& value)
@@ -309,7 +344,10 @@ void CSAApplicationProfile::StoreAllChangedParams()
 {
     QMutexLocker lock(&m_Lock);
     m_settings->sync();
-    ProfileFlushToStorage(m_settings->fileName());
+    // Only what this profile wrote needs forcing to the storage.
+    if (m_bUnflushed)
+        ProfileFlushToStorage(m_settings->fileName());
+    m_bUnflushed = false;
 }
 
 QString CSAApplicationProfile::GetApplicationName()
@@ -479,7 +517,7 @@ bool CSAApplicationProfile::SetLanguageInstalled(QString language, int value)
     m_settings->beginGroup("language");
     const bool found = m_settings->contains(language);
     if (found)
-        m_settings->setValue(language, value);
+        Put(language, value);
     m_settings->endGroup();
     return found;
 }
@@ -515,7 +553,7 @@ int CSAApplicationProfile::GetResumePolicy()
 void CSAApplicationProfile::slotMakeDefaultApplication()
 {
     QMutexLocker lock(&m_Lock);
-    m_settings->setValue("LAST_APP", s_strApplicationName);
+    Put("LAST_APP", s_strApplicationName);
 }
 
 void CSAApplicationProfile::CheckSettingsFilePermission()
@@ -546,10 +584,12 @@ void CSAApplicationProfile::CheckSettingsFilePermission()
 void CSAApplicationProfile::CheckForNewConfigurationFiles()
 {
     QMutexLocker lock(&m_Lock);
-    ProfileApplyUpdate(
-        GetApplicationSettingsPath(QString("settings") + PROFILE_UPDATE_NEW), *m_settings, false);
-    ProfileApplyUpdate(
-        GetApplicationSettingsPath(QString("settings") + PROFILE_UPDATE_OVERWRITE), *m_settings, true);
+    if (ProfileApplyUpdate(
+            GetApplicationSettingsPath(QString("settings") + PROFILE_UPDATE_NEW), *m_settings, false))
+        m_bUnflushed = true;
+    if (ProfileApplyUpdate(
+            GetApplicationSettingsPath(QString("settings") + PROFILE_UPDATE_OVERWRITE), *m_settings, true))
+        m_bUnflushed = true;
 
     const QString printerPath = GetApplicationSettingsPath("printer");
     std::unique_ptr<QSettings> printer;
@@ -604,7 +644,7 @@ void CSAApplicationProfile::SetNewLanguageWithSettings(const QString& language)
     for (const QString& key : keys) {
         const QString value = m_settings->value(key).toString();
         m_settings->endGroup();
-        m_settings->setValue(key, value);
+        Put(key, value);
         m_settings->beginGroup(language);
     }
     m_settings->endGroup();

@@ -108,10 +108,16 @@ private:
     // The value of `key` by the lookup rule, or an invalid value.
     bool Lookup(const QString& key, QVariant& value);
     bool Store(const QString& key, const QVariant& value);
+    // Sets `key` of the current group unless it holds that value already: a
+    // value set again would only rewrite the file (locked, synced to the
+    // storage) at the next sync.
+    void Put(const QString& key, const QVariant& value);
 
     std::unique_ptr<QSettings> m_settings;
     // Groups are entered and left on the one settings object: a lookup must
     // not see another thread's group.
     QRecursiveMutex m_Lock;
+    // A value was set since the file last reached the storage.
+    bool m_bUnflushed = false;
     static QString s_strApplicationName;
 };

@@ -416,3 +416,35 @@ TEST_F(ApplicationProfileTest, ReleasedProfileLeavesTheNextOneFresh)
     EXPECT_TRUE(Profile()->GetParam("A", text));
     EXPECT_EQ(text, "second");
 }
+
+// A setting set to what it holds leaves the file alone (each write replaces
+// the file); a changed one, including one read back as text, is written.
+TEST_F(ApplicationProfileTest, OnlyAChangedValueRewritesTheFile)
+{
+    WriteIni("settings", "[General]\nNUMBER=5\nTEXT=abc\nRATIO=1.0\n\n[shaftalignment]\nNUMBER=7\n");
+    ASSERT_TRUE(Profile()->Init("shaftalignment"));
+    Profile()->StoreAllChangedParams();
+    const auto inode = [this] {
+        struct stat st;
+        return stat(QFile::encodeName(FilePath("settings")).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const ino_t before = inode();
+    ASSERT_NE(before, ino_t(0));
+    EXPECT_TRUE(Profile()->SetParam("NUMBER", 7));
+    EXPECT_TRUE(Profile()->SetParam("TEXT", "abc"));
+    Profile()->StoreAllChangedParams();
+    EXPECT_EQ(inode(), before);
+
+    // "1.0" would be written as "1": a different text.
+    EXPECT_TRUE(Profile()->SetParam("RATIO", 1.0));
+    EXPECT_TRUE(Profile()->SetParam("NUMBER", 8));
+    Profile()->StoreAllChangedParams();
+    EXPECT_NE(inode(), before);
+    auto file = Reader("settings");
+    EXPECT_EQ(file->value("shaftalignment/NUMBER").toInt(), 8);
+    EXPECT_EQ(file->value("NUMBER").toInt(), 5);
+    EXPECT_EQ(file->value("RATIO").toString(), "1");
+    int number = 0;
+    EXPECT_TRUE(Profile()->GetParam("NUMBER", number));
+    EXPECT_EQ(number, 8);
+}

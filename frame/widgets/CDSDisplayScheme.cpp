@@ -62,6 +62,11 @@ void CDSDisplayScheme::InstallFonts()
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         if (!s_pSchemeRegisteredFonts)
             s_pSchemeRegisteredFonts = new QMap<QString, int>;
+        // Qt reads a font added before its database is filled a second time
+        // when it fills it: filled first, each file is read once (the CJK
+        // font's character map is a large part of a program's start).
+        const QFontDatabase filled;
+        Q_UNUSED(filled)
         const QDir fonts(ConvertPath(FONTS_DIRECTORY));
         const QStringList files = fonts.entryList(QDir::Files, QDir::Name);
         for (const QString& name : files) {
