@@ -78,7 +78,6 @@ public:
     // "No sensor connected.": the last cable probe found no sensor on any
     // port and no sensor has answered since. The screens show it in place of
     // the sensor error texts, which only say that the sensor does not answer.
-    static bool IsNoSensorFound() { return s_bNoSensorFound; }
     // The cable probe ended (its autodetection event): notes whether it found
     // any sensor. True when it found none.
     static bool TakeCableProbeResult();

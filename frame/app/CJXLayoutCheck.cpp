@@ -38,31 +38,21 @@ QString LayoutRectText(const QRect& rect)
 }
 
 // The size the text takes in the font: several lines for "\n", rich text
-// as its document lays it out.
-QSize LayoutTextSize(const QString& text, const QFont& font, bool rich)
+// as its document lays it out; wrapped in `wrapWidth` when that is given.
+QSize LayoutTextSize(const QString& text, const QFont& font, bool rich, int wrapWidth = -1)
 {
     if (rich) {
         QTextDocument document;
         document.setDocumentMargin(0);
         document.setDefaultFont(font);
         document.setHtml(text);
+        if (wrapWidth >= 0)
+            document.setTextWidth(wrapWidth);
         return QSize(qCeil(document.idealWidth()), qCeil(document.size().height()));
     }
+    if (wrapWidth >= 0)
+        return QFontMetrics(font).boundingRect(QRect(0, 0, wrapWidth, 100000), Qt::TextWordWrap, text).size();
     return QFontMetrics(font).size(0, text);
-}
-
-// The size of wrapped text in `width`.
-QSize LayoutWrappedSize(const QString& text, const QFont& font, bool rich, int width)
-{
-    if (rich) {
-        QTextDocument document;
-        document.setDocumentMargin(0);
-        document.setDefaultFont(font);
-        document.setHtml(text);
-        document.setTextWidth(width);
-        return QSize(qCeil(document.idealWidth()), qCeil(document.size().height()));
-    }
-    return QFontMetrics(font).boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, text).size();
 }
 
 // Finding for `needed` text in `room`; empty when it fits.
@@ -87,6 +77,12 @@ bool LayoutIsRich(const QLabel* label)
         || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
 }
 
+// The size of a label's text in `width`, wrapped where the label wraps.
+QSize LayoutLabelTextSize(const QLabel* label, int width)
+{
+    return LayoutTextSize(label->text(), label->font(), LayoutIsRich(label), label->wordWrap() ? width : -1);
+}
+
 bool LayoutPictureOnly(const QWidget* widget)
 {
     const QLabel* label = qobject_cast<const QLabel*>(widget);
@@ -105,9 +101,7 @@ QRect LayoutShownRect(const QWidget* widget)
     if (label && !label->text().isEmpty() && !label->autoFillBackground() && label->frameShape() == QFrame::NoFrame
         && !label->inherits("CJXLabelWithBackground")) {
         const QRect room = label->contentsRect();
-        const bool rich = LayoutIsRich(label);
-        const QSize text = label->wordWrap() ? LayoutWrappedSize(label->text(), label->font(), rich, room.width())
-                                             : LayoutTextSize(label->text(), label->font(), rich);
+        const QSize text = LayoutLabelTextSize(label, room.width());
         const QRect placed = QStyle::alignedRect(
             label->layoutDirection(), label->alignment(), text.boundedTo(room.size()), room);
         return placed.translated(widget->pos());
@@ -125,32 +119,32 @@ QRect LayoutShownRect(const QWidget* widget)
     return shown;
 }
 
-// The parts of the widget that show something: a dimensions control is a
+// The areas of the widget that show something: a dimensions control is a
 // layer of value fields over the window's picture, and shows only its
 // fields.
-QList<QRect> LayoutShownParts(const QWidget* widget)
+QList<QRect> LayoutShownAreas(const QWidget* widget)
 {
     const auto* fields = qobject_cast<const CJXBDimensionsControl*>(widget);
     if (!fields)
         return { LayoutShownRect(widget) };
     auto* control = const_cast<CJXBDimensionsControl*>(fields);
-    QList<QRect> parts;
+    QList<QRect> areas;
     for (int i = 0; i < control->GetNumberOfElements(); ++i) {
         QRect frame;
         QRect text;
         QString prefix;
         control->GetBoundingRects(i, frame, text, prefix);
-        parts << (frame | text).translated(widget->pos());
+        areas << (frame | text).translated(widget->pos());
     }
-    return parts;
+    return areas;
 }
 
-// Where two widgets' shown parts lie over each other; empty when nowhere.
+// Where two widgets' shown areas lie over each other; empty when nowhere.
 QRect LayoutOverlapRect(const QWidget* lower, const QWidget* upper)
 {
     QRect both;
-    for (const QRect& a : LayoutShownParts(lower))
-        for (const QRect& b : LayoutShownParts(upper))
+    for (const QRect& a : LayoutShownAreas(lower))
+        for (const QRect& b : LayoutShownAreas(upper))
             both |= a.intersected(b);
     return both;
 }
@@ -282,10 +276,7 @@ void CJXLayoutCheck::CheckText(const QWidget* widget, QStringList& findings)
         QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
         if (label->indent() > 0)
             room.setWidth(room.width() - label->indent());
-        const bool rich = LayoutIsRich(label);
-        const QSize needed = label->wordWrap() ? LayoutWrappedSize(label->text(), label->font(), rich, room.width())
-                                               : LayoutTextSize(label->text(), label->font(), rich);
-        fault = LayoutTextFit(label->text(), needed, room.size());
+        fault = LayoutTextFit(label->text(), LayoutLabelTextSize(label, room.width()), room.size());
     } else if (const QAbstractButton* button = qobject_cast<const QAbstractButton*>(widget)) {
         if (button->text().isEmpty())
             return;
@@ -357,7 +348,7 @@ void CJXLayoutCheck::CheckTable(const QWidget* widget, QStringList& findings)
                 room.rwidth() -= view->iconSize().isValid() ? view->iconSize().width() : 16;
             QSize needed = LayoutTextSize(text, font, false);
             if (needed.width() > room.width() && wraps)
-                needed = LayoutWrappedSize(text, font, false, room.width());
+                needed = LayoutTextSize(text, font, false, room.width());
             const QString fault = LayoutTextFit(text, needed, room);
             if (!fault.isEmpty())
                 findings << QStringLiteral("%1: cell %2,%3: %4").arg(Path(widget)).arg(row).arg(column).arg(fault);
