@@ -136,12 +136,8 @@ void CJXScreenGallery::Next()
         }
         // The first window is open already.
         if (CJXWindowManager::GetTopWindowId() == id
-            || (CJXWindowManager::SwitchTo(id, QVariant()) && CJXWindowManager::GetTopWindowId() == id)) {
-            m_iWindowId = id;
-            QTimer::singleShot(GALLERY_SETTLE_MS, this, &CJXScreenGallery::Shoot);
-            return;
-        }
-        if (OpenPast(id)) {
+            || (CJXWindowManager::SwitchTo(id, QVariant()) && CJXWindowManager::GetTopWindowId() == id)
+            || OpenPast(id)) {
             m_iWindowId = id;
             QTimer::singleShot(GALLERY_SETTLE_MS, this, &CJXScreenGallery::Shoot);
             return;
