@@ -1,7 +1,7 @@
 #include "common/CJXMPlayerInterface.h"
 
 #include "common/CJXSystemCall.h"
-#include "common/compat/CJXPlatform.h"
+#include "platform/CJXPlatform.h"
 
 #include <QFile>
 #include <QList>

@@ -3,7 +3,7 @@
 #include "common/CJXValueSet.h"
 #include "devscreens/CMSFirmwareWizard.h"
 #include "frame/app/CJXWindow.h"
-#include "frame/hardware/CJXHardwareUnit.h"
+#include "hardware/CJXHardwareUnit.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "devscreens/CMSFirmwareWizard.h"
 
 #include "common/CJXSystemCall.h"
-#include "frame/hardware/CJXHardware.h"
-#include "frame/hardware/CJXHardwareUnit.h"
+#include "hardware/CJXHardware.h"
+#include "hardware/CJXHardwareUnit.h"
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 #include "translate/CITranslator.h"

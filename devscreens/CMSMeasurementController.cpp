@@ -6,7 +6,7 @@
 #include "devcore/framework/CMDSensorModel.h"
 #include "devproto/CMDStatusSet.h"
 #include "frame/app/CJXSensorApplication.h"
-#include "frame/hardware/CJXHardware.h"
+#include "hardware/CJXHardware.h"
 #include "frame/popups/CJXMessageBox.h"
 #include "translate/CITranslator.h"
 

@@ -1,8 +1,8 @@
 #include "devscreens/CMSSensorFirmwareUpgrade.h"
 
-#include "common/compat/CJXPlatform.h"
+#include "platform/CJXPlatform.h"
 #include "devscreens/CMSSensorUpgradeController.h"
-#include "frame/hardware/CJXHardware.h"
+#include "hardware/CJXHardware.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/widgets/CDSDisplayScheme.h"

@@ -2,7 +2,7 @@
 
 #include "devscreens/CMSFirmwareWizard.h"
 #include "frame/app/CJXWindow.h"
-#include "frame/hardware/CJXHardwareUnit.h"
+#include "hardware/CJXHardwareUnit.h"
 
 #include <QPixmap>
 #include <QString>

@@ -4,7 +4,7 @@
 
 #include "common/CJXBluetoothName.h"
 #include "common/CJXPort.h"
-#include "frame/hardware/CJXHardwareBluetooth.h"
+#include "hardware/CJXHardwareBluetooth.h"
 #include "fuzz/support/FuzzSupport.h"
 
 #include <QByteArray>

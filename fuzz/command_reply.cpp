@@ -3,7 +3,7 @@
 // service on the sysroot's socket answers each command with the input.
 
 #include "common/CJXSystemCall.h"
-#include "common/compat/CJXPlatform.h"
+#include "platform/CJXPlatform.h"
 #include "fuzz/support/FuzzSupport.h"
 
 #include <QDir>

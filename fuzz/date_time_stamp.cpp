@@ -2,7 +2,7 @@
 // and time of day. It is read at start to set a clock that went back.
 
 #include "frame/app/CJXApplication.h"
-#include "frame/hardware/CJXSystemClock.h"
+#include "hardware/CJXSystemClock.h"
 #include "fuzz/support/FuzzSupport.h"
 
 #include <QDateTime>

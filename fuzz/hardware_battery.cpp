@@ -3,7 +3,7 @@
 // value); every record read posts the battery event, which is delivered.
 
 #include "common/CJXEvent.h"
-#include "frame/hardware/CJXHardwareUnit.h"
+#include "hardware/CJXHardwareUnit.h"
 #include "fuzz/support/FuzzSupport.h"
 #include "hwaccess/hwaccess.h"
 #include "tools/mcu/msp_keyb.h"

@@ -4,7 +4,7 @@
 // delivers. The posted key events are then delivered.
 
 #include "common/CJXEvent.h"
-#include "frame/hardware/CJXHardwareIO.h"
+#include "hardware/CJXHardwareIO.h"
 #include "fuzz/support/FuzzSupport.h"
 #include "tools/mcu/msp_keyb.h"
 

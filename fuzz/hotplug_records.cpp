@@ -4,8 +4,8 @@
 // The events posted are then delivered.
 
 #include "common/CJXEvent.h"
-#include "frame/hardware/CJXHardwareUSBDevices.h"
-#include "frame/hardware/CJXMountSystem.h"
+#include "hardware/CJXHardwareUSBDevices.h"
+#include "hardware/CJXMountSystem.h"
 #include "fuzz/support/FuzzSupport.h"
 #include "tests/sim/hotplug/HotplugRecord.h"
 

@@ -4,7 +4,7 @@
 // record carries its pid, so opening, requests and answers are reached.
 // Every frame the daemon writes to the line must decode to the request.
 
-#include "common/compat/CJXPlatform.h"
+#include "platform/CJXPlatform.h"
 #include "fuzz/support/FuzzSupport.h"
 #include "tools/mcu/mcudaemon_core.h"
 #include "tools/mcu/msp_fifo.h"

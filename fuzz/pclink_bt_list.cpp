@@ -1,7 +1,7 @@
 // The list of Bluetooth PCs as the PC link loads it from its file, then
 // saved and loaded again: the same PCs with the same policies and names.
 
-#include "common/compat/CJXPlatform.h"
+#include "platform/CJXPlatform.h"
 #include "fuzz/support/FuzzSupport.h"
 #include "pclink/CPCBluetoothDeviceManager.h"
 

@@ -4,7 +4,7 @@
 // payload. Nothing may be written outside the data directory, which holds
 // a link that leads out.
 
-#include "frame/hardware/CJXSystemClock.h"
+#include "hardware/CJXSystemClock.h"
 #include "fuzz/support/FuzzSupport.h"
 #include "pclink/CPCDataPath.h"
 #include "pclink/CPCNewPcCommunicationServer.h"

@@ -3,8 +3,8 @@
 // the system leaves when a stick holds a firmware upgrade (odd); the rest is
 // the file. Mounts go to a stand-in that changes nothing on the machine.
 
-#include "frame/hardware/CJXHardwarePendrive.h"
-#include "frame/hardware/CJXMountSystem.h"
+#include "hardware/CJXHardwarePendrive.h"
+#include "hardware/CJXMountSystem.h"
 #include "fuzz/support/FuzzSupport.h"
 
 #include <QDir>

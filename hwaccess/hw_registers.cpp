@@ -3,7 +3,7 @@
 
 #include "hwaccess/hwaccess.h"
 
-#include "common/compat/CJXPlatform.h"
+#include "platform/CJXPlatform.h"
 
 #include <QByteArray>
 

@@ -1,7 +1,7 @@
 #include "pclink/CPCBaseFileServer.h"
 
-#include "common/compat/CJXPlatform.h"
-#include "frame/hardware/CJXSystemClock.h"
+#include "platform/CJXPlatform.h"
+#include "hardware/CJXSystemClock.h"
 #include "pclink/CPCDataPath.h"
 #include "pclink/CPCNewPcCommunicationServer.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/hardware/CJXFrameBuffer.h"
+#include "hardware/CJXFrameBuffer.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "pclink/CPCBaseUsbPort.h"
 
-#include "common/compat/CJXPlatform.h"
+#include "platform/CJXPlatform.h"
 #include "pclink/CPCByteBuffer.h"
 #include "pclink/CPCLinkTiming.h"
 

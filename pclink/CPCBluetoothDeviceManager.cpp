@@ -1,6 +1,6 @@
 #include "pclink/CPCBluetoothDeviceManager.h"
 
-#include "common/compat/CJXPlatform.h"
+#include "platform/CJXPlatform.h"
 
 #include <QDataStream>
 #include <QDebug>

@@ -1,9 +1,9 @@
 #include "pclink/CPCBluetoothPort.h"
 
 #include "common/CJXBTResetManager.h"
-#include "common/compat/CJXPlatform.h"
-#include "frame/hardware/CJXHardware.h"
-#include "frame/hardware/CJXHardwareBluetooth.h"
+#include "platform/CJXPlatform.h"
+#include "hardware/CJXHardware.h"
+#include "hardware/CJXHardwareBluetooth.h"
 #include "pclink/CPCByteBuffer.h"
 #include "pclink/CPCCommander.h"
 #include "pclink/CPCHardwareInformation.h"

@@ -1,6 +1,6 @@
 #include "pclink/CPCColorPaletteServer.h"
 
-#include "common/compat/CJXPlatform.h"
+#include "platform/CJXPlatform.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "pclink/CPCCommunicationManager.h"
 
-#include "common/compat/CJXPlatform.h"
+#include "platform/CJXPlatform.h"
 #include "pclink/CPCCommander.h"
 #include "pclink/CPCConnectionThread.h"
 #include "pclink/CPCDateTimeServer.h"

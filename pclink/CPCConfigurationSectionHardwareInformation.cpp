@@ -1,8 +1,8 @@
 #include "pclink/CPCConfigurationSectionHardwareInformation.h"
 
-#include "common/compat/CJXPlatform.h"
-#include "frame/hardware/CJXHardware.h"
-#include "frame/hardware/CJXHardwareUnit.h"
+#include "platform/CJXPlatform.h"
+#include "hardware/CJXHardware.h"
+#include "hardware/CJXHardwareUnit.h"
 
 #include <QByteArray>
 

@@ -1,8 +1,8 @@
 #include "pclink/CPCDataManager.h"
 
-#include "common/compat/CJXPlatform.h"
-#include "frame/hardware/CJXHardware.h"
-#include "frame/hardware/CJXSystemClock.h"
+#include "platform/CJXPlatform.h"
+#include "hardware/CJXHardware.h"
+#include "hardware/CJXSystemClock.h"
 #include "pclink/CPCNewPcCommunicationServer.h"
 #include "pclink/CPCSuperBlock.h"
 

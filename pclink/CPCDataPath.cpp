@@ -1,6 +1,6 @@
 #include "pclink/CPCDataPath.h"
 
-#include "frame/hardware/CJXMountSystem.h"
+#include "hardware/CJXMountSystem.h"
 #include "pclink/CPCNewPcCommunicationServer.h"
 #include "translate/CILanguage.h"
 

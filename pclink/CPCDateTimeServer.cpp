@@ -1,9 +1,9 @@
 #include "pclink/CPCDateTimeServer.h"
 
 #include "common/CJXEvent.h"
-#include "frame/hardware/CJXHardware.h"
-#include "frame/hardware/CJXHardwareUnit.h"
-#include "frame/hardware/CJXSystemClock.h"
+#include "hardware/CJXHardware.h"
+#include "hardware/CJXHardwareUnit.h"
+#include "hardware/CJXSystemClock.h"
 #include "frame/settings/CJXMainLocalSettings.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "pclink/CPCDisplayServer.h"
 
-#include "frame/hardware/CJXHardware.h"
+#include "hardware/CJXHardware.h"
 #include "pclink/CPCCommandParser.h"
 #include "pclink/CPCCommunicationPort.h"
 

@@ -1,6 +1,6 @@
 #include "pclink/CPCFileSystemManager.h"
 
-#include "common/compat/CJXPlatform.h"
+#include "platform/CJXPlatform.h"
 #include "pclink/CPCByteBuffer.h"
 #include "pclink/CPCDataPath.h"
 #include "pclink/CPCNewPcCommunicationServer.h"

@@ -1,6 +1,6 @@
 #include "pclink/CPCKeyboardListener.h"
 
-#include "common/compat/CJXPlatform.h"
+#include "platform/CJXPlatform.h"
 #include "pclink/CPCKeyboard.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "pclink/CPCNewPcCommunicationServer.h"
 
-#include "common/compat/CJXPlatform.h"
+#include "platform/CJXPlatform.h"
 #include "pclink/CPCByteBuffer.h"
 #include "pclink/CPCCommandBlock.h"
 #include "pclink/CPCConfigurationManager.h"

@@ -1,6 +1,6 @@
 #include "pclink/CPCSplitRawBlock.h"
 
-#include "frame/hardware/CJXSystemClock.h"
+#include "hardware/CJXSystemClock.h"
 #include "pclink/CPCDataPath.h"
 #include "pclink/CPCSuperBlock.h"
 

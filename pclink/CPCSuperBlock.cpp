@@ -1,6 +1,6 @@
 #include "pclink/CPCSuperBlock.h"
 
-#include "frame/hardware/CJXSystemClock.h"
+#include "hardware/CJXSystemClock.h"
 
 #include <QByteArray>
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "pclink/CPCVirtualDeviceScreen.h"
 
-#include "frame/hardware/CJXSystemClock.h"
+#include "hardware/CJXSystemClock.h"
 #include "pclink/CPCByteBuffer.h"
 #include "pclink/CPCDisplayServer.h"
 #include "pclink/CPCSuperBlock.h"

@@ -3,7 +3,7 @@
 #include "frame/app/CJXApplication.h"
 #include "frame/app/CJXDateTime.h"
 #include "frame/app/CJXHardwarePrinter.h"
-#include "frame/hardware/CJXHardwareUnit.h"
+#include "hardware/CJXHardwareUnit.h"
 #include "reports/CPSPainter.h"
 #include "translate/CITranslator.h"
 

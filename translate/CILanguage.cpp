@@ -1,6 +1,6 @@
 #include "translate/CILanguage.h"
 
-#include "common/compat/CJXPlatform.h"
+#include "platform/CJXPlatform.h"
 #include "translate/CITranslator.h"
 
 #include <QFile>

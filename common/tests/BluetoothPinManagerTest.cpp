@@ -1,6 +1,6 @@
 #include "common/CJXBluetoothPinManager.h"
 
-#include "common/compat/CJXPlatform.h"
+#include "platform/CJXPlatform.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>

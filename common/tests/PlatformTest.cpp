@@ -1,4 +1,4 @@
-#include "common/compat/CJXPlatform.h"
+#include "platform/CJXPlatform.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "devcore/framework/CMDTaskThread.h"
 #include "devproto/CMDValueSetPool.h"
-#include "frame/hardware/CJXHardwareUnit.h"
+#include "hardware/CJXHardwareUnit.h"
 
 #include <initializer_list>
 

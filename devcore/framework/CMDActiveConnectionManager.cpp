@@ -4,9 +4,9 @@
 #include "common/CJXBluetoothPinManager.h"
 #include "common/CJXSingleton.h"
 #include "devcore/framework/CMDDeviceManager.h"
-#include "frame/hardware/CJXHardware.h"
-#include "frame/hardware/CJXHardwareBluetooth.h"
-#include "frame/hardware/CJXHardwareUnit.h"
+#include "hardware/CJXHardware.h"
+#include "hardware/CJXHardwareBluetooth.h"
+#include "hardware/CJXHardwareUnit.h"
 
 #include <QtGlobal>
 

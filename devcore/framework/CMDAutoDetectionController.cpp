@@ -15,8 +15,8 @@
 #include "devproto/CMDGyrentaVersionTelegram.h"
 #include "devproto/CMDValueSetPool.h"
 #include "devproto/CMDVeskGyrTelegramDevInfo.h"
-#include "frame/hardware/CJXHardware.h"
-#include "frame/hardware/CJXHardwareBluetooth.h"
+#include "hardware/CJXHardware.h"
+#include "hardware/CJXHardwareBluetooth.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

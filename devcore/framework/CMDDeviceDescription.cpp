@@ -1,7 +1,7 @@
 #include "devcore/framework/CMDDeviceDescription.h"
 
 #include "common/CJXBluetoothName.h"
-#include "frame/hardware/CJXHardwareUnit.h"
+#include "hardware/CJXHardwareUnit.h"
 
 #include <QMutexLocker>
 

@@ -1,6 +1,6 @@
 #include "devcore/framework/CMDSerialPort.h"
 
-#include "common/compat/CJXPlatform.h"
+#include "platform/CJXPlatform.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -10,8 +10,8 @@
 #include "devcore/framework/CMDKobbelDeviceController.h"
 #include "devproto/CMDCommon.h"
 #include "devproto/CMDStatusSet.h"
-#include "frame/hardware/CJXHardware.h"
-#include "frame/hardware/CJXHardwareBluetooth.h"
+#include "hardware/CJXHardware.h"
+#include "hardware/CJXHardwareBluetooth.h"
 #include "hwaccess/hwaccess.h"
 #include "tests/support/TestSupport.h"
 

@@ -7,7 +7,7 @@
 #include "devcore/framework/CMDSensorModel.h"
 #include "devcore/framework/CMDTaskThread.h"
 #include "devcore/vesk/CMDUpdateStatus.h"
-#include "frame/hardware/CJXHardware.h"
+#include "hardware/CJXHardware.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

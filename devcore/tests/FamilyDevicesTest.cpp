@@ -14,7 +14,7 @@
 #include "devcore/vesk/CMDVeskDeviceController.h"
 #include "devcore/vesk/CMDVeskGyrDevice.h"
 #include "devcore/vesk/CMDVeskGyrDeviceController.h"
-#include "frame/hardware/CJXHardware.h"
+#include "hardware/CJXHardware.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "devcore/framework/CMDSensorModel.h"
 #include "devcore/tests/DeviceTestFamily.h"
 #include "frame/app/CSAApplicationProfile.h"
-#include "frame/hardware/CJXHardware.h"
+#include "hardware/CJXHardware.h"
 #include "hwaccess/hwaccess.h"
 #include "tests/sim/kobbel/KobbelSimulator.h"
 #include "tests/sim/mcudaemon/McuDaemonSimulator.h"

@@ -4,7 +4,7 @@
 #include "devcore/framework/CMDSensorModel.h"
 #include "devcore/framework/CMDSensorView.h"
 #include "devcore/tests/DeviceTestFamily.h"
-#include "frame/hardware/CJXHardwareEventsReceiver.h"
+#include "hardware/CJXHardwareEventsReceiver.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "devcore/framework/CMDBaseDeviceController.h"
 #include "devcore/framework/CMDCpuTaskThread.h"
 #include "frame/app/CSAApplicationProfile.h"
-#include "frame/hardware/CJXHardware.h"
+#include "hardware/CJXHardware.h"
 #include "hwaccess/hwaccess.h"
 #include "tests/support/TestSupport.h"
 

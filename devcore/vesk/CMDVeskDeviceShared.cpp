@@ -4,7 +4,7 @@
 #include "devcore/framework/CMDTask.h"
 #include "devcore/framework/CMDTaskThread.h"
 #include "devcore/vesk/CMDUpdateStatus.h"
-#include "frame/hardware/CJXHardwareUnit.h"
+#include "hardware/CJXHardwareUnit.h"
 
 #include <QMutexLocker>
 #include <QtDebug>

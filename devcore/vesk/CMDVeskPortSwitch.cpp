@@ -12,8 +12,8 @@
 #include "devcore/framework/CMDSensorModel.h"
 #include "devproto/CMDCommon.h"
 #include "devproto/CMDStatusSet.h"
-#include "frame/hardware/CJXHardware.h"
-#include "frame/hardware/CJXHardwareUnit.h"
+#include "hardware/CJXHardware.h"
+#include "hardware/CJXHardwareUnit.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "common/compat/CJXPlatform.h"
+#include "platform/CJXPlatform.h"
 #include "devproto/CMDBrixelAngsTelegram.h"
 #include "devproto/CMDBrixelAveragePointTelegram.h"
 #include "devproto/CMDBrixelAverageSetTelegram.h"

@@ -8,7 +8,7 @@
 #include "devcore/tests/ControllerTestSupport.h"
 #include "devscreens/CMSMeasurementController.h"
 #include "devscreens/tests/DevScreensFixture.h"
-#include "frame/hardware/CJXHardware.h"
+#include "hardware/CJXHardware.h"
 #include "frame/tests/ChildRunSupport.h"
 #include "frame/tests/ModalTestSupport.h"
 

@@ -11,7 +11,7 @@
 #include "devscreens/CMSSensorUpgradeController.h"
 #include "devscreens/tests/DevScreensFixture.h"
 #include "frame/app/CSAApplicationProfile.h"
-#include "frame/hardware/CJXHardware.h"
+#include "hardware/CJXHardware.h"
 #include "tests/sim/brixel/BrixelSimulator.h"
 #include "tests/sim/mcudaemon/McuDaemonSimulator.h"
 #include "tests/support/TestSupport.h"

@@ -7,7 +7,7 @@
 #include "devscreens/tests/MeasurementViewFixture.h"
 #include "devscreens/CMSFirmwareWizard.h"
 #include "frame/app/CJXWindow.h"
-#include "frame/hardware/CJXFrameBuffer.h"
+#include "hardware/CJXFrameBuffer.h"
 #include "tests/sim/cmdservice/CommandServiceSimulator.h"
 #include "tests/support/EnglishTexts.h"
 

@@ -7,6 +7,8 @@
 #include <QPair>
 #include <QString>
 
+// A common class by name; it lives in the framework, which its reminder texts
+// and data-directory file need.
 // Decides when the user is to be reminded that a sensor's calibration (valid
 // for two years) runs out, and gives the reminder text. The date of the last
 // reminder per sensor is kept in a small file in the data directory, so the

@@ -1,6 +1,6 @@
 #include "frame/app/CJXControlsApplication.h"
 
-#include "frame/hardware/CJXHardware.h"
+#include "hardware/CJXHardware.h"
 #include "frame/popups/CJXFileController.h"
 #include "frame/popups/CJXMessageBox.h"
 #include "translate/CITranslator.h"

@@ -1,13 +1,13 @@
 #include "frame/app/CJXHardwarePrinter.h"
 
 #include "common/CJXIniFile.h"
-#include "common/compat/CJXPlatform.h"
+#include "platform/CJXPlatform.h"
 #include "frame/app/CJXBusyWait.h"
 #include "frame/app/CSAApplicationProfile.h"
-#include "frame/hardware/CJXHardware.h"
-#include "frame/hardware/CJXHardwarePendrive.h"
-#include "frame/hardware/CJXHardwareUnit.h"
-#include "frame/hardware/CJXMountSystem.h"
+#include "hardware/CJXHardware.h"
+#include "hardware/CJXHardwarePendrive.h"
+#include "hardware/CJXHardwareUnit.h"
+#include "hardware/CJXMountSystem.h"
 #include "frame/popups/CJXFileController.h"
 
 #include <QByteArray>

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+// A hardware service by name; it lives in the framework because it needs Qt's
+// print support, which the hardware library does not link.
 // The printer of the service. Qt 5 forgets a printer name that the printing
 // system does not know (yet), so the name given is kept here: it is the one
 // stored in the settings and the one print runs ask for.

@@ -10,11 +10,11 @@
 #include "devcore/framework/CMDSensorModel.h"
 #include "devcore/vesk/CMDVeskGyrDevice.h"
 #include "frame/app/CSAApplicationProfile.h"
-#include "frame/hardware/CJXHardware.h"
-#include "frame/hardware/CJXHardwareEventsReceiver.h"
-#include "frame/hardware/CJXHardwareThread.h"
-#include "frame/hardware/CJXHardwareUnit.h"
-#include "frame/hardware/CJXSystemClock.h"
+#include "hardware/CJXHardware.h"
+#include "hardware/CJXHardwareEventsReceiver.h"
+#include "hardware/CJXHardwareThread.h"
+#include "hardware/CJXHardwareUnit.h"
+#include "hardware/CJXSystemClock.h"
 #include "hwaccess/hwaccess.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #include "frame/app/CJXSlidingAverageCalculator.h"
 
-#include "frame/hardware/CJXSystemClock.h"
+#include "hardware/CJXSystemClock.h"
 
 #include <cmath>
 

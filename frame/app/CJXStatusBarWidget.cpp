@@ -1,7 +1,7 @@
 #include "frame/app/CJXStatusBarWidget.h"
 
-#include "frame/hardware/CJXHardware.h"
-#include "frame/hardware/CJXHardwareUnit.h"
+#include "hardware/CJXHardware.h"
+#include "hardware/CJXHardwareUnit.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 
 #include <QFontMetrics>

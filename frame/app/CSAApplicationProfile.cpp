@@ -1,8 +1,8 @@
 #include "frame/app/CSAApplicationProfile.h"
 
 #include "common/CJXIniFile.h"
-#include "frame/hardware/CJXHardwareSettings.h"
-#include "frame/hardware/CJXHardwareUnit.h"
+#include "hardware/CJXHardwareSettings.h"
+#include "hardware/CJXHardwareUnit.h"
 #include "frame/settings/CJXMainLocalSettings.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 

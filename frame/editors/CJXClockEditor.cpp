@@ -1,8 +1,8 @@
 #include "frame/editors/CJXClockEditor.h"
 
-#include "frame/hardware/CJXHardware.h"
-#include "frame/hardware/CJXHardwareUnit.h"
-#include "frame/hardware/CJXSystemClock.h"
+#include "hardware/CJXHardware.h"
+#include "hardware/CJXHardwareUnit.h"
+#include "hardware/CJXSystemClock.h"
 #include "frame/widgets/CJXPixmapFrame.h"
 #include "frame/widgets/CJXWidgetInterface.h"
 

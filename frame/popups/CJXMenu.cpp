@@ -1,7 +1,7 @@
 #include "frame/popups/CJXMenu.h"
 
 #include "frame/app/CJXStatusBarWidget.h"
-#include "frame/hardware/CJXHardware.h"
+#include "hardware/CJXHardware.h"
 #include "frame/popups/CJXFileController.h"
 #include "frame/popups/CJXListWidget.h"
 #include "frame/popups/CJXMenuPopup.h"

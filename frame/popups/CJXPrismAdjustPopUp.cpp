@@ -2,7 +2,7 @@
 
 #include "devcore/framework/CMDDeviceInterface.h"
 #include "frame/app/CJXHintWidget.h"
-#include "frame/hardware/CJXSystemClock.h"
+#include "hardware/CJXSystemClock.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 #include "frame/widgets/CJXDORVAdjustDelegate.h"
 #include "frame/widgets/CJXGyrentaAdjustDelegate.h"

@@ -10,7 +10,7 @@
 #include "frame/app/CJXWindowManager.h"
 #include "frame/app/CSAApplicationProfile.h"
 #include "frame/editors/CJXEditorPopup.h"
-#include "frame/hardware/CJXHardware.h"
+#include "hardware/CJXHardware.h"
 #include "frame/popups/CJXListPopup.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXMessageBox.h"

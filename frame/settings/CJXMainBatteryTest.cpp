@@ -1,9 +1,9 @@
 #include "frame/settings/CJXMainBatteryTest.h"
 
-#include "common/compat/CJXPlatform.h"
-#include "frame/hardware/CJXHardware.h"
-#include "frame/hardware/CJXHardwareUnit.h"
-#include "frame/hardware/CJXSystemClock.h"
+#include "platform/CJXPlatform.h"
+#include "hardware/CJXHardware.h"
+#include "hardware/CJXHardwareUnit.h"
+#include "hardware/CJXSystemClock.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/widgets/CDSDisplayScheme.h"

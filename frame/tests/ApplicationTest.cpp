@@ -1,5 +1,5 @@
 #include "frame/app/CSAApplicationProfile.h"
-#include "frame/hardware/CJXHardwareUnit.h"
+#include "hardware/CJXHardwareUnit.h"
 #include "frame/tests/AppFixture.h"
 #include "frame/tests/AppSignalRecorder.h"
 #include "frame/widgets/CDSDisplayScheme.h"

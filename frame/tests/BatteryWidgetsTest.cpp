@@ -1,5 +1,5 @@
-#include "frame/hardware/CJXHardware.h"
-#include "frame/hardware/CJXHardwareUnit.h"
+#include "hardware/CJXHardware.h"
+#include "hardware/CJXHardwareUnit.h"
 #include "frame/tests/AppFixture.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 #include "frame/widgets/CJXBatteryIcon.h"

@@ -4,7 +4,7 @@
 #include "frame/editors/CJXEditDate.h"
 #include "frame/editors/CJXEditDateDelegate.h"
 #include "frame/editors/CJXEditorPopup.h"
-#include "frame/hardware/CJXSystemClock.h"
+#include "hardware/CJXSystemClock.h"
 #include "frame/tests/EditorLanguageFolder.h"
 #include "frame/tests/ModalTestSupport.h"
 #include "frame/tests/SkinFixture.h"

@@ -3,7 +3,7 @@
 #include "frame/app/CSAApplicationProfile.h"
 #include "frame/editors/CJXEditTime.h"
 #include "frame/editors/CJXEditorPopup.h"
-#include "frame/hardware/CJXHardware.h"
+#include "hardware/CJXHardware.h"
 #include "frame/tests/EditorLanguageFolder.h"
 #include "frame/tests/HardwareFixture.h"
 #include "frame/tests/ModalTestSupport.h"

@@ -1,8 +1,8 @@
 #include "common/CJXEvent.h"
 #include "common/CJXEventSensor.h"
-#include "frame/hardware/CJXHardware.h"
-#include "frame/hardware/CJXHardwareEventsReceiver.h"
-#include "frame/hardware/CJXHardwareUnit.h"
+#include "hardware/CJXHardware.h"
+#include "hardware/CJXHardwareEventsReceiver.h"
+#include "hardware/CJXHardwareUnit.h"
 #include "frame/tests/HardwareFixture.h"
 #include "tests/support/TestSupport.h"
 

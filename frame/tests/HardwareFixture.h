@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/CJXEvent.h"
-#include "frame/hardware/CJXFrameBuffer.h"
-#include "frame/hardware/CJXSystemClock.h"
+#include "hardware/CJXFrameBuffer.h"
+#include "hardware/CJXSystemClock.h"
 #include "frame/tests/ProfileFixture.h"
 #include "hwaccess/hwaccess.h"
 #include "tests/sim/mcudaemon/McuDaemonSimulator.h"

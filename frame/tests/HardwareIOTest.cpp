@@ -1,6 +1,6 @@
-#include "frame/hardware/CJXHardware.h"
-#include "frame/hardware/CJXHardwareIO.h"
-#include "frame/hardware/CJXHardwareUnit.h"
+#include "hardware/CJXHardware.h"
+#include "hardware/CJXHardwareIO.h"
+#include "hardware/CJXHardwareUnit.h"
 #include "frame/tests/HardwareFixture.h"
 #include "tests/support/TestSupport.h"
 

@@ -1,5 +1,5 @@
-#include "frame/hardware/CJXHardwarePendrive.h"
-#include "frame/hardware/CJXHardwareUnit.h"
+#include "hardware/CJXHardwarePendrive.h"
+#include "hardware/CJXHardwareUnit.h"
 #include "frame/tests/PendriveFixture.h"
 
 #include <gtest/gtest.h>

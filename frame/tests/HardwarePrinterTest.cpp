@@ -1,7 +1,7 @@
 #include "frame/app/CJXHardwarePrinter.h"
-#include "frame/hardware/CJXHardware.h"
-#include "frame/hardware/CJXHardwarePendrive.h"
-#include "frame/hardware/CJXHardwareUnit.h"
+#include "hardware/CJXHardware.h"
+#include "hardware/CJXHardwarePendrive.h"
+#include "hardware/CJXHardwareUnit.h"
 #include "frame/popups/CJXFileController.h"
 #include "frame/tests/PendriveFixture.h"
 

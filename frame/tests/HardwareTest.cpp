@@ -1,7 +1,7 @@
-#include "frame/hardware/CJXHardware.h"
-#include "frame/hardware/CJXHardwareIO.h"
-#include "frame/hardware/CJXHardwarePendrive.h"
-#include "frame/hardware/CJXHardwareUnit.h"
+#include "hardware/CJXHardware.h"
+#include "hardware/CJXHardwareIO.h"
+#include "hardware/CJXHardwarePendrive.h"
+#include "hardware/CJXHardwareUnit.h"
 #include "frame/tests/HardwareFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "frame/hardware/CJXHardwareUSBDevices.h"
-#include "frame/hardware/CJXHardwareUnit.h"
+#include "hardware/CJXHardwareUSBDevices.h"
+#include "hardware/CJXHardwareUnit.h"
 #include "frame/tests/PendriveFixture.h"
 #include "tests/sim/hotplug/HotplugRecord.h"
 #include "tests/support/TestSupport.h"

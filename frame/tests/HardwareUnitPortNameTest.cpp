@@ -1,4 +1,4 @@
-#include "frame/hardware/CJXHardwareUnit.h"
+#include "hardware/CJXHardwareUnit.h"
 #include "tests/support/EnglishTexts.h"
 #include "translate/CITranslator.h"
 

@@ -1,6 +1,6 @@
 #include "common/CJXSingleton.h"
 #include "frame/app/CSAApplicationProfile.h"
-#include "frame/hardware/CJXHardwareUnit.h"
+#include "hardware/CJXHardwareUnit.h"
 #include "frame/tests/HardwareFixture.h"
 #include "tests/support/TestSupport.h"
 

@@ -1,6 +1,6 @@
 #include "frame/app/CJXHintWidget.h"
 #include "frame/app/CJXWindowManager.h"
-#include "frame/hardware/CJXHardware.h"
+#include "hardware/CJXHardware.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/settings/CJXMainBatteryTest.h"
 #include "frame/tests/SettingsScreenFixture.h"

@@ -1,7 +1,7 @@
 #include "frame/app/CJXHintWidget.h"
 #include "frame/app/CJXSensorApplication.h"
 #include "frame/app/CJXWindowManager.h"
-#include "frame/hardware/CJXHardwarePendrive.h"
+#include "hardware/CJXHardwarePendrive.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/settings/CJXMainConfiguration.h"
 #include "frame/settings/CJXMainDeviceSettings.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "frame/hardware/CJXHardwareUnit.h"
-#include "frame/hardware/CJXMountSystem.h"
+#include "hardware/CJXHardwareUnit.h"
+#include "hardware/CJXMountSystem.h"
 #include "frame/tests/HardwareFixture.h"
 #include "tests/support/TestSupport.h"
 

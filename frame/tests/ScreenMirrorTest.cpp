@@ -1,4 +1,4 @@
-#include "frame/hardware/CJXScreenMirror.h"
+#include "hardware/CJXScreenMirror.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "frame/app/CJXSlidingAverageCalculator.h"
 
 #include "common/CJXSingleton.h"
-#include "frame/hardware/CJXSystemClock.h"
+#include "hardware/CJXSystemClock.h"
 #include "devcore/framework/CMDDeviceDescription.h"
 #include "devcore/framework/CMDSensorPointData.h"
 

@@ -1,8 +1,8 @@
 // The system clock under a sysroot: the time a program sets moves only its
 // own "now", never this machine's clock.
 
-#include "common/compat/CJXPlatform.h"
-#include "frame/hardware/CJXSystemClock.h"
+#include "platform/CJXPlatform.h"
+#include "hardware/CJXSystemClock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "frame/app/CJXControlsApplication.h"
 #include "frame/app/CJXWindowManager.h"
-#include "frame/hardware/CJXHardwareIO.h"
+#include "hardware/CJXHardwareIO.h"
 #include "frame/popups/CJXListWidget.h"
 #include "frame/settings/CJXMainConfiguration.h"
 #include "frame/tests/AppFixture.h"

@@ -1,8 +1,8 @@
 #include "frame/widgets/CJXBatteryIcon.h"
 
 #include "frame/app/CJXApplication.h"
-#include "frame/hardware/CJXHardware.h"
-#include "frame/hardware/CJXHardwareUnit.h"
+#include "hardware/CJXHardware.h"
+#include "hardware/CJXHardwareUnit.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 
 #include <QHideEvent>

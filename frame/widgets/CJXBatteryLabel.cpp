@@ -1,7 +1,7 @@
 #include "frame/widgets/CJXBatteryLabel.h"
 
-#include "frame/hardware/CJXHardware.h"
-#include "frame/hardware/CJXHardwareUnit.h"
+#include "hardware/CJXHardware.h"
+#include "hardware/CJXHardwareUnit.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 #include "translate/CITranslator.h"
 

@@ -1,6 +1,6 @@
 #include "frame/widgets/CJXFBPixmap.h"
 
-#include "frame/hardware/CJXFrameBuffer.h"
+#include "hardware/CJXFrameBuffer.h"
 
 #include <QImage>
 #include <QPixmap>

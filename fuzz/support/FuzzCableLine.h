@@ -5,9 +5,9 @@
 // are skipped.
 
 #include "common/CJXSingleton.h"
-#include "common/compat/CJXPlatform.h"
+#include "platform/CJXPlatform.h"
 #include "devcore/framework/CMDBaseDeviceController.h"
-#include "frame/hardware/CJXHardware.h"
+#include "hardware/CJXHardware.h"
 #include "fuzz/support/FuzzSupport.h"
 
 #include <QByteArray>

@@ -1,4 +1,4 @@
-#include "frame/hardware/CJXFrameBuffer.h"
+#include "hardware/CJXFrameBuffer.h"
 #include "pclink/CPCByteBuffer.h"
 #include "pclink/CPCDisplayServer.h"
 #include "pclink/CPCFileSystemManager.h"

@@ -2,8 +2,8 @@
 // sends files over the pseudo-terminal through a running link.
 
 #include "common/CJXSingleton.h"
-#include "frame/hardware/CJXFrameBuffer.h"
-#include "frame/hardware/CJXSystemClock.h"
+#include "hardware/CJXFrameBuffer.h"
+#include "hardware/CJXSystemClock.h"
 #include "pclink/CPCCommunicationManager.h"
 #include "pclink/CPCLinkTiming.h"
 #include "pclink/CPCNewPcCommunicationServer.h"

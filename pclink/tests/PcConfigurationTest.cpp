@@ -3,7 +3,7 @@
 // thread when the PC link's thread applies a block.
 
 #include "frame/app/CJXHardwarePrinter.h"
-#include "frame/hardware/CJXSystemClock.h"
+#include "hardware/CJXSystemClock.h"
 #include "frame/tests/AppFixture.h"
 #include "frame/tests/BytesFileController.h"
 #include "frame/tests/ChildRunSupport.h"

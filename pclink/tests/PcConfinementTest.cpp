@@ -4,8 +4,8 @@
 // and transfers stay within the room and time the instrument gives them.
 
 #include "basemodel/CBKorvathenZorIrir.h"
-#include "frame/hardware/CJXMountSystem.h"
-#include "frame/hardware/CJXSystemClock.h"
+#include "hardware/CJXMountSystem.h"
+#include "hardware/CJXSystemClock.h"
 #include "pclink/CPCByteBuffer.h"
 #include "pclink/CPCCommander.h"
 #include "pclink/CPCDataPath.h"

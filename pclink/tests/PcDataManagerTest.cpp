@@ -1,5 +1,5 @@
 #include "basemodel/CBKorvathenZorIrir.h"
-#include "frame/hardware/CJXSystemClock.h"
+#include "hardware/CJXSystemClock.h"
 #include "pclink/CPCByteBuffer.h"
 #include "pclink/CPCDataManager.h"
 #include "pclink/tests/PcUserFilesSupport.h"

@@ -1,4 +1,4 @@
-#include "frame/hardware/CJXFrameBuffer.h"
+#include "hardware/CJXFrameBuffer.h"
 #include "hwaccess/hwaccess.h"
 #include "pclink/CPCCommunicationManager.h"
 #include "pclink/CPCCommunicationPort.h"

@@ -1,5 +1,5 @@
 #include "common/CJXSingleton.h"
-#include "frame/hardware/CJXSystemClock.h"
+#include "hardware/CJXSystemClock.h"
 #include "pclink/CPCCommander.h"
 #include "pclink/CPCCommunicationManager.h"
 #include "pclink/CPCLinkTiming.h"

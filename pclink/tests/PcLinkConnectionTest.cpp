@@ -1,5 +1,5 @@
 #include "common/CJXSingleton.h"
-#include "common/compat/CJXPlatform.h"
+#include "platform/CJXPlatform.h"
 #include "pclink/CPCByteBuffer.h"
 #include "pclink/CPCCommunicationManager.h"
 #include "pclink/tests/PcLinkFixture.h"

@@ -1,5 +1,5 @@
 #include "common/CJXEvent.h"
-#include "frame/hardware/CJXSystemClock.h"
+#include "hardware/CJXSystemClock.h"
 #include "frame/tests/AppFixture.h"
 #include "pclink/CPCCommunicationManager.h"
 #include "pclink/CPCDateTimeServer.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "basemodel/CBKorvathenZorIrir.h"
-#include "frame/hardware/CJXSystemClock.h"
+#include "hardware/CJXSystemClock.h"
 #include "pclink/CPCByteBuffer.h"
 #include "pclink/tests/PcBlockSupport.h"
 #include "tests/support/TestSupport.h"

@@ -12,6 +12,8 @@ class CBArchive;
 class CBMachine;
 class CBSFFoot;
 
+// A soft-foot class by name; it lives here, below the soft-foot library, with
+// the machine that owns it.
 // One soft-foot measurement of one machine: its feet with their values and
 // gaps, the minimum value from which on a foot counts as soft, the feet
 // distance from which readings become soft-foot values, and when it was

@@ -12,6 +12,8 @@
 class CBArchive;
 class CBSFFeetState;
 
+// A soft-foot class by name; it lives here, below the soft-foot library, with
+// the machine that owns its feet states.
 // One foot of a soft-foot measurement: how far it gives way when its bolt is
 // loosened (from two sensor readings, from feeler-gauge gaps or typed in),
 // the four gaps around it and its key (side and place along the machine).

@@ -1,6 +1,6 @@
 #include "tools/mcu/mcudaemon_core.h"
 
-#include "common/compat/CJXPlatform.h"
+#include "platform/CJXPlatform.h"
 #include "tools/mcu/msp_dispatch.h"
 #include "tools/mcu/msp_fifo.h"
 #include "tools/mcu/msp_keyb.h"

@@ -1,6 +1,6 @@
 #include "tools/mcu/msp_compare.h"
 
-#include "common/compat/CJXPlatform.h"
+#include "platform/CJXPlatform.h"
 
 #include <QByteArray>
 

@@ -1,6 +1,6 @@
 #include "tools/mcu/msp_keyb.h"
 
-#include "common/compat/CJXPlatform.h"
+#include "platform/CJXPlatform.h"
 #include "tools/mcu/msp_dispatch.h"
 
 #include <cerrno>

@@ -1,6 +1,6 @@
 // fbpalette: shows a palette bitmap full-screen on the frame buffer, with its
 // own colours.
-#include "common/compat/CJXPlatform.h"
+#include "platform/CJXPlatform.h"
 #include "tools/system/FbPicture.h"
 
 #include <QByteArray>

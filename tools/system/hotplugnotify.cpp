@@ -1,6 +1,6 @@
 // hotplugnotify: tells the running application that a USB keyboard or memory
 // stick came or went, by appending one record to its hot-plug pipe.
-#include "common/compat/CJXPlatform.h"
+#include "platform/CJXPlatform.h"
 
 #include <QByteArray>
 

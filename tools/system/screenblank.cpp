@@ -1,5 +1,5 @@
 // screenblank: sets the display's blanking (VESA power-saving) mode.
-#include "common/compat/CJXPlatform.h"
+#include "platform/CJXPlatform.h"
 
 #include <QByteArray>
 

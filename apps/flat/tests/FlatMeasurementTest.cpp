@@ -7,7 +7,7 @@
 
 #include "apps/flat/views/CFLResultWidget.h"
 #include "apps/level/tests/LevelMeasurementTests.h"
-#include "frame/hardware/CJXHardware.h"
+#include "hardware/CJXHardware.h"
 #include "frame/widgets/CJXLaserStatusWidget.h"
 #include "levelmodel/CBWExtend.h"
 

@@ -7,7 +7,7 @@
 #include "apps/flat/tests/FlatLevelTraits.h"
 #include "apps/level/tests/LevelReportScreenTests.h"
 #include "common/CJXPort.h"
-#include "frame/hardware/CJXHardwareUnit.h"
+#include "hardware/CJXHardwareUnit.h"
 #include "frame/tests/ChildRunSupport.h"
 #include "levelmodel/CBWManualMeasurement.h"
 #include "levelmodel/CBWPoint.h"

@@ -1,8 +1,8 @@
 #include "apps/level/app/CLVWindow.h"
 
 #include "apps/level/app/CLVWindowManager.h"
-#include "frame/hardware/CJXHardware.h"
-#include "frame/hardware/CJXHardwareUnit.h"
+#include "hardware/CJXHardware.h"
+#include "hardware/CJXHardwareUnit.h"
 
 #include <QLayout>
 

@@ -10,7 +10,7 @@
 #include "devcore/framework/CMDDeviceInterface.h"
 #include "devcore/framework/CMDSensorController.h"
 #include "frame/app/CJXStatusBarWidget.h"
-#include "frame/hardware/CJXHardware.h"
+#include "hardware/CJXHardware.h"
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/widgets/CJXMeasurementProgressWidget.h"
 #include "translate/CITranslator.h"

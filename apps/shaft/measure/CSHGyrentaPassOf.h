@@ -4,7 +4,7 @@
 #include "common/CJXMeasurementController.h"
 #include "common/CJXSingleton.h"
 #include "frame/app/CJXStatusBarWidget.h"
-#include "frame/hardware/CJXHardware.h"
+#include "hardware/CJXHardware.h"
 #include "frame/popups/CJXMessageBox.h"
 #include "translate/CITranslator.h"
 

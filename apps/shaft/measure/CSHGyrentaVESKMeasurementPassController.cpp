@@ -12,7 +12,7 @@
 #include "devscreens/CMSMeasurementController.h"
 #include "frame/app/CJXSensorApplication.h"
 #include "frame/app/CJXStatusBarWidget.h"
-#include "frame/hardware/CJXHardware.h"
+#include "hardware/CJXHardware.h"
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/widgets/CJXMeasurementProgressWidget.h"
 #include "translate/CITranslator.h"

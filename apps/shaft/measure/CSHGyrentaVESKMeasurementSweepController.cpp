@@ -11,7 +11,7 @@
 #include "devcore/framework/CMDSensorController.h"
 #include "devscreens/CMSMeasurementController.h"
 #include "frame/app/CJXStatusBarWidget.h"
-#include "frame/hardware/CJXHardware.h"
+#include "hardware/CJXHardware.h"
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/widgets/CJXMeasurementProgressWidget.h"
 #include "translate/CITranslator.h"

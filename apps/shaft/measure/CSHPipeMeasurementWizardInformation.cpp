@@ -12,7 +12,7 @@
 #include "frame/app/CJXHintWidget.h"
 #include "frame/app/CJXStatusBarWidget.h"
 #include "frame/app/CJXWindowManager.h"
-#include "frame/hardware/CJXSystemClock.h"
+#include "hardware/CJXSystemClock.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/widgets/CDSDisplayScheme.h"

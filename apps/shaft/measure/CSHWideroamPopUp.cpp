@@ -13,7 +13,7 @@
 #include "frame/app/CJXApplication.h"
 #include "frame/app/CJXSensorApplication.h"
 #include "frame/app/CJXStatusBarWidget.h"
-#include "frame/hardware/CJXSystemClock.h"
+#include "hardware/CJXSystemClock.h"
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 #include "frame/widgets/CJXLaserPositionWidget.h"

@@ -8,7 +8,7 @@
 #include "devproto/CMDStatusSet.h"
 #include "devproto/CMDValueSetPool.h"
 #include "frame/app/CJXSensorApplication.h"
-#include "frame/hardware/CJXHardware.h"
+#include "hardware/CJXHardware.h"
 #include "shaftmodel/measurements/CBMoveMeasurement.h"
 #include "shaftmodel/train/CBCoupling.h"
 #include "shaftmodel/train/CBMachine.h"

@@ -8,7 +8,7 @@
 #include "basemodel/CBBusinessSettings.h"
 #include "common/CJXSingleton.h"
 #include "common/CJXUnit.h"
-#include "common/compat/CJXPlatform.h"
+#include "platform/CJXPlatform.h"
 #include "devscreens/CMSMeasurementView.h"
 #include "frame/app/CJXDORVCalibrationGuardian.h"
 #include "frame/app/CJXWindow.h"
@@ -16,7 +16,7 @@
 #include "frame/app/CSAApplicationProfile.h"
 #include "frame/editors/CJXEditDate.h"
 #include "frame/editors/CJXEditTime.h"
-#include "frame/hardware/CJXHardware.h"
+#include "hardware/CJXHardware.h"
 #include "frame/popups/CJXMessageBox.h"
 #include "translate/CITranslator.h"
 

@@ -17,7 +17,7 @@
 #include "devproto/CMDStatusSet.h"
 #include "devscreens/CMSMeasurementView.h"
 #include "frame/app/CJXSensorApplication.h"
-#include "frame/hardware/CJXHardwareUnit.h"
+#include "hardware/CJXHardwareUnit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "apps/shaft/tests/TrainControllerFixture.h"
 
 #include "basemodel/CBBaseMeasurement.h"
-#include "frame/hardware/CJXHardware.h"
+#include "hardware/CJXHardware.h"
 #include "frame/tests/ChildRunSupport.h"
 #include "shaftmodel/measurements/CBSensorBaseMeasurement.h"
 

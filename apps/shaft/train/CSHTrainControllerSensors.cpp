@@ -9,7 +9,7 @@
 #include "devcore/framework/CMDSensorModel.h"
 #include "frame/app/CJXSensorApplication.h"
 #include "frame/app/CSAApplicationProfile.h"
-#include "frame/hardware/CJXHardware.h"
+#include "hardware/CJXHardware.h"
 #include "shaftmodel/measurements/CBSensorBaseMeasurement.h"
 #include "translate/CITranslator.h"
 

@@ -9,7 +9,7 @@
 #include "frame/app/CJXHintWidget.h"
 #include "frame/app/CSAApplicationProfile.h"
 #include "frame/editors/CJXEditorPopup.h"
-#include "frame/hardware/CJXHardware.h"
+#include "hardware/CJXHardware.h"
 #include "frame/popups/CJXListPopup.h"
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/popups/CJXOptionList.h"

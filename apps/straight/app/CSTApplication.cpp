@@ -8,7 +8,7 @@
 #include "devcore/framework/CMDSensorModel.h"
 #include "frame/app/CJXWindowManager.h"
 #include "frame/app/CSAApplicationProfile.h"
-#include "frame/hardware/CJXHardware.h"
+#include "hardware/CJXHardware.h"
 #include "frame/popups/CJXFileController.h"
 #include "levelviews/CWEFileController.h"
 #include "levelviews/CWEGridController.h"

@@ -8,7 +8,7 @@
 #include "devcore/framework/CMDDeviceInterface.h"
 #include "devcore/framework/CMDSensorModel.h"
 #include "frame/app/CJXSensorApplication.h"
-#include "frame/hardware/CJXHardware.h"
+#include "hardware/CJXHardware.h"
 #include "frame/popups/CJXFileController.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXMessageBox.h"

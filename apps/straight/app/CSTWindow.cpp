@@ -4,8 +4,8 @@
 #include "apps/straight/app/CSTResultsWindow.h"
 #include "apps/straight/app/CSTSetupWindow.h"
 #include "frame/app/CJXWindowManager.h"
-#include "frame/hardware/CJXHardware.h"
-#include "frame/hardware/CJXHardwareUnit.h"
+#include "hardware/CJXHardware.h"
+#include "hardware/CJXHardwareUnit.h"
 
 #include <QCoreApplication>
 

@@ -16,7 +16,7 @@
 #include "frame/app/CJXApplication.h"
 #include "frame/app/CJXHintWidget.h"
 #include "frame/app/CJXSensorApplication.h"
-#include "frame/hardware/CJXHardware.h"
+#include "hardware/CJXHardware.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/popups/CJXPrismAdjustPopUp.h"

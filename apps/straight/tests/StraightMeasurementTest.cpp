@@ -11,7 +11,7 @@
 #include "apps/straight/views/CSTResultWidget.h"
 #include "apps/straight/views/CSTRouteControl.h"
 #include "common/JXCommonValues.h"
-#include "frame/hardware/CJXHardware.h"
+#include "hardware/CJXHardware.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 #include "frame/widgets/CJXLaserStatusWidget.h"
 

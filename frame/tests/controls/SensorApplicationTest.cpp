@@ -2,8 +2,8 @@
 
 #include "devcore/framework/CMDDeviceInterface.h"
 #include "frame/app/CSAApplicationProfile.h"
-#include "frame/hardware/CJXHardwareUnit.h"
-#include "frame/hardware/CJXSystemClock.h"
+#include "hardware/CJXHardwareUnit.h"
+#include "hardware/CJXSystemClock.h"
 #include "frame/tests/ModalTestSupport.h"
 #include "tests/sim/cmdservice/CommandServiceSimulator.h"
 #include "tests/sim/gyrenta/GyrentaSimulator.h"

@@ -12,7 +12,7 @@
 
 #include "frame/app/CJXApplication.h"
 #include "frame/app/CJXSensorApplication.h"
-#include "frame/hardware/CJXHardware.h"
+#include "hardware/CJXHardware.h"
 #include "frame/popups/CJXFileController.h"
 #include "frame/settings/CJXMainApplicationManager.h"
 #include "frame/widgets/CJXSelectionTable.h"

@@ -1,5 +1,5 @@
 #include "frame/app/CJXHintWidget.h"
-#include "frame/hardware/CJXSystemClock.h"
+#include "hardware/CJXSystemClock.h"
 #include "frame/popups/CJXPrismAdjustPopUp.h"
 #include "frame/tests/laser/LaserFixture.h"
 #include "frame/widgets/CJXDORVAdjustDelegate.h"

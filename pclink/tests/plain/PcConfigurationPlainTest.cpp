@@ -2,7 +2,7 @@
 // the measuring application's object: a plain Qt application, no hardware
 // services.
 
-#include "frame/hardware/CJXHardware.h"
+#include "hardware/CJXHardware.h"
 #include "frame/tests/HardwareFixture.h"
 #include "pclink/CPCConfigurationManager.h"
 #include "pclink/CPCConfigurationSectionApplicationInformation.h"

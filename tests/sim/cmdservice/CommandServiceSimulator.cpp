@@ -1,7 +1,7 @@
 #include "tests/sim/cmdservice/CommandServiceSimulator.h"
 
 #include "common/CJXSystemCall.h"
-#include "common/compat/CJXPlatform.h"
+#include "platform/CJXPlatform.h"
 
 #include <QDir>
 #include <QFileInfo>

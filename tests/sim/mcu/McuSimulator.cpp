@@ -1,6 +1,6 @@
 #include "tests/sim/mcu/McuSimulator.h"
 
-#include "common/compat/CJXPlatform.h"
+#include "platform/CJXPlatform.h"
 #include "tools/mcu/msp_parse.h"
 
 #include <algorithm>

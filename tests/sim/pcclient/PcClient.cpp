@@ -1,6 +1,6 @@
 #include "tests/sim/pcclient/PcClient.h"
 
-#include "common/compat/CJXPlatform.h"
+#include "platform/CJXPlatform.h"
 
 #include <QDir>
 #include <QFile>

@@ -19,7 +19,7 @@
 // PC link's key listener) reads it. Nothing is ever run. It ends on SIGINT
 // or SIGTERM, removing the socket and the link.
 #include "common/CJXSystemCall.h"
-#include "common/compat/CJXPlatform.h"
+#include "platform/CJXPlatform.h"
 #include "tests/sim/brixel/BrixelSimulator.h"
 #include "tests/sim/cmdservice/CommandServiceSimulator.h"
 #include "tests/sim/gyrenta/GyrentaSimulator.h"

@@ -7,7 +7,7 @@
 #include "devcore/framework/CMDAutoDetectionController.h"
 #include "devcore/framework/CMDDeviceDescription.h"
 #include "devcore/tests/ControllerTestSupport.h"
-#include "frame/hardware/CJXHardware.h"
+#include "hardware/CJXHardware.h"
 #include "hwaccess/hwaccess.h"
 #include "tests/sim/gyrenta/GyrentaSimulator.h"
 #include "tests/sim/mcudaemon/McuDaemonSimulator.h"

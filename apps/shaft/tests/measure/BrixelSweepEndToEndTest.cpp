@@ -8,7 +8,7 @@
 #include "apps/shaft/tests/measure/SweepEndToEnd.h"
 #include "devcore/framework/CMDDeviceInterface.h"
 #include "frame/app/CJXApplication.h"
-#include "frame/hardware/CJXHardwareEventsReceiver.h"
+#include "hardware/CJXHardwareEventsReceiver.h"
 #include "devcore/framework/CMDSensorModel.h"
 #include "shaftmodel/measurements/CBBrixelMeasurement.h"
 #include "tests/sim/brixel/BrixelSimulator.h"

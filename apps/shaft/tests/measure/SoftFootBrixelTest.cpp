@@ -11,7 +11,7 @@
 #include "devcore/framework/CMDDeviceInterface.h"
 #include "devcore/framework/CMDSensorModel.h"
 #include "frame/app/CJXApplication.h"
-#include "frame/hardware/CJXHardwareEventsReceiver.h"
+#include "hardware/CJXHardwareEventsReceiver.h"
 #include "frame/widgets/CJXWidgetInterface.h"
 #include "shaftmodel/measurements/CBSFFeetState.h"
 #include "shaftmodel/measurements/CBSFFoot.h"

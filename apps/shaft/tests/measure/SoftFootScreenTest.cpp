@@ -15,7 +15,7 @@
 #include "frame/app/CJXHintWidget.h"
 #include "frame/app/CJXLayoutCheck.h"
 #include "frame/app/CJXWindow.h"
-#include "frame/hardware/CJXHardware.h"
+#include "hardware/CJXHardware.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXOptionList.h"
 #include "frame/popups/CJXOptionListItem.h"

@@ -14,7 +14,7 @@
 #include "devcore/framework/CMDSensorModel.h"
 #include "devproto/CMDCommon.h"
 #include "frame/app/CJXApplication.h"
-#include "frame/hardware/CJXHardwareEventsReceiver.h"
+#include "hardware/CJXHardwareEventsReceiver.h"
 #include "tests/sim/gyrenta/GyrentaSimulator.h"
 #include "tests/sim/vesk/VeskSimulator.h"
 #include "tests/sim/vesk/VeskWire.h"

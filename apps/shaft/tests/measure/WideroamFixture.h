@@ -18,7 +18,7 @@
 #include "devproto/CMDCommon.h"
 #include "devproto/CMDStatusSet.h"
 #include "frame/app/CJXApplication.h"
-#include "frame/hardware/CJXHardwareEventsReceiver.h"
+#include "hardware/CJXHardwareEventsReceiver.h"
 #include "frame/tests/ModalTestSupport.h"
 
 #include <QEvent>

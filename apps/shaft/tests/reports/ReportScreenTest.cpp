@@ -7,7 +7,7 @@
 #include "frame/app/CJXApplication.h"
 #include "frame/app/CJXHintWidget.h"
 #include "frame/app/CJXLayoutCheck.h"
-#include "frame/hardware/CJXHardwareEventsReceiver.h"
+#include "hardware/CJXHardwareEventsReceiver.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXOptionList.h"
 #include "frame/popups/CJXOptionListItem.h"

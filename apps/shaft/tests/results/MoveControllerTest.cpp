@@ -6,7 +6,7 @@
 #include "apps/shaft/tests/ShaftShellFixture.h"
 #include "devcore/framework/CMDSensorView.h"
 #include "devproto/CMDStatusSet.h"
-#include "frame/hardware/CJXSystemClock.h"
+#include "hardware/CJXSystemClock.h"
 #include "shaftmodel/measurements/CBMoveMeasurement.h"
 #include "shaftmodel/train/CBFixation.h"
 #include "shaftmodel/train/CBTrainProperties.h"

@@ -4,10 +4,10 @@
 // port-power block released after every run.
 
 #include "apps/shaft/tests/setup/ToleranceTableFixture.h"
-#include "frame/hardware/CJXHardwareUnit.h"
+#include "hardware/CJXHardwareUnit.h"
 #include "frame/tests/ChildRunSupport.h"
 #include "common/CJXPort.h"
-#include "frame/hardware/CJXHardware.h"
+#include "hardware/CJXHardware.h"
 #include "shaftmodel/train/CBCoupling.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "apps/shaft/shell/CSHMenu.h"
 #include "frame/app/CJXWindowCache.h"
-#include "frame/hardware/CJXSystemClock.h"
+#include "hardware/CJXSystemClock.h"
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/widgets/CJXWidgetInterface.h"
 #include "frame/tests/ModalTestSupport.h"

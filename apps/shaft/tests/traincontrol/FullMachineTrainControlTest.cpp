@@ -4,7 +4,7 @@
 #include "apps/shaft/traincontrol/CSHFullMachineTrainControl.h"
 #include "frame/editors/CJXEditorPopup.h"
 #include "frame/app/CJXHintWidget.h"
-#include "frame/hardware/CJXHardware.h"
+#include "hardware/CJXHardware.h"
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/popups/CJXPropertiesListPopup.h"
 #include "frame/tests/ModalTestSupport.h"

@@ -1,7 +1,7 @@
 // The PC's first request: asked again after each time-out, a bounded number
 // of times, against a program side that takes what it wants off the port.
 
-#include "common/compat/CJXPlatform.h"
+#include "platform/CJXPlatform.h"
 #include "tests/sim/pcclient/PcClient.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "frame/hardware/CJXHardwareDevice.h"
+#include "hardware/CJXHardwareDevice.h"
 
 #include "common/CJXEvent.h"
 

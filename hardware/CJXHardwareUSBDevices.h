@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/hardware/CJXHardwarePendrive.h"
+#include "hardware/CJXHardwarePendrive.h"
 
 #include <QObject>
 #include <QString>

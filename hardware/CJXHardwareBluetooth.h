@@ -2,7 +2,7 @@
 
 #include "common/CJXBluetoothName.h"
 #include "common/CJXPort.h"
-#include "frame/hardware/CJXHardwareDevice.h"
+#include "hardware/CJXHardwareDevice.h"
 
 #include <QLinkedList>
 #include <QRecursiveMutex>

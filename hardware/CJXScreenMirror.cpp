@@ -1,6 +1,6 @@
-#include "frame/hardware/CJXScreenMirror.h"
+#include "hardware/CJXScreenMirror.h"
 
-#include "common/compat/CJXPlatform.h"
+#include "platform/CJXPlatform.h"
 
 #include <QEvent>
 #include <QFile>

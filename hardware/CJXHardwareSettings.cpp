@@ -1,4 +1,4 @@
-#include "frame/hardware/CJXHardwareSettings.h"
+#include "hardware/CJXHardwareSettings.h"
 
 #include <atomic>
 

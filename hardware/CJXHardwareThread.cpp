@@ -1,4 +1,4 @@
-#include "frame/hardware/CJXHardwareThread.h"
+#include "hardware/CJXHardwareThread.h"
 
 CJXHardwareThread::CJXHardwareThread() = default;
 

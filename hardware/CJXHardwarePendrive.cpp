@@ -1,9 +1,9 @@
-#include "frame/hardware/CJXHardwarePendrive.h"
+#include "hardware/CJXHardwarePendrive.h"
 
-#include "common/compat/CJXPlatform.h"
-#include "frame/hardware/CJXHardware.h"
-#include "frame/hardware/CJXHardwareUnit.h"
-#include "frame/hardware/CJXMountSystem.h"
+#include "platform/CJXPlatform.h"
+#include "hardware/CJXHardware.h"
+#include "hardware/CJXHardwareUnit.h"
+#include "hardware/CJXMountSystem.h"
 
 #include <QByteArray>
 #include <QDir>

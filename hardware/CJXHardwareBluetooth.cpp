@@ -1,11 +1,11 @@
-#include "frame/hardware/CJXHardwareBluetooth.h"
+#include "hardware/CJXHardwareBluetooth.h"
 
 #include "common/CJXBluetoothPinManager.h"
 #include "common/CJXSingleton.h"
 #include "common/CJXSystemCall.h"
-#include "common/compat/CJXPlatform.h"
-#include "frame/hardware/CJXHardware.h"
-#include "frame/hardware/CJXHardwareUnit.h"
+#include "platform/CJXPlatform.h"
+#include "hardware/CJXHardware.h"
+#include "hardware/CJXHardwareUnit.h"
 
 #include <QByteArray>
 #include <QDateTime>

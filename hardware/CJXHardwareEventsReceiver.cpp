@@ -1,9 +1,9 @@
-#include "frame/hardware/CJXHardwareEventsReceiver.h"
+#include "hardware/CJXHardwareEventsReceiver.h"
 
 #include "common/CJXEvent.h"
 #include "common/CJXEventSensor.h"
-#include "frame/hardware/CJXHardware.h"
-#include "frame/hardware/CJXHardwareUnit.h"
+#include "hardware/CJXHardware.h"
+#include "hardware/CJXHardwareUnit.h"
 
 #include <QEvent>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "frame/hardware/CJXMountSystem.h"
+#include "hardware/CJXMountSystem.h"
 
 #include <atomic>
 #include <cerrno>

@@ -1,8 +1,8 @@
-#include "frame/hardware/CJXHardwareIO.h"
+#include "hardware/CJXHardwareIO.h"
 
 #include "common/CJXDeviceKeys.h"
-#include "common/compat/CJXPlatform.h"
-#include "frame/hardware/CJXHardware.h"
+#include "platform/CJXPlatform.h"
+#include "hardware/CJXHardware.h"
 
 #include <QByteArray>
 #include <QSocketNotifier>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/CJXSingleton.h"
-#include "frame/hardware/CJXHardwareDevice.h"
-#include "frame/hardware/CJXHardwareThread.h"
+#include "hardware/CJXHardwareDevice.h"
+#include "hardware/CJXHardwareThread.h"
 
 #include <atomic>
 #include <cstdint>

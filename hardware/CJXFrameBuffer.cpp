@@ -1,6 +1,6 @@
-#include "frame/hardware/CJXFrameBuffer.h"
+#include "hardware/CJXFrameBuffer.h"
 
-#include "common/compat/CJXPlatform.h"
+#include "platform/CJXPlatform.h"
 
 #include <QByteArray>
 #include <QGuiApplication>

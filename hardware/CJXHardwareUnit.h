@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/CJXPort.h"
-#include "frame/hardware/CJXHardwareDevice.h"
+#include "hardware/CJXHardwareDevice.h"
 
 #include <QLinkedList>
 #include <QMutex>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/hardware/CJXHardwareDevice.h"
+#include "hardware/CJXHardwareDevice.h"
 
 #include <QString>
 #include <QtGlobal>

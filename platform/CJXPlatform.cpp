@@ -1,4 +1,4 @@
-#include "common/compat/CJXPlatform.h"
+#include "platform/CJXPlatform.h"
 
 QString CJXPlatform::Sysroot()
 {

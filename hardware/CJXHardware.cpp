@@ -1,12 +1,12 @@
-#include "frame/hardware/CJXHardware.h"
+#include "hardware/CJXHardware.h"
 
-#include "common/compat/CJXPlatform.h"
-#include "frame/hardware/CJXHardwareBluetooth.h"
-#include "frame/hardware/CJXHardwareIO.h"
-#include "frame/hardware/CJXHardwarePendrive.h"
-#include "frame/hardware/CJXHardwareUSBDevices.h"
-#include "frame/hardware/CJXHardwareUnit.h"
-#include "frame/hardware/CJXSystemClock.h"
+#include "platform/CJXPlatform.h"
+#include "hardware/CJXHardwareBluetooth.h"
+#include "hardware/CJXHardwareIO.h"
+#include "hardware/CJXHardwarePendrive.h"
+#include "hardware/CJXHardwareUSBDevices.h"
+#include "hardware/CJXHardwareUnit.h"
+#include "hardware/CJXSystemClock.h"
 #include "hwaccess/hwaccess.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
-#include "frame/hardware/CJXHardwareUSBDevices.h"
+#include "hardware/CJXHardwareUSBDevices.h"
 
-#include "common/compat/CJXPlatform.h"
+#include "platform/CJXPlatform.h"
 
 #include <QByteArray>
 #include <QSocketNotifier>

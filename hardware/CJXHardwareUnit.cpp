@@ -1,10 +1,10 @@
-#include "frame/hardware/CJXHardwareUnit.h"
+#include "hardware/CJXHardwareUnit.h"
 
-#include "common/compat/CJXPlatform.h"
-#include "frame/hardware/CJXFrameBuffer.h"
-#include "frame/hardware/CJXHardware.h"
-#include "frame/hardware/CJXHardwareSettings.h"
-#include "frame/hardware/CJXSystemClock.h"
+#include "platform/CJXPlatform.h"
+#include "hardware/CJXFrameBuffer.h"
+#include "hardware/CJXHardware.h"
+#include "hardware/CJXHardwareSettings.h"
+#include "hardware/CJXSystemClock.h"
 #include "hwaccess/hwaccess.h"
 #include "translate/CITranslator.h"
 
