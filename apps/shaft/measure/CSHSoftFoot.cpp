@@ -734,7 +734,11 @@ void CSHSoftFoot::slotUpdateHint()
     }
     if (m_bNotReady && !m_bMachineCheckPending)
         ShowStatusMessage(CITranslator::Str(1958));
-    if (m_bMachineCheckPending && m_bNotReady && !m_bLaserAdjustmentRunning) {
+    // Every sensor refresh comes here, also while the question is open: it
+    // is asked only when no modal window runs (itself included), and a later
+    // refresh asks once another one has gone.
+    if (m_bMachineCheckPending && m_bNotReady && !m_bLaserAdjustmentRunning
+        && !CJXModalWindow::IsModalWindowInUse()) {
         CBMachine* machine = CSHTrainController::GetCurrentMachine(CSHTrainController::VIEW_DOCUMENT);
         QString question;
         const bool wrongFeet = machine && (machine->IsStatic() || machine->GetNumberOfFixations() != 2);

@@ -17,12 +17,14 @@
 #include "frame/app/CJXWindow.h"
 #include "hardware/CJXHardware.h"
 #include "frame/popups/CJXMenu.h"
+#include "frame/popups/CJXMessageBox.h"
 #include "frame/popups/CJXOptionList.h"
 #include "frame/popups/CJXOptionListItem.h"
 #include "frame/popups/CJXPrismAdjustPopUp.h"
 #include "frame/widgets/CJXLaserStatusWidget.h"
 #include "frame/widgets/CJXRequiredAngleControl.h"
 #include "frame/widgets/CJXRequiredAnglePopup.h"
+#include "frame/widgets/CJXWidgetInterface.h"
 #include "shaftmodel/measurements/CBSFFeetState.h"
 #include "shaftmodel/measurements/CBSFFoot.h"
 #include "shaftmodel/train/CBFixation.h"
@@ -34,11 +36,15 @@
 #include <QCoreApplication>
 #include <QList>
 #include <QMetaObject>
+#include <QPointer>
 #include <QSize>
 #include <QStringList>
 #include <QTimer>
+#include <QWidget>
 
 #include <cmath>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -68,6 +74,84 @@ public:
     QList<CJXRequiredAngleControl::SRange> ranges;
 
 private:
+    QTimer m_Timer;
+};
+
+// Watches the message boxes while a screen refreshes: notes each box that
+// runs, sends `refreshes` more refreshes while the first one is open, then
+// answers the newest with `keys` as the user would. Boxes still running after
+// the answer were stacked over each other; they are ended with No, so that
+// such a screen cannot keep the test waiting.
+class SoftFootQuestionDriver {
+public:
+    SoftFootQuestionDriver(std::function<void()> refresh, int refreshes, QList<int> keys)
+        : m_Refresh(std::move(refresh))
+        , m_iRefreshes(refreshes)
+        , m_Keys(std::move(keys))
+    {
+        m_Timer.setInterval(5);
+        QObject::connect(&m_Timer, &QTimer::timeout, [this] { Step(); });
+        m_Timer.start();
+    }
+    bool Done() const { return answered && running == 0; }
+
+    int opened = 0;
+    int mostAtOnce = 0;
+    int running = 0;
+    bool answered = false;
+    QStringList texts;
+    QList<int> timeouts;
+
+private:
+    void Step()
+    {
+        CJXMessageBox* newest = nullptr;
+        running = 0;
+        for (const QPointer<CJXMessageBox>& box : m_Seen) {
+            if (box && box->IsModalWindowActive()) {
+                ++running;
+                newest = box;
+            }
+        }
+        for (QWidget* widget : QApplication::allWidgets()) {
+            auto* box = qobject_cast<CJXMessageBox*>(widget);
+            if (!box || !box->IsModalWindowActive() || m_Seen.contains(box))
+                continue;
+            m_Seen << box;
+            ++opened;
+            ++running;
+            newest = box;
+            texts << box->GetText();
+            timeouts << box->GetTimeout();
+        }
+        mostAtOnce = qMax(mostAtOnce, running);
+        if (!newest)
+            return;
+        if (m_iSent < m_iRefreshes) {
+            ++m_iSent;
+            m_Refresh();
+            return;
+        }
+        if (!answered) {
+            answered = true;
+            for (int key : m_Keys)
+                CJXWidgetInterface::SendKeyEvent(newest->m_pLWList, key, 0);
+            return;
+        }
+        if (++m_iAfterAnswer > 2) {
+            for (const QPointer<CJXMessageBox>& box : m_Seen) {
+                if (box && box->IsModalWindowActive())
+                    box->ModalExit(CJXMessageBox::BUTTON_NO);
+            }
+        }
+    }
+
+    std::function<void()> m_Refresh;
+    int m_iRefreshes;
+    QList<int> m_Keys;
+    int m_iSent = 0;
+    int m_iAfterAnswer = 0;
+    QList<QPointer<CJXMessageBox>> m_Seen;
     QTimer m_Timer;
 };
 
@@ -187,6 +271,52 @@ TEST_F(SoftFootScreenTest, MissingFeetDistanceShowsTheMessageAndMeasuresNothing)
     m_pScreen->OnMeasurementPoint(Reading(0.0, 90.0));
     m_pScreen->OnMeasurementPoint(Reading(0.0, 90.0));
     EXPECT_FALSE(m_pScreen->GetModel().IsStarted());
+}
+
+TEST_F(SoftFootScreenTest, TheMissingDimensionsQuestionStandsAloneThroughRefreshesAndNoOrBackAnswersIt)
+{
+    struct Case {
+        const char* answer;
+        QList<int> keys;
+        bool toDimensions;
+    };
+    const Case cases[] = {
+        { "No", { CJXWidgetInterface::WIDGET_KEY_DOWN, CJXWidgetInterface::WIDGET_KEY_ENTER }, false },
+        { "Back", { CJXWidgetInterface::WIDGET_KEY_BACK }, false },
+        { "Yes", { CJXWidgetInterface::WIDGET_KEY_ENTER }, true },
+    };
+    Coupling()->SetDistFromSensorToLaser(kSFScreenU, "");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        manager->switches.clear();
+        ASSERT_NE(Open(1, true), nullptr);
+        ASSERT_TRUE(m_pScreen->IsNotReady());
+        // Each reading of the sensor refreshes the screen's hint.
+        auto refresh = [this] { m_pScreen->GetController().ProcessLaserPosition(CMDCommon::LASER_POSITION_OK); };
+        SoftFootQuestionDriver driver(refresh, 3, c.keys);
+        refresh();
+        ASSERT_TRUE(k4test::WaitFor([&driver] { return driver.Done(); }, k4test::ScaledLimitMs(30000)));
+        EXPECT_EQ(driver.opened, 1);
+        EXPECT_EQ(driver.mostAtOnce, 1);
+        ASSERT_FALSE(driver.texts.isEmpty());
+        EXPECT_EQ(driver.texts.first(), Text(1694) + "\n\n" + Text(2546));
+        // It counts down to its Yes.
+        EXPECT_GT(driver.timeouts.first(), 0);
+        if (c.toDimensions) {
+            EXPECT_EQ(manager->switches, QList<int> { CSHWindow::WINDOW_DIMENSIONS });
+        } else {
+            EXPECT_TRUE(manager->switches.isEmpty());
+            // Answered: later refreshes do not ask again.
+            refresh();
+            refresh();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(driver.opened, 1);
+            EXPECT_EQ(StatusText(), Text(1958));
+        }
+        m_pScreen->WindowClose();
+        delete m_pScreen;
+        m_pScreen = nullptr;
+    }
 }
 
 TEST_F(SoftFootScreenTest, RequiredAngleIsCountedInWholeDegrees)
