@@ -5,6 +5,7 @@
 #include "apps/shaft/train/CSHTrainController.h"
 #include "common/CJXMath.h"
 #include "devcore/framework/CMDDeviceInterface.h"
+#include "devscreens/CMSMeasurementView.h"
 #include "frame/app/CJXHintWidget.h"
 #include "frame/app/CJXStatusBarWidget.h"
 #include "frame/popups/CJXMessageBox.h"
@@ -160,7 +161,7 @@ void CSHMeasurementOvalController::MarkEvaluationFailed()
 
 QString CSHMeasurementOvalController::PreparedMessage(int emptyText1, int emptyText2) const
 {
-    QString message = GetMessage();
+    QString message = CMSMeasurementView::SensorStatusMessage(GetMessage());
     if (message == CITranslator::Str(emptyText1) || (emptyText2 >= 0 && message == CITranslator::Str(emptyText2)))
         return QString();
     CJXStatusBarWidget::TranlateKeyPixampsToText(message);

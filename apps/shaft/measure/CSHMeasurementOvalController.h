@@ -84,7 +84,8 @@ public:
 
 protected:
     // The controller's message with "Ready to measure" left out and key
-    // placeholders turned into words, for the boxes that explain a refusal.
+    // placeholders turned into words, for the boxes that explain a refusal;
+    // "No sensor connected." while no sensor is found, as the status line says.
     QString PreparedMessage(int emptyText1, int emptyText2 = -1) const;
     // Marks failed, cancels after the error, then the hint and status 1810.
     bool Reject(int text, bool error);

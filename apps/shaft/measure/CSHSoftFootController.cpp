@@ -7,6 +7,7 @@
 #include "common/JXCommonValues.h"
 #include "devcore/framework/CMDDeviceInterface.h"
 #include "devcore/framework/CMDParameters.h"
+#include "devscreens/CMSMeasurementView.h"
 #include "frame/app/CJXHintWidget.h"
 #include "frame/app/CJXStatusBarWidget.h"
 #include "frame/app/CJXWindowManager.h"
@@ -234,7 +235,8 @@ bool CSHSoftFootController::MeasurementFinish()
 
 QString CSHSoftFootController::KeyFreeMessage(int leaveOutText) const
 {
-    QString message = GetMessage();
+    // The reason a key gives is the one the status line shows.
+    QString message = CMSMeasurementView::SensorStatusMessage(GetMessage());
     if (leaveOutText >= 0 && message == CITranslator::Str(leaveOutText))
         return QString();
     CJXStatusBarWidget::TranlateKeyPixampsToText(message);

@@ -17,12 +17,14 @@
 #include "frame/widgets/CJXLaserPositionWidget.h"
 #include "frame/widgets/CJXLaserStatusWidget.h"
 #include "frame/widgets/CJXMeasurementProgressWidget.h"
+#include "frame/widgets/CJXWidgetInterface.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QList>
 #include <QSignalSpy>
+#include <QStringList>
 #include <QTimer>
 #include <QVariant>
 #include <QVariantList>
@@ -501,6 +503,34 @@ TEST_F(MeasurementDisplayTest, ACableProbeThatFoundNoSensorSaysSoUntilASensorAns
     expectTexts(1853, 2222);
     EXPECT_TRUE(boxes.texts.isEmpty());
     EXPECT_TRUE(manager->switches.isEmpty());
+}
+
+TEST_F(MeasurementDisplayTest, EnterWithoutASensorGivesTheReasonTheStatusLineGives)
+{
+    k4test::MessageBoxAnswerer boxes;
+    boxes.Start();
+    // Sweep, static and oval: each controller's Enter.
+    for (int mode : { 1, 2, 3 }) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode);
+        ASSERT_NE(Open(1, mode), nullptr);
+        ShaftCableProbe probe;
+        auto enter = [&] {
+            boxes.texts.clear();
+            EXPECT_TRUE(screen->OnHardKey(CJXWidgetInterface::WIDGET_KEY_ENTER));
+            return boxes.texts;
+        };
+        Current()->ProcessDeviceStatusSet(ShaftCableProbe::CommunicationError());
+        ASSERT_EQ(Current()->GetState(), CJXMeasurementController::SMS_NOT_READY);
+        EXPECT_EQ(enter(), QStringList { Text(1861) + Text(2222) });
+        ASSERT_NO_FATAL_FAILURE(probe.Run(*screen, {}));
+        ASSERT_EQ(StatusText(), Text(2633));
+        EXPECT_EQ(enter(), QStringList { Text(1861) + Text(2633) });
+        EXPECT_TRUE(manager->switches.isEmpty());
+        screen->WindowClose();
+        delete screen;
+        screen = nullptr;
+        CMSMeasurementView::s_bNoSensorFound = false;
+    }
 }
 
 TEST_F(MeasurementDisplayTest, InputThatMakesNoSenseLeavesTheScreenSound)

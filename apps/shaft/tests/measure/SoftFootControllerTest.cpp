@@ -8,6 +8,8 @@
 #include "apps/shaft/train/CSHGyrentaSoftfootCalculator.h"
 #include "basemodel/CBMeasuredPoint.h"
 #include "common/JXCommonValues.h"
+#include "devcore/framework/CMDSensorController.h"
+#include "devscreens/CMSMeasurementView.h"
 #include "frame/widgets/CJXWidgetInterface.h"
 #include "shaftmodel/measurements/CBSFFeetState.h"
 #include "shaftmodel/measurements/CBSFFoot.h"
@@ -112,6 +114,27 @@ TEST_F(SoftFootControllerTest, EnterOnAMachineWithThreeFeetAsksAndOffersTheDimen
     EXPECT_TRUE(second.OnHardKey(CJXWidgetInterface::WIDGET_KEY_ENTER));
     EXPECT_EQ(second.GetState(), CJXMeasurementController::SMS_FINISHED);
     EXPECT_EQ(boxes.texts, QStringList { Text(1694) + "\n\n" + Text(2546) });
+}
+
+TEST_F(SoftFootControllerTest, EnterWithoutASensorGivesTheReasonTheStatusLineGives)
+{
+    k4test::MessageBoxAnswerer boxes;
+    boxes.Start();
+    PutSensorOnChannel(CMDCommon::EDeviceType(1));
+    SetFeet(2, 400.0);
+    CSHSoftFootController controller(&parent);
+    // A sensor that does not answer.
+    controller.SetState(CJXMeasurementController::SMS_NOT_READY);
+    controller.SetMessage(CMDSensorController::MESSAGE_DEVICE_ERROR);
+    ASSERT_EQ(controller.GetMessage(), Text(2222));
+    // Whether the last cable probe found no sensor.
+    for (bool noSensor : { false, true }) {
+        SCOPED_TRACE(noSensor);
+        CMSMeasurementView::s_bNoSensorFound = noSensor;
+        boxes.texts.clear();
+        EXPECT_TRUE(controller.OnHardKey(CJXWidgetInterface::WIDGET_KEY_ENTER));
+        EXPECT_EQ(boxes.texts, QStringList { Text(1861) + Text(noSensor ? 2633 : 2222) });
+    }
 }
 
 TEST_F(SoftFootControllerTest, NoMachineFailsWithoutAQuestion)
