@@ -110,7 +110,7 @@ void Ui_CJXMessageBox::retranslateUi(QWidget* CJXMessageBox)
     m_pLText->setText(QStringLiteral("Message text"));
 }
 
-bool CJXMessageBox::s_bVisible = false;
+int CJXMessageBox::s_iRunning = 0;
 int CJXMessageBox::s_iTimeoutStepMs = 1000;
 
 CJXMessageBox::CJXMessageBox(QWidget* parent)
@@ -177,7 +177,7 @@ int CJXMessageBox::Execute()
     QWidget* given = parentWidget();
     if (!m_bCenterToParent && given && !given->isWindow())
         setParent(given->window(), windowFlags());
-    s_bVisible = true;
+    ++s_iRunning;
     m_bSkinLoaded = SetupSkin();
     if (m_pLWList) {
         m_pLWList->SetContent(m_options, Qt::Vertical);
@@ -213,7 +213,7 @@ int CJXMessageBox::Execute()
     const int result = ModalExec();
     m_pTimer->stop();
     CJXStatusBarWidget::RestoreMessage();
-    s_bVisible = false;
+    --s_iRunning;
     return result;
 }
 

@@ -103,7 +103,8 @@ public:
     // Also lays the text out in a block about three times as wide as high.
     QSize MinimumSize() const override;
 
-    static bool IsVisible() { return s_bVisible; }
+    // Whether any box runs; one may run inside another.
+    static bool IsVisible() { return s_iRunning > 0; }
     // Ends `box` for a hard key: -2 for a function key, -1 for any other;
     // whether the key is used up.
     static bool ExitOnHardKey(CJXModalWindow& box, int key, bool consumeFunctionKeys);
@@ -156,5 +157,5 @@ private:
     bool m_bConsumeFunctionKeys = false;
     bool m_bOnlyTimeoutWorks = false;
 
-    static bool s_bVisible;
+    static int s_iRunning;
 };

@@ -130,6 +130,34 @@ TEST_F(MessageBoxTest, InfoCountsDownInTheOkCaptionAndAnswersOkWhenTimeRunsOut)
     EXPECT_EQ(CJXStatusBarWidget::GetInstance()->GetCurrentMessage(), "before");
 }
 
+TEST_F(MessageBoxTest, ABoxStaysVisibleWhenABoxOverItEnds)
+{
+    bool visibleUnder = false;
+    bool visibleOver = false;
+    // Ends the box over the first once it runs.
+    std::function<void()> endOver = [&] {
+        for (QWidget* widget : QApplication::allWidgets()) {
+            auto* box = qobject_cast<CJXMessageBox*>(widget);
+            if (box && box->IsModalWindowActive() && box->GetText() == "over") {
+                visibleOver = CJXMessageBox::IsVisible();
+                box->ModalExit(CJXMessageBox::BUTTON_OK);
+                return;
+            }
+        }
+        QTimer::singleShot(0, endOver);
+    };
+    MessageBoxTestWhenRunning([&](CJXMessageBox* under) {
+        QTimer::singleShot(0, endOver);
+        CJXMessageBox::Info(&screen, "over", 0, false);
+        visibleUnder = CJXMessageBox::IsVisible();
+        under->ModalExit(CJXMessageBox::BUTTON_NO);
+    });
+    EXPECT_EQ(CJXMessageBox::YesNo(&screen, "under", CJXMessageBox::BUTTON_YES, 0), CJXMessageBox::BUTTON_NO);
+    EXPECT_TRUE(visibleOver);
+    EXPECT_TRUE(visibleUnder);
+    EXPECT_FALSE(CJXMessageBox::IsVisible());
+}
+
 TEST_F(MessageBoxTest, AHintHandedInAsParentMayCloseWhileTheBoxRuns)
 {
     // Callers pass the active window, which can be a hint that deletes itself
