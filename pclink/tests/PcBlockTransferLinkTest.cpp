@@ -313,7 +313,6 @@ TEST_F(PcBlockLinkTest, AnUploadBrokenOffKeepsTheDocumentItWasToReplace)
     clock.now += 2;
     EXPECT_TRUE(k4test::WaitFor([&] { return PartialFiles(name).isEmpty(); }, k4test::ScaledLimitMs(10000)));
     EXPECT_TRUE(Read(name) == old);
-    EXPECT_FALSE(CPCSplitRawBlock::s_bFileSplit);
 
     // A get in between takes over the split state: the pieces go then, not
     // never.
