@@ -376,6 +376,14 @@ bool CPCSplitRawBlock::RestoreSplitFileFromBlock(CPCByteBuffer* payload)
             AbandonReceivedFile();
             return false;
         }
+        // So would one appended to a temporary file that no longer holds
+        // every piece before it (removed under way, for one).
+        struct stat collected {};
+        if (::lstat(QFile::encodeName(s_strPartialFileName).constData(), &collected) != 0
+            || !S_ISREG(collected.st_mode) || collected.st_size != s_iSplitBeginIndex) {
+            AbandonReceivedFile();
+            return false;
+        }
     } else {
         // A file larger than a transfer can count is never begun.
         if (qint64(length) + rest > SPLIT_MOST_BYTES)

@@ -478,6 +478,16 @@ TEST_F(PcConfinementTest, SplitUploadsThatDoNotAddUpAreNeverLeftAsWholeFiles)
         EXPECT_FALSE(QFileInfo::exists(guest + "/c.bin")) << wrong.data;
         EXPECT_FALSE(CPCSplitRawBlock::s_bFileSplit) << wrong.data;
     }
+    // Nor do pieces whose temporary file went under way: the older file stays.
+    Put("userfiles/datafiles/Guest/c.bin", "older");
+    EXPECT_EQ(Split(0x1830, Pieces(guest + "/c.bin", 3, "abc")).code, 0x1801);
+    const QStringList collecting = QDir(guest).entryList({ "c.bin.*" }, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(collecting.size(), 1);
+    ASSERT_TRUE(QFile::remove(guest + "/" + collecting.first()));
+    EXPECT_EQ(Split(0x1801, Pieces(guest + "/c.bin", 0, "def")).code, 2);
+    EXPECT_EQ(Read(guest + "/c.bin"), QByteArray("older"));
+    EXPECT_EQ(QDir(guest).entryList({ "c.bin.*" }, QDir::AllEntries | QDir::Hidden), QStringList());
+    EXPECT_FALSE(CPCSplitRawBlock::s_bFileSplit);
     // Pieces that add up make the whole file.
     EXPECT_EQ(Split(0x1830, Pieces(guest + "/c.bin", 4, "abc")).code, 0x1801);
     EXPECT_EQ(Split(0x1801, Pieces(guest + "/c.bin", 1, "def")).code, 0x1801);
