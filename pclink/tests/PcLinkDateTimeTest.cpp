@@ -5,6 +5,7 @@
 #include "pclink/CPCCommunicationManager.h"
 #include "pclink/CPCDateTimeServer.h"
 #include "pclink/CPCLinkTiming.h"
+#include "pclink/tests/PcLinkDateClock.h"
 #include "pclink/tests/PcLinkFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -56,14 +57,6 @@ TEST(PcLinkDateTimeServerTest, WithoutHardwareServicesTheClockIsReadButNeverSet)
     EXPECT_EQ(none.GetLength(), 0u);
     CJXSystemClock::SetInstance(nullptr);
 }
-
-// The fixture's clock, with an interval clock that moves only when the test
-// moves it.
-class PcLinkDateClock : public HardwareFakeClock {
-public:
-    qint64 MonotonicMs() override { return monotonic; }
-    std::atomic<qint64> monotonic { 1000000 };
-};
 
 class PcLinkDateTimeTest : public AppFixture {
 protected:
