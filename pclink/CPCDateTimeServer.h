@@ -34,7 +34,7 @@ public:
     // makes it one. Setting takes the value's date and time as they are,
     // whatever its time spec.
     static QDateTime GetDateTimeToBeSet();
-    // Also starts the request's age.
+    // Also notes when the request came.
     static void SetDateTimeToBeSet(const QDateTime& dateTime);
     // What to set the clock to now: the date and time to be set, moved on
     // by the time since the request came (on the monotonic clock). Invalid
