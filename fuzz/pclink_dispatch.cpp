@@ -309,6 +309,7 @@ void DispatchResetLink()
     CPCSplitRawBlock::s_bSplitReceiving = false;
     CPCSplitRawBlock::s_iSplitBeginIndex = -1;
     CPCSplitRawBlock::s_strFileName.clear();
+    CPCSplitRawBlock::s_strPartialFileName.clear();
     CPCFileListBlock::s_aListOfElements.clear();
     QDir::setCurrent(DispatchGuest());
 }

@@ -43,6 +43,7 @@ void RestoreSetUp()
     CPCSplitRawBlock::s_bSplitReceiving = false;
     CPCSplitRawBlock::s_iSplitBeginIndex = -1;
     CPCSplitRawBlock::s_strFileName.clear();
+    CPCSplitRawBlock::s_strPartialFileName.clear();
 }
 
 QByteArray RestoreLe16(int value)
@@ -118,14 +119,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         applied = CPCRawBlock::RestoreFileFromBlock(&payload);
     } else {
         if (mode == 2) {
-            // Receiving source.txt: continuations for other names are refused.
+            // Receiving source.txt, its first ten bytes in their temporary
+            // file: continuations for other names are refused.
             QString receiving;
             CPCDataPath::Resolve(RestoreData() + "/projects/source.txt", receiving);
+            k4fuzz::WriteFile("data/projects/source.txt.0.part", QByteArray(10, 'k'));
             CPCSplitRawBlock::s_bFileSplit = true;
             CPCSplitRawBlock::s_bSplitReceiving = true;
             CPCSplitRawBlock::s_iSplitBeginIndex = 10;
             CPCSplitRawBlock::s_iSplitRemaining = kRestoreAnnounced;
             CPCSplitRawBlock::s_strFileName = receiving;
+            CPCSplitRawBlock::s_strPartialFileName = receiving + ".0.part";
             CPCSplitRawBlock::s_iSplitReceivedMs = CJXSystemClock::Instance()->MonotonicMs();
         }
         applied = CPCSplitRawBlock::RestoreSplitFileFromBlock(&payload);
@@ -134,6 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const bool unchanged = CPCSplitRawBlock::s_bFileSplit == (mode == 2)
             && CPCSplitRawBlock::s_iSplitBeginIndex == (mode == 2 ? 10 : -1);
         const bool ended = mode == 2 && !CPCSplitRawBlock::s_bFileSplit && CPCSplitRawBlock::s_iSplitBeginIndex == -1
+            && !QFileInfo::exists(RestoreData() + "/projects/source.txt.0.part")
             && !QFileInfo::exists(RestoreData() + "/projects/source.txt");
         if (!applied)
             K4_FUZZ_CHECK(unchanged || ended);
@@ -149,8 +154,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 K4_FUZZ_CHECK(entry == "projects" || entry == "escape" || entry == "dangling");
             const QStringList made = QDir(RestoreData() + "/projects")
                                          .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+            // The pieces in their temporary file while the transfer goes
+            // on, in the file itself once it is whole.
             for (const QString& entry : made)
-                K4_FUZZ_CHECK(entry == "source.txt");
+                K4_FUZZ_CHECK(entry == (CPCSplitRawBlock::s_bFileSplit ? "source.txt.0.part" : "source.txt"));
         }
     }
     // Nothing leaves the data directory: the folder beside it stays empty

@@ -19,9 +19,9 @@ bool CPCApplicationLink::GetTimeZoneToBeSet(int& halfHours)
     return true;
 }
 
-QDateTime CPCApplicationLink::GetDateTimeToBeSet()
+QDateTime CPCApplicationLink::GetDateTimeToApply()
 {
-    return CPCDateTimeServer::GetDateTimeToBeSet();
+    return CPCDateTimeServer::GetDateTimeToApply();
 }
 
 quint64 CPCApplicationLink::GetDateTimeRequestNumber()

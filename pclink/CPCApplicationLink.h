@@ -9,7 +9,7 @@ class CPCApplicationLink : public CJXApplicationLink {
 public:
     void Start(const QString& workingDirectory) override;
     bool GetTimeZoneToBeSet(int& halfHours) override;
-    QDateTime GetDateTimeToBeSet() override;
+    QDateTime GetDateTimeToApply() override;
     quint64 GetDateTimeRequestNumber() override;
     void DateTimeRequestApplied(quint64 number) override;
     void Close() override;

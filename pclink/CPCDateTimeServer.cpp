@@ -5,6 +5,7 @@
 #include "hardware/CJXHardwareUnit.h"
 #include "hardware/CJXSystemClock.h"
 #include "frame/settings/CJXMainLocalSettings.h"
+#include "pclink/CPCLinkTiming.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -28,6 +29,7 @@ CJXHardwareUnit* RunningHardwareUnit()
 
 int CPCDateTimeServer::s_iTimeZoneToBeSet = CPCDateTimeServer::NO_TIME_ZONE;
 QDateTime CPCDateTimeServer::s_DateTimeToBeSet;
+qint64 CPCDateTimeServer::s_iRequestArrivedMs = 0;
 quint64 CPCDateTimeServer::s_iRequestNumber = 0;
 quint64 CPCDateTimeServer::s_iAppliedRequest = 0;
 
@@ -57,8 +59,26 @@ QDateTime CPCDateTimeServer::GetDateTimeToBeSet()
 
 void CPCDateTimeServer::SetDateTimeToBeSet(const QDateTime& dateTime)
 {
+    const qint64 arrived = CJXSystemClock::Instance()->MonotonicMs();
     QMutexLocker lock(&s_DateTimeRequestLock);
     s_DateTimeToBeSet = QDateTime(dateTime.date(), dateTime.time(), Qt::UTC);
+    s_iRequestArrivedMs = arrived;
+}
+
+QDateTime CPCDateTimeServer::GetDateTimeToApply()
+{
+    QDateTime requested;
+    qint64 arrived = 0;
+    {
+        QMutexLocker lock(&s_DateTimeRequestLock);
+        if (!s_DateTimeToBeSet.isValid())
+            return QDateTime();
+        requested = QDateTime(s_DateTimeToBeSet.date(), s_DateTimeToBeSet.time(), Qt::LocalTime);
+        arrived = s_iRequestArrivedMs;
+    }
+    // The PC's time was right when it came: a program that sets it later
+    // must not put the clock behind by the delay.
+    return requested.addMSecs(qMax<qint64>(0, CJXSystemClock::Instance()->MonotonicMs() - arrived));
 }
 
 quint64 CPCDateTimeServer::GetDateTimeRequestNumber()
@@ -122,10 +142,12 @@ long CPCDateTimeServer::SetDateTime(const CPCByteBuffer* data)
     QCoreApplication* application = QCoreApplication::instance();
     if (!unit || !application)
         return 2;
+    const qint64 arrived = CJXSystemClock::Instance()->MonotonicMs();
     quint64 number = 0;
     {
         QMutexLocker lock(&s_DateTimeRequestLock);
         s_DateTimeToBeSet = QDateTime(date, time, Qt::UTC);
+        s_iRequestArrivedMs = arrived;
         s_iTimeZoneToBeSet = zone;
         number = ++s_iRequestNumber;
     }
@@ -133,7 +155,7 @@ long CPCDateTimeServer::SetDateTime(const CPCByteBuffer* data)
     // The GUI thread cannot apply the request while it answers here itself;
     // elsewhere the answer waits, bounded, until the clock is set.
     if (QThread::currentThread() != application->thread()) {
-        QDeadlineTimer deadline(APPLY_WAIT_MS);
+        QDeadlineTimer deadline(CPCLinkTiming::s_iDateApplyWaitMs.load());
         QMutexLocker lock(&s_DateTimeRequestLock);
         while (s_iAppliedRequest < number && !deadline.hasExpired())
             s_DateTimeApplied.wait(&s_DateTimeRequestLock, deadline);

@@ -8,7 +8,8 @@
 // 0x0990 to 0x099F). Setting happens on the GUI thread: the server stores
 // the request here, posts the date-and-time event to the application and,
 // off the GUI thread, answers once the clock is set, so that the PC's next
-// read sees the new time.
+// read sees the new time. A program busy for longer sets the clock later,
+// to the PC's time moved on by the delay.
 class CPCDateTimeServer {
 public:
     // No time zone to set.
@@ -33,14 +34,17 @@ public:
     // makes it one. Setting takes the value's date and time as they are,
     // whatever its time spec.
     static QDateTime GetDateTimeToBeSet();
+    // Also notes when the request came.
     static void SetDateTimeToBeSet(const QDateTime& dateTime);
+    // What to set the clock to now: the date and time to be set, moved on
+    // by the time since the request came (on the monotonic clock). Invalid
+    // while there is none.
+    static QDateTime GetDateTimeToApply();
 
     // The request a set telegram waits for: the GUI thread takes the number
     // before it reads the values above and reports it applied afterwards.
     static quint64 GetDateTimeRequestNumber();
     static void DateTimeRequestApplied(quint64 number);
-    // How long a set telegram waits for the GUI thread to apply it.
-    static constexpr int APPLY_WAIT_MS = 5000;
 
 private:
     bool GetDateTime(CPCByteBuffer* answer);
@@ -54,6 +58,8 @@ private:
     // Its date and time fields only, kept in UTC: a local time made on a
     // connection thread would go through the C library's zone state.
     static QDateTime s_DateTimeToBeSet;
+    // When it came (monotonic milliseconds).
+    static qint64 s_iRequestArrivedMs;
     // Requests stored, and the last one the GUI thread applied.
     static quint64 s_iRequestNumber;
     static quint64 s_iAppliedRequest;

@@ -13,6 +13,7 @@ std::atomic<int> CPCLinkTiming::s_iIdleSleepMs { 750 };
 std::atomic<int> CPCLinkTiming::s_iWriteStallMs { 5000 };
 std::atomic<int> CPCLinkTiming::s_iStopWaitMs { 5000 };
 std::atomic<int> CPCLinkTiming::s_iKeyRequestTimeoutMs { 3000 };
+std::atomic<int> CPCLinkTiming::s_iDateApplyWaitMs { 5000 };
 
 namespace {
 
@@ -43,6 +44,7 @@ void CPCLinkTiming::Restore()
     s_iWriteStallMs = 5000;
     s_iStopWaitMs = 5000;
     s_iKeyRequestTimeoutMs = 3000;
+    s_iDateApplyWaitMs = 5000;
 }
 
 bool CPCLinkTiming::Sleep(int ms, const std::function<bool()>& stopping)

@@ -21,6 +21,8 @@ public:
     // The PC's key polls keep the key listener running; a longer silence
     // stops it.
     static std::atomic<int> s_iKeyRequestTimeoutMs;
+    // How long the PC's answer to a set clock waits for the program to set it.
+    static std::atomic<int> s_iDateApplyWaitMs;
 
     // The product's values again.
     static void Restore();

@@ -133,6 +133,7 @@ int CPCNewPcCommunicationSplitServer::HandleGetSplitBlockTelegram(CPCByteBuffer*
     if (blocks.GetCapacity() < static_cast<unsigned long>(s_lSuperBlockSize)) {
         // Without the room the transfer could only send empty answers for
         // ever: it ends here.
+        CPCSplitRawBlock::AbandonUnfinishedReceive();
         CPCSplitRawBlock::s_bFileSplit = false;
         CPCSplitRawBlock::s_iSplitBeginIndex = -1;
         CPCSplitRawBlock::s_strFileName.clear();

@@ -22,6 +22,7 @@
 bool CPCSplitRawBlock::s_bFileSplit = false;
 int CPCSplitRawBlock::s_iSplitBeginIndex = -1;
 QString CPCSplitRawBlock::s_strFileName;
+QString CPCSplitRawBlock::s_strPartialFileName;
 bool CPCSplitRawBlock::s_bSplitReceiving = false;
 qint64 CPCSplitRawBlock::s_iSplitReceivedMs = 0;
 qint64 CPCSplitRawBlock::s_iSplitRemaining = 0;
@@ -51,12 +52,14 @@ CPCSplitRawBlock::CPCSplitRawBlock() = default;
 
 void CPCSplitRawBlock::AbandonReceivedFile()
 {
-    if (!s_strFileName.isEmpty())
-        ::unlink(QFile::encodeName(s_strFileName).constData());
+    // Only the pieces go: an older file of that name is still whole.
+    if (!s_strPartialFileName.isEmpty())
+        ::unlink(QFile::encodeName(s_strPartialFileName).constData());
     s_bFileSplit = false;
     s_bSplitReceiving = false;
     s_iSplitBeginIndex = -1;
     s_strFileName.clear();
+    s_strPartialFileName.clear();
 }
 
 void CPCSplitRawBlock::AbandonUnfinishedReceive()
@@ -80,6 +83,9 @@ int CPCSplitRawBlock::CreateSplit(const QString& name, int pieceSize, bool noCom
 {
     if (pieceSize < 1)
         return -1;
+    // The split state is the sender's from here: a file still being
+    // received would be continued as one being sent.
+    AbandonUnfinishedReceive();
     const QString file = s_bFileSplit ? s_strFileName : name;
     const QFileInfo info(file);
     if (!info.exists())
@@ -208,19 +214,26 @@ long CPCSplitRawBlock::WriteStreamToFile(const QString& path, long length, const
     return ok ? length : 0;
 }
 
-bool CPCSplitRawBlock::ReplaceFile(const QString& path, const char* data, unsigned long length)
+int CPCSplitRawBlock::CreateTemporaryBeside(const QString& path, QByteArray& temporary)
 {
-    // A new file beside the old one, made with the mode any file of the
-    // process gets, then renamed over it.
-    QByteArray temporary;
+    // Made with the mode any file of the process gets, in the folder of the
+    // file it is to replace, so that a rename puts it there in one step.
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temporary = QFile::encodeName(path) + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 16)
             + ".part";
         fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
-            return false;
+            return -1;
     }
+    return fd;
+}
+
+bool CPCSplitRawBlock::ReplaceFile(const QString& path, const char* data, unsigned long length)
+{
+    // A new file beside the old one, then renamed over it.
+    QByteArray temporary;
+    const int fd = CreateTemporaryBeside(path, temporary);
     if (fd < 0)
         return false;
     bool ok = SplitWriteAll(fd, data, length) && ::fsync(fd) == 0;
@@ -243,6 +256,40 @@ bool CPCSplitRawBlock::StoreFile(const QString& path, const char* data, unsigned
     QDir().mkpath(path.left(slash));
     // In one step, so that a failed write keeps the older file.
     return ReplaceFile(path, data, length);
+}
+
+bool CPCSplitRawBlock::BeginTemporaryFile(
+    const QString& path, const char* data, unsigned long length, QString& temporary)
+{
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash <= 0 || !CPCDataPath::HasRoomFor(path.left(slash), length))
+        return false;
+    QDir().mkpath(path.left(slash));
+    QByteArray name;
+    const int fd = CreateTemporaryBeside(path, name);
+    if (fd < 0)
+        return false;
+    bool ok = SplitWriteAll(fd, data, length);
+    if (::close(fd) != 0)
+        ok = false;
+    if (!ok) {
+        ::unlink(name.constData());
+        return false;
+    }
+    temporary = QFile::decodeName(name);
+    return true;
+}
+
+bool CPCSplitRawBlock::FinishTemporaryFile()
+{
+    const QByteArray temporary = QFile::encodeName(s_strPartialFileName);
+    const int fd = ::open(temporary.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = ::fsync(fd) == 0;
+    if (::close(fd) != 0)
+        ok = false;
+    return ok && ::rename(temporary.constData(), QFile::encodeName(s_strFileName).constData()) == 0;
 }
 
 char* CPCSplitRawBlock::Compress(const char* data, long length, unsigned long& outLength)
@@ -329,32 +376,51 @@ bool CPCSplitRawBlock::RestoreSplitFileFromBlock(CPCByteBuffer* payload)
             AbandonReceivedFile();
             return false;
         }
-    } else {
-        // A first or only piece replaces an older file of that name; a file
-        // larger than a transfer can count is never begun.
-        if (qint64(length) + rest > SPLIT_MOST_BYTES || !StoreFile(path, data, length))
+        // So would one appended to a temporary file that no longer holds
+        // every piece before it (removed under way, for one).
+        struct stat collected {};
+        if (::lstat(QFile::encodeName(s_strPartialFileName).constData(), &collected) != 0
+            || !S_ISREG(collected.st_mode) || collected.st_size != s_iSplitBeginIndex) {
+            AbandonReceivedFile();
             return false;
-        if (rest > 0) {
-            s_bFileSplit = true;
-            s_bSplitReceiving = true;
-            s_iSplitBeginIndex = int(length);
-            s_iSplitRemaining = rest;
-            s_strFileName = path;
-            s_iSplitReceivedMs = now;
         }
+    } else {
+        // A file larger than a transfer can count is never begun.
+        if (qint64(length) + rest > SPLIT_MOST_BYTES)
+            return false;
+        // An only piece replaces an older file of that name in one step.
+        if (rest == 0)
+            return StoreFile(path, data, length);
+        // The pieces collect beside the older file, which stays whole until
+        // the last piece has come: a PC that breaks off leaves it as it was.
+        QString temporary;
+        if (!BeginTemporaryFile(path, data, length, temporary))
+            return false;
+        s_bFileSplit = true;
+        s_bSplitReceiving = true;
+        s_iSplitBeginIndex = int(length);
+        s_iSplitRemaining = rest;
+        s_strFileName = path;
+        s_strPartialFileName = temporary;
+        s_iSplitReceivedMs = now;
         return true;
     }
-    if (length > 0 && WriteStreamToFile(path, long(length), data) != long(length))
+    if (length > 0 && WriteStreamToFile(s_strPartialFileName, long(length), data) != long(length))
         return false;
     s_iSplitReceivedMs = now;
     s_iSplitRemaining = rest;
     if (rest > 0) {
         s_iSplitBeginIndex += int(length);
-    } else {
-        s_bFileSplit = false;
-        s_bSplitReceiving = false;
-        s_iSplitBeginIndex = 0;
-        s_strFileName.clear();
+        return true;
     }
+    if (!FinishTemporaryFile()) {
+        AbandonReceivedFile();
+        return false;
+    }
+    s_bFileSplit = false;
+    s_bSplitReceiving = false;
+    s_iSplitBeginIndex = 0;
+    s_strFileName.clear();
+    s_strPartialFileName.clear();
     return true;
 }

@@ -16,6 +16,9 @@ public:
     // Sending: the file being split; receiving: the resolved file the first
     // piece started, which every continuation must name.
     static QString s_strFileName;
+    // Receiving: the temporary file beside it in which the pieces collect;
+    // only a last piece that adds up puts it in that file's place.
+    static QString s_strPartialFileName;
     // Whether the transfer in pieces under way is one being received.
     static bool s_bSplitReceiving;
     // Receiving: the bytes the last piece announced still to come.
@@ -41,9 +44,11 @@ public:
     // or a write that failed (the file and the split state stay as they were).
     // A first piece announcing more than SPLIT_MOST_BYTES is refused; a
     // continuation whose bytes and remainder do not add up to what the piece
-    // before announced ends the transfer with its partial file.
+    // before announced ends the transfer with its temporary file, and so
+    // does a last piece whose file cannot be put in place.
     static bool RestoreSplitFileFromBlock(CPCByteBuffer* payload);
-    // Ends a transfer being received and removes its partial file.
+    // Ends a transfer being received and removes its temporary file; the
+    // file of that name stays as it was.
     static void AbandonReceivedFile();
     // The same, when a file is being received at all (a split being sent
     // stays).
@@ -66,4 +71,11 @@ public:
 
 private:
     static bool ReceiveStalled(qint64 now);
+    // A new file beside path (its name with a random part and ".part"),
+    // opened for writing; -1 when none could be made.
+    static int CreateTemporaryBeside(const QString& path, QByteArray& temporary);
+    // The first of several pieces, into a new temporary file beside path.
+    static bool BeginTemporaryFile(const QString& path, const char* data, unsigned long length, QString& temporary);
+    // Puts the temporary file of the transfer in its file's place.
+    static bool FinishTemporaryFile();
 };

@@ -388,7 +388,7 @@ bool CJXApplication::eventFilter(QObject* object, QEvent* event)
             if (unit && link->GetTimeZoneToBeSet(zone) && zone != unit->GetTimeZone())
                 unit->SetTimeZone(zone);
             if (unit)
-                unit->SetSystemDate(link->GetDateTimeToBeSet());
+                unit->SetSystemDate(link->GetDateTimeToApply());
             // The PC's answer waits for this.
             link->DateTimeRequestApplied(request);
         }

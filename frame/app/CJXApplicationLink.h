@@ -16,7 +16,9 @@ public:
     virtual void Start(const QString& workingDirectory) = 0;
     // The zone in half hours the PC sent; false when it sent none.
     virtual bool GetTimeZoneToBeSet(int& halfHours) = 0;
-    virtual QDateTime GetDateTimeToBeSet() = 0;
+    // The date and time the PC sent, moved on by the time since it came: a
+    // program busy when it came still sets the right time.
+    virtual QDateTime GetDateTimeToApply() = 0;
     // The number of the PC's latest set request; taken before the values,
     // they are that request's or a later one's.
     virtual quint64 GetDateTimeRequestNumber() = 0;

@@ -43,6 +43,8 @@ protected:
         CPCSplitRawBlock::s_bFileSplit = false;
         CPCSplitRawBlock::s_iSplitBeginIndex = -1;
         CPCSplitRawBlock::s_strFileName.clear();
+        CPCSplitRawBlock::s_bSplitReceiving = false;
+        CPCSplitRawBlock::s_strPartialFileName.clear();
         CPCFileListBlock::s_aListOfElements.clear();
     }
 

@@ -16,7 +16,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
+#include <QStringList>
 #include <QVector>
 
 #include <gtest/gtest.h>
@@ -123,7 +125,22 @@ protected:
                 << qPrintable(pc.Error());
             ASSERT_EQ(answer.code, 0x1801u) << i;
         }
-        ASSERT_EQ(QFileInfo(name).size(), qint64(pieces) * pieceSize);
+        // The pieces so far wait beside the file they are to replace.
+        const QStringList partial = PartialFiles(name);
+        ASSERT_EQ(partial.size(), 1);
+        ASSERT_EQ(QFileInfo(partial.first()).size(), qint64(pieces) * pieceSize);
+    }
+    // What an upload to name left in its folder beside the file itself.
+    static QStringList PartialFiles(const QString& name)
+    {
+        const QFileInfo info(name);
+        QStringList paths;
+        for (const QString& entry : QDir(info.path()).entryList(
+                 { info.fileName() + QStringLiteral("*") }, QDir::AllEntries | QDir::Hidden | QDir::System)) {
+            if (entry != info.fileName())
+                paths << info.path() + QLatin1Char('/') + entry;
+        }
+        return paths;
     }
 
     PcLinkTransferFrameBuffer frameBuffer;
@@ -264,41 +281,60 @@ TEST_F(PcBlockLinkTest, APutBrokenOffAndSentAgainStoresTheFileWhole)
     EXPECT_EQ(stored.size(), content.size());
     EXPECT_TRUE(stored == content);
 
-    // Broken off again, and another document sent: it is stored, and the
-    // broken one is not left behind in the folder.
-    SendFirstPieces(name, content, 3, 8000);
+    // Broken off again, and another document sent: it is stored, the one
+    // stored before stays as it was and the broken pieces are not left
+    // behind in the folder.
+    const QByteArray newer = PcLinkTransferRandom(40000, 7);
+    SendFirstPieces(name, newer, 3, 8000);
     const QString other = dataDir + "/userfiles/datafiles/other.7sd";
     codes.clear();
     ASSERT_TRUE(pc.Put(other, content.left(20000), 8000, false, &codes)) << qPrintable(pc.Error());
     EXPECT_EQ(codes, QList<uint32_t>({ 0x1801u, 0x1801u, 0x1800u }));
     EXPECT_EQ(Read(other), content.left(20000));
-    EXPECT_FALSE(QFileInfo::exists(name));
+    EXPECT_TRUE(Read(name) == content);
+    EXPECT_EQ(PartialFiles(name), QStringList());
+    EXPECT_EQ(PartialFiles(other), QStringList());
 }
 
-TEST_F(PcBlockLinkTest, APartialFileGoesWhenItsPcStaysAwayGetsOrTheLinkStops)
+// However an upload in pieces ends before its last piece, a document of
+// that name stays byte for byte as it was, and its pieces go.
+TEST_F(PcBlockLinkTest, AnUploadBrokenOffKeepsTheDocumentItWasToReplace)
 {
+    const QString name = PutDocument("userfiles/datafiles/kept.7sd");
+    const QByteArray old = Read(name);
+    ASSERT_FALSE(old.isEmpty());
     const QByteArray content = PcLinkTransferRandom(30000, 6);
-    const QString name = dataDir + "/userfiles/datafiles/gone.7sd";
     SendFirstPieces(name, content, 1, 8000);
-    // The PC says nothing more: within the time-out the partial file stays
-    // (the link's idle passes come every 15 of its shortened seconds).
+    EXPECT_TRUE(Read(name) == old);
+    // The PC says nothing more: within the time-out the pieces stay (the
+    // link's idle passes come every 15 of its shortened seconds).
     clock.now += CPCSplitRawBlock::SPLIT_RECEIVE_TIMEOUT_MS - 1;
-    EXPECT_FALSE(k4test::WaitFor([&] { return !QFileInfo::exists(name); }, 1500));
+    EXPECT_FALSE(k4test::WaitFor([&] { return PartialFiles(name).isEmpty(); }, 1500));
     clock.now += 2;
-    EXPECT_TRUE(k4test::WaitFor([&] { return !QFileInfo::exists(name); }, k4test::ScaledLimitMs(10000)));
+    EXPECT_TRUE(k4test::WaitFor([&] { return PartialFiles(name).isEmpty(); }, k4test::ScaledLimitMs(10000)));
+    EXPECT_TRUE(Read(name) == old);
 
-    // A get in between takes over the split state: the partial file goes
-    // then, not never.
-    SendFirstPieces(name, content, 1, 8000);
+    // A get in between takes over the split state: the pieces go then, not
+    // never.
+    SendFirstPieces(name, content, 2, 8000);
     QList<PcClient::File> files;
     ASSERT_TRUE(pc.Get("/configuration", files, true)) << qPrintable(pc.Error());
     EXPECT_EQ(files.size(), 6);
-    EXPECT_FALSE(QFileInfo::exists(name));
+    EXPECT_EQ(PartialFiles(name), QStringList());
+    EXPECT_TRUE(Read(name) == old);
 
-    // A file being received when the link stops goes with the link (the
-    // split state is read once the link's thread has ended).
-    SendFirstPieces(name, content, 2, 8000);
+    // The whole upload replaces the document, and nothing else is left.
+    QList<uint32_t> codes;
+    ASSERT_TRUE(pc.Put(name, content, 8000, true, &codes)) << qPrintable(pc.Error());
+    EXPECT_EQ(codes.last(), 0x1800u);
+    EXPECT_TRUE(Read(name) == content);
+    EXPECT_EQ(PartialFiles(name), QStringList());
+
+    // Pieces being received when the link stops go with the link (the split
+    // state is read once the link's thread has ended).
+    SendFirstPieces(name, PcLinkTransferRandom(5000, 8), 1, 1000);
     CJXSingleton<CPCCommunicationManager>::DestroyInstance();
-    EXPECT_FALSE(QFileInfo::exists(name));
+    EXPECT_EQ(PartialFiles(name), QStringList());
+    EXPECT_TRUE(Read(name) == content);
     EXPECT_FALSE(CPCSplitRawBlock::s_bFileSplit);
 }

@@ -10,6 +10,7 @@
 #include "pclink/CPCNewPcCommunicationServer.h"
 #include "pclink/CPCNewPcCommunicationSplitServer.h"
 #include "pclink/CPCSplitFileSystemManager.h"
+#include "pclink/CPCSplitRawBlock.h"
 #include "pclink/tests/PcConfigurationSupport.h"
 #include "pclink/tests/PcUserFilesSupport.h"
 #include "tests/sim/pcclient/PcClient.h"
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -600,6 +602,24 @@ TEST_F(PcBlockTransferTest, SplitSetStoresAFileSentInPiecesCompressedAndNot)
     // Data that do not inflate are refused.
     EXPECT_EQ(Split(0x1830, Set({ PcClient::Block { 0x71, PcClient::SplitPiece(dataDir + "/bad", 3, 0, "junk") } })).code, 2);
     EXPECT_FALSE(QFile::exists(dataDir + "/bad"));
+}
+
+// A get the PC goes on with after it began an upload with a set: the
+// upload ends there, and only its pieces go.
+TEST_F(PcBlockTransferTest, AGetGoneOnWithOverAnUploadDropsOnlyTheUploadsPieces)
+{
+    Put("under/big.bin", PcTransferRandom(40000, 22));
+    const QString document = Put("under/doc.7sd", "older document");
+    ASSERT_EQ(Split(0x1820, PcClient::Directory(DevicePath("under"))).code, 0x1801);
+    EXPECT_EQ(Split(0x1800, Set({ Piece(document, 5, "newer") })).code, 0x1800);
+    Reply next = Split(0x1801);
+    for (int i = 0; i < 100 && next.code == 0x1801; ++i)
+        next = Split(0x1801);
+    EXPECT_EQ(next.code, 0x1800);
+    EXPECT_EQ(Read(document), QByteArray("older document"));
+    EXPECT_EQ(QDir(dataDir + "/under").entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+        QStringList({ "big.bin", "doc.7sd" }));
+    EXPECT_FALSE(CPCSplitRawBlock::s_bFileSplit);
 }
 
 // ---- command blocks ----------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "pclink/tests/PcBlockSupport.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -404,8 +405,10 @@ TEST_F(PcBlocks, SplitFileRestoresPieceByPieceOverAnOlderFile)
     }
     EXPECT_EQ(rests, (QList<int> { 1500, 500, 0 }));
 
-    // An older, longer file of that name is replaced, not appended to.
-    ASSERT_TRUE(k4test::WriteFile(path, QByteArray(5000, 'o')));
+    // An older, longer file of that name stays whole until the last piece
+    // replaces it; it is not appended to.
+    const QByteArray older(5000, 'o');
+    ASSERT_TRUE(k4test::WriteFile(path, older));
     int written = 0;
     for (int i = 0; i < pieces.size(); ++i) {
         CPCByteBuffer payload;
@@ -414,14 +417,16 @@ TEST_F(PcBlocks, SplitFileRestoresPieceByPieceOverAnOlderFile)
         written += i < 2 ? 1000 : 500;
         EXPECT_EQ(CPCSplitRawBlock::s_bFileSplit, i < 2) << i;
         EXPECT_EQ(CPCSplitRawBlock::s_iSplitBeginIndex, i < 2 ? written : 0) << i;
+        EXPECT_TRUE(Content(path) == (i < 2 ? older : content)) << i;
     }
-    EXPECT_EQ(Content(path), content);
+    EXPECT_EQ(QDir(dataDir).entryList({ "split.bin*" }, QDir::Files | QDir::Hidden), QStringList({ "split.bin" }));
 }
 
 TEST_F(PcBlocks, FailedPiecesLeaveFileAndStateAlone)
 {
     const QString path = dataDir + "/halfway.bin";
     const QByteArray name = path.toUtf8();
+    ASSERT_TRUE(k4test::WriteFile(path, "older"));
     CPCByteBuffer first;
     Fill(first, SplitPayload(name, 0, 10, "0123456789"));
     ASSERT_TRUE(CPCSplitRawBlock::RestoreSplitFileFromBlock(&first));
@@ -450,7 +455,8 @@ TEST_F(PcBlocks, FailedPiecesLeaveFileAndStateAlone)
         EXPECT_FALSE(CPCSplitRawBlock::RestoreSplitFileFromBlock(&payload)) << c.what;
         EXPECT_TRUE(CPCSplitRawBlock::s_bFileSplit) << c.what;
         EXPECT_EQ(CPCSplitRawBlock::s_iSplitBeginIndex, 10) << c.what;
-        EXPECT_EQ(Content(path), QByteArray("0123456789")) << c.what;
+        EXPECT_EQ(Content(CPCSplitRawBlock::s_strPartialFileName), QByteArray("0123456789")) << c.what;
+        EXPECT_EQ(Content(path), QByteArray("older")) << c.what;
     }
     EXPECT_FALSE(QFileInfo::exists("/etc/k4-piece"));
 
@@ -472,6 +478,7 @@ TEST_F(PcBlocks, PieceThatDoesNotFitIsCutBack)
 {
     const QString path = dataDir + "/full.bin";
     const QByteArray name = path.toUtf8();
+    ASSERT_TRUE(k4test::WriteFile(path, "older"));
     CPCByteBuffer first;
     Fill(first, SplitPayload(name, 0, 10, "0123456789"));
     ASSERT_TRUE(CPCSplitRawBlock::RestoreSplitFileFromBlock(&first));
@@ -486,12 +493,13 @@ TEST_F(PcBlocks, PieceThatDoesNotFitIsCutBack)
         Fill(next, SplitPayload(name, 0, 0, "abcdefghij"));
         const bool applied = CPCSplitRawBlock::RestoreSplitFileFromBlock(&next);
         const bool unchanged = CPCSplitRawBlock::s_bFileSplit && CPCSplitRawBlock::s_iSplitBeginIndex == 10
-            && k4test::ReadFile(path) == "0123456789";
+            && k4test::ReadFile(CPCSplitRawBlock::s_strPartialFileName) == "0123456789"
+            && k4test::ReadFile(path) == "older";
         // A first piece over the older file keeps the older file.
-        CPCSplitRawBlock::s_bFileSplit = false;
+        CPCSplitRawBlock::AbandonReceivedFile();
         Fill(next, SplitPayload(name, 0, 0, "a first piece longer than the limit"));
         const bool replaced = CPCSplitRawBlock::RestoreSplitFileFromBlock(&next);
-        const bool kept = k4test::ReadFile(path) == "0123456789" && QDir(dataDir).entryList(QDir::Files).size() == 1;
+        const bool kept = k4test::ReadFile(path) == "older" && QDir(dataDir).entryList(QDir::Files).size() == 1;
         std::_Exit(!applied && unchanged && !replaced && kept ? 0 : 1);
     }
     int status = 0;

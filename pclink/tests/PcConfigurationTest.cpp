@@ -14,6 +14,7 @@
 #include "pclink/CPCConfigurationSectionPrinterInformation.h"
 #include "pclink/CPCDateTimeServer.h"
 #include "pclink/tests/PcConfigurationSupport.h"
+#include "pclink/tests/PcLinkDateClock.h"
 #include "tests/sim/cmdservice/CommandServiceSimulator.h"
 #include "translate/CITranslator.h"
 
@@ -52,6 +53,7 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
+        CJXSystemClock::SetInstance(&dateClock);
         ASSERT_TRUE(commands.Start());
         ASSERT_TRUE(QDir().mkpath(k4test::SysPath("/etc")));
         pcconfig::PrinterService::UseNoPrintingSystem(k4test::SysPath("/run/cups/cups.sock"));
@@ -105,6 +107,7 @@ protected:
 
     k4test::CommandServiceSimulator commands;
     ConfigurationEventCounter counter;
+    PcLinkDateClock dateClock;
 };
 
 TEST_F(PcConfigurationTest, DeviceInformationReportsEveryServiceInOrder)
@@ -113,7 +116,7 @@ TEST_F(PcConfigurationTest, DeviceInformationReportsEveryServiceInOrder)
     Profile()->SetParam("SYS_TIME_ZONE", "GMT-5:00");
     qputenv("KTROSERIALNUMBER", "K4123456789");
     commands.SetAnswer("uname -r", k4test::CommandServiceSimulator::Exit(0, "2.6.12\n"));
-    clock.now = QDateTime(QDate(2015, 3, 13), QTime(7, 29, 50), Qt::LocalTime).toMSecsSinceEpoch();
+    dateClock.now = QDateTime(QDate(2015, 3, 13), QTime(7, 29, 50), Qt::LocalTime).toMSecsSinceEpoch();
 
     CPCConfigurationSectionDeviceInformation section;
     EXPECT_EQ(section.GetConfigurationName(), "DeviceInformation.ini");
@@ -191,15 +194,18 @@ TEST_F(PcConfigurationTest, ReceivedDateSetsTheZoneBeforeTheClockOnTheGuiThread)
     EXPECT_EQ(CPCDateTimeServer::GetTimeZoneToBeSet(), CPCDateTimeServer::NO_TIME_ZONE);
     EXPECT_EQ(CPCDateTimeServer::GetDateTimeToBeSet().date(), QDate(2015, 3, 13));
     EXPECT_EQ(CPCDateTimeServer::GetDateTimeToBeSet().time(), QTime(7, 29, 50));
+    // The program gets to it three seconds later: the clock is set that much
+    // further on.
+    dateClock.monotonic += 3000;
 
     ASSERT_TRUE(WaitFor([&] {
-        std::lock_guard<std::mutex> lock(clock.mutex);
-        return !clock.settings.isEmpty();
+        std::lock_guard<std::mutex> lock(dateClock.mutex);
+        return !dateClock.settings.isEmpty();
     }));
     EXPECT_EQ(qgetenv("TZ"), QByteArray("GMT-05:00"));
-    // 07:29:50 five hours east of Greenwich: the zone was in force when the
+    // 07:29:53 five hours east of Greenwich: the zone was in force when the
     // clock was set.
-    EXPECT_EQ(clock.settings.last().first, QDateTime(QDate(2015, 3, 13), QTime(2, 29, 50), Qt::UTC).toSecsSinceEpoch());
+    EXPECT_EQ(dateClock.settings.last().first, QDateTime(QDate(2015, 3, 13), QTime(2, 29, 53), Qt::UTC).toSecsSinceEpoch());
     EXPECT_EQ(counter.count, 1);
     EXPECT_EQ(CJXHardware::GetHardwareUnit()->GetTimeZone(), 10);
 }

@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,7 @@ protected:
         CPCNewPcCommunicationSplitServer::DestroyInstance();
         CPCNewPcCommunicationSplitServer::ResetTransferState();
         CPCSplitRawBlock::s_bSplitReceiving = false;
+        CPCSplitRawBlock::s_strPartialFileName.clear();
     }
 
     // Every entry outside the data directory with its mode, size, time and
@@ -456,13 +458,11 @@ TEST_F(PcConfinementTest, SplitUploadsThatDoNotAddUpAreNeverLeftAsWholeFiles)
         Put("userfiles/datafiles/Guest/u.bin", "older");
         EXPECT_EQ(Split(0x1830, Pieces(guest + "/u.bin", first.rest, "ab")).code, first.code) << first.rest;
         EXPECT_EQ(CPCSplitRawBlock::s_bFileSplit, first.code == 0x1801) << first.rest;
-        // The PC goes on with another file: an unfinished one goes, a
-        // refused one never replaced the older file.
+        // The PC goes on with another file: neither an unfinished nor a
+        // refused upload replaced the older file, and no piece stays.
         EXPECT_EQ(Split(0x1830, Pieces(guest + "/next.bin", 0, "n")).code, 0x1801);
-        if (first.code == 2)
-            EXPECT_EQ(Read(guest + "/u.bin"), QByteArray("older")) << first.rest;
-        else
-            EXPECT_FALSE(QFileInfo::exists(guest + "/u.bin")) << first.rest;
+        EXPECT_EQ(Read(guest + "/u.bin"), QByteArray("older")) << first.rest;
+        EXPECT_EQ(QDir(guest).entryList({ "u.bin.*" }, QDir::AllEntries | QDir::Hidden), QStringList()) << first.rest;
     }
 
     // Continuations must bring what the piece before announced: a last
@@ -478,6 +478,16 @@ TEST_F(PcConfinementTest, SplitUploadsThatDoNotAddUpAreNeverLeftAsWholeFiles)
         EXPECT_FALSE(QFileInfo::exists(guest + "/c.bin")) << wrong.data;
         EXPECT_FALSE(CPCSplitRawBlock::s_bFileSplit) << wrong.data;
     }
+    // Nor do pieces whose temporary file went under way: the older file stays.
+    Put("userfiles/datafiles/Guest/c.bin", "older");
+    EXPECT_EQ(Split(0x1830, Pieces(guest + "/c.bin", 3, "abc")).code, 0x1801);
+    const QStringList collecting = QDir(guest).entryList({ "c.bin.*" }, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(collecting.size(), 1);
+    ASSERT_TRUE(QFile::remove(guest + "/" + collecting.first()));
+    EXPECT_EQ(Split(0x1801, Pieces(guest + "/c.bin", 0, "def")).code, 2);
+    EXPECT_EQ(Read(guest + "/c.bin"), QByteArray("older"));
+    EXPECT_EQ(QDir(guest).entryList({ "c.bin.*" }, QDir::AllEntries | QDir::Hidden), QStringList());
+    EXPECT_FALSE(CPCSplitRawBlock::s_bFileSplit);
     // Pieces that add up make the whole file.
     EXPECT_EQ(Split(0x1830, Pieces(guest + "/c.bin", 4, "abc")).code, 0x1801);
     EXPECT_EQ(Split(0x1801, Pieces(guest + "/c.bin", 1, "def")).code, 0x1801);

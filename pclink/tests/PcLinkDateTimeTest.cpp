@@ -1,9 +1,13 @@
 #include "common/CJXEvent.h"
 #include "hardware/CJXSystemClock.h"
 #include "frame/tests/AppFixture.h"
+#include "frame/tests/HardwareFixture.h"
 #include "pclink/CPCCommunicationManager.h"
 #include "pclink/CPCDateTimeServer.h"
+#include "pclink/CPCLinkTiming.h"
+#include "pclink/tests/PcLinkDateClock.h"
 #include "pclink/tests/PcLinkFixture.h"
+#include "tests/support/TestSupport.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -59,6 +63,7 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
+        CJXSystemClock::SetInstance(&dateClock);
         CPCLinkTiming::s_iStartDelayMs = 0;
         CPCLinkTiming::s_iOpenRetryMs = 20;
         CPCLinkTiming::s_iDriverSleepMs = 0;
@@ -105,12 +110,13 @@ protected:
         return asked.get();
     }
 
+    PcLinkDateClock dateClock;
     k4test::PcClient pc;
     CJXHardwareUnit* unit = nullptr;
 };
 
 // Holds the program's date-and-time event back until the PC has its answer
-// (or a second has passed): an answer that comes before the clock is set
+// (or limitMs have passed): an answer that comes before the clock is set
 // then shows.
 class PcLinkHeldDateEvent : public QObject {
 public:
@@ -119,10 +125,11 @@ public:
         if (event->type() == QEvent::Type(CJXEvent::EVENT_TYPE)
             && static_cast<CJXEvent*>(event)->GetMessageId() == CPCDateTimeServer::DATE_TIME_EVENT) {
             std::unique_lock<std::mutex> lock(mutex);
-            condition.wait_for(lock, std::chrono::seconds(1), [&] { return answered; });
+            condition.wait_for(lock, std::chrono::milliseconds(limitMs), [&] { return answered; });
         }
         return QObject::eventFilter(object, event);
     }
+    int limitMs = 1000;
     void Hold()
     {
         std::lock_guard<std::mutex> lock(mutex);
@@ -146,7 +153,7 @@ private:
 TEST_F(PcLinkDateTimeTest, ThePcReadsTheClockAndTheTimeZone)
 {
     unit->SetTimeZone(4);
-    clock.now = QDateTime(QDate(2015, 3, 13), QTime(7, 29, 50), Qt::LocalTime).toMSecsSinceEpoch();
+    dateClock.now = QDateTime(QDate(2015, 3, 13), QTime(7, 29, 50), Qt::LocalTime).toMSecsSinceEpoch();
     k4test::PcClient::Answer answer;
     ASSERT_TRUE(Ask(0x0991, QByteArray(), answer)) << qPrintable(pc.Error());
     EXPECT_EQ(answer.code, 1u);
@@ -162,7 +169,7 @@ TEST_F(PcLinkDateTimeTest, ThePcReadsTheClockInTheZoneAppliedWhileTheProgramChan
         QByteArray zone = qgetenv("TZ");
         ~ZoneRestore() { CJXSystemClock::ApplyTimeZone(had ? zone : QByteArray()); }
     } restore;
-    clock.now = QDateTime(QDate(2015, 3, 13), QTime(7, 29, 50), Qt::UTC).toMSecsSinceEpoch();
+    dateClock.now = QDateTime(QDate(2015, 3, 13), QTime(7, 29, 50), Qt::UTC).toMSecsSinceEpoch();
     const QByteArray utc = PcLinkDateFields({ 13, 3, 2015, 7, 29, 50 });
     const QByteArray east = PcLinkDateFields({ 13, 3, 2015, 9, 29, 50 });
     ASSERT_TRUE(CJXSystemClock::ApplyTimeZone("UTC0"));
@@ -211,9 +218,9 @@ TEST_F(PcLinkDateTimeTest, ThePcSetsTheClockThroughTheApplication)
     QList<qint64> setWhenAnswered;
     const auto pcAnswered = [&] {
         {
-            std::lock_guard<std::mutex> lock(clock.mutex);
+            std::lock_guard<std::mutex> lock(dateClock.mutex);
             setWhenAnswered.clear();
-            for (const auto& setting : clock.settings)
+            for (const auto& setting : dateClock.settings)
                 setWhenAnswered.append(setting.first);
         }
         held.Answered();
@@ -262,5 +269,41 @@ TEST_F(PcLinkDateTimeTest, ImpossibleOrShortRequestsAreRefused)
         EXPECT_EQ(answer.code, 2u) << data.toHex().constData();
     }
     QCoreApplication::processEvents();
-    EXPECT_TRUE(clock.settings.isEmpty());
+    EXPECT_TRUE(dateClock.settings.isEmpty());
+}
+
+// A program busy past the answer's wait (as while the report screen looks
+// for a memory stick) still sets the PC's time: moved on by the delay, the
+// clock is not left behind.
+TEST_F(PcLinkDateTimeTest, AProgramBusyPastTheAnswersWaitSetsThePcsTimeMovedOnByTheDelay)
+{
+    unit->SetTimeZone(0);
+    CPCLinkTiming::s_iDateApplyWaitMs = 100;
+    const QDateTime when(QDate(2015, 3, 13), QTime(7, 29, 50), Qt::LocalTime);
+    PcLinkHeldDateEvent held;
+    held.limitMs = k4test::ScaledLimitMs(20000);
+    app->installEventFilter(&held);
+    int setWhenAnswered = -1;
+    k4test::PcClient::Answer answer;
+    ASSERT_TRUE(AskFromPc(0x0992, k4test::PcClient::DateTimeData(when, CPCDateTimeServer::NO_TIME_ZONE), answer, [&] {
+        {
+            std::lock_guard<std::mutex> lock(dateClock.mutex);
+            setWhenAnswered = dateClock.settings.size();
+        }
+        // The program gets to the request ten and a half seconds after it came.
+        dateClock.monotonic += 10500;
+        held.Answered();
+    }));
+    EXPECT_EQ(answer.code, 1u);
+    EXPECT_EQ(setWhenAnswered, 0);
+    EXPECT_TRUE(WaitFor([&] {
+        QCoreApplication::processEvents();
+        std::lock_guard<std::mutex> lock(dateClock.mutex);
+        return !dateClock.settings.isEmpty();
+    }, k4test::ScaledLimitMs(10000)));
+    app->removeEventFilter(&held);
+    std::lock_guard<std::mutex> lock(dateClock.mutex);
+    ASSERT_EQ(dateClock.settings.size(), 1);
+    EXPECT_EQ(dateClock.settings[0].first, when.toSecsSinceEpoch() + 10);
+    EXPECT_EQ(dateClock.settings[0].second, 500000);
 }
