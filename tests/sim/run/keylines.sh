@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The key lines that scripts/run reads from its standard input, sourced by
 # the script (and by the run's tests); it needs the script's pause, nap.
 #
@@ -14,6 +15,7 @@
 # key_line_read STEP STEPS: waits up to STEPS pauses of STEP seconds for
 # input and then reads one line into key_line. Status 0: a line; 1: the
 # input ended (a last piece without newline is dropped); 2: nothing came.
+# shellcheck disable=SC2034 # key_line is the caller's
 key_line_read() {
     local step=$1 steps=$2 waited
     key_line=""
