@@ -143,9 +143,10 @@ bool CBWToleranceTable::Serialize(CBArchive& archive)
         RemoveAll();
         int count = 0;
         archive >> count;
-        if (count > 0
-            && !CBWStoredCount::IsPossible(
-                archive, unsigned(count), QStringLiteral("CBWToleranceTable::Serialize( CBArchive& )")))
+        // A negative count is damage too: taken as none, the next save would
+        // drop the stored tolerances.
+        if (!CBWStoredCount::IsPossible(archive, count < 0 ? CBWStoredCount::MAXIMUM_COUNT + 1 : unsigned(count),
+                QStringLiteral("CBWToleranceTable::Serialize( CBArchive& )")))
             return false;
         for (int i = 0; i < count; ++i) {
             CBWTolerance* tolerance = new CBWTolerance(static_cast<CBObject*>(nullptr), nullptr);

@@ -40,6 +40,7 @@
 #include <QTimerEvent>
 #include <QWidget>
 
+#include <algorithm>
 #include <climits>
 
 const QString CJXEditorPopup::FILE_RESTRICTED_CHARS = QStringLiteral("\\/:*?<>|");
@@ -51,6 +52,7 @@ namespace {
 constexpr int EDITOR_POPUP_TEXT_CALCULATOR = 3378;
 constexpr int EDITOR_POPUP_TEXT_EMPTY_NAME = 2679;
 constexpr int EDITOR_POPUP_TEXT_RESTRICTED = 1656;
+constexpr int EDITOR_POPUP_TEXT_DOTS_ONLY = 9191;
 
 constexpr int EDITOR_POPUP_FONT_TITLE = 9;
 constexpr int EDITOR_POPUP_FONT_HINT = 265;
@@ -269,10 +271,18 @@ bool CJXEditorPopup::EditFileName(QString& name, const QString& message)
         }
         if (ValidateFileName(name))
             return true;
-        QString restricted = FILE_RESTRICTED_CHARS;
-        restricted.replace("<", "&lt;").replace(">", "&gt;");
-        CJXMessageBox::Info(
-            parentWidget(), CITranslator::Str(EDITOR_POPUP_TEXT_RESTRICTED).arg(restricted), -1, false);
+        const bool restrictedChar = std::any_of(FILE_RESTRICTED_CHARS.begin(), FILE_RESTRICTED_CHARS.end(),
+            [&name](QChar c) { return name.contains(c, Qt::CaseSensitive); });
+        QString refusal;
+        if (restrictedChar) {
+            QString restricted = FILE_RESTRICTED_CHARS;
+            restricted.replace("<", "&lt;").replace(">", "&gt;");
+            refusal = CITranslator::Str(EDITOR_POPUP_TEXT_RESTRICTED).arg(restricted);
+        } else {
+            // Dots and blanks only: the list of characters would not say why.
+            refusal = CITranslator::Str(EDITOR_POPUP_TEXT_DOTS_ONLY);
+        }
+        CJXMessageBox::Info(parentWidget(), refusal, -1, false);
     }
 }
 

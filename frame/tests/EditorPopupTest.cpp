@@ -56,7 +56,8 @@ protected:
         SkinFixture::SetUp();
         m_language = std::make_unique<k4test::EditorLanguageFolder>();
         k4test::UseEnglishTexts({ { 3378, "Calculator" }, { 2679, "Empty name. Enter one?" },
-            { 1656, "A name may not hold %1" }, { 3050, "Answer %1" } });
+            { 1656, "A name may not hold %1" }, { 3050, "Answer %1" },
+            { 9191, "Dots and blanks only" } });
         screen.show();
         CJXStatusBarWidget::ShowMessage("screen hint");
     }
@@ -271,8 +272,15 @@ TEST_F(EditorPopupTest, PopupIsSizedByItsLayoutAndKeptAboveTheBottomLimit)
 TEST_F(EditorPopupTest, FileNameWithRestrictedCharactersIsRefusedAndEditedAgain)
 {
     // Dots and blanks alone would save a hidden file or one named by its
-    // extension only: refused as a restricted character is.
-    for (const QString entry : { "a/b", ".  .", ".", "   ", " . " }) {
+    // extension only: refused too, with a sentence of their own.
+    const QString restricted = "A name may not hold \\/:*?&lt;&gt;|";
+    const struct {
+        QString entry;
+        QString box;
+    } cases[] = { { "a/b", restricted }, { ". a?", restricted }, { ".  .", "Dots and blanks only" },
+        { ".", "Dots and blanks only" }, { "   ", "Dots and blanks only" }, { " . ", "Dots and blanks only" } };
+    for (const auto& c : cases) {
+        const QString& entry = c.entry;
         CJXEditorPopup popup(&screen);
         QString boxText;
         QString secondStart;
@@ -290,7 +298,7 @@ TEST_F(EditorPopupTest, FileNameWithRestrictedCharactersIsRefusedAndEditedAgain)
         });
         QString name = "pump";
         EXPECT_FALSE(popup.EditFileName(name, "name")) << entry.toStdString();
-        EXPECT_EQ(boxText, "A name may not hold \\/:*?&lt;&gt;|") << entry.toStdString();
+        EXPECT_EQ(boxText, c.box) << entry.toStdString();
         EXPECT_EQ(secondStart, entry);
         // Given up: the caller's name holds the refused entry, as edited.
         EXPECT_EQ(name, entry);

@@ -3,6 +3,8 @@
 #include "levelmodel/CBWManualMeasurement.h"
 #include "levelmodel/CBWPoint.h"
 #include "levelmodel/CBWSingleLineGrid.h"
+#include "levelmodel/CBWTolerance.h"
+#include "levelmodel/CBWToleranceTable.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +97,30 @@ TEST_F(BadDocumentTest, UnknownGridType)
         line.Serialize(archive);
     });
     ExpectRefusedKeepingTheWork(path);
+}
+
+TEST_F(BadDocumentTest, NegativeToleranceCountIsRefusedAndTheFileStays)
+{
+    CBWTolerance user;
+    user.SetName(QStringLiteral("User"));
+    Controller().GetToleranceTable()->AddTolerance(user);
+    const QString path = ViewPath("tolerances.7td");
+    ASSERT_TRUE(Controller().Save(path));
+    QByteArray bytes = k4test::ReadFile(path);
+    // The count follows the table record's head: length, class, version.
+    const QByteArray tableClass("\x00\x0e\x21\x30", 4);
+    const int head = bytes.indexOf(tableClass) - 4;
+    ASSERT_GE(head, 0);
+    ASSERT_EQ(bytes.mid(head + 12, 4), QByteArray("\x00\x00\x00\x02", 4));
+    for (const char* count : { "\xff\xff\xff\xff", "\x80\x00\x00\x00" }) {
+        SCOPED_TRACE(QByteArray(count, 4).toHex().constData());
+        bytes.replace(head + 12, 4, QByteArray(count, 4));
+        ASSERT_TRUE(k4test::WriteFile(path, bytes));
+        ExpectRefusedKeepingTheWork(path);
+        EXPECT_EQ(NewestError().GetSubNumber(), CBArchive::ERROR_BAD_LENGTH);
+        EXPECT_EQ(k4test::ReadFile(path), bytes);
+        EXPECT_EQ(Controller().GetToleranceTable()->GetCount(), 2u);
+    }
 }
 
 TEST_F(BadDocumentTest, EveryCutOfASavedDocument)

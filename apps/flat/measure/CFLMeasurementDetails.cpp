@@ -101,7 +101,8 @@ int CFLMeasurementDetails::RowCount() const
 
 QString CFLMeasurementDetails::RowCaption(int row) const
 {
-    return CITranslator::Str(5183 + row) + " ";
+    // The value is z, as in the table's header; then averaging, date, time, sensor.
+    return CITranslator::Str(row == 0 ? 9192 : 5183 + row) + " ";
 }
 
 QString CFLMeasurementDetails::RowValue(int row, const CBWMeasurement& measurement) const

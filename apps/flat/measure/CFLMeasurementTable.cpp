@@ -35,10 +35,14 @@
 
 namespace {
 
+// The surface's value is z here as on every flatness screen; straightness
+// keeps its "V" in text 5183.
+const int kTableValueCaption = 9192;
+
 QStringList TableHeaderTexts()
 {
     return { CITranslator::Str(5226) + "  ", CITranslator::Str(5227) + "  ",
-        CITranslator::Str(5183) + " [" + CFLMeasurementTable::ResultUnitName() + "]  ",
+        CITranslator::Str(kTableValueCaption) + " [" + CFLMeasurementTable::ResultUnitName() + "]  ",
         CITranslator::Str(5228) + "  " };
 }
 

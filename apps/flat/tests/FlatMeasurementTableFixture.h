@@ -59,7 +59,7 @@ protected:
         WritePicture(0x9002003, QSize(16, 16), kAverageMark);
         WritePicture(0x9002001, QSize(16, 16), kManualMark);
         QMap<int, QString> texts = Texts();
-        for (int n : { 1573, 5162, 5378, 5379, 9142 })
+        for (int n : { 1573, 5162, 5378, 5379, 9142, 9192 })
             texts.insert(n, Text(n));
         for (int n = 5183; n <= 5188; ++n)
             texts.insert(n, Text(n));

@@ -89,7 +89,7 @@ TEST_F(FlatTableScreenTest, ShowingAPointKeepsItsThreeNewestReadingsAndListsThem
     ASSERT_EQ(point->GetMeasurementCount(), 3);
     EXPECT_TRUE(Grid()->IsModified(false));
     EXPECT_EQ(screen->GetTitleLabel()->text(), Text(5223));
-    EXPECT_EQ(Row(0), QStringList({ Text(5226) + "  ", Text(5227) + "  ", Text(5183) + " [mm]  ", Text(5228) + "  " }));
+    EXPECT_EQ(Row(0), QStringList({ Text(5226) + "  ", Text(5227) + "  ", Text(9192) + " [mm]  ", Text(5228) + "  " }));
     EXPECT_EQ(Row(1), QStringList({ "1 ", "", "0.30 ", "3 " }));
     EXPECT_EQ(Row(2), QStringList({ "2 ", "", "0.40 ", "4 " }));
     EXPECT_EQ(Row(3), QStringList({ "3 ", "", "0.50 ", "5 " }));
@@ -450,6 +450,8 @@ TEST_F(FlatTableScreenTest, DetailsShowTheReadingAndFollowTheJoystickToPointsWit
             EXPECT_EQ(popup->m_pTableWidget->columnWidth(0), 90);
             EXPECT_EQ(popup->m_pTableWidget->columnWidth(1), popup->m_pTableWidget->viewport()->width() - 93);
             EXPECT_GT(popup->m_pTableWidget->columnWidth(1), 140);
+            // The value is named z, as in the table's header.
+            EXPECT_EQ(popup->m_pTableWidget->item(0, 0)->text(), Text(9192) + " ");
             EXPECT_EQ(popup->m_pTableWidget->item(2, 0)->text(), Text(5185) + " ");
             EXPECT_EQ(popup->m_pTableWidget->item(0, 1)->data(Qt::TextAlignmentRole).toInt(), 0x82);
             EXPECT_FALSE(popup->m_pTableWidget->item(0, 0)->flags() & Qt::ItemIsSelectable);

@@ -268,6 +268,22 @@ protected:
         this->m_pTableWidget->selectRow(point->GetMeasurementCount());
     }
 
+    // Every reading but the one at index stops being used to average; the
+    // indexes of those that were used.
+    QList<int> ClearOtherReadingsUsedToAverage(int index)
+    {
+        QList<int> cleared;
+        CBWPoint* point = GetCurrentPoint();
+        for (int j = 0; point && j < point->GetMeasurementCount(); ++j) {
+            const CBWMeasurement* other = point->GetMeasurementAt(j);
+            if (j != index && other && other->IsUsedToAverage()) {
+                point->SetMeasurementUsedToAverage(j, false);
+                cleared << j;
+            }
+        }
+        return cleared;
+    }
+
     // The reading at index becomes the only one used to average, or is no
     // longer used. A row without a reading changes nothing: excluding the
     // others first would leave the point unmeasured.
@@ -281,14 +297,7 @@ protected:
             point->SetMeasurementUsedToAverage(index, false);
             return;
         }
-        QList<int> usedBefore;
-        for (int j = 0; j < point->GetMeasurementCount(); ++j) {
-            const CBWMeasurement* other = point->GetMeasurementAt(j);
-            if (j != index && other && other->IsUsedToAverage()) {
-                point->SetMeasurementUsedToAverage(j, false);
-                usedBefore << j;
-            }
-        }
+        const QList<int> usedBefore = ClearOtherReadingsUsedToAverage(index);
         if (!point->SetMeasurementUsedToAverage(index, true)) {
             // Refused: the readings used before stay in use, as they were.
             for (int j : usedBefore) {

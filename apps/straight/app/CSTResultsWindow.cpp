@@ -90,7 +90,8 @@ void CSTResultsWindow::UpdateToleranceLeds()
         return;
     const double horizontal = calculator->GetExtremeResultValue(DIRECTION_X, true);
     const double vertical = calculator->GetExtremeResultValue(DIRECTION_Y, true);
-    ShowToleranceRange(calculator->CheckToleranceRange(horizontal, vertical));
+    // The pair goes y first, as the calculator takes it.
+    ShowToleranceRange(calculator->CheckToleranceRange(vertical, horizontal));
 }
 
 void CSTResultsWindow::ShowToleranceRange(int range)

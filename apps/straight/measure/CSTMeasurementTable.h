@@ -42,6 +42,7 @@ public:
     void UpdateMarks() override;
 
     void ToggleUsedToAverage(int index) override;
+    void ClearOtherUsedToAverage(int index) { ClearOtherReadingsUsedToAverage(index); }
     bool IsSelectedUsedToAverage() const;
     void DeleteSelectedMeasurement() override;
     void ShowMeasurementDetails() override;

@@ -260,6 +260,26 @@ TEST_F(StraightReadingsScreenTest, EnterMakesTheReadingTheOnlyUsedOneOrNone)
     EXPECT_EQ(Used(1), QList<bool>({ true }));
 }
 
+TEST_F(StraightReadingsScreenTest, ClearingTheOthersLeavesOnlyTheChosenReadingUsed)
+{
+    MakeLineAt({ 0, 100, 200 });
+    Focus(0);
+    AddSensor(0, 0.0, 0.1, 1.0, true);
+    AddSensor(0, 0.0, 0.2, 1.0, true);
+    AddSensor(0, 0.0, 0.3);
+    AddSensor(1, 0.0, 0.4, 1.0, true);
+    CSTMeasurementTable* screen = Open();
+    ASSERT_NE(screen, nullptr);
+
+    // The chosen reading keeps its state; the other point is not touched.
+    screen->ClearOtherUsedToAverage(1);
+    EXPECT_EQ(Used(0), QList<bool>({ false, true, false }));
+    EXPECT_EQ(Used(1), QList<bool>({ true }));
+    screen->ClearOtherUsedToAverage(2);
+    EXPECT_EQ(Used(0), QList<bool>({ false, false, false }));
+    EXPECT_EQ(Used(1), QList<bool>({ true }));
+}
+
 TEST_F(StraightReadingsScreenTest, DeletingAskedForRenumbersAndSelects)
 {
     MakeLineAt({ 0, 100, 200 });

@@ -15,7 +15,13 @@
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/popups/CJXOptionList.h"
 #include "frame/popups/CJXOptionListItem.h"
+#include "apps/level/app/CLVResultsScreens.h"
+#include "levelmodel/CBWFlamiroWork.h"
+#include "levelmodel/CBWManualMeasurement.h"
 #include "levelmodel/CBWPoint.h"
+#include "levelmodel/CBWResultsCalculator.h"
+#include "levelmodel/CBWResultsParameters.h"
+#include "levelmodel/CBWTolerance.h"
 #include "levelviews/CWEViewSingleLine.h"
 #include "tests/sim/mcudaemon/McuDaemonSimulator.h"
 #include "translate/CITranslator.h"
@@ -296,6 +302,57 @@ TEST_F(StraightLedsTest, ToleranceRangesLightOneLed)
     const int from = daemon.Records().size();
     CSTResultsWindow::ShowToleranceRange(1);
     EXPECT_EQ(LedRequests(from), (QList<QPair<int, int>> { { 92 & ~8, 0 }, { 8, -1 } }));
+}
+
+TEST_F(StraightLedsTest, ToleranceLedJudgesTheExtremeOfTheToleratedDirection)
+{
+    // The middle point reads 2.0 across and 0.4 up (the ends 0): with a
+    // tolerance of 1 the horizontal extreme is outside it, the vertical one
+    // within half of it.
+    MakeLine(3, 200.0);
+    CBValue zero;
+    zero = 0.0;
+    CBValue across;
+    across = 2.0;
+    CBValue up;
+    up = 0.4;
+    CBWManualMeasurement end;
+    end.SetValues(zero, zero);
+    CBWManualMeasurement middle;
+    middle.SetValues(across, up);
+    ASSERT_NE(Grid()->GetPoint(0, 0)->AddMeasurement(&end, true, true), nullptr);
+    ASSERT_NE(Grid()->GetPoint(1, 0)->AddMeasurement(&middle, true, true), nullptr);
+    ASSERT_NE(Grid()->GetPoint(2, 0)->AddMeasurement(&end, true, true), nullptr);
+    CBWTolerance* tolerance = Grid()->GetWork()->GetCurrentGrid()->GetCurrentTolerance();
+    ASSERT_NE(tolerance, nullptr);
+    tolerance->SetAuto(false);
+    tolerance->SetToleranceManualValue(1.0, CBWTolerance::STORED_FIRST);
+    tolerance->SetToleranceManualValue(1.0, CBWTolerance::STORED_SECOND);
+    CWEViewSingleLine::GetInstance();
+
+    CBWResultsCalculator* calculator = Grid()->GetResultsCalculator();
+    const int horizontal = int(
+        calculator->CheckToleranceRange(calculator->GetExtremeResultValue(DIRECTION_X, true), DIRECTION_X));
+    const int vertical = int(
+        calculator->CheckToleranceRange(calculator->GetExtremeResultValue(DIRECTION_Y, true), DIRECTION_Y));
+    ASSERT_EQ(horizontal & 0xff, 0);
+    ASSERT_EQ(vertical & 0xff, 2);
+    struct Case {
+        CBWTolerance::EToleranceAxis axis;
+        int led;
+    };
+    const Case cases[] = { { CBWTolerance::AXIS_SECOND, CLVResultsScreens::LedOfRange(vertical) },
+        { CBWTolerance::AXIS_FIRST, CLVResultsScreens::LedOfRange(horizontal) },
+        { CBWTolerance::AXIS_BOTH, CLVResultsScreens::LedOfRange(horizontal) } };
+    QList<int> openings;
+    StraightTestResultsScreen screen(30002, &openings);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.axis));
+        Grid()->GetWork()->GetParameters().m_ResultsParameters.SetToleranceAxis(c.axis);
+        ASSERT_TRUE(unit->SetLedsOn(92));
+        screen.UpdateToleranceLeds();
+        EXPECT_EQ(unit->GetLedsOnMask() & 92, c.led);
+    }
 }
 
 TEST_F(StraightLedsTest, ResultsScreensSwitchTheLedsOffWhenTheyClose)
