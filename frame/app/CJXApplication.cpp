@@ -427,6 +427,11 @@ bool CJXApplication::ExitApplication()
             unit->BlankScreen(true);
             unit->SetLedsOff(APPLICATION_SLEEP_LEDS);
         }
+        // The process ends here without its destructors: the link gives up
+        // an upload under way now, which keeps the document it was to replace
+        // and leaves no piece behind.
+        if (CJXApplicationLink* link = CJXApplicationLink::GetInstalled())
+            link->Close();
         if (system("poweroff") == -1) { }
         CJXHardwareThread::MSleep(hardware->m_iPowerOffWaitMs);
         _exit(0);

@@ -462,7 +462,9 @@ TEST_F(ApplicationTest, ExitPowersOffOnlyWhenPowerDownAgrees)
     EXPECT_EQ(RunHelper(K4_FRAME_APP_HELPER, { "exit", "0" }), 5);
     EXPECT_TRUE(k4test::StubLog().isEmpty());
     EXPECT_EQ(RunHelper(K4_FRAME_APP_HELPER, { "exit", "1" }), 0);
-    EXPECT_EQ(k4test::StubLog(), QStringList { "poweroff " });
+    // The PC link is closed before the instrument goes off: an upload under
+    // way is given up while the process can still remove its pieces.
+    EXPECT_EQ(k4test::StubLog(), QStringList({ "link close", "poweroff " }));
 }
 
 TEST_F(ApplicationTest, WithoutApplicationObjectTheSensorLayerAllowsOnlyTheBrixel)

@@ -8,7 +8,8 @@
 // "manager <row>" chooses that row of the application manager without a
 // modified document (8 when the screen stayed);
 // "exit <0|1>" exits with PowerDown() answering as given (5 when it returned
-// with the hardware disabled, 6 otherwise).
+// with the hardware disabled, 6 otherwise); the PC link it closes writes
+// "link close" to the stub log.
 
 #include "frame/app/CJXApplication.h"
 #include "frame/app/CJXSensorApplication.h"
@@ -22,7 +23,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <QFile>
+
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -76,6 +80,19 @@ struct FrameAppHelperLinkStop {
     }
 };
 
+// The PC link of "exit": its closing is noted in the stub log, in order with
+// the commands the exit runs.
+class FrameAppHelperRecordingLink : public CPCApplicationLink {
+public:
+    void Close() override
+    {
+        QFile log(QFile::decodeName(std::getenv("K4_STUB_LOG")));
+        if (log.open(QIODevice::Append))
+            log.write("link close\n");
+        CPCApplicationLink::Close();
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -90,7 +107,11 @@ int main(int argc, char** argv)
             : 1;
     }
     const bool raiseTerm = argc > 1 && std::strcmp(argv[argc - 1], "term") == 0;
-    CPCApplicationLink::Install();
+    static FrameAppHelperRecordingLink recordingLink;
+    if (argc > 1 && std::strcmp(argv[1], "exit") == 0)
+        CJXApplicationLink::Install(&recordingLink);
+    else
+        CPCApplicationLink::Install();
     FrameAppHelperApplication app(argc, argv);
     const FrameAppHelperLinkStop linkStop;
     if (!app.Initialize())
