@@ -171,6 +171,9 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x3000013, 0x3000013, PictureKind::Background, 228, 134 },
     // the details popup is 318 x 220 and draws it from (-3, -1)
     { 0x3000043, 0x3000043, PictureKind::Background, 324, 222 },
+    // the battery test's graph: as large as the graph widget, which draws
+    // it unscaled under its chart
+    { 0x300004A, 0x300004A, PictureKind::Background, 314, 133 },
     // the clock face of the 12-hour display
     { 0x300006d, 0x300006d, PictureKind::Background, 132, 88 },
     { 0x4000000, 0x4000000, PictureKind::Background, 320, 240 },
