@@ -155,6 +155,8 @@ const QColor SIZES_SURFACE(196, 204, 214);
 const QColor SIZES_BLUE_POINT = ArtToleranceRangeColour(3);
 const QColor SIZES_PERFECT_POINT = ArtToleranceRangeColour(4);
 const int SIZES_ALL_EDGES = EDGE_TOP | EDGE_LEFT | EDGE_BOTTOM | EDGE_RIGHT;
+// A light field over a row piece that keeps the row's colour showing.
+const QColor SIZES_TEXT_FIELD(255, 255, 255, 60);
 
 const SizesFixed SIZES_FIXED[] = {
     { 0x0, 0x0, PictureKind::Null, 8, 8 },
@@ -564,8 +566,10 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x900800A, 0x900800B, PictureKind::Arrow, 20, 16, QColor(), 0, false, 0 },
     { 0x900800D, 0x900800E, PictureKind::Background, 303, 20 },
     // the flatness results table: 27-pixel row pieces (normal, focused,
-    // header, the white text field), the corner cell's frame with an arrow
-    // at each edge, and the point-position strip above the headers
+    // header, the text field), the corner cell's frame with an arrow at each
+    // edge, and the point-position strip above the headers. The text field
+    // lies over the row of either look and lets it through: a focused cell
+    // is orange under its value too, not only beside it.
     { 0x9017000, 0x9017000, PictureKind::BarPiece, 6, 27, SIZES_LIGHT_GREY, EDGE_TOP | EDGE_BOTTOM | EDGE_RIGHT },
     { 0x9017001, 0x9017001, PictureKind::BarPiece, 6, 27, SIZES_LIGHT_GREY, EDGE_TOP | EDGE_BOTTOM },
     { 0x9017002, 0x9017002, PictureKind::BarPiece, 6, 27, SIZES_LIGHT_GREY, EDGE_TOP | EDGE_BOTTOM | EDGE_LEFT },
@@ -575,9 +579,9 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x9017006, 0x9017006, PictureKind::BarPiece, 6, 27, QColor(90, 100, 115), EDGE_TOP | EDGE_BOTTOM | EDGE_RIGHT },
     { 0x9017007, 0x9017007, PictureKind::BarPiece, 6, 27, QColor(90, 100, 115), EDGE_TOP | EDGE_BOTTOM },
     { 0x9017008, 0x9017008, PictureKind::BarPiece, 6, 27, QColor(90, 100, 115), EDGE_TOP | EDGE_BOTTOM | EDGE_LEFT },
-    { 0x9017009, 0x9017009, PictureKind::BarPiece, 4, 27, QColor(255, 255, 255), EDGE_TOP | EDGE_BOTTOM | EDGE_RIGHT },
-    { 0x901700A, 0x901700A, PictureKind::BarPiece, 4, 27, QColor(255, 255, 255), EDGE_TOP | EDGE_BOTTOM },
-    { 0x901700B, 0x901700B, PictureKind::BarPiece, 4, 27, QColor(255, 255, 255), EDGE_TOP | EDGE_BOTTOM | EDGE_LEFT },
+    { 0x9017009, 0x9017009, PictureKind::BarPiece, 4, 27, SIZES_TEXT_FIELD, EDGE_TOP | EDGE_BOTTOM | EDGE_RIGHT },
+    { 0x901700A, 0x901700A, PictureKind::BarPiece, 4, 27, SIZES_TEXT_FIELD, EDGE_TOP | EDGE_BOTTOM },
+    { 0x901700B, 0x901700B, PictureKind::BarPiece, 4, 27, SIZES_TEXT_FIELD, EDGE_TOP | EDGE_BOTTOM | EDGE_LEFT },
     { 0x901700C, 0x901700C, PictureKind::Arrow, 28, 22, QColor(), EDGE_BOTTOM, false, 1 },
     { 0x901700D, 0x901700D, PictureKind::Arrow, 28, 22, QColor(), EDGE_TOP, false, 0 },
     { 0x901700E, 0x901700E, PictureKind::Arrow, 28, 22, QColor(), EDGE_LEFT, false, 2 },
