@@ -9,6 +9,9 @@ namespace {
 const QColor SIZES_DARK_ORANGE(255, 154, 30);
 const QColor SIZES_LIGHT_GREY(228, 228, 228);
 
+// The left column of the hint frames: as wide as the sign it holds.
+const int SIZES_HINT_SIGN_COLUMN = 26;
+
 // A nine-part skin in the order top-left, left, bottom-left, top, bottom,
 // top-right, right, bottom-right, centre; margins as the skin's users set them.
 struct SizesNinePart {
@@ -37,17 +40,19 @@ const SizesNinePart SIZES_NINE_PARTS[] = {
     // transparent selection
     { { 0x400102a, 0x4001028, 0x4001029, 0x400102e, 0x4001026, 0x400102d, 0x400102b, 0x400102c, 0x4001027 },
         3, 2, 3, 3, SIZES_DARK_ORANGE, true },
-    // hint information, both kinds
+    // hint information, both kinds; the hints' left column is wider than
+    // their text margin of 7: its corner holds the sign in the title band,
+    // clear of the border, and the text below runs over its plain fill
     { { 0x4001033, 0x4001031, 0x4001032, 0x4001037, 0x400102f, 0x4001036, 0x4001034, 0x4001035, 0x4001030 },
-        7, 37, 7, 3, QColor(214, 232, 255), false },
+        SIZES_HINT_SIGN_COLUMN, 37, 7, 3, QColor(214, 232, 255), false },
     { { 0x4001079, 0x4001077, 0x4001078, 0x400107d, 0x4001075, 0x400107c, 0x400107a, 0x400107b, 0x4001076 },
-        7, 37, 7, 3, QColor(214, 232, 255), false },
+        SIZES_HINT_SIGN_COLUMN, 37, 7, 3, QColor(214, 232, 255), false },
     // hint warning
     { { 0x400103c, 0x400103a, 0x400103b, 0x4001040, 0x4001038, 0x400103f, 0x400103d, 0x400103e, 0x4001039 },
-        7, 37, 7, 3, QColor(255, 226, 74), false },
+        SIZES_HINT_SIGN_COLUMN, 37, 7, 3, QColor(255, 226, 74), false },
     // hint error
     { { 0x4001045, 0x4001043, 0x4001044, 0x4001049, 0x4001041, 0x4001048, 0x4001046, 0x4001047, 0x4001042 },
-        7, 37, 7, 3, QColor(255, 200, 200), false },
+        SIZES_HINT_SIGN_COLUMN, 37, 7, 3, QColor(255, 200, 200), false },
     // laser set-up
     { { 0x400104e, 0x400104c, 0x400104d, 0x4001052, 0x400104a, 0x4001051, 0x400104f, 0x4001050, 0x400104b },
         7, 7, 7, 7, QColor(236, 236, 236), false },
