@@ -20,6 +20,10 @@ QLabel* XyControlLabel(QWidget* parent, const char* name)
     return label;
 }
 
+// Every value starts where the serial number and the firmware start, the
+// numbers too: one column of values beside the names.
+const Qt::Alignment kXyControlValueAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+
 // Names, values and units of a row share one height, so that a value stands
 // beside its name in whichever rows are shown.
 const int XY_CONTROL_ROW_HEIGHT = 22;
@@ -70,7 +74,7 @@ void Ui_CMSXYViewControl::setupUi(QWidget* CMSXYViewControl)
     gridLayout->setContentsMargins(0, 0, 0, 0);
     gridLayout->setObjectName(QStringLiteral("gridLayout"));
     m_pLYPositionValue = XyControlLabel(CMSXYViewControl, "m_pLYPositionValue");
-    m_pLYPositionValue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_pLYPositionValue->setAlignment(kXyControlValueAlignment);
     gridLayout->addWidget(m_pLYPositionValue, 1, 0, 1, 2);
     m_pLAveragingValue = XyControlLabel(CMSXYViewControl, "m_pLAveragingValue");
     gridLayout->addWidget(m_pLAveragingValue, 7, 0, 1, 3);
@@ -85,17 +89,17 @@ void Ui_CMSXYViewControl::setupUi(QWidget* CMSXYViewControl)
     m_pLTemperatureUnit = XyControlLabel(CMSXYViewControl, "m_pLTemperatureUnit");
     gridLayout->addWidget(m_pLTemperatureUnit, 3, 2, 1, 1);
     m_pLXPositionValue = XyControlLabel(CMSXYViewControl, "m_pLXPositionValue");
-    m_pLXPositionValue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_pLXPositionValue->setAlignment(kXyControlValueAlignment);
     gridLayout->addWidget(m_pLXPositionValue, 0, 0, 1, 2);
     m_pLSerialNumberValue = XyControlLabel(CMSXYViewControl, "m_pLSerialNumberValue");
     gridLayout->addWidget(m_pLSerialNumberValue, 4, 0, 1, 3);
     m_pLAngleUnit = XyControlLabel(CMSXYViewControl, "m_pLAngleUnit");
     gridLayout->addWidget(m_pLAngleUnit, 2, 2, 1, 1);
     m_pLAngleValue = XyControlLabel(CMSXYViewControl, "m_pLAngleValue");
-    m_pLAngleValue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_pLAngleValue->setAlignment(kXyControlValueAlignment);
     gridLayout->addWidget(m_pLAngleValue, 2, 0, 1, 2);
     m_pLTemperatureValue = XyControlLabel(CMSXYViewControl, "m_pLTemperatureValue");
-    m_pLTemperatureValue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_pLTemperatureValue->setAlignment(kXyControlValueAlignment);
     gridLayout->addWidget(m_pLTemperatureValue, 3, 0, 1, 2);
     // The rows stay at the top, level with the names; the rest stays empty.
     gridLayout->setVerticalSpacing(0);

@@ -174,5 +174,16 @@ TEST_F(XYViewControllerTest, TheValuePanelShowsRowsByMask)
     EXPECT_EQ(panel.m_pLAngleUnit->width(), 50);
     EXPECT_TRUE(panel.m_pLAngleValue->font().bold());
     EXPECT_FALSE(panel.m_pLAngleName->font().bold());
-    EXPECT_EQ(panel.m_pLXPositionValue->alignment(), Qt::AlignRight | Qt::AlignVCenter);
+
+    // The values form one column: each starts where the others start, the
+    // numbers as the serial number and the firmware.
+    panel.SetVisibilityMask(255);
+    QCoreApplication::processEvents();
+    const int left = panel.m_pLSerialNumberValue->x();
+    for (const auto& row : rows) {
+        QLabel* value = row[1];
+        SCOPED_TRACE(value->objectName().toStdString());
+        EXPECT_EQ(value->x(), left);
+        EXPECT_TRUE(value->alignment() & Qt::AlignLeft);
+    }
 }

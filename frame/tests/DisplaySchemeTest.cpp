@@ -353,7 +353,7 @@ TEST_F(DisplaySchemeTest, GeneratedSetHasEveryPictureInItsSize)
         { 0x0, QSize(8, 8) },
         { 0x4001004, QSize(4, 4) }, // white popup, top-left
         { 0x4001006, QSize(8, 8) }, // white popup, bottom-right
-        { 0x4001033, QSize(7, 37) }, // hint, top-left
+        { 0x4001033, QSize(26, 37) }, // hint, top-left: the column that holds its sign
         { 0x400106F, QSize(12, 28) }, // titled popup, top-left
         { 0x4000006, QSize(4, 25) }, // menu frame, top-left
         { 0x4000012, QSize(1, 1) }, // menu list frame, top-left

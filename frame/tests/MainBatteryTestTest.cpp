@@ -4,6 +4,8 @@
 #include "frame/popups/CJXMenu.h"
 #include "frame/settings/CJXMainBatteryTest.h"
 #include "frame/tests/SettingsScreenFixture.h"
+#include "frame/widgets/CDSDisplayScheme.h"
+#include "frame/widgets/CJXGraph.h"
 #include "frame/widgets/CJXGraphModel.h"
 #include "frame/widgets/CJXPropertiesTable.h"
 
@@ -12,7 +14,10 @@
 #include <QByteArray>
 #include <QDataStream>
 #include <QFile>
+#include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
+#include <QSet>
 #include <QTableWidgetItem>
 
 namespace {
@@ -128,6 +133,35 @@ TEST_F(MainBatteryTestTest, ATestRunsUntilTwoPercent)
     CJXGraphModel stored;
     EXPECT_TRUE(stored.LoadModel(Path("/data/dataForModel.bin")));
     EXPECT_GE(stored.GetNumberOfPoints(), 5);
+}
+
+TEST_F(MainBatteryTestTest, AnEmptyGraphShowsItsAxesUnscaledAndNoCurve)
+{
+    auto* window = OpenScreen();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(Points(window), 0);
+    CJXGraph* graph = window->m_pBatteryGraph;
+    // Drawn at its own size, the picture is not blurred by scaling.
+    EXPECT_EQ(CDSDisplayScheme::GetPixmap(0x300004A).size(), graph->size());
+
+    // Inside the axes only the texts stand: every other row of the plot is
+    // one colour, with no curve that reads as readings.
+    const QImage image = graph->grab().toImage();
+    const int w = image.width();
+    const int h = image.height();
+    const QFontMetrics chartFont(CDSDisplayScheme::GetFont(9));
+    const QFontMetrics labelFont(CDSDisplayScheme::GetFont(0x100));
+    const int textTop = h / 2 - chartFont.ascent() - 1;
+    const int textBottom = h / 2 + chartFont.descent() + 1;
+    const int labelBottom = 22 + labelFont.descent() + 1;
+    for (int y = labelBottom + 1; y < h - 32; ++y) {
+        if (y >= textTop && y <= textBottom)
+            continue;
+        QSet<QRgb> colours;
+        for (int x = 45; x < w - 12; ++x)
+            colours.insert(image.pixel(x, y));
+        EXPECT_EQ(colours.size(), 1) << "row " << y;
+    }
 }
 
 TEST_F(MainBatteryTestTest, TheUpTimeFileHoldsMinutesAsABigEndianDouble)

@@ -3,6 +3,8 @@
 #include "frame/widgets/CJXLayeredWidgetInterface.h"
 #include "frame/widgets/CJXPixmapBar.h"
 #include "frame/widgets/CJXPixmapFrame.h"
+#include "frame/widgets/CDSDisplayScheme.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -267,6 +269,42 @@ TEST_F(PixmapFrameTest, BothInformationHintsShowTheirOwnPictures)
         second.Paint(painter, QRect(0, 0, 120, 60));
     }
     EXPECT_EQ(At(image, 60, 30), QColor(40, 50, 60));
+}
+
+// The shipped hint frames carry their sign in the title band, clear of the
+// frame's left border, and the left column joins without seams below it.
+TEST_F(PixmapFrameTest, TheShippedHintsShowTheirSignInsideTheBubble)
+{
+    k4test::UseGeneratedData();
+    CDSDisplayScheme::RemoveScheme();
+    ASSERT_TRUE(CDSDisplayScheme::InitScheme());
+    for (bool (CJXPixmapFrame::*load)() : { &CJXPixmapFrame::LoadHintInfoFrame, &CJXPixmapFrame::LoadHintInfo2Frame,
+             &CJXPixmapFrame::LoadHintWarningFrame, &CJXPixmapFrame::LoadHintErrorFrame }) {
+        CJXPixmapFrame frame;
+        ASSERT_TRUE((frame.*load)());
+        SCOPED_TRACE(frame.GetType());
+        const int left = frame.GetComponent(CJXPixmapFrame::TOP_LEFT).width();
+        EXPECT_EQ(frame.GetComponent(CJXPixmapFrame::LEFT).width(), left);
+        EXPECT_EQ(frame.GetComponent(CJXPixmapFrame::BOTTOM_LEFT).width(), left);
+        QImage image = Canvas(120, 60);
+        {
+            QPainter painter(&image);
+            frame.Paint(painter, QRect(0, 0, 120, 60));
+        }
+        // The band's colour a little right of the sign; the sign is what
+        // differs from it in the band, off the border lines.
+        const QColor band = At(image, 60, 20);
+        QRect sign;
+        for (int y = 3; y < frame.GetTopMargin() - 3; ++y)
+            for (int x = 2; x < 60; ++x)
+                if (At(image, x, y) != band)
+                    sign |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(sign.isEmpty());
+        EXPECT_GE(sign.left(), 5) << sign.left();
+        EXPECT_GE(sign.height(), 10) << sign.height();
+        // Below the band the left column is plain fill besides its border.
+        EXPECT_EQ(At(image, 10, 45), At(image, 60, 45));
+    }
 }
 
 TEST_F(PixmapFrameTest, MissingPiecesShowPictureZero)

@@ -259,8 +259,22 @@ void CJXLaserStatusWidget::PaintWidget(QPainter& painter, const QRect& rect)
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         painter.drawPixmap(rect, plain ? m_PlainBackground : m_StateBackground, rect);
     }
+    // A strip of the sweep restores its background alone: text and icon
+    // drawn beyond it would lie again over their own earlier drawing there.
+    painter.save();
+    if (!m_bInitializing)
+        painter.setClipRect(rect);
+    // The text is centred in what the icon leaves of the bar.
+    int textRight = width() - 7;
+    if (m_bTemperatureWarningShown) {
+        const QPixmap& icon = CDSDisplayScheme::GetPixmap(0x800301b);
+        textRight = qMin(textRight, width() - icon.width() - 7 - 2);
+    } else if (m_bAveragingIconShown) {
+        const QPixmap& icon = CDSDisplayScheme::GetPixmap(0x4005000);
+        textRight = qMin(textRight, width() - icon.width() - 2);
+    }
     painter.setFont(font());
-    painter.drawText(QRect(QPoint(6, 7), QPoint(width() - 7, height() - 8)), Qt::AlignCenter, m_sText);
+    painter.drawText(QRect(QPoint(6, 7), QPoint(textRight, height() - 8)), Qt::AlignCenter, m_sText);
     if (m_bTemperatureWarningShown) {
         const QPixmap& icon = CDSDisplayScheme::GetPixmap(0x800301b);
         painter.drawPixmap(width() - icon.width() - 7, 10, icon);
@@ -268,6 +282,7 @@ void CJXLaserStatusWidget::PaintWidget(QPainter& painter, const QRect& rect)
         const QPixmap& icon = CDSDisplayScheme::GetPixmap(0x4005000);
         painter.drawPixmap(width() - icon.width(), 0, icon);
     }
+    painter.restore();
 }
 
 void CJXLaserStatusWidget::paintEvent(QPaintEvent* event)

@@ -9,6 +9,9 @@ namespace {
 const QColor SIZES_DARK_ORANGE(255, 154, 30);
 const QColor SIZES_LIGHT_GREY(228, 228, 228);
 
+// The left column of the hint frames: as wide as the sign it holds.
+const int SIZES_HINT_SIGN_COLUMN = 26;
+
 // A nine-part skin in the order top-left, left, bottom-left, top, bottom,
 // top-right, right, bottom-right, centre; margins as the skin's users set them.
 struct SizesNinePart {
@@ -37,17 +40,19 @@ const SizesNinePart SIZES_NINE_PARTS[] = {
     // transparent selection
     { { 0x400102a, 0x4001028, 0x4001029, 0x400102e, 0x4001026, 0x400102d, 0x400102b, 0x400102c, 0x4001027 },
         3, 2, 3, 3, SIZES_DARK_ORANGE, true },
-    // hint information, both kinds
+    // hint information, both kinds; the hints' left column is wider than
+    // their text margin of 7: its corner holds the sign in the title band,
+    // clear of the border, and the text below runs over its plain fill
     { { 0x4001033, 0x4001031, 0x4001032, 0x4001037, 0x400102f, 0x4001036, 0x4001034, 0x4001035, 0x4001030 },
-        7, 37, 7, 3, QColor(214, 232, 255), false },
+        SIZES_HINT_SIGN_COLUMN, 37, 7, 3, QColor(214, 232, 255), false },
     { { 0x4001079, 0x4001077, 0x4001078, 0x400107d, 0x4001075, 0x400107c, 0x400107a, 0x400107b, 0x4001076 },
-        7, 37, 7, 3, QColor(214, 232, 255), false },
+        SIZES_HINT_SIGN_COLUMN, 37, 7, 3, QColor(214, 232, 255), false },
     // hint warning
     { { 0x400103c, 0x400103a, 0x400103b, 0x4001040, 0x4001038, 0x400103f, 0x400103d, 0x400103e, 0x4001039 },
-        7, 37, 7, 3, QColor(255, 226, 74), false },
+        SIZES_HINT_SIGN_COLUMN, 37, 7, 3, QColor(255, 226, 74), false },
     // hint error
     { { 0x4001045, 0x4001043, 0x4001044, 0x4001049, 0x4001041, 0x4001048, 0x4001046, 0x4001047, 0x4001042 },
-        7, 37, 7, 3, QColor(255, 200, 200), false },
+        SIZES_HINT_SIGN_COLUMN, 37, 7, 3, QColor(255, 200, 200), false },
     // laser set-up
     { { 0x400104e, 0x400104c, 0x400104d, 0x4001052, 0x400104a, 0x4001051, 0x400104f, 0x4001050, 0x400104b },
         7, 7, 7, 7, QColor(236, 236, 236), false },
@@ -155,6 +160,8 @@ const QColor SIZES_SURFACE(196, 204, 214);
 const QColor SIZES_BLUE_POINT = ArtToleranceRangeColour(3);
 const QColor SIZES_PERFECT_POINT = ArtToleranceRangeColour(4);
 const int SIZES_ALL_EDGES = EDGE_TOP | EDGE_LEFT | EDGE_BOTTOM | EDGE_RIGHT;
+// A light field over a row piece that keeps the row's colour showing.
+const QColor SIZES_TEXT_FIELD(255, 255, 255, 60);
 
 const SizesFixed SIZES_FIXED[] = {
     { 0x0, 0x0, PictureKind::Null, 8, 8 },
@@ -171,6 +178,9 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x3000013, 0x3000013, PictureKind::Background, 228, 134 },
     // the details popup is 318 x 220 and draws it from (-3, -1)
     { 0x3000043, 0x3000043, PictureKind::Background, 324, 222 },
+    // the battery test's graph: as large as the graph widget, which draws
+    // it unscaled under its chart
+    { 0x300004A, 0x300004A, PictureKind::Background, 314, 133 },
     // the clock face of the 12-hour display
     { 0x300006d, 0x300006d, PictureKind::Background, 132, 88 },
     { 0x4000000, 0x4000000, PictureKind::Background, 320, 240 },
@@ -561,8 +571,10 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x900800A, 0x900800B, PictureKind::Arrow, 20, 16, QColor(), 0, false, 0 },
     { 0x900800D, 0x900800E, PictureKind::Background, 303, 20 },
     // the flatness results table: 27-pixel row pieces (normal, focused,
-    // header, the white text field), the corner cell's frame with an arrow
-    // at each edge, and the point-position strip above the headers
+    // header, the text field), the corner cell's frame with an arrow at each
+    // edge, and the point-position strip above the headers. The text field
+    // lies over the row of either look and lets it through: a focused cell
+    // is orange under its value too, not only beside it.
     { 0x9017000, 0x9017000, PictureKind::BarPiece, 6, 27, SIZES_LIGHT_GREY, EDGE_TOP | EDGE_BOTTOM | EDGE_RIGHT },
     { 0x9017001, 0x9017001, PictureKind::BarPiece, 6, 27, SIZES_LIGHT_GREY, EDGE_TOP | EDGE_BOTTOM },
     { 0x9017002, 0x9017002, PictureKind::BarPiece, 6, 27, SIZES_LIGHT_GREY, EDGE_TOP | EDGE_BOTTOM | EDGE_LEFT },
@@ -572,9 +584,9 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x9017006, 0x9017006, PictureKind::BarPiece, 6, 27, QColor(90, 100, 115), EDGE_TOP | EDGE_BOTTOM | EDGE_RIGHT },
     { 0x9017007, 0x9017007, PictureKind::BarPiece, 6, 27, QColor(90, 100, 115), EDGE_TOP | EDGE_BOTTOM },
     { 0x9017008, 0x9017008, PictureKind::BarPiece, 6, 27, QColor(90, 100, 115), EDGE_TOP | EDGE_BOTTOM | EDGE_LEFT },
-    { 0x9017009, 0x9017009, PictureKind::BarPiece, 4, 27, QColor(255, 255, 255), EDGE_TOP | EDGE_BOTTOM | EDGE_RIGHT },
-    { 0x901700A, 0x901700A, PictureKind::BarPiece, 4, 27, QColor(255, 255, 255), EDGE_TOP | EDGE_BOTTOM },
-    { 0x901700B, 0x901700B, PictureKind::BarPiece, 4, 27, QColor(255, 255, 255), EDGE_TOP | EDGE_BOTTOM | EDGE_LEFT },
+    { 0x9017009, 0x9017009, PictureKind::BarPiece, 4, 27, SIZES_TEXT_FIELD, EDGE_TOP | EDGE_BOTTOM | EDGE_RIGHT },
+    { 0x901700A, 0x901700A, PictureKind::BarPiece, 4, 27, SIZES_TEXT_FIELD, EDGE_TOP | EDGE_BOTTOM },
+    { 0x901700B, 0x901700B, PictureKind::BarPiece, 4, 27, SIZES_TEXT_FIELD, EDGE_TOP | EDGE_BOTTOM | EDGE_LEFT },
     { 0x901700C, 0x901700C, PictureKind::Arrow, 28, 22, QColor(), EDGE_BOTTOM, false, 1 },
     { 0x901700D, 0x901700D, PictureKind::Arrow, 28, 22, QColor(), EDGE_TOP, false, 0 },
     { 0x901700E, 0x901700E, PictureKind::Arrow, 28, 22, QColor(), EDGE_LEFT, false, 2 },

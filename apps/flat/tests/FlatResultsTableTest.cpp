@@ -10,12 +10,15 @@
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXOptionList.h"
 #include "frame/popups/CJXOptionListItem.h"
+#include "frame/widgets/CDSDisplayScheme.h"
 #include "levelmodel/CBWManualMeasurement.h"
 #include "levelmodel/CBWPoint.h"
 #include "levelmodel/CBWResultsCalculator.h"
 #include "levelmodel/CBWResultsParameters.h"
 #include "levelviews/CWEViewRectangular.h"
+#include "tests/support/TestSupport.h"
 
+#include <QColor>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -26,6 +29,8 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTableWidgetItem>
+
+#include <cstdlib>
 
 namespace {
 
@@ -626,6 +631,46 @@ TEST_F(FlatResultsTableTest, DelegateDrawsTheLookAndPicturesTheRolesAsk)
     EXPECT_TRUE(delegate.GetStatePixmap(0).isNull());
     EXPECT_TRUE(delegate.GetStatePixmap(256).isNull());
     EXPECT_TRUE(delegate.GetStatePixmap(261).isNull());
+}
+
+// With the shipped pictures the focus shows under the value, and the
+// point-position strip says which of its two values is which.
+TEST_F(FlatResultsTableTest, TheShippedPicturesShowTheFocusUnderTheValueAndMarkTheCoordinates)
+{
+    k4test::UseGeneratedData();
+    CDSDisplayScheme::RemoveScheme();
+    ASSERT_TRUE(CDSDisplayScheme::InitScheme());
+    QStandardItemModel model(1, 1);
+    model.setItem(0, 0, new QStandardItem(QString()));
+    CFLResultsTableDelegate delegate(nullptr);
+    const auto look = [&](bool selected) {
+        QImage image(95, 27, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QStyleOptionViewItem option;
+        option.rect = QRect(0, 0, 95, 27);
+        option.state = QStyle::State_Enabled | (selected ? QStyle::State_Selected : QStyle::State_None);
+        QPainter painter(&image);
+        delegate.paint(&painter, option, model.index(0, 0));
+        return image.pixelColor(55, 13);
+    };
+    const QColor focused = look(true);
+    const QColor normal = look(false);
+    // Orange: much more red than blue; the normal look stays grey.
+    EXPECT_GT(focused.red() - focused.blue(), 100) << focused.name().toStdString();
+    EXPECT_LT(std::abs(normal.red() - normal.blue()), 20) << normal.name().toStdString();
+
+    // The strip lies at (3, 23); the values are written from x 32 and 151
+    // of the screen, right-aligned: left of each something marks it.
+    const QImage strip = CDSDisplayScheme::GetPixmap(0x9017011).toImage();
+    const auto dark = [&](int left, int right) {
+        int count = 0;
+        for (int y = 4; y < strip.height() - 4; ++y)
+            for (int x = left - 3; x < right - 3; ++x)
+                count += qGray(strip.pixel(x, y)) < 100 && qAlpha(strip.pixel(x, y)) > 128;
+        return count;
+    };
+    EXPECT_GT(dark(8, 32), 10);
+    EXPECT_GT(dark(124, 151), 10);
 }
 
 } // namespace

@@ -196,6 +196,11 @@ TEST_F(FlatTolerancesTest, ValueRowAndBandLimitsFollowToleranceUnitAndResolution
             { "-0.200", "-0.100", "-0.050", "-0.020", "0.020", "0.050", "0.100", "0.200" } },
         { 0.0, CJXUnit::SYSTEM_METRIC, false, "0.00 mm",
             { "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00" } },
+        // 0.015 and 0.006 would both read 0.01: one more decimal for all.
+        { 0.06, CJXUnit::SYSTEM_METRIC, false, "0.06 mm",
+            { "-0.060", "-0.030", "-0.015", "-0.006", "0.006", "0.015", "0.030", "0.060" } },
+        { 0.02, CJXUnit::SYSTEM_METRIC, false, "0.02 mm",
+            { "-0.020", "-0.010", "-0.005", "-0.002", "0.002", "0.005", "0.010", "0.020" } },
         // 50.8 mm are 2 inches.
         { 50.8, CJXUnit::SYSTEM_INCH_MILS, false, QString(),
             { "-2.0", "-1.0", "-0.5", "-0.2", "0.2", "0.5", "1.0", "2.0" } },

@@ -30,11 +30,13 @@
 #include <QPixmap>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QTableWidgetItem>
 #include <QVariant>
 #include <Qt>
 
 #include <cmath>
+#include <iterator>
 #include <memory>
 
 // The tolerances screen of a levelling program on its screen base `Window`:
@@ -287,6 +289,8 @@ public:
 
 protected:
     static constexpr double kUndefinedTolerance = -999.666;
+    // The bands' limits in percent of the tolerance: whole, half, quarter, tenth.
+    static constexpr double kBandShares[] = { 100.0, 50.0, 25.0, 10.0 };
 
     // Enter on a row: the mode list, or the value editor while manual.
     void UserChoose(int row)
@@ -324,13 +328,33 @@ protected:
             return QStringLiteral("---");
         if (band < 0 || band > 3)
             return QString();
-        static const double kBandShares[] = { 100.0, 50.0, 25.0, 10.0 };
-        const int decimals = UnitText(*grid) == QLatin1String("mm") ? m_iPrecision : 1;
         const double v = grid->GetCurrentToleranceValue(CBWTolerance::AXIS_SECOND).GetUnitValue();
+        const int decimals
+            = BandLimitDecimals(std::fabs(v), UnitText(*grid) == QLatin1String("mm") ? m_iPrecision : 1);
         QString text = QStringLiteral("%1").arg(BandLimit(std::fabs(v), kBandShares[band]), 0, 'f', decimals);
         if (negative && v != 0.0)
             text.prepend(QLatin1Char('-'));
         return text;
+    }
+    // The decimals of the band limits: the usual ones, more where two bands
+    // would print the same limit (a tolerance of 0.06 mm has 0.015 and
+    // 0.006 mm, both "0.01" with two), at most two more.
+    int BandLimitDecimals(double magnitude, int decimals) const
+    {
+        if (magnitude == 0.0)
+            return decimals;
+        for (int more = 0; more < 2; ++more, ++decimals) {
+            QStringList limits;
+            for (double share : kBandShares) {
+                const QString text = QStringLiteral("%1").arg(BandLimit(magnitude, share), 0, 'f', decimals);
+                if (limits.contains(text))
+                    break;
+                limits << text;
+            }
+            if (limits.size() == int(std::size(kBandShares)))
+                return decimals;
+        }
+        return decimals;
     }
 
     static CWEGridController* TolerancesGrid()

@@ -47,9 +47,11 @@ namespace {
 const double kSoftFootU = CJXUnit::UNDEFINED_VALUE;
 const double kSoftFootNoLaser = -8.192;
 const int kSoftFootHintSeconds = 10;
-// The averaging hints lie on the machine's body, clear of the four feet and
-// their values: below this band, their right edge on the body's.
-const QRect kSoftFootHintAbove(98, 0, 124, 90);
+// The drawing leaves no corner free: the averaging hints lie below the
+// machine's body, between its two lower feet and above the status bar,
+// clear of the feet and their values (their right edge at the right foot's
+// left).
+const QRect kSoftFootHintAbove(91, 0, 132, 169);
 
 void SoftFootAveragingHint(QWidget* screen, const QString& text)
 {

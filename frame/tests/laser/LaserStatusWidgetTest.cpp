@@ -1,4 +1,5 @@
 #include "frame/tests/laser/LaserFixture.h"
+#include "frame/widgets/CDSDisplayScheme.h"
 #include "frame/widgets/CJXLaserStatusWidget.h"
 #include "frame/widgets/CJXMiniLaserStatusWidget.h"
 #include "tests/support/TestSupport.h"
@@ -7,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColor>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMetaObject>
@@ -291,6 +294,37 @@ TEST_F(LaserStatusWidgetTest, ACycleFallsBackToThePlainBarAndLaysTheLampOverItFr
     EXPECT_EQ(lamp(61), kLampGreen);
 }
 
+// The text of the sweep is drawn once: a strip lays its background and the
+// text anew over itself alone and leaves the rest of the bar as it was.
+TEST_F(LaserStatusWidgetTest, AStripOfTheSweepLeavesTheTextBeyondItAsItWas)
+{
+    CJXLaserStatusWidget bar;
+    Show(bar);
+    bar.SetStatus(CMDCommon::LASER_POSITION_CENTERED, false);
+    bar.SetText(CITranslator::Str(269), true);
+    bar.StopAnimation();
+    bar.StartAnimation();
+    bar.slotPaintTimer();
+    const int length = bar.GetSweepLength();
+    for (int tick = 1; tick < length; ++tick) {
+        SCOPED_TRACE(tick);
+        const QImage before = bar.GetOffscreenPixmap().toImage();
+        bar.slotPaintTimer();
+        ASSERT_EQ(bar.GetSweepPosition(), tick);
+        const QImage after = bar.GetOffscreenPixmap().toImage();
+        // Strip k covers x from truncate(w / n * (k - 1)) - 1, truncate(w / n) + 1 wide.
+        const double step = double(bar.width()) / length;
+        const int left = int(step * (tick - 1)) - 1;
+        const int right = left + int(step) + 1;
+        int changed = 0;
+        for (int y = 0; y < after.height(); ++y)
+            for (int x = 0; x < after.width(); ++x)
+                if ((x < left || x >= right) && after.pixel(x, y) != before.pixel(x, y))
+                    ++changed;
+        EXPECT_EQ(changed, 0);
+    }
+}
+
 class MiniLaserStatusWidgetTest : public LaserFixture {
 protected:
     void SetUp() override
@@ -307,6 +341,50 @@ protected:
 // status text: they must leave the text's rectangle clear, or "Centred"
 // reads with a coloured dot in its middle.
 using LaserStatusBarPicturesTest = MiniLaserStatusWidgetTest;
+
+// The averaging icon stands at the bar's right end: a status text as wide
+// as the bar leaves beside it ("Centred" in a longer language) keeps clear
+// of it and shows whole.
+TEST_F(LaserStatusBarPicturesTest, TheStatusTextStandsClearOfTheAveragingIcon)
+{
+    const int iconLeft = 110 - CDSDisplayScheme::GetPixmap(0x4005000).width();
+    const QFontMetrics metrics(CDSDisplayScheme::GetFont(10));
+    QString text = CITranslator::Str(269);
+    while (metrics.horizontalAdvance(text + "e") < iconLeft - 10)
+        text += "e";
+    ASSERT_GT(metrics.horizontalAdvance(text), iconLeft - 20);
+    // The text's ink: where the bar with the text differs from the bar
+    // without it.
+    const auto ink = [&text](bool icon, int& count) {
+        QImage drawn[2];
+        for (int withText = 0; withText < 2; ++withText) {
+            CJXLaserStatusWidget bar;
+            bar.SetStatus(CMDCommon::LASER_POSITION_CENTERED, true);
+            bar.ShowAveragingIcon(icon);
+            bar.SetText(withText ? text : QString(), true);
+            drawn[withText] = bar.GetOffscreenPixmap().toImage();
+        }
+        QRect found;
+        count = 0;
+        for (int y = 0; y < drawn[0].height(); ++y)
+            for (int x = 0; x < drawn[0].width(); ++x)
+                if (drawn[0].pixel(x, y) != drawn[1].pixel(x, y)) {
+                    found |= QRect(x, y, 1, 1);
+                    ++count;
+                }
+        return found;
+    };
+    int alone = 0;
+    int beside = 0;
+    const QRect whole = ink(false, alone);
+    ASSERT_FALSE(whole.isEmpty());
+    const QRect shown = ink(true, beside);
+    EXPECT_LT(shown.right(), iconLeft) << shown.right();
+    // Whole: as wide and as much ink as without the icon, give or take the
+    // smoothing of another place.
+    EXPECT_NEAR(shown.width(), whole.width(), 1);
+    EXPECT_NEAR(beside, alone, alone / 10);
+}
 
 TEST_F(LaserStatusBarPicturesTest, LampsLeaveTheStatusTextClear)
 {

@@ -1307,6 +1307,22 @@ void FrameClockFace(QPainter& p, const QSize& size)
     }
 }
 
+// The battery test's empty graph: the axes alone, where the graph widget
+// plots (from x 45, from 100 % at y 15 down to 0 % at 30 pixels above the
+// bottom, its labels left of and below them). The curve comes from the
+// readings only, so an empty test shows none.
+void FrameBatteryGraphAxes(QPainter& p, const QSize& size)
+{
+    const int left = 40;
+    const int top = 8;
+    const int bottom = size.height() - 28;
+    const int right = size.width() - 8;
+    p.fillRect(QRect(left, top, 2, bottom - top + 2), ART_LINE);
+    p.fillRect(QRect(left, bottom, right - left, 2), ART_LINE);
+    ArtTriangle(p, QRectF(left - 3, top - 6, 8, 6), 0, ART_LINE);
+    ArtTriangle(p, QRectF(right, bottom - 3, 6, 8), 3, ART_LINE);
+}
+
 // The date editor's calendar behind the month's name and the table of
 // days (at (9, 25) of the picture, rows of 15 and a name column of 52):
 // Sunday's row is red, for its white name and the black days over it.
@@ -1591,6 +1607,10 @@ bool DrawFrameArt(uint32_t id, const QString& name, const PictureSpec& spec, Art
     }
     if (id == 0x3000013) {
         FrameCalendar(p, size);
+        return true;
+    }
+    if (id == 0x300004A) {
+        FrameBatteryGraphAxes(p, size);
         return true;
     }
     if (id == 0x7003000) {

@@ -35,6 +35,38 @@ void LevelDimension(QPainter& p, QPointF a, QPointF b, const QColor& colour)
     ArtArrow(p, mid, b, colour, 1.5);
 }
 
+// The flatness results table's point-position strip, drawn at (3, 23): the
+// focused point's length and width are written right-aligned into
+// (32, 27, 85 x 25) and (151, 27, 85 x 25) of the screen. Each stands in a
+// field of its own that starts with its dimension, as the new surface
+// wizard draws it: the length across, the width upwards.
+void LevelPointPositionStrip(QPainter& p, const QSize& size)
+{
+    ArtSmooth(p);
+    p.setPen(QPen(ART_LINE_LIGHT.darker(120), 1));
+    p.setBrush(ART_PANEL);
+    p.drawRoundedRect(QRectF(0.5, 0.5, size.width() - 1, size.height() - 1), 3, 3);
+    const qreal top = 2.5;
+    const qreal bottom = size.height() - 2.5;
+    const qreal middle = size.height() / 2.0;
+    const QRectF fields[] = { QRectF(3.5, top, 117, bottom - top), QRectF(124.5, top, 116, bottom - top) };
+    p.setBrush(QColor(250, 250, 250));
+    for (const QRectF& field : fields)
+        p.drawRoundedRect(field, 2, 2);
+    // length: from end mark to end mark across
+    const qreal l1 = fields[0].left() + 4, l2 = fields[0].left() + 22;
+    p.setPen(ArtPen(ART_LINE, 1));
+    p.drawLine(QPointF(l1, middle - 6), QPointF(l1, middle + 6));
+    p.drawLine(QPointF(l2, middle - 6), QPointF(l2, middle + 6));
+    LevelDimension(p, QPointF(l1 + 1, middle), QPointF(l2 - 1, middle), ART_LINE);
+    // width: the same upwards
+    const qreal wx = fields[1].left() + 13, w1 = top + 3, w2 = bottom - 3;
+    p.setPen(ArtPen(ART_LINE, 1));
+    p.drawLine(QPointF(wx - 6, w1), QPointF(wx + 6, w1));
+    p.drawLine(QPointF(wx - 6, w2), QPointF(wx + 6, w2));
+    LevelDimension(p, QPointF(wx, w1 + 1), QPointF(wx, w2 - 1), ART_LINE);
+}
+
 // A wizard card: plain, focused (orange outline) or selected (orange fill).
 QRectF LevelCard(QPainter& p, const QSize& size, const QString& name)
 {
@@ -730,6 +762,10 @@ bool DrawLevelArt(uint32_t id, const QString& name, const PictureSpec& spec, Art
     Q_UNUSED(id);
     out.image = ArtCanvas(spec.size);
     QPainter p(&out.image);
+    if (name == "mv_fl_rt_bg_pointposition") {
+        LevelPointPositionStrip(p, spec.size);
+        return true;
+    }
     if (name.contains("manualmeasurementgraph")) {
         LevelManualMeasurement(p, spec.size, name.contains("_fl_"));
         return true;

@@ -1437,6 +1437,19 @@ bool ShaftDraw(uint32_t id, const QString& n, const PictureSpec& spec, QPainter&
     }
     if (n == "xyview_labels") {
         ArtSurface(p, size, ART_SURFACE_TOP, ART_SURFACE_BOTTOM, true);
+        // The two detectors one behind the other along the beam: the near
+        // one's target at (16, 56), the far one's at (166, 30), each
+        // 118 x 96, their corners joined as the edges of one box.
+        p.save();
+        ArtSmooth(p);
+        p.setPen(QPen(ART_LINE_LIGHT.darker(115), 1, Qt::DashLine));
+        const QRectF nearTarget(16, 56, 118, 96);
+        const QRectF farTarget(166, 30, 118, 96);
+        p.drawLine(nearTarget.topLeft(), farTarget.topLeft());
+        p.drawLine(nearTarget.topRight(), farTarget.topRight());
+        p.drawLine(nearTarget.bottomLeft(), farTarget.bottomLeft());
+        p.drawLine(nearTarget.bottomRight(), farTarget.bottomRight());
+        p.restore();
         p.setPen(ArtPen(ART_LINE_LIGHT, 1));
         p.setBrush(ART_PANEL);
         p.drawRoundedRect(QRectF(22, 181, 122, 36), 4, 4);

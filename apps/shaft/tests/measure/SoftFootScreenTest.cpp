@@ -37,6 +37,7 @@
 #include <QList>
 #include <QMetaObject>
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 #include <QStringList>
 #include <QTimer>
@@ -256,6 +257,11 @@ TEST_F(SoftFootScreenTest, TheAveragingHintLeavesTheFeetValuesClear)
     ASSERT_EQ(m_pScreen->GetSoftFootControl()->GetNumberOfElements(), 4);
     m_pScreen->grab();
     EXPECT_EQ(CJXLayoutCheck::Check({ m_pScreen }).filter("CJXHintWidget"), QStringList());
+    // Nor does it hide the machine in the middle of the drawing; it stays
+    // above the status bar.
+    const QRect hint = CJXHintWidget::s_pCurrentHintWidget->geometry();
+    EXPECT_FALSE(hint.contains(m_pScreen->rect().center())) << hint.y();
+    EXPECT_LE(hint.bottom() + 1, m_pScreen->height() - 19) << hint.bottom();
 }
 
 TEST_F(SoftFootScreenTest, MissingFeetDistanceShowsTheMessageAndMeasuresNothing)
