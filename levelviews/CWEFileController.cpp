@@ -136,26 +136,16 @@ bool CWEFileController::LoadSampleBusinessObject()
 bool CWEFileController::New()
 {
     SetJustInitialised(true);
-    const bool modified = IsModified();
     // The autosave file of an unchanged document is the copy of its file:
     // written again, it would carry the autosave's name in its header and no
     // longer match, and the next New would ask to save a document that has
     // no changes.
     AutosaveReplacedDocument();
-    if (modified) {
-        if (CWEGridController* grids = FileControllerGrid())
-            grids->SetModified();
-    }
     return LoadSampleBusinessObject();
 }
 
-void CWEFileController::Autosave()
+void CWEFileController::SetModified()
 {
-    CWEGridController* grids = FileControllerGrid();
-    const bool modified = grids && grids->IsModified(false);
-    CJXFileController::Autosave();
-    // An autosave does not count as saving the user's file.
-    grids = FileControllerGrid();
-    if (modified && grids)
+    if (CWEGridController* grids = FileControllerGrid())
         grids->SetModified();
 }

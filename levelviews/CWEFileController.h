@@ -24,10 +24,10 @@ public:
     bool Save(const QString& path) override;
     bool New() override;
     bool CanOpenSave() override { return true; }
-    void Autosave() override;
     int GetMaxFiles() override { return 50; }
     QString GetDataFileExtension() const override;
     bool IsModified() override;
+    void SetModified() override;
     bool LoadBusinessObject(const QString& path) override;
     bool SaveBusinessObject(const QString& path) override;
     bool LoadSampleBusinessObject() override;

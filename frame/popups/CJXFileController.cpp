@@ -179,10 +179,16 @@ bool CJXFileController::RestoreAutosave()
 {
     const QString autosave = GetAutosaveFileName();
     const QString last = GetLastFileName();
+    // Work that no saved file holds exists only in the autosave file, which
+    // the next load or save replaces: it counts as changed, so that Open,
+    // New, a program switch and the exit ask for it first.
+    const bool unsaved = !AutosaveIsCopyOf(last);
     if (!LoadBusinessObject(autosave))
         return false;
     m_bJustInitialised = false;
     m_strCurrentFile = last;
+    if (unsaved)
+        SetModified();
     emit signalLoadedBusinessObject();
     return true;
 }
@@ -317,10 +323,23 @@ bool CJXFileController::CompareAutosaveFileWithSavedOne()
     if (last.isEmpty())
         return GetJustInitialised();
     // A file that vanished or cannot be read counts as equal.
+    bool readable = false;
+    const bool equal = AutosaveIsCopyOf(last, &readable);
+    return equal || !readable;
+}
+
+bool CJXFileController::AutosaveIsCopyOf(const QString& file, bool* readable) const
+{
+    if (readable)
+        *readable = false;
+    if (file.isEmpty())
+        return false;
     QFile autosave(GetAutosaveFileName());
-    QFile saved(last);
+    QFile saved(file);
     if (!autosave.open(QIODevice::ReadOnly) || !saved.open(QIODevice::ReadOnly))
-        return true;
+        return false;
+    if (readable)
+        *readable = true;
     if (autosave.size() != saved.size())
         return false;
     return autosave.readAll() == saved.readAll();

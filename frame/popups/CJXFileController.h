@@ -49,9 +49,9 @@ public:
     virtual QString GetFilesDirectory() const;
     virtual QString GetDataFileExtension() const = 0;
     virtual bool IsModified() = 0;
-    // Marks the document changed again after an autosave: the autosave file
+    // Marks the document changed: again after an autosave (the autosave file
     // is no save of the user's, yet a program's save may clear the changed
-    // state. Programs whose save does so supply it.
+    // state), and after a restore of work that no saved file holds.
     virtual void SetModified() { }
     virtual void AutosaveCopyOfExistingFile();
     virtual bool LoadBusinessObject(const QString& name) = 0;
@@ -88,6 +88,9 @@ protected:
     static CJXFileController* s_pInstance;
 
 private:
+    // True when the autosave file and `file` can both be read and hold the
+    // same bytes; `readable`, when given, tells whether both could be read.
+    bool AutosaveIsCopyOf(const QString& file, bool* readable = nullptr) const;
     // Plain files of the files directory matching the pattern, in name order.
     QList<QFileInfo> ListFiles(const QString& pattern) const;
     // Documents removed with RemoveFile and not yet deleted for good.

@@ -18,6 +18,7 @@ public:
     int GetMaxFiles() override { return 10; }
     QString GetDataFileExtension() const override { return m_strExtension; }
     bool IsModified() override { return modified; }
+    void SetModified() override { modified = true; }
     bool LoadBusinessObject(const QString& name) override
     {
         const QByteArray bytes = k4test::ReadFile(name);

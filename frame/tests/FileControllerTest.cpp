@@ -240,6 +240,45 @@ TEST_F(FileControllerTest, RestoreAutosaveMakesTheLastFileCurrent)
     EXPECT_EQ(loaded.count(), 1);
 }
 
+// Work restored from the autosave file that no saved file holds exists
+// nowhere else: it counts as changed until it is saved or replaced.
+TEST_F(FileControllerTest, RestoredWorkThatNoSavedFileHoldsCountsAsChanged)
+{
+    struct Row {
+        const char* what;
+        QByteArray saved; // empty: no saved file
+        const char* lastFile; // null: no last file recorded
+        bool changed;
+    } rows[] = {
+        { "copy of the saved file", "DOC resumed", "pump", false },
+        { "differs from the saved file", "DOC saved", "pump", true },
+        { "never saved", "", nullptr, true },
+        { "saved file deleted", "", "pump", true },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        QFile::remove(Doc("pump"));
+        if (!row.saved.isEmpty()) {
+            ASSERT_TRUE(k4test::WriteFile(Doc("pump"), row.saved));
+        }
+        controller.SetLastFileName(row.lastFile ? Doc(row.lastFile) : QString());
+        ASSERT_TRUE(k4test::WriteFile(controller.GetAutosaveFileName(), "DOC resumed"));
+        controller.modified = false;
+        controller.m_bJustInitialised = true;
+        ASSERT_TRUE(controller.RestoreAutosave());
+        EXPECT_EQ(controller.document, "DOC resumed");
+        EXPECT_EQ(controller.IsModified(), row.changed);
+        // The restore itself leaves the autosave file as it was.
+        EXPECT_EQ(Autosave(), "DOC resumed");
+    }
+
+    // A restore that fails changes nothing.
+    ASSERT_TRUE(k4test::WriteFile(controller.GetAutosaveFileName(), "damaged"));
+    controller.modified = false;
+    EXPECT_FALSE(controller.RestoreAutosave());
+    EXPECT_FALSE(controller.IsModified());
+}
+
 TEST_F(FileControllerTest, CompareAutosaveWithTheSavedFile)
 {
     // No last file: equal only while nothing was done yet.

@@ -438,3 +438,59 @@ TEST_F(WindowMenuTest, ResumeFileKeepsTheStateToBeResumed)
     EXPECT_EQ(controller.document, "DOC work");
     EXPECT_FALSE(QFile::exists(controller.GetAutosaveFileName() + ".BAK"));
 }
+
+// Resume > Continue brings back work that no saved file holds: opening
+// another file asks for it first, and the autosave file keeps it until the
+// user has answered.
+TEST_F(WindowMenuTest, OpenAfterAResumeAsksForTheResumedWork)
+{
+    window.recordFileCommands = false;
+    MenuTestController::Register(&controller);
+    window.onModalSwitch = [&] { ASSERT_TRUE(controller.Save(controller.m_strCurrentFile)); };
+    struct Row {
+        const char* what;
+        int answer;
+        QByteArray savedFile;
+        int opened;
+    } rows[] = {
+        { "cancel", 2, "DOC saved", 0 },
+        { "save", 0, "DOC autosaved", 1 },
+        { "do not save", 1, "DOC saved", 2 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        SavedAndChanged();
+        controller.modified = false;
+        controller.document = "DOC start";
+        shown.clear();
+        // The last-file question answered with the autosaved state.
+        Answer({ 2 }, [&] { window.ResumeFile(); });
+        ASSERT_EQ(controller.document, "DOC autosaved");
+        Answer({ row.answer }, [&] { window.OpenFile(); });
+        EXPECT_EQ(shown, (QStringList { "Box Resume <i>pump</i>?<br><br>Or", "Box Save first?" }));
+        EXPECT_TRUE(k4test::WaitFor([&] { return window.log.count("SwitchTo 30006") >= row.opened; }));
+        EXPECT_EQ(k4test::ReadFile(Doc("pump")), row.savedFile);
+        EXPECT_EQ(k4test::ReadFile(controller.GetAutosaveFileName()), "DOC autosaved");
+        EXPECT_EQ(controller.document, "DOC autosaved");
+    }
+    EXPECT_EQ(window.log.count("SwitchTo 30006"), 2);
+}
+
+// The other ways of leaving resumed work ask as well.
+TEST_F(WindowMenuTest, NewAndExitAfterAResumeAsk)
+{
+    window.recordFileCommands = false;
+    MenuTestController::Register(&controller);
+    SavedAndChanged();
+    controller.modified = false;
+    Answer({ 2 }, [&] { window.ResumeFile(); });
+    ASSERT_EQ(controller.document, "DOC autosaved");
+    shown.clear();
+    Answer({ 2 }, [&] { window.NewFile(); });
+    bool left = true;
+    Answer({ 2 }, [&] { left = window.ExitApplication(); });
+    EXPECT_FALSE(left);
+    EXPECT_EQ(shown, (QStringList { "Box Save first?", "Box Save before leaving?" }));
+    EXPECT_EQ(controller.document, "DOC autosaved");
+    EXPECT_FALSE(app->calls.contains("SaveAllFiles"));
+}

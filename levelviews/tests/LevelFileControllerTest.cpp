@@ -318,3 +318,31 @@ TEST_F(LevelFileControllerTest, OpeningAndViewingChangeNothingARealChangeDoes)
     Controller().ShowToleranceAxis(CBWTolerance::AXIS_SECOND);
     EXPECT_TRUE(files->IsModified());
 }
+
+// Work restored from the autosave file that the saved line lacks counts as
+// changed, so that opening another file or leaving asks for it; a restored
+// copy of the saved line does not.
+TEST_F(LevelFileControllerTest, RestoredWorkThatTheSavedLineLacksCountsAsChanged)
+{
+    MakeLine();
+    CWEFileController* files = CWEFileController::GetInstance();
+    const QString path = UserFile("line.7td");
+    ASSERT_TRUE(files->Save(path));
+    ASSERT_TRUE(files->RestoreAutosave());
+    EXPECT_FALSE(files->IsModified());
+
+    Controller().SetResultReference(CBWResultsParameters::REFERENCE_PLANE);
+    ASSERT_TRUE(files->IsModified());
+    files->Autosave();
+    // As at the next start: the saved line, then Resume.
+    ASSERT_TRUE(files->LoadBusinessObject(path));
+    ASSERT_FALSE(files->IsModified());
+    ASSERT_TRUE(files->RestoreAutosave());
+    EXPECT_EQ(Controller().GetResultReference(), CBWResultsParameters::REFERENCE_PLANE);
+    EXPECT_TRUE(files->IsModified());
+    EXPECT_EQ(files->m_strCurrentFile, path);
+
+    // Saved, it is the saved line again.
+    ASSERT_TRUE(files->Save(path));
+    EXPECT_FALSE(files->IsModified());
+}

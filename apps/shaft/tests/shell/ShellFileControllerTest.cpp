@@ -315,6 +315,45 @@ TEST_F(ShellFileControllerTest, ToleranceTablesFollowTheMainsFrequency)
     }
 }
 
+// Saved, changed, left, started again and resumed: the resumed changes are
+// in no saved file, so opening another file asks for them first.
+TEST_F(ShellFileControllerTest, ResumedChangesAskBeforeAnotherFileOpens)
+{
+    // The program's settings group, which records the last file.
+    ASSERT_TRUE(Profile()->Init("shaftalignment"));
+    ASSERT_TRUE(Files()->SetNewFileDefaults());
+    const QString path = DocumentPath("Pump 3.7sd");
+    ASSERT_TRUE(Files()->Save(path));
+    CouplingAt(1)->SetRPM(900, QString());
+    Files()->Autosave();
+    // The next start: a new document, then Resume > Continue.
+    ASSERT_TRUE(Files()->SetNewFileDefaults());
+    ASSERT_FALSE(Files()->IsModified());
+    CJXWindow window;
+    QStringList asked;
+    const auto answer = [&window, &asked](int option) {
+        k4test::WhenModalRuns<CJXMessageBox>(&window, [&asked, option](CJXMessageBox* box) {
+            asked << box->GetText();
+            box->ModalExit(option);
+        });
+    };
+    answer(2);
+    window.ResumeFile();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_DOUBLE_EQ(CouplingAt(1)->GetRPM().GetUnitValue(), 900.0);
+    EXPECT_EQ(Files()->m_strCurrentFile, path);
+    EXPECT_TRUE(Files()->IsModified());
+
+    asked.clear();
+    answer(2);
+    window.OpenFile();
+    EXPECT_EQ(asked, QStringList { CITranslator::Str(CJXWindow::TEXT_SAVE_BEFORE_REPLACE) });
+    EXPECT_DOUBLE_EQ(CouplingAt(1)->GetRPM().GetUnitValue(), 900.0);
+    CBTrain backup;
+    ASSERT_TRUE(backup.Load(Files()->GetAutosaveFileName()));
+    EXPECT_DOUBLE_EQ(qobject_cast<CBCoupling*>(backup.GetElementAt(1))->GetRPM().GetUnitValue(), 900.0);
+}
+
 TEST_F(ShellFileControllerTest, IdentityOfTheDocuments)
 {
     EXPECT_EQ(Files()->GetDataFileExtension(), QString("7sd"));
