@@ -337,7 +337,10 @@ bool CJXWindow::AskAboutFileSaving(const QString& text)
     }
     if (answer == 0) {
         ModalSwitchTo(CJXWindowManager::WINDOW_FILE_SAVE, QVariant());
-        return true;
+        // Leaving the save window without saving keeps the document, as
+        // Cancel does: going on would replace work that exists nowhere else.
+        CJXFileController* controller = CJXFileController::GetInstance();
+        return !controller || !controller->IsModified();
     }
     return answer == 1;
 }

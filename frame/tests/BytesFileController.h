@@ -27,7 +27,14 @@ public:
         document = bytes;
         return true;
     }
-    bool SaveBusinessObject(const QString& name) override { return k4test::WriteFile(name, document); }
+    // A saved document is no longer changed, as a program's model is.
+    bool SaveBusinessObject(const QString& name) override
+    {
+        if (!k4test::WriteFile(name, document))
+            return false;
+        modified = false;
+        return true;
+    }
     bool LoadSampleBusinessObject() override
     {
         document = "DOC sample";

@@ -476,6 +476,33 @@ TEST_F(WindowMenuTest, OpenAfterAResumeAsksForTheResumedWork)
     EXPECT_EQ(window.log.count("SwitchTo 30006"), 2);
 }
 
+// "Save" goes on only when the document was saved: leaving the save window
+// without saving keeps the work, as Cancel does.
+TEST_F(WindowMenuTest, SaveThatLeavesTheSaveWindowUnsavedGoesNoFurther)
+{
+    window.recordFileCommands = false;
+    MenuTestController::Register(&controller);
+    SavedAndChanged();
+    struct Row {
+        const char* what;
+        bool saves;
+    } rows[] = { { "saved", true }, { "left unsaved", false } };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        controller.modified = true;
+        controller.document = "DOC work";
+        window.onModalSwitch = nullptr;
+        if (row.saves)
+            window.onModalSwitch = [&] { ASSERT_TRUE(controller.Save(Doc("other"))); };
+        bool goOn = !row.saves;
+        Answer({ 0 }, [&] { goOn = window.AskAboutFileSaving("Save first?"); });
+        EXPECT_EQ(goOn, row.saves);
+        // New replaces the document only after a save.
+        Answer({ 0 }, [&] { window.NewFile(); });
+        EXPECT_EQ(controller.document, row.saves ? QByteArray("DOC sample") : QByteArray("DOC work"));
+    }
+}
+
 // The other ways of leaving resumed work ask as well.
 TEST_F(WindowMenuTest, NewAndExitAfterAResumeAsk)
 {
