@@ -1602,19 +1602,22 @@ bool ShaftDraw(uint32_t id, const QString& n, const PictureSpec& spec, QPainter&
         return true;
     }
     if (n.startsWith("sh_targetasdialgauge")) {
-        // the readings at 12, 3, 6 and 9 o'clock around the shaft end
-        const QPointF c(w / 2, h / 2);
-        const qreal r = qMin(w, h) * 0.28;
+        // The readings at 12, 3, 6 and 9 o'clock around the shaft end. The
+        // control draws the picture at its top left and writes each pair
+        // of readings beside its gauge: the top and bottom pairs left and
+        // right of their gauge (text points at x 97 and 225), the side
+        // pairs above and below the middle (x 49 and 260, y 109 and 135),
+        // so the gauges stand between them and the shaft end inside.
+        const QPointF c(158, 119);
+        const qreal r = 30;
         p.setPen(ShaftPen(1.5));
         p.setBrush(SHAFT_BODY);
         p.drawEllipse(c, r, r);
         p.setBrush(SHAFT_STEEL);
         p.drawEllipse(c, r * 0.35, r * 0.35);
-        for (int i = 0; i < 4; ++i) {
-            const qreal a = qDegreesToRadians(90.0 * i);
-            const QPointF at = c + QPointF(qCos(a), -qSin(a)) * (r + 22);
+        const QPointF gauges[] = { { c.x(), 60 }, { c.x() + 50, c.y() }, { c.x(), 177 }, { c.x() - 50, c.y() } };
+        for (const QPointF& at : gauges)
             ShaftGlyphDialGauge(p, QRectF(at.x() - 14, at.y() - 14, 28, 28));
-        }
         return true;
     }
     if (n.startsWith("sh_dialgauge")) {
