@@ -258,10 +258,10 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x800e000, 0x800e000, PictureKind::Background, 80, 24 },
     { 0x800e001, 0x800e01c, PictureKind::Icon, 118, 100 },
     { 0x800e01d, 0x800e01d, PictureKind::Icon, 118, 150 },
-    // the results overview's coupling highlight, scaled to two machines'
-    // width (200 x 58 for three machines, less for more): drawn that large,
-    // its frame stays a thin line instead of a blurred blot
-    { 0x8011003, 0x8011003, PictureKind::Icon, 200, 58 },
+    // the results overview's coupling highlight, scaled to its label, two
+    // machines' width less 2 (198 x 58 for three machines, less for more):
+    // drawn that large, its frame stays a thin line instead of a blurred blot
+    { 0x8011003, 0x8011003, PictureKind::Icon, 198, 58 },
     // the flange set-up: layers as large as the control under the title
     // (320 x 202), bolts on an ellipse of radii 50 and 55 around (128, 121),
     // the bolt count's focus box round (155, 12)

@@ -1458,8 +1458,10 @@ bool ShaftDraw(uint32_t id, const QString& n, const PictureSpec& spec, QPainter&
         return true;
     }
     if (n.contains("selectionhighlight")) {
+        // A frame round the two machines of the current coupling: lying
+        // over the graph, it leaves them to be seen.
         p.setPen(ArtPen(ART_FOCUS, 2));
-        p.setBrush(QColor(255, 154, 30, 60));
+        p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(all.adjusted(1, 1, -1, -1), 4, 4);
         return true;
     }

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QList>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QStackedWidget>
 #include <QTimer>
@@ -198,11 +199,14 @@ TEST_F(EnhancedOverviewTest, MarkersAndTheHighlightFollowTheTrain)
     EXPECT_FALSE(screen->m_pLTolerance3->isHidden());
     EXPECT_TRUE(screen->m_pLTolerance4->isHidden());
     EXPECT_EQ(screen->m_pLCouplingSelection->size(), QSize(118, 58));
-    EXPECT_EQ(screen->m_pLCouplingSelection->pos(), QPoint(60 * 1 + 10, 132));
+    // It frames the two machines, which the graph draws on its zero line,
+    // and stays above the value row; its picture is not cut.
+    const QRect graph = screen->m_pFeetResults->geometry();
+    const int zeroLine = graph.top() + graph.height() / 2;
+    EXPECT_EQ(screen->m_pLCouplingSelection->pos(), QPoint(60 * 1 + 10, zeroLine - 29));
+    EXPECT_LT(screen->m_pLCouplingSelection->geometry().bottom(), screen->m_pSWResults->y());
     EXPECT_EQ(PictureOf(screen->m_pLCouplingSelection), 0x08011003);
-    EXPECT_EQ(screen->m_pLCouplingSelection->pixmap()->size(), QSize(120, 58));
-    // It ends where the value row begins.
-    EXPECT_EQ(screen->m_pLCouplingSelection->geometry().bottom() + 1, screen->m_pSWResults->y());
+    EXPECT_EQ(screen->m_pLCouplingSelection->pixmap()->size(), QSize(118, 58));
 
     // One coupling: no symbol labels beside the current one.
     BuildTrain(2);
@@ -216,7 +220,7 @@ TEST_F(EnhancedOverviewTest, MarkersAndTheHighlightFollowTheTrain)
     BuildTrain(3);
     Reopen(QVariant(1));
     EXPECT_EQ(screen->m_pLCouplingSelection->size(), QSize(198, 58));
-    EXPECT_EQ(screen->m_pLCouplingSelection->pos(), QPoint(10, 132));
+    EXPECT_EQ(screen->m_pLCouplingSelection->pos(), QPoint(10, zeroLine - 29));
 }
 
 TEST_F(EnhancedOverviewTest, SymbolsFollowTheToleranceKindAndTheDirection)
