@@ -115,9 +115,22 @@ QRect LayoutPictureRect(const QLabel* label)
     const QRect room = label->contentsRect();
     if (label->hasScaledContents() || !label->pixmap())
         return room.translated(label->pos());
-    return QStyle::alignedRect(label->layoutDirection(), label->alignment(), label->pixmap()->size(), room)
-        .intersected(room)
-        .translated(label->pos());
+    const QPixmap& pixmap = *label->pixmap();
+    const QRect placed
+        = QStyle::alignedRect(label->layoutDirection(), label->alignment(), pixmap.size(), room);
+    // A picture shows only where it is not transparent.
+    QRect opaque = pixmap.rect();
+    if (pixmap.hasAlphaChannel()) {
+        const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+        opaque = QRect();
+        for (int y = 0; y < image.height(); ++y) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(line[x]) > 0)
+                    opaque |= QRect(x, y, 1, 1);
+        }
+    }
+    return opaque.translated(placed.topLeft()).intersected(room).translated(label->pos());
 }
 
 // The part of the widget that shows something: a plain label's text, a
@@ -230,6 +243,21 @@ const LayoutOverlap kLayoutOverlaps[] = {
     { "QWidget", "QLabel#m_pLBlendLine",
         "the Gyrenta view draws the line between its two laser spots over both views and the lamp", true,
         LAYOUT_ANYWHERE },
+    { "QLabel#m_pLArrowUp", "QLabel#m_pLSmiley",
+        "the overview's current coupling symbol stands in the top of its mark, the arrow below it", true,
+        LAYOUT_ANYWHERE },
+    { "QLabel#m_pLIconTargets", "CSHAllInOneControl",
+        "the all-in-one drawing leaves its top-right corner free for the targets and thermal-growth icons",
+        false, LAYOUT_ANYWHERE },
+    { "QLabel#m_pLIconThermal", "CSHAllInOneControl",
+        "the all-in-one drawing leaves its top-right corner free for the targets and thermal-growth icons",
+        false, LAYOUT_ANYWHERE },
+    { "QLabel#m_pLTitleBackground", "QLabel#m_pLTitleText",
+        "a wizard's title is written on its title picture", false, LAYOUT_ANYWHERE },
+    { "QLabel#m_pLExitBackground", "QLabel#m_pLExit", "a wizard's key caption is written on its key picture",
+        false, LAYOUT_ANYWHERE },
+    { "QLabel#m_pLNextBackground", "QLabel#m_pLNext", "a wizard's key caption is written on its key picture",
+        false, LAYOUT_ANYWHERE },
     { "CJXGraph#m_pBatteryGraph", "QLabel#m_pLBatteryIcon",
         "the battery picture sits in the battery graph's lower-right corner, below its time axis", true,
         LAYOUT_ANYWHERE },
@@ -613,8 +641,9 @@ void CJXLayoutCheck::CheckFields(const QWidget* widget, QStringList& findings)
         if (!value || text.isEmpty())
             continue;
         placed << text;
-        names
-            << QStringLiteral("field %1 \"%2\"").arg(i).arg(LayoutShownText(prefix + value->GetString(true)));
+        const QString shown = value->GetString(true);
+        const QString composed = prefix.contains(QLatin1String("%1")) ? prefix.arg(shown) : prefix + shown;
+        names << QStringLiteral("field %1 \"%2\"").arg(i).arg(LayoutShownText(composed));
     }
     const QString path = Path(widget);
     const QRect panel = CJXLayoutCheck::PanelRect();

@@ -120,19 +120,22 @@ int CLVResultsStatistics::CountPointsInRange(int range, int axis)
     return found;
 }
 
-void CLVResultsStatistics::DrawToleranceBar(
+void CLVResultsStatistics::DrawRangeCounts(
     CJXDrawnLayout& notes, QPainter& painter, const int (&x)[RANGES], const std::function<int(int)>& count)
 {
-    notes.BeginDrawnLayer();
-    const QPixmap bar = CDSDisplayScheme::GetPixmap(0x9009000);
-    painter.drawPixmap(4, 160, bar);
-    notes.NotePicture(painter, QRect(QPoint(4, 160), bar.size()), bar);
     for (int place = 0; place < RANGES; ++place) {
         const int found = count(s_aRanges[place]);
         // Wider numbers start further left to stay under their range.
         const int shift = found >= 100 ? 9 : (found >= 10 ? 4 : 0);
         notes.DrawNotedText(painter, QPoint(x[place] - shift, COUNTS_BASELINE), QString::number(found));
     }
+}
+
+void CLVResultsStatistics::DrawToleranceBar(CJXDrawnLayout& notes, QPainter& painter)
+{
+    const QPixmap bar = CDSDisplayScheme::GetPixmap(0x9009000);
+    painter.drawPixmap(4, 160, bar);
+    notes.NotePicture(painter, QRect(QPoint(4, 160), bar.size()), bar);
 }
 
 void CLVResultsStatistics::AddBackAndReferenceItems(

@@ -115,7 +115,7 @@ int CSTResultsStatistics::CountPointsInRange(int range)
 
 void CSTResultsStatistics::DrawRangeCounts(QPainter& painter)
 {
-    CLVResultsStatistics::DrawToleranceBar(
+    CLVResultsStatistics::DrawRangeCounts(
         *this, painter, kStatisticsCountsX, [this](int range) { return CountPointsInRange(range); });
 }
 
@@ -197,6 +197,8 @@ void CSTResultsStatistics::PaintWidget(QPainter& painter, const QRect& rect)
     m_TableFrame.Paint(painter, QRect(QPoint(7, 20), QPoint(312, 151)));
     painter.drawPixmap(203, 20, m_pixTableIcons);
     m_ResultTypeIndicator.Paint(painter, QRect(QPoint(4, 22), QPoint(309, 153)));
+    BeginDrawnLayer();
+    CLVResultsStatistics::DrawToleranceBar(*this, painter);
     font.setPointSize(8);
     painter.setFont(font);
     DrawRangeCounts(painter);

@@ -1364,6 +1364,13 @@ bool ShaftDraw(uint32_t id, const QString& n, const PictureSpec& spec, QPainter&
         ShaftThermalArrow(p, size, n);
         return true;
     }
+    if (n.contains("resultoverview_uparrow")) {
+        // The current coupling's mark: the overview lays the coupling's
+        // symbol over the top of this picture (4 pixels in, 1 down), so
+        // the arrow points up at it from below.
+        ArtArrow(p, QPointF(w / 2.0, h - 1), QPointF(w / 2.0, h - 14), ART_FOCUS_DARK, 3);
+        return true;
+    }
     if (n.contains("results_arrow") || n.contains("arrowcw") || n.contains("arrowccw")
         || n.contains("resultoverview_downarrow") || n.contains("resultoverview_uparrow") || n.contains("scroller_")
         || n.contains("machinetrain_scroll")) {

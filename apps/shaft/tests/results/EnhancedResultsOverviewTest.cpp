@@ -2,6 +2,7 @@
 #include "apps/shaft/results/CSHFeetResultsControl.h"
 #include "apps/shaft/results/CSHFlangeDetailsPopup.h"
 #include "apps/shaft/tests/results/AllInOneFixture.h"
+#include "frame/app/CJXLayoutCheck.h"
 
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXOptionListItem.h"
@@ -14,6 +15,8 @@
 #include <QRect>
 #include <QSize>
 #include <QStackedWidget>
+#include <QString>
+#include <QStringList>
 #include <QTimer>
 
 // The enhanced results overview, window 9, from the program's window
@@ -102,8 +105,9 @@ TEST_F(EnhancedOverviewTest, FactoryRowAndTheDirectionParameter)
     Reopen(QVariant());
     EXPECT_EQ(screen->GetDirection(), DIRECTION_X);
     // All four feet values of the current coupling's machines.
-    for (QLabel* label : { static_cast<QLabel*>(screen->m_pLLeft1Value), static_cast<QLabel*>(screen->m_pLLeft2Value),
-             static_cast<QLabel*>(screen->m_pLRight1Value), static_cast<QLabel*>(screen->m_pLRight2Value) })
+    for (QLabel* label :
+        { static_cast<QLabel*>(screen->m_pLLeft1Value), static_cast<QLabel*>(screen->m_pLLeft2Value),
+            static_cast<QLabel*>(screen->m_pLRight1Value), static_cast<QLabel*>(screen->m_pLRight2Value) })
         EXPECT_FALSE(label->text().startsWith("---")) << label->text().toStdString();
     RemoveMeasurements(CouplingAt(1));
     screen->UpdateResults();
@@ -178,7 +182,8 @@ TEST_F(EnhancedOverviewTest, RotatedViewStepsTheCouplingsTheOtherWay)
         const int slot = screen->m_pFeetResults->GetSelectedMachineIndex();
         const int coupling = drawn.last();
         // The coupling is one of the selected machine's neighbours.
-        EXPECT_TRUE(coupling == 2 * slot - 1 || coupling == 2 * slot + 1) << step << " " << slot << " " << coupling;
+        EXPECT_TRUE(coupling == 2 * slot - 1 || coupling == 2 * slot + 1)
+            << step << " " << slot << " " << coupling;
     }
     EXPECT_TRUE(drawn.contains(4 - drawnBefore));
     Controller()->SetViewRotated(false);
@@ -212,8 +217,8 @@ TEST_F(EnhancedOverviewTest, MarkersAndTheHighlightFollowTheTrain)
     BuildTrain(2);
     Reopen(QVariant(1));
     EXPECT_EQ(screen->GetCouplingAt(1), nullptr);
-    for (QLabel* label : { screen->m_pLTolerance1, screen->m_pLTolerance2, screen->m_pLTolerance3,
-             screen->m_pLTolerance4 })
+    for (QLabel* label :
+        { screen->m_pLTolerance1, screen->m_pLTolerance2, screen->m_pLTolerance3, screen->m_pLTolerance4 })
         EXPECT_TRUE(label->isHidden());
     // Fewer than three machines: no frame.
     EXPECT_EQ(screen->m_pLCouplingSelection->width(), 0);
@@ -221,6 +226,31 @@ TEST_F(EnhancedOverviewTest, MarkersAndTheHighlightFollowTheTrain)
     Reopen(QVariant(1));
     EXPECT_EQ(screen->m_pLCouplingSelection->size(), QSize(198, 58));
     EXPECT_EQ(screen->m_pLCouplingSelection->pos(), QPoint(10, zeroLine - 29));
+}
+
+// The layout check lets the highlight lie over the graph only round its
+// zero line, and the symbols and marks only in its top band.
+TEST_F(EnhancedOverviewTest, TheHighlightFramesTheMachinesOnTheGraph)
+{
+    BuildTrain(3);
+    CSHEnhancedResultsOverview* screen = Open(QVariant(0));
+    auto graphFindings = [screen]() {
+        QStringList found;
+        for (const QString& finding : CJXLayoutCheck::Check({ screen }))
+            if (finding.contains("lies over CSHFeetResultsControl"))
+                found << finding;
+        return found;
+    };
+    EXPECT_EQ(graphFindings().filter("m_pLCouplingSelection"), QStringList());
+    EXPECT_EQ(graphFindings().filter("m_pLSmiley"), QStringList());
+    // Below the machines, as a box under the train.
+    const QRect graph = screen->m_pFeetResults->geometry();
+    screen->m_pLCouplingSelection->move(10, graph.top() + graph.height() / 2 + 15);
+    EXPECT_EQ(graphFindings().filter("m_pLCouplingSelection").size(), 1);
+    // A symbol below the graph's top band.
+    screen->UpdateResults();
+    screen->m_pLSmiley->move(screen->m_pLSmiley->x(), graph.top() + graph.height() / 2);
+    EXPECT_EQ(graphFindings().filter("m_pLSmiley").size(), 1);
 }
 
 TEST_F(EnhancedOverviewTest, SymbolsFollowTheToleranceKindAndTheDirection)
