@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -246,6 +247,18 @@ INSTANTIATE_TEST_SUITE_P(Screens, LayoutCheckTest,
                 table->setColumnWidth(0, 40);
             },
             "cell 0,0: text \"A text much wider" },
+        // Qt's delegate keeps a margin each side and elides within it.
+        LayoutCase { "CellTextElidedWithinTheDelegatesMargins",
+            [](QWidget* s) {
+                auto* table = new QTableWidget(1, 1, s);
+                table->setGeometry(5, 30, 300, 150);
+                table->setFont(LayoutTestFont());
+                table->setWordWrap(false);
+                table->horizontalHeader()->hide();
+                table->setItem(0, 0, new QTableWidgetItem("Serial number"));
+                table->setColumnWidth(0, QFontMetrics(LayoutTestFont()).size(0, "Serial number").width() + 2);
+            },
+            "cell 0,0: text \"Serial number\" does not fit" },
         LayoutCase { "HeaderTooNarrow",
             [](QWidget* s) {
                 auto* table = new QTableWidget(1, 1, s);
