@@ -12,8 +12,8 @@
 #include <QByteArray>
 #include <QCheckBox>
 #include <QFont>
-#include <QFontMetrics>
 #include <QFrame>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QIcon>
 #include <QImage>
@@ -116,8 +116,7 @@ QRect LayoutPictureRect(const QLabel* label)
     if (label->hasScaledContents() || !label->pixmap())
         return room.translated(label->pos());
     const QPixmap& pixmap = *label->pixmap();
-    const QRect placed
-        = QStyle::alignedRect(label->layoutDirection(), label->alignment(), pixmap.size(), room);
+    const QRect placed = QStyle::alignedRect(label->layoutDirection(), label->alignment(), pixmap.size(), room);
     // A picture shows only where it is not transparent.
     QRect opaque = pixmap.rect();
     if (pixmap.hasAlphaChannel()) {
@@ -145,8 +144,8 @@ QRect LayoutShownRect(const QWidget* widget)
     if (LayoutPictureOnly(widget) && label->pixmap() && !label->autoFillBackground()
         && label->frameShape() == QFrame::NoFrame)
         return LayoutPictureRect(label);
-    if (label && !label->text().isEmpty() && !label->autoFillBackground()
-        && label->frameShape() == QFrame::NoFrame && !label->inherits("CJXLabelWithBackground")) {
+    if (label && !label->text().isEmpty() && !label->autoFillBackground() && label->frameShape() == QFrame::NoFrame
+        && !label->inherits("CJXLabelWithBackground")) {
         const QRect room = label->contentsRect();
         const QSize text = LayoutLabelTextSize(label, room.width());
         const QRect placed = QStyle::alignedRect(
@@ -229,17 +228,16 @@ struct LayoutOverlap {
     LayoutPlace place;
 };
 const LayoutOverlap kLayoutOverlaps[] = {
-    { "QWidget", "CJXModalWindow", "menus, editors and message boxes lie over the screen they belong to",
-        false, LAYOUT_ANYWHERE },
+    { "QWidget", "CJXModalWindow", "menus, editors and message boxes lie over the screen they belong to", false,
+        LAYOUT_ANYWHERE },
     { "CSHFeetResultsControl", "QLabel",
         "the feet graph leaves its top band free for the direction, sign, target and tolerance marks", true,
         LAYOUT_TOP_BAND },
     { "CSHFeetResultsControl", "QLabel#m_pLCouplingSelection",
-        "the overview's highlight frames the two machines of the current coupling on the graph's zero line",
-        true, LAYOUT_ACROSS_MIDDLE },
+        "the overview's highlight frames the two machines of the current coupling on the graph's zero line", true,
+        LAYOUT_ACROSS_MIDDLE },
     { "CSHFeetResultsControl", "QStackedWidget",
-        "the move screen's laser-status lamp sits in the feet graph's free top-right corner", false,
-        LAYOUT_ANYWHERE },
+        "the move screen's laser-status lamp sits in the feet graph's free top-right corner", false, LAYOUT_ANYWHERE },
     { "QWidget", "QLabel#m_pLBlendLine",
         "the Gyrenta view draws the line between its two laser spots over both views and the lamp", true,
         LAYOUT_ANYWHERE },
@@ -247,17 +245,17 @@ const LayoutOverlap kLayoutOverlaps[] = {
         "the overview's current coupling symbol stands in the top of its mark, the arrow below it", true,
         LAYOUT_ANYWHERE },
     { "QLabel#m_pLIconTargets", "CSHAllInOneControl",
-        "the all-in-one drawing leaves its top-right corner free for the targets and thermal-growth icons",
-        false, LAYOUT_ANYWHERE },
+        "the all-in-one drawing leaves its top-right corner free for the targets and thermal-growth icons", false,
+        LAYOUT_ANYWHERE },
     { "QLabel#m_pLIconThermal", "CSHAllInOneControl",
-        "the all-in-one drawing leaves its top-right corner free for the targets and thermal-growth icons",
-        false, LAYOUT_ANYWHERE },
-    { "QLabel#m_pLTitleBackground", "QLabel#m_pLTitleText",
-        "a wizard's title is written on its title picture", false, LAYOUT_ANYWHERE },
-    { "QLabel#m_pLExitBackground", "QLabel#m_pLExit", "a wizard's key caption is written on its key picture",
-        false, LAYOUT_ANYWHERE },
-    { "QLabel#m_pLNextBackground", "QLabel#m_pLNext", "a wizard's key caption is written on its key picture",
-        false, LAYOUT_ANYWHERE },
+        "the all-in-one drawing leaves its top-right corner free for the targets and thermal-growth icons", false,
+        LAYOUT_ANYWHERE },
+    { "QLabel#m_pLTitleBackground", "QLabel#m_pLTitleText", "a wizard's title is written on its title picture", false,
+        LAYOUT_ANYWHERE },
+    { "QLabel#m_pLExitBackground", "QLabel#m_pLExit", "a wizard's key caption is written on its key picture", false,
+        LAYOUT_ANYWHERE },
+    { "QLabel#m_pLNextBackground", "QLabel#m_pLNext", "a wizard's key caption is written on its key picture", false,
+        LAYOUT_ANYWHERE },
     { "CJXGraph#m_pBatteryGraph", "QLabel#m_pLBatteryIcon",
         "the battery picture sits in the battery graph's lower-right corner, below its time axis", true,
         LAYOUT_ANYWHERE },
@@ -269,8 +267,7 @@ bool LayoutMatches(const QWidget* widget, const char* pattern)
     const int hash = text.indexOf(QLatin1Char('#'));
     if (hash < 0)
         return widget->inherits(pattern);
-    return widget->inherits(text.left(hash).toLatin1().constData())
-        && widget->objectName() == text.mid(hash + 1);
+    return widget->inherits(text.left(hash).toLatin1().constData()) && widget->objectName() == text.mid(hash + 1);
 }
 
 // Whether the upper widget's picture lies where the entry allows it on the
@@ -397,8 +394,7 @@ QStringList CJXLayoutCheck::Check(const QList<QWidget*>& layers)
                 continue;
             const QRect both = LayoutOverlapRect(lower, layer);
             if (!both.isEmpty())
-                findings << QStringLiteral("%1: lies over %2 (%3)")
-                                .arg(Path(layer), Path(lower), LayoutRectText(both));
+                findings << QStringLiteral("%1: lies over %2 (%3)").arg(Path(layer), Path(lower), LayoutRectText(both));
         }
         CheckWidget(layer, findings);
     }
@@ -426,8 +422,7 @@ void CJXLayoutCheck::CheckText(const QWidget* widget, QStringList& findings)
     if (const QLabel* label = qobject_cast<const QLabel*>(widget)) {
         if (label->text().isEmpty())
             return;
-        QRect room = label->contentsRect().adjusted(
-            label->margin(), label->margin(), -label->margin(), -label->margin());
+        QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
         if (label->indent() > 0)
             room.setWidth(room.width() - label->indent());
         fault = LayoutTextFit(label->text(), LayoutLabelTextSize(label, room.width()), room.size());
@@ -457,13 +452,11 @@ void CJXLayoutCheck::CheckTable(const QWidget* widget, QStringList& findings)
         if (!model)
             return;
         const bool across = header->orientation() == Qt::Horizontal;
-        const int count
-            = across ? model->columnCount(header->rootIndex()) : model->rowCount(header->rootIndex());
+        const int count = across ? model->columnCount(header->rootIndex()) : model->rowCount(header->rootIndex());
         for (int section = 0; section < count; ++section) {
             if (header->isSectionHidden(section) || header->sectionSize(section) <= 0)
                 continue;
-            const QString text
-                = model->headerData(section, header->orientation(), Qt::DisplayRole).toString();
+            const QString text = model->headerData(section, header->orientation(), Qt::DisplayRole).toString();
             if (text.isEmpty())
                 continue;
             const QVariant fontData = model->headerData(section, header->orientation(), Qt::FontRole);
@@ -500,11 +493,9 @@ void CJXLayoutCheck::CheckTable(const QWidget* widget, QStringList& findings)
             // Qt's own delegates keep a margin each side and elide what
             // does not fit within it.
             const QAbstractItemDelegate* delegate = view->itemDelegate(index);
-            const QByteArray delegateClass
-                = delegate ? QByteArray(delegate->metaObject()->className()) : QByteArray();
+            const QByteArray delegateClass = delegate ? QByteArray(delegate->metaObject()->className()) : QByteArray();
             if (delegateClass == "QStyledItemDelegate" || delegateClass == "QItemDelegate")
-                room.rwidth()
-                    -= 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+                room.rwidth() -= 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
             const QVariant decoration = index.data(Qt::DecorationRole);
             if (decoration.canConvert<QPixmap>() && !decoration.value<QPixmap>().isNull())
                 room.rwidth() -= decoration.value<QPixmap>().width();
@@ -515,8 +506,7 @@ void CJXLayoutCheck::CheckTable(const QWidget* widget, QStringList& findings)
                 needed = LayoutTextSize(text, font, false, room.width());
             const QString fault = LayoutTextFit(text, needed, room);
             if (!fault.isEmpty())
-                findings
-                    << QStringLiteral("%1: cell %2,%3: %4").arg(Path(widget)).arg(row).arg(column).arg(fault);
+                findings << QStringLiteral("%1: cell %2,%3: %4").arg(Path(widget)).arg(row).arg(column).arg(fault);
         }
     }
 }
@@ -546,8 +536,7 @@ void CJXLayoutCheck::CheckChildren(const QWidget* widget, QStringList& findings)
                 continue;
             const QRect both = LayoutOverlapRect(lower, child);
             if (!both.isEmpty())
-                findings << QStringLiteral("%1: lies over %2 (%3)")
-                                .arg(Path(child), Describe(lower), LayoutRectText(both));
+                findings << QStringLiteral("%1: lies over %2 (%3)").arg(Path(child), Describe(lower), LayoutRectText(both));
         }
     }
 }
@@ -576,8 +565,7 @@ void CJXLayoutCheck::CheckPicture(const QWidget* widget, QStringList& findings)
     QString fault;
     if (label->hasScaledContents() && picture != room)
         fault = QStringLiteral("stretched");
-    else if (!label->hasScaledContents()
-        && (picture.width() > room.width() || picture.height() > room.height()))
+    else if (!label->hasScaledContents() && (picture.width() > room.width() || picture.height() > room.height()))
         fault = QStringLiteral("cut");
     if (!fault.isEmpty())
         findings << QStringLiteral("%1: picture %2x%3 is %4 to %5x%6")
@@ -614,8 +602,7 @@ void CJXLayoutCheck::CheckDrawn(const QWidget* widget, QStringList& findings)
         }
         for (const CJXDrawnLayout::Picture& picture : drawn->DrawnPictures())
             if (LayoutPictureMarked(picture, text.rect))
-                findings << QStringLiteral(
-                    "%1: drawn text \"%2\" lies on a line of the picture under it (%3)")
+                findings << QStringLiteral("%1: drawn text \"%2\" lies on a line of the picture under it (%3)")
                                 .arg(path, shown, LayoutRectText(text.rect));
         for (int j = 0; j < i; ++j)
             if (text.rect.intersects(texts.at(j).rect))
@@ -655,7 +642,6 @@ void CJXLayoutCheck::CheckFields(const QWidget* widget, QStringList& findings)
         for (int j = 0; j < i; ++j)
             if (text.intersects(placed.at(j)))
                 findings << QStringLiteral("%1: %2 lies over %3 (%4)")
-                                .arg(path, names.at(i), names.at(j),
-                                    LayoutRectText(text.intersected(placed.at(j))));
+                                .arg(path, names.at(i), names.at(j), LayoutRectText(text.intersected(placed.at(j))));
     }
 }

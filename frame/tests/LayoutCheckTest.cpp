@@ -165,10 +165,10 @@ void LayoutTestReadings(QWidget* parent, const QPoint& first, const QPoint& seco
     static CBValue reading;
     auto* fields = new CJXBDimensionsControl(parent);
     fields->setGeometry(0, 0, 320, 240);
-    fields->AddDimension(QRect(), first, &reading, QString(), QString(), QStringLiteral("Axial %1"), 2,
-        QPixmap(), 0.0, QPoint(0, 0));
-    fields->AddDimension(QRect(), second, &reading, QString(), QString(), QStringLiteral("Radial %1"), 2,
-        QPixmap(), 0.0, QPoint(0, 0));
+    fields->AddDimension(
+        QRect(), first, &reading, QString(), QString(), QStringLiteral("Axial %1"), 2, QPixmap(), 0.0, QPoint(0, 0));
+    fields->AddDimension(
+        QRect(), second, &reading, QString(), QString(), QStringLiteral("Radial %1"), 2, QPixmap(), 0.0, QPoint(0, 0));
 }
 
 // A label of `room` showing a `picture` sized picture.
@@ -219,8 +219,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, LayoutCheckTest,
         LayoutCase { "LabelTooNarrow",
             [](QWidget* s) { LayoutTestLabel(s, "Serial number", QRect(5, 30, 40, 16)); },
             "QLabel \"Serial number\": text \"Serial number\" does not fit" },
-        LayoutCase { "LabelTooLow", [](QWidget* s) { LayoutTestLabel(s, "Value", QRect(5, 30, 100, 6)); },
-            "px high in 6" },
+        LayoutCase { "LabelTooLow",
+            [](QWidget* s) { LayoutTestLabel(s, "Value", QRect(5, 30, 100, 6)); }, "px high in 6" },
         LayoutCase { "WrappedLabelTooLow",
             [](QWidget* s) {
                 LayoutTestLabel(s, "A longer sentence that takes three lines here", QRect(5, 30, 90, 16))
@@ -284,14 +284,12 @@ INSTANTIATE_TEST_SUITE_P(Screens, LayoutCheckTest,
         LayoutCase { "LabelPlacesOverlappingWhereNoTextIs",
             [](QWidget* s) {
                 LayoutTestLabel(s, "Calibration", QRect(150, 163, 80, 17));
-                LayoutTestLabel(s, "The sensor is ready.", QRect(5, 173, 300, 48))
-                    ->setAlignment(Qt::AlignCenter);
+                LayoutTestLabel(s, "The sensor is ready.", QRect(5, 173, 300, 48))->setAlignment(Qt::AlignCenter);
             },
             nullptr },
         LayoutCase { "ValueOnItsNamedPicture",
             [](QWidget* s) {
-                LayoutTestPicture(s, QSize(200, 100), QRect(10, 30, 200, 100))
-                    ->setObjectName("m_pLTitleBackground");
+                LayoutTestPicture(s, QSize(200, 100), QRect(10, 30, 200, 100))->setObjectName("m_pLTitleBackground");
                 LayoutTestLabel(s, "Pipe strain", QRect(40, 40, 80, 16))->setObjectName("m_pLTitleText");
             },
             nullptr },
@@ -304,22 +302,17 @@ INSTANTIATE_TEST_SUITE_P(Screens, LayoutCheckTest,
         LayoutCase { "PictureBesideAValueInALargerLabel",
             [](QWidget* s) {
                 LayoutTestLabel(s, "0.04 mm", QRect(40, 40, 60, 16));
-                LayoutTestPicture(s, QSize(24, 24), QRect(10, 30, 150, 50))
-                    ->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+                LayoutTestPicture(s, QSize(24, 24), QRect(10, 30, 150, 50))->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             },
             nullptr },
         LayoutCase { "PictureCutByItsLabel",
             [](QWidget* s) { LayoutTestPicture(s, QSize(24, 24), QRect(10, 30, 18, 18)); },
             "picture 24x24 is cut to 18x18" },
         LayoutCase { "PictureStretchedByItsLabel",
-            [](QWidget* s) {
-                LayoutTestPicture(s, QSize(20, 18), QRect(10, 30, 40, 36))->setScaledContents(true);
-            },
+            [](QWidget* s) { LayoutTestPicture(s, QSize(20, 18), QRect(10, 30, 40, 36))->setScaledContents(true); },
             "picture 20x18 is stretched to 40x36" },
         LayoutCase { "PictureFillingItsScaledLabel",
-            [](QWidget* s) {
-                LayoutTestPicture(s, QSize(40, 36), QRect(10, 30, 40, 36))->setScaledContents(true);
-            },
+            [](QWidget* s) { LayoutTestPicture(s, QSize(40, 36), QRect(10, 30, 40, 36))->setScaledContents(true); },
             nullptr },
         // Drawn texts: the minus of a negative scale label on the chart's
         // frame line reads as a plus.
@@ -345,8 +338,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, LayoutCheckTest,
             },
             "drawn text \"50\" lies over drawn text \"75\"" },
         // Value fields of one layer, as the dial-gauge readings.
-        LayoutCase { "ReadingsApart",
-            [](QWidget* s) { LayoutTestReadings(s, QPoint(97, 60), QPoint(225, 60)); }, nullptr },
+        LayoutCase {
+            "ReadingsApart", [](QWidget* s) { LayoutTestReadings(s, QPoint(97, 60), QPoint(225, 60)); }, nullptr },
         LayoutCase { "ReadingsOverEachOther",
             [](QWidget* s) { LayoutTestReadings(s, QPoint(97, 60), QPoint(120, 64)); },
             "field 1 \"Radial ---\" lies over field 0" },
@@ -362,16 +355,9 @@ INSTANTIATE_TEST_SUITE_P(Screens, LayoutCheckTest,
             },
             "lies over QLabel \"0.04 mm\"" },
         LayoutCase { "StripOverTheEmptyRestOfAList",
-            [](QWidget* s) {
-                LayoutTestList(s, 5, 19);
-                LayoutTestStrip(s);
-            },
-            nullptr },
+            [](QWidget* s) { LayoutTestList(s, 5, 19); LayoutTestStrip(s); }, nullptr },
         LayoutCase { "StripOverTheLastRowOfAList",
-            [](QWidget* s) {
-                LayoutTestList(s, 5, 33);
-                LayoutTestStrip(s);
-            },
+            [](QWidget* s) { LayoutTestList(s, 5, 33); LayoutTestStrip(s); },
             "QWidget: lies over QTableWidget (5,169 280x14)" },
         LayoutCase { "LabelOnADimensionsLayerBesideItsFields",
             [](QWidget* s) {
@@ -386,10 +372,10 @@ INSTANTIATE_TEST_SUITE_P(Screens, LayoutCheckTest,
             },
             "QLabel \"Horizontal\": lies over CJXBDimensionsControl" },
         // Meant overlaps named by the object: only the named picture.
-        LayoutCase {
-            "BatteryPictureInItsGraphsCorner", [](QWidget* s) { LayoutTestBattery(s, QString()); }, nullptr },
-        LayoutCase { "BatteryTextOverItsGraph", [](QWidget* s) { LayoutTestBattery(s, "Charge"); },
-            "lies over CJXGraph#m_pBatteryGraph" },
+        LayoutCase { "BatteryPictureInItsGraphsCorner",
+            [](QWidget* s) { LayoutTestBattery(s, QString()); }, nullptr },
+        LayoutCase { "BatteryTextOverItsGraph",
+            [](QWidget* s) { LayoutTestBattery(s, "Charge"); }, "lies over CJXGraph#m_pBatteryGraph" },
         LayoutCase { "PopupOverTheScreen",
             [](QWidget* s) {
                 LayoutTestLabel(s, "Name", QRect(10, 30, 60, 16));

@@ -36,8 +36,8 @@ void CJXDrawnLayout::NoteTextIn(const QPainter& painter, const QRect& box, int f
     // above or below the letters is no finding.
     if (!text.contains(QLatin1Char('\n')) && !(flags & Qt::TextWordWrap)) {
         const QRect ink = metrics.tightBoundingRect(text);
-        placed = QRect(placed.left() + ink.left(), placed.top() + metrics.ascent() + ink.top(), ink.width(),
-            ink.height());
+        placed
+            = QRect(placed.left() + ink.left(), placed.top() + metrics.ascent() + ink.top(), ink.width(), ink.height());
     }
     NoteText(painter, placed, text);
 }

@@ -105,9 +105,8 @@ TEST_F(EnhancedOverviewTest, FactoryRowAndTheDirectionParameter)
     Reopen(QVariant());
     EXPECT_EQ(screen->GetDirection(), DIRECTION_X);
     // All four feet values of the current coupling's machines.
-    for (QLabel* label :
-        { static_cast<QLabel*>(screen->m_pLLeft1Value), static_cast<QLabel*>(screen->m_pLLeft2Value),
-            static_cast<QLabel*>(screen->m_pLRight1Value), static_cast<QLabel*>(screen->m_pLRight2Value) })
+    for (QLabel* label : { static_cast<QLabel*>(screen->m_pLLeft1Value), static_cast<QLabel*>(screen->m_pLLeft2Value),
+             static_cast<QLabel*>(screen->m_pLRight1Value), static_cast<QLabel*>(screen->m_pLRight2Value) })
         EXPECT_FALSE(label->text().startsWith("---")) << label->text().toStdString();
     RemoveMeasurements(CouplingAt(1));
     screen->UpdateResults();
@@ -182,8 +181,7 @@ TEST_F(EnhancedOverviewTest, RotatedViewStepsTheCouplingsTheOtherWay)
         const int slot = screen->m_pFeetResults->GetSelectedMachineIndex();
         const int coupling = drawn.last();
         // The coupling is one of the selected machine's neighbours.
-        EXPECT_TRUE(coupling == 2 * slot - 1 || coupling == 2 * slot + 1)
-            << step << " " << slot << " " << coupling;
+        EXPECT_TRUE(coupling == 2 * slot - 1 || coupling == 2 * slot + 1) << step << " " << slot << " " << coupling;
     }
     EXPECT_TRUE(drawn.contains(4 - drawnBefore));
     Controller()->SetViewRotated(false);
@@ -217,8 +215,8 @@ TEST_F(EnhancedOverviewTest, MarkersAndTheHighlightFollowTheTrain)
     BuildTrain(2);
     Reopen(QVariant(1));
     EXPECT_EQ(screen->GetCouplingAt(1), nullptr);
-    for (QLabel* label :
-        { screen->m_pLTolerance1, screen->m_pLTolerance2, screen->m_pLTolerance3, screen->m_pLTolerance4 })
+    for (QLabel* label : { screen->m_pLTolerance1, screen->m_pLTolerance2, screen->m_pLTolerance3,
+             screen->m_pLTolerance4 })
         EXPECT_TRUE(label->isHidden());
     // Fewer than three machines: no frame.
     EXPECT_EQ(screen->m_pLCouplingSelection->width(), 0);
