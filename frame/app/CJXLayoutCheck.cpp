@@ -302,23 +302,23 @@ bool LayoutLineCrosses(const QLineF& line, const QRect& rect)
     return false;
 }
 
-// Whether the picture shows a line or an edge (strong contrast) inside
-// `area`, in the widget's coordinates; the picture drawn at `at`.
-bool LayoutPictureMarked(const CJXDrawnLayout::Picture& picture, const QRect& area)
+// Whether the picture, drawn at `at` in the widget's coordinates, shows a
+// line or an edge (strong contrast) inside `area`.
+bool LayoutPictureMarked(const QImage& image, const QRect& at, const QRect& area)
 {
-    const QRect under = area.intersected(picture.rect);
-    if (under.isEmpty() || picture.rect.isEmpty())
+    const QRect under = area.intersected(at);
+    if (under.isEmpty() || at.isEmpty())
         return false;
-    const double sx = double(picture.image.width()) / picture.rect.width();
-    const double sy = double(picture.image.height()) / picture.rect.height();
+    const double sx = double(image.width()) / at.width();
+    const double sy = double(image.height()) / at.height();
     int darkest = 255;
     int lightest = 0;
     for (int y = under.top(); y <= under.bottom(); ++y) {
         for (int x = under.left(); x <= under.right(); ++x) {
-            const QPoint at(int((x - picture.rect.left()) * sx), int((y - picture.rect.top()) * sy));
-            if (!picture.image.valid(at))
+            const QPoint pixelAt(int((x - at.left()) * sx), int((y - at.top()) * sy));
+            if (!image.valid(pixelAt))
                 continue;
-            const QRgb pixel = picture.image.pixel(at);
+            const QRgb pixel = image.pixel(pixelAt);
             if (qAlpha(pixel) < 128)
                 continue;
             darkest = qMin(darkest, qGray(pixel));
@@ -584,6 +584,9 @@ void CJXLayoutCheck::CheckDrawn(const QWidget* widget, QStringList& findings)
         return;
     const QList<CJXDrawnLayout::Text>& texts = drawn->DrawnTexts();
     const QString path = Path(widget);
+    QList<QImage> pictures;
+    for (const CJXDrawnLayout::Picture& picture : drawn->DrawnPictures())
+        pictures << picture.pixmap.toImage();
     for (int i = 0; i < texts.size(); ++i) {
         const CJXDrawnLayout::Text& text = texts.at(i);
         const QString shown = LayoutShownText(text.text);
@@ -600,8 +603,8 @@ void CJXLayoutCheck::CheckDrawn(const QWidget* widget, QStringList& findings)
                                 .arg(qRound(line.x2()))
                                 .arg(qRound(line.y2()));
         }
-        for (const CJXDrawnLayout::Picture& picture : drawn->DrawnPictures())
-            if (LayoutPictureMarked(picture, text.rect))
+        for (int p = 0; p < pictures.size(); ++p)
+            if (LayoutPictureMarked(pictures.at(p), drawn->DrawnPictures().at(p).rect, text.rect))
                 findings << QStringLiteral("%1: drawn text \"%2\" lies on a line of the picture under it (%3)")
                                 .arg(path, shown, LayoutRectText(text.rect));
         for (int j = 0; j < i; ++j)

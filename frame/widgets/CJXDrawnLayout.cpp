@@ -62,5 +62,5 @@ void CJXDrawnLayout::NoteLine(const QPainter& painter, const QLineF& line)
 void CJXDrawnLayout::NotePicture(const QPainter& painter, const QRect& at, const QPixmap& picture)
 {
     if (!picture.isNull())
-        m_DrawnPictures << Picture { painter.transform().mapRect(at), picture.toImage(), m_iDrawnLayer };
+        m_DrawnPictures << Picture { painter.transform().mapRect(at), picture, m_iDrawnLayer };
 }

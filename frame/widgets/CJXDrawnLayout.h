@@ -1,13 +1,12 @@
 #pragma once
 
-#include <QImage>
 #include <QLineF>
 #include <QList>
+#include <QPixmap>
 #include <QRect>
 #include <QString>
 
 class QPainter;
-class QPixmap;
 class QPoint;
 
 // What a widget that paints its own texts drew: where each text's ink lies,
@@ -30,7 +29,8 @@ public:
     };
     struct Picture {
         QRect rect;
-        QImage image;
+        // Shared with the widget's own: noting copies nothing.
+        QPixmap pixmap;
         int layer;
     };
 
