@@ -1,21 +1,30 @@
 #include "frame/app/CJXLayoutCheck.h"
 
+#include "basemodel/CBValue.h"
 #include "frame/widgets/CJXBDimensionsControl.h"
+#include "frame/widgets/CJXDrawnLayout.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemDelegate>
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QByteArray>
 #include <QCheckBox>
 #include <QFont>
 #include <QFrame>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QIcon>
+#include <QImage>
 #include <QLabel>
+#include <QLineF>
 #include <QMovie>
 #include <QPixmap>
+#include <QPoint>
+#include <QPointF>
 #include <QRadioButton>
+#include <QRectF>
 #include <QSize>
 #include <QStackedWidget>
 #include <QStyle>
@@ -24,6 +33,8 @@
 #include <QVariant>
 #include <QWidget>
 #include <QtMath>
+
+#include <algorithm>
 
 namespace {
 
@@ -55,6 +66,15 @@ QSize LayoutTextSize(const QString& text, const QFont& font, bool rich, int wrap
     return QFontMetrics(font).size(0, text);
 }
 
+// The text as a finding quotes it.
+QString LayoutShownText(const QString& text)
+{
+    QString shown = text.simplified();
+    if (shown.size() > LAYOUT_TEXT_SHOWN)
+        shown = shown.left(LAYOUT_TEXT_SHOWN) + QStringLiteral("...");
+    return shown;
+}
+
 // Finding for `needed` text in `room`; empty when it fits.
 QString LayoutTextFit(const QString& text, const QSize& needed, const QSize& room)
 {
@@ -65,9 +85,7 @@ QString LayoutTextFit(const QString& text, const QSize& needed, const QSize& roo
         faults << QStringLiteral("%1 px high in %2").arg(needed.height()).arg(room.height());
     if (faults.isEmpty())
         return QString();
-    QString shown = text.simplified();
-    if (shown.size() > LAYOUT_TEXT_SHOWN)
-        shown = shown.left(LAYOUT_TEXT_SHOWN) + QStringLiteral("...");
+    const QString shown = LayoutShownText(text);
     return QStringLiteral("text \"%1\" does not fit: %2").arg(shown, faults.join(QStringLiteral(", ")));
 }
 
@@ -91,6 +109,29 @@ bool LayoutPictureOnly(const QWidget* widget)
     return (label->pixmap() && !label->pixmap()->isNull()) || label->movie();
 }
 
+// Where a label draws its picture, in its parent's coordinates.
+QRect LayoutPictureRect(const QLabel* label)
+{
+    const QRect room = label->contentsRect();
+    if (label->hasScaledContents() || !label->pixmap())
+        return room.translated(label->pos());
+    const QPixmap& pixmap = *label->pixmap();
+    const QRect placed = QStyle::alignedRect(label->layoutDirection(), label->alignment(), pixmap.size(), room);
+    // A picture shows only where it is not transparent.
+    QRect opaque = pixmap.rect();
+    if (pixmap.hasAlphaChannel()) {
+        const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+        opaque = QRect();
+        for (int y = 0; y < image.height(); ++y) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(line[x]) > 0)
+                    opaque |= QRect(x, y, 1, 1);
+        }
+    }
+    return opaque.translated(placed.topLeft()).intersected(room).translated(label->pos());
+}
+
 // The part of the widget that shows something: a plain label's text, a
 // table's rows and columns; the empty rest of its place may lie under
 // others.
@@ -98,6 +139,11 @@ QRect LayoutShownRect(const QWidget* widget)
 {
     QRect shown = widget->geometry();
     const QLabel* label = qobject_cast<const QLabel*>(widget);
+    // A picture shows where it is drawn; a label larger than it is empty
+    // around it.
+    if (LayoutPictureOnly(widget) && label->pixmap() && !label->autoFillBackground()
+        && label->frameShape() == QFrame::NoFrame)
+        return LayoutPictureRect(label);
     if (label && !label->text().isEmpty() && !label->autoFillBackground() && label->frameShape() == QFrame::NoFrame
         && !label->inherits("CJXLabelWithBackground")) {
         const QRect room = label->contentsRect();
@@ -160,26 +206,59 @@ bool LayoutScrolls(const QWidget* widget)
     return qobject_cast<const QAbstractScrollArea*>(parent) || (area && area->viewport() == parent);
 }
 
+// Where on the lower widget a meant overlap may lie.
+enum LayoutPlace {
+    LAYOUT_ANYWHERE,
+    // Above the upper two fifths' line of the lower widget.
+    LAYOUT_TOP_BAND,
+    // Across the lower widget's middle line.
+    LAYOUT_ACROSS_MIDDLE,
+};
+
 // Widgets meant to lie over others (class names, the upper one inheriting
 // `upper` over one inheriting `lower`; "Class#name" also asks for the
-// object name), each with its reason.
+// object name), each with its reason. A picture lies under values and
+// marks only where it is named here as the lower one.
 struct LayoutOverlap {
     const char* lower;
     const char* upper;
     const char* reason;
     // Only an upper label that shows a picture and no text.
     bool picturesOnly;
+    LayoutPlace place;
 };
 const LayoutOverlap kLayoutOverlaps[] = {
-    { "QWidget", "CJXModalWindow", "menus, editors and message boxes lie over the screen they belong to", false },
+    { "QWidget", "CJXModalWindow", "menus, editors and message boxes lie over the screen they belong to", false,
+        LAYOUT_ANYWHERE },
     { "CSHFeetResultsControl", "QLabel",
-        "the feet graph leaves its top band free for the direction, sign, target and tolerance marks", true },
+        "the feet graph leaves its top band free for the direction, sign, target and tolerance marks", true,
+        LAYOUT_TOP_BAND },
+    { "CSHFeetResultsControl", "QLabel#m_pLCouplingSelection",
+        "the overview's highlight frames the two machines of the current coupling on the graph's zero line", true,
+        LAYOUT_ACROSS_MIDDLE },
     { "CSHFeetResultsControl", "QStackedWidget",
-        "the move screen's laser-status lamp sits in the feet graph's free top-right corner", false },
+        "the move screen's laser-status lamp sits in the feet graph's free top-right corner", false, LAYOUT_ANYWHERE },
     { "QWidget", "QLabel#m_pLBlendLine",
-        "the Gyrenta view draws the line between its two laser spots over both views and the lamp", true },
+        "the Gyrenta view draws the line between its two laser spots over both views and the lamp", true,
+        LAYOUT_ANYWHERE },
+    { "QLabel#m_pLArrowUp", "QLabel#m_pLSmiley",
+        "the overview's current coupling symbol stands in the top of its mark, the arrow below it", true,
+        LAYOUT_ANYWHERE },
+    { "QLabel#m_pLIconTargets", "CSHAllInOneControl",
+        "the all-in-one drawing leaves its top-right corner free for the targets and thermal-growth icons", false,
+        LAYOUT_ANYWHERE },
+    { "QLabel#m_pLIconThermal", "CSHAllInOneControl",
+        "the all-in-one drawing leaves its top-right corner free for the targets and thermal-growth icons", false,
+        LAYOUT_ANYWHERE },
+    { "QLabel#m_pLTitleBackground", "QLabel#m_pLTitleText", "a wizard's title is written on its title picture", false,
+        LAYOUT_ANYWHERE },
+    { "QLabel#m_pLExitBackground", "QLabel#m_pLExit", "a wizard's key caption is written on its key picture", false,
+        LAYOUT_ANYWHERE },
+    { "QLabel#m_pLNextBackground", "QLabel#m_pLNext", "a wizard's key caption is written on its key picture", false,
+        LAYOUT_ANYWHERE },
     { "CJXGraph#m_pBatteryGraph", "QLabel#m_pLBatteryIcon",
-        "the battery picture sits in the battery graph's lower-right corner, below its time axis", true },
+        "the battery picture sits in the battery graph's lower-right corner, below its time axis", true,
+        LAYOUT_ANYWHERE },
 };
 
 bool LayoutMatches(const QWidget* widget, const char* pattern)
@@ -189,6 +268,73 @@ bool LayoutMatches(const QWidget* widget, const char* pattern)
     if (hash < 0)
         return widget->inherits(pattern);
     return widget->inherits(text.left(hash).toLatin1().constData()) && widget->objectName() == text.mid(hash + 1);
+}
+
+// Whether the upper widget's picture lies where the entry allows it on the
+// lower one; both widgets in the same coordinates.
+bool LayoutInPlace(const QWidget* lower, const QWidget* upper, LayoutPlace place)
+{
+    if (place == LAYOUT_ANYWHERE)
+        return true;
+    const QLabel* label = qobject_cast<const QLabel*>(upper);
+    const QRect drawn = label ? LayoutPictureRect(label) : upper->geometry();
+    const QRect under = lower->geometry();
+    if (place == LAYOUT_TOP_BAND)
+        return drawn.bottom() < under.top() + under.height() * 2 / 5;
+    const int middle = under.top() + under.height() / 2;
+    return drawn.top() < middle && drawn.bottom() > middle;
+}
+
+// Whether the segment crosses the rectangle of pixels.
+bool LayoutLineCrosses(const QLineF& line, const QRect& rect)
+{
+    const QRectF box(rect.left(), rect.top(), rect.width() - 1, rect.height() - 1);
+    auto inside = [&box](const QPointF& p) {
+        return p.x() >= box.left() && p.x() <= box.right() && p.y() >= box.top() && p.y() <= box.bottom();
+    };
+    if (inside(line.p1()) || inside(line.p2()))
+        return true;
+    const QLineF edges[] = { QLineF(box.topLeft(), box.topRight()), QLineF(box.topRight(), box.bottomRight()),
+        QLineF(box.bottomRight(), box.bottomLeft()), QLineF(box.bottomLeft(), box.topLeft()) };
+    for (const QLineF& edge : edges)
+        if (line.intersects(edge, nullptr) == QLineF::BoundedIntersection)
+            return true;
+    return false;
+}
+
+// Whether the picture, drawn at `at` in the widget's coordinates, shows a
+// line or an edge (strong contrast) inside `area`.
+bool LayoutPictureMarked(const QImage& image, const QRect& at, const QRect& area)
+{
+    const QRect under = area.intersected(at);
+    if (under.isEmpty() || at.isEmpty())
+        return false;
+    const double sx = double(image.width()) / at.width();
+    const double sy = double(image.height()) / at.height();
+    int darkest = 255;
+    int lightest = 0;
+    for (int y = under.top(); y <= under.bottom(); ++y) {
+        for (int x = under.left(); x <= under.right(); ++x) {
+            const QPoint pixelAt(int((x - at.left()) * sx), int((y - at.top()) * sy));
+            if (!image.valid(pixelAt))
+                continue;
+            const QRgb pixel = image.pixel(pixelAt);
+            if (qAlpha(pixel) < 128)
+                continue;
+            darkest = qMin(darkest, qGray(pixel));
+            lightest = qMax(lightest, qGray(pixel));
+        }
+    }
+    // A gradient or a tint under the text is no line.
+    const int LAYOUT_LINE_CONTRAST = 60;
+    return lightest - darkest > LAYOUT_LINE_CONTRAST;
+}
+
+// The widget's rectangle on the panel.
+QRect LayoutPanelRect(const QWidget* widget, const QRect& rect)
+{
+    const QWidget* window = widget->window();
+    return rect.translated(widget->mapTo(window, QPoint(0, 0))).translated(window->geometry().topLeft());
 }
 
 } // namespace
@@ -259,6 +405,9 @@ void CJXLayoutCheck::CheckWidget(const QWidget* widget, QStringList& findings)
 {
     CheckText(widget, findings);
     CheckTable(widget, findings);
+    CheckPicture(widget, findings);
+    CheckDrawn(widget, findings);
+    CheckFields(widget, findings);
     CheckChildren(widget, findings);
     for (const QObject* child : widget->children()) {
         const QWidget* below = qobject_cast<const QWidget*>(child);
@@ -341,6 +490,12 @@ void CJXLayoutCheck::CheckTable(const QWidget* widget, QStringList& findings)
             const QVariant fontData = index.data(Qt::FontRole);
             const QFont font = fontData.canConvert<QFont>() ? fontData.value<QFont>() : view->font();
             QSize room = cell.size();
+            // Qt's own delegates keep a margin each side and elide what
+            // does not fit within it.
+            const QAbstractItemDelegate* delegate = view->itemDelegate(index);
+            const QByteArray delegateClass = delegate ? QByteArray(delegate->metaObject()->className()) : QByteArray();
+            if (delegateClass == "QStyledItemDelegate" || delegateClass == "QItemDelegate")
+                room.rwidth() -= 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
             const QVariant decoration = index.data(Qt::DecorationRole);
             if (decoration.canConvert<QPixmap>() && !decoration.value<QPixmap>().isNull())
                 room.rwidth() -= decoration.value<QPixmap>().width();
@@ -388,12 +543,108 @@ void CJXLayoutCheck::CheckChildren(const QWidget* widget, QStringList& findings)
 
 bool CJXLayoutCheck::OverlapMeant(const QWidget* lower, const QWidget* upper)
 {
-    // Values and marks are shown on their picture.
-    if (LayoutPictureOnly(lower))
-        return true;
-    for (const LayoutOverlap& meant : kLayoutOverlaps)
+    // Values and marks are shown on their picture where the list names it.
+    const bool picture = LayoutPictureOnly(lower);
+    for (const LayoutOverlap& meant : kLayoutOverlaps) {
+        if (picture && !QByteArray(meant.lower).contains('#'))
+            continue;
         if (LayoutMatches(lower, meant.lower) && LayoutMatches(upper, meant.upper)
-            && (!meant.picturesOnly || LayoutPictureOnly(upper)))
+            && (!meant.picturesOnly || LayoutPictureOnly(upper)) && LayoutInPlace(lower, upper, meant.place))
             return true;
+    }
     return false;
+}
+
+void CJXLayoutCheck::CheckPicture(const QWidget* widget, QStringList& findings)
+{
+    const QLabel* label = qobject_cast<const QLabel*>(widget);
+    if (!label || !label->pixmap() || label->pixmap()->isNull())
+        return;
+    const QSize picture = label->pixmap()->size();
+    const QSize room = label->contentsRect().size();
+    QString fault;
+    if (label->hasScaledContents() && picture != room)
+        fault = QStringLiteral("stretched");
+    else if (!label->hasScaledContents() && (picture.width() > room.width() || picture.height() > room.height()))
+        fault = QStringLiteral("cut");
+    if (!fault.isEmpty())
+        findings << QStringLiteral("%1: picture %2x%3 is %4 to %5x%6")
+                        .arg(Path(widget))
+                        .arg(picture.width())
+                        .arg(picture.height())
+                        .arg(fault)
+                        .arg(room.width())
+                        .arg(room.height());
+}
+
+void CJXLayoutCheck::CheckDrawn(const QWidget* widget, QStringList& findings)
+{
+    const auto* drawn = dynamic_cast<const CJXDrawnLayout*>(widget);
+    if (!drawn)
+        return;
+    const QList<CJXDrawnLayout::Text>& texts = drawn->DrawnTexts();
+    const QString path = Path(widget);
+    QList<QImage> pictures;
+    for (const CJXDrawnLayout::Picture& picture : drawn->DrawnPictures())
+        pictures << picture.pixmap.toImage();
+    for (int i = 0; i < texts.size(); ++i) {
+        const CJXDrawnLayout::Text& text = texts.at(i);
+        const QString shown = LayoutShownText(text.text);
+        if (!widget->rect().contains(text.rect))
+            findings << QStringLiteral("%1: drawn text \"%2\" reaches outside the widget (%3 in %4)")
+                            .arg(path, shown, LayoutRectText(text.rect), LayoutRectText(widget->rect()));
+        for (const CJXDrawnLayout::Line& drawnLine : drawn->DrawnLines()) {
+            const QLineF& line = drawnLine.line;
+            if (LayoutLineCrosses(line, text.rect))
+                findings << QStringLiteral("%1: drawn text \"%2\" lies on a drawn line (%3 on %4,%5-%6,%7)")
+                                .arg(path, shown, LayoutRectText(text.rect))
+                                .arg(qRound(line.x1()))
+                                .arg(qRound(line.y1()))
+                                .arg(qRound(line.x2()))
+                                .arg(qRound(line.y2()));
+        }
+        for (int p = 0; p < pictures.size(); ++p)
+            if (LayoutPictureMarked(pictures.at(p), drawn->DrawnPictures().at(p).rect, text.rect))
+                findings << QStringLiteral("%1: drawn text \"%2\" lies on a line of the picture under it (%3)")
+                                .arg(path, shown, LayoutRectText(text.rect));
+        for (int j = 0; j < i; ++j)
+            if (text.rect.intersects(texts.at(j).rect))
+                findings << QStringLiteral("%1: drawn text \"%2\" lies over drawn text \"%3\" (%4)")
+                                .arg(path, shown, LayoutShownText(texts.at(j).text),
+                                    LayoutRectText(text.rect.intersected(texts.at(j).rect)));
+    }
+}
+
+void CJXLayoutCheck::CheckFields(const QWidget* widget, QStringList& findings)
+{
+    const auto* fields = qobject_cast<const CJXBDimensionsControl*>(widget);
+    if (!fields)
+        return;
+    auto* control = const_cast<CJXBDimensionsControl*>(fields);
+    QList<QRect> placed;
+    QStringList names;
+    for (int i = 0; i < control->GetNumberOfElements(); ++i) {
+        QRect frame;
+        QRect text;
+        QString prefix;
+        const CBValue* value = control->GetBoundingRects(i, frame, text, prefix);
+        if (!value || text.isEmpty())
+            continue;
+        placed << text;
+        const QString shown = value->GetString(true);
+        const QString composed = prefix.contains(QLatin1String("%1")) ? prefix.arg(shown) : prefix + shown;
+        names << QStringLiteral("field %1 \"%2\"").arg(i).arg(LayoutShownText(composed));
+    }
+    const QString path = Path(widget);
+    const QRect panel = CJXLayoutCheck::PanelRect();
+    for (int i = 0; i < placed.size(); ++i) {
+        const QRect& text = placed.at(i);
+        if (!widget->rect().contains(text) || !panel.contains(LayoutPanelRect(widget, text)))
+            findings << QStringLiteral("%1: %2 reaches outside the control or the panel (%3 on the panel)")
+                            .arg(path, names.at(i), LayoutRectText(LayoutPanelRect(widget, text)));
+        for (int j = 0; j < i; ++j)
+            if (text.intersects(placed.at(j)))
+                findings << QStringLiteral("%1: %2 lies over %3 (%4)")
+                                .arg(path, names.at(i), names.at(j), LayoutRectText(text.intersected(placed.at(j))));
+    }
 }

@@ -9,8 +9,11 @@ class QWidget;
 
 // Finds layout faults of what a screen shows on the 320 x 240 panel: text
 // wider (or taller) than the label, button, table cell or header that shows
-// it, a widget reaching outside its parent or the panel, and sibling widgets
-// lying over each other where neither is meant to. Each finding is one line:
+// it, a widget reaching outside its parent or the panel, sibling widgets
+// lying over each other where neither is meant to, a picture stretched or
+// cut by its label, the value fields of a dimensions layer over each other
+// or outside the panel, and the texts a widget draws itself (CJXDrawnLayout)
+// outside it, over each other or on its frame and axis lines. Each finding is one line:
 // the widget's path from its top-level widget, then what is wrong.
 class CJXLayoutCheck {
 public:
@@ -30,6 +33,9 @@ private:
     static void CheckWidget(const QWidget* widget, QStringList& findings);
     static void CheckText(const QWidget* widget, QStringList& findings);
     static void CheckTable(const QWidget* widget, QStringList& findings);
+    static void CheckPicture(const QWidget* widget, QStringList& findings);
+    static void CheckDrawn(const QWidget* widget, QStringList& findings);
+    static void CheckFields(const QWidget* widget, QStringList& findings);
     static void CheckChildren(const QWidget* widget, QStringList& findings);
     static bool OverlapMeant(const QWidget* lower, const QWidget* upper);
     static QString Path(const QWidget* widget);

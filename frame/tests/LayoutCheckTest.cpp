@@ -1,23 +1,31 @@
 // The layout check on small screens built for each fault: cut text in
 // labels, buttons, cells and headers, widgets outside their parent or the
-// panel, and siblings over each other, with the overlaps that are meant.
+// panel, siblings over each other, with the overlaps that are meant,
+// pictures cut or stretched, value fields over each other or the panel's
+// edge, and the texts a widget draws itself on its lines or pictures.
 
 #include "basemodel/CBValue.h"
 #include "frame/app/CJXLayoutCheck.h"
 #include "frame/popups/CJXModalWindow.h"
 #include "frame/widgets/CJXBDimensionsControl.h"
+#include "frame/widgets/CJXDrawnLayout.h"
 #include "frame/widgets/CJXGraph.h"
 
 #include <gtest/gtest.h>
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QLineF>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
-#include <QRect>
+#include <QPoint>
 #include <QPushButton>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QTableWidget>
@@ -26,6 +34,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -97,6 +106,81 @@ void LayoutTestBattery(QWidget* parent, const QString& text)
     icon->setAlignment(Qt::AlignRight | Qt::AlignBottom);
 }
 
+// A widget that draws its own scale, as the graphs do: what `draw` paints
+// and notes.
+class LayoutTestDrawing : public QWidget, public CJXDrawnLayout {
+public:
+    LayoutTestDrawing(QWidget* parent, std::function<void(LayoutTestDrawing&, QPainter&)> draw)
+        : QWidget(parent)
+        , m_Draw(std::move(draw))
+    {
+        setGeometry(10, 30, 200, 120);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setFont(LayoutTestFont());
+        BeginDrawnLayer();
+        m_Draw(*this, painter);
+    }
+
+private:
+    std::function<void(LayoutTestDrawing&, QPainter&)> m_Draw;
+};
+
+// A scale label right-aligned left of x 42, as the straightness graph
+// writes its negative end, with a line of the widget at `lineX`.
+void LayoutTestScale(QWidget* parent, int lineX)
+{
+    new LayoutTestDrawing(parent, [lineX](LayoutTestDrawing& drawing, QPainter& painter) {
+        painter.drawLine(lineX, 5, lineX, 110);
+        drawing.NoteLine(painter, QLineF(lineX, 5, lineX, 110));
+        drawing.DrawNotedText(painter, QRect(2, 90, 40, 14), Qt::AlignRight | Qt::AlignVCenter, "-0.06");
+    });
+}
+
+// The same label on a chart picture with a line at `lineX`, or plain.
+void LayoutTestChart(QWidget* parent, int lineX)
+{
+    new LayoutTestDrawing(parent, [lineX](LayoutTestDrawing& drawing, QPainter& painter) {
+        QImage image(200, 120, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, qRgb(255 - y / 12, 255 - y / 12, 255));
+        if (lineX >= 0)
+            for (int y = 5; y < 115; ++y)
+                image.setPixel(lineX, y, qRgb(40, 40, 40));
+        const QPixmap chart = QPixmap::fromImage(image);
+        painter.drawPixmap(0, 0, chart);
+        drawing.NotePicture(painter, chart.rect(), chart);
+        drawing.DrawNotedText(painter, QRect(2, 90, 40, 14), Qt::AlignRight | Qt::AlignVCenter, "-0.06");
+    });
+}
+
+// A screen-sized layer with fields at two text points and no focus boxes.
+void LayoutTestReadings(QWidget* parent, const QPoint& first, const QPoint& second)
+{
+    static CBValue reading;
+    auto* fields = new CJXBDimensionsControl(parent);
+    fields->setGeometry(0, 0, 320, 240);
+    fields->AddDimension(
+        QRect(), first, &reading, QString(), QString(), QStringLiteral("Axial %1"), 2, QPixmap(), 0.0, QPoint(0, 0));
+    fields->AddDimension(
+        QRect(), second, &reading, QString(), QString(), QStringLiteral("Radial %1"), 2, QPixmap(), 0.0, QPoint(0, 0));
+}
+
+// A label of `room` showing a `picture` sized picture.
+QLabel* LayoutTestPicture(QWidget* parent, const QSize& picture, const QRect& room)
+{
+    QImage image(picture, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    QLabel* label = LayoutTestLabel(parent, QString(), room);
+    label->setPixmap(QPixmap::fromImage(image));
+    return label;
+}
+
 struct LayoutCase {
     const char* name;
     // Builds the screen's children on the 320 x 240 screen.
@@ -117,6 +201,8 @@ TEST_P(LayoutCheckTest, FindsTheFaultOfTheScreen)
     screen->setGeometry(0, 0, 320, 240);
     c.build(screen.get());
     screen->show();
+    // Drawn texts are noted as they are painted.
+    screen->grab();
     const QStringList findings = CJXLayoutCheck::Check({ screen.get() });
     if (!c.finding) {
         EXPECT_TRUE(findings.isEmpty()) << findings.join('\n').toStdString();
@@ -161,6 +247,18 @@ INSTANTIATE_TEST_SUITE_P(Screens, LayoutCheckTest,
                 table->setColumnWidth(0, 40);
             },
             "cell 0,0: text \"A text much wider" },
+        // Qt's delegate keeps a margin each side and elides within it.
+        LayoutCase { "CellTextElidedWithinTheDelegatesMargins",
+            [](QWidget* s) {
+                auto* table = new QTableWidget(1, 1, s);
+                table->setGeometry(5, 30, 300, 150);
+                table->setFont(LayoutTestFont());
+                table->setWordWrap(false);
+                table->horizontalHeader()->hide();
+                table->setItem(0, 0, new QTableWidgetItem("Serial number"));
+                table->setColumnWidth(0, QFontMetrics(LayoutTestFont()).size(0, "Serial number").width() + 2);
+            },
+            "cell 0,0: text \"Serial number\" does not fit" },
         LayoutCase { "HeaderTooNarrow",
             [](QWidget* s) {
                 auto* table = new QTableWidget(1, 1, s);
@@ -189,14 +287,65 @@ INSTANTIATE_TEST_SUITE_P(Screens, LayoutCheckTest,
                 LayoutTestLabel(s, "The sensor is ready.", QRect(5, 173, 300, 48))->setAlignment(Qt::AlignCenter);
             },
             nullptr },
-        LayoutCase { "ValueOnItsPicture",
+        LayoutCase { "ValueOnItsNamedPicture",
             [](QWidget* s) {
-                QImage image(200, 100, QImage::Format_RGB32);
-                image.fill(Qt::gray);
-                LayoutTestLabel(s, QString(), QRect(10, 30, 200, 100))->setPixmap(QPixmap::fromImage(image));
-                LayoutTestLabel(s, "0.04 mm", QRect(40, 40, 60, 16));
+                LayoutTestPicture(s, QSize(200, 100), QRect(10, 30, 200, 100))->setObjectName("m_pLTitleBackground");
+                LayoutTestLabel(s, "Pipe strain", QRect(40, 40, 80, 16))->setObjectName("m_pLTitleText");
             },
             nullptr },
+        LayoutCase { "ValueOnAPictureNotNamedForIt",
+            [](QWidget* s) {
+                LayoutTestPicture(s, QSize(200, 100), QRect(10, 30, 200, 100));
+                LayoutTestLabel(s, "0.04 mm", QRect(40, 40, 60, 16));
+            },
+            "QLabel \"0.04 mm\": lies over QLabel" },
+        LayoutCase { "PictureBesideAValueInALargerLabel",
+            [](QWidget* s) {
+                LayoutTestLabel(s, "0.04 mm", QRect(40, 40, 60, 16));
+                LayoutTestPicture(s, QSize(24, 24), QRect(10, 30, 150, 50))->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            },
+            nullptr },
+        LayoutCase { "PictureCutByItsLabel",
+            [](QWidget* s) { LayoutTestPicture(s, QSize(24, 24), QRect(10, 30, 18, 18)); },
+            "picture 24x24 is cut to 18x18" },
+        LayoutCase { "PictureStretchedByItsLabel",
+            [](QWidget* s) { LayoutTestPicture(s, QSize(20, 18), QRect(10, 30, 40, 36))->setScaledContents(true); },
+            "picture 20x18 is stretched to 40x36" },
+        LayoutCase { "PictureFillingItsScaledLabel",
+            [](QWidget* s) { LayoutTestPicture(s, QSize(40, 36), QRect(10, 30, 40, 36))->setScaledContents(true); },
+            nullptr },
+        // Drawn texts: the minus of a negative scale label on the chart's
+        // frame line reads as a plus.
+        LayoutCase { "DrawnLabelOnItsFrameLine", [](QWidget* s) { LayoutTestScale(s, 20); },
+            "drawn text \"-0.06\" lies on a drawn line" },
+        LayoutCase { "DrawnLabelLeftOfItsAxis", [](QWidget* s) { LayoutTestScale(s, 44); }, nullptr },
+        LayoutCase { "DrawnLabelOnALineOfItsPicture", [](QWidget* s) { LayoutTestChart(s, 20); },
+            "drawn text \"-0.06\" lies on a line of the picture under it" },
+        LayoutCase { "DrawnLabelOnAShadedPicture", [](QWidget* s) { LayoutTestChart(s, -1); }, nullptr },
+        LayoutCase { "DrawnTextOutsideItsWidget",
+            [](QWidget* s) {
+                new LayoutTestDrawing(s, [](LayoutTestDrawing& drawing, QPainter& painter) {
+                    drawing.DrawNotedText(painter, QPoint(170, 60), "Time [min]");
+                });
+            },
+            "drawn text \"Time [min]\" reaches outside the widget" },
+        LayoutCase { "DrawnTextsOverEachOther",
+            [](QWidget* s) {
+                new LayoutTestDrawing(s, [](LayoutTestDrawing& drawing, QPainter& painter) {
+                    drawing.DrawNotedText(painter, QPoint(10, 60), "75");
+                    drawing.DrawNotedText(painter, QPoint(12, 64), "50");
+                });
+            },
+            "drawn text \"50\" lies over drawn text \"75\"" },
+        // Value fields of one layer, as the dial-gauge readings.
+        LayoutCase {
+            "ReadingsApart", [](QWidget* s) { LayoutTestReadings(s, QPoint(97, 60), QPoint(225, 60)); }, nullptr },
+        LayoutCase { "ReadingsOverEachOther",
+            [](QWidget* s) { LayoutTestReadings(s, QPoint(97, 60), QPoint(120, 64)); },
+            "field 1 \"Radial ---\" lies over field 0" },
+        LayoutCase { "ReadingCutAtThePanelsEdge",
+            [](QWidget* s) { LayoutTestReadings(s, QPoint(97, 60), QPoint(300, 135)); },
+            "field 1 \"Radial ---\" reaches outside the control or the panel" },
         LayoutCase { "PicturesOverAValue",
             [](QWidget* s) {
                 QImage image(200, 100, QImage::Format_RGB32);

@@ -55,14 +55,16 @@ void CJXGraph::UpdateCache()
         m_Chart = QPixmap(size());
     m_Chart.fill(Qt::transparent);
     QPainter painter(&m_Chart);
+    BeginDrawnLayer();
+    NotePicture(painter, rect(), m_Background);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setFont(CDSDisplayScheme::GetFont(GRAPH_FONT));
     const int count = m_pModel ? m_pModel->GetNumberOfPoints() : -1;
     if (count == 0) {
-        painter.drawText(QPoint(w / 2 - 90, h / 2), CITranslator::Str(GRAPH_TEXT_NO_POINTS));
+        DrawNotedText(painter, QPoint(w / 2 - 90, h / 2), CITranslator::Str(GRAPH_TEXT_NO_POINTS));
     } else if (count < GRAPH_MIN_PLOTTED) {
         for (int line = 0; line < 3; ++line)
-            painter.drawText(QPoint(w / 2 - 90, h / 2 - 20 + line * 20),
+            DrawNotedText(painter, QPoint(w / 2 - 90, h / 2 - 20 + line * 20),
                 CITranslator::Str(GRAPH_TEXT_TOO_FEW_FIRST + line));
     } else {
         const double modelWidth = m_pModel->GetWidth();
@@ -85,14 +87,14 @@ void CJXGraph::UpdateCache()
             previous = at;
         }
         for (int v = 0; v < 100; v += 25)
-            painter.drawText(QPoint(11, int(h - v * sy - 24)), QString::number(v));
+            DrawNotedText(painter, QPoint(11, int(h - v * sy - 24)), QString::number(v));
         for (int step = 0; step < 5; ++step) {
             const double t = step * 0.2;
-            painter.drawText(QPoint(int(t * (w - 60) + 35), h - 10),
+            DrawNotedText(painter, QPoint(int(t * (w - 60) + 35), h - 10),
                 QString::number((t * modelWidth + minX) / 60, 'f', 1));
         }
-        painter.drawText(QPoint(w - 35, h - 10), CITranslator::Str(GRAPH_TEXT_X_TITLE));
-        painter.drawText(QPoint(6, 22), CITranslator::Str(GRAPH_TEXT_Y_TITLE));
+        DrawNotedText(painter, QPoint(w - 35, h - 10), CITranslator::Str(GRAPH_TEXT_X_TITLE));
+        DrawNotedText(painter, QPoint(6, 22), CITranslator::Str(GRAPH_TEXT_Y_TITLE));
     }
     m_bChartValid = true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/widgets/CJXDrawnLayout.h"
+
 #include <QLabel>
 #include <QPixmap>
 
@@ -8,7 +10,7 @@ class QPaintEvent;
 
 // Plots a graph model as a line chart over a background picture: y from 0 to
 // 100, x labelled in units of x / 60.
-class CJXGraph : public QLabel {
+class CJXGraph : public QLabel, public CJXDrawnLayout {
     Q_OBJECT
 public:
     explicit CJXGraph(QWidget* parent = nullptr);

@@ -268,10 +268,13 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x800e000, 0x800e000, PictureKind::Background, 80, 24 },
     { 0x800e001, 0x800e01c, PictureKind::Icon, 118, 100 },
     { 0x800e01d, 0x800e01d, PictureKind::Icon, 118, 150 },
-    // the results overview's coupling highlight, scaled to two machines'
-    // width (200 x 58 for three machines, less for more): drawn that large,
-    // its frame stays a thin line instead of a blurred blot
-    { 0x8011003, 0x8011003, PictureKind::Icon, 200, 58 },
+    // the results overview's coupling highlight, scaled to its label, two
+    // machines' width less 2 (198 x 58 for three machines, less for more):
+    // drawn that large, its frame stays a thin line instead of a blurred blot
+    { 0x8011003, 0x8011003, PictureKind::Icon, 198, 58 },
+    // the overview's current-coupling mark: the 24-pixel symbol lies over
+    // its top (4 pixels in, 1 down), the arrow under the symbol
+    { 0x8011005, 0x8011005, PictureKind::Icon, 32, 40 },
     // the flange set-up: layers as large as the control under the title
     // (320 x 202), bolts on an ellipse of radii 50 and 55 around (128, 121),
     // the bolt count's focus box round (155, 12)
@@ -309,11 +312,17 @@ const SizesFixed SIZES_FIXED[] = {
     // composed on an 86 x 60 canvas, the cardan and spacer pictures of that
     // size, a target field's focus box, the on/off button's pictures with
     // room for its text
-    { 0x8004002, 0x8004003, PictureKind::Icon, 20, 18 },
+    // (the vertical ones on 20 x 18 labels, the horizontal ones on 21 x 17)
+    { 0x8004002, 0x8004002, PictureKind::Icon, 20, 18 },
+    { 0x8004003, 0x8004003, PictureKind::Icon, 21, 17 },
     { 0x8004010, 0x8004013, PictureKind::Icon, 30, 16 },
-    // the coupling results' sign icons beside the values (rows 36 apart)
-    { 0x800400b, 0x800400f, PictureKind::Icon, 36, 26 },
-    { 0x800401d, 0x800401e, PictureKind::Icon, 20, 18 },
+    // the coupling results' sign icons beside the values (rows 36 apart),
+    // within the all-in-one screen's 35-pixel labels
+    { 0x800400b, 0x800400f, PictureKind::Icon, 35, 26 },
+    { 0x800401d, 0x800401d, PictureKind::Icon, 20, 18 },
+    { 0x800401e, 0x800401e, PictureKind::Icon, 21, 17 },
+    // the thermal-growth and targets indicators, on 18 x 18 labels
+    { 0x8004020, 0x8004023, PictureKind::Icon, 18, 18 },
     // the enhanced results table's used-to-average mark, drawn centred on a
     // 50 x 41 first cell: a frame around the row's number and mode picture
     { 0x8004075, 0x8004075, PictureKind::Icon, 48, 37 },

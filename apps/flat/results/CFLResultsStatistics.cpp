@@ -130,10 +130,11 @@ void CFLResultsStatistics::PaintWidget(QPainter& painter, const QRect& rect)
 {
     CJXWindow::PaintWidget(painter, rect);
     m_TableFrame.Paint(painter, QRect(QPoint(7, 20), QPoint(312, 151)));
-    painter.drawPixmap(4, 160, CDSDisplayScheme::GetPixmap(0x9009000));
+    BeginDrawnLayer();
+    CLVResultsStatistics::DrawToleranceBar(*this, painter);
     QFont font = CDSDisplayScheme::GetFont(9);
     font.setPointSize(9);
     painter.setFont(font);
     CLVResultsStatistics::DrawRangeCounts(
-        painter, kFlatStatisticsCountsX, [this](int range) { return CountPointsInRange(range); });
+        *this, painter, kFlatStatisticsCountsX, [this](int range) { return CountPointsInRange(range); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/widgets/CJXDrawnLayout.h"
 #include "apps/level/app/CLVTableForm.h"
 #include "apps/flat/app/CFLResultsWindow.h"
 #include "frame/widgets/CJXPixmapFrame.h"
@@ -28,7 +29,7 @@ class CFLResultsStatistics : public Ui_CFLResultsStatistics { };
 // The straightness program has a screen of its own for its line (with its
 // reference and result type choices); the two share only the table form of
 // the levelling programs' library.
-class CFLResultsStatistics : public CFLResultsWindow, public Ui::CFLResultsStatistics {
+class CFLResultsStatistics : public CFLResultsWindow, public Ui::CFLResultsStatistics, public CJXDrawnLayout {
     Q_OBJECT
 public:
     enum : int { MENU_BACK = 1, MENU_REFERENCE_PARENT = 2 };

@@ -283,6 +283,7 @@ bool CFLSurfaceWidget::OnNumericKey(int key)
 
 void CFLSurfaceWidget::PaintWidget(QPainter& painter, const QRect&)
 {
+    BeginDrawnLayer();
     painter.setFont(font());
     CWEViewRectangular* view = View();
     CWEGridController* grid = Grid();
@@ -353,9 +354,9 @@ void CFLSurfaceWidget::DrawColumnLabels(
     CWEGridController* grid = Grid();
     const QPixmap& start = m_aPixmaps[PIX_LABEL_START];
     const QRect area(0, 0, width(), height());
-    auto drawName = [&painter](QRect text, int cx, const QString& name) {
+    auto drawName = [this, &painter](QRect text, int cx, const QString& name) {
         text.moveCenter(QPoint(cx, text.height() / 2 - 2));
-        painter.drawText(text, Qt::AlignCenter, name);
+        DrawNotedText(painter, text, Qt::AlignCenter, name);
     };
     int lastRight = -1;
     for (int column = first; column <= last; ++column) {
@@ -401,9 +402,9 @@ void CFLSurfaceWidget::DrawRowLabels(QPainter& painter, int first, int last, int
     const QPixmap& end = m_aPixmaps[PIX_LABEL_END];
     const QRect area(0, 0, width(), height());
     const int nameX = (start.width() + end.width() + kSurfaceRowLabelBody) / 2;
-    auto drawName = [&painter, nameX](QRect text, int cy, const QString& name) {
+    auto drawName = [this, &painter, nameX](QRect text, int cy, const QString& name) {
         text.moveCenter(QPoint(nameX, cy));
-        painter.drawText(text, Qt::AlignCenter, name);
+        DrawNotedText(painter, text, Qt::AlignCenter, name);
     };
     int lastBottom = -1;
     for (int row = first; row <= last; ++row) {
@@ -574,7 +575,7 @@ void CFLSurfaceWidget::DrawColumnDimension(QPainter& painter, int column, int y,
             flags |= DIMENSION_SHORT;
         DrawDimensionLine(painter, QPoint(p0, line), QPoint(pc, line), flags);
     }
-    painter.drawText(textRect, Qt::AlignCenter, text);
+    DrawNotedText(painter, textRect, Qt::AlignCenter, text);
 }
 
 void CFLSurfaceWidget::DrawRowDimension(QPainter& painter, int row, int x, int width)

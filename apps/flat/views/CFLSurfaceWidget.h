@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/widgets/CJXDrawnLayout.h"
 #include "frame/widgets/CJXWidget.h"
 
 #include <QPixmap>
@@ -20,7 +21,7 @@ class QPainter;
 // the focused column and row. Grid, focus, viewport and scale belong to the
 // grid and view controllers and are read anew at every repaint; the widget
 // only draws them and turns the device keys into view-controller calls.
-class CFLSurfaceWidget : public CJXWidget {
+class CFLSurfaceWidget : public CJXWidget, public CJXDrawnLayout {
     Q_OBJECT
 public:
     static constexpr int LEFT_MARGIN = 24;

@@ -9,6 +9,7 @@
 #include "common/CJXUnit.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/widgets/CDSDisplayScheme.h"
+#include "frame/widgets/CJXDrawnLayout.h"
 #include "levelmodel/CBWFlamiroWork.h"
 #include "levelmodel/CBWGrid.h"
 #include "levelmodel/CBWResultsCalculator.h"
@@ -22,6 +23,8 @@
 #include <QLatin1Char>
 #include <QPainter>
 #include <QPixmap>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QTableWidgetItem>
 #include <Qt>
@@ -118,14 +121,21 @@ int CLVResultsStatistics::CountPointsInRange(int range, int axis)
 }
 
 void CLVResultsStatistics::DrawRangeCounts(
-    QPainter& painter, const int (&x)[RANGES], const std::function<int(int)>& count)
+    CJXDrawnLayout& notes, QPainter& painter, const int (&x)[RANGES], const std::function<int(int)>& count)
 {
     for (int place = 0; place < RANGES; ++place) {
         const int found = count(s_aRanges[place]);
         // Wider numbers start further left to stay under their range.
         const int shift = found >= 100 ? 9 : (found >= 10 ? 4 : 0);
-        painter.drawText(x[place] - shift, COUNTS_BASELINE, QString::number(found));
+        notes.DrawNotedText(painter, QPoint(x[place] - shift, COUNTS_BASELINE), QString::number(found));
     }
+}
+
+void CLVResultsStatistics::DrawToleranceBar(CJXDrawnLayout& notes, QPainter& painter)
+{
+    const QPixmap bar = CDSDisplayScheme::GetPixmap(0x9009000);
+    painter.drawPixmap(4, 160, bar);
+    notes.NotePicture(painter, QRect(QPoint(4, 160), bar.size()), bar);
 }
 
 void CLVResultsStatistics::AddBackAndReferenceItems(

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+class CJXDrawnLayout;
 class CJXMenu;
 class CLVTolerancesTableWidget;
 class QPainter;
@@ -33,9 +34,13 @@ public:
     // added below zero) on `axis`; 0 without grid controller, work, results
     // calculator or grid. A line's points lie at second index 0.
     static int CountPointsInRange(int range, int axis);
-    // Each count of `count` at its place `x`, wider numbers further left.
-    static void DrawRangeCounts(
-        QPainter& painter, const int (&x)[RANGES], const std::function<int(int)>& count);
+    // Each count of `count` at its place `x`, wider numbers further left,
+    // noted in `notes`.
+    static void DrawRangeCounts(CJXDrawnLayout& notes, QPainter& painter, const int (&x)[RANGES],
+        const std::function<int(int)>& count);
+    // The tolerance bar (the legend of the ranges) at (4, 160), noted in
+    // `notes` as the picture under the counts.
+    static void DrawToleranceBar(CJXDrawnLayout& notes, QPainter& painter);
     // Back (the default item) and the reference item with its choice.
     static void AddBackAndReferenceItems(
         CJXMenu& menu, int back, int reference, int referenceOne, int referenceTwo);

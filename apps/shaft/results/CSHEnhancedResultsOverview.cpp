@@ -20,6 +20,7 @@
 
 #include <QIcon>
 #include <QLabel>
+#include <QRect>
 #include <QStackedWidget>
 #include <QVariant>
 
@@ -29,7 +30,7 @@ const long kOverviewBackground = 0x08011000;
 const long kOverviewCardanBackground = 0x08011006;
 const long kOverviewUpArrow = 0x08011005;
 const long kOverviewHighlight = 0x08011003;
-// From y 132 down to the value row at 190, not into it.
+// The two machines with their letters and feet, clear of the value row.
 const int kOverviewHighlightHeight = 58;
 const long kOverviewNotEvaluable = 0x0800406B;
 const long kOverviewTargets = 0x08004022;
@@ -306,16 +307,21 @@ void CSHEnhancedResultsOverview::UpdateSelectionFrame()
     const int k = (CSHTrainController::GetCurrentCouplingIndex(CSHTrainController::VIEW_DRAWN) - 1) / 2;
     const long machines = train->GetNumberOfElements(CBTrainElement::ELEMENT_TYPE_MACHINE);
     const int w = machines == 3 ? 100 : machines == 4 ? 74 : machines == 5 ? 60 : machines == 6 ? 50 : 0;
-    if (m_SelectionHighlight.width() != 2 * w) {
+    // The picture as wide as its label, so that the frame's right edge is
+    // not cut off.
+    const int frameWidth = qMax(0, 2 * w - 2);
+    if (m_SelectionHighlight.width() != frameWidth) {
         const QPixmap highlight = CDSDisplayScheme::GetPixmap(kOverviewHighlight);
         m_SelectionHighlight = w > 0 && !highlight.isNull()
-            ? highlight.scaled(2 * w, kOverviewHighlightHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            ? highlight.scaled(frameWidth, kOverviewHighlightHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
             : QPixmap();
-        m_pLCouplingSelection->setFixedSize(qMax(0, 2 * w - 2), kOverviewHighlightHeight);
+        m_pLCouplingSelection->setFixedSize(frameWidth, kOverviewHighlightHeight);
         m_pLCouplingSelection->setPixmap(m_SelectionHighlight);
         m_pLCouplingSelection->show();
     }
-    m_pLCouplingSelection->move(w * k + 10, 132);
+    // Round the two machines, which the graph draws on its zero line.
+    const QRect graph = m_pFeetResults->geometry();
+    m_pLCouplingSelection->move(w * k + 10, graph.top() + graph.height() / 2 - kOverviewHighlightHeight / 2);
 }
 
 void CSHEnhancedResultsOverview::UpdateTargetAndThermalIcons()

@@ -20,6 +20,7 @@
 
 #include <QBrush>
 #include <QImage>
+#include <QLineF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPen>
@@ -423,6 +424,7 @@ void CSHFeetResultsControl::UpdateGraph()
     m_FootPositions.clear();
     QPainter painter(&m_GraphPixmap);
     painter.setRenderHint(QPainter::Antialiasing, true);
+    BeginDrawnLayer();
 
     RegeneratePolygon();
     UpdateMachinePictures();
@@ -432,7 +434,7 @@ void CSHFeetResultsControl::UpdateGraph()
         painter.save();
         painter.setPen(Qt::red);
         painter.setFont(CDSDisplayScheme::GetFont(kFeetFontWarning));
-        painter.drawText(37, 13, CITranslator::Str(1852));
+        DrawNotedText(painter, QPoint(37, 13), CITranslator::Str(1852));
         painter.restore();
     }
 
@@ -488,6 +490,7 @@ void CSHFeetResultsControl::UpdateGraph()
         painter.save();
         painter.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
         painter.drawLine(10, int(y0), int(10 + width - 20), int(y0));
+        NoteLine(painter, QLineF(10, int(y0), int(10 + width - 20), int(y0)));
         painter.restore();
     }
 
@@ -608,8 +611,10 @@ void CSHFeetResultsControl::DrawMachine(
         CSHTrainController* controller = FeetController();
         const int index = controller ? controller->GetViewElementIndex(int(position), m_iViewIndex) / 2
                                      : int(position / 2);
-        CJXPainter::DrawOutlineText(painter, QRect(QPoint(centre.x() - 10, centre.y() - 24), centre - QPoint(-9, 0)),
-            Qt::AlignCenter, CSHTrainController::GetMachineNameLetter(index), Qt::white, Qt::black);
+        const QRect box(QPoint(centre.x() - 10, centre.y() - 24), centre - QPoint(-9, 0));
+        const QString letterText = CSHTrainController::GetMachineNameLetter(index);
+        CJXPainter::DrawOutlineText(painter, box, Qt::AlignCenter, letterText, Qt::white, Qt::black);
+        NoteTextIn(painter, box, Qt::AlignCenter, letterText);
     } else {
         const QRect box(QPoint(centre.x() - 50, centre.y() - 24), QPoint(centre.x() + 49, centre.y()));
         const int textWidth
@@ -617,6 +622,7 @@ void CSHFeetResultsControl::DrawMachine(
         const int flags = textWidth > 93 ? (Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine)
                                          : (Qt::AlignCenter | Qt::TextSingleLine);
         CJXPainter::DrawOutlineText(painter, box, flags, name, Qt::white, Qt::black);
+        NoteTextIn(painter, box, flags, name);
     }
     painter.restore();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/widgets/CJXDrawnLayout.h"
 #include "basemodel/SCouplingResult.h"
 #include "frame/widgets/CJXPixmapFrame.h"
 #include "frame/widgets/CJXWidget.h"
@@ -26,7 +27,7 @@ class QResizeEvent;
 // foot has to go, the zero line and, for two machines, the tolerance
 // envelope of the current coupling. Everything is drawn into an off-screen
 // picture by UpdateGraph; painting only copies that picture.
-class CSHFeetResultsControl : public CJXWidget {
+class CSHFeetResultsControl : public CJXWidget, public CJXDrawnLayout {
     Q_OBJECT
 public:
     explicit CSHFeetResultsControl(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());

@@ -116,7 +116,7 @@ int CSTResultsStatistics::CountPointsInRange(int range)
 void CSTResultsStatistics::DrawRangeCounts(QPainter& painter)
 {
     CLVResultsStatistics::DrawRangeCounts(
-        painter, kStatisticsCountsX, [this](int range) { return CountPointsInRange(range); });
+        *this, painter, kStatisticsCountsX, [this](int range) { return CountPointsInRange(range); });
 }
 
 void CSTResultsStatistics::SwitchDirection(int direction)
@@ -197,7 +197,8 @@ void CSTResultsStatistics::PaintWidget(QPainter& painter, const QRect& rect)
     m_TableFrame.Paint(painter, QRect(QPoint(7, 20), QPoint(312, 151)));
     painter.drawPixmap(203, 20, m_pixTableIcons);
     m_ResultTypeIndicator.Paint(painter, QRect(QPoint(4, 22), QPoint(309, 153)));
-    painter.drawPixmap(4, 160, CDSDisplayScheme::GetPixmap(0x09009000));
+    BeginDrawnLayer();
+    CLVResultsStatistics::DrawToleranceBar(*this, painter);
     font.setPointSize(8);
     painter.setFont(font);
     DrawRangeCounts(painter);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/widgets/CJXDrawnLayout.h"
 #include "apps/level/app/CLVTableForm.h"
 #include "apps/straight/app/CSTWindow.h"
 #include "apps/straight/views/CSTResultTypeIndicator.h"
@@ -25,7 +26,7 @@ class CSTResultsStatistics : public Ui_CSTResultsStatistics { };
 
 // Window 2: the line's largest, smallest, peak-to-peak and mean result, and
 // under the tolerance bar how many points lie in each tolerance range.
-class CSTResultsStatistics : public CSTWindow, public Ui::CSTResultsStatistics {
+class CSTResultsStatistics : public CSTWindow, public Ui::CSTResultsStatistics, public CJXDrawnLayout {
     Q_OBJECT
 public:
     enum : int {

@@ -21,6 +21,8 @@
 #include <QPen>
 #include <QPointF>
 #include <QPolygonF>
+#include <QLineF>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 
@@ -30,6 +32,9 @@
 namespace {
 
 const double kMoveViewUndefined = -999.666;
+// The layers whose texts and lines the move view notes for the layout check.
+const int MOVE_DRAWN_BACKGROUND = 0;
+const int MOVE_DRAWN_DYNAMIC = 1;
 const double kMoveViewZero = 1e-5;
 
 // Offset in pixels from the zero line, truncated toward zero in single precision.
@@ -207,12 +212,16 @@ void CSTLineMoveWidget::PaintWidget(QPainter& painter, const QRect&)
 
 void CSTLineMoveWidget::DrawBackgroundLayer(QPainter& painter)
 {
+    BeginDrawnLayer(MOVE_DRAWN_BACKGROUND);
     painter.drawPixmap(0, 0, m_pixChartBackground);
+    NotePicture(painter, QRect(QPoint(0, 0), m_pixChartBackground.size()), m_pixChartBackground);
     CWEGridController* grid = Grid();
     if (!View() || !grid || grid->GetPointCount() == 0)
         return;
     painter.drawLine(36, 12, 36, 123);
     painter.drawLine(35, ZERO_LINE_Y, width() - 8, ZERO_LINE_Y);
+    NoteLine(painter, QLineF(36, 12, 36, 123));
+    NoteLine(painter, QLineF(35, ZERO_LINE_Y, width() - 8, ZERO_LINE_Y));
     const QPen previous = painter.pen();
     QPen ticks(QColor(Qt::black), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
     painter.setPen(ticks);
@@ -227,6 +236,7 @@ void CSTLineMoveWidget::DrawForegroundLayer(QPainter&)
 
 void CSTLineMoveWidget::DrawDynamicContent(QPainter& painter)
 {
+    BeginDrawnLayer(MOVE_DRAWN_DYNAMIC);
     CWEViewSingleLine* view = View();
     CWEGridController* grid = Grid();
     if (!view || !grid || grid->GetPointCount() == 0)
@@ -336,6 +346,9 @@ void CSTLineMoveWidget::DrawDynamicContent(QPainter& painter)
     const QString label = ScaleLabel(scale, metric);
     CJXPainter::DrawTinyNumber(painter, 19 - w / 2, 12, label);
     CJXPainter::DrawTinyNumber(painter, 17 - w / 2, 115, QStringLiteral("-") + label);
+    NoteText(painter, QRect(QPoint(19 - w / 2, 12), CJXPainter::GetTinyNumberSize(label)), label);
+    NoteText(painter, QRect(QPoint(17 - w / 2, 115), CJXPainter::GetTinyNumberSize(QStringLiteral("-") + label)),
+        QStringLiteral("-") + label);
 
     // Arrow towards zero and the no-entry sign of the focused point.
     if (focusIndex < 0 || focusIndex >= count || !points[focusIndex])

@@ -22,8 +22,11 @@
 #include <QApplication>
 #include <QColor>
 #include <QFont>
+#include <QLineF>
 #include <QPainter>
+#include <QPoint>
 #include <QPointF>
+#include <QRect>
 #include <QTransform>
 
 #include <cmath>
@@ -244,6 +247,7 @@ void CSTLineResultWidget::DrawValueLine(double value, QPainter& painter, const Q
     const QPen previous = painter.pen();
     painter.setPen(linePen);
     painter.drawLine(43, y, width() - kGraphRightGap, y);
+    NoteLine(painter, QLineF(43, y, width() - kGraphRightGap, y));
     painter.setPen(labelPen);
     AddLabel(label.isEmpty() ? CBWResultsCalculator::GetResultString(value) : label,
         QRect(QPoint(2, y - 1), QPoint(41, y)), alignment);
@@ -349,8 +353,10 @@ void CSTLineResultWidget::DrawLabels(QPainter& painter)
     m_DrawnLabels.Clear();
     auto textIt = m_lstLabelTexts.begin();
     for (auto rectIt = m_lstLabelRects.begin(); rectIt != m_lstLabelRects.end(); ++rectIt, ++textIt) {
-        if (m_DrawnLabels.Take(*rectIt))
+        if (m_DrawnLabels.Take(*rectIt)) {
             CJXPainter::DrawTinyNumber(painter, rectIt->topLeft(), *textIt);
+            NoteText(painter, *rectIt, *textIt);
+        }
     }
 }
 
@@ -358,6 +364,7 @@ void CSTLineResultWidget::DrawBackgroundLayer(QPainter& painter)
 {
     const int W = width();
     const int Hc = ChartHeight();
+    BeginDrawnLayer();
     if (m_bPrinting) {
         const QRect area = painter.viewport();
         const QRect ground(QPoint(area.left() - 1, area.top() - 1), QPoint(area.right(), area.bottom()));
@@ -365,6 +372,7 @@ void CSTLineResultWidget::DrawBackgroundLayer(QPainter& painter)
         painter.drawRect(ground);
     } else {
         painter.drawPixmap(0, 0, m_pixBackground);
+        NotePicture(painter, QRect(QPoint(0, 0), m_pixBackground.size()), m_pixBackground);
     }
     m_lstLabelRects.clear();
     m_lstLabelTexts.clear();
@@ -412,6 +420,8 @@ void CSTLineResultWidget::DrawBackgroundLayer(QPainter& painter)
     const int y0 = MapValue(v, 0.0).y();
     painter.drawLine(kAxisX, 14, kAxisX, Hc - 6);
     painter.drawLine(43, y0, W - kGraphRightGap, y0);
+    NoteLine(painter, QLineF(kAxisX, 14, kAxisX, Hc - 6));
+    NoteLine(painter, QLineF(43, y0, W - kGraphRightGap, y0));
 
     // Extreme lines.
     const QPen labelPen(Qt::black);
@@ -445,7 +455,7 @@ void CSTLineResultWidget::DrawBackgroundLayer(QPainter& painter)
     captionFont.setPointSize(12);
     painter.setFont(captionFont);
     const QString caption = m_eDirection == 1 ? CITranslator::Str(5256) : tr("H");
-    painter.drawText(QRect(QPoint(2, 0), QPoint(41, Hc - 1)), Qt::AlignLeft | Qt::AlignVCenter, caption);
+    DrawNotedText(painter, QRect(QPoint(2, 0), QPoint(41, Hc - 1)), Qt::AlignLeft | Qt::AlignVCenter, caption);
     painter.setFont(previousFont);
 
     // Scale ends.
@@ -455,6 +465,8 @@ void CSTLineResultWidget::DrawBackgroundLayer(QPainter& painter)
     painter.setPen(QPen(Qt::black, 1, Qt::SolidLine));
     painter.drawLine(43, yt, 45, yt);
     painter.drawLine(43, yb, 45, yb);
+    NoteLine(painter, QLineF(43, yt, 45, yt));
+    NoteLine(painter, QLineF(43, yb, 45, yb));
     painter.setPen(previousPen);
     AddLabel(CBWResultsCalculator::GetResultString(Sp), QRect(QPoint(2, yt - 1), QPoint(41, yt)), Qt::AlignVCenter);
     AddLabel(CBWResultsCalculator::GetResultString(-Sn), QRect(QPoint(2, yb - 1), QPoint(41, yb)), Qt::AlignVCenter);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/widgets/CJXDrawnLayout.h"
 #include "frame/widgets/CJXPixmapFrame.h"
 #include "frame/widgets/CJXWidget.h"
 
@@ -18,7 +19,7 @@ class QPainter;
 // line's origin to the focused point. Viewport and focus belong to the
 // single-line view controller, the points to the grid controller; the
 // widget only draws them and turns the joystick into view-controller calls.
-class CSTLineWidget : public CJXWidget {
+class CSTLineWidget : public CJXWidget, public CJXDrawnLayout {
     Q_OBJECT
 public:
     // Pixels between the widget's left edge and the line's origin; the

@@ -834,6 +834,19 @@ bool DrawLevelArt(uint32_t id, const QString& name, const PictureSpec& spec, Art
         p.drawLine(QPointF(20, 84), QPointF(300, 84));
         return true;
     }
+    if (name.startsWith("mv_st_") && name.contains("bg_chart")) {
+        // The straightness graphs' charts: a plain framed panel as large as
+        // the line view. The view draws its own axes, ticks and scale labels
+        // (left of x 44 in the results graph, of x 36 in the move view),
+        // which no line of the picture may cross.
+        QLinearGradient fill(0, 0, 0, spec.size.height());
+        fill.setColorAt(0, Qt::white);
+        fill.setColorAt(1, QColor(244, 246, 250));
+        p.setPen(ART_LINE_LIGHT);
+        p.setBrush(fill);
+        p.drawRect(QRectF(0, 0, spec.size.width() - 1, spec.size.height() - 1));
+        return true;
+    }
     if (name.contains("bg_chart")) {
         // The flatness graph's chart at the graph's place (11, 23, 301 x 143)
         // of the screen: a plain panel, no grid of its own under the

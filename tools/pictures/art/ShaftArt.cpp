@@ -1364,6 +1364,13 @@ bool ShaftDraw(uint32_t id, const QString& n, const PictureSpec& spec, QPainter&
         ShaftThermalArrow(p, size, n);
         return true;
     }
+    if (n.contains("resultoverview_uparrow")) {
+        // The current coupling's mark: the overview lays the coupling's
+        // symbol over the top of this picture (4 pixels in, 1 down), so
+        // the arrow points up at it from below.
+        ArtArrow(p, QPointF(w / 2.0, h - 1), QPointF(w / 2.0, h - 14), ART_FOCUS_DARK, 3);
+        return true;
+    }
     if (n.contains("results_arrow") || n.contains("arrowcw") || n.contains("arrowccw")
         || n.contains("resultoverview_downarrow") || n.contains("resultoverview_uparrow") || n.contains("scroller_")
         || n.contains("machinetrain_scroll")) {
@@ -1471,8 +1478,10 @@ bool ShaftDraw(uint32_t id, const QString& n, const PictureSpec& spec, QPainter&
         return true;
     }
     if (n.contains("selectionhighlight")) {
+        // A frame round the two machines of the current coupling: lying
+        // over the graph, it leaves them to be seen.
         p.setPen(ArtPen(ART_FOCUS, 2));
-        p.setBrush(QColor(255, 154, 30, 60));
+        p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(all.adjusted(1, 1, -1, -1), 4, 4);
         return true;
     }
@@ -1615,19 +1624,22 @@ bool ShaftDraw(uint32_t id, const QString& n, const PictureSpec& spec, QPainter&
         return true;
     }
     if (n.startsWith("sh_targetasdialgauge")) {
-        // the readings at 12, 3, 6 and 9 o'clock around the shaft end
-        const QPointF c(w / 2, h / 2);
-        const qreal r = qMin(w, h) * 0.28;
+        // The readings at 12, 3, 6 and 9 o'clock around the shaft end. The
+        // control draws the picture at its top left and writes each pair
+        // of readings beside its gauge: the top and bottom pairs left and
+        // right of their gauge (text points at x 97 and 225), the side
+        // pairs above and below the middle (x 49 and 260, y 109 and 135),
+        // so the gauges stand between them and the shaft end inside.
+        const QPointF c(158, 119);
+        const qreal r = 30;
         p.setPen(ShaftPen(1.5));
         p.setBrush(SHAFT_BODY);
         p.drawEllipse(c, r, r);
         p.setBrush(SHAFT_STEEL);
         p.drawEllipse(c, r * 0.35, r * 0.35);
-        for (int i = 0; i < 4; ++i) {
-            const qreal a = qDegreesToRadians(90.0 * i);
-            const QPointF at = c + QPointF(qCos(a), -qSin(a)) * (r + 22);
+        const QPointF gauges[] = { { c.x(), 60 }, { c.x() + 50, c.y() }, { c.x(), 177 }, { c.x() - 50, c.y() } };
+        for (const QPointF& at : gauges)
             ShaftGlyphDialGauge(p, QRectF(at.x() - 14, at.y() - 14, 28, 28));
-        }
         return true;
     }
     if (n.startsWith("sh_dialgauge")) {

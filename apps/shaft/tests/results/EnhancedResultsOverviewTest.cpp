@@ -2,6 +2,7 @@
 #include "apps/shaft/results/CSHFeetResultsControl.h"
 #include "apps/shaft/results/CSHFlangeDetailsPopup.h"
 #include "apps/shaft/tests/results/AllInOneFixture.h"
+#include "frame/app/CJXLayoutCheck.h"
 
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXOptionListItem.h"
@@ -11,8 +12,11 @@
 #include <QImage>
 #include <QList>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QStackedWidget>
+#include <QString>
+#include <QStringList>
 #include <QTimer>
 
 // The enhanced results overview, window 9, from the program's window
@@ -198,11 +202,14 @@ TEST_F(EnhancedOverviewTest, MarkersAndTheHighlightFollowTheTrain)
     EXPECT_FALSE(screen->m_pLTolerance3->isHidden());
     EXPECT_TRUE(screen->m_pLTolerance4->isHidden());
     EXPECT_EQ(screen->m_pLCouplingSelection->size(), QSize(118, 58));
-    EXPECT_EQ(screen->m_pLCouplingSelection->pos(), QPoint(60 * 1 + 10, 132));
+    // It frames the two machines, which the graph draws on its zero line,
+    // and stays above the value row; its picture is not cut.
+    const QRect graph = screen->m_pFeetResults->geometry();
+    const int zeroLine = graph.top() + graph.height() / 2;
+    EXPECT_EQ(screen->m_pLCouplingSelection->pos(), QPoint(60 * 1 + 10, zeroLine - 29));
+    EXPECT_LT(screen->m_pLCouplingSelection->geometry().bottom(), screen->m_pSWResults->y());
     EXPECT_EQ(PictureOf(screen->m_pLCouplingSelection), 0x08011003);
-    EXPECT_EQ(screen->m_pLCouplingSelection->pixmap()->size(), QSize(120, 58));
-    // It ends where the value row begins.
-    EXPECT_EQ(screen->m_pLCouplingSelection->geometry().bottom() + 1, screen->m_pSWResults->y());
+    EXPECT_EQ(screen->m_pLCouplingSelection->pixmap()->size(), QSize(118, 58));
 
     // One coupling: no symbol labels beside the current one.
     BuildTrain(2);
@@ -216,7 +223,32 @@ TEST_F(EnhancedOverviewTest, MarkersAndTheHighlightFollowTheTrain)
     BuildTrain(3);
     Reopen(QVariant(1));
     EXPECT_EQ(screen->m_pLCouplingSelection->size(), QSize(198, 58));
-    EXPECT_EQ(screen->m_pLCouplingSelection->pos(), QPoint(10, 132));
+    EXPECT_EQ(screen->m_pLCouplingSelection->pos(), QPoint(10, zeroLine - 29));
+}
+
+// The layout check lets the highlight lie over the graph only round its
+// zero line, and the symbols and marks only in its top band.
+TEST_F(EnhancedOverviewTest, TheHighlightFramesTheMachinesOnTheGraph)
+{
+    BuildTrain(3);
+    CSHEnhancedResultsOverview* screen = Open(QVariant(0));
+    auto graphFindings = [screen]() {
+        QStringList found;
+        for (const QString& finding : CJXLayoutCheck::Check({ screen }))
+            if (finding.contains("lies over CSHFeetResultsControl"))
+                found << finding;
+        return found;
+    };
+    EXPECT_EQ(graphFindings().filter("m_pLCouplingSelection"), QStringList());
+    EXPECT_EQ(graphFindings().filter("m_pLSmiley"), QStringList());
+    // Below the machines, as a box under the train.
+    const QRect graph = screen->m_pFeetResults->geometry();
+    screen->m_pLCouplingSelection->move(10, graph.top() + graph.height() / 2 + 15);
+    EXPECT_EQ(graphFindings().filter("m_pLCouplingSelection").size(), 1);
+    // A symbol below the graph's top band.
+    screen->UpdateResults();
+    screen->m_pLSmiley->move(screen->m_pLSmiley->x(), graph.top() + graph.height() / 2);
+    EXPECT_EQ(graphFindings().filter("m_pLSmiley").size(), 1);
 }
 
 TEST_F(EnhancedOverviewTest, SymbolsFollowTheToleranceKindAndTheDirection)
