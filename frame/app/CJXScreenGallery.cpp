@@ -24,11 +24,19 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <functional>
+
 namespace {
 
 // The time a window gets to settle (timers of its first drawing) before it
 // is taken.
 const int GALLERY_SETTLE_MS = 300;
+
+QMap<int, std::function<void()>>& GalleryPreparations()
+{
+    static QMap<int, std::function<void()>> preparations;
+    return preparations;
+}
 
 QString GalleryArgument(const QStringList& arguments, const QString& name)
 {
@@ -69,6 +77,14 @@ QString CJXScreenGallery::FolderFromArguments(const QStringList& arguments)
 QString CJXScreenGallery::DocumentFromArguments(const QStringList& arguments)
 {
     return GalleryArgument(arguments, QStringLiteral("-document"));
+}
+
+void CJXScreenGallery::SetWindowPreparation(int id, std::function<void()> prepare)
+{
+    if (prepare)
+        GalleryPreparations().insert(id, prepare);
+    else
+        GalleryPreparations().remove(id);
 }
 
 QMap<int, QString> CJXScreenGallery::WindowDocumentsFromArguments(const QStringList& arguments)
@@ -155,6 +171,8 @@ void CJXScreenGallery::Next()
                 files->Load(m_strDocument);
             m_bOwnDocumentLoaded = false;
         }
+        if (const std::function<void()> prepare = GalleryPreparations().value(id))
+            prepare();
         CDSDisplayScheme::TakeShownPlaceholders();
         // Left behind when the program ends while opening the window.
         QFile opening(QDir(m_strFolder).filePath(QStringLiteral("opening")));

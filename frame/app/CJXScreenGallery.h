@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+
 // The program's screens as pictures, for looking at the artwork: started
 // with "-screens FOLDER" (and "-document FILE" to load a document first;
 // "-window-document ID=FILE" loads another one for that window alone), the
@@ -28,6 +30,9 @@ public:
     // Window id -> document of every "-window-document ID=FILE".
     static QMap<int, QString> WindowDocumentsFromArguments(const QStringList& arguments);
     void SetWindowDocuments(const QMap<int, QString>& documents) { m_WindowDocuments = documents; }
+    // A program's step that puts its state where a user meets the window
+    // (a wizard's step), run before the window opens; null removes it.
+    static void SetWindowPreparation(int id, std::function<void()> prepare);
     // "-windows ID,ID,...": only these windows (every candidate without it);
     // "-after ID": only those with a greater id.
     static QVector<int> WindowsFromArguments(const QStringList& arguments);
