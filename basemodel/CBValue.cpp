@@ -154,7 +154,8 @@ QString CBValue::GetString(bool fixed) const
     if (!fixed)
         return CJXDouble::FormatC("%g", -1, number);
     const int decimals = GetPrecision();
-    return CJXDouble::FormatC("%.*f", decimals < 0 ? kDefaultDecimals : decimals, number);
+    return CJXDouble::DropMinusOfZero(
+        CJXDouble::FormatC("%.*f", decimals < 0 ? kDefaultDecimals : decimals, number));
 }
 
 int CBValue::GetEnteredDecimals() const
@@ -180,7 +181,7 @@ QString CBValue::GetStringAsEntered() const
     const int decimals = GetEnteredDecimals();
     if (decimals < 0)
         return GetString(true);
-    return CJXDouble::FormatC("%.*f", decimals, CBMath::RoundToZero(GetUnitValue()));
+    return CJXDouble::DropMinusOfZero(CJXDouble::FormatC("%.*f", decimals, CBMath::RoundToZero(GetUnitValue())));
 }
 
 void CBValue::SetValueAndString(double value, const QString& text)

@@ -1,5 +1,7 @@
 #include "common/CJXDouble.h"
 
+#include <QChar>
+
 #include <clocale>
 #include <cstdio>
 #include <locale.h>
@@ -38,4 +40,18 @@ QString CJXDouble::FormatC(const char* format, int precision, double value)
     if (cLocale)
         uselocale(previous);
     return text;
+}
+
+QString CJXDouble::DropMinusOfZero(const QString& text)
+{
+    if (!text.startsWith(QLatin1Char('-')))
+        return text;
+    bool digits = false;
+    for (const QChar c : text) {
+        if (c.isDigit() && c != QLatin1Char('0'))
+            return text;
+        digits = digits || c.isDigit();
+    }
+    // "---" is no number.
+    return digits ? text.mid(1) : text;
 }

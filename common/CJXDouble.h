@@ -15,4 +15,8 @@ public:
     // when it is not negative), always with the C decimal point, whatever
     // locale the program runs in.
     static QString FormatC(const char* format, int precision, double value);
+
+    // A number text whose digits are all zero ("-0.00", the print of a small
+    // negative value) without its minus: a screen shows no sign on zero.
+    static QString DropMinusOfZero(const QString& text);
 };

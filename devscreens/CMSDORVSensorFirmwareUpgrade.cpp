@@ -578,7 +578,9 @@ void CMSDORVSensorFirmwareUpgrade::PaintWidget(QPainter& painter, const QRect& r
         DsuDraw(painter, 3, 20, m_iStep == STEP_WAITING ? 0x300101c : 0x300101d);
         if (m_iStep == STEP_WAITING)
             DsuDraw(painter, 3, 20, m_bSensorConnected ? 0x3001015 : 0x3001014);
-        painter.drawText(QRect(245, 194, 70, 20), Qt::AlignCenter, CITranslator::Str(2589));
+        // Centred on the right key (203 to 293): a box from 245 to 315 put the
+        // caption on the key's right border.
+        painter.drawText(QRect(203, 194, 90, 20), Qt::AlignCenter, CITranslator::Str(2589));
         painter.drawText(leftBox, Qt::AlignCenter, leftCaption);
         break;
     case STEP_UPDATE: {

@@ -563,7 +563,9 @@ void CMSSensorFirmwareUpgrade::PaintWidget(QPainter& painter, const QRect& rect)
         painter.drawText(QRect(5, 194, 70, 20), Qt::AlignCenter, leftCaption);
     } else if (m_iStep != STEP_DOWNLOAD) {
         const int right = m_iStep <= STEP_CONNECTION ? 2589 : 2591;
-        painter.drawText(QRect(245, 194, 70, 20), Qt::AlignCenter, CITranslator::Str(right));
+        // Centred on the right key (203 to 293): a box from 245 to 315 put the
+        // caption on the key's right border.
+        painter.drawText(QRect(203, 194, 90, 20), Qt::AlignCenter, CITranslator::Str(right));
         painter.drawText(QRect(0, 194, 70, 20), Qt::AlignCenter, leftCaption);
     }
 }

@@ -498,7 +498,7 @@ QString CBWResultsCalculator::GetResultString(double value)
     // A fixed point lies on the reference: the few ulps its result keeps
     // read 0.00, as the value's own text gives them, not -0.00.
     const double shown = CBMath::RoundToZero(unit == CJXUnit::SYSTEM_METRIC ? value : CJXUnit::Mm2Mils(value));
-    return CJXDouble::FormatC("%.*f", decimals, shown);
+    return CJXDouble::DropMinusOfZero(CJXDouble::FormatC("%.*f", decimals, shown));
 }
 
 QString CBWResultsCalculator::GetResultString(const CBValue& value)
@@ -510,5 +510,5 @@ QString CBWResultsCalculator::GetResultString(const CBValue& value)
     int decimals = CJXUnit::GetResultsPrecision(CJXUnit::EDistanceUnit(unit));
     if (unit == CJXUnit::DISTANCE_MM && CalculatorOneMoreDecimal())
         ++decimals;
-    return CJXDouble::FormatC("%.*f", decimals, CBMath::RoundToZero(copy.GetUnitValue()));
+    return CJXDouble::DropMinusOfZero(CJXDouble::FormatC("%.*f", decimals, CBMath::RoundToZero(copy.GetUnitValue())));
 }

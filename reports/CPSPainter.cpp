@@ -154,6 +154,11 @@ int CPSPainter::GetTextWidth(const QRect& rect, const QString& text, int flags) 
     return Metrics().boundingRect(rect, flags, text).width();
 }
 
+QString CPSPainter::ElidedText(const QString& text, int width) const
+{
+    return Metrics().elidedText(text, Qt::ElideMiddle, width);
+}
+
 int CPSPainter::GetDeviceHeight() const
 {
     if (!CurrentPrinter())

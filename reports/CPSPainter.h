@@ -53,6 +53,9 @@ public:
     // Same, with tab stops (zero-terminated array, may be null).
     int GetTextHeight(const QRect& rect, const QString& text, int flags, int* tabs) const;
     int GetTextWidth(const QRect& rect, const QString& text, int flags) const;
+    // The text shortened in its middle with an ellipsis to the width, in the
+    // device painter's font: a cell's clip would cut it inside a letter.
+    QString ElidedText(const QString& text, int width) const;
 
     // The usable page below the page rectangle's top, 50 units kept free at
     // its bottom; -1 without a current printer.

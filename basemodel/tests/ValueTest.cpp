@@ -100,6 +100,8 @@ TEST_F(ValueTest, DisplaysInTheUnitOfTheSettings)
             CJXUnit::ANGLE_RAD, 1234.5, 1234.5, "1234", "1234.5" },
         { "tiny negative", R::REPRESENTATION_DISTANCE, CJXUnit::SYSTEM_METRIC, CJXUnit::TEMPERATURE_CELSIUS,
             CJXUnit::ANGLE_DEGREE, -0.0000004, -0.0000004, "0", "0" },
+        { "negative rounding to zero", R::REPRESENTATION_MILI_DISTANCE, CJXUnit::SYSTEM_METRIC,
+            CJXUnit::TEMPERATURE_CELSIUS, CJXUnit::ANGLE_DEGREE, -0.004, -0.004, "0.00", "-0.004" },
         { "undefined in inch", R::REPRESENTATION_DISTANCE, CJXUnit::SYSTEM_INCH_MILS,
             CJXUnit::TEMPERATURE_CELSIUS, CJXUnit::ANGLE_DEGREE, kUndefined, kUndefined, "---", "---" },
     };

@@ -339,6 +339,21 @@ TEST(CJXDouble, PrintsLikeTheCFormat)
     EXPECT_TRUE(huge.endsWith(".00"));
 }
 
+TEST(CJXDouble, ZeroIsShownWithoutMinus)
+{
+    const char* const cases[][2] = {
+        { "-0.00", "0.00" },
+        { "-0", "0" },
+        { "-0.01", "-0.01" },
+        { "-10.00", "-10.00" },
+        { "0.00", "0.00" },
+        { "---", "---" },
+        { "", "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CJXDouble::DropMinusOfZero(QString(c[0])), QString(c[1])) << c[0];
+}
+
 TEST(CJXDouble, SafeFromSeveralThreads)
 {
     std::vector<std::thread> threads;

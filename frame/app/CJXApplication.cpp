@@ -368,6 +368,7 @@ int CJXApplication::Execute()
         CompleteStartUp();
         auto* screens = new CJXScreenGallery(gallery, CJXScreenGallery::DocumentFromArguments(arguments()),
             CJXScreenGallery::WindowsFromArguments(arguments()), this);
+        screens->SetWindowDocuments(CJXScreenGallery::WindowDocumentsFromArguments(arguments()));
         QTimer::singleShot(0, screens, &CJXScreenGallery::Start);
     }
     return exec();

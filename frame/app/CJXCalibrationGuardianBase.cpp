@@ -6,6 +6,7 @@
 #include "translate/CITranslator.h"
 #include "translate/TextNumbers.h"
 
+#include <QChar>
 #include <QFile>
 #include <QSaveFile>
 
@@ -173,9 +174,13 @@ QString CJXCalibrationGuardianBase::GetWarningMessageText(
         id = type == SENSOR ? K4_TEXT(9036) : K4_TEXT(9037);
     if (id > 0) {
         text = CITranslator::Str(id);
+        // The date stays on one line of the box: its hyphens and blanks do
+        // not break ("25-" above "December-2011" read as two dates).
+        QString date = CJXDateTime::ToString(IsoDate(*sensor), true);
+        date.replace(QLatin1Char('-'), QChar(0x2011)).replace(QLatin1Char(' '), QChar(0x00A0));
         // One pass, so a serial number holding "%2" stays as it is.
         if (!text.isEmpty())
-            text = text.arg(serialNumber, CJXDateTime::ToString(IsoDate(*sensor), true));
+            text = text.arg(serialNumber, date);
     }
     SaveLastNotificationDate(serialNumber);
     return text;

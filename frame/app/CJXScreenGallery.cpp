@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QList>
+#include <QMap>
 #include <QPainter>
 #include <QStringList>
 #include <QTextStream>
@@ -23,11 +24,19 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <functional>
+
 namespace {
 
 // The time a window gets to settle (timers of its first drawing) before it
 // is taken.
 const int GALLERY_SETTLE_MS = 300;
+
+QMap<int, std::function<void()>>& GalleryPreparations()
+{
+    static QMap<int, std::function<void()>> preparations;
+    return preparations;
+}
 
 QString GalleryArgument(const QStringList& arguments, const QString& name)
 {
@@ -68,6 +77,30 @@ QString CJXScreenGallery::FolderFromArguments(const QStringList& arguments)
 QString CJXScreenGallery::DocumentFromArguments(const QStringList& arguments)
 {
     return GalleryArgument(arguments, QStringLiteral("-document"));
+}
+
+void CJXScreenGallery::SetWindowPreparation(int id, std::function<void()> prepare)
+{
+    if (prepare)
+        GalleryPreparations().insert(id, prepare);
+    else
+        GalleryPreparations().remove(id);
+}
+
+QMap<int, QString> CJXScreenGallery::WindowDocumentsFromArguments(const QStringList& arguments)
+{
+    QMap<int, QString> documents;
+    for (int at = 0; at + 1 < arguments.size(); ++at) {
+        if (arguments.at(at) != QLatin1String("-window-document"))
+            continue;
+        const QString& value = arguments.at(at + 1);
+        const int equals = value.indexOf('=');
+        bool ok = false;
+        const int id = value.left(equals).toInt(&ok);
+        if (equals > 0 && ok && equals + 1 < value.size())
+            documents.insert(id, value.mid(equals + 1));
+    }
+    return documents;
 }
 
 QVector<int> CJXScreenGallery::WindowsFromArguments(const QStringList& arguments)
@@ -127,6 +160,19 @@ void CJXScreenGallery::Next()
     m_bUnwinding = false;
     while (++m_iAt < m_Ids.size()) {
         const int id = m_Ids.at(m_iAt);
+        // A window that shows only part of itself on the common document
+        // gets one of its own; the next window has the common one again.
+        CJXFileController* files = CJXFileController::GetInstance();
+        if (files && m_WindowDocuments.contains(id)) {
+            files->Load(m_WindowDocuments.value(id));
+            m_bOwnDocumentLoaded = true;
+        } else if (files && m_bOwnDocumentLoaded) {
+            if (!m_strDocument.isEmpty())
+                files->Load(m_strDocument);
+            m_bOwnDocumentLoaded = false;
+        }
+        if (const std::function<void()> prepare = GalleryPreparations().value(id))
+            prepare();
         CDSDisplayScheme::TakeShownPlaceholders();
         // Left behind when the program ends while opening the window.
         QFile opening(QDir(m_strFolder).filePath(QStringLiteral("opening")));

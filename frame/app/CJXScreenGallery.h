@@ -1,12 +1,16 @@
 #pragma once
 
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+
 // The program's screens as pictures, for looking at the artwork: started
-// with "-screens FOLDER" (and "-document FILE" to load a document first), the
+// with "-screens FOLDER" (and "-document FILE" to load a document first;
+// "-window-document ID=FILE" loads another one for that window alone), the
 // program opens every window its factory knows, one after the other, writes
 // each as FOLDER/window-<id>.png and one line per window into
 // FOLDER/windows.tsv (id, title, file, the names of the placeholder pictures
@@ -23,6 +27,12 @@ public:
     // The folder given by "-screens" in the arguments, or empty.
     static QString FolderFromArguments(const QStringList& arguments);
     static QString DocumentFromArguments(const QStringList& arguments);
+    // Window id -> document of every "-window-document ID=FILE".
+    static QMap<int, QString> WindowDocumentsFromArguments(const QStringList& arguments);
+    void SetWindowDocuments(const QMap<int, QString>& documents) { m_WindowDocuments = documents; }
+    // A program's step that puts its state where a user meets the window
+    // (a wizard's step), run before the window opens; null removes it.
+    static void SetWindowPreparation(int id, std::function<void()> prepare);
     // "-windows ID,ID,...": only these windows (every candidate without it);
     // "-after ID": only those with a greater id.
     static QVector<int> WindowsFromArguments(const QStringList& arguments);
@@ -47,6 +57,9 @@ private:
 
     QString m_strFolder;
     QString m_strDocument;
+    QMap<int, QString> m_WindowDocuments;
+    // A window's own document is loaded in place of m_strDocument.
+    bool m_bOwnDocumentLoaded = false;
     QVector<int> m_Ids;
     int m_iAt = -1;
     int m_iWindowId = -1;

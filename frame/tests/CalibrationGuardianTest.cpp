@@ -10,7 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QByteArray>
 #include <QFile>
+#include <QFont>
+#include <QString>
+#include <QTextLayout>
+#include <QTextOption>
 
 #include <vector>
 
@@ -301,9 +306,10 @@ TEST_F(CalibrationGuardianTest, TextNamesSerialAndExpiry)
     FixedClockGuardian guardian;
     guardian.SetDay(QDate(2025, 12, 20));
     ASSERT_TRUE(guardian.IsWarningMessageNeeded("screen", "SN%2", "2024-01-15"));
-    // The expiry date (two years on) is shown in the user's long date format.
+    // The expiry date (two years on) is shown in the user's long date format,
+    // its hyphens unbreakable.
     EXPECT_EQ(guardian.GetWarningMessageText("screen", "SN%2", CJXCalibrationGuardianBase::SENSOR),
-        QString("due 15-01-2026 for SN%2"));
+        QString("due 15\u201101\u20112026 for SN%2"));
     // Asked again before the next warning is due: nothing.
     EXPECT_TRUE(
         guardian.GetWarningMessageText("screen", "SN%2", CJXCalibrationGuardianBase::SENSOR).isEmpty());
@@ -312,6 +318,44 @@ TEST_F(CalibrationGuardianTest, TextNamesSerialAndExpiry)
     ASSERT_TRUE(guardian.IsWarningMessageNeeded("screen", "SN1", "2024-01-15"));
     EXPECT_EQ(guardian.GetWarningMessageText("screen", "SN1", CJXCalibrationGuardianBase::LASER),
         QString("laser SN1"));
+}
+
+// In the box a word-wrapped date broke at its hyphen ("25-" above
+// "December-2011"): the date is one unbreakable word in any long format.
+TEST_F(CalibrationGuardianTest, TheDateIsKeptOnOneLineOfTheBox)
+{
+    UseTexts("Sensor %1 calibration due %2\n", "laser %1\n");
+    for (const char* format : { "dd-MMMM-yyyy", "d MMMM yyyy" }) {
+        ASSERT_TRUE(k4test::WriteFile(
+            m_dataDir + "/settings.ini", QByteArray("[General]\nSYS_LONGDATEFORMAT=") + format + "\n"));
+        CJXSingleton<CSAApplicationProfile>::DestroyInstance();
+        QFile::remove(FilePath());
+        FixedClockGuardian guardian;
+        guardian.SetDay(QDate(2025, 12, 20));
+        ASSERT_TRUE(guardian.IsWarningMessageNeeded("screen", "SN1", "2024-01-15")) << format;
+        const QString text = guardian.GetWarningMessageText("screen", "SN1", CJXCalibrationGuardianBase::SENSOR);
+        const QString date = text.mid(text.indexOf(QStringLiteral("due ")) + 4);
+        EXPECT_TRUE(date.contains(QStringLiteral("January"))) << format << " " << text.toStdString();
+        EXPECT_FALSE(date.contains(QLatin1Char('-')) || date.contains(QLatin1Char(' ')))
+            << format << " " << text.toStdString();
+        // Laid out in a narrow box, the date stands on one line.
+        QTextLayout layout(text, QFont(QStringLiteral("unicode"), 10));
+        layout.setTextOption(QTextOption(Qt::AlignLeft));
+        layout.beginLayout();
+        int lines = 0;
+        QString last;
+        while (true) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(120);
+            last = text.mid(line.textStart(), line.textLength());
+            ++lines;
+        }
+        layout.endLayout();
+        EXPECT_GT(lines, 1) << format;
+        EXPECT_TRUE(last.trimmed().endsWith(date)) << format << " " << last.toStdString();
+    }
 }
 
 TEST_F(CalibrationGuardianTest, PastTheExpiryTheTextSaysTheCalibrationWasDue)
@@ -324,16 +368,16 @@ TEST_F(CalibrationGuardianTest, PastTheExpiryTheTextSaysTheCalibrationWasDue)
         const char* text;
     };
     const SCase cases[] = {
-        { QDate(2026, 1, 15), CJXCalibrationGuardianBase::SENSOR, "sensor SN1 due 2026-01-15" },
-        { QDate(2026, 1, 16), CJXCalibrationGuardianBase::SENSOR, "sensor SN1 was due 2026-01-15" },
-        { QDate(2026, 1, 15), CJXCalibrationGuardianBase::LASER, "laser SN1 due 2026-01-15" },
-        { QDate(2026, 3, 1), CJXCalibrationGuardianBase::LASER, "laser SN1 was due 2026-01-15" },
+        { QDate(2026, 1, 15), CJXCalibrationGuardianBase::SENSOR, "sensor SN1 due 2026\u201101\u201115" },
+        { QDate(2026, 1, 16), CJXCalibrationGuardianBase::SENSOR, "sensor SN1 was due 2026\u201101\u201115" },
+        { QDate(2026, 1, 15), CJXCalibrationGuardianBase::LASER, "laser SN1 due 2026\u201101\u201115" },
+        { QDate(2026, 3, 1), CJXCalibrationGuardianBase::LASER, "laser SN1 was due 2026\u201101\u201115" },
     };
     for (const SCase& c : cases) {
         FixedClockGuardian guardian;
         guardian.SetDay(c.day);
         ASSERT_TRUE(guardian.IsWarningMessageNeeded("screen", "SN1", "2024-01-15")) << qPrintable(c.text);
-        EXPECT_EQ(guardian.GetWarningMessageText("screen", "SN1", c.type), QString(c.text));
+        EXPECT_EQ(guardian.GetWarningMessageText("screen", "SN1", c.type), QString::fromUtf8(c.text));
         QFile::remove(FilePath());
     }
     // A warner without a laser text stays silent after the expiry too.

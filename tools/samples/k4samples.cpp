@@ -1,10 +1,14 @@
 // k4samples <folder>: writes sample documents of the measuring programs
 // through their own writers: a train of three machines with a manual
-// measurement on each coupling (sample-train.7sd), a straightness line
-// (sample-line.7td) and a flatness grid (sample-surface.7ld) with every point
-// measured. scripts/screens opens the programs' windows on them.
+// measurement on each coupling (sample-train.7sd), the same train with its
+// first machine on feet that grow when warm (sample-growth.7sd), a
+// straightness line (sample-line.7td) and a flatness grid (sample-surface.7ld)
+// with every point measured. scripts/screens opens the programs' windows on
+// them. With DBDIR set, the machines get the program's default names in the
+// language of that data directory.
 
 #include "apps/shaft/shell/CSHBusinessSettingsModel.h"
+#include "apps/shaft/train/CSHTrainController.h"
 #include "basemodel/CBBusinessSettings.h"
 #include "basemodel/CBValue.h"
 #include "common/CJXSingleton.h"
@@ -17,9 +21,12 @@
 #include "shaftmodel/train/CBFlange.h"
 #include "shaftmodel/train/CBMachine.h"
 #include "shaftmodel/train/CBTrain.h"
+#include "translate/CITranslator.h"
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QString>
 
 #include <cmath>
@@ -89,7 +96,9 @@ bool SamplesSurface(const QString& path)
 // 200-mm circle (so that the flange screens, which start on it, have one to
 // show), the second stationary on two feet, the third on two feet; short
 // flexible couplings at 1500 rpm, each with a manual measurement used for
-// the results.
+// the results. The growth sample puts the first machine on two feet that
+// grow when warm instead: the thermal growth screen starts on it and shows
+// a flange machine only dimmed.
 bool SamplesFlange(CBMachine& machine)
 {
     auto* flange = static_cast<CBFlange*>(machine.AddFixation(0, CBFixation::FIXATION_TYPE_FLANGE, false));
@@ -108,7 +117,32 @@ bool SamplesFlange(CBMachine& machine)
     return flange->GenerateBolts(6);
 }
 
-bool SamplesTrain(const QString& path)
+bool SamplesFeet(CBMachine& machine)
+{
+    if (!machine.AddFixation(0, CBFixation::FIXATION_TYPE_FOOT, false)
+        || !machine.AddFixation(1, CBFixation::FIXATION_TYPE_FOOT, false))
+        return false;
+    machine.GetFixationAt(1)->SetReferenceDistance(400.0, "400");
+    machine.SetDistanceToLeftReference(200, "200");
+    machine.SetDistanceToRightReference(150, "150");
+    return true;
+}
+
+bool SamplesGrowth(CBMachine& machine)
+{
+    if (!SamplesFeet(machine))
+        return false;
+    const double growth[2][2] = { { 0.12, 0.02 }, { 0.18, 0.03 } };
+    for (int i = 0; i < 2; ++i) {
+        CBFixation* foot = machine.GetFixationAt(i);
+        foot->SetYThermalGrowth(growth[i][0], QString::number(growth[i][0], 'f', 2));
+        foot->SetXThermalGrowth(growth[i][1], QString::number(growth[i][1], 'f', 2));
+    }
+    machine.SetThermalGrowth(true);
+    return true;
+}
+
+bool SamplesTrain(const QString& path, bool growth)
 {
     // The shaft program's limits (machines, fixations, measurements).
     CBBusinessSettings* settings = CBBusinessSettings::GetInstance();
@@ -127,17 +161,13 @@ bool SamplesTrain(const QString& path)
         if (auto* machine = qobject_cast<CBMachine*>(train.GetElementAt(i))) {
             machine->RemoveAllFixations();
             machine->SetStatic(machines == 1);
-            if (machines++ == 0) {
-                if (!SamplesFlange(*machine))
-                    return false;
-                continue;
-            }
-            if (!machine->AddFixation(0, CBFixation::FIXATION_TYPE_FOOT, false)
-                || !machine->AddFixation(1, CBFixation::FIXATION_TYPE_FOOT, false))
+            // The names a train made on the instrument has ("Machine A"),
+            // not the model's numbers.
+            if (!CITranslator::Str(1434).isEmpty())
+                CSHTrainController::SetDefaultMachineName(&train, machine, false);
+            const bool first = machines++ == 0;
+            if (!(first ? (growth ? SamplesGrowth(*machine) : SamplesFlange(*machine)) : SamplesFeet(*machine)))
                 return false;
-            machine->GetFixationAt(1)->SetReferenceDistance(400.0, "400");
-            machine->SetDistanceToLeftReference(200, "200");
-            machine->SetDistanceToRightReference(150, "150");
         } else if (auto* link = qobject_cast<CBCoupling*>(train.GetElementAt(i))) {
             link->SetCouplingType(CBBaseCoupling::CT_SHORT_FLEX);
             link->SetDiameter(100, "100");
@@ -165,6 +195,9 @@ bool SamplesTrain(const QString& path)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    const QByteArray data = qgetenv("DBDIR");
+    if (!data.isEmpty())
+        CITranslator::SetRootDataDirectory(QFile::decodeName(data));
     if (argc != 2) {
         std::fprintf(stderr, "usage: k4samples <folder>\n");
         return 2;
@@ -175,8 +208,12 @@ int main(int argc, char** argv)
         return 1;
     }
     int failures = 0;
-    if (!SamplesTrain(folder.filePath(QStringLiteral("sample-train.7sd")))) {
+    if (!SamplesTrain(folder.filePath(QStringLiteral("sample-train.7sd")), false)) {
         std::fprintf(stderr, "k4samples: the machine train could not be written\n");
+        ++failures;
+    }
+    if (!SamplesTrain(folder.filePath(QStringLiteral("sample-growth.7sd")), true)) {
+        std::fprintf(stderr, "k4samples: the machine train with thermal growth could not be written\n");
         ++failures;
     }
     if (!SamplesLine(folder.filePath(QStringLiteral("sample-line.7td")))) {

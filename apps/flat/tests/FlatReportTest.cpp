@@ -12,6 +12,7 @@
 #include "frame/app/CJXDateTime.h"
 #include "common/CJXUnit.h"
 #include "frame/app/CJXHardwarePrinter.h"
+#include "frame/popups/CJXFileController.h"
 #include "levelmodel/CBWFlamiroWork.h"
 #include "levelmodel/CBWManualMeasurement.h"
 #include "levelmodel/CBWPoint.h"
@@ -25,6 +26,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QChar>
 #include <QFont>
 #include <QImage>
 #include <QMarginsF>
@@ -222,6 +224,38 @@ TEST_F(FlatReportTest, TextReportHoldsTheSectionsAndEveryBlockRestartsItsRows)
     // The last block holds the ninth column only.
     const QStringList headers = Lines(text, "T5351");
     EXPECT_EQ(headers.last().split(' ').size(), 2) << headers.last().toStdString();
+}
+
+// The File row: a name longer than its cell is shortened in the middle with
+// an ellipsis (the cell's clip cut it inside a letter) and keeps both ends.
+TEST_F(FlatReportTest, ALongFileNameIsShortenedInItsMiddleAndKeepsBothEnds)
+{
+    MeasuredSurface(3, 2);
+    const QString name = QStringLiteral("Surface plate of the north hall beside the second grinding machine, "
+                                        "measured again after the repair of its left support in December 2026");
+    CJXFileController* files = CJXFileController::GetInstance();
+    ASSERT_NE(files, nullptr);
+    const QString saved = files->m_strCurrentFile;
+    files->m_strCurrentFile = k4test::Sysroot() + "/" + name + ".7ld";
+    CRReport report(nullptr, 15, 15);
+    Build(report, false);
+    Print(report);
+    files->m_strCurrentFile = saved;
+    const QStringList lines = Lines(AllText(), "T806");
+    ASSERT_EQ(lines.size(), 1);
+    const QString shown = lines.first().mid(QStringLiteral("T806 ").size());
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Surface plate"))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("2026"))) << shown.toStdString();
+    EXPECT_LT(shown.size(), name.size());
+
+    // A short name stands whole.
+    files->m_strCurrentFile = k4test::Sysroot() + "/Plate 7.7ld";
+    CRReport again(nullptr, 15, 15);
+    Build(again, false);
+    Print(again);
+    files->m_strCurrentFile = saved;
+    EXPECT_EQ(Lines(AllText(), "T806"), QStringList({ "T806 Plate 7" }));
 }
 
 // Whatever the page height, a block's two header rows stand on the page of

@@ -39,5 +39,7 @@ void CLVReportLabelTable::DrawRow(CPSPainter& painter, ETableSection part, long 
     QString value;
     GetRowTexts(row, label, value);
     DrawCell(painter, 0, label, false);
-    DrawCell(painter, 1, value, false);
+    // A long value (a file name) keeps both its ends; a small margin keeps
+    // its last letter off the cell's edge.
+    DrawCell(painter, 1, painter.ElidedText(value, int(m_nValueWidth) - 4), false);
 }

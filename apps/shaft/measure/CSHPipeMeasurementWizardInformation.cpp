@@ -144,7 +144,9 @@ void CSHPipeMeasurementWizardInformation::WindowCreated()
     m_pLExitBackground->move(5, 194);
     WizardPictureSize(m_pLExitBackground, kWizardCancel);
     m_pLExitBackground->setPixmap(WizardPixmap(kWizardCancel));
-    m_pLExit->move(14, 190);
+    // On the key's own line: 4 pixels higher, the caption sat on the key's
+    // top edge.
+    m_pLExit->move(14, 194);
     WizardPictureSize(m_pLExit, kWizardCancel);
     m_pLExit->setText(CITranslator::Str(2593));
     m_pLExit->raise();
@@ -152,7 +154,7 @@ void CSHPipeMeasurementWizardInformation::WindowCreated()
     m_pLNextBackground->move(203, 194);
     WizardPictureSize(m_pLNextBackground, kWizardProceedSelected);
     m_pLNextBackground->setPixmap(WizardPixmap(kWizardProceedSelected));
-    m_pLNext->move(195, 190);
+    m_pLNext->move(195, 194);
     WizardPictureSize(m_pLNext, kWizardProceedSelected);
     m_pLNext->setText(CITranslator::Str(2589));
     m_pLNext->raise();

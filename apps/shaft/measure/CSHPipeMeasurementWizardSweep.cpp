@@ -124,8 +124,9 @@ void CSHPipeMeasurementWizardSweep::PaintWidget(QPainter& a_rPainter, const QRec
         const int x = width() - button.width();
         const int y = height() - button.height() - 14;
         a_rPainter.drawPixmap(x, y, button);
-        a_rPainter.drawText(
-            QRect(x, y, button.width() - 10, button.height() - 5), 0x82, CITranslator::Str(action));
+        // Centred on the key's whole height: a box 5 pixels short put the
+        // caption on the key's top edge.
+        a_rPainter.drawText(QRect(x, y, button.width() - 10, button.height()), 0x82, CITranslator::Str(action));
     }
 
     int title = 0;

@@ -37,8 +37,10 @@ bool CSHReportTrainSoftFoot::DrawBeforeChildren(CPSPainter& painter)
 {
     const bool result = CRSection::DrawBeforeChildren(painter);
     const int left = 2 * m_nMargin;
-    DrawText(left + 600, m_nCurrentY, painter, CITranslator::Str(1425), Qt::AlignLeft, false);
-    DrawText(left + 740, m_nCurrentY, painter, CITranslator::Str(1425), Qt::AlignLeft, false);
+    // The tables' two value columns: the near and the far foot of each pair
+    // (two headings "Value" left the reader to guess).
+    DrawText(left + 600, m_nCurrentY, painter, CITranslator::Str(9210), Qt::AlignLeft, false);
+    DrawText(left + 740, m_nCurrentY, painter, CITranslator::Str(9211), Qt::AlignLeft, false);
     DrawText(left + 840, m_nCurrentY, painter, CITranslator::Str(1411), Qt::AlignLeft, true);
     return result;
 }

@@ -354,23 +354,15 @@ void CSHFeetResults::SetValueLabel(QLabel* label, QLabel* arrowLabel, double val
 {
     if (!label)
         return;
-    CBBaseValue::ERepresentation representation = CBBaseValue::REPRESENTATION_MILI_DISTANCE_HALF;
-    CBTrain* train = CSHTrainController::GetTrain(CSHTrainController::VIEW_DOCUMENT);
-    if (CBBusinessSettings::GetInstance()->GetCurrentDistanceUnit() != CJXUnit::SYSTEM_METRIC && train
-        && train->GetTrainProperties().GetCouplingResolution() == 1)
-        representation = CBBaseValue::REPRESENTATION_MILI_DISTANCE;
-    CBValue number;
-    number.SetRepresenting(representation);
-    number.SetValue(value);
     const bool defined = value != CJXUnit::UNDEFINED_VALUE;
-    const QString text = defined ? number.GetString(true) : CBBaseValue::EMPTY_STRING;
+    const QString text = CSHFeetResultsControl::FootValueText(value);
     if (arrowLabel != m_pLLeftValue && arrowLabel != m_pLRightArrow)
         SetCompactValueFont(text.length() > kFeetLongText);
     label->setText(text);
     if (!arrowLabel)
         return;
     long arrow = kFeetArrowNeutral;
-    if (defined && std::fabs(value) >= 1e-6) {
+    if (defined && !CSHFeetResultsControl::IsShownAsZero(value)) {
         if (inTolerance)
             arrow = value > 0 ? kFeetArrowGreenUp : kFeetArrowGreenDown;
         else

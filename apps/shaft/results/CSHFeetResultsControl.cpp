@@ -4,7 +4,11 @@
 #include "apps/shaft/results/CSHPixmapTable.h"
 #include "apps/shaft/shell/CSHProfileValues.h"
 #include "apps/shaft/train/CSHTrainController.h"
+#include "basemodel/CBBaseValue.h"
+#include "basemodel/CBBusinessSettings.h"
+#include "basemodel/CBValue.h"
 #include "common/CJXSingleton.h"
+#include "common/CJXUnit.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 #include "frame/widgets/CJXPainter.h"
 #include "shaftmodel/measurements/CBTolerance.h"
@@ -27,6 +31,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QResizeEvent>
+#include <QString>
 #include <QTransform>
 
 #include <algorithm>
@@ -513,7 +518,7 @@ void CSHFeetResultsControl::UpdateGraph()
             DrawFoot(painter, position, isStatic,
                 m_bSelectionVisible && m_iSelectedMachine == i && m_iSelectedFoot == k, count == 1);
             const double correction = corrections.at(k);
-            if (isStatic || std::fabs(correction) <= kFeetTiny || !m_bShowCorrectionArrows
+            if (isStatic || IsShownAsZero(correction) || !m_bShowCorrectionArrows
                 || !(m_MarkedMachines.isEmpty() || IsMachineMarked(i)))
                 continue;
             DrawCorrectionArrow(painter, position, correction);
@@ -702,6 +707,31 @@ void CSHFeetResultsControl::DrawArrow(QPainter& painter, const QPointF& start, d
     painter.setPen(Qt::black);
     painter.drawPolygon(polygon, Qt::OddEvenFill);
     painter.restore();
+}
+
+QString CSHFeetResultsControl::FootValueText(double value)
+{
+    if (value == CJXUnit::UNDEFINED_VALUE)
+        return CBBaseValue::EMPTY_STRING;
+    CBBaseValue::ERepresentation representation = CBBaseValue::REPRESENTATION_MILI_DISTANCE_HALF;
+    CBTrain* train = CSHTrainController::GetTrain(CSHTrainController::VIEW_DOCUMENT);
+    CBBusinessSettings* settings = CBBusinessSettings::GetInstance();
+    if (settings && settings->GetCurrentDistanceUnit() != CJXUnit::SYSTEM_METRIC && train
+        && train->GetTrainProperties().GetCouplingResolution() == 1)
+        representation = CBBaseValue::REPRESENTATION_MILI_DISTANCE;
+    CBValue number;
+    number.SetRepresenting(representation);
+    number.SetValue(value);
+    return number.GetString(true);
+}
+
+bool CSHFeetResultsControl::IsShownAsZero(double value)
+{
+    if (value == CJXUnit::UNDEFINED_VALUE)
+        return true;
+    bool ok = false;
+    const double shown = FootValueText(value).toDouble(&ok);
+    return !ok || shown == 0.0;
 }
 
 double CSHFeetResultsControl::CompressValue(double value)

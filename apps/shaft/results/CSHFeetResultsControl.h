@@ -36,6 +36,11 @@ public:
     bool OnJoystick(int key) override;
     bool OnHardKey(int key) override;
     bool OnNumericKey(int key) override;
+    // The text of a foot's correction (internal unit) as the feet screens
+    // show it: the results' decimals of the current unit; "---" when
+    // undefined. A foot whose text reads zero gets no arrow.
+    static QString FootValueText(double value);
+    static bool IsShownAsZero(double value);
     // The machine of a slot; null outside the train or without current coupling.
     virtual CBMachine* GetMachine(int slot) const;
     void PaintWidget(QPainter& painter, const QRect& rect) override;

@@ -13,12 +13,15 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QFont>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHeaderView>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QPalette>
 #include <QPixmap>
+#include <QStyle>
 #include <QTableWidgetItem>
 #include <QVariant>
 
@@ -96,7 +99,32 @@ void CSHToleranceTable::InitHeaderRow()
     m_iRowCount = 1;
     setRowCount(1);
     setRowHeight(0, HEADING_ROW_HEIGHT);
+    FitHeadingFonts();
     setCurrentCell(-1, -1);
+}
+
+void CSHToleranceTable::FitHeadingFonts()
+{
+    if (rowCount() < 1)
+        return;
+    // The item delegate's layout: the icon at the view's icon size (the
+    // style's small icon size while none is set) and a margin on both sides
+    // of the icon and of the text; the grid line and the delegate's own
+    // rounding take a few pixels more.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int icon
+        = iconSize().isValid() ? iconSize().width() : style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+    for (int column = 0; column < columnCount(); ++column) {
+        QTableWidgetItem* heading = item(0, column);
+        if (!heading)
+            continue;
+        const int iconWidth = heading->icon().isNull() ? 0 : icon + 2 * margin;
+        const int room = columnWidth(column) - iconWidth - 2 * margin - 4;
+        QFont font = CDSDisplayScheme::GetFont(kToleranceTableHeadingFont);
+        while (font.pointSize() > 7 && QFontMetrics(font).horizontalAdvance(heading->text()) > room)
+            font.setPointSize(font.pointSize() - 1);
+        heading->setFont(font);
+    }
 }
 
 void CSHToleranceTable::GetToleranceTexts(CBCoupling* coupling, QString& a, QString& b, QString& c, QString& d)
@@ -224,6 +252,7 @@ void CSHToleranceTable::SetColumnWidths(int firstColumnWidth)
     const int other = (width() - firstColumnWidth - 8) / 2;
     setColumnWidth(1, other);
     setColumnWidth(2, other);
+    FitHeadingFonts();
 }
 
 void CSHToleranceTable::PaintWidget(QPainter&, const QRect&) {}

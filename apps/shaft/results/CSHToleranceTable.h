@@ -55,6 +55,10 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
+    // A heading too wide for its column beside its icon takes a smaller
+    // font (down to 7 points) instead of losing its end.
+    void FitHeadingFonts();
+
     void Init();
 
     int m_iRowCount;

@@ -1,5 +1,6 @@
 #include "apps/shaft/shell/CSHApplication.h"
 
+#include "apps/shaft/measure/CSHPipeStrainWizardController.h"
 #include "apps/shaft/shell/CSHBusinessSettingsModel.h"
 #include "apps/shaft/shell/CSHFileController.h"
 #include "apps/shaft/shell/CSHProfileValues.h"
@@ -11,6 +12,7 @@
 #include "platform/CJXPlatform.h"
 #include "devscreens/CMSMeasurementView.h"
 #include "frame/app/CJXDORVCalibrationGuardian.h"
+#include "frame/app/CJXScreenGallery.h"
 #include "frame/app/CJXWindow.h"
 #include "frame/app/CJXWindowManager.h"
 #include "frame/app/CSAApplicationProfile.h"
@@ -142,6 +144,13 @@ bool CSHApplication::Initialize()
         return false;
     CheckDateTimeSettings();
     CSHTrainController::ResetTargetsSide();
+    // The screen gallery meets the sweep screen where the wizard opens it:
+    // at its first measurement (elsewhere it leaves at once, its banner empty).
+    CJXScreenGallery::SetWindowPreparation(CSHWindowManager::WINDOW_PIPE_STRAIN_SWEEP, [] {
+        CSHPipeStrainWizardController::Reset();
+        while (CSHPipeStrainWizardController::GetCurrentStep() < CSHPipeStrainWizardController::STEP_FIRST_MEASUREMENT)
+            CSHPipeStrainWizardController::NextStep();
+    });
     return LoadApplicationInitialState(true);
 }
 

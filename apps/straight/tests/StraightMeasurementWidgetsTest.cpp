@@ -17,6 +17,7 @@
 #include "levelmodel/CBWPoint.h"
 #include "levelmodel/CBWResultsParameters.h"
 #include "levelmodel/CBWTolerance.h"
+#include "tests/support/EnglishTexts.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -310,6 +311,37 @@ TEST_F(StraightMeasurementWidgetsTest, OffsetIndicatorShowsTheValueInTheCorner)
         }
     EXPECT_TRUE(white);
     EXPECT_TRUE(ink);
+}
+
+// Under each of the three pictures its caption, the option's name of the
+// measurement options: the picture moves up to make room.
+TEST_F(StraightMeasurementWidgetsTest, RoutingOffsetAndExtensionPicturesStandAboveTheirCaptions)
+{
+    k4test::UseEnglishTexts({ { 5007, "Routing" }, { 5008, "Offset" }, { 5009, "Extension" } });
+    MakeLineAt({ 0, 100 });
+    CSTRouteControl route;
+    CSTValueIndicator offset;
+    offset.SetType(CSTValueIndicator::TYPE_AUTO_OFFSET);
+    CSTValueIndicator extension;
+    extension.SetType(CSTValueIndicator::TYPE_EXTEND);
+    const struct {
+        CJXWidget* widget;
+        QColor picture;
+        int pictureHeight;
+    } cases[] = { { &route, kRouteColours[2], 24 }, { &offset, kIndicatorColours[3], 28 },
+        { &extension, kIndicatorColours[2], 28 } };
+    for (const auto& c : cases) {
+        c.widget->resize(60, 36);
+        const QImage image = PaintWidget(*c.widget);
+        // The picture's top row is the widget's first.
+        EXPECT_EQ(image.pixelColor(30, 0), c.picture) << c.pictureHeight;
+        // Ink of the caption in the rows below the picture.
+        int ink = 0;
+        for (int y = c.pictureHeight; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ink += image.pixelColor(x, y) != straightview::kBackground ? 1 : 0;
+        EXPECT_GT(ink, 10) << c.pictureHeight;
+    }
 }
 
 TEST_F(StraightMeasurementWidgetsTest, MeasuredPointsGetTheirOwnPicturesAndZoomKeysAreUsed)

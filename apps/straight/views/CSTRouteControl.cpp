@@ -1,10 +1,12 @@
 #include "apps/straight/views/CSTRouteControl.h"
 
+#include "apps/straight/views/CSTValueIndicator.h"
 #include "common/CJXSingleton.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 #include "levelmodel/CBWFlamiroWork.h"
 #include "levelmodel/CBWMeasurementParameters.h"
 #include "levelviews/CWEGridController.h"
+#include "translate/CITranslator.h"
 
 #include <QColor>
 #include <QPainter>
@@ -70,5 +72,5 @@ void CSTRouteControl::PaintWidget(QPainter& painter, const QRect&)
     QPixmap* picture = GetCurrentPixmap();
     if (!picture)
         return;
-    painter.drawPixmap((width() - picture->width()) / 2, (height() - picture->height()) / 2, *picture);
+    CSTValueIndicator::DrawPictureAndCaption(painter, rect(), *picture, CITranslator::Str(5007));
 }

@@ -8,19 +8,25 @@
 #include "levelmodel/CBWMeasurementParameters.h"
 #include "levelmodel/CBWResultXy.h"
 #include "levelviews/CWEGridController.h"
+#include "translate/CITranslator.h"
 
 #include <QBrush>
 #include <QColor>
+#include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <Qt>
 
 namespace {
 
 // Pixels between the value's rectangle and the picture's bottom right edges.
 const int kIndicatorValueInset = 5;
+// The captions' display-scheme font: 8 points.
+const int kIndicatorCaptionFont = 8;
 
 CBWMeasurementParameters* IndicatorParameters()
 {
@@ -96,9 +102,10 @@ void CSTValueIndicator::PaintWidget(QPainter& painter, const QRect&)
 {
     painter.fillRect(rect(), QBrush(Qt::transparent));
     const QPixmap& picture = GetCurrentPixmap();
-    const int px = (width() - picture.width()) / 2;
-    const int py = (height() - picture.height()) / 2;
-    painter.drawPixmap(px, py, picture);
+    const QPoint at = DrawPictureAndCaption(
+        painter, rect(), picture, m_eType == TYPE_EXTEND ? CITranslator::Str(5009) : CITranslator::Str(5008));
+    const int px = at.x();
+    const int py = at.y();
     if (!m_bActive)
         return;
     const QString text = m_Value.GetString(true);
@@ -109,4 +116,28 @@ void CSTValueIndicator::PaintWidget(QPainter& painter, const QRect&)
         bottomRight.x() - size.width() + 1, bottomRight.y() - size.height() + 1, size.width(), size.height());
     painter.fillRect(textRect, QBrush(Qt::white));
     CJXPainter::DrawTinyNumber(painter, textRect.topLeft(), text);
+}
+
+QPoint CSTValueIndicator::DrawPictureAndCaption(
+    QPainter& painter, const QRect& area, const QPixmap& picture, const QString& caption)
+{
+    const QFont font = CDSDisplayScheme::GetFont(kIndicatorCaptionFont);
+    const QFontMetrics metrics(font);
+    // A pixel of air below the caption, above the next row.
+    const int captionHeight = caption.isEmpty() ? 0 : metrics.height() + 1;
+    // The picture keeps its top in the area; its transparent bottom rows may
+    // lie under the caption.
+    const int px = area.left() + (area.width() - picture.width()) / 2;
+    const int py = area.top() + qMax(0, (area.height() - captionHeight - picture.height()) / 2);
+    painter.drawPixmap(px, py, picture);
+    if (captionHeight > 0) {
+        painter.save();
+        painter.setFont(font);
+        painter.setPen(QColor(40, 40, 40));
+        const QRect box(area.left(), area.bottom() + 1 - captionHeight, area.width(), captionHeight - 1);
+        painter.drawText(
+            box, Qt::AlignHCenter | Qt::AlignBottom, metrics.elidedText(caption, Qt::ElideRight, box.width()));
+        painter.restore();
+    }
+    return QPoint(px, py);
 }

@@ -850,10 +850,11 @@ bool DrawLevelArt(uint32_t id, const QString& name, const PictureSpec& spec, Art
     if (name.contains("bg_chart")) {
         // The flatness graph's chart at the graph's place (11, 23, 301 x 143)
         // of the screen: a plain panel, no grid of its own under the
-        // surface's points, with the length axis through the column names
-        // (the top 16 pixels) and the width axis through the row names (the
-        // left 24 pixels), each with its arrow. The result-type indicator
-        // at (5, 166) lies right under it.
+        // surface's points. The column names take the top 16 pixels, the row
+        // names the left 24: the arrows of the length and the width axis
+        // stand beyond them, in the right and the bottom margin of the
+        // surface (20 and 15 pixels), where no name reaches. The result-type
+        // indicator at (5, 166) lies right under it.
         const QRect chart(11, 23, 301, 143);
         p.translate(chart.topLeft());
         QLinearGradient fill(0, 0, 0, chart.height());
@@ -865,11 +866,8 @@ bool DrawLevelArt(uint32_t id, const QString& name, const PictureSpec& spec, Art
         ArtSmooth(p);
         const qreal top = 7.5, left = 11.5;
         const qreal bottom = chart.height() - 4;
-        p.setPen(ArtPen(ART_LINE, 1));
-        p.drawLine(QPointF(left, top), QPointF(chart.width() - 12, top));
-        p.drawLine(QPointF(left, top), QPointF(left, bottom - 8));
-        ArtArrow(p, QPointF(chart.width() - 18, top), QPointF(chart.width() - 6, top), ART_LINE, 1);
-        ArtArrow(p, QPointF(left, bottom - 12), QPointF(left, bottom), ART_LINE, 1);
+        ArtArrow(p, QPointF(chart.width() - 24, top), QPointF(chart.width() - 6, top), ART_LINE, 1);
+        ArtArrow(p, QPointF(left, bottom - 14), QPointF(left, bottom), ART_LINE, 1);
         return true;
     }
     if (name.contains("statistictable_icons")) {

@@ -1133,14 +1133,18 @@ void ShaftPipeStrainStep(QPainter& p, const QSize& size, const QString& step)
     const qreal axis = pump.top() + 1 + (pump.height() - 2 - qMax(2.0, pump.height() * 0.12) - 2) * 0.55;
     ShaftStub(p, motor.right() - 2, pump.left() + 2, axis, qMax(2.0, pump.height() * 0.1));
     ShaftCoupling(p, w / 2, axis, h * 0.14, "standard", SHAFT_BODY);
-    // the pipe from the pump's outlet up and away
+    // the pipe from the pump's outlet up to a flange inside the picture:
+    // run to the edge, it seemed to go on into the title band beside it
     p.setPen(ArtPen(ART_ACCENT_DARK, 6));
     p.setBrush(Qt::NoBrush);
+    const qreal pipeEnd = w - 16;
     QPainterPath pipe;
     pipe.moveTo(pump.left() + pump.width() * 0.6, pump.top() + 4);
     pipe.lineTo(pump.left() + pump.width() * 0.6, h * 0.3);
-    pipe.lineTo(w - 4, h * 0.3);
+    pipe.lineTo(pipeEnd, h * 0.3);
     p.drawPath(pipe);
+    p.setPen(ArtPen(ART_ACCENT_DARK, 3));
+    p.drawLine(QPointF(pipeEnd + 3, h * 0.3 - 7), QPointF(pipeEnd + 3, h * 0.3 + 7));
     if (step.startsWith("checkcoupling")) {
         p.setPen(ArtPen(ART_FOCUS, 2));
         p.drawEllipse(QPointF(w / 2, axis), h * 0.14, h * 0.14);
@@ -1643,7 +1647,9 @@ bool ShaftDraw(uint32_t id, const QString& n, const PictureSpec& spec, QPainter&
         return true;
     }
     if (n.startsWith("sh_dialgauge")) {
-        ShaftDialGaugeSetup(p, all.adjusted(4, 4, -4, -4), n.mid(12));
+        // The set-up screen writes its values beside both shaft ends (at the
+        // picture's edges): the shafts end a value's width inside them.
+        ShaftDialGaugeSetup(p, all.adjusted(w * 0.14, 4, -w * 0.14, -4), n.mid(12));
         return true;
     }
     if (n.startsWith("sh_icon_dialgauge") || n.contains("targetasdialgauge")) {

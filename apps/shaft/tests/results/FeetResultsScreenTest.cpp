@@ -199,19 +199,26 @@ TEST_F(FeetResultsTest, ValueLabelsArrowsAndTheCompactFont)
         double value;
         bool inTolerance;
         long arrow;
+        const char* text;
     } const cases[] = {
-        { 0.5e-6, false, 0x080050AD },
-        { -0.5e-6, true, 0x080050AD },
-        { -999.666, true, 0x080050AD },
-        { 0.2, true, 0x080050AB },
-        { -0.2, true, 0x080050AC },
-        { 0.2, false, 0x080050A9 },
-        { -0.2, false, 0x080050AA },
+        { 0.5e-6, false, 0x080050AD, "0.00" },
+        { -0.5e-6, true, 0x080050AD, "0.00" },
+        { -999.666, true, 0x080050AD, "---" },
+        // Values that read 0.00 have neither sign nor arrow.
+        { -0.004, false, 0x080050AD, "0.00" },
+        { 0.004, true, 0x080050AD, "0.00" },
+        { 0.006, true, 0x080050AB, "0.01" },
+        { -0.006, false, 0x080050AA, "-0.01" },
+        { 0.2, true, 0x080050AB, "0.20" },
+        { -0.2, true, 0x080050AC, "-0.20" },
+        { 0.2, false, 0x080050A9, "0.20" },
+        { -0.2, false, 0x080050AA, "-0.20" },
     };
     QLabel arrow;
     for (const Case& c : cases) {
         screen->SetValueLabel(screen->m_pLLeft1Value, &arrow, c.value, c.inTolerance);
         EXPECT_EQ(PictureOf(&arrow), c.arrow) << c.value;
+        EXPECT_EQ(screen->m_pLLeft1Value->text(), QString(c.text)) << c.value;
     }
     // A long text switches the four small labels to 9 points, a short one back.
     screen->SetValueLabel(screen->m_pLLeft2Value, nullptr, -12345.67, true);

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
@@ -46,6 +48,30 @@ protected:
     }
     std::unique_ptr<CSHToleranceTable> m_pTable;
 };
+
+TEST_F(ToleranceTableWidgetTest, AHeadingTooWideBesideItsIconTakesASmallerFontInsteadOfLosingItsEnd)
+{
+    // At the screen's width the English heading and its icon do not fit at
+    // the heading font of 10 points; in a wider table they do.
+    const QString heading = QStringLiteral("Within tolerance");
+    const struct {
+        int width;
+        bool smaller;
+    } cases[] = { { 300, true }, { 420, false } };
+    for (const auto& c : cases) {
+        m_pTable->resize(c.width, 170);
+        m_pTable->InitHeaderRow();
+        m_pTable->item(0, 1)->setText(heading);
+        m_pTable->SetColumnWidths(90);
+        EXPECT_EQ(m_pTable->item(0, 0)->font().pointSize(), 10) << c.width;
+        EXPECT_EQ(m_pTable->item(0, 2)->font().pointSize(), 10) << c.width;
+        const QFont font = m_pTable->item(0, 1)->font();
+        EXPECT_EQ(font.pointSize() < 10, c.smaller) << c.width;
+        EXPECT_GE(font.pointSize(), 7) << c.width;
+        // The whole text beside the icon and the delegate's margins.
+        EXPECT_LE(QFontMetrics(font).horizontalAdvance(heading) + 16 + 12, m_pTable->columnWidth(1)) << c.width;
+    }
+}
 
 TEST_F(ToleranceTableWidgetTest, RowsShowTheSpeedTheMarkAndBothLimitLinesAndLeaveTheCouplingAsItWas)
 {
