@@ -382,8 +382,9 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x300100e, 0x300100e, PictureKind::SoftKey, 90, 20, SIZES_DARK_ORANGE },
     { 0x300100d, 0x300100d, PictureKind::SoftKey, 90, 20 },
     // the pipe-strain wizard: the step picture at (5, 20) left of the text
-    // column at x 155; the result table in the information field (155 x 100)
-    { 0x8013001, 0x8013007, PictureKind::Icon, 145, 170 },
+    // column at x 155, ending a pixel before the title band's edge at x 150;
+    // the result table in the information field (155 x 100)
+    { 0x8013001, 0x8013007, PictureKind::Icon, 144, 170 },
     { 0x8013008, 0x8013008, PictureKind::Icon, 155, 100 },
     { 0x8013011, 0x8013011, PictureKind::Icon, 155, 100 },
     // the same files under the sensor upgrade wizard's ids: one picture for both

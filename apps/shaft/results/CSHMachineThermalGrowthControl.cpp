@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QPoint>
 #include <QRect>
+#include <QResizeEvent>
 
 namespace {
 
@@ -50,6 +51,9 @@ bool GrowthControlTwoFeet(CBMachine* machine)
     return true;
 }
 
+// Half the height of a value's field, text and focus picture.
+constexpr int GROWTH_VALUE_HALF_HEIGHT = 15;
+
 } // namespace
 
 CSHMachineThermalGrowthControl::CSHMachineThermalGrowthControl(QWidget* parent, Qt::WindowFlags flags)
@@ -81,7 +85,11 @@ void CSHMachineThermalGrowthControl::UpdateControl()
     if (GrowthControlTwoFeet(machine)) {
         QPixmap focus;
         CDSDisplayScheme::GetPixmap(kGrowthControlFocus, focus);
-        const QPoint centres[2] = { QPoint(63, 179), QPoint(247, 179) };
+        // Below the machine, at most as low as the control's foot: the screen
+        // between title and status bar is shorter than the control these
+        // places were drawn for, and a value must not lose its lower half.
+        const int y = qMin(179, qMax(GROWTH_VALUE_HALF_HEIGHT, height() - GROWTH_VALUE_HALF_HEIGHT - 2));
+        const QPoint centres[2] = { QPoint(63, y), QPoint(247, y) };
         for (int i = 0; i < 2; ++i) {
             CBFixation* fixation = machine->GetFixationAt(i);
             CBValue* value = m_bVerticalDirection ? &fixation->GetYThermalGrowth() : &fixation->GetXThermalGrowth();
@@ -132,6 +140,13 @@ void CSHMachineThermalGrowthControl::CreateBackgroundPixmap()
         DrawCenteredPixmap(painter, kGrowthControlBlend);
     painter.end();
     SetBackgroundPixmap(background);
+}
+
+void CSHMachineThermalGrowthControl::resizeEvent(QResizeEvent* event)
+{
+    CJXBDimensionsControl::resizeEvent(event);
+    if (GetNumberOfElements() > 0 && event->oldSize().height() != height())
+        UpdateControl();
 }
 
 void CSHMachineThermalGrowthControl::ExternalEditor(double& a_rValue)

@@ -4,6 +4,8 @@
 
 #include <Qt>
 
+class QResizeEvent;
+
 class QWidget;
 
 // The current machine with the thermal growth of its two feet in one
@@ -28,4 +30,8 @@ public:
 
 signals:
     void signalEditThermalGrowthInCalculator(double& a_rValue);
+
+protected:
+    // The values stand at the control's foot: a new height moves them.
+    void resizeEvent(QResizeEvent* event) override;
 };
