@@ -382,7 +382,7 @@ TEST_F(DisplaySchemeTest, GeneratedSetHasEveryPictureInItsSize)
         { 0x300100B, QSize(150, 170) }, // firmware wizard step
         { 0x3001001, QSize(146, 14) }, // its progress bar
         { 0x4008001, QSize(150, 170) }, // sensor check
-        { 0x8013001, QSize(145, 170) }, // pipe-strain wizard step
+        { 0x8013001, QSize(144, 170) }, // pipe-strain wizard step, clear of the title band
         { 0x8013008, QSize(155, 100) }, // its result table
     };
     for (const Case& c : cases)
