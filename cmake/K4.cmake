@@ -25,16 +25,11 @@ option(K4_USE_PCH "Precompile the common Qt headers per target" ON)
 if(CMAKE_UNITY_BUILD)
   set(K4_USE_PCH OFF)
 endif()
-# ccache takes a compilation with a precompiled header only when it may
-# leave the header's macros and time macros out of its checks ("sloppiness");
-# the header comes by -include, as ccache needs. Without this every
-# compilation of the product configuration went past the cache.
-if(K4_USE_PCH)
-  foreach(lang C CXX)
-    if(CMAKE_${lang}_COMPILER_LAUNCHER MATCHES "(^|;)env;.*ccache$")
-      list(INSERT CMAKE_${lang}_COMPILER_LAUNCHER 1 CCACHE_SLOPPINESS=pch_defines,time_macros)
-    endif()
-  endforeach()
+# Through ccache neither: ccache passes every compilation with a precompiled
+# header by, and CMake's header names the build folder in its source, so
+# another clone could not take it from the cache anyway.
+if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+  set(K4_USE_PCH OFF)
 endif()
 set(K4_PCH_HEADERS
   <QtCore/QObject> <QtCore/QString> <QtCore/QStringList> <QtCore/QList>
