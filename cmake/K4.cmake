@@ -25,6 +25,12 @@ option(K4_USE_PCH "Precompile the common Qt headers per target" ON)
 if(CMAKE_UNITY_BUILD)
   set(K4_USE_PCH OFF)
 endif()
+# Through ccache neither: ccache passes every compilation with a precompiled
+# header by, and CMake's header names the build folder in its source, so
+# another clone could not take it from the cache anyway.
+if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+  set(K4_USE_PCH OFF)
+endif()
 set(K4_PCH_HEADERS
   <QtCore/QObject> <QtCore/QString> <QtCore/QStringList> <QtCore/QList>
   <QtCore/QMap> <QtCore/QVector> <QtCore/QDebug> <QtCore/QFile>
@@ -34,19 +40,13 @@ set(K4_PCH_HEADERS
 # Sources: every .cpp/.h below the current directory except tests/ and the
 # folders with a CMakeLists.txt of their own (a library of their own). The
 # library must be in K4_LAYERS, and of the layered libraries it may link only
-# those below it there.
+# those below it there (k4_check_layer_links).
 function(k4_add_library name)
   cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
   list(FIND K4_LAYERS ${name} level)
   if(level LESS 0)
     message(FATAL_ERROR "Library ${name} is not in K4_LAYERS (the top-level CMakeLists.txt)")
   endif()
-  foreach(lib IN LISTS A_LIBS)
-    list(FIND K4_LAYERS ${lib} below)
-    if(below GREATER_EQUAL level)
-      message(FATAL_ERROR "Library ${name} links ${lib}, which is not below it in K4_LAYERS")
-    endif()
-  endforeach()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   list(FILTER srcs EXCLUDE REGEX "/tests/")
@@ -71,9 +71,66 @@ function(k4_add_library name)
   endif()
 endfunction()
 
+# k4_check_layer_links(): once every target is declared, refuses a layered
+# library that links one at or above it in K4_LAYERS. Every link counts,
+# whether k4_add_library's LIBS or a target_link_libraries after it, and
+# links through libraries outside the list (a helper library, an object
+# library) are followed to what they link in turn.
+function(k4_check_layer_links)
+  set(failures "")
+  foreach(name IN LISTS K4_LAYERS)
+    list(FIND K4_LAYERS ${name} level)
+    set(seen ${name})
+    set(todo ${name})
+    set(through_${name} "")
+    while(todo)
+      list(POP_FRONT todo target)
+      get_target_property(links ${target} LINK_LIBRARIES)
+      get_target_property(interface ${target} INTERFACE_LINK_LIBRARIES)
+      foreach(link IN LISTS links interface)
+        # A static library's private links reach its users as $<LINK_ONLY:...>.
+        string(REGEX REPLACE "^\\$<LINK_ONLY:(.+)>$" "\\1" link "${link}")
+        if(NOT TARGET "${link}")
+          continue()
+        endif()
+        get_target_property(aliased ${link} ALIASED_TARGET)
+        if(aliased)
+          set(link ${aliased})
+        endif()
+        if(link IN_LIST seen)
+          continue()
+        endif()
+        list(APPEND seen ${link})
+        set(through_${link} ${through_${target}})
+        if(NOT target STREQUAL name)
+          list(APPEND through_${link} ${target})
+        endif()
+        list(FIND K4_LAYERS ${link} used)
+        if(used GREATER_EQUAL level)
+          set(via "")
+          if(through_${link})
+            string(REPLACE ";" ", " via " (through ${through_${link}})")
+          endif()
+          list(APPEND failures "Library ${name} links ${link}${via}, which is not below it in K4_LAYERS")
+        elseif(used LESS 0)
+          get_target_property(imported ${link} IMPORTED)
+          if(NOT imported)
+            list(APPEND todo ${link})
+          endif()
+        endif()
+      endforeach()
+    endwhile()
+  endforeach()
+  if(failures)
+    string(REPLACE ";" "\n  " text "${failures}")
+    message(FATAL_ERROR "Links go up the library order:\n  ${text}")
+  endif()
+endfunction()
+
 # k4_add_include_layers_test(): the test include_layers, which fails on an
 # include of a library above the including file's one in K4_LAYERS (each
-# library's folder taken from its target; cmake/K4IncludeLayers.cmake).
+# library's folder taken from its target; cmake/K4IncludeLayers.cmake), and
+# the tests of both layers' guards.
 function(k4_add_include_layers_test)
   set(layers "")
   foreach(name IN LISTS K4_LAYERS)
@@ -86,6 +143,15 @@ function(k4_add_include_layers_test)
     COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR} -DLAYERS=${layers}
       -P ${PROJECT_SOURCE_DIR}/cmake/K4IncludeLayers.cmake)
   k4_test_time_limit(include_layers SECONDS 120)
+  # The guards themselves: small cases that go up must be refused
+  # (cmake/tests/K4LayersGuardTest.cmake).
+  foreach(part includes links)
+    add_test(NAME layers_guard_${part}
+      COMMAND ${CMAKE_COMMAND} -DPART=${part} -DCMAKE_DIR=${PROJECT_SOURCE_DIR}/cmake
+        -DWORK=${PROJECT_BINARY_DIR}/layers-guard/${part} -DGENERATOR=${CMAKE_GENERATOR}
+        -P ${PROJECT_SOURCE_DIR}/cmake/tests/K4LayersGuardTest.cmake)
+    k4_test_time_limit(layers_guard_${part} SECONDS 300)
+  endforeach()
 endfunction()
 
 # k4_add_test(name LIBS lib... [DIR folder] [SHARDS n] [TIMEOUT seconds])
@@ -113,7 +179,15 @@ function(k4_add_test name)
     target_compile_options(${name} PRIVATE
       "SHELL:-include \"${PROJECT_SOURCE_DIR}/tests/support/QtPrinters.h\"")
   endif()
-  k4_add_test_shards(${name} SHARDS ${A_SHARDS} TIMEOUT ${A_TIMEOUT})
+  # The tests a shard runs, for its time limit: the test macros of the
+  # sources (a parameterised test counts once).
+  set(tests 0)
+  foreach(src IN LISTS srcs)
+    file(STRINGS ${src} declared REGEX "^[ \t]*(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)[ \t]*\\(")
+    list(LENGTH declared count)
+    math(EXPR tests "${tests} + ${count}")
+  endforeach()
+  k4_add_test_shards(${name} SHARDS ${A_SHARDS} TIMEOUT ${A_TIMEOUT} TESTS ${tests})
 endfunction()
 
 # The test program's shards: K4_TEST_SHARDS by default, more for a program
@@ -142,23 +216,36 @@ function(k4_test_time_limit)
     "K4_TEST_TIME_SCALE=${K4_TEST_TIME_SCALE}")
 endfunction()
 
-# k4_add_test_shards(program [SHARDS n] [TIMEOUT seconds])
+# A shard's time limit follows what it runs: the program's TIMEOUT for the
+# start and the slowest tests, and this much more for each test of the shard.
+# On a machine loaded far beyond its cores every test takes several times as
+# long, and a shard of many short tests then outran a fixed limit.
+set(K4_TEST_SECONDS_EACH 5)
+
+# k4_add_test_shards(program [SHARDS n] [TIMEOUT seconds] [TESTS count])
 # Registers a GoogleTest program with CTest as n tests <program>_shard<i>:
 # each runs one shard of the program's tests (GoogleTest's sharding) in one
-# process, in shuffled order. The program runs as one process on the
+# process, in shuffled order. Each shard's time limit is TIMEOUT (300 s by
+# default) and K4_TEST_SECONDS_EACH for each of its share of the program's
+# TESTS. The program runs as one process on the
 # instrument too, so every test must leave the process as it found it; the
 # shuffle finds the tests that do not. GoogleTest prints the seed ("Randomizing
 # tests' orders with a seed of N"); GTEST_RANDOM_SEED=N in the environment of
 # ctest repeats an order. Each shard writes its results to
 # <build>/test-results/<program>_shard<i>.xml, which scripts/test adds up.
 function(k4_add_test_shards name)
-  cmake_parse_arguments(A "" "SHARDS;TIMEOUT" "" ${ARGN})
+  cmake_parse_arguments(A "" "SHARDS;TIMEOUT;TESTS" "" ${ARGN})
   if(NOT A_SHARDS)
     set(A_SHARDS ${K4_TEST_SHARDS})
   endif()
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
   endif()
+  if(NOT A_TESTS)
+    set(A_TESTS 0)
+  endif()
+  # GoogleTest deals the tests out one by one: a shard runs at most this many.
+  math(EXPR seconds "${A_TIMEOUT} + ${K4_TEST_SECONDS_EACH} * ((${A_TESTS} + ${A_SHARDS} - 1) / ${A_SHARDS})")
   math(EXPR last "${A_SHARDS} - 1")
   foreach(shard RANGE ${last})
     set(test ${name}_shard${shard})
@@ -169,7 +256,7 @@ function(k4_add_test_shards name)
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${A_SHARDS};GTEST_SHARD_INDEX=${shard}"
       ENVIRONMENT_MODIFICATION "PATH=path_list_prepend:${PROJECT_SOURCE_DIR}/tests/stubs/bin"
       LABELS ${name})
-    k4_test_time_limit(${test} SECONDS ${A_TIMEOUT})
+    k4_test_time_limit(${test} SECONDS ${seconds})
     if(CMAKE_BUILD_TYPE STREQUAL "Tsan")
       # The sanitizer's reports of the shard and of the programs it starts,
       # one file per process, named after the shard.

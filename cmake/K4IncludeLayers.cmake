@@ -5,8 +5,9 @@
 # the longest folder that holds it. The tests/ folders are not read: a test
 # program is a program on top of its library, and links what it names (the
 # framework tests start the PC link through the application object, the
-# device tests keep the settings profile clean). Includes of folders that are
-# no library (test support, simulators, system headers) are not looked at.
+# device tests keep the settings profile clean). Quoted and angle-bracket
+# includes are read; those of folders that are no library (test support,
+# simulators, Qt's and the system's headers) are not looked at.
 
 string(REPLACE "," ";" layers "${LAYERS}")
 set(names "")
@@ -67,9 +68,11 @@ foreach(i RANGE ${last})
       continue() # a library nested in this folder reads it
     endif()
     math(EXPR files_read "${files_read} + 1")
-    file(STRINGS ${SOURCE}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    # Quoted and angle-bracket includes alike: both find the tree's headers
+    # through the same include path.
+    file(STRINGS ${SOURCE}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
     foreach(line IN LISTS lines)
-      string(REGEX MATCH "\"([^\"]+)\"" quoted "${line}")
+      string(REGEX MATCH "include[ \t]*[\"<]([^\">]+)[\">]" named "${line}")
       level_of("${CMAKE_MATCH_1}" used)
       if(used GREATER i)
         list(GET names ${used} above)

@@ -1,6 +1,7 @@
 # shellcheck shell=bash
 # Sourced by scripts/test and scripts/run: the Debian packages the build
-# needs, and the one function that installs those that are missing.
+# needs, the one function that installs those that are missing, and the one
+# that keeps the compiler cache writable.
 
 K4_BUILD_PACKAGES=(cmake ninja-build g++ ccache qtbase5-dev libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
     libcups2-dev fonts-dejavu-core locales
@@ -27,4 +28,15 @@ k4_install_build_packages() {
     [ "$(id -u)" -eq 0 ] || sudo=sudo
     $sudo apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# ccache ends every compilation with an error when it cannot write its cache
+# (a read-only home, say): the cache then lives in the build folder.
+k4_use_writable_ccache() { # build folder
+    local dir
+    dir=$(ccache --get-config cache_dir 2>/dev/null || true)
+    if [ -z "$dir" ] || ! mkdir -p "$dir" 2>/dev/null || [ ! -w "$dir" ]; then
+        export CCACHE_DIR=$(cd "$1" && pwd)/ccache
+        echo "ccache cannot write ${dir:-its cache}: the cache is $CCACHE_DIR"
+    fi
 }

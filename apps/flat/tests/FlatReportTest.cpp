@@ -259,29 +259,34 @@ TEST_F(FlatReportTest, ALongFileNameIsShortenedInItsMiddleAndKeepsBothEnds)
 }
 
 // Whatever the page height, a block's two header rows stand on the page of
-// its first row: neither is left alone at the bottom of a page.
+// its first row: neither is left alone at the bottom of a page. The table
+// alone, on pages from 11 down to 2: the heights step by less than a row
+// (16 points), so every count of rows a page holds is met, and with it every
+// place of a page break in a block. pdftotext reads each document once, its
+// pages apart at the form feeds.
 TEST_F(FlatReportTest, ABlockHeaderStaysOnThePageOfItsFirstRow)
 {
     MeasuredSurface(9, 3);
-    for (int height = 300; height <= 700; height += 8) {
+    for (int height = 268; height <= 452; height += 12) {
         CRReport report(nullptr, 15, 15);
-        Build(report, false);
+        new CFLReportResultsTableRect(QFont(QStringLiteral("unicode"), 10), &report, QColor(170, 170, 255));
         // 700 points: room for two data columns, so five blocks.
         const int pages = Print(report, 700, height);
+        ASSERT_GT(pages, 1) << height;
+        const QStringList texts = AllText().split('\f');
+        ASSERT_GE(texts.size(), pages) << height;
         int headers = 0;
-        for (int page = 1; page <= pages; ++page) {
-            const QString text = RunTool("pdftotext",
-                { "-layout", "-f", QString::number(page), "-l", QString::number(page), PdfPath(), "-" });
+        for (int page = 0; page < pages; ++page) {
             QStringList rows;
-            for (const QString& line : text.split('\n'))
+            for (const QString& line : texts[page].split('\n'))
                 if (!line.simplified().isEmpty())
                     rows << line.simplified();
             for (int i = 0; i < rows.size(); ++i) {
                 if (!rows[i].startsWith("T5351"))
                     continue;
                 ++headers;
-                EXPECT_TRUE(rows.value(i + 1).startsWith("T5353")) << height << " page " << page;
-                EXPECT_TRUE(rows.value(i + 2).startsWith("1 ")) << height << " page " << page;
+                EXPECT_TRUE(rows.value(i + 1).startsWith("T5353")) << height << " page " << page + 1;
+                EXPECT_TRUE(rows.value(i + 2).startsWith("1 ")) << height << " page " << page + 1;
             }
         }
         EXPECT_EQ(headers, 5) << height;

@@ -38,8 +38,8 @@ const int kJobStartMs = k4test::ScaledLimitMs(90000);
 const int kJobStepMs = k4test::ScaledLimitMs(60000);
 const int kJobQuitMs = kRunQuitMs;
 // An update of the screen that is followed by none for this long ends a key.
-// Not shorter: the straightness move screen offers to start a move only once
-// its sensor reports ready; a menu opened sooner (keys 150 ms apart) lacks it.
+// What a key needs besides its screen (a sensor that answered) is waited for
+// on its own.
 const int kJobSettleMs = 700;
 // The screen above the status bar, and the pixels a popup over it changes
 // at least.
@@ -368,6 +368,10 @@ TEST_F(LevelJob, StraightJob)
     ASSERT_TRUE(KeyOpening("menu"));
     ASSERT_TRUE(Key("3"));
     ASSERT_TRUE(Key("left"));
+    // The move screen's menu offers the start only once the sensor answered
+    // there; opened sooner (a slow start under load) its first item is the
+    // table, and the store below finds no move.
+    ASSERT_TRUE(WaitForSensorPolls());
     const QImage move = Screen();
     ASSERT_TRUE(KeyOpening("menu"));
     ASSERT_TRUE(Key("1"));

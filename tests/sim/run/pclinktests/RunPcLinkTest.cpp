@@ -198,6 +198,21 @@ protected:
     // A key line for the run's keypad.
     void Key(const QByteArray& name) { ASSERT_TRUE(m_run.Send(name)); }
 
+    // A key, and the screen once it differs from the one before by more
+    // than a few letters and stands still (two fetches alike): what the key
+    // opened is there, and the next key reaches it. A loaded program opens
+    // a menu late, and a key sent sooner goes to the screen below it.
+    QImage KeyChanging(const QByteArray& name, const QImage& before)
+    {
+        Key(name);
+        QImage previous;
+        return ClientScreenUntil([&](const QImage& image) {
+            const bool still = !image.isNull() && !previous.isNull() && PcRunPixelsApart(image, previous) == 0;
+            previous = image;
+            return still && PcRunPixelsApart(image, before) > 1000;
+        });
+    }
+
     // The program still runs and answers.
     void ExpectAnswering()
     {
@@ -275,7 +290,8 @@ TEST_F(RunPcLinkTest, ADocumentSentFromThePcIsInTheProgramsFileList)
     // A document sent into the documents' folder is in the program's own
     // file list: the list (long Menu, 1) shows no document before, the sent
     // one chosen in its first row after. The keys go to the first screen
-    // once it stands still (two fetches alike).
+    // once it stands still (two fetches alike), each next key once the
+    // screen shows what the one before opened.
     QImage previous;
     const QImage first = ClientScreenUntil([&](const QImage& image) {
         const bool still = !image.isNull() && !previous.isNull() && PcRunPixelsApart(image, previous) == 0;
@@ -283,16 +299,15 @@ TEST_F(RunPcLinkTest, ADocumentSentFromThePcIsInTheProgramsFileList)
         return still;
     });
     ASSERT_FALSE(first.isNull());
-    Key("long-menu");
-    Key("1");
-    const QImage empty = ClientScreenUntil([&](const QImage& image) { return PcRunPixelsApart(image, first) > 1000; });
+    const QImage menu = KeyChanging("long-menu", first);
+    const QImage empty = KeyChanging("1", menu);
     EXPECT_FALSE(PcRunFileListFirstRowFilled(empty));
-    Key("back");
-    const QImage closed = ClientScreenUntil([&](const QImage& image) { return PcRunPixelsApart(image, empty) > 1000; });
+    const QImage closed = KeyChanging("back", empty);
     EXPECT_GT(PcRunPixelsApart(closed, empty), 1000);
     const PcClientResult sent = Client({ "put", document, Data() + "/userfiles/datafiles/Sent.7sd" });
     EXPECT_EQ(sent.status, 0) << sent.out.constData() << sent.err.constData();
-    Key("long-menu");
+    const QImage menuAgain = KeyChanging("long-menu", closed);
+    EXPECT_GT(PcRunPixelsApart(menuAgain, closed), 1000);
     Key("1");
     const QImage fileList = ClientScreenUntil(PcRunFileListFirstRowFilled);
     EXPECT_TRUE(PcRunFileListFirstRowFilled(fileList));
