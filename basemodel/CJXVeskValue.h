@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QString>
 
-// Part of the common classes by name; it lives here because it wraps CBValue,
+// One of the common classes by name; it lives here because it wraps CBValue,
 // which the common library is below.
 // A model value for the Vesk displays: every change of the wrapped value is
 // told as the bare number and as a text with the unit of the settings.
