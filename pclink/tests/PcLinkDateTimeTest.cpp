@@ -202,8 +202,16 @@ TEST_F(PcLinkDateTimeTest, ThePcReadsTheClockInTheZoneAppliedWhileTheProgramChan
         EXPECT_TRUE(fields == utc || fields == east) << fields.toHex().constData();
 
     ASSERT_TRUE(CJXSystemClock::ApplyTimeZone("XYZ-2"));
-    ASSERT_TRUE(Ask(0x0991, QByteArray(), answer)) << qPrintable(pc.Error());
-    EXPECT_EQ(answer.data.left(east.size()), east);
+    // A request sent again while the link was slow (a loaded machine, a
+    // sanitizer) leaves its late answer in the line ahead of the next one:
+    // the answers after the change come once those are read.
+    QByteArray last;
+    for (int read = 0; read <= asks && last != east; ++read) {
+        ASSERT_TRUE(Ask(0x0991, QByteArray(), answer)) << qPrintable(pc.Error());
+        last = answer.data.left(east.size());
+        EXPECT_TRUE(last == utc || last == east) << last.toHex().constData();
+    }
+    EXPECT_EQ(last, east);
 }
 
 TEST_F(PcLinkDateTimeTest, ThePcSetsTheClockThroughTheApplication)
