@@ -214,7 +214,8 @@ long CPCSplitRawBlock::WriteStreamToFile(const QString& path, long length, const
     return ok ? length : 0;
 }
 
-int CPCSplitRawBlock::CreateTemporaryBeside(const QString& path, QByteArray& temporary)
+bool CPCSplitRawBlock::WriteTemporaryBeside(
+    const QString& path, const char* data, unsigned long length, QByteArray& temporary)
 {
     // Made with the mode any file of the process gets, in the folder of the
     // file it is to replace, so that a rename puts it there in one step.
@@ -224,29 +225,32 @@ int CPCSplitRawBlock::CreateTemporaryBeside(const QString& path, QByteArray& tem
             + ".part";
         fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
-            return -1;
+            return false;
     }
-    return fd;
-}
-
-bool CPCSplitRawBlock::ReplaceFile(const QString& path, const char* data, unsigned long length)
-{
-    // A new file beside the old one, then renamed over it.
-    QByteArray temporary;
-    const int fd = CreateTemporaryBeside(path, temporary);
     if (fd < 0)
         return false;
-    bool ok = SplitWriteAll(fd, data, length) && ::fsync(fd) == 0;
+    bool ok = SplitWriteAll(fd, data, length);
     if (::close(fd) != 0)
         ok = false;
-    if (ok)
-        ok = ::rename(temporary.constData(), QFile::encodeName(path).constData()) == 0;
     if (!ok)
         ::unlink(temporary.constData());
     return ok;
 }
 
-bool CPCSplitRawBlock::StoreFile(const QString& path, const char* data, unsigned long length)
+bool CPCSplitRawBlock::PutTemporaryInPlace(const QByteArray& temporary, const QString& path)
+{
+    // On the storage before the rename, so that the new name never shows a
+    // file that a power cut could still lose.
+    const int fd = ::open(temporary.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = ::fsync(fd) == 0;
+    if (::close(fd) != 0)
+        ok = false;
+    return ok && ::rename(temporary.constData(), QFile::encodeName(path).constData()) == 0;
+}
+
+bool CPCSplitRawBlock::MakeRoomFor(const QString& path, unsigned long length)
 {
     // Nothing is written that the free space the instrument keeps could not
     // take.
@@ -254,42 +258,40 @@ bool CPCSplitRawBlock::StoreFile(const QString& path, const char* data, unsigned
     if (slash <= 0 || !CPCDataPath::HasRoomFor(path.left(slash), length))
         return false;
     QDir().mkpath(path.left(slash));
+    return true;
+}
+
+bool CPCSplitRawBlock::ReplaceFile(const QString& path, const char* data, unsigned long length)
+{
+    // A new file beside the old one, then renamed over it.
+    QByteArray temporary;
+    if (!WriteTemporaryBeside(path, data, length, temporary))
+        return false;
+    if (PutTemporaryInPlace(temporary, path))
+        return true;
+    ::unlink(temporary.constData());
+    return false;
+}
+
+bool CPCSplitRawBlock::StoreFile(const QString& path, const char* data, unsigned long length)
+{
     // In one step, so that a failed write keeps the older file.
-    return ReplaceFile(path, data, length);
+    return MakeRoomFor(path, length) && ReplaceFile(path, data, length);
 }
 
 bool CPCSplitRawBlock::BeginTemporaryFile(
     const QString& path, const char* data, unsigned long length, QString& temporary)
 {
-    const int slash = path.lastIndexOf(QLatin1Char('/'));
-    if (slash <= 0 || !CPCDataPath::HasRoomFor(path.left(slash), length))
-        return false;
-    QDir().mkpath(path.left(slash));
     QByteArray name;
-    const int fd = CreateTemporaryBeside(path, name);
-    if (fd < 0)
+    if (!MakeRoomFor(path, length) || !WriteTemporaryBeside(path, data, length, name))
         return false;
-    bool ok = SplitWriteAll(fd, data, length);
-    if (::close(fd) != 0)
-        ok = false;
-    if (!ok) {
-        ::unlink(name.constData());
-        return false;
-    }
     temporary = QFile::decodeName(name);
     return true;
 }
 
 bool CPCSplitRawBlock::FinishTemporaryFile()
 {
-    const QByteArray temporary = QFile::encodeName(s_strPartialFileName);
-    const int fd = ::open(temporary.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    bool ok = ::fsync(fd) == 0;
-    if (::close(fd) != 0)
-        ok = false;
-    return ok && ::rename(temporary.constData(), QFile::encodeName(s_strFileName).constData()) == 0;
+    return PutTemporaryInPlace(QFile::encodeName(s_strPartialFileName), s_strFileName);
 }
 
 char* CPCSplitRawBlock::Compress(const char* data, long length, unsigned long& outLength)

@@ -71,9 +71,14 @@ public:
 
 private:
     static bool ReceiveStalled(qint64 now);
-    // A new file beside path (its name with a random part and ".part"),
-    // opened for writing; -1 when none could be made.
-    static int CreateTemporaryBeside(const QString& path, QByteArray& temporary);
+    // Data in a new file beside path (its name with a random part and
+    // ".part"); false when none could be made or written (nothing is left).
+    static bool WriteTemporaryBeside(
+        const QString& path, const char* data, unsigned long length, QByteArray& temporary);
+    // Syncs the temporary file and renames it over path.
+    static bool PutTemporaryInPlace(const QByteArray& temporary, const QString& path);
+    // Whether path's folder has room for length bytes; makes the folder.
+    static bool MakeRoomFor(const QString& path, unsigned long length);
     // The first of several pieces, into a new temporary file beside path.
     static bool BeginTemporaryFile(const QString& path, const char* data, unsigned long length, QString& temporary);
     // Puts the temporary file of the transfer in its file's place.
