@@ -24,6 +24,8 @@ public:
     bool Save(const QString& path) override;
     bool New() override;
     bool CanOpenSave() override { return true; }
+    // The base keeps a changed work changed through SetModified below.
+    void Autosave() override { CJXFileController::Autosave(); }
     int GetMaxFiles() override { return 50; }
     QString GetDataFileExtension() const override;
     bool IsModified() override;

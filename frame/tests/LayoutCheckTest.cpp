@@ -189,7 +189,12 @@ struct LayoutCase {
     const char* finding;
 };
 
-class LayoutCheckTest : public testing::TestWithParam<LayoutCase> { };
+class LayoutCheckTest : public testing::TestWithParam<LayoutCase> {
+protected:
+    // As in the screen gallery: the drawing widgets note what they draw.
+    void SetUp() override { CJXDrawnLayout::SetNoting(true); }
+    void TearDown() override { CJXDrawnLayout::SetNoting(false); }
+};
 
 } // namespace
 

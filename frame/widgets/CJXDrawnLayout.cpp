@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+bool CJXDrawnLayout::s_bNoting = false;
+
 CJXDrawnLayout::~CJXDrawnLayout() = default;
 
 void CJXDrawnLayout::BeginDrawnLayer(int layer)
@@ -28,7 +30,7 @@ void CJXDrawnLayout::DrawNotedText(QPainter& painter, const QRect& box, int flag
 
 void CJXDrawnLayout::NoteTextIn(const QPainter& painter, const QRect& box, int flags, const QString& text)
 {
-    if (text.trimmed().isEmpty())
+    if (!s_bNoting || text.trimmed().isEmpty())
         return;
     const QFontMetrics metrics(painter.font());
     QRect placed = metrics.boundingRect(box, flags, text);
@@ -45,22 +47,26 @@ void CJXDrawnLayout::NoteTextIn(const QPainter& painter, const QRect& box, int f
 void CJXDrawnLayout::DrawNotedText(QPainter& painter, const QPoint& baseline, const QString& text)
 {
     painter.drawText(baseline, text);
-    if (!text.trimmed().isEmpty())
+    if (s_bNoting && !text.trimmed().isEmpty())
         NoteText(painter, QFontMetrics(painter.font()).tightBoundingRect(text).translated(baseline), text);
 }
 
 void CJXDrawnLayout::NoteText(const QPainter& painter, const QRect& ink, const QString& text)
 {
+    if (!s_bNoting)
+        return;
     m_DrawnTexts << Text { painter.transform().mapRect(ink), text, m_iDrawnLayer };
 }
 
 void CJXDrawnLayout::NoteLine(const QPainter& painter, const QLineF& line)
 {
+    if (!s_bNoting)
+        return;
     m_DrawnLines << Line { painter.transform().map(line), m_iDrawnLayer };
 }
 
 void CJXDrawnLayout::NotePicture(const QPainter& painter, const QRect& at, const QPixmap& picture)
 {
-    if (!picture.isNull())
+    if (s_bNoting && !picture.isNull())
         m_DrawnPictures << Picture { painter.transform().mapRect(at), picture, m_iDrawnLayer };
 }

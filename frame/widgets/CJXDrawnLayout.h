@@ -15,7 +15,9 @@ class QPoint;
 // it; a widget notes each part where it paints it, through the painter's
 // transformation. A widget that paints in layers (a cached picture under
 // what it paints every time) begins each layer where it paints it afresh,
-// which drops that layer's earlier notes.
+// which drops that layer's earlier notes. Only a process that checks its
+// layout (the screen gallery) notes anything: painting elsewhere measures no
+// text for it.
 class CJXDrawnLayout {
 public:
     struct Text {
@@ -49,6 +51,10 @@ public:
     void NoteLine(const QPainter& painter, const QLineF& line);
     void NotePicture(const QPainter& painter, const QRect& at, const QPixmap& picture);
 
+    // Whether widgets note what they draw; off unless the layout is checked.
+    static void SetNoting(bool noting) { s_bNoting = noting; }
+    static bool IsNoting() { return s_bNoting; }
+
     const QList<Text>& DrawnTexts() const { return m_DrawnTexts; }
     const QList<Line>& DrawnLines() const { return m_DrawnLines; }
     const QList<Picture>& DrawnPictures() const { return m_DrawnPictures; }
@@ -58,4 +64,5 @@ private:
     QList<Line> m_DrawnLines;
     QList<Picture> m_DrawnPictures;
     int m_iDrawnLayer = 0;
+    static bool s_bNoting;
 };

@@ -7,6 +7,8 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QPaintEvent>
+#include <QPixmap>
+#include <QPoint>
 #include <QPainter>
 #include <QRect>
 #include <QResizeEvent>
@@ -265,23 +267,20 @@ void CJXLaserStatusWidget::PaintWidget(QPainter& painter, const QRect& rect)
     if (!m_bInitializing)
         painter.setClipRect(rect);
     // The text is centred in what the icon leaves of the bar.
-    int textRight = width() - 7;
+    QPixmap icon;
+    QPoint iconAt;
     if (m_bTemperatureWarningShown) {
-        const QPixmap& icon = CDSDisplayScheme::GetPixmap(0x800301b);
-        textRight = qMin(textRight, width() - icon.width() - 7 - 2);
+        icon = CDSDisplayScheme::GetPixmap(0x800301b);
+        iconAt = QPoint(width() - icon.width() - 7, 10);
     } else if (m_bAveragingIconShown) {
-        const QPixmap& icon = CDSDisplayScheme::GetPixmap(0x4005000);
-        textRight = qMin(textRight, width() - icon.width() - 2);
+        icon = CDSDisplayScheme::GetPixmap(0x4005000);
+        iconAt = QPoint(width() - icon.width(), 0);
     }
+    const int textRight = icon.isNull() ? width() - 7 : qMin(width() - 7, iconAt.x() - 2);
     painter.setFont(font());
     painter.drawText(QRect(QPoint(6, 7), QPoint(textRight, height() - 8)), Qt::AlignCenter, m_sText);
-    if (m_bTemperatureWarningShown) {
-        const QPixmap& icon = CDSDisplayScheme::GetPixmap(0x800301b);
-        painter.drawPixmap(width() - icon.width() - 7, 10, icon);
-    } else if (m_bAveragingIconShown) {
-        const QPixmap& icon = CDSDisplayScheme::GetPixmap(0x4005000);
-        painter.drawPixmap(width() - icon.width(), 0, icon);
-    }
+    if (!icon.isNull())
+        painter.drawPixmap(iconAt, icon);
     painter.restore();
 }
 
