@@ -1,6 +1,7 @@
 #include "apps/level/report/CLVReportResultsDetails.h"
 
 #include "apps/level/report/CLVReportTableHooks.h"
+#include "basemodel/CBValue.h"
 #include "common/CJXUnit.h"
 #include "levelmodel/CBWFlamiroWork.h"
 #include "levelmodel/CBWResultsParameters.h"
@@ -58,15 +59,23 @@ void CLVReportResultsDetails::GetRowTexts(long row, QString& label, QString& val
             break;
         {
             const int axis = grid->GetWork()->GetParameters().m_ResultsParameters.GetToleranceAxis();
-            if (axis != CBWTolerance::AXIS_SECOND && axis != CBWTolerance::AXIS_BOTH) {
-                value = CITranslator::Str(5046);
-                break;
-            }
+            value = axis == CBWTolerance::AXIS_SECOND || axis == CBWTolerance::AXIS_BOTH
+                ? ToleranceValueText(*grid, axis)
+                : CITranslator::Str(5046);
         }
-        value = grid->GetCurrentToleranceValue(CBWTolerance::AXIS_SECOND).GetStringAsEntered()
-            + QLatin1Char(' ') + CJXUnit::GetResultsUnit(CLVReportData::DistanceUnit());
-        if (m_iToleranceNote != 0)
-            value += QLatin1Char(' ') + CITranslator::Str(m_iToleranceNote);
         break;
     }
+}
+
+QString CLVReportResultsDetails::ToleranceValueText(CWEGridController& grid, int) const
+{
+    QString value = WithResultsUnit(grid.GetCurrentToleranceValue(CBWTolerance::AXIS_SECOND));
+    if (m_iToleranceNote != 0)
+        value += QLatin1Char(' ') + CITranslator::Str(m_iToleranceNote);
+    return value;
+}
+
+QString CLVReportResultsDetails::WithResultsUnit(const CBValue& value)
+{
+    return value.GetStringAsEntered() + QLatin1Char(' ') + CJXUnit::GetResultsUnit(CLVReportData::DistanceUnit());
 }

@@ -7,7 +7,9 @@
 #include <QString>
 #include <QVector>
 
+class CBValue;
 class CRElement;
+class CWEGridController;
 
 // How the results of a levelling report were made: one row per detail the
 // program lists. The values (and the tolerance row's label) need the
@@ -25,6 +27,11 @@ public:
 
 protected:
     void GetRowTexts(long row, QString& label, QString& value) override;
+    // The tolerance row's value for the results parameters' tolerance axis 1
+    // or 2: the vertical tolerance with its unit and the note.
+    virtual QString ToleranceValueText(CWEGridController& grid, int axis) const;
+    // A tolerance value with the results unit behind it.
+    static QString WithResultsUnit(const CBValue& value);
 
 private:
     QVector<ERow> m_Rows;

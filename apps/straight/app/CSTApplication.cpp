@@ -157,6 +157,11 @@ bool CSTApplication::IsVeskGyrSensor()
     return current && int(current->GetDeviceType()) == DEVICE_VESKGYR;
 }
 
+CBWTolerance::EToleranceAxis CSTApplication::LineToleranceAxis()
+{
+    return IsVeskGyrSensor() ? CBWTolerance::AXIS_BOTH : CBWTolerance::AXIS_SECOND;
+}
+
 bool CSTApplication::SelectVeskGyrSensor()
 {
     return StraightAppSelectSensor(DEVICE_VESKGYR, kStraightAppProfileVeskGyr);

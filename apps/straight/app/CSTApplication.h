@@ -1,6 +1,7 @@
 #pragma once
 
 #include "apps/level/app/CLVApplication.h"
+#include "levelmodel/CBWTolerance.h"
 
 #include <QString>
 
@@ -32,6 +33,10 @@ public:
     static bool IsVeskGyrSensor();
     static bool SelectVeskGyrSensor();
     static bool SelectBrixelSensor();
+    // The direction a line's tolerance judges: both axes with the two-axis
+    // sensor, else the vertical one. The results screens, the tolerances
+    // screen and the report give it to the work before they judge.
+    static CBWTolerance::EToleranceAxis LineToleranceAxis();
 
     // Device types the program names.
     enum : int {

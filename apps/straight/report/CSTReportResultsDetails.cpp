@@ -1,5 +1,9 @@
 #include "apps/straight/report/CSTReportResultsDetails.h"
 
+#include "levelmodel/CBWTolerance.h"
+#include "levelviews/CWEGridController.h"
+#include "translate/CITranslator.h"
+
 namespace {
 
 const int kResultsDetailsSingleLine = 3;
@@ -16,3 +20,16 @@ CSTReportResultsDetails::CSTReportResultsDetails(QFont font, CRElement* parent, 
 }
 
 CSTReportResultsDetails::~CSTReportResultsDetails() = default;
+
+QString CSTReportResultsDetails::ToleranceValueText(CWEGridController& grid, int axis) const
+{
+    if (axis != CBWTolerance::AXIS_BOTH)
+        return CLVReportResultsDetails::ToleranceValueText(grid, axis);
+    // A manual tolerance holds one value for both; an automatic one the
+    // largest result of each direction.
+    const QString vertical = WithResultsUnit(grid.GetCurrentToleranceValue(CBWTolerance::AXIS_SECOND));
+    const QString horizontal = WithResultsUnit(grid.GetCurrentToleranceValue(CBWTolerance::AXIS_FIRST));
+    if (vertical == horizontal)
+        return CITranslator::Str(9230).arg(vertical);
+    return CITranslator::Str(9231).arg(vertical).arg(horizontal);
+}

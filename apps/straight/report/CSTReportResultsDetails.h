@@ -14,4 +14,8 @@ class CSTReportResultsDetails : public CLVReportResultsDetails {
 public:
     CSTReportResultsDetails(QFont font, CRElement* parent, QColor color);
     ~CSTReportResultsDetails() override;
+
+protected:
+    // Both axes name the two directions the tolerance judges.
+    QString ToleranceValueText(CWEGridController& grid, int axis) const override;
 };

@@ -105,7 +105,7 @@ void CSTResults::WindowOpen()
     CWEGridController* grid = ResultsScreenGrid();
     if (grid && grid->GetWork()) {
         CBWResultsParameters& parameters = grid->GetWork()->GetParameters().m_ResultsParameters;
-        const CBWTolerance::EToleranceAxis axis = CBWTolerance::EToleranceAxis(twoAxis ? 2 : 1);
+        const CBWTolerance::EToleranceAxis axis = CSTApplication::LineToleranceAxis();
         if (parameters.GetToleranceAxis() != axis)
             parameters.SetToleranceAxis(axis);
     }

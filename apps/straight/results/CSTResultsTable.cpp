@@ -346,8 +346,7 @@ void CSTResultsTable::WindowOpen()
 {
     m_eDirection = 1;
     if (CWEGridController* grid = ResultsTableGrid())
-        grid->ShowToleranceAxis(
-            CSTApplication::IsVeskGyrSensor() ? CBWTolerance::AXIS_BOTH : CBWTolerance::AXIS_SECOND);
+        grid->ShowToleranceAxis(CSTApplication::LineToleranceAxis());
     CSTResultsWindow::WindowOpen();
     OnLanguageChange();
     SelectFocusedRow();

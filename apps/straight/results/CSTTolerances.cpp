@@ -63,8 +63,7 @@ CLVTolerancesTableWidget* CSTTolerances::TolerancesTable() const
 void CSTTolerances::UpdateToleranceAxis()
 {
     if (CWEGridController* grid = TolerancesGrid())
-        grid->ShowToleranceAxis(
-            CSTApplication::IsVeskGyrSensor() ? CBWTolerance::AXIS_BOTH : CBWTolerance::AXIS_SECOND);
+        grid->ShowToleranceAxis(CSTApplication::LineToleranceAxis());
 }
 
 void CSTTolerances::SetValueRowLook(QTableWidgetItem* cell, bool automatic)

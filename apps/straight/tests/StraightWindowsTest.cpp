@@ -6,6 +6,11 @@
 
 #include "apps/level/tests/LevelWindowsTests.h"
 #include "apps/straight/app/CSTMenu.h"
+#include "apps/straight/report/CSTReport.h"
+#include "apps/straight/report/CSTReportResultsDetails.h"
+#include "apps/straight/results/CSTResults.h"
+#include "apps/straight/views/CSTLineResultWidget.h"
+#include "reports/CRReport.h"
 #include "devscreens/CMSXYView.h"
 #include "frame/app/CJXHintWidget.h"
 #include "hardware/CJXHardware.h"
@@ -27,10 +32,16 @@
 #include "translate/CITranslator.h"
 
 #include <QApplication>
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
 #include <QFile>
 #include <QStringList>
 
 #include <cstdint>
+#include <memory>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -352,6 +363,146 @@ TEST_F(StraightLedsTest, ToleranceLedJudgesTheExtremeOfTheToleratedDirection)
         ASSERT_TRUE(unit->SetLedsOn(92));
         screen.UpdateToleranceLeds();
         EXPECT_EQ(unit->GetLedsOnMask() & 92, c.led);
+    }
+}
+
+// The report's results details as the report prints them.
+class LedsReportDetails : public CSTReportResultsDetails {
+public:
+    LedsReportDetails()
+        : CSTReportResultsDetails(QFont(), nullptr, QColor())
+    {
+    }
+    QString ToleranceText()
+    {
+        QString label;
+        QString value;
+        GetRowTexts(3, label, value);
+        return value;
+    }
+};
+
+// The range picture the graph draws for a point, -1 for none: each range
+// picture is painted in a colour of its own.
+int LedsDrawnRange(CSTLineResultWidget& graph, CBWPoint* point)
+{
+    const auto colour = [](int i) { return QColor(0, 20 * i + 10, 0); };
+    for (int i = 0; i < CSTLineResultWidget::RANGE_PIXMAP_COUNT; ++i) {
+        QPixmap picture(15, 15);
+        picture.fill(colour(i));
+        graph.m_aRangePixmaps[i] = picture;
+    }
+    QImage image(40, 40, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        graph.DrawPoint(painter, point, 20, 20, false);
+    }
+    for (int i = 0; i < CSTLineResultWidget::RANGE_PIXMAP_COUNT; ++i)
+        if (image.pixelColor(20, 20) == colour(i))
+            return i < 5 ? i : 0x100 + i - 5;
+    return -1;
+}
+
+// A line judges its tolerance in the directions its sensor measures: the
+// vertical one alone, or both with the two-axis sensor. The LED judges the
+// extremes of those directions, each graph colours its own direction, and
+// the report names what was judged, whatever direction the work held before
+// (a loaded document holds the vertical one, a line fresh from the model
+// both).
+TEST_F(StraightLedsTest, LampGraphsAndReportJudgeTheDirectionsOfTheLine)
+{
+    QMap<int, QString> texts = Texts();
+    texts.insert(5054, "T5054");
+    texts.insert(9230, "%1 T9230");
+    texts.insert(9231, "%1 T9231 %2");
+    k4test::UseEnglishTexts(texts);
+    enum { NONE = -2 };
+    struct Case {
+        int sensor;
+        bool automatic;
+        double x;
+        double v;
+        int led;
+        int verticalRange;
+        int horizontalRange;
+        const char* note;
+    };
+    const Case cases[] = {
+        // One axis: the horizontal readings are not judged, and there is no
+        // horizontal graph.
+        { 1, false, 2.0, 0.4, 16, 2, NONE, "T5054" },
+        { 1, false, 0.4, 2.0, 4, 0, NONE, "T5054" },
+        // Two axes: the worse direction lights the LED.
+        { 14, false, 2.0, 0.4, 4, 2, 0, "T9230" },
+        { 14, false, 0.4, 2.0, 4, 0, 2, "T9230" },
+        { 14, false, 0.4, 0.2, 16, 3, 2, "T9230" },
+        // Automatic: each direction's own largest result is its tolerance.
+        { 14, true, 2.0, 0.4, 8, 1, 1, "T9231" },
+    };
+    CWEViewSingleLine::GetInstance();
+    CSTWindowManager factory;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "sensor " << c.sensor << ", x " << c.x << ", v " << c.v
+                                        << (c.automatic ? ", automatic" : ""));
+        PutSensorOnChannel(c.sensor);
+        MakeLine(3, 200.0);
+        CBValue zero;
+        zero = 0.0;
+        CBValue across;
+        across = c.x;
+        CBValue up;
+        up = c.v;
+        CBWManualMeasurement end;
+        end.SetValues(zero, zero);
+        CBWManualMeasurement middle;
+        middle.SetValues(across, up);
+        ASSERT_NE(Grid()->GetPoint(0, 0)->AddMeasurement(&end, true, true), nullptr);
+        ASSERT_NE(Grid()->GetPoint(1, 0)->AddMeasurement(&middle, true, true), nullptr);
+        ASSERT_NE(Grid()->GetPoint(2, 0)->AddMeasurement(&end, true, true), nullptr);
+        CBWTolerance* tolerance = Grid()->GetWork()->GetCurrentGrid()->GetCurrentTolerance();
+        ASSERT_NE(tolerance, nullptr);
+        // As the tolerances screen enters it: one value for both.
+        tolerance->SetAuto(c.automatic);
+        tolerance->SetToleranceManualValue(1.0, CBWTolerance::STORED_FIRST);
+        tolerance->SetToleranceManualValue(1.0, CBWTolerance::STORED_SECOND);
+        const auto other = c.sensor == 14 ? CBWTolerance::AXIS_SECOND : CBWTolerance::AXIS_BOTH;
+
+        // The report printed first.
+        Grid()->ShowToleranceAxis(other);
+        CRReport report(nullptr, 15, 15);
+        CSTReport::BuildTextReport(&report, QFont());
+        const QString note = LedsReportDetails().ToleranceText();
+        const bool vertical = QString(c.note) == "T5054";
+        EXPECT_TRUE(note.contains(c.note)) << note.toStdString();
+        EXPECT_EQ(note.contains("T5054"), vertical) << note.toStdString();
+        EXPECT_EQ(note.contains("T923"), !vertical) << note.toStdString();
+
+        // The graphical results opened first.
+        Grid()->ShowToleranceAxis(other);
+        std::unique_ptr<CJXWindow> window(factory.CreateWindow(CSTWindowManager::WINDOW_RESULTS));
+        auto* screen = qobject_cast<CSTResults*>(window.get());
+        ASSERT_NE(screen, nullptr);
+        screen->WindowCreated();
+        ASSERT_TRUE(unit->SetLedsOn(92));
+        screen->WindowOpen();
+        EXPECT_EQ(unit->GetLedsOnMask() & 92, c.led);
+        EXPECT_EQ(LedsDrawnRange(*screen->m_pLineControl, Grid()->GetPoint(1, 0)), c.verticalRange);
+        EXPECT_EQ(LedsDrawnRange(*screen->m_pLineControl, Grid()->GetPoint(0, 0)), 4);
+        if (c.horizontalRange != NONE) {
+            ASSERT_TRUE(screen->OnNumericKey(0x3018));
+            ASSERT_EQ(screen->m_pLineControl->GetDirection(), 0);
+            EXPECT_EQ(LedsDrawnRange(*screen->m_pLineControl, Grid()->GetPoint(1, 0)), c.horizontalRange);
+            // The LED stays with the line, not with the direction shown.
+            EXPECT_EQ(unit->GetLedsOnMask() & 92, c.led);
+        } else {
+            EXPECT_FALSE(screen->OnNumericKey(0x3018));
+        }
+        // The report printed after the screens says the same.
+        CRReport again(nullptr, 15, 15);
+        CSTReport::BuildTextReport(&again, QFont());
+        EXPECT_EQ(LedsReportDetails().ToleranceText(), note);
+        screen->WindowClose();
     }
 }
 
