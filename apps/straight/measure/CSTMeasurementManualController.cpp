@@ -110,9 +110,11 @@ bool CSTMeasurementManualController::EnterManualValues()
         value->SetRepresenting(CBBaseValue::REPRESENTATION_MILI_DISTANCE);
         value->SetValidateMethod(&CBWPoint::ValidateManualMeasurement, point);
     }
-    if (CSTApplication::IsVeskGyrSensor()) {
+    // With two editors each names the reading it takes.
+    const bool twoAxis = CSTApplication::IsVeskGyrSensor();
+    if (twoAxis) {
         popup.SetCenterPoint(QPoint(HORIZONTAL_EDITOR_X, HORIZONTAL_EDITOR_Y));
-        if (!popup.EditValue(horizontal, CITranslator::Str(5276), false)) {
+        if (!popup.EditValue(horizontal, CITranslator::Str(9232), false)) {
             EndEntry();
             return false;
         }
@@ -120,7 +122,7 @@ bool CSTMeasurementManualController::EnterManualValues()
     } else {
         popup.SetCenterPoint(QPoint(SINGLE_EDITOR_X, SINGLE_EDITOR_Y));
     }
-    if (!popup.EditValue(vertical, CITranslator::Str(5276), false)) {
+    if (!popup.EditValue(vertical, twoAxis ? CITranslator::Str(9233) : CITranslator::Str(5276), false)) {
         EndEntry();
         return false;
     }

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 class StraightMeasurementModesTest : public StraightMeasurementTest {
@@ -35,6 +36,7 @@ protected:
     void AnswerEditor(CJXBValueEditorPopup* editor)
     {
         editorPlaces << editor->GetCenterPoint();
+        editorTexts << StatusText();
         const char* text = m_Typed.isEmpty() ? nullptr : m_Typed.takeFirst();
         if (!text) {
             editor->ModalExit(CJXEditorPopup::RESULT_CLOSED);
@@ -55,6 +57,8 @@ protected:
         }
     }
     QList<QPoint> editorPlaces;
+    // The status line while each editor ran.
+    QStringList editorTexts;
 
 private:
     QList<const char*> m_Typed;
@@ -193,6 +197,47 @@ TEST_F(StraightMeasurementModesTest, TheTwoAxisSensorAsksTheHorizontalValueFirst
     ASSERT_NE(reading, nullptr);
     EXPECT_DOUBLE_EQ(reading->GetFirstValue().GetValue(), 0.2);
     EXPECT_DOUBLE_EQ(reading->GetSecondValue().GetValue(), 0.7);
+}
+
+// With the shipped texts: the two editors of the two-axis sensor each name
+// the reading they take, as the measurement screen captions them (X= and
+// V=); the one editor of the vertical sensor needs no name.
+TEST_F(StraightMeasurementModesTest, EachManualEditorNamesItsAxis)
+{
+    const QRegularExpression x("\\bX\\b");
+    const QRegularExpression v("\\bV\\b");
+    const struct {
+        int sensor;
+        QList<QRegularExpression> names;
+        QList<QRegularExpression> notNames;
+    } cases[] = { { 14, { x, v }, { v, x } }, { 1, { QRegularExpression() }, { x } } };
+    PutPointSensor(1);
+    Line(3, 1);
+    ASSERT_NE(Open(), nullptr);
+    k4test::UseEnglishTexts(k4test::ShippedEnglishTexts(K4_SOURCE_DIR));
+    screen->OnMenu(CSTMeasurement::MENU_MODE_MANUAL);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sensor);
+        // The sensor on the channel decides at each entry.
+        PutPointSensor(c.sensor);
+        CWEViewSingleLine::GetInstance()->SetFocusedPosition(QPair<int, int>(1, 0));
+        editorTexts.clear();
+        AnswerEditors(c.names.size() == 2 ? QList<const char*> { "2.0", "0.4" } : QList<const char*> { "0.4" });
+        EXPECT_TRUE(screen->m_ManualController.OnHardKey(0x3008));
+        ASSERT_EQ(editorTexts.size(), c.names.size());
+        for (int i = 0; i < editorTexts.size(); ++i) {
+            EXPECT_FALSE(editorTexts[i].isEmpty());
+            EXPECT_TRUE(editorTexts[i].contains(c.names[i])) << editorTexts[i].toStdString();
+            EXPECT_FALSE(editorTexts[i].contains(c.notNames[i])) << editorTexts[i].toStdString();
+        }
+        if (editorTexts.size() == 2) {
+            EXPECT_NE(editorTexts[0], editorTexts[1]);
+        }
+        EXPECT_TRUE(k4test::WaitFor([this] { return !screen->m_ManualController.m_bEntryInProgress; }));
+        ASSERT_GE(Point(1)->GetMeasurementCount(), 1);
+        while (Point(1)->GetMeasurementCount() > 0)
+            Point(1)->DeleteMeasurementAt(0);
+    }
 }
 
 TEST_F(StraightMeasurementModesTest, TheLaserAdjustmentOpensByItselfOnlyWhenAllowed)
