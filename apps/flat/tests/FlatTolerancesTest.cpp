@@ -463,6 +463,44 @@ TEST_F(FlatTolerancesTest, CancelAskedWithYesRestoresValueAndModeOfTheOpening)
     EXPECT_EQ(manager->requested, QList<int> { 30002 });
 }
 
+// Back leaves as the accept option does and keeps what was changed, as on
+// the straightness program's tolerances screen.
+TEST_F(FlatTolerancesTest, BackLeavesLikeAcceptKeepingTheChange)
+{
+    enum { BACK_ON_TABLE, BACK_ON_SCREEN, ACCEPT };
+    enum { TYPED_VALUE, WENT_AUTOMATIC };
+    MakeSurface(3, 2, 200.0, 100.0);
+    for (int leave : { BACK_ON_TABLE, BACK_ON_SCREEN, ACCEPT }) {
+        for (int change : { TYPED_VALUE, WENT_AUTOMATIC }) {
+            SCOPED_TRACE(testing::Message() << "leave " << leave << ", change " << change);
+            SetManualTolerance(0.2);
+            CFLTolerances* screen = OpenOverResults<CFLTolerances>(1);
+            ASSERT_NE(screen, nullptr);
+            manager->requested.clear();
+            CFLTolerancesTableWidget* table = screen->m_pTableWidget;
+            if (change == TYPED_VALUE) {
+                Press(table, 0x3003);
+                k4test::WhenModalRuns<CJXBValueEditorPopup>(screen, [](CJXBValueEditorPopup* editor) {
+                    k4test::PostEditorKeys(editor, k4test::KeypadKeys(".5") << 0x3008);
+                });
+                ASSERT_TRUE(screen->OnNumericKey(0x3010));
+            } else {
+                screen->OnMenuOption(CFLTolerances::MENU_AUTOMATIC);
+            }
+            if (leave == BACK_ON_TABLE)
+                Press(table, 0x3009);
+            else if (leave == BACK_ON_SCREEN)
+                EXPECT_TRUE(screen->OnHardKey(0x3009));
+            else
+                screen->OnMenuOption(CFLTolerances::MENU_ACCEPT);
+            EXPECT_EQ(manager->requested, QList<int> { 30002 });
+            EXPECT_EQ(Grid()->IsCurrentToleranceAuto(), change == WENT_AUTOMATIC);
+            EXPECT_NEAR(FirstTolerance()->GetToleranceManualValue(CBWTolerance::STORED_SECOND).GetValue(),
+                change == TYPED_VALUE ? 2.5 : 0.2, 1e-9);
+        }
+    }
+}
+
 TEST_F(FlatTolerancesTest, OpeningMakesTheResultsEvaluateToleranceAxisOne)
 {
     MakeSurface(3, 2, 200.0, 100.0);

@@ -94,10 +94,16 @@ public:
         EditToleranceValue(key);
         return true;
     }
-    // Clear: on the mode row a manual tolerance goes automatic, on the value
-    // row the manual value becomes undefined.
+    // Back leaves as the accept option does, keeping the changes, whatever
+    // the program's screen base does with it. Clear: on the mode row a
+    // manual tolerance goes automatic, on the value row the manual value
+    // becomes undefined.
     bool OnHardKey(int key) override
     {
+        if (key == Window::WIDGET_KEY_BACK) {
+            this->SwitchToPrevious(QVariant());
+            return true;
+        }
         if (key != Window::WIDGET_KEY_CLEAR)
             return Window::OnHardKey(key);
         QTableWidgetItem* cell = TolerancesTable()->item(ROW_VALUE, 1);

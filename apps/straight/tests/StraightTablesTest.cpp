@@ -536,6 +536,41 @@ TEST_F(StraightTablesTest, ToleranceLimitsFollowTheUnitAndCancelRestores)
     EXPECT_EQ(screen->GetThresholdText(1, true), "-5.0");
 }
 
+// Back leaves as the accept option does and keeps what was changed, as on
+// the flatness program's tolerances screen.
+TEST_F(StraightTablesTest, ToleranceBackLeavesLikeAcceptKeepingTheChange)
+{
+    enum { BACK, ACCEPT };
+    enum { TYPED_VALUE, WENT_AUTOMATIC };
+    MakeLineAt({ 0, 100, 200 });
+    ReadAll(0.01);
+    for (int leave : { BACK, ACCEPT }) {
+        for (int change : { TYPED_VALUE, WENT_AUTOMATIC }) {
+            SCOPED_TRACE(testing::Message() << "leave " << leave << ", change " << change);
+            SetTolerance(0.2);
+            ASSERT_TRUE(manager->CJXWindowManager::SwitchToMethod(30002, QVariant(), -1));
+            CSTTolerances* screen = Open<CSTTolerances>(1);
+            ASSERT_NE(screen, nullptr);
+            ASSERT_EQ(CJXWindowManager::GetTopWindowId(), 1);
+            if (change == TYPED_VALUE) {
+                screen->m_pTableWidget->selectRow(1);
+                TablesTypeValue(screen, "0.5", nullptr);
+                ASSERT_TRUE(screen->OnNumericKey(0x3011));
+            } else {
+                screen->OnMenuOption(CSTTolerances::MENU_AUTOMATIC);
+            }
+            if (leave == BACK)
+                EXPECT_TRUE(screen->OnHardKey(0x3009));
+            else
+                screen->OnMenuOption(CSTTolerances::MENU_ACCEPT);
+            EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 30002);
+            EXPECT_EQ(Grid()->IsCurrentToleranceAuto(), change == WENT_AUTOMATIC);
+            EXPECT_DOUBLE_EQ(FirstTolerance()->GetToleranceManualValue(CBWTolerance::STORED_SECOND).GetValue(),
+                change == TYPED_VALUE ? 0.5 : 0.2);
+        }
+    }
+}
+
 TEST_F(StraightTablesTest, TolerancesWithoutALineShowNothingAndEditNothing)
 {
     CSTTolerances* screen = Open<CSTTolerances>(1);
