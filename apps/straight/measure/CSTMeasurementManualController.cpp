@@ -9,6 +9,7 @@
 #include "levelmodel/CBWPoint.h"
 #include "levelviews/CWEGridController.h"
 #include "translate/CITranslator.h"
+#include "translate/TextNumbers.h"
 
 #include <QPoint>
 
@@ -32,6 +33,7 @@ CSTMeasurementManualController::CSTMeasurementManualController(CSTMeasurement* p
     , m_bEntryInProgress(false)
     , m_bValueAccepted(false)
     , m_pParentWindow(parent)
+    , m_iEntryText(K4_TEXT(5276))
 {
 }
 
@@ -61,7 +63,7 @@ bool CSTMeasurementManualController::OnSensorEvent(long, long, CJXValueSet, bool
 
 QString CSTMeasurementManualController::GetMessage() const
 {
-    return CITranslator::Str(m_bEntryInProgress && !m_bValueAccepted ? 5276 : 5275);
+    return CITranslator::Str(m_bEntryInProgress && !m_bValueAccepted ? m_iEntryText : K4_TEXT(5275));
 }
 
 void CSTMeasurementManualController::OnTaskNotHandled() { }
@@ -88,6 +90,9 @@ bool CSTMeasurementManualController::MeasurementTakePoint()
 
 bool CSTMeasurementManualController::EnterManualValues()
 {
+    const bool twoAxis = CSTApplication::IsVeskGyrSensor();
+    // Set before the signal: the screen shows the message at once.
+    m_iEntryText = twoAxis ? K4_TEXT(9232) : K4_TEXT(5276);
     if (!m_bEntryInProgress) {
         emit signalMeasurementProgressChange();
         m_bEntryInProgress = true;
@@ -110,11 +115,9 @@ bool CSTMeasurementManualController::EnterManualValues()
         value->SetRepresenting(CBBaseValue::REPRESENTATION_MILI_DISTANCE);
         value->SetValidateMethod(&CBWPoint::ValidateManualMeasurement, point);
     }
-    // With two editors each names the reading it takes.
-    const bool twoAxis = CSTApplication::IsVeskGyrSensor();
     if (twoAxis) {
         popup.SetCenterPoint(QPoint(HORIZONTAL_EDITOR_X, HORIZONTAL_EDITOR_Y));
-        if (!popup.EditValue(horizontal, CITranslator::Str(9232), false)) {
+        if (!popup.EditValue(horizontal, CITranslator::Str(m_iEntryText), false)) {
             EndEntry();
             return false;
         }
@@ -122,7 +125,12 @@ bool CSTMeasurementManualController::EnterManualValues()
     } else {
         popup.SetCenterPoint(QPoint(SINGLE_EDITOR_X, SINGLE_EDITOR_Y));
     }
-    if (!popup.EditValue(vertical, twoAxis ? CITranslator::Str(9233) : CITranslator::Str(5276), false)) {
+    if (twoAxis) {
+        m_iEntryText = K4_TEXT(9233);
+        if (m_pParentWindow)
+            m_pParentWindow->UpdateStatusMessage();
+    }
+    if (!popup.EditValue(vertical, CITranslator::Str(m_iEntryText), false)) {
         EndEntry();
         return false;
     }

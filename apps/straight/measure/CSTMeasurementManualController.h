@@ -37,6 +37,9 @@ public:
     bool m_bEntryInProgress;
     bool m_bValueAccepted;
     CSTMeasurement* m_pParentWindow;
+    // The text of the editor the entry shows, also the screen's message
+    // while it runs: with two editors each names its reading.
+    int m_iEntryText;
 
 signals:
     void signalMeasurementProgressChange();

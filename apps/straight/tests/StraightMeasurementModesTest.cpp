@@ -37,6 +37,10 @@ protected:
     {
         editorPlaces << editor->GetCenterPoint();
         editorTexts << StatusText();
+        // A sensor event while the editor runs puts the screen's own message
+        // on the status line.
+        screen->UpdateStatusMessage();
+        refreshedTexts << StatusText();
         const char* text = m_Typed.isEmpty() ? nullptr : m_Typed.takeFirst();
         if (!text) {
             editor->ModalExit(CJXEditorPopup::RESULT_CLOSED);
@@ -57,8 +61,10 @@ protected:
         }
     }
     QList<QPoint> editorPlaces;
-    // The status line while each editor ran.
+    // The status line while each editor ran: as it opened, and after the
+    // screen refreshed it.
     QStringList editorTexts;
+    QStringList refreshedTexts;
 
 private:
     QList<const char*> m_Typed;
@@ -222,13 +228,17 @@ TEST_F(StraightMeasurementModesTest, EachManualEditorNamesItsAxis)
         PutPointSensor(c.sensor);
         CWEViewSingleLine::GetInstance()->SetFocusedPosition(QPair<int, int>(1, 0));
         editorTexts.clear();
+        refreshedTexts.clear();
         AnswerEditors(c.names.size() == 2 ? QList<const char*> { "2.0", "0.4" } : QList<const char*> { "0.4" });
         EXPECT_TRUE(screen->m_ManualController.OnHardKey(0x3008));
         ASSERT_EQ(editorTexts.size(), c.names.size());
+        ASSERT_EQ(refreshedTexts.size(), c.names.size());
         for (int i = 0; i < editorTexts.size(); ++i) {
-            EXPECT_FALSE(editorTexts[i].isEmpty());
-            EXPECT_TRUE(editorTexts[i].contains(c.names[i])) << editorTexts[i].toStdString();
-            EXPECT_FALSE(editorTexts[i].contains(c.notNames[i])) << editorTexts[i].toStdString();
+            for (const QString& text : { editorTexts[i], refreshedTexts[i] }) {
+                EXPECT_FALSE(text.isEmpty());
+                EXPECT_TRUE(text.contains(c.names[i])) << text.toStdString();
+                EXPECT_FALSE(text.contains(c.notNames[i])) << text.toStdString();
+            }
         }
         if (editorTexts.size() == 2) {
             EXPECT_NE(editorTexts[0], editorTexts[1]);
