@@ -141,3 +141,32 @@ TEST(CJXFile, SetAndCopyTimes)
 
     EXPECT_FALSE(CJXFile::SetTime(Sysroot() + "/missing", access, modified));
 }
+
+TEST(CJXFile, PutInPlaceTakesTheReplacedFilesPermissionsOrLeavesItAlone)
+{
+    const QString target = Sysroot() + "/placed";
+    const QString temporary = Sysroot() + "/placed.new";
+    const QFile::Permissions mode = QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup;
+    ASSERT_TRUE(WriteFile(target, "old"));
+    ASSERT_TRUE(QFile::setPermissions(target, mode));
+    ASSERT_TRUE(WriteFile(temporary, "new"));
+    ASSERT_TRUE(CJXFile::PutInPlace(temporary, target));
+    EXPECT_EQ(ReadFile(target), QByteArray("new"));
+    EXPECT_EQ(QFile::permissions(target), mode);
+    EXPECT_FALSE(QFileInfo::exists(temporary));
+
+    // Nothing to replace: the new file keeps its own.
+    const QString fresh = Sysroot() + "/fresh";
+    ASSERT_TRUE(WriteFile(temporary + "2", "new"));
+    const QFile::Permissions made = QFile::permissions(temporary + "2");
+    ASSERT_TRUE(CJXFile::PutInPlace(temporary + "2", fresh));
+    EXPECT_EQ(QFile::permissions(fresh), made);
+
+    // A rename that fails keeps the target and leaves the temporary file.
+    const QString folder = Sysroot() + "/busy";
+    ASSERT_TRUE(WriteFile(folder + "/inside", "x"));
+    ASSERT_TRUE(WriteFile(temporary, "new"));
+    EXPECT_FALSE(CJXFile::PutInPlace(temporary, folder));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(ReadFile(temporary), QByteArray("new"));
+}
