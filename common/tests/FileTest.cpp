@@ -7,6 +7,7 @@
 #include <QIODevice>
 
 #include <cstring>
+#include <sys/stat.h>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -144,23 +145,26 @@ TEST(CJXFile, SetAndCopyTimes)
 
 TEST(CJXFile, PutInPlaceTakesTheReplacedFilesPermissionsOrLeavesItAlone)
 {
+    const auto modeOf = [](const QString& path) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
+    };
     const QString target = Sysroot() + "/placed";
     const QString temporary = Sysroot() + "/placed.new";
-    const QFile::Permissions mode = QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup;
     ASSERT_TRUE(WriteFile(target, "old"));
-    ASSERT_TRUE(QFile::setPermissions(target, mode));
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0440), 0);
     ASSERT_TRUE(WriteFile(temporary, "new"));
     ASSERT_TRUE(CJXFile::PutInPlace(temporary, target));
     EXPECT_EQ(ReadFile(target), QByteArray("new"));
-    EXPECT_EQ(QFile::permissions(target), mode);
+    EXPECT_EQ(modeOf(target), 0440);
     EXPECT_FALSE(QFileInfo::exists(temporary));
 
     // Nothing to replace: the new file keeps its own.
     const QString fresh = Sysroot() + "/fresh";
-    ASSERT_TRUE(WriteFile(temporary + "2", "new"));
-    const QFile::Permissions made = QFile::permissions(temporary + "2");
-    ASSERT_TRUE(CJXFile::PutInPlace(temporary + "2", fresh));
-    EXPECT_EQ(QFile::permissions(fresh), made);
+    ASSERT_TRUE(WriteFile(temporary, "new"));
+    ASSERT_EQ(::chmod(QFile::encodeName(temporary).constData(), 0604), 0);
+    ASSERT_TRUE(CJXFile::PutInPlace(temporary, fresh));
+    EXPECT_EQ(modeOf(fresh), 0604);
 
     // A rename that fails keeps the target and leaves the temporary file.
     const QString folder = Sysroot() + "/busy";

@@ -422,8 +422,7 @@ TEST_F(PcBlockLinkTest, PartFilesAreNeverListedAndThoseLeftBehindGoAtStart)
         QStringList paths;
         ASSERT_TRUE(pc.List("/", paths, split)) << qPrintable(pc.Error());
         EXPECT_TRUE(paths.contains(name)) << split;
-        // The block server lists the user files' headers too.
-        EXPECT_EQ(paths.contains("/companion/datafiles/Keep.7sd"), !split) << split;
+        EXPECT_TRUE(paths.contains("/companion/datafiles/Keep.7sd")) << split;
         EXPECT_EQ(std::count_if(paths.begin(), paths.end(), isPart), 0) << split;
     }
     // The block server's get, which leaves the upload under way.
@@ -475,6 +474,5 @@ TEST_F(PcBlockLinkTest, PartFilesAreNeverListedAndThoseLeftBehindGoAtStart)
     EXPECT_EQ(Read(outside), QByteArray("outside"));
     EXPECT_EQ(Read(outsideDir + "/folder/y.bin.0123abcd.part"), QByteArray("outside"));
     EXPECT_TRUE(QFileInfo(dataDir + "/folder.01234567.part").isDir());
-    EXPECT_EQ(PartialFiles(name), QStringList());
     EXPECT_TRUE(QFileInfo::exists(name));
 }

@@ -17,6 +17,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -510,17 +511,17 @@ TEST_F(PcBlocks, PieceThatDoesNotFitIsCutBack)
 TEST_F(PcBlocks, ReceivedFilesKeepThePermissionsOfTheFilesTheyReplace)
 {
     enum class Kind { OnePiece, TwoPieces, Raw };
-    const QFile::Permissions modes[] = {
-        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup,
-        QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther,
+    const auto modeOf = [](const QByteArray& path) {
+        struct stat info {};
+        return ::stat(path.constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
     };
     int n = 0;
     for (const Kind kind : { Kind::OnePiece, Kind::TwoPieces, Kind::Raw }) {
-        for (const QFile::Permissions mode : modes) {
+        for (const int mode : { 0640, 0444 }) {
             const QString path = dataDir + QStringLiteral("/kept%1.bin").arg(n++);
             const QByteArray name = path.toUtf8();
             ASSERT_TRUE(k4test::WriteFile(path, "old"));
-            ASSERT_TRUE(QFile::setPermissions(path, mode));
+            ASSERT_EQ(::chmod(name.constData(), mode_t(mode)), 0);
             QList<QByteArray> payloads;
             if (kind == Kind::OnePiece)
                 payloads << SplitPayload(name, 0, 0, "new");
@@ -536,7 +537,7 @@ TEST_F(PcBlocks, ReceivedFilesKeepThePermissionsOfTheFilesTheyReplace)
                     << int(kind);
             }
             EXPECT_EQ(Content(path), QByteArray("new")) << int(kind);
-            EXPECT_EQ(QFile::permissions(path), mode) << int(kind) << " " << int(mode);
+            EXPECT_EQ(modeOf(name), mode) << int(kind);
         }
     }
 }
