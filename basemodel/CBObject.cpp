@@ -2,12 +2,12 @@
 
 #include "basemodel/CBArchive.h"
 #include "basemodel/CBTranslator.h"
+#include "common/CJXFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
 
-#include <cstdio>
 #include <unistd.h>
 
 namespace {
@@ -183,18 +183,15 @@ bool CBObject::Save(const QString& fileName)
         }
     }
 
-    const QFile::Permissions permissions = replacing
-        ? QFile::permissions(target)
-        : (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup
-            | QFile::ReadOther);
     bool written = file.flush() && ::fsync(file.handle()) == 0;
     file.close();
     written = written && file.error() == QFileDevice::NoError;
-    file.setPermissions(permissions);
+    // A document that replaces another takes its permissions on the way.
+    if (!replacing)
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser
+            | QFile::ReadGroup | QFile::ReadOther);
     if (written)
-        written = std::rename(
-                      QFile::encodeName(file.fileName()).constData(), QFile::encodeName(target).constData())
-            == 0;
+        written = CJXFile::PutInPlace(file.fileName(), target);
     if (!written) {
         SetError(
             KIND_FILE, kMessageCannotSave, "CBObject::Save()", FileMessage(kMessageCannotSave, fileName));

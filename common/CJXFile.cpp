@@ -2,8 +2,28 @@
 
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utime.h>
+
+namespace {
+
+// Pushes a folder's entries (new names, renames) to storage.
+bool FileSyncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // A file system that cannot sync folders (EINVAL) writes them through.
+    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+    ::close(fd);
+    return ok;
+}
+
+} // namespace
 
 CJXFile::CJXFile() = default;
 
@@ -92,4 +112,18 @@ bool CJXFile::CopyTime(const QString& source, const QString& target)
 {
     const QFileInfo info(source);
     return SetTime(target, info.lastRead(), info.lastModified());
+}
+
+bool CJXFile::PutInPlace(const QString& temporary, const QString& target)
+{
+    const QByteArray from = QFile::encodeName(temporary);
+    const QByteArray to = QFile::encodeName(target);
+    // A document the user made read-only, or private, stays so.
+    struct stat replaced {};
+    if (::lstat(to.constData(), &replaced) == 0 && S_ISREG(replaced.st_mode)
+        && ::chmod(from.constData(), replaced.st_mode & 0777) != 0)
+        return false;
+    if (std::rename(from.constData(), to.constData()) != 0)
+        return false;
+    return FileSyncFolder(QFileInfo(target).absolutePath());
 }

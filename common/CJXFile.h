@@ -26,4 +26,11 @@ public:
     static bool Copy(QIODevice& source, const QString& target);
     static bool SetTime(const QString& path, const QDateTime& access, const QDateTime& modification);
     static bool CopyTime(const QString& source, const QString& target);
+    // Renames a temporary file, already on the storage, over target in one
+    // step. It takes the permissions of the file it replaces, and the folder
+    // is synced after the rename, so that a power cut keeps the new name.
+    // False when the temporary file could not take them or the rename failed
+    // (target as it was, the temporary file left to the caller), or when the
+    // folder could not be synced (the new file stands, maybe not yet stored).
+    static bool PutInPlace(const QString& temporary, const QString& target);
 };

@@ -44,6 +44,7 @@ void RestoreSetUp()
     CPCSplitRawBlock::s_iSplitBeginIndex = -1;
     CPCSplitRawBlock::s_strFileName.clear();
     CPCSplitRawBlock::s_strPartialFileName.clear();
+    CPCSplitRawBlock::ForgetGivenUpReceive();
 }
 
 QByteArray RestoreLe16(int value)

@@ -4,6 +4,7 @@
 #include "hardware/CJXSystemClock.h"
 #include "pclink/CPCDataPath.h"
 #include "pclink/CPCNewPcCommunicationServer.h"
+#include "pclink/CPCSplitRawBlock.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -318,7 +319,8 @@ void CPCBaseFileServer::SearchDirectory(const QByteArray& top, const QByteArray&
             SearchDirectory(top, child, listing);
             continue;
         }
-        if (!S_ISREG(info.st_mode))
+        // Pieces still collecting are no file of the instrument's yet.
+        if (!S_ISREG(info.st_mode) || CPCSplitRawBlock::IsPartFileName(QFile::decodeName(entry->d_name)))
             continue;
         const int number = listing.counted++;
         if (number < listing.first)

@@ -7,6 +7,8 @@
 #include "pclink/CPCDisplayServer.h"
 #include "pclink/CPCFileServer.h"
 #include "pclink/CPCHardwareInformation.h"
+#include "pclink/CPCNewPcCommunicationServer.h"
+#include "pclink/CPCSplitRawBlock.h"
 #include "pclink/CPCUsbPort.h"
 
 #include <fcntl.h>
@@ -65,6 +67,10 @@ int CPCCommunicationManager::LockManager()
 void CPCCommunicationManager::Start()
 {
     LockManager();
+    // No other program's link runs now: pieces still collecting in the data
+    // folder were left by one that was killed or lost power, and no PC will
+    // come back for them.
+    CPCSplitRawBlock::RemoveLeftoverParts(CPCNewPcCommunicationServer::GetDBDIRDirectoryPath());
     auto* port = new CPCUsbPort;
     m_pCommander = new CPCCommander;
     m_pDisplayServer = new CPCDisplayServer(port);

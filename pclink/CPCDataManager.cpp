@@ -4,6 +4,7 @@
 #include "pclink/CPCDataPath.h"
 #include "pclink/CPCNewPcCommunicationServer.h"
 #include "pclink/CPCRawBlock.h"
+#include "pclink/CPCSplitRawBlock.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -58,7 +59,8 @@ void WalkUserFiles(const QString& start, const std::function<void(const QString&
                 queue.enqueue(folder + QLatin1Char('/') + info.fileName());
         }
         for (const QFileInfo& info : files) {
-            if (info.fileName().startsWith(QLatin1Char('.')) || !inside(info.canonicalFilePath()))
+            if (info.fileName().startsWith(QLatin1Char('.')) || !inside(info.canonicalFilePath())
+                || CPCSplitRawBlock::IsPartFileName(info.fileName()))
                 continue;
             deliver(folder, info.fileName());
         }

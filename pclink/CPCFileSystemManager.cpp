@@ -5,6 +5,7 @@
 #include "pclink/CPCDataPath.h"
 #include "pclink/CPCNewPcCommunicationServer.h"
 #include "pclink/CPCRawBlock.h"
+#include "pclink/CPCSplitRawBlock.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -92,6 +93,9 @@ QList<CPCFileSystemManager::SEntry> CPCFileSystemManager::Walk(const QString& di
             if (info.fileName().startsWith(QLatin1Char('.')))
                 continue;
             if (!info.isDir() && !info.isFile())
+                continue;
+            // Pieces still collecting are no file of the instrument's yet.
+            if (!info.isDir() && CPCSplitRawBlock::IsPartFileName(info.fileName()))
                 continue;
             // A link may lead out of the data directory.
             const QString target = info.canonicalFilePath();

@@ -36,6 +36,7 @@ void CPCNewPcCommunicationSplitServer::ResetTransferState()
     s_eLastTelegramType = SPLIT_SET;
     s_bFirstTelegramSetup = false;
     s_lSuperBlockSize = DEFAULT_SUPER_BLOCK_SIZE;
+    CPCSplitRawBlock::ForgetGivenUpReceive();
 }
 
 QString CPCNewPcCommunicationSplitServer::ExtractDirectoryFromByteBuffer(CPCByteBuffer* request)
@@ -58,6 +59,7 @@ int CPCNewPcCommunicationSplitServer::HandleTelegram(int code, CPCByteBuffer* re
         // A refused directory leaves the transfer under way as it was.
         if (!answer || !CPCNewPcCommunicationServer::IsOfferedDirectory(ExtractDirectoryFromByteBuffer(request)))
             return SPLIT_ANSWER_FAILED;
+        CPCSplitRawBlock::ForgetGivenUpReceive();
         CPCFileListBlock::s_aListOfElements.clear();
         s_bFirstTelegramSetup = true;
         s_eLastTelegramType = SPLIT_LIST;
@@ -68,6 +70,7 @@ int CPCNewPcCommunicationSplitServer::HandleTelegram(int code, CPCByteBuffer* re
         // The split state is the get's from here: a file still being
         // received would be left behind, incomplete and forgotten.
         CPCSplitRawBlock::AbandonUnfinishedReceive();
+        CPCSplitRawBlock::ForgetGivenUpReceive();
         CPCSplitRawBlock::s_iSplitBeginIndex = 0;
         CPCSplitRawBlock::s_bFileSplit = false;
         CPCSplitRawBlock::s_strFileName.clear();
@@ -76,8 +79,10 @@ int CPCNewPcCommunicationSplitServer::HandleTelegram(int code, CPCByteBuffer* re
         return HandleGetSplitBlockTelegram(request, answer);
     case SPLIT_TRANSFER:
         // A transfer in pieces begins: a file a PC broke off sending goes,
-        // rather than taking this first piece as its continuation.
+        // rather than taking this first piece as its continuation, and one
+        // the program gave up no longer holds its pieces back.
         CPCSplitRawBlock::AbandonUnfinishedReceive();
+        CPCSplitRawBlock::ForgetGivenUpReceive();
         s_eLastTelegramType = SPLIT_TRANSFER;
         return HandleSetSplitBlockTelegram(request, answer);
     case SPLIT_SET: {

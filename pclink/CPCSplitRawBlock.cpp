@@ -1,5 +1,6 @@
 #include "pclink/CPCSplitRawBlock.h"
 
+#include "common/CJXFile.h"
 #include "hardware/CJXSystemClock.h"
 #include "pclink/CPCDataPath.h"
 #include "pclink/CPCSuperBlock.h"
@@ -8,6 +9,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfoList>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -26,11 +28,16 @@ QString CPCSplitRawBlock::s_strPartialFileName;
 bool CPCSplitRawBlock::s_bSplitReceiving = false;
 qint64 CPCSplitRawBlock::s_iSplitReceivedMs = 0;
 qint64 CPCSplitRawBlock::s_iSplitRemaining = 0;
+bool CPCSplitRawBlock::s_bReceiveGivenUp = false;
+QSet<QString> CPCSplitRawBlock::s_aGivenUpFileNames;
 
 namespace {
 
 // Units of 1,000 bytes a compressed piece may announce.
 const long SPLIT_MAX_UNITS = 32767;
+// Files of given-up transfers remembered; a PC that breaks off more before
+// it starts over gets every piece refused.
+const int SPLIT_MOST_GIVEN_UP = 64;
 
 bool SplitWriteAll(int fd, const char* data, unsigned long length)
 {
@@ -73,10 +80,58 @@ bool CPCSplitRawBlock::ReceiveStalled(qint64 now)
     return s_bFileSplit && s_bSplitReceiving && now - s_iSplitReceivedMs > qint64(SPLIT_RECEIVE_TIMEOUT_MS);
 }
 
+void CPCSplitRawBlock::GiveUpReceivedFile()
+{
+    const QString file = s_strFileName;
+    AbandonReceivedFile();
+    s_bReceiveGivenUp = true;
+    if (s_aGivenUpFileNames.size() < SPLIT_MOST_GIVEN_UP)
+        s_aGivenUpFileNames.insert(file);
+}
+
+void CPCSplitRawBlock::ForgetGivenUpReceive()
+{
+    s_bReceiveGivenUp = false;
+    s_aGivenUpFileNames.clear();
+}
+
 void CPCSplitRawBlock::CheckReceiveTimeout()
 {
     if (ReceiveStalled(CJXSystemClock::Instance()->MonotonicMs()))
-        AbandonReceivedFile();
+        GiveUpReceivedFile();
+}
+
+bool CPCSplitRawBlock::IsPartFileName(const QString& fileName)
+{
+    // "<file>." + 8 hex digits + ".part", the file's name not empty.
+    static const QLatin1String suffix(".part");
+    const int digits = 8;
+    const int at = fileName.size() - suffix.size() - digits;
+    if (at < 2 || !fileName.endsWith(suffix) || fileName.at(at - 1) != QLatin1Char('.'))
+        return false;
+    for (int i = at; i < at + digits; ++i) {
+        const QChar c = fileName.at(i);
+        if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && !(c >= QLatin1Char('a') && c <= QLatin1Char('f')))
+            return false;
+    }
+    return true;
+}
+
+void CPCSplitRawBlock::RemoveLeftoverParts(const QString& folder)
+{
+    if (folder.isEmpty())
+        return;
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    for (const QFileInfo& entry : entries) {
+        // A link leads elsewhere: what it names is not the writer's.
+        if (entry.isSymLink())
+            continue;
+        if (entry.isDir())
+            RemoveLeftoverParts(entry.filePath());
+        else if (entry.isFile() && IsPartFileName(entry.fileName()))
+            ::unlink(QFile::encodeName(entry.filePath()).constData());
+    }
 }
 
 int CPCSplitRawBlock::CreateSplit(const QString& name, int pieceSize, bool noCompression)
@@ -221,8 +276,8 @@ bool CPCSplitRawBlock::WriteTemporaryBeside(
     // file it is to replace, so that a rename puts it there in one step.
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = QFile::encodeName(path) + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 16)
-            + ".part";
+        temporary = QFile::encodeName(path) + '.'
+            + QByteArray::number(QRandomGenerator::global()->generate(), 16).rightJustified(8, '0') + ".part";
         fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             return false;
@@ -247,7 +302,7 @@ bool CPCSplitRawBlock::PutTemporaryInPlace(const QByteArray& temporary, const QS
     bool ok = ::fsync(fd) == 0;
     if (::close(fd) != 0)
         ok = false;
-    return ok && ::rename(temporary.constData(), QFile::encodeName(path).constData()) == 0;
+    return ok && CJXFile::PutInPlace(QFile::decodeName(temporary), path);
 }
 
 bool CPCSplitRawBlock::MakeRoomFor(const QString& path, unsigned long length)
@@ -332,6 +387,23 @@ char* CPCSplitRawBlock::Uncompress(const char* data, long length, unsigned long&
 
 bool CPCSplitRawBlock::RestoreSplitFileFromBlock(CPCByteBuffer* payload)
 {
+    const bool receiving = s_bFileSplit && s_bSplitReceiving;
+    qint64 rest = -1;
+    QString path;
+    if (ApplyPiece(payload, rest, path))
+        return true;
+    // A piece refused while more were announced: the ones after it must not
+    // begin a file of their own either.
+    if (!receiving && rest > 0) {
+        s_bReceiveGivenUp = true;
+        if (!path.isEmpty() && s_aGivenUpFileNames.size() < SPLIT_MOST_GIVEN_UP)
+            s_aGivenUpFileNames.insert(path);
+    }
+    return false;
+}
+
+bool CPCSplitRawBlock::ApplyPiece(CPCByteBuffer* payload, qint64& rest, QString& path)
+{
     unsigned long offset = 0;
     QString name;
     if (!CPCBlockText::ReadFileName(payload, offset, name))
@@ -346,7 +418,9 @@ bool CPCSplitRawBlock::RestoreSplitFileFromBlock(CPCByteBuffer* payload)
         return false;
     // The bytes still to come are an unsigned count: 2 GiB or more is no
     // last piece.
-    const qint64 rest = qint64(quint32(announced));
+    rest = qint64(quint32(announced));
+    if (!CPCDataPath::Resolve(name, path))
+        return false;
     const char* data = payload->GetBuffer() + offset + 10;
     std::unique_ptr<char[]> inflated;
     if (units != 0) {
@@ -355,9 +429,6 @@ bool CPCSplitRawBlock::RestoreSplitFileFromBlock(CPCByteBuffer* payload)
             return false;
         data = inflated.get();
     }
-    QString path;
-    if (!CPCDataPath::Resolve(name, path))
-        return false;
     const qint64 now = CJXSystemClock::Instance()->MonotonicMs();
     if (s_bFileSplit && s_bSplitReceiving) {
         // A transfer whose pieces stopped coming ends with its partial file,
@@ -367,7 +438,7 @@ bool CPCSplitRawBlock::RestoreSplitFileFromBlock(CPCByteBuffer* payload)
         const int slash = s_strFileName.lastIndexOf(QLatin1Char('/'));
         const bool room = slash > 0 && CPCDataPath::HasRoomFor(s_strFileName.left(slash), length);
         if (stale || !room) {
-            AbandonReceivedFile();
+            GiveUpReceivedFile();
             return false;
         }
         if (path != s_strFileName)
@@ -375,7 +446,7 @@ bool CPCSplitRawBlock::RestoreSplitFileFromBlock(CPCByteBuffer* payload)
         // A piece that does not continue what the one before announced
         // would leave a file that looks whole and is not.
         if (qint64(length) + rest != s_iSplitRemaining) {
-            AbandonReceivedFile();
+            GiveUpReceivedFile();
             return false;
         }
         // So would one appended to a temporary file that no longer holds
@@ -383,10 +454,18 @@ bool CPCSplitRawBlock::RestoreSplitFileFromBlock(CPCByteBuffer* payload)
         struct stat collected {};
         if (::lstat(QFile::encodeName(s_strPartialFileName).constData(), &collected) != 0
             || !S_ISREG(collected.st_mode) || collected.st_size != s_iSplitBeginIndex) {
-            AbandonReceivedFile();
+            GiveUpReceivedFile();
             return false;
         }
     } else {
+        // After a transfer was given up, the PC may still send the rest of
+        // it: a piece announcing more, or the last piece of that file, would
+        // otherwise replace the file with a fragment. Only a whole file of
+        // another name passes until the PC starts over.
+        if (s_bReceiveGivenUp
+            && (rest > 0 || s_aGivenUpFileNames.contains(path)
+                || s_aGivenUpFileNames.size() >= SPLIT_MOST_GIVEN_UP))
+            return false;
         // A file larger than a transfer can count is never begun.
         if (qint64(length) + rest > SPLIT_MOST_BYTES)
             return false;
@@ -416,7 +495,7 @@ bool CPCSplitRawBlock::RestoreSplitFileFromBlock(CPCByteBuffer* payload)
         return true;
     }
     if (!FinishTemporaryFile()) {
-        AbandonReceivedFile();
+        GiveUpReceivedFile();
         return false;
     }
     s_bFileSplit = false;

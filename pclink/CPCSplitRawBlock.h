@@ -3,6 +3,7 @@
 #include "pclink/CPCByteBuffer.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <QString>
 
 // One piece of a file, optionally compressed; its bytes are the payload of
@@ -30,6 +31,13 @@ public:
     static qint64 s_iSplitReceivedMs;
     // Receiving: the pause after which a transfer is given up.
     static constexpr int SPLIT_RECEIVE_TIMEOUT_MS = 30000;
+    // Receiving: the program gave a transfer up part-way (a time-out, a
+    // piece that did not add up, a refused piece announcing more), and the
+    // PC has not started over since: its later pieces must not begin a file
+    // of their own.
+    static bool s_bReceiveGivenUp;
+    // The resolved files of those transfers.
+    static QSet<QString> s_aGivenUpFileNames;
 
     CPCSplitRawBlock();
 
@@ -45,7 +53,10 @@ public:
     // A first piece announcing more than SPLIT_MOST_BYTES is refused; a
     // continuation whose bytes and remainder do not add up to what the piece
     // before announced ends the transfer with its temporary file, and so
-    // does a last piece whose file cannot be put in place.
+    // does a last piece whose file cannot be put in place. Once a transfer
+    // was given up, a piece announcing more to come, or one naming that
+    // transfer's file, is refused until the PC starts over: it can only be
+    // a later piece of it, never a whole file.
     static bool RestoreSplitFileFromBlock(CPCByteBuffer* payload);
     // Ends a transfer being received and removes its temporary file; the
     // file of that name stays as it was.
@@ -56,6 +67,17 @@ public:
     // Gives up a transfer being received whose pieces stopped coming: the
     // PC may never come back for it.
     static void CheckReceiveTimeout();
+    // The PC starts over (0x1830, a get or a list): pieces are no longer
+    // refused for a transfer the program gave up.
+    static void ForgetGivenUpReceive();
+
+    // Whether a file name is one of the temporary files in which pieces
+    // collect: "<file>.<8 lower-case hex digits>.part".
+    static bool IsPartFileName(const QString& fileName);
+    // Removes the temporary files of pieces that a program killed or cut
+    // off from power left in folder and the folders below it (never through
+    // a link); the files they were to replace stay as they are.
+    static void RemoveLeftoverParts(const QString& folder);
 
     static char* ReadFileToStream(const QString& path, long offset, long count, long& read);
     // Appends to the file; the bytes written, 0 when it failed (a partial
@@ -71,11 +93,18 @@ public:
 
 private:
     static bool ReceiveStalled(qint64 now);
+    // Ends the transfer being received as AbandonReceivedFile does and
+    // refuses its later pieces until the PC starts over.
+    static void GiveUpReceivedFile();
+    // Applies a piece; rest is what it announced still to come (-1 while
+    // unread) and path its resolved file (empty while unresolved).
+    static bool ApplyPiece(CPCByteBuffer* payload, qint64& rest, QString& path);
     // Data in a new file beside path (its name with a random part and
-    // ".part"); false when none could be made or written (nothing is left).
+    // ".part", as IsPartFileName knows it); false when none could be made or
+    // written (nothing is left).
     static bool WriteTemporaryBeside(
         const QString& path, const char* data, unsigned long length, QByteArray& temporary);
-    // Syncs the temporary file and renames it over path.
+    // Syncs the temporary file and renames it over path (CJXFile::PutInPlace).
     static bool PutTemporaryInPlace(const QByteArray& temporary, const QString& path);
     // Whether path's folder has room for length bytes; makes the folder.
     static bool MakeRoomFor(const QString& path, unsigned long length);

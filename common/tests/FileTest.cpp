@@ -7,6 +7,7 @@
 #include <QIODevice>
 
 #include <cstring>
+#include <sys/stat.h>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -140,4 +141,36 @@ TEST(CJXFile, SetAndCopyTimes)
     EXPECT_EQ(QFileInfo(b).lastRead().toSecsSinceEpoch(), 1000000000);
 
     EXPECT_FALSE(CJXFile::SetTime(Sysroot() + "/missing", access, modified));
+}
+
+TEST(CJXFile, PutInPlaceTakesTheReplacedFilesPermissionsOrLeavesItAlone)
+{
+    const auto modeOf = [](const QString& path) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
+    };
+    const QString target = Sysroot() + "/placed";
+    const QString temporary = Sysroot() + "/placed.new";
+    ASSERT_TRUE(WriteFile(target, "old"));
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0440), 0);
+    ASSERT_TRUE(WriteFile(temporary, "new"));
+    ASSERT_TRUE(CJXFile::PutInPlace(temporary, target));
+    EXPECT_EQ(ReadFile(target), QByteArray("new"));
+    EXPECT_EQ(modeOf(target), 0440);
+    EXPECT_FALSE(QFileInfo::exists(temporary));
+
+    // Nothing to replace: the new file keeps its own.
+    const QString fresh = Sysroot() + "/fresh";
+    ASSERT_TRUE(WriteFile(temporary, "new"));
+    ASSERT_EQ(::chmod(QFile::encodeName(temporary).constData(), 0604), 0);
+    ASSERT_TRUE(CJXFile::PutInPlace(temporary, fresh));
+    EXPECT_EQ(modeOf(fresh), 0604);
+
+    // A rename that fails keeps the target and leaves the temporary file.
+    const QString folder = Sysroot() + "/busy";
+    ASSERT_TRUE(WriteFile(folder + "/inside", "x"));
+    ASSERT_TRUE(WriteFile(temporary, "new"));
+    EXPECT_FALSE(CJXFile::PutInPlace(temporary, folder));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(ReadFile(temporary), QByteArray("new"));
 }

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 
 using k4test::PcClient;
@@ -337,4 +338,141 @@ TEST_F(PcBlockLinkTest, AnUploadBrokenOffKeepsTheDocumentItWasToReplace)
     EXPECT_EQ(PartialFiles(name), QStringList());
     EXPECT_TRUE(Read(name) == content);
     EXPECT_FALSE(CPCSplitRawBlock::s_bFileSplit);
+}
+
+// Once the program has given an upload up, what the PC still sends of it is
+// refused and written nowhere, however the upload ended: the document stays
+// byte for byte, and no file of the pieces is left. Only a new start (here a
+// whole upload from its first piece) replaces it.
+TEST_F(PcBlockLinkTest, PiecesOfAnUploadTheProgramGaveUpAreRefusedUntilThePcStartsOver)
+{
+    const QString name = PutDocument("userfiles/datafiles/Keep.7sd");
+    const QString other = dataDir + "/userfiles/datafiles/Other.7sd";
+    // 8,200 bytes: three pieces of 2,730 and a last one of 10.
+    const int size = 2730;
+    enum class Ending { TimeOut, ResentMiddle, DoesNotAddUp };
+    const struct {
+        Ending ending;
+        const char* what;
+    } cases[] = {
+        { Ending::TimeOut, "time-out" },
+        { Ending::ResentMiddle, "middle piece sent again" },
+        { Ending::DoesNotAddUp, "piece that does not add up" },
+    };
+    quint32 seed = 20;
+    for (const auto& c : cases) {
+        const QByteArray before = Read(name);
+        ASSERT_FALSE(before.isEmpty());
+        const QByteArray content = PcLinkTransferRandom(8200, ++seed);
+        const auto piece = [&](int i, uint32_t rest) {
+            return PcClient::SuperBlock(
+                { PcClient::Block { 0x71, PcClient::SplitPiece(name, 0, rest, content.mid(i * size, size)) } });
+        };
+        const auto send = [&](uint16_t code, const QByteArray& body) {
+            PcClient::Answer answer;
+            EXPECT_TRUE(pc.Request(code, body, answer)) << qPrintable(pc.Error());
+            return answer.code;
+        };
+        SendFirstPieces(name, content, 2, size);
+        switch (c.ending) {
+        case Ending::TimeOut:
+            // The PC waits past the time-out: the link gives the upload up
+            // while it is idle.
+            clock.now += CPCSplitRawBlock::SPLIT_RECEIVE_TIMEOUT_MS + 6000;
+            ASSERT_TRUE(k4test::WaitFor([&] { return PartialFiles(name).isEmpty(); }, k4test::ScaledLimitMs(10000)))
+                << c.what;
+            break;
+        case Ending::ResentMiddle:
+            EXPECT_EQ(send(0x1801, piece(1, 2740)), 2u) << c.what;
+            break;
+        case Ending::DoesNotAddUp:
+            EXPECT_EQ(send(0x1801, piece(2, 11)), 2u) << c.what;
+            break;
+        }
+        // The rest of the upload as the PC goes on with it.
+        EXPECT_EQ(send(0x1801, piece(2, 10)), 2u) << c.what;
+        // A whole file of another name in one piece is taken meanwhile.
+        QList<uint32_t> codes;
+        ASSERT_TRUE(pc.Put(other, c.what, 8000, false, &codes)) << qPrintable(pc.Error());
+        EXPECT_EQ(codes, QList<uint32_t>({ 0x1800u })) << c.what;
+        EXPECT_EQ(Read(other), QByteArray(c.what));
+        EXPECT_EQ(send(0x1800, piece(3, 0)), 2u) << c.what;
+        EXPECT_TRUE(Read(name) == before) << c.what;
+        EXPECT_EQ(PartialFiles(name), QStringList()) << c.what;
+
+        // The PC starts over: the whole upload replaces the document.
+        codes.clear();
+        ASSERT_TRUE(pc.Put(name, content, size, false, &codes)) << qPrintable(pc.Error());
+        EXPECT_EQ(codes, QList<uint32_t>({ 0x1801u, 0x1801u, 0x1801u, 0x1800u })) << c.what;
+        EXPECT_TRUE(Read(name) == content) << c.what;
+        EXPECT_EQ(PartialFiles(name), QStringList()) << c.what;
+    }
+}
+
+// The temporary file of pieces under way is no file of the instrument's: no
+// listing shows it, and a program that was killed with one left behind
+// removes it when it starts again; nothing else of that look goes.
+TEST_F(PcBlockLinkTest, PartFilesAreNeverListedAndThoseLeftBehindGoAtStart)
+{
+    const QString name = PutDocument("userfiles/datafiles/Keep.7sd");
+    SendFirstPieces(name, PcLinkTransferRandom(20000, 30), 1, 8000);
+    const QString part = PartialFiles(name).value(0);
+    const auto isPart = [](const QString& path) { return path.endsWith(QLatin1String(".part")); };
+    for (bool split : { false, true }) {
+        QStringList paths;
+        ASSERT_TRUE(pc.List("/", paths, split)) << qPrintable(pc.Error());
+        EXPECT_TRUE(paths.contains(name)) << split;
+        EXPECT_TRUE(paths.contains("/companion/datafiles/Keep.7sd")) << split;
+        EXPECT_EQ(std::count_if(paths.begin(), paths.end(), isPart), 0) << split;
+    }
+    // The block server's get, which leaves the upload under way.
+    QList<PcClient::File> files;
+    ASSERT_TRUE(pc.Get(DevicePath("userfiles"), files, false)) << qPrintable(pc.Error());
+    ASSERT_FALSE(files.isEmpty());
+    for (const PcClient::File& file : files)
+        EXPECT_FALSE(isPart(file.name)) << qPrintable(file.name);
+    CPCCommunicationManager::GetInstance()->SetWorkingDirectory(dataDir + "/userfiles/datafiles");
+    PcClient::Page page;
+    PcClient::Answer answer;
+    ASSERT_TRUE(pc.ListPage("/", page, answer)) << answer.code;
+    ASSERT_EQ(page.entries.size(), 1);
+    EXPECT_EQ(page.entries.first().name + '.' + page.entries.first().extension, QByteArray("Keep.7sd"));
+    ASSERT_TRUE(QFileInfo::exists(part));
+
+    // The program ends as if killed: what it collected stays, beside files
+    // that only look alike.
+    CJXSingleton<CPCCommunicationManager>::DestroyInstance();
+    const QStringList left = {
+        Put("userfiles/datafiles/Keep.7sd.0123abcd.part", "piece"),
+        Put("projects/deep/er/x.bin.deadbeef.part", "piece"),
+        Put(".hidden.7sd.89abcdef.part", "piece"),
+        Put("folder.01234567.part/z.bin.00000000.part", "piece"),
+    };
+    const QStringList alike = {
+        Put("userfiles/datafiles/Keep.7sd.0123ABCD.part", "other"),
+        Put("userfiles/datafiles/Keep.7sd.123abcd.part", "other"),
+        Put("userfiles/datafiles/Keep.7sd.0123abcd9.part", "other"),
+        Put("userfiles/datafiles/Keep.7sd.0123abcd.part.bak", "other"),
+        Put("userfiles/datafiles/.0123abcd.part", "other"),
+        Put("userfiles/notes.part", "other"),
+    };
+    // Links are not the writer's, nor what lies behind them.
+    const QString outside = outsideDir + "/target.0123abcd.part";
+    ASSERT_TRUE(k4test::WriteFile(outside, "outside"));
+    ASSERT_TRUE(k4test::WriteFile(outsideDir + "/folder/y.bin.0123abcd.part", "outside"));
+    ASSERT_TRUE(QFile::link(outside, dataDir + "/userfiles/link.7sd.0123abcd.part"));
+    ASSERT_TRUE(QFile::link(outsideDir + "/folder", dataDir + "/elsewhere"));
+    for (const QString& path : left)
+        ASSERT_TRUE(QFileInfo::exists(path)) << qPrintable(path);
+
+    CJXSingleton<CPCCommunicationManager>::GetInstance();
+    for (const QString& path : left)
+        EXPECT_FALSE(QFileInfo::exists(path)) << qPrintable(path);
+    for (const QString& path : alike)
+        EXPECT_EQ(Read(path), QByteArray("other")) << qPrintable(path);
+    EXPECT_TRUE(QFileInfo(dataDir + "/userfiles/link.7sd.0123abcd.part").isSymLink());
+    EXPECT_EQ(Read(outside), QByteArray("outside"));
+    EXPECT_EQ(Read(outsideDir + "/folder/y.bin.0123abcd.part"), QByteArray("outside"));
+    EXPECT_TRUE(QFileInfo(dataDir + "/folder.01234567.part").isDir());
+    EXPECT_TRUE(QFileInfo::exists(name));
 }

@@ -17,6 +17,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -505,6 +506,56 @@ TEST_F(PcBlocks, PieceThatDoesNotFitIsCutBack)
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST_F(PcBlocks, ReceivedFilesKeepThePermissionsOfTheFilesTheyReplace)
+{
+    enum class Kind { OnePiece, TwoPieces, Raw };
+    const auto modeOf = [](const QByteArray& path) {
+        struct stat info {};
+        return ::stat(path.constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
+    };
+    int n = 0;
+    for (const Kind kind : { Kind::OnePiece, Kind::TwoPieces, Kind::Raw }) {
+        for (const int mode : { 0640, 0444 }) {
+            const QString path = dataDir + QStringLiteral("/kept%1.bin").arg(n++);
+            const QByteArray name = path.toUtf8();
+            ASSERT_TRUE(k4test::WriteFile(path, "old"));
+            ASSERT_EQ(::chmod(name.constData(), mode_t(mode)), 0);
+            QList<QByteArray> payloads;
+            if (kind == Kind::OnePiece)
+                payloads << SplitPayload(name, 0, 0, "new");
+            else if (kind == Kind::TwoPieces)
+                payloads << SplitPayload(name, 0, 1, "ne") << SplitPayload(name, 0, 0, "w");
+            else
+                payloads << RawPayload(name, "new");
+            for (const QByteArray& bytes : payloads) {
+                CPCByteBuffer payload;
+                Fill(payload, bytes);
+                EXPECT_TRUE(kind == Kind::Raw ? CPCRawBlock::RestoreFileFromBlock(&payload)
+                                              : CPCSplitRawBlock::RestoreSplitFileFromBlock(&payload))
+                    << int(kind);
+            }
+            EXPECT_EQ(Content(path), QByteArray("new")) << int(kind);
+            EXPECT_EQ(modeOf(name), mode) << int(kind);
+        }
+    }
+}
+
+TEST_F(PcBlocks, PiecesCollectInFilesOfTheOnePatternThatIsSweptAndHidden)
+{
+    // The random part is always eight digits, also when it is small.
+    const QByteArray name = (dataDir + "/pattern.bin").toUtf8();
+    for (int i = 0; i < 64; ++i) {
+        CPCByteBuffer first;
+        Fill(first, SplitPayload(name, 0, 5, "piece"));
+        ASSERT_TRUE(CPCSplitRawBlock::RestoreSplitFileFromBlock(&first));
+        const QString part = QFileInfo(CPCSplitRawBlock::s_strPartialFileName).fileName();
+        EXPECT_TRUE(CPCSplitRawBlock::IsPartFileName(part)) << qPrintable(part);
+        EXPECT_EQ(part.size(), QStringLiteral("pattern.bin.01234567.part").size()) << qPrintable(part);
+        CPCSplitRawBlock::AbandonReceivedFile();
+    }
+    EXPECT_EQ(QDir(dataDir).entryList({ "pattern.bin*" }, QDir::AllEntries | QDir::Hidden), QStringList());
 }
 
 TEST_F(PcBlocks, StreamsBecomeOnePieceBlocks)

@@ -416,6 +416,11 @@ TEST_F(PcConfinementTest, SplitTransfersStopAtTheKeptSpaceAndWhenTheyStall)
     EXPECT_EQ(Split(0x1801, Pieces(guest + "/big.bin", 5, "56789")).code, 2);
     EXPECT_FALSE(QFileInfo::exists(guest + "/big.bin"));
     EXPECT_FALSE(CPCSplitRawBlock::s_bFileSplit);
+    // Its last piece, once there is room again, is no whole file.
+    mounts.free = quint64(1) << 40;
+    EXPECT_EQ(Split(0x1800, Pieces(guest + "/big.bin", 0, "abcde")).code, 2);
+    EXPECT_FALSE(QFileInfo::exists(guest + "/big.bin"));
+    mounts.free = CPCDataPath::KEPT_FREE_BYTES + 4;
     // Without room even for the first piece nothing is written, and an
     // older file of that name stays.
     Put("userfiles/datafiles/Guest/old.bin", "old");
@@ -437,6 +442,9 @@ TEST_F(PcConfinementTest, SplitTransfersStopAtTheKeptSpaceAndWhenTheyStall)
     EXPECT_EQ(Split(0x1801, Pieces(guest + "/slow.bin", 0, "ef")).code, 2);
     EXPECT_FALSE(QFileInfo::exists(guest + "/slow.bin"));
     EXPECT_FALSE(CPCSplitRawBlock::s_bFileSplit);
+    // The same last piece sent again is still no whole file.
+    EXPECT_EQ(Split(0x1800, Pieces(guest + "/slow.bin", 0, "ef")).code, 2);
+    EXPECT_FALSE(QFileInfo::exists(guest + "/slow.bin"));
     ExpectOutsideUnchanged();
 }
 
@@ -458,6 +466,11 @@ TEST_F(PcConfinementTest, SplitUploadsThatDoNotAddUpAreNeverLeftAsWholeFiles)
         Put("userfiles/datafiles/Guest/u.bin", "older");
         EXPECT_EQ(Split(0x1830, Pieces(guest + "/u.bin", first.rest, "ab")).code, first.code) << first.rest;
         EXPECT_EQ(CPCSplitRawBlock::s_bFileSplit, first.code == 0x1801) << first.rest;
+        // What follows a refused first piece begins no file of its own.
+        if (first.code == 2) {
+            EXPECT_EQ(Split(0x1801, Pieces(guest + "/u.bin", 1, "cd")).code, 2) << first.rest;
+            EXPECT_EQ(Split(0x1800, Pieces(guest + "/u.bin", 0, "e")).code, 2) << first.rest;
+        }
         // The PC goes on with another file: neither an unfinished nor a
         // refused upload replaced the older file, and no piece stays.
         EXPECT_EQ(Split(0x1830, Pieces(guest + "/next.bin", 0, "n")).code, 0x1801);
