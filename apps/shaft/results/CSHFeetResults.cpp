@@ -925,9 +925,15 @@ void CSHFeetResults::RotateView()
     if (!trains || trains->IsVerticalTrain())
         return;
     CSHBaseResultsWindow::RotateView();
+    UpdateFootFocus();
+}
+
+void CSHFeetResults::ArrangeTurnedView()
+{
+    // The static machine changed sides: the two-value row must show the
+    // other machine's feet before the values are filled.
     UpdateStaticMachineLayout();
     m_pFeetResults->UpdateSelectionForRotation();
-    UpdateFootFocus();
 }
 
 // ---- Keys ----------------------------------------------------------------

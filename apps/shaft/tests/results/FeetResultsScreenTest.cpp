@@ -191,6 +191,32 @@ TEST_F(FeetResultsTest, StaticLeftMachineShowsTheRightMachinesValuesInTheTwoValu
     EXPECT_EQ(screen->m_pLRightValue->pos(), QPoint(137, 0));
 }
 
+TEST_F(FeetResultsTest, TurningTheViewWithAStaticMachineShowsTheTurnedFeetAtOnce)
+{
+    BuildTrain(2);
+    MachineAt(0)->SetStatic(true);
+    CSHFeetResults* screen = Open(0);
+    auto twoValues = [screen] { return QStringList { screen->m_pLLeftValue->text(), screen->m_pLRightValue->text() }; };
+    auto graph = [screen] { return screen->m_pFeetResults->grab().toImage(); };
+    // Turn and turn back: each time the row, its values and the graph are
+    // those that opening the screen in that view shows.
+    for (bool rotated : { true, false }) {
+        SCOPED_TRACE(rotated ? "turned" : "turned back");
+        Press(screen, 0x3017);
+        ASSERT_EQ(Controller()->IsViewRotated(), rotated);
+        // The static machine stands right of the coupling in the turned view.
+        EXPECT_EQ(screen->IsLeftMachineStatic(), !rotated);
+        EXPECT_EQ(screen->m_pLLeftValue->pos(), rotated ? QPoint(5, 0) : QPoint(55, 0));
+        const QStringList turned = twoValues();
+        const QImage turnedGraph = graph();
+        for (const QString& value : turned)
+            EXPECT_TRUE(value != "0.00" && value != "---" && !value.isEmpty()) << value.toStdString();
+        Reopen(0);
+        EXPECT_EQ(turned, twoValues());
+        EXPECT_EQ(turnedGraph, graph());
+    }
+}
+
 TEST_F(FeetResultsTest, ValueLabelsArrowsAndTheCompactFont)
 {
     BuildTrain(2);
