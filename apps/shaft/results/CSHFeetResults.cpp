@@ -121,6 +121,9 @@ CSHFeetResults::CSHFeetResults(QWidget* parent, Qt::WindowFlags flags)
     m_pFeetResults->SetDirection(DIRECTION_Y);
     m_pModeWidgets->setCurrentIndex(1);
     m_pFeetResults->SetOverviewMode(true);
+    // The graph draws the train as shown: turned with the view, as the
+    // values and the foot selection are.
+    m_pFeetResults->m_iViewIndex = CSHTrainController::VIEW_DRAWN;
     m_pLAngleIcon->move(4, 22);
     m_pLOrientation->move(4, POSITION_SECOND_ROW);
     m_pLAngleValue->move(32, 25);
