@@ -124,6 +124,42 @@ TEST_F(CouplingTextsTest, ResultTextsByUnitsAndResolution)
     }
 }
 
+TEST_F(CouplingTextsTest, ResultsThatPrintAsZeroShowNoMinus)
+{
+    // Every result screen and the feet screen's header read these texts.
+    struct {
+        CJXUnit::ESystemDistanceUnit unit;
+        CT::ECouplingType type;
+        CT::ECouplingFormat format;
+        double angle, offset;
+        const char* first;
+        const char* second;
+    } const cases[] = {
+        // Gap 100 x -0.00004 = -0.004 mm, offset -0.004 mm.
+        { CJXUnit::SYSTEM_METRIC, CT::CT_SHORT_FLEX, CT::CF_GAP_OFFSET, -0.00004, -0.004, "0.00", "0.00" },
+        // Just over half a hundredth keeps its sign.
+        { CJXUnit::SYSTEM_METRIC, CT::CT_SHORT_FLEX, CT::CF_GAP_OFFSET, -0.00006, -0.006, "-0.01", "-0.01" },
+        { CJXUnit::SYSTEM_METRIC, CT::CT_SINGLE_PLAIN, CT::CF_ANGLE, -0.00004, 0.0, "0.0", "---" },
+        // -0.001 mm is -0.04 mils.
+        { CJXUnit::SYSTEM_INCH_MILS, CT::CT_SHORT_FLEX, CT::CF_ANGLE_OFFSET, -0.00004, -0.001, "0.0", "0.0" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.format << " unit " << c.unit << " " << c.angle << " " << c.offset);
+        settings->distance = c.unit;
+        settings->anglesInDegrees = false;
+        CBBaseCoupling set;
+        Prepare(set, c.type, c.format);
+        set.SetResolution(CT::RES_STANDARD);
+        set.SetAngle(c.angle, DIRECTION_Y);
+        set.SetOffset(c.offset, DIRECTION_Y);
+        QString first;
+        QString second;
+        ASSERT_TRUE(set.GetResultInCurrentUnits(DIRECTION_Y, first, second, RESULT_MEASURED));
+        EXPECT_EQ(first, c.first);
+        EXPECT_EQ(second, c.second);
+    }
+}
+
 TEST_F(CouplingTextsTest, DisplayNumbers)
 {
     settings->distance = CJXUnit::SYSTEM_INCH_MILS;

@@ -86,9 +86,11 @@ double BcLengthForDisplay(double millimetres)
     return BcIsMetric() ? millimetres : CJXUnit::Mm2Mils(millimetres);
 }
 
+// A result as the screens and the report show it: a value that prints as
+// zero shows no minus.
 QString BcNumberText(double value, int decimals)
 {
-    return CJXDouble::FormatC("%.*f", decimals, value);
+    return CJXDouble::DropMinusOfZero(CJXDouble::FormatC("%.*f", decimals, value));
 }
 
 QString BcAngleUnitName()

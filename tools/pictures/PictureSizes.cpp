@@ -230,9 +230,11 @@ const SizesFixed SIZES_FIXED[] = {
     // the thermal growth machines (left, middle, right of a train), not the
     // pieces of a bar their names would suggest
     { 0x800200f, 0x800201a, PictureKind::Icon, 100, 70 },
-    // drawn centred over those machines: the growth arrows at the feet, the
-    // blend over a machine without growth
-    { 0x8002002, 0x800200b, PictureKind::Icon, 100, 70 },
+    // drawn centred over the machine and as large as the control on its
+    // screen (the window's area less the layout's margins): the growth
+    // arrows under the feet, the places of the two values joined to them,
+    // the blend over all of it for a machine without growth
+    { 0x8002002, 0x800200b, PictureKind::Icon, 310, 192 },
     // the focus of a growth value, which is written right-aligned in it
     // less 12 px: wide enough for a growth with its unit
     { 0x8002001, 0x8002001, PictureKind::Icon, 100, 24 },

@@ -443,10 +443,14 @@ void CSHEnhancedResultsOverview::RotateView()
     if (OverviewIsVertical())
         return;
     CSHBaseResultsWindow::RotateView();
+    UpdateFootFocus();
+}
+
+void CSHEnhancedResultsOverview::ArrangeTurnedView()
+{
     SelectCurrentCouplingInGraph();
     UpdateStaticMachineLayout();
     m_pFeetResults->UpdateSelectionForRotation();
-    UpdateFootFocus();
 }
 
 // ---- Keys and menu -------------------------------------------------------

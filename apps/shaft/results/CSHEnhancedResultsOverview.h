@@ -68,6 +68,9 @@ public:
 
     bool IsCardanBackgroundShown() const { return m_bCardanBackground; }
 
+protected:
+    void ArrangeTurnedView() override;
+
 private:
     void Init();
     // Up and down between the directions, then on to the neighbouring screens.

@@ -121,6 +121,9 @@ CSHFeetResults::CSHFeetResults(QWidget* parent, Qt::WindowFlags flags)
     m_pFeetResults->SetDirection(DIRECTION_Y);
     m_pModeWidgets->setCurrentIndex(1);
     m_pFeetResults->SetOverviewMode(true);
+    // The graph draws the train as shown: turned with the view, as the
+    // values and the foot selection are.
+    m_pFeetResults->m_iViewIndex = CSHTrainController::VIEW_DRAWN;
     m_pLAngleIcon->move(4, 22);
     m_pLOrientation->move(4, POSITION_SECOND_ROW);
     m_pLAngleValue->move(32, 25);
@@ -925,9 +928,15 @@ void CSHFeetResults::RotateView()
     if (!trains || trains->IsVerticalTrain())
         return;
     CSHBaseResultsWindow::RotateView();
+    UpdateFootFocus();
+}
+
+void CSHFeetResults::ArrangeTurnedView()
+{
+    // The static machine changed sides: the two-value row must show the
+    // other machine's feet before the values are filled.
     UpdateStaticMachineLayout();
     m_pFeetResults->UpdateSelectionForRotation();
-    UpdateFootFocus();
 }
 
 // ---- Keys ----------------------------------------------------------------

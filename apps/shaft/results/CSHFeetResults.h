@@ -132,6 +132,7 @@ protected:
     void ShowDirection(EDirection direction);
     // After a change of the current coupling: the train check, then the refresh.
     void AfterElementChange(bool withResultsShown);
+    void ArrangeTurnedView() override;
     void SetSignIcons(CBCoupling* coupling, long firstPositive, long firstNegative, long secondPositive,
         long secondNegative);
 

@@ -322,8 +322,13 @@ void CSHBaseResultsWindow::RotateView()
     }
     CDSDisplayScheme::ClearAnimCache();
     trains->SetViewRotated(!trains->IsViewRotated());
+    ArrangeTurnedView();
     UpdateResults();
     ShowRotatedViewHint();
+}
+
+void CSHBaseResultsWindow::ArrangeTurnedView()
+{
 }
 
 int CSHBaseResultsWindow::CouplingToleranceLed(CBCoupling* coupling)

@@ -93,6 +93,10 @@ protected:
     void StepCouplingCyclic(bool next);
     // After a step to another coupling: the results of the new one.
     virtual void AfterCouplingStep();
+    // RotateView: the view has just turned and its results are not yet
+    // filled. A screen whose layout depends on what stands where (left or
+    // right) settles it here, so that the refresh fills the turned layout.
+    virtual void ArrangeTurnedView();
     // The current coupling's warning, if any: no measurement, none used to
     // average, or dimensions missing.
     void ShowCouplingWarnings();

@@ -933,12 +933,44 @@ void ShaftScrollTrain(QPainter& p, const QSize& size, const QString& n)
     }
 }
 
+// The thermal growth control lays its pictures centred over each other: the
+// machine (100 x 70) in the middle, and over the whole control the growth
+// arrows of its two feet, the places of their values and the blend. The
+// control writes the value of the back (left) foot centred at (63, height -
+// 17) and that of the front foot at (width - 63, height - 17), in a field as
+// large as their focus picture (100 x 24).
+struct ShaftGrowthPlaces {
+    QRectF machine;
+    qreal ground;
+    QPointF arrow[2];
+    qreal arrowLength;
+    QRectF panel[2];
+};
+
+ShaftGrowthPlaces ShaftGrowthLayout(const QSize& size)
+{
+    ShaftGrowthPlaces g;
+    const qreal w = size.width(), h = size.height();
+    g.machine = QRectF(int(w - 100) / 2, int(h - 70) / 2, 100, 70);
+    g.ground = g.machine.bottom() - 1;
+    g.arrowLength = 9;
+    for (int i = 0; i < 2; ++i) {
+        const QPointF value(i == 0 ? 63 : w - 63, h - 17);
+        g.panel[i] = QRectF(value.x() - 50 + 1, value.y() - 12, 100, 24);
+        // Under its foot, between the ground and the values.
+        const qreal foot = g.machine.left() + g.machine.width() * (i == 0 ? 0.2 : 0.8);
+        g.arrow[i] = QPointF(foot, g.ground + g.arrowLength + 5);
+    }
+    return g;
+}
+
 void ShaftThermalArrow(QPainter& p, const QSize& size, const QString& n)
 {
     const bool selected = n.contains("selected");
-    // at the back (left) or front (right) foot of the machine drawn below
-    const QPointF c(size.width() * (n.contains("back") ? 0.25 : 0.75), size.height() * 0.45);
-    const qreal l = qMin(size.width(), size.height()) * 0.18;
+    // under the back (left) or front (right) foot of the machine
+    const ShaftGrowthPlaces g = ShaftGrowthLayout(size);
+    const QPointF c = g.arrow[n.contains("back") ? 0 : 1];
+    const qreal l = g.arrowLength;
     if (selected) {
         p.setPen(ArtPen(ART_FOCUS_DARK, 1));
         p.setBrush(ART_FOCUS);
@@ -950,6 +982,27 @@ void ShaftThermalArrow(QPainter& p, const QSize& size, const QString& n)
         ArtArrow(p, c - QPointF(l, 0), c + QPointF(l, 0), colour, 2);
     else
         ArtArrow(p, c + QPointF(0, l), c - QPointF(0, l), colour, 2);
+}
+
+// The places of the two growth values, each joined to the growth arrow of
+// its foot.
+void ShaftThermalLabels(QPainter& p, const QSize& size)
+{
+    const ShaftGrowthPlaces g = ShaftGrowthLayout(size);
+    for (int i = 0; i < 2; ++i) {
+        const QPointF arrow = g.arrow[i];
+        const QRectF panel = g.panel[i];
+        const qreal inner = i == 0 ? panel.right() : panel.left();
+        p.setPen(ArtPen(ART_LINE_LIGHT.darker(120), 1));
+        p.setBrush(Qt::NoBrush);
+        QPolygonF leader;
+        leader << QPointF(arrow.x(), arrow.y() + g.arrowLength + 4) << QPointF(arrow.x(), panel.center().y())
+               << QPointF(inner, panel.center().y());
+        p.drawPolyline(leader);
+        p.setPen(ArtPen(ART_LINE_LIGHT, 1));
+        p.setBrush(QColor(255, 255, 255, 210));
+        p.drawRoundedRect(panel.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    }
 }
 
 void ShaftFocusBox(QPainter& p, const QSize& size)
@@ -1468,11 +1521,7 @@ bool ShaftDraw(uint32_t id, const QString& n, const PictureSpec& spec, QPainter&
         return true;
     }
     if (n.contains("thermalgrowth_labels")) {
-        // the places of the two growth values, above the back and front feet
-        p.setPen(ArtPen(ART_LINE_LIGHT, 1));
-        p.setBrush(QColor(255, 255, 255, 200));
-        for (qreal x : { w * 0.25, w * 0.75 })
-            p.drawRoundedRect(QRectF(x - 20, 1, 40, 12), 3, 3);
+        ShaftThermalLabels(p, size);
         return true;
     }
     if (n.contains("thermalgrowth_blend")) {

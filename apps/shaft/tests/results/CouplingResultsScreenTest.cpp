@@ -230,6 +230,21 @@ TEST_F(CouplingResultsTest, ValueColoursFollowTheLevelsOnlyWhileEvaluationIsOn)
     }
 }
 
+TEST_F(CouplingResultsTest, VerticalValuesThatReadZeroShowNoMinus)
+{
+    BuildTrain(2, false);
+    CBCoupling* coupling = CouplingAt(1);
+    // Vertically a hair below zero, horizontally clearly negative.
+    Measure(coupling, -0.000004, -0.004, -0.05, -0.05);
+    CSHResults* screen = OpenResults();
+    for (QLabel* label : { screen->m_pLVAngle, screen->m_pLVOffset }) {
+        EXPECT_TRUE(label->text().startsWith("0.0")) << label->text().toStdString();
+        EXPECT_FALSE(label->text().contains('-')) << label->text().toStdString();
+    }
+    for (QLabel* label : { screen->m_pLHAngle, screen->m_pLHOffset })
+        EXPECT_TRUE(label->text().startsWith('-')) << label->text().toStdString();
+}
+
 TEST_F(CouplingResultsTest, SmileysFollowTheToleranceType)
 {
     BuildTrain(2, false);

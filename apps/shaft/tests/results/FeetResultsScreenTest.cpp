@@ -191,6 +191,44 @@ TEST_F(FeetResultsTest, StaticLeftMachineShowsTheRightMachinesValuesInTheTwoValu
     EXPECT_EQ(screen->m_pLRightValue->pos(), QPoint(137, 0));
 }
 
+TEST_F(FeetResultsTest, TurningTheViewWithAStaticMachineShowsTheTurnedFeetAtOnce)
+{
+    BuildTrain(2);
+    MachineAt(0)->SetStatic(true);
+    CSHFeetResults* screen = Open(0);
+    auto twoValues = [screen] { return QStringList { screen->m_pLLeftValue->text(), screen->m_pLRightValue->text() }; };
+    auto graph = [screen] { return screen->m_pFeetResults->grab().toImage(); };
+    // Turn and turn back: each time the row, its values and the graph are
+    // those that opening the screen in that view shows.
+    for (bool rotated : { true, false }) {
+        SCOPED_TRACE(rotated ? "turned" : "turned back");
+        Press(screen, 0x3017);
+        ASSERT_EQ(Controller()->IsViewRotated(), rotated);
+        // The static machine stands right of the coupling in the turned view.
+        EXPECT_EQ(screen->IsLeftMachineStatic(), !rotated);
+        EXPECT_EQ(screen->m_pLLeftValue->pos(), rotated ? QPoint(5, 0) : QPoint(55, 0));
+        // The graph draws the turned train: the static machine right of the
+        // coupling, the moved one left of it.
+        const QList<CBMachine*> drawn = screen->GetCouplingMachines();
+        ASSERT_TRUE(drawn[0] && drawn[1]);
+        ASSERT_EQ(drawn[rotated ? 1 : 0]->IsStatic(), true);
+        const double middle = screen->m_pFeetResults->width() / 2.0;
+        for (int side = 0; side < 2; ++side)
+            for (long k = 0; k < drawn[side]->GetNumberOfFixations(); ++k) {
+                const QPointF foot = screen->m_pFeetResults->GetFootPosition(drawn[side]->GetFixationAt(k));
+                EXPECT_GT(foot.x(), 0.0) << side << " " << k;
+                EXPECT_EQ(foot.x() < middle, side == 0) << side << " " << k << " at " << foot.x();
+            }
+        const QStringList turned = twoValues();
+        const QImage turnedGraph = graph();
+        for (const QString& value : turned)
+            EXPECT_TRUE(value != "0.00" && value != "---" && !value.isEmpty()) << value.toStdString();
+        Reopen(0);
+        EXPECT_EQ(turned, twoValues());
+        EXPECT_EQ(turnedGraph, graph());
+    }
+}
+
 TEST_F(FeetResultsTest, ValueLabelsArrowsAndTheCompactFont)
 {
     BuildTrain(2);

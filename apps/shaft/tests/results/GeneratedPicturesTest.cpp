@@ -118,6 +118,55 @@ TEST(ThermalGrowthPictures, ValueFocusHoldsAGrowthWithItsUnit)
     CDSDisplayScheme::RemoveScheme();
 }
 
+// The thermal growth control lays its pictures centred over each other and
+// writes the two growth values centred at (63, h - 17) and (w - 63, h - 17),
+// each in a field as large as its focus picture. The places of the values
+// must lie behind them and leave the machine clear, and the growth arrows of
+// the feet, drawn before the machine, must not vanish under it.
+TEST(ThermalGrowthPictures, ValuePlacesLieBehindTheValuesAndTheArrowsBesideTheMachine)
+{
+    k4test::UseGeneratedData();
+    // The control on its screen: the window's area less the layout's margins.
+    const QSize control(310, 192);
+    auto placed = [&control](const QImage& picture) {
+        return QPoint((control.width() - picture.width()) / 2, (control.height() - picture.height()) / 2);
+    };
+    const QImage focus = GeneratedPicture(0x8002001);
+    const QImage labels = GeneratedPicture(0x800200A);
+    ASSERT_FALSE(focus.isNull());
+    ASSERT_FALSE(labels.isNull());
+    for (long machineId : { 0x800200F, 0x8002010, 0x8002011, 0x8002012, 0x8002015, 0x8002018 }) {
+        SCOPED_TRACE(machineId);
+        const QImage machine = GeneratedPicture(machineId);
+        ASSERT_FALSE(machine.isNull());
+        const QRect machineRect(placed(machine), machine.size());
+        const QRect onMachine = PaintedArea(labels, machineRect.translated(-placed(labels)));
+        EXPECT_TRUE(onMachine.isEmpty()) << onMachine.x() << "," << onMachine.y() << " " << onMachine.width() << "x"
+                                         << onMachine.height();
+        for (long arrowId = 0x8002002; arrowId <= 0x8002009; ++arrowId) {
+            const QImage arrow = GeneratedPicture(arrowId);
+            ASSERT_FALSE(arrow.isNull()) << arrowId;
+            const QPoint origin = placed(arrow);
+            int seen = 0;
+            for (int y = 0; y < arrow.height(); ++y)
+                for (int x = 0; x < arrow.width(); ++x) {
+                    if (qAlpha(arrow.pixel(x, y)) == 0)
+                        continue;
+                    const QPoint at = QPoint(x, y) + origin - machineRect.topLeft();
+                    seen += !machine.rect().contains(at) || qAlpha(machine.pixel(at)) == 0;
+                }
+            EXPECT_GT(seen, 20) << arrowId;
+        }
+    }
+    const int valueY = qMin(179, control.height() - 17);
+    for (int valueX : { 63, control.width() - 63 }) {
+        const QRect field(valueX - focus.width() / 2 + 1, valueY - focus.height() / 2, focus.width(), focus.height());
+        const QRect panel = PaintedArea(labels, field.translated(-placed(labels)));
+        EXPECT_GE(panel.width(), field.width() - 4) << valueX;
+        EXPECT_GE(panel.height(), field.height() - 4) << valueX;
+    }
+}
+
 // The pipe-strain measurement screen writes its title in white into the
 // rectangle (143, 22, 170, 45) of its background: the background must be dark
 // there, or the title cannot be read.

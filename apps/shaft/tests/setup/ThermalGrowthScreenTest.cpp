@@ -14,6 +14,7 @@
 #include "frame/widgets/CJXLabelWithBackground.h"
 #include "frame/widgets/CJXLabelWithFocus.h"
 #include "shaftmodel/train/CBFixation.h"
+#include "tests/support/ShippedTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,8 @@ TEST_F(ThermalGrowthScreenTest, OpeningSwitchesGrowthOnWithoutMarkingTheDocument
     EXPECT_EQ(screen->m_pPBEnableButton->text(), Text(1985));
     EXPECT_TRUE(screen->m_pThermalGrowthControl->m_bVerticalDirection);
     EXPECT_EQ(screen->m_pThermalGrowthControl->GetNumberOfElements(), 2);
+    // The size its pictures are drawn for.
+    EXPECT_EQ(screen->m_pThermalGrowthControl->size(), QSize(310, 192));
     // The letter of the machine, as on every other screen.
     EXPECT_EQ(screen->GetTitleLabel()->text(), "text 1779 B");
 
@@ -99,6 +102,33 @@ TEST_F(ThermalGrowthScreenTest, OneEligibleMachineOffersNoStepping)
     EXPECT_EQ(CurrentIndex(), 0);
     EXPECT_EQ(screen->GetTitleLabel()->text(), Text(1780));
     delete screen;
+}
+
+// The shipped title says which screen this is, as the menu entry that opens
+// it does, with the machine's letter wherever machines can be told apart.
+TEST_F(ThermalGrowthScreenTest, TheShippedTitleNamesTheScreen)
+{
+    const QMap<int, QString> shipped = k4test::ShippedEnglishTexts(QString::fromUtf8(K4_SOURCE_DIR));
+    QMap<int, QString> texts = SetupTexts();
+    for (int n : { 1719, 1779, 1780 })
+        texts.insert(n, shipped.value(n));
+    k4test::UseEnglishTexts(texts);
+    const QString screenName = shipped.value(1719);
+    ASSERT_FALSE(screenName.isEmpty());
+    struct Case {
+        bool secondEligible;
+        QString letter;
+    };
+    for (const Case& c : { Case { true, "B" }, Case { false, QString() } }) {
+        FeetTrain(2);
+        MachineAt(0)->SetStatic(!c.secondEligible);
+        CSHThermalGrowth* screen = OpenOn(2);
+        ASSERT_NE(screen, nullptr);
+        const QString title = screen->GetTitleLabel()->text();
+        EXPECT_TRUE(title.contains(screenName, Qt::CaseInsensitive)) << title.toStdString();
+        EXPECT_EQ(title.endsWith(" B"), !c.letter.isEmpty()) << title.toStdString();
+        delete screen;
+    }
 }
 
 TEST_F(ThermalGrowthScreenTest, SteppingVisitsEligibleMachinesOnly)

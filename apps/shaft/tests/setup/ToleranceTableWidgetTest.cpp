@@ -7,6 +7,7 @@
 #include "basemodel/CBValue.h"
 #include "common/CJXUnit.h"
 #include "shaftmodel/train/CBCoupling.h"
+#include "tests/support/ShippedTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,21 @@ TEST_F(ToleranceTableWidgetTest, AHeadingTooWideBesideItsIconTakesASmallerFontIn
         // The whole text beside the icon and the delegate's margins.
         EXPECT_LE(QFontMetrics(font).horizontalAdvance(heading) + 16 + 12, m_pTable->columnWidth(1)) << c.width;
     }
+}
+
+// The limits are no measured results: the shipped headings name the two
+// levels as the report's tolerance table does.
+TEST_F(ToleranceTableWidgetTest, TheShippedHeadingsNameTheLevelsOfTheLimitsAsTheReportDoes)
+{
+    const QMap<int, QString> shipped = k4test::ShippedEnglishTexts(QString::fromUtf8(K4_SOURCE_DIR));
+    QMap<int, QString> texts = m_Texts;
+    for (int n : { 1426, 1427, 2513, 2514 })
+        texts.insert(n, shipped.value(n));
+    k4test::UseEnglishTexts(texts);
+    m_pTable->InitHeaderRow();
+    EXPECT_EQ(m_pTable->item(0, 2)->text(), shipped.value(1426));
+    EXPECT_EQ(m_pTable->item(0, 1)->text(), shipped.value(1427));
+    EXPECT_FALSE(m_pTable->item(0, 2)->text().isEmpty());
 }
 
 TEST_F(ToleranceTableWidgetTest, RowsShowTheSpeedTheMarkAndBothLimitLinesAndLeaveTheCouplingAsItWas)
