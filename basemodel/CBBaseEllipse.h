@@ -2,7 +2,7 @@
 
 #include "basemodel/CBMeasuredPoint.h"
 #include "basemodel/CBObject.h"
-#include "common/compat/Q3PtrList.h"
+#include "compat/Q3PtrList.h"
 
 #include <complex>
 

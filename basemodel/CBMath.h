@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/compat/Q3ValueVector.h"
+#include "compat/Q3ValueVector.h"
 
 // Numeric helpers of the model: trigonometry that may return small arguments
 // unchanged, least-squares and two-point lines, and value tests.

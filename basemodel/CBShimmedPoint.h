@@ -3,7 +3,7 @@
 #include "basemodel/CBObject.h"
 #include "basemodel/CBShim.h"
 #include "basemodel/CBValue.h"
-#include "common/compat/Q3PtrList.h"
+#include "compat/Q3PtrList.h"
 
 // A support point carrying shims: either a total thickness only, or, while
 // it keeps shims, the plates (newest first) that make up the total.

@@ -128,9 +128,9 @@ function(k4_check_layer_links)
 endfunction()
 
 # k4_add_include_layers_test(): the test include_layers, which fails on an
-# include of a library above the including file's one in K4_LAYERS (each
-# library's folder taken from its target; cmake/K4IncludeLayers.cmake), and
-# the tests of both layers' guards.
+# include of a library above the including file's one in K4_LAYERS and on a
+# library's folder inside another's (each library's folder taken from its
+# target; cmake/K4IncludeLayers.cmake), and the tests of both layers' guards.
 function(k4_add_include_layers_test)
   set(layers "")
   foreach(name IN LISTS K4_LAYERS)

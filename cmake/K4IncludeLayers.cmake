@@ -1,13 +1,15 @@
 # cmake -DSOURCE=<tree> -DLAYERS=<name=folder,...> -P K4IncludeLayers.cmake
 #
 # Fails when a file of a library includes a header of a library above it in
-# LAYERS (bottom up; the order of K4_LAYERS). A file belongs to the library of
-# the longest folder that holds it. The tests/ folders are not read: a test
-# program is a program on top of its library, and links what it names (the
-# framework tests start the PC link through the application object, the
-# device tests keep the settings profile clean). Quoted and angle-bracket
-# includes are read; those of folders that are no library (test support,
-# simulators, Qt's and the system's headers) are not looked at.
+# LAYERS (bottom up; the order of K4_LAYERS), and when a library's folder lies
+# inside another's: the folders stand beside each other as the layers do. A
+# file belongs to the library of the longest folder that holds it. The tests/
+# folders are not read: a test program is a program on top of its library,
+# and links what it names (the framework tests start the PC link through the
+# application object, the device tests keep the settings profile clean).
+# Quoted and angle-bracket includes are read; those of folders that are no
+# library (test support, simulators, Qt's and the system's headers) are not
+# looked at.
 
 string(REPLACE "," ";" layers "${LAYERS}")
 set(names "")
@@ -53,6 +55,17 @@ function(folder_level path var)
 endfunction()
 
 set(failures "")
+foreach(i RANGE ${last})
+  list(GET folders ${i} folder)
+  folder_level("${folder}" outer)
+  if(outer GREATER_EQUAL 0)
+    list(GET names ${i} name)
+    list(GET names ${outer} outer_name)
+    list(GET folders ${outer} outer_folder)
+    list(APPEND failures "${folder}/: library ${name} lies inside the folder of ${outer_name} (${outer_folder}/)")
+  endif()
+endforeach()
+
 set(files_read 0)
 foreach(i RANGE ${last})
   list(GET folders ${i} folder)
@@ -88,6 +101,6 @@ endif()
 if(failures)
   list(LENGTH failures failed)
   string(REPLACE ";" "\n  " text "${failures}")
-  message(FATAL_ERROR "${failed} includes go up the library order:\n  ${text}")
+  message(FATAL_ERROR "${failed} includes up the library order or library folders inside another's:\n  ${text}")
 endif()
 message(STATUS "${files_read} files include only their own library and those below it")

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/CJXError.h"
-#include "common/compat/Q3PtrList.h"
+#include "compat/Q3PtrList.h"
 
 // A list of owned error records; errors with a negative number stand first.
 // The list's current-item cursor is the iteration state.

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "common/compat/Q3Dict.h"
-#include "common/compat/Q3ValueList.h"
-#include "common/compat/Q3ValueVector.h"
+#include "compat/Q3Dict.h"
+#include "compat/Q3ValueList.h"
+#include "compat/Q3ValueVector.h"
 
 #include <QChar>
 #include <QObject>

@@ -3,7 +3,7 @@
 #include "common/CJXPort.h"
 #include "common/CJXSingleton.h"
 #include "common/JXCommonValues.h"
-#include "common/compat/Q3ValueList.h"
+#include "compat/Q3ValueList.h"
 #include "devcore/framework/CMDAutoDetectionController.h"
 #include "devcore/framework/CMDDeviceDescription.h"
 #include "devcore/framework/CMDDeviceInterface.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "basemodel/CBValue.h"
-#include "common/compat/Q3PtrList.h"
+#include "compat/Q3PtrList.h"
 #include "levelmodel/CBWGrid.h"
 
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "basemodel/CBObject.h"
 #include "basemodel/CBValue.h"
-#include "common/compat/Q3PtrList.h"
+#include "compat/Q3PtrList.h"
 #include "levelmodel/CBWMeasurement.h"
 #include "levelmodel/CBWResultXy.h"
 #include "levelmodel/CBWResultsParameters.h"

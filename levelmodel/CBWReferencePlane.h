@@ -2,7 +2,7 @@
 
 #include "basemodel/CBObject.h"
 #include "basemodel/SCouplingResult.h"
-#include "common/compat/Q3PtrList.h"
+#include "compat/Q3PtrList.h"
 #include "levelmodel/CBWResultsParameters.h"
 
 class CBArchive;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "basemodel/CBObject.h"
-#include "common/compat/Q3PtrList.h"
+#include "compat/Q3PtrList.h"
 #include "levelmodel/CBWTolerance.h"
 
 #include <QString>

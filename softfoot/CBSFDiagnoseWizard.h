@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/compat/Q3CString.h"
+#include "compat/Q3CString.h"
 #include "shaftmodel/train/CBFoot.h"
 
 #include <QLinkedList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/compat/Q3IntDict.h"
+#include "compat/Q3IntDict.h"
 
 #include <QString>
 

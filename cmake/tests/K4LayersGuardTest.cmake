@@ -60,6 +60,26 @@ if(PART STREQUAL "includes")
     expect("${case}" "${result}" "${output}" ${refused}
       "${file}: high/High.h \\(low must not use high, which is above it\\)")
   endforeach()
+  # Folders as the layers: a library inside another's folder is refused,
+  # whichever of the two is the lower one.
+  set(tree ${WORK}/folders)
+  file(REMOVE_RECURSE ${tree})
+  file(WRITE ${tree}/outer/Outer.h "#pragma once\n")
+  file(WRITE ${tree}/outer/inner/Inner.h "#pragma once\n")
+  file(WRITE ${tree}/other/Other.h "#pragma once\n")
+  set(nested "outer/inner/: library inner lies inside the folder of outer \\(outer/\\)")
+  foreach(row "lower inside the upper one|inner=outer/inner,outer=outer|TRUE"
+      "upper inside the lower one|outer=outer,inner=outer/inner|TRUE"
+      "side by side|other=other,outer=outer|FALSE")
+    string(REPLACE "|" ";" row "${row}")
+    list(GET row 0 case)
+    list(GET row 1 layers)
+    list(GET row 2 refused)
+    execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE=${tree} -DLAYERS=${layers}
+        -P ${CMAKE_DIR}/K4IncludeLayers.cmake
+      RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    expect("${case}" "${result}" "${output}" ${refused} "${nested}")
+  endforeach()
 elseif(PART STREQUAL "links")
   # case | lines after both libraries are declared | refused | reason
   set(cases

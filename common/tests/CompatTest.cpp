@@ -1,5 +1,5 @@
-#include "common/compat/Q3IntDict.h"
-#include "common/compat/Q3PtrList.h"
+#include "compat/Q3IntDict.h"
+#include "compat/Q3PtrList.h"
 
 #include <gtest/gtest.h>
 

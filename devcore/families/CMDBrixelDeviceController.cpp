@@ -2,7 +2,7 @@
 
 #include "common/CJXEventSensor.h"
 #include "common/CJXPort.h"
-#include "common/compat/Q3ValueList.h"
+#include "compat/Q3ValueList.h"
 #include "devcore/framework/CMDActiveConnectionManager.h"
 #include "devcore/framework/CMDParameters.h"
 #include "devcore/framework/CMDSerialPort.h"

@@ -3,7 +3,7 @@
 #include "common/CJXEventSensor.h"
 #include "common/CJXPort.h"
 #include "common/CJXSingleton.h"
-#include "common/compat/Q3ValueList.h"
+#include "compat/Q3ValueList.h"
 #include "devcore/framework/CMDActiveConnectionManager.h"
 #include "devcore/framework/CMDCommunicationParameters.h"
 #include "devcore/framework/CMDDeviceDescription.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/compat/Q3PtrList.h"
+#include "compat/Q3PtrList.h"
 #include "devcore/framework/CMDDeviceDescription.h"
 #include "devcore/framework/CMDDeviceInterface.h"
 

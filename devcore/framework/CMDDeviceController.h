@@ -3,7 +3,7 @@
 #include "common/CJXPort.h"
 #include "common/CJXValueSet.h"
 #include "common/JXCommonValues.h"
-#include "common/compat/Q3ValueList.h"
+#include "compat/Q3ValueList.h"
 #include "devcore/framework/CMDBaseDeviceController.h"
 #include "devproto/CMDCommon.h"
 #include "devproto/CMDStatusSet.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/CJXPort.h"
-#include "common/compat/Q3PtrList.h"
-#include "common/compat/Q3ValueList.h"
+#include "compat/Q3PtrList.h"
+#include "compat/Q3ValueList.h"
 #include "devcore/framework/CMDDeviceDescription.h"
 #include "devproto/CMDCommon.h"
 

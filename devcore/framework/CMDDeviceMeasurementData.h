@@ -2,7 +2,7 @@
 
 #include "common/CJXValueSet.h"
 #include "common/JXCommonValues.h"
-#include "common/compat/Q3ValueList.h"
+#include "compat/Q3ValueList.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/CJXPort.h"
-#include "common/compat/Q3ValueList.h"
+#include "compat/Q3ValueList.h"
 #include "devcore/framework/CMDChannelManager.h"
 #include "devcore/framework/CMDDeviceDescription.h"
 #include "devproto/CMDCommon.h"

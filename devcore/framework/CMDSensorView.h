@@ -2,7 +2,7 @@
 
 #include "devcore/framework/CMDSensorEllipseData.h"
 #include "devcore/framework/CMDSensorPointData.h"
-#include "common/compat/Q3ValueList.h"
+#include "compat/Q3ValueList.h"
 #include "devproto/CMDCommon.h"
 
 #include <QPointer>

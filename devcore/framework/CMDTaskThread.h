@@ -2,8 +2,8 @@
 
 #include "common/CJXBTResetManager.h"
 #include "common/CJXPort.h"
-#include "common/compat/Q3PtrList.h"
-#include "common/compat/Q3ValueList.h"
+#include "compat/Q3PtrList.h"
+#include "compat/Q3ValueList.h"
 #include "devcore/framework/CMDTask.h"
 #include "devproto/CMDCommon.h"
 

@@ -8,7 +8,7 @@
 #include "common/CJXEventSensor.h"
 #include "common/CJXPort.h"
 #include "common/CJXValueSet.h"
-#include "common/compat/Q3ValueList.h"
+#include "compat/Q3ValueList.h"
 #include "devcore/framework/CMDDevice.h"
 #include "devcore/framework/CMDDeviceController.h"
 #include "devcore/framework/CMDDeviceManager.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/compat/Q3ValueList.h"
+#include "compat/Q3ValueList.h"
 #include "devcore/framework/CMDCommunicationParameters.h"
 #include "devcore/framework/CMDDevice.h"
 #include "devcore/vesk/CMDVeskDeviceShared.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/compat/Q3PtrList.h"
+#include "compat/Q3PtrList.h"
 #include "devproto/CMDBuffer.h"
 
 #include <QFile>

@@ -376,8 +376,27 @@ QString CJXLayoutCheck::Path(const QWidget* widget)
     return names.join(QLatin1Char('/'));
 }
 
+void CJXLayoutCheck::PaintNoted(const QList<QWidget*>& layers)
+{
+    for (QWidget* layer : layers) {
+        if (!layer || !layer->isVisible())
+            continue;
+        QList<QWidget*> widgets = layer->findChildren<QWidget*>();
+        widgets.prepend(layer);
+        for (QWidget* widget : qAsConst(widgets))
+            if (auto* drawing = dynamic_cast<CJXDrawnLayout*>(widget); drawing && widget->isVisible())
+                drawing->RedrawCachedDrawing();
+        // Painting is what notes: the picture itself is not needed.
+        layer->grab();
+    }
+}
+
 QStringList CJXLayoutCheck::Check(const QList<QWidget*>& layers)
 {
+    // Widgets note what they draw only while a check runs.
+    const bool noting = CJXDrawnLayout::IsNoting();
+    CJXDrawnLayout::SetNoting(true);
+    PaintNoted(layers);
     QStringList findings;
     const QRect panel = PanelRect();
     for (int i = 0; i < layers.size(); ++i) {
@@ -398,6 +417,7 @@ QStringList CJXLayoutCheck::Check(const QList<QWidget*>& layers)
         }
         CheckWidget(layer, findings);
     }
+    CJXDrawnLayout::SetNoting(noting);
     return findings;
 }
 
@@ -584,6 +604,10 @@ void CJXLayoutCheck::CheckDrawn(const QWidget* widget, QStringList& findings)
         return;
     const QList<CJXDrawnLayout::Text>& texts = drawn->DrawnTexts();
     const QString path = Path(widget);
+    // A picture kept from before the check holds texts nobody noted.
+    if (!drawn->IsDrawingNoted())
+        findings << QStringLiteral("%1: drew without noting: a kept picture was not drawn afresh for the check")
+                        .arg(path);
     QList<QImage> pictures;
     for (const CJXDrawnLayout::Picture& picture : drawn->DrawnPictures())
         pictures << picture.pixmap.toImage();

@@ -23,13 +23,16 @@ public:
     // Findings of the visible widgets of `layers`, top-level widgets drawn
     // in this order: a later layer may lie over an earlier one where the
     // earlier one is the screen itself (the first); two later layers (status
-    // bar, menu, popup) only where that overlap is meant.
+    // bar, menu, popup) only where that overlap is meant. The layers are
+    // painted afresh with noting on, so that drawn texts are seen; noting is
+    // left as it was.
     static QStringList Check(const QList<QWidget*>& layers);
 
     // The widget's name in findings: class, object name and shown text.
     static QString Describe(const QWidget* widget);
 
 private:
+    static void PaintNoted(const QList<QWidget*>& layers);
     static void CheckWidget(const QWidget* widget, QStringList& findings);
     static void CheckText(const QWidget* widget, QStringList& findings);
     static void CheckTable(const QWidget* widget, QStringList& findings);

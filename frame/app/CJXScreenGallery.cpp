@@ -6,7 +6,6 @@
 #include "frame/popups/CJXFileController.h"
 #include "frame/popups/CJXModalWindow.h"
 #include "frame/widgets/CDSDisplayScheme.h"
-#include "frame/widgets/CJXDrawnLayout.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -68,8 +67,6 @@ CJXScreenGallery::CJXScreenGallery(
     , m_strDocument(document)
     , m_Ids(ids)
 {
-    // The layout check reads what the drawing widgets note.
-    CJXDrawnLayout::SetNoting(true);
 }
 
 QString CJXScreenGallery::FolderFromArguments(const QStringList& arguments)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/CJXPort.h"
-#include "common/compat/Q3ValueList.h"
+#include "compat/Q3ValueList.h"
 #include "frame/app/CJXApplication.h"
 
 #include <QString>

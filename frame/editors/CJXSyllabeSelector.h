@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/CJXPhoneticDictionary.h"
-#include "common/compat/Q3ValueList.h"
+#include "compat/Q3ValueList.h"
 #include "frame/widgets/CJXWidget.h"
 
 #include <QChar>

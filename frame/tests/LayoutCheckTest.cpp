@@ -141,6 +141,41 @@ void LayoutTestScale(QWidget* parent, int lineX)
     });
 }
 
+// A widget that keeps what it draws in a picture, drawn at the first paint
+// and, when it `renews`, again after RedrawCachedDrawing: the graphs' way.
+class LayoutTestKeptDrawing : public QWidget, public CJXDrawnLayout {
+public:
+    LayoutTestKeptDrawing(QWidget* parent, bool renews)
+        : QWidget(parent)
+        , m_bRenews(renews)
+    {
+        setGeometry(10, 30, 200, 120);
+    }
+    void RedrawCachedDrawing() override { m_bKept = m_bKept && !m_bRenews; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!m_bKept) {
+            m_Kept = QPixmap(size());
+            m_Kept.fill(Qt::transparent);
+            QPainter kept(&m_Kept);
+            kept.setFont(LayoutTestFont());
+            BeginDrawnLayer();
+            // Reaches past the right edge.
+            DrawNotedText(kept, QPoint(170, 60), "Time [min]");
+            m_bKept = true;
+        }
+        QPainter painter(this);
+        painter.drawPixmap(0, 0, m_Kept);
+    }
+
+private:
+    const bool m_bRenews;
+    bool m_bKept = false;
+    QPixmap m_Kept;
+};
+
 // The same label on a chart picture with a line at `lineX`, or plain.
 void LayoutTestChart(QWidget* parent, int lineX)
 {
@@ -191,8 +226,8 @@ struct LayoutCase {
 
 class LayoutCheckTest : public testing::TestWithParam<LayoutCase> {
 protected:
-    // As in the screen gallery: the drawing widgets note what they draw.
-    void SetUp() override { CJXDrawnLayout::SetNoting(true); }
+    // Noting off, as the programs paint: the check switches it on itself.
+    void SetUp() override { CJXDrawnLayout::SetNoting(false); }
     void TearDown() override { CJXDrawnLayout::SetNoting(false); }
 };
 
@@ -206,9 +241,10 @@ TEST_P(LayoutCheckTest, FindsTheFaultOfTheScreen)
     screen->setGeometry(0, 0, 320, 240);
     c.build(screen.get());
     screen->show();
-    // Drawn texts are noted as they are painted.
+    // Painted before the check, noting nothing.
     screen->grab();
     const QStringList findings = CJXLayoutCheck::Check({ screen.get() });
+    EXPECT_FALSE(CJXDrawnLayout::IsNoting());
     if (!c.finding) {
         EXPECT_TRUE(findings.isEmpty()) << findings.join('\n').toStdString();
         return;
@@ -342,6 +378,12 @@ INSTANTIATE_TEST_SUITE_P(Screens, LayoutCheckTest,
                 });
             },
             "drawn text \"50\" lies over drawn text \"75\"" },
+        // A picture kept from a paint before the check: drawn afresh, or
+        // named when it cannot be.
+        LayoutCase { "DrawnTextInAKeptPicture", [](QWidget* s) { new LayoutTestKeptDrawing(s, true); },
+            "drawn text \"Time [min]\" reaches outside the widget" },
+        LayoutCase { "KeptPictureNotDrawnAfresh", [](QWidget* s) { new LayoutTestKeptDrawing(s, false); },
+            "QWidget/QWidget: drew without noting" },
         // Value fields of one layer, as the dial-gauge readings.
         LayoutCase {
             "ReadingsApart", [](QWidget* s) { LayoutTestReadings(s, QPoint(97, 60), QPoint(225, 60)); }, nullptr },
@@ -406,4 +448,17 @@ TEST(LayoutCheckLayers, LayersOutsideThePanelAndOverEachOther)
     ASSERT_EQ(findings.size(), 2) << findings.join('\n').toStdString();
     EXPECT_EQ(findings.at(0), "QWidget: reaches outside the panel (0,100 200x150)");
     EXPECT_EQ(findings.at(1), "QWidget: lies over QWidget (0,221 200x19)");
+}
+
+// A check run while noting is on (nested in another) leaves it on.
+TEST(LayoutCheckLayers, LeavesNotingOnWhereItWasOn)
+{
+    QWidget screen(nullptr, Qt::FramelessWindowHint);
+    screen.setGeometry(0, 0, 320, 240);
+    screen.show();
+    CJXDrawnLayout::SetNoting(true);
+    CJXLayoutCheck::Check({ &screen });
+    const bool after = CJXDrawnLayout::IsNoting();
+    CJXDrawnLayout::SetNoting(false);
+    EXPECT_TRUE(after);
 }

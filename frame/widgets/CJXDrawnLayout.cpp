@@ -15,6 +15,8 @@ CJXDrawnLayout::~CJXDrawnLayout() = default;
 void CJXDrawnLayout::BeginDrawnLayer(int layer)
 {
     m_iDrawnLayer = layer;
+    const quint32 bit = 1u << (unsigned(layer) % 32u);
+    m_uUnnotedLayers = s_bNoting ? (m_uUnnotedLayers & ~bit) : (m_uUnnotedLayers | bit);
     auto inLayer = [layer](const auto& note) { return note.layer == layer; };
     m_DrawnTexts.erase(std::remove_if(m_DrawnTexts.begin(), m_DrawnTexts.end(), inLayer), m_DrawnTexts.end());
     m_DrawnLines.erase(std::remove_if(m_DrawnLines.begin(), m_DrawnLines.end(), inLayer), m_DrawnLines.end());

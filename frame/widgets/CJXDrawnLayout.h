@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QRect>
 #include <QString>
+#include <QtGlobal>
 
 class QPainter;
 class QPoint;
@@ -15,9 +16,9 @@ class QPoint;
 // it; a widget notes each part where it paints it, through the painter's
 // transformation. A widget that paints in layers (a cached picture under
 // what it paints every time) begins each layer where it paints it afresh,
-// which drops that layer's earlier notes. Only a process that checks its
-// layout (the screen gallery) notes anything: painting elsewhere measures no
-// text for it.
+// which drops that layer's earlier notes. Widgets note only while the layout
+// check runs (it switches noting on and paints what it checks): painting
+// elsewhere measures no text for it.
 class CJXDrawnLayout {
 public:
     struct Text {
@@ -55,6 +56,13 @@ public:
     static void SetNoting(bool noting) { s_bNoting = noting; }
     static bool IsNoting() { return s_bNoting; }
 
+    // A widget that keeps what it draws in a picture of its own draws that
+    // picture afresh, at once or at its next paint, so that noting sees it.
+    virtual void RedrawCachedDrawing() { }
+    // Whether each layer the widget began was begun while noting was on:
+    // otherwise its notes are missing, not empty.
+    bool IsDrawingNoted() const { return m_uUnnotedLayers == 0; }
+
     const QList<Text>& DrawnTexts() const { return m_DrawnTexts; }
     const QList<Line>& DrawnLines() const { return m_DrawnLines; }
     const QList<Picture>& DrawnPictures() const { return m_DrawnPictures; }
@@ -64,5 +72,7 @@ private:
     QList<Line> m_DrawnLines;
     QList<Picture> m_DrawnPictures;
     int m_iDrawnLayer = 0;
+    // One bit per layer (modulo 32) begun while noting was off.
+    quint32 m_uUnnotedLayers = 0;
     static bool s_bNoting;
 };

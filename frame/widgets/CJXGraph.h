@@ -21,6 +21,7 @@ public:
     void InvalidateGraphData();
     void SetBackgroundPixmap(QPixmap& pixmap);
     void UpdateCache();
+    void RedrawCachedDrawing() override { m_bChartValid = false; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -2,7 +2,7 @@
 
 #include "basemodel/CBQuality.h"
 #include "basemodel/SCouplingResult.h"
-#include "common/compat/Q3ValueList.h"
+#include "compat/Q3ValueList.h"
 #include "shaftmodel/measurements/CBEllipse.h"
 #include "shaftmodel/measurements/CBSensorBaseMeasurement.h"
 

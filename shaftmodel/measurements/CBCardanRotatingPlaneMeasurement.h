@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/compat/Q3ValueVector.h"
+#include "compat/Q3ValueVector.h"
 #include "shaftmodel/measurements/CBCardanMeasurement.h"
 
 class CBArchive;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "basemodel/CBObject.h"
-#include "common/compat/Q3Signal.h"
+#include "compat/Q3Signal.h"
 #include "shaftmodel/measurements/CBSimplePtrList.h"
 
 #include <QObject>

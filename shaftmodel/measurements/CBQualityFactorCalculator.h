@@ -1,7 +1,7 @@
 #pragma once
 
 #include "basemodel/CBBaseMeasurement.h"
-#include "common/compat/Q3PtrList.h"
+#include "compat/Q3PtrList.h"
 #include "shaftmodel/measurements/CBQualityFactorParameters.h"
 #include "shaftmodel/measurements/CBQualityFactorPoint.h"
 

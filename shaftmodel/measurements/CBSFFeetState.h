@@ -2,7 +2,7 @@
 
 #include "basemodel/CBObject.h"
 #include "basemodel/CBValue.h"
-#include "common/compat/Q3PtrList.h"
+#include "compat/Q3PtrList.h"
 #include "shaftmodel/train/CBFoot.h"
 
 #include <QDateTime>

@@ -3,7 +3,7 @@
 #include "basemodel/CBBaseMeasurement.h"
 #include "basemodel/CBValue.h"
 #include "common/CJXKorvathenSensor.h"
-#include "common/compat/Q3ValueList.h"
+#include "compat/Q3ValueList.h"
 
 #include <QDate>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "basemodel/CBArchive.h"
-#include "common/compat/Q3PtrList.h"
+#include "compat/Q3PtrList.h"
 
 // Owning list of plain items (not model objects) that store themselves as
 // records: T needs a virtual GetClassID() and Serialize(CBArchive&). The

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/compat/Q3PtrList.h"
+#include "compat/Q3PtrList.h"
 #include "shaftmodel/measurements/CBGyrentaMeasurement.h"
 #include "shaftmodel/measurements/CBQualityFactorParameters.h"
 #include "shaftmodel/measurements/CBQualityFactorPoint.h"

@@ -5,7 +5,7 @@
 #include "basemodel/SCouplingResult.h"
 #include "common/CJXKorvathenSensor.h"
 #include "common/CJXUnit.h"
-#include "common/compat/Q3PtrList.h"
+#include "compat/Q3PtrList.h"
 #include "shaftmodel/measurements/CBPipeStrainMeasurement.h"
 #include "shaftmodel/measurements/CBSensorBaseMeasurement.h"
 #include "shaftmodel/measurements/CBTolerance.h"

@@ -3,7 +3,7 @@
 #include "basemodel/CBPoint.h"
 #include "basemodel/CBValue.h"
 #include "basemodel/SCouplingResult.h"
-#include "common/compat/Q3ValueList.h"
+#include "compat/Q3ValueList.h"
 #include "shaftmodel/train/CBFixation.h"
 
 #include <QLinkedList>

@@ -2,7 +2,7 @@
 
 #include "basemodel/CBValue.h"
 #include "basemodel/SCouplingResult.h"
-#include "common/compat/Q3PtrList.h"
+#include "compat/Q3PtrList.h"
 #include "shaftmodel/measurements/CBVVibroMeasurement.h"
 #include "shaftmodel/train/CBBaseCoupling.h"
 #include "shaftmodel/train/CBFixation.h"

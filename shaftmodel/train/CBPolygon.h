@@ -3,8 +3,8 @@
 #include "basemodel/CBBasePoint.h"
 #include "basemodel/CBErrorHandler.h"
 #include "basemodel/SCouplingResult.h"
-#include "common/compat/Q3PtrList.h"
-#include "common/compat/Q3ValueVector.h"
+#include "compat/Q3PtrList.h"
+#include "compat/Q3ValueVector.h"
 #include "shaftmodel/train/CBBaseCoupling.h"
 #include "shaftmodel/train/CBPolygonLine.h"
 

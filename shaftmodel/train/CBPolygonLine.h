@@ -3,7 +3,7 @@
 #include "basemodel/CBBasePoint.h"
 #include "basemodel/CBErrorHandler.h"
 #include "basemodel/SCouplingResult.h"
-#include "common/compat/Q3PtrList.h"
+#include "compat/Q3PtrList.h"
 #include "shaftmodel/train/CBPolygonPlane.h"
 
 #include <QObject>

@@ -6,7 +6,7 @@
 #include "basemodel/CBValue.h"
 #include "basemodel/SCouplingResult.h"
 #include "common/CJXKorvathenSensor.h"
-#include "common/compat/Q3PtrList.h"
+#include "compat/Q3PtrList.h"
 #include "shaftmodel/train/CBBaseCoupling.h"
 #include "shaftmodel/train/CBMachine.h"
 #include "shaftmodel/train/CBTrainElement.h"

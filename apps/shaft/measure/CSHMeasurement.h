@@ -14,7 +14,7 @@
 #include "apps/shaft/measure/Ui_CSHMeasurement.h"
 #include "apps/shaft/shell/CSHWindow.h"
 #include "common/CJXValueSet.h"
-#include "common/compat/Q3ValueList.h"
+#include "compat/Q3ValueList.h"
 #include "devcore/framework/CMDSensorEllipseData.h"
 #include "devcore/framework/CMDSensorPointData.h"
 #include "devproto/CMDCommon.h"

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QTimer>
 
-#include "common/compat/Q3ValueList.h"
+#include "compat/Q3ValueList.h"
 
 class CSHMeasurementOvalModel;
 

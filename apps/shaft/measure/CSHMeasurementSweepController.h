@@ -2,7 +2,7 @@
 
 #include "apps/shaft/measure/CSHMeasurementOvalController.h"
 #include "common/CJXValueSet.h"
-#include "common/compat/Q3ValueList.h"
+#include "compat/Q3ValueList.h"
 
 #include <QColor>
 #include <QObject>

@@ -47,6 +47,7 @@ public:
 
     void Init();
     void UpdateGraph();
+    void RedrawCachedDrawing() override { UpdateGraph(); }
 
     // 2 to 6 slots; other values keep the mode, the graph is redrawn anyway.
     void SetViewMode(int mode);

@@ -9,7 +9,7 @@
 #include "common/CJXPort.h"
 #include "common/CJXSingleton.h"
 #include "common/CJXUnit.h"
-#include "common/compat/Q3ValueList.h"
+#include "compat/Q3ValueList.h"
 #include "devcore/framework/CMDDeviceDescription.h"
 #include "devcore/framework/CMDDeviceInterface.h"
 #include "devcore/framework/CMDSensorModel.h"

@@ -43,6 +43,7 @@ public:
     void PaintWidget(QPainter& painter, const QRect& rect) override;
     void DrawPoint(QPainter& painter, CBWPoint* point, int x, int y, bool focused) override;
     void OnViewChanged() override;
+    void RedrawCachedDrawing() override { m_bRedrawLayers = true; }
 
     void DrawBackgroundLayer(QPainter& painter) override;
     void DrawForegroundLayer(QPainter& painter) override;

@@ -512,6 +512,9 @@ TEST_F(MeasurementDisplayTest, EnterWithoutASensorGivesTheReasonTheStatusLineGiv
     // Sweep, static and oval: each controller's Enter.
     for (int mode : { 1, 2, 3 }) {
         SCOPED_TRACE(testing::Message() << "mode " << mode);
+        // Each mode starts before any probe; the fixture clears what the
+        // last one leaves.
+        CMSMeasurementView::s_bNoSensorFound = false;
         ASSERT_NE(Open(1, mode), nullptr);
         ShaftCableProbe probe;
         auto enter = [&] {
@@ -529,7 +532,6 @@ TEST_F(MeasurementDisplayTest, EnterWithoutASensorGivesTheReasonTheStatusLineGiv
         screen->WindowClose();
         delete screen;
         screen = nullptr;
-        CMSMeasurementView::s_bNoSensorFound = false;
     }
 }
 

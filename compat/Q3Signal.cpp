@@ -1,4 +1,4 @@
-#include "common/compat/Q3Signal.h"
+#include "compat/Q3Signal.h"
 
 Q3Signal::Q3Signal(QObject* parent, const char* name)
     : QObject(parent)
