@@ -1,7 +1,8 @@
 # shellcheck shell=bash
-# Sourced by scripts/test and scripts/run: the Debian packages the build
-# needs, the one function that installs those that are missing, and the one
-# that keeps the compiler cache writable.
+# Sourced by scripts/test, scripts/run and scripts/screens: the Debian
+# packages the build needs, the one function that installs those that are
+# missing, the one that keeps the compiler cache writable, and the one build
+# of what a desktop run needs.
 
 K4_BUILD_PACKAGES=(cmake ninja-build g++ ccache qtbase5-dev libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
     libcups2-dev fonts-dejavu-core locales
@@ -39,4 +40,20 @@ k4_use_writable_ccache() { # build folder
         export CCACHE_DIR=$(cd "$1" && pwd)/ccache
         echo "ccache cannot write ${dir:-its cache}: the cache is $CCACHE_DIR"
     fi
+}
+
+# Installs the missing packages, configures the product configuration in the
+# build folder and builds there, through the compiler cache scripts/test
+# uses, only what a desktop run needs (the target k4desktop) and the targets
+# named after the folder. The test programs are most of the build and a run
+# starts none of them. JOBS sets the parallelism.
+k4_build_desktop() { # build folder, more targets
+    local build=$1
+    shift
+    k4_install_build_packages
+    mkdir -p "$build"
+    k4_use_writable_ccache "$build"
+    cmake -S . -B "$build" -G Ninja \
+        -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+    cmake --build "$build" ${JOBS:+-j "$JOBS"} --target k4desktop "$@"
 }

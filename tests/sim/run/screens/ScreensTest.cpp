@@ -31,10 +31,12 @@ class ScreensTest : public testing::TestWithParam<ScreensCase> { };
 TEST_P(ScreensTest, OneWindowIsDrawnAndListed)
 {
     const ScreensCase c = GetParam();
+    // The folder given relative to the caller's folder, the test's sysroot.
     const QString out = k4test::Sysroot() + "/screens";
     const QByteArray script = QByteArray(K4_SOURCE_DIR) + "/scripts/screens";
-    const k4test::ToolRun run = k4test::RunTool(script.constData(),
-        { c.program, "--out", out.toLocal8Bit(), "--windows", QByteArray::number(c.window), "--no-build" },
+    const k4test::ToolRun run = k4test::RunTool("/bin/bash",
+        { "-c", "cd \"$1\" && exec \"$2\" \"$3\" --out screens --windows \"$4\" --no-build", "screens",
+            k4test::Sysroot().toLocal8Bit(), script, c.program, QByteArray::number(c.window) },
         { { "BUILD_DIR", K4_BUILD_DIR } }, 240000);
     ASSERT_TRUE(run.exited) << run.out.constData() << run.err.constData();
     ASSERT_EQ(run.status, 0) << run.out.constData() << run.err.constData();

@@ -186,7 +186,7 @@ public:
         for (auto it = m_environment.cbegin(); it != m_environment.cend(); ++it)
             environment.insert(it.key(), it.value());
         m_process.setProcessEnvironment(environment);
-        m_process.setWorkingDirectory(K4_SOURCE_DIR);
+        m_process.setWorkingDirectory(m_workingDir);
         m_process.start(QString(K4_SOURCE_DIR) + "/scripts/run", args + QStringList { "--no-build" });
     }
 
@@ -248,6 +248,9 @@ public:
         return m_process.waitForBytesWritten(kRunQuitMs);
     }
 
+    // Ends the script's input, as Ctrl-D in a terminal does.
+    void CloseInput() { m_process.closeWriteChannel(); }
+
     // Waits for the script's end; its exit status or -1.
     int WaitForExit(int timeoutMs)
     {
@@ -260,6 +263,8 @@ public:
 
     // The build folder the run takes its programs from (this build's).
     void SetBuildDir(const QString& buildDir) { m_buildDir = buildDir; }
+    // The folder the script is started from (the checkout's by default).
+    void SetWorkingDirectory(const QString& dir) { m_workingDir = dir; }
     // A variable of the run's environment, for every later start.
     void SetEnvironment(const QString& name, const QString& value) { m_environment.insert(name, value); }
     bool Running() const { return m_process.state() == QProcess::Running; }
@@ -299,6 +304,7 @@ public:
 private:
     QProcess m_process;
     QString m_buildDir = K4_BUILD_DIR;
+    QString m_workingDir = K4_SOURCE_DIR;
     QMap<QString, QString> m_environment;
     QString m_runDir;
     QByteArray m_out;
@@ -402,11 +408,15 @@ protected:
         ASSERT_TRUE(m_run.StartVnc(args, m_runDir, &m_port, kRunStartMs)) << m_run.Diagnosis();
     }
 
-    // Ends the run with "quit" and checks that nothing of it is left.
-    void QuitAndExpectAllEnded()
+    // Ends the run with "quit" (or the end of its input) and checks that
+    // nothing of it is left.
+    void QuitAndExpectAllEnded(bool byEndOfInput = false)
     {
         const QList<QPair<qint64, QByteArray>> pids = m_run.Pids();
-        ASSERT_TRUE(m_run.Send("quit"));
+        if (byEndOfInput)
+            m_run.CloseInput();
+        else
+            ASSERT_TRUE(m_run.Send("quit"));
         EXPECT_EQ(m_run.WaitForExit(kRunQuitMs), 0) << m_run.Diagnosis();
         for (const auto& entry : pids)
             EXPECT_FALSE(RunProcessAlive(entry.first)) << entry.second.constData();

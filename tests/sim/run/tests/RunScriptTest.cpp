@@ -22,6 +22,16 @@ struct RunTestSocket {
     int fd = socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
 };
 
+// Whether a question's box covers the screen's middle: one colour there
+// that the screen before it did not show.
+bool RunQuestionShown(const QImage& image, const QImage& before)
+{
+    const QRect middle(60, 40, 200, 140);
+    const QRgb box = RunCommonestColour(image, middle);
+    return RunPixelsOtherThan(image, middle, box) < middle.width() * middle.height() * 4 / 10
+        && RunPixelsOtherThan(before, middle, box) > middle.width() * middle.height() * 9 / 10;
+}
+
 TEST_F(RunScriptTest, TheShaftProgramRunsOnVncWithKeysAndEndsOnQuit)
 {
     StartVncRun({ "shaft", "--sensor", "brixel" });
@@ -385,13 +395,7 @@ TEST_F(RunScriptTest, AGyrentaSensorOnANewDocumentMakesTheProgramAsk)
     const QRect middle(60, 40, 200, 140);
     QImage asked;
     EXPECT_TRUE(RunScreenUntil(
-        m_port,
-        [&](const QImage& image) {
-            const QRgb box = RunCommonestColour(image, middle);
-            return RunPixelsOtherThan(image, middle, box) < middle.width() * middle.height() * 4 / 10
-                && RunPixelsOtherThan(screen, middle, box) > middle.width() * middle.height() * 9 / 10;
-        },
-        kRunScreenMs, &asked));
+        m_port, [&](const QImage& image) { return RunQuestionShown(image, screen); }, kRunScreenMs, &asked));
     asked.save(k4test::Sysroot() + "/question.png");
     EXPECT_TRUE(k4test::ReadFile(m_run.RunFile("sensor.log")).contains("gyrenta"));
     // Enter answers it: the box goes.
@@ -443,6 +447,128 @@ TEST_F(RunScriptTest, TheStraightnessProgramSpeaksToTheRunsBrixelSensor)
     EXPECT_TRUE(k4test::ReadFile(data + "/settings.ini").contains("SYS_DETAILS_DEFAULT_SENSOR_GEO=0"));
     EXPECT_FALSE(QFileInfo::exists(data + "/settingsOverwrite.ini"));
     QuitAndExpectAllEnded();
+}
+
+TEST_F(RunScriptTest, ADataFolderWithoutItsTextsStartsNothing)
+{
+    // A build whose data folder lacks the English texts, as one that built
+    // the programs and pictures only: every title, menu entry and unit of
+    // the program would be blank.
+    const QString build = k4test::Sysroot() + "/notexts";
+    ASSERT_NO_FATAL_FAILURE(MakeLinkedBuild(build));
+    ASSERT_TRUE(
+        QFile::link(QString(K4_BUILD_DIR) + "/" + kRunShaftProgram, build + "/" + kRunShaftProgram));
+    const QString texts = build + "/data/english/PESKARO_translation_english.lng";
+    ASSERT_TRUE(QFile::remove(texts));
+    m_run.SetBuildDir(build);
+    m_run.Start({ "shaft", "--sensor", "none", "--platform", "offscreen" }, m_runDir);
+    EXPECT_EQ(m_run.WaitForExit(kRunQuitMs), 1) << m_run.Diagnosis();
+    // The missing file, and how to build it.
+    EXPECT_TRUE(m_run.Err().contains(texts.toUtf8() + " is missing")) << m_run.Err().constData();
+    EXPECT_TRUE(m_run.Err().contains("cmake --build " + build.toUtf8() + " --target k4desktop"))
+        << m_run.Err().constData();
+    EXPECT_TRUE(m_run.Pids().isEmpty());
+
+    // The same build folder named relative to the caller's folder.
+    RunScript relative;
+    relative.SetWorkingDirectory(k4test::Sysroot());
+    relative.SetBuildDir("notexts");
+    relative.Start({ "shaft", "--sensor", "none", "--platform", "offscreen" }, m_runDir);
+    EXPECT_EQ(relative.WaitForExit(kRunQuitMs), 1) << relative.Diagnosis();
+    const QString canonical = QFileInfo(build).canonicalFilePath();
+    EXPECT_TRUE(relative.Err().contains(
+        canonical.toUtf8() + "/data/english/PESKARO_translation_english.lng is missing"))
+        << relative.Err().constData();
+}
+
+TEST_F(RunScriptTest, SwitchingOffInTheProgramEndsTheRun)
+{
+    // More > Switch off on an unchanged document, the question answered
+    // with Yes: the program calls poweroff, which on the instrument takes
+    // the power, and then only waits.
+    StartVncRun({ "shaft", "--sensor", "none", "--fresh" });
+    const QList<QPair<qint64, QByteArray>> pids = m_run.Pids();
+    QImage screen;
+    ASSERT_TRUE(RunScreenUntil(m_port, RunShowsAScreen, kRunScreenMs, &screen));
+    const QRect submenu(62, 22, 88, 190);
+    ASSERT_TRUE(m_run.Send("long-menu"));
+    QImage menu;
+    ASSERT_TRUE(RunScreenUntil(
+        m_port,
+        [&](const QImage& image) {
+            return RunPixelsDiffering(image.copy(submenu), screen.copy(submenu))
+                > submenu.width() * submenu.height() / 2;
+        },
+        kRunScreenMs, &menu));
+    // "Exit the program?", Yes.
+    ASSERT_TRUE(m_run.Send("0"));
+    QImage asked;
+    ASSERT_TRUE(RunScreenUntil(
+        m_port, [&](const QImage& image) { return RunQuestionShown(image, screen); }, kRunScreenMs, &asked));
+    ASSERT_TRUE(m_run.Send("enter"));
+    // The run ends by itself, saying why, and nothing of it is left.
+    EXPECT_EQ(m_run.WaitForExit(kRunQuitMs), 0) << m_run.Diagnosis();
+    EXPECT_TRUE(m_run.Out().contains("The program switched the instrument off (poweroff): the run ends."))
+        << m_run.Out().constData();
+    EXPECT_TRUE(k4test::ReadFile(m_run.RunFile("stub.log")).contains("poweroff "));
+    for (const auto& entry : pids)
+        EXPECT_FALSE(RunProcessAlive(entry.first)) << entry.second.constData();
+    EXPECT_FALSE(QFileInfo::exists(m_runDir + "/root/dev/input/krelay0"));
+}
+
+TEST_F(RunScriptTest, ARestartFromTheProgramEndsTheRun)
+{
+    // A program that restarts the instrument at its start (reboot, a
+    // stand-in here) and runs on.
+    const QString build = k4test::Sysroot() + "/rebootbuild";
+    ASSERT_NO_FATAL_FAILURE(MakeLinkedBuild(build));
+    const QString program = build + "/" + kRunShaftProgram;
+    ASSERT_TRUE(QFile::link(QString(K4_BUILD_DIR) + "/" + kRunShaftProgram, program + ".program"));
+    ASSERT_TRUE(
+        k4test::WriteFile(program, "#!/bin/bash\nreboot\nmv -f \"$0.program\" \"$0\"\nexec \"$0\" \"$@\"\n"));
+    ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    m_run.SetBuildDir(build);
+    m_run.Start({ "shaft", "--sensor", "none", "--platform", "offscreen" }, m_runDir);
+    EXPECT_EQ(m_run.WaitForExit(kRunStartMs), 0) << m_run.Diagnosis();
+    EXPECT_TRUE(m_run.Out().contains("The program restarted the instrument (reboot): the run ends."))
+        << m_run.Out().constData();
+    const QList<QPair<qint64, QByteArray>> pids = m_run.Pids();
+    EXPECT_EQ(pids.size(), 4);
+    for (const auto& entry : pids)
+        EXPECT_FALSE(RunProcessAlive(entry.first)) << entry.second.constData();
+}
+
+TEST_F(RunScriptTest, TheEndOfTheInputEndsTheRunAsQuitDoes)
+{
+    // Ctrl-D: the program switches the instrument off as on quit, after
+    // its automatic backup of the changed document.
+    StartVncRun({ "shaft", "--sensor", "none", "--fresh" });
+    QImage screen;
+    ASSERT_TRUE(RunScreenUntil(m_port, RunShowsAScreen, kRunScreenMs, &screen));
+    const QString autosave = m_runDir + "/root/data/userfiles/autosave";
+    ASSERT_TRUE(QDir(autosave).entryList(QDir::Files).isEmpty());
+    // The menu's "Add machine": the menu goes, the third machine shows.
+    const QRect left(0, 0, 60, 221);
+    const QRect column(160, 0, 160, 210);
+    QImage menu;
+    ASSERT_TRUE(m_run.Send("menu"));
+    ASSERT_TRUE(RunScreenUntil(
+        m_port,
+        [&](const QImage& image) { return RunBrightness(image, left) < RunBrightness(screen, left) * 0.8; },
+        kRunScreenMs, &menu));
+    ASSERT_TRUE(m_run.Send("5"));
+    QImage added;
+    ASSERT_TRUE(RunScreenUntil(
+        m_port,
+        [&](const QImage& image) {
+            return RunPixelsDiffering(image.copy(column), menu.copy(column)) > column.width() * column.height() / 2
+                && RunPixelsDiffering(image, screen) > 5000;
+        },
+        kRunScreenMs, &added));
+    QuitAndExpectAllEnded(true);
+    EXPECT_TRUE(k4test::ReadFile(m_run.RunFile("stub.log")).contains("poweroff "));
+    EXPECT_FALSE(QDir(autosave).entryList(QDir::Files).isEmpty());
+    EXPECT_FALSE(m_run.Out().contains("SIGTERM")) << m_run.Out().constData();
 }
 
 } // namespace
