@@ -377,7 +377,7 @@ void CSHSoftFoot::PrepareMachine()
     if (SoftFootDefined(feetDistance) && (rotating || SoftFootDefined(sensorToLaser)))
         m_bNotReady = false;
     else
-        ShowStatusMessage(CITranslator::Str(1958));
+        ShowStatusMessage(m_Controller.PreconditionMessage());
     if (rotating) {
         const double constant = CMSMeasurementController::GetSensorConstant(m_Controller.GetDeviceInterface());
         m_Model.SetSensorConstant(SoftFootDefined(constant) ? constant : 0.0);
@@ -734,8 +734,9 @@ void CSHSoftFoot::slotUpdateHint()
         // The controller only knows that the sensor does not answer.
         ShowStatusMessage(SensorStatusMessage(m_Controller.GetMessage()));
     }
+    // What the machine lacks, once the user has declined to complete it.
     if (m_bNotReady && !m_bMachineCheckPending)
-        ShowStatusMessage(CITranslator::Str(1958));
+        ShowStatusMessage(m_Controller.PreconditionMessage());
     // Every sensor refresh comes here, also while the question is open: it
     // is asked only when no modal window runs (itself included), and a later
     // refresh asks once another one has gone.

@@ -162,9 +162,9 @@ protected:
     {
         MeasureTest::SetUp();
         QMap<int, QString> texts = MeasureTexts();
-        for (int n : { 215, 1694, 1808, 1822, 1826, 1832, 1834, 1863, 1865, 1866, 1867, 1868, 1869, 1870, 1871,
-                 1872, 1873, 1958, 1974, 2186, 2222, 2246, 2426, 2427, 2545, 2546, 2557, 2670, 2671, 2672, 2673,
-                 3275, 3324, 3393, 3443 })
+        for (int n : { 215, 1694, 1808, 1822, 1826, 1832, 1834, 1863, 1865, 1866, 1867, 1868, 1869, 1870,
+                 1871, 1872, 1873, 1958, 1974, 2186, 2222, 2246, 2426, 2427, 2545, 2546, 2557, 2670, 2671,
+                 2672, 2673, 3275, 3324, 3393, 3443, 9240, 9241 })
             texts.insert(n, QString("text %1").arg(n));
         texts.insert(3394, "text 3394 %1");
         texts.insert(1865, "text 1865 %1");
@@ -281,21 +281,33 @@ TEST_F(SoftFootScreenTest, MissingFeetDistanceShowsTheMessageAndMeasuresNothing)
 
 TEST_F(SoftFootScreenTest, TheMissingDimensionsQuestionStandsAloneThroughRefreshesAndNoOrBackAnswersIt)
 {
+    // The default family misses its sensor-to-laser distance, the Gyrenta
+    // (which needs none) the distance of the feet; once declined, the status
+    // line says what is missing.
     struct Case {
         const char* answer;
         QList<int> keys;
         bool toDimensions;
+        int deviceType;
+        int question;
+        int status;
     };
     const Case cases[] = {
-        { "No", { CJXWidgetInterface::WIDGET_KEY_DOWN, CJXWidgetInterface::WIDGET_KEY_ENTER }, false },
-        { "Back", { CJXWidgetInterface::WIDGET_KEY_BACK }, false },
-        { "Yes", { CJXWidgetInterface::WIDGET_KEY_ENTER }, true },
+        { "No", { CJXWidgetInterface::WIDGET_KEY_DOWN, CJXWidgetInterface::WIDGET_KEY_ENTER }, false, 1, 1694,
+            9241 },
+        { "Back", { CJXWidgetInterface::WIDGET_KEY_BACK }, false, 1, 1694, 9241 },
+        { "Yes", { CJXWidgetInterface::WIDGET_KEY_ENTER }, true, 1, 1694, 9241 },
+        { "Gyrenta No", { CJXWidgetInterface::WIDGET_KEY_DOWN, CJXWidgetInterface::WIDGET_KEY_ENTER }, false,
+            2, 3324, 9240 },
+        { "Gyrenta Back", { CJXWidgetInterface::WIDGET_KEY_BACK }, false, 2, 3324, 9240 },
     };
     Coupling()->SetDistFromSensorToLaser(kSFScreenU, "");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
         manager->switches.clear();
-        ASSERT_NE(Open(1, true), nullptr);
+        if (c.deviceType == 2)
+            CSHTrainController::GetCurrentMachine(0)->GetFixationAt(1)->SetReferenceDistance(kSFScreenU, "");
+        ASSERT_NE(Open(c.deviceType, true), nullptr);
         ASSERT_TRUE(m_pScreen->IsNotReady());
         // Each reading of the sensor refreshes the screen's hint.
         auto refresh = [this] { m_pScreen->GetController().ProcessLaserPosition(CMDCommon::LASER_POSITION_OK); };
@@ -305,7 +317,7 @@ TEST_F(SoftFootScreenTest, TheMissingDimensionsQuestionStandsAloneThroughRefresh
         EXPECT_EQ(driver.opened, 1);
         EXPECT_EQ(driver.mostAtOnce, 1);
         ASSERT_FALSE(driver.texts.isEmpty());
-        EXPECT_EQ(driver.texts.first(), Text(1694) + "\n\n" + Text(2546));
+        EXPECT_EQ(driver.texts.first(), Text(c.question) + "\n\n" + Text(2546));
         // It counts down to its Yes.
         EXPECT_GT(driver.timeouts.first(), 0);
         if (c.toDimensions) {
@@ -317,7 +329,8 @@ TEST_F(SoftFootScreenTest, TheMissingDimensionsQuestionStandsAloneThroughRefresh
             refresh();
             QCoreApplication::processEvents();
             EXPECT_EQ(driver.opened, 1);
-            EXPECT_EQ(StatusText(), Text(1958));
+            EXPECT_EQ(StatusText(), Text(c.status));
+            EXPECT_EQ(m_pScreen->GetController().GetMessage(), Text(c.status));
         }
         m_pScreen->WindowClose();
         delete m_pScreen;
