@@ -731,8 +731,7 @@ void CSHSoftFoot::slotUpdateHint()
         ShowStatusMessage(CITranslator::Str(2670));
     } else if (!m_bLaserAdjustmentRunning) {
         UpdateFootSelectionHint();
-        // The controller only knows that the sensor does not answer.
-        ShowStatusMessage(SensorStatusMessage(m_Controller.GetMessage()));
+        ShowStatusMessage(m_Controller.GetMessage());
     }
     // What the machine lacks, once the user has declined to complete it.
     if (m_bNotReady && !m_bMachineCheckPending)
@@ -979,10 +978,11 @@ void CSHSoftFoot::OnSensor(long interfaceId, long taskId, CJXValueSet values, bo
 {
     if (taskId == CJXSensorApplication::AutodetectionEventId()) {
         const int result = CJXSensorApplication::ParseCableAutodetection();
-        if (TakeCableProbeResult()) {
+        if (TakeCableProbeResult())
             m_pLaserStatus->SetText(CITranslator::Str(SensorErrorText(1853)), true);
-            QTimer::singleShot(0, this, SLOT(slotUpdateHint()));
-        }
+        // The probe has ended: the status line no longer says that the
+        // sensor is being looked for.
+        QTimer::singleShot(0, this, SLOT(slotUpdateHint()));
         if (result == CJXSensorApplication::NO_DETECTED_TYPE) {
             UpdateAutodetectionStatusChanged(taskId);
             return;
@@ -1100,7 +1100,10 @@ bool CSHSoftFoot::OnHardKey(int key)
         return true;
     }
     if (key == CJXWidgetInterface::WIDGET_KEY_ENTER && !m_Controller.IsMeasurementInProgress()) {
-        if (m_pSoftFootControl->GetSelectedFoot() != CSHSoftFootController::FOOT_MINIMUM
+        // A sensor that is not ready cannot be turned to a required angle
+        // with any use: the controller says why nothing can be measured.
+        const bool sensorReady = m_Controller.GetState() != CJXMeasurementController::SMS_NOT_READY;
+        if (sensorReady && m_pSoftFootControl->GetSelectedFoot() != CSHSoftFootController::FOOT_MINIMUM
             && (!SoftFootDefined(m_dSensorAngle) || !IsSensorAtRequiredAngle())) {
             ShowRequiredAnglePopup();
             return true;

@@ -125,8 +125,10 @@ QString CSHSoftFootController::GetMessage() const
     const QString missing = PreconditionMessage();
     if (!missing.isEmpty())
         return missing;
+    // The sensor controller only knows that the sensor does not answer, not
+    // that it is being looked for or that none was found.
     if (!IsSensorStateOk())
-        return CMDSensorController::GetMessage();
+        return CMSMeasurementView::SensorStatusMessage(CMDSensorController::GetMessage());
     if (IsMeasurementInProgress())
         return CITranslator::Str(1871);
     if (GetState() == SMS_NOT_READY)
@@ -265,7 +267,7 @@ bool CSHSoftFootController::MeasurementFinish()
 QString CSHSoftFootController::KeyFreeMessage(int leaveOutText) const
 {
     // The reason a key gives is the one the status line shows.
-    QString message = CMSMeasurementView::SensorStatusMessage(GetMessage());
+    QString message = GetMessage();
     if (leaveOutText >= 0 && message == CITranslator::Str(leaveOutText))
         return QString();
     CJXStatusBarWidget::TranlateKeyPixampsToText(message);

@@ -4,6 +4,7 @@
 
 #include "apps/shaft/measure/CSHSoftFootController.h"
 #include "apps/shaft/measure/CSHSoftFootModel.h"
+#include "apps/shaft/tests/ShaftCableProbe.h"
 #include "apps/shaft/tests/measure/MeasureFixture.h"
 #include "apps/shaft/train/CSHGyrentaSoftfootCalculator.h"
 #include "basemodel/CBMeasuredPoint.h"
@@ -141,13 +142,24 @@ TEST_F(SoftFootControllerTest, EnterWithoutASensorGivesTheReasonTheStatusLineGiv
     controller.SetState(CJXMeasurementController::SMS_NOT_READY);
     controller.SetMessage(CMDSensorController::MESSAGE_DEVICE_ERROR);
     ASSERT_EQ(controller.GetMessage(), Text(2222));
-    // Whether the last cable probe found no sensor.
-    for (bool noSensor : { false, true }) {
-        SCOPED_TRACE(noSensor);
-        CMSMeasurementView::s_bNoSensorFound = noSensor;
+    // Whether a cable probe runs, and whether the last one found no sensor:
+    // while one runs the sensor is being looked for.
+    struct Case {
+        bool probing;
+        bool noSensor;
+        int reason;
+    };
+    for (const Case& c : { Case { false, false, 2222 }, Case { false, true, 2633 },
+             Case { true, false, 1953 }, Case { true, true, 1953 } }) {
+        SCOPED_TRACE(testing::Message() << "probing " << c.probing << ", no sensor " << c.noSensor);
+        ShaftCableProbe probe;
+        if (c.probing)
+            probe.Start();
+        CMSMeasurementView::s_bNoSensorFound = c.noSensor;
+        EXPECT_EQ(controller.GetMessage(), Text(c.reason));
         boxes.texts.clear();
         EXPECT_TRUE(controller.OnHardKey(CJXWidgetInterface::WIDGET_KEY_ENTER));
-        EXPECT_EQ(boxes.texts, QStringList { Text(1861) + Text(noSensor ? 2633 : 2222) });
+        EXPECT_EQ(boxes.texts, QStringList { Text(1861) + Text(c.reason) });
     }
 }
 

@@ -699,6 +699,40 @@ TEST_F(SoftFootScreenTest, ACableProbeThatFoundNoSensorSaysSoInPlaceOfTheSensorE
     EXPECT_TRUE(boxes.texts.isEmpty());
 }
 
+TEST_F(SoftFootScreenTest, EnterWithoutASensorSaysWhyInPlaceOfTheAnglePopup)
+{
+    k4test::MessageBoxAnswerer boxes;
+    boxes.Start();
+    ASSERT_NE(Open(1, true), nullptr);
+    ShaftCableProbe probe;
+    RequiredAngleAnswerer angles;
+    auto lose = [this] {
+        m_pScreen->GetController().ProcessDeviceStatusSet(ShaftCableProbe::CommunicationError());
+        QCoreApplication::processEvents();
+    };
+    auto enter = [&] {
+        boxes.texts.clear();
+        EXPECT_TRUE(m_pScreen->OnHardKey(CJXWidgetInterface::WIDGET_KEY_ENTER));
+        return boxes.texts;
+    };
+    // The sensor gives no angle; the program's cable probe looks for one.
+    lose();
+    probe.Start();
+    lose();
+    ASSERT_EQ(m_pScreen->GetController().GetState(), CJXMeasurementController::SMS_NOT_READY);
+    ASSERT_EQ(m_pScreen->GetSensorAngle(), kSFScreenU);
+    EXPECT_EQ(StatusText(), Text(1953));
+    EXPECT_EQ(enter(), QStringList { Text(1861) + Text(1953) });
+
+    ASSERT_NO_FATAL_FAILURE(probe.Run(*m_pScreen, {}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(StatusText(), Text(2633));
+    EXPECT_EQ(enter(), QStringList { Text(1861) + Text(2633) });
+    EXPECT_EQ(angles.opened, 0);
+    EXPECT_FALSE(m_pScreen->GetController().IsMeasurementInProgress());
+    EXPECT_TRUE(manager->switches.isEmpty());
+}
+
 TEST_F(SoftFootScreenTest, AnotherSensorDuringAFootCancelsIt)
 {
     k4test::MessageBoxAnswerer boxes;
