@@ -402,9 +402,11 @@ bool CMSMeasurementView::IsCableProbeRunning()
 
 QString CMSMeasurementView::SensorStatusMessage(const QString& usual)
 {
-    if (IsCableProbeRunning())
-        return CITranslator::Str(MSV_SEARCHING_TEXT);
-    return s_bNoSensorFound ? CITranslator::Str(MSV_NO_SENSOR_TEXT) : usual;
+    // A probe after one that found nothing looks again without a change
+    // the user could see: no sensor stays connected until one answers.
+    if (s_bNoSensorFound)
+        return CITranslator::Str(MSV_NO_SENSOR_TEXT);
+    return IsCableProbeRunning() ? CITranslator::Str(MSV_SEARCHING_TEXT) : usual;
 }
 
 // ---- queries ------------------------------------------------------------------

@@ -90,8 +90,9 @@ public:
     // A cable probe of the program is queued or runs: the sensor is being
     // looked for.
     static bool IsCableProbeRunning();
-    // The status line's text: "Searching for sensors..." while a cable probe
-    // runs, "No sensor connected." while no sensor is found, else `usual`.
+    // The status line's text: "No sensor connected." while no sensor is
+    // found, else "Searching for sensors..." while a cable probe runs, else
+    // `usual`.
     static QString SensorStatusMessage(const QString& usual);
 
     static bool IsAveragingPopupActive() { return s_bActiveAveragingPopup; }

@@ -888,11 +888,11 @@ TEST_F(MeasurementViewTest, TheStatusLineSaysTheSensorIsLookedForOnlyWhileTheCab
     CJXSensorApplication::s_bAutodetectionInProgress = true;
     EXPECT_FALSE(V::IsCableProbeRunning());
     EXPECT_EQ(V::SensorStatusMessage("usual"), "No sensor");
-    // Queued, as the program queues it: the sensor is being looked for,
-    // whatever the last probe found.
+    // Queued, as the program queues it: the sensor is being looked for; a
+    // probe after one that found none changes nothing the user sees.
     detector->SetAutodectionStatusTaskInQueue();
     EXPECT_TRUE(V::IsCableProbeRunning());
-    EXPECT_EQ(V::SensorStatusMessage("usual"), "Searching...");
+    EXPECT_EQ(V::SensorStatusMessage("usual"), "No sensor");
     V::s_bNoSensorFound = false;
     EXPECT_EQ(V::SensorStatusMessage("usual"), "Searching...");
     // Ended, before a screen has taken its event.

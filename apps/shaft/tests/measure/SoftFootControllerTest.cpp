@@ -143,14 +143,14 @@ TEST_F(SoftFootControllerTest, EnterWithoutASensorGivesTheReasonTheStatusLineGiv
     controller.SetMessage(CMDSensorController::MESSAGE_DEVICE_ERROR);
     ASSERT_EQ(controller.GetMessage(), Text(2222));
     // Whether a cable probe runs, and whether the last one found no sensor:
-    // while one runs the sensor is being looked for.
+    // until one has found none the sensor is being looked for.
     struct Case {
         bool probing;
         bool noSensor;
         int reason;
     };
     for (const Case& c : { Case { false, false, 2222 }, Case { false, true, 2633 },
-             Case { true, false, 1953 }, Case { true, true, 1953 } }) {
+             Case { true, false, 1953 }, Case { true, true, 2633 } }) {
         SCOPED_TRACE(testing::Message() << "probing " << c.probing << ", no sensor " << c.noSensor);
         ShaftCableProbe probe;
         if (c.probing)
