@@ -1100,10 +1100,12 @@ bool CSHSoftFoot::OnHardKey(int key)
         return true;
     }
     if (key == CJXWidgetInterface::WIDGET_KEY_ENTER && !m_Controller.IsMeasurementInProgress()) {
-        // A sensor that is not ready cannot be turned to a required angle
-        // with any use: the controller says why nothing can be measured.
-        const bool sensorReady = m_Controller.GetState() != CJXMeasurementController::SMS_NOT_READY;
-        if (sensorReady && m_pSoftFootControl->GetSelectedFoot() != CSHSoftFootController::FOOT_MINIMUM
+        // Without a ready sensor or a machine that can be measured there is
+        // no use in turning the sensor to a required angle: the controller
+        // says why nothing can be measured, or offers the dimensions.
+        const bool measurable = m_Controller.GetState() != CJXMeasurementController::SMS_NOT_READY
+            && m_Controller.CheckPreconditions(false);
+        if (measurable && m_pSoftFootControl->GetSelectedFoot() != CSHSoftFootController::FOOT_MINIMUM
             && (!SoftFootDefined(m_dSensorAngle) || !IsSensorAtRequiredAngle())) {
             ShowRequiredAnglePopup();
             return true;

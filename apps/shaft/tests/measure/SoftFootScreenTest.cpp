@@ -338,6 +338,24 @@ TEST_F(SoftFootScreenTest, TheMissingDimensionsQuestionStandsAloneThroughRefresh
     }
 }
 
+TEST_F(SoftFootScreenTest, EnterOnAMachineWithoutItsDistancesOffersTheDimensionsInPlaceOfTheAnglePopup)
+{
+    Coupling()->SetDistFromSensorToLaser(kSFScreenU, "");
+    ASSERT_NE(Open(1, true), nullptr);
+    ASSERT_TRUE(m_pScreen->IsNotReady());
+    // The sensor is ready but gives no angle yet.
+    m_pScreen->GetController().SetState(CJXMeasurementController::SMS_READY);
+    ASSERT_EQ(m_pScreen->GetSensorAngle(), kSFScreenU);
+    k4test::MessageBoxAnswerer boxes;
+    boxes.Start();
+    RequiredAngleAnswerer angles;
+    EXPECT_TRUE(m_pScreen->OnHardKey(CJXWidgetInterface::WIDGET_KEY_ENTER));
+    EXPECT_EQ(boxes.texts, QStringList { Text(1694) + "\n\n" + Text(2546) });
+    EXPECT_EQ(manager->switches, QList<int> { CSHWindow::WINDOW_DIMENSIONS });
+    EXPECT_EQ(angles.opened, 0);
+    EXPECT_FALSE(m_pScreen->GetController().IsMeasurementInProgress());
+}
+
 TEST_F(SoftFootScreenTest, RequiredAngleIsCountedInWholeDegrees)
 {
     ASSERT_NE(Open(1), nullptr);
