@@ -54,6 +54,8 @@ const int MSV_SEARCH_HINT = 300;
 const int MSV_BUSY_HINT = 60;
 // "No sensor connected."
 const int MSV_NO_SENSOR_TEXT = 2633;
+// "Searching for sensors..."
+const int MSV_SEARCHING_TEXT = 1953;
 
 QWidget* MsvActiveWindow()
 {
@@ -384,9 +386,27 @@ int CMSMeasurementView::SensorErrorText(int usual)
     return s_bNoSensorFound ? MSV_NO_SENSOR_TEXT : usual;
 }
 
+bool CMSMeasurementView::IsCableProbeRunning()
+{
+    if (!CJXSensorApplication::CableAutodetectionInProgress())
+        return false;
+    // The program's mark stays until a screen takes the probe's event; the
+    // detector knows when the probe itself has ended.
+    const CMDSensorModel* model = CMDSensorModel::GetInstance();
+    if (!model)
+        return false;
+    const int status = model->GetAutodetectionStatus();
+    return status == CMDAutoDetectionController::STATUS_QUEUED
+        || status == CMDAutoDetectionController::STATUS_RUNNING;
+}
+
 QString CMSMeasurementView::SensorStatusMessage(const QString& usual)
 {
-    return s_bNoSensorFound ? CITranslator::Str(MSV_NO_SENSOR_TEXT) : usual;
+    // A probe after one that found nothing looks again without a change
+    // the user could see: no sensor stays connected until one answers.
+    if (s_bNoSensorFound)
+        return CITranslator::Str(MSV_NO_SENSOR_TEXT);
+    return IsCableProbeRunning() ? CITranslator::Str(MSV_SEARCHING_TEXT) : usual;
 }
 
 // ---- queries ------------------------------------------------------------------

@@ -87,8 +87,12 @@ public:
     // The text number for a sensor that does not answer: `usual`, or "No
     // sensor connected." while no sensor is found.
     static int SensorErrorText(int usual);
-    // The status line's text: `usual`, or "No sensor connected." while no
-    // sensor is found.
+    // A cable probe of the program is queued or runs: the sensor is being
+    // looked for.
+    static bool IsCableProbeRunning();
+    // The status line's text: "No sensor connected." while no sensor is
+    // found, else "Searching for sensors..." while a cable probe runs, else
+    // `usual`.
     static QString SensorStatusMessage(const QString& usual);
 
     static bool IsAveragingPopupActive() { return s_bActiveAveragingPopup; }

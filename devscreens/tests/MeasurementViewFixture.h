@@ -143,6 +143,7 @@ protected:
         V::s_lLastBluetoothCommunicationTime = V::NO_TIME;
         V::s_bAllowCableProbe = false;
         V::s_bBTScanAfterCableProbe = false;
+        V::s_bNoSensorFound = false;
         CMSXYViewController::s_bAllowAveragingChanging = true;
         CMSXYViewController::s_dLastSetAveraging = -999.666;
         CJXHardwareBluetooth::SetBluetoothLedHandling(false);

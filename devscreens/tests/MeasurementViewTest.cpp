@@ -867,3 +867,43 @@ TEST_F(MeasurementViewTest, ScanWarningOnlyWhileACableDetectionIsPending)
     EXPECT_EQ(Hint()->GetFrame().GetType(), CJXPixmapFrame::TYPE_HINT_WARNING);
     EXPECT_EQ(Hint()->GetTimeout(), 10);
 }
+
+TEST_F(MeasurementViewTest, TheStatusLineSaysTheSensorIsLookedForOnlyWhileTheCableProbeRuns)
+{
+    using V = CMSMeasurementView;
+    QMap<int, QString> texts = Texts();
+    texts.insert(2633, "No sensor");
+    k4test::UseEnglishTexts(texts);
+    EXPECT_EQ(V::SensorStatusMessage("usual"), "usual");
+    // The last probe found no sensor.
+    V::s_bNoSensorFound = true;
+    EXPECT_EQ(V::SensorStatusMessage("usual"), "No sensor");
+
+    // The program's mark alone, with the detector idle, is left over from a
+    // probe whose event no screen took: no probe runs.
+    auto* detector = new MvDetector;
+    CMDAutoDetectionController::DeleteInstance();
+    CMDAutoDetectionController::s_pInstancePrivate = detector;
+    CJXSensorApplication::s_iAutodetectionEventId = 55;
+    CJXSensorApplication::s_bAutodetectionInProgress = true;
+    EXPECT_FALSE(V::IsCableProbeRunning());
+    EXPECT_EQ(V::SensorStatusMessage("usual"), "No sensor");
+    // Queued, as the program queues it: the sensor is being looked for; a
+    // probe after one that found none changes nothing the user sees.
+    detector->SetAutodectionStatusTaskInQueue();
+    EXPECT_TRUE(V::IsCableProbeRunning());
+    EXPECT_EQ(V::SensorStatusMessage("usual"), "No sensor");
+    V::s_bNoSensorFound = false;
+    EXPECT_EQ(V::SensorStatusMessage("usual"), "Searching...");
+    // Ended, before a screen has taken its event.
+    ASSERT_NO_FATAL_FAILURE(FinishDetection({}));
+    EXPECT_FALSE(V::IsCableProbeRunning());
+    EXPECT_EQ(V::SensorStatusMessage("usual"), "usual");
+
+    // A Bluetooth scan is no cable probe.
+    CJXSensorApplication::s_bAutodetectionInProgress = false;
+    CMDAutoDetectionController::GetInstance()->SetAutodectionStatusTaskInQueue();
+    EXPECT_FALSE(V::IsCableProbeRunning());
+    EXPECT_EQ(V::SensorStatusMessage("usual"), "usual");
+    CMDAutoDetectionController::DeleteInstance();
+}

@@ -53,6 +53,7 @@ constexpr int EDITOR_POPUP_TEXT_CALCULATOR = 3378;
 constexpr int EDITOR_POPUP_TEXT_EMPTY_NAME = 2679;
 constexpr int EDITOR_POPUP_TEXT_RESTRICTED = 1656;
 constexpr int EDITOR_POPUP_TEXT_DOTS_ONLY = 9191;
+constexpr int EDITOR_POPUP_TEXT_OUTER_BLANK = 9242;
 
 constexpr int EDITOR_POPUP_FONT_TITLE = 9;
 constexpr int EDITOR_POPUP_FONT_HINT = 265;
@@ -70,6 +71,29 @@ constexpr long EDITOR_POPUP_PICTURE_CALCULATOR = 0x7002000;
 constexpr long EDITOR_POPUP_PICTURE_ACCEPT = 0x4003004;
 constexpr long EDITOR_POPUP_PICTURE_CLEAR = 0x4003005;
 constexpr long EDITOR_POPUP_PICTURE_CANCEL = 0x4003006;
+
+bool EditorPopupHasRestrictedChar(const QString& name)
+{
+    return std::any_of(CJXEditorPopup::FILE_RESTRICTED_CHARS.begin(),
+        CJXEditorPopup::FILE_RESTRICTED_CHARS.end(),
+        [&name](QChar c) { return name.contains(c, Qt::CaseSensitive); });
+}
+
+// Dots and blanks alone name no document: the file would be hidden, or
+// named by its extension only.
+bool EditorPopupIsDotsAndBlanks(const QString& name)
+{
+    return !name.isEmpty() && std::all_of(name.begin(), name.end(), [](QChar c) {
+        return c == QLatin1Char('.') || c.isSpace();
+    });
+}
+
+// A blank at either end is kept in the file's name but lost where names are
+// shown and typed again: " .G" is listed as ".G".
+bool EditorPopupHasOuterBlank(const QString& name)
+{
+    return !name.isEmpty() && (name.front().isSpace() || name.back().isSpace());
+}
 
 } // namespace
 
@@ -234,17 +258,8 @@ bool CJXEditorPopup::StartTextEditor(
 
 bool CJXEditorPopup::ValidateFileName(const QString& name)
 {
-    for (const QChar c : FILE_RESTRICTED_CHARS) {
-        if (name.contains(c, Qt::CaseSensitive))
-            return false;
-    }
-    // Dots and blanks alone name no document: the file would be hidden, or
-    // named by its extension only.
-    for (const QChar c : name) {
-        if (c != QLatin1Char('.') && !c.isSpace())
-            return true;
-    }
-    return name.isEmpty();
+    return !EditorPopupHasRestrictedChar(name) && !EditorPopupIsDotsAndBlanks(name)
+        && !EditorPopupHasOuterBlank(name);
 }
 
 void CJXEditorPopup::PlaceOverItem(const QTableWidget& table, const QTableWidgetItem* item, int width)
@@ -271,16 +286,17 @@ bool CJXEditorPopup::EditFileName(QString& name, const QString& message)
         }
         if (ValidateFileName(name))
             return true;
-        const bool restrictedChar = std::any_of(FILE_RESTRICTED_CHARS.begin(), FILE_RESTRICTED_CHARS.end(),
-            [&name](QChar c) { return name.contains(c, Qt::CaseSensitive); });
+        // Each refusal says its own reason: the list of characters would not
+        // say why dots and blanks or an outer blank are refused.
         QString refusal;
-        if (restrictedChar) {
+        if (EditorPopupHasRestrictedChar(name)) {
             QString restricted = FILE_RESTRICTED_CHARS;
             restricted.replace("<", "&lt;").replace(">", "&gt;");
             refusal = CITranslator::Str(EDITOR_POPUP_TEXT_RESTRICTED).arg(restricted);
-        } else {
-            // Dots and blanks only: the list of characters would not say why.
+        } else if (EditorPopupIsDotsAndBlanks(name)) {
             refusal = CITranslator::Str(EDITOR_POPUP_TEXT_DOTS_ONLY);
+        } else {
+            refusal = CITranslator::Str(EDITOR_POPUP_TEXT_OUTER_BLANK);
         }
         CJXMessageBox::Info(parentWidget(), refusal, -1, false);
     }

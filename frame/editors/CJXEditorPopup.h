@@ -76,8 +76,9 @@ public:
     bool EditNumber(int& value, const QString& message);
     bool EditNumber(double& value, const QString& message);
 
-    // False for a name with a restricted character or made only of dots
-    // and blanks; an empty name passes (EditFileName asks about it).
+    // False for a name with a restricted character, made only of dots and
+    // blanks, or with a blank at its start or end; an empty name passes
+    // (EditFileName asks about it).
     static bool ValidateFileName(const QString& name);
 
     // Gives the popup `width` and centres it across its parent, at the

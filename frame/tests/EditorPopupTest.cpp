@@ -56,8 +56,8 @@ protected:
         SkinFixture::SetUp();
         m_language = std::make_unique<k4test::EditorLanguageFolder>();
         k4test::UseEnglishTexts({ { 3378, "Calculator" }, { 2679, "Empty name. Enter one?" },
-            { 1656, "A name may not hold %1" }, { 3050, "Answer %1" },
-            { 9191, "Dots and blanks only" } });
+            { 1656, "A name may not hold %1" }, { 3050, "Answer %1" }, { 9191, "Dots and blanks only" },
+            { 9242, "No blank at either end" } });
         screen.show();
         CJXStatusBarWidget::ShowMessage("screen hint");
     }
@@ -272,13 +272,16 @@ TEST_F(EditorPopupTest, PopupIsSizedByItsLayoutAndKeptAboveTheBottomLimit)
 TEST_F(EditorPopupTest, FileNameWithRestrictedCharactersIsRefusedAndEditedAgain)
 {
     // Dots and blanks alone would save a hidden file or one named by its
-    // extension only: refused too, with a sentence of their own.
+    // extension only, and a blank at either end is lost where the name is
+    // listed: refused too, each with a sentence of its own.
     const QString restricted = "A name may not hold \\/:*?&lt;&gt;|";
+    const QString outerBlank = "No blank at either end";
     const struct {
         QString entry;
         QString box;
     } cases[] = { { "a/b", restricted }, { ". a?", restricted }, { ".  .", "Dots and blanks only" },
-        { ".", "Dots and blanks only" }, { "   ", "Dots and blanks only" }, { " . ", "Dots and blanks only" } };
+        { ".", "Dots and blanks only" }, { "   ", "Dots and blanks only" }, { " . ", "Dots and blanks only" },
+        { " .G", outerBlank }, { "PUMP ", outerBlank }, { "\tA", outerBlank }, { " a/b ", restricted } };
     for (const auto& c : cases) {
         const QString& entry = c.entry;
         CJXEditorPopup popup(&screen);
@@ -370,9 +373,9 @@ TEST_F(EditorPopupTest, RestrictedCharactersOfFileNames)
 {
     EXPECT_TRUE(CJXEditorPopup::ValidateFileName("pump \"a\" .E"));
     EXPECT_TRUE(CJXEditorPopup::ValidateFileName(""));
-    for (const char* name : { ".a", "a.", " 1 ", "..x.." })
+    for (const char* name : { ".a", "a.", "1 2", "..x..", ". G" })
         EXPECT_TRUE(CJXEditorPopup::ValidateFileName(name)) << name;
-    for (const char* name : { ".", "..", ". .", "  ", ".\t." })
+    for (const char* name : { ".", "..", ". .", "  ", ".\t.", " 1 ", " .G", "G ", "G\t" })
         EXPECT_FALSE(CJXEditorPopup::ValidateFileName(name)) << name;
     for (const QChar c : QString("\\/:*?<>|"))
         EXPECT_FALSE(CJXEditorPopup::ValidateFileName(QString("ab") + c + "cd")) << c.toLatin1();

@@ -1161,10 +1161,11 @@ void CSHMeasurement::OnSensor(long interfaceId, long taskId, CJXValueSet values,
 {
     if (taskId == CJXSensorApplication::AutodetectionEventId()) {
         const int result = CJXSensorApplication::ParseCableAutodetection();
-        if (TakeCableProbeResult()) {
+        if (TakeCableProbeResult())
             SensorLost(SensorErrorText(1853));
-            UpdateStatusMessage();
-        }
+        // The probe has ended: the status line no longer says that the
+        // sensor is being looked for.
+        UpdateStatusMessage();
         if (result == CJXSensorApplication::NO_DETECTED_TYPE) {
             UpdateAutodetectionStatusChanged(taskId);
             return;

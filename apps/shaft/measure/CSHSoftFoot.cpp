@@ -377,7 +377,7 @@ void CSHSoftFoot::PrepareMachine()
     if (SoftFootDefined(feetDistance) && (rotating || SoftFootDefined(sensorToLaser)))
         m_bNotReady = false;
     else
-        ShowStatusMessage(CITranslator::Str(1958));
+        ShowStatusMessage(m_Controller.PreconditionMessage());
     if (rotating) {
         const double constant = CMSMeasurementController::GetSensorConstant(m_Controller.GetDeviceInterface());
         m_Model.SetSensorConstant(SoftFootDefined(constant) ? constant : 0.0);
@@ -731,11 +731,11 @@ void CSHSoftFoot::slotUpdateHint()
         ShowStatusMessage(CITranslator::Str(2670));
     } else if (!m_bLaserAdjustmentRunning) {
         UpdateFootSelectionHint();
-        // The controller only knows that the sensor does not answer.
-        ShowStatusMessage(SensorStatusMessage(m_Controller.GetMessage()));
+        ShowStatusMessage(m_Controller.GetMessage());
     }
+    // What the machine lacks, once the user has declined to complete it.
     if (m_bNotReady && !m_bMachineCheckPending)
-        ShowStatusMessage(CITranslator::Str(1958));
+        ShowStatusMessage(m_Controller.PreconditionMessage());
     // Every sensor refresh comes here, also while the question is open: it
     // is asked only when no modal window runs (itself included), and a later
     // refresh asks once another one has gone.
@@ -978,10 +978,11 @@ void CSHSoftFoot::OnSensor(long interfaceId, long taskId, CJXValueSet values, bo
 {
     if (taskId == CJXSensorApplication::AutodetectionEventId()) {
         const int result = CJXSensorApplication::ParseCableAutodetection();
-        if (TakeCableProbeResult()) {
+        if (TakeCableProbeResult())
             m_pLaserStatus->SetText(CITranslator::Str(SensorErrorText(1853)), true);
-            QTimer::singleShot(0, this, SLOT(slotUpdateHint()));
-        }
+        // The probe has ended: the status line no longer says that the
+        // sensor is being looked for.
+        QTimer::singleShot(0, this, SLOT(slotUpdateHint()));
         if (result == CJXSensorApplication::NO_DETECTED_TYPE) {
             UpdateAutodetectionStatusChanged(taskId);
             return;
@@ -1099,7 +1100,12 @@ bool CSHSoftFoot::OnHardKey(int key)
         return true;
     }
     if (key == CJXWidgetInterface::WIDGET_KEY_ENTER && !m_Controller.IsMeasurementInProgress()) {
-        if (m_pSoftFootControl->GetSelectedFoot() != CSHSoftFootController::FOOT_MINIMUM
+        // Without a ready sensor or a machine that can be measured there is
+        // no use in turning the sensor to a required angle: the controller
+        // says why nothing can be measured, or offers the dimensions.
+        const bool measurable = m_Controller.GetState() != CJXMeasurementController::SMS_NOT_READY
+            && m_Controller.CheckPreconditions(false);
+        if (measurable && m_pSoftFootControl->GetSelectedFoot() != CSHSoftFootController::FOOT_MINIMUM
             && (!SoftFootDefined(m_dSensorAngle) || !IsSensorAtRequiredAngle())) {
             ShowRequiredAnglePopup();
             return true;

@@ -41,6 +41,25 @@ bool SFCtrlIsRotatingShaftDevice(int deviceType)
     return deviceType == 2 || deviceType == 14;
 }
 
+enum class SFCtrlLack { NOTHING, MACHINE_ON_TWO_FEET, DISTANCES };
+
+// What the current machine and coupling lack for a soft-foot measurement.
+// The rotating-shaft sensors need no sensor-to-laser distance.
+SFCtrlLack SFCtrlWhatIsMissing()
+{
+    CBMachine* machine = CSHTrainController::GetCurrentMachine(0);
+    if (!machine || machine->IsStatic() || machine->GetNumberOfFixations() != 2)
+        return SFCtrlLack::MACHINE_ON_TWO_FEET;
+    if (machine->GetFixationDistance(1, true) == kSFCtrlU)
+        return SFCtrlLack::DISTANCES;
+    if (SFCtrlIsRotatingShaftDevice(CSHTrainController::GetCurrentDeviceType()))
+        return SFCtrlLack::NOTHING;
+    CBCoupling* coupling = CSHTrainController::GetCurrentCoupling(0);
+    if (!coupling || coupling->GetDistFromSensorToLaser().GetValue() == kSFCtrlU)
+        return SFCtrlLack::DISTANCES;
+    return SFCtrlLack::NOTHING;
+}
+
 } // namespace
 
 CSHSoftFootController::CSHSoftFootController(QObject* parent)
@@ -64,27 +83,20 @@ void CSHSoftFootController::ShowMeasuringStatus()
 
 bool CSHSoftFootController::CheckPreconditions(bool ask)
 {
-    CBMachine* machine = CSHTrainController::GetCurrentMachine(0);
-    const int deviceType = CSHTrainController::GetCurrentDeviceType();
-    const bool distanceNeeded = !SFCtrlIsRotatingShaftDevice(deviceType);
-    double distance = kSFCtrlU;
-    if (distanceNeeded) {
-        if (CBCoupling* coupling = CSHTrainController::GetCurrentCoupling(0))
-            distance = coupling->GetDistFromSensorToLaser().GetValue();
-    }
-    // No machine: neither question applies, so none is asked.
-    if (!machine)
-        return false;
-    const bool twoFixations = !machine->IsStatic() && machine->GetNumberOfFixations() == 2;
-    if (twoFixations && machine->GetFixationDistance(1, true) != kSFCtrlU
-        && (!distanceNeeded || distance != kSFCtrlU))
+    const SFCtrlLack lack = SFCtrlWhatIsMissing();
+    if (lack == SFCtrlLack::NOTHING)
         return true;
+    // No machine: neither question applies, so none is asked.
+    if (!CSHTrainController::GetCurrentMachine(0))
+        return false;
     if (ask && CJXWindowManager::s_pWindowManagerInstance) {
         QString question;
-        if (!twoFixations)
+        if (lack == SFCtrlLack::MACHINE_ON_TWO_FEET)
             question = CITranslator::Str(2671) + "\n\n" + CITranslator::Str(2672);
+        else if (SFCtrlIsRotatingShaftDevice(CSHTrainController::GetCurrentDeviceType()))
+            question = CITranslator::Str(3324) + "\n\n" + CITranslator::Str(2546);
         else
-            question = CITranslator::Str(distanceNeeded ? 1694 : 3324) + "\n\n" + CITranslator::Str(2546);
+            question = CITranslator::Str(1694) + "\n\n" + CITranslator::Str(2546);
         if (SFCtrlAsk(question))
             CJXWindowManager::SwitchTo(
                 CSHWindowManager::WINDOW_DIMENSIONS, QVariant(CSHWindowManager::WINDOW_SOFT_FOOT));
@@ -92,12 +104,31 @@ bool CSHSoftFootController::CheckPreconditions(bool ask)
     return false;
 }
 
+QString CSHSoftFootController::PreconditionMessage() const
+{
+    switch (SFCtrlWhatIsMissing()) {
+    case SFCtrlLack::MACHINE_ON_TWO_FEET:
+        return CITranslator::Str(1958);
+    case SFCtrlLack::DISTANCES:
+        // Said as the question that offers the dimensions says it.
+        if (SFCtrlIsRotatingShaftDevice(CSHTrainController::GetCurrentDeviceType()))
+            return CITranslator::Str(9240);
+        return CITranslator::Str(9241);
+    case SFCtrlLack::NOTHING:
+        break;
+    }
+    return QString();
+}
+
 QString CSHSoftFootController::GetMessage() const
 {
-    if (!const_cast<CSHSoftFootController*>(this)->CheckPreconditions(false))
-        return CITranslator::Str(1958);
+    const QString missing = PreconditionMessage();
+    if (!missing.isEmpty())
+        return missing;
+    // The sensor controller only knows that the sensor does not answer, not
+    // that it is being looked for or that none was found.
     if (!IsSensorStateOk())
-        return CMDSensorController::GetMessage();
+        return CMSMeasurementView::SensorStatusMessage(CMDSensorController::GetMessage());
     if (IsMeasurementInProgress())
         return CITranslator::Str(1871);
     if (GetState() == SMS_NOT_READY)
@@ -236,7 +267,7 @@ bool CSHSoftFootController::MeasurementFinish()
 QString CSHSoftFootController::KeyFreeMessage(int leaveOutText) const
 {
     // The reason a key gives is the one the status line shows.
-    QString message = CMSMeasurementView::SensorStatusMessage(GetMessage());
+    QString message = GetMessage();
     if (leaveOutText >= 0 && message == CITranslator::Str(leaveOutText))
         return QString();
     CJXStatusBarWidget::TranlateKeyPixampsToText(message);

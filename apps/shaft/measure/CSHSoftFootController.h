@@ -43,6 +43,10 @@ public:
     // The machine train allows a soft-foot measurement; when ask, the user
     // may go to the dimensions screen to complete it.
     bool CheckPreconditions(bool ask);
+    // What the machine train lacks for a soft-foot measurement, as the
+    // status line says it: a machine on two feet, or its distances. Empty
+    // when nothing is missing.
+    QString PreconditionMessage() const;
 
 private:
     bool OnEnter();

@@ -38,10 +38,20 @@ public:
     {
         CJXHardwareUnit::SetBlockedPower(false);
         CMDAutoDetectionController::DeleteInstance();
+        CJXSensorApplication::s_bAutodetectionInProgress = false;
     }
 
     // Opening a screen allows its probes again: call after each opening.
     static void KeepScreensFromProbing() { CMSMeasurementView::AllowCableProbing(false); }
+
+    // A probe the program has started and that has not ended: marked as the
+    // program marks it, queued on the detector. Run() ends it.
+    void Start()
+    {
+        CJXSensorApplication::AutodetectionEventId(EVENT_ID);
+        CJXSensorApplication::s_bAutodetectionInProgress = true;
+        m_pDetector->SetAutodectionStatusTaskInQueue();
+    }
 
     // Runs a probe of cable port 1 for the device types of the mask that
     // finds the devices `found` (registry ids), then hands its event to the

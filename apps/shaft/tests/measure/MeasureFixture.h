@@ -142,6 +142,7 @@ protected:
         CMSXYViewController::s_dLastSetAveraging = -999.666;
         CJXSensorApplication::s_dAveraging = -999.666;
         CJXSensorApplication::s_iAutodetectionEventId = CJXSensorApplication::NO_AUTODETECTION;
+        CJXSensorApplication::s_bAutodetectionInProgress = false;
         CJXSensorApplication::s_iAveragingEventId = CJXSensorApplication::AVERAGING_REFUSED;
         CMSMeasurementView::s_bAllowCableProbe = false;
         CMSMeasurementView::s_iCommunicationErrorCounter = 0;
@@ -153,9 +154,10 @@ protected:
     static QMap<int, QString> MeasureTexts()
     {
         QMap<int, QString> texts = ShaftShellTest::Texts();
-        for (int n : { 183, 268, 269, 270, 271, 272, 1661, 1682, 1808, 1809, 1810, 1847, 1850, 1851, 1853, 1854,
-                 1855, 1856, 1861, 1862, 1863, 1875, 1876, 1926, 1927, 1932, 1933, 1934, 1935, 1936, 1937, 1938,
-                 1939, 1940, 1946, 1950, 1957, 2222, 2556, 2633, 2649, 2783, 2801, 3201, 3251, 3252, 3377, 3395, 3558 })
+        for (int n : { 183, 268, 269, 270, 271, 272, 1661, 1682, 1808, 1809, 1810, 1847, 1850, 1851, 1853,
+                 1854, 1855, 1856, 1861, 1862, 1863, 1875, 1876, 1926, 1927, 1932, 1933, 1934, 1935, 1936,
+                 1937, 1938, 1939, 1940, 1946, 1950, 1953, 1957, 2222, 2556, 2633, 2649, 2783, 2801, 3201,
+                 3251, 3252, 3377, 3395, 3558 })
             texts.insert(n, QString("text %1").arg(n));
         for (int n : { 1874, 1877, 1878, 1941, 3376, 3394, 3396 })
             texts.insert(n, QString("text %1 %2").arg(n).arg("%1"));

@@ -525,6 +525,11 @@ TEST_F(MeasurementDisplayTest, EnterWithoutASensorGivesTheReasonTheStatusLineGiv
         Current()->ProcessDeviceStatusSet(ShaftCableProbe::CommunicationError());
         ASSERT_EQ(Current()->GetState(), CJXMeasurementController::SMS_NOT_READY);
         EXPECT_EQ(enter(), QStringList { Text(1861) + Text(2222) });
+        // While the cable probe runs the sensor is being looked for.
+        probe.Start();
+        Current()->ProcessDeviceStatusSet(ShaftCableProbe::CommunicationError());
+        EXPECT_EQ(StatusText(), Text(1953));
+        EXPECT_EQ(enter(), QStringList { Text(1861) + Text(1953) });
         ASSERT_NO_FATAL_FAILURE(probe.Run(*screen, {}));
         ASSERT_EQ(StatusText(), Text(2633));
         EXPECT_EQ(enter(), QStringList { Text(1861) + Text(2633) });

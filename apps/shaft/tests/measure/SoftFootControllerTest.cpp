@@ -4,6 +4,7 @@
 
 #include "apps/shaft/measure/CSHSoftFootController.h"
 #include "apps/shaft/measure/CSHSoftFootModel.h"
+#include "apps/shaft/tests/ShaftCableProbe.h"
 #include "apps/shaft/tests/measure/MeasureFixture.h"
 #include "apps/shaft/train/CSHGyrentaSoftfootCalculator.h"
 #include "basemodel/CBMeasuredPoint.h"
@@ -33,7 +34,8 @@ protected:
     {
         MeasureTest::SetUp();
         QMap<int, QString> texts = MeasureTexts();
-        for (int n : { 1694, 1871, 1958, 2546, 2557, 2624, 2625, 2671, 2672, 2673, 3324, 3443 })
+        for (int n :
+            { 1694, 1871, 1953, 1958, 2546, 2557, 2624, 2625, 2671, 2672, 2673, 3324, 3443, 9240, 9241 })
             texts.insert(n, QString("text %1").arg(n));
         k4test::UseEnglishTexts(texts);
         Controller()->SetCurrentElementIndex(0);
@@ -59,36 +61,49 @@ protected:
 
 TEST_F(SoftFootControllerTest, PreconditionsFollowTheMachineAndTheSensorFamily)
 {
+    // The message says what is missing: a machine on two feet, or the
+    // distances the question of the family asks for (0: nothing missing).
     struct Case {
         int deviceType;
         int fixations;
         double footDistance;
         double sensorToLaser;
-        bool expected;
+        int message;
     };
     const Case cases[] = {
-        { 1, 2, 400.0, 200.0, true },
-        { 1, 2, 400.0, kSFTestU, false },
-        { 2, 2, 400.0, kSFTestU, true },
-        { 14, 2, 400.0, kSFTestU, true },
-        { 2, 3, 400.0, 200.0, false },
-        { 1, 1, kSFTestU, 200.0, false },
-        { 14, 2, kSFTestU, 200.0, false },
+        { 1, 2, 400.0, 200.0, 0 },
+        { 1, 2, 400.0, kSFTestU, 9241 },
+        { 1, 2, kSFTestU, 200.0, 9241 },
+        { 2, 2, 400.0, kSFTestU, 0 },
+        { 14, 2, 400.0, kSFTestU, 0 },
+        { 2, 3, 400.0, 200.0, 1958 },
+        { 1, 1, kSFTestU, 200.0, 1958 },
+        { 14, 2, kSFTestU, 200.0, 9240 },
+        { 2, 2, kSFTestU, kSFTestU, 9240 },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.deviceType << " " << c.fixations << " " << c.sensorToLaser);
+        SCOPED_TRACE(testing::Message()
+            << c.deviceType << " " << c.fixations << " " << c.footDistance << " " << c.sensorToLaser);
         PutSensorOnChannel(CMDCommon::EDeviceType(c.deviceType));
         ASSERT_EQ(CSHTrainController::GetCurrentDeviceType(), c.deviceType);
         SetFeet(c.fixations, c.footDistance);
         ASSERT_NE(CSHTrainController::GetCurrentCoupling(0), nullptr);
         CSHTrainController::GetCurrentCoupling(0)->SetDistFromSensorToLaser(c.sensorToLaser, "");
         CSHSoftFootController controller(&parent);
-        EXPECT_EQ(controller.CheckPreconditions(false), c.expected);
-        EXPECT_EQ(controller.GetMessage() == Text(1958), !c.expected);
+        EXPECT_EQ(controller.CheckPreconditions(false), c.message == 0);
+        if (c.message == 0) {
+            EXPECT_TRUE(controller.PreconditionMessage().isEmpty());
+            for (int missing : { 1958, 9240, 9241 })
+                EXPECT_NE(controller.GetMessage(), Text(missing));
+        } else {
+            EXPECT_EQ(controller.PreconditionMessage(), Text(c.message));
+            EXPECT_EQ(controller.GetMessage(), Text(c.message));
+        }
     }
     Machine()->SetStatic(true);
     CSHSoftFootController controller(&parent);
     EXPECT_FALSE(controller.CheckPreconditions(false));
+    EXPECT_EQ(controller.GetMessage(), Text(1958));
 }
 
 TEST_F(SoftFootControllerTest, EnterOnAMachineWithThreeFeetAsksAndOffersTheDimensions)
@@ -127,13 +142,24 @@ TEST_F(SoftFootControllerTest, EnterWithoutASensorGivesTheReasonTheStatusLineGiv
     controller.SetState(CJXMeasurementController::SMS_NOT_READY);
     controller.SetMessage(CMDSensorController::MESSAGE_DEVICE_ERROR);
     ASSERT_EQ(controller.GetMessage(), Text(2222));
-    // Whether the last cable probe found no sensor.
-    for (bool noSensor : { false, true }) {
-        SCOPED_TRACE(noSensor);
-        CMSMeasurementView::s_bNoSensorFound = noSensor;
+    // Whether a cable probe runs, and whether the last one found no sensor:
+    // until one has found none the sensor is being looked for.
+    struct Case {
+        bool probing;
+        bool noSensor;
+        int reason;
+    };
+    for (const Case& c : { Case { false, false, 2222 }, Case { false, true, 2633 },
+             Case { true, false, 1953 }, Case { true, true, 2633 } }) {
+        SCOPED_TRACE(testing::Message() << "probing " << c.probing << ", no sensor " << c.noSensor);
+        ShaftCableProbe probe;
+        if (c.probing)
+            probe.Start();
+        CMSMeasurementView::s_bNoSensorFound = c.noSensor;
+        EXPECT_EQ(controller.GetMessage(), Text(c.reason));
         boxes.texts.clear();
         EXPECT_TRUE(controller.OnHardKey(CJXWidgetInterface::WIDGET_KEY_ENTER));
-        EXPECT_EQ(boxes.texts, QStringList { Text(1861) + Text(noSensor ? 2633 : 2222) });
+        EXPECT_EQ(boxes.texts, QStringList { Text(1861) + Text(c.reason) });
     }
 }
 

@@ -162,9 +162,9 @@ protected:
     {
         MeasureTest::SetUp();
         QMap<int, QString> texts = MeasureTexts();
-        for (int n : { 215, 1694, 1808, 1822, 1826, 1832, 1834, 1863, 1865, 1866, 1867, 1868, 1869, 1870, 1871,
-                 1872, 1873, 1958, 1974, 2186, 2222, 2246, 2426, 2427, 2545, 2546, 2557, 2670, 2671, 2672, 2673,
-                 3275, 3324, 3393, 3443 })
+        for (int n : { 215, 1694, 1808, 1822, 1826, 1832, 1834, 1863, 1865, 1866, 1867, 1868, 1869, 1870,
+                 1871, 1872, 1873, 1958, 1974, 2186, 2222, 2246, 2426, 2427, 2545, 2546, 2557, 2670, 2671,
+                 2672, 2673, 3275, 3324, 3393, 3443, 9240, 9241 })
             texts.insert(n, QString("text %1").arg(n));
         texts.insert(3394, "text 3394 %1");
         texts.insert(1865, "text 1865 %1");
@@ -281,21 +281,33 @@ TEST_F(SoftFootScreenTest, MissingFeetDistanceShowsTheMessageAndMeasuresNothing)
 
 TEST_F(SoftFootScreenTest, TheMissingDimensionsQuestionStandsAloneThroughRefreshesAndNoOrBackAnswersIt)
 {
+    // The default family misses its sensor-to-laser distance, the Gyrenta
+    // (which needs none) the distance of the feet; once declined, the status
+    // line says what is missing.
     struct Case {
         const char* answer;
         QList<int> keys;
         bool toDimensions;
+        int deviceType;
+        int question;
+        int status;
     };
     const Case cases[] = {
-        { "No", { CJXWidgetInterface::WIDGET_KEY_DOWN, CJXWidgetInterface::WIDGET_KEY_ENTER }, false },
-        { "Back", { CJXWidgetInterface::WIDGET_KEY_BACK }, false },
-        { "Yes", { CJXWidgetInterface::WIDGET_KEY_ENTER }, true },
+        { "No", { CJXWidgetInterface::WIDGET_KEY_DOWN, CJXWidgetInterface::WIDGET_KEY_ENTER }, false, 1, 1694,
+            9241 },
+        { "Back", { CJXWidgetInterface::WIDGET_KEY_BACK }, false, 1, 1694, 9241 },
+        { "Yes", { CJXWidgetInterface::WIDGET_KEY_ENTER }, true, 1, 1694, 9241 },
+        { "Gyrenta No", { CJXWidgetInterface::WIDGET_KEY_DOWN, CJXWidgetInterface::WIDGET_KEY_ENTER }, false,
+            2, 3324, 9240 },
+        { "Gyrenta Back", { CJXWidgetInterface::WIDGET_KEY_BACK }, false, 2, 3324, 9240 },
     };
     Coupling()->SetDistFromSensorToLaser(kSFScreenU, "");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
         manager->switches.clear();
-        ASSERT_NE(Open(1, true), nullptr);
+        if (c.deviceType == 2)
+            CSHTrainController::GetCurrentMachine(0)->GetFixationAt(1)->SetReferenceDistance(kSFScreenU, "");
+        ASSERT_NE(Open(c.deviceType, true), nullptr);
         ASSERT_TRUE(m_pScreen->IsNotReady());
         // Each reading of the sensor refreshes the screen's hint.
         auto refresh = [this] { m_pScreen->GetController().ProcessLaserPosition(CMDCommon::LASER_POSITION_OK); };
@@ -305,7 +317,7 @@ TEST_F(SoftFootScreenTest, TheMissingDimensionsQuestionStandsAloneThroughRefresh
         EXPECT_EQ(driver.opened, 1);
         EXPECT_EQ(driver.mostAtOnce, 1);
         ASSERT_FALSE(driver.texts.isEmpty());
-        EXPECT_EQ(driver.texts.first(), Text(1694) + "\n\n" + Text(2546));
+        EXPECT_EQ(driver.texts.first(), Text(c.question) + "\n\n" + Text(2546));
         // It counts down to its Yes.
         EXPECT_GT(driver.timeouts.first(), 0);
         if (c.toDimensions) {
@@ -317,12 +329,31 @@ TEST_F(SoftFootScreenTest, TheMissingDimensionsQuestionStandsAloneThroughRefresh
             refresh();
             QCoreApplication::processEvents();
             EXPECT_EQ(driver.opened, 1);
-            EXPECT_EQ(StatusText(), Text(1958));
+            EXPECT_EQ(StatusText(), Text(c.status));
+            EXPECT_EQ(m_pScreen->GetController().GetMessage(), Text(c.status));
         }
         m_pScreen->WindowClose();
         delete m_pScreen;
         m_pScreen = nullptr;
     }
+}
+
+TEST_F(SoftFootScreenTest, EnterOnAMachineWithoutItsDistancesOffersTheDimensionsInPlaceOfTheAnglePopup)
+{
+    Coupling()->SetDistFromSensorToLaser(kSFScreenU, "");
+    ASSERT_NE(Open(1, true), nullptr);
+    ASSERT_TRUE(m_pScreen->IsNotReady());
+    // The sensor is ready but gives no angle yet.
+    m_pScreen->GetController().SetState(CJXMeasurementController::SMS_READY);
+    ASSERT_EQ(m_pScreen->GetSensorAngle(), kSFScreenU);
+    k4test::MessageBoxAnswerer boxes;
+    boxes.Start();
+    RequiredAngleAnswerer angles;
+    EXPECT_TRUE(m_pScreen->OnHardKey(CJXWidgetInterface::WIDGET_KEY_ENTER));
+    EXPECT_EQ(boxes.texts, QStringList { Text(1694) + "\n\n" + Text(2546) });
+    EXPECT_EQ(manager->switches, QList<int> { CSHWindow::WINDOW_DIMENSIONS });
+    EXPECT_EQ(angles.opened, 0);
+    EXPECT_FALSE(m_pScreen->GetController().IsMeasurementInProgress());
 }
 
 TEST_F(SoftFootScreenTest, RequiredAngleIsCountedInWholeDegrees)
@@ -684,6 +715,40 @@ TEST_F(SoftFootScreenTest, ACableProbeThatFoundNoSensorSaysSoInPlaceOfTheSensorE
     EXPECT_EQ(bar->GetText(), Text(1853));
     EXPECT_EQ(StatusText(), Text(2222));
     EXPECT_TRUE(boxes.texts.isEmpty());
+}
+
+TEST_F(SoftFootScreenTest, EnterWithoutASensorSaysWhyInPlaceOfTheAnglePopup)
+{
+    k4test::MessageBoxAnswerer boxes;
+    boxes.Start();
+    ASSERT_NE(Open(1, true), nullptr);
+    ShaftCableProbe probe;
+    RequiredAngleAnswerer angles;
+    auto lose = [this] {
+        m_pScreen->GetController().ProcessDeviceStatusSet(ShaftCableProbe::CommunicationError());
+        QCoreApplication::processEvents();
+    };
+    auto enter = [&] {
+        boxes.texts.clear();
+        EXPECT_TRUE(m_pScreen->OnHardKey(CJXWidgetInterface::WIDGET_KEY_ENTER));
+        return boxes.texts;
+    };
+    // The sensor gives no angle; the program's cable probe looks for one.
+    lose();
+    probe.Start();
+    lose();
+    ASSERT_EQ(m_pScreen->GetController().GetState(), CJXMeasurementController::SMS_NOT_READY);
+    ASSERT_EQ(m_pScreen->GetSensorAngle(), kSFScreenU);
+    EXPECT_EQ(StatusText(), Text(1953));
+    EXPECT_EQ(enter(), QStringList { Text(1861) + Text(1953) });
+
+    ASSERT_NO_FATAL_FAILURE(probe.Run(*m_pScreen, {}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(StatusText(), Text(2633));
+    EXPECT_EQ(enter(), QStringList { Text(1861) + Text(2633) });
+    EXPECT_EQ(angles.opened, 0);
+    EXPECT_FALSE(m_pScreen->GetController().IsMeasurementInProgress());
+    EXPECT_TRUE(manager->switches.isEmpty());
 }
 
 TEST_F(SoftFootScreenTest, AnotherSensorDuringAFootCancelsIt)
