@@ -59,10 +59,14 @@ protected:
     }
     void TearDown() override { QDir::setCurrent(m_previous); }
 
-    // What the call left in the working folder.
+    // What the call left in the working folder, removed for the next call.
     QStringList Left() const
     {
-        return QDir(m_work).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        QDir work(m_work);
+        const QStringList left = work.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        work.removeRecursively();
+        QDir().mkpath(m_work);
+        return left;
     }
 
     QString m_previous;
@@ -80,7 +84,8 @@ TEST_F(CliToolTest, HelpPrintsTheUsageOnStandardOutput)
             ASSERT_TRUE(run.exited);
             EXPECT_EQ(run.status, 0) << run.err.constData();
             EXPECT_TRUE(run.out.startsWith("usage: " + QByteArray(tool.name))) << run.out.constData();
-            EXPECT_TRUE(Left().isEmpty()) << qPrintable(Left().join(", "));
+            const QStringList left = Left();
+            EXPECT_TRUE(left.isEmpty()) << qPrintable(left.join(", "));
         }
     }
 }
@@ -94,7 +99,8 @@ TEST_F(CliToolTest, AnUnknownOptionIsRefusedWithTheUsage)
             ASSERT_TRUE(run.exited);
             EXPECT_NE(run.status, 0);
             EXPECT_TRUE(run.err.contains("usage: " + QByteArray(tool.name))) << run.err.constData();
-            EXPECT_TRUE(Left().isEmpty()) << qPrintable(Left().join(", "));
+            const QStringList left = Left();
+            EXPECT_TRUE(left.isEmpty()) << qPrintable(left.join(", "));
         }
     }
 }
@@ -108,18 +114,20 @@ TEST_F(CliToolTest, AFileOrFolderStartingWithADashIsRefused)
             ASSERT_TRUE(run.exited);
             EXPECT_NE(run.status, 0);
             EXPECT_TRUE(run.err.contains("usage: " + QByteArray(tool.name))) << run.err.constData();
-            EXPECT_TRUE(Left().isEmpty()) << qPrintable(Left().join(", "));
+            const QStringList left = Left();
+            EXPECT_TRUE(left.isEmpty()) << qPrintable(left.join(", "));
         }
     }
 }
 
 // The simulators that stand in for the instrument's peers never take this
 // machine's own device paths: without a sysroot they refuse to start.
+// (mcusim refuses as well, but is not run so here: one that did not would
+// link this machine's /dev/ttyS2 until it is killed.)
 TEST_F(CliToolTest, SimulatorsRefuseToStartWithoutASysroot)
 {
     const QList<QPair<const char*, QList<QByteArray>>> calls = {
         { K4_CLI_PCCLIENT, { "gettime" } },
-        { K4_CLI_MCUSIM, {} },
         { K4_CLI_K4RUNSIM, { "--sensor", "none", "--commands", "commands.log", "--requests", "requests.log" } },
     };
     for (const auto& call : calls) {
@@ -128,7 +136,8 @@ TEST_F(CliToolTest, SimulatorsRefuseToStartWithoutASysroot)
         ASSERT_TRUE(run.exited);
         EXPECT_NE(run.status, 0);
         EXPECT_TRUE(run.err.contains("K4_SYSROOT is not set")) << run.err.constData();
-        EXPECT_TRUE(Left().isEmpty()) << qPrintable(Left().join(", "));
+        const QStringList left = Left();
+        EXPECT_TRUE(left.isEmpty()) << qPrintable(left.join(", "));
     }
 }
 
