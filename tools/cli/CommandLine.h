@@ -19,6 +19,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace k4cli {
@@ -40,7 +41,7 @@ enum Numbers { NO_NEGATIVE_NUMBERS, NEGATIVE_NUMBERS };
 class CommandLine {
 public:
     // Exit status of a call the program refuses.
-    static const int REFUSED = 2;
+    static constexpr int REFUSED = 2;
 
     CommandLine(int argc, char** argv, std::string usage, std::initializer_list<Option> options,
         Numbers numbers = NO_NEGATIVE_NUMBERS)
