@@ -3,12 +3,16 @@
 // run's programs mirror theirs, as long after its first paint as their
 // mirror waits, so the benchmark sees both alike; nothing else is linked.
 
+#include "tools/cli/CommandLine.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QTimer>
+
+#include <string>
 
 namespace {
 
@@ -44,7 +48,19 @@ private:
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    // The measuring programs' start options, which it takes as they do.
+    k4cli::CommandLine line(argc, argv,
+        "usage: k4barewindow [-qws] [-nomouse] [-nokeyboard] [-break]\n"
+        "A bare Qt Widgets window of 320 x 240 (the reference of k4bench's program\n"
+        "start); its first frame goes to $K4_SYSROOT/dev/fb0. The options are the\n"
+        "measuring programs' and change nothing.\n",
+        { { "-qws" }, { "-nomouse" }, { "-nokeyboard" }, { "-break" } });
+    if (line.Done())
+        return line.Status();
+    if (!line.Positional().empty())
+        return line.Refuse(std::string("no argument ") + line.Positional()[0]);
+    int appArgc = 1;
+    QApplication app(appArgc, argv);
     BareWindow window;
     window.show();
     return app.exec();

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,8 +101,26 @@ QString k4bench::Sysroot()
     return g_pSysroot->path();
 }
 
+namespace {
+
+const char BENCH_USAGE[] = "usage: k4bench [Google Benchmark's options]\n"
+                           "The benchmarks of the shaft computation, of documents and of the programs'\n"
+                           "start (scripts/bench runs them), then a table against physical references.\n"
+                           "K4_BENCH_STARTS=n starts each program n times (default 5).\n";
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    // Google Benchmark knows --help only, and names an unknown option without
+    // the usage.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(BENCH_USAGE, stdout);
+            benchmark::PrintDefaultHelp();
+            return 0;
+        }
+    }
     QTemporaryDir sysroot;
     if (!sysroot.isValid()) {
         std::fprintf(stderr, "k4bench: no temporary folder\n");
@@ -121,8 +140,11 @@ int main(int argc, char** argv)
     }
 
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        std::fputs(BENCH_USAGE, stderr);
+        std::fputs("k4bench --help lists Google Benchmark's options.\n", stderr);
         return 2;
+    }
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

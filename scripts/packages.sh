@@ -1,8 +1,8 @@
 # shellcheck shell=bash
-# Sourced by scripts/test, scripts/run and scripts/screens: the Debian
-# packages the build needs, the one function that installs those that are
-# missing, the one that keeps the compiler cache writable, and the one build
-# of what a desktop run needs.
+# Sourced by scripts/test, scripts/run, scripts/screens, scripts/bench and
+# scripts/fuzz: the Debian packages the build needs, the one function that
+# installs those that are missing, the one that keeps the compiler cache
+# writable, and the one build of what a desktop run needs.
 
 K4_BUILD_PACKAGES=(cmake ninja-build g++ ccache qtbase5-dev libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
     libcups2-dev fonts-dejavu-core locales
@@ -17,11 +17,16 @@ K4_BUILD_PACKAGES=(cmake ninja-build g++ ccache qtbase5-dev libgtest-dev libgmoc
     # what its test guest needs
     linux-headers-amd64 qemu-system-x86 busybox-static cpio)
 
-# Installs every package of K4_BUILD_PACKAGES that is not installed yet
-# (with sudo unless run as root).
-k4_install_build_packages() {
+# What compares two result files of scripts/bench: Google Benchmark's
+# compare.py and the SciPy it imports (Debian's package names neither).
+# The build does not need them; scripts/bench installs them.
+K4_BENCH_PACKAGES=(libbenchmark-tools python3-scipy)
+
+# Installs every package named that is not installed yet (with sudo unless
+# run as root).
+k4_install_packages() { # package...
     local missing=() p sudo=""
-    for p in "${K4_BUILD_PACKAGES[@]}"; do
+    for p in "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
     done
     [ ${#missing[@]} -gt 0 ] || return 0
@@ -29,6 +34,11 @@ k4_install_build_packages() {
     [ "$(id -u)" -eq 0 ] || sudo=sudo
     $sudo apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# Installs every package of K4_BUILD_PACKAGES that is not installed yet.
+k4_install_build_packages() {
+    k4_install_packages "${K4_BUILD_PACKAGES[@]}"
 }
 
 # ccache ends every compilation with an error when it cannot write its cache

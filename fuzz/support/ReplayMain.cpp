@@ -6,6 +6,7 @@
 //   fuzz_replay <target> [--seeds] [--write-seeds=DIR] [file|folder]...
 
 #include "fuzz/support/FuzzSupport.h"
+#include "tools/cli/CommandLine.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -31,13 +33,15 @@ int ReplayOne(const k4fuzz::ReplayTarget& target, const QString& name, const QBy
     return 1;
 }
 
-int ReplayUsage()
+std::string ReplayUsage()
 {
-    std::fprintf(stderr, "usage: fuzz_replay <target> [--seeds] [--write-seeds=DIR] [file|folder]...\ntargets:");
+    std::string usage = "usage: fuzz_replay TARGET [--seeds] [--write-seeds=DIR] [FILE|FOLDER]...\n"
+                        "Replays each FILE and every file of each FOLDER (with --seeds also the\n"
+                        "target's seeds) through the fuzz target once; --write-seeds writes the\n"
+                        "seeds into DIR. Targets:";
     for (const k4fuzz::ReplayTarget* target : ReplayTargets())
-        std::fprintf(stderr, " %s", target->name);
-    std::fprintf(stderr, "\n");
-    return 2;
+        usage += std::string(" ") + target->name;
+    return usage + "\n";
 }
 
 } // namespace
@@ -56,30 +60,31 @@ ReplayTarget::ReplayTarget(const char* targetName, InputRunner runInput, SeedMak
 
 int main(int argc, char** argv)
 {
-    if (argc < 2)
-        return ReplayUsage();
+    k4cli::CommandLine line(argc, argv, ReplayUsage(), { { "--seeds" }, { "--write-seeds", k4cli::VALUE } });
+    if (line.Done())
+        return line.Status();
+    if (line.Positional().empty())
+        return line.Refuse("no target");
     const k4fuzz::ReplayTarget* target = nullptr;
     for (const k4fuzz::ReplayTarget* candidate : ReplayTargets()) {
-        if (std::strcmp(candidate->name, argv[1]) == 0)
+        if (std::strcmp(candidate->name, line.Positional()[0]) == 0)
             target = candidate;
     }
     if (!target)
-        return ReplayUsage();
+        return line.Refuse(std::string("no target ") + line.Positional()[0]);
 
     k4fuzz::Start(argv[0]);
-    static const char kSeedFlag[] = "--write-seeds=";
+    if (line.Has("--write-seeds"))
+        k4fuzz::WriteSeeds(QString::fromLocal8Bit(line.Value("--write-seeds").c_str()), target->makeSeeds);
     int replayed = 0;
-    for (int i = 2; i < argc; ++i) {
-        if (std::strncmp(argv[i], kSeedFlag, sizeof(kSeedFlag) - 1) == 0)
-            k4fuzz::WriteSeeds(QString::fromLocal8Bit(argv[i] + sizeof(kSeedFlag) - 1), target->makeSeeds);
-        if (std::strcmp(argv[i], "--seeds") == 0) {
-            k4fuzz::Seeds seeds;
-            target->makeSeeds(seeds);
-            for (const auto& seed : seeds.All())
-                replayed += ReplayOne(*target, "seed " + seed.first, seed.second);
-            continue;
-        }
-        const QFileInfo input(QString::fromLocal8Bit(argv[i]));
+    if (line.Has("--seeds")) {
+        k4fuzz::Seeds seeds;
+        target->makeSeeds(seeds);
+        for (const auto& seed : seeds.All())
+            replayed += ReplayOne(*target, "seed " + seed.first, seed.second);
+    }
+    for (size_t i = 1; i < line.Positional().size(); ++i) {
+        const QFileInfo input(QString::fromLocal8Bit(line.Positional()[i]));
         if (input.isDir()) {
             const QDir folder(input.filePath());
             for (const QString& name : folder.entryList(QDir::Files, QDir::Name))

@@ -9,6 +9,7 @@
 // plain surface.
 
 #include "frame/widgets/CDSDictionaries.h"
+#include "tools/cli/CommandLine.h"
 #include "tools/pictures/MngWriter.h"
 #include "tools/pictures/PictureArtist.h"
 #include "tools/pictures/PictureSizes.h"
@@ -29,6 +30,7 @@
 #include <QVector>
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -207,8 +209,26 @@ QByteArray PicturesPng(const QImage& image)
 
 } // namespace
 
+const char PICTURES_USAGE[]
+    = "usage: k4pictures DATA-FOLDER\n"
+      "       k4pictures --sheet FOLDER [DATA-FOLDER]\n"
+      "Draws a file for every picture and animation of the display scheme into\n"
+      "DATA-FOLDER/images/ and DATA-FOLDER/anim/, with the fonts of DATA-FOLDER/fonts/.\n"
+      "--sheet writes contact sheets of every picture into FOLDER instead.\n";
+
 int main(int argc, char** argv)
 {
+    // Before the application, which would take Qt's own options.
+    k4cli::CommandLine line(argc, argv, PICTURES_USAGE, { { "--sheet", k4cli::VALUE } });
+    if (line.Done())
+        return line.Status();
+    const bool sheets = line.Has("--sheet");
+    const std::vector<const char*>& folders = line.Positional();
+    if (sheets ? folders.size() > 1 : folders.size() != 1)
+        return line.Refuse(sheets ? "one data folder at most" : "one data folder");
+    if (sheets && !k4cli::CommandLine::NamesPath(line.Value("--sheet").c_str()))
+        return line.Refuse("no sheets folder");
+
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("QT_FONT_DPI"))
@@ -218,23 +238,20 @@ int main(int argc, char** argv)
     QTemporaryDir runtime;
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtime.isValid())
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-    QGuiApplication app(argc, argv);
-    const bool sheets = argc >= 3 && argc <= 4 && qstrcmp(argv[1], "--sheet") == 0;
-    if (argc != 2 && !sheets) {
-        std::fprintf(stderr, "usage: k4pictures <data directory>\n       k4pictures --sheet <folder> [<data directory>]\n");
-        return 2;
-    }
+    // Qt sees the program's name only.
+    int appArgc = 1;
+    QGuiApplication app(appArgc, argv);
     if (sheets) {
-        if (argc == 4) {
-            const QDir fonts(QDir(QString::fromLocal8Bit(argv[3])).filePath("fonts"));
+        if (!folders.empty()) {
+            const QDir fonts(QDir(QString::fromLocal8Bit(folders[0])).filePath("fonts"));
             for (const QString& font : fonts.entryList(QDir::Files, QDir::Name))
                 QFontDatabase::addApplicationFont(fonts.filePath(font));
         }
-        return PicturesSheets(QString::fromLocal8Bit(argv[2]));
+        return PicturesSheets(QString::fromLocal8Bit(line.Value("--sheet").c_str()));
     }
-    const QDir data(QString::fromLocal8Bit(argv[1]));
+    const QDir data(QString::fromLocal8Bit(folders[0]));
     if (!data.mkpath("images") || !data.mkpath("anim")) {
-        std::fprintf(stderr, "k4pictures: cannot make the folders below %s\n", argv[1]);
+        std::fprintf(stderr, "k4pictures: cannot make the folders below %s\n", folders[0]);
         return 1;
     }
     // The same fonts as the programs, whatever the machine has installed.

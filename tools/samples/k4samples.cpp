@@ -21,6 +21,7 @@
 #include "shaftmodel/train/CBFlange.h"
 #include "shaftmodel/train/CBMachine.h"
 #include "shaftmodel/train/CBTrain.h"
+#include "tools/cli/CommandLine.h"
 #include "translate/CITranslator.h"
 
 #include <QByteArray>
@@ -192,19 +193,29 @@ bool SamplesTrain(const QString& path, bool growth)
 
 } // namespace
 
+const char SAMPLES_USAGE[]
+    = "usage: k4samples FOLDER\n"
+      "Writes sample documents of the measuring programs into FOLDER (made when\n"
+      "missing): sample-train.7sd, sample-growth.7sd, sample-line.7td and\n"
+      "sample-surface.7ld. With DBDIR set, the machines get the program's default\n"
+      "names in the language of that data folder.\n";
+
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    k4cli::CommandLine line(argc, argv, SAMPLES_USAGE, {});
+    if (line.Done())
+        return line.Status();
+    if (line.Positional().size() != 1)
+        return line.Refuse("one folder");
+    const char* target = line.Positional()[0];
+    int appArgc = 1;
+    QCoreApplication app(appArgc, argv);
     const QByteArray data = qgetenv("DBDIR");
     if (!data.isEmpty())
         CITranslator::SetRootDataDirectory(QFile::decodeName(data));
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: k4samples <folder>\n");
-        return 2;
-    }
-    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    const QDir folder(QString::fromLocal8Bit(target));
     if (!folder.mkpath(QStringLiteral("."))) {
-        std::fprintf(stderr, "k4samples: cannot make %s\n", argv[1]);
+        std::fprintf(stderr, "k4samples: cannot make %s\n", target);
         return 1;
     }
     int failures = 0;

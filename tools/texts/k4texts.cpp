@@ -6,6 +6,7 @@
 // A faulty table is refused with "<file>:<line>: <what>" and exit status 1;
 // nothing is written then. The file is replaced only when its bytes change.
 
+#include "tools/cli/CommandLine.h"
 #include "tools/texts/TextTable.h"
 
 #include <QDir>
@@ -15,15 +16,26 @@
 
 #include <cstdio>
 
+namespace {
+
+const char TEXTS_USAGE[]
+    = "usage: k4texts TABLE.tsv LANGUAGE OUTPUT.lng\n"
+      "Checks the source table of a language's texts and writes its translation\n"
+      "file (UTF-16LE) to OUTPUT.lng; a faulty table is refused with its file and\n"
+      "line, and nothing is written.\n";
+
+} // namespace
+
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: k4texts <table.tsv> <language> <output.lng>\n");
-        return 2;
-    }
-    const QString tablePath = QString::fromLocal8Bit(argv[1]);
-    const QString language = QString::fromLocal8Bit(argv[2]);
-    const QString output = QString::fromLocal8Bit(argv[3]);
+    k4cli::CommandLine line(argc, argv, TEXTS_USAGE, {});
+    if (line.Done())
+        return line.Status();
+    if (line.Positional().size() != 3)
+        return line.Refuse("a table, a language and an output file");
+    const QString tablePath = QString::fromLocal8Bit(line.Positional()[0]);
+    const QString language = QString::fromLocal8Bit(line.Positional()[1]);
+    const QString output = QString::fromLocal8Bit(line.Positional()[2]);
 
     CTextTable table;
     if (!table.Load(tablePath)) {

@@ -26,6 +26,7 @@
 // Keys follow one another in the order of their lines. It runs until SIGINT
 // or SIGTERM.
 #include "tests/sim/mcu/McuSimulator.h"
+#include "tools/cli/CommandLine.h"
 
 #include <QByteArray>
 #include <QList>
@@ -40,6 +41,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <string>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/signalfd.h>
@@ -248,34 +250,43 @@ int McuSimOpenFifo(const char* path)
     return fd;
 }
 
-int McuSimUsage()
-{
-    std::fprintf(stderr, "usage: mcusim [--keys FIFO] [--mains] [link] | mcusim --key-names\n");
-    return 2;
-}
+const char MCUSIM_USAGE[]
+    = "usage: mcusim [--keys FIFO] [--mains] [LINK]\n"
+      "       mcusim --key-names\n"
+      "The power and keyboard microcontroller on a pseudo-terminal linked at LINK\n"
+      "(default /dev/ttyS2 below K4_SYSROOT, which must then be set).\n"
+      "  --keys FIFO   also take lines from that FIFO\n"
+      "  --mains       a full battery on external power\n"
+      "  --key-names   print the key names, one a line, and end\n"
+      "Lines on standard input (or the FIFO) send frames: a key name (enter,\n"
+      "long-left, ...), key VALUE CODE, event CODE VALUE, battery MV CHARGE FLAGS,\n"
+      "debug TEXT, frame ID [HEX], raw HEX. The end of the input leaves it running:\n"
+      "it ends on SIGINT (Ctrl-C) or SIGTERM.\n";
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const char* keysPath = nullptr;
-    const char* link = nullptr;
-    bool mains = false;
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray arg = argv[i];
-        if (arg == "--key-names" && argc == 2) {
-            for (const McuSimKey& key : MCUSIM_KEYS)
-                std::printf("%s\n", key.name);
-            return 0;
-        } else if (arg == "--keys" && i + 1 < argc && !keysPath) {
-            keysPath = argv[++i];
-        } else if (arg == "--mains") {
-            mains = true;
-        } else if (!arg.startsWith('-') && !link) {
-            link = argv[i];
-        } else {
-            return McuSimUsage();
-        }
+    k4cli::CommandLine line(argc, argv, MCUSIM_USAGE, { { "--keys", k4cli::VALUE }, { "--mains" }, { "--key-names" } });
+    if (line.Done())
+        return line.Status();
+    if (line.Has("--key-names")) {
+        if (argc != 2)
+            return line.Refuse("--key-names stands alone");
+        for (const McuSimKey& key : MCUSIM_KEYS)
+            std::printf("%s\n", key.name);
+        return 0;
+    }
+    if (line.Positional().size() > 1)
+        return line.Refuse("one link at most");
+    const std::string keysOption = line.Value("--keys");
+    const char* keysPath = line.Has("--keys") ? keysOption.c_str() : nullptr;
+    const char* link = line.Positional().empty() ? nullptr : line.Positional()[0];
+    const bool mains = line.Has("--mains");
+    // Never this machine's own serial port.
+    if (!link && qEnvironmentVariableIsEmpty("K4_SYSROOT")) {
+        std::fprintf(stderr, "mcusim: K4_SYSROOT is not set: the line would be this machine's /dev/ttyS2\n");
+        return k4cli::CommandLine::REFUSED;
     }
     const int keysFd = keysPath ? McuSimOpenFifo(keysPath) : -1;
     if (keysPath && keysFd < 0) {

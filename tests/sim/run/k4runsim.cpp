@@ -26,6 +26,7 @@
 #include "tests/sim/sensorline/SensorLine.h"
 #include "tests/sim/vesk/VeskSimulator.h"
 #include "tests/sim/vesk/VeskWire.h"
+#include "tools/cli/CommandLine.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -44,6 +45,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include <fcntl.h>
@@ -264,14 +266,15 @@ RunSimSensor RunSimMakeSensor(const QByteArray& family)
     return sensor;
 }
 
-int RunSimUsage()
-{
-    std::fprintf(stderr,
-        "usage: k4runsim --sensor brixel|gyrenta|veskgyr|none --commands LOG --requests LOG\n"
-        "                [--control FIFO] [--keys FIFO]\n"
-        "       (K4_SYSROOT names the run's sysroot)\n");
-    return 2;
-}
+const char RUNSIM_USAGE[]
+    = "usage: k4runsim --sensor brixel|gyrenta|veskgyr|none --commands LOG --requests LOG\n"
+      "                [--control FIFO] [--keys FIFO]\n"
+      "The command service and a sensor on cable port 1 for a desktop run, below\n"
+      "K4_SYSROOT (which must be set): every command is answered with no output\n"
+      "and status 0 and appended to the commands LOG, every sensor request to the\n"
+      "requests LOG. Lines of the control FIFO steer the shaft (stop, turn, at\n"
+      "DEGREES); with --keys it hands the key records written into that FIFO to\n"
+      "the programs. It ends on SIGINT or SIGTERM.\n";
 
 } // namespace
 
@@ -349,27 +352,22 @@ private:
 
 int main(int argc, char** argv)
 {
-    QByteArray family;
-    QString commandsPath, requestsPath, controlPath, keysPath;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const QByteArray option = argv[i];
-        const QByteArray value = argv[i + 1];
-        if (option == "--sensor")
-            family = value;
-        else if (option == "--commands")
-            commandsPath = QFile::decodeName(value);
-        else if (option == "--requests")
-            requestsPath = QFile::decodeName(value);
-        else if (option == "--control")
-            controlPath = QFile::decodeName(value);
-        else if (option == "--keys")
-            keysPath = QFile::decodeName(value);
-        else
-            return RunSimUsage();
-    }
-    if (argc % 2 == 0 || commandsPath.isEmpty() || requestsPath.isEmpty()
-        || !QList<QByteArray>({ "brixel", "gyrenta", "veskgyr", "none" }).contains(family))
-        return RunSimUsage();
+    k4cli::CommandLine line(argc, argv, RUNSIM_USAGE,
+        { { "--sensor", k4cli::VALUE }, { "--commands", k4cli::VALUE }, { "--requests", k4cli::VALUE },
+            { "--control", k4cli::VALUE }, { "--keys", k4cli::VALUE } });
+    if (line.Done())
+        return line.Status();
+    const QByteArray family = QByteArray::fromStdString(line.Value("--sensor"));
+    const QString commandsPath = QFile::decodeName(line.Value("--commands").c_str());
+    const QString requestsPath = QFile::decodeName(line.Value("--requests").c_str());
+    const QString controlPath = QFile::decodeName(line.Value("--control").c_str());
+    const QString keysPath = QFile::decodeName(line.Value("--keys").c_str());
+    if (!line.Positional().empty())
+        return line.Refuse(std::string("no argument ") + line.Positional()[0]);
+    if (commandsPath.isEmpty() || requestsPath.isEmpty())
+        return line.Refuse("--commands and --requests name the logs");
+    if (!QList<QByteArray>({ "brixel", "gyrenta", "veskgyr", "none" }).contains(family))
+        return line.Refuse("--sensor brixel, gyrenta, veskgyr or none");
     // Never this machine's own /tmp/runit.sock or serial port.
     if (CJXPlatform::Sysroot().isEmpty()) {
         std::fprintf(stderr, "k4runsim: K4_SYSROOT is not set\n");

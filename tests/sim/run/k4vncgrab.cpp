@@ -5,8 +5,9 @@
 // Connects to the port on this machine, speaks RFB 3.8 without
 // authentication, reads one whole frame in raw encoding and writes it as a
 // PNG. Exits 0 on success, 1 when no frame came within the time-out (10 s by
-// default), 2 on a wrong call.
+// default), 2 on a wrong call (--help: the usage).
 #include "tests/sim/run/RfbClient.h"
+#include "tools/cli/CommandLine.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -18,11 +19,11 @@
 
 namespace {
 
-int VncGrabUsage()
-{
-    std::fprintf(stderr, "usage: k4vncgrab [--timeout SECONDS] PORT FILE.png\n");
-    return 2;
-}
+const char VNCGRAB_USAGE[]
+    = "usage: k4vncgrab [--timeout SECONDS] PORT FILE.png\n"
+      "Writes one whole frame of the VNC server on PORT of this machine (Qt's VNC\n"
+      "platform, no password) as a PNG. Exits 1 when no frame came within the\n"
+      "time-out (10 s by default).\n";
 
 bool VncGrabNumber(const char* text, long low, long high, long* value)
 {
@@ -35,19 +36,18 @@ bool VncGrabNumber(const char* text, long low, long high, long* value)
 
 int main(int argc, char** argv)
 {
+    k4cli::CommandLine line(argc, argv, VNCGRAB_USAGE, { { "--timeout", k4cli::VALUE } });
+    if (line.Done())
+        return line.Status();
     long seconds = 10;
-    int first = 1;
-    if (argc == 5 && QByteArray(argv[1]) == "--timeout") {
-        if (!VncGrabNumber(argv[2], 1, 3600, &seconds))
-            return VncGrabUsage();
-        first = 3;
-    } else if (argc != 3) {
-        return VncGrabUsage();
-    }
+    if (line.Has("--timeout") && !VncGrabNumber(line.Value("--timeout").c_str(), 1, 3600, &seconds))
+        return line.Refuse("a time-out of 1 to 3600 seconds");
+    if (line.Positional().size() != 2)
+        return line.Refuse("a port and a file");
     long port = 0;
-    if (!VncGrabNumber(argv[first], 1, 65535, &port))
-        return VncGrabUsage();
-    const QString file = QFile::decodeName(argv[first + 1]);
+    if (!VncGrabNumber(line.Positional()[0], 1, 65535, &port))
+        return line.Refuse("a port of 1 to 65535");
+    const QString file = QFile::decodeName(line.Positional()[1]);
 
     k4test::RfbClient client;
     const int timeoutMs = int(seconds * 1000);
