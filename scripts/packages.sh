@@ -17,6 +17,16 @@ K4_BUILD_PACKAGES=(cmake ninja-build g++ ccache qtbase5-dev libgtest-dev libgmoc
     # what its test guest needs
     linux-headers-amd64 qemu-system-x86 busybox-static cpio)
 
+# A path given to a script (an option, BUILD_DIR), taken from the caller's
+# folder when relative: each script notes that folder in "caller" before it
+# moves to the checkout.
+k4_from_caller() { # path
+    case "$1" in
+    /*) printf '%s\n' "$1" ;;
+    *) printf '%s/%s\n' "$caller" "$1" ;;
+    esac
+}
+
 # What compares two result files of scripts/bench: Google Benchmark's
 # compare.py and the SciPy it imports (Debian's package names neither).
 # The build does not need them; scripts/bench installs them.
