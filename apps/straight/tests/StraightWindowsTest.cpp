@@ -290,6 +290,36 @@ protected:
         return requests;
     }
 
+    // A 3-point line of 200 whose middle point reads (x, v), the ends 0,
+    // and its tolerance: automatic, or 1 for both directions as the
+    // tolerances screen enters one value.
+    CBWTolerance* MeasureMiddlePoint(double x, double v, bool automatic)
+    {
+        MakeLine(3, 200.0);
+        CBValue zero;
+        zero = 0.0;
+        CBValue across;
+        across = x;
+        CBValue up;
+        up = v;
+        CBWManualMeasurement end;
+        end.SetValues(zero, zero);
+        CBWManualMeasurement middle;
+        middle.SetValues(across, up);
+        const bool added = Grid()->GetPoint(0, 0)->AddMeasurement(&end, true, true) != nullptr
+            && Grid()->GetPoint(1, 0)->AddMeasurement(&middle, true, true) != nullptr
+            && Grid()->GetPoint(2, 0)->AddMeasurement(&end, true, true) != nullptr;
+        EXPECT_TRUE(added);
+        CBWTolerance* tolerance = Grid()->GetWork()->GetCurrentGrid()->GetCurrentTolerance();
+        EXPECT_NE(tolerance, nullptr);
+        if (!added || tolerance == nullptr)
+            return nullptr;
+        tolerance->SetAuto(automatic);
+        tolerance->SetToleranceManualValue(1.0, CBWTolerance::STORED_FIRST);
+        tolerance->SetToleranceManualValue(1.0, CBWTolerance::STORED_SECOND);
+        return tolerance;
+    }
+
     k4test::McuDaemonSimulator daemon;
     CJXHardwareUnit* unit = nullptr;
 };
@@ -320,25 +350,8 @@ TEST_F(StraightLedsTest, ToleranceLedJudgesTheExtremeOfTheToleratedDirection)
     // The middle point reads 2.0 across and 0.4 up (the ends 0): with a
     // tolerance of 1 the horizontal extreme is outside it, the vertical one
     // within half of it.
-    MakeLine(3, 200.0);
-    CBValue zero;
-    zero = 0.0;
-    CBValue across;
-    across = 2.0;
-    CBValue up;
-    up = 0.4;
-    CBWManualMeasurement end;
-    end.SetValues(zero, zero);
-    CBWManualMeasurement middle;
-    middle.SetValues(across, up);
-    ASSERT_NE(Grid()->GetPoint(0, 0)->AddMeasurement(&end, true, true), nullptr);
-    ASSERT_NE(Grid()->GetPoint(1, 0)->AddMeasurement(&middle, true, true), nullptr);
-    ASSERT_NE(Grid()->GetPoint(2, 0)->AddMeasurement(&end, true, true), nullptr);
-    CBWTolerance* tolerance = Grid()->GetWork()->GetCurrentGrid()->GetCurrentTolerance();
+    CBWTolerance* tolerance = MeasureMiddlePoint(2.0, 0.4, false);
     ASSERT_NE(tolerance, nullptr);
-    tolerance->SetAuto(false);
-    tolerance->SetToleranceManualValue(1.0, CBWTolerance::STORED_FIRST);
-    tolerance->SetToleranceManualValue(1.0, CBWTolerance::STORED_SECOND);
     CWEViewSingleLine::GetInstance();
 
     CBWResultsCalculator* calculator = Grid()->GetResultsCalculator();
@@ -446,27 +459,9 @@ TEST_F(StraightLedsTest, LampGraphsAndReportJudgeTheDirectionsOfTheLine)
         SCOPED_TRACE(testing::Message() << "sensor " << c.sensor << ", x " << c.x << ", v " << c.v
                                         << (c.automatic ? ", automatic" : ""));
         PutSensorOnChannel(c.sensor);
-        MakeLine(3, 200.0);
-        CBValue zero;
-        zero = 0.0;
-        CBValue across;
-        across = c.x;
-        CBValue up;
-        up = c.v;
-        CBWManualMeasurement end;
-        end.SetValues(zero, zero);
-        CBWManualMeasurement middle;
-        middle.SetValues(across, up);
-        ASSERT_NE(Grid()->GetPoint(0, 0)->AddMeasurement(&end, true, true), nullptr);
-        ASSERT_NE(Grid()->GetPoint(1, 0)->AddMeasurement(&middle, true, true), nullptr);
-        ASSERT_NE(Grid()->GetPoint(2, 0)->AddMeasurement(&end, true, true), nullptr);
-        CBWTolerance* tolerance = Grid()->GetWork()->GetCurrentGrid()->GetCurrentTolerance();
+        CBWTolerance* tolerance = MeasureMiddlePoint(c.x, c.v, c.automatic);
         ASSERT_NE(tolerance, nullptr);
-        // As the tolerances screen enters it: one value for both.
-        tolerance->SetAuto(c.automatic);
-        tolerance->SetToleranceManualValue(1.0, CBWTolerance::STORED_FIRST);
-        tolerance->SetToleranceManualValue(1.0, CBWTolerance::STORED_SECOND);
-        const auto other = c.sensor == 14 ? CBWTolerance::AXIS_SECOND : CBWTolerance::AXIS_BOTH;
+const auto other = c.sensor == 14 ? CBWTolerance::AXIS_SECOND : CBWTolerance::AXIS_BOTH;
 
         // The report printed first.
         Grid()->ShowToleranceAxis(other);
