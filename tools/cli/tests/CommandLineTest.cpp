@@ -69,6 +69,19 @@ protected:
         return left;
     }
 
+    // The tool refuses the call with a non-zero exit and its usage, and
+    // leaves nothing behind.
+    void ExpectRefused(const CliTool& tool, const QList<QByteArray>& args) const
+    {
+        SCOPED_TRACE(std::string(tool.name) + " " + args.join(' ').toStdString());
+        const k4test::ToolRun run = k4test::RunTool(tool.path, args);
+        ASSERT_TRUE(run.exited);
+        EXPECT_NE(run.status, 0);
+        EXPECT_TRUE(run.err.contains("usage: " + QByteArray(tool.name))) << run.err.constData();
+        const QStringList left = Left();
+        EXPECT_TRUE(left.isEmpty()) << qPrintable(left.join(", "));
+    }
+
     QString m_previous;
     QString m_work;
 };
@@ -93,30 +106,16 @@ TEST_F(CliToolTest, HelpPrintsTheUsageOnStandardOutput)
 TEST_F(CliToolTest, AnUnknownOptionIsRefusedWithTheUsage)
 {
     for (const CliTool& tool : CliTools()) {
-        for (const QList<QByteArray>& args : QList<QList<QByteArray>> { { "--frobnicate" }, { "-x" } }) {
-            SCOPED_TRACE(std::string(tool.name) + " " + args.first().toStdString());
-            const k4test::ToolRun run = k4test::RunTool(tool.path, args);
-            ASSERT_TRUE(run.exited);
-            EXPECT_NE(run.status, 0);
-            EXPECT_TRUE(run.err.contains("usage: " + QByteArray(tool.name))) << run.err.constData();
-            const QStringList left = Left();
-            EXPECT_TRUE(left.isEmpty()) << qPrintable(left.join(", "));
-        }
+        for (const QList<QByteArray>& args : QList<QList<QByteArray>> { { "--frobnicate" }, { "-x" } })
+            ExpectRefused(tool, args);
     }
 }
 
 TEST_F(CliToolTest, AFileOrFolderStartingWithADashIsRefused)
 {
     for (const CliTool& tool : CliTools()) {
-        for (const QList<QByteArray>& args : tool.dashPaths) {
-            SCOPED_TRACE(std::string(tool.name) + " " + args.join(' ').toStdString());
-            const k4test::ToolRun run = k4test::RunTool(tool.path, args);
-            ASSERT_TRUE(run.exited);
-            EXPECT_NE(run.status, 0);
-            EXPECT_TRUE(run.err.contains("usage: " + QByteArray(tool.name))) << run.err.constData();
-            const QStringList left = Left();
-            EXPECT_TRUE(left.isEmpty()) << qPrintable(left.join(", "));
-        }
+        for (const QList<QByteArray>& args : tool.dashPaths)
+            ExpectRefused(tool, args);
     }
 }
 
