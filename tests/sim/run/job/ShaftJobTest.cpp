@@ -13,10 +13,13 @@
 #include <QFileSystemWatcher>
 #include <QImage>
 #include <QList>
+#include <QPair>
 #include <QRect>
 #include <QRegularExpression>
 #include <QString>
 #include <QTimer>
+
+#include <optional>
 
 namespace {
 
@@ -37,15 +40,37 @@ int JobMainDiffering(const QImage& a, const QImage& b)
     return RunPixelsDiffering(a.copy(main), b.copy(main));
 }
 
+// The screens a failure keeps: the one after each of the last keys, and the
+// one the test saw last.
+struct JobTrail {
+    static constexpr int kKeys = 16;
+    QList<QPair<QString, QImage>> keys;
+    QImage last;
+    int count = 0;
+
+    void Add(const QByteArray& name, const QImage& image)
+    {
+        keys << qMakePair(QString("key-%1-%2").arg(++count, 3, 10, QChar('0')).arg(QString::fromLatin1(name)), image);
+        while (keys.size() > kKeys)
+            keys.removeFirst();
+    }
+};
+
 // The run's screen over one VNC connection: keys sent one at a time, each
 // once the screen showed the one before.
 class JobScreen {
 public:
-    JobScreen(RunScript& run, quint16 port)
+    // The trail gets the screen after each key, and the last one when the
+    // screen ends (also at a failed assertion).
+    JobScreen(RunScript& run, quint16 port, JobTrail& trail)
         : m_run(run)
         , m_port(port)
+        , m_trail(trail)
     {
     }
+    ~JobScreen() { m_trail.last = m_client.Image(); }
+    JobScreen(const JobScreen&) = delete;
+    JobScreen& operator=(const JobScreen&) = delete;
 
     bool Connect()
     {
@@ -91,9 +116,11 @@ public:
             return false;
         return Until([&](const QImage& image) { return image != before; }, kJobKeyMs);
     }
-    // With K4_JOB_SHOTS set, the screen after each key goes into that folder.
+    // The screen after a key, for the trail; with K4_JOB_SHOTS set, it also
+    // goes into that folder.
     void Shot(const QByteArray& name)
     {
+        m_trail.Add(name, m_client.Image());
         const QString folder = qEnvironmentVariable("K4_JOB_SHOTS");
         if (!folder.isEmpty())
             m_client.Image().save(QString("%1/%2-%3.png")
@@ -120,8 +147,10 @@ public:
         while (RunRemainingMs(deadline) > 0) {
             if (Until(opened, RunRemainingMs(deadline))) {
                 Settle();
-                if (opened(m_client.Image()))
+                if (opened(m_client.Image())) {
+                    Shot(name);
                     return true;
+                }
             }
         }
         ADD_FAILURE() << "nothing opened on " << name.constData() << " " << m_client.Error().toStdString();
@@ -143,6 +172,7 @@ public:
 private:
     RunScript& m_run;
     quint16 m_port;
+    JobTrail& m_trail;
     k4test::RfbClient m_client;
     int m_shots = 0;
 };
@@ -282,7 +312,39 @@ QString JobPdfText(const QString& pdf)
     return QString::fromUtf8(tool.readAllStandardOutput());
 }
 
-class ShaftJobTest : public RunScriptTest { };
+// A failure keeps the screens of the last keys, the last screen the test saw,
+// the screen as it stands then and the run's files in a folder of the build,
+// which every failure's message names.
+class ShaftJobTest : public RunScriptTest {
+protected:
+    void SetUp() override
+    {
+        m_kept = RunKeptFolder();
+        m_keptTrace.emplace(__FILE__, __LINE__,
+            "on a failure the last screen and the run's files are kept in " + m_kept.toStdString());
+        RunScriptTest::SetUp();
+    }
+    void TearDown() override
+    {
+        if (HasFailure()) {
+            RunScript& run = m_againStarted ? m_again : m_run;
+            const QImage now = run.Running() ? RunScreenNow(m_port, k4test::ScaledLimitMs(10000)) : QImage();
+            QList<QPair<QString, QImage>> screens = m_trail.keys;
+            screens << qMakePair(QString("last"), m_trail.last) << qMakePair(QString("now"), now);
+            EXPECT_TRUE(RunKeep(m_kept, m_runDir, screens, run.Diagnosis()))
+                << "could not keep the failed run in " << m_kept.toStdString();
+        }
+        m_keptTrace.reset();
+        RunScriptTest::TearDown();
+    }
+
+    QString m_kept;
+    std::optional<testing::ScopedTrace> m_keptTrace;
+    JobTrail m_trail;
+    // The second start of the job.
+    RunScript m_again;
+    bool m_againStarted = false;
+};
 
 TEST_F(ShaftJobTest, ATrainIsMeasuredSavedResumedAndReportedAsPdf)
 {
@@ -299,7 +361,7 @@ TEST_F(ShaftJobTest, ATrainIsMeasuredSavedResumedAndReportedAsPdf)
         }
     }
     {
-        JobScreen screen(m_run, m_port);
+        JobScreen screen(m_run, m_port, m_trail);
         ASSERT_TRUE(screen.Connect());
         ASSERT_TRUE(screen.Until(RunShowsAScreen, kRunScreenMs));
         screen.Settle();
@@ -405,11 +467,11 @@ TEST_F(ShaftJobTest, ATrainIsMeasuredSavedResumedAndReportedAsPdf)
     // A new start: the document resumed, the full report written as a PDF
     // file with the printer set to "PDF file" and no stick.
     m_run.End();
-    RunScript again;
-    ASSERT_TRUE(again.StartVnc({ "shaft", "--sensor", "brixel" }, m_runDir, &m_port, kRunStartMs))
-        << again.Diagnosis();
+    m_againStarted = true;
+    ASSERT_TRUE(m_again.StartVnc({ "shaft", "--sensor", "brixel" }, m_runDir, &m_port, kRunStartMs))
+        << m_again.Diagnosis();
     {
-        JobScreen screen(again, m_port);
+        JobScreen screen(m_again, m_port, m_trail);
         ASSERT_TRUE(screen.Connect());
         ASSERT_TRUE(screen.Until(RunShowsAScreen, kRunScreenMs));
         screen.Settle();
@@ -464,8 +526,8 @@ TEST_F(ShaftJobTest, ATrainIsMeasuredSavedResumedAndReportedAsPdf)
         EXPECT_GE(text.count(QRegularExpression("-?\\d+\\.\\d\\d \\[mm\\]")), 4) << text.toStdString();
         EXPECT_TRUE(text.contains(QRegularExpression("Machine C\\s*:\\s*Soft foot"))) << text.toStdString();
     }
-    ASSERT_TRUE(again.Send("quit"));
-    EXPECT_EQ(again.WaitForExit(kRunQuitMs), 0) << again.Diagnosis();
+    ASSERT_TRUE(m_again.Send("quit"));
+    EXPECT_EQ(m_again.WaitForExit(kRunQuitMs), 0) << m_again.Diagnosis();
 }
 
 } // namespace
