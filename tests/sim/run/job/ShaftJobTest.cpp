@@ -32,6 +32,9 @@ const int kJobSettleMs = k4test::ScaledLimitMs(1500);
 const int kJobSweepMs = k4test::ScaledLimitMs(90000);
 // A menu or an editor over the screen changes at least this many pixels.
 const int kJobPopupPixels = 3000;
+// Another screen's title differs from the one before in at least this many
+// pixels ("Coupling 2" and "Coupling B-C" in some 250).
+const int kJobTitlePixels = 100;
 
 // Pixels that differ between two screens above the status bar.
 int JobMainDiffering(const QImage& a, const QImage& b)
@@ -55,6 +58,14 @@ struct JobTrail {
             keys.removeFirst();
     }
 };
+
+// Pixels that differ between the titles of two screens, at the top left,
+// clear of a menu.
+int JobTitleDiffering(const QImage& a, const QImage& b)
+{
+    const QRect title(0, 0, 150, 18);
+    return RunPixelsDiffering(a.copy(title), b.copy(title));
+}
 
 // The run's screen over one VNC connection: keys sent one at a time, each
 // once the screen showed the one before.
@@ -155,6 +166,31 @@ public:
         }
         ADD_FAILURE() << "nothing opened on " << name.constData() << " " << m_client.Error().toStdString();
         return false;
+    }
+    // A key that goes to another screen: the screen is waited on until its
+    // title changed, then until it stands still. A live screen changes
+    // without the key, and one that ends a measurement first ("Measuring,
+    // please wait") takes a while: a key sent before the new screen showed
+    // would reach the one before. The title must also differ from the
+    // `others` (the screen below a menu, which shows again as it closes).
+    bool KeySwitching(const QByteArray& name, QList<QImage> others = {})
+    {
+        others << m_client.Image();
+        if (!m_run.Send(name))
+            return false;
+        const auto switched = [&](const QImage& image) {
+            for (const QImage& old : others)
+                if (JobTitleDiffering(image, old) < kJobTitlePixels)
+                    return false;
+            return true;
+        };
+        if (!Until(switched, kJobKeyMs)) {
+            ADD_FAILURE() << "no other screen on " << name.constData() << " " << m_client.Error().toStdString();
+            return false;
+        }
+        Settle();
+        Shot(name);
+        return true;
     }
     // Each key of a line such as "1 5 0 enter".
     bool Keys(const QByteArray& names)
@@ -374,18 +410,21 @@ TEST_F(ShaftJobTest, ATrainIsMeasuredSavedResumedAndReportedAsPdf)
 
         // A sweep of the second coupling on the turning shaft, ended with
         // Enter once it covers more than half a turn.
-        ASSERT_TRUE(screen.Key("f2"));
+        ASSERT_TRUE(screen.KeySwitching("f2"));
         EXPECT_TRUE(screen.Until([](const QImage& image) { return JobSweptPixels(image) > 6000; }, kJobSweepMs))
             << JobSweptPixels(screen.Image());
         ASSERT_TRUE(screen.Key("enter"));
-        // The results.
-        ASSERT_TRUE(screen.Key("f3"));
+        // The results, once the sweep's last readings are in.
+        ASSERT_TRUE(screen.KeySwitching("f3"));
 
         // Soft foot of the third machine on the shaft held still in a
         // marked range: each foot measured with two Enters.
         // The running sensor asks for a turn into a marked range (its
         // dial); the shaft held there takes the dial away.
-        ASSERT_TRUE(screen.Keys("f1 menu 3"));
+        ASSERT_TRUE(screen.KeySwitching("f1"));
+        const QImage train = screen.Image();
+        ASSERT_TRUE(screen.KeyOpening("menu", { train }));
+        ASSERT_TRUE(screen.KeySwitching("3", { train }));
         ASSERT_TRUE(screen.Until([](const QImage& image) { return JobTurnDialPixels(image) > 3000; }, kRunScreenMs));
         ASSERT_TRUE(m_run.Send("shaft at 90"));
         ASSERT_TRUE(RunWaitForFileText(m_run.RunFile("k4runsim.log"), "shaft held at 90.0", kRunQuitMs));
@@ -411,8 +450,8 @@ TEST_F(ShaftJobTest, ATrainIsMeasuredSavedResumedAndReportedAsPdf)
         // the machine, then the shaft turned into a marked range, then the
         // direction; live values come from the held shaft's wandering
         // readings until Enter stops the move.
-        ASSERT_TRUE(screen.Key("f1"));
-        ASSERT_TRUE(screen.Key("f3"));
+        ASSERT_TRUE(screen.KeySwitching("f1"));
+        ASSERT_TRUE(screen.KeySwitching("f3"));
         ASSERT_TRUE(screen.KeyOpening("menu", { screen.Image() }));
         ASSERT_TRUE(screen.Key("2"));
         ASSERT_TRUE(screen.Until(JobQuestionShown, kRunScreenMs));
@@ -429,7 +468,7 @@ TEST_F(ShaftJobTest, ATrainIsMeasuredSavedResumedAndReportedAsPdf)
         ASSERT_TRUE(screen.Until(JobQuestionShown, kRunScreenMs));
         ASSERT_TRUE(screen.Key("enter"));
         // Back on the dimensions screen.
-        ASSERT_TRUE(screen.Key("f1"));
+        ASSERT_TRUE(screen.KeySwitching("f1"));
 
         // Saved as "GA" (the keypad's letters), each key sent once what it
         // goes to is open: the file menu, then the name editor, which opens
