@@ -270,17 +270,10 @@ int JobAveragedReadingsTaken(const QString& requestsLog)
     return taken;
 }
 
-// The averaged readings the program has asked the Brixel sensor for.
-int JobAveragedReadingsAsked(const QString& requestsLog)
-{
-    int asked = 0;
-    for (const QByteArray& line : k4test::ReadFile(requestsLog).split('\n'))
-        asked += line.startsWith("brixel apoint");
-    return asked;
-}
-
-// Waits until the sensor's requests log counts that many (by `counted`).
-bool JobWaitForRequests(const QString& requestsLog, int (*counted)(const QString&), int count, int timeoutMs)
+// Waits until the sensor has given that many averaged readings: a soft-foot
+// Enter sent while the program still waits for the reading of the one before
+// is answered with "please wait" and takes nothing.
+bool JobWaitForAveragedReadings(const QString& requestsLog, int count, int timeoutMs)
 {
     QFileSystemWatcher watcher({ requestsLog });
     QEventLoop loop;
@@ -288,36 +281,14 @@ bool JobWaitForRequests(const QString& requestsLog, int (*counted)(const QString
     timeout.setSingleShot(true);
     QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
     QObject::connect(&watcher, &QFileSystemWatcher::fileChanged, &loop, [&] {
-        if (counted(requestsLog) >= count)
+        if (JobAveragedReadingsTaken(requestsLog) >= count)
             loop.quit();
     });
-    if (counted(requestsLog) >= count)
+    if (JobAveragedReadingsTaken(requestsLog) >= count)
         return true;
     timeout.start(timeoutMs);
     loop.exec();
-    return counted(requestsLog) >= count;
-}
-
-// Waits until the sensor has given that many averaged readings.
-bool JobWaitForAveragedReadings(const QString& requestsLog, int count, int timeoutMs)
-{
-    return JobWaitForRequests(requestsLog, JobAveragedReadingsTaken, count, timeoutMs);
-}
-
-// A soft-foot Enter: one the program took asks the sensor for an averaged
-// reading at once. Until the program has handled the reading before (which
-// can be a while after the sensor's answer went to it) it answers Enter with
-// "please wait" and takes nothing: then Enter is pressed again.
-bool JobFootEnter(JobScreen& screen, const QString& requestsLog)
-{
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        const int asked = JobAveragedReadingsAsked(requestsLog);
-        if (!screen.Press("enter"))
-            return false;
-        if (JobWaitForRequests(requestsLog, JobAveragedReadingsAsked, asked + 1, k4test::ScaledLimitMs(15000)))
-            return true;
-    }
-    return false;
+    return JobAveragedReadingsTaken(requestsLog) >= count;
 }
 
 // A text editor open over the screen: its line is a white band across it,
@@ -466,10 +437,10 @@ TEST_F(ShaftJobTest, ATrainIsMeasuredSavedResumedAndReportedAsPdf)
         for (int foot = 0; foot < 4; ++foot) {
             SCOPED_TRACE(foot);
             const int taken = JobAveragedReadingsTaken(requests);
-            ASSERT_TRUE(JobFootEnter(screen, requests)) << k4test::ReadFile(requests).right(1000).constData();
+            ASSERT_TRUE(screen.Press("enter"));
             ASSERT_TRUE(JobWaitForAveragedReadings(requests, taken + 2, kRunScreenMs))
                 << k4test::ReadFile(requests).right(1000).constData();
-            ASSERT_TRUE(JobFootEnter(screen, requests)) << k4test::ReadFile(requests).right(1000).constData();
+            ASSERT_TRUE(screen.Press("enter"));
             ASSERT_TRUE(JobWaitForAveragedReadings(requests, taken + 3, kRunScreenMs))
                 << k4test::ReadFile(requests).right(1000).constData();
             screen.Shot("foot");
