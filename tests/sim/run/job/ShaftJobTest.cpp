@@ -406,7 +406,8 @@ TEST_F(ShaftJobTest, ATrainIsMeasuredSavedResumedAndReportedAsPdf)
         // feet (the diameter between them stays).
         ASSERT_TRUE(screen.Keys("1 5 0 enter 1 0 0 enter down 2 0 0 enter 4 0 0 enter"));
         // A third machine; its coupling's sensor distances and the feet.
-        ASSERT_TRUE(screen.Keys("menu 5 down 1 5 0 enter 1 0 0 enter down down 6 0 0 enter 2 0 0 enter 4 0 0 enter"));
+        ASSERT_TRUE(screen.KeyOpening("menu", { screen.Image() }));
+        ASSERT_TRUE(screen.Keys("5 down 1 5 0 enter 1 0 0 enter down down 6 0 0 enter 2 0 0 enter 4 0 0 enter"));
 
         // A sweep of the second coupling on the turning shaft, ended with
         // Enter once it covers more than half a turn.
