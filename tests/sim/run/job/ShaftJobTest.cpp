@@ -13,10 +13,13 @@
 #include <QFileSystemWatcher>
 #include <QImage>
 #include <QList>
+#include <QPair>
 #include <QRect>
 #include <QRegularExpression>
 #include <QString>
 #include <QTimer>
+
+#include <optional>
 
 namespace {
 
@@ -29,6 +32,9 @@ const int kJobSettleMs = k4test::ScaledLimitMs(1500);
 const int kJobSweepMs = k4test::ScaledLimitMs(90000);
 // A menu or an editor over the screen changes at least this many pixels.
 const int kJobPopupPixels = 3000;
+// Another screen's title differs from the one before in at least this many
+// pixels ("Coupling 2" and "Coupling B-C" in some 250).
+const int kJobTitlePixels = 100;
 
 // Pixels that differ between two screens above the status bar.
 int JobMainDiffering(const QImage& a, const QImage& b)
@@ -37,15 +43,45 @@ int JobMainDiffering(const QImage& a, const QImage& b)
     return RunPixelsDiffering(a.copy(main), b.copy(main));
 }
 
+// The screens a failure keeps: the one after each of the last keys, and the
+// one the test saw last.
+struct JobTrail {
+    static constexpr int kKeys = 16;
+    QList<QPair<QString, QImage>> keys;
+    QImage last;
+    int count = 0;
+
+    void Add(const QByteArray& name, const QImage& image)
+    {
+        keys << qMakePair(QString("key-%1-%2").arg(++count, 3, 10, QChar('0')).arg(QString::fromLatin1(name)), image);
+        while (keys.size() > kKeys)
+            keys.removeFirst();
+    }
+};
+
+// Pixels that differ between the titles of two screens, at the top left,
+// clear of a menu.
+int JobTitleDiffering(const QImage& a, const QImage& b)
+{
+    const QRect title(0, 0, 150, 18);
+    return RunPixelsDiffering(a.copy(title), b.copy(title));
+}
+
 // The run's screen over one VNC connection: keys sent one at a time, each
 // once the screen showed the one before.
 class JobScreen {
 public:
-    JobScreen(RunScript& run, quint16 port)
+    // The trail gets the screen after each key, and the last one when the
+    // screen ends (also at a failed assertion).
+    JobScreen(RunScript& run, quint16 port, JobTrail& trail)
         : m_run(run)
         , m_port(port)
+        , m_trail(trail)
     {
     }
+    ~JobScreen() { m_trail.last = m_client.Image(); }
+    JobScreen(const JobScreen&) = delete;
+    JobScreen& operator=(const JobScreen&) = delete;
 
     bool Connect()
     {
@@ -91,9 +127,11 @@ public:
             return false;
         return Until([&](const QImage& image) { return image != before; }, kJobKeyMs);
     }
-    // With K4_JOB_SHOTS set, the screen after each key goes into that folder.
+    // The screen after a key, for the trail; with K4_JOB_SHOTS set, it also
+    // goes into that folder.
     void Shot(const QByteArray& name)
     {
+        m_trail.Add(name, m_client.Image());
         const QString folder = qEnvironmentVariable("K4_JOB_SHOTS");
         if (!folder.isEmpty())
             m_client.Image().save(QString("%1/%2-%3.png")
@@ -120,12 +158,39 @@ public:
         while (RunRemainingMs(deadline) > 0) {
             if (Until(opened, RunRemainingMs(deadline))) {
                 Settle();
-                if (opened(m_client.Image()))
+                if (opened(m_client.Image())) {
+                    Shot(name);
                     return true;
+                }
             }
         }
         ADD_FAILURE() << "nothing opened on " << name.constData() << " " << m_client.Error().toStdString();
         return false;
+    }
+    // A key that goes to another screen: the screen is waited on until its
+    // title changed, then until it stands still. A live screen changes
+    // without the key, and one that ends a measurement first ("Measuring,
+    // please wait") takes a while: a key sent before the new screen showed
+    // would reach the one before. The title must also differ from the
+    // `others` (the screen below a menu, which shows again as it closes).
+    bool KeySwitching(const QByteArray& name, QList<QImage> others = {})
+    {
+        others << m_client.Image();
+        if (!m_run.Send(name))
+            return false;
+        const auto switched = [&](const QImage& image) {
+            for (const QImage& old : others)
+                if (JobTitleDiffering(image, old) < kJobTitlePixels)
+                    return false;
+            return true;
+        };
+        if (!Until(switched, kJobKeyMs)) {
+            ADD_FAILURE() << "no other screen on " << name.constData() << " " << m_client.Error().toStdString();
+            return false;
+        }
+        Settle();
+        Shot(name);
+        return true;
     }
     // Each key of a line such as "1 5 0 enter".
     bool Keys(const QByteArray& names)
@@ -143,6 +208,7 @@ public:
 private:
     RunScript& m_run;
     quint16 m_port;
+    JobTrail& m_trail;
     k4test::RfbClient m_client;
     int m_shots = 0;
 };
@@ -282,7 +348,39 @@ QString JobPdfText(const QString& pdf)
     return QString::fromUtf8(tool.readAllStandardOutput());
 }
 
-class ShaftJobTest : public RunScriptTest { };
+// A failure keeps the screens of the last keys, the last screen the test saw,
+// the screen as it stands then and the run's files in a folder of the build,
+// which every failure's message names.
+class ShaftJobTest : public RunScriptTest {
+protected:
+    void SetUp() override
+    {
+        m_kept = RunKeptFolder();
+        m_keptTrace.emplace(__FILE__, __LINE__,
+            "on a failure the last screen and the run's files are kept in " + m_kept.toStdString());
+        RunScriptTest::SetUp();
+    }
+    void TearDown() override
+    {
+        if (HasFailure()) {
+            RunScript& run = m_againStarted ? m_again : m_run;
+            const QImage now = run.Running() ? RunScreenNow(m_port, k4test::ScaledLimitMs(10000)) : QImage();
+            QList<QPair<QString, QImage>> screens = m_trail.keys;
+            screens << qMakePair(QString("last"), m_trail.last) << qMakePair(QString("now"), now);
+            EXPECT_TRUE(RunKeep(m_kept, m_runDir, screens, run.Diagnosis()))
+                << "could not keep the failed run in " << m_kept.toStdString();
+        }
+        m_keptTrace.reset();
+        RunScriptTest::TearDown();
+    }
+
+    QString m_kept;
+    std::optional<testing::ScopedTrace> m_keptTrace;
+    JobTrail m_trail;
+    // The second start of the job.
+    RunScript m_again;
+    bool m_againStarted = false;
+};
 
 TEST_F(ShaftJobTest, ATrainIsMeasuredSavedResumedAndReportedAsPdf)
 {
@@ -299,7 +397,7 @@ TEST_F(ShaftJobTest, ATrainIsMeasuredSavedResumedAndReportedAsPdf)
         }
     }
     {
-        JobScreen screen(m_run, m_port);
+        JobScreen screen(m_run, m_port, m_trail);
         ASSERT_TRUE(screen.Connect());
         ASSERT_TRUE(screen.Until(RunShowsAScreen, kRunScreenMs));
         screen.Settle();
@@ -308,22 +406,26 @@ TEST_F(ShaftJobTest, ATrainIsMeasuredSavedResumedAndReportedAsPdf)
         // feet (the diameter between them stays).
         ASSERT_TRUE(screen.Keys("1 5 0 enter 1 0 0 enter down 2 0 0 enter 4 0 0 enter"));
         // A third machine; its coupling's sensor distances and the feet.
-        ASSERT_TRUE(screen.Keys("menu 5 down 1 5 0 enter 1 0 0 enter down down 6 0 0 enter 2 0 0 enter 4 0 0 enter"));
+        ASSERT_TRUE(screen.KeyOpening("menu", { screen.Image() }));
+        ASSERT_TRUE(screen.Keys("5 down 1 5 0 enter 1 0 0 enter down down 6 0 0 enter 2 0 0 enter 4 0 0 enter"));
 
         // A sweep of the second coupling on the turning shaft, ended with
         // Enter once it covers more than half a turn.
-        ASSERT_TRUE(screen.Key("f2"));
+        ASSERT_TRUE(screen.KeySwitching("f2"));
         EXPECT_TRUE(screen.Until([](const QImage& image) { return JobSweptPixels(image) > 6000; }, kJobSweepMs))
             << JobSweptPixels(screen.Image());
         ASSERT_TRUE(screen.Key("enter"));
-        // The results.
-        ASSERT_TRUE(screen.Key("f3"));
+        // The results, once the sweep's last readings are in.
+        ASSERT_TRUE(screen.KeySwitching("f3"));
 
         // Soft foot of the third machine on the shaft held still in a
         // marked range: each foot measured with two Enters.
         // The running sensor asks for a turn into a marked range (its
         // dial); the shaft held there takes the dial away.
-        ASSERT_TRUE(screen.Keys("f1 menu 3"));
+        ASSERT_TRUE(screen.KeySwitching("f1"));
+        const QImage train = screen.Image();
+        ASSERT_TRUE(screen.KeyOpening("menu", { train }));
+        ASSERT_TRUE(screen.KeySwitching("3", { train }));
         ASSERT_TRUE(screen.Until([](const QImage& image) { return JobTurnDialPixels(image) > 3000; }, kRunScreenMs));
         ASSERT_TRUE(m_run.Send("shaft at 90"));
         ASSERT_TRUE(RunWaitForFileText(m_run.RunFile("k4runsim.log"), "shaft held at 90.0", kRunQuitMs));
@@ -349,8 +451,8 @@ TEST_F(ShaftJobTest, ATrainIsMeasuredSavedResumedAndReportedAsPdf)
         // the machine, then the shaft turned into a marked range, then the
         // direction; live values come from the held shaft's wandering
         // readings until Enter stops the move.
-        ASSERT_TRUE(screen.Key("f1"));
-        ASSERT_TRUE(screen.Key("f3"));
+        ASSERT_TRUE(screen.KeySwitching("f1"));
+        ASSERT_TRUE(screen.KeySwitching("f3"));
         ASSERT_TRUE(screen.KeyOpening("menu", { screen.Image() }));
         ASSERT_TRUE(screen.Key("2"));
         ASSERT_TRUE(screen.Until(JobQuestionShown, kRunScreenMs));
@@ -367,7 +469,7 @@ TEST_F(ShaftJobTest, ATrainIsMeasuredSavedResumedAndReportedAsPdf)
         ASSERT_TRUE(screen.Until(JobQuestionShown, kRunScreenMs));
         ASSERT_TRUE(screen.Key("enter"));
         // Back on the dimensions screen.
-        ASSERT_TRUE(screen.Key("f1"));
+        ASSERT_TRUE(screen.KeySwitching("f1"));
 
         // Saved as "GA" (the keypad's letters), each key sent once what it
         // goes to is open: the file menu, then the name editor, which opens
@@ -405,11 +507,11 @@ TEST_F(ShaftJobTest, ATrainIsMeasuredSavedResumedAndReportedAsPdf)
     // A new start: the document resumed, the full report written as a PDF
     // file with the printer set to "PDF file" and no stick.
     m_run.End();
-    RunScript again;
-    ASSERT_TRUE(again.StartVnc({ "shaft", "--sensor", "brixel" }, m_runDir, &m_port, kRunStartMs))
-        << again.Diagnosis();
+    m_againStarted = true;
+    ASSERT_TRUE(m_again.StartVnc({ "shaft", "--sensor", "brixel" }, m_runDir, &m_port, kRunStartMs))
+        << m_again.Diagnosis();
     {
-        JobScreen screen(again, m_port);
+        JobScreen screen(m_again, m_port, m_trail);
         ASSERT_TRUE(screen.Connect());
         ASSERT_TRUE(screen.Until(RunShowsAScreen, kRunScreenMs));
         screen.Settle();
@@ -464,8 +566,8 @@ TEST_F(ShaftJobTest, ATrainIsMeasuredSavedResumedAndReportedAsPdf)
         EXPECT_GE(text.count(QRegularExpression("-?\\d+\\.\\d\\d \\[mm\\]")), 4) << text.toStdString();
         EXPECT_TRUE(text.contains(QRegularExpression("Machine C\\s*:\\s*Soft foot"))) << text.toStdString();
     }
-    ASSERT_TRUE(again.Send("quit"));
-    EXPECT_EQ(again.WaitForExit(kRunQuitMs), 0) << again.Diagnosis();
+    ASSERT_TRUE(m_again.Send("quit"));
+    EXPECT_EQ(m_again.WaitForExit(kRunQuitMs), 0) << m_again.Diagnosis();
 }
 
 } // namespace

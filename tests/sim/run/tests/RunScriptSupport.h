@@ -11,6 +11,8 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -20,6 +22,7 @@
 #include <QImage>
 #include <QList>
 #include <QMap>
+#include <QPair>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
@@ -383,6 +386,50 @@ inline QList<QImage> RunSettle(k4test::RfbClient& client, int quietMs, int capMs
         }
     }
     return still;
+}
+
+// A failing run test keeps what it saw in a folder of the build folder, which
+// outlives the test's sysroot: <build>/kept/<suite>.<test>-<time>-<pid>, so
+// that every failure of repeated runs has its own.
+inline QString RunKeptFolder()
+{
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    const QString name
+        = test ? QString::fromLatin1(test->test_suite_name()) + "." + QString::fromLatin1(test->name()) : "run";
+    return QString("%1/kept/%2-%3-%4")
+        .arg(QString::fromLocal8Bit(K4_BUILD_DIR), name,
+            QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss"),
+            QString::number(QCoreApplication::applicationPid()));
+}
+
+// The whole screen of a run now, over a connection of its own; a null
+// picture when the program does not answer within the time.
+inline QImage RunScreenNow(quint16 port, int timeoutMs)
+{
+    k4test::RfbClient client;
+    if (!client.Connect(port, timeoutMs) || !client.ReadFrame(timeoutMs))
+        return QImage();
+    return client.Image();
+}
+
+// Keeps a failed run in the folder: the run folder's own files (the logs,
+// the pid list; not its sysroot, and never its FIFOs, which a copy would
+// block on), each screen given as "<name>.png" and the diagnosis text.
+// Whether all of it was written.
+inline bool RunKeep(const QString& folder, const QString& runDir, const QList<QPair<QString, QImage>>& screens,
+    const std::string& diagnosis)
+{
+    if (!QDir().mkpath(folder))
+        return false;
+    bool kept = true;
+    for (const QFileInfo& file : QDir(runDir).entryInfoList(QDir::Files | QDir::Hidden)) {
+        QFile::remove(folder + "/" + file.fileName());
+        kept = QFile::copy(file.absoluteFilePath(), folder + "/" + file.fileName()) && kept;
+    }
+    for (const auto& screen : screens)
+        if (!screen.second.isNull())
+            kept = screen.second.save(folder + "/" + screen.first + ".png") && kept;
+    return k4test::WriteFile(folder + "/diagnosis.txt", QByteArray::fromStdString(diagnosis)) && kept;
 }
 
 // The first screen of the shaft program: the status bar in the bottom 19
