@@ -166,12 +166,13 @@ QStringList CPCDataManager::GetListOfCompanionFile(const QString& name, bool pcN
             names.append(folder + QLatin1Char('/') + file);
             return;
         }
+        // A file at the top of the user files has no folder in between.
         QString relative;
         if (folder.startsWith(userFiles + QLatin1Char('/')))
-            relative = folder.mid(userFiles.size() + 1);
+            relative = folder.mid(userFiles.size() + 1) + QLatin1Char('/');
         else if (folder != userFiles)
-            relative = QDir(userFiles).relativeFilePath(folder);
-        names.append(kCompanion + QLatin1Char('/') + relative + QLatin1Char('/') + file);
+            relative = QDir(userFiles).relativeFilePath(folder) + QLatin1Char('/');
+        names.append(kCompanion + QLatin1Char('/') + relative + file);
     });
     return names;
 }

@@ -178,10 +178,14 @@ TEST_F(PcBlockLinkTest, BlockServerGetOfTheRootSendsSectionsThenUserFilesThenFil
     EXPECT_EQ(rest.value(plain), Read(plain));
     EXPECT_EQ(answers.last().code, 0x1600u);
 
-    QStringList paths;
-    ASSERT_TRUE(pc.List("/", paths, false)) << qPrintable(pc.Error());
-    EXPECT_TRUE(paths.contains("/companion/a.6sd"));
-    EXPECT_TRUE(paths.contains(plain));
+    // Both lists name the document at the top of the user files alike.
+    for (bool split : { false, true }) {
+        QStringList paths;
+        ASSERT_TRUE(pc.List("/", paths, split)) << qPrintable(pc.Error());
+        EXPECT_TRUE(paths.contains("/companion/a.6sd")) << split;
+        EXPECT_FALSE(paths.contains("/companion//a.6sd")) << split;
+        EXPECT_TRUE(paths.contains(plain)) << split;
+    }
 }
 
 TEST_F(PcBlockLinkTest, SplitGetOfTheRootRebuildsAMegabyteByteForByte)

@@ -79,10 +79,9 @@ TEST_F(PcDataManager, CatalogueListsUserFilesLevelByLevelInNameOrder)
     for (const char* name : { "", "/Companion", "/data", "companion", "/userfiles" })
         EXPECT_TRUE(manager.GetFileList(QString::fromLatin1(name)).isEmpty()) << name;
 
-    QStringList pcNames = CataloguePcNames();
-    pcNames[0] = QStringLiteral("/companion//x.ali");
-    EXPECT_EQ(manager.GetListOfCompanionFile(QStringLiteral("/companion"), true), pcNames);
-    EXPECT_EQ(manager.GetListOfCompanionFile(QStringLiteral("/"), true), pcNames);
+    // x.ali at the top of the user files with one slash, as everywhere.
+    EXPECT_EQ(manager.GetListOfCompanionFile(QStringLiteral("/companion"), true), CataloguePcNames());
+    EXPECT_EQ(manager.GetListOfCompanionFile(QStringLiteral("/"), true), CataloguePcNames());
     QStringList devicePaths;
     for (QString name : CataloguePcNames())
         devicePaths << name.replace(QLatin1String("/companion/"), dataDir + QLatin1String("/userfiles/"));
