@@ -39,6 +39,9 @@ const long SPLIT_MAX_UNITS = 32767;
 // Files of given-up transfers remembered; a PC that breaks off more before
 // it starts over gets every piece refused.
 const int SPLIT_MOST_GIVEN_UP = 64;
+// What the writer adds to a file's name for its temporary file: '.', eight
+// hexadecimal digits, ".part".
+const int SPLIT_PART_SUFFIX_LENGTH = 14;
 
 bool SplitWriteAll(int fd, const char* data, unsigned long length)
 {
@@ -127,8 +130,33 @@ void CPCSplitRawBlock::GiveUpReceivedFile()
     const QString file = s_strFileName;
     AbandonReceivedFile();
     s_bReceiveGivenUp = true;
+    RememberGivenUp(file);
+}
+
+void CPCSplitRawBlock::RememberGivenUp(const QString& file)
+{
+    if (file.isEmpty())
+        return;
     if (s_aGivenUpFileNames.size() < SPLIT_MOST_GIVEN_UP)
         s_aGivenUpFileNames.insert(file);
+    else
+        // Beyond what is remembered every piece is refused.
+        s_bReceiveGivenUp = true;
+}
+
+void CPCSplitRawBlock::GiveUpUnfinishedReceive()
+{
+    if (s_bFileSplit && s_bSplitReceiving)
+        GiveUpReceivedFile();
+}
+
+void CPCSplitRawBlock::MarkGivenUpFiles()
+{
+    // Empty: the pieces themselves are of no use to the next start.
+    for (const QString& file : qAsConst(s_aGivenUpFileNames)) {
+        QByteArray mark;
+        WriteTemporaryBeside(file, "", 0, mark);
+    }
 }
 
 void CPCSplitRawBlock::ForgetGivenUpReceive()
@@ -169,10 +197,17 @@ void CPCSplitRawBlock::RemoveLeftoverParts(const QString& folder)
         // A link leads elsewhere: what it names is not the writer's.
         if (entry.isSymLink())
             continue;
-        if (entry.isDir())
+        if (entry.isDir()) {
             RemoveLeftoverParts(entry.filePath());
-        else if (entry.isFile() && IsPartFileName(entry.fileName()))
+        } else if (entry.isFile() && IsPartFileName(entry.fileName())) {
             ::unlink(QFile::encodeName(entry.filePath()).constData());
+            // The PC may still be sending the rest of it: a later piece taken
+            // as the beginning of a file would replace the file with a
+            // fragment.
+            QString file;
+            if (CPCDataPath::Resolve(entry.filePath().chopped(SPLIT_PART_SUFFIX_LENGTH), file))
+                RememberGivenUp(file);
+        }
     }
 }
 
@@ -495,10 +530,11 @@ bool CPCSplitRawBlock::ApplyPiece(CPCByteBuffer* payload, qint64& rest, QString&
         // After a transfer was given up, the PC may still send the rest of
         // it: a piece announcing more, or the last piece of that file, would
         // otherwise replace the file with a fragment. Only a whole file of
-        // another name passes until the PC starts over.
-        if (s_bReceiveGivenUp
-            && (rest > 0 || s_aGivenUpFileNames.contains(path)
-                || s_aGivenUpFileNames.size() >= SPLIT_MOST_GIVEN_UP))
+        // another name passes until the PC starts over. The files of
+        // transfers the last run left unfinished are refused the same way;
+        // other files may still begin with a continue.
+        if (s_aGivenUpFileNames.contains(path)
+            || (s_bReceiveGivenUp && (rest > 0 || s_aGivenUpFileNames.size() >= SPLIT_MOST_GIVEN_UP)))
             return false;
         // A file larger than a transfer can count is never begun.
         if (qint64(length) + rest > SPLIT_MOST_BYTES)

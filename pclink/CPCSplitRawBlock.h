@@ -45,7 +45,10 @@ public:
     // PC has not started over since: its later pieces must not begin a file
     // of their own.
     static bool s_bReceiveGivenUp;
-    // The resolved files of those transfers.
+    // The resolved files of those transfers, and of the transfers the last
+    // run left unfinished (found by the start's sweep): pieces naming them
+    // are refused until the PC starts over, also while s_bReceiveGivenUp is
+    // clear.
     static QSet<QString> s_aGivenUpFileNames;
 
     CPCSplitRawBlock();
@@ -66,7 +69,8 @@ public:
     // that finds another file in the place of the temporary one. Once a
     // transfer was given up, a piece announcing more to come, or one naming
     // that transfer's file, is refused until the PC starts over: it can only
-    // be a later piece of it, never a whole file.
+    // be a later piece of it, never a whole file. A piece naming the file of
+    // a transfer the last run left unfinished is refused the same way.
     static bool RestoreSplitFileFromBlock(CPCByteBuffer* payload);
     // Ends a transfer being received and removes its temporary file (when
     // it is still the one made for it); the file of that name stays as it
@@ -75,6 +79,13 @@ public:
     // The same, when a file is being received at all (a split being sent
     // stays).
     static void AbandonUnfinishedReceive();
+    // Gives up a transfer being received, as a time-out does (the link
+    // stops: no piece can follow in this run).
+    static void GiveUpUnfinishedReceive();
+    // Leaves an empty file of the temporary files' pattern beside every file
+    // of a transfer given up and not started over, for the next start's
+    // sweep: the PC may go on with it once the program runs again.
+    static void MarkGivenUpFiles();
     // Gives up a transfer being received whose pieces stopped coming: the
     // PC may never come back for it.
     static void CheckReceiveTimeout();
@@ -87,7 +98,8 @@ public:
     static bool IsPartFileName(const QString& fileName);
     // Removes the temporary files of pieces that a program killed or cut
     // off from power left in folder and the folders below it (never through
-    // a link); the files they were to replace stay as they are.
+    // a link), and the marks MarkGivenUpFiles left; the files they were to
+    // replace stay as they are, and their transfers count as given up.
     static void RemoveLeftoverParts(const QString& folder);
 
     static char* ReadFileToStream(const QString& path, long offset, long count, long& read);
@@ -104,6 +116,8 @@ public:
 
 private:
     static bool ReceiveStalled(qint64 now);
+    // A transfer whose later pieces must be refused until the PC starts over.
+    static void RememberGivenUp(const QString& file);
     // Whether the temporary file of the transfer is still the one made for
     // it (a regular file, not a link).
     static bool IsOwnPartialFile();
