@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 namespace {
 
 QString RestoreData()
@@ -44,6 +46,7 @@ void RestoreSetUp()
     CPCSplitRawBlock::s_iSplitBeginIndex = -1;
     CPCSplitRawBlock::s_strFileName.clear();
     CPCSplitRawBlock::s_strPartialFileName.clear();
+    CPCSplitRawBlock::s_PartialFileIdentity = CPCSplitRawBlock::FileIdentity();
     CPCSplitRawBlock::ForgetGivenUpReceive();
 }
 
@@ -131,6 +134,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             CPCSplitRawBlock::s_iSplitRemaining = kRestoreAnnounced;
             CPCSplitRawBlock::s_strFileName = receiving;
             CPCSplitRawBlock::s_strPartialFileName = receiving + ".0.part";
+            struct stat made {};
+            if (::stat(QFile::encodeName(CPCSplitRawBlock::s_strPartialFileName).constData(), &made) == 0)
+                CPCSplitRawBlock::s_PartialFileIdentity = { quint64(made.st_dev), quint64(made.st_ino) };
             CPCSplitRawBlock::s_iSplitReceivedMs = CJXSystemClock::Instance()->MonotonicMs();
         }
         applied = CPCSplitRawBlock::RestoreSplitFileFromBlock(&payload);

@@ -123,8 +123,9 @@ void CPCConnectionThread::run()
         }
     }
     // No piece can follow once the link stops: a file still being received
-    // would stay incomplete in the data folder.
-    CPCSplitRawBlock::AbandonUnfinishedReceive();
+    // would stay incomplete in the data folder. Given up as after a
+    // time-out, so that the PC's later pieces of it are refused.
+    CPCSplitRawBlock::GiveUpUnfinishedReceive();
 }
 
 void CPCConnectionThread::CheckTimeouts(CPCDisplayServer* display)

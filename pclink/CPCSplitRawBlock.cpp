@@ -30,6 +30,7 @@ qint64 CPCSplitRawBlock::s_iSplitReceivedMs = 0;
 qint64 CPCSplitRawBlock::s_iSplitRemaining = 0;
 bool CPCSplitRawBlock::s_bReceiveGivenUp = false;
 QSet<QString> CPCSplitRawBlock::s_aGivenUpFileNames;
+CPCSplitRawBlock::FileIdentity CPCSplitRawBlock::s_PartialFileIdentity;
 
 namespace {
 
@@ -38,6 +39,9 @@ const long SPLIT_MAX_UNITS = 32767;
 // Files of given-up transfers remembered; a PC that breaks off more before
 // it starts over gets every piece refused.
 const int SPLIT_MOST_GIVEN_UP = 64;
+// What the writer adds to a file's name for its temporary file: '.', eight
+// hexadecimal digits, ".part".
+const int SPLIT_PART_SUFFIX_LENGTH = 14;
 
 bool SplitWriteAll(int fd, const char* data, unsigned long length)
 {
@@ -53,20 +57,61 @@ bool SplitWriteAll(int fd, const char* data, unsigned long length)
     return true;
 }
 
+// Appends to an open file; a partial append is cut back, so that the file
+// never keeps half a piece (the next piece would land at the wrong place).
+bool SplitAppend(int fd, const char* data, unsigned long length)
+{
+    struct stat before {};
+    if (::fstat(fd, &before) != 0)
+        return false;
+    if (SplitWriteAll(fd, data, length))
+        return true;
+    if (::ftruncate(fd, before.st_size) != 0) {
+    }
+    return false;
+}
+
 } // namespace
 
 CPCSplitRawBlock::CPCSplitRawBlock() = default;
 
 void CPCSplitRawBlock::AbandonReceivedFile()
 {
-    // Only the pieces go: an older file of that name is still whole.
-    if (!s_strPartialFileName.isEmpty())
+    // Only the pieces go: an older file of that name is still whole. A file
+    // put in the place of the temporary one is not the writer's to remove.
+    if (!s_strPartialFileName.isEmpty() && IsOwnPartialFile())
         ::unlink(QFile::encodeName(s_strPartialFileName).constData());
     s_bFileSplit = false;
     s_bSplitReceiving = false;
     s_iSplitBeginIndex = -1;
     s_strFileName.clear();
     s_strPartialFileName.clear();
+    s_PartialFileIdentity = FileIdentity();
+}
+
+bool CPCSplitRawBlock::IsOwnPartialFile()
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(s_strPartialFileName).constData(), &info) == 0 && S_ISREG(info.st_mode)
+        && quint64(info.st_dev) == s_PartialFileIdentity.device && quint64(info.st_ino) == s_PartialFileIdentity.inode;
+}
+
+int CPCSplitRawBlock::OpenCollectedPieces()
+{
+    const int fd = ::open(
+        QFile::encodeName(s_strPartialFileName).constData(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    // Checked on what was opened: a file renamed over the temporary one
+    // between pieces, even of the same size, is not the beginning of this
+    // file.
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || quint64(info.st_dev) != s_PartialFileIdentity.device
+        || quint64(info.st_ino) != s_PartialFileIdentity.inode || info.st_size != s_iSplitBeginIndex) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 void CPCSplitRawBlock::AbandonUnfinishedReceive()
@@ -85,8 +130,33 @@ void CPCSplitRawBlock::GiveUpReceivedFile()
     const QString file = s_strFileName;
     AbandonReceivedFile();
     s_bReceiveGivenUp = true;
+    RememberGivenUp(file);
+}
+
+void CPCSplitRawBlock::RememberGivenUp(const QString& file)
+{
+    if (file.isEmpty())
+        return;
     if (s_aGivenUpFileNames.size() < SPLIT_MOST_GIVEN_UP)
         s_aGivenUpFileNames.insert(file);
+    else
+        // Beyond what is remembered every piece is refused.
+        s_bReceiveGivenUp = true;
+}
+
+void CPCSplitRawBlock::GiveUpUnfinishedReceive()
+{
+    if (s_bFileSplit && s_bSplitReceiving)
+        GiveUpReceivedFile();
+}
+
+void CPCSplitRawBlock::MarkGivenUpFiles()
+{
+    // Empty: the pieces themselves are of no use to the next start.
+    for (const QString& file : qAsConst(s_aGivenUpFileNames)) {
+        QByteArray mark;
+        WriteTemporaryBeside(file, "", 0, mark);
+    }
 }
 
 void CPCSplitRawBlock::ForgetGivenUpReceive()
@@ -127,10 +197,17 @@ void CPCSplitRawBlock::RemoveLeftoverParts(const QString& folder)
         // A link leads elsewhere: what it names is not the writer's.
         if (entry.isSymLink())
             continue;
-        if (entry.isDir())
+        if (entry.isDir()) {
             RemoveLeftoverParts(entry.filePath());
-        else if (entry.isFile() && IsPartFileName(entry.fileName()))
+        } else if (entry.isFile() && IsPartFileName(entry.fileName())) {
             ::unlink(QFile::encodeName(entry.filePath()).constData());
+            // The PC may still be sending the rest of it: a later piece taken
+            // as the beginning of a file would replace the file with a
+            // fragment.
+            QString file;
+            if (CPCDataPath::Resolve(entry.filePath().chopped(SPLIT_PART_SUFFIX_LENGTH), file))
+                RememberGivenUp(file);
+        }
     }
 }
 
@@ -252,25 +329,14 @@ long CPCSplitRawBlock::WriteStreamToFile(const QString& path, long length, const
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)
         return 0;
-    struct stat before {};
-    if (::fstat(fd, &before) != 0) {
-        ::close(fd);
-        return 0;
-    }
-    bool ok = SplitWriteAll(fd, data, static_cast<unsigned long>(length));
-    if (!ok) {
-        // The file must not keep half a piece: the next piece would land at
-        // the wrong place.
-        if (::ftruncate(fd, before.st_size) != 0) {
-        }
-    }
+    bool ok = SplitAppend(fd, data, static_cast<unsigned long>(length));
     if (::close(fd) != 0)
         ok = false;
     return ok ? length : 0;
 }
 
 bool CPCSplitRawBlock::WriteTemporaryBeside(
-    const QString& path, const char* data, unsigned long length, QByteArray& temporary)
+    const QString& path, const char* data, unsigned long length, QByteArray& temporary, FileIdentity* made)
 {
     // Made with the mode any file of the process gets, in the folder of the
     // file it is to replace, so that a rename puts it there in one step.
@@ -285,6 +351,12 @@ bool CPCSplitRawBlock::WriteTemporaryBeside(
     if (fd < 0)
         return false;
     bool ok = SplitWriteAll(fd, data, length);
+    struct stat info {};
+    if (made && ok) {
+        ok = ::fstat(fd, &info) == 0;
+        made->device = quint64(info.st_dev);
+        made->inode = quint64(info.st_ino);
+    }
     if (::close(fd) != 0)
         ok = false;
     if (!ok)
@@ -338,15 +410,20 @@ bool CPCSplitRawBlock::BeginTemporaryFile(
     const QString& path, const char* data, unsigned long length, QString& temporary)
 {
     QByteArray name;
-    if (!MakeRoomFor(path, length) || !WriteTemporaryBeside(path, data, length, name))
+    FileIdentity made;
+    if (!MakeRoomFor(path, length) || !WriteTemporaryBeside(path, data, length, name, &made))
         return false;
     temporary = QFile::decodeName(name);
+    s_PartialFileIdentity = made;
     return true;
 }
 
-bool CPCSplitRawBlock::FinishTemporaryFile()
+bool CPCSplitRawBlock::FinishTemporaryFile(int collected)
 {
-    return PutTemporaryInPlace(QFile::encodeName(s_strPartialFileName), s_strFileName);
+    // On the storage before the rename, as PutTemporaryInPlace does, and
+    // still the file collected when it is renamed.
+    return ::fsync(collected) == 0 && IsOwnPartialFile()
+        && CJXFile::PutInPlace(s_strPartialFileName, s_strFileName);
 }
 
 char* CPCSplitRawBlock::Compress(const char* data, long length, unsigned long& outLength)
@@ -449,22 +526,15 @@ bool CPCSplitRawBlock::ApplyPiece(CPCByteBuffer* payload, qint64& rest, QString&
             GiveUpReceivedFile();
             return false;
         }
-        // So would one appended to a temporary file that no longer holds
-        // every piece before it (removed under way, for one).
-        struct stat collected {};
-        if (::lstat(QFile::encodeName(s_strPartialFileName).constData(), &collected) != 0
-            || !S_ISREG(collected.st_mode) || collected.st_size != s_iSplitBeginIndex) {
-            GiveUpReceivedFile();
-            return false;
-        }
     } else {
         // After a transfer was given up, the PC may still send the rest of
         // it: a piece announcing more, or the last piece of that file, would
         // otherwise replace the file with a fragment. Only a whole file of
-        // another name passes until the PC starts over.
-        if (s_bReceiveGivenUp
-            && (rest > 0 || s_aGivenUpFileNames.contains(path)
-                || s_aGivenUpFileNames.size() >= SPLIT_MOST_GIVEN_UP))
+        // another name passes until the PC starts over. The files of
+        // transfers the last run left unfinished are refused the same way;
+        // other files may still begin with a continue.
+        if (s_aGivenUpFileNames.contains(path)
+            || (s_bReceiveGivenUp && (rest > 0 || s_aGivenUpFileNames.size() >= SPLIT_MOST_GIVEN_UP)))
             return false;
         // A file larger than a transfer can count is never begun.
         if (qint64(length) + rest > SPLIT_MOST_BYTES)
@@ -486,15 +556,30 @@ bool CPCSplitRawBlock::ApplyPiece(CPCByteBuffer* payload, qint64& rest, QString&
         s_iSplitReceivedMs = now;
         return true;
     }
-    if (length > 0 && WriteStreamToFile(s_strPartialFileName, long(length), data) != long(length))
+    // So would one appended to a temporary file that no longer holds
+    // every piece before it: removed under way, or another file put in its
+    // place.
+    const int collected = OpenCollectedPieces();
+    if (collected < 0) {
+        GiveUpReceivedFile();
         return false;
+    }
+    bool written = length == 0 || SplitAppend(collected, data, length);
+    if (!written || rest > 0) {
+        if (::close(collected) != 0)
+            written = false;
+        if (!written)
+            return false;
+    }
     s_iSplitReceivedMs = now;
     s_iSplitRemaining = rest;
     if (rest > 0) {
         s_iSplitBeginIndex += int(length);
         return true;
     }
-    if (!FinishTemporaryFile()) {
+    const bool finished = FinishTemporaryFile(collected);
+    ::close(collected);
+    if (!finished) {
         GiveUpReceivedFile();
         return false;
     }
@@ -503,5 +588,6 @@ bool CPCSplitRawBlock::ApplyPiece(CPCByteBuffer* payload, qint64& rest, QString&
     s_iSplitBeginIndex = 0;
     s_strFileName.clear();
     s_strPartialFileName.clear();
+    s_PartialFileIdentity = FileIdentity();
     return true;
 }

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QString>
+#include <QtGlobal>
 
 // One piece of a file, optionally compressed; its bytes are the payload of
 // a split raw block. Pieces carry no offset: they travel in file order.
@@ -20,6 +21,14 @@ public:
     // Receiving: the temporary file beside it in which the pieces collect;
     // only a last piece that adds up puts it in that file's place.
     static QString s_strPartialFileName;
+    // Which file a temporary file is (device and inode), so that another one
+    // put in its place between pieces is never taken for it.
+    struct FileIdentity {
+        quint64 device = 0;
+        quint64 inode = 0;
+    };
+    // Receiving: the temporary file the first piece made.
+    static FileIdentity s_PartialFileIdentity;
     // Whether the transfer in pieces under way is one being received.
     static bool s_bSplitReceiving;
     // Receiving: the bytes the last piece announced still to come.
@@ -36,7 +45,10 @@ public:
     // PC has not started over since: its later pieces must not begin a file
     // of their own.
     static bool s_bReceiveGivenUp;
-    // The resolved files of those transfers.
+    // The resolved files of those transfers, and of the transfers the last
+    // run left unfinished (found by the start's sweep): pieces naming them
+    // are refused until the PC starts over, also while s_bReceiveGivenUp is
+    // clear.
     static QSet<QString> s_aGivenUpFileNames;
 
     CPCSplitRawBlock();
@@ -53,17 +65,27 @@ public:
     // A first piece announcing more than SPLIT_MOST_BYTES is refused; a
     // continuation whose bytes and remainder do not add up to what the piece
     // before announced ends the transfer with its temporary file, and so
-    // does a last piece whose file cannot be put in place. Once a transfer
-    // was given up, a piece announcing more to come, or one naming that
-    // transfer's file, is refused until the PC starts over: it can only be
-    // a later piece of it, never a whole file.
+    // do a last piece whose file cannot be put in place and a continuation
+    // that finds another file in the place of the temporary one. Once a
+    // transfer was given up, a piece announcing more to come, or one naming
+    // that transfer's file, is refused until the PC starts over: it can only
+    // be a later piece of it, never a whole file. A piece naming the file of
+    // a transfer the last run left unfinished is refused the same way.
     static bool RestoreSplitFileFromBlock(CPCByteBuffer* payload);
-    // Ends a transfer being received and removes its temporary file; the
-    // file of that name stays as it was.
+    // Ends a transfer being received and removes its temporary file (when
+    // it is still the one made for it); the file of that name stays as it
+    // was.
     static void AbandonReceivedFile();
     // The same, when a file is being received at all (a split being sent
     // stays).
     static void AbandonUnfinishedReceive();
+    // Gives up a transfer being received, as a time-out does (the link
+    // stops: no piece can follow in this run).
+    static void GiveUpUnfinishedReceive();
+    // Leaves an empty file of the temporary files' pattern beside every file
+    // of a transfer given up and not started over, for the next start's
+    // sweep: the PC may go on with it once the program runs again.
+    static void MarkGivenUpFiles();
     // Gives up a transfer being received whose pieces stopped coming: the
     // PC may never come back for it.
     static void CheckReceiveTimeout();
@@ -76,7 +98,8 @@ public:
     static bool IsPartFileName(const QString& fileName);
     // Removes the temporary files of pieces that a program killed or cut
     // off from power left in folder and the folders below it (never through
-    // a link); the files they were to replace stay as they are.
+    // a link), and the marks MarkGivenUpFiles left; the files they were to
+    // replace stay as they are, and their transfers count as given up.
     static void RemoveLeftoverParts(const QString& folder);
 
     static char* ReadFileToStream(const QString& path, long offset, long count, long& read);
@@ -93,6 +116,14 @@ public:
 
 private:
     static bool ReceiveStalled(qint64 now);
+    // A transfer whose later pieces must be refused until the PC starts over.
+    static void RememberGivenUp(const QString& file);
+    // Whether the temporary file of the transfer is still the one made for
+    // it (a regular file, not a link).
+    static bool IsOwnPartialFile();
+    // The temporary file of the transfer opened for appending, when it is
+    // still the one made for it and holds every piece so far; -1 otherwise.
+    static int OpenCollectedPieces();
     // Ends the transfer being received as AbandonReceivedFile does and
     // refuses its later pieces until the PC starts over.
     static void GiveUpReceivedFile();
@@ -101,15 +132,16 @@ private:
     static bool ApplyPiece(CPCByteBuffer* payload, qint64& rest, QString& path);
     // Data in a new file beside path (its name with a random part and
     // ".part", as IsPartFileName knows it); false when none could be made or
-    // written (nothing is left).
-    static bool WriteTemporaryBeside(
-        const QString& path, const char* data, unsigned long length, QByteArray& temporary);
+    // written (nothing is left). made, when given, says which file it is.
+    static bool WriteTemporaryBeside(const QString& path, const char* data, unsigned long length,
+        QByteArray& temporary, FileIdentity* made = nullptr);
     // Syncs the temporary file and renames it over path (CJXFile::PutInPlace).
     static bool PutTemporaryInPlace(const QByteArray& temporary, const QString& path);
     // Whether path's folder has room for length bytes; makes the folder.
     static bool MakeRoomFor(const QString& path, unsigned long length);
     // The first of several pieces, into a new temporary file beside path.
     static bool BeginTemporaryFile(const QString& path, const char* data, unsigned long length, QString& temporary);
-    // Puts the temporary file of the transfer in its file's place.
-    static bool FinishTemporaryFile();
+    // Puts the temporary file of the transfer, open as collected, in its
+    // file's place once it is on the storage.
+    static bool FinishTemporaryFile(int collected);
 };

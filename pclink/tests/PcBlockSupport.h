@@ -45,6 +45,7 @@ protected:
         CPCSplitRawBlock::s_strFileName.clear();
         CPCSplitRawBlock::s_bSplitReceiving = false;
         CPCSplitRawBlock::s_strPartialFileName.clear();
+        CPCSplitRawBlock::s_PartialFileIdentity = CPCSplitRawBlock::FileIdentity();
         CPCSplitRawBlock::ForgetGivenUpReceive();
         CPCFileListBlock::s_aListOfElements.clear();
     }

@@ -90,15 +90,7 @@ protected:
         CJXSystemClock::SetInstance(&clock);
         ResetServers();
         ASSERT_TRUE(pc.Open());
-        CJXSingleton<CPCCommunicationManager>::GetInstance();
-        // The link may still be opening its port, which drops what came before.
-        QElapsedTimer timer;
-        timer.start();
-        PcClient::Answer answer;
-        bool up = false;
-        while (!up && timer.elapsed() < 5000)
-            up = pc.Request(0x1234, QByteArray(), answer, 200);
-        ASSERT_TRUE(up);
+        ASSERT_NO_FATAL_FAILURE(StartLink());
     }
     void TearDown() override
     {
@@ -116,6 +108,25 @@ protected:
         CPCNewPcCommunicationServer::DestroyInstance();
         CPCNewPcCommunicationSplitServer::DestroyInstance();
         CPCNewPcCommunicationSplitServer::ResetTransferState();
+    }
+    // The link of a program that starts, once it answers.
+    void StartLink()
+    {
+        CJXSingleton<CPCCommunicationManager>::GetInstance();
+        // The link may still be opening its port, which drops what came before.
+        QElapsedTimer timer;
+        timer.start();
+        PcClient::Answer answer;
+        bool up = false;
+        while (!up && timer.elapsed() < k4test::ScaledLimitMs(5000))
+            up = pc.Request(0x1234, QByteArray(), answer, 200);
+        ASSERT_TRUE(up);
+    }
+    // The program ends; the next one remembers nothing of its transfers.
+    static void EndProgram()
+    {
+        CJXSingleton<CPCCommunicationManager>::DestroyInstance();
+        ResetServers();
     }
     QString DevicePath(const QString& relative) const { return QStringLiteral("/data/kantro/db2/") + relative; }
 
@@ -341,10 +352,14 @@ TEST_F(PcBlockLinkTest, AnUploadBrokenOffKeepsTheDocumentItWasToReplace)
     EXPECT_EQ(PartialFiles(name), QStringList());
 
     // Pieces being received when the link stops go with the link (the split
-    // state is read once the link's thread has ended).
+    // state is read once the link's thread has ended); an empty mark of the
+    // upload is left for the next start.
     SendFirstPieces(name, PcLinkTransferRandom(5000, 8), 1, 1000);
     CJXSingleton<CPCCommunicationManager>::DestroyInstance();
-    EXPECT_EQ(PartialFiles(name), QStringList());
+    const QStringList mark = PartialFiles(name);
+    ASSERT_EQ(mark.size(), 1);
+    EXPECT_TRUE(CPCSplitRawBlock::IsPartFileName(QFileInfo(mark.first()).fileName()));
+    EXPECT_EQ(QFileInfo(mark.first()).size(), 0);
     EXPECT_TRUE(Read(name) == content);
     EXPECT_FALSE(CPCSplitRawBlock::s_bFileSplit);
 }
@@ -415,6 +430,85 @@ TEST_F(PcBlockLinkTest, PiecesOfAnUploadTheProgramGaveUpAreRefusedUntilThePcStar
         EXPECT_EQ(codes, QList<uint32_t>({ 0x1801u, 0x1801u, 0x1801u, 0x1800u })) << c.what;
         EXPECT_TRUE(Read(name) == content) << c.what;
         EXPECT_EQ(PartialFiles(name), QStringList()) << c.what;
+    }
+}
+
+// An upload the program's end cut off (killed, its pieces left behind; its
+// link stopped at switch-off; or given up after a time-out, and then the
+// program ended) is given up by the next start as after a time-out, though
+// that start remembers nothing else of the run before: what the PC still
+// sends of it is refused and written nowhere, the document stays byte for
+// byte, and nothing of the pieces is left. A document the PC begins with a
+// continue, as the first telegram after a start may, is still taken; once the
+// PC starts over, the cut one is too.
+TEST_F(PcBlockLinkTest, AnUploadCutByTheProgramsEndIsRefusedAfterTheNextStart)
+{
+    const QString name = PutDocument("userfiles/datafiles/Cut.7sd");
+    const QString other = dataDir + "/userfiles/datafiles/New.7sd";
+    // 8,200 bytes: three pieces of 2,730 and a last one of 10.
+    const int size = 2730;
+    enum class Ending { Killed, LinkStopped, TimedOutThenEnded };
+    const struct {
+        Ending ending;
+        const char* what;
+    } cases[] = {
+        { Ending::Killed, "killed" },
+        { Ending::LinkStopped, "link stopped" },
+        { Ending::TimedOutThenEnded, "timed out, then ended" },
+    };
+    quint32 seed = 40;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray before = Read(name);
+        ASSERT_FALSE(before.isEmpty());
+        const QByteArray content = PcLinkTransferRandom(8200, ++seed);
+        const auto pieceOf = [](const QString& file, const QByteArray& data, uint32_t rest) {
+            return PcClient::SuperBlock({ PcClient::Block { 0x71, PcClient::SplitPiece(file, 0, rest, data) } });
+        };
+        const auto send = [&](uint16_t code, const QByteArray& body) {
+            PcClient::Answer answer;
+            EXPECT_TRUE(pc.Request(code, body, answer)) << qPrintable(pc.Error());
+            return answer.code;
+        };
+        switch (c.ending) {
+        case Ending::Killed:
+            EndProgram();
+            // What the writer had collected when the program was killed.
+            Put("userfiles/datafiles/Cut.7sd.0badc0de.part", content.left(2 * size));
+            break;
+        case Ending::LinkStopped:
+            SendFirstPieces(name, content, 2, size);
+            EndProgram();
+            break;
+        case Ending::TimedOutThenEnded:
+            SendFirstPieces(name, content, 2, size);
+            clock.now += CPCSplitRawBlock::SPLIT_RECEIVE_TIMEOUT_MS + 6000;
+            ASSERT_TRUE(k4test::WaitFor([&] { return PartialFiles(name).isEmpty(); }, k4test::ScaledLimitMs(10000)));
+            EndProgram();
+            break;
+        }
+        ASSERT_EQ(PartialFiles(name).size(), 1);
+        ASSERT_NO_FATAL_FAILURE(StartLink());
+        EXPECT_EQ(PartialFiles(name), QStringList());
+
+        // Another document, begun with a continue.
+        const QByteArray fresh = PcLinkTransferRandom(3000, seed + 100);
+        EXPECT_EQ(send(0x1801, pieceOf(other, fresh.left(2000), 1000)), 0x1801u);
+        EXPECT_EQ(send(0x1800, pieceOf(other, fresh.mid(2000), 0)), 0x1800u);
+        EXPECT_TRUE(Read(other) == fresh);
+
+        // The rest of the cut upload as the PC goes on with it.
+        EXPECT_EQ(send(0x1801, pieceOf(name, content.mid(2 * size, size), 10)), 2u);
+        EXPECT_EQ(send(0x1800, pieceOf(name, content.mid(3 * size), 0)), 2u);
+        EXPECT_TRUE(Read(name) == before);
+        EXPECT_EQ(PartialFiles(name), QStringList());
+
+        // The PC starts over: the whole upload replaces the document.
+        QList<uint32_t> codes;
+        ASSERT_TRUE(pc.Put(name, content, size, false, &codes)) << qPrintable(pc.Error());
+        EXPECT_EQ(codes, QList<uint32_t>({ 0x1801u, 0x1801u, 0x1801u, 0x1800u }));
+        EXPECT_TRUE(Read(name) == content);
+        EXPECT_EQ(PartialFiles(name), QStringList());
     }
 }
 

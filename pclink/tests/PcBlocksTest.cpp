@@ -475,6 +475,35 @@ TEST_F(PcBlocks, FailedPiecesLeaveFileAndStateAlone)
     EXPECT_EQ(Content(path), QByteArray("0123456789") + QByteArray(10, 'z'));
 }
 
+// The temporary file is checked to be the one the first piece made, not
+// only its size: another file put in its place between pieces, of the same
+// size, is not the beginning of the file. The upload is given up, the
+// document stays, and the file put there is neither written to nor removed.
+TEST_F(PcBlocks, TemporaryFileReplacedBetweenPiecesEndsTheUpload)
+{
+    const QString path = dataDir + "/swapped.7sd";
+    const QByteArray name = path.toUtf8();
+    ASSERT_TRUE(k4test::WriteFile(path, "the document"));
+    CPCByteBuffer first;
+    Fill(first, SplitPayload(name, 0, 10, "0123456789"));
+    ASSERT_TRUE(CPCSplitRawBlock::RestoreSplitFileFromBlock(&first));
+    const QString part = CPCSplitRawBlock::s_strPartialFileName;
+    ASSERT_EQ(Content(part), QByteArray("0123456789"));
+    const QString other = dataDir + "/other.bin";
+    ASSERT_TRUE(k4test::WriteFile(other, "abcdefghij"));
+    ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(part).constData()), 0);
+
+    CPCByteBuffer last;
+    Fill(last, SplitPayload(name, 0, 0, "KLMNOPQRST"));
+    EXPECT_FALSE(CPCSplitRawBlock::RestoreSplitFileFromBlock(&last));
+    EXPECT_FALSE(CPCSplitRawBlock::s_bFileSplit);
+    EXPECT_EQ(Content(path), QByteArray("the document"));
+    EXPECT_EQ(Content(part), QByteArray("abcdefghij"));
+    // Sent again, the last piece is refused as for any upload given up.
+    EXPECT_FALSE(CPCSplitRawBlock::RestoreSplitFileFromBlock(&last));
+    EXPECT_EQ(Content(path), QByteArray("the document"));
+}
+
 TEST_F(PcBlocks, PieceThatDoesNotFitIsCutBack)
 {
     const QString path = dataDir + "/full.bin";

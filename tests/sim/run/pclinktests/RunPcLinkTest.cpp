@@ -2,12 +2,14 @@
 // pcclient as the PC, each call a process of its own on a new USB port.
 // Each test has a fresh run folder below the test's sysroot.
 
+#include "tests/sim/pcclient/PcClient.h"
 #include "tests/sim/run/tests/RunScriptSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
@@ -19,12 +21,15 @@
 #include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <chrono>
+#include <csignal>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -99,11 +104,12 @@ protected:
 
     void TearDown() override { m_run.End(); }
 
-    // scripts/run on a fresh data folder, up to its key line: offscreen, or
-    // on Qt's VNC platform at the port (which the run may have to change).
-    void StartRun(const QString& program, quint16* vncPort = nullptr)
+    // scripts/run on a fresh data folder (or the one of the run before), up
+    // to its key line: offscreen, or on Qt's VNC platform at the port (which
+    // the run may have to change).
+    void StartRun(const QString& program, quint16* vncPort = nullptr, bool fresh = true)
     {
-        const QStringList args { program, "--fresh" };
+        const QStringList args = fresh ? QStringList { program, "--fresh" } : QStringList { program };
         if (vncPort) {
             ASSERT_TRUE(m_run.StartVnc(args, m_runDir, vncPort, kPcRunStartMs)) << m_run.Diagnosis();
         } else {
@@ -118,15 +124,27 @@ protected:
         ASSERT_GT(m_programPid, 0);
     }
 
-    // pcclient with the run's sysroot, as printed by the run.
-    PcClientResult Client(const QStringList& args)
+    // pcclient with the run's sysroot, as printed by the run, started.
+    void StartClient(QProcess& client, const QStringList& args)
     {
-        QProcess client;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("K4_SYSROOT", Root());
         client.setProcessEnvironment(environment);
         client.setWorkingDirectory(k4test::Sysroot());
         client.start(K4_PCCLIENT, args);
+    }
+
+    // pcclient run to its end.
+    PcClientResult Client(const QStringList& args)
+    {
+        QProcess client;
+        StartClient(client, args);
+        return ClientEnd(client);
+    }
+
+    // What a started pcclient printed once it ended.
+    PcClientResult ClientEnd(QProcess& client)
+    {
         PcClientResult result;
         if (!client.waitForFinished(kPcClientMs)) {
             client.kill();
@@ -459,5 +477,111 @@ TEST_P(RunPcLinkProgramTest, APcReadsTheClockAndFetchesAFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, RunPcLinkProgramTest, testing::Values("straight", "flat"));
+
+// The program ends while a PC sends a document in pieces over an older one:
+// killed (SIGKILL), or switched off ("quit"). The run starts again on the
+// same data folder, and the PC goes on where it was: the next start refuses
+// the rest of that upload, and the older document stays byte for byte.
+class RunPcLinkCutUploadTest : public RunPcLinkTest, public testing::WithParamInterface<const char*> {
+protected:
+    static QByteArray Md5(const QString& path)
+    {
+        return QCryptographicHash::hash(k4test::ReadFile(path), QCryptographicHash::Md5).toHex();
+    }
+    // The temporary files of pieces beside a file.
+    static QStringList PartsBeside(const QString& path)
+    {
+        const QFileInfo info(path);
+        QStringList parts;
+        for (const QString& entry :
+            QDir(info.path()).entryList({ info.fileName() + ".*.part" }, QDir::Files | QDir::Hidden))
+            parts << info.path() + "/" + entry;
+        return parts;
+    }
+    // One piece of a file as a split set telegram's data, in hexadecimal.
+    static QString PieceHex(const QString& file, uint32_t rest, const QByteArray& data)
+    {
+        using k4test::PcClient;
+        return QString::fromLatin1(
+            PcClient::SuperBlock({ PcClient::Block { 0x71, PcClient::SplitPiece(file, 0, rest, data) } }).toHex());
+    }
+};
+
+TEST_P(RunPcLinkCutUploadTest, TheRestOfAnUploadCutByTheProgramsEndIsRefused)
+{
+    const bool killed = QByteArray(GetParam()) == "kill";
+    ASSERT_NO_FATAL_FAILURE(StartRun("shaft"));
+    const QString document = Data() + "/userfiles/datafiles/Big.7sd";
+    QByteArray older;
+    for (int i = 0; i < 2000; ++i)
+        older += "an older document, line " + QByteArray::number(i) + "\n";
+    ASSERT_TRUE(k4test::WriteFile(document, older));
+    const QByteArray md5 = Md5(document);
+    // 3 MB that do not compress: many telegrams.
+    const QString sent = k4test::Sysroot() + "/big.bin";
+    QByteArray big(3 << 20, '\0');
+    QRandomGenerator random(176);
+    for (int i = 0; i < big.size(); i += 4) {
+        const quint32 word = random.generate();
+        std::memcpy(big.data() + i, &word, 4);
+    }
+    ASSERT_TRUE(k4test::WriteFile(sent, big));
+
+    QProcess put;
+    StartClient(put, { "put", sent, document });
+    // Once pieces collect beside the document the PC is held, so that the
+    // upload cannot end before the program does, and the program ends.
+    const bool growing = k4test::WaitFor(
+        [&] {
+            const QStringList parts = PartsBeside(document);
+            return put.state() == QProcess::NotRunning
+                || (parts.size() == 1 && QFileInfo(parts.first()).size() >= 3 * 8000);
+        },
+        kPcClientMs);
+    ASSERT_TRUE(growing && put.state() != QProcess::NotRunning) << put.readAll().constData();
+    ASSERT_EQ(::kill(pid_t(put.processId()), SIGSTOP), 0);
+    if (killed) {
+        ASSERT_EQ(::kill(pid_t(m_programPid), SIGKILL), 0);
+        m_run.WaitForExit(kPcRunQuitMs);
+    } else {
+        Quit();
+    }
+    EXPECT_FALSE(RunProcessAlive(m_programPid));
+    // What the killed program had collected is left, or the mark the
+    // switched-off program's link left of the upload.
+    const QStringList left = PartsBeside(document);
+    EXPECT_EQ(left.size(), 1);
+    EXPECT_TRUE(left.size() == 1 && (QFileInfo(left.first()).size() == 0) == !killed) << qPrintable(left.join(' '));
+    EXPECT_EQ(Md5(document), md5);
+    // The PC goes on: its next piece waits for the program, as long as the
+    // PC waits for an answer.
+    ASSERT_EQ(::kill(pid_t(put.processId()), SIGCONT), 0);
+
+    // The same data folder, the PC still there.
+    ASSERT_NO_FATAL_FAILURE(StartRun("shaft", nullptr, false));
+    // What the PC sends of the rest is refused (unless it gave up waiting
+    // for the start): nothing is stored.
+    const PcClientResult rest = ClientEnd(put);
+    EXPECT_NE(rest.status, 0) << rest.out.constData() << rest.err.constData();
+    EXPECT_FALSE(rest.out.contains("stored")) << rest.out.constData();
+    // Further pieces, as a PC that goes on sends them: a middle piece and
+    // the last one.
+    const PcClientResult middle = Client({ "send", "1801", PieceHex(document, 100, QByteArray(100, 'm')) });
+    EXPECT_TRUE(middle.out.startsWith("code 0002")) << middle.out.constData() << middle.err.constData();
+    const PcClientResult last = Client({ "send", "1800", PieceHex(document, 0, QByteArray(100, 'l')) });
+    EXPECT_TRUE(last.out.startsWith("code 0002")) << last.out.constData() << last.err.constData();
+    EXPECT_EQ(Md5(document), md5);
+    EXPECT_EQ(PartsBeside(document), QStringList());
+
+    // The PC starts over: the whole upload replaces the document.
+    const QString small = SentDocument();
+    const PcClientResult again = Client({ "put", small, document });
+    EXPECT_EQ(again.status, 0) << again.out.constData() << again.err.constData();
+    EXPECT_EQ(k4test::ReadFile(document), k4test::ReadFile(small));
+    ExpectAnswering();
+    Quit();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, RunPcLinkCutUploadTest, testing::Values("kill", "quit"));
 
 } // namespace
