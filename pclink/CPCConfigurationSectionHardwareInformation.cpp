@@ -11,7 +11,9 @@
 namespace {
 
 const int HARDWARE_SECTION_DRY_CELLS = 4;
-const int HARDWARE_SECTION_EXTERNAL_POWER = 8;
+// A charging battery needs the supply too: either flag means it is connected.
+const int HARDWARE_SECTION_EXTERNAL_POWER
+    = CJXHardwareUnit::BATTERY_CHARGING | CJXHardwareUnit::BATTERY_EXTERNAL_SUPPLY;
 const int HARDWARE_SECTION_UNREADABLE = 4095;
 
 } // namespace

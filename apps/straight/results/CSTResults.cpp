@@ -6,10 +6,8 @@
 #include "common/CJXSingleton.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/widgets/CDSDisplayScheme.h"
-#include "levelmodel/CBWFlamiroWork.h"
 #include "levelmodel/CBWPoint.h"
 #include "levelmodel/CBWResultsCalculator.h"
-#include "levelmodel/CBWResultsParameters.h"
 #include "levelmodel/CBWTolerance.h"
 #include "levelviews/CWEGridController.h"
 #include "levelviews/CWEViewSingleLine.h"
@@ -102,13 +100,9 @@ void CSTResults::WindowOpen()
     m_pLineControl->SetTwoAxisResults(twoAxis);
     m_eDirection = 1;
     m_pLineControl->SetDirection(1);
-    CWEGridController* grid = ResultsScreenGrid();
-    if (grid && grid->GetWork()) {
-        CBWResultsParameters& parameters = grid->GetWork()->GetParameters().m_ResultsParameters;
-        const CBWTolerance::EToleranceAxis axis = CSTApplication::LineToleranceAxis();
-        if (parameters.GetToleranceAxis() != axis)
-            parameters.SetToleranceAxis(axis);
-    }
+    // Showing the sensor's directions is no change of the document.
+    if (CWEGridController* grid = ResultsScreenGrid())
+        grid->ShowToleranceAxis(CSTApplication::LineToleranceAxis());
     OnLanguageChange();
     m_pLineControl->ConnectToView();
     m_pLineControl->UpdateViewport();

@@ -9,6 +9,7 @@
 #include "apps/straight/report/CSTReport.h"
 #include "apps/straight/report/CSTReportResultsDetails.h"
 #include "apps/straight/results/CSTResults.h"
+#include "apps/straight/results/CSTTolerances.h"
 #include "apps/straight/views/CSTLineResultWidget.h"
 #include "reports/CRReport.h"
 #include "devscreens/CMSXYView.h"
@@ -35,12 +36,15 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QMap>
 #include <QPainter>
 #include <QPixmap>
 #include <QFile>
 #include <QStringList>
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include <fcntl.h>
@@ -238,6 +242,91 @@ TEST_F(StraightWindowsTest, SaveUnderTheDocumentsNameSaysWhetherItWorked)
     EXPECT_EQ(boxes, QStringList { CITranslator::Str(CJXFileSaveWindow::TEXT_NOT_SAVED) });
     EXPECT_EQ(hint(), QString());
     CJXHintWidget::HideMessage();
+}
+
+// The texts of the questions Open asks about the document, each answered
+// Cancel.
+QStringList WindowsOpenFileQuestions()
+{
+    QStringList asked;
+    CJXWindow window;
+    k4test::WhenModalRuns<CJXMessageBox>(&window, [&asked](CJXMessageBox* box) {
+        asked << box->GetText();
+        box->ModalExit(2);
+    });
+    window.OpenFile();
+    return asked;
+}
+
+// A saved line opened with the two-axis sensor on the channel: the screens
+// that judge it in both directions leave it unchanged, so Open asks
+// nothing; a change made on the tolerances screen is one.
+TEST_F(StraightWindowsTest, ScreensShowingTheSensorsDirectionsLeaveAnOpenedLineUnchanged)
+{
+    QMap<int, QString> texts = Texts();
+    texts.insert(CJXWindow::TEXT_SAVE_BEFORE_REPLACE, "replace?");
+    k4test::UseEnglishTexts(texts);
+    PutSensorOnChannel(14);
+    ASSERT_EQ(CSTApplication::LineToleranceAxis(), CBWTolerance::AXIS_BOTH);
+    CWEFileController::CreateInstance();
+    CWEFileController* files = CWEFileController::GetInstance();
+    ASSERT_NE(files, nullptr);
+    MakeLine(3, 200.0);
+    const QString path = m_dataDir + "/userfiles/datafiles/Line.7td";
+    ASSERT_TRUE(files->Save(path));
+    const auto parameters = [] { return &Grid()->GetWork()->GetParameters().m_ResultsParameters; };
+    // Opened, the line is judged vertically until a screen shows it.
+    const auto open = [&] {
+        ASSERT_TRUE(files->LoadBusinessObject(path));
+        ASSERT_EQ(parameters()->GetToleranceAxis(), CBWTolerance::AXIS_SECOND);
+        ASSERT_FALSE(files->IsModified());
+    };
+    const auto show = [](int id) {
+        CSTWindowManager factory;
+        std::unique_ptr<CJXWindow> window(factory.CreateWindow(id));
+        ASSERT_NE(window, nullptr);
+        window->WindowCreated();
+        window->WindowOpen();
+        window->WindowClose();
+    };
+
+    const std::function<void()> screens[] = {
+        [&] { show(CSTWindowManager::WINDOW_RESULTS); },
+        [&] { show(CSTWindowManager::WINDOW_RESULTS_TABLE); },
+        [&] { show(CSTWindowManager::WINDOW_TOLERANCES); },
+        [] {
+            CRReport report(nullptr, 15, 15);
+            CSTReport::BuildTextReport(&report, QFont());
+        },
+    };
+    for (size_t i = 0; i < sizeof(screens) / sizeof(screens[0]); ++i) {
+        SCOPED_TRACE(i);
+        open();
+        screens[i]();
+        EXPECT_EQ(parameters()->GetToleranceAxis(), CBWTolerance::AXIS_BOTH);
+        EXPECT_FALSE(files->IsModified());
+        EXPECT_EQ(WindowsOpenFileQuestions(), QStringList());
+    }
+
+    // The tolerance made manual on the tolerances screen is a change.
+    open();
+    ASSERT_TRUE(Grid()->IsCurrentToleranceAuto());
+    {
+        CSTWindowManager factory;
+        std::unique_ptr<CJXWindow> window(factory.CreateWindow(CSTWindowManager::WINDOW_TOLERANCES));
+        auto* tolerances = qobject_cast<CSTTolerances*>(window.get());
+        ASSERT_NE(tolerances, nullptr);
+        tolerances->WindowCreated();
+        tolerances->WindowOpen();
+        tolerances->OnMenuOption(CSTTolerances::MENU_MANUAL);
+        tolerances->WindowClose();
+    }
+    EXPECT_FALSE(Grid()->IsCurrentToleranceAuto());
+    EXPECT_TRUE(files->IsModified());
+    EXPECT_EQ(WindowsOpenFileQuestions(), QStringList { "replace?" });
+    // Shown again, it stays changed.
+    show(CSTWindowManager::WINDOW_RESULTS);
+    EXPECT_TRUE(files->IsModified());
 }
 
 // The LEDs as the microcontroller daemon receives them.

@@ -3,7 +3,9 @@
 // services.
 
 #include "hardware/CJXHardware.h"
+#include "hardware/CJXHardwareUnit.h"
 #include "frame/tests/HardwareFixture.h"
+#include "pclink/CPCByteBuffer.h"
 #include "pclink/CPCConfigurationManager.h"
 #include "pclink/CPCConfigurationSectionApplicationInformation.h"
 #include "pclink/CPCConfigurationSectionDeviceInformation.h"
@@ -12,10 +14,16 @@
 #include "pclink/CPCConfigurationSectionUserInformation.h"
 #include "pclink/CPCDateTimeServer.h"
 #include "pclink/tests/PcConfigurationSupport.h"
+#include "tests/sim/mcudaemon/McuDaemonSimulator.h"
 
+#include <QByteArray>
 #include <QCoreApplication>
+#include <QPair>
+#include <QString>
+#include <QStringList>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <thread>
 
@@ -35,6 +43,35 @@ const QStringList PLAIN_SECTION_PATHS = { "/configuration/DeviceInformation.ini"
     "/configuration/HardwareInformation.ini", "/configuration/ApplicationInformation.ini",
     "/configuration/LanguageInformation.ini", "/configuration/PrinterInformation.ini",
     "/configuration/UserInformation.ini" };
+
+// The pairs of the one ini block in out, read without the link's own
+// block classes; empty when it is not one whole block.
+Pairs PlainBlockPairs(const CPCByteBuffer& out)
+{
+    const QByteArray bytes(out.GetBuffer(), int(out.GetLength()));
+    int at = 5;
+    const auto le16 = [&bytes](int i) { return int(uint8_t(bytes[i]) | (uint8_t(bytes[i + 1]) << 8)); };
+    const auto text = [&](QString& into) {
+        if (at + 2 > bytes.size() || at + 2 + le16(at) > bytes.size())
+            return false;
+        into = QString::fromUtf8(bytes.mid(at + 2, le16(at)));
+        at += 2 + le16(at);
+        return true;
+    };
+    QString name;
+    if (bytes.size() < 5 || uint8_t(bytes[0]) != 0x70 || !text(name) || at + 2 > bytes.size())
+        return {};
+    const int count = le16(at);
+    at += 2;
+    Pairs pairs;
+    for (int i = 0; i < count; ++i) {
+        QPair<QString, QString> pair;
+        if (!text(pair.first) || !text(pair.second))
+            return {};
+        pairs << pair;
+    }
+    return at == bytes.size() ? pairs : Pairs();
+}
 
 } // namespace
 
@@ -176,6 +213,62 @@ TEST_F(PcConfigurationPlainTest, FileListsNameTheSixSectionsOnlyForTheirDirector
     for (const char* other : { "/configuration/", "/configuration/UserInformation.ini", "/Configuration", "",
              "/data", "//", "/configurationx" })
         EXPECT_TRUE(manager.GetFileList(other).isEmpty()) << other;
+}
+
+// The supply is connected while the battery charges and while it only
+// feeds the instrument; an unreadable battery leaves its pairs out.
+TEST_F(PcConfigurationPlainTest, ExternalPowerIsOnForEitherSupplyFlag)
+{
+    ASSERT_TRUE(CJXHardware::GetInstance()->Initialize());
+    const struct {
+        int status;
+        const char* type;
+        const char* power;
+    } cases[] = {
+        { 0, "Accu", "off" },
+        { 4, "DryCell", "off" },
+        { 8, "Accu", "on" },
+        { 16, "Accu", "on" },
+        { 24, "Accu", "on" },
+        // The reading fails: the unit's status word 4095, no battery pairs.
+        { 4095, nullptr, nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        if (c.status == 4095) {
+            k4test::McuDaemonSimulator::Reply refused;
+            refused.id = k4test::McuDaemonSimulator::NAK;
+            daemon.SetReply(0x040B, refused);
+        } else {
+            // 8400 mV at 100 %: the microcontroller's flags 4, 8 and 16 are
+            // the status word's.
+            SetBattery(8400, 100, uint8_t(c.status));
+        }
+        int status = -1;
+        int charge = 0;
+        int full = 0;
+        EXPECT_EQ(CJXHardware::GetHardwareUnit()->GetBatteryData(status, charge, full), c.status != 4095);
+        if (c.status != 4095) {
+            ASSERT_EQ(status, c.status);
+        }
+
+        CPCConfigurationManager manager;
+        manager.SetSourceDirectory("/configuration/HardwareInformation.ini");
+        CPCByteBuffer out;
+        ASSERT_EQ(manager.GetBlocks(&out), 1);
+        const Pairs pairs = PlainBlockPairs(out);
+        ASSERT_FALSE(pairs.isEmpty());
+        if (!c.power) {
+            EXPECT_EQ(pairs.first().first, "DisplaySize");
+            continue;
+        }
+        QStringList shown;
+        for (int i = 0; i < 3 && i < pairs.size(); ++i)
+            shown << pairs[i].first + "=" + pairs[i].second;
+        EXPECT_EQ(shown,
+            QStringList({ "BatteryLevel=100%", QString("BatteryType=") + c.type,
+                QString("ExternalPower=") + c.power }));
+    }
 }
 
 TEST_F(PcConfigurationPlainTest, BlocksFollowTheSourceDirectory)
