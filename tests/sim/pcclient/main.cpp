@@ -25,7 +25,8 @@
 // the port some seconds after the host was attached), then runs the command.
 // Every argument is checked before the port is made; without K4_SYSROOT it
 // refuses to start (the port would be this machine's own). Answers print
-// their code with its meaning: 0001 done (set, stored), 0002 refused.
+// their code with its meaning: 0001 done (set, stored), 0002 refused; every
+// command ends with status 1 on a refusal.
 #include "tests/sim/pcclient/PcClient.h"
 #include "tools/cli/CommandLine.h"
 
@@ -65,7 +66,7 @@ const char PCCLIENT_USAGE[]
       "  put FILE DEVICEPATH            sends FILE to DEVICEPATH\n"
       "It makes the instrument's USB port below K4_SYSROOT (which must be set), asks\n"
       "for the clock until the program answers, then runs the command. Answer codes:\n"
-      "0001 done (set, stored), 0002 refused.\n";
+      "0001 done (set, stored), 0002 refused; a refusal ends with status 1.\n";
 
 // What the PC link's answer codes say.
 const char* Meaning(uint32_t code, const char* done)
@@ -244,7 +245,8 @@ int main(int argc, char** argv)
         if (!client.ReadAnswer(answer, wait))
             return std::fprintf(stderr, "pcclient: %s\n", qPrintable(client.Error())), 1;
         Print(answer);
-        return 0;
+        // A refusal is a failure here as in every other command.
+        return !answer.display && answer.code == 2 ? 1 : 0;
     }
     if (command == "screen") {
         QImage image;

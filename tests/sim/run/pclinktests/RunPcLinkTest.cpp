@@ -383,10 +383,12 @@ TEST_F(RunPcLinkTest, BadInputFromThePcLeavesTheProgramAnswering)
         EXPECT_EQ(result.status, 0) << result.err.constData();
         EXPECT_TRUE(result.out.startsWith("code ")) << result.out.constData();
     }
-    // A wrong checksum is answered (as a failed check), and the next
-    // telegram normally.
-    const PcClientResult wrong = Client({ "send", "0991", "--checksum", "0000" });
-    EXPECT_EQ(wrong.status, 0) << wrong.err.constData();
+    // A wrong checksum (not 0000, which the link does not check) is
+    // refused as a failed check, which the PC's call reports as a failure,
+    // and the next telegram is answered normally.
+    const PcClientResult wrong = Client({ "send", "0991", "--checksum", "1234" });
+    EXPECT_EQ(wrong.status, 1) << wrong.out.constData() << wrong.err.constData();
+    EXPECT_TRUE(wrong.out.startsWith("code 0002 (refused)")) << wrong.out.constData();
     ExpectAnswering();
 
     // A PC that stops reading in the middle of a large answer (the whole

@@ -8,6 +8,7 @@
 
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -362,15 +363,23 @@ TEST_F(RunScriptTest, MissingProgramsAndWrongOptionsStartNothing)
     struct Case {
         QStringList args;
         int status;
-        const char* message;
+        // What the first line of the refusal names.
+        const char* named;
     };
     const QString straight = QString(K4_BUILD_DIR) + "/apps/straight/k4straightness";
     const QString flat = QString(K4_BUILD_DIR) + "/apps/flat/k4flatness";
     QList<Case> cases = {
-        { { "--sensor", "laser" }, 2, "usage" },
-        { { "--platform", "wayland" }, 2, "usage" },
-        { { "--vnc-port", "70000" }, 2, "usage" },
-        { { "shaft", "flat" }, 2, "usage" },
+        { { "--sensor", "laser" }, 2, "laser" },
+        { { "--platform", "wayland" }, 2, "wayland" },
+        { { "--vnc-port", "70000" }, 2, "70000" },
+        { { "--vnc-port", "0" }, 2, "--vnc-port" },
+        { { "shaft", "flat" }, 2, "flat" },
+        { { "level" }, 2, "level" },
+        { { "--sensors", "brixel" }, 2, "--sensors" },
+        // A value that starts with '-' is a mistyped option.
+        { { "--sensor", "--help" }, 2, "--help" },
+        { { "--platform", "-vnc" }, 2, "-vnc" },
+        { { "--vnc-port", "-5900" }, 2, "-5900" },
     };
     if (!QFileInfo(straight).isExecutable())
         cases.append({ { "straight" }, 1, "k4straightness" });
@@ -381,9 +390,50 @@ TEST_F(RunScriptTest, MissingProgramsAndWrongOptionsStartNothing)
         RunScript run;
         run.Start(c.args, m_runDir);
         EXPECT_EQ(run.WaitForExit(kRunQuitMs), c.status);
-        EXPECT_TRUE(run.Err().contains(c.message)) << run.Err().constData();
+        const QByteArray first = run.Err().left(run.Err().indexOf('\n'));
+        EXPECT_TRUE(first.startsWith("scripts/run: ") && first.contains(c.named)) << run.Err().constData();
+        if (c.status == 2)
+            EXPECT_TRUE(run.Err().contains("\nusage: scripts/run ")) << run.Err().constData();
+        EXPECT_TRUE(run.Out().isEmpty()) << run.Out().constData();
         EXPECT_TRUE(run.Pids().isEmpty());
     }
+}
+
+TEST_F(RunScriptTest, HelpPrintsTheUsageOnStandardOutput)
+{
+    for (const QStringList& args : { QStringList { "--help" }, QStringList { "-h" }, QStringList { "flat", "--help" } }) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        RunScript run;
+        run.Start(args, m_runDir);
+        EXPECT_EQ(run.WaitForExit(kRunQuitMs), 0);
+        EXPECT_TRUE(run.Out().startsWith("usage: scripts/run ")) << run.Out().constData();
+        EXPECT_TRUE(run.Out().contains("--vnc-port")) << run.Out().constData();
+        EXPECT_TRUE(run.Err().isEmpty()) << run.Err().constData();
+        EXPECT_FALSE(QFileInfo::exists(m_runDir));
+    }
+}
+
+TEST_F(RunScriptTest, ARunLeavesNothingInTheTemporaryFolder)
+{
+    // A machine's temporary folder of the test's own, and no runtime folder
+    // from a desktop session: Qt would make "runtime-<user>" there.
+    const QString temp = k4test::Sysroot() + "/machine-tmp";
+    ASSERT_TRUE(QDir().mkpath(temp));
+    m_run.SetEnvironment("TMPDIR", temp);
+    m_run.UnsetEnvironment("XDG_RUNTIME_DIR");
+    m_run.Start({ "shaft", "--sensor", "none", "--platform", "offscreen" }, m_runDir);
+    ASSERT_TRUE(m_run.WaitForOutput("quit ends the run", kRunStartMs)) << m_run.Diagnosis();
+    // The run's own runtime folder, private to the user.
+    struct stat runtime {};
+    ASSERT_EQ(stat(QFile::encodeName(m_run.RunFile("runtime")).constData(), &runtime), 0);
+    EXPECT_TRUE(S_ISDIR(runtime.st_mode));
+    EXPECT_EQ(runtime.st_mode & 07777, 0700u);
+    EXPECT_EQ(runtime.st_uid, getuid());
+    QuitAndExpectAllEnded();
+    EXPECT_EQ(QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+        QStringList());
+    const QByteArray log = k4test::ReadFile(m_run.RunFile("program.log"));
+    EXPECT_FALSE(log.contains("XDG_RUNTIME_DIR")) << log.constData();
 }
 
 TEST_F(RunScriptTest, AGyrentaSensorOnANewDocumentMakesTheProgramAsk)
