@@ -34,6 +34,9 @@ const long kSweepDialPass = 0x801300e;
 const long kSweepArrowCw = 0x801300f;
 const long kSweepArrowCcw = 0x8013010;
 const long kSweepActionButton = 0x3001006;
+// The action key keeps this far from the window's right edge, inside the
+// frame line of the background, as the laser position view does on the left.
+const int kSweepActionButtonMargin = 5;
 const int kSweepTitleFont = 9;
 const int kSweepBoxSeconds = 10;
 
@@ -121,7 +124,7 @@ void CSHPipeMeasurementWizardSweep::PaintWidget(QPainter& a_rPainter, const QRec
 
     QPixmap button;
     if (CDSDisplayScheme::GetPixmap(kSweepActionButton, button)) {
-        const int x = width() - button.width();
+        const int x = width() - button.width() - kSweepActionButtonMargin;
         const int y = height() - button.height() - 14;
         a_rPainter.drawPixmap(x, y, button);
         // Centred on the key's whole height: a box 5 pixels short put the

@@ -130,7 +130,8 @@ void CSHReportCouplingTolerances::DrawRow(CPSPainter& painter, ETableSection par
         if (!table || !table->GetTableToleranceInCurrentUnits(t1, t2, w1, w2))
             return;
         // Rows of a two-value coupling; a one-value coupling skips the
-        // second values.
+        // second values. The wider limits come first, as in the tolerance
+        // table's columns on the screens and in its printout.
         static const int twoRows[7] = { 0, 1, 2, 3, 4, 5, 6 };
         static const int oneRows[5] = { 0, 1, 2, 4, 5 };
         if (row < 0 || row >= (two ? 7 : 5))
@@ -141,22 +142,22 @@ void CSHReportCouplingTolerances::DrawRow(CPSPainter& painter, ETableSection par
             DrawCell(painter, 1, m_pCoupling->GetRPM().GetString(true), false);
             break;
         case 1:
-            DrawCell(painter, 0, CITranslator::Str(1426), false);
-            break;
-        case 2:
-            line(prefix + name1, t1, unit1);
-            break;
-        case 3:
-            line(prefix + name2, t2, unit2);
-            break;
-        case 4:
             DrawCell(painter, 0, CITranslator::Str(1427), false);
             break;
-        case 5:
+        case 2:
             line(prefix + name1, w1, unit1);
             break;
-        case 6:
+        case 3:
             line(prefix + name2, w2, unit2);
+            break;
+        case 4:
+            DrawCell(painter, 0, CITranslator::Str(1426), false);
+            break;
+        case 5:
+            line(prefix + name1, t1, unit1);
+            break;
+        case 6:
+            line(prefix + name2, t2, unit2);
             break;
         default:
             break;

@@ -18,6 +18,7 @@
 #include "shaftmodel/train/CBBaseCoupling.h"
 #include "shaftmodel/train/CBCoupling.h"
 #include "translate/CITranslator.h"
+#include "translate/TextNumbers.h"
 
 #include <QChar>
 #include <QPainter>
@@ -27,6 +28,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -54,6 +56,27 @@ const int kTolUserFlags
 const int kTolLabelCentre = 0;
 const int kTolLabelLeft = 1;
 const int kTolLabelRight = 2;
+
+// The table's two rows of limits, each named by its level with the smiley
+// and the word of the tolerance table screen's columns, in their order:
+// the wider (acceptable) limits above the tighter (excellent) ones.
+const int kTolWiderRowTop = 40;
+const int kTolTighterRowTop = 59;
+const int kTolRowHeight = 18;
+const int kTolLevelSmileyLeft = 84;
+const int kTolLevelSmileySize = 16;
+const int kTolLevelWordLeft = 102;
+const int kTolLevelWordRight = 160;
+const long kTolWiderSmiley = 0x08004067;
+const long kTolTighterSmiley = 0x08004004;
+const int kTolWiderWord = K4_TEXT(2514);
+const int kTolTighterWord = K4_TEXT(2513);
+// The limit columns right of the level names.
+const int kTolFirstLimitLeft = 162;
+const int kTolFirstLimitRight = 234;
+const int kTolSecondLimitLeft = 237;
+const int kTolSecondLimitRight = 309;
+const int kTolSingleLimitRight = 262;
 
 CSAApplicationProfile* TolProfile()
 {
@@ -170,6 +193,25 @@ QPixmap TolPicture(long id)
     QPixmap picture;
     CDSDisplayScheme::GetPixmap(id, picture);
     return picture;
+}
+
+// Couplings whose table limits the control shows.
+bool TolShowsTableLimits(const CBBaseCoupling* set)
+{
+    switch (set ? set->GetCouplingType() : -1) {
+    case CBBaseCoupling::CT_SHORT_FLEX:
+    case CBBaseCoupling::CT_SINGLE_PLAIN:
+    case CBBaseCoupling::CT_CARDAN:
+    case CBBaseCoupling::CT_SPACER:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QRect TolRow(int left, int top, int right)
+{
+    return QRect(QPoint(left, top), QPoint(right, top + kTolRowHeight - 1));
 }
 
 } // namespace
@@ -364,6 +406,12 @@ void CSHCouplingTolerancesControl::UpdateControl()
         AddLabel(QRect(QPoint(7, 159), QPoint(81, 187)), none, nullptr, CITranslator::Str(3529), kTolLabelCentre);
     }
     AddCouplingFields();
+    if (TolShowsTableLimits(set)) {
+        AddLabel(TolRow(kTolLevelWordLeft, kTolWiderRowTop, kTolLevelWordRight), none, nullptr,
+            CITranslator::Str(kTolWiderWord), kTolLabelLeft);
+        AddLabel(TolRow(kTolLevelWordLeft, kTolTighterRowTop, kTolLevelWordRight), none, nullptr,
+            CITranslator::Str(kTolTighterWord), kTolLabelLeft);
+    }
     update();
     ShowFocusedLabelHint();
 }
@@ -389,13 +437,19 @@ void CSHCouplingTolerancesControl::AddCouplingFields()
         AddDimension(QRect(QPoint(7, 41), QPoint(81, 78)), none, &coupling->GetRPM(), CITranslator::Str(3288),
             CITranslator::Str(1765), QString(), kTolSpeedFlags, TolPicture(spacer ? 0x801500c : 0x801500a),
             defaultRpm, none);
-        AddLabel(QRect(QPoint(83, 21), QPoint(174, 38)), none, nullptr, set->GetFirstValueName(), kTolLabelCentre);
-        AddLabel(QRect(QPoint(83, 40), QPoint(174, 57)), none, &m_TableFirst1, QString(), kTolLabelCentre);
-        AddLabel(QRect(QPoint(83, 59), QPoint(174, 76)), none, &m_TableFirst2, QString(), kTolLabelCentre);
-        AddLabel(
-            QRect(QPoint(177, 21), QPoint(268, 38)), none, nullptr, set->GetSecondValueName(), kTolLabelCentre);
-        AddLabel(QRect(QPoint(177, 40), QPoint(268, 57)), none, &m_TableSecond1, QString(), kTolLabelCentre);
-        AddLabel(QRect(QPoint(177, 59), QPoint(268, 76)), none, &m_TableSecond2, QString(), kTolLabelCentre);
+        // The first pair holds the tighter limits, the second the wider.
+        AddLabel(TolRow(kTolFirstLimitLeft, 21, kTolFirstLimitRight), none, nullptr, set->GetFirstValueName(),
+            kTolLabelCentre);
+        AddLabel(TolRow(kTolFirstLimitLeft, kTolTighterRowTop, kTolFirstLimitRight), none, &m_TableFirst1,
+            QString(), kTolLabelCentre);
+        AddLabel(TolRow(kTolFirstLimitLeft, kTolWiderRowTop, kTolFirstLimitRight), none, &m_TableFirst2,
+            QString(), kTolLabelCentre);
+        AddLabel(TolRow(kTolSecondLimitLeft, 21, kTolSecondLimitRight), none, nullptr, set->GetSecondValueName(),
+            kTolLabelCentre);
+        AddLabel(TolRow(kTolSecondLimitLeft, kTolTighterRowTop, kTolSecondLimitRight), none, &m_TableSecond1,
+            QString(), kTolLabelCentre);
+        AddLabel(TolRow(kTolSecondLimitLeft, kTolWiderRowTop, kTolSecondLimitRight), none, &m_TableSecond2,
+            QString(), kTolLabelCentre);
         if (!spacer || m_bSpacerDiameter) {
             AddLabel(QRect(QPoint(7, 79), QPoint(171, 96)), none, nullptr, CITranslator::Str(1401), kTolLabelCentre);
             AddDimension(QRect(QPoint(181, 84), QPoint(260, 95)), QPoint(137, 88), &set->GetDiameter(),
@@ -437,9 +491,12 @@ void CSHCouplingTolerancesControl::AddCouplingFields()
     } else if (type == CBBaseCoupling::CT_SINGLE_PLAIN || type == CBBaseCoupling::CT_CARDAN) {
         AddDimension(QRect(QPoint(7, 41), QPoint(81, 78)), none, &coupling->GetRPM(), CITranslator::Str(3288),
             CITranslator::Str(1765), QString(), kTolSpeedFlags, TolPicture(0x8015007), defaultRpm, none);
-        AddLabel(QRect(QPoint(83, 21), QPoint(262, 38)), none, nullptr, set->GetFirstValueName(), kTolLabelCentre);
-        AddLabel(QRect(QPoint(83, 40), QPoint(262, 57)), none, &m_TableFirst1, QString(), kTolLabelCentre);
-        AddLabel(QRect(QPoint(83, 59), QPoint(262, 76)), none, &m_TableFirst2, QString(), kTolLabelCentre);
+        AddLabel(TolRow(kTolFirstLimitLeft, 21, kTolSingleLimitRight), none, nullptr, set->GetFirstValueName(),
+            kTolLabelCentre);
+        AddLabel(TolRow(kTolFirstLimitLeft, kTolTighterRowTop, kTolSingleLimitRight), none, &m_TableFirst1,
+            QString(), kTolLabelCentre);
+        AddLabel(TolRow(kTolFirstLimitLeft, kTolWiderRowTop, kTolSingleLimitRight), none, &m_TableFirst2,
+            QString(), kTolLabelCentre);
         AddLabel(
             QRect(QPoint(84, 126), QPoint(263, 143)), none, nullptr, set->GetFirstValueName(), kTolLabelCentre);
         const QPixmap focusPicture = TolPicture(m_bSymmetric ? 0x8015006 : 0x8015013);
@@ -486,6 +543,20 @@ void CSHCouplingTolerancesControl::CreateBackgroundPixmap()
     {
         QPainter painter(&background);
         DrawCenteredPixmap(painter, id);
+        if (TolShowsTableLimits(coupling)) {
+            // The smileys of the level names, at the size of the tolerance
+            // table screen's heading icons.
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            const int inset = (kTolRowHeight - kTolLevelSmileySize) / 2;
+            for (const auto& level : { std::make_pair(kTolWiderRowTop, kTolWiderSmiley),
+                     std::make_pair(kTolTighterRowTop, kTolTighterSmiley) }) {
+                const QPixmap smiley = TolPicture(level.second);
+                if (!smiley.isNull())
+                    painter.drawPixmap(QRect(kTolLevelSmileyLeft, level.first + inset, kTolLevelSmileySize,
+                                           kTolLevelSmileySize),
+                        smiley);
+            }
+        }
     }
     SetBackgroundPixmap(background);
 }

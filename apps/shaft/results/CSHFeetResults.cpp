@@ -429,7 +429,9 @@ void CSHFeetResults::UpdateCouplingValues()
 void CSHFeetResults::UpdateSmiley()
 {
     CBCoupling* coupling = CSHTrainController::GetCurrentCoupling(CSHTrainController::VIEW_DOCUMENT);
-    if (!coupling || !IsToleranceEvaluationOn(coupling)) {
+    // A level judges the values beside it: while they read "---" (missing
+    // dimensions; the live move before it runs) the smiley judges nothing.
+    if (!coupling || !IsToleranceEvaluationOn(coupling) || !AreDimensionsComplete()) {
         m_pLSmiley->setPixmap(CDSDisplayScheme::GetPixmap(kFeetSmileyOff));
         return;
     }

@@ -562,15 +562,26 @@ void CSHFeetResultsControl::DrawMachine(
     const double scale = GetMachineScale();
     int shapes = CSAApplicationProfile::GetDefaultInt("SH_DETAILS_MACHINE_SHAPES");
     CSHReadProfileInt("SH_DETAILS_MACHINE_SHAPES", shapes);
+    CBMachine* machine = GetMachine(slot);
+    // How far the thermal growth mark in the middle of the machine's
+    // picture reaches above and below the line: the label keeps clear of it.
+    double markReach = 0.0;
     if (shapes != 0 && !picture.isNull()) {
         const double angle = std::atan2(right.y() - left.y(), right.x() - left.x()) * 180.0 / M_PI;
         const QPixmap turned
             = picture.transformed(QTransform().rotate(angle).scale(scale, scale), Qt::SmoothTransformation);
         painter.drawPixmap((int(left.x()) + int(right.x()) - turned.width()) / 2,
             (int(left.y()) + int(right.y()) - turned.height()) / 2, turned);
+        if (CSHTrainController::HasThermalGrowth(machine, m_eDirection)) {
+            QPixmap growth;
+            CDSDisplayScheme::GetPixmap(kFeetThermalGrowth, growth);
+            const double width = std::min(growth.width(), picture.width());
+            const double height = std::min(growth.height(), picture.height());
+            const double radians = angle * M_PI / 180.0;
+            markReach = scale * (height * std::fabs(std::cos(radians)) + width * std::fabs(std::sin(radians))) / 2;
+        }
     }
 
-    CBMachine* machine = GetMachine(slot);
     CBTrain* train = CSHTrainController::GetTrain(m_iViewIndex);
     const long position = machine && train ? train->GetPosition(machine) : -1;
     painter.save();
@@ -612,16 +623,26 @@ void CSHFeetResultsControl::DrawMachine(
     }
     painter.save();
     painter.setFont(CDSDisplayScheme::GetFont(kFeetFontLabel));
+    // The label stands above the line; above the growth mark too where the
+    // machine shows one, or below the mark where above it leaves the graph.
+    int lift = 0;
+    if (markReach > 0.0) {
+        lift = int(std::ceil(markReach)) + 1;
+        if (centre.y() - 24 - lift < 0)
+            lift = -(24 + lift);
+    }
     if (letter) {
         CSHTrainController* controller = FeetController();
         const int index = controller ? controller->GetViewElementIndex(int(position), m_iViewIndex) / 2
                                      : int(position / 2);
-        const QRect box(QPoint(centre.x() - 10, centre.y() - 24), centre - QPoint(-9, 0));
+        const QRect box
+            = QRect(QPoint(centre.x() - 10, centre.y() - 24), centre - QPoint(-9, 0)).translated(0, -lift);
         const QString letterText = CSHTrainController::GetMachineNameLetter(index);
         CJXPainter::DrawOutlineText(painter, box, Qt::AlignCenter, letterText, Qt::white, Qt::black);
         NoteTextIn(painter, box, Qt::AlignCenter, letterText);
     } else {
-        const QRect box(QPoint(centre.x() - 50, centre.y() - 24), QPoint(centre.x() + 49, centre.y()));
+        const QRect box = QRect(QPoint(centre.x() - 50, centre.y() - 24), QPoint(centre.x() + 49, centre.y()))
+                              .translated(0, -lift);
         const int textWidth
             = painter.boundingRect(QRect(0, 0, 999, 49), Qt::TextSingleLine | Qt::AlignCenter, name).width();
         const int flags = textWidth > 93 ? (Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine)

@@ -167,16 +167,16 @@ void CSHThermalGrowth::WindowClose()
 void CSHThermalGrowth::OnLanguageChange()
 {
     CJXWindow::OnLanguageChange();
-    CSHTrainController* trains = GrowthScreenTrains();
-    if (trains
-        && (trains->HasSeveralTwoFixationMachines()
-            || trains->IsSelectionTypeAvailable(CSHTrainController::SELECTION_COUPLINGS))) {
-        // The letter of every other screen, not 'A' + index / 2.
-        const int index = trains->GetCurrentElementIndex(CSHTrainController::VIEW_DOCUMENT);
-        SetTitle(CITranslator::Str(1779).arg(CSHTrainController::GetMachineNameLetter(index / 2)));
-    } else {
+    // The growths shown are those of one machine, also where it is the
+    // only one that can grow: the title names it by the letter of every
+    // other screen (not 'A' + index / 2).
+    CBMachine* machine = GrowthScreenMachine();
+    CBTrain* train = CSHTrainController::GetTrain(CSHTrainController::VIEW_DOCUMENT);
+    const long position = machine && train ? train->GetPosition(machine) : -1;
+    if (position >= 0)
+        SetTitle(CITranslator::Str(1779).arg(CSHTrainController::GetMachineNameLetter(int(position / 2))));
+    else
         SetTitle(CITranslator::Str(1780));
-    }
 }
 
 void CSHThermalGrowth::InitializeMenu(CJXMenu& menu)

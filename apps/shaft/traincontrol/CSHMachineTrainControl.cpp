@@ -28,6 +28,8 @@
 #include <QRect>
 #include <QString>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kFontDefault = 12;
@@ -685,20 +687,33 @@ void CSHMachineTrainControl::DrawMachine(QPainter& painter, CBMachine* machine, 
             painter.drawPixmap(left ? QPoint(6, 59) : QPoint(185, 59), shape);
         }
     }
-    if (CSHTrainController::HasThermalGrowthValues(machine)) {
-        const QPixmap marker = SchemePixmap(0x80050C5);
-        if (!marker.isNull())
-            painter.drawPixmap(nameRect.left() + (90 - marker.width()) / 2,
-                nameRect.top() + (55 - marker.height()) / 2, marker);
-    }
-    if (!machine->GetName().isEmpty()) {
+    const QString name = machine->GetName();
+    const int wrapping = Qt::TextWordWrap | Qt::TextWrapAnywhere;
+    QRect nameBox = nameRect;
+    if (!name.isEmpty())
         painter.setFont(CDSDisplayScheme::GetFont(kFontBold9));
-        const int alignment = Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextWordWrap | Qt::TextWrapAnywhere;
+    const QPixmap marker
+        = CSHTrainController::HasThermalGrowthValues(machine) ? SchemePixmap(0x80050C5) : QPixmap();
+    if (!marker.isNull()) {
+        // The name stands above the thermal growth mark, clear of it: the
+        // mark keeps its place in the middle unless the name's lines reach
+        // down to it, and then follows below them.
+        int markerTop = nameRect.top() + (55 - marker.height()) / 2;
+        if (!name.isEmpty()) {
+            const int lines
+                = painter.boundingRect(nameRect, Qt::AlignHCenter | Qt::AlignTop | wrapping, name).height();
+            nameBox = QRect(nameRect.left(), nameRect.top(), nameRect.width(), lines + 2);
+            markerTop = std::max(markerTop, nameBox.bottom() + 2);
+        }
+        painter.drawPixmap(nameRect.left() + (90 - marker.width()) / 2, markerTop, marker);
+    }
+    if (!name.isEmpty()) {
+        const int alignment = Qt::AlignHCenter | Qt::AlignVCenter | wrapping;
         painter.setPen(Qt::white);
         for (const QPoint& offset : { QPoint(2, 1), QPoint(0, 1), QPoint(1, 2), QPoint(1, 0) })
-            painter.drawText(nameRect.translated(offset), alignment, machine->GetName());
+            painter.drawText(nameBox.translated(offset), alignment, name);
         painter.setPen(Qt::black);
-        painter.drawText(nameRect.translated(1, 1), alignment, machine->GetName());
+        painter.drawText(nameBox.translated(1, 1), alignment, name);
         painter.setFont(CDSDisplayScheme::GetFont(GetCurrentFont()));
     }
     CBFixation* first = fixations > 0 ? machine->GetFixationAt(0) : nullptr;

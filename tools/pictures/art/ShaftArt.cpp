@@ -8,6 +8,7 @@
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QRadialGradient>
 #include <QStringList>
 #include <QtMath>
 
@@ -1219,6 +1220,21 @@ bool ShaftDraw(uint32_t id, const QString& n, const PictureSpec& spec, QPainter&
     const QSize size = spec.size;
     const qreal w = size.width(), h = size.height();
     const QRectF all(0, 0, w, h);
+    // The small laser indicator before it knows a laser state: the lamp its
+    // animations light (a disc), unlit; an empty frame there read as a
+    // control that shows nothing.
+    if (n.endsWith("laserindicator_inactive")) {
+        const QPointF c(w / 2, h / 2);
+        const qreal r = qMin(w, h) * 0.38;
+        QRadialGradient unlit(c - QPointF(r * 0.35, r * 0.35), r * 1.4);
+        unlit.setColorAt(0, QColor(236, 238, 240));
+        unlit.setColorAt(1, QColor(150, 154, 160));
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(ArtPen(QColor(120, 124, 130), 1));
+        p.setBrush(unlit);
+        p.drawEllipse(c, r, r);
+        return true;
+    }
     // The laser status bar draws its text over the lamp: the lamp rings the
     // bar in its colour and leaves the text clear.
     if (n.contains("laserindicator")) {

@@ -14,12 +14,14 @@
 #include "frame/popups/CJXOptionList.h"
 #include "frame/popups/CJXOptionListItem.h"
 #include "frame/tests/WindowManagerReset.h"
+#include "frame/widgets/CDSDisplayScheme.h"
 #include "frame/widgets/CJXWidgetInterface.h"
 #include "shaftmodel/measurements/CBPipeStrainMeasurement.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QImage>
 #include <QLabel>
 #include <QPaintDevice>
@@ -784,6 +786,43 @@ TEST_F(PipeStrainWizardTest, SweepTitleMenuAndKeysFollowTheStep)
     EXPECT_EQ(answerer.texts, QStringList { Text(3107) });
     EXPECT_EQ(Top(), 30002);
     EXPECT_EQ(Step(), 1);
+}
+
+// The action key at the lower right stands inside the window's frame line:
+// drawn against the right edge it ran over the line to the screen's edge.
+TEST_F(PipeStrainWizardTest, TheSweepScreensActionKeyStandsInsideTheFrame)
+{
+    OpenWizardAt(2);
+    Information()->ProceedToNextStep();
+    Settle();
+    CSHPipeMeasurementWizardSweep* sweep = Sweep();
+    ASSERT_NE(sweep, nullptr);
+    ASSERT_EQ(Top(), 16);
+    const QImage key = CDSDisplayScheme::GetPixmap(0x3001006).toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(key.isNull());
+    QImage shown(sweep->size(), QImage::Format_ARGB32);
+    shown.fill(Qt::white);
+    {
+        QPainter painter(&shown);
+        sweep->PaintWidget(painter, shown.rect());
+    }
+    // A row through the key's face above its caption.
+    const int row = shown.height() - key.height() - 14 + 2;
+    const QRgb face = key.pixel(key.width() / 2, 2);
+    int rightmost = -1;
+    for (int x = 0; x < shown.width(); ++x)
+        if (shown.pixel(x, row) == face)
+            rightmost = x;
+    ASSERT_GE(rightmost, shown.width() / 2) << "the key is drawn at the lower right";
+    EXPECT_LT(rightmost, shown.width() - 2);
+    // The frame line at the key's height as just above the key (the
+    // background's shading changes it a little from row to row).
+    const int edge = shown.width() - 1;
+    const QColor line = shown.pixelColor(edge, row);
+    const QColor above = shown.pixelColor(edge, row - key.height());
+    EXPECT_LE(qAbs(line.red() - above.red()) + qAbs(line.green() - above.green()) + qAbs(line.blue() - above.blue()),
+        12)
+        << line.name().toStdString() << " " << above.name().toStdString();
 }
 
 TEST_F(PipeStrainWizardTest, ASensorChangeAsksBeforeLeavingThroughTheDimensions)

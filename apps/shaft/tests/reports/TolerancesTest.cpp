@@ -170,3 +170,49 @@ TEST_F(TolerancesTest, ToleranceTablePrintsEverySpeedAndLeavesTheCouplingAsItWas
     coupling->SetCouplingType(CBBaseCoupling::CT_CARDAN);
     EXPECT_EQ(TolerancesContentRows<CSHReportCouplingToleranceTable>(coupling), 1);
 }
+
+// The two levels of a tolerance table stand in one order wherever the report
+// names them: the coupling's tolerances list the wider limits first, as the
+// columns of the tolerance table do.
+TEST_F(TolerancesTest, BothSectionsNameTheLevelsInTheTableColumnsOrder)
+{
+    BuildTrain(2);
+    CBCoupling* coupling = CouplingAt(1);
+    coupling->SetCouplingType(CBBaseCoupling::CT_SHORT_FLEX);
+    CBToleranceTable* table = TolerancesFillTable(coupling, { 1500 });
+    ASSERT_NE(table, nullptr);
+    coupling->SetToleranceEnabled(true, CBTolerance::TOLERANCE_TABLE);
+    coupling->SetRPM(1500, "1500");
+    QString t1, t2, w1, w2;
+    ASSERT_TRUE(table->GetTableToleranceInCurrentUnits(t1, t2, w1, w2));
+    t1 = CSHReportCouplingTolerances::LimitText(t1);
+    w1 = CSHReportCouplingTolerances::LimitText(w1);
+    ASSERT_NE(t1, w1);
+    {
+        CRReport report(nullptr, 15, 15);
+        new CSHReportCouplingTolerances(coupling, &report, "tolerances");
+        new CSHReportCouplingToleranceTable(coupling, &report, "table");
+        ASSERT_EQ(Print(report), 1);
+    }
+    const QStringList rows = PageRows(1);
+    const QString all = rows.join("\n");
+    const int wide = rows.indexOf("Wide");
+    const int tight = rows.indexOf("Tight");
+    ASSERT_GE(wide, 0) << all.toStdString();
+    ASSERT_GE(tight, 0) << all.toStdString();
+    EXPECT_LT(wide, tight) << all.toStdString();
+    // Under each level name its own limits.
+    ASSERT_LT(tight + 1, rows.size());
+    const auto limitCell = [](const QString& limit) {
+        return QRegularExpression("(^| \\| )" + QRegularExpression::escape(limit) + " \\| ");
+    };
+    EXPECT_TRUE(rows.at(wide + 1).contains(limitCell(w1))) << all.toStdString();
+    EXPECT_TRUE(rows.at(tight + 1).contains(limitCell(t1))) << all.toStdString();
+    // The table's columns: the wider limit left of the tighter one.
+    EXPECT_EQ(rows.filter(QRegularExpression("^Speed \\d+Hz \\| Wide \\| Tight \\| Unit$")).size(), 1)
+        << all.toStdString();
+    const int speedRow = rows.indexOf(QRegularExpression("^1500 .*"));
+    ASSERT_GE(speedRow, 0) << all.toStdString();
+    const QString line = rows.at(speedRow);
+    EXPECT_LT(line.indexOf(w1), line.indexOf(t1)) << line.toStdString();
+}

@@ -3,6 +3,7 @@
 // validation of entered maximum values and the store into the model.
 
 #include "apps/shaft/results/CSHCouplingTolerancesControl.h"
+#include "apps/shaft/results/CSHToleranceTable.h"
 #include "apps/shaft/tests/results/FeetGraphFixture.h"
 #include "basemodel/CBTranslator.h"
 #include "frame/app/CJXHintWidget.h"
@@ -28,6 +29,8 @@ public:
     using CSHCouplingTolerancesControl::CSHCouplingTolerancesControl;
     CBValue* Field(int index) const { return m_Dimensions.at(index).GetBValue(); }
     QString LabelText(int index) const { return m_Labels.at(index).GetPrefix(); }
+    QRect LabelRect(int index) const { return m_Labels.at(index).GetFocusRect(); }
+    int LabelCount() const { return m_Labels.count(); }
     CBValue* LabelValue(int index) const { return m_Labels.at(index).GetBValue(); }
     int FocusIndex() const { return m_iFocusedElement; }
     // The text the control writes into a field.
@@ -431,6 +434,77 @@ TEST_F(CouplingTolerancesControlTest, RefusedStoreWarnsOnceAndReloads)
     ASSERT_EQ(texts.size(), 1);
     EXPECT_TRUE(texts.at(0).startsWith("refused: ")) << texts.at(0).toStdString();
     EXPECT_NE(m_control->Field(2)->GetUnitValue(), 0.07) << "the refused entry is gone";
+}
+
+// The two rows of table limits are named by their levels, with the smiley
+// and the word of the tolerance table screen's columns and in the order of
+// those columns: each row holds the limits of the level it names.
+TEST_F(CouplingTolerancesControlTest, TableRowsNameTheirLevelsInTheOrderOfTheTableScreen)
+{
+    QMap<int, QString> texts = FeetTexts();
+    texts.insert(2513, "Tight level");
+    texts.insert(2514, "Wide level");
+    k4test::UseEnglishTexts(texts);
+    const QColor wideSmiley(200, 200, 0);
+    const QColor tightSmiley(0, 180, 0);
+    WritePicture(0x08004067, QSize(24, 24), wideSmiley);
+    WritePicture(0x08004004, QSize(24, 24), tightSmiley);
+    // The table screen's heading, from left to right.
+    CSHToleranceTable heading(nullptr);
+    heading.InitHeaderRow();
+    const QString levels[2] = { heading.item(0, 1)->text(), heading.item(0, 2)->text() };
+    const QColor smileys[2] = { levels[0] == "Wide level" ? wideSmiley : tightSmiley,
+        levels[1] == "Wide level" ? wideSmiley : tightSmiley };
+
+    auto* table = qobject_cast<CBToleranceTable*>(Coupling()->GetTolerance(CBTolerance::TOLERANCE_TABLE));
+    ASSERT_NE(table, nullptr);
+    Q3ValueList<CBToleranceTable::STableRow> rows;
+    rows.append({ 3000, 0.06, 0.08, 0.03, 0.04 });
+    ASSERT_TRUE(table->SetTableRows(rows));
+    struct Case {
+        CBBaseCoupling::ECouplingType type;
+        CBBaseCoupling::ECouplingFormat format;
+    };
+    for (const Case& c : { Case { CBBaseCoupling::CT_SHORT_FLEX, CBBaseCoupling::CF_GAP_OFFSET },
+             Case { CBBaseCoupling::CT_SINGLE_PLAIN, CBBaseCoupling::CF_GAP } }) {
+        UseCoupling(c.type, c.format);
+        Coupling()->SetToleranceEnabled(true, CBTolerance::TOLERANCE_TABLE);
+        Coupling()->SetRPM(1500, "1500");
+        m_control->UpdateControl();
+        m_control->grab();
+        const QImage background = m_control->GetBackgroundPixmap().toImage();
+        // Each level's row from top to bottom, and the first limit in it.
+        QRect row[2];
+        double limit[2] = { -1, -1 };
+        for (int i = 0; i < m_control->LabelCount(); ++i)
+            for (int level = 0; level < 2; ++level)
+                if (m_control->LabelText(i) == levels[level])
+                    row[level] = m_control->LabelRect(i);
+        ASSERT_FALSE(row[0].isNull()) << c.type;
+        ASSERT_FALSE(row[1].isNull()) << c.type;
+        EXPECT_LT(row[0].bottom(), row[1].top()) << c.type;
+        for (int level = 0; level < 2; ++level) {
+            for (int i = 0; i < m_control->LabelCount(); ++i) {
+                CBValue* value = m_control->LabelValue(i);
+                if (value && m_control->LabelRect(i).top() == row[level].top() && limit[level] < 0)
+                    limit[level] = value->GetUnitValue();
+            }
+            // The level's smiley at the row's left, before its word.
+            const QPoint smiley(row[level].left() - 10, row[level].center().y());
+            ASSERT_TRUE(background.rect().contains(smiley));
+            EXPECT_TRUE(IsNear(background.pixelColor(smiley), smileys[level], 8))
+                << c.type << " " << levels[level].toStdString() << " "
+                << background.pixelColor(smiley).name().toStdString();
+        }
+        // Each row holds its level's limits: the tighter pair of the table
+        // (level 0, excellent) and the wider one (level 1, acceptable).
+        QString tight, tightSecond, wide, wideSecond;
+        ASSERT_TRUE(table->GetTableToleranceInCurrentUnits(tight, tightSecond, wide, wideSecond));
+        ASSERT_LT(tight.toDouble(), wide.toDouble());
+        for (int level = 0; level < 2; ++level)
+            EXPECT_DOUBLE_EQ(limit[level], (levels[level] == "Wide level" ? wide : tight).toDouble())
+                << c.type << " " << levels[level].toStdString();
+    }
 }
 
 TEST_F(CouplingTolerancesControlTest, WithoutCouplingTheControlStaysEmpty)

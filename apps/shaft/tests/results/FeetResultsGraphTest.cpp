@@ -509,6 +509,43 @@ TEST_F(FeetResultsGraphTest, OverviewLabelsShowNamesOrLetters)
     EXPECT_GT(text.width(), 20);
 }
 
+// A machine whose growth shows puts the growth mark in the middle of its
+// picture: its letter or name stands clear of the mark.
+TEST_F(FeetResultsGraphTest, OverviewLabelsStandClearOfTheThermalGrowthMark)
+{
+    QMap<int, QString> texts = FeetTexts();
+    texts.insert(53, "Fan");
+    k4test::UseEnglishTexts(texts);
+    const QColor growth(0, 200, 0);
+    BuildMeasuredTrain(2, false);
+    CBMachine* machine = MachineAt(2);
+    machine->SetMachineType(CBMachine::EMachineType(0));
+    WritePicture(CSHPixmapTable::GetPixmapId(machine, false, false), QSize(40, 30), QColor(128, 128, 128));
+    WritePicture(0x80050C5, QSize(24, 24), growth);
+    machine->SetThermalGrowth(true);
+    for (long k : { 0L, 1L })
+        machine->GetFixationAt(k)->SetYThermalGrowth(0.2, "0.2");
+    ASSERT_TRUE(CSHTrainController::HasThermalGrowth(machine, DIRECTION_Y));
+    Controller()->SetCurrentElementIndex(1);
+    const auto white = [](const QColor& c) {
+        return c.alpha() > 200 && c.red() > 240 && c.green() > 240 && c.blue() > 240;
+    };
+    // A letter, and a name of the type's own.
+    for (const char* name : { "Machine B", "Fan Z" }) {
+        machine->SetName(name, true);
+        FeetGraphProbe control;
+        control.resize(340, 200);
+        control.SetOverviewMode(true);
+        control.UpdateGraph();
+        const QImage graph = control.Graph();
+        const QRect mark = Bounds(graph, [&growth](const QColor& c) { return IsNear(c, growth, 40); });
+        ASSERT_FALSE(mark.isNull()) << name;
+        // The label's white outline: beside the mark, none on it.
+        EXPECT_GT(CountPixels(graph, white, QRect(mark.center().x() - 60, 0, 120, graph.height())), 10) << name;
+        EXPECT_EQ(CountPixels(graph, white, mark), 0) << name;
+    }
+}
+
 TEST_F(FeetResultsGraphTest, MissingTrainCouplingMachinesOrPlanesDrawWithoutFault)
 {
     k4test::MessageLog log(true);

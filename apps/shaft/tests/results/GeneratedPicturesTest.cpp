@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -452,4 +453,26 @@ TEST(TolerancePictures, TableBackgroundCarriesTheLightCaptions)
         EXPECT_EQ(c.alpha(), 255) << std::hex << id;
         EXPECT_LT(c.lightness(), 140) << std::hex << id;
     }
+}
+
+// The live move's small laser indicator shows picture 0x8003012 until it
+// knows a laser state: the lamp that the coloured animations light, unlit,
+// and no empty frame that shows nothing.
+TEST(LaserIndicatorPictures, TheInactiveIndicatorIsTheLampUnlit)
+{
+    k4test::UseGeneratedData();
+    const QImage inactive = GeneratedPicture(0x8003012).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(inactive.isNull());
+    std::unique_ptr<QMovie> green(CDSDisplayScheme::GetAnim(0, false));
+    ASSERT_NE(green, nullptr);
+    ASSERT_TRUE(green->jumpToFrame(0));
+    const QImage lit = green->currentImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(lit.isNull());
+    // A lamp: filled in its middle, as the lit one.
+    const QPoint middle(inactive.width() / 2, inactive.height() / 2);
+    EXPECT_GT(qAlpha(lit.pixel(lit.width() / 2, lit.height() / 2)), 200);
+    EXPECT_GT(qAlpha(inactive.pixel(middle)), 200);
+    // Unlit: grey, none of the colours of a state.
+    EXPECT_LT(inactive.pixelColor(middle).hsvSaturation(), 40);
+    EXPECT_EQ(JudgedPixels(inactive), 0);
 }

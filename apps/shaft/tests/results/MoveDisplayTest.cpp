@@ -429,6 +429,41 @@ TEST_F(MoveDisplayTest, TheLedsFollowTheStatesAndTheTolerances)
     EXPECT_EQ(leds(0), 0);
 }
 
+// The smiley judges the two values beside it: while they read "---" (the
+// move has not started) it shows no level, though the stored measurement is
+// inside its tolerance; with the live values it shows theirs.
+TEST_F(MoveDisplayTest, TheSmileyShowsNoLevelWhileTheValuesReadDashes)
+{
+    CBCoupling* coupling = CouplingAt(1);
+    Measure(coupling, 0.02, 0.01, 0.02, 0.01);
+    coupling->SetToleranceEnabled(true, CBTolerance::TOLERANCE_TABLE);
+    Q3ValueList<CBToleranceTable::STableRow> rows;
+    rows.append({ 3000, 0.09, 0.08, 0.05, 0.04 });
+    coupling->GetToleranceTable().SetTableRows(rows);
+    ASSERT_EQ(coupling->IsInTolerances(DIRECTION_Y, RESULT_MEASURED_TO_TARGET), 0);
+    const QImage neutral = CDSDisplayScheme::GetPixmap(0x08004058).toImage();
+    ASSERT_FALSE(neutral.isNull());
+    ASSERT_NE(neutral, CDSDisplayScheme::GetPixmap(0x08004004).toImage());
+    auto smiley = [this] {
+        const QPixmap* shown = screen->m_pLSmiley->pixmap();
+        return shown ? shown->toImage() : QImage();
+    };
+
+    ASSERT_NE(Open(QVariant(0)), nullptr);
+    EXPECT_EQ(screen->m_pLAngleValue->text(), CBBaseValue::EMPTY_STRING);
+    EXPECT_EQ(screen->m_pLOffsetValue->text(), CBBaseValue::EMPTY_STRING);
+    EXPECT_EQ(smiley(), neutral);
+
+    Ready();
+    ASSERT_TRUE(screen->GetController().IsMoveInProgress());
+    clock.monotonic += 1000;
+    screen->GetController().ProcessPointsCoordinates(Point(0.1, 0.1, 45.0));
+    Settle();
+    EXPECT_NE(screen->m_pLAngleValue->text(), CBBaseValue::EMPTY_STRING);
+    EXPECT_FALSE(smiley().isNull());
+    EXPECT_NE(smiley(), neutral);
+}
+
 TEST_F(MoveDisplayTest, TheTemperatureWarningIsPaintedAtItsPlace)
 {
     ASSERT_NE(Open(QVariant(0)), nullptr);

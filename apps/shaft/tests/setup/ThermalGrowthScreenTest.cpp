@@ -100,13 +100,15 @@ TEST_F(ThermalGrowthScreenTest, OneEligibleMachineOffersNoStepping)
     EXPECT_TRUE(screen->OnJoystickLong(0x3004));
     EXPECT_TRUE(screen->OnJoystickLong(0x3005));
     EXPECT_EQ(CurrentIndex(), 0);
-    EXPECT_EQ(screen->GetTitleLabel()->text(), Text(1780));
+    // Still the growths of one machine, which the title names.
+    EXPECT_EQ(screen->GetTitleLabel()->text(), "text 1779 A");
     delete screen;
 }
 
 // The shipped title says which screen this is, as the menu entry that opens
-// it does, with the machine's letter wherever machines can be told apart.
-TEST_F(ThermalGrowthScreenTest, TheShippedTitleNamesTheScreen)
+// it does, and names the machine whose growths it shows: also in a train of
+// two where the other machine is static, so that there is nothing to step to.
+TEST_F(ThermalGrowthScreenTest, TheShippedTitleNamesTheScreenAndTheMachine)
 {
     const QMap<int, QString> shipped = k4test::ShippedEnglishTexts(QString::fromUtf8(K4_SOURCE_DIR));
     QMap<int, QString> texts = SetupTexts();
@@ -115,18 +117,14 @@ TEST_F(ThermalGrowthScreenTest, TheShippedTitleNamesTheScreen)
     k4test::UseEnglishTexts(texts);
     const QString screenName = shipped.value(1719);
     ASSERT_FALSE(screenName.isEmpty());
-    struct Case {
-        bool secondEligible;
-        QString letter;
-    };
-    for (const Case& c : { Case { true, "B" }, Case { false, QString() } }) {
+    for (const bool firstStatic : { false, true }) {
         FeetTrain(2);
-        MachineAt(0)->SetStatic(!c.secondEligible);
+        MachineAt(0)->SetStatic(firstStatic);
         CSHThermalGrowth* screen = OpenOn(2);
         ASSERT_NE(screen, nullptr);
         const QString title = screen->GetTitleLabel()->text();
         EXPECT_TRUE(title.contains(screenName, Qt::CaseInsensitive)) << title.toStdString();
-        EXPECT_EQ(title.endsWith(" B"), !c.letter.isEmpty()) << title.toStdString();
+        EXPECT_TRUE(title.endsWith(" B")) << firstStatic << ": " << title.toStdString();
         delete screen;
     }
 }

@@ -231,3 +231,40 @@ TEST_F(MachineTrainPictureTest, GeneratedPicturesDrawTheShownPair)
             inked += PixelOf(background, x, y) == QColor(Qt::black);
     EXPECT_GT(inked, 20);
 }
+
+// A machine with thermal growth shows the growth mark in its name rectangle
+// with the name: the name stands clear of the mark, on the screen and in the
+// report's train picture, whether it takes one line or several.
+TEST_F(MachineTrainPictureTest, TheNameStandsClearOfTheThermalGrowthMark)
+{
+    Build(2);
+    CBMachine* left = MachineAt(0);
+    SetFixations(left, 2);
+    left->SetThermalGrowth(true);
+    left->GetFixationAt(0)->SetYThermalGrowth(0.12, "0.12");
+    ASSERT_TRUE(CSHTrainController::HasThermalGrowthValues(left));
+    const QColor mark(0, 200, 0);
+    WritePicture(0x80050C5, QSize(24, 24), mark);
+    control->m_bShowUnit = false;
+    const QRect nameRect(QPoint(19, 74), QPoint(108, 128));
+    // The mark's pixels in the picture, and the name's (black) in its rectangle.
+    const auto count = [](const QImage& image, const QRect& area, const QColor& colour) {
+        int found = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                found += PixelOf(image, x, y) == colour;
+        return found;
+    };
+    for (const char* name : { "Fan B", "Centrifugal compressor unit 12" }) {
+        left->SetName(name, true);
+        const QImage image = Background();
+        EXPECT_EQ(count(image, image.rect(), mark), 24 * 24) << name;
+        EXPECT_GT(count(image, nameRect, QColor(Qt::black)), 20) << name;
+
+        QImage report(QSize(183 * 2 - 46, 200), QImage::Format_ARGB32);
+        report.fill(Qt::transparent);
+        control->RenderTrain(&report, report.size());
+        EXPECT_EQ(count(report, report.rect(), mark), 24 * 24) << name;
+        EXPECT_GT(count(report, nameRect, QColor(Qt::black)), 20) << name;
+    }
+}
