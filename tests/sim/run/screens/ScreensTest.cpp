@@ -187,8 +187,9 @@ TEST(ScreensCommandLineTest, WrongCallsAreNamedAndMakeNothing)
         EXPECT_EQ(run.status, c.status);
         const QByteArray first = run.err.left(run.err.indexOf('\n'));
         EXPECT_TRUE(first.startsWith("scripts/screens: ") && first.contains(c.named)) << run.err.constData();
-        if (c.status == 2)
+        if (c.status == 2) {
             EXPECT_TRUE(run.err.contains("\nusage: scripts/screens ")) << run.err.constData();
+        }
         EXPECT_TRUE(run.out.isEmpty()) << run.out.constData();
         EXPECT_EQ(ScreensEntries(work), QStringList { "a-folder" });
         EXPECT_EQ(ScreensEntries(work + "/a-folder"), QStringList());

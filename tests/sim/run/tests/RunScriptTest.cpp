@@ -392,8 +392,9 @@ TEST_F(RunScriptTest, MissingProgramsAndWrongOptionsStartNothing)
         EXPECT_EQ(run.WaitForExit(kRunQuitMs), c.status);
         const QByteArray first = run.Err().left(run.Err().indexOf('\n'));
         EXPECT_TRUE(first.startsWith("scripts/run: ") && first.contains(c.named)) << run.Err().constData();
-        if (c.status == 2)
+        if (c.status == 2) {
             EXPECT_TRUE(run.Err().contains("\nusage: scripts/run ")) << run.Err().constData();
+        }
         EXPECT_TRUE(run.Out().isEmpty()) << run.Out().constData();
         EXPECT_TRUE(run.Pids().isEmpty());
     }
