@@ -147,7 +147,9 @@ bool CPCBaseFileServer::Confine(const QByteArray& path, bool followLeaf, QByteAr
     // The entry itself is acted on: only its folder is resolved.
     const int slash = cleaned.lastIndexOf(QLatin1Char('/'));
     const QString leaf = cleaned.mid(slash + 1);
-    if (slash < 0 || leaf.isEmpty() || leaf == QLatin1String("..") || leaf == QLatin1String("."))
+    // Nor is a temporary file of an upload in pieces, whatever it is.
+    if (slash < 0 || leaf.isEmpty() || leaf == QLatin1String("..") || leaf == QLatin1String(".")
+        || CPCDataPath::NamesPartFile(leaf))
         return false;
     const QString folder = slash == 0 ? QStringLiteral("/") : cleaned.left(slash);
     if (!CPCDataPath::Resolve(folder, resolved))

@@ -2,6 +2,7 @@
 
 #include "hardware/CJXMountSystem.h"
 #include "pclink/CPCNewPcCommunicationServer.h"
+#include "pclink/CPCSplitRawBlock.h"
 #include "translate/CILanguage.h"
 
 #include <QByteArray>
@@ -80,6 +81,10 @@ bool CPCDataPath::Resolve(const QString& path, QString& resolved)
         || candidate.startsWith(root + QLatin1Char('/'));
     if (!inside)
         return false;
+    // A file stored under such a name would never be listed and would be
+    // swept away at the next start; one read or moved is an upload under way.
+    if (candidate != root && (NamesPartFile(path) || NamesPartFile(candidate)))
+        return false;
     resolved = candidate;
     return true;
 }
@@ -88,6 +93,11 @@ bool CPCDataPath::IsInside(const QString& path)
 {
     QString resolved;
     return Resolve(path, resolved);
+}
+
+bool CPCDataPath::NamesPartFile(const QString& path)
+{
+    return CPCSplitRawBlock::IsPartFileName(path.section(QLatin1Char('/'), -1, -1, QString::SectionSkipEmpty));
 }
 
 bool CPCDataPath::IsFixedFolder(const QString& resolved)

@@ -61,7 +61,8 @@ QString CPCNewPcCommunicationServer::ExtractDirectoryFromByteBuffer(CPCByteBuffe
 
 bool CPCNewPcCommunicationServer::IsOfferedDirectory(const QString& directory)
 {
-    if (directory.isEmpty())
+    // A temporary file of an upload in pieces is served under no name.
+    if (directory.isEmpty() || CPCDataPath::NamesPartFile(directory))
         return false;
     if (directory == QLatin1String("/"))
         return true;

@@ -1,6 +1,7 @@
 // The block transfer end to end: the PC side of the tests lists, fetches and
 // sends files over the pseudo-terminal through a running link.
 
+#include "basemodel/CBKorvathenZorIrir.h"
 #include "common/CJXSingleton.h"
 #include "hardware/CJXFrameBuffer.h"
 #include "hardware/CJXSystemClock.h"
@@ -14,9 +15,11 @@
 #include "tests/sim/pcclient/PcClient.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QRandomGenerator>
 #include <QStringList>
 #include <QVector>
@@ -25,6 +28,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <functional>
 
 using k4test::PcClient;
 
@@ -479,4 +484,213 @@ TEST_F(PcBlockLinkTest, PartFilesAreNeverListedAndThoseLeftBehindGoAtStart)
     EXPECT_EQ(Read(outsideDir + "/folder/y.bin.0123abcd.part"), QByteArray("outside"));
     EXPECT_TRUE(QFileInfo(dataDir + "/folder.01234567.part").isDir());
     EXPECT_TRUE(QFileInfo::exists(name));
+}
+
+// A name of the temporary files' form is the PC's under no command: every way
+// a PC stores, moves, removes or reads a file refuses it, writes nothing and
+// sends nothing of it, while the same request for a name that only looks
+// alike (upper-case digits) is carried out.
+TEST_F(PcBlockLinkTest, ANameOfThePartFormIsRefusedEveryWayIn)
+{
+    const QString folder = dataDir + "/userfiles/datafiles";
+    const QString part = QStringLiteral("Doc.7sd.0badf00d.part");
+    const QString alike = QStringLiteral("Doc.7sd.0BADF00D.part");
+    // A document whose header gives its long name: a legacy write stores it
+    // under that name.
+    const auto headerNaming = [&](const QString& longName) {
+        const QString path = PutDocument("userfiles/header.7sd", [&](CBKorvathenZorIrir& header) {
+            header.SetFileHeaderLongFileName(longName);
+            header.SetFileHeaderCompany(QString());
+        });
+        const QByteArray bytes = Read(path);
+        QFile::remove(path);
+        return bytes;
+    };
+    const QMap<QString, QByteArray> documents = { { part, headerNaming(QStringLiteral("Doc.7sd.0badf00d")) },
+        { alike, headerNaming(QStringLiteral("Doc.7sd.0BADF00D")) } };
+    const auto reset = [&] {
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        PutDocument("userfiles/datafiles/Doc.7sd");
+        Put("userfiles/datafiles/" + part, "pieces");
+        Put("userfiles/datafiles/" + alike, "look-alike");
+    };
+    // Every entry below the data directory with its content.
+    const auto tree = [&] {
+        QMap<QString, QByteArray> entries;
+        QDirIterator it(dataDir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+            QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            entries.insert(path, it.fileInfo().isDir() ? QByteArray("<folder>") : Read(path));
+        }
+        return entries;
+    };
+    const auto in = [&](const QString& leaf) { return folder + QLatin1Char('/') + leaf; };
+    const auto blocks = [](int type, const QByteArray& payload) {
+        return PcClient::SuperBlock({ PcClient::Block { type, payload } });
+    };
+    const auto command = [&](int code, const QString& argument) {
+        return blocks(0x72, PcClient::Command(code, argument.toUtf8()));
+    };
+    const auto moved = [&](const QString& from, const QString& to) {
+        return QStringLiteral("'%1' '%2'").arg(in(from), in(to));
+    };
+    const auto piece = [&](const QString& leaf, uint32_t rest) {
+        return blocks(0x71, PcClient::SplitPiece(in(leaf), 0, rest, "sent"));
+    };
+    const auto failure = [this](int kind, int detail) { return Le16(kind) + Le16(detail); };
+
+    struct Step {
+        uint16_t code;
+        QByteArray body;
+    };
+    using Steps = std::function<QList<Step>(const QString& leaf)>;
+    const struct {
+        const char* what;
+        Steps prepare;
+        Steps way;
+        QByteArray refusal;
+        uint32_t carriedOut;
+        bool serves;
+    } ways[] = {
+        { "block server: raw block", {},
+            [&](const QString& leaf) {
+                return QList<Step> { { 0x1600, blocks(0x71, RawPayload(in(leaf).toUtf8(), "sent")) } };
+            },
+            {}, 1, false },
+        { "block server: rename to", {},
+            [&](const QString& leaf) {
+                return QList<Step> { { 0x1630, command(0x43, moved("Doc.7sd", leaf)) } };
+            },
+            {}, 1, false },
+        { "block server: rename from", {},
+            [&](const QString& leaf) {
+                return QList<Step> { { 0x1630, command(0x44, moved(leaf, "Moved.7sd")) } };
+            },
+            {}, 1, false },
+        { "block server: delete", {},
+            [&](const QString& leaf) {
+                return QList<Step> { { 0x1600, command(0x40, in(leaf)) } };
+            },
+            {}, 1, false },
+        { "block server: get", {},
+            [&](const QString& leaf) {
+                return QList<Step> { { 0x1620, PcClient::Directory(in(leaf)) } };
+            },
+            {}, 0x1600, true },
+        { "block server: get by its PC name", {},
+            [&](const QString& leaf) {
+                return QList<Step> { { 0x1620, PcClient::Directory("/companion/datafiles/" + leaf) } };
+            },
+            {}, 0x1600, false },
+        { "split server: only piece of a transfer", {},
+            [&](const QString& leaf) {
+                return QList<Step> { { 0x1830, piece(leaf, 0) } };
+            },
+            {}, 0x1801, false },
+        { "split server: first of two pieces", {},
+            [&](const QString& leaf) {
+                return QList<Step> { { 0x1830, piece(leaf, 4) } };
+            },
+            {}, 0x1801, false },
+        { "split server: a continue taken as a set",
+            [&](const QString&) {
+                return QList<Step> { { 0x1830, piece("Other.bin", 0) } };
+            },
+            [&](const QString& leaf) {
+                return QList<Step> { { 0x1801, piece(leaf, 0) } };
+            },
+            {}, 0x1801, false },
+        { "split server: set", {},
+            [&](const QString& leaf) {
+                return QList<Step> { { 0x1800, piece(leaf, 0) } };
+            },
+            {}, 0x1800, false },
+        { "split server: rename", {},
+            [&](const QString& leaf) {
+                return QList<Step> { { 0x1800, command(0x43, moved("Doc.7sd", leaf)) } };
+            },
+            {}, 1, false },
+        { "split server: get", {},
+            [&](const QString& leaf) {
+                return QList<Step> { { 0x1820, PcClient::Directory(in(leaf)) } };
+            },
+            {}, 0x1800, true },
+        { "split server: get by its PC name", {},
+            [&](const QString& leaf) {
+                return QList<Step> { { 0x1820, PcClient::Directory("/companion/datafiles/" + leaf) } };
+            },
+            {}, 0x1800, false },
+        { "legacy: write", {},
+            [&](const QString& leaf) {
+                return QList<Step> { { 0x0608, PcClient::FirstPiece(leaf, 0, 0, "sent") } };
+            },
+            failure(23, -2), 1, false },
+        { "legacy: write of a document its header names so", {},
+            [&](const QString& leaf) {
+                return QList<Step> { { 0x0608, PcClient::FirstPiece("x.part", 0, 0, documents.value(leaf)) },
+                    { 0x0609, QByteArray() } };
+            },
+            failure(23, -2), 1, false },
+        { "legacy: rename to", {},
+            [&](const QString& leaf) {
+                return QList<Step> { { 0x060C, PcClient::RenameData("Doc.7sd", leaf) } };
+            },
+            failure(25, 0), 1, false },
+        { "legacy: rename from", {},
+            [&](const QString& leaf) {
+                return QList<Step> { { 0x060C, PcClient::RenameData(leaf, "Moved.7sd") } };
+            },
+            failure(25, 0), 1, false },
+        { "legacy: remove", {},
+            [&](const QString& leaf) {
+                return QList<Step> { { 0x0602, PcClient::LegacyName(leaf) } };
+            },
+            failure(18, EACCES), 1, false },
+        { "legacy: delete tree", {},
+            [&](const QString& leaf) {
+                return QList<Step> { { 0x0603, PcClient::LegacyName(leaf) } };
+            },
+            failure(19, 0), 1, false },
+        { "legacy: read", {},
+            [&](const QString& leaf) {
+                return QList<Step> { { 0x060A, PcClient::LegacyName(leaf) } };
+            },
+            failure(24, -1), 0x060B, true },
+        { "legacy: read a range", {},
+            [&](const QString& leaf) {
+                return QList<Step> { { 0x060E, Le32(0) + Le32(100) + PcClient::LegacyName(leaf) } };
+            },
+            failure(1, EACCES), 0x060F, true },
+    };
+
+    CPCCommunicationManager::GetInstance()->SetWorkingDirectory(folder);
+    const auto send = [&](const Step& step) {
+        PcClient::Answer answer;
+        EXPECT_TRUE(pc.Request(step.code, step.body, answer)) << qPrintable(pc.Error());
+        return answer;
+    };
+    for (const auto& way : ways) {
+        for (const QString& leaf : { part, alike }) {
+            reset();
+            for (const Step& step : way.prepare ? way.prepare(leaf) : QList<Step>())
+                send(step);
+            const QMap<QString, QByteArray> before = tree();
+            PcClient::Answer answer;
+            for (const Step& step : way.way(leaf))
+                answer = send(step);
+            if (leaf == part) {
+                EXPECT_EQ(answer.code, 2u) << way.what;
+                EXPECT_EQ(answer.data, way.refusal) << way.what;
+                EXPECT_TRUE(tree() == before) << way.what;
+            } else {
+                EXPECT_EQ(answer.code, way.carriedOut) << way.what;
+                EXPECT_TRUE(!way.serves || answer.data.contains("look-alike")) << way.what;
+            }
+            // Whatever is under way ends before the next.
+            QList<PcClient::File> files;
+            ASSERT_TRUE(pc.Get("/configuration", files, true)) << qPrintable(pc.Error());
+            send({ 3, QByteArray() });
+        }
+    }
 }
