@@ -779,9 +779,7 @@ TEST_F(PcBlockLinkTest, ANameOfThePartFormIsRefusedEveryWayIn)
                 EXPECT_TRUE(tree() == before) << way.what;
             } else {
                 EXPECT_EQ(answer.code, way.carriedOut) << way.what;
-                if (way.serves) {
-                    EXPECT_TRUE(answer.data.contains("look-alike")) << way.what;
-                }
+                EXPECT_TRUE(!way.serves || answer.data.contains("look-alike")) << way.what;
             }
             // Whatever is under way ends before the next.
             QList<PcClient::File> files;
