@@ -2,7 +2,8 @@
 # Sourced by scripts/test, scripts/run, scripts/screens, scripts/bench and
 # scripts/fuzz: the Debian packages the build needs, the one function that
 # installs those that are missing, the one that keeps the compiler cache
-# writable, and the one build of what a desktop run needs.
+# writable, the one build of what a desktop run needs, and the refusal of a
+# wrong command line.
 
 K4_BUILD_PACKAGES=(cmake ninja-build g++ ccache qtbase5-dev libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
     libcups2-dev fonts-dejavu-core locales
@@ -25,6 +26,22 @@ k4_from_caller() { # path
     /*) printf '%s\n' "$1" ;;
     *) printf '%s/%s\n' "$caller" "$1" ;;
     esac
+}
+
+# A call the script refuses: what is wrong, then the script's usage (its
+# function usage), on standard error; status 2. (--help prints the usage on
+# standard output with status 0.)
+k4_refuse() { # what is wrong
+    echo "scripts/${0##*/}: $1" >&2
+    usage >&2
+    exit 2
+}
+
+# Refuses an option whose value (the argument after it) is missing or starts
+# with '-': that is a mistyped option, never a file, folder or setting.
+k4_check_option_value() { # option, the arguments after it
+    [ $# -ge 2 ] && [ -n "$2" ] || k4_refuse "$1 needs a value"
+    [[ $2 != -* ]] || k4_refuse "$1 needs a value, not the option $2"
 }
 
 # What compares two result files of scripts/bench: Google Benchmark's

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,6 +25,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <cstdio>
 #include <functional>
 
 namespace {
@@ -140,9 +142,17 @@ QVector<int> CJXScreenGallery::CandidateIds()
 
 void CJXScreenGallery::Start()
 {
+    // Windows drawn without the document asked for would show what nobody
+    // asked for: nothing is drawn, and the program ends with status 1.
+    if (!m_strDocument.isEmpty()
+        && !(CJXFileController::GetInstance() && CJXFileController::GetInstance()->Load(m_strDocument))) {
+        std::fprintf(stderr, "%s: cannot load the document %s\n", qPrintable(QCoreApplication::applicationName()),
+            qPrintable(m_strDocument));
+        std::fflush(stderr);
+        QApplication::exit(1);
+        return;
+    }
     QDir().mkpath(m_strFolder);
-    if (!m_strDocument.isEmpty() && CJXFileController::GetInstance())
-        CJXFileController::GetInstance()->Load(m_strDocument);
     m_iAt = -1;
     QTimer::singleShot(GALLERY_SETTLE_MS, this, &CJXScreenGallery::Next);
 }

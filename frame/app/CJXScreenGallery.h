@@ -14,7 +14,8 @@
 // program opens every window its factory knows, one after the other, writes
 // each as FOLDER/window-<id>.png and one line per window into
 // FOLDER/windows.tsv (id, title, file, the names of the placeholder pictures
-// it drew), then quits. While it opens a window, FOLDER/opening holds the
+// it drew), then quits. A document it cannot load ends the program with
+// status 1 before any window is drawn. While it opens a window, FOLDER/opening holds the
 // window's id. The layout check's findings go to FOLDER/findings.tsv (window
 // id, finding), the windows that do not open to FOLDER/refused.tsv (window
 // id, reason).

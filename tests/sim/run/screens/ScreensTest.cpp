@@ -1,6 +1,7 @@
 // scripts/screens on this build folder: one window of each program is
 // opened offscreen, drawn into a picture and listed in the gallery; every
-// window of each program passes the layout check.
+// window of each program passes the layout check; its command line and a
+// document it cannot show.
 
 #include "tests/support/TestSupport.h"
 #include "tests/support/ToolRun.h"
@@ -8,8 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -112,3 +116,97 @@ TEST_P(ScreensLayoutTest, EveryWindowFitsThePanel)
 
 INSTANTIATE_TEST_SUITE_P(Programs, ScreensLayoutTest, testing::Values("shaft", "straight", "flat"),
     [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+namespace {
+
+// scripts/screens started in a folder of the test's own, on this build
+// without building.
+k4test::ToolRun ScreensRunIn(const QString& folder, const QList<QByteArray>& args, int timeoutMs = 120000)
+{
+    QList<QByteArray> shell { "-c", "cd \"$1\" && shift && exec \"$@\"", "screens", folder.toLocal8Bit(),
+        QByteArray(K4_SOURCE_DIR) + "/scripts/screens" };
+    shell << args;
+    return k4test::RunTool("/bin/bash", shell, { { "BUILD_DIR", K4_BUILD_DIR } }, timeoutMs);
+}
+
+// What a folder holds, by name.
+QStringList ScreensEntries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+TEST(ScreensCommandLineTest, HelpPrintsTheUsageOnStandardOutput)
+{
+    const QString work = k4test::Sysroot() + "/work";
+    ASSERT_TRUE(QDir().mkpath(work));
+    for (const QList<QByteArray>& args :
+        { QList<QByteArray> { "--help" }, QList<QByteArray> { "-h" }, QList<QByteArray> { "flat", "--help" } }) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const k4test::ToolRun run = ScreensRunIn(work, args);
+        ASSERT_TRUE(run.exited);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_TRUE(run.out.startsWith("usage: scripts/screens ")) << run.out.constData();
+        EXPECT_TRUE(run.out.contains("--check")) << run.out.constData();
+        EXPECT_TRUE(run.err.isEmpty()) << run.err.constData();
+        EXPECT_EQ(ScreensEntries(work), QStringList());
+    }
+}
+
+// A wrong option, or a value that starts with '-', is named and refused
+// (status 2) before anything is built, made or drawn; a document that does
+// not exist or is no file is named and refused (status 1) alike.
+TEST(ScreensCommandLineTest, WrongCallsAreNamedAndMakeNothing)
+{
+    const QString work = k4test::Sysroot() + "/work";
+    ASSERT_TRUE(QDir().mkpath(work + "/a-folder"));
+    struct Case {
+        QList<QByteArray> args;
+        int status;
+        // What the first line of the refusal names.
+        const char* named;
+    };
+    const QList<Case> cases = {
+        { { "--out", "--help" }, 2, "--help" },
+        { { "--out", "-gallery" }, 2, "-gallery" },
+        { { "--out" }, 2, "--out" },
+        { { "--document", "-train.7sd" }, 2, "-train.7sd" },
+        { { "--windows", "-1" }, 2, "-1" },
+        { { "--windows", "1,x" }, 2, "1,x" },
+        { { "--colour" }, 2, "--colour" },
+        { { "level" }, 2, "level" },
+        { { "shaft", "flat" }, 2, "flat" },
+        { { "shaft", "--out", "gallery", "--document", "nosuch.7sd" }, 1, "nosuch.7sd" },
+        { { "--document", "a-folder", "--out", "gallery" }, 1, "a-folder" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const k4test::ToolRun run = ScreensRunIn(work, c.args + QList<QByteArray> { "--no-build" });
+        ASSERT_TRUE(run.exited);
+        EXPECT_EQ(run.status, c.status);
+        const QByteArray first = run.err.left(run.err.indexOf('\n'));
+        EXPECT_TRUE(first.startsWith("scripts/screens: ") && first.contains(c.named)) << run.err.constData();
+        if (c.status == 2) {
+            EXPECT_TRUE(run.err.contains("\nusage: scripts/screens ")) << run.err.constData();
+        }
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.constData();
+        EXPECT_EQ(ScreensEntries(work), QStringList { "a-folder" });
+        EXPECT_EQ(ScreensEntries(work + "/a-folder"), QStringList());
+    }
+}
+
+TEST(ScreensCommandLineTest, ADocumentTheProgramCannotLoadDrawsNothing)
+{
+    const QString work = k4test::Sysroot() + "/work";
+    ASSERT_TRUE(QDir().mkpath(work));
+    ASSERT_TRUE(k4test::WriteFile(work + "/damaged.7sd", QByteArray("not a document\n").repeated(20)));
+    const k4test::ToolRun run = ScreensRunIn(
+        work, { "shaft", "--out", "gallery", "--windows", "1", "--document", "damaged.7sd", "--no-build" }, 240000);
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(run.status, 1) << run.out.constData() << run.err.constData();
+    const QByteArray document = QFileInfo(work + "/damaged.7sd").canonicalFilePath().toLocal8Bit();
+    EXPECT_TRUE(run.err.contains("shaft cannot load the document " + document)) << run.err.constData();
+    EXPECT_FALSE(QFileInfo::exists(work + "/gallery/shaft/windows.tsv"));
+    EXPECT_TRUE(QDir(work + "/gallery/shaft").entryList({ "*.png" }, QDir::Files).isEmpty());
+}

@@ -362,15 +362,23 @@ TEST_F(RunScriptTest, MissingProgramsAndWrongOptionsStartNothing)
     struct Case {
         QStringList args;
         int status;
-        const char* message;
+        // What the first line of the refusal names.
+        const char* named;
     };
     const QString straight = QString(K4_BUILD_DIR) + "/apps/straight/k4straightness";
     const QString flat = QString(K4_BUILD_DIR) + "/apps/flat/k4flatness";
     QList<Case> cases = {
-        { { "--sensor", "laser" }, 2, "usage" },
-        { { "--platform", "wayland" }, 2, "usage" },
-        { { "--vnc-port", "70000" }, 2, "usage" },
-        { { "shaft", "flat" }, 2, "usage" },
+        { { "--sensor", "laser" }, 2, "laser" },
+        { { "--platform", "wayland" }, 2, "wayland" },
+        { { "--vnc-port", "70000" }, 2, "70000" },
+        { { "--vnc-port", "0" }, 2, "--vnc-port" },
+        { { "shaft", "flat" }, 2, "flat" },
+        { { "level" }, 2, "level" },
+        { { "--sensors", "brixel" }, 2, "--sensors" },
+        // A value that starts with '-' is a mistyped option.
+        { { "--sensor", "--help" }, 2, "--help" },
+        { { "--platform", "-vnc" }, 2, "-vnc" },
+        { { "--vnc-port", "-5900" }, 2, "-5900" },
     };
     if (!QFileInfo(straight).isExecutable())
         cases.append({ { "straight" }, 1, "k4straightness" });
@@ -381,8 +389,27 @@ TEST_F(RunScriptTest, MissingProgramsAndWrongOptionsStartNothing)
         RunScript run;
         run.Start(c.args, m_runDir);
         EXPECT_EQ(run.WaitForExit(kRunQuitMs), c.status);
-        EXPECT_TRUE(run.Err().contains(c.message)) << run.Err().constData();
+        const QByteArray first = run.Err().left(run.Err().indexOf('\n'));
+        EXPECT_TRUE(first.startsWith("scripts/run: ") && first.contains(c.named)) << run.Err().constData();
+        if (c.status == 2) {
+            EXPECT_TRUE(run.Err().contains("\nusage: scripts/run ")) << run.Err().constData();
+        }
+        EXPECT_TRUE(run.Out().isEmpty()) << run.Out().constData();
         EXPECT_TRUE(run.Pids().isEmpty());
+    }
+}
+
+TEST_F(RunScriptTest, HelpPrintsTheUsageOnStandardOutput)
+{
+    for (const QStringList& args : { QStringList { "--help" }, QStringList { "-h" }, QStringList { "flat", "--help" } }) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        RunScript run;
+        run.Start(args, m_runDir);
+        EXPECT_EQ(run.WaitForExit(kRunQuitMs), 0);
+        EXPECT_TRUE(run.Out().startsWith("usage: scripts/run ")) << run.Out().constData();
+        EXPECT_TRUE(run.Out().contains("--vnc-port")) << run.Out().constData();
+        EXPECT_TRUE(run.Err().isEmpty()) << run.Err().constData();
+        EXPECT_FALSE(QFileInfo::exists(m_runDir));
     }
 }
 
