@@ -188,6 +188,8 @@ public:
         environment.remove("DISPLAY");
         for (auto it = m_environment.cbegin(); it != m_environment.cend(); ++it)
             environment.insert(it.key(), it.value());
+        for (const QString& name : qAsConst(m_unset))
+            environment.remove(name);
         m_process.setProcessEnvironment(environment);
         m_process.setWorkingDirectory(m_workingDir);
         m_process.start(QString(K4_SOURCE_DIR) + "/scripts/run", args + QStringList { "--no-build" });
@@ -270,6 +272,8 @@ public:
     void SetWorkingDirectory(const QString& dir) { m_workingDir = dir; }
     // A variable of the run's environment, for every later start.
     void SetEnvironment(const QString& name, const QString& value) { m_environment.insert(name, value); }
+    // A variable left out of the run's environment, for every later start.
+    void UnsetEnvironment(const QString& name) { m_unset << name; }
     bool Running() const { return m_process.state() == QProcess::Running; }
     QByteArray Out() const { return m_out; }
     QByteArray Err() const { return m_err; }
@@ -309,6 +313,7 @@ private:
     QString m_buildDir = K4_BUILD_DIR;
     QString m_workingDir = K4_SOURCE_DIR;
     QMap<QString, QString> m_environment;
+    QStringList m_unset;
     QString m_runDir;
     QByteArray m_out;
     QByteArray m_err;

@@ -8,6 +8,7 @@
 
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -411,6 +412,29 @@ TEST_F(RunScriptTest, HelpPrintsTheUsageOnStandardOutput)
         EXPECT_TRUE(run.Err().isEmpty()) << run.Err().constData();
         EXPECT_FALSE(QFileInfo::exists(m_runDir));
     }
+}
+
+TEST_F(RunScriptTest, ARunLeavesNothingInTheTemporaryFolder)
+{
+    // A machine's temporary folder of the test's own, and no runtime folder
+    // from a desktop session: Qt would make "runtime-<user>" there.
+    const QString temp = k4test::Sysroot() + "/machine-tmp";
+    ASSERT_TRUE(QDir().mkpath(temp));
+    m_run.SetEnvironment("TMPDIR", temp);
+    m_run.UnsetEnvironment("XDG_RUNTIME_DIR");
+    m_run.Start({ "shaft", "--sensor", "none", "--platform", "offscreen" }, m_runDir);
+    ASSERT_TRUE(m_run.WaitForOutput("quit ends the run", kRunStartMs)) << m_run.Diagnosis();
+    // The run's own runtime folder, private to the user.
+    struct stat runtime {};
+    ASSERT_EQ(stat(QFile::encodeName(m_run.RunFile("runtime")).constData(), &runtime), 0);
+    EXPECT_TRUE(S_ISDIR(runtime.st_mode));
+    EXPECT_EQ(runtime.st_mode & 07777, 0700u);
+    EXPECT_EQ(runtime.st_uid, getuid());
+    QuitAndExpectAllEnded();
+    EXPECT_EQ(QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+        QStringList());
+    const QByteArray log = k4test::ReadFile(m_run.RunFile("program.log"));
+    EXPECT_FALSE(log.contains("XDG_RUNTIME_DIR")) << log.constData();
 }
 
 TEST_F(RunScriptTest, AGyrentaSensorOnANewDocumentMakesTheProgramAsk)
