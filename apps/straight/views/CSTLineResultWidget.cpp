@@ -44,6 +44,8 @@ const int kGraphRightGap = 8;
 const int kGraphWidthLoss = 72;
 const int kGraphHeightLoss = 23;
 const double kScaleMargin = 10.0;
+// Free pixel rows between two scale labels.
+const int kLabelSpacing = 1;
 // A scale above this is never needed; it ends the search on tiny graphs.
 const double kLargestScale = 1.0e7;
 
@@ -275,7 +277,9 @@ void CSTLineResultWidget::ArrangeLabels()
     std::vector<QRect*> labels;
     for (QRect& r : m_lstLabelRects)
         labels.push_back(&r);
-    auto gap = [&labels](int i) { return labels[i + 1]->top() - labels[i]->bottom(); };
+    // Neighbours keep a free row between them: touching tiny digits read as
+    // one number.
+    auto gap = [&labels](int i) { return labels[i + 1]->top() - labels[i]->bottom() - 1 - kLabelSpacing; };
     auto count = [&](int& overlaps, int& space) {
         overlaps = 0;
         space = 0;
