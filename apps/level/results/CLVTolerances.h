@@ -203,20 +203,10 @@ public:
             return;
         CBWTolerance* first = FirstTolerance();
         const bool automatic = grid->IsCurrentToleranceAuto();
-        const QString unit = UnitText(*grid);
-        const CBValue& value = grid->GetCurrentToleranceValue(CBWTolerance::AXIS_SECOND);
-        QString number;
-        if (value.GetEnteredDecimals() >= 0)
-            // A manual tolerance shows as typed: 0.5 mm is no 0.50 mm.
-            number = value.GetStringAsEntered();
-        else if (unit == QLatin1String("mm"))
-            number = MillimetreText(value);
-        else
-            number = value.GetString(true);
         CLVTolerancesTableWidget* table = TolerancesTable();
         table->UpdateRow(ROW_MODE, QPixmap(), CITranslator::Str(automatic ? 5124 : 5115), CITranslator::Str(5114));
         const bool defined = first && first->GetToleranceValue(CBWTolerance::AXIS_BOTH).IsDefined();
-        table->UpdateRow(ROW_VALUE, QPixmap(), defined ? ValueWithUnit(number, unit) : QStringLiteral("---"),
+        table->UpdateRow(ROW_VALUE, QPixmap(), defined ? ValueRowText(*grid, UnitText(*grid)) : QStringLiteral("---"),
             CITranslator::Str(5116));
         if (QTableWidgetItem* cell = table->item(ROW_VALUE, 1))
             SetValueRowLook(cell, automatic);
@@ -330,11 +320,12 @@ protected:
         CBWTolerance* first = FirstTolerance();
         if (!grid || !first)
             return QString();
-        if (!first->GetToleranceValue(CBWTolerance::AXIS_BOTH).IsDefined())
+        const CBValue& shown = grid->GetCurrentToleranceValue(BandAxis());
+        if (!first->GetToleranceValue(CBWTolerance::AXIS_BOTH).IsDefined() || !shown.IsDefined())
             return QStringLiteral("---");
         if (band < 0 || band > 3)
             return QString();
-        const double v = grid->GetCurrentToleranceValue(CBWTolerance::AXIS_SECOND).GetUnitValue();
+        const double v = shown.GetUnitValue();
         const int decimals
             = BandLimitDecimals(std::fabs(v), UnitText(*grid) == QLatin1String("mm") ? m_iPrecision : 1);
         QString text = QStringLiteral("%1").arg(BandLimit(std::fabs(v), kBandShares[band]), 0, 'f', decimals);
@@ -375,13 +366,41 @@ protected:
         CBWToleranceTable* table = grid ? grid->GetToleranceTable() : nullptr;
         return table && table->GetCount() > 0 ? table->GetToleranceAt(0) : nullptr;
     }
+    // A blank between the number and its unit, as every value of both
+    // programs and their reports is written.
+    static QString ValueWithUnit(const QString& number, const QString& unit)
+    {
+        return number + QLatin1Char(' ') + unit;
+    }
     // The English name of the display unit of the tolerance for both axes.
     static QString UnitText(CWEGridController& grid)
     {
         return CJXUnit::GetEnglishUnit(grid.GetCurrentToleranceValue(CBWTolerance::AXIS_BOTH).SelectUnit());
     }
 
+    // One tolerance value as the value row writes it: a manual one as typed
+    // (0.5 mm is no 0.50 mm), then its unit.
+    QString ToleranceText(const CBValue& value, const QString& unit) const
+    {
+        QString number;
+        if (value.GetEnteredDecimals() >= 0)
+            number = value.GetStringAsEntered();
+        else if (unit == QLatin1String("mm"))
+            number = MillimetreText(value);
+        else
+            number = value.GetString(true);
+        return ValueWithUnit(number, unit);
+    }
+
     // The program's hooks.
+    // The value row of a defined tolerance: the vertical (second-axis) value
+    // unless the program judges more.
+    virtual QString ValueRowText(CWEGridController& grid, const QString& unit) const
+    {
+        return ToleranceText(grid.GetCurrentToleranceValue(CBWTolerance::AXIS_SECOND), unit);
+    }
+    // The axis whose tolerance the band picture's limits show.
+    virtual CBWTolerance::EToleranceAxis BandAxis() const { return CBWTolerance::AXIS_SECOND; }
     virtual CLVTolerancesTableWidget* TolerancesTable() const = 0;
     // Makes the results evaluate the tolerance axis the screen edits.
     virtual void ShowEditedToleranceAxis() = 0;
@@ -392,7 +411,6 @@ protected:
     virtual void SetManualValue(CBWTolerance& tolerance, double value) = 0;
     // The number of a tolerance in mm that was not typed.
     virtual QString MillimetreText(const CBValue& value) const = 0;
-    virtual QString ValueWithUnit(const QString& number, const QString& unit) const = 0;
     // The `share` percent of the magnitude `a` of the tolerance.
     virtual double BandLimit(double a, double share) const = 0;
 

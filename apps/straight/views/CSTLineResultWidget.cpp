@@ -1,5 +1,6 @@
 #include "apps/straight/views/CSTLineResultWidget.h"
 
+#include "apps/straight/app/CSTApplication.h"
 #include "basemodel/CBBusinessSettings.h"
 #include "basemodel/CBMath.h"
 #include "basemodel/CBTranslator.h"
@@ -458,7 +459,7 @@ void CSTLineResultWidget::DrawBackgroundLayer(QPainter& painter)
     captionFont.setWeight(75);
     captionFont.setPointSize(12);
     painter.setFont(captionFont);
-    const QString caption = m_eDirection == 1 ? CITranslator::Str(5256) : tr("H");
+    const QString caption = CSTApplication::DirectionName(m_eDirection);
     DrawNotedText(painter, QRect(QPoint(2, 0), QPoint(41, Hc - 1)), Qt::AlignLeft | Qt::AlignVCenter, caption);
     painter.setFont(previousFont);
 
