@@ -1,8 +1,7 @@
 #pragma once
 
-#include "apps/level/app/CLVBusinessSettingsModel.h"
+#include "apps/level/results/CLVBandLimits.h"
 #include "apps/level/results/CLVTolerancesTableWidget.h"
-#include "basemodel/CBBusinessSettings.h"
 #include "basemodel/CBValue.h"
 #include "common/CJXSingleton.h"
 #include "common/CJXUnit.h"
@@ -30,13 +29,11 @@
 #include <QPixmap>
 #include <QRect>
 #include <QString>
-#include <QStringList>
 #include <QTableWidgetItem>
 #include <QVariant>
 #include <Qt>
 
 #include <cmath>
-#include <iterator>
 #include <memory>
 
 // The tolerances screen of a levelling program on its screen base `Window`:
@@ -60,12 +57,7 @@ public:
         CLVTolerancesTableWidget* table = TolerancesTable();
         table->setFocus(Qt::OtherFocusReason);
         table->selectRow(ROW_MODE);
-        bool high = false;
-        CBBusinessSettings* settings = CBBusinessSettings::GetInstance();
-        m_iPrecision = settings
-                && settings->GetSetting(CLVBusinessSettingsModel::SETTING_HIGH_RESULTS_RESOLUTION, high) && high
-            ? 3
-            : 2;
+        m_iPrecision = CLVBandLimits::ResolutionDecimals();
         // By name: the slots are the screen's own.
         QObject::connect(
             table, SIGNAL(signalReturnRow(int)), this, SLOT(slotUserChoose(int)), Qt::UniqueConnection);
@@ -285,8 +277,6 @@ public:
 
 protected:
     static constexpr double kUndefinedTolerance = -999.666;
-    // The bands' limits in percent of the tolerance: whole, half, quarter, tenth.
-    static constexpr double kBandShares[] = { 100.0, 50.0, 25.0, 10.0 };
 
     // Enter on a row: the mode list, or the value editor while manual.
     void UserChoose(int row)
@@ -323,35 +313,13 @@ protected:
         const CBValue& shown = grid->GetCurrentToleranceValue(BandAxis());
         if (!first->GetToleranceValue(CBWTolerance::AXIS_BOTH).IsDefined() || !shown.IsDefined())
             return QStringLiteral("---");
-        if (band < 0 || band > 3)
+        if (band < 0 || band >= CLVBandLimits::BANDS)
             return QString();
         const double v = shown.GetUnitValue();
-        const int decimals
-            = BandLimitDecimals(std::fabs(v), UnitText(*grid) == QLatin1String("mm") ? m_iPrecision : 1);
-        QString text = QStringLiteral("%1").arg(BandLimit(std::fabs(v), kBandShares[band]), 0, 'f', decimals);
-        if (negative && v != 0.0)
-            text.prepend(QLatin1Char('-'));
-        return text;
-    }
-    // The decimals of the band limits: the usual ones, more where two bands
-    // would print the same limit (a tolerance of 0.06 mm has 0.015 and
-    // 0.006 mm, both "0.01" with two), at most two more.
-    int BandLimitDecimals(double magnitude, int decimals) const
-    {
-        if (magnitude == 0.0)
-            return decimals;
-        for (int more = 0; more < 2; ++more, ++decimals) {
-            QStringList limits;
-            for (double share : kBandShares) {
-                const QString text = QStringLiteral("%1").arg(BandLimit(magnitude, share), 0, 'f', decimals);
-                if (limits.contains(text))
-                    break;
-                limits << text;
-            }
-            if (limits.size() == int(std::size(kBandShares)))
-                return decimals;
-        }
-        return decimals;
+        const CLVBandLimits::Limit limit = [this](double a, double share) { return BandLimit(a, share); };
+        const int decimals = CLVBandLimits::Decimals(
+            std::fabs(v), UnitText(*grid) == QLatin1String("mm") ? m_iPrecision : 1, limit);
+        return CLVBandLimits::Text(v, band, negative, decimals, limit);
     }
 
     static CWEGridController* TolerancesGrid()
