@@ -797,3 +797,41 @@ TEST_F(FlatResultsShotTest, TheGraphHasAHeightScaleAndStandsClearOfTheChartsFram
                 findings << finding;
     EXPECT_TRUE(findings.isEmpty()) << findings.join('\n').toStdString();
 }
+
+// The report picture's values stand on the plate beside their points, also
+// those of the last column and the last row, whose boxes would otherwise
+// reach over the plate's edge.
+TEST_F(FlatResultsShotTest, TheReportPictureKeepsEveryValueOnThePlate)
+{
+    MakeSurface(4, 3, 1200.0, 800.0);
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 3; ++r) {
+            CBWManualMeasurement reading;
+            CBValue x;
+            CBValue y;
+            x = 0.0;
+            y = -0.125 * (c + 1) * (r + 1);
+            reading.SetValues(x, y);
+            ASSERT_NE(Grid()->GetPoint(c, r)->AddMeasurement(&reading, true, true), nullptr);
+        }
+    for (const QSize& size : { QSize(600, 200), QSize(400, 300) }) {
+        SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+        CFLSurfaceResultWidget report;
+        report.resize(size);
+        const QImage picture = report.GrabPixmap().toImage();
+        QRect plate;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                if (qAbs(c.red() - 196) <= 3 && qAbs(c.green() - 204) <= 3 && qAbs(c.blue() - 214) <= 3)
+                    plate |= QRect(x, y, 1, 1);
+            }
+        ASSERT_FALSE(plate.isEmpty());
+        const QList<QRect> boxes = report.GetPrintedBoxes();
+        EXPECT_EQ(boxes.size(), 12);
+        for (const QRect& box : boxes)
+            EXPECT_TRUE(plate.contains(box)) << box.x() << "," << box.y() << " " << box.width() << "x"
+                                             << box.height() << " off the plate " << plate.x() << ","
+                                             << plate.y() << " " << plate.width() << "x" << plate.height();
+    }
+}
