@@ -917,10 +917,9 @@ TEST_F(StraightTablesTest, TwoAxisTolerancesShowEachDirectionsTolerance)
         ASSERT_NE(Grid()->GetPoint(i, 0)->AddMeasurement(&measurement, true, true), nullptr);
     }
     ASSERT_TRUE(Grid()->IsCurrentToleranceAuto());
-    const QString V = CSTApplication::DirectionName(1);
-    const QString H = CSTApplication::DirectionName(0);
-    ASSERT_FALSE(V.isEmpty());
-    ASSERT_NE(V, H);
+    // As the graphs name them.
+    const QString V = Text(5256);
+    const QString H = "H";
 
     // One direction judged: one value and its limits; 0 is no key here.
     PutSensorOnChannel(1);
@@ -944,8 +943,9 @@ TEST_F(StraightTablesTest, TwoAxisTolerancesShowEachDirectionsTolerance)
         screen->grab();
         CJXDrawnLayout::SetNoting(false);
         QStringList captions;
-        for (const CJXDrawnLayout::Text& text : screen->DrawnTexts())
-            captions << text.text;
+        if (const auto* drawn = dynamic_cast<const CJXDrawnLayout*>(screen))
+            for (const CJXDrawnLayout::Text& text : drawn->DrawnTexts())
+                captions << text.text;
         return captions;
     };
     EXPECT_EQ(bandCaption(), QStringList({ V }));
