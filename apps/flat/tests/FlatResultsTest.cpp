@@ -8,13 +8,13 @@
 #include "apps/flat/views/CFLResultTypeIndicator.h"
 #include "apps/flat/views/CFLSurfaceResultWidget.h"
 #include "apps/level/tests/LevelLayoutExpect.h"
-#include "hardware/CJXHardware.h"
-#include "hardware/CJXHardwareUnit.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXOptionList.h"
 #include "frame/popups/CJXOptionListItem.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 #include "frame/widgets/CJXDrawnLayout.h"
+#include "hardware/CJXHardware.h"
+#include "hardware/CJXHardwareUnit.h"
 #include "levelmodel/CBWFlamiroWork.h"
 #include "levelmodel/CBWManualMeasurement.h"
 #include "levelmodel/CBWResultsCalculator.h"
@@ -25,9 +25,9 @@
 #include <QImage>
 #include <QList>
 #include <QPainter>
+#include <QPixmap>
 #include <QPoint>
 #include <QRect>
-#include <QPixmap>
 #include <QStringList>
 #include <QWidget>
 
@@ -708,7 +708,8 @@ QRect FlatChartInside(const QWidget* screen)
     const QPoint at((screen->width() - chart.width()) / 2, (screen->height() - chart.height()) / 2);
     const int cx = chart.width() / 2;
     const int cy = chart.height() / 2;
-    const auto line = [&chart](int x, int y) { return qAlpha(chart.pixel(x, y)) > 0 && qGray(chart.pixel(x, y)) < 200; };
+    const auto line
+        = [&chart](int x, int y) { return qAlpha(chart.pixel(x, y)) > 0 && qGray(chart.pixel(x, y)) < 200; };
     int left = cx, right = cx, top = cy, bottom = cy;
     while (left > 0 && !line(left, cy))
         --left;
@@ -770,9 +771,9 @@ TEST_F(FlatResultsShotTest, TheGraphHasAHeightScaleAndStandsClearOfTheChartsFram
         for (const CJXDrawnLayout::Text& text : drawn->DrawnTexts()) {
             const QRect place = text.rect.translated(offset);
             if (child == results->m_pSurfaceWidget) {
-                EXPECT_TRUE(clear.contains(place)) << text.text.toStdString() << " on the frame of " << inside.x()
-                                                   << "," << inside.y() << " " << inside.width() << "x"
-                                                   << inside.height();
+                EXPECT_TRUE(clear.contains(place))
+                    << text.text.toStdString() << " on the frame of " << inside.x() << "," << inside.y()
+                    << " " << inside.width() << "x" << inside.height();
             }
             if (text.text == "mm")
                 unit = clear.contains(place);
@@ -786,8 +787,7 @@ TEST_F(FlatResultsShotTest, TheGraphHasAHeightScaleAndStandsClearOfTheChartsFram
         }
     }
     EXPECT_TRUE(unit);
-    EXPECT_EQ(heights,
-        QStringList({ "0.20", "0.10", "0.05", "0.02", "-0.02", "-0.05", "-0.10", "-0.20" }));
+    EXPECT_EQ(heights, QStringList({ "0.20", "0.10", "0.05", "0.02", "-0.02", "-0.05", "-0.10", "-0.20" }));
     EXPECT_TRUE(clear.contains(results->m_pSurfaceWidget->geometry()));
     // Nothing the graph or the scale draws is cut, covered or on a line.
     QStringList findings;
@@ -830,8 +830,8 @@ TEST_F(FlatResultsShotTest, TheReportPictureKeepsEveryValueOnThePlate)
         const QList<QRect> boxes = report.GetPrintedBoxes();
         EXPECT_EQ(boxes.size(), 12);
         for (const QRect& box : boxes)
-            EXPECT_TRUE(plate.contains(box)) << box.x() << "," << box.y() << " " << box.width() << "x"
-                                             << box.height() << " off the plate " << plate.x() << ","
-                                             << plate.y() << " " << plate.width() << "x" << plate.height();
+            EXPECT_TRUE(plate.contains(box))
+                << box.x() << "," << box.y() << " " << box.width() << "x" << box.height() << " off the plate "
+                << plate.x() << "," << plate.y() << " " << plate.width() << "x" << plate.height();
     }
 }

@@ -79,7 +79,8 @@ void CFLHeightScale::PaintWidget(QPainter& painter, const QRect&)
     QFont unitFont = font();
     unitFont.setPointSize(kHeightScaleUnitPoints);
     painter.setFont(unitFont);
-    DrawNotedText(painter, QRect(0, 0, width(), kHeightScaleTop - 1), Qt::AlignRight | Qt::AlignTop, GetUnitText());
+    DrawNotedText(
+        painter, QRect(0, 0, width(), kHeightScaleTop - 1), Qt::AlignRight | Qt::AlignTop, GetUnitText());
 
     const int cell = std::min(kHeightScaleCell, (height() - kHeightScaleTop) / LAMPS);
     for (int i = 0; i < LAMPS; ++i) {

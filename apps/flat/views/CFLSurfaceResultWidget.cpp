@@ -17,8 +17,8 @@
 #include "translate/CITranslator.h"
 
 #include <QApplication>
-#include <QPoint>
 #include <QPainter>
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>

@@ -32,8 +32,10 @@ public:
     static constexpr int SURFACE_POINT_SIZE = 20;
     // What the margins, the frame and half a point at each end take of the
     // widget's size; the rest is the viewport.
-    static constexpr int HORIZONTAL_SPACE = LEFT_MARGIN + RIGHT_MARGIN + SURFACE_POINT_SIZE + 2 * SURFACE_BORDER_SIZE;
-    static constexpr int VERTICAL_SPACE = TOP_MARGIN + BOTTOM_MARGIN + SURFACE_POINT_SIZE + 2 * SURFACE_BORDER_SIZE;
+    static constexpr int HORIZONTAL_SPACE
+        = LEFT_MARGIN + RIGHT_MARGIN + SURFACE_POINT_SIZE + 2 * SURFACE_BORDER_SIZE;
+    static constexpr int VERTICAL_SPACE
+        = TOP_MARGIN + BOTTOM_MARGIN + SURFACE_POINT_SIZE + 2 * SURFACE_BORDER_SIZE;
 
     // Indexes of the picture set.
     enum : int {

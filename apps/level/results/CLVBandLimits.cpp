@@ -15,7 +15,8 @@ int CLVBandLimits::ResolutionDecimals()
 {
     bool high = false;
     CBBusinessSettings* settings = CBBusinessSettings::GetInstance();
-    return settings && settings->GetSetting(CLVBusinessSettingsModel::SETTING_HIGH_RESULTS_RESOLUTION, high) && high
+    return settings && settings->GetSetting(CLVBusinessSettingsModel::SETTING_HIGH_RESULTS_RESOLUTION, high)
+            && high
         ? 3
         : 2;
 }

@@ -196,10 +196,11 @@ public:
         CBWTolerance* first = FirstTolerance();
         const bool automatic = grid->IsCurrentToleranceAuto();
         CLVTolerancesTableWidget* table = TolerancesTable();
-        table->UpdateRow(ROW_MODE, QPixmap(), CITranslator::Str(automatic ? 5124 : 5115), CITranslator::Str(5114));
+        table->UpdateRow(
+            ROW_MODE, QPixmap(), CITranslator::Str(automatic ? 5124 : 5115), CITranslator::Str(5114));
         const bool defined = first && first->GetToleranceValue(CBWTolerance::AXIS_BOTH).IsDefined();
-        table->UpdateRow(ROW_VALUE, QPixmap(), defined ? ValueRowText(*grid, UnitText(*grid)) : QStringLiteral("---"),
-            CITranslator::Str(5116));
+        table->UpdateRow(ROW_VALUE, QPixmap(),
+            defined ? ValueRowText(*grid, UnitText(*grid)) : QStringLiteral("---"), CITranslator::Str(5116));
         if (QTableWidgetItem* cell = table->item(ROW_VALUE, 1))
             SetValueRowLook(cell, automatic);
         // The band limits are painted by the window, not by the table.

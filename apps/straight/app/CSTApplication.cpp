@@ -176,7 +176,8 @@ QString CSTApplication::DirectionName(int direction)
 
 QString CSTApplication::DirectionResultName(int direction)
 {
-    return direction == 0 ? QCoreApplication::translate("CSTResultsTable", "Result H") : CITranslator::Str(5252);
+    return direction == 0 ? QCoreApplication::translate("CSTResultsTable", "Result H")
+                          : CITranslator::Str(5252);
 }
 
 bool CSTApplication::SelectVeskGyrSensor()

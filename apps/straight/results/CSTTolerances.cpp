@@ -105,7 +105,8 @@ QString CSTTolerances::ValueRowText(CWEGridController& grid, const QString& unit
         return CLVTolerances<CSTWindow>::ValueRowText(grid, unit);
     QStringList directions;
     for (int direction : { 1, 0 }) {
-        const CBValue& value = grid.GetCurrentToleranceValue(CSTApplication::DirectionToleranceAxis(direction));
+        const CBValue& value
+            = grid.GetCurrentToleranceValue(CSTApplication::DirectionToleranceAxis(direction));
         directions << CSTApplication::DirectionName(direction) + QLatin1Char(' ')
                 + (value.IsDefined() ? ToleranceText(value, unit) : QStringLiteral("---"));
     }
