@@ -5,7 +5,9 @@
 
 #include <QPixmap>
 #include <QRect>
+#include <QSize>
 
+#include <algorithm>
 #include <memory>
 
 CFLReportResultsGraphical::CFLReportResultsGraphical(CRElement* parent)
@@ -22,16 +24,30 @@ void CFLReportResultsGraphical::DrawResultsPicture(CPSPainter& painter)
     const int w = painter.GetViewport().width();
     if (w <= 0)
         return;
-    const int h = GetBlockHeight(painter, w);
+    const int scale = PrintScale(painter);
+    const QSize size = PictureSize(painter, w);
     std::unique_ptr<CFLSurfaceResultWidget> surface(new CFLSurfaceResultWidget(nullptr, Qt::WindowFlags()));
-    if (ExceedsPage(m_nCurrentY + h, painter))
+    if (ExceedsPage(m_nCurrentY + size.height(), painter))
         BreakPage(painter);
-    surface->resize(w, h);
-    const QPixmap picture = surface->GrabPixmap();
-    DrawPixmap(painter, picture, TEXT_FLAGS);
+    // Drawn smaller and enlarged pixel by pixel, so that its values and
+    // names can be read; a plate too tall for the width stands centred.
+    surface->resize(size.width() / scale, size.height() / scale);
+    QPixmap picture = surface->GrabPixmap();
+    if (scale > 1)
+        picture = picture.scaled(picture.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const int centred = (TEXT_FLAGS & ~int(Qt::AlignLeft)) | Qt::AlignHCenter;
+    DrawPixmap(painter, picture, picture.width() < w ? centred : TEXT_FLAGS);
 }
 
-int CFLReportResultsGraphical::GetBlockHeight(CPSPainter&, int width) const
+// As wide as the area and as high as the plate needs, at most half a page.
+QSize CFLReportResultsGraphical::PictureSize(CPSPainter& painter, int width) const
 {
-    return HasCurrentGrid() ? width / 3 : 0;
+    const int scale = PrintScale(painter);
+    const int highest = std::max(1, painter.GetDeviceHeight() / 2);
+    return CFLSurfaceResultWidget::PictureSize(width / scale, highest / scale) * scale;
+}
+
+int CFLReportResultsGraphical::GetBlockHeight(CPSPainter& painter, int width) const
+{
+    return HasCurrentGrid() ? PictureSize(painter, width).height() : 0;
 }

@@ -2,11 +2,14 @@
 
 #include "apps/level/report/CLVReportResultsGraphical.h"
 
+#include <QSize>
+
 class CPSPainter;
 class CRElement;
 
 // The surface in a report: the surface result widget's picture of the
-// whole grid, one third as high as it is wide.
+// whole grid, as wide as the page and as high as the plate needs, printed
+// large enough to be read.
 class CFLReportResultsGraphical : public CLVReportResultsGraphical {
     Q_OBJECT
 public:
@@ -15,4 +18,6 @@ public:
 
     void DrawResultsPicture(CPSPainter& painter) override;
     int GetBlockHeight(CPSPainter& painter, int width) const override;
+    // The picture's size on the printer for an area that wide.
+    QSize PictureSize(CPSPainter& painter, int width) const;
 };

@@ -1,5 +1,6 @@
 #include "apps/flat/results/CFLResults.h"
 
+#include "apps/flat/views/CFLHeightScale.h"
 #include "apps/flat/views/CFLResultNameWidget.h"
 #include "apps/flat/views/CFLResultTypeIndicator.h"
 #include "apps/flat/views/CFLSurfaceResultWidget.h"
@@ -17,6 +18,7 @@
 #include <QCoreApplication>
 #include <QIcon>
 #include <QMetaObject>
+#include <QRect>
 #include <QSize>
 #include <QSizePolicy>
 
@@ -45,12 +47,18 @@ void Ui_CFLResults::setupUi(QWidget* CFLResults)
     m_pResult->setMinimumSize(QSize(0, 0));
     m_pSurfaceWidget = new CFLSurfaceResultWidget(CFLResults);
     m_pSurfaceWidget->setObjectName(QStringLiteral("m_pSurfaceWidget"));
-    // The graph ends where the result type icons begin, in its lower left
-    // corner: drawn later, it lay over them.
-    m_pSurfaceWidget->setGeometry(QRect(11, 23, 301, 143));
+    // The graph and its height scale stand inside the chart's frame
+    // (11, 23)-(311, 165), clear of its lines, which the names of the
+    // columns and rows would sit on; the graph ends above the result type
+    // icons in its lower left corner.
+    m_pSurfaceWidget->setGeometry(QRect(13, 25, 255, 139));
     QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     policy.setHeightForWidth(m_pSurfaceWidget->sizePolicy().hasHeightForWidth());
     m_pSurfaceWidget->setSizePolicy(policy);
+    m_pHeightScale = new CFLHeightScale(CFLResults);
+    m_pHeightScale->setObjectName(QStringLiteral("m_pHeightScale"));
+    // Below the length arrow of the chart's top right corner.
+    m_pHeightScale->setGeometry(QRect(270, 36, 39, 127));
 
     retranslateUi(CFLResults);
     CFLResults->resize(QSize(337, 234).expandedTo(CFLResults->minimumSizeHint()));

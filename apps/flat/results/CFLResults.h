@@ -4,6 +4,7 @@
 
 #include <Qt>
 
+class CFLHeightScale;
 class CFLResultNameWidget;
 class CFLResultTypeIndicator;
 class CFLSurfaceResultWidget;
@@ -16,6 +17,7 @@ public:
     CFLResultTypeIndicator* m_pResultType = nullptr;
     CFLResultNameWidget* m_pResult = nullptr;
     CFLSurfaceResultWidget* m_pSurfaceWidget = nullptr;
+    CFLHeightScale* m_pHeightScale = nullptr;
 
     void setupUi(QWidget* CFLResults);
     void retranslateUi(QWidget* CFLResults);
@@ -25,8 +27,9 @@ namespace Ui {
 class CFLResults : public Ui_CFLResults { };
 } // namespace Ui
 
-// Window 30002: the evaluated surface with the band colour of every point
-// and, below it, the name and result of the focused point. Enter fixes or
+// Window 30002: the evaluated surface with the band colour of every point,
+// the heights of the colours beside it and, below it, the name and result
+// of the focused point. Enter fixes or
 // releases the focused point.
 class CFLResults : public CFLResultsWindow, public Ui::CFLResults {
     Q_OBJECT

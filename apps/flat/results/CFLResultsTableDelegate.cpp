@@ -50,6 +50,7 @@ void CFLResultsTableDelegate::paint(
     const int y1 = cell.top();
     const bool focused = (option.state & QStyle::State_Selected) && !FlatTableCellFlag(index, ROLE_NO_FOCUS);
     const bool nameRow = !focused && FlatTableCellFlag(index, ROLE_NAME_ROW);
+    QStyleOptionViewItem text(option);
 
     if (nameRow) {
         m_NameRow.Draw(painter, cell.translated(0, 2));
@@ -67,7 +68,11 @@ void CFLResultsTableDelegate::paint(
         (focused ? m_FocusedRow : m_NormalRow).Draw(painter, cell);
         // The text field leaves room at its left for the point pictures and
         // ends 5 pixels before the row.
-        m_TextField.Draw(painter, cell.adjusted(TEXT_FIELD_LEFT, 0, -5, 0), 1);
+        const QRect field = cell.adjusted(TEXT_FIELD_LEFT, 0, -5, 0);
+        m_TextField.Draw(painter, field, 1);
+        // The value stays inside the field, left of the border that the end
+        // picture draws one pixel short of the field's end.
+        text.rect = field.adjusted(m_TextField.m_Start.width(), 0, -2, 0);
     }
 
     // A cell without the role reads 0, which has no picture.
@@ -87,5 +92,5 @@ void CFLResultsTableDelegate::paint(
         painter->drawPixmap(x1, y1 + 3, m_CustomNamePixmap);
     // The look is drawn: no selection colour under the text, also not for a
     // selected cell that keeps its plain look.
-    PaintText(painter, option, index);
+    PaintText(painter, text, index);
 }

@@ -4,7 +4,6 @@
 #include "apps/level/app/CLVTableForm.h"
 #include "apps/level/results/CLVTolerances.h"
 
-#include <QLatin1Char>
 #include <QString>
 #include <Qt>
 
@@ -64,10 +63,5 @@ protected:
     void SetManualValue(CBWTolerance& tolerance, const CBValue& value) override;
     void SetManualValue(CBWTolerance& tolerance, double value) override;
     QString MillimetreText(const CBValue& value) const override;
-    // A blank between the number and the unit.
-    QString ValueWithUnit(const QString& number, const QString& unit) const override
-    {
-        return number + QLatin1Char(' ') + unit;
-    }
     double BandLimit(double a, double share) const override { return a / 100.0 * share; }
 };

@@ -86,13 +86,14 @@ protected:
         m_cups.Restore();
     }
     static QString PdfPath() { return k4test::Sysroot() + "/flat-report.pdf"; }
-    // Prints the report on a page of the width in points; the page count.
-    int Print(CRReport& report, double width = 1300, double height = 900)
+    // Prints the report on a page of the size in points at the printer's
+    // resolution; the page count.
+    int Print(CRReport& report, double width = 1300, double height = 900, int dpi = 72)
     {
         QPrinter& printer = *m_pService->GetCurrentPrinter();
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(PdfPath());
-        printer.setResolution(72);
+        printer.setResolution(dpi);
         printer.setColorMode(QPrinter::Color);
         const QPageLayout layout(QPageSize(QSizeF(width, height), QPageSize::Point, QString(), QPageSize::ExactMatch),
             QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point, QMarginsF(0, 0, 0, 0));
@@ -400,7 +401,7 @@ TEST_F(FlatReportTest, WithoutASurfaceTheSectionsPrintTheirLabels)
     EXPECT_EQ(Lines(text, "T5351"), QStringList({ "T5351" }));
 }
 
-TEST_F(FlatReportTest, SurfacePictureIsAThirdOfItsWidthAndMovesWholeToTheNextPageUnderItsTitle)
+TEST_F(FlatReportTest, SurfacePictureMovesWholeToTheNextPageUnderItsTitle)
 {
     MeasuredSurface(5, 3);
     CRReport report(nullptr, 15, 15);
@@ -408,7 +409,7 @@ TEST_F(FlatReportTest, SurfacePictureIsAThirdOfItsWidthAndMovesWholeToTheNextPag
     // A page that holds the tables but not the picture beneath them.
     const int pages = Print(report, 900, 560);
     ASSERT_GE(pages, 2);
-    // The surface's grey: a box one third as high as wide on the last page, none before.
+    // The surface's grey: on the last page, none before.
     auto surfaceBox = [this](int number) {
         const QString prefix = k4test::Sysroot() + QString("/flatpage%1").arg(number);
         RunTool("pdftoppm", { "-f", QString::number(number), "-l", QString::number(number), "-r", "72", "-png",
@@ -436,6 +437,70 @@ TEST_F(FlatReportTest, SurfacePictureIsAThirdOfItsWidthAndMovesWholeToTheNextPag
     const QString last = RunTool("pdftotext",
         { "-layout", "-f", QString::number(pages), "-l", QString::number(pages), PdfPath(), "-" });
     EXPECT_TRUE(last.contains("T5057")) << AllText().toStdString();
+}
+
+// A picture's pixels per pixel of the drawing: the largest k for which it
+// is made of k x k blocks, sharp steps between neighbours falling on the
+// blocks' edges only (the PDF's compression blurs the rest a little).
+int FlatBlockScale(const QImage& picture)
+{
+    int scale = 1;
+    for (int k = 2; k <= 4; ++k) {
+        int inside = 0;
+        int edges = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x + 1 < picture.width(); ++x)
+                if (qAbs(qGray(picture.pixel(x, y)) - qGray(picture.pixel(x + 1, y))) > 96)
+                    ++(x % k == k - 1 ? edges : inside);
+        if (edges > 100 && inside * 10 < edges)
+            scale = k;
+    }
+    return scale;
+}
+
+// On an A4 page at the printer's resolution the surface picture is drawn
+// enlarged pixel by pixel, so that its values (tiny digits 9 pixels high)
+// print at least 6 points high, and the plate fills the picture, which
+// takes the page's width.
+TEST_F(FlatReportTest, SurfacePictureIsReadableOnPaperAndThePlateFillsIt)
+{
+    MakeSurface(4, 3, 1200.0, 800.0);
+    for (unsigned c = 0; c < 4; ++c)
+        for (unsigned r = 0; r < 3; ++r) {
+            CBWManualMeasurement reading;
+            CBValue x;
+            CBValue y;
+            x = 0.0;
+            y = 0.01 * (c + 1) * (r + 1);
+            reading.SetValues(x, y);
+            ASSERT_NE(Grid()->GetPoint(int(c), int(r))->AddMeasurement(&reading, true, true), nullptr);
+        }
+    const int dpi = 170;
+    CRReport report(nullptr, 15, 15);
+    new CFLReportGraphicalSection(QFont(QStringLiteral("unicode"), 10), &report, QColor(170, 170, 255));
+    Print(report, 595, 842, dpi);
+    const QString prefix = k4test::Sysroot() + "/flat-surface-image";
+    RunTool("pdfimages", { "-png", PdfPath(), prefix });
+    const QImage picture(prefix + "-000.png");
+    ASSERT_FALSE(picture.isNull());
+    if (qEnvironmentVariableIsSet("K4_KEEP_SHOT"))
+        picture.save(QString::fromLocal8Bit(qgetenv("K4_KEEP_SHOT")) + "surface.png");
+    const int scale = FlatBlockScale(picture);
+    EXPECT_GE(9.0 * scale * 72.0 / dpi, 6.0) << scale;
+    // Nearly the page's width (its margins aside) ...
+    const int page = 595 * dpi / 72;
+    EXPECT_GT(picture.width(), page * 8 / 10) << picture.width() << " of " << page;
+    // ... filled by the plate's grey.
+    QRect plate;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            if (qAbs(c.red() - 196) <= 8 && qAbs(c.green() - 204) <= 8 && qAbs(c.blue() - 214) <= 8)
+                plate |= QRect(x, y, 1, 1);
+        }
+    ASSERT_FALSE(plate.isEmpty());
+    EXPECT_GT(plate.width(), picture.width() * 85 / 100) << plate.width() << " of " << picture.width();
+    EXPECT_GT(plate.height(), picture.height() * 75 / 100) << plate.height() << " of " << picture.height();
 }
 
 } // namespace

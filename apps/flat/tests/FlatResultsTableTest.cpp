@@ -30,6 +30,7 @@
 #include <QStyleOptionViewItem>
 #include <QTableWidgetItem>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -674,3 +675,47 @@ TEST_F(FlatResultsTableTest, TheShippedPicturesShowTheFocusUnderTheValueAndMarkT
 }
 
 } // namespace
+
+namespace {
+
+// The gap, in columns, between a value's last ink and the right border of
+// its text field, in the grabbed table (-1: no border or no ink found).
+int FlatValueClearance(const QImage& shown, const QRect& cell)
+{
+    // The field's border runs along the whole cell; above the text only the
+    // border is dark.
+    int border = -1;
+    for (int x = cell.left() + 30; x <= cell.right() && border < 0; ++x)
+        if (qGray(shown.pixel(x, cell.top() + 4)) < 100)
+            border = x;
+    int ink = -1;
+    for (int y = cell.top() + 6; y <= cell.bottom() - 6; ++y)
+        for (int x = cell.left() + 30; x < border; ++x)
+            if (qGray(shown.pixel(x, y)) < 100)
+                ink = std::max(ink, x);
+    return border < 0 || ink < 0 ? -1 : border - ink - 1;
+}
+
+} // namespace
+
+// With the shipped pictures every value stands inside its text field with
+// clear room before the field's border: its last digit never reads as cut.
+TEST_F(FlatResultsTableTest, EveryValueEndsClearOfItsTextFieldsBorder)
+{
+    k4test::UseGeneratedData();
+    CDSDisplayScheme::RemoveScheme();
+    ASSERT_TRUE(CDSDisplayScheme::InitScheme());
+    MeasuredSurface(3, 3);
+    CFLResultsTable* screen = Open(0, 0);
+    ASSERT_NE(screen, nullptr);
+    CFLResultsTableWidget* table = screen->m_pTableWidget;
+    const QImage shown = table->grab().toImage();
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) {
+            SCOPED_TRACE(Cell(table, row, column).toStdString());
+            ASSERT_FALSE(Cell(table, row, column).trimmed().isEmpty());
+            const QRect cell = table->visualRect(table->model()->index(row, column));
+            EXPECT_GE(FlatValueClearance(shown, cell), 2) << row << "," << column;
+        }
+    Close();
+}

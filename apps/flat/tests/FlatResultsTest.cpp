@@ -8,12 +8,13 @@
 #include "apps/flat/views/CFLResultTypeIndicator.h"
 #include "apps/flat/views/CFLSurfaceResultWidget.h"
 #include "apps/level/tests/LevelLayoutExpect.h"
-#include "hardware/CJXHardware.h"
-#include "hardware/CJXHardwareUnit.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXOptionList.h"
 #include "frame/popups/CJXOptionListItem.h"
 #include "frame/widgets/CDSDisplayScheme.h"
+#include "frame/widgets/CJXDrawnLayout.h"
+#include "hardware/CJXHardware.h"
+#include "hardware/CJXHardwareUnit.h"
 #include "levelmodel/CBWFlamiroWork.h"
 #include "levelmodel/CBWManualMeasurement.h"
 #include "levelmodel/CBWResultsCalculator.h"
@@ -24,9 +25,11 @@
 #include <QImage>
 #include <QList>
 #include <QPainter>
+#include <QPixmap>
 #include <QPoint>
 #include <QRect>
-#include <QPixmap>
+#include <QStringList>
+#include <QWidget>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -694,3 +697,141 @@ TEST_F(FlatResultsShotTest, TheScreenAndTheReportPictureAsTheUserSeesThem)
 }
 
 } // namespace
+
+namespace {
+
+// The inside of the chart's frame on the screen: the dark lines found from
+// the middle of the chart picture outwards, drawn centred on the screen.
+QRect FlatChartInside(const QWidget* screen)
+{
+    const QImage chart = CDSDisplayScheme::GetPixmap(0x9018001).toImage();
+    const QPoint at((screen->width() - chart.width()) / 2, (screen->height() - chart.height()) / 2);
+    const int cx = chart.width() / 2;
+    const int cy = chart.height() / 2;
+    const auto line
+        = [&chart](int x, int y) { return qAlpha(chart.pixel(x, y)) > 0 && qGray(chart.pixel(x, y)) < 200; };
+    int left = cx, right = cx, top = cy, bottom = cy;
+    while (left > 0 && !line(left, cy))
+        --left;
+    while (right < chart.width() - 1 && !line(right, cy))
+        ++right;
+    while (top > 0 && !line(cx, top))
+        --top;
+    while (bottom < chart.height() - 1 && !line(cx, bottom))
+        ++bottom;
+    return QRect(QPoint(left + 1, top + 1), QPoint(right - 1, bottom - 1)).translated(at);
+}
+
+} // namespace
+
+// The graph and its height scale stand inside the chart's frame with a free
+// pixel to its lines: the names of the columns and rows lie on no line.
+// Beside the plate the scale names the heights at which the points' colours
+// change, from the top down, as the tolerances screen's band limits do, and
+// their unit.
+TEST_F(FlatResultsShotTest, TheGraphHasAHeightScaleAndStandsClearOfTheChartsFrame)
+{
+    MakeSurface(4, 3, 1200.0, 800.0);
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 3; ++r) {
+            CBWManualMeasurement reading;
+            CBValue x;
+            CBValue y;
+            x = 0.0;
+            y = 0.03 * c - 0.02 * r;
+            reading.SetValues(x, y);
+            ASSERT_NE(Grid()->GetPoint(c, r)->AddMeasurement(&reading, true, true), nullptr);
+        }
+    Grid()->SetCurrentToleranceAuto(false);
+    CBValue tolerance;
+    tolerance = 0.2;
+    ASSERT_TRUE(Grid()->SetCurrentToleranceValue(tolerance));
+    FlatTestWindowManager* manager = UseTestManager();
+    manager->realResults = true;
+    StartOn(manager, CFLWindowManager::WINDOW_RESULTS);
+    auto* results = static_cast<CFLResults*>(manager->Cached(CFLWindowManager::WINDOW_RESULTS));
+    ASSERT_NE(results, nullptr);
+    QCoreApplication::processEvents();
+    const QRect inside = FlatChartInside(results);
+    ASSERT_GT(inside.width(), 200);
+    ASSERT_GT(inside.height(), 100);
+    const QRect clear = inside.adjusted(1, 1, -1, -1);
+
+    CJXDrawnLayout::SetNoting(true);
+    results->grab();
+    CJXDrawnLayout::SetNoting(false);
+    QStringList heights;
+    int lastTop = -1;
+    bool unit = false;
+    for (QWidget* child : results->findChildren<QWidget*>()) {
+        const auto* drawn = dynamic_cast<const CJXDrawnLayout*>(child);
+        if (!drawn || !child->isVisible())
+            continue;
+        const QPoint offset = child->mapTo(results, QPoint(0, 0));
+        for (const CJXDrawnLayout::Text& text : drawn->DrawnTexts()) {
+            const QRect place = text.rect.translated(offset);
+            if (child == results->m_pSurfaceWidget) {
+                EXPECT_TRUE(clear.contains(place))
+                    << text.text.toStdString() << " on the frame of " << inside.x() << "," << inside.y()
+                    << " " << inside.width() << "x" << inside.height();
+            }
+            if (text.text == "mm")
+                unit = clear.contains(place);
+            if (!text.text.contains('.'))
+                continue;
+            EXPECT_TRUE(clear.contains(place)) << text.text.toStdString();
+            EXPECT_GT(place.left(), results->m_pSurfaceWidget->geometry().right()) << text.text.toStdString();
+            EXPECT_GT(place.top(), lastTop);
+            lastTop = place.top();
+            heights << text.text;
+        }
+    }
+    EXPECT_TRUE(unit);
+    EXPECT_EQ(heights, QStringList({ "0.20", "0.10", "0.05", "0.02", "-0.02", "-0.05", "-0.10", "-0.20" }));
+    EXPECT_TRUE(clear.contains(results->m_pSurfaceWidget->geometry()));
+    // Nothing the graph or the scale draws is cut, covered or on a line.
+    QStringList findings;
+    for (const QString& finding : CJXLayoutCheck::Check({ results }))
+        for (QWidget* widget : results->findChildren<QWidget*>())
+            if (dynamic_cast<CJXDrawnLayout*>(widget) && finding.contains(CJXLayoutCheck::Describe(widget)))
+                findings << finding;
+    EXPECT_TRUE(findings.isEmpty()) << findings.join('\n').toStdString();
+}
+
+// The report picture's values stand on the plate beside their points, also
+// those of the last column and the last row, whose boxes would otherwise
+// reach over the plate's edge.
+TEST_F(FlatResultsShotTest, TheReportPictureKeepsEveryValueOnThePlate)
+{
+    MakeSurface(4, 3, 1200.0, 800.0);
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 3; ++r) {
+            CBWManualMeasurement reading;
+            CBValue x;
+            CBValue y;
+            x = 0.0;
+            y = -0.125 * (c + 1) * (r + 1);
+            reading.SetValues(x, y);
+            ASSERT_NE(Grid()->GetPoint(c, r)->AddMeasurement(&reading, true, true), nullptr);
+        }
+    for (const QSize& size : { QSize(600, 200), QSize(400, 300) }) {
+        SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+        CFLSurfaceResultWidget report;
+        report.resize(size);
+        const QImage picture = report.GrabPixmap().toImage();
+        QRect plate;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                if (qAbs(c.red() - 196) <= 3 && qAbs(c.green() - 204) <= 3 && qAbs(c.blue() - 214) <= 3)
+                    plate |= QRect(x, y, 1, 1);
+            }
+        ASSERT_FALSE(plate.isEmpty());
+        const QList<QRect> boxes = report.GetPrintedBoxes();
+        EXPECT_EQ(boxes.size(), 12);
+        for (const QRect& box : boxes)
+            EXPECT_TRUE(plate.contains(box))
+                << box.x() << "," << box.y() << " " << box.width() << "x" << box.height() << " off the plate "
+                << plate.x() << "," << plate.y() << " " << plate.width() << "x" << plate.height();
+    }
+}

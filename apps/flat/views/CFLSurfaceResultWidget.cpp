@@ -1,6 +1,7 @@
 #include "apps/flat/views/CFLSurfaceResultWidget.h"
 
 #include "apps/level/views/CLVLabelSpace.h"
+#include "basemodel/CBValue.h"
 #include "basemodel/SCouplingResult.h"
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/widgets/CDSDisplayScheme.h"
@@ -17,9 +18,13 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -65,11 +70,32 @@ void CFLSurfaceResultWidget::LoadPixmaps()
 void CFLSurfaceResultWidget::InitializeViewport()
 {
     UpdateViewportSize(false);
-    if (CWEViewRectangular* view = View()) {
-        const int horizontal = LEFT_MARGIN + RIGHT_MARGIN + SURFACE_POINT_SIZE + 2 * SURFACE_BORDER_SIZE;
-        const int vertical = TOP_MARGIN + BOTTOM_MARGIN + SURFACE_POINT_SIZE + 2 * SURFACE_BORDER_SIZE;
-        view->SetViewportPixelSize(width() - horizontal, height() - vertical, true);
+    if (CWEViewRectangular* view = View())
+        view->SetViewportPixelSize(width() - HORIZONTAL_SPACE, height() - VERTICAL_SPACE, true);
+}
+
+QSize CFLSurfaceResultWidget::PictureSize(int width, int maxHeight)
+{
+    CWEGridController* grid = Grid();
+    const int room = width - HORIZONTAL_SPACE;
+    if (!grid || room <= 0 || maxHeight <= VERTICAL_SPACE)
+        return QSize(width, maxHeight);
+    // The plate's extent along the columns and across the rows; a single
+    // column or row has none.
+    const auto extent = [](const CBValue& value, unsigned count) {
+        return count > 1 && value.IsDefined() ? std::fabs(value.GetValue()) : 0.0;
+    };
+    const double length = extent(grid->GetTotalLength(), grid->GetFirstCoordCount());
+    const double across = extent(grid->GetTotalWidth(), grid->GetSecondCoordCount());
+    if (length > 0.0) {
+        const double height = VERTICAL_SPACE + std::ceil(room * across / length);
+        if (height <= maxHeight)
+            return QSize(width, int(height));
     }
+    if (across <= 0.0)
+        return QSize(width, VERTICAL_SPACE);
+    const double fitting = HORIZONTAL_SPACE + std::floor((maxHeight - VERTICAL_SPACE) * length / across);
+    return QSize(std::min(width, int(fitting)), maxHeight);
 }
 
 int CFLSurfaceResultWidget::BandPictureIndex(int range, bool large)
@@ -133,7 +159,7 @@ void CFLSurfaceResultWidget::DrawValueBox(QPainter& painter, CBWPoint* point, in
     const int q = half / 4;
     const QRect box(x + q, y + q, size.width() + 2, size.height() + 2);
     Q_UNUSED(painter);
-    m_ValueBoxes.append({ box, QRect(x - half, y - half, 2 * half, 2 * half), text });
+    m_ValueBoxes.append({ box, QRect(x - half, y - half, 2 * half, 2 * half), QPoint(x, y), q, text });
 }
 
 void CFLSurfaceResultWidget::DrawValueBoxes(QPainter& painter)
@@ -141,13 +167,30 @@ void CFLSurfaceResultWidget::DrawValueBoxes(QPainter& painter)
     CLVLabelSpace space;
     for (const SValueBox& value : m_ValueBoxes)
         space.Block(value.point);
+    const QRect plate = GetSurfaceRect();
     for (const SValueBox& value : m_ValueBoxes) {
-        if (!space.Take(value.box, value.point))
+        // Below right of the point; at the plate's right or lower edge on
+        // the other side, so that the box stays on the plate. A plate too
+        // narrow for any of them keeps the box inside the picture.
+        const QSize size = value.box.size();
+        const int left = value.at.x() - value.gap - size.width();
+        const int above = value.at.y() - value.gap - size.height();
+        const QPoint corners[] = { value.box.topLeft(), QPoint(left, value.box.top()),
+            QPoint(value.box.left(), above), QPoint(left, above) };
+        QRect placed;
+        for (const QRect& room : { plate, rect() }) {
+            for (const QPoint& corner : corners) {
+                const QRect box(corner, size);
+                if (placed.isNull() && room.contains(box) && space.Take(box, value.point))
+                    placed = box;
+            }
+        }
+        if (placed.isNull())
             continue;
-        m_PrintedBoxes.append(value.box);
-        painter.fillRect(value.box, Qt::white);
-        painter.drawRects(&value.box, 1);
-        CJXPainter::DrawTinyNumber(painter, value.box, Qt::AlignCenter, value.text);
+        m_PrintedBoxes.append(placed);
+        painter.fillRect(placed, Qt::white);
+        painter.drawRects(&placed, 1);
+        CJXPainter::DrawTinyNumber(painter, placed, Qt::AlignCenter, value.text);
     }
     m_ValueBoxes.clear();
 }
@@ -161,7 +204,9 @@ QPixmap CFLSurfaceResultWidget::GrabPixmap()
     m_PrintedBoxes.clear();
     if (CWEViewRectangular* view = View()) {
         view->Save();
-        view->SetViewportPixelSize(width() - 100, height() - 100, true);
+        // The margins the drawing takes, as on the screen: the plate fills
+        // the rest.
+        view->SetViewportPixelSize(width() - HORIZONTAL_SPACE, height() - VERTICAL_SPACE, true);
         view->m_bZoomOutLimited = true;
         const float floor = CWEViewController::s_fMinimumPixelPerMm * CWEViewController::s_fZoomStep
             * CWEViewController::s_fZoomStep;

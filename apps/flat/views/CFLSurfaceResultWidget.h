@@ -4,7 +4,9 @@
 
 #include <QList>
 #include <QPixmap>
+#include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <Qt>
 
@@ -51,6 +53,10 @@ public:
     // The whole grid on white with the value of every point; the view is
     // left as it was.
     QPixmap GrabPixmap();
+    // The size of a picture of the whole grid, at most width x maxHeight,
+    // that the plate fills: its whole width, or its whole height where the
+    // plate is too tall for the width.
+    static QSize PictureSize(int width, int maxHeight);
     // Where the last picture printed value boxes: a large surface has more
     // values than room, and those over a point or a box are left out.
     const QList<QRect>& GetPrintedBoxes() const { return m_PrintedBoxes; }
@@ -65,14 +71,17 @@ private:
     // Index of the band picture for a tolerance range, -1 for none.
     static int BandPictureIndex(int range, bool large);
     void DrawValueBox(QPainter& painter, CBWPoint* point, int x, int y, int half);
-    // The boxes go on the picture after all points, each only where it
-    // hides no other point and no box before it.
+    // The boxes go on the picture after all points, each on the plate
+    // beside its point where it hides no other point and no box before it.
     void DrawValueBoxes(QPainter& painter);
     bool FixOrReleaseFocusedPoint();
 
     struct SValueBox {
         QRect box;
         QRect point;
+        // The point's centre and the gap the box keeps to it.
+        QPoint at;
+        int gap;
         QString text;
     };
     QList<SValueBox> m_ValueBoxes;

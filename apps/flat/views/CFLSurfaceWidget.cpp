@@ -143,10 +143,8 @@ QPoint CFLSurfaceWidget::MapPoint(const CBWPoint& point) const
 
 void CFLSurfaceWidget::UpdateViewportSize(bool recalculate)
 {
-    const int horizontal = LEFT_MARGIN + RIGHT_MARGIN + SURFACE_POINT_SIZE + 2 * SURFACE_BORDER_SIZE;
-    const int vertical = TOP_MARGIN + BOTTOM_MARGIN + SURFACE_POINT_SIZE + 2 * SURFACE_BORDER_SIZE;
     if (CWEViewRectangular* view = View())
-        view->SetViewportPixelSize(width() - horizontal, height() - vertical, recalculate);
+        view->SetViewportPixelSize(width() - HORIZONTAL_SPACE, height() - VERTICAL_SPACE, recalculate);
 }
 
 void CFLSurfaceWidget::EnterEditMode()
@@ -284,6 +282,7 @@ bool CFLSurfaceWidget::OnNumericKey(int key)
 void CFLSurfaceWidget::PaintWidget(QPainter& painter, const QRect&)
 {
     BeginDrawnLayer();
+    m_rSurface = QRect();
     painter.setFont(font());
     CWEViewRectangular* view = View();
     CWEGridController* grid = Grid();
@@ -309,6 +308,7 @@ void CFLSurfaceWidget::PaintWidget(QPainter& painter, const QRect&)
     if (lastRow == int(grid->GetGridRowsCount()) - 1)
         bottom = SurfaceFloor((RowPosition(lastRow) - vy) * s) + top + outer;
     const QRect surface(QPoint(left, top), QPoint(right, bottom));
+    m_rSurface = surface;
 
     m_Matrix.reset();
     m_Matrix.translate(left - SurfaceFloor(s * vx) + SURFACE_POINT_SIZE / 2,

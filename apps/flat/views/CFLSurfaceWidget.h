@@ -30,6 +30,12 @@ public:
     static constexpr int BOTTOM_MARGIN = 15;
     static constexpr int SURFACE_BORDER_SIZE = 8;
     static constexpr int SURFACE_POINT_SIZE = 20;
+    // What the margins, the frame and half a point at each end take of the
+    // widget's size; the rest is the viewport.
+    static constexpr int HORIZONTAL_SPACE
+        = LEFT_MARGIN + RIGHT_MARGIN + SURFACE_POINT_SIZE + 2 * SURFACE_BORDER_SIZE;
+    static constexpr int VERTICAL_SPACE
+        = TOP_MARGIN + BOTTOM_MARGIN + SURFACE_POINT_SIZE + 2 * SURFACE_BORDER_SIZE;
 
     // Indexes of the picture set.
     enum : int {
@@ -112,6 +118,8 @@ public:
     const QPixmap& GetPixmap(int index) const { return m_aPixmaps[index]; }
     const QTransform& GetMatrix() const { return m_Matrix; }
     const QRect& GetDimensionTextRect() const { return m_rDimensionText; }
+    // The plate inside its frame, as the last paint drew it.
+    const QRect& GetSurfaceRect() const { return m_rSurface; }
     bool IsLargePoints() const { return m_bLargePoints; }
 
     // Written by the measurement screen while a reading is in progress.
@@ -148,6 +156,7 @@ protected:
     // Grid millimetres to widget pixels; rebuilt at every repaint.
     QTransform m_Matrix;
     QRect m_rDimensionText;
+    QRect m_rSurface;
     bool m_bLargePoints;
     bool m_bEditMode;
 

@@ -1,10 +1,23 @@
 #include "apps/level/report/CLVReportResultsGraphical.h"
 
 #include "apps/level/report/CLVReportTableHooks.h"
+#include "frame/widgets/CJXPainter.h"
 #include "levelmodel/CBWFlamiroWork.h"
 #include "levelviews/CWEGridController.h"
 #include "reports/CPSPainter.h"
 #include "translate/CITranslator.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+// The labels of a results picture are printed at least this high, in points.
+const int kResultsGraphicalLabelPoints = 6;
+
+} // namespace
 
 CLVReportResultsGraphical::CLVReportResultsGraphical(CRElement* parent)
     : CRElement(parent, nullptr, 10, 10)
@@ -22,6 +35,14 @@ bool CLVReportResultsGraphical::HasCurrentGrid()
 {
     CWEGridController* grid = CLVReportData::Grid();
     return grid && grid->GetWork() && grid->GetWork()->GetCurrentGrid();
+}
+
+int CLVReportResultsGraphical::PrintScale(CPSPainter& painter)
+{
+    const QPainter* device = painter.GetDevicePainter();
+    const int dpi = device && device->device() ? device->device()->logicalDpiY() : 72;
+    const int glyph = 72 * CJXPainter::GetTinyNumberHeight();
+    return std::max(1, (dpi * kResultsGraphicalLabelPoints + glyph - 1) / glyph);
 }
 
 bool CLVReportResultsGraphical::DrawBeforeChildren(CPSPainter& painter)

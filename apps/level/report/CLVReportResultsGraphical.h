@@ -25,4 +25,9 @@ protected:
     static constexpr int TEXT_FLAGS = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextExpandTabs | Qt::TextWordWrap;
     // The document has a grid controller with a current grid.
     static bool HasCurrentGrid();
+    // How many printer pixels one pixel of a screen picture takes, so that
+    // its tiny digits print at least 6 points high: drawn one to one at a
+    // printer's resolution they would be a few points high only. A picture
+    // is drawn that much smaller and enlarged pixel by pixel.
+    static int PrintScale(CPSPainter& painter);
 };

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "apps/level/app/CLVBusinessSettingsModel.h"
+#include "apps/level/results/CLVBandLimits.h"
 #include "apps/level/results/CLVTolerancesTableWidget.h"
-#include "basemodel/CBBusinessSettings.h"
 #include "basemodel/CBValue.h"
 #include "common/CJXSingleton.h"
 #include "common/CJXUnit.h"
@@ -30,13 +29,11 @@
 #include <QPixmap>
 #include <QRect>
 #include <QString>
-#include <QStringList>
 #include <QTableWidgetItem>
 #include <QVariant>
 #include <Qt>
 
 #include <cmath>
-#include <iterator>
 #include <memory>
 
 // The tolerances screen of a levelling program on its screen base `Window`:
@@ -60,12 +57,7 @@ public:
         CLVTolerancesTableWidget* table = TolerancesTable();
         table->setFocus(Qt::OtherFocusReason);
         table->selectRow(ROW_MODE);
-        bool high = false;
-        CBBusinessSettings* settings = CBBusinessSettings::GetInstance();
-        m_iPrecision = settings
-                && settings->GetSetting(CLVBusinessSettingsModel::SETTING_HIGH_RESULTS_RESOLUTION, high) && high
-            ? 3
-            : 2;
+        m_iPrecision = CLVBandLimits::ResolutionDecimals();
         // By name: the slots are the screen's own.
         QObject::connect(
             table, SIGNAL(signalReturnRow(int)), this, SLOT(slotUserChoose(int)), Qt::UniqueConnection);
@@ -203,21 +195,12 @@ public:
             return;
         CBWTolerance* first = FirstTolerance();
         const bool automatic = grid->IsCurrentToleranceAuto();
-        const QString unit = UnitText(*grid);
-        const CBValue& value = grid->GetCurrentToleranceValue(CBWTolerance::AXIS_SECOND);
-        QString number;
-        if (value.GetEnteredDecimals() >= 0)
-            // A manual tolerance shows as typed: 0.5 mm is no 0.50 mm.
-            number = value.GetStringAsEntered();
-        else if (unit == QLatin1String("mm"))
-            number = MillimetreText(value);
-        else
-            number = value.GetString(true);
         CLVTolerancesTableWidget* table = TolerancesTable();
-        table->UpdateRow(ROW_MODE, QPixmap(), CITranslator::Str(automatic ? 5124 : 5115), CITranslator::Str(5114));
+        table->UpdateRow(
+            ROW_MODE, QPixmap(), CITranslator::Str(automatic ? 5124 : 5115), CITranslator::Str(5114));
         const bool defined = first && first->GetToleranceValue(CBWTolerance::AXIS_BOTH).IsDefined();
-        table->UpdateRow(ROW_VALUE, QPixmap(), defined ? ValueWithUnit(number, unit) : QStringLiteral("---"),
-            CITranslator::Str(5116));
+        table->UpdateRow(ROW_VALUE, QPixmap(),
+            defined ? ValueRowText(*grid, UnitText(*grid)) : QStringLiteral("---"), CITranslator::Str(5116));
         if (QTableWidgetItem* cell = table->item(ROW_VALUE, 1))
             SetValueRowLook(cell, automatic);
         // The band limits are painted by the window, not by the table.
@@ -295,8 +278,6 @@ public:
 
 protected:
     static constexpr double kUndefinedTolerance = -999.666;
-    // The bands' limits in percent of the tolerance: whole, half, quarter, tenth.
-    static constexpr double kBandShares[] = { 100.0, 50.0, 25.0, 10.0 };
 
     // Enter on a row: the mode list, or the value editor while manual.
     void UserChoose(int row)
@@ -330,37 +311,16 @@ protected:
         CBWTolerance* first = FirstTolerance();
         if (!grid || !first)
             return QString();
-        if (!first->GetToleranceValue(CBWTolerance::AXIS_BOTH).IsDefined())
+        const CBValue& shown = grid->GetCurrentToleranceValue(BandAxis());
+        if (!first->GetToleranceValue(CBWTolerance::AXIS_BOTH).IsDefined() || !shown.IsDefined())
             return QStringLiteral("---");
-        if (band < 0 || band > 3)
+        if (band < 0 || band >= CLVBandLimits::BANDS)
             return QString();
-        const double v = grid->GetCurrentToleranceValue(CBWTolerance::AXIS_SECOND).GetUnitValue();
-        const int decimals
-            = BandLimitDecimals(std::fabs(v), UnitText(*grid) == QLatin1String("mm") ? m_iPrecision : 1);
-        QString text = QStringLiteral("%1").arg(BandLimit(std::fabs(v), kBandShares[band]), 0, 'f', decimals);
-        if (negative && v != 0.0)
-            text.prepend(QLatin1Char('-'));
-        return text;
-    }
-    // The decimals of the band limits: the usual ones, more where two bands
-    // would print the same limit (a tolerance of 0.06 mm has 0.015 and
-    // 0.006 mm, both "0.01" with two), at most two more.
-    int BandLimitDecimals(double magnitude, int decimals) const
-    {
-        if (magnitude == 0.0)
-            return decimals;
-        for (int more = 0; more < 2; ++more, ++decimals) {
-            QStringList limits;
-            for (double share : kBandShares) {
-                const QString text = QStringLiteral("%1").arg(BandLimit(magnitude, share), 0, 'f', decimals);
-                if (limits.contains(text))
-                    break;
-                limits << text;
-            }
-            if (limits.size() == int(std::size(kBandShares)))
-                return decimals;
-        }
-        return decimals;
+        const double v = shown.GetUnitValue();
+        const CLVBandLimits::Limit limit = [this](double a, double share) { return BandLimit(a, share); };
+        const int decimals = CLVBandLimits::Decimals(
+            std::fabs(v), UnitText(*grid) == QLatin1String("mm") ? m_iPrecision : 1, limit);
+        return CLVBandLimits::Text(v, band, negative, decimals, limit);
     }
 
     static CWEGridController* TolerancesGrid()
@@ -375,13 +335,41 @@ protected:
         CBWToleranceTable* table = grid ? grid->GetToleranceTable() : nullptr;
         return table && table->GetCount() > 0 ? table->GetToleranceAt(0) : nullptr;
     }
+    // A blank between the number and its unit, as every value of both
+    // programs and their reports is written.
+    static QString ValueWithUnit(const QString& number, const QString& unit)
+    {
+        return number + QLatin1Char(' ') + unit;
+    }
     // The English name of the display unit of the tolerance for both axes.
     static QString UnitText(CWEGridController& grid)
     {
         return CJXUnit::GetEnglishUnit(grid.GetCurrentToleranceValue(CBWTolerance::AXIS_BOTH).SelectUnit());
     }
 
+    // One tolerance value as the value row writes it: a manual one as typed
+    // (0.5 mm is no 0.50 mm), then its unit.
+    QString ToleranceText(const CBValue& value, const QString& unit) const
+    {
+        QString number;
+        if (value.GetEnteredDecimals() >= 0)
+            number = value.GetStringAsEntered();
+        else if (unit == QLatin1String("mm"))
+            number = MillimetreText(value);
+        else
+            number = value.GetString(true);
+        return ValueWithUnit(number, unit);
+    }
+
     // The program's hooks.
+    // The value row of a defined tolerance: the vertical (second-axis) value
+    // unless the program judges more.
+    virtual QString ValueRowText(CWEGridController& grid, const QString& unit) const
+    {
+        return ToleranceText(grid.GetCurrentToleranceValue(CBWTolerance::AXIS_SECOND), unit);
+    }
+    // The axis whose tolerance the band picture's limits show.
+    virtual CBWTolerance::EToleranceAxis BandAxis() const { return CBWTolerance::AXIS_SECOND; }
     virtual CLVTolerancesTableWidget* TolerancesTable() const = 0;
     // Makes the results evaluate the tolerance axis the screen edits.
     virtual void ShowEditedToleranceAxis() = 0;
@@ -392,7 +380,6 @@ protected:
     virtual void SetManualValue(CBWTolerance& tolerance, double value) = 0;
     // The number of a tolerance in mm that was not typed.
     virtual QString MillimetreText(const CBValue& value) const = 0;
-    virtual QString ValueWithUnit(const QString& number, const QString& unit) const = 0;
     // The `share` percent of the magnitude `a` of the tolerance.
     virtual double BandLimit(double a, double share) const = 0;
 

@@ -13,7 +13,9 @@
 #include "levelviews/CWEFileController.h"
 #include "levelviews/CWEGridController.h"
 #include "levelviews/CWEViewSingleLine.h"
+#include "translate/CITranslator.h"
 
+#include <QCoreApplication>
 #include <QVariant>
 
 const char* const CSTApplication::DEFAULT_SENSOR_KEY = "SYS_DETAILS_DEFAULT_SENSOR_GEO";
@@ -160,6 +162,22 @@ bool CSTApplication::IsVeskGyrSensor()
 CBWTolerance::EToleranceAxis CSTApplication::LineToleranceAxis()
 {
     return IsVeskGyrSensor() ? CBWTolerance::AXIS_BOTH : CBWTolerance::AXIS_SECOND;
+}
+
+CBWTolerance::EToleranceAxis CSTApplication::DirectionToleranceAxis(int direction)
+{
+    return direction == 0 ? CBWTolerance::AXIS_FIRST : CBWTolerance::AXIS_SECOND;
+}
+
+QString CSTApplication::DirectionName(int direction)
+{
+    return direction == 0 ? QCoreApplication::translate("CSTLineResultWidget", "H") : CITranslator::Str(5256);
+}
+
+QString CSTApplication::DirectionResultName(int direction)
+{
+    return direction == 0 ? QCoreApplication::translate("CSTResultsTable", "Result H")
+                          : CITranslator::Str(5252);
 }
 
 bool CSTApplication::SelectVeskGyrSensor()

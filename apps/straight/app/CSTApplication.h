@@ -37,6 +37,12 @@ public:
     // sensor, else the vertical one. The results screens, the tolerances
     // screen and the report give it to the work before they judge.
     static CBWTolerance::EToleranceAxis LineToleranceAxis();
+    // A direction of results, 1 vertical or 0 horizontal: the tolerance axis
+    // that judges it, and its name as the graphs ("V", "H") and the results
+    // table ("Result V", "Result H") write it.
+    static CBWTolerance::EToleranceAxis DirectionToleranceAxis(int direction);
+    static QString DirectionName(int direction);
+    static QString DirectionResultName(int direction);
 
     // Device types the program names.
     enum : int {

@@ -1,36 +1,15 @@
 #include "apps/straight/report/CSTReportResultsGraphical.h"
 
 #include "apps/straight/views/CSTLineResultWidget.h"
-#include "frame/widgets/CJXPainter.h"
 #include "reports/CPSPainter.h"
 #include "translate/CITranslator.h"
 
-#include <QPaintDevice>
-#include <QPainter>
 #include <QPixmap>
 #include <QRect>
 #include <QString>
 
 #include <algorithm>
 #include <memory>
-
-namespace {
-
-// The graph's labels are printed at least this high, in points.
-const int kResultsGraphicalLabelPoints = 6;
-
-// How many printer pixels one pixel of the graph takes: the screen's tiny
-// digits, drawn one to one at a printer's resolution, would be a few points
-// high only.
-int ResultsGraphicalScale(CPSPainter& painter)
-{
-    const QPainter* device = painter.GetDevicePainter();
-    const int dpi = device && device->device() ? device->device()->logicalDpiY() : 72;
-    const int glyph = 72 * CJXPainter::GetTinyNumberHeight();
-    return std::max(1, (dpi * kResultsGraphicalLabelPoints + glyph - 1) / glyph);
-}
-
-} // namespace
 
 CSTReportResultsGraphical::CSTReportResultsGraphical(CRElement* parent)
     : CLVReportResultsGraphical(parent)
@@ -62,7 +41,7 @@ void CSTReportResultsGraphical::DrawResultsPicture(CPSPainter& painter)
     if (ExceedsPage(m_nCurrentY + GetBlockHeight(painter, w), painter))
         BreakPage(painter);
     // Drawn smaller and enlarged pixel by pixel, so that its labels can be read.
-    const int scale = ResultsGraphicalScale(painter);
+    const int scale = PrintScale(painter);
     view->resize(w / scale, h / scale);
     QPixmap picture = view->RenderToPixmap();
     if (scale > 1)

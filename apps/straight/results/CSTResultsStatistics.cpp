@@ -198,6 +198,13 @@ void CSTResultsStatistics::PaintWidget(QPainter& painter, const QRect& rect)
     painter.drawPixmap(203, 20, m_pixTableIcons);
     m_ResultTypeIndicator.Paint(painter, QRect(QPoint(4, 22), QPoint(309, 153)));
     BeginDrawnLayer();
+    // Above the rows, left of the icons: the direction the figures belong
+    // to, named as the results table's heading names it.
+    QFont heading = font;
+    heading.setWeight(QFont::Bold);
+    painter.setFont(heading);
+    DrawNotedText(painter, QRect(QPoint(14, 22), QPoint(200, 41)), Qt::AlignLeft | Qt::AlignVCenter,
+        CSTApplication::DirectionResultName(m_eDirection));
     CLVResultsStatistics::DrawToleranceBar(*this, painter);
     font.setPointSize(8);
     painter.setFont(font);

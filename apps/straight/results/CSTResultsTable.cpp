@@ -154,8 +154,7 @@ void CSTResultsTable::UpdateHeader()
     // Positions are lengths: in inch units they are inches while the
     // results are thousandths.
     const QString positionUnit = CJXUnit::GetEnglishUnit(grid->GetTotalLength().SelectUnit());
-    const QString result = m_eDirection == 1 ? CITranslator::Str(5252)
-                                             : QCoreApplication::translate("CSTResultsTable", "Result H");
+    const QString result = CSTApplication::DirectionResultName(m_eDirection);
     m_pHeaderTableWidget->UpdateResultRow(0,
         CITranslator::Str(5087) + QStringLiteral(" [") + positionUnit + QStringLiteral("] "),
         result + QStringLiteral(" [") + unit + QStringLiteral("] "),

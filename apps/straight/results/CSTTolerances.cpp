@@ -8,10 +8,15 @@
 #include "translate/CITranslator.h"
 
 #include <QCoreApplication>
+#include <QFont>
+#include <QLatin1Char>
+#include <QPainter>
 #include <QPixmap>
+#include <QRect>
 #include <QSize>
 #include <QSizePolicy>
 #include <QSpacerItem>
+#include <QStringList>
 #include <QTableWidgetItem>
 
 void Ui_CSTTolerances::setupUi(CSTWindow* CSTTolerances)
@@ -53,6 +58,77 @@ void CSTTolerances::WindowCreated()
     SetValueRowManual(m_pTableWidget->item(ROW_VALUE, 1));
     m_pTableWidget->m_bLocked = false;
     m_pTableWidget->SetFirstColumnWidth(160);
+}
+
+void CSTTolerances::WindowOpen()
+{
+    m_iBandDirection = 1;
+    CLVTolerances<CSTWindow>::WindowOpen();
+    if (IsEachDirectionJudged())
+        ShowHorizontalResultsHint();
+}
+
+bool CSTTolerances::IsEachDirectionJudged()
+{
+    return CSTApplication::LineToleranceAxis() == CBWTolerance::AXIS_BOTH;
+}
+
+// The 0 key switches the band picture, unless it starts an entry in the
+// value row.
+bool CSTTolerances::OnNumericKey(int key)
+{
+    QTableWidgetItem* cell = m_pTableWidget->item(ROW_VALUE, 1);
+    const bool entering = cell && cell->isSelected();
+    if (key == WIDGET_KEY_NUMERIC_ZERO && !entering && IsEachDirectionJudged()) {
+        SwitchBandDirection();
+        return true;
+    }
+    return CLVTolerances<CSTWindow>::OnNumericKey(key);
+}
+
+void CSTTolerances::SwitchBandDirection()
+{
+    m_iBandDirection = m_iBandDirection == 0 ? 1 : 0;
+    update();
+}
+
+CBWTolerance::EToleranceAxis CSTTolerances::BandAxis() const
+{
+    return IsEachDirectionJudged() ? CSTApplication::DirectionToleranceAxis(m_iBandDirection)
+                                   : CBWTolerance::AXIS_SECOND;
+}
+
+// Both directions by name, as the graphs name them.
+QString CSTTolerances::ValueRowText(CWEGridController& grid, const QString& unit) const
+{
+    if (!IsEachDirectionJudged())
+        return CLVTolerances<CSTWindow>::ValueRowText(grid, unit);
+    QStringList directions;
+    for (int direction : { 1, 0 }) {
+        const CBValue& value
+            = grid.GetCurrentToleranceValue(CSTApplication::DirectionToleranceAxis(direction));
+        directions << CSTApplication::DirectionName(direction) + QLatin1Char(' ')
+                + (value.IsDefined() ? ToleranceText(value, unit) : QStringLiteral("---"));
+    }
+    return directions.join(QStringLiteral(", "));
+}
+
+// The band picture names the direction whose limits it shows, left of its
+// bands, in the graphs' caption font.
+void CSTTolerances::PaintWidget(QPainter& painter, const QRect& rect)
+{
+    CLVTolerances<CSTWindow>::PaintWidget(painter, rect);
+    BeginDrawnLayer();
+    if (!IsEachDirectionJudged())
+        return;
+    const QFont previous = painter.font();
+    QFont caption = font();
+    caption.setWeight(QFont::Bold);
+    caption.setPointSize(12);
+    painter.setFont(caption);
+    DrawNotedText(painter, QRect(6, 99, 40, 24), Qt::AlignLeft | Qt::AlignTop,
+        CSTApplication::DirectionName(m_iBandDirection));
+    painter.setFont(previous);
 }
 
 CLVTolerancesTableWidget* CSTTolerances::TolerancesTable() const
@@ -112,7 +188,7 @@ void CSTTolerances::RestoreToleranceState()
     m_pTableWidget->m_bLocked = m_bSavedAuto;
 }
 
-// The stored number as it is; the unit follows it without a blank.
+// The stored number with the screen's decimals.
 QString CSTTolerances::MillimetreText(const CBValue& value) const
 {
     return QStringLiteral("%1").arg(value.GetValue(), 0, 'f', m_iPrecision);

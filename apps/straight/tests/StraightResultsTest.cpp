@@ -8,6 +8,7 @@
 #include "apps/straight/views/CSTResultNameWidget.h"
 #include "basemodel/CBValue.h"
 #include "frame/popups/CJXMenu.h"
+#include "frame/widgets/CJXDrawnLayout.h"
 #include "frame/widgets/CJXPainter.h"
 #include "levelmodel/CBWFlamiroWork.h"
 #include "levelmodel/CBWManualMeasurement.h"
@@ -575,5 +576,56 @@ TEST_F(StraightResultsTest, TheLabelsOfAOnePointLineAreNotDrawnOverEachOther)
         std::string which;
         EXPECT_FALSE(widget.GetDrawnLabels().isEmpty());
         EXPECT_TRUE(StraightNoTwoOverlap(widget.GetDrawnLabels(), which)) << size.width() << ": " << which;
+    }
+}
+
+// An automatic tolerance lies on the largest result, one scale step inside
+// the scale's end: both tolerance lines keep their labels, and no label
+// touches another, on the screen or printed.
+TEST_F(StraightResultsTest, AutomaticToleranceLinesKeepTheirLabelsClearOfTheScaleEnds)
+{
+    MakeLineAt({ 0, 100, 200, 300, 400 });
+    const double readings[] = { 0.0, 0.1, -0.4, 0.05, 0.0 };
+    for (unsigned i = 0; i < 5; ++i) {
+        CBValue reading;
+        reading = readings[i];
+        CBWManualMeasurement measurement;
+        measurement.SetValues(reading, reading);
+        ASSERT_NE(Grid()->GetPoint(int(i), 0)->AddMeasurement(&measurement, true, true), nullptr);
+    }
+    ASSERT_TRUE(Grid()->IsCurrentToleranceAuto());
+    const double T = Grid()->GetCurrentToleranceValue(CBWTolerance::AXIS_SECOND).GetValue();
+    ASSERT_NEAR(T, 0.4, 1e-9);
+    const QString upper = CBWResultsCalculator::GetResultString(T);
+    const QString lower = CBWResultsCalculator::GetResultString(-T);
+    for (bool printed : { false, true }) {
+        SCOPED_TRACE(printed ? "printed" : "on the screen");
+        CSTLineResultWidget widget;
+        widget.resize(310, printed ? 133 : 150);
+        SetView(0.6f, 0.0f, 0, 260);
+        widget.UpdateViewport();
+        CJXDrawnLayout::SetNoting(true);
+        if (printed)
+            widget.RenderToPixmap();
+        else
+            widget.grab();
+        CJXDrawnLayout::SetNoting(false);
+        ASSERT_TRUE(widget.HasUpperToleranceLine());
+        ASSERT_TRUE(widget.HasLowerToleranceLine());
+        QStringList drawn;
+        QList<QRect> places;
+        for (const CJXDrawnLayout::Text& text : widget.DrawnTexts()) {
+            // The scale's labels stand left of the axis.
+            if (text.rect.right() > 44)
+                continue;
+            drawn << text.text;
+            places << text.rect;
+        }
+        EXPECT_TRUE(drawn.contains(upper)) << drawn.join(' ').toStdString();
+        EXPECT_TRUE(drawn.contains(lower)) << drawn.join(' ').toStdString();
+        for (int i = 0; i < places.size(); ++i)
+            for (int j = i + 1; j < places.size(); ++j)
+                EXPECT_FALSE(places[i].adjusted(0, -1, 0, 1).intersects(places[j]))
+                    << drawn[i].toStdString() << " touches " << drawn[j].toStdString();
     }
 }

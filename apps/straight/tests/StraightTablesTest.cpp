@@ -96,7 +96,7 @@ protected:
         WritePicture(0x900D00F, QSize(100, 20), QColor(200, 240, 240));
         QMap<int, QString> texts = Texts();
         for (int n : { 3053, 5000, 5001, 5003, 5006, 5087, 10005, 5226, 5246, 5247, 5249, 5250, 5251, 5252,
-                 5253, 5234, 5235 })
+                 5253, 5234, 5235, 5256 })
             texts.insert(n, Text(n));
         for (int n = 5093; n <= 5130; ++n)
             texts.insert(n, Text(n));
@@ -372,7 +372,7 @@ TEST_F(StraightTablesTest, ToleranceModeGovernsTheValueRow)
     EXPECT_DOUBLE_EQ(FirstTolerance()->GetToleranceManualValue(CBWTolerance::STORED_FIRST).GetValue(), 0.1);
     EXPECT_DOUBLE_EQ(FirstTolerance()->GetToleranceManualValue(CBWTolerance::STORED_SECOND).GetValue(), 0.1);
     // As typed; the band limits keep the screen's decimals.
-    EXPECT_EQ(table->item(1, 1)->text(), "0.1mm");
+    EXPECT_EQ(table->item(1, 1)->text(), "0.1 mm");
     const QStringList positive { "0.100", "0.050", "0.025", "0.010" };
     for (int level = 0; level < 4; ++level) {
         EXPECT_EQ(screen->GetThresholdText(level, false), positive[level]);
@@ -483,9 +483,28 @@ TEST_F(StraightTablesTest, AManualToleranceShowsAsTyped)
             const CBValue& value = Grid()->GetCurrentToleranceValue(CBWTolerance::AXIS_BOTH);
             EXPECT_NEAR(value.GetUnitValue(), QString(typed).toDouble(), 1e-9);
             EXPECT_EQ(screen->m_pTableWidget->item(1, 1)->text(),
-                QString(typed) + CJXUnit::GetEnglishUnit(value.SelectUnit()));
+                QString(typed) + " " + CJXUnit::GetEnglishUnit(value.SelectUnit()));
         }
     }
+}
+
+// The tolerance is written as the statistics, the flatness program and both
+// reports write every value: the number, a blank, the unit.
+TEST_F(StraightTablesTest, TheToleranceIsWrittenWithABlankBeforeItsUnit)
+{
+    MakeLineAt({ 0, 100, 200 });
+    ReadAll(0.01);
+    SetTolerance(0.4);
+    CSTTolerances* tolerances = Open<CSTTolerances>(1);
+    ASSERT_NE(tolerances, nullptr);
+    EXPECT_EQ(tolerances->m_pTableWidget->item(1, 1)->text(), "0.40 mm");
+    TablesTypeValue(tolerances, "1", nullptr);
+    tolerances->slotUserChoose(1);
+    EXPECT_EQ(tolerances->m_pTableWidget->item(1, 1)->text(), "1 mm");
+    CSTResultsStatistics* statistics = Open<CSTResultsStatistics>(2);
+    ASSERT_NE(statistics, nullptr);
+    EXPECT_TRUE(statistics->m_pTableWidget->item(0, 1)->text().endsWith(" mm "))
+        << statistics->m_pTableWidget->item(0, 1)->text().toStdString();
 }
 
 TEST_F(StraightTablesTest, ToleranceLimitsFollowTheUnitAndCancelRestores)
@@ -498,7 +517,7 @@ TEST_F(StraightTablesTest, ToleranceLimitsFollowTheUnitAndCancelRestores)
     // Low resolution: two decimals; a tolerance of 0 has no sign.
     EXPECT_EQ(screen->m_iPrecision, 2);
     EXPECT_EQ(screen->GetThresholdText(0, true), "0.00");
-    EXPECT_EQ(screen->m_pTableWidget->item(1, 1)->text(), "0.00mm");
+    EXPECT_EQ(screen->m_pTableWidget->item(1, 1)->text(), "0.00 mm");
 
     FirstTolerance()->SetToleranceManualValue(0.5, CBWTolerance::STORED_FIRST);
     FirstTolerance()->SetToleranceManualValue(0.5, CBWTolerance::STORED_SECOND);
@@ -880,6 +899,80 @@ TEST_F(StraightTablesTest, StatisticsWithoutCalculatorKeepTheirValues)
     screen.grab();
 }
 
+// With the two-axis sensor both directions are judged, each against its own
+// automatic tolerance: the value row names both, the band picture shows one
+// of them by name and the 0 key switches it, as on the results screens.
+TEST_F(StraightTablesTest, TwoAxisTolerancesShowEachDirectionsTolerance)
+{
+    MakeLineAt({ 0, 100, 200 });
+    // The middle point 0.40 above and 2.00 beside the line through the ends.
+    const double readings[][2] = { { 0.0, 0.0 }, { 2.0, 0.4 }, { 0.0, 0.0 } };
+    for (int i = 0; i < 3; ++i) {
+        CBValue horizontal;
+        horizontal = readings[i][0];
+        CBValue vertical;
+        vertical = readings[i][1];
+        CBWManualMeasurement measurement;
+        measurement.SetValues(horizontal, vertical);
+        ASSERT_NE(Grid()->GetPoint(i, 0)->AddMeasurement(&measurement, true, true), nullptr);
+    }
+    ASSERT_TRUE(Grid()->IsCurrentToleranceAuto());
+    // As the graphs name them.
+    const QString V = Text(5256);
+    const QString H = "H";
+
+    // One direction judged: one value and its limits; 0 is no key here.
+    PutSensorOnChannel(1);
+    CSTTolerances* screen = Open<CSTTolerances>(1);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->m_pTableWidget->item(1, 1)->text(), "0.40 mm");
+    EXPECT_EQ(screen->GetThresholdText(0, false), "0.40");
+    EXPECT_FALSE(screen->OnNumericKey(0x3018));
+    EXPECT_EQ(screen->GetThresholdText(0, false), "0.40");
+    ASSERT_TRUE(manager->CJXWindowManager::SwitchToMethod(30000, QVariant(), -1));
+
+    PutSensorOnChannel(14);
+    ASSERT_TRUE(CSTApplication::IsVeskGyrSensor());
+    screen = Open<CSTTolerances>(1);
+    ASSERT_NE(screen, nullptr);
+    CSTTolerancesTableWidget* table = screen->m_pTableWidget;
+    EXPECT_EQ(table->item(1, 1)->text(), V + " 0.40 mm, " + H + " 2.00 mm");
+    screen->resize(320, 240);
+    const auto bandCaption = [screen] {
+        CJXDrawnLayout::SetNoting(true);
+        screen->grab();
+        CJXDrawnLayout::SetNoting(false);
+        QStringList captions;
+        if (const auto* drawn = dynamic_cast<const CJXDrawnLayout*>(screen))
+            for (const CJXDrawnLayout::Text& text : drawn->DrawnTexts())
+                captions << text.text;
+        return captions;
+    };
+    EXPECT_EQ(bandCaption(), QStringList({ V }));
+    EXPECT_EQ(screen->GetThresholdText(0, false), "0.40");
+    EXPECT_EQ(screen->GetThresholdText(3, true), "-0.04");
+    EXPECT_TRUE(screen->OnNumericKey(0x3018));
+    EXPECT_EQ(bandCaption(), QStringList({ H }));
+    EXPECT_EQ(screen->GetThresholdText(0, false), "2.00");
+    EXPECT_EQ(screen->GetThresholdText(3, true), "-0.20");
+    EXPECT_TRUE(LevelFitsBetweenTitleAndStatusLine(screen, table));
+    EXPECT_TRUE(screen->OnNumericKey(0x3018));
+    EXPECT_EQ(screen->GetThresholdText(0, false), "0.40");
+
+    // A manual tolerance is the same in both directions; 0 on the value row
+    // starts the entry.
+    screen->OnMenuOption(CSTTolerances::MENU_MANUAL);
+    TablesTypeValue(screen, "0.5", nullptr);
+    screen->slotUserChoose(1);
+    EXPECT_EQ(table->item(1, 1)->text(), V + " 0.5 mm, " + H + " 0.5 mm");
+    Press(table, 0x3003);
+    ASSERT_EQ(table->currentRow(), 1);
+    TablesTypeValue(screen, "0.6", nullptr);
+    EXPECT_TRUE(screen->OnNumericKey(0x3018));
+    EXPECT_EQ(table->item(1, 1)->text(), V + " 0.6 mm, " + H + " 0.6 mm");
+    EXPECT_EQ(bandCaption(), QStringList({ V }));
+}
+
 // The tolerances and statistics tables stand on the frames their screens
 // paint round them and end above the status line.
 TEST_F(StraightTablesTest, TheTablesStandOnTheirFramesAboveTheStatusLine)
@@ -930,6 +1023,40 @@ TEST_F(StraightTablesTest, TwoAxisSensorTogglesTheShownDirection)
     const double maximum = Grid()->GetResultsCalculator()->GetMaximumValue(EDirection(0), true);
     EXPECT_EQ(statistics->m_pTableWidget->item(0, 1)->text(),
         CBWResultsCalculator::GetResultString(maximum) + " mm ");
+}
+
+// The statistics say which direction their figures belong to, as the
+// results table's heading does, and the name follows the 0 key.
+TEST_F(StraightTablesTest, StatisticsNameTheDirectionOfTheirFigures)
+{
+    MakeLineAt({ 0, 100, 200 });
+    ReadAll(0.01);
+    SetTolerance(0.05);
+    PutSensorOnChannel(14);
+    CSTResultsStatistics* screen = Open<CSTResultsStatistics>(2);
+    ASSERT_NE(screen, nullptr);
+    screen->resize(320, 240);
+    const auto named = [screen](QRect* where) {
+        CJXDrawnLayout::SetNoting(true);
+        screen->grab();
+        CJXDrawnLayout::SetNoting(false);
+        QStringList names;
+        for (const CJXDrawnLayout::Text& text : screen->DrawnTexts()) {
+            if (text.text == Text(5252) || text.text == "Result H") {
+                names << text.text;
+                *where = text.rect;
+            }
+        }
+        return names;
+    };
+    QRect place;
+    EXPECT_EQ(named(&place), QStringList({ Text(5252) }));
+    // Inside the table's frame, clear of the icons and of the rows.
+    EXPECT_TRUE(QRect(QPoint(7, 20), QPoint(312, 151)).contains(place));
+    EXPECT_FALSE(place.intersects(QRect(QPoint(203, 20), QSize(106, 24))));
+    EXPECT_FALSE(place.intersects(screen->m_pTableWidget->geometry()));
+    EXPECT_TRUE(screen->OnNumericKey(0x3018));
+    EXPECT_EQ(named(&place), QStringList({ QString("Result H") }));
 }
 
 // The caption/value table cases both programs share, with the

@@ -1,5 +1,6 @@
 #include "apps/straight/views/CSTLineResultWidget.h"
 
+#include "apps/straight/app/CSTApplication.h"
 #include "basemodel/CBBusinessSettings.h"
 #include "basemodel/CBMath.h"
 #include "basemodel/CBTranslator.h"
@@ -44,6 +45,8 @@ const int kGraphRightGap = 8;
 const int kGraphWidthLoss = 72;
 const int kGraphHeightLoss = 23;
 const double kScaleMargin = 10.0;
+// Free pixel rows between two scale labels.
+const int kLabelSpacing = 1;
 // A scale above this is never needed; it ends the search on tiny graphs.
 const double kLargestScale = 1.0e7;
 
@@ -275,7 +278,9 @@ void CSTLineResultWidget::ArrangeLabels()
     std::vector<QRect*> labels;
     for (QRect& r : m_lstLabelRects)
         labels.push_back(&r);
-    auto gap = [&labels](int i) { return labels[i + 1]->top() - labels[i]->bottom(); };
+    // Neighbours keep a free row between them: touching tiny digits read as
+    // one number.
+    auto gap = [&labels](int i) { return labels[i + 1]->top() - labels[i]->bottom() - 1 - kLabelSpacing; };
     auto count = [&](int& overlaps, int& space) {
         overlaps = 0;
         space = 0;
@@ -454,7 +459,7 @@ void CSTLineResultWidget::DrawBackgroundLayer(QPainter& painter)
     captionFont.setWeight(75);
     captionFont.setPointSize(12);
     painter.setFont(captionFont);
-    const QString caption = m_eDirection == 1 ? CITranslator::Str(5256) : tr("H");
+    const QString caption = CSTApplication::DirectionName(m_eDirection);
     DrawNotedText(painter, QRect(QPoint(2, 0), QPoint(41, Hc - 1)), Qt::AlignLeft | Qt::AlignVCenter, caption);
     painter.setFont(previousFont);
 
