@@ -9,8 +9,8 @@
 #include "devscreens/CMSMeasurementController.h"
 #include "devscreens/tests/DevScreensFixture.h"
 #include "hardware/CJXHardware.h"
-#include "frame/tests/ChildRunSupport.h"
 #include "frame/tests/ModalTestSupport.h"
+#include "tests/support/ChildRun.h"
 
 #include <gtest/gtest.h>
 
@@ -410,7 +410,7 @@ TEST_F(MeasurementControllerTest, EventStartsByFamily)
         { CMDCommon::DEVICE_TYPE_GYRENTA, false, 0.3 },
         { CMDCommon::DEVICE_TYPE_VESK, true, 0.3 },
     };
-    // Before any device layer exists (the child has none of its threads): on the Ex edition a VeskGyr sensor's events come every half second.
+    // On the Ex edition a VeskGyr sensor's events come every half second.
     const int exit = k4test::RunInChild([&] {
         qputenv("DodEziraz_TypeOfDevice", "LUMOVEX Dezed Ex");
         Sensor(CMDCommon::DEVICE_TYPE_VESKGYR, settable);

@@ -1,11 +1,11 @@
 #include "frame/popups/CJXApplicationDetails.h"
 #include "frame/tests/AppFixture.h"
 #include "frame/tests/BytesFileController.h"
-#include "frame/tests/ChildRunSupport.h"
 #include "frame/tests/KeyRecordingScreen.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 #include "frame/widgets/CJXWidget.h"
 #include "frame/widgets/CJXWidgetInterface.h"
+#include "tests/support/ChildRun.h"
 #include "tests/support/EnglishTexts.h"
 
 #include <gtest/gtest.h>

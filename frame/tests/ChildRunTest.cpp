@@ -1,108 +1,80 @@
-// Forking a test process: the child must not inherit a lock that a thread
-// of the parent still held at the fork.
+// Checks run in a new process of the test program: the process runs the
+// calling test alone and the check at the call.
 
-#include "frame/tests/ChildRunSupport.h"
+#include "tests/support/ChildRun.h"
+#include "tests/support/TestSupport.h"
 
-#include <QThread>
+#include <QByteArray>
+#include <QFile>
+#include <QString>
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <chrono>
 #include <mutex>
+#include <thread>
 
 #include <poll.h>
 #include <unistd.h>
 
 namespace {
 
-// A lock that a thread takes on its way out, after Qt has reported the
-// thread ended (as a Qt thread frees its dispatcher under GLib's lock).
-std::mutex g_LeavingLock;
-int g_LeavingHolds[2] = { -1, -1 }; // the thread writes here once it holds the lock
-int g_LeavingGo[2] = { -1, -1 }; // and lets it go once this is readable
-
-struct LeavingLockHolder {
-    ~LeavingLockHolder()
-    {
-        std::lock_guard<std::mutex> lock(g_LeavingLock);
-        const char held = 'h';
-        if (write(g_LeavingHolds[1], &held, 1) < 0) { }
-        struct pollfd go = { g_LeavingGo[0], POLLIN, 0 };
-        while (poll(&go, 1, -1) < 0) { }
-    }
-};
-
-void LetTheLeavingThreadGo()
-{
-    const char go = 'g';
-    if (write(g_LeavingGo[1], &go, 1) < 0) { }
-}
-
-bool WaitReadable(int fd, int ms)
+bool ChildRunReadable(int fd, int ms)
 {
     struct pollfd p = { fd, POLLIN, 0 };
     return poll(&p, 1, ms) == 1;
 }
 
-class ChildRunTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(pipe(g_LeavingHolds), 0);
-        ASSERT_EQ(pipe(g_LeavingGo), 0);
-    }
-    void TearDown() override
-    {
-        k4test::childrun::s_pfnWaiting = nullptr;
-        LetTheLeavingThreadGo();
-        // The thread has gone once its lock is free again and it is no
-        // longer listed.
-        std::lock_guard<std::mutex> lock(g_LeavingLock);
-        std::string running;
-        k4test::childrun::WaitUntilThreadsLeft(10000, &running);
-        for (int* fds : { g_LeavingHolds, g_LeavingGo }) {
-            close(fds[0]);
-            close(fds[1]);
-            fds[0] = fds[1] = -1;
-        }
-    }
-};
+// Held by a thread of the test at the call, as another thread of a test
+// program may hold the allocator's lock at any moment.
+std::timed_mutex s_childRunLock;
 
-TEST_F(ChildRunTest, ForksOnlyOnceAThreadQtEndedHasLeft)
+TEST(ChildRunTest, ALockAnotherThreadHoldsAtTheCallIsLetGoInTheChild)
 {
-    std::unique_ptr<QThread> thread(QThread::create([] {
-        thread_local LeavingLockHolder holder;
-        (void)holder;
-    }));
-    thread->start();
-    ASSERT_TRUE(thread->wait(10000));
-    // Ended for Qt, the thread still holds the lock.
-    ASSERT_TRUE(WaitReadable(g_LeavingHolds[0], 10000));
-    k4test::childrun::s_pfnWaiting = &LetTheLeavingThreadGo;
-    const int code = k4test::RunInChild([] {
-        if (!g_LeavingLock.try_lock())
-            return 1;
-        g_LeavingLock.unlock();
-        return 0;
+    // What the test's earlier calls gave reaches its run in the child.
+    ASSERT_EQ(k4test::RunInChild([] { return 3; }), 3);
+
+    int held[2] = { -1, -1 };
+    int go[2] = { -1, -1 };
+    ASSERT_EQ(pipe(held), 0);
+    ASSERT_EQ(pipe(go), 0);
+    std::thread holder([&] {
+        std::lock_guard<std::timed_mutex> lock(s_childRunLock);
+        const char h = 'h';
+        if (write(held[1], &h, 1) < 0) { }
+        ChildRunReadable(go[0], -1);
     });
+    const bool holds = ChildRunReadable(held[0], 10000);
+    const int code = holds ? k4test::RunInChild([&] {
+        // The holder runs here too, and lets go once told to.
+        const char g = 'g';
+        if (write(go[1], &g, 1) < 0) { }
+        if (!s_childRunLock.try_lock_for(std::chrono::milliseconds(k4test::ScaledLimitMs(10000))))
+            return 1;
+        s_childRunLock.unlock();
+        return 0;
+    })
+                           : -2;
+    const char g = 'g';
+    if (write(go[1], &g, 1) < 0) { }
+    holder.join();
+    for (int fd : { held[0], held[1], go[0], go[1] })
+        close(fd);
     EXPECT_EQ(code, 0);
 }
 
-TEST_F(ChildRunTest, AWorkerThatRunsOnRefusesTheFork)
+TEST(ChildRunTest, AChildThatDoesNotGetToTheCallGivesMinusOne)
 {
-    std::unique_ptr<QThread> thread(QThread::create([] {
-        const char running = 'r';
-        if (write(g_LeavingHolds[1], &running, 1) < 0) { }
-        struct pollfd go = { g_LeavingGo[0], POLLIN, 0 };
-        while (poll(&go, 1, -1) < 0) { }
-    }));
-    thread->start();
-    ASSERT_TRUE(WaitReadable(g_LeavingHolds[0], 10000));
-    const int code = k4test::RunInChild([] { return 0; }, 50);
-    LetTheLeavingThreadGo();
-    ASSERT_TRUE(thread->wait(10000));
+    // A file of this process that its child finds (its parent's) and then
+    // leaves the test before the call.
+    const QString folder = QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR"));
+    ASSERT_FALSE(folder.isEmpty());
+    if (QFile::exists(folder + "/k4childrun-" + QString::number(getppid())))
+        return;
+    const QString mine = folder + "/k4childrun-" + QString::number(getpid());
+    ASSERT_TRUE(k4test::WriteFile(mine, "parent"));
+    const int code = k4test::RunInChild([] { return 0; });
+    QFile::remove(mine);
     EXPECT_EQ(code, -1);
-    // Once it has gone, the child runs.
-    EXPECT_EQ(k4test::RunInChild([] { return 7; }), 7);
 }
 
 } // namespace

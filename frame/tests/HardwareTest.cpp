@@ -3,6 +3,7 @@
 #include "hardware/CJXHardwarePendrive.h"
 #include "hardware/CJXHardwareUnit.h"
 #include "frame/tests/HardwareFixture.h"
+#include "tests/support/ChildRun.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@
 
 #include <cstdlib>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 using k4test::McuDaemonSimulator;
@@ -24,22 +24,6 @@ public:
     qint64 NowMs() override { return now += tickMs; }
     qint64 tickMs = 600;
 };
-
-// Runs `body` in a child process and gives its exit code (-1 when it did
-// not end normally).
-template <class Body> int HardwareTestInChild(Body body)
-{
-    fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        alarm(30);
-        _exit(body());
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // Whether a stub command ran in this test.
 bool HardwareTestRan(const QString& command)
@@ -229,7 +213,7 @@ TEST_F(HardwareTest, AsleepWithoutEnterPowersOff)
 {
     ASSERT_TRUE(hardware->SetCurrentPMProfile(2));
     HardwareTestTickingClock ticking;
-    const int code = HardwareTestInChild([&] {
+    const int code = k4test::RunInChild([&] {
         CJXSystemClock::SetInstance(&ticking);
         hardware->GoToSleepMode(false);
         return 3; // not reached: the process ends after power-off
@@ -246,7 +230,7 @@ TEST_F(HardwareTest, AFailedBatteryReadingWhileAsleepDoesNotPowerOff)
     // Enter comes a few steps later; the failed readings in between do not
     // end the sleep.
     const QByteArray enter = InputRecord(100, 0, 1, 28, 1);
-    const int code = HardwareTestInChild([&] {
+    const int code = k4test::RunInChild([&] {
         HardwareTestTickingClock ticking;
         ticking.tickMs = 1;
         CJXSystemClock::SetInstance(&ticking);
@@ -274,7 +258,7 @@ TEST(HardwareDeviceType, EditionTextsAndCaching)
         { nullptr, nullptr, 5 },
     };
     for (const Case& c : cases) {
-        const int code = HardwareTestInChild([&] {
+        const int code = k4test::RunInChild([&] {
             if (c.first)
                 qputenv("DodEziraz_TypeOfDevice", c.first);
             else

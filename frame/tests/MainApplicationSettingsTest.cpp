@@ -3,9 +3,9 @@
 #include "frame/editors/CJXEditorPopup.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/settings/CJXMainApplicationSettings.h"
-#include "frame/tests/ChildRunSupport.h"
 #include "frame/tests/SettingsScreenFixture.h"
 #include "frame/widgets/CJXPropertiesTable.h"
+#include "tests/support/ChildRun.h"
 #include "tests/support/UnitSettings.h"
 
 #include <gtest/gtest.h>

@@ -5,12 +5,12 @@
 #include "frame/popups/CJXMenu.h"
 #include "frame/settings/CJXMainConfiguration.h"
 #include "frame/settings/CJXMainDeviceSettings.h"
-#include "frame/tests/ChildRunSupport.h"
 #include "frame/tests/PendriveFixture.h"
 #include "frame/tests/SettingsScreenFixture.h"
 #include "frame/widgets/CJXPropertiesTable.h"
 #include "hwaccess/hwaccess.h"
 #include "tests/sim/cmdservice/CommandServiceSimulator.h"
+#include "tests/support/ChildRun.h"
 
 #include <gtest/gtest.h>
 

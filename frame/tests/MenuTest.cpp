@@ -8,10 +8,10 @@
 #include "frame/popups/CJXMenuPopup.h"
 #include "frame/popups/CJXOptionListItem.h"
 #include "frame/tests/BytesFileController.h"
-#include "frame/tests/ChildRunSupport.h"
 #include "frame/tests/KeyRecordingScreen.h"
 #include "frame/tests/SkinFixture.h"
 #include "frame/widgets/CJXWidget.h"
+#include "tests/support/ChildRun.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include "hardware/CJXHardwareUnit.h"
 #include "hardware/CJXMountSystem.h"
 #include "frame/tests/HardwareFixture.h"
+#include "tests/support/ChildRun.h"
 #include "tests/support/TestSupport.h"
 
 #include <QByteArray>
@@ -12,9 +13,9 @@
 #include <QStringList>
 
 #include <cerrno>
+#include <functional>
 
 #include <sys/mount.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 // Mounts that answer per device and per directory and record every call:
@@ -103,19 +104,12 @@ protected:
 
     // Runs `body` in a child process on device edition 1 and gives its exit
     // code (-1 when it did not end normally).
-    template <class Body> static int OnEditionOne(Body body)
+    static int OnEditionOne(const std::function<int()>& body)
     {
-        fflush(nullptr);
-        const pid_t pid = fork();
-        if (pid == 0) {
-            alarm(30);
+        return k4test::RunInChild([&body] {
             qputenv("DodEziraz_TypeOfDevice", "LUMOVEX Dezed Ex");
-            _exit(body());
-        }
-        int status = 0;
-        if (pid < 0 || waitpid(pid, &status, 0) != pid)
-            return -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            return body();
+        });
     }
 
     PendriveFakeMounts mounts;

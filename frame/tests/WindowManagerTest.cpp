@@ -4,11 +4,11 @@
 #include "frame/popups/CJXListWidget.h"
 #include "frame/settings/CJXMainConfiguration.h"
 #include "frame/tests/AppFixture.h"
-#include "frame/tests/ChildRunSupport.h"
 #include "frame/tests/WindowManagerReset.h"
 #include "frame/tests/WindowTestWindows.h"
 #include "frame/widgets/CDSDisplayScheme.h"
 #include "frame/widgets/CJXFBPixmap.h"
+#include "tests/support/ChildRun.h"
 
 #include <gtest/gtest.h>
 

@@ -7,10 +7,10 @@
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/tests/AppFixture.h"
 #include "frame/tests/BytesFileController.h"
-#include "frame/tests/ChildRunSupport.h"
 #include "frame/tests/ModalTestSupport.h"
 #include "frame/widgets/CJXBatteryIcon.h"
 #include "frame/widgets/CJXBatteryLabel.h"
+#include "tests/support/ChildRun.h"
 #include "tests/support/EnglishTexts.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 #include "pclink/CPCSplitRawBlock.h"
 #include "pclink/CPCSuperBlock.h"
 #include "pclink/tests/PcBlockSupport.h"
+#include "tests/support/ChildRun.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -18,7 +19,6 @@
 #include <cstdlib>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -513,9 +513,7 @@ TEST_F(PcBlocks, PieceThatDoesNotFitIsCutBack)
     Fill(first, SplitPayload(name, 0, 10, "0123456789"));
     ASSERT_TRUE(CPCSplitRawBlock::RestoreSplitFileFromBlock(&first));
     // In a child: a file-size limit lets only part of the next piece in.
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    const int code = k4test::RunInChild([&] {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit { 15, 15 };
         ::setrlimit(RLIMIT_FSIZE, &limit);
@@ -530,11 +528,9 @@ TEST_F(PcBlocks, PieceThatDoesNotFitIsCutBack)
         Fill(next, SplitPayload(name, 0, 0, "a first piece longer than the limit"));
         const bool replaced = CPCSplitRawBlock::RestoreSplitFileFromBlock(&next);
         const bool kept = k4test::ReadFile(path) == "older" && QDir(dataDir).entryList(QDir::Files).size() == 1;
-        std::_Exit(!applied && unchanged && !replaced && kept ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        return !applied && unchanged && !replaced && kept ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0);
 }
 
 TEST_F(PcBlocks, ReceivedFilesKeepThePermissionsOfTheFilesTheyReplace)

@@ -6,7 +6,6 @@
 #include "hardware/CJXSystemClock.h"
 #include "frame/tests/AppFixture.h"
 #include "frame/tests/BytesFileController.h"
-#include "frame/tests/ChildRunSupport.h"
 #include "pclink/CPCConfigurationSectionApplicationInformation.h"
 #include "pclink/CPCConfigurationSectionDeviceInformation.h"
 #include "pclink/CPCConfigurationSectionHardwareInformation.h"
@@ -16,6 +15,7 @@
 #include "pclink/tests/PcConfigurationSupport.h"
 #include "pclink/tests/PcLinkDateClock.h"
 #include "tests/sim/cmdservice/CommandServiceSimulator.h"
+#include "tests/support/ChildRun.h"
 #include "translate/CITranslator.h"
 
 #include <QDateTime>

@@ -3,6 +3,7 @@
 #include "pclink/CPCByteBuffer.h"
 #include "pclink/CPCDataManager.h"
 #include "pclink/tests/PcUserFilesSupport.h"
+#include "tests/support/ChildRun.h"
 #include "tests/support/TestSupport.h"
 
 #include <QBuffer>
@@ -17,7 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -271,9 +271,7 @@ TEST_F(PcDataManager, ZoneSuffixFollowsTzAndTheEdition)
         { "LUMOVEX Dezed", nullptr, "" },
     };
     for (const auto& c : cases) {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
+        const int code = k4test::RunInChild([&] {
             if (c.edition)
                 qputenv("DodEziraz_TypeOfDevice", c.edition);
             else
@@ -284,12 +282,9 @@ TEST_F(PcDataManager, ZoneSuffixFollowsTzAndTheEdition)
             manager.ReadHeaderString(text, path);
             const QString line = Line(text, QStringLiteral("LastModifiedDate"));
             const QString suffix = line.mid(int(qstrlen("LastModifiedDate=")) + 19);
-            std::_Exit(suffix == QLatin1String(c.suffix) ? 0 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << (c.tz ? c.tz : "unset") << " "
-                                                                    << (c.edition ? c.edition : "unset");
+            return suffix == QLatin1String(c.suffix) ? 0 : 1;
+        });
+        EXPECT_EQ(code, 0) << (c.tz ? c.tz : "unset") << " " << (c.edition ? c.edition : "unset");
     }
 }
 

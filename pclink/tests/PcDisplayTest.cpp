@@ -7,6 +7,7 @@
 #include "pclink/tests/PcLinkFixture.h"
 #include "tests/sim/mcudaemon/McuDaemonSimulator.h"
 #include "tests/sim/pcclient/PcClient.h"
+#include "tests/support/ChildRun.h"
 #include "tests/support/TestSupport.h"
 
 #include <QByteArray>
@@ -20,7 +21,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -370,20 +370,16 @@ TEST_F(PcDisplay, AboutToCloseNoticeOnlyWhenClosingWithAPc)
 TEST_F(PcDisplay, VersionNamesTheExEdition)
 {
     // The edition is read once per process.
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    const int code = k4test::RunInChild([] {
         qputenv("DodEziraz_TypeOfDevice", "LUMOVEX Dezed Ex");
         PcRecordingPort port;
         CPCDisplayServer server(&port);
         CPCByteBuffer* done = server.HandleCommand(0x0806);
         const bool ok = port.written == DisplayFrame(0x0825, "HDRVER3.06EX") && done
             && QByteArray(done->GetBuffer(), int(done->GetLength())) == DisplayFrame(0, QByteArray());
-        std::_Exit(ok ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        return ok ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0);
 }
 
 TEST_F(PcDisplay, CompressedScreenInflatesToThePixels)

@@ -228,36 +228,46 @@ TEST_F(PcLinkConnectionTest, LockFileIsPrivateAndNeverFollowsALink)
 
 TEST_F(PcLinkConnectionTest, SecondProcessWaitsForTheFirstToEnd)
 {
-    // This process holds the lock as the running program's link would.
+    // Another process holds the lock as the running program's link would.
+    // Between the fork and its end it makes system calls only: it needs no
+    // lock that another thread of this process may hold at the fork.
     const QByteArray path = QFile::encodeName(k4test::SysPath(CPCCommunicationManager::LOCK_FILE));
-    const int held = ::open(path.constData(), O_WRONLY | O_CREAT, 0600);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(::lockf(held, F_LOCK, 0), 0);
-
-    int report[2];
-    ASSERT_EQ(::pipe(report), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(report[0]);
-        ::alarm(20);
-        CPCCommunicationManager* link = CJXSingleton<CPCCommunicationManager>::GetInstance();
-        const char started = link ? 'S' : 'F';
-        if (::write(report[1], &started, 1) != 1)
+    const char* const lockPath = path.constData();
+    int held[2];
+    int release[2];
+    ASSERT_EQ(::pipe(held), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        const int fd = ::open(lockPath, O_WRONLY | O_CREAT, 0600);
+        const char taken = fd >= 0 && ::lockf(fd, F_LOCK, 0) == 0 ? 't' : 'f';
+        char go = 0;
+        if (::write(held[1], &taken, 1) != 1 || ::read(release[0], &go, 1) != 1)
             _exit(2);
-        CJXSingleton<CPCCommunicationManager>::DestroyInstance();
         _exit(0);
     }
-    ::close(report[1]);
-    pollfd waiting { report[0], POLLIN, 0 };
-    EXPECT_EQ(::poll(&waiting, 1, 400), 0) << "the second link started while the first held the lock";
-    ::close(held);
-    char started = 0;
-    EXPECT_GT(::poll(&waiting, 1, 10000), 0);
-    EXPECT_EQ(::read(report[0], &started, 1), 1);
-    EXPECT_EQ(started, 'S');
+    ::close(held[1]);
+    ::close(release[0]);
+    char taken = 0;
+    EXPECT_EQ(::read(held[0], &taken, 1), 1);
+    EXPECT_EQ(taken, 't');
+    // The holder ends a while after this process's link has begun to start.
+    std::atomic<bool> released { false };
+    std::thread releaser([&] {
+        pollfd none { held[0], POLLIN, 0 };
+        ::poll(&none, 1, 400);
+        released = true;
+        const char go = 'g';
+        if (::write(release[1], &go, 1) != 1) { }
+    });
+    CPCCommunicationManager* link = StartLink();
+    EXPECT_TRUE(released) << "the second link started while the first held the lock";
+    releaser.join();
+    EXPECT_NE(link, nullptr);
     int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_EQ(::waitpid(holder, &status, 0), holder);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    ::close(report[0]);
+    ::close(held[0]);
+    ::close(release[1]);
 }

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "tests/support/ChildRun.h"
 #include "tests/support/TestSupport.h"
 
 #include <cstdlib>
@@ -25,9 +26,9 @@ namespace {
 // gets a key of its own, unique among the running test processes.
 const char* const MAIN_SEMAPHORE_KEY_VARIABLE = "K4_MSP_SEM_KEY";
 
-key_t MainSemaphoreKey()
+key_t MainSemaphoreKey(qint64 process)
 {
-    return key_t(0x4B000000 | (getpid() & 0x00FFFFFF));
+    return key_t(0x4B000000 | (process & 0x00FFFFFF));
 }
 
 // The application object catches fatal signals (it starts the splash and
@@ -57,7 +58,8 @@ public:
         const QByteArray root = m_dir->path().toLocal8Bit();
         qputenv("K4_SYSROOT", root);
         qputenv("K4_STUB_LOG", root + "/stub.log");
-        qputenv(MAIN_SEMAPHORE_KEY_VARIABLE, QByteArray::number(int(MainSemaphoreKey())));
+        qputenv(MAIN_SEMAPHORE_KEY_VARIABLE, QByteArray::number(int(MainSemaphoreKey(getpid()))));
+        k4test::childrun::TestStarts();
     }
     void OnTestEnd(const testing::TestInfo&) override
     {
@@ -68,10 +70,7 @@ public:
         }
         qunsetenv("K4_SYSROOT");
         qunsetenv("K4_STUB_LOG");
-        // The set outlives the process unless removed.
-        const int semaphores = semget(MainSemaphoreKey(), 0, 0);
-        if (semaphores >= 0)
-            semctl(semaphores, 0, IPC_RMID);
+        k4test::RemoveTestSemaphores(getpid());
         qunsetenv(MAIN_SEMAPHORE_KEY_VARIABLE);
         RestoreStartSignalActions();
         m_dir.reset();
@@ -82,6 +81,14 @@ private:
 };
 
 } // namespace
+
+void k4test::RemoveTestSemaphores(qint64 process)
+{
+    // The set outlives the process unless removed.
+    const int semaphores = semget(MainSemaphoreKey(process), 0, 0);
+    if (semaphores >= 0)
+        semctl(semaphores, 0, IPC_RMID);
+}
 
 int main(int argc, char** argv)
 {
@@ -106,6 +113,7 @@ int main(int argc, char** argv)
             qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime->path()));
     }
 
+    k4test::childrun::TakeRole();
     SaveStartSignalActions();
     testing::InitGoogleTest(&argc, argv);
     GTEST_FLAG_SET(death_test_style, "threadsafe");

@@ -72,6 +72,11 @@ QByteArray Utf16Le(const QString& text, bool withBom = true);
 constexpr int kWaitTickMs = 5;
 bool WaitFor(const std::function<bool()>& done, int ms = 30000);
 
+// Removes the semaphore set that the test main gives the tests of process
+// `process` for the microcontroller's port (K4_MSP_SEM_KEY): the set
+// outlives the process.
+void RemoveTestSemaphores(qint64 process);
+
 // A test program whose tests need their own application object (one per
 // process) registers a factory for it with a static ApplicationFactory
 // object; the test main then builds that object in place of a QApplication.

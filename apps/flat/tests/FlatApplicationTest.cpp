@@ -8,8 +8,8 @@
 #include "apps/level/tests/LevelApplicationTests.h"
 #include "apps/level/tests/LevelStartUp.h"
 #include "devscreens/CMSMeasurementView.h"
-#include "frame/tests/ChildRunSupport.h"
 #include "tests/sim/mcudaemon/McuDaemonSimulator.h"
+#include "tests/support/ChildRun.h"
 #include "tests/support/MessageLog.h"
 
 #include <QImage>

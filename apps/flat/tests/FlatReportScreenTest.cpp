@@ -8,9 +8,9 @@
 #include "apps/level/tests/LevelReportScreenTests.h"
 #include "common/CJXPort.h"
 #include "hardware/CJXHardwareUnit.h"
-#include "frame/tests/ChildRunSupport.h"
 #include "levelmodel/CBWManualMeasurement.h"
 #include "levelmodel/CBWPoint.h"
+#include "tests/support/ChildRun.h"
 
 namespace {
 

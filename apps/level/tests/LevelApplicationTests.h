@@ -12,8 +12,8 @@
 #include "frame/popups/CJXFileController.h"
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/settings/CJXMainApplicationSettings.h"
-#include "frame/tests/ChildRunSupport.h"
 #include "frame/tests/ModalTestSupport.h"
+#include "tests/support/ChildRun.h"
 #include "tests/support/MessageLog.h"
 #include "tests/support/TestSupport.h"
 

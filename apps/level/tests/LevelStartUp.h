@@ -11,9 +11,9 @@
 #include "devscreens/CMSMeasurementView.h"
 #include "frame/app/CJXWindow.h"
 #include "frame/app/CJXWindowManager.h"
-#include "frame/tests/ChildRunSupport.h"
 #include "levelviews/CWEGridController.h"
 #include "tests/sim/mcudaemon/McuDaemonSimulator.h"
+#include "tests/support/ChildRun.h"
 #include "tests/support/TestSupport.h"
 #include "translate/CITranslator.h"
 
@@ -45,8 +45,7 @@ inline void ExpectStartUpOpensTheWizard(const std::function<bool()>& programStat
     k4test::McuDaemonSimulator daemon;
     ASSERT_TRUE(QDir().mkpath(k4test::SysPath("/tmp")));
     ASSERT_TRUE(daemon.Start());
-    const QString shot = k4test::Sysroot() + "/first-screen.png";
-    const int code = k4test::RunInChild([shot, programState, wizardTitle] {
+    const int code = k4test::RunInChild([programState, wizardTitle] {
         CBBusinessSettings::GetInstance()->DeleteModel();
         CJXWindowManager::s_pWindowManagerInstance = nullptr;
         CJXSingleton<CWEGridController>::DestroyInstance();
@@ -60,24 +59,24 @@ inline void ExpectStartUpOpensTheWizard(const std::function<bool()>& programStat
             && CMSMeasurementView::s_dMaximumAveragingLevel == 1.7;
         if (!programState() || !averaging)
             return 3;
-        QTimer::singleShot(0, [shot, wizardTitle] {
+        QTimer::singleShot(0, [wizardTitle] {
             CJXWindow* top = CJXWindowManager::s_pWindowManagerInstance->GetWindowCache().Take(0);
             const bool wizard = CJXWindowManager::GetTopWindowId() == 0 && top && top->isVisible()
                 && top->GetTitleLabel()->text() == CITranslator::Str(wizardTitle);
-            if (top && qEnvironmentVariableIsSet("K4_KEEP_SHOT"))
-                top->grab().save(qgetenv("K4_KEEP_SHOT"));
-            if (top)
-                top->grab().save(shot);
-            _exit(wizard ? 7 : 8);
+            // The screen a user sees first: the wizard's title on the
+            // scheme's title bar.
+            const QImage first = top ? top->grab().toImage() : QImage();
+            if (!first.isNull() && qEnvironmentVariableIsSet("K4_KEEP_SHOT"))
+                first.save(qgetenv("K4_KEEP_SHOT"));
+            if (!wizard)
+                _exit(8);
+            _exit(first.size() == QSize(320, 240) ? 7 : 6);
         });
         return app->Run() == 0 ? 9 : 10;
     });
     daemon.Stop();
+    // 8: the first screen is not the wizard; 6: its picture is not 320 x 240.
     EXPECT_EQ(code, 7);
-    // The screen a user sees first: the wizard's title on the scheme's title bar.
-    const QImage first(shot);
-    ASSERT_FALSE(first.isNull());
-    EXPECT_EQ(first.size(), QSize(320, 240));
 }
 
 } // namespace k4leveltest

@@ -2,8 +2,8 @@
 
 #include "basemodel/CBBaseMeasurement.h"
 #include "hardware/CJXHardware.h"
-#include "frame/tests/ChildRunSupport.h"
 #include "shaftmodel/measurements/CBSensorBaseMeasurement.h"
+#include "tests/support/ChildRun.h"
 
 using TrainSensorNamesTest = TrainControllerTest;
 

@@ -15,8 +15,8 @@
 #include "frame/app/CJXBackgroundWidget.h"
 #include "hardware/CJXHardware.h"
 #include "hardware/CJXSystemClock.h"
-#include "frame/tests/ChildRunSupport.h"
 #include "tests/sim/mcudaemon/McuDaemonSimulator.h"
+#include "tests/support/ChildRun.h"
 #include "tests/support/MessageLog.h"
 
 #include <QColor>

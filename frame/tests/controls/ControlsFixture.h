@@ -31,7 +31,6 @@
 
 #include <functional>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 // The application object of these tests: a program on the controls
@@ -178,22 +177,6 @@ protected:
         timer.start();
         body();
         timer.stop();
-    }
-
-    // Runs `body` in a child process and gives its exit code (-1 when it
-    // did not end normally).
-    template <class Body> static int InChild(Body body)
-    {
-        fflush(nullptr);
-        const pid_t pid = fork();
-        if (pid == 0) {
-            alarm(30);
-            _exit(body());
-        }
-        int status = 0;
-        if (pid < 0 || waitpid(pid, &status, 0) != pid)
-            return -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
     ControlsTestApplication* app = nullptr;

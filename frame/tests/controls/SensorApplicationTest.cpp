@@ -7,6 +7,7 @@
 #include "frame/tests/ModalTestSupport.h"
 #include "tests/sim/cmdservice/CommandServiceSimulator.h"
 #include "tests/sim/gyrenta/GyrentaSimulator.h"
+#include "tests/support/ChildRun.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDateTime>
@@ -237,7 +238,7 @@ TEST_F(SensorApplicationTest, DefaultAddressesAndThePlaceholderBluetoothAddress)
 
 TEST_F(SensorApplicationTest, OnEditionOneAVeskGyrCountsAsGyrenta)
 {
-    const int code = InChild([&] {
+    const int code = k4test::RunInChild([&] {
         qputenv("DodEziraz_TypeOfDevice", "LUMOVEX Dezed Ex");
         app->allowed = { 1, 2, 14 };
         const int veskGyr = AddRadio(14, 258, "VG", 0);

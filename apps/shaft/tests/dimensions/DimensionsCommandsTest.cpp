@@ -9,7 +9,7 @@
 #include "frame/popups/CJXMovieMessageBox.h"
 #include "frame/popups/CJXOptionList.h"
 #include "frame/popups/CJXOptionListItem.h"
-#include "frame/tests/ChildRunSupport.h"
+#include "tests/support/ChildRun.h"
 
 #include <QObject>
 

@@ -11,7 +11,7 @@
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXOptionList.h"
 #include "frame/popups/CJXOptionListItem.h"
-#include "frame/tests/ChildRunSupport.h"
+#include "tests/support/ChildRun.h"
 
 #include <QApplication>
 #include <QColor>

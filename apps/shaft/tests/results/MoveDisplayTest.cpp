@@ -16,6 +16,7 @@
 #include "frame/widgets/CDSDisplayScheme.h"
 #include "shaftmodel/measurements/CBManualMeasurement.h"
 #include "shaftmodel/measurements/CBToleranceTable.h"
+#include "tests/support/ChildRun.h"
 
 #include <QFrame>
 #include <QImage>
@@ -26,10 +27,6 @@
 #include <QWidget>
 
 #include <functional>
-
-#include <sys/types.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 class MoveDisplayTest : public MoveTest {
 protected:
@@ -319,21 +316,17 @@ TEST_F(MoveDisplayTest, OnEditionOneTheIntervalsGrowByMode)
 {
     ASSERT_NE(Open(QVariant(0)), nullptr);
     UseSensor(CMDCommon::DEVICE_TYPE_GYRENTA);
-    fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
+    // The edition is read once per process.
+    const int failures = k4test::RunInChild([this] {
         qputenv("DodEziraz_TypeOfDevice", "LUMOVEX Dezed Ex");
-        int failures = 0;
+        int failed = 0;
         screen->DisableAllInOne();
-        failures += screen->GetUpdateInterval() == 600 * 9 / 4 ? 0 : 1;
+        failed += screen->GetUpdateInterval() == 600 * 9 / 4 ? 0 : 1;
         screen->EnableAllInOne();
-        failures += screen->GetUpdateInterval() == 1200 ? 0 : 2;
-        _exit(failures);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+        failed += screen->GetUpdateInterval() == 1200 ? 0 : 2;
+        return failed;
+    });
+    EXPECT_EQ(failures, 0);
 }
 
 TEST_F(MoveDisplayTest, AGyrentaReadingOutOfRangeSendsNoPointSignal)

@@ -5,10 +5,10 @@
 
 #include "apps/shaft/tests/setup/ToleranceTableFixture.h"
 #include "hardware/CJXHardwareUnit.h"
-#include "frame/tests/ChildRunSupport.h"
 #include "common/CJXPort.h"
 #include "hardware/CJXHardware.h"
 #include "shaftmodel/train/CBCoupling.h"
+#include "tests/support/ChildRun.h"
 
 #include <gtest/gtest.h>
 

@@ -11,8 +11,8 @@
 #include "frame/editors/CJXEditTime.h"
 #include "hardware/CJXHardware.h"
 #include "hardware/CJXSystemClock.h"
-#include "frame/tests/ChildRunSupport.h"
 #include "tests/sim/mcudaemon/McuDaemonSimulator.h"
+#include "tests/support/ChildRun.h"
 #include "tests/support/MessageLog.h"
 
 #include <QDateTime>
@@ -24,6 +24,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSettings>
+
+#include <unistd.h>
 
 namespace {
 
