@@ -289,7 +289,9 @@ void CMSMeasurementView::UpdateDeviceStatus(CMDCommon::EDeviceStatus status)
         s_bSensorFirmwareRetrived = false;
         s_bBTModuleBatteryHint50Shown = false;
         SetLedsBlinking(LED_1);
-        if (!s_bActiveMessageBox) {
+        // While the cable is searched the sensor that answers may not be the
+        // one the program will take: no verdict on it yet.
+        if (!s_bActiveMessageBox && !IsCableProbeRunning()) {
             s_bActiveMessageBox = true;
             CJXHintWidget::ShowWarning(
                 MsvActiveWindow(), CITranslator::Str(2649), false, MSV_SHORT_HINT, false);
@@ -301,7 +303,7 @@ void CMSMeasurementView::UpdateDeviceStatus(CMDCommon::EDeviceStatus status)
         break;
     case CMDCommon::DEVICE_STATUS_UNKNOWN_SENSOR:
         SetLedsBlinking(LED_1);
-        if (!s_bActiveMessageBox)
+        if (!s_bActiveMessageBox && !IsCableProbeRunning())
             CJXHintWidget::ShowWarning(
                 MsvActiveWindow(), CITranslator::Str(2649), false, MSV_SHORT_HINT, false);
         break;
@@ -383,7 +385,14 @@ void CMSMeasurementView::NoteSensorStatus(CMDCommon::EDeviceStatus status)
 
 int CMSMeasurementView::SensorErrorText(int usual)
 {
-    return s_bNoSensorFound ? MSV_NO_SENSOR_TEXT : usual;
+    if (s_bNoSensorFound)
+        return MSV_NO_SENSOR_TEXT;
+    return IsCableProbeRunning() ? MSV_SEARCHING_TEXT : usual;
+}
+
+bool CMSMeasurementView::IsSearchingText(const QString& text)
+{
+    return text == CITranslator::Str(MSV_SEARCHING_TEXT);
 }
 
 bool CMSMeasurementView::IsCableProbeRunning()

@@ -84,9 +84,13 @@ public:
     // Every status but a communication error comes from a sensor that answers.
     static void NoteSensorStatus(CMDCommon::EDeviceStatus status);
     static void NoteSensorAnswered() { s_bNoSensorFound = false; }
-    // The text number for a sensor that does not answer: `usual`, or "No
-    // sensor connected." while no sensor is found.
+    // The text number for a sensor that does not answer or is not
+    // understood: "No sensor connected." while no sensor is found, else
+    // "Searching for sensors..." while a cable probe runs (the sensor on the
+    // cable may be another one, which the probe finds), else `usual`.
     static int SensorErrorText(int usual);
+    // True when `text` is what SensorErrorText gives while a probe runs.
+    static bool IsSearchingText(const QString& text);
     // A cable probe of the program is queued or runs: the sensor is being
     // looked for.
     static bool IsCableProbeRunning();

@@ -868,6 +868,47 @@ TEST_F(MeasurementViewTest, ScanWarningOnlyWhileACableDetectionIsPending)
     EXPECT_EQ(Hint()->GetTimeout(), 10);
 }
 
+TEST_F(MeasurementViewTest, WhileTheCableProbeRunsASensorErrorIsNotYetNamed)
+{
+    using V = CMSMeasurementView;
+    EXPECT_EQ(V::SensorErrorText(1853), 1853);
+    auto* detector = new MvDetector;
+    CMDAutoDetectionController::DeleteInstance();
+    CMDAutoDetectionController::s_pInstancePrivate = detector;
+    CJXSensorApplication::s_iAutodetectionEventId = 55;
+    CJXSensorApplication::s_bAutodetectionInProgress = true;
+    detector->SetAutodectionStatusTaskInQueue();
+    ASSERT_TRUE(V::IsCableProbeRunning());
+    EXPECT_EQ(V::SensorErrorText(1853), 1953);
+    EXPECT_TRUE(V::IsSearchingText(QString("Searching...")));
+    EXPECT_FALSE(V::IsSearchingText(QString("Sensor error")));
+    // Neither a sensor error nor a sensor not understood is called
+    // unsupported while the probe may find another sensor on the cable.
+    for (CMDCommon::EDeviceStatus status :
+        { CMDCommon::DEVICE_STATUS_SENSOR_ERROR, CMDCommon::DEVICE_STATUS_UNKNOWN_SENSOR }) {
+        SCOPED_TRACE(int(status));
+        screen->UpdateDeviceStatus(status);
+        EXPECT_EQ(Hint(), nullptr);
+        EXPECT_EQ(LedsBlinking() & 92, 4);
+    }
+    // Once no sensor was found, that is what a sensor error says.
+    V::s_bNoSensorFound = true;
+    EXPECT_EQ(V::SensorErrorText(1853), 2633);
+    V::s_bNoSensorFound = false;
+
+    // The probe has ended: the sensor's own error is named again.
+    ASSERT_NO_FATAL_FAILURE(FinishDetection({}));
+    EXPECT_EQ(V::SensorErrorText(1853), 1853);
+    for (CMDCommon::EDeviceStatus status :
+        { CMDCommon::DEVICE_STATUS_SENSOR_ERROR, CMDCommon::DEVICE_STATUS_UNKNOWN_SENSOR }) {
+        SCOPED_TRACE(int(status));
+        CJXHintWidget::HideMessage();
+        screen->UpdateDeviceStatus(status);
+        EXPECT_EQ(HintText(), QString("Unknown sensor"));
+    }
+    CMDAutoDetectionController::DeleteInstance();
+}
+
 TEST_F(MeasurementViewTest, TheStatusLineSaysTheSensorIsLookedForOnlyWhileTheCableProbeRuns)
 {
     using V = CMSMeasurementView;

@@ -15,6 +15,13 @@
 
 #include <cmath>
 
+namespace {
+
+// The status text's room keeps this far from either end of the bar.
+constexpr int kLaserStatusTextMargin = 6;
+
+} // namespace
+
 CJXLaserStatusWidget::CJXLaserStatusWidget(QWidget* parent, Qt::WindowFlags flags)
     : QWidget(parent, flags)
 {
@@ -71,6 +78,14 @@ void CJXLaserStatusWidget::SetText(const QString& text, bool redraw)
     QFont chosen = CDSDisplayScheme::GetFont(10);
     if (QFontMetrics(chosen).horizontalAdvance(text) + 20 > width())
         chosen = CDSDisplayScheme::GetFont(9);
+    // Centred text wider than its room is cut at both ends: one size
+    // smaller where that shows it whole ("Searching for sensors...").
+    const int room = width() - 2 * kLaserStatusTextMargin;
+    if (QFontMetrics(chosen).horizontalAdvance(text) > room) {
+        const QFont smaller = CDSDisplayScheme::GetFont(8);
+        if (QFontMetrics(smaller).horizontalAdvance(text) <= room)
+            chosen = smaller;
+    }
     bool changed = text != m_sText;
     // The widget's font carries the application's resolved details: compare
     // what the bar chooses by.

@@ -794,8 +794,13 @@ void CSHMeasurement::UpdateLaserStatus(CMDCommon::ELaserStatus status)
 
 void CSHMeasurement::SensorLost(int text)
 {
-    m_pLaserStatus->SetText(CITranslator::Str(text), false);
-    m_pLaserStatus->SetStatus(CMDCommon::ELaserPosition(1), true);
+    const QString shown = CITranslator::Str(text);
+    m_pLaserStatus->SetText(shown, false);
+    // Looking for the sensor is no error (yet): the steady orange lamp, not the red one.
+    if (IsSearchingText(shown))
+        m_pLaserStatus->SetCustomErrorStatus();
+    else
+        m_pLaserStatus->SetStatus(CMDCommon::ELaserPosition(1), true);
     m_pLaserPosition->ResetLaser();
 }
 
@@ -851,10 +856,11 @@ void CSHMeasurement::UpdateDeviceStatus(CMDCommon::EDeviceStatus status)
     case 10:
         if (code == 8)
             CheckPossibleUnknownSensorOnBluetooth();
-        SensorLost(SensorErrorText(1853));
         m_pMeasurementStatus->SetSensorConnected(false);
         m_bSensorAngleValid = false;
+        // The probe first: while it runs the bar says the sensor is looked for.
         probeCable();
+        SensorLost(SensorErrorText(1853));
         break;
     case 9:
         SensorLost(1853);
@@ -873,12 +879,15 @@ void CSHMeasurement::UpdateDeviceStatus(CMDCommon::EDeviceStatus status)
         AbandonMeasurement();
         break;
     case 31:
-        SensorLost(1853);
         m_pMeasurementStatus->SetSensorConnected(false);
         m_bSensorAngleValid = false;
         probeCable();
+        SensorLost(SensorErrorText(1853));
         MarkPossibleUnknownSensorWhenBluetoothUsed();
-        ShowHintWarning(CITranslator::Str(2649), IsPossiblyUnknownSensorOnBluetooth() ? 100 : 5);
+        // The probe may find the cable's sensor to be of another family,
+        // which the program then takes: not unsupported.
+        if (!IsCableProbeRunning())
+            ShowHintWarning(CITranslator::Str(2649), IsPossiblyUnknownSensorOnBluetooth() ? 100 : 5);
         break;
     case 36:
         SensorLost(1855);
@@ -1161,7 +1170,10 @@ void CSHMeasurement::OnSensor(long interfaceId, long taskId, CJXValueSet values,
 {
     if (taskId == CJXSensorApplication::AutodetectionEventId()) {
         const int result = CJXSensorApplication::ParseCableAutodetection();
-        if (TakeCableProbeResult())
+        // A probe that took no sensor gives the searching text back to the
+        // error it stood for.
+        const bool taken = result != CJXSensorApplication::NO_DETECTED_TYPE && result != 0;
+        if (TakeCableProbeResult() || (!taken && IsSearchingText(m_pLaserStatus->GetText())))
             SensorLost(SensorErrorText(1853));
         // The probe has ended: the status line no longer says that the
         // sensor is being looked for.
@@ -1199,7 +1211,9 @@ void CSHMeasurement::OnSensor(long interfaceId, long taskId, CJXValueSet values,
             StoreAveragingLevel(averaging);
         return;
     }
-    m_pLaserStatus->ShowAveragingIcon(IsSensorEventEmpty(interfaceId, taskId, values));
+    // While the cable is searched no sensor averages: the bar keeps its room for the search.
+    m_pLaserStatus->ShowAveragingIcon(
+        !IsCableProbeRunning() && IsSensorEventEmpty(interfaceId, taskId, values));
     GetCurrentOvalController()->OnSensorEvent(interfaceId, taskId, values, done);
 }
 

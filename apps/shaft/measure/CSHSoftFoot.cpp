@@ -859,9 +859,6 @@ void CSHSoftFoot::UpdateLaserStatus(CMDCommon::ELaserStatus status)
 
 void CSHSoftFoot::UpdateDeviceStatus(CMDCommon::EDeviceStatus status)
 {
-    CMSMeasurementView::UpdateDeviceStatus(status);
-    m_Controller.ProcessDeviceStatus(status);
-    m_eLaserPosition = 0;
     const int code = int(status);
     auto probeCable = [this]() {
         if (!IsAutodetectionInProgress() && !CJXSensorApplication::CableAutodetectionInProgress()
@@ -869,6 +866,14 @@ void CSHSoftFoot::UpdateDeviceStatus(CMDCommon::EDeviceStatus status)
             && !CJXModalWindow::IsModalWindowInUse())
             ProbeCableDevice();
     };
+    // A sensor in error or not understood may be one of another family on
+    // the cable: the probe starts before the view base would call it
+    // unsupported.
+    if (code == 10 || code == 31)
+        probeCable();
+    CMSMeasurementView::UpdateDeviceStatus(status);
+    m_Controller.ProcessDeviceStatus(status);
+    m_eLaserPosition = 0;
     switch (code) {
     case 3:
         if (!m_Controller.IsMeasurementInProgress() && IsBluetoothCommunication()) {
@@ -904,6 +909,8 @@ void CSHSoftFoot::UpdateDeviceStatus(CMDCommon::EDeviceStatus status)
         if (!popupOpen) {
             CheckPossibleUnknownSensorOnBluetooth();
             probeCable();
+            // The probe just started looks for the sensor.
+            m_pLaserStatus->SetText(CITranslator::Str(SensorErrorText(1853)), true);
         }
         break;
     }
@@ -912,9 +919,9 @@ void CSHSoftFoot::UpdateDeviceStatus(CMDCommon::EDeviceStatus status)
         m_Controller.SetState(CJXMeasurementController::SMS_NOT_READY);
         break;
     case 10:
-        m_pLaserStatus->SetText(CITranslator::Str(272), true);
         m_Controller.SetState(CJXMeasurementController::SMS_NOT_READY);
         probeCable();
+        m_pLaserStatus->SetText(CITranslator::Str(SensorErrorText(272)), true);
         break;
     case 11:
     case 36:
@@ -934,11 +941,12 @@ void CSHSoftFoot::UpdateDeviceStatus(CMDCommon::EDeviceStatus status)
         m_Controller.SetState(CJXMeasurementController::SMS_NOT_READY);
         break;
     case 31:
-        m_pLaserStatus->SetText(CITranslator::Str(1853), true);
         m_Controller.SetState(CJXMeasurementController::SMS_NOT_READY);
         probeCable();
+        m_pLaserStatus->SetText(CITranslator::Str(SensorErrorText(1853)), true);
         MarkPossibleUnknownSensorWhenBluetoothUsed();
-        ShowHintWarning(CITranslator::Str(2649), IsPossiblyUnknownSensorOnBluetooth() ? 100 : 5);
+        if (!IsCableProbeRunning())
+            ShowHintWarning(CITranslator::Str(2649), IsPossiblyUnknownSensorOnBluetooth() ? 100 : 5);
         break;
     case 37:
     case 38:
@@ -978,7 +986,10 @@ void CSHSoftFoot::OnSensor(long interfaceId, long taskId, CJXValueSet values, bo
 {
     if (taskId == CJXSensorApplication::AutodetectionEventId()) {
         const int result = CJXSensorApplication::ParseCableAutodetection();
-        if (TakeCableProbeResult())
+        // A probe that took no sensor gives the searching text back to the
+        // error it stood for.
+        const bool taken = result != CJXSensorApplication::NO_DETECTED_TYPE && result != 0;
+        if (TakeCableProbeResult() || (!taken && IsSearchingText(m_pLaserStatus->GetText())))
             m_pLaserStatus->SetText(CITranslator::Str(SensorErrorText(1853)), true);
         // The probe has ended: the status line no longer says that the
         // sensor is being looked for.
@@ -1012,7 +1023,9 @@ void CSHSoftFoot::OnSensor(long interfaceId, long taskId, CJXValueSet values, bo
         }
         return;
     }
-    m_pLaserStatus->ShowAveragingIcon(IsSensorEventEmpty(interfaceId, taskId, values));
+    // While the cable is searched no sensor averages: the bar keeps its room for the search.
+    m_pLaserStatus->ShowAveragingIcon(
+        !IsCableProbeRunning() && IsSensorEventEmpty(interfaceId, taskId, values));
     m_Controller.OnSensorEvent(interfaceId, taskId, values, done);
 }
 

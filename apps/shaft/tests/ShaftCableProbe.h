@@ -5,8 +5,9 @@
 // the next device of the list), then the screen gets the detection event as
 // the program hands it over. While it is installed the cable's power switch
 // is left alone (the port workers use it too) and the screens start no
-// probes of their own: those would run on a port's worker with this probe
-// and take its devices.
+// probes of their own unless a test allows them again: such a probe stays
+// queued on its port's worker, without taking this probe's devices, until
+// the test runs one.
 
 #include "common/CJXBTResetManager.h"
 #include "common/CJXPort.h"
@@ -18,10 +19,13 @@
 #include "devscreens/CMSMeasurementView.h"
 #include "frame/app/CJXSensorApplication.h"
 #include "hardware/CJXHardwareUnit.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QList>
+
+#include <atomic>
 
 class ShaftCableProbe {
 public:
@@ -64,7 +68,10 @@ public:
         task.m_ePort = CJXPort::PORT_RS232_1;
         task.m_iArgument = typeMask;
         task.m_iTaskId = EVENT_ID;
-        ASSERT_EQ(m_pDetector->ExecuteTask(task, m_Connection), 0);
+        m_pDetector->byTest = true;
+        const int result = m_pDetector->ExecuteTask(task, m_Connection);
+        m_pDetector->byTest = false;
+        ASSERT_EQ(result, 0);
         ASSERT_EQ(m_pDetector->GetNumberOfAutodetectedDevices(), found.size());
         CJXSensorApplication::AutodetectionEventId(EVENT_ID);
         screen.OnSensor(0, EVENT_ID, CJXValueSet(), true);
@@ -80,15 +87,33 @@ public:
 
     static constexpr long EVENT_ID = 4242;
 
+    // `count` probes that screens started have reached their port's worker,
+    // where they stay queued.
+    bool WaitForHeldProbes(int count) const
+    {
+        return k4test::WaitFor([this, count] { return m_pDetector->held.load() >= count; });
+    }
+
 private:
     // Finds the given devices on the cable, one per probe.
     class Detector : public CMDAutoDetectionController {
     public:
+        int ExecuteTask(const CMDTask& task, CMDActiveConnectionManager& connection) override
+        {
+            if (!byTest) {
+                // A screen's own probe, on a port's worker: left queued.
+                ++held;
+                return 0;
+            }
+            return CMDAutoDetectionController::ExecuteTask(task, connection);
+        }
         int DetectCableDevice(CMDActiveConnectionManager&, int, int) override
         {
             return found.isEmpty() ? -1 : found.takeFirst();
         }
         QList<int> found;
+        std::atomic<bool> byTest { false };
+        std::atomic<int> held { 0 };
     };
 
     Detector* m_pDetector = nullptr;

@@ -242,6 +242,27 @@ TEST_F(LaserStatusWidgetTest, ATextTooWideForTheBarIsShownAtTheSmallerFont)
     EXPECT_EQ(bar.GetSweepPosition(), -1);
 }
 
+TEST_F(LaserStatusWidgetTest, ATextCutAtTheSmallerFontIsShownOneSizeSmallerWhereThatFitsIt)
+{
+    CJXLaserStatusWidget bar;
+    // The text's room: the bar less six pixels at either end.
+    const int room = bar.width() - 12;
+    const QFontMetrics nine(CDSDisplayScheme::GetFont(9));
+    const QFontMetrics eight(CDSDisplayScheme::GetFont(8));
+    QString text("Searching");
+    while (nine.horizontalAdvance(text) <= room)
+        text += "e";
+    ASSERT_LE(eight.horizontalAdvance(text), room);
+    bar.SetText(text, true);
+    EXPECT_EQ(bar.font().pointSize(), CDSDisplayScheme::GetFont(8).pointSize());
+    // What fits at the smaller font keeps it.
+    text.chop(2);
+    ASSERT_LE(nine.horizontalAdvance(text), room);
+    ASSERT_GT(QFontMetrics(CDSDisplayScheme::GetFont(10)).horizontalAdvance(text) + 20, bar.width());
+    bar.SetText(text, true);
+    EXPECT_EQ(bar.font().pointSize(), CDSDisplayScheme::GetFont(9).pointSize());
+}
+
 TEST_F(LaserStatusWidgetTest, TheTemperatureIconHidesTheAveragingIcon)
 {
     CJXLaserStatusWidget bar;

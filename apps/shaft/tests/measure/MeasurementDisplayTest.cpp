@@ -14,6 +14,7 @@
 #include "devcore/framework/CMDSensorPointData.h"
 #include "devproto/CMDStatusSet.h"
 #include "frame/popups/CJXPrismAdjustPopUp.h"
+#include "frame/widgets/CDSDisplayScheme.h"
 #include "frame/widgets/CJXLaserPositionWidget.h"
 #include "frame/widgets/CJXLaserStatusWidget.h"
 #include "frame/widgets/CJXMeasurementProgressWidget.h"
@@ -23,6 +24,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QPoint>
 #include <QSignalSpy>
 #include <QStringList>
 #include <QTimer>
@@ -94,6 +96,25 @@ protected:
         return CMDDeviceManager::GetInstance()->AddDeviceDescription(description, false);
     }
     QPoint Spot() { return DisplaySpot(screen->m_pLaserPosition); }
+    // Whether the laser status bar shows the lamp picture `id`: its opaque
+    // pixels, drawn centred on the bar.
+    bool BarLampIs(long id)
+    {
+        const QImage lamp = CDSDisplayScheme::GetPixmap(id).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage bar
+            = screen->m_pLaserStatus->GetStateBackground().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QPoint at((bar.width() - lamp.width()) / 2, (bar.height() - lamp.height()) / 2);
+        int opaque = 0;
+        for (int y = 0; y < lamp.height(); ++y)
+            for (int x = 0; x < lamp.width(); ++x) {
+                if (qAlpha(lamp.pixel(x, y)) != 255)
+                    continue;
+                ++opaque;
+                if (bar.pixel(at.x() + x, at.y() + y) != lamp.pixel(x, y))
+                    return false;
+            }
+        return opaque > 0;
+    }
     QPoint Expected(double x, double y)
     {
         CJXLaserPositionWidget* view = screen->m_pLaserPosition;
@@ -501,6 +522,59 @@ TEST_F(MeasurementDisplayTest, ACableProbeThatFoundNoSensorSaysSoUntilASensorAns
     EXPECT_NE(StatusText(), Text(2633));
     communicationError();
     expectTexts(1853, 2222);
+    EXPECT_TRUE(boxes.texts.isEmpty());
+    EXPECT_TRUE(manager->switches.isEmpty());
+}
+
+TEST_F(MeasurementDisplayTest, WhileTheCableIsSearchedTheBarSaysSoInPlaceOfASensorError)
+{
+    k4test::MessageBoxAnswerer boxes;
+    boxes.Start();
+    ASSERT_NE(Open(1, 3), nullptr);
+    CJXLaserStatusWidget* bar = screen->m_pLaserStatus;
+    const int sameType = Register(CMDCommon::EDeviceType(1));
+    ASSERT_GE(sameType, 0);
+    ShaftCableProbe probe;
+    auto report = [this](CMDCommon::EDeviceStatus code) {
+        CMDStatusSet status(CMDCommon::DEVICE_STATUS_COUNT);
+        status.Set(code);
+        Current()->ProcessDeviceStatusSet(status);
+    };
+    // What the sensor on the channel reports when it does not answer, or
+    // when the sensor on the cable is of another family.
+    int probes = 0;
+    for (CMDCommon::EDeviceStatus code : { CMDCommon::DEVICE_STATUS_COMMUNICATION_ERROR,
+             CMDCommon::DEVICE_STATUS_SENSOR_ERROR, CMDCommon::DEVICE_STATUS_UNKNOWN_SENSOR }) {
+        SCOPED_TRACE(int(code));
+        CJXHintWidget::HideMessage();
+        // The report itself starts the screen's probe.
+        CMSMeasurementView::AllowCableProbing(true);
+        report(code);
+        ASSERT_TRUE(CMSMeasurementView::IsCableProbeRunning());
+        ASSERT_TRUE(probe.WaitForHeldProbes(++probes));
+        EXPECT_EQ(bar->GetText(), Text(1953));
+        EXPECT_EQ(StatusText(), Text(1953));
+        EXPECT_NE(HintText(), Text(2649));
+        // Reported again while the probe runs.
+        report(code);
+        EXPECT_EQ(bar->GetText(), Text(1953));
+        EXPECT_EQ(StatusText(), Text(1953));
+        EXPECT_NE(HintText(), Text(2649));
+        // No error's red lamp: the orange one of a state that waits.
+        EXPECT_TRUE(BarLampIs(0x8003006));
+        EXPECT_FALSE(BarLampIs(0x8003007));
+        // The probe found the sensor the channel has: the search has ended
+        // and the sensor's error shows, with its red lamp.
+        ASSERT_NO_FATAL_FAILURE(probe.Run(*screen, { sameType }));
+        EXPECT_EQ(bar->GetText(), Text(1853));
+        EXPECT_NE(StatusText(), Text(1953));
+        EXPECT_TRUE(BarLampIs(0x8003007));
+    }
+    // Without a probe the unknown sensor is named as such.
+    ShaftCableProbe::KeepScreensFromProbing();
+    report(CMDCommon::DEVICE_STATUS_UNKNOWN_SENSOR);
+    EXPECT_EQ(bar->GetText(), Text(1853));
+    EXPECT_EQ(HintText(), Text(2649));
     EXPECT_TRUE(boxes.texts.isEmpty());
     EXPECT_TRUE(manager->switches.isEmpty());
 }

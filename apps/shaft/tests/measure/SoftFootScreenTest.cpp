@@ -717,6 +717,49 @@ TEST_F(SoftFootScreenTest, ACableProbeThatFoundNoSensorSaysSoInPlaceOfTheSensorE
     EXPECT_TRUE(boxes.texts.isEmpty());
 }
 
+TEST_F(SoftFootScreenTest, WhileTheCableIsSearchedTheBarSaysSoInPlaceOfASensorError)
+{
+    k4test::MessageBoxAnswerer boxes;
+    boxes.Start();
+    ASSERT_NE(Open(1, true), nullptr);
+    CJXLaserStatusWidget* bar = m_pScreen->GetLaserStatus();
+    ShaftCableProbe probe;
+    auto report = [this](CMDCommon::EDeviceStatus code) {
+        CMDStatusSet status(CMDCommon::DEVICE_STATUS_COUNT);
+        status.Set(code);
+        m_pScreen->GetController().ProcessDeviceStatusSet(status);
+        QCoreApplication::processEvents();
+    };
+    // Before any search a sensor that does not answer is a sensor error.
+    report(CMDCommon::DEVICE_STATUS_COMMUNICATION_ERROR);
+    EXPECT_EQ(bar->GetText(), Text(1853));
+    int probes = 0;
+    for (CMDCommon::EDeviceStatus code : { CMDCommon::DEVICE_STATUS_COMMUNICATION_ERROR,
+             CMDCommon::DEVICE_STATUS_SENSOR_ERROR, CMDCommon::DEVICE_STATUS_UNKNOWN_SENSOR }) {
+        SCOPED_TRACE(int(code));
+        CJXHintWidget::HideMessage();
+        // The report itself starts the screen's probe.
+        CMSMeasurementView::AllowCableProbing(true);
+        report(code);
+        ASSERT_TRUE(CMSMeasurementView::IsCableProbeRunning());
+        ASSERT_TRUE(probe.WaitForHeldProbes(++probes));
+        EXPECT_EQ(bar->GetText(), Text(1953));
+        EXPECT_EQ(StatusText(), Text(1953));
+        EXPECT_NE(HintText(), Text(2649));
+        // A search that found nothing says so.
+        ASSERT_NO_FATAL_FAILURE(probe.Run(*m_pScreen, {}));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(bar->GetText(), Text(2633));
+        EXPECT_EQ(StatusText(), Text(2633));
+    }
+    // Without a probe the unknown sensor is a sensor error.
+    ShaftCableProbe::KeepScreensFromProbing();
+    report(CMDCommon::DEVICE_STATUS_UNKNOWN_SENSOR);
+    EXPECT_EQ(bar->GetText(), Text(1853));
+    EXPECT_TRUE(boxes.texts.isEmpty());
+    EXPECT_TRUE(manager->switches.isEmpty());
+}
+
 TEST_F(SoftFootScreenTest, EnterWithoutASensorSaysWhyInPlaceOfTheAnglePopup)
 {
     k4test::MessageBoxAnswerer boxes;
