@@ -170,19 +170,27 @@ TEST_F(RunScriptTest, AProgramStartedByTheProgramManagerIsFollowedAndEnded)
 
 TEST_F(RunScriptTest, AProgramThatFailsToStartStopsTheHelpers)
 {
-    // The X11 platform without a display: the program cannot start.
-    m_run.Start({ "shaft", "--platform", "xcb", "--sensor", "none" }, m_runDir);
-    const int status = m_run.WaitForExit(kRunStartMs);
-    EXPECT_NE(status, 0);
-    EXPECT_NE(status, -1);
-    EXPECT_TRUE(m_run.Err().contains("k4shaftalignment ended")) << m_run.Err().constData();
-    // The program's own output.
-    EXPECT_TRUE(m_run.Err().contains("xcb")) << m_run.Err().constData();
-    const QList<QPair<qint64, QByteArray>> pids = m_run.Pids();
-    EXPECT_EQ(pids.size(), 4);
-    for (const auto& entry : pids)
-        EXPECT_FALSE(RunProcessAlive(entry.first)) << entry.second.constData();
-    EXPECT_FALSE(QFileInfo(m_runDir + "/root/dev/ttyS2").isSymLink());
+    // The X11 platform without a display: the program cannot start. Its
+    // input open, and ended at once (a pipe, CI): that end of the run takes
+    // the program's status too.
+    for (const bool inputEnded : { false, true }) {
+        SCOPED_TRACE(inputEnded ? "input ended" : "input open");
+        const QString runDir = m_runDir + (inputEnded ? "/ended" : "/open");
+        m_run.Start({ "shaft", "--platform", "xcb", "--sensor", "none" }, runDir);
+        if (inputEnded)
+            m_run.CloseInput();
+        const int status = m_run.WaitForExit(kRunStartMs);
+        EXPECT_NE(status, 0);
+        EXPECT_NE(status, -1);
+        EXPECT_TRUE(m_run.Err().contains("k4shaftalignment ended with status")) << m_run.Err().constData();
+        // The program's own output.
+        EXPECT_TRUE(m_run.Err().contains("xcb")) << m_run.Err().constData();
+        const QList<QPair<qint64, QByteArray>> pids = m_run.Pids();
+        EXPECT_EQ(pids.size(), 4);
+        for (const auto& entry : pids)
+            EXPECT_FALSE(RunProcessAlive(entry.first)) << entry.second.constData();
+        EXPECT_FALSE(QFileInfo(runDir + "/root/dev/ttyS2").isSymLink());
+    }
 }
 
 TEST_F(RunScriptTest, AVncPortTakenBeforeTheProgramHasItEndsTheRun)
@@ -258,6 +266,56 @@ TEST_F(RunScriptTest, AProgramThatStartsSlowlyIsWaitedForAndEndsOnQuit)
     ASSERT_TRUE(m_run.WaitForOutput("quit ends the run", kRunStartMs)) << m_run.Diagnosis();
     EXPECT_TRUE(QFileInfo(program).isSymLink());
     QuitAndExpectAllEnded();
+}
+
+TEST_F(RunScriptTest, AProgramThatFailsFailsTheRunWhateverEndsIt)
+{
+    // A program that fails by itself at a moment the run brings about: its
+    // status and output, and the run's status 1, whatever ended the run. One
+    // that ended as asked ends the run with 0.
+    const QString build = k4test::Sysroot() + "/failingbuild";
+    ASSERT_NO_FATAL_FAILURE(MakeLinkedBuild(build));
+    ASSERT_TRUE(QFile::link(K4_FAILING_PROGRAM, build + "/" + kRunShaftProgram));
+    m_run.SetBuildDir(build);
+    enum End { EndOfInput, Quit, ItsOwnSwitchOff };
+    struct Case {
+        const char* what;
+        // The program's status and when it ends (k4failingprogram).
+        const char* program;
+        End end;
+        int status;
+    };
+    const Case cases[] = {
+        { "the end of the input", "3 battery", EndOfInput, 1 },
+        { "quit", "3 battery", Quit, 1 },
+        { "the program switches the instrument off", "3 switch-off", ItsOwnSwitchOff, 1 },
+        { "a program that ended as asked", "0 battery", EndOfInput, 0 },
+    };
+    int at = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString runDir = m_runDir + "/" + QString::number(++at);
+        m_run.SetEnvironment("K4_PROGRAM_ARGS", c.program);
+        m_run.Start({ "shaft", "--sensor", "none", "--platform", "offscreen" }, runDir);
+        ASSERT_TRUE(m_run.WaitForOutput("quit ends the run", kRunStartMs)) << m_run.Diagnosis();
+        if (c.end == EndOfInput) {
+            m_run.CloseInput();
+        } else if (c.end == Quit) {
+            ASSERT_TRUE(m_run.Send("quit"));
+        }
+        EXPECT_EQ(m_run.WaitForExit(kRunQuitMs), c.status) << m_run.Diagnosis();
+        if (c.status != 0) {
+            EXPECT_TRUE(m_run.Err().contains("k4shaftalignment ended with status 3; its output:"))
+                << m_run.Err().constData();
+            EXPECT_TRUE(m_run.Err().contains("k4failingprogram: the program fails with status 3"))
+                << m_run.Err().constData();
+        } else {
+            EXPECT_FALSE(m_run.Err().contains("ended with status")) << m_run.Err().constData();
+        }
+        for (const auto& entry : m_run.Pids())
+            EXPECT_FALSE(RunProcessAlive(entry.first)) << entry.second.constData();
+        EXPECT_FALSE(QFileInfo(runDir + "/root/dev/ttyS2").isSymLink());
+    }
 }
 
 TEST_F(RunScriptTest, ProcessesWhoseFilesWereRebuiltDuringTheRunEndOnQuit)
