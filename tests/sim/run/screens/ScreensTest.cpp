@@ -210,3 +210,33 @@ TEST(ScreensCommandLineTest, ADocumentTheProgramCannotLoadDrawsNothing)
     EXPECT_FALSE(QFileInfo::exists(work + "/gallery/shaft/windows.tsv"));
     EXPECT_TRUE(QDir(work + "/gallery/shaft").entryList({ "*.png" }, QDir::Files).isEmpty());
 }
+
+// A window id the program does not have is named and fails the gallery; a
+// gallery with nothing to show is not written, nor announced.
+TEST(ScreensCommandLineTest, WindowIdsTheProgramDoesNotHaveAreNamed)
+{
+    const QString work = k4test::Sysroot() + "/work";
+    struct Case {
+        QByteArray windows;
+        // The window drawn; 0: none, and no gallery.
+        int drawn;
+    };
+    for (const Case& c : { Case { "99999", 0 }, Case { "1,99998,99999", 1 } }) {
+        SCOPED_TRACE(c.windows.constData());
+        ASSERT_TRUE(QDir(work).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(work));
+        const k4test::ToolRun run
+            = ScreensRunIn(work, { "shaft", "--out", "gallery", "--windows", c.windows, "--no-build" }, 240000);
+        ASSERT_TRUE(run.exited);
+        EXPECT_EQ(run.status, 1) << run.out.constData() << run.err.constData();
+        const QByteArray missing = c.drawn ? "shaft has no window 99998, 99999\n" : "shaft has no window 99999\n";
+        EXPECT_TRUE(run.err.contains("scripts/screens: " + missing)) << run.err.constData();
+        EXPECT_FALSE(run.err.contains("wrote no window")) << run.err.constData();
+        const QString index = work + "/gallery/index.html";
+        EXPECT_EQ(QFileInfo::exists(index), c.drawn != 0);
+        EXPECT_EQ(run.out.contains("Screens: "), c.drawn != 0) << run.out.constData();
+        if (c.drawn) {
+            EXPECT_TRUE(QFileInfo::exists(work + "/gallery/shaft/window-1.png"));
+        }
+    }
+}
