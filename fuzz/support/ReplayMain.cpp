@@ -1,7 +1,8 @@
 // The replay program of the normal build: every fuzz target compiled into one
 // program (one link instead of one per target). It replays the given files
 // and every file of the given folders (and, with --seeds, the target's seeds)
-// through the named target once each. Fails as the fuzzer would, by crashing.
+// through the named target once each. Fails as the fuzzer would, by crashing;
+// a file or folder that does not exist is named and ends it with status 1.
 //
 //   fuzz_replay <target> [--seeds] [--write-seeds=DIR] [file|folder]...
 
@@ -73,6 +74,16 @@ int main(int argc, char** argv)
     if (!target)
         return line.Refuse(std::string("no target ") + line.Positional()[0]);
 
+    // A file or folder that is not there would replay nothing and pass.
+    for (size_t i = 1; i < line.Positional().size(); ++i) {
+        const QFileInfo input(QString::fromLocal8Bit(line.Positional()[i]));
+        if (!input.isDir() && !input.isFile()) {
+            std::fprintf(stderr, "fuzz_replay: %s %s\n", line.Positional()[i],
+                input.exists() ? "is no file or folder" : "does not exist");
+            return 1;
+        }
+    }
+
     k4fuzz::Start(argv[0]);
     if (line.Has("--write-seeds"))
         k4fuzz::WriteSeeds(QString::fromLocal8Bit(line.Value("--write-seeds").c_str()), target->makeSeeds);
@@ -89,10 +100,8 @@ int main(int argc, char** argv)
             const QDir folder(input.filePath());
             for (const QString& name : folder.entryList(QDir::Files, QDir::Name))
                 replayed += ReplayOne(*target, folder.filePath(name), k4fuzz::ReadFile(folder.filePath(name)));
-        } else if (input.isFile()) {
-            replayed += ReplayOne(*target, input.filePath(), k4fuzz::ReadFile(input.filePath()));
         } else {
-            std::printf("no inputs at %s\n", qPrintable(input.filePath()));
+            replayed += ReplayOne(*target, input.filePath(), k4fuzz::ReadFile(input.filePath()));
         }
     }
     std::printf("%d inputs replayed\n", replayed);

@@ -7,9 +7,13 @@
 #include "tests/support/ToolRun.h"
 #include "tools/cli/CommandLine.h"
 
+#include <QByteArray>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +121,77 @@ TEST_F(CliToolTest, AFileOrFolderStartingWithADashIsRefused)
         for (const QList<QByteArray>& args : tool.dashPaths)
             ExpectRefused(tool, args);
     }
+}
+
+#ifdef K4_CLI_FUZZ_REPLAY
+// A file or folder to replay that is not there would replay nothing and
+// pass: it is named, nothing is replayed, and the status is 1.
+TEST_F(CliToolTest, FuzzReplayNamesInputsThatAreNotThere)
+{
+    const QByteArray input = (k4test::Sysroot() + "/input.bin").toLocal8Bit();
+    ASSERT_TRUE(k4test::WriteFile(QString::fromLocal8Bit(input), "abc"));
+    struct Case {
+        QList<QByteArray> args;
+        int status;
+        // What the error names; null when the call replays.
+        const char* named;
+    };
+    const QList<Case> cases = {
+        { { "model_load", "nosuchfile" }, 1, "nosuchfile does not exist" },
+        { { "model_load", "--seeds", "nosuchfolder/" }, 1, "nosuchfolder/ does not exist" },
+        { { "model_load", input, "nosuchfile" }, 1, "nosuchfile does not exist" },
+        { { "model_load", "/dev/null" }, 1, "/dev/null is no file or folder" },
+        { { "model_load", input }, 0, nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const k4test::ToolRun run = k4test::RunTool(K4_CLI_FUZZ_REPLAY, c.args, { { "QT_QPA_PLATFORM", "offscreen" } });
+        ASSERT_TRUE(run.exited);
+        EXPECT_EQ(run.status, c.status) << run.err.constData();
+        if (c.named) {
+            EXPECT_TRUE(run.err.contains(c.named)) << run.err.constData();
+            EXPECT_FALSE(run.out.contains("replay")) << run.out.constData();
+        } else {
+            EXPECT_TRUE(run.out.contains("1 inputs replayed")) << run.out.constData();
+        }
+        const QStringList left = Left();
+        EXPECT_TRUE(left.isEmpty()) << qPrintable(left.join(", "));
+    }
+}
+#endif
+
+// scripts/fuzz refuses a name in FUZZ_TARGETS that fuzz/ has no target of
+// before it installs, configures or builds anything: the commands it would
+// run are stand-ins here that note each call.
+TEST_F(CliToolTest, TheFuzzScriptRefusesAnUnknownTargetBeforeItBuilds)
+{
+    const QString stubs = k4test::Sysroot() + "/fuzz-stubs";
+    const QString calls = k4test::Sysroot() + "/fuzz-calls.log";
+    ASSERT_TRUE(QDir().mkpath(stubs));
+    for (const char* command : { "apt-get", "sudo", "dpkg-query", "cmake", "ninja", "clang", "clang++" }) {
+        const QString stub = stubs + "/" + command;
+        ASSERT_TRUE(k4test::WriteFile(stub, "#!/bin/sh\necho \"$0 $*\" >>'" + calls.toLocal8Bit() + "'\n"));
+        ASSERT_TRUE(QFile::setPermissions(stub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    const QString build = k4test::Sysroot() + "/build-fuzz";
+    const QByteArray script = QByteArray(K4_SOURCE_DIR) + "/scripts/fuzz";
+    for (const QByteArray& targets : { QByteArray("nosuch"), QByteArray("model_load nosuch") }) {
+        SCOPED_TRACE(targets.constData());
+        const k4test::ToolRun run = k4test::RunTool(script.constData(), { "1" },
+            { { "FUZZ_TARGETS", targets }, { "FUZZ_BUILD_DIR", build.toLocal8Bit() },
+                { "PATH", stubs.toLocal8Bit() + ":" + qgetenv("PATH") } });
+        ASSERT_TRUE(run.exited);
+        EXPECT_EQ(run.status, 2);
+        const QByteArray first = run.err.left(run.err.indexOf('\n'));
+        EXPECT_TRUE(first.startsWith("scripts/fuzz: ") && first.contains("nosuch")) << run.err.constData();
+        EXPECT_TRUE(run.err.contains("\nusage: scripts/fuzz")) << run.err.constData();
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.constData();
+        EXPECT_EQ(k4test::ReadFile(calls), QByteArray());
+        EXPECT_FALSE(QFileInfo::exists(build));
+        QFile::remove(calls);
+    }
+    const QStringList left = Left();
+    EXPECT_TRUE(left.isEmpty()) << qPrintable(left.join(", "));
 }
 
 // The simulators that stand in for the instrument's peers never take this
