@@ -47,6 +47,9 @@ class CalibrationGuardianTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        // The date format is read through the settings profile of DBDIR: one
+        // an earlier test left open would still read that test's folder.
+        CJXSingleton<CSAApplicationProfile>::DestroyInstance();
         m_dataDir = k4test::Sysroot() + "/data";
         QDir().mkpath(m_dataDir);
         qputenv("DBDIR", m_dataDir.toLocal8Bit());
@@ -54,7 +57,6 @@ protected:
     }
     void TearDown() override
     {
-        // The date format is read through the settings profile of DBDIR.
         CJXSingleton<CSAApplicationProfile>::DestroyInstance();
         qunsetenv("DBDIR");
     }
