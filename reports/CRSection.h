@@ -21,6 +21,7 @@ public:
     void SetHeaderColor(const QColor& colour);
     const QBrush& GetHeaderBrush() const { return m_brushHeader; }
     int GetTitleHeight() const { return m_nTitleHeight; }
+    const QFont& GetFont() const { return m_font; }
     // True while the page start redraws the section's content before its
     // children: the title bar then says that the section is continued.
     bool IsContinuationPage() const { return m_bContinuationPage; }

@@ -15,6 +15,9 @@
 #include "basemodel/CBValue.h"
 #include "frame/popups/CJXMessageBox.h"
 #include "frame/tests/ModalTestSupport.h"
+#include "levelmodel/CBWManualMeasurement.h"
+#include "levelmodel/CBWPoint.h"
+#include "levelviews/CWEGridController.h"
 #include "translate/CITranslator.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +133,28 @@ protected:
         CBValue w;
         w = width;
         ASSERT_TRUE(Grid()->CreateRectangularGrid(columns, rows, l, w));
+    }
+    // Every point (c, r) of the surface reads height(c, r) in y.
+    template <class F> static void ReadEveryPoint(F height)
+    {
+        for (unsigned c = 0; c < Grid()->GetGridColumnsCount(); ++c)
+            for (unsigned r = 0; r < Grid()->GetGridRowsCount(); ++r) {
+                CBWManualMeasurement reading;
+                CBValue x;
+                CBValue y;
+                x = 0.0;
+                y = height(int(c), int(r));
+                reading.SetValues(x, y);
+                ASSERT_NE(Grid()->GetPoint(int(c), int(r))->AddMeasurement(&reading, true, true), nullptr);
+            }
+    }
+    // A tolerance typed in, of that many millimetres.
+    static void SetTolerance(double value)
+    {
+        Grid()->SetCurrentToleranceAuto(false);
+        CBValue tolerance;
+        tolerance = value;
+        ASSERT_TRUE(Grid()->SetCurrentToleranceValue(tolerance));
     }
 
     // The test window manager as the program's.

@@ -8,6 +8,7 @@
 #include "apps/flat/report/CFLReportResultsDetails.h"
 #include "apps/flat/report/CFLReportResultsGraphical.h"
 #include "apps/flat/report/CFLReportResultsTableRect.h"
+#include "apps/flat/views/CFLHeightScale.h"
 #include "apps/level/tests/LevelReportPrinting.h"
 #include "frame/app/CJXDateTime.h"
 #include "common/CJXUnit.h"
@@ -29,13 +30,21 @@
 #include <QChar>
 #include <QFont>
 #include <QImage>
+#include <QList>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPair>
+#include <QPointF>
 #include <QPrinter>
+#include <QRect>
+#include <QRectF>
 #include <QRegularExpression>
 #include <QSizeF>
 #include <QTime>
+#include <QVector>
+
+#include <algorithm>
 
 namespace {
 
@@ -504,3 +513,112 @@ TEST_F(FlatReportTest, SurfacePictureIsReadableOnPaperAndThePlateFillsIt)
 }
 
 } // namespace
+
+namespace {
+
+// The words of the PDF's first page with their boxes, in points.
+QList<QPair<QString, QRectF>> FlatPdfWords(const QString& pdf)
+{
+    const QString html = RunTool("pdftotext", { "-bbox", "-f", "1", "-l", "1", pdf, "-" });
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    QList<QPair<QString, QRectF>> words;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        words.append({ m.captured(5),
+            QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())) });
+    }
+    return words;
+}
+
+} // namespace
+
+// The paper says what the plate's colours mean: beside the plate stand the
+// results screen's band lamps from the highest heights down, the heights
+// that part them and their unit, as text.
+TEST_F(FlatReportTest, SurfacePictureHasTheScreensHeightScaleBesideThePlate)
+{
+    MakeSurface(4, 3, 1200.0, 800.0);
+    ReadEveryPoint([](int c, int r) { return 0.03 * c - 0.02 * r; });
+    SetTolerance(0.2);
+    const int dpi = 170;
+    CRReport report(nullptr, 15, 15);
+    new CFLReportGraphicalSection(QFont(QStringLiteral("unicode"), 10), &report, QColor(170, 170, 255));
+    Print(report, 595, 842, dpi);
+    const QString prefix = k4test::Sysroot() + "/flat-key-page";
+    RunTool("pdftoppm", { "-f", "1", "-l", "1", "-r", QString::number(dpi), "-png", "-singlefile", PdfPath(), prefix });
+    const QImage page(prefix + ".png");
+    ASSERT_FALSE(page.isNull());
+    if (qEnvironmentVariableIsSet("K4_KEEP_SHOT"))
+        page.save(QString::fromLocal8Bit(qgetenv("K4_KEEP_SHOT")) + "key.png");
+    // The plate: the columns and rows mostly of its grey (a rim of a lamp
+    // may come near it).
+    QVector<int> columns(page.width());
+    QVector<int> rows(page.height());
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            if (qAbs(c.red() - 196) <= 8 && qAbs(c.green() - 204) <= 8 && qAbs(c.blue() - 214) <= 8) {
+                ++columns[x];
+                ++rows[y];
+            }
+        }
+    const auto span = [](const QVector<int>& counts) {
+        int first = -1;
+        int last = -1;
+        for (int i = 0; i < counts.size(); ++i)
+            if (counts[i] > 100) {
+                first = first < 0 ? i : first;
+                last = i;
+            }
+        return qMakePair(first, last);
+    };
+    const QRect plate(QPoint(span(columns).first, span(rows).first), QPoint(span(columns).second, span(rows).second));
+    ASSERT_GE(plate.left(), 0);
+
+    // The texts beside the plate, from the top down, in page pixels.
+    QStringList texts;
+    QList<QRect> boxes;
+    const double pixels = dpi / 72.0;
+    for (const auto& word : FlatPdfWords(PdfPath())) {
+        const QRectF& r = word.second;
+        const QRect box(QPoint(qRound(r.left() * pixels), qRound(r.top() * pixels)),
+            QPoint(qRound(r.right() * pixels), qRound(r.bottom() * pixels)));
+        if (box.left() <= plate.right() || box.bottom() < plate.top() - 40 || box.top() > plate.bottom())
+            continue;
+        texts << word.first;
+        boxes << box;
+    }
+    ASSERT_EQ(texts,
+        QStringList({ "mm", "0.20", "0.10", "0.05", "0.02", "-0.02", "-0.05", "-0.10", "-0.20" }))
+        << AllText().toStdString();
+    for (int i = 1; i < boxes.size(); ++i)
+        EXPECT_GE(boxes[i].top(), boxes[i - 1].bottom() - 1) << texts[i].toStdString();
+    EXPECT_LT(boxes.last().right(), page.width());
+
+    // Each lamp left of the heights, between the two that bound its band:
+    // the top one above the highest, the last one below the lowest.
+    int textsLeft = page.width();
+    for (const QRect& box : boxes)
+        textsLeft = std::min(textsLeft, box.left());
+    const int step = boxes[8].center().y() - boxes[7].center().y();
+    const CFLHeightScale screenScale;
+    for (int i = 0; i < CFLHeightScale::LAMPS; ++i) {
+        SCOPED_TRACE(i);
+        const QImage lamp = screenScale.m_aLamps[i].toImage();
+        ASSERT_FALSE(lamp.isNull());
+        const QColor colour = lamp.pixelColor(lamp.width() / 2, lamp.height() / 2);
+        const int top = boxes[i].center().y();
+        const int bottom = i + 1 < boxes.size() ? boxes[i + 1].center().y() : top + step;
+        int found = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = plate.right() + 1; x < textsLeft; ++x) {
+                const QColor c = page.pixelColor(x, y);
+                if (qAbs(c.red() - colour.red()) <= 6 && qAbs(c.green() - colour.green()) <= 6
+                    && qAbs(c.blue() - colour.blue()) <= 6)
+                    ++found;
+            }
+        EXPECT_GT(found, 4) << colour.name().toStdString();
+    }
+}

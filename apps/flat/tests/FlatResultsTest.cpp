@@ -24,12 +24,17 @@
 
 #include <QImage>
 #include <QList>
+#include <QPair>
 #include <QPainter>
 #include <QPixmap>
 #include <QPoint>
 #include <QRect>
+#include <QSet>
+#include <QSize>
 #include <QStringList>
 #include <QWidget>
+
+#include <algorithm>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -81,23 +86,7 @@ protected:
     template <class F> static void MeasuredSurface(unsigned columns, unsigned rows, F value)
     {
         MakeSurface(columns, rows, 100.0 * (columns - 1), 100.0 * (rows - 1));
-        for (unsigned c = 0; c < columns; ++c)
-            for (unsigned r = 0; r < rows; ++r) {
-                CBWManualMeasurement reading;
-                CBValue x;
-                CBValue y;
-                x = 0.0;
-                y = value(int(c), int(r));
-                reading.SetValues(x, y);
-                ASSERT_NE(Grid()->GetPoint(int(c), int(r))->AddMeasurement(&reading, true, true), nullptr);
-            }
-    }
-    static void SetTolerance(double value)
-    {
-        Grid()->SetCurrentToleranceAuto(false);
-        CBValue tolerance;
-        tolerance = value;
-        ASSERT_TRUE(Grid()->SetCurrentToleranceValue(tolerance));
+        ReadEveryPoint(value);
     }
     static CBWResultsCalculator* Calculator() { return Grid()->GetResultsCalculator(); }
     static double Result(int column, int row)
@@ -833,5 +822,66 @@ TEST_F(FlatResultsShotTest, TheReportPictureKeepsEveryValueOnThePlate)
             EXPECT_TRUE(plate.contains(box))
                 << box.x() << "," << box.y() << " " << box.width() << "x" << box.height() << " off the plate "
                 << plate.x() << "," << plate.y() << " " << plate.width() << "x" << plate.height();
+    }
+}
+
+namespace {
+
+// Where the opaque pixels of `picture` stand unchanged in `image`: the
+// top-left corners of its whole copies.
+QSet<QPair<int, int>> FlatWholeCopies(const QImage& image, const QImage& picture)
+{
+    QList<QPoint> opaque;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (qAlpha(picture.pixel(x, y)) == 255)
+                opaque << QPoint(x, y);
+    QSet<QPair<int, int>> copies;
+    if (opaque.isEmpty())
+        return copies;
+    for (int y = 0; y + picture.height() <= image.height(); ++y)
+        for (int x = 0; x + picture.width() <= image.width(); ++x) {
+            bool whole = true;
+            for (const QPoint& p : opaque)
+                if (image.pixel(x + p.x(), y + p.y()) != picture.pixel(p)) {
+                    whole = false;
+                    break;
+                }
+            if (whole)
+                copies.insert(qMakePair(x, y));
+        }
+    return copies;
+}
+
+} // namespace
+
+// Each value's box stands beside its point and leaves the point's colour
+// whole, with large and with small points.
+TEST_F(FlatResultsShotTest, TheReportPictureKeepsEveryPointsColourWholeBesideItsValue)
+{
+    struct Case {
+        int columns;
+        int rows;
+        QSize size;
+        bool large;
+    };
+    for (const Case& k : { Case { 4, 3, QSize(600, 400), true }, Case { 20, 3, QSize(300, 200), false } }) {
+        SCOPED_TRACE(testing::Message() << k.columns << " x " << k.rows);
+        ResetProgramSingletons();
+        MakeSurface(unsigned(k.columns), unsigned(k.rows), 1200.0, 800.0);
+        ReadEveryPoint([](int c, int r) { return 0.03 * (c % 4) - 0.02 * r; });
+        SetTolerance(0.2);
+        CFLSurfaceResultWidget report;
+        report.resize(k.size);
+        const QImage picture = report.GrabPixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(report.IsLargePoints(), k.large);
+        EXPECT_GE(report.GetPrintedBoxes().size(), std::min(12, k.columns * k.rows));
+        QSet<QPair<int, int>> points;
+        for (int band = 0; band < 9; ++band) {
+            const int index = (k.large ? RW::PIX_BAND_FIRST : RW::PIX_BAND_SMALL_FIRST) + band;
+            points += FlatWholeCopies(
+                picture, report.GetResultPixmap(index).toImage().convertToFormat(QImage::Format_ARGB32));
+        }
+        EXPECT_EQ(points.size(), k.columns * k.rows);
     }
 }

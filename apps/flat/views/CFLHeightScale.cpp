@@ -44,7 +44,12 @@ CFLHeightScale::CFLHeightScale(QWidget* parent, Qt::WindowFlags flags)
     : CJXWidget(parent, flags)
 {
     for (int i = 0; i < LAMPS; ++i)
-        m_aLamps[i] = CDSDisplayScheme::GetPixmap(kHeightScaleLamps[i]);
+        m_aLamps[i] = GetLamp(i);
+}
+
+QPixmap CFLHeightScale::GetLamp(int index)
+{
+    return index >= 0 && index < LAMPS ? CDSDisplayScheme::GetPixmap(kHeightScaleLamps[index]) : QPixmap();
 }
 
 CFLHeightScale::~CFLHeightScale() = default;

@@ -29,6 +29,8 @@ public:
     static QStringList GetLimitTexts();
     // The unit of the heights; empty without a tolerance.
     static QString GetUnitText();
+    // The picture of lamp 0 to LAMPS - 1.
+    static QPixmap GetLamp(int index);
 
     // The band lamps from the top: above the tolerance, above half, a
     // quarter and a tenth of it, within a tenth, then the same below zero.

@@ -156,7 +156,10 @@ void CFLSurfaceResultWidget::DrawValueBox(QPainter& painter, CBWPoint* point, in
     calculator->GetPointResult(*point, value, DIRECTION_Y, true);
     const QString text = CBWResultsCalculator::GetResultString(value);
     const QSize size = CJXPainter::GetTinyNumberSize(text);
-    const int q = half / 4;
+    // Diagonally off the point, the box's corner just outside its disc
+    // (beyond half / sqrt(2) on each axis, and its rim): the colour stays
+    // whole beside the value.
+    const int q = half - half / 4 + 1;
     const QRect box(x + q, y + q, size.width() + 2, size.height() + 2);
     Q_UNUSED(painter);
     m_ValueBoxes.append({ box, QRect(x - half, y - half, 2 * half, 2 * half), QPoint(x, y), q, text });

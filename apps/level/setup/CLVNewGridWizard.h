@@ -167,6 +167,7 @@ protected:
     // The screen key `key` with all values: creates the grid and opens the
     // window.
     virtual void LeaveWithNewGrid(int key, int window) = 0;
-    // Without them: asks and, on Yes, returns to the grid's window.
+    // Without them: returns to the grid's window, unless the program asks
+    // first and No is the answer.
     virtual void LeaveWithoutNewGrid(int window) = 0;
 };

@@ -114,6 +114,11 @@ bool CSTNewLineWizard::AreAllValuesDefined() const
     return m_Length.IsDefined() && m_NumberOfPoints.IsDefined() && m_PointsInterval.IsDefined();
 }
 
+bool CSTNewLineWizard::HasEnteredValues() const
+{
+    return m_Length.IsDefined() || m_NumberOfPoints.IsDefined() || m_PointsInterval.IsDefined();
+}
+
 bool CSTNewLineWizard::ValidatorOfNumberOfPoints(void* value, void* context, QString& message)
 {
     message.clear();
@@ -437,10 +442,14 @@ void CSTNewLineWizard::CancelWizard(int targetWindow)
 {
     if (!HasLine())
         return;
-    const int answer
-        = CJXMessageBox::YesNo(this, CITranslator::Str(5213), CJXMessageBox::BUTTON_NO, kWizardDefaultTimeout);
-    if (answer != CJXMessageBox::BUTTON_YES)
-        return;
+    // The question is about the values entered: with none there is nothing
+    // to lose, and the way back is taken at once.
+    if (HasEnteredValues()) {
+        const int answer = CJXMessageBox::YesNo(
+            this, CITranslator::Str(5213), CJXMessageBox::BUTTON_NO, kWizardDefaultTimeout);
+        if (answer != CJXMessageBox::BUTTON_YES)
+            return;
+    }
     SetAllUndefined();
     CJXFileController::SetJustInitialised(false);
     switch (targetWindow) {

@@ -47,10 +47,13 @@ public:
 
     // Creates the line and switches to the target (-1: back).
     void CreateLine(int targetWindow);
-    // Asks and, on Yes, leaves the wizard without a new line.
+    // Leaves the wizard without a new line; asks first when values were
+    // entered, and stays on No.
     void CancelWizard(int targetWindow);
     static bool HasLine() { return HasGrid(); }
     bool AreAllValuesDefined() const override;
+    // Whether any of the three values is there.
+    bool HasEnteredValues() const;
 
     // Derivations after an accepted entry; false when the card must not advance.
     bool OnLengthEdited();

@@ -228,7 +228,8 @@ TEST_F(StraightWizardTest, CancelExistsOnlyWithALineAndDefaultsToNo)
     ASSERT_EQ(wizard->m_pButtonBar->GetCardCount(), 2);
     EXPECT_EQ(wizard->m_pButtonBar->GetCard(0)->GetID(), 3);
 
-    // Nobody answers: No, and the wizard stays.
+    // Nobody answers: No, and the wizard stays with what was entered.
+    Enter(wizard, CSTNewLineWizard::CARD_LENGTH, "500");
     QStringList texts;
     k4test::WhenModalRuns<CJXMessageBox>(wizard, [&texts](CJXMessageBox* box) {
         texts << box->GetText();
@@ -244,6 +245,49 @@ TEST_F(StraightWizardTest, CancelExistsOnlyWithALineAndDefaultsToNo)
     EXPECT_EQ(CJXWindowManager::GetTopWindowId(), 30000);
     EXPECT_FALSE(CJXFileController::GetJustInitialised());
     EXPECT_EQ(Grid()->GetPointCount(), 3u);
+}
+
+// The question names the values entered: without any, every way back is
+// taken at once; with one, No keeps the wizard and its values.
+TEST_F(StraightWizardTest, GoingBackAsksOnlyAfterSomethingWasEntered)
+{
+    struct Case {
+        const char* name;
+        QList<int> entered;
+        QList<int> cleared;
+        bool viaMenu;
+        bool asks;
+    };
+    const Case cases[] = {
+        { "Back in the empty wizard", {}, {}, false, false },
+        { "Cancel in the empty wizard", {}, {}, true, false },
+        { "Back after an entry", { CSTNewLineWizard::CARD_INTERVAL }, {}, false, true },
+        { "Cancel after an entry", { CSTNewLineWizard::CARD_POINTS }, {}, true, true },
+        { "Back after an entry cleared again", { CSTNewLineWizard::CARD_LENGTH }, { CSTNewLineWizard::CARD_LENGTH },
+            false, false },
+    };
+    MakeLine(3, 100.0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (CJXWindowManager::GetTopWindowId() != CSTWindowManager::WINDOW_DIMENSIONS)
+            ASSERT_TRUE(CJXWindowManager::SwitchTo(CSTWindowManager::WINDOW_DIMENSIONS, QVariant()));
+        CSTNewLineWizard* wizard = OpenWizard();
+        ASSERT_EQ(CJXWindowManager::GetTopWindowId(), 0);
+        for (int card : c.entered)
+            Enter(wizard, card, "5");
+        for (int card : c.cleared)
+            wizard->slotEditRequest(card, CJXWidgetInterface::WIDGET_KEY_CLEAR);
+        k4test::MessageBoxAnswerer answerer;
+        answerer.Start();
+        if (c.viaMenu)
+            wizard->OnMenu(CSTNewLineWizard::MENU_CANCEL);
+        else
+            EXPECT_TRUE(wizard->OnHardKey(CJXWidgetInterface::WIDGET_KEY_BACK));
+        answerer.Stop();
+        EXPECT_EQ(answerer.texts, c.asks ? QStringList { Text(5213) } : QStringList());
+        EXPECT_EQ(CJXWindowManager::GetTopWindowId(), c.asks ? 0 : CSTWindowManager::WINDOW_DIMENSIONS);
+        EXPECT_EQ(Grid()->GetPointCount(), 3u);
+    }
 }
 
 TEST_F(StraightWizardTest, TheJoystickMovesBetweenCardsAndButtons)
