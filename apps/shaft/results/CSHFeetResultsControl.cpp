@@ -52,6 +52,12 @@ CSHTrainController* FeetController()
                                                                : nullptr;
 }
 
+// An arrow is at least 11 pixels long.
+double FeetShownArrowLength(double length)
+{
+    return std::fabs(length) < 11 ? (length > 0 ? 11 : -11) : length;
+}
+
 bool FeetMachineStatic(const CBMachine* machine)
 {
     return machine && CSHTrainController::AreAllFeetFixed(const_cast<CBMachine*>(machine));
@@ -686,23 +692,32 @@ void CSHFeetResultsControl::DrawFoot(
 
 void CSHFeetResultsControl::DrawCorrectionArrow(QPainter& painter, const QPointF& marker, double correction)
 {
+    QPointF start;
+    double length = 0.0;
+    PlaceCorrectionArrow(marker, correction, start, length);
+    DrawArrow(painter, start, length);
+}
+
+void CSHFeetResultsControl::PlaceCorrectionArrow(
+    const QPointF& marker, double correction, QPointF& start, double& length) const
+{
     // The arrow points from the marker towards the zero line, or away from
-    // it when the correction says so; it starts clear of the marker.
+    // it when the correction says so; on the zero line the correction alone
+    // gives the way (a positive one points down).
     double d = height() / 2 - marker.y();
     if (correction * d < 0)
         d = -d;
-    QPointF start;
-    double length;
-    if (m_eDirection == DIRECTION_Y) {
-        start = d > 0 ? QPointF(marker.x(), marker.y() + 15) : marker;
-        length = d > 0 ? d - 15 : d;
-    } else {
-        start = QPointF(marker.x(), d > 0 ? marker.y() + 7.5 : marker.y() - 7.5);
-        length = d > 0 ? d - 7.5 : d + 7.5;
-    }
+    if (d == 0.0)
+        d = correction > 0 ? kFeetTiny : -kFeetTiny;
+    // It starts clear of the marker and of the focus frame around it, so
+    // that neither is covered and the arrow's own foot stays plain.
+    const bool vertical = m_eDirection == DIRECTION_Y;
+    const double offset = d > 0 ? (vertical ? 22 : 15) : (vertical ? -7 : -14);
+    start = QPointF(marker.x(), marker.y() + offset);
+    length = d - offset;
     if ((d > 0 && length < 0) || (d < 0 && length > 0))
         length = d * kFeetTiny;
-    DrawArrow(painter, start, 2 * length);
+    length *= 2;
 }
 
 QPolygonF CSHFeetResultsControl::CreateArrowPolygon(double length, bool down)
@@ -715,11 +730,16 @@ QPolygonF CSHFeetResultsControl::CreateArrowPolygon(double length, bool down)
     return polygon;
 }
 
+QPolygonF CSHFeetResultsControl::ArrowOutline(const QPointF& start, double length)
+{
+    length = FeetShownArrowLength(length);
+    return CreateArrowPolygon(std::fabs(length), length > 0).translated(start);
+}
+
 void CSHFeetResultsControl::DrawArrow(QPainter& painter, const QPointF& start, double length)
 {
-    if (std::fabs(length) < 11)
-        length = length > 0 ? 11 : -11;
-    const QPolygonF polygon = CreateArrowPolygon(std::fabs(length), length > 0).translated(start);
+    const QPolygonF polygon = ArrowOutline(start, length);
+    length = FeetShownArrowLength(length);
     QLinearGradient gradient(start, start + QPointF(0, length));
     gradient.setColorAt(0, QColor::fromRgba(0x40FFFF00));
     gradient.setColorAt(1, QColor::fromRgba(0xFFFFFF00));

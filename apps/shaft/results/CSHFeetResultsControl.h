@@ -130,7 +130,12 @@ protected:
     void DrawFoot(QPainter& painter, const QPointF& position, bool isStatic, bool selected, bool single);
     // The arrow of a moveable foot's correction at its marker.
     void DrawCorrectionArrow(QPainter& painter, const QPointF& marker, double correction);
+    // Its start and signed length (positive downward), before the shortest
+    // length applies.
+    void PlaceCorrectionArrow(const QPointF& marker, double correction, QPointF& start, double& length) const;
     void DrawArrow(QPainter& painter, const QPointF& start, double length);
+    // The outline DrawArrow fills.
+    static QPolygonF ArrowOutline(const QPointF& start, double length);
     static QPolygonF CreateArrowPolygon(double length, bool down);
     bool GetToleranceValues(double& first, double& second) const;
     bool GetCouplingResults(double& first, double& second) const;

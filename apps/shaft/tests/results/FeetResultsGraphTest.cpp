@@ -260,21 +260,28 @@ TEST_F(FeetResultsGraphTest, SelectionIsMirroredWhenTheViewRotates)
 
 TEST_F(FeetResultsGraphTest, CorrectionArrowsFromTheMarkerWithAYellowGradient)
 {
-    // Arrows drawn alone on a transparent picture of the graph's size.
+    // Arrows drawn alone on a transparent picture of the graph's size; the
+    // shortest ones, 11 pixels and the head, start clear of the marker's
+    // focus frame.
     struct SCase {
         EDirection direction;
         QPointF marker;
+        double correction;
         int top;
         int bottom;
         QList<int> startRows; // the first rows of the shaft from the start on
         QPoint head;
     } const cases[] = {
-        // On the zero line: 11 up from the marker.
-        { DIRECTION_Y, { 100, kZeroY }, kZeroY - 24, kZeroY, { 64, 65, 66, 67, 68 }, { 100, kZeroY - 19 } },
-        // On the zero line, horizontal: 15 down from 7.5 above the marker.
-        { DIRECTION_X, { 100, kZeroY }, 61, 90, { 62, 63, 64 }, { 100, 84 } },
-        // 10 above the zero line pointing down: the shortest arrow, from 15 below.
-        { DIRECTION_Y, { 100, kZeroY - 10 }, kZeroY + 5, kZeroY + 29, { 75, 76, 77 }, { 100, kZeroY + 24 } },
+        // On the zero line the correction's sign gives the way: up from 7
+        // above the marker, down from 22 below it.
+        { DIRECTION_Y, { 100, kZeroY }, -0.5, kZeroY - 31, kZeroY - 7, { 57, 58, 59, 60, 61 }, { 100, kZeroY - 26 } },
+        { DIRECTION_Y, { 100, kZeroY }, 0.5, kZeroY + 22, kZeroY + 46, { 92, 93, 94, 95 }, { 100, kZeroY + 41 } },
+        // Horizontal: from 14 above or 15 below the marker.
+        { DIRECTION_X, { 100, kZeroY }, -0.5, kZeroY - 38, kZeroY - 14, { 50, 51, 52, 53, 54 }, { 100, kZeroY - 33 } },
+        { DIRECTION_X, { 100, kZeroY }, 0.5, kZeroY + 15, kZeroY + 39, { 85, 86, 87, 88 }, { 100, kZeroY + 34 } },
+        // 10 above the zero line pointing down: shortened past the zero line,
+        // the shortest arrow.
+        { DIRECTION_Y, { 100, kZeroY - 10 }, 0.5, kZeroY + 12, kZeroY + 36, { 82, 83, 84, 85 }, { 100, kZeroY + 31 } },
     };
     for (const SCase& c : cases) {
         FeetGraphProbe control;
@@ -285,11 +292,11 @@ TEST_F(FeetResultsGraphTest, CorrectionArrowsFromTheMarkerWithAYellowGradient)
         {
             QPainter painter(&image);
             painter.setRenderHint(QPainter::Antialiasing, true);
-            control.DrawCorrectionArrow(painter, c.marker, 0.5);
+            control.DrawCorrectionArrow(painter, c.marker, c.correction);
         }
         const QRect bounds = Bounds(image, [](const QColor& p) { return p.alpha() > 60; });
-        EXPECT_NEAR(bounds.top(), c.top, 1) << c.direction << " " << c.marker.y();
-        EXPECT_NEAR(bounds.bottom(), c.bottom, 1) << c.direction << " " << c.marker.y();
+        EXPECT_NEAR(bounds.top(), c.top, 1) << c.direction << " " << c.marker.y() << " " << c.correction;
+        EXPECT_NEAR(bounds.bottom(), c.bottom, 1) << c.direction << " " << c.marker.y() << " " << c.correction;
         EXPECT_NEAR(bounds.left(), 87, 1);
         EXPECT_NEAR(bounds.right(), 113, 1);
         // Translucent yellow at the start, opaque yellow in the head.
@@ -303,9 +310,41 @@ TEST_F(FeetResultsGraphTest, CorrectionArrowsFromTheMarkerWithAYellowGradient)
                     EXPECT_LT(p.alpha(), 150) << x << "," << y;
                 }
             }
-        EXPECT_GT(yellow, 4) << c.direction << " " << c.marker.y();
-        EXPECT_EQ(image.pixelColor(c.head), QColor(255, 255, 0));
+        EXPECT_GT(yellow, 4) << c.direction << " " << c.marker.y() << " " << c.correction;
+        EXPECT_EQ(image.pixelColor(c.head), QColor(255, 255, 0)) << c.direction << " " << c.correction;
     }
+}
+
+// Wherever the marker stands, its arrow lies wholly beyond the focus frame
+// around it (and so beyond the marker): below it for a positive correction,
+// above it for a negative one.
+TEST_F(FeetResultsGraphTest, CorrectionArrowsStandClearOfTheMarkerAndItsFocusFrame)
+{
+    for (EDirection direction : { DIRECTION_Y, DIRECTION_X })
+        for (int height : { 40, 20, 10, 3, 0, -3, -10, -20, -40 })
+            for (double correction : { 0.5, -0.5 }) {
+                FeetGraphProbe control;
+                control.resize(kGraphWidth, 2 * kGraphHeight);
+                control.SetDirection(direction);
+                const QPoint marker(100, control.height() / 2 - height);
+                // The frame DrawFoot paints around a selected marker.
+                const QRect frame = direction == DIRECTION_Y
+                    ? QRect(QPoint(marker.x() - 10, marker.y() - 5), QPoint(marker.x() + 9, marker.y() + 19))
+                    : QRect(QPoint(marker.x() - 10, marker.y() - 12), QPoint(marker.x() + 9, marker.y() + 12));
+                QImage image(control.size(), QImage::Format_ARGB32);
+                image.fill(Qt::transparent);
+                {
+                    QPainter painter(&image);
+                    painter.setRenderHint(QPainter::Antialiasing, true);
+                    control.DrawCorrectionArrow(painter, marker, correction);
+                }
+                const QRect arrow = Bounds(image, [](const QColor& p) { return p.alpha() > 0; });
+                ASSERT_FALSE(arrow.isNull());
+                if (correction > 0)
+                    EXPECT_GT(arrow.top(), frame.bottom()) << direction << " " << height << " " << correction;
+                else
+                    EXPECT_LT(arrow.bottom(), frame.top()) << direction << " " << height << " " << correction;
+            }
 }
 
 TEST_F(FeetResultsGraphTest, CorrectionsBelowTheLimitDrawNoArrow)
