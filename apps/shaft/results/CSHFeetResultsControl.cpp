@@ -23,13 +23,17 @@
 #include "translate/TextNumbers.h"
 
 #include <QBrush>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLineF>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QPen>
 #include <QPoint>
 #include <QRect>
+#include <QRectF>
 #include <QResizeEvent>
 #include <QString>
 #include <QTransform>
@@ -50,6 +54,22 @@ CSHTrainController* FeetController()
 {
     return CJXSingleton<CSHTrainController>::CheckInstance() ? CJXSingleton<CSHTrainController>::GetInstance()
                                                                : nullptr;
+}
+
+// An arrow is at least 11 pixels long.
+double FeetShownArrowLength(double length)
+{
+    return std::fabs(length) < 11 ? (length > 0 ? 11 : -11) : length;
+}
+
+// Where an outlined label's letters lie with their outline (drawn inside a
+// margin of 5 pixels of its box).
+QRect FeetLabelInk(const QFontMetrics& metrics, const QRect& box, int flags, const QString& text)
+{
+    const QRect placed = metrics.boundingRect(box.adjusted(5, 5, -5, -5), flags, text);
+    const QRect ink = metrics.tightBoundingRect(text);
+    return QRect(placed.left() + ink.left(), placed.top() + metrics.ascent() + ink.top(), ink.width(), ink.height())
+        .adjusted(-1, -1, 1, 1);
 }
 
 bool FeetMachineStatic(const CBMachine* machine)
@@ -491,11 +511,81 @@ void CSHFeetResultsControl::UpdateGraph()
         }
     }
 
+    // The corrections of the feet, and what the zero line and the tolerance
+    // lines keep clear of: the machines' labels and the correction arrows,
+    // whose translucent start would show a line through it.
+    const auto arrowShown = [this](int slot, int foot, double correction) {
+        return !IsFootStatic(slot, foot) && !IsShownAsZero(correction) && m_bShowCorrectionArrows
+            && (m_MarkedMachines.isEmpty() || IsMachineMarked(slot));
+    };
+    QVector<QVector<double>> corrections(slotCount);
+    QList<QRect> labelAreas;
+    QPainterPath labels;
+    QPainterPath arrows;
+    painter.save();
+    painter.setFont(CDSDisplayScheme::GetFont(kFeetFontLabel));
+    const QFontMetrics labelMetrics = painter.fontMetrics();
+    painter.restore();
+    for (int i = 0; i < slotCount; ++i) {
+        if (!GetMachine(i))
+            continue;
+        const double x = 10 + i * slotWidth;
+        const QPointF first(x, y0 - left[i]);
+        const QPointF second(x + slotWidth, y0 - right[i]);
+        QString text;
+        QRect box;
+        int flags = 0;
+        const double reach = GetGrowthMarkReach(i, first, second, GetMachinePicture(i));
+        if (GetMachineLabel(painter, i, first, second, reach, text, box, flags)) {
+            labelAreas << FeetLabelInk(labelMetrics, box, flags, text).adjusted(-2, -2, 2, 2);
+            labels.addRect(labelAreas.last());
+        }
+        double start = 0.0;
+        double end = 0.0;
+        corrections[i] = QVector<double>(feet[i].size(), 0.0);
+        GetMachineLineValues(i, start, end, corrections[i]);
+        for (int k = 0; k < feet[i].size(); ++k) {
+            if (!arrowShown(i, k, corrections[i].at(k)))
+                continue;
+            QPointF arrowStart;
+            double length = 0.0;
+            PlaceCorrectionArrow(feet[i].at(k), corrections[i].at(k), arrowStart, length);
+            arrows.addPolygon(ArrowOutline(arrowStart, length));
+            arrows.closeSubpath();
+            // The notch of its tail too.
+            const bool down = FeetShownArrowLength(length) > 0;
+            arrows.addRect(QRectF(arrowStart.x() - 6.5, down ? arrowStart.y() : arrowStart.y() - 6.5, 13, 6.5));
+        }
+    }
+    QPainterPath kept = labels;
+    if (!arrows.isEmpty()) {
+        // With the outline's pen.
+        QPainterPathStroker pen;
+        pen.setWidth(4);
+        kept = kept.united(arrows.united(pen.createStroke(arrows)));
+    }
+    QPainterPath linesArea;
+    linesArea.addRect(QRectF(0, 0, width, height));
+    linesArea = linesArea.subtracted(kept);
+
     if (staticFeetOnZero) {
         painter.save();
+        if (!kept.isEmpty())
+            painter.setClipPath(linesArea);
         painter.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
         painter.drawLine(10, int(y0), int(10 + width - 20), int(y0));
-        NoteLine(painter, QLineF(10, int(y0), int(10 + width - 20), int(y0)));
+        // The pieces beside the labels.
+        double from = 10;
+        std::sort(labelAreas.begin(), labelAreas.end(), [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
+        for (const QRect& area : qAsConst(labelAreas)) {
+            if (int(y0) < area.top() || int(y0) > area.bottom() || area.right() < from)
+                continue;
+            if (area.left() > from)
+                NoteLine(painter, QLineF(from, int(y0), area.left(), int(y0)));
+            from = area.right() + 1;
+        }
+        if (from < 10 + width - 20)
+            NoteLine(painter, QLineF(from, int(y0), int(10 + width - 20), int(y0)));
         painter.restore();
     }
 
@@ -504,35 +594,32 @@ void CSHFeetResultsControl::UpdateGraph()
         QPointF first(x, y0 - left[i]);
         QPointF second(x + slotWidth, y0 - right[i]);
         DrawMachine(painter, first, second, GetMachinePicture(i), i);
-        CBMachine* machine = GetMachine(i);
-        if (!machine)
-            continue;
-        const int count = feet[i].size();
-        double start = 0.0;
-        double end = 0.0;
-        QVector<double> corrections(count, 0.0);
-        GetMachineLineValues(i, start, end, corrections);
-        for (int k = 0; k < count; ++k) {
-            const QPointF position = feet[i].at(k);
-            const bool isStatic = IsFootStatic(i, k);
-            DrawFoot(painter, position, isStatic,
-                m_bSelectionVisible && m_iSelectedMachine == i && m_iSelectedFoot == k, count == 1);
-            const double correction = corrections.at(k);
-            if (isStatic || IsShownAsZero(correction) || !m_bShowCorrectionArrows
-                || !(m_MarkedMachines.isEmpty() || IsMachineMarked(i)))
-                continue;
-            DrawCorrectionArrow(painter, position, correction);
-        }
     }
 
+    // The envelope lies over the machines and under their feet and arrows.
     // While rotated the last machine's line is visited first, at the left.
     const bool rotated = IsViewRotated();
+    painter.save();
+    if (!kept.isEmpty())
+        painter.setClipPath(linesArea);
     for (int v = 0; v < slotCount; ++v) {
         const int machine = rotated ? slotCount - 1 - v : v;
         const double x = 10 + v * slotWidth;
         const QPointF first(x, y0 - left[machine]);
         const QPointF second(x + slotWidth, y0 - right[machine]);
         DrawToleranceEnvelope(painter, first, second, machine);
+    }
+    painter.restore();
+
+    for (int i = 0; i < slotCount; ++i) {
+        const int count = feet[i].size();
+        for (int k = 0; k < count; ++k) {
+            const QPointF position = feet[i].at(k);
+            DrawFoot(painter, position, IsFootStatic(i, k),
+                m_bSelectionVisible && m_iSelectedMachine == i && m_iSelectedFoot == k, count == 1);
+            if (arrowShown(i, k, corrections[i].at(k)))
+                DrawCorrectionArrow(painter, position, corrections[i].at(k));
+        }
     }
     painter.end();
     update();
@@ -563,23 +650,12 @@ void CSHFeetResultsControl::DrawMachine(
     int shapes = CSAApplicationProfile::GetDefaultInt("SH_DETAILS_MACHINE_SHAPES");
     CSHReadProfileInt("SH_DETAILS_MACHINE_SHAPES", shapes);
     CBMachine* machine = GetMachine(slot);
-    // How far the thermal growth mark in the middle of the machine's
-    // picture reaches above and below the line: the label keeps clear of it.
-    double markReach = 0.0;
     if (shapes != 0 && !picture.isNull()) {
         const double angle = std::atan2(right.y() - left.y(), right.x() - left.x()) * 180.0 / M_PI;
         const QPixmap turned
             = picture.transformed(QTransform().rotate(angle).scale(scale, scale), Qt::SmoothTransformation);
         painter.drawPixmap((int(left.x()) + int(right.x()) - turned.width()) / 2,
             (int(left.y()) + int(right.y()) - turned.height()) / 2, turned);
-        if (CSHTrainController::HasThermalGrowth(machine, m_eDirection)) {
-            QPixmap growth;
-            CDSDisplayScheme::GetPixmap(kFeetThermalGrowth, growth);
-            const double width = std::min(growth.width(), picture.width());
-            const double height = std::min(growth.height(), picture.height());
-            const double radians = angle * M_PI / 180.0;
-            markReach = scale * (height * std::fabs(std::cos(radians)) + width * std::fabs(std::sin(radians))) / 2;
-        }
     }
 
     CBTrain* train = CSHTrainController::GetTrain(m_iViewIndex);
@@ -606,8 +682,42 @@ void CSHFeetResultsControl::DrawMachine(
     }
     painter.restore();
 
-    if (!m_bOverviewMode || !train || !machine)
+    QString text;
+    QRect box;
+    int flags = 0;
+    if (!GetMachineLabel(painter, slot, left, right, GetGrowthMarkReach(slot, left, right, picture), text, box, flags))
         return;
+    painter.save();
+    painter.setFont(CDSDisplayScheme::GetFont(kFeetFontLabel));
+    CJXPainter::DrawOutlineText(painter, box, flags, text, Qt::white, Qt::black);
+    NoteTextIn(painter, box, flags, text);
+    painter.restore();
+}
+
+double CSHFeetResultsControl::GetGrowthMarkReach(
+    int slot, const QPointF& left, const QPointF& right, const QPixmap& picture) const
+{
+    int shapes = CSAApplicationProfile::GetDefaultInt("SH_DETAILS_MACHINE_SHAPES");
+    CSHReadProfileInt("SH_DETAILS_MACHINE_SHAPES", shapes);
+    if (shapes == 0 || picture.isNull() || !CSHTrainController::HasThermalGrowth(GetMachine(slot), m_eDirection))
+        return 0.0;
+    // The mark sits in the middle of the picture, which is turned with the line.
+    QPixmap growth;
+    CDSDisplayScheme::GetPixmap(kFeetThermalGrowth, growth);
+    const double width = std::min(growth.width(), picture.width());
+    const double height = std::min(growth.height(), picture.height());
+    const double radians = std::atan2(right.y() - left.y(), right.x() - left.x());
+    return GetMachineScale() * (height * std::fabs(std::cos(radians)) + width * std::fabs(std::sin(radians))) / 2;
+}
+
+bool CSHFeetResultsControl::GetMachineLabel(QPainter& painter, int slot, const QPointF& left, const QPointF& right,
+    double markReach, QString& text, QRect& box, int& flags) const
+{
+    CBTrain* train = CSHTrainController::GetTrain(m_iViewIndex);
+    CBMachine* machine = GetMachine(slot);
+    if (!m_bOverviewMode || !train || !machine)
+        return false;
+    const long position = train->GetPosition(machine);
     const QPoint a = left.toPoint();
     const QPoint b = right.toPoint();
     const QPoint centre((a.x() + b.x()) / 2, (a.y() + b.y()) / 2);
@@ -616,13 +726,11 @@ void CSHFeetResultsControl::DrawMachine(
     if (m_iViewMode <= 3) {
         bool generic = CSHTrainController::IsDefaultMachineName(train, machine);
         static const int genericLetters[6] = K4_TEXTS(20035, 20031, 20032, 20033, 20034, 20036);
-        for (int text : genericLetters)
+        for (int id : genericLetters)
             generic = generic
-                || name == CITranslator::Str(1434).arg(CITranslator::Str(text), 0, QLatin1Char(' ')).trimmed();
+                || name == CITranslator::Str(1434).arg(CITranslator::Str(id), 0, QLatin1Char(' ')).trimmed();
         letter = generic || !CSHTrainController::IsMachineTypeDefaultName(machine) || name.isEmpty();
     }
-    painter.save();
-    painter.setFont(CDSDisplayScheme::GetFont(kFeetFontLabel));
     // The label stands above the line; above the growth mark too where the
     // machine shows one, or below the mark where above it leaves the graph.
     int lift = 0;
@@ -635,22 +743,21 @@ void CSHFeetResultsControl::DrawMachine(
         CSHTrainController* controller = FeetController();
         const int index = controller ? controller->GetViewElementIndex(int(position), m_iViewIndex) / 2
                                      : int(position / 2);
-        const QRect box
-            = QRect(QPoint(centre.x() - 10, centre.y() - 24), centre - QPoint(-9, 0)).translated(0, -lift);
-        const QString letterText = CSHTrainController::GetMachineNameLetter(index);
-        CJXPainter::DrawOutlineText(painter, box, Qt::AlignCenter, letterText, Qt::white, Qt::black);
-        NoteTextIn(painter, box, Qt::AlignCenter, letterText);
-    } else {
-        const QRect box = QRect(QPoint(centre.x() - 50, centre.y() - 24), QPoint(centre.x() + 49, centre.y()))
-                              .translated(0, -lift);
-        const int textWidth
-            = painter.boundingRect(QRect(0, 0, 999, 49), Qt::TextSingleLine | Qt::AlignCenter, name).width();
-        const int flags = textWidth > 93 ? (Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine)
-                                         : (Qt::AlignCenter | Qt::TextSingleLine);
-        CJXPainter::DrawOutlineText(painter, box, flags, name, Qt::white, Qt::black);
-        NoteTextIn(painter, box, flags, name);
+        box = QRect(QPoint(centre.x() - 10, centre.y() - 24), centre - QPoint(-9, 0)).translated(0, -lift);
+        text = CSHTrainController::GetMachineNameLetter(index);
+        flags = Qt::AlignCenter;
+        return true;
     }
+    box = QRect(QPoint(centre.x() - 50, centre.y() - 24), QPoint(centre.x() + 49, centre.y())).translated(0, -lift);
+    painter.save();
+    painter.setFont(CDSDisplayScheme::GetFont(kFeetFontLabel));
+    const int textWidth
+        = painter.boundingRect(QRect(0, 0, 999, 49), Qt::TextSingleLine | Qt::AlignCenter, name).width();
     painter.restore();
+    flags = textWidth > 93 ? (Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine)
+                           : (Qt::AlignCenter | Qt::TextSingleLine);
+    text = name;
+    return true;
 }
 
 void CSHFeetResultsControl::DrawFoot(
@@ -686,23 +793,32 @@ void CSHFeetResultsControl::DrawFoot(
 
 void CSHFeetResultsControl::DrawCorrectionArrow(QPainter& painter, const QPointF& marker, double correction)
 {
+    QPointF start;
+    double length = 0.0;
+    PlaceCorrectionArrow(marker, correction, start, length);
+    DrawArrow(painter, start, length);
+}
+
+void CSHFeetResultsControl::PlaceCorrectionArrow(
+    const QPointF& marker, double correction, QPointF& start, double& length) const
+{
     // The arrow points from the marker towards the zero line, or away from
-    // it when the correction says so; it starts clear of the marker.
+    // it when the correction says so; on the zero line the correction alone
+    // gives the way (a positive one points down).
     double d = height() / 2 - marker.y();
     if (correction * d < 0)
         d = -d;
-    QPointF start;
-    double length;
-    if (m_eDirection == DIRECTION_Y) {
-        start = d > 0 ? QPointF(marker.x(), marker.y() + 15) : marker;
-        length = d > 0 ? d - 15 : d;
-    } else {
-        start = QPointF(marker.x(), d > 0 ? marker.y() + 7.5 : marker.y() - 7.5);
-        length = d > 0 ? d - 7.5 : d + 7.5;
-    }
+    if (d == 0.0)
+        d = correction > 0 ? kFeetTiny : -kFeetTiny;
+    // It starts clear of the marker and of the focus frame around it, so
+    // that neither is covered and the arrow's own foot stays plain.
+    const bool vertical = m_eDirection == DIRECTION_Y;
+    const double offset = d > 0 ? (vertical ? 22 : 15) : (vertical ? -7 : -14);
+    start = QPointF(marker.x(), marker.y() + offset);
+    length = d - offset;
     if ((d > 0 && length < 0) || (d < 0 && length > 0))
         length = d * kFeetTiny;
-    DrawArrow(painter, start, 2 * length);
+    length *= 2;
 }
 
 QPolygonF CSHFeetResultsControl::CreateArrowPolygon(double length, bool down)
@@ -715,11 +831,16 @@ QPolygonF CSHFeetResultsControl::CreateArrowPolygon(double length, bool down)
     return polygon;
 }
 
+QPolygonF CSHFeetResultsControl::ArrowOutline(const QPointF& start, double length)
+{
+    length = FeetShownArrowLength(length);
+    return CreateArrowPolygon(std::fabs(length), length > 0).translated(start);
+}
+
 void CSHFeetResultsControl::DrawArrow(QPainter& painter, const QPointF& start, double length)
 {
-    if (std::fabs(length) < 11)
-        length = length > 0 ? 11 : -11;
-    const QPolygonF polygon = CreateArrowPolygon(std::fabs(length), length > 0).translated(start);
+    const QPolygonF polygon = ArrowOutline(start, length);
+    length = FeetShownArrowLength(length);
     QLinearGradient gradient(start, start + QPointF(0, length));
     gradient.setColorAt(0, QColor::fromRgba(0x40FFFF00));
     gradient.setColorAt(1, QColor::fromRgba(0xFFFFFF00));

@@ -127,10 +127,22 @@ protected:
     // than the true one stands at its true place along the line.
     void PlaceFootAlongPlanes(int slot, int foot, double x, double width, double& footX) const;
     void DrawMachine(QPainter& painter, QPointF& left, QPointF& right, const QPixmap& picture, int slot);
+    // How far the thermal growth mark on a slot's drawn picture reaches
+    // above and below its line; 0 without mark.
+    double GetGrowthMarkReach(int slot, const QPointF& left, const QPointF& right, const QPixmap& picture) const;
+    // The overview label of a slot's machine: its text, the box it is drawn
+    // in and the text flags; false where the slot has no label.
+    bool GetMachineLabel(QPainter& painter, int slot, const QPointF& left, const QPointF& right, double markReach,
+        QString& text, QRect& box, int& flags) const;
     void DrawFoot(QPainter& painter, const QPointF& position, bool isStatic, bool selected, bool single);
     // The arrow of a moveable foot's correction at its marker.
     void DrawCorrectionArrow(QPainter& painter, const QPointF& marker, double correction);
+    // Its start and signed length (positive downward), before the shortest
+    // length applies.
+    void PlaceCorrectionArrow(const QPointF& marker, double correction, QPointF& start, double& length) const;
     void DrawArrow(QPainter& painter, const QPointF& start, double length);
+    // The outline DrawArrow fills.
+    static QPolygonF ArrowOutline(const QPointF& start, double length);
     static QPolygonF CreateArrowPolygon(double length, bool down);
     bool GetToleranceValues(double& first, double& second) const;
     bool GetCouplingResults(double& first, double& second) const;

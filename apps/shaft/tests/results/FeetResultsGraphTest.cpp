@@ -1,6 +1,7 @@
 #include "apps/shaft/tests/results/FeetGraphFixture.h"
 
 #include "apps/shaft/results/CSHPixmapTable.h"
+#include "frame/widgets/CJXDrawnLayout.h"
 #include "shaftmodel/measurements/CBTolerance.h"
 #include "tests/support/MessageLog.h"
 
@@ -123,6 +124,8 @@ TEST_F(FeetResultsGraphTest, StaticFootNearTheCrossingMovesOntoTheZeroLineElseTh
         Controller()->SetCurrentElementIndex(1);
         FeetGraphProbe control;
         control.resize(kGraphWidth, kGraphHeight);
+        // Without arrows, which the zero line leaves out.
+        control.SetShowCorrectionArrows(false);
         control.SetViewMode(3);
         ASSERT_TRUE(control.IsFootStatic(1, 1));
         const QPointF foot = control.GetFootPosition(middle->GetFixationAt(1));
@@ -260,21 +263,28 @@ TEST_F(FeetResultsGraphTest, SelectionIsMirroredWhenTheViewRotates)
 
 TEST_F(FeetResultsGraphTest, CorrectionArrowsFromTheMarkerWithAYellowGradient)
 {
-    // Arrows drawn alone on a transparent picture of the graph's size.
+    // Arrows drawn alone on a transparent picture of the graph's size; the
+    // shortest ones, 11 pixels and the head, start clear of the marker's
+    // focus frame.
     struct SCase {
         EDirection direction;
         QPointF marker;
+        double correction;
         int top;
         int bottom;
         QList<int> startRows; // the first rows of the shaft from the start on
         QPoint head;
     } const cases[] = {
-        // On the zero line: 11 up from the marker.
-        { DIRECTION_Y, { 100, kZeroY }, kZeroY - 24, kZeroY, { 64, 65, 66, 67, 68 }, { 100, kZeroY - 19 } },
-        // On the zero line, horizontal: 15 down from 7.5 above the marker.
-        { DIRECTION_X, { 100, kZeroY }, 61, 90, { 62, 63, 64 }, { 100, 84 } },
-        // 10 above the zero line pointing down: the shortest arrow, from 15 below.
-        { DIRECTION_Y, { 100, kZeroY - 10 }, kZeroY + 5, kZeroY + 29, { 75, 76, 77 }, { 100, kZeroY + 24 } },
+        // On the zero line the correction's sign gives the way: up from 7
+        // above the marker, down from 22 below it.
+        { DIRECTION_Y, { 100, kZeroY }, -0.5, kZeroY - 31, kZeroY - 7, { 57, 58, 59, 60, 61 }, { 100, kZeroY - 26 } },
+        { DIRECTION_Y, { 100, kZeroY }, 0.5, kZeroY + 22, kZeroY + 46, { 92, 93, 94, 95 }, { 100, kZeroY + 41 } },
+        // Horizontal: from 14 above or 15 below the marker.
+        { DIRECTION_X, { 100, kZeroY }, -0.5, kZeroY - 38, kZeroY - 14, { 50, 51, 52, 53, 54 }, { 100, kZeroY - 33 } },
+        { DIRECTION_X, { 100, kZeroY }, 0.5, kZeroY + 15, kZeroY + 39, { 85, 86, 87, 88 }, { 100, kZeroY + 34 } },
+        // 10 above the zero line pointing down: shortened past the zero line,
+        // the shortest arrow.
+        { DIRECTION_Y, { 100, kZeroY - 10 }, 0.5, kZeroY + 12, kZeroY + 36, { 82, 83, 84, 85 }, { 100, kZeroY + 31 } },
     };
     for (const SCase& c : cases) {
         FeetGraphProbe control;
@@ -285,11 +295,11 @@ TEST_F(FeetResultsGraphTest, CorrectionArrowsFromTheMarkerWithAYellowGradient)
         {
             QPainter painter(&image);
             painter.setRenderHint(QPainter::Antialiasing, true);
-            control.DrawCorrectionArrow(painter, c.marker, 0.5);
+            control.DrawCorrectionArrow(painter, c.marker, c.correction);
         }
         const QRect bounds = Bounds(image, [](const QColor& p) { return p.alpha() > 60; });
-        EXPECT_NEAR(bounds.top(), c.top, 1) << c.direction << " " << c.marker.y();
-        EXPECT_NEAR(bounds.bottom(), c.bottom, 1) << c.direction << " " << c.marker.y();
+        EXPECT_NEAR(bounds.top(), c.top, 1) << c.direction << " " << c.marker.y() << " " << c.correction;
+        EXPECT_NEAR(bounds.bottom(), c.bottom, 1) << c.direction << " " << c.marker.y() << " " << c.correction;
         EXPECT_NEAR(bounds.left(), 87, 1);
         EXPECT_NEAR(bounds.right(), 113, 1);
         // Translucent yellow at the start, opaque yellow in the head.
@@ -303,9 +313,184 @@ TEST_F(FeetResultsGraphTest, CorrectionArrowsFromTheMarkerWithAYellowGradient)
                     EXPECT_LT(p.alpha(), 150) << x << "," << y;
                 }
             }
-        EXPECT_GT(yellow, 4) << c.direction << " " << c.marker.y();
-        EXPECT_EQ(image.pixelColor(c.head), QColor(255, 255, 0));
+        EXPECT_GT(yellow, 4) << c.direction << " " << c.marker.y() << " " << c.correction;
+        EXPECT_EQ(image.pixelColor(c.head), QColor(255, 255, 0)) << c.direction << " " << c.correction;
     }
+}
+
+// Wherever the marker stands, its arrow lies wholly beyond the focus frame
+// around it (and so beyond the marker): below it for a positive correction,
+// above it for a negative one.
+TEST_F(FeetResultsGraphTest, CorrectionArrowsStandClearOfTheMarkerAndItsFocusFrame)
+{
+    for (EDirection direction : { DIRECTION_Y, DIRECTION_X })
+        for (int height : { 40, 20, 10, 3, 0, -3, -10, -20, -40 })
+            for (double correction : { 0.5, -0.5 }) {
+                FeetGraphProbe control;
+                control.resize(kGraphWidth, 2 * kGraphHeight);
+                control.SetDirection(direction);
+                const QPoint marker(100, control.height() / 2 - height);
+                // The frame DrawFoot paints around a selected marker.
+                const QRect frame = direction == DIRECTION_Y
+                    ? QRect(QPoint(marker.x() - 10, marker.y() - 5), QPoint(marker.x() + 9, marker.y() + 19))
+                    : QRect(QPoint(marker.x() - 10, marker.y() - 12), QPoint(marker.x() + 9, marker.y() + 12));
+                QImage image(control.size(), QImage::Format_ARGB32);
+                image.fill(Qt::transparent);
+                {
+                    QPainter painter(&image);
+                    painter.setRenderHint(QPainter::Antialiasing, true);
+                    control.DrawCorrectionArrow(painter, marker, correction);
+                }
+                const QRect arrow = Bounds(image, [](const QColor& p) { return p.alpha() > 0; });
+                ASSERT_FALSE(arrow.isNull());
+                if (correction > 0)
+                    EXPECT_GT(arrow.top(), frame.bottom()) << direction << " " << height << " " << correction;
+                else
+                    EXPECT_LT(arrow.bottom(), frame.top()) << direction << " " << height << " " << correction;
+            }
+}
+
+// The tolerance lines of an out-of-tolerance coupling and the zero line
+// cross the moveable machine's feet, their arrows and its letter: they pass
+// under the markers and leave out the arrows and the letter.
+TEST_F(FeetResultsGraphTest, LinesKeepOffTheFeetTheirArrowsAndTheLetter)
+{
+    // A line's pixel: coloured (the envelope) or dark (the zero line).
+    const auto onLine = [](const QColor& p) {
+        const int spread = std::max({ p.red(), p.green(), p.blue() }) - std::min({ p.red(), p.green(), p.blue() });
+        return p.alpha() > 100 && (spread > 120 || p.lightness() < 150);
+    };
+    // Manual results of the coupling (angle or gap, offset): the moveable
+    // machine at an angle below the zero line, or parallel below or above.
+    const QPointF cases[] = { { 0.3, 0.15 }, { 0.0, -0.5 }, { 0.0, 0.3 } };
+    // Line pixels that the graph would show over arrows, markers and the letter.
+    int arrowsCrossed = 0;
+    int markersCrossed = 0;
+    int letterCrossed = 0;
+    for (const QPointF& values : cases)
+        for (EDirection direction : { DIRECTION_Y, DIRECTION_X }) {
+            const std::string what
+                = std::to_string(values.x()) + " " + std::to_string(values.y()) + " " + std::to_string(direction);
+            BuildMeasuredTrain(2, false);
+            CBCoupling* coupling = CouplingAt(1);
+            auto* manual = qobject_cast<CBManualMeasurement*>(
+                coupling->AddMeasurement(CBBaseMeasurement::MEASUREMENT_TYPE_MANUAL, true));
+            ASSERT_NE(manual, nullptr);
+            ASSERT_TRUE(manual->SetValues(values.x(), values.y(), direction, *coupling));
+            manual->SetUsedToAverage(true);
+            coupling->SetToleranceEnabled(true, CBTolerance::TOLERANCE_MAX_VALUE);
+            ASSERT_EQ(coupling->IsInTolerances(direction, RESULT_MEASURED_TO_TARGET), 2) << what;
+            Controller()->SetCurrentElementIndex(1);
+            // The graph of the feet results screen, the focus on the moveable
+            // machine's first foot.
+            FeetGraphProbe control;
+            control.resize(351, 111);
+            control.SetDirection(direction);
+            control.SetOverviewMode(true);
+            control.SetSelectionVisible(true);
+            control.SelectFoot(1, 0);
+            CJXDrawnLayout::SetNoting(true);
+            control.UpdateGraph();
+            CJXDrawnLayout::SetNoting(false);
+            ASSERT_TRUE(control.AreToleranceEnvelopesShown());
+            const QImage graph = control.Graph();
+            const int y0 = control.height() / 2;
+
+            // The lines alone, where the graph draws them.
+            QImage lines(control.size(), QImage::Format_ARGB32);
+            lines.fill(Qt::transparent);
+            {
+                QPainter painter(&lines);
+                painter.setRenderHint(QPainter::Antialiasing, true);
+                painter.setPen(Qt::black);
+                painter.drawLine(10, y0, control.width() - 10, y0);
+                QVector<double> left(2, 0.0), right(2, 0.0);
+                QVector<bool> danger(2, false);
+                control.CalculateLineCoordinates(left, right, danger);
+                const double slot = (control.width() - 20) / 2.0;
+                for (int i = 0; i < 2; ++i)
+                    control.DrawToleranceEnvelope(painter, QPointF(10 + i * slot, y0 - left[i]),
+                        QPointF(10 + (i + 1) * slot, y0 - right[i]), i);
+            }
+
+            double start = 0.0, end = 0.0;
+            QVector<double> corrections(2, 0.0);
+            control.GetMachineLineValues(1, start, end, corrections);
+            for (int k : { 0, 1 }) {
+                const QPointF foot = control.GetFootPosition(MachineAt(2)->GetFixationAt(k));
+                // Inside its arrow the graph shows the arrow as drawn alone.
+                QImage arrow(control.size(), QImage::Format_ARGB32);
+                arrow.fill(Qt::transparent);
+                {
+                    QPainter painter(&arrow);
+                    painter.setRenderHint(QPainter::Antialiasing, true);
+                    control.DrawCorrectionArrow(painter, foot, corrections.at(k));
+                }
+                int inside = 0;
+                for (int y = 1; y < arrow.height() - 1; ++y)
+                    for (int x = 1; x < arrow.width() - 1; ++x) {
+                        // Well inside: the arrow covers the pixel and its neighbours.
+                        if (arrow.pixelColor(x, y).alpha() == 0 || arrow.pixelColor(x - 1, y).alpha() == 0
+                            || arrow.pixelColor(x + 1, y).alpha() == 0 || arrow.pixelColor(x, y - 1).alpha() == 0
+                            || arrow.pixelColor(x, y + 1).alpha() == 0)
+                            continue;
+                        ++inside;
+                        arrowsCrossed += onLine(lines.pixelColor(x, y)) ? 1 : 0;
+                        const QColor shown = graph.pixelColor(x, y);
+                        const QColor alone = arrow.pixelColor(x, y);
+                        EXPECT_TRUE(qAbs(shown.red() - alone.red()) <= 8 && qAbs(shown.green() - alone.green()) <= 8
+                            && qAbs(shown.blue() - alone.blue()) <= 8 && qAbs(shown.alpha() - alone.alpha()) <= 8)
+                            << what << " arrow " << k << " at " << x << "," << y;
+                    }
+                EXPECT_GT(inside, 100) << what << " " << k;
+                // The marker is white inside (a triangle, or two of them
+                // horizontally).
+                int white = 0;
+                for (int y = int(foot.y()) - 8; y <= int(foot.y()) + 16; ++y)
+                    for (int x = int(foot.x()) - 5; x <= int(foot.x()) + 5; ++x) {
+                        const double dx = std::fabs(x + 0.5 - foot.x());
+                        const double dy = y + 0.5 - foot.y();
+                        const bool within = direction == DIRECTION_Y
+                            ? dy >= 2 && dy <= 13.5 && dx <= dy / 3 - 1.5
+                            : std::fabs(dy) >= 2 && std::fabs(dy) <= 6 && dx <= std::fabs(dy) * 2 / 3 - 1.5;
+                        if (!within)
+                            continue;
+                        ++white;
+                        markersCrossed += onLine(lines.pixelColor(x, y)) ? 1 : 0;
+                        EXPECT_EQ(graph.pixelColor(x, y), QColor(Qt::white)) << what << " marker " << k << " at " << x << "," << y;
+                    }
+                EXPECT_GT(white, 10) << what << " " << k;
+            }
+
+            // The letter: no line through it or the ring around its outline.
+            QRect letter;
+            for (const CJXDrawnLayout::Text& text : control.DrawnTexts())
+                if (text.text == "B")
+                    letter = text.rect;
+            ASSERT_FALSE(letter.isNull()) << what;
+            // The layout check sees the zero line in pieces beside it.
+            for (const CJXDrawnLayout::Line& drawn : control.DrawnLines()) {
+                bool through = false;
+                for (int step = 0; step <= 512; ++step)
+                    through = through || QRectF(letter).contains(drawn.line.pointAt(step / 512.0));
+                EXPECT_FALSE(through) << what << " " << drawn.line.x1() << "-" << drawn.line.x2();
+            }
+            const QRect ring = letter.adjusted(-3, -3, 3, 3);
+            const QRect outlined = letter.adjusted(-1, -1, 1, 1);
+            for (int y = ring.top(); y <= ring.bottom(); ++y)
+                for (int x = ring.left(); x <= ring.right(); ++x) {
+                    letterCrossed += onLine(lines.pixelColor(x, y)) ? 1 : 0;
+                    const QColor p = graph.pixelColor(x, y);
+                    // The letter is black and white.
+                    const int spread = std::max({ p.red(), p.green(), p.blue() }) - std::min({ p.red(), p.green(), p.blue() });
+                    EXPECT_FALSE(outlined.contains(x, y) ? p.alpha() > 100 && spread > 120 : onLine(p))
+                        << what << " letter at " << x << "," << y;
+                }
+        }
+    // The lines would cross each of them.
+    EXPECT_GT(arrowsCrossed, 20);
+    EXPECT_GT(markersCrossed, 10);
+    EXPECT_GT(letterCrossed, 20);
 }
 
 TEST_F(FeetResultsGraphTest, CorrectionsBelowTheLimitDrawNoArrow)
