@@ -39,6 +39,7 @@
 #include <QFile>
 #include <QList>
 #include <QMap>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -94,6 +95,9 @@ protected:
     void SetUp() override
     {
         Traits::Base::SetUp();
+        for (QWidget* widget : QApplication::allWidgets())
+            if (auto* window = qobject_cast<CJXWindow*>(widget))
+                m_windowsBefore << window;
         CDSDisplayScheme::RemoveScheme();
         m_dataDir = k4test::UseGeneratedData();
         ASSERT_TRUE(CDSDisplayScheme::InitScheme());
@@ -115,6 +119,9 @@ protected:
     {
         CJXHintWidget::HideMessage();
         ResetProgramSingletons();
+        // The program's screens go with its window manager, the others with
+        // the test: a window still there is one nobody will delete.
+        EXPECT_EQ(WindowsMadeByTheTest(), QStringList());
         CJXSingleton<CSAApplicationProfile>::DestroyInstance();
         CDSDisplayScheme::RemoveScheme();
         CJXMessageBox::s_iTimeoutStepMs = m_savedStep;
@@ -137,6 +144,19 @@ protected:
         CJXSingleton<CWEGridController>::DestroyInstance();
         CBBusinessSettings::GetInstance()->DeleteModel();
         Traits::ResetScreenMemory();
+    }
+
+    // The classes of the windows that exist and did not before the test.
+    QStringList WindowsMadeByTheTest() const
+    {
+        QStringList made;
+        for (QWidget* widget : QApplication::allWidgets()) {
+            auto* window = qobject_cast<CJXWindow*>(widget);
+            if (window && !m_windowsBefore.contains(window))
+                made << window->metaObject()->className();
+        }
+        made.sort();
+        return made;
     }
 
     // Text n reads "text n"; the texts with a number or a limit keep their
@@ -199,6 +219,7 @@ protected:
     QString m_dataDir;
 
 private:
+    QList<QPointer<CJXWindow>> m_windowsBefore;
     int m_savedStep = 1000;
     int m_savedDevicesWait = 4000;
 };

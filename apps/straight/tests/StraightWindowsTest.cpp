@@ -55,6 +55,14 @@ namespace {
 INSTANTIATE_TYPED_TEST_SUITE_P(Straight, LevelWindowsTest, StraightLevelTraits);
 
 class StraightWindowsTest : public LevelWindowsFixture<StraightLevelTraits> {
+protected:
+    // A screen as the program's factory makes it, outside the window cache.
+    // Asked of the test's manager: constructing another manager empties the
+    // cache all managers share, and the windows in it would be lost.
+    std::unique_ptr<CJXWindow> ProgramScreen(int id)
+    {
+        return std::unique_ptr<CJXWindow>(manager->CSTWindowManager::CreateWindow(id));
+    }
 };
 
 TEST_F(StraightWindowsTest, TheFactoryHandsRangesToTheFrameworkAndTheDeviceScreens)
@@ -281,9 +289,8 @@ TEST_F(StraightWindowsTest, ScreensShowingTheSensorsDirectionsLeaveAnOpenedLineU
         ASSERT_EQ(parameters()->GetToleranceAxis(), CBWTolerance::AXIS_SECOND);
         ASSERT_FALSE(files->IsModified());
     };
-    const auto show = [](int id) {
-        CSTWindowManager factory;
-        std::unique_ptr<CJXWindow> window(factory.CreateWindow(id));
+    const auto show = [this](int id) {
+        std::unique_ptr<CJXWindow> window = ProgramScreen(id);
         ASSERT_NE(window, nullptr);
         window->WindowCreated();
         window->WindowOpen();
@@ -312,8 +319,7 @@ TEST_F(StraightWindowsTest, ScreensShowingTheSensorsDirectionsLeaveAnOpenedLineU
     open();
     ASSERT_TRUE(Grid()->IsCurrentToleranceAuto());
     {
-        CSTWindowManager factory;
-        std::unique_ptr<CJXWindow> window(factory.CreateWindow(CSTWindowManager::WINDOW_TOLERANCES));
+        std::unique_ptr<CJXWindow> window = ProgramScreen(CSTWindowManager::WINDOW_TOLERANCES);
         auto* tolerances = qobject_cast<CSTTolerances*>(window.get());
         ASSERT_NE(tolerances, nullptr);
         tolerances->WindowCreated();
@@ -543,7 +549,6 @@ TEST_F(StraightLedsTest, LampGraphsAndReportJudgeTheDirectionsOfTheLine)
         { 14, true, 2.0, 0.4, 8, 1, 1, "T9231" },
     };
     CWEViewSingleLine::GetInstance();
-    CSTWindowManager factory;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "sensor " << c.sensor << ", x " << c.x << ", v " << c.v
                                         << (c.automatic ? ", automatic" : ""));
@@ -564,7 +569,7 @@ const auto other = c.sensor == 14 ? CBWTolerance::AXIS_SECOND : CBWTolerance::AX
 
         // The graphical results opened first.
         Grid()->ShowToleranceAxis(other);
-        std::unique_ptr<CJXWindow> window(factory.CreateWindow(CSTWindowManager::WINDOW_RESULTS));
+        std::unique_ptr<CJXWindow> window = ProgramScreen(CSTWindowManager::WINDOW_RESULTS);
         auto* screen = qobject_cast<CSTResults*>(window.get());
         ASSERT_NE(screen, nullptr);
         screen->WindowCreated();
