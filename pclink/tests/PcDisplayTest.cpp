@@ -106,7 +106,9 @@ protected:
         CPCLinkTiming::s_iSecondMs = 100;
         CPCLinkTiming::s_iIdleSleepMs = 10;
         CPCLinkTiming::s_iWriteStallMs = 2000;
-        msp_set_time_divisor(50);
+        // The daemon's answers keep their real limits: a simulator thread
+        // starved by a loaded machine must still be in time.
+        msp_set_time_divisor(1);
         ASSERT_TRUE(QDir().mkpath(k4test::SysPath("/tmp")));
         ASSERT_TRUE(daemon.Start());
         CJXFrameBuffer::SetInstance(&frameBuffer);
@@ -233,19 +235,12 @@ TEST_F(PcDisplay, LedsFromTheDaemon)
     QByteArray expected("HDRLED");
     for (const auto& led : { QPair<int, int>(2, 1), { 3, 0 }, { 4, 2 }, { 5, 2 }, { 6, 1 } })
         expected += QByteArray(1, char(led.first)) + '\0' + char(led.second) + '\0';
-    // A daemon answer that comes after the request's limit gives the frame
-    // without LEDs (the silent case below); a starved simulator thread can be
-    // that late, so such a frame is asked again, a few times at most.
-    QByteArray frame;
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        ASSERT_TRUE(client.Write(k4test::PcClient::Frame(0x0805, QByteArray())));
-        frame = Frame(Next(0x0824));
-        EXPECT_EQ(Frame(Next(0)), DisplayFrame(0, QByteArray()));
-        if (frame != DisplayFrame(0x0824, "HDRLED"))
-            break;
-    }
-    EXPECT_EQ(frame, DisplayFrame(0x0824, expected));
+    ASSERT_TRUE(client.Write(k4test::PcClient::Frame(0x0805, QByteArray())));
+    EXPECT_EQ(Frame(Next(0x0824)), DisplayFrame(0x0824, expected));
+    EXPECT_EQ(Frame(Next(0)), DisplayFrame(0, QByteArray()));
 
+    // Only the silent daemon's wait is shortened.
+    msp_set_time_divisor(50);
     daemon.SetSilent(0x0308);
     QList<QPair<int, int>> leds { { 9, 9 } };
     ASSERT_TRUE(client.Leds(leds)) << qPrintable(client.Error());
