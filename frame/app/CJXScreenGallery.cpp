@@ -105,8 +105,16 @@ void CJXScreenGallery::SetWindowPreparation(int id, std::function<void()> prepar
 
 void CJXScreenGallery::AddWindowView(int id, const QString& view, std::function<void(CJXWindow*)> show)
 {
-    if (show)
-        GalleryViews()[id].append(GalleryView { view, std::move(show) });
+    if (!show)
+        return;
+    QVector<GalleryView>& views = GalleryViews()[id];
+    for (GalleryView& known : views) {
+        if (known.name == view) {
+            known.show = std::move(show);
+            return;
+        }
+    }
+    views.append(GalleryView { view, std::move(show) });
 }
 
 QMap<int, QString> CJXScreenGallery::WindowDocumentsFromArguments(const QStringList& arguments)

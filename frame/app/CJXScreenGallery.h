@@ -40,7 +40,8 @@ public:
     static void SetWindowPreparation(int id, std::function<void()> prepare);
     // A further picture of the open window: `show` puts it where a user
     // meets it later (another step of a wizard); the views are taken in the
-    // order they were added, each after the one before.
+    // order they were added, each after the one before. A view added again
+    // under its name replaces the one before.
     static void AddWindowView(int id, const QString& view, std::function<void(CJXWindow*)> show);
     // "-windows ID,ID,...": only these windows (every candidate without it);
     // "-after ID": only those with a greater id.

@@ -120,13 +120,14 @@ INSTANTIATE_TEST_SUITE_P(Programs, ScreensLayoutTest, testing::Values("shaft", "
 // A window with later steps is taken at each: the pipe-strain wizard's
 // information window at its start, at the two steps before the
 // measurements, at its result (on the sample with a pipe-strain check) and
-// at the result with Print chosen; the layout check judges each picture.
+// at the result with Print chosen; the sensor firmware wizards at each of
+// their steps; the layout check judges each picture.
 TEST(ScreensViewsTest, TheWizardsLaterStepsAreDrawnAndJudged)
 {
     const QString out = k4test::Sysroot() + "/views";
     const QByteArray script = QByteArray(K4_SOURCE_DIR) + "/scripts/screens";
     const k4test::ToolRun run = k4test::RunTool(script.constData(),
-        { "shaft", "--windows", "15", "--out", out.toLocal8Bit(), "--no-build", "--check" },
+        { "shaft", "--windows", "15,40002,40003", "--out", out.toLocal8Bit(), "--no-build", "--check" },
         { { "BUILD_DIR", K4_BUILD_DIR } }, 240000);
     ASSERT_TRUE(run.exited) << run.out.constData() << run.err.constData();
     EXPECT_EQ(run.status, 0) << run.out.constData() << run.err.constData();
@@ -145,7 +146,10 @@ TEST(ScreensViewsTest, TheWizardsLaterStepsAreDrawnAndJudged)
         EXPECT_EQ(QImage(picture.fileName()).size(), QSize(320, 240)) << columns.at(2).toStdString();
         pictures.insert(picture.readAll());
     }
-    EXPECT_EQ(ids, QStringList({ "15", "15-prepare", "15-release", "15-result", "15-print" }));
+    EXPECT_EQ(ids,
+        QStringList({ "15", "15-prepare", "15-release", "15-result", "15-print", "40002", "40002-connect",
+            "40002-connection", "40002-download", "40002-finished", "40002-failed", "40002-stopped", "40003",
+            "40003-preparation", "40003-waiting", "40003-update", "40003-finished", "40003-failed" }));
     // Each view shows the window otherwise.
     EXPECT_EQ(pictures.size(), ids.size());
 
