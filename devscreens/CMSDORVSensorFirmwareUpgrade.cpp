@@ -606,7 +606,9 @@ void CMSDORVSensorFirmwareUpgrade::PaintWidget(QPainter& painter, const QRect& r
         break;
     case STEP_FAILED:
         DsuDraw(painter, 3, 20, 0x300101b);
-        painter.drawText(QRect(260, 194, 70, 20), Qt::AlignCenter, CITranslator::Str(2591));
+        // On the right key as Next: a box from 260 to 330 put the caption
+        // past the key and the screen's edge.
+        painter.drawText(QRect(203, 194, 90, 20), Qt::AlignCenter, CITranslator::Str(2591));
         painter.drawText(leftBox, Qt::AlignCenter, leftCaption);
         break;
     default:

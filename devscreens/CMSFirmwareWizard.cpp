@@ -103,6 +103,12 @@ void CMSFirmwareWizard::ReadSettings()
     repaint();
 }
 
+void CMSFirmwareWizard::ShowStep(int step)
+{
+    m_iStep = step;
+    ReadSettings();
+}
+
 void CMSFirmwareWizard::SetStepTexts(int title, int information)
 {
     m_pTitleLabel->setText(CITranslator::Str(title));

@@ -41,6 +41,9 @@ public:
 
     virtual void UpdateStatusBarHint() = 0;
     virtual void MoveToNextStep() = 0;
+    // The screen of a step as the user meets it, without the step's work (no
+    // checks, no transfer): the screen gallery's views of the wizard.
+    void ShowStep(int step);
 
     int GetStep() const { return m_iStep; }
     bool IsSensorConnected() const { return m_bSensorConnected; }

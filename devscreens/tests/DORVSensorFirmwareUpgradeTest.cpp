@@ -197,6 +197,29 @@ TEST_F(DORVSensorFirmwareUpgradeTest, TitleLiesOnItsBandAndTheInformationOnTheSc
         EXPECT_GT(QColor(shot.pixel(at)).lightness(), 160) << at.x() << "," << at.y();
 }
 
+// The keys' captions stand on their keys: Again on the right key as Next
+// (it was centred from x 260, past the key and the screen's edge).
+TEST_F(DORVSensorFirmwareUpgradeTest, TheRightKeysCaptionStandsOnTheKey)
+{
+    Open();
+    for (int step : { int(CMSDORVSensorFirmwareUpgrade::STEP_INTRODUCTION),
+             int(CMSDORVSensorFirmwareUpgrade::STEP_FAILED) }) {
+        wizard->ShowStep(step);
+        const QImage shot = wizard->grab().toImage();
+        // The caption's ink: right of the key's end (x 293) and inside it.
+        int outside = 0;
+        int inside = 0;
+        for (int y = 196; y < 212; ++y) {
+            for (int x = 210; x < shot.width(); ++x) {
+                if (QColor(shot.pixel(x, y)).lightness() < 80)
+                    ++(x >= 293 ? outside : inside);
+            }
+        }
+        EXPECT_GT(inside, 0) << step;
+        EXPECT_EQ(outside, 0) << step;
+    }
+}
+
 TEST_F(DORVSensorFirmwareUpgradeTest, OpeningTakesTheBluetoothPermissionFromChannelZero)
 {
     struct Case {

@@ -11,6 +11,7 @@
 #include <QAbstractScrollArea>
 #include <QByteArray>
 #include <QCheckBox>
+#include <QColor>
 #include <QFont>
 #include <QFrame>
 #include <QFontMetrics>
@@ -213,6 +214,9 @@ enum LayoutPlace {
     LAYOUT_TOP_BAND,
     // Across the lower widget's middle line.
     LAYOUT_ACROSS_MIDDLE,
+    // Inside the lower label's picture, on none of its lines or edges; a
+    // text on a ground that stands apart from the text's colour.
+    LAYOUT_IN_CELL,
 };
 
 // Widgets meant to lie over others (class names, the upper one inheriting
@@ -226,6 +230,8 @@ struct LayoutOverlap {
     // Only an upper label that shows a picture and no text.
     bool picturesOnly;
     LayoutPlace place;
+    // Also over pictures not named as the lower one.
+    bool overEveryPicture = false;
 };
 const LayoutOverlap kLayoutOverlaps[] = {
     { "QWidget", "CJXModalWindow", "menus, editors and message boxes lie over the screen they belong to", false,
@@ -259,6 +265,11 @@ const LayoutOverlap kLayoutOverlaps[] = {
     { "CJXGraph#m_pBatteryGraph", "QLabel#m_pLBatteryIcon",
         "the battery picture sits in the battery graph's lower-right corner, below its time axis", true,
         LAYOUT_ANYWHERE },
+    { "QLabel#m_pLInformation", "QLabel",
+        "the pipe-strain wizard's values and their pictures stand in the cells of its result table", false,
+        LAYOUT_IN_CELL },
+    { "QWidget", "CJXHintWidget", "a hint lies over the screen until its time runs out or a key is pressed", false,
+        LAYOUT_ANYWHERE, true },
 };
 
 bool LayoutMatches(const QWidget* widget, const char* pattern)
@@ -270,12 +281,16 @@ bool LayoutMatches(const QWidget* widget, const char* pattern)
     return widget->inherits(text.left(hash).toLatin1().constData()) && widget->objectName() == text.mid(hash + 1);
 }
 
+bool LayoutInCell(const QWidget* lower, const QWidget* upper);
+
 // Whether the upper widget's picture lies where the entry allows it on the
 // lower one; both widgets in the same coordinates.
 bool LayoutInPlace(const QWidget* lower, const QWidget* upper, LayoutPlace place)
 {
     if (place == LAYOUT_ANYWHERE)
         return true;
+    if (place == LAYOUT_IN_CELL)
+        return LayoutInCell(lower, upper);
     const QLabel* label = qobject_cast<const QLabel*>(upper);
     const QRect drawn = label ? LayoutPictureRect(label) : upper->geometry();
     const QRect under = lower->geometry();
@@ -328,6 +343,42 @@ bool LayoutPictureMarked(const QImage& image, const QRect& at, const QRect& area
     // A gradient or a tint under the text is no line.
     const int LAYOUT_LINE_CONTRAST = 60;
     return lightest - darkest > LAYOUT_LINE_CONTRAST;
+}
+
+// Whether every pixel the picture, drawn at `at`, shows in `area` stands
+// apart in brightness from a text of colour `text`.
+bool LayoutGroundApart(const QImage& image, const QRect& at, const QRect& area, const QColor& text)
+{
+    // Black on the scheme's dark header grey (about 100) is not read.
+    const int LAYOUT_TEXT_CONTRAST = 110;
+    const int ink = qGray(text.rgb());
+    const QRect under = area.intersected(at);
+    for (int y = under.top(); y <= under.bottom(); ++y) {
+        for (int x = under.left(); x <= under.right(); ++x) {
+            const QRgb pixel = image.pixel(x - at.left(), y - at.top());
+            if (qAlpha(pixel) >= 128 && qAbs(qGray(pixel) - ink) < LAYOUT_TEXT_CONTRAST)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool LayoutInCell(const QWidget* lower, const QWidget* upper)
+{
+    const QLabel* table = qobject_cast<const QLabel*>(lower);
+    if (!table || !table->pixmap() || table->pixmap()->isNull() || table->hasScaledContents())
+        return false;
+    const QImage image = table->pixmap()->toImage().convertToFormat(QImage::Format_ARGB32);
+    const QRect at = QStyle::alignedRect(
+        table->layoutDirection(), table->alignment(), image.size(), table->contentsRect())
+                         .translated(table->pos());
+    const QRect shown = LayoutShownRect(upper);
+    if (!at.contains(shown) || LayoutPictureMarked(image, at, shown))
+        return false;
+    const QLabel* label = qobject_cast<const QLabel*>(upper);
+    if (!label || label->text().isEmpty())
+        return true;
+    return LayoutGroundApart(image, at, shown, label->palette().color(label->foregroundRole()));
 }
 
 // The widget's rectangle on the panel.
@@ -566,7 +617,7 @@ bool CJXLayoutCheck::OverlapMeant(const QWidget* lower, const QWidget* upper)
     // Values and marks are shown on their picture where the list names it.
     const bool picture = LayoutPictureOnly(lower);
     for (const LayoutOverlap& meant : kLayoutOverlaps) {
-        if (picture && !QByteArray(meant.lower).contains('#'))
+        if (picture && !QByteArray(meant.lower).contains('#') && !meant.overEveryPicture)
             continue;
         if (LayoutMatches(lower, meant.lower) && LayoutMatches(upper, meant.upper)
             && (!meant.picturesOnly || LayoutPictureOnly(upper)) && LayoutInPlace(lower, upper, meant.place))

@@ -19,14 +19,17 @@
 #include <QList>
 #include <QMap>
 #include <QPainter>
+#include <QString>
 #include <QStringList>
 #include <QTextStream>
 #include <QTimer>
 #include <QVariant>
+#include <QVector>
 #include <QWidget>
 
 #include <cstdio>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -38,6 +41,17 @@ QMap<int, std::function<void()>>& GalleryPreparations()
 {
     static QMap<int, std::function<void()>> preparations;
     return preparations;
+}
+
+struct GalleryView {
+    QString name;
+    std::function<void(CJXWindow*)> show;
+};
+
+QMap<int, QVector<GalleryView>>& GalleryViews()
+{
+    static QMap<int, QVector<GalleryView>> views;
+    return views;
 }
 
 QString GalleryArgument(const QStringList& arguments, const QString& name)
@@ -87,6 +101,20 @@ void CJXScreenGallery::SetWindowPreparation(int id, std::function<void()> prepar
         GalleryPreparations().insert(id, prepare);
     else
         GalleryPreparations().remove(id);
+}
+
+void CJXScreenGallery::AddWindowView(int id, const QString& view, std::function<void(CJXWindow*)> show)
+{
+    if (!show)
+        return;
+    QVector<GalleryView>& views = GalleryViews()[id];
+    for (GalleryView& known : views) {
+        if (known.name == view) {
+            known.show = std::move(show);
+            return;
+        }
+    }
+    views.append(GalleryView { view, std::move(show) });
 }
 
 QMap<int, QString> CJXScreenGallery::WindowDocumentsFromArguments(const QStringList& arguments)
@@ -295,7 +323,10 @@ void CJXScreenGallery::Shoot()
             widget->render(&painter, widget->geometry().topLeft());
         findings = CJXLayoutCheck::Check(screen);
     }
-    const QString file = QStringLiteral("window-%1.png").arg(m_iWindowId);
+    const QString listed = m_iView < 0
+        ? QString::number(m_iWindowId)
+        : QStringLiteral("%1-%2").arg(m_iWindowId).arg(GalleryViews().value(m_iWindowId).at(m_iView).name);
+    const QString file = QStringLiteral("window-%1.png").arg(listed);
     shot.save(QDir(m_strFolder).filePath(file), "png");
     QStringList placeholders;
     for (const unsigned long id : CDSDisplayScheme::TakeShownPlaceholders())
@@ -304,7 +335,7 @@ void CJXScreenGallery::Shoot()
     if (list.open(QIODevice::Append | QIODevice::Text)) {
         QTextStream out(&list);
         out.setCodec("UTF-8");
-        out << m_iWindowId << '\t' << title.simplified() << '\t' << file << '\t' << placeholders.join(',') << '\n';
+        out << listed << '\t' << title.simplified() << '\t' << file << '\t' << placeholders.join(',') << '\n';
     }
     // The layout check's findings, one line each.
     QFile found(QDir(m_strFolder).filePath(QStringLiteral("findings.tsv")));
@@ -312,7 +343,41 @@ void CJXScreenGallery::Shoot()
         QTextStream out(&found);
         out.setCodec("UTF-8");
         for (const QString& finding : qAsConst(findings))
-            out << m_iWindowId << '\t' << finding << '\n';
+            out << listed << '\t' << finding << '\n';
     }
+    if (ShowNextView()) {
+        QTimer::singleShot(GALLERY_SETTLE_MS, this, &CJXScreenGallery::Shoot);
+        return;
+    }
+    m_iView = -1;
     QTimer::singleShot(0, this, &CJXScreenGallery::Next);
+}
+
+bool CJXScreenGallery::ShowNextView()
+{
+    const QVector<GalleryView> views = GalleryViews().value(m_iWindowId);
+    if (m_iView + 1 >= views.size())
+        return false;
+    ++m_iView;
+    CloseModals();
+    CJXWindowManager* manager = CJXWindowManager::s_pWindowManagerInstance;
+    CJXWindow* window = manager && manager->GetWindowCache().Contains(m_iWindowId)
+        ? manager->GetWindowCache().Take(m_iWindowId)
+        : nullptr;
+    // A view before that left the window leaves the rest untaken: listed
+    // as not opened.
+    if (!window || CJXWindowManager::GetTopWindowId() != m_iWindowId) {
+        QFile refused(QDir(m_strFolder).filePath(QStringLiteral("refused.tsv")));
+        if (refused.open(QIODevice::Append | QIODevice::Text)) {
+            QTextStream out(&refused);
+            out.setCodec("UTF-8");
+            for (int view = m_iView; view < views.size(); ++view)
+                out << m_iWindowId << '-' << views.at(view).name << '\t'
+                    << QStringLiteral("The window is no longer open for this view.") << '\n';
+        }
+        return false;
+    }
+    CDSDisplayScheme::TakeShownPlaceholders();
+    views.at(m_iView).show(window);
+    return true;
 }

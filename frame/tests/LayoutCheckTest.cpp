@@ -5,6 +5,7 @@
 // edge, and the texts a widget draws itself on its lines or pictures.
 
 #include "basemodel/CBValue.h"
+#include "frame/app/CJXHintWidget.h"
 #include "frame/app/CJXLayoutCheck.h"
 #include "frame/popups/CJXModalWindow.h"
 #include "frame/widgets/CJXBDimensionsControl.h"
@@ -216,6 +217,36 @@ QLabel* LayoutTestPicture(QWidget* parent, const QSize& picture, const QRect& ro
     return label;
 }
 
+// A result table drawn as a picture (white, a dark header band at the top,
+// a line across at y 60 of the screen) in the label the pipe-strain wizard
+// names, and a value at `valueY`.
+void LayoutTestTable(QWidget* parent, int valueY)
+{
+    QImage image(150, 80, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < 16; ++y)
+            image.setPixel(x, y, qRgb(90, 100, 115));
+        image.setPixel(x, 30, qRgb(48, 52, 58));
+    }
+    QLabel* table = LayoutTestLabel(parent, QString(), QRect(10, 30, 150, 80));
+    table->setObjectName("m_pLInformation");
+    table->setPixmap(QPixmap::fromImage(image));
+    LayoutTestLabel(parent, "0.04 mm", QRect(60, valueY, 90, 16))->setAlignment(Qt::AlignRight);
+}
+
+// A hint strip over a picture and a text, or under a value raised over it
+// (the wizard raised its values after showing its hint).
+void LayoutTestHint(QWidget* parent, bool valueRaised)
+{
+    LayoutTestPicture(parent, QSize(100, 60), QRect(10, 130, 100, 60));
+    QLabel* value = LayoutTestLabel(parent, "0.04 mm", QRect(200, 175, 90, 16));
+    auto* hint = new CJXHintWidget(parent);
+    hint->move(0, 169);
+    if (valueRaised)
+        value->raise();
+}
+
 struct LayoutCase {
     const char* name;
     // Builds the screen's children on the 320 x 240 screen.
@@ -423,6 +454,18 @@ INSTANTIATE_TEST_SUITE_P(Screens, LayoutCheckTest,
             [](QWidget* s) { LayoutTestBattery(s, QString()); }, nullptr },
         LayoutCase { "BatteryTextOverItsGraph",
             [](QWidget* s) { LayoutTestBattery(s, "Charge"); }, "lies over CJXGraph#m_pBatteryGraph" },
+        // Values in the cells of a table picture: not on its lines, not on
+        // a ground too dark for them.
+        LayoutCase { "ValueInACellOfItsTable", [](QWidget* s) { LayoutTestTable(s, 70); }, nullptr },
+        LayoutCase { "ValueOnALineOfItsTable", [](QWidget* s) { LayoutTestTable(s, 52); },
+            "QLabel \"0.04 mm\": lies over QLabel#m_pLInformation" },
+        LayoutCase { "ValueOnTheDarkBandOfItsTable", [](QWidget* s) { LayoutTestTable(s, 31); },
+            "QLabel \"0.04 mm\": lies over QLabel#m_pLInformation" },
+        LayoutCase { "ValueAcrossTheEdgeOfItsTable", [](QWidget* s) { LayoutTestTable(s, 100); },
+            "QLabel \"0.04 mm\": lies over QLabel#m_pLInformation" },
+        LayoutCase { "HintOverTheScreen", [](QWidget* s) { LayoutTestHint(s, false); }, nullptr },
+        LayoutCase { "ValueOverAHint", [](QWidget* s) { LayoutTestHint(s, true); },
+            "QLabel \"0.04 mm\": lies over CJXHintWidget" },
         LayoutCase { "PopupOverTheScreen",
             [](QWidget* s) {
                 LayoutTestLabel(s, "Name", QRect(10, 30, 60, 16));

@@ -370,6 +370,10 @@ const SizesFixed SIZES_FIXED[] = {
     { 0x9001004, 0x9001004, PictureKind::SoftKey, 90, 20, SIZES_DARK_ORANGE },
     { 0x9001006, 0x9001006, PictureKind::SoftKey, 90, 20, SIZES_DARK_ORANGE },
     { 0x9001003, 0x9001006, PictureKind::SoftKey, 90, 20 },
+    // the pipe-strain wizard's left key in its last step (Print), in the
+    // place and size of its cancel key, orange when chosen as the others
+    { 0x9001008, 0x9001008, PictureKind::SoftKey, 90, 20, SIZES_DARK_ORANGE },
+    { 0x9001007, 0x9001007, PictureKind::SoftKey, 90, 20 },
     // the sensor upgrade wizards: the step pictures in the left column at
     // (3, 20), drawn over each other; the progress bar and its fill at
     // (6, 25); the title band (over the white title at the right, at (5, 20)

@@ -1,7 +1,8 @@
 // k4samples <folder>: writes sample documents of the measuring programs
 // through their own writers: a train of three machines with a manual
 // measurement on each coupling (sample-train.7sd), the same train with its
-// first machine on feet that grow when warm (sample-growth.7sd), a
+// first machine on feet that grow when warm (sample-growth.7sd) and with a
+// pipe-strain check on each coupling (sample-pipestrain.7sd), a
 // straightness line (sample-line.7td) and a flatness grid (sample-surface.7ld)
 // with every point measured. scripts/screens opens the programs' windows on
 // them. With DBDIR set, the machines get the program's default names in the
@@ -15,7 +16,9 @@
 #include "levelmodel/CBWManualMeasurement.h"
 #include "levelmodel/CBWPoint.h"
 #include "levelviews/CWEGridController.h"
+#include "shaftmodel/measurements/CBBrixelMeasurement.h"
 #include "shaftmodel/measurements/CBManualMeasurement.h"
+#include "shaftmodel/measurements/CBPipeStrainMeasurement.h"
 #include "shaftmodel/train/CBCoupling.h"
 #include "shaftmodel/train/CBFixation.h"
 #include "shaftmodel/train/CBFlange.h"
@@ -26,9 +29,12 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <QTime>
 
 #include <cmath>
 #include <cstdio>
@@ -143,8 +149,41 @@ bool SamplesGrowth(CBMachine& machine)
     return true;
 }
 
-bool SamplesTrain(const QString& path, bool growth)
+// A pipe-strain check as the wizard stores it: two sweeps of the Brixel
+// sensor, the second after the pipes were loosened, which moved the
+// coupling a little.
+bool SamplesPipeStrain(CBCoupling& link)
 {
+    // The sensor's ellipse coefficients A and B of each sweep.
+    const double ellipses[2][4] = { { 0.10, -0.05, 0.02, 0.01 }, { 0.16, 0.02, 0.03, -0.02 } };
+    CBBrixelMeasurement sweeps[2];
+    const QDateTime taken(QDate(2024, 5, 14), QTime(10, 20));
+    for (int i = 0; i < 2; ++i) {
+        CBBrixelMeasurement& sweep = sweeps[i];
+        // measured in sweep mode (1), 20 degrees apart
+        sweep.SetMeasurementMode(CBBaseMeasurement::EMeasurementMode(1));
+        for (int point = 0; point < 9; ++point)
+            sweep.AddMeasuredPoint(20.0 * point);
+        sweep.SetARealPart(ellipses[i][0]);
+        sweep.SetAImaginaryPart(ellipses[i][1]);
+        sweep.SetBRealPart(ellipses[i][2]);
+        sweep.SetBImaginaryPart(ellipses[i][3]);
+        sweep.SetEllipseConstant(12.0);
+        sweep.SetTime(taken.addSecs(600 * i));
+    }
+    CBPipeStrainMeasurement check;
+    check.SetMeasurements(sweeps[0], sweeps[1]);
+    check.SetCoupling(&link);
+    check.SetDistanceFromSensorToCoupling(80.0, "80");
+    check.SetDistanceFromSensorToLaser(300.0, "300");
+    return link.AddPipeStrainMeasurement(check);
+}
+
+enum class SamplesVariant { Plain, Growth, PipeStrain };
+
+bool SamplesTrain(const QString& path, SamplesVariant variant)
+{
+    const bool growth = variant == SamplesVariant::Growth;
     // The shaft program's limits (machines, fixations, measurements).
     CBBusinessSettings* settings = CBBusinessSettings::GetInstance();
     settings->DeleteModel();
@@ -184,6 +223,8 @@ bool SamplesTrain(const QString& path, bool growth)
                 || !manual->SetValues(values[2], values[3], DIRECTION_X, *link))
                 return false;
             manual->SetUsedToAverage(true);
+            if (variant == SamplesVariant::PipeStrain && !SamplesPipeStrain(*link))
+                return false;
         }
     }
     const bool saved = train.Save(path);
@@ -196,8 +237,8 @@ bool SamplesTrain(const QString& path, bool growth)
 const char SAMPLES_USAGE[]
     = "usage: k4samples FOLDER\n"
       "Writes sample documents of the measuring programs into FOLDER (made when\n"
-      "missing): sample-train.7sd, sample-growth.7sd, sample-line.7td and\n"
-      "sample-surface.7ld. With DBDIR set, the machines get the program's default\n"
+      "missing): sample-train.7sd, sample-growth.7sd, sample-pipestrain.7sd,\n"
+      "sample-line.7td and sample-surface.7ld. With DBDIR set, the machines get the program's default\n"
       "names in the language of that data folder.\n";
 
 int main(int argc, char** argv)
@@ -219,12 +260,16 @@ int main(int argc, char** argv)
         return 1;
     }
     int failures = 0;
-    if (!SamplesTrain(folder.filePath(QStringLiteral("sample-train.7sd")), false)) {
+    if (!SamplesTrain(folder.filePath(QStringLiteral("sample-train.7sd")), SamplesVariant::Plain)) {
         std::fprintf(stderr, "k4samples: the machine train could not be written\n");
         ++failures;
     }
-    if (!SamplesTrain(folder.filePath(QStringLiteral("sample-growth.7sd")), true)) {
+    if (!SamplesTrain(folder.filePath(QStringLiteral("sample-growth.7sd")), SamplesVariant::Growth)) {
         std::fprintf(stderr, "k4samples: the machine train with thermal growth could not be written\n");
+        ++failures;
+    }
+    if (!SamplesTrain(folder.filePath(QStringLiteral("sample-pipestrain.7sd")), SamplesVariant::PipeStrain)) {
+        std::fprintf(stderr, "k4samples: the machine train with pipe-strain checks could not be written\n");
         ++failures;
     }
     if (!SamplesLine(folder.filePath(QStringLiteral("sample-line.7td")))) {

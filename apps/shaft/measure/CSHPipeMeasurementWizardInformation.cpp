@@ -261,8 +261,9 @@ void CSHPipeMeasurementWizardInformation::UpdateStep()
         m_pLNext->setText(CITranslator::Str(3095));
         m_pLExit->setText(CITranslator::Str(1552));
         m_pLStepImage->setPixmap(WizardPixmap(kWizardStepResults));
-        ShowHintMessage(CITranslator::Str(3190), kWizardHintSeconds);
+        // The values first: raised after the hint, they stood on it.
         ShowResults();
+        ShowHintMessage(CITranslator::Str(3190), kWizardHintSeconds);
         break;
     }
     default: {
@@ -303,8 +304,9 @@ void CSHPipeMeasurementWizardInformation::ShowSelectionMessage()
         return;
     const bool left = m_iSelectedButton == BUTTON_LEFT;
     int text = left ? 3108 : 2616;
+    // Print sits left of Finish: the keys named are those that move the choice.
     if (CSHPipeStrainWizardController::IsLastStep())
-        text = left ? 1563 : 3109;
+        text = left ? 9250 : 3109;
     CJXStatusBarWidget::ShowMessage(CITranslator::Str(text));
 }
 

@@ -1,5 +1,6 @@
 #include "apps/shaft/shell/CSHApplication.h"
 
+#include "apps/shaft/measure/CSHPipeMeasurementWizardInformation.h"
 #include "apps/shaft/measure/CSHPipeStrainWizardController.h"
 #include "apps/shaft/shell/CSHBusinessSettingsModel.h"
 #include "apps/shaft/shell/CSHFileController.h"
@@ -7,11 +8,13 @@
 #include "apps/shaft/shell/CSHWindowManager.h"
 #include "apps/shaft/train/CSHTrainController.h"
 #include "basemodel/CBBusinessSettings.h"
+#include "common/CJXDeviceKeys.h"
 #include "common/CJXSingleton.h"
 #include "common/CJXUnit.h"
 #include "platform/CJXPlatform.h"
 #include "devscreens/CMSMeasurementView.h"
 #include "frame/app/CJXDORVCalibrationGuardian.h"
+#include "frame/app/CJXHintWidget.h"
 #include "frame/app/CJXScreenGallery.h"
 #include "frame/app/CJXWindow.h"
 #include "frame/app/CJXWindowManager.h"
@@ -24,6 +27,7 @@
 
 #include <QFile>
 #include <QMutexLocker>
+#include <QString>
 #include <QVariant>
 #include <QWidget>
 
@@ -75,6 +79,14 @@ int ShaftAppAskYesNo(QWidget* parent, const QString& text)
     box.SetDefaultOption(CJXMessageBox::BUTTON_NONE);
     box.SetTimeout(CJXMessageBox::DEFAULT_TIMEOUT);
     return box.Execute();
+}
+
+// The pipe-strain wizard at a step, as the user reaches it from its start.
+void ShaftAppWizardToStep(CSHPipeStrainWizardController::EWizardStep step)
+{
+    CSHPipeStrainWizardController::Reset();
+    while (CSHPipeStrainWizardController::GetCurrentStep() < step)
+        CSHPipeStrainWizardController::NextStep();
 }
 
 } // namespace
@@ -146,11 +158,36 @@ bool CSHApplication::Initialize()
     CSHTrainController::ResetTargetsSide();
     // The screen gallery meets the sweep screen where the wizard opens it:
     // at its first measurement (elsewhere it leaves at once, its banner empty).
-    CJXScreenGallery::SetWindowPreparation(CSHWindowManager::WINDOW_PIPE_STRAIN_SWEEP, [] {
-        CSHPipeStrainWizardController::Reset();
-        while (CSHPipeStrainWizardController::GetCurrentStep() < CSHPipeStrainWizardController::STEP_FIRST_MEASUREMENT)
-            CSHPipeStrainWizardController::NextStep();
-    });
+    CJXScreenGallery::SetWindowPreparation(CSHWindowManager::WINDOW_PIPE_STRAIN_SWEEP,
+        [] { ShaftAppWizardToStep(CSHPipeStrainWizardController::STEP_FIRST_MEASUREMENT); });
+    // The wizard's later steps, each on the window that shows it; the result
+    // with each of its two keys chosen.
+    using Wizard = CSHPipeStrainWizardController;
+    const struct {
+        int window;
+        const char* view;
+        Wizard::EWizardStep step;
+    } wizardViews[] = {
+        { CSHWindowManager::WINDOW_PIPE_STRAIN_INFORMATION, "prepare", Wizard::STEP_PREPARE_SENSORS },
+        { CSHWindowManager::WINDOW_PIPE_STRAIN_INFORMATION, "release", Wizard::STEP_RELEASE_BOLTS },
+        { CSHWindowManager::WINDOW_PIPE_STRAIN_INFORMATION, "result", Wizard::STEP_RESULTS },
+        { CSHWindowManager::WINDOW_PIPE_STRAIN_SWEEP, "second", Wizard::STEP_SECOND_MEASUREMENT },
+    };
+    for (const auto& view : wizardViews) {
+        const Wizard::EWizardStep step = view.step;
+        CJXScreenGallery::AddWindowView(view.window, QString::fromLatin1(view.view), [step](CJXWindow* window) {
+            ShaftAppWizardToStep(step);
+            if (auto* information = qobject_cast<CSHPipeMeasurementWizardInformation*>(window))
+                information->UpdateStep();
+            window->update();
+        });
+    }
+    // The key left, as the user presses it: the hint goes, Print is chosen.
+    CJXScreenGallery::AddWindowView(
+        CSHWindowManager::WINDOW_PIPE_STRAIN_INFORMATION, QStringLiteral("print"), [](CJXWindow* window) {
+            CJXHintWidget::HideMessage();
+            window->OnJoystick(CJXDeviceKeys::WIDGET_KEY_LEFT);
+        });
     return LoadApplicationInitialState(true);
 }
 

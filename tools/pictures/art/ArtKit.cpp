@@ -277,6 +277,15 @@ void ArtFramePiece(QPainter& p, const QSize& size, int edges, const ArtFrameStyl
     p.restore();
 }
 
+void ArtWizardKey(QPainter& p, const QSize& size, bool selected)
+{
+    ArtFrameStyle style;
+    style.fill = selected ? ART_FOCUS : QColor(214, 222, 234);
+    style.line = selected ? ART_FOCUS_DARK : ART_SOFTKEY_DARK;
+    style.radius = 4;
+    ArtFramePiece(p, size, EDGE_TOP | EDGE_LEFT | EDGE_BOTTOM | EDGE_RIGHT, style);
+}
+
 // --- the generic stand-in -----------------------------------------------------
 
 namespace {

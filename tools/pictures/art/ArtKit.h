@@ -103,6 +103,10 @@ struct ArtFrameStyle {
 };
 void ArtFramePiece(QPainter& p, const QSize& size, int edges, const ArtFrameStyle& style);
 
+// The wizards' wide keys: a plain key bar, orange when `selected`; the
+// screens write the caption over it.
+void ArtWizardKey(QPainter& p, const QSize& size, bool selected);
+
 // --- the generic stand-in ---------------------------------------------------
 // Draws by the picture's role alone; icons, soft keys and sensors come out
 // as marked placeholders.

@@ -1536,13 +1536,7 @@ void FrameSoftKey(QPainter& p, const QSize& size, const QString& name, const Pic
 {
     const bool selected = FrameSelected(name) || spec.colour == ART_FOCUS;
     if (size.width() >= 60) {
-        // the wizards' wide keys: a plain key bar, the screens write the
-        // caption over it
-        ArtFrameStyle style;
-        style.fill = selected ? ART_FOCUS : QColor(214, 222, 234);
-        style.line = selected ? ART_FOCUS_DARK : ART_SOFTKEY_DARK;
-        style.radius = 4;
-        ArtFramePiece(p, size, EDGE_TOP | EDGE_LEFT | EDGE_BOTTOM | EDGE_RIGHT, style);
+        ArtWizardKey(p, size, selected);
         return;
     }
     const QRectF face = ArtSoftKeyFace(p, size, selected);

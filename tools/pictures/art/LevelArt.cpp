@@ -416,6 +416,12 @@ void LevelCrank(QPainter& p, const QRectF& r, bool pinUp, const QColor& colour);
 bool LevelSoftKey(QPainter& p, const QSize& size, const QString& name)
 {
     QRectF r;
+    // the wizards' wide keys (the pipe-strain wizard's back key in the place
+    // of its cancel key): plain as those, the screens write the caption
+    if (size.width() >= 80 && name.startsWith("mv_st_iconsk_")) {
+        ArtWizardKey(p, size, LevelSelected(name));
+        return true;
+    }
     if (size.width() >= 80) {
         r = ArtSoftKeyFace(p, size, LevelSelected(name));
     } else {

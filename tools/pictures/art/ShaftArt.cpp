@@ -1170,16 +1170,39 @@ void ShaftArrowPicture(QPainter& p, const QSize& size, const QString& n)
     ArtArrow(p, c - d * l, c + d * l, colour, qMax(2.0, qMin(w, h) / 7));
 }
 
+// The pipe-strain result's table (155 x 100) under the wizard's labels,
+// in the picture's coordinates: one row for each direction, apart at y 50,
+// its direction picture at (2, 0) or (2, 51) in a tinted column left of
+// x 26; right of that the direction's two values, their pictures at x 27
+// and their texts right-aligned up to x 145, at y 3 and 24 (55 and 76),
+// apart at y 21 (73). The frame runs along the edges, clear of them all.
+void ShaftPipeStrainTable(QPainter& p, const QSize& size)
+{
+    const int w = size.width(), h = size.height();
+    const int column = 26;
+    const int rows[] = { 21, h / 2 + 23 };
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.fillRect(QRect(0, 0, w, h), Qt::white);
+    p.fillRect(QRect(1, 1, column - 1, h - 2), ART_PANEL);
+    p.setPen(QPen(ART_LINE_LIGHT, 1));
+    p.drawLine(column, 1, column, h - 2);
+    for (int row : rows)
+        p.drawLine(column + 1, row, w - 2, row);
+    p.setPen(QPen(ART_LINE, 1));
+    p.drawLine(1, h / 2, w - 2, h / 2);
+    p.drawRect(0, 0, w - 1, h - 1);
+}
+
 // A step of the pipe strain wizard: the machine with its pipe on a plain
 // surface, below the title band, showing what the step asks.
 void ShaftPipeStrainStep(QPainter& p, const QSize& size, const QString& step)
 {
-    ArtSurface(p, size, ART_SURFACE_TOP, ART_SURFACE_BOTTOM, true);
-    const qreal w = size.width(), h = size.height();
     if (step.startsWith("result_table")) {
-        ShaftGlyphTable(p, QRectF(6, 6, w - 12, h - 12));
+        ShaftPipeStrainTable(p, size);
         return;
     }
+    ArtSurface(p, size, ART_SURFACE_TOP, ART_SURFACE_BOTTOM, true);
+    const qreal w = size.width(), h = size.height();
     const QRectF motor(w * 0.08, h * 0.45, w * 0.36, h * 0.42);
     const QRectF pump(w * 0.56, h * 0.45, w * 0.36, h * 0.42);
     ShaftMachineSide(p, motor, ShaftMachine::Motor, SHAFT_BODY, false, true, 2, true);

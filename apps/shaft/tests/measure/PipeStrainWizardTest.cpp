@@ -9,6 +9,7 @@
 #include "apps/shaft/measure/CSHPipeStrainWizardController.h"
 #include "apps/shaft/tests/measure/MeasureFixture.h"
 #include "devcore/framework/CMDSensorModel.h"
+#include "frame/app/CJXHintWidget.h"
 #include "frame/popups/CJXListWidget.h"
 #include "frame/popups/CJXMenu.h"
 #include "frame/popups/CJXOptionList.h"
@@ -22,12 +23,17 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPair>
+#include <QRect>
+#include <QSize>
 #include <QStringList>
+#include <QStyle>
 #include <QTimer>
 
 namespace {
@@ -149,6 +155,63 @@ public:
     }
 };
 
+// Where a label shows something, in its parent's coordinates: the place of
+// its text, or the part of its picture that is not transparent.
+QRect PipeStrainShownRect(const QLabel* label)
+{
+    const QRect room = label->contentsRect();
+    if (!label->text().isEmpty()) {
+        const QSize text = QFontMetrics(label->font()).size(0, label->text()).boundedTo(room.size());
+        return QStyle::alignedRect(label->layoutDirection(), label->alignment(), text, room).translated(label->pos());
+    }
+    if (!label->pixmap())
+        return QRect();
+    const QImage image = label->pixmap()->toImage().convertToFormat(QImage::Format_ARGB32);
+    QRect opaque;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 0)
+                opaque |= QRect(x, y, 1, 1);
+    const QRect placed = QStyle::alignedRect(label->layoutDirection(), label->alignment(), image.size(), room);
+    return opaque.translated(placed.topLeft()).translated(label->pos());
+}
+
+// A label's picture and where it lies, in the label's parent's coordinates.
+struct PipeStrainPlacedPicture {
+    QImage image;
+    QRect at;
+};
+
+PipeStrainPlacedPicture PipeStrainPicture(const QLabel* label)
+{
+    PipeStrainPlacedPicture picture;
+    if (!label->pixmap())
+        return picture;
+    picture.image = label->pixmap()->toImage().convertToFormat(QImage::Format_ARGB32);
+    picture.at = QStyle::alignedRect(
+        label->layoutDirection(), label->alignment(), picture.image.size(), label->contentsRect())
+                     .translated(label->pos());
+    return picture;
+}
+
+// The darkest and the lightest grey the picture shows in `area`.
+QPair<int, int> PipeStrainGreys(const PipeStrainPlacedPicture& picture, const QRect& area)
+{
+    int darkest = 255;
+    int lightest = 0;
+    const QRect under = area.intersected(picture.at);
+    for (int y = under.top(); y <= under.bottom(); ++y) {
+        for (int x = under.left(); x <= under.right(); ++x) {
+            const QRgb pixel = picture.image.pixel(x - picture.at.left(), y - picture.at.top());
+            if (qAlpha(pixel) < 128)
+                continue;
+            darkest = qMin(darkest, qGray(pixel));
+            lightest = qMax(lightest, qGray(pixel));
+        }
+    }
+    return { darkest, lightest };
+}
+
 QList<int> PipeStrainMenuIds(CJXWindow* window, int* preselected = nullptr)
 {
     CJXMenu menu(nullptr);
@@ -170,7 +233,7 @@ protected:
         MeasureTest::SetUp();
         QMap<int, QString> texts = MeasureTexts();
         for (int n : { 1552, 1563, 1822, 1830, 2589, 2593, 2616, 3095, 3097, 3098, 3101, 3102, 3103, 3105, 3107,
-                 3108, 3109, 3141, 3186, 3187, 3188, 3189, 3190, 3456 })
+                 3108, 3109, 3141, 3186, 3187, 3188, 3189, 3190, 3456, 9250 })
             texts.insert(n, QString("text %1").arg(n));
         k4test::UseEnglishTexts(texts);
         PipeStrainWizardState::Clear();
@@ -627,6 +690,115 @@ TEST_F(PipeStrainWizardTest, ButtonsToggleAndOkFollowsTheSelectedOne)
     Settle();
     EXPECT_EQ(answerer.texts, QStringList { Text(3107) });
     EXPECT_EQ(Top(), 30002);
+}
+
+// The result's two keys: the one chosen shows it as Finish does at the
+// start (the Print key stayed grey, with no frame), its caption stands on
+// the key clear of any mark (the back arrow stood on "Pr"), and the status
+// line names the keys that move the choice (it said up and down).
+TEST_F(PipeStrainWizardTest, TheResultsChosenKeyShowsAndItsKeysAreNamed)
+{
+    AddPipeStrain(Coupling());
+    OpenWizardAt(6);
+    CSHPipeMeasurementWizardInformation* screen = Information();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->GetSelectedButton(), 0);
+    EXPECT_EQ(StatusText(), Text(3109));
+    // The result's hint lies over the keys until a key is pressed.
+    EXPECT_EQ(HintText(), Text(3190));
+    CJXHintWidget::HideMessage();
+    // A point of each key's face away from its caption: Print is written
+    // from the left, Finish to the right.
+    const QRect print = screen->m_pLExitBackground->geometry();
+    const QRect finish = screen->m_pLNextBackground->geometry();
+    const QPoint printFace(print.right() - 6, print.center().y());
+    const QPoint finishFace(finish.left() + 6, finish.center().y());
+    const QImage before = screen->grab().toImage();
+    ASSERT_TRUE(screen->OnJoystick(0x3000));
+    EXPECT_EQ(screen->GetSelectedButton(), 1);
+    EXPECT_EQ(StatusText(), Text(9250));
+    const QImage after = screen->grab().toImage();
+    const QColor chosen = before.pixelColor(finishFace);
+    EXPECT_EQ(after.pixelColor(printFace), chosen) << after.pixelColor(printFace).name().toStdString();
+    EXPECT_EQ(before.pixelColor(printFace), after.pixelColor(finishFace));
+    EXPECT_NE(after.pixelColor(finishFace), chosen);
+
+    // The caption on its key, on a plain part of it, in both states.
+    for (bool chosen : { true, false }) {
+        const PipeStrainPlacedPicture key = PipeStrainPicture(screen->m_pLExitBackground);
+        const QRect caption = PipeStrainShownRect(screen->m_pLExit);
+        ASSERT_FALSE(caption.isEmpty());
+        EXPECT_TRUE(key.at.contains(caption)) << chosen;
+        const QPair<int, int> greys = PipeStrainGreys(key, caption);
+        EXPECT_LE(greys.second - greys.first, 20) << chosen << " " << greys.first << "-" << greys.second;
+        // Right takes the choice to Finish, left back to Print.
+        ASSERT_TRUE(screen->OnJoystick(chosen ? 0x3001 : 0x3000));
+    }
+    EXPECT_EQ(screen->GetSelectedButton(), 1);
+
+    // Right again: Finish chosen, and Enter finishes.
+    ASSERT_TRUE(screen->OnJoystick(0x3001));
+    EXPECT_EQ(StatusText(), Text(3109));
+}
+
+// The result table: each value on a light ground of its own row, away from
+// the table's lines, and every picture inside the table's frame (the first
+// value stood black on the dark header band, the second across its edge,
+// the values against the right frame line, the direction pictures over the
+// left one).
+TEST_F(PipeStrainWizardTest, TheResultsValuesAndPicturesStandInTheirTableCells)
+{
+    AddPipeStrain(Coupling());
+    // Formats of two values (four rows filled, with their pictures) and of
+    // one, on the cardan coupling's table.
+    struct SCase {
+        CBBaseCoupling::ECouplingType type;
+        CBBaseCoupling::ECouplingFormat format;
+        int values;
+    };
+    for (const SCase& c : { SCase { CBBaseCoupling::CT_SHORT_FLEX, CBBaseCoupling::CF_GAP_OFFSET, 4 },
+             SCase { CBBaseCoupling::CT_SPACER, CBBaseCoupling::CF_ANGLE_LEFT_ANGLE_RIGHT, 4 },
+             SCase { CBBaseCoupling::CT_CARDAN, CBBaseCoupling::CF_GAP, 2 } }) {
+        const CBBaseCoupling::ECouplingType type = c.type;
+        Coupling()->SetCouplingType(type);
+        Coupling()->SetCouplingFormat(c.format);
+        ASSERT_EQ(Coupling()->GetCouplingFormat(), c.format) << type;
+        OpenWizardAt(6);
+        CSHPipeMeasurementWizardInformation* screen = Information();
+        ASSERT_NE(screen, nullptr);
+        const PipeStrainPlacedPicture table = PipeStrainPicture(screen->m_pLInformation);
+        ASSERT_FALSE(table.image.isNull()) << type;
+        QList<QRect> values;
+        for (QLabel* value : { screen->m_pLVAngle, screen->m_pLVResult, screen->m_pLHAngle, screen->m_pLHResult }) {
+            const std::string name = value->objectName().toStdString();
+            if (value->text().isEmpty())
+                continue;
+            const QRect shown = PipeStrainShownRect(value);
+            EXPECT_TRUE(table.at.contains(shown)) << name << " " << type;
+            // A few pixels clear all round: a value touching the frame
+            // reads as cut.
+            const QPair<int, int> greys = PipeStrainGreys(table, shown.adjusted(-4, -2, 4, 2));
+            EXPECT_LE(greys.second - greys.first, 20) << name << " lies on a line or an edge " << type;
+            const int ink = qGray(value->palette().color(value->foregroundRole()).rgb());
+            EXPECT_GE(greys.first - ink, 110) << name << " on a ground too dark to read " << type;
+            for (const QRect& other : values)
+                EXPECT_FALSE(other.intersects(shown)) << name;
+            values << shown;
+        }
+        EXPECT_EQ(values.size(), c.values) << type;
+        for (QLabel* picture : { screen->m_pLVIcon, screen->m_pLHIcon, screen->m_pLVAngleIcon, screen->m_pLVOffsetIcon,
+                 screen->m_pLHAngleIcon, screen->m_pLHOffsetIcon }) {
+            const std::string name = picture->objectName().toStdString();
+            const QRect shown = PipeStrainShownRect(picture);
+            if (shown.isEmpty())
+                continue;
+            EXPECT_TRUE(table.at.contains(shown)) << name << " " << type;
+            const QPair<int, int> greys = PipeStrainGreys(table, shown);
+            EXPECT_LE(greys.second - greys.first, 20) << name << " stands on a line of the table " << type;
+            for (const QRect& value : values)
+                EXPECT_FALSE(value.intersects(shown)) << name;
+        }
+    }
 }
 
 TEST_F(PipeStrainWizardTest, MenuHasNextAndExitThenNextAndPrint)

@@ -1,7 +1,7 @@
 // scripts/screens on this build folder: one window of each program is
 // opened offscreen, drawn into a picture and listed in the gallery; every
-// window of each program passes the layout check; its command line and a
-// document it cannot show.
+// window of each program passes the layout check; a wizard's later steps are
+// drawn and judged too; its command line and a document it cannot show.
 
 #include "tests/support/TestSupport.h"
 #include "tests/support/ToolRun.h"
@@ -116,6 +116,50 @@ TEST_P(ScreensLayoutTest, EveryWindowFitsThePanel)
 
 INSTANTIATE_TEST_SUITE_P(Programs, ScreensLayoutTest, testing::Values("shaft", "straight", "flat"),
     [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// A window with later steps is taken at each: the pipe-strain wizard's
+// information window at its start, at the two steps before the
+// measurements, at its result (on the sample with a pipe-strain check) and
+// at the result with Print chosen; the sensor firmware wizards at each of
+// their steps; the layout check judges each picture.
+TEST(ScreensViewsTest, TheWizardsLaterStepsAreDrawnAndJudged)
+{
+    const QString out = k4test::Sysroot() + "/views";
+    const QByteArray script = QByteArray(K4_SOURCE_DIR) + "/scripts/screens";
+    const k4test::ToolRun run = k4test::RunTool(script.constData(),
+        { "shaft", "--windows", "15,40002,40003", "--out", out.toLocal8Bit(), "--no-build", "--check" },
+        { { "BUILD_DIR", K4_BUILD_DIR } }, 240000);
+    ASSERT_TRUE(run.exited) << run.out.constData() << run.err.constData();
+    EXPECT_EQ(run.status, 0) << run.out.constData() << run.err.constData();
+
+    QFile list(out + "/shaft/windows.tsv");
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    QStringList ids;
+    QSet<QByteArray> pictures;
+    for (const QString& line : QString::fromUtf8(list.readAll()).split('\n', Qt::SkipEmptyParts)) {
+        const QStringList columns = line.split('\t');
+        ASSERT_GE(columns.size(), 3) << line.toStdString();
+        ids << columns.at(0);
+        EXPECT_EQ(columns.at(2), QString("window-%1.png").arg(columns.at(0)));
+        QFile picture(out + "/shaft/" + columns.at(2));
+        ASSERT_TRUE(picture.open(QIODevice::ReadOnly)) << columns.at(2).toStdString();
+        EXPECT_EQ(QImage(picture.fileName()).size(), QSize(320, 240)) << columns.at(2).toStdString();
+        pictures.insert(picture.readAll());
+    }
+    EXPECT_EQ(ids,
+        QStringList({ "15", "15-prepare", "15-release", "15-result", "15-print", "40002", "40002-connect",
+            "40002-connection", "40002-download", "40002-finished", "40002-failed", "40002-stopped", "40003",
+            "40003-preparation", "40003-waiting", "40003-update", "40003-finished", "40003-failed" }));
+    // Each view shows the window otherwise.
+    EXPECT_EQ(pictures.size(), ids.size());
+
+    QFile index(out + "/index.html");
+    ASSERT_TRUE(index.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(index.readAll()).contains("src=\"shaft/window-15-result.png\""));
+    QFile findings(out + "/findings.txt");
+    ASSERT_TRUE(findings.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(findings.readAll().isEmpty());
+}
 
 namespace {
 
