@@ -318,7 +318,9 @@ void CPCBaseFileServer::SearchDirectory(const QByteArray& top, const QByteArray&
                 || !S_ISREG(info.st_mode))
                 continue;
         } else if (S_ISDIR(info.st_mode)) {
-            SearchDirectory(top, child, listing);
+            // Nothing in a folder of the form of pieces' files is the PC's.
+            if (!CPCSplitRawBlock::IsPartFileName(QFile::decodeName(entry->d_name)))
+                SearchDirectory(top, child, listing);
             continue;
         }
         // Pieces still collecting are no file of the instrument's yet.

@@ -580,28 +580,35 @@ TEST_F(PcBlockLinkTest, PartFilesAreNeverListedAndThoseLeftBehindGoAtStart)
     EXPECT_TRUE(QFileInfo::exists(name));
 }
 
-// A name of the temporary files' form is the PC's under no command: every way
-// a PC stores, moves, removes or reads a file refuses it, writes nothing and
-// sends nothing of it, while the same request for a name that only looks
-// alike (upper-case digits) is carried out.
+// A name of the temporary files' form is the PC's under no command, as a
+// file's name or a folder's: every way a PC stores, moves, removes or reads a
+// file refuses it, writes nothing, makes no folder and sends nothing of it,
+// while the same request for a name that only looks alike (upper-case
+// digits) is carried out.
 TEST_F(PcBlockLinkTest, ANameOfThePartFormIsRefusedEveryWayIn)
 {
     const QString folder = dataDir + "/userfiles/datafiles";
     const QString part = QStringLiteral("Doc.7sd.0badf00d.part");
     const QString alike = QStringLiteral("Doc.7sd.0BADF00D.part");
-    // A document whose header gives its long name: a legacy write stores it
-    // under that name.
-    const auto headerNaming = [&](const QString& longName) {
+    // A document whose header gives its long name and company: a legacy
+    // write stores it under that name, in that folder.
+    const auto headerNaming = [&](const QString& longName, const QString& company) {
         const QString path = PutDocument("userfiles/header.7sd", [&](CBKorvathenZorIrir& header) {
             header.SetFileHeaderLongFileName(longName);
-            header.SetFileHeaderCompany(QString());
+            header.SetFileHeaderCompany(company);
         });
         const QByteArray bytes = Read(path);
         QFile::remove(path);
         return bytes;
     };
-    const QMap<QString, QByteArray> documents = { { part, headerNaming(QStringLiteral("Doc.7sd.0badf00d")) },
-        { alike, headerNaming(QStringLiteral("Doc.7sd.0BADF00D")) } };
+    const QMap<QString, QByteArray> documents
+        = { { part, headerNaming(QStringLiteral("Doc.7sd.0badf00d"), QString()) },
+              { alike, headerNaming(QStringLiteral("Doc.7sd.0BADF00D"), QString()) } };
+    // The folder of that form a way in names: "Sub.7sd.0badf00d.part" and
+    // its look-alike.
+    const auto sub = [](const QString& leaf) { return QStringLiteral("Sub") + leaf.mid(3); };
+    const QMap<QString, QByteArray> filed = { { part, headerNaming(QStringLiteral("x"), sub(part)) },
+        { alike, headerNaming(QStringLiteral("x"), sub(alike)) } };
     const auto reset = [&] {
         ASSERT_TRUE(QDir(folder).removeRecursively());
         PutDocument("userfiles/datafiles/Doc.7sd");
@@ -756,6 +763,37 @@ TEST_F(PcBlockLinkTest, ANameOfThePartFormIsRefusedEveryWayIn)
                 return QList<Step> { { 0x060E, Le32(0) + Le32(100) + PcClient::LegacyName(leaf) } };
             },
             failure(1, EACCES), 0x060F, true },
+        { "split server: a file in a folder of that form", {},
+            [&](const QString& leaf) {
+                return QList<Step> { { 0x1830, piece(sub(leaf) + "/x.7sd", 0) } };
+            },
+            {}, 0x1801, false },
+        { "split server: first piece in a folder of that form", {},
+            [&](const QString& leaf) {
+                return QList<Step> { { 0x1830, piece(sub(leaf) + "/x.7sd", 4) } };
+            },
+            {}, 0x1801, false },
+        { "block server: raw block in a folder of that form", {},
+            [&](const QString& leaf) {
+                return QList<Step> { { 0x1600, blocks(0x71, RawPayload(in(sub(leaf) + "/x.7sd").toUtf8(), "sent")) } };
+            },
+            {}, 1, false },
+        { "block server: rename into a folder of that form", {},
+            [&](const QString& leaf) {
+                return QList<Step> { { 0x1630, command(0x43, moved("Doc.7sd", sub(leaf) + "/x.7sd")) } };
+            },
+            {}, 1, false },
+        { "legacy: write in a folder of that form", {},
+            [&](const QString& leaf) {
+                return QList<Step> { { 0x0608, PcClient::FirstPiece(sub(leaf) + "/x.7sd", 0, 0, "sent") } };
+            },
+            failure(23, -2), 1, false },
+        { "legacy: write of a document its header files in a folder of that form", {},
+            [&](const QString& leaf) {
+                return QList<Step> { { 0x0608, PcClient::FirstPiece("x.7sd", 0, 0, filed.value(leaf)) },
+                    { 0x0609, QByteArray() } };
+            },
+            failure(23, -2), 1, false },
     };
 
     CPCCommunicationManager::GetInstance()->SetWorkingDirectory(folder);
