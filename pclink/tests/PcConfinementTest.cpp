@@ -499,13 +499,18 @@ TEST_F(PcConfinementTest, SplitUploadsThatDoNotAddUpAreNeverLeftAsWholeFiles)
     ASSERT_TRUE(QFile::remove(guest + "/" + collecting.first()));
     EXPECT_EQ(Split(0x1801, Pieces(guest + "/c.bin", 0, "def")).code, 2);
     EXPECT_EQ(Read(guest + "/c.bin"), QByteArray("older"));
-    EXPECT_EQ(QDir(guest).entryList({ "c.bin.*" }, QDir::AllEntries | QDir::Hidden), QStringList());
+    // Only the upload's empty mark is left, until the PC starts over.
+    const QStringList marks = QDir(guest).entryList({ "c.bin.*" }, QDir::AllEntries | QDir::Hidden);
+    ASSERT_EQ(marks.size(), 1);
+    EXPECT_TRUE(CPCSplitRawBlock::IsPartFileName(marks.first()));
+    EXPECT_EQ(QFileInfo(guest + "/" + marks.first()).size(), 0);
     EXPECT_FALSE(CPCSplitRawBlock::s_bFileSplit);
     // Pieces that add up make the whole file.
     EXPECT_EQ(Split(0x1830, Pieces(guest + "/c.bin", 4, "abc")).code, 0x1801);
     EXPECT_EQ(Split(0x1801, Pieces(guest + "/c.bin", 1, "def")).code, 0x1801);
     EXPECT_EQ(Split(0x1801, Pieces(guest + "/c.bin", 0, "g")).code, 0x1801);
     EXPECT_EQ(Read(guest + "/c.bin"), QByteArray("abcdefg"));
+    EXPECT_EQ(QDir(guest).entryList({ "c.bin.*" }, QDir::AllEntries | QDir::Hidden), QStringList());
     EXPECT_FALSE(CPCSplitRawBlock::s_bFileSplit);
     ExpectOutsideUnchanged();
 }
