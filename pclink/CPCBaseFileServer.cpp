@@ -405,6 +405,7 @@ void CPCBaseFileServer::CloseTransferFile()
 
 int CPCBaseFileServer::SetFile(CPCByteBuffer* request, CPCByteBuffer* answer)
 {
+    m_bWriteStored = false;
     const unsigned long length = request ? request->GetLength() : 0;
     long headerLength = 0;
     if (!request || request->Extract(&headerLength, 0) != 4)
@@ -490,8 +491,11 @@ int CPCBaseFileServer::SetFile(CPCByteBuffer* request, CPCByteBuffer* answer)
 
 int CPCBaseFileServer::SetFileEnd(CPCByteBuffer* answer)
 {
+    // Without a write under way only an end asked again after the answer to
+    // the one that stored it was lost is done; the pieces of a write given
+    // up, or never begun in this run, went nowhere.
     if (!m_bReceiving || !m_pOpenFile)
-        return 1;
+        return m_bWriteStored ? 1 : Fail(answer, 23, -1);
     if (CJXSystemClock::Instance()->MonotonicMs() - m_nLastPieceMs
         > qint64(MAX_FILE_TRANSFER_TIMOUT) * 1000) {
         m_bReceiving = false;
@@ -555,6 +559,7 @@ int CPCBaseFileServer::SetFileEnd(CPCByteBuffer* answer)
     ::utime(target.constData(), &times);
     CloseTransferFile();
     m_bReceiving = false;
+    m_bWriteStored = true;
     return 1;
 }
 
@@ -580,6 +585,7 @@ int CPCBaseFileServer::GetFile(CPCByteBuffer* request, CPCByteBuffer* answer, lo
             return Fail(answer, 24, -1);
         // A new transfer ends whatever the other direction left open.
         m_bReceiving = false;
+        m_bWriteStored = false;
         CloseTransferFile();
         m_CurrentFileName = path;
         m_nPieceNumber = 0;
@@ -750,6 +756,7 @@ int CPCBaseFileServer::Break()
     m_bListing = false;
     m_bSending = false;
     m_bReceiving = false;
+    m_bWriteStored = false;
     CloseTransferFile();
     return 1;
 }

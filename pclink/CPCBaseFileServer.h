@@ -128,5 +128,8 @@ private:
     qint64 m_nAnnouncedSize = 0;
     // When the last piece of a write came (monotonic milliseconds).
     qint64 m_nLastPieceMs = 0;
+    // The last write was stored by this run, and nothing began since: an
+    // end asked again (its answer lost) is done.
+    bool m_bWriteStored = false;
     QTextCodec* m_pTextCodec = nullptr;
 };

@@ -544,7 +544,8 @@ TEST_F(PcConfinementTest, LegacyWritesShortOfTheirAnnouncedSizeAreNotStored)
     EXPECT_EQ(huge.data, refused);
     EXPECT_FALSE(files->IsReceiving());
     EXPECT_TRUE(TemporaryFiles().isEmpty());
-    EXPECT_EQ(Legacy(0x0609).code, 1);
+    // Nothing was stored: the end says so.
+    EXPECT_EQ(Legacy(0x0609).data, Le16(23) + Le16(-1));
     EXPECT_FALSE(QFileInfo::exists(guest + "/huge.bin"));
 }
 
@@ -557,7 +558,7 @@ TEST_F(PcConfinementTest, LegacyWritesStopAtTheKeptSpaceAndWhenTheyStall)
     EXPECT_EQ(Legacy(0x0608, PcClient::LaterPiece(1, "second")).data, Le16(23) + Le16(-2));
     EXPECT_FALSE(files->IsReceiving());
     EXPECT_TRUE(TemporaryFiles().isEmpty()) << qPrintable(TemporaryFiles().join(' '));
-    EXPECT_EQ(Legacy(0x0609).code, 1);
+    EXPECT_EQ(Legacy(0x0609).data, Le16(23) + Le16(-1));
     EXPECT_FALSE(QFileInfo::exists(guest + "/w.bin"));
 
     // Pieces that stop coming: the next one starts nothing, the end stores nothing.

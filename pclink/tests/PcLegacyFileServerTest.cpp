@@ -409,8 +409,66 @@ TEST_F(PcLegacyFileServerTest, WriteInPiecesTakesResentPiecesAndTheFirstPiecesTi
     EXPECT_EQ(Send(0x0608, k4test::PcClient::FirstPiece(QStringLiteral("x.bin"), 0, 0, a)).code, 1);
     EXPECT_EQ(Send(3).code, 1);
     EXPECT_EQ(Send(0x0608, k4test::PcClient::LaterPiece(1, b)).data, Failure(23, -3));
-    EXPECT_EQ(Send(0x0609).code, 1);
+    EXPECT_EQ(Send(0x0609).data, Failure(23, -1));
     EXPECT_FALSE(QFileInfo::exists(working + QStringLiteral("/x.bin")));
+}
+
+// The end of a write says "done" only for what this run stored: asked again
+// (its answer lost) right after the write it stored, it is done once more;
+// with no write under way otherwise it is the write's failure, whatever
+// became of the pieces (a break, a read, a write short of its size, or the
+// program's end between the pieces and the end).
+TEST_F(PcLegacyFileServerTest, AnEndIsDoneOnlyForAWriteThisRunStored)
+{
+    using k4test::PcClient;
+    const QString stored = working + QStringLiteral("/e.bin");
+    Put(QStringLiteral("userfiles/datafiles/Guest/r.bin"), "read me");
+    struct Step {
+        long command;
+        QByteArray data;
+    };
+    const Step first { 0x0608, PcClient::FirstPiece(QStringLiteral("e.bin"), 0, 0, "abc") };
+    const Step end { 0x0609, QByteArray() };
+    const Step breakOff { 3, QByteArray() };
+    const Step read { 0x060A, Name(QStringLiteral("r.bin")) };
+    const struct {
+        const char* what;
+        QList<Step> before;
+        bool newRun;
+        int code;
+        QByteArray data;
+        QByteArray content;
+    } rows[] = {
+        { "asked again after the write it stored", { first, end }, false, 1, {}, "abc" },
+        { "asked twice again", { first, end, end }, false, 1, {}, "abc" },
+        { "no write in this run: pieces before the program's end", { first }, true, 2, Failure(23, -1), {} },
+        { "no write in this run at all", {}, false, 2, Failure(23, -1), {} },
+        { "a write broken off", { first, breakOff }, false, 2, Failure(23, -1), {} },
+        { "a write ended by a read", { first, read }, false, 2, Failure(23, -1), {} },
+        { "a write short of its size, ended once",
+            { { 0x0608, PcClient::FirstPiece(QStringLiteral("e.bin"), 0, 0, "abc", 10) }, end }, false, 2,
+            Failure(23, -1), {} },
+        { "a new write broken off after the one stored",
+            { first, end, { 0x0608, PcClient::FirstPiece(QStringLiteral("e.bin"), 0, 0, "xyz") }, breakOff }, false,
+            2, Failure(23, -1), "abc" },
+        { "a read after the write stored", { first, end, read }, false, 2, Failure(23, -1), "abc" },
+    };
+    for (const auto& row : rows) {
+        QFile::remove(stored);
+        files.reset(new CPCFileServer(working.toLocal8Bit().constData()));
+        commander->SetFileServer(files.get());
+        for (const Step& step : row.before)
+            Send(step.command, step.data);
+        if (row.newRun) {
+            files.reset(new CPCFileServer(working.toLocal8Bit().constData()));
+            commander->SetFileServer(files.get());
+        }
+        const Reply reply = Send(0x0609);
+        EXPECT_EQ(reply.code, row.code) << row.what;
+        EXPECT_EQ(reply.data, row.data) << row.what;
+        EXPECT_EQ(Read(stored), row.content) << row.what;
+        EXPECT_FALSE(files->IsReceiving()) << row.what;
+    }
 }
 
 TEST_F(PcLegacyFileServerTest, ReceivedDocumentIsStoredWhereItsHeaderSays)
