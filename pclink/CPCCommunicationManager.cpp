@@ -1,6 +1,7 @@
 #include "pclink/CPCCommunicationManager.h"
 
 #include "platform/CJXPlatform.h"
+#include "pclink/CPCBaseFileServer.h"
 #include "pclink/CPCCommander.h"
 #include "pclink/CPCConnectionThread.h"
 #include "pclink/CPCDateTimeServer.h"
@@ -72,6 +73,8 @@ void CPCCommunicationManager::Start()
     // upload a link before gave up. The PC may still send the rest of such
     // an upload, which must not become a file of its own.
     CPCSplitRawBlock::SweepLeftoverParts(CPCNewPcCommunicationServer::GetDBDIRDirectoryPath());
+    // Nor does a legacy write go on after the program's end.
+    CPCBaseFileServer::RemoveLeftoverWrites();
     auto* port = new CPCUsbPort;
     m_pCommander = new CPCCommander;
     m_pDisplayServer = new CPCDisplayServer(port);

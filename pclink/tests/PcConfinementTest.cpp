@@ -68,12 +68,6 @@ protected:
         ResetServers();
         CJXMountSystem::SetInstance(&mounts);
         CJXSystemClock::SetInstance(&clock);
-        m_hadTmpDir = qEnvironmentVariableIsSet("TMPDIR");
-        m_savedTmpDir = qgetenv("TMPDIR");
-        temporary = k4test::SysPath("/confine-tmp");
-        QDir(temporary).removeRecursively();
-        ASSERT_TRUE(QDir().mkpath(temporary));
-        qputenv("TMPDIR", temporary.toLocal8Bit());
 
         guest = dataDir + "/userfiles/datafiles/Guest";
         for (const char* folder : { "/english", "/images", "/fonts", "/projects", "/userfiles/autosave",
@@ -127,11 +121,6 @@ protected:
         CJXMountSystem::SetInstance(nullptr);
         ResetServers();
         pcconfig::PrinterService::Drop();
-        QDir(temporary).removeRecursively();
-        if (m_hadTmpDir)
-            qputenv("TMPDIR", m_savedTmpDir);
-        else
-            qunsetenv("TMPDIR");
         PcUserFilesTest::TearDown();
     }
     static void ResetServers()
@@ -229,7 +218,7 @@ protected:
     }
     QStringList TemporaryFiles() const
     {
-        return QDir(temporary).entryList(
+        return QDir(collectingDir).entryList(
             QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden);
     }
 
@@ -237,15 +226,10 @@ protected:
     ConfineClock clock;
     QString guest;
     QString secret;
-    QString temporary;
     QMap<QString, QString> outsideBefore;
     CPCHardwareInformation information;
     std::unique_ptr<CPCFileServer> files;
     std::unique_ptr<CPCCommander> commander;
-
-private:
-    bool m_hadTmpDir = false;
-    QByteArray m_savedTmpDir;
 };
 
 // ---- reading ---------------------------------------------------------------
