@@ -486,11 +486,11 @@ int CPCBaseFileServer::SetFile(CPCByteBuffer* request, CPCByteBuffer* answer)
         // left, outside the data folder.
         const QByteArray folder = CollectingFolder();
         struct stat info {};
-        if ((::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST) || ::lstat(folder.constData(), &info) != 0
-            || !LegacyOwnFolder(info))
+        if ((::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST)
+            || ::lstat(folder.constData(), &info) != 0 || !LegacyOwnFolder(info))
             return Fail(answer, 23, -1);
-        auto temporary
-            = std::make_unique<QTemporaryFile>(QString::fromLocal8Bit(folder) + QStringLiteral("/pclinkXXXXXX"));
+        auto temporary = std::make_unique<QTemporaryFile>(
+            QString::fromLocal8Bit(folder) + QStringLiteral("/pclinkXXXXXX"));
         if (!temporary->open())
             return Fail(answer, 23, -1);
         // A file the room the instrument keeps could not take is refused

@@ -56,7 +56,8 @@ void WalkUserFiles(const QString& start, const std::function<void(const QString&
         const QFileInfoList files = dir.entryInfoList(QDir::Files, order);
         for (const QFileInfo& info : folders) {
             // Nothing in a folder of the form of pieces' files is the PC's.
-            if (!info.fileName().startsWith(QLatin1Char('.')) && !CPCSplitRawBlock::IsPartFileName(info.fileName()))
+            if (!info.fileName().startsWith(QLatin1Char('.'))
+                && !CPCSplitRawBlock::IsPartFileName(info.fileName()))
                 queue.enqueue(folder + QLatin1Char('/') + info.fileName());
         }
         for (const QFileInfo& info : files) {

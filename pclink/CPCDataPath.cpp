@@ -89,7 +89,8 @@ bool CPCDataPath::Resolve(const QString& path, QString& resolved)
     const auto below = [](const QString& full, const QString& top) {
         return !top.isEmpty() && full.startsWith(top + QLatin1Char('/')) ? full.mid(top.size()) : full;
     };
-    if (candidate != root && (NamesPartFile(below(below(path, dbDir), root)) || NamesPartFile(below(candidate, root))))
+    if (candidate != root
+        && (NamesPartFile(below(below(path, dbDir), root)) || NamesPartFile(below(candidate, root))))
         return false;
     resolved = candidate;
     return true;
@@ -104,7 +105,8 @@ bool CPCDataPath::IsInside(const QString& path)
 bool CPCDataPath::NamesPartFile(const QString& path)
 {
     const QStringList names = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    return std::any_of(names.begin(), names.end(), [](const QString& name) { return CPCSplitRawBlock::IsPartFileName(name); });
+    return std::any_of(names.begin(), names.end(),
+        [](const QString& name) { return CPCSplitRawBlock::IsPartFileName(name); });
 }
 
 bool CPCDataPath::IsFixedFolder(const QString& resolved)

@@ -389,7 +389,8 @@ int CPCSplitRawBlock::OpenTemporaryBeside(const QString& path, QByteArray& tempo
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = QFile::encodeName(path) + '.'
             + QByteArray::number(QRandomGenerator::global()->generate(), 16).rightJustified(8, '0') + ".part";
-        const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const int fd
+            = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }

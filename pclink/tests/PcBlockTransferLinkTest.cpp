@@ -475,7 +475,14 @@ TEST_F(PcBlockLinkTest, AnUploadCutByTheProgramsEndIsRefusedAfterTheNextStart)
     const QString other = dataDir + "/userfiles/datafiles/New.7sd";
     // 8,200 bytes: three pieces of 2,730 and a last one of 10.
     const int size = 2730;
-    enum class Ending { Killed, LinkStopped, TimedOutThenEnded, KilledTwice, TimedOutThenKilled, StoppedThenKilled };
+    enum class Ending {
+        Killed,
+        LinkStopped,
+        TimedOutThenEnded,
+        KilledTwice,
+        TimedOutThenKilled,
+        StoppedThenKilled
+    };
     const struct {
         Ending ending;
         const char* what;
@@ -626,14 +633,14 @@ TEST_F(PcBlockLinkTest, PartFilesAreNeverListedAndThoseLeftBehindAreEmptiedAtSta
     }
     // Marks are listed nowhere either, and go once the PC starts over (here
     // with the split list).
-    const auto isMark = [](const QString& path) {
-        return CPCSplitRawBlock::IsPartFileName(QFileInfo(path).fileName());
-    };
+    const auto isMark
+        = [](const QString& path) { return CPCSplitRawBlock::IsPartFileName(QFileInfo(path).fileName()); };
     for (bool split : { false, true }) {
         QStringList paths;
         ASSERT_TRUE(pc.List("/", paths, split)) << qPrintable(pc.Error());
         EXPECT_TRUE(paths.contains(name)) << split;
-        EXPECT_EQ(std::count_if(paths.begin(), paths.end(), isMark), 0) << split << qPrintable(paths.filter(".part").join(" "));
+        EXPECT_EQ(std::count_if(paths.begin(), paths.end(), isMark), 0)
+            << split << qPrintable(paths.filter(".part").join(" "));
     }
     for (const QString& path : left + QStringList { part })
         EXPECT_FALSE(QFileInfo::exists(path)) << qPrintable(path);
@@ -841,7 +848,8 @@ TEST_F(PcBlockLinkTest, ANameOfThePartFormIsRefusedEveryWayIn)
             {}, 0x1801, false },
         { "block server: raw block in a folder of that form", {},
             [&](const QString& leaf) {
-                return QList<Step> { { 0x1600, blocks(0x71, RawPayload(in(sub(leaf) + "/x.7sd").toUtf8(), "sent")) } };
+                return QList<Step> { { 0x1600,
+                    blocks(0x71, RawPayload(in(sub(leaf) + "/x.7sd").toUtf8(), "sent")) } };
             },
             {}, 1, false },
         { "block server: rename into a folder of that form", {},

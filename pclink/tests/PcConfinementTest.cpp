@@ -218,8 +218,8 @@ protected:
     }
     QStringList TemporaryFiles() const
     {
-        return QDir(collectingDir).entryList(
-            QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden);
+        return QDir(collectingDir)
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden);
     }
 
     ConfineMounts mounts;

@@ -442,8 +442,8 @@ TEST_F(PcLegacyFileServerTest, AnEndIsDoneOnlyForAWriteThisRunStored)
             { { 0x0608, PcClient::FirstPiece(QStringLiteral("e.bin"), 0, 0, "abc", 10) }, end }, false, 2,
             Failure(23, -1), {} },
         { "a new write broken off after the one stored",
-            { first, end, { 0x0608, PcClient::FirstPiece(QStringLiteral("e.bin"), 0, 0, "xyz") }, breakOff }, false,
-            2, Failure(23, -1), "abc" },
+            { first, end, { 0x0608, PcClient::FirstPiece(QStringLiteral("e.bin"), 0, 0, "xyz") }, breakOff },
+            false, 2, Failure(23, -1), "abc" },
         { "a read after the write stored", { first, end, read }, false, 2, Failure(23, -1), "abc" },
     };
     for (const auto& row : rows) {
@@ -648,13 +648,17 @@ TEST_F(PcLegacyFileServerTest, TransfersDoNotMixAndAMissingTemporaryFileStopsThe
         { "a file", [&] { return k4test::WriteFile(collectingDir, "x"); } },
         { "a link", [&] { return QFile::link(elsewhere, collectingDir); } },
         { "open to others",
-            [&] { return QDir().mkdir(collectingDir) && ::chmod(QFile::encodeName(collectingDir).constData(), 0755) == 0; } },
+            [&] {
+                return QDir().mkdir(collectingDir)
+                    && ::chmod(QFile::encodeName(collectingDir).constData(), 0755) == 0;
+            } },
     };
     for (const auto& place : places) {
         QFile::remove(collectingDir);
         QDir(collectingDir).removeRecursively();
         ASSERT_TRUE(place.place()) << place.what;
-        const Reply noTemporary = Send(0x0608, k4test::PcClient::FirstPiece(QStringLiteral("t.bin"), 0, 0, "x"));
+        const Reply noTemporary
+            = Send(0x0608, k4test::PcClient::FirstPiece(QStringLiteral("t.bin"), 0, 0, "x"));
         EXPECT_EQ(noTemporary.data, Failure(23, -1)) << place.what;
         EXPECT_FALSE(files->IsReceiving()) << place.what;
         EXPECT_EQ(Send(0x0608, k4test::PcClient::LaterPiece(1, "y")).data, Failure(23, -3)) << place.what;
@@ -788,7 +792,8 @@ TEST_F(PcLegacyFileLinkTest, WhatAKilledLegacyWriteLeftGoesAtTheNextStart)
         content.append(char('a' + i % 26));
     k4test::PcClient::Answer answer;
     ASSERT_TRUE(pc.Request(0x0608,
-        k4test::PcClient::FirstPiece(QStringLiteral("Acme/doc.bin"), 0x466D, 0x3BB9, content.left(900)), answer));
+        k4test::PcClient::FirstPiece(QStringLiteral("Acme/doc.bin"), 0x466D, 0x3BB9, content.left(900)),
+        answer));
     EXPECT_EQ(answer.code, 1u);
     const QStringList collecting = QDir(collectingDir).entryList(QDir::Files | QDir::Hidden);
     ASSERT_EQ(collecting.size(), 1);
@@ -815,7 +820,8 @@ TEST_F(PcLegacyFileLinkTest, WhatAKilledLegacyWriteLeftGoesAtTheNextStart)
     ASSERT_TRUE(k4test::WriteFile(collectingDir + QLatin1Char('/') + collecting.first(), content.left(900)));
     ASSERT_TRUE(k4test::WriteFile(copy, content.left(1800)));
     ASSERT_NO_FATAL_FAILURE(StartLink());
-    EXPECT_TRUE(QDir(collectingDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(
+        QDir(collectingDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
     EXPECT_EQ(QFileInfo(copy).size(), 0);
     EXPECT_EQ(Read(document), content);
     // Listed nowhere; gone once the PC starts over (the split list).

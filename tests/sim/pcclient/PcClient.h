@@ -150,7 +150,8 @@ public:
     // answered, when given, the bytes of the file sent so far after each
     // answer (before the next piece is written).
     bool Put(const QString& name, const QByteArray& content, int pieceSize, bool compress,
-        QList<uint32_t>* codes = nullptr, int timeoutMs = 5000, const std::function<void(int)>& answered = {});
+        QList<uint32_t>* codes = nullptr, int timeoutMs = 5000,
+        const std::function<void(int)>& answered = {});
     // The request body of a list or get.
     static QByteArray Directory(const QString& directory);
 
