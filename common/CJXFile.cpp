@@ -9,10 +9,7 @@
 #include <unistd.h>
 #include <utime.h>
 
-namespace {
-
-// Pushes a folder's entries (new names, renames) to storage.
-bool FileSyncFolder(const QString& folder)
+bool CJXFile::SyncFolder(const QString& folder)
 {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
@@ -22,8 +19,6 @@ bool FileSyncFolder(const QString& folder)
     ::close(fd);
     return ok;
 }
-
-} // namespace
 
 CJXFile::CJXFile() = default;
 
@@ -125,5 +120,5 @@ bool CJXFile::PutInPlace(const QString& temporary, const QString& target)
         return false;
     if (std::rename(from.constData(), to.constData()) != 0)
         return false;
-    return FileSyncFolder(QFileInfo(target).absolutePath());
+    return SyncFolder(QFileInfo(target).absolutePath());
 }

@@ -20,6 +20,8 @@ public:
     bool Synchronize();
 
     static void Sync();
+    // Pushes a folder's entries (new names, renames, removals) to storage.
+    static bool SyncFolder(const QString& folder);
     static bool Copy(const QString& source, const QString& target);
     // Copies the size() bytes of an open source; false when they do not all
     // arrive (a source that shrinks or claims more than it holds).

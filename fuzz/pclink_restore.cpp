@@ -47,7 +47,7 @@ void RestoreSetUp()
     CPCSplitRawBlock::s_strFileName.clear();
     CPCSplitRawBlock::s_strPartialFileName.clear();
     CPCSplitRawBlock::s_PartialFileIdentity = CPCSplitRawBlock::FileIdentity();
-    CPCSplitRawBlock::ForgetGivenUpReceive();
+    CPCSplitRawBlock::ResetGivenUpMemory();
 }
 
 QByteArray RestoreLe16(int value)
@@ -141,11 +141,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         applied = CPCSplitRawBlock::RestoreSplitFileFromBlock(&payload);
         // A piece that was not applied leaves the state as it was, or ends
-        // the transfer under way with its file.
+        // the transfer under way with its pieces (their file left empty, as
+        // the mark of the upload).
+        const QString pieces = RestoreData() + "/projects/source.txt.0.part";
         const bool unchanged = CPCSplitRawBlock::s_bFileSplit == (mode == 2)
             && CPCSplitRawBlock::s_iSplitBeginIndex == (mode == 2 ? 10 : -1);
-        const bool ended = mode == 2 && !CPCSplitRawBlock::s_bFileSplit && CPCSplitRawBlock::s_iSplitBeginIndex == -1
-            && !QFileInfo::exists(RestoreData() + "/projects/source.txt.0.part")
+        const bool ended = mode == 2 && !CPCSplitRawBlock::s_bFileSplit
+            && CPCSplitRawBlock::s_iSplitBeginIndex == -1 && QFileInfo(pieces).size() == 0
             && !QFileInfo::exists(RestoreData() + "/projects/source.txt");
         if (!applied)
             K4_FUZZ_CHECK(unchanged || ended);
@@ -162,9 +164,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             const QStringList made = QDir(RestoreData() + "/projects")
                                          .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
             // The pieces in their temporary file while the transfer goes
-            // on, in the file itself once it is whole.
-            for (const QString& entry : made)
-                K4_FUZZ_CHECK(entry == (CPCSplitRawBlock::s_bFileSplit ? "source.txt.0.part" : "source.txt"));
+            // on, in the file itself once it is whole; once given up, only
+            // empty marks of the upload.
+            for (const QString& entry : made) {
+                const bool mark = (entry == "source.txt.0.part" || CPCSplitRawBlock::IsPartFileName(entry))
+                    && QFileInfo(RestoreData() + "/projects/" + entry).size() == 0;
+                K4_FUZZ_CHECK(CPCSplitRawBlock::s_bFileSplit ? entry == "source.txt.0.part"
+                                                             : entry == "source.txt" || mark);
+            }
         }
     }
     // Nothing leaves the data directory: the folder beside it stays empty

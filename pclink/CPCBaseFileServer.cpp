@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <unistd.h>
@@ -30,6 +31,15 @@ constexpr int kFileServerFailed = 2;
 constexpr int kListingPageSize = 20;
 constexpr int kLegacyPieceRoom = 992;
 const char kLegacyDevicePrefix[] = "/data/kantro/db2";
+// Beside the link's lock file, in the temporary folder.
+const char kLegacyCollectingFolder[] = "/tmp/.pccommunication.write";
+
+// The collecting folder as only this program's user can use it: never a
+// link, nobody else's, no access for others.
+bool LegacyOwnFolder(const struct stat& info)
+{
+    return S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
+}
 
 } // namespace
 
@@ -84,6 +94,30 @@ QByteArray CPCBaseFileServer::Place(const char* devicePath)
     if (!dbDir.isEmpty() && path.startsWith(kLegacyDevicePrefix))
         return dbDir.toLocal8Bit() + path.mid(int(sizeof(kLegacyDevicePrefix)) - 1);
     return CJXPlatform::Path8(devicePath);
+}
+
+QByteArray CPCBaseFileServer::CollectingFolder()
+{
+    return CJXPlatform::Path8(kLegacyCollectingFolder);
+}
+
+void CPCBaseFileServer::RemoveLeftoverWrites()
+{
+    const int fd = ::open(CollectingFolder().constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat info {};
+    DIR* dir = ::fstat(fd, &info) == 0 && LegacyOwnFolder(info) ? ::fdopendir(fd) : nullptr;
+    if (!dir) {
+        ::close(fd);
+        return;
+    }
+    // Only the writer's files lie there.
+    while (struct dirent* entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") && std::strcmp(entry->d_name, ".."))
+            ::unlinkat(fd, entry->d_name, 0);
+    }
+    ::closedir(dir);
 }
 
 QByteArray CPCBaseFileServer::Resolve(const char* directory)
@@ -318,7 +352,9 @@ void CPCBaseFileServer::SearchDirectory(const QByteArray& top, const QByteArray&
                 || !S_ISREG(info.st_mode))
                 continue;
         } else if (S_ISDIR(info.st_mode)) {
-            SearchDirectory(top, child, listing);
+            // Nothing in a folder of the form of pieces' files is the PC's.
+            if (!CPCSplitRawBlock::IsPartFileName(QFile::decodeName(entry->d_name)))
+                SearchDirectory(top, child, listing);
             continue;
         }
         // Pieces still collecting are no file of the instrument's yet.
@@ -403,6 +439,7 @@ void CPCBaseFileServer::CloseTransferFile()
 
 int CPCBaseFileServer::SetFile(CPCByteBuffer* request, CPCByteBuffer* answer)
 {
+    m_bWriteStored = false;
     const unsigned long length = request ? request->GetLength() : 0;
     long headerLength = 0;
     if (!request || request->Extract(&headerLength, 0) != 4)
@@ -445,7 +482,15 @@ int CPCBaseFileServer::SetFile(CPCByteBuffer* request, CPCByteBuffer* answer)
         // A new transfer ends whatever the other direction left open.
         m_bSending = false;
         CloseTransferFile();
-        auto temporary = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/pclinkXXXXXX"));
+        // Collected where the start finds what a program that was killed
+        // left, outside the data folder.
+        const QByteArray folder = CollectingFolder();
+        struct stat info {};
+        if ((::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST)
+            || ::lstat(folder.constData(), &info) != 0 || !LegacyOwnFolder(info))
+            return Fail(answer, 23, -1);
+        auto temporary = std::make_unique<QTemporaryFile>(
+            QString::fromLocal8Bit(folder) + QStringLiteral("/pclinkXXXXXX"));
         if (!temporary->open())
             return Fail(answer, 23, -1);
         // A file the room the instrument keeps could not take is refused
@@ -488,8 +533,11 @@ int CPCBaseFileServer::SetFile(CPCByteBuffer* request, CPCByteBuffer* answer)
 
 int CPCBaseFileServer::SetFileEnd(CPCByteBuffer* answer)
 {
+    // Without a write under way only an end asked again after the answer to
+    // the one that stored it was lost is done; the pieces of a write given
+    // up, or never begun in this run, went nowhere.
     if (!m_bReceiving || !m_pOpenFile)
-        return 1;
+        return m_bWriteStored ? 1 : Fail(answer, 23, -1);
     if (CJXSystemClock::Instance()->MonotonicMs() - m_nLastPieceMs
         > qint64(MAX_FILE_TRANSFER_TIMOUT) * 1000) {
         m_bReceiving = false;
@@ -520,13 +568,17 @@ int CPCBaseFileServer::SetFileEnd(CPCByteBuffer* answer)
     }
     if (!QDir().mkpath(folder))
         return Fail(answer, 23, -2);
-    QByteArray partial = target + ".XXXXXX";
-    const int fd = ::mkstemp(partial.data());
+    // Of the form the start's sweep knows and no listing shows, should the
+    // program end during the copy.
+    QByteArray partial;
+    const int fd = CPCSplitRawBlock::OpenTemporaryBeside(QString::fromUtf8(target), partial);
     if (fd < 0)
         return Fail(answer, 23, -2);
-    ::close(fd);
-    QFile out(QString::fromUtf8(partial));
-    bool ok = out.open(QIODevice::WriteOnly | QIODevice::Truncate) && m_pOpenFile->seek(0);
+    QFile out;
+    bool ok = out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
+    if (!ok)
+        ::close(fd);
+    ok = ok && m_pOpenFile->seek(0);
     char run[4096];
     while (ok) {
         const qint64 n = m_pOpenFile->read(run, sizeof(run));
@@ -553,6 +605,7 @@ int CPCBaseFileServer::SetFileEnd(CPCByteBuffer* answer)
     ::utime(target.constData(), &times);
     CloseTransferFile();
     m_bReceiving = false;
+    m_bWriteStored = true;
     return 1;
 }
 
@@ -578,6 +631,7 @@ int CPCBaseFileServer::GetFile(CPCByteBuffer* request, CPCByteBuffer* answer, lo
             return Fail(answer, 24, -1);
         // A new transfer ends whatever the other direction left open.
         m_bReceiving = false;
+        m_bWriteStored = false;
         CloseTransferFile();
         m_CurrentFileName = path;
         m_nPieceNumber = 0;
@@ -748,6 +802,7 @@ int CPCBaseFileServer::Break()
     m_bListing = false;
     m_bSending = false;
     m_bReceiving = false;
+    m_bWriteStored = false;
     CloseTransferFile();
     return 1;
 }

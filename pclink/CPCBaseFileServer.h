@@ -81,6 +81,11 @@ public:
     static unsigned short DateUnixToDOS(std::time_t when);
     static unsigned short TimeUnixToDOS(std::time_t when);
 
+    // The start's sweep: removes what legacy writes of a program that was
+    // killed or lost power collected (the folder is the link's own, and no
+    // other link runs while the link starts).
+    static void RemoveLeftoverWrites();
+
     // Tolerance ("5to", "3tl") and template files (a digit, a letter and
     // 't', as "6st"): they live in folders of their own.
     static bool IsToleranceOrTemplate(const QByteArray& name);
@@ -91,6 +96,8 @@ protected:
 
 private:
     struct SListing;
+    // The folder, of the program's own, in which a legacy write collects.
+    static QByteArray CollectingFolder();
     static QByteArray Resolve(const char* directory);
     // A fixed folder of the data area, below DBDIR when it is set.
     static QByteArray Place(const char* devicePath);
@@ -128,5 +135,8 @@ private:
     qint64 m_nAnnouncedSize = 0;
     // When the last piece of a write came (monotonic milliseconds).
     qint64 m_nLastPieceMs = 0;
+    // The last write was stored by this run, and nothing began since: an
+    // end asked again (its answer lost) is done.
+    bool m_bWriteStored = false;
     QTextCodec* m_pTextCodec = nullptr;
 };

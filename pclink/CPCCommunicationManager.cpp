@@ -1,6 +1,7 @@
 #include "pclink/CPCCommunicationManager.h"
 
 #include "platform/CJXPlatform.h"
+#include "pclink/CPCBaseFileServer.h"
 #include "pclink/CPCCommander.h"
 #include "pclink/CPCConnectionThread.h"
 #include "pclink/CPCDateTimeServer.h"
@@ -69,9 +70,11 @@ void CPCCommunicationManager::Start()
     LockManager();
     // No other program's link runs now: pieces still collecting in the data
     // folder were left by one that was killed or lost power, or mark an
-    // upload the last link gave up. The PC may still send the rest of such
+    // upload a link before gave up. The PC may still send the rest of such
     // an upload, which must not become a file of its own.
-    CPCSplitRawBlock::RemoveLeftoverParts(CPCNewPcCommunicationServer::GetDBDIRDirectoryPath());
+    CPCSplitRawBlock::SweepLeftoverParts(CPCNewPcCommunicationServer::GetDBDIRDirectoryPath());
+    // Nor does a legacy write go on after the program's end.
+    CPCBaseFileServer::RemoveLeftoverWrites();
     auto* port = new CPCUsbPort;
     m_pCommander = new CPCCommander;
     m_pDisplayServer = new CPCDisplayServer(port);
@@ -98,11 +101,11 @@ void CPCCommunicationManager::Stop()
     bool connected = false;
     for (CPCConnectionThread* thread : threads)
         connected = connected || thread->IsConnected();
+    // An upload under way is given up as the threads end, and its mark is
+    // left for the next start, which refuses the rest of it as this run
+    // would have.
     for (CPCConnectionThread* thread : threads)
         thread->Stop();
-    // No telegram is handled any more: what this run gave up is left for
-    // the next start, which refuses the rest of it as this run would have.
-    CPCSplitRawBlock::MarkGivenUpFiles();
     // The threads have ended and their ports are still there: the PC hears
     // that the program closes.
     if (m_bAppAboutToClose && connected && m_pDisplayServer)

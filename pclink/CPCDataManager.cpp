@@ -55,7 +55,9 @@ void WalkUserFiles(const QString& start, const std::function<void(const QString&
         const QFileInfoList folders = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, order);
         const QFileInfoList files = dir.entryInfoList(QDir::Files, order);
         for (const QFileInfo& info : folders) {
-            if (!info.fileName().startsWith(QLatin1Char('.')))
+            // Nothing in a folder of the form of pieces' files is the PC's.
+            if (!info.fileName().startsWith(QLatin1Char('.'))
+                && !CPCSplitRawBlock::IsPartFileName(info.fileName()))
                 queue.enqueue(folder + QLatin1Char('/') + info.fileName());
         }
         for (const QFileInfo& info : files) {

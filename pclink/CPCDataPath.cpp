@@ -81,9 +81,16 @@ bool CPCDataPath::Resolve(const QString& path, QString& resolved)
         || candidate.startsWith(root + QLatin1Char('/'));
     if (!inside)
         return false;
-    // A file stored under such a name would never be listed and would be
-    // swept away at the next start; one read or moved is an upload under way.
-    if (candidate != root && (NamesPartFile(path) || NamesPartFile(candidate)))
+    // A file stored under such a name, or in a folder of such a name, would
+    // never be listed and would be swept away at the next start; one read or
+    // moved is an upload under way. Only the names below the data directory
+    // are the PC's.
+    const QString dbDir = CPCNewPcCommunicationServer::GetDBDIRDirectoryPath();
+    const auto below = [](const QString& full, const QString& top) {
+        return !top.isEmpty() && full.startsWith(top + QLatin1Char('/')) ? full.mid(top.size()) : full;
+    };
+    if (candidate != root
+        && (NamesPartFile(below(below(path, dbDir), root)) || NamesPartFile(below(candidate, root))))
         return false;
     resolved = candidate;
     return true;
@@ -97,7 +104,9 @@ bool CPCDataPath::IsInside(const QString& path)
 
 bool CPCDataPath::NamesPartFile(const QString& path)
 {
-    return CPCSplitRawBlock::IsPartFileName(path.section(QLatin1Char('/'), -1, -1, QString::SectionSkipEmpty));
+    const QStringList names = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    return std::any_of(names.begin(), names.end(),
+        [](const QString& name) { return CPCSplitRawBlock::IsPartFileName(name); });
 }
 
 bool CPCDataPath::IsFixedFolder(const QString& resolved)

@@ -9,16 +9,18 @@
 // kernel walks it: each link is followed where it stands, so a later ".."
 // climbs from where the link leads; the result must be the data directory or
 // lie below it. Nor may it name one of the temporary files in which an upload
-// in pieces collects: those are the writer's, never the PC's.
+// in pieces collects, or a folder of their form: those are the writer's,
+// never the PC's.
 class CPCDataPath {
 public:
     // The resolved path to use in place of `path`; false (and `resolved`
-    // empty) when the path lies outside, there is no data directory, or the
-    // path or what it resolves to names a temporary file of pieces.
+    // empty) when the path lies outside, there is no data directory, or a
+    // name in the path or in what it resolves to below the data directory
+    // has the form of a temporary file of pieces.
     static bool Resolve(const QString& path, QString& resolved);
     static bool IsInside(const QString& path);
-    // Whether the last name of a path has the form of those temporary files
-    // (CPCSplitRawBlock::IsPartFileName); the folders above it do not count.
+    // Whether any name of a path, a folder's as the file's, has the form of
+    // those temporary files (CPCSplitRawBlock::IsPartFileName).
     static bool NamesPartFile(const QString& path);
     // Whether a resolved path is the data directory or one of the folders
     // the instrument needs in it ("userfiles", "images", "anim", "fonts" and the

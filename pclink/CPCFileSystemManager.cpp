@@ -94,8 +94,9 @@ QList<CPCFileSystemManager::SEntry> CPCFileSystemManager::Walk(const QString& di
                 continue;
             if (!info.isDir() && !info.isFile())
                 continue;
-            // Pieces still collecting are no file of the instrument's yet.
-            if (!info.isDir() && CPCSplitRawBlock::IsPartFileName(info.fileName()))
+            // Pieces still collecting are no file of the instrument's yet,
+            // and nothing in a folder of their form is the PC's.
+            if (CPCSplitRawBlock::IsPartFileName(info.fileName()))
                 continue;
             // A link may lead out of the data directory.
             const QString target = info.canonicalFilePath();

@@ -36,7 +36,7 @@ void CPCNewPcCommunicationSplitServer::ResetTransferState()
     s_eLastTelegramType = SPLIT_SET;
     s_bFirstTelegramSetup = false;
     s_lSuperBlockSize = DEFAULT_SUPER_BLOCK_SIZE;
-    CPCSplitRawBlock::ForgetGivenUpReceive();
+    CPCSplitRawBlock::ResetGivenUpMemory();
 }
 
 QString CPCNewPcCommunicationSplitServer::ExtractDirectoryFromByteBuffer(CPCByteBuffer* request)

@@ -36,7 +36,8 @@ public:
 
     CPCFileBlockBuilder* GetBuilder() { return m_pBuilder; }
 
-    // Process start: no transfer, the default size.
+    // Process start: no transfer, the default size, nothing known of
+    // uploads given up (their marks stay on the storage).
     static void ResetTransferState();
 
 private:

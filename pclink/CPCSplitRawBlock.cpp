@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileInfoList>
 #include <QRandomGenerator>
 
@@ -30,6 +31,7 @@ qint64 CPCSplitRawBlock::s_iSplitReceivedMs = 0;
 qint64 CPCSplitRawBlock::s_iSplitRemaining = 0;
 bool CPCSplitRawBlock::s_bReceiveGivenUp = false;
 QSet<QString> CPCSplitRawBlock::s_aGivenUpFileNames;
+QHash<QString, QString> CPCSplitRawBlock::s_aMarkFiles;
 CPCSplitRawBlock::FileIdentity CPCSplitRawBlock::s_PartialFileIdentity;
 
 namespace {
@@ -128,20 +130,55 @@ bool CPCSplitRawBlock::ReceiveStalled(qint64 now)
 void CPCSplitRawBlock::GiveUpReceivedFile()
 {
     const QString file = s_strFileName;
+    // The pieces go; their file, emptied, stays as the mark of the upload.
+    QString mark;
+    if (!s_strPartialFileName.isEmpty() && EmptyPartFile(s_strPartialFileName, &s_PartialFileIdentity)) {
+        mark = s_strPartialFileName;
+        s_strPartialFileName.clear();
+    }
     AbandonReceivedFile();
     s_bReceiveGivenUp = true;
-    RememberGivenUp(file);
+    RememberGivenUp(file, mark);
 }
 
-void CPCSplitRawBlock::RememberGivenUp(const QString& file)
+void CPCSplitRawBlock::RememberGivenUp(const QString& file, const QString& mark)
 {
     if (file.isEmpty())
         return;
-    if (s_aGivenUpFileNames.size() < SPLIT_MOST_GIVEN_UP)
-        s_aGivenUpFileNames.insert(file);
-    else
+    if (!mark.isEmpty())
+        s_aMarkFiles.insert(mark, file);
+    if (!s_aGivenUpFileNames.contains(file) && s_aGivenUpFileNames.size() >= SPLIT_MOST_GIVEN_UP) {
         // Beyond what is remembered every piece is refused.
         s_bReceiveGivenUp = true;
+        return;
+    }
+    s_aGivenUpFileNames.insert(file);
+    // Memory alone would not outlive a crash or a power cut before the PC's
+    // next piece: the start after it would take that piece as the beginning
+    // of a file.
+    if (!s_aMarkFiles.key(file).isEmpty())
+        return;
+    QByteArray made;
+    if (WriteTemporaryBeside(file, "", 0, made)) {
+        s_aMarkFiles.insert(QFile::decodeName(made), file);
+        CJXFile::SyncFolder(QFileInfo(file).path());
+    }
+}
+
+bool CPCSplitRawBlock::EmptyPartFile(const QString& path, const FileIdentity* expected)
+{
+    const int fd
+        = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)
+        && (!expected
+            || (quint64(info.st_dev) == expected->device && quint64(info.st_ino) == expected->inode))
+        && (info.st_size == 0 || (::ftruncate(fd, 0) == 0 && ::fsync(fd) == 0));
+    if (::close(fd) != 0)
+        ok = false;
+    return ok;
 }
 
 void CPCSplitRawBlock::GiveUpUnfinishedReceive()
@@ -150,19 +187,23 @@ void CPCSplitRawBlock::GiveUpUnfinishedReceive()
         GiveUpReceivedFile();
 }
 
-void CPCSplitRawBlock::MarkGivenUpFiles()
+void CPCSplitRawBlock::ForgetGivenUpReceive()
 {
-    // Empty: the pieces themselves are of no use to the next start.
-    for (const QString& file : qAsConst(s_aGivenUpFileNames)) {
-        QByteArray mark;
-        WriteTemporaryBeside(file, "", 0, mark);
+    // A mark replaced by something else is not the writer's to remove.
+    for (auto it = s_aMarkFiles.cbegin(); it != s_aMarkFiles.cend(); ++it) {
+        const QByteArray mark = QFile::encodeName(it.key());
+        struct stat info {};
+        if (::lstat(mark.constData(), &info) == 0 && S_ISREG(info.st_mode))
+            ::unlink(mark.constData());
     }
+    ResetGivenUpMemory();
 }
 
-void CPCSplitRawBlock::ForgetGivenUpReceive()
+void CPCSplitRawBlock::ResetGivenUpMemory()
 {
     s_bReceiveGivenUp = false;
     s_aGivenUpFileNames.clear();
+    s_aMarkFiles.clear();
 }
 
 void CPCSplitRawBlock::CheckReceiveTimeout()
@@ -187,7 +228,7 @@ bool CPCSplitRawBlock::IsPartFileName(const QString& fileName)
     return true;
 }
 
-void CPCSplitRawBlock::RemoveLeftoverParts(const QString& folder)
+void CPCSplitRawBlock::SweepLeftoverParts(const QString& folder)
 {
     if (folder.isEmpty())
         return;
@@ -198,15 +239,21 @@ void CPCSplitRawBlock::RemoveLeftoverParts(const QString& folder)
         if (entry.isSymLink())
             continue;
         if (entry.isDir()) {
-            RemoveLeftoverParts(entry.filePath());
+            SweepLeftoverParts(entry.filePath());
         } else if (entry.isFile() && IsPartFileName(entry.fileName())) {
-            ::unlink(QFile::encodeName(entry.filePath()).constData());
+            // No PC can go on with the pieces of a name it cannot send.
+            QString file;
+            if (!CPCDataPath::Resolve(entry.filePath().chopped(SPLIT_PART_SUFFIX_LENGTH), file)) {
+                ::unlink(QFile::encodeName(entry.filePath()).constData());
+                continue;
+            }
             // The PC may still be sending the rest of it: a later piece taken
             // as the beginning of a file would replace the file with a
-            // fragment.
-            QString file;
-            if (CPCDataPath::Resolve(entry.filePath().chopped(SPLIT_PART_SUFFIX_LENGTH), file))
-                RememberGivenUp(file);
+            // fragment. Emptied in place, the file stays the upload's mark
+            // through any number of further ends, clean or not, until the PC
+            // starts over.
+            EmptyPartFile(entry.filePath(), nullptr);
+            RememberGivenUp(file, entry.filePath());
         }
     }
 }
@@ -335,19 +382,25 @@ long CPCSplitRawBlock::WriteStreamToFile(const QString& path, long length, const
     return ok ? length : 0;
 }
 
-bool CPCSplitRawBlock::WriteTemporaryBeside(
-    const QString& path, const char* data, unsigned long length, QByteArray& temporary, FileIdentity* made)
+int CPCSplitRawBlock::OpenTemporaryBeside(const QString& path, QByteArray& temporary)
 {
     // Made with the mode any file of the process gets, in the folder of the
     // file it is to replace, so that a rename puts it there in one step.
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = QFile::encodeName(path) + '.'
             + QByteArray::number(QRandomGenerator::global()->generate(), 16).rightJustified(8, '0') + ".part";
-        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return false;
+        const int fd
+            = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
     }
+    return -1;
+}
+
+bool CPCSplitRawBlock::WriteTemporaryBeside(
+    const QString& path, const char* data, unsigned long length, QByteArray& temporary, FileIdentity* made)
+{
+    const int fd = OpenTemporaryBeside(path, temporary);
     if (fd < 0)
         return false;
     bool ok = SplitWriteAll(fd, data, length);
@@ -413,6 +466,12 @@ bool CPCSplitRawBlock::BeginTemporaryFile(
     FileIdentity made;
     if (!MakeRoomFor(path, length) || !WriteTemporaryBeside(path, data, length, name, &made))
         return false;
+    // The file of the pieces is the mark of the upload, should the program
+    // end before its last piece: on the storage with its name.
+    if (!CJXFile::SyncFolder(QFileInfo(path).path())) {
+        ::unlink(name.constData());
+        return false;
+    }
     temporary = QFile::decodeName(name);
     s_PartialFileIdentity = made;
     return true;
@@ -473,8 +532,7 @@ bool CPCSplitRawBlock::RestoreSplitFileFromBlock(CPCByteBuffer* payload)
     // begin a file of their own either.
     if (!receiving && rest > 0) {
         s_bReceiveGivenUp = true;
-        if (!path.isEmpty() && s_aGivenUpFileNames.size() < SPLIT_MOST_GIVEN_UP)
-            s_aGivenUpFileNames.insert(path);
+        RememberGivenUp(path);
     }
     return false;
 }

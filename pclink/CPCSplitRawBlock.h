@@ -3,6 +3,7 @@
 #include "pclink/CPCByteBuffer.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QtGlobal>
@@ -45,11 +46,15 @@ public:
     // PC has not started over since: its later pieces must not begin a file
     // of their own.
     static bool s_bReceiveGivenUp;
-    // The resolved files of those transfers, and of the transfers the last
-    // run left unfinished (found by the start's sweep): pieces naming them
+    // The resolved files of those transfers, and of the transfers the runs
+    // before left unfinished (found by the start's sweep): pieces naming them
     // are refused until the PC starts over, also while s_bReceiveGivenUp is
     // clear.
     static QSet<QString> s_aGivenUpFileNames;
+    // The marks of those transfers on the storage, each with the resolved
+    // file it stands beside: empty files of the temporary files' pattern,
+    // which outlive the program however it ends, until the PC starts over.
+    static QHash<QString, QString> s_aMarkFiles;
 
     CPCSplitRawBlock();
 
@@ -82,25 +87,31 @@ public:
     // Gives up a transfer being received, as a time-out does (the link
     // stops: no piece can follow in this run).
     static void GiveUpUnfinishedReceive();
-    // Leaves an empty file of the temporary files' pattern beside every file
-    // of a transfer given up and not started over, for the next start's
-    // sweep: the PC may go on with it once the program runs again.
-    static void MarkGivenUpFiles();
     // Gives up a transfer being received whose pieces stopped coming: the
     // PC may never come back for it.
     static void CheckReceiveTimeout();
     // The PC starts over (0x1830, a get or a list): pieces are no longer
-    // refused for a transfer the program gave up.
+    // refused for a transfer the program gave up, and its marks go.
     static void ForgetGivenUpReceive();
+    // What a process knows of given-up transfers when it starts: nothing;
+    // their marks stay for its sweep.
+    static void ResetGivenUpMemory();
 
     // Whether a file name is one of the temporary files in which pieces
     // collect: "<file>.<8 lower-case hex digits>.part".
     static bool IsPartFileName(const QString& fileName);
-    // Removes the temporary files of pieces that a program killed or cut
-    // off from power left in folder and the folders below it (never through
-    // a link), and the marks MarkGivenUpFiles left; the files they were to
-    // replace stay as they are, and their transfers count as given up.
-    static void RemoveLeftoverParts(const QString& folder);
+    // The start's sweep of folder and the folders below it (never through
+    // a link): the temporary files of pieces that a program killed or cut
+    // off from power left become empty marks, and they and the marks found
+    // make their transfers count as given up, until the PC starts over. The
+    // files they were to replace stay as they are. A temporary file of a
+    // name the PC cannot send is removed.
+    static void SweepLeftoverParts(const QString& folder);
+    // A new empty file beside path (its name with a random part and
+    // ".part", as IsPartFileName knows it), open for writing; -1 when none
+    // could be made. A program that ends before the file is put in place or
+    // removed leaves it to the start's sweep, and no listing shows it.
+    static int OpenTemporaryBeside(const QString& path, QByteArray& temporary);
 
     static char* ReadFileToStream(const QString& path, long offset, long count, long& read);
     // Appends to the file; the bytes written, 0 when it failed (a partial
@@ -116,8 +127,14 @@ public:
 
 private:
     static bool ReceiveStalled(qint64 now);
-    // A transfer whose later pieces must be refused until the PC starts over.
-    static void RememberGivenUp(const QString& file);
+    // A transfer whose later pieces must be refused until the PC starts
+    // over, with its mark on the storage: mark when there is one already
+    // (emptied pieces, or a mark the sweep found), otherwise a new one.
+    static void RememberGivenUp(const QString& file, const QString& mark = QString());
+    // Empties a temporary file of pieces, so that it stays as a mark; false
+    // when it is not a regular file, not the one expected (when given) or
+    // could not be emptied on the storage.
+    static bool EmptyPartFile(const QString& path, const FileIdentity* expected);
     // Whether the temporary file of the transfer is still the one made for
     // it (a regular file, not a link).
     static bool IsOwnPartialFile();
@@ -130,9 +147,9 @@ private:
     // Applies a piece; rest is what it announced still to come (-1 while
     // unread) and path its resolved file (empty while unresolved).
     static bool ApplyPiece(CPCByteBuffer* payload, qint64& rest, QString& path);
-    // Data in a new file beside path (its name with a random part and
-    // ".part", as IsPartFileName knows it); false when none could be made or
-    // written (nothing is left). made, when given, says which file it is.
+    // Data in a new file beside path (OpenTemporaryBeside); false when none
+    // could be made or written (nothing is left). made, when given, says
+    // which file it is.
     static bool WriteTemporaryBeside(const QString& path, const char* data, unsigned long length,
         QByteArray& temporary, FileIdentity* made = nullptr);
     // Syncs the temporary file and renames it over path (CJXFile::PutInPlace).

@@ -46,7 +46,7 @@ protected:
         CPCSplitRawBlock::s_bSplitReceiving = false;
         CPCSplitRawBlock::s_strPartialFileName.clear();
         CPCSplitRawBlock::s_PartialFileIdentity = CPCSplitRawBlock::FileIdentity();
-        CPCSplitRawBlock::ForgetGivenUpReceive();
+        CPCSplitRawBlock::ResetGivenUpMemory();
         CPCFileListBlock::s_aListOfElements.clear();
     }
 

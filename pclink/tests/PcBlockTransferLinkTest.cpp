@@ -128,6 +128,29 @@ protected:
         CJXSingleton<CPCCommunicationManager>::DestroyInstance();
         ResetServers();
     }
+    // The program is killed while no upload is under way: beside name the
+    // storage stays as it is, whatever the program's own end would leave
+    // there (the link's state is not touched while its thread runs).
+    static void KillProgram(const QString& name)
+    {
+        QMap<QString, QByteArray> left;
+        for (const QString& path : PartialFiles(name))
+            left.insert(path, Read(path));
+        EndProgram();
+        for (const QString& path : PartialFiles(name)) {
+            if (!left.contains(path))
+                QFile::remove(path);
+        }
+        for (auto it = left.cbegin(); it != left.cend(); ++it)
+            EXPECT_TRUE(k4test::WriteFile(it.key(), it.value()));
+    }
+    // Beside the file only the empty mark of its given-up upload.
+    static bool OnlyAMarkBeside(const QString& name)
+    {
+        const QStringList left = PartialFiles(name);
+        return left.size() == 1 && CPCSplitRawBlock::IsPartFileName(QFileInfo(left.first()).fileName())
+            && QFileInfo(left.first()).size() == 0;
+    }
     QString DevicePath(const QString& relative) const { return QStringLiteral("/data/kantro/db2/") + relative; }
 
     // The first pieces of content as a PC sends them, and then nothing more.
@@ -328,11 +351,12 @@ TEST_F(PcBlockLinkTest, AnUploadBrokenOffKeepsTheDocumentItWasToReplace)
     SendFirstPieces(name, content, 1, 8000);
     EXPECT_TRUE(Read(name) == old);
     // The PC says nothing more: within the time-out the pieces stay (the
-    // link's idle passes come every 15 of its shortened seconds).
+    // link's idle passes come every 15 of its shortened seconds); after it
+    // only their file's empty mark does.
     clock.now += CPCSplitRawBlock::SPLIT_RECEIVE_TIMEOUT_MS - 1;
-    EXPECT_FALSE(k4test::WaitFor([&] { return PartialFiles(name).isEmpty(); }, 1500));
+    EXPECT_FALSE(k4test::WaitFor([&] { return OnlyAMarkBeside(name); }, 1500));
     clock.now += 2;
-    EXPECT_TRUE(k4test::WaitFor([&] { return PartialFiles(name).isEmpty(); }, k4test::ScaledLimitMs(10000)));
+    EXPECT_TRUE(k4test::WaitFor([&] { return OnlyAMarkBeside(name); }, k4test::ScaledLimitMs(10000)));
     EXPECT_TRUE(Read(name) == old);
 
     // A get in between takes over the split state: the pieces go then, not
@@ -366,8 +390,9 @@ TEST_F(PcBlockLinkTest, AnUploadBrokenOffKeepsTheDocumentItWasToReplace)
 
 // Once the program has given an upload up, what the PC still sends of it is
 // refused and written nowhere, however the upload ended: the document stays
-// byte for byte, and no file of the pieces is left. Only a new start (here a
-// whole upload from its first piece) replaces it.
+// byte for byte, and of the pieces only the upload's empty mark is left. Only
+// a new start (here a whole upload from its first piece) replaces it, and
+// the mark goes.
 TEST_F(PcBlockLinkTest, PiecesOfAnUploadTheProgramGaveUpAreRefusedUntilThePcStartsOver)
 {
     const QString name = PutDocument("userfiles/datafiles/Keep.7sd");
@@ -403,7 +428,7 @@ TEST_F(PcBlockLinkTest, PiecesOfAnUploadTheProgramGaveUpAreRefusedUntilThePcStar
             // The PC waits past the time-out: the link gives the upload up
             // while it is idle.
             clock.now += CPCSplitRawBlock::SPLIT_RECEIVE_TIMEOUT_MS + 6000;
-            ASSERT_TRUE(k4test::WaitFor([&] { return PartialFiles(name).isEmpty(); }, k4test::ScaledLimitMs(10000)))
+            ASSERT_TRUE(k4test::WaitFor([&] { return OnlyAMarkBeside(name); }, k4test::ScaledLimitMs(10000)))
                 << c.what;
             break;
         case Ending::ResentMiddle:
@@ -422,7 +447,7 @@ TEST_F(PcBlockLinkTest, PiecesOfAnUploadTheProgramGaveUpAreRefusedUntilThePcStar
         EXPECT_EQ(Read(other), QByteArray(c.what));
         EXPECT_EQ(send(0x1800, piece(3, 0)), 2u) << c.what;
         EXPECT_TRUE(Read(name) == before) << c.what;
-        EXPECT_EQ(PartialFiles(name), QStringList()) << c.what;
+        EXPECT_TRUE(OnlyAMarkBeside(name)) << c.what;
 
         // The PC starts over: the whole upload replaces the document.
         codes.clear();
@@ -438,22 +463,35 @@ TEST_F(PcBlockLinkTest, PiecesOfAnUploadTheProgramGaveUpAreRefusedUntilThePcStar
 // program ended) is given up by the next start as after a time-out, though
 // that start remembers nothing else of the run before: what the PC still
 // sends of it is refused and written nowhere, the document stays byte for
-// byte, and nothing of the pieces is left. A document the PC begins with a
-// continue, as the first telegram after a start may, is still taken; once the
-// PC starts over, the cut one is too.
+// byte, and of the pieces only an empty mark is left. So it stays through
+// further ends before the PC's next piece, clean or not (a kill right after
+// the start's sweep, a kill after a time-out), each start with none of the
+// memory of the one before. A document the PC begins with a continue, as the
+// first telegram after a start may, is still taken; once the PC starts over,
+// the cut one is too, and the mark goes.
 TEST_F(PcBlockLinkTest, AnUploadCutByTheProgramsEndIsRefusedAfterTheNextStart)
 {
     const QString name = PutDocument("userfiles/datafiles/Cut.7sd");
     const QString other = dataDir + "/userfiles/datafiles/New.7sd";
     // 8,200 bytes: three pieces of 2,730 and a last one of 10.
     const int size = 2730;
-    enum class Ending { Killed, LinkStopped, TimedOutThenEnded };
+    enum class Ending {
+        Killed,
+        LinkStopped,
+        TimedOutThenEnded,
+        KilledTwice,
+        TimedOutThenKilled,
+        StoppedThenKilled
+    };
     const struct {
         Ending ending;
         const char* what;
     } cases[] = {
+        { Ending::KilledTwice, "killed, then killed again right after the start's sweep" },
+        { Ending::StoppedThenKilled, "link stopped, then killed after the next start's sweep" },
         { Ending::Killed, "killed" },
         { Ending::LinkStopped, "link stopped" },
+        { Ending::TimedOutThenKilled, "timed out, then killed" },
         { Ending::TimedOutThenEnded, "timed out, then ended" },
     };
     quint32 seed = 40;
@@ -470,26 +508,43 @@ TEST_F(PcBlockLinkTest, AnUploadCutByTheProgramsEndIsRefusedAfterTheNextStart)
             EXPECT_TRUE(pc.Request(code, body, answer)) << qPrintable(pc.Error());
             return answer.code;
         };
+        // What the writer had collected when the program was killed.
+        const auto killedWhileReceiving = [&] {
+            KillProgram(name);
+            Put("userfiles/datafiles/Cut.7sd.0badc0de.part", content.left(2 * size));
+        };
+        const auto timedOut = [&] {
+            SendFirstPieces(name, content, 2, size);
+            clock.now += CPCSplitRawBlock::SPLIT_RECEIVE_TIMEOUT_MS + 6000;
+            ASSERT_TRUE(k4test::WaitFor([&] { return OnlyAMarkBeside(name); }, k4test::ScaledLimitMs(10000)));
+        };
         switch (c.ending) {
         case Ending::Killed:
-            EndProgram();
-            // What the writer had collected when the program was killed.
-            Put("userfiles/datafiles/Cut.7sd.0badc0de.part", content.left(2 * size));
+        case Ending::KilledTwice:
+            killedWhileReceiving();
             break;
         case Ending::LinkStopped:
+        case Ending::StoppedThenKilled:
             SendFirstPieces(name, content, 2, size);
             EndProgram();
             break;
         case Ending::TimedOutThenEnded:
-            SendFirstPieces(name, content, 2, size);
-            clock.now += CPCSplitRawBlock::SPLIT_RECEIVE_TIMEOUT_MS + 6000;
-            ASSERT_TRUE(k4test::WaitFor([&] { return PartialFiles(name).isEmpty(); }, k4test::ScaledLimitMs(10000)));
+            ASSERT_NO_FATAL_FAILURE(timedOut());
             EndProgram();
+            break;
+        case Ending::TimedOutThenKilled:
+            ASSERT_NO_FATAL_FAILURE(timedOut());
+            KillProgram(name);
             break;
         }
         ASSERT_EQ(PartialFiles(name).size(), 1);
+        if (c.ending == Ending::KilledTwice || c.ending == Ending::StoppedThenKilled) {
+            // The start's sweep has done its work; the PC has sent nothing.
+            ASSERT_NO_FATAL_FAILURE(StartLink());
+            KillProgram(name);
+        }
         ASSERT_NO_FATAL_FAILURE(StartLink());
-        EXPECT_EQ(PartialFiles(name), QStringList());
+        EXPECT_TRUE(OnlyAMarkBeside(name));
 
         // Another document, begun with a continue.
         const QByteArray fresh = PcLinkTransferRandom(3000, seed + 100);
@@ -501,7 +556,7 @@ TEST_F(PcBlockLinkTest, AnUploadCutByTheProgramsEndIsRefusedAfterTheNextStart)
         EXPECT_EQ(send(0x1801, pieceOf(name, content.mid(2 * size, size), 10)), 2u);
         EXPECT_EQ(send(0x1800, pieceOf(name, content.mid(3 * size), 0)), 2u);
         EXPECT_TRUE(Read(name) == before);
-        EXPECT_EQ(PartialFiles(name), QStringList());
+        EXPECT_TRUE(OnlyAMarkBeside(name));
 
         // The PC starts over: the whole upload replaces the document.
         QList<uint32_t> codes;
@@ -514,8 +569,10 @@ TEST_F(PcBlockLinkTest, AnUploadCutByTheProgramsEndIsRefusedAfterTheNextStart)
 
 // The temporary file of pieces under way is no file of the instrument's: no
 // listing shows it, and a program that was killed with one left behind
-// removes it when it starts again; nothing else of that look goes.
-TEST_F(PcBlockLinkTest, PartFilesAreNeverListedAndThoseLeftBehindGoAtStart)
+// empties it when it starts again, keeping it as the mark of its upload until
+// the PC starts over (one of a name no PC can send goes at once); nothing
+// else of that look is touched.
+TEST_F(PcBlockLinkTest, PartFilesAreNeverListedAndThoseLeftBehindAreEmptiedAtStart)
 {
     const QString name = PutDocument("userfiles/datafiles/Keep.7sd");
     SendFirstPieces(name, PcLinkTransferRandom(20000, 30), 1, 8000);
@@ -568,8 +625,24 @@ TEST_F(PcBlockLinkTest, PartFilesAreNeverListedAndThoseLeftBehindGoAtStart)
     for (const QString& path : left)
         ASSERT_TRUE(QFileInfo::exists(path)) << qPrintable(path);
 
-    CJXSingleton<CPCCommunicationManager>::GetInstance();
-    for (const QString& path : left)
+    ASSERT_NO_FATAL_FAILURE(StartLink());
+    const QString unsendable = dataDir + "/folder.01234567.part/z.bin.00000000.part";
+    for (const QString& path : left) {
+        EXPECT_EQ(QFileInfo::exists(path), path != unsendable) << qPrintable(path);
+        EXPECT_EQ(QFileInfo(path).size(), 0) << qPrintable(path);
+    }
+    // Marks are listed nowhere either, and go once the PC starts over (here
+    // with the split list).
+    const auto isMark
+        = [](const QString& path) { return CPCSplitRawBlock::IsPartFileName(QFileInfo(path).fileName()); };
+    for (bool split : { false, true }) {
+        QStringList paths;
+        ASSERT_TRUE(pc.List("/", paths, split)) << qPrintable(pc.Error());
+        EXPECT_TRUE(paths.contains(name)) << split;
+        EXPECT_EQ(std::count_if(paths.begin(), paths.end(), isMark), 0)
+            << split << qPrintable(paths.filter(".part").join(" "));
+    }
+    for (const QString& path : left + QStringList { part })
         EXPECT_FALSE(QFileInfo::exists(path)) << qPrintable(path);
     for (const QString& path : alike)
         EXPECT_EQ(Read(path), QByteArray("other")) << qPrintable(path);
@@ -580,28 +653,35 @@ TEST_F(PcBlockLinkTest, PartFilesAreNeverListedAndThoseLeftBehindGoAtStart)
     EXPECT_TRUE(QFileInfo::exists(name));
 }
 
-// A name of the temporary files' form is the PC's under no command: every way
-// a PC stores, moves, removes or reads a file refuses it, writes nothing and
-// sends nothing of it, while the same request for a name that only looks
-// alike (upper-case digits) is carried out.
+// A name of the temporary files' form is the PC's under no command, as a
+// file's name or a folder's: every way a PC stores, moves, removes or reads a
+// file refuses it, writes nothing, makes no folder and sends nothing of it,
+// while the same request for a name that only looks alike (upper-case
+// digits) is carried out.
 TEST_F(PcBlockLinkTest, ANameOfThePartFormIsRefusedEveryWayIn)
 {
     const QString folder = dataDir + "/userfiles/datafiles";
     const QString part = QStringLiteral("Doc.7sd.0badf00d.part");
     const QString alike = QStringLiteral("Doc.7sd.0BADF00D.part");
-    // A document whose header gives its long name: a legacy write stores it
-    // under that name.
-    const auto headerNaming = [&](const QString& longName) {
+    // A document whose header gives its long name and company: a legacy
+    // write stores it under that name, in that folder.
+    const auto headerNaming = [&](const QString& longName, const QString& company) {
         const QString path = PutDocument("userfiles/header.7sd", [&](CBKorvathenZorIrir& header) {
             header.SetFileHeaderLongFileName(longName);
-            header.SetFileHeaderCompany(QString());
+            header.SetFileHeaderCompany(company);
         });
         const QByteArray bytes = Read(path);
         QFile::remove(path);
         return bytes;
     };
-    const QMap<QString, QByteArray> documents = { { part, headerNaming(QStringLiteral("Doc.7sd.0badf00d")) },
-        { alike, headerNaming(QStringLiteral("Doc.7sd.0BADF00D")) } };
+    const QMap<QString, QByteArray> documents
+        = { { part, headerNaming(QStringLiteral("Doc.7sd.0badf00d"), QString()) },
+              { alike, headerNaming(QStringLiteral("Doc.7sd.0BADF00D"), QString()) } };
+    // The folder of that form a way in names: "Sub.7sd.0badf00d.part" and
+    // its look-alike.
+    const auto sub = [](const QString& leaf) { return QStringLiteral("Sub") + leaf.mid(3); };
+    const QMap<QString, QByteArray> filed = { { part, headerNaming(QStringLiteral("x"), sub(part)) },
+        { alike, headerNaming(QStringLiteral("x"), sub(alike)) } };
     const auto reset = [&] {
         ASSERT_TRUE(QDir(folder).removeRecursively());
         PutDocument("userfiles/datafiles/Doc.7sd");
@@ -756,6 +836,38 @@ TEST_F(PcBlockLinkTest, ANameOfThePartFormIsRefusedEveryWayIn)
                 return QList<Step> { { 0x060E, Le32(0) + Le32(100) + PcClient::LegacyName(leaf) } };
             },
             failure(1, EACCES), 0x060F, true },
+        { "split server: a file in a folder of that form", {},
+            [&](const QString& leaf) {
+                return QList<Step> { { 0x1830, piece(sub(leaf) + "/x.7sd", 0) } };
+            },
+            {}, 0x1801, false },
+        { "split server: first piece in a folder of that form", {},
+            [&](const QString& leaf) {
+                return QList<Step> { { 0x1830, piece(sub(leaf) + "/x.7sd", 4) } };
+            },
+            {}, 0x1801, false },
+        { "block server: raw block in a folder of that form", {},
+            [&](const QString& leaf) {
+                return QList<Step> { { 0x1600,
+                    blocks(0x71, RawPayload(in(sub(leaf) + "/x.7sd").toUtf8(), "sent")) } };
+            },
+            {}, 1, false },
+        { "block server: rename into a folder of that form", {},
+            [&](const QString& leaf) {
+                return QList<Step> { { 0x1630, command(0x43, moved("Doc.7sd", sub(leaf) + "/x.7sd")) } };
+            },
+            {}, 1, false },
+        { "legacy: write in a folder of that form", {},
+            [&](const QString& leaf) {
+                return QList<Step> { { 0x0608, PcClient::FirstPiece(sub(leaf) + "/x.7sd", 0, 0, "sent") } };
+            },
+            failure(23, -2), 1, false },
+        { "legacy: write of a document its header files in a folder of that form", {},
+            [&](const QString& leaf) {
+                return QList<Step> { { 0x0608, PcClient::FirstPiece("x.7sd", 0, 0, filed.value(leaf)) },
+                    { 0x0609, QByteArray() } };
+            },
+            failure(23, -2), 1, false },
     };
 
     CPCCommunicationManager::GetInstance()->SetWorkingDirectory(folder);

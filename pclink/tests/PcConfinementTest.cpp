@@ -68,12 +68,6 @@ protected:
         ResetServers();
         CJXMountSystem::SetInstance(&mounts);
         CJXSystemClock::SetInstance(&clock);
-        m_hadTmpDir = qEnvironmentVariableIsSet("TMPDIR");
-        m_savedTmpDir = qgetenv("TMPDIR");
-        temporary = k4test::SysPath("/confine-tmp");
-        QDir(temporary).removeRecursively();
-        ASSERT_TRUE(QDir().mkpath(temporary));
-        qputenv("TMPDIR", temporary.toLocal8Bit());
 
         guest = dataDir + "/userfiles/datafiles/Guest";
         for (const char* folder : { "/english", "/images", "/fonts", "/projects", "/userfiles/autosave",
@@ -127,11 +121,6 @@ protected:
         CJXMountSystem::SetInstance(nullptr);
         ResetServers();
         pcconfig::PrinterService::Drop();
-        QDir(temporary).removeRecursively();
-        if (m_hadTmpDir)
-            qputenv("TMPDIR", m_savedTmpDir);
-        else
-            qunsetenv("TMPDIR");
         PcUserFilesTest::TearDown();
     }
     static void ResetServers()
@@ -229,23 +218,18 @@ protected:
     }
     QStringList TemporaryFiles() const
     {
-        return QDir(temporary).entryList(
-            QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden);
+        return QDir(collectingDir)
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden);
     }
 
     ConfineMounts mounts;
     ConfineClock clock;
     QString guest;
     QString secret;
-    QString temporary;
     QMap<QString, QString> outsideBefore;
     CPCHardwareInformation information;
     std::unique_ptr<CPCFileServer> files;
     std::unique_ptr<CPCCommander> commander;
-
-private:
-    bool m_hadTmpDir = false;
-    QByteArray m_savedTmpDir;
 };
 
 // ---- reading ---------------------------------------------------------------
@@ -499,13 +483,18 @@ TEST_F(PcConfinementTest, SplitUploadsThatDoNotAddUpAreNeverLeftAsWholeFiles)
     ASSERT_TRUE(QFile::remove(guest + "/" + collecting.first()));
     EXPECT_EQ(Split(0x1801, Pieces(guest + "/c.bin", 0, "def")).code, 2);
     EXPECT_EQ(Read(guest + "/c.bin"), QByteArray("older"));
-    EXPECT_EQ(QDir(guest).entryList({ "c.bin.*" }, QDir::AllEntries | QDir::Hidden), QStringList());
+    // Only the upload's empty mark is left, until the PC starts over.
+    const QStringList marks = QDir(guest).entryList({ "c.bin.*" }, QDir::AllEntries | QDir::Hidden);
+    ASSERT_EQ(marks.size(), 1);
+    EXPECT_TRUE(CPCSplitRawBlock::IsPartFileName(marks.first()));
+    EXPECT_EQ(QFileInfo(guest + "/" + marks.first()).size(), 0);
     EXPECT_FALSE(CPCSplitRawBlock::s_bFileSplit);
     // Pieces that add up make the whole file.
     EXPECT_EQ(Split(0x1830, Pieces(guest + "/c.bin", 4, "abc")).code, 0x1801);
     EXPECT_EQ(Split(0x1801, Pieces(guest + "/c.bin", 1, "def")).code, 0x1801);
     EXPECT_EQ(Split(0x1801, Pieces(guest + "/c.bin", 0, "g")).code, 0x1801);
     EXPECT_EQ(Read(guest + "/c.bin"), QByteArray("abcdefg"));
+    EXPECT_EQ(QDir(guest).entryList({ "c.bin.*" }, QDir::AllEntries | QDir::Hidden), QStringList());
     EXPECT_FALSE(CPCSplitRawBlock::s_bFileSplit);
     ExpectOutsideUnchanged();
 }
@@ -539,7 +528,8 @@ TEST_F(PcConfinementTest, LegacyWritesShortOfTheirAnnouncedSizeAreNotStored)
     EXPECT_EQ(huge.data, refused);
     EXPECT_FALSE(files->IsReceiving());
     EXPECT_TRUE(TemporaryFiles().isEmpty());
-    EXPECT_EQ(Legacy(0x0609).code, 1);
+    // Nothing was stored: the end says so.
+    EXPECT_EQ(Legacy(0x0609).data, Le16(23) + Le16(-1));
     EXPECT_FALSE(QFileInfo::exists(guest + "/huge.bin"));
 }
 
@@ -552,7 +542,7 @@ TEST_F(PcConfinementTest, LegacyWritesStopAtTheKeptSpaceAndWhenTheyStall)
     EXPECT_EQ(Legacy(0x0608, PcClient::LaterPiece(1, "second")).data, Le16(23) + Le16(-2));
     EXPECT_FALSE(files->IsReceiving());
     EXPECT_TRUE(TemporaryFiles().isEmpty()) << qPrintable(TemporaryFiles().join(' '));
-    EXPECT_EQ(Legacy(0x0609).code, 1);
+    EXPECT_EQ(Legacy(0x0609).data, Le16(23) + Le16(-1));
     EXPECT_FALSE(QFileInfo::exists(guest + "/w.bin"));
 
     // Pieces that stop coming: the next one starts nothing, the end stores nothing.

@@ -16,7 +16,10 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 
 // The legacy file server on a data directory of the test's own, driven
@@ -27,8 +30,6 @@ protected:
     {
         PcUserFilesTest::SetUp();
         CJXSystemClock::ApplyTimeZone("UTC");
-        m_hadTmpDir = qEnvironmentVariableIsSet("TMPDIR");
-        m_savedTmpDir = qgetenv("TMPDIR");
         working = dataDir + QStringLiteral("/userfiles/datafiles/Guest");
         ASSERT_TRUE(QDir().mkpath(working));
         ASSERT_TRUE(QDir().mkpath(dataDir + QStringLiteral("/userfiles/tolerances")));
@@ -42,10 +43,6 @@ protected:
     {
         commander.reset();
         files.reset();
-        if (m_hadTmpDir)
-            qputenv("TMPDIR", m_savedTmpDir);
-        else
-            qunsetenv("TMPDIR");
         PcUserFilesTest::TearDown();
     }
 
@@ -96,10 +93,6 @@ protected:
     CPCHardwareInformation information;
     std::unique_ptr<CPCFileServer> files;
     std::unique_ptr<CPCCommander> commander;
-
-private:
-    bool m_hadTmpDir = false;
-    QByteArray m_savedTmpDir;
 };
 
 TEST(PcLegacyFileNames, ToleranceAndTemplateExtensions)
@@ -409,8 +402,66 @@ TEST_F(PcLegacyFileServerTest, WriteInPiecesTakesResentPiecesAndTheFirstPiecesTi
     EXPECT_EQ(Send(0x0608, k4test::PcClient::FirstPiece(QStringLiteral("x.bin"), 0, 0, a)).code, 1);
     EXPECT_EQ(Send(3).code, 1);
     EXPECT_EQ(Send(0x0608, k4test::PcClient::LaterPiece(1, b)).data, Failure(23, -3));
-    EXPECT_EQ(Send(0x0609).code, 1);
+    EXPECT_EQ(Send(0x0609).data, Failure(23, -1));
     EXPECT_FALSE(QFileInfo::exists(working + QStringLiteral("/x.bin")));
+}
+
+// The end of a write says "done" only for what this run stored: asked again
+// (its answer lost) right after the write it stored, it is done once more;
+// with no write under way otherwise it is the write's failure, whatever
+// became of the pieces (a break, a read, a write short of its size, or the
+// program's end between the pieces and the end).
+TEST_F(PcLegacyFileServerTest, AnEndIsDoneOnlyForAWriteThisRunStored)
+{
+    using k4test::PcClient;
+    const QString stored = working + QStringLiteral("/e.bin");
+    Put(QStringLiteral("userfiles/datafiles/Guest/r.bin"), "read me");
+    struct Step {
+        long command;
+        QByteArray data;
+    };
+    const Step first { 0x0608, PcClient::FirstPiece(QStringLiteral("e.bin"), 0, 0, "abc") };
+    const Step end { 0x0609, QByteArray() };
+    const Step breakOff { 3, QByteArray() };
+    const Step read { 0x060A, Name(QStringLiteral("r.bin")) };
+    const struct {
+        const char* what;
+        QList<Step> before;
+        bool newRun;
+        int code;
+        QByteArray data;
+        QByteArray content;
+    } rows[] = {
+        { "asked again after the write it stored", { first, end }, false, 1, {}, "abc" },
+        { "asked twice again", { first, end, end }, false, 1, {}, "abc" },
+        { "no write in this run: pieces before the program's end", { first }, true, 2, Failure(23, -1), {} },
+        { "no write in this run at all", {}, false, 2, Failure(23, -1), {} },
+        { "a write broken off", { first, breakOff }, false, 2, Failure(23, -1), {} },
+        { "a write ended by a read", { first, read }, false, 2, Failure(23, -1), {} },
+        { "a write short of its size, ended once",
+            { { 0x0608, PcClient::FirstPiece(QStringLiteral("e.bin"), 0, 0, "abc", 10) }, end }, false, 2,
+            Failure(23, -1), {} },
+        { "a new write broken off after the one stored",
+            { first, end, { 0x0608, PcClient::FirstPiece(QStringLiteral("e.bin"), 0, 0, "xyz") }, breakOff },
+            false, 2, Failure(23, -1), "abc" },
+        { "a read after the write stored", { first, end, read }, false, 2, Failure(23, -1), "abc" },
+    };
+    for (const auto& row : rows) {
+        QFile::remove(stored);
+        files.reset(new CPCFileServer(working.toLocal8Bit().constData()));
+        commander->SetFileServer(files.get());
+        for (const Step& step : row.before)
+            Send(step.command, step.data);
+        if (row.newRun) {
+            files.reset(new CPCFileServer(working.toLocal8Bit().constData()));
+            commander->SetFileServer(files.get());
+        }
+        const Reply reply = Send(0x0609);
+        EXPECT_EQ(reply.code, row.code) << row.what;
+        EXPECT_EQ(reply.data, row.data) << row.what;
+        EXPECT_EQ(Read(stored), row.content) << row.what;
+        EXPECT_FALSE(files->IsReceiving()) << row.what;
+    }
 }
 
 TEST_F(PcLegacyFileServerTest, ReceivedDocumentIsStoredWhereItsHeaderSays)
@@ -586,14 +637,33 @@ TEST_F(PcLegacyFileServerTest, TransfersDoNotMixAndAMissingTemporaryFileStopsThe
     EXPECT_FALSE(files->IsReceiving());
     EXPECT_EQ(Send(3).code, 1);
 
-    // A temporary folder that is a file: nothing can be created in it.
-    const QString notAFolder = outsideDir + QStringLiteral("/not-a-folder");
-    ASSERT_TRUE(k4test::WriteFile(notAFolder, "x"));
-    qputenv("TMPDIR", notAFolder.toLocal8Bit());
-    const Reply noTemporary = Send(0x0608, k4test::PcClient::FirstPiece(QStringLiteral("t.bin"), 0, 0, "x"));
-    EXPECT_EQ(noTemporary.data, Failure(23, -1));
-    EXPECT_FALSE(files->IsReceiving());
-    EXPECT_EQ(Send(0x0608, k4test::PcClient::LaterPiece(1, "y")).data, Failure(23, -3));
+    // The folder of writes is the program's own: where a file, a link or a
+    // folder others may use stands in its place, nothing is collected.
+    const QString elsewhere = outsideDir + QStringLiteral("/elsewhere");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const struct {
+        const char* what;
+        std::function<bool()> place;
+    } places[] = {
+        { "a file", [&] { return k4test::WriteFile(collectingDir, "x"); } },
+        { "a link", [&] { return QFile::link(elsewhere, collectingDir); } },
+        { "open to others",
+            [&] {
+                return QDir().mkdir(collectingDir)
+                    && ::chmod(QFile::encodeName(collectingDir).constData(), 0755) == 0;
+            } },
+    };
+    for (const auto& place : places) {
+        QFile::remove(collectingDir);
+        QDir(collectingDir).removeRecursively();
+        ASSERT_TRUE(place.place()) << place.what;
+        const Reply noTemporary
+            = Send(0x0608, k4test::PcClient::FirstPiece(QStringLiteral("t.bin"), 0, 0, "x"));
+        EXPECT_EQ(noTemporary.data, Failure(23, -1)) << place.what;
+        EXPECT_FALSE(files->IsReceiving()) << place.what;
+        EXPECT_EQ(Send(0x0608, k4test::PcClient::LaterPiece(1, "y")).data, Failure(23, -3)) << place.what;
+    }
+    EXPECT_TRUE(QDir(elsewhere).isEmpty());
 }
 
 TEST_F(PcLegacyFileServerTest, CutAndOversizedRequestsAreRefused)
@@ -636,6 +706,11 @@ protected:
         ASSERT_TRUE(QDir().mkpath(k4test::SysPath("/tmp")));
         ASSERT_TRUE(k4test::PcClient::SetConnectionState(1));
         ASSERT_TRUE(pc.Open());
+        ASSERT_NO_FATAL_FAILURE(StartLink());
+    }
+    // The link of a program that starts, once it answers.
+    void StartLink()
+    {
         link = CJXSingleton<CPCCommunicationManager>::GetInstance();
         link->SetWorkingDirectory(working);
         // The port may still be opening: ask until the first answer comes.
@@ -697,4 +772,66 @@ TEST_F(PcLegacyFileLinkTest, PcListsReadsAndWritesFiles)
     ASSERT_TRUE(pc.Request(0x0611, QByteArray(), answer));
     EXPECT_EQ(answer.code, 0x0612u);
     EXPECT_EQ(answer.data, QByteArray("Guest\0\0", 7));
+}
+
+// What a legacy write leaves when the program is killed, its collecting file
+// and the end's own temporary file beside the document, lies where the next
+// start finds it: the collecting file goes, the end's file keeps no byte (as
+// a part file's mark it is never listed, and goes once the PC starts over),
+// and the document stays as it was.
+TEST_F(PcLegacyFileLinkTest, WhatAKilledLegacyWriteLeftGoesAtTheNextStart)
+{
+    const QString folder = working + QStringLiteral("/Acme");
+    const QString document = Put(QStringLiteral("userfiles/datafiles/Guest/Acme/doc.bin"), "older");
+    // The names the writer gives its files, as a write makes them.
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(folder).constData(), IN_CREATE), 0);
+    QByteArray content;
+    for (int i = 0; i < 2500; ++i)
+        content.append(char('a' + i % 26));
+    k4test::PcClient::Answer answer;
+    ASSERT_TRUE(pc.Request(0x0608,
+        k4test::PcClient::FirstPiece(QStringLiteral("Acme/doc.bin"), 0x466D, 0x3BB9, content.left(900)),
+        answer));
+    EXPECT_EQ(answer.code, 1u);
+    const QStringList collecting = QDir(collectingDir).entryList(QDir::Files | QDir::Hidden);
+    ASSERT_EQ(collecting.size(), 1);
+    ASSERT_TRUE(pc.Request(0x0608, k4test::PcClient::LaterPiece(1, content.mid(900)), answer));
+    ASSERT_TRUE(pc.Request(0x0609, QByteArray(), answer));
+    EXPECT_EQ(answer.code, 1u);
+    EXPECT_EQ(Read(document), content);
+    QStringList created;
+    alignas(struct inotify_event) char events[4096];
+    const ssize_t length = ::read(watch, events, sizeof events);
+    for (ssize_t at = 0; at < length;) {
+        const auto* event = reinterpret_cast<const struct inotify_event*>(events + at);
+        if (event->len > 0)
+            created << QFile::decodeName(event->name);
+        at += ssize_t(sizeof(struct inotify_event) + event->len);
+    }
+    ::close(watch);
+    ASSERT_EQ(created.size(), 1) << qPrintable(created.join(' '));
+    const QString copy = folder + QLatin1Char('/') + created.first();
+
+    // The program is killed while the next write collects and during the
+    // next end's copy: the files as it leaves them.
+    CJXSingleton<CPCCommunicationManager>::DestroyInstance();
+    ASSERT_TRUE(k4test::WriteFile(collectingDir + QLatin1Char('/') + collecting.first(), content.left(900)));
+    ASSERT_TRUE(k4test::WriteFile(copy, content.left(1800)));
+    ASSERT_NO_FATAL_FAILURE(StartLink());
+    EXPECT_TRUE(
+        QDir(collectingDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    EXPECT_EQ(QFileInfo(copy).size(), 0);
+    EXPECT_EQ(Read(document), content);
+    // Listed nowhere; gone once the PC starts over (the split list).
+    k4test::PcClient::Page page;
+    ASSERT_TRUE(pc.ListPage(QStringLiteral("Acme"), page, answer));
+    ASSERT_EQ(page.entries.size(), 1);
+    EXPECT_EQ(page.entries.first().name + '.' + page.entries.first().extension, QByteArray("doc.bin"));
+    QStringList paths;
+    ASSERT_TRUE(pc.List(QStringLiteral("/"), paths, true)) << qPrintable(pc.Error());
+    EXPECT_EQ(paths.filter(folder + QLatin1Char('/')), QStringList({ document }));
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    EXPECT_EQ(Read(document), content);
 }

@@ -20,7 +20,8 @@
 
 // The data directory at its device place below the sysroot, emptied before
 // and after each test, with a folder outside it for the paths that must not
-// be reached; TZ put back after.
+// be reached, and the temporary folder in which the legacy server's own
+// folder of writes is emptied too; TZ put back after.
 class PcUserFilesTest : public PcDataDirectoryTest {
 protected:
     void SetUp() override
@@ -30,9 +31,11 @@ protected:
         m_savedTz = qgetenv("TZ");
         dataDir = k4test::SysPath("/data/kantro/db2");
         outsideDir = k4test::SysPath("/outside");
+        collectingDir = k4test::SysPath("/tmp/.pccommunication.write");
         RemoveTrees();
         ASSERT_TRUE(QDir().mkpath(dataDir));
         ASSERT_TRUE(QDir().mkpath(outsideDir));
+        ASSERT_TRUE(QDir().mkpath(k4test::SysPath("/tmp")));
         qputenv("DBDIR", dataDir.toLocal8Bit());
         ResetLinkState();
     }
@@ -45,11 +48,17 @@ protected:
     void RemoveTrees()
     {
         // Files made unreadable by a test must be removable again.
-        for (const QString& root : { dataDir, outsideDir }) {
+        for (const QString& root : { dataDir, outsideDir, collectingDir }) {
             if (root.isEmpty())
                 continue;
+            // A link goes as a link, and nothing behind it.
+            if (QFileInfo(root).isSymLink()) {
+                QFile::remove(root);
+                continue;
+            }
             QFile::setPermissions(root, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             QDir(root).removeRecursively();
+            QFile::remove(root);
         }
     }
 
@@ -95,6 +104,8 @@ protected:
     }
 
     QString outsideDir;
+    // Where the legacy server collects a write (beside the link's lock file).
+    QString collectingDir;
 
 private:
     bool m_hadTz = false;

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 
 namespace k4test {
 
@@ -145,9 +146,12 @@ public:
     bool Get(const QString& directory, QList<File>& files, bool split, int timeoutMs = 5000,
         QList<Answer>* answers = nullptr);
     // Pushes a file in pieces of at most pieceSize bytes: 0x1830 first, 0x1801
-    // in between, 0x1800 for the last; codes gets every answer code.
+    // in between, 0x1800 for the last; codes gets every answer code, and
+    // answered, when given, the bytes of the file sent so far after each
+    // answer (before the next piece is written).
     bool Put(const QString& name, const QByteArray& content, int pieceSize, bool compress,
-        QList<uint32_t>* codes = nullptr, int timeoutMs = 5000);
+        QList<uint32_t>* codes = nullptr, int timeoutMs = 5000,
+        const std::function<void(int)>& answered = {});
     // The request body of a list or get.
     static QByteArray Directory(const QString& directory);
 

@@ -296,7 +296,7 @@ bool PcClient::Get(const QString& directory, QList<File>& files, bool split, int
 }
 
 bool PcClient::Put(const QString& name, const QByteArray& content, int pieceSize, bool compress,
-    QList<uint32_t>* codes, int timeoutMs)
+    QList<uint32_t>* codes, int timeoutMs, const std::function<void(int)>& answered)
 {
     if (pieceSize < 1)
         return Fail(QStringLiteral("no piece size"));
@@ -317,6 +317,8 @@ bool PcClient::Put(const QString& name, const QByteArray& content, int pieceSize
             return false;
         if (codes)
             codes->append(answer.code);
+        if (answered)
+            answered(at);
     } while (at < content.size());
     return true;
 }

@@ -20,7 +20,13 @@
 //                                     for 3 s
 //   pcclient ls DIR                   the paths the instrument offers (split list)
 //   pcclient get DIR TARGET           fetches DIR (split get) into the folder TARGET
-//   pcclient put FILE DEVICEPATH      sends FILE in compressed pieces
+//   pcclient put FILE DEVICEPATH [--hold-after N]
+//                                     sends FILE in compressed pieces; with
+//                                     --hold-after, once the pieces answered
+//                                     hold N bytes of it, prints "held" and
+//                                     sends the rest only after a line (or
+//                                     the end) of its input, no piece on the
+//                                     line meanwhile
 // It first asks for the clock until the program answers (the program opens
 // the port some seconds after the host was attached), then runs the command.
 // Every argument is checked before the port is made; without K4_SYSROOT it
@@ -63,7 +69,10 @@ const char PCCLIENT_USAGE[]
       "                                 reports for 3 s (key codes in hexadecimal)\n"
       "  ls DIR                         the paths the instrument offers below DIR\n"
       "  get DIR TARGET                 fetches DIR into the folder TARGET\n"
-      "  put FILE DEVICEPATH            sends FILE to DEVICEPATH\n"
+      "  put FILE DEVICEPATH [--hold-after N]\n"
+      "                                 sends FILE to DEVICEPATH; --hold-after: once the\n"
+      "                                 pieces answered hold N bytes of it, prints \"held\"\n"
+      "                                 and goes on after a line of standard input\n"
       "It makes the instrument's USB port below K4_SYSROOT (which must be set), asks\n"
       "for the clock until the program answers, then runs the command. Answer codes:\n"
       "0001 done (set, stored), 0002 refused; a refusal ends with status 1.\n";
@@ -97,7 +106,7 @@ int main(int argc, char** argv)
 {
     k4cli::CommandLine line(argc, argv, PCCLIENT_USAGE,
         { { "--before", k4cli::VALUE }, { "--checksum", k4cli::VALUE }, { "--read-bytes", k4cli::VALUE },
-            { "--hold" } },
+            { "--hold" }, { "--hold-after", k4cli::VALUE } },
         k4cli::NEGATIVE_NUMBERS);
     if (line.Done())
         return line.Status();
@@ -132,6 +141,15 @@ int main(int argc, char** argv)
     if (command != "send"
         && (line.Has("--before") || line.Has("--checksum") || line.Has("--read-bytes") || line.Has("--hold")))
         return line.Refuse("--before, --checksum, --read-bytes and --hold belong to send");
+    if (command != "put" && line.Has("--hold-after"))
+        return line.Refuse("--hold-after belongs to put");
+    int holdAfter = -1;
+    if (line.Has("--hold-after")) {
+        bool ok = false;
+        holdAfter = QString::fromStdString(line.Value("--hold-after")).toInt(&ok);
+        if (!ok || holdAfter < 0)
+            return line.Refuse("--hold-after takes a count of bytes");
+    }
 
     // Every argument checked before the port is made.
     QDateTime when;
@@ -305,7 +323,17 @@ int main(int argc, char** argv)
         if (!in.open(QIODevice::ReadOnly))
             return std::fprintf(stderr, "pcclient: cannot read %s\n", qPrintable(args[1])), 1;
         QList<uint32_t> codes;
-        if (!client.Put(args[2], in.readAll(), 8000, true, &codes, wait))
+        bool held = false;
+        const auto answered = [&](int sent) {
+            if (held || holdAfter < 0 || sent < holdAfter)
+                return;
+            held = true;
+            std::printf("held\n");
+            std::fflush(stdout);
+            char text[256];
+            if (!std::fgets(text, sizeof text, stdin)) { }
+        };
+        if (!client.Put(args[2], in.readAll(), 8000, true, &codes, wait, answered))
             return std::fprintf(stderr, "pcclient: %s\n", qPrintable(client.Error())), 1;
         const bool stored = !codes.isEmpty() && codes.last() != 2;
         std::printf("%s\n", stored ? "stored" : "refused");

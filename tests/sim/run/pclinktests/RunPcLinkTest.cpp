@@ -116,12 +116,21 @@ protected:
             m_run.Start(args + QStringList { "--platform", "offscreen" }, m_runDir);
             ASSERT_TRUE(m_run.WaitForOutput("quit ends the run", kPcRunStartMs)) << m_run.Diagnosis();
         }
+        m_programPid = ProgramPid();
+        ASSERT_GT(m_programPid, 0);
+    }
+
+    // The program's pid as the run notes it once the program is started; 0
+    // before.
+    qint64 ProgramPid() const
+    {
+        qint64 pid = 0;
         for (const QByteArray& line : k4test::ReadFile(m_runDir + "/pids").split('\n')) {
             const QList<QByteArray> fields = line.split(' ');
             if (fields.size() == 2 && fields[1].startsWith("k4") && fields[1] != "k4runsim")
-                m_programPid = fields[0].toLongLong();
+                pid = fields[0].toLongLong();
         }
-        ASSERT_GT(m_programPid, 0);
+        return pid;
     }
 
     // pcclient with the run's sysroot, as printed by the run, started.
@@ -481,9 +490,12 @@ TEST_P(RunPcLinkProgramTest, APcReadsTheClockAndFetchesAFile)
 INSTANTIATE_TEST_SUITE_P(Programs, RunPcLinkProgramTest, testing::Values("straight", "flat"));
 
 // The program ends while a PC sends a document in pieces over an older one:
-// killed (SIGKILL), or switched off ("quit"). The run starts again on the
-// same data folder, and the PC goes on where it was: the next start refuses
-// the rest of that upload, and the older document stays byte for byte.
+// killed (SIGKILL), switched off ("quit"), or killed, and killed again as
+// soon as the next start's sweep has emptied the pieces (before the PC could
+// send anything, as a crash at start-up or a power cut while booting would).
+// The run starts again on the same data folder, and the PC goes on where it
+// was: the start refuses the rest of that upload, and the older document
+// stays byte for byte.
 class RunPcLinkCutUploadTest : public RunPcLinkTest, public testing::WithParamInterface<const char*> {
 protected:
     static QByteArray Md5(const QString& path)
@@ -511,7 +523,8 @@ protected:
 
 TEST_P(RunPcLinkCutUploadTest, TheRestOfAnUploadCutByTheProgramsEndIsRefused)
 {
-    const bool killed = QByteArray(GetParam()) == "kill";
+    const bool killed = QByteArray(GetParam()) != "quit";
+    const bool twice = QByteArray(GetParam()) == "kill-twice";
     ASSERT_NO_FATAL_FAILURE(StartRun("shaft"));
     const QString document = Data() + "/userfiles/datafiles/Big.7sd";
     QByteArray older;
@@ -530,18 +543,20 @@ TEST_P(RunPcLinkCutUploadTest, TheRestOfAnUploadCutByTheProgramsEndIsRefused)
     ASSERT_TRUE(k4test::WriteFile(sent, big));
 
     QProcess put;
-    StartClient(put, { "put", sent, document });
-    // Once pieces collect beside the document the PC is held, so that the
-    // upload cannot end before the program does, and the program ends.
-    const bool growing = k4test::WaitFor(
-        [&] {
-            const QStringList parts = PartsBeside(document);
-            return put.state() == QProcess::NotRunning
-                || (parts.size() == 1 && QFileInfo(parts.first()).size() >= 3 * 8000);
-        },
-        kPcClientMs);
-    ASSERT_TRUE(growing && put.state() != QProcess::NotRunning) << put.readAll().constData();
-    ASSERT_EQ(::kill(pid_t(put.processId()), SIGSTOP), 0);
+    StartClient(put, { "put", sent, document, "--hold-after", "24000" });
+    // Once three pieces collect beside the document the PC holds, no piece
+    // on the line, so that the upload cannot end before the program does,
+    // and the program ends.
+    QByteArray said;
+    const auto deadline = PcRunClock::now() + std::chrono::milliseconds(kPcClientMs);
+    while (!said.contains("held\n") && put.state() != QProcess::NotRunning && PcRunClock::now() < deadline) {
+        put.waitForReadyRead(kPcClientMs);
+        said += put.readAllStandardOutput();
+    }
+    ASSERT_EQ(said, QByteArray("held\n")) << put.readAllStandardError().constData();
+    const QStringList growing = PartsBeside(document);
+    ASSERT_EQ(growing.size(), 1);
+    EXPECT_EQ(QFileInfo(growing.first()).size(), 3 * 8000);
     if (killed) {
         ASSERT_EQ(::kill(pid_t(m_programPid), SIGKILL), 0);
         m_run.WaitForExit(kPcRunQuitMs);
@@ -555,17 +570,34 @@ TEST_P(RunPcLinkCutUploadTest, TheRestOfAnUploadCutByTheProgramsEndIsRefused)
     EXPECT_EQ(left.size(), 1);
     EXPECT_TRUE(left.size() == 1 && (QFileInfo(left.first()).size() == 0) == !killed) << qPrintable(left.join(' '));
     EXPECT_EQ(Md5(document), md5);
-    // The PC goes on: its next piece waits for the program, as long as the
-    // PC waits for an answer.
-    ASSERT_EQ(::kill(pid_t(put.processId()), SIGCONT), 0);
-
-    // The same data folder, the PC still there.
+    if (twice) {
+        // The same data folder, the PC still held: the program is killed
+        // again the moment the start's sweep has emptied what the first one
+        // collected (or removed it), long before its link opens the port.
+        m_run.Start({ "shaft" }, m_runDir);
+        const QString part = left.value(0);
+        const bool swept = k4test::WaitFor(
+            [&] {
+                if (QFileInfo::exists(part) && QFileInfo(part).size() > 0)
+                    return false;
+                m_programPid = ProgramPid();
+                return m_programPid > 0;
+            },
+            kPcRunStartMs);
+        ASSERT_TRUE(swept) << m_run.Diagnosis();
+        ASSERT_EQ(::kill(pid_t(m_programPid), SIGKILL), 0);
+        m_run.WaitForExit(kPcRunQuitMs);
+        EXPECT_FALSE(RunProcessAlive(m_programPid));
+        EXPECT_EQ(Md5(document), md5);
+    }
+    // The same data folder, the PC still there. It goes on: its next piece
+    // waits for the program's link, as long as the PC waits for an answer.
     ASSERT_NO_FATAL_FAILURE(StartRun("shaft", nullptr, false));
-    // What the PC sends of the rest is refused (unless it gave up waiting
-    // for the start): nothing is stored.
+    put.write("\n");
+    // What the PC sends of the rest is refused: nothing is stored.
     const PcClientResult rest = ClientEnd(put);
     EXPECT_NE(rest.status, 0) << rest.out.constData() << rest.err.constData();
-    EXPECT_FALSE(rest.out.contains("stored")) << rest.out.constData();
+    EXPECT_EQ(rest.out, QByteArray("refused\n")) << rest.err.constData();
     // Further pieces, as a PC that goes on sends them: a middle piece and
     // the last one.
     const PcClientResult middle = Client({ "send", "1801", PieceHex(document, 100, QByteArray(100, 'm')) });
@@ -573,17 +605,22 @@ TEST_P(RunPcLinkCutUploadTest, TheRestOfAnUploadCutByTheProgramsEndIsRefused)
     const PcClientResult last = Client({ "send", "1800", PieceHex(document, 0, QByteArray(100, 'l')) });
     EXPECT_TRUE(last.out.startsWith("code 0002")) << last.out.constData() << last.err.constData();
     EXPECT_EQ(Md5(document), md5);
-    EXPECT_EQ(PartsBeside(document), QStringList());
+    // Of the pieces only the upload's empty mark is left, until the PC
+    // starts over.
+    const QStringList marks = PartsBeside(document);
+    EXPECT_EQ(marks.size(), 1);
+    EXPECT_TRUE(marks.size() == 1 && QFileInfo(marks.first()).size() == 0) << qPrintable(marks.join(' '));
 
     // The PC starts over: the whole upload replaces the document.
     const QString small = SentDocument();
     const PcClientResult again = Client({ "put", small, document });
     EXPECT_EQ(again.status, 0) << again.out.constData() << again.err.constData();
     EXPECT_EQ(k4test::ReadFile(document), k4test::ReadFile(small));
+    EXPECT_EQ(PartsBeside(document), QStringList());
     ExpectAnswering();
     Quit();
 }
 
-INSTANTIATE_TEST_SUITE_P(Ends, RunPcLinkCutUploadTest, testing::Values("kill", "quit"));
+INSTANTIATE_TEST_SUITE_P(Ends, RunPcLinkCutUploadTest, testing::Values("kill", "quit", "kill-twice"));
 
 } // namespace
